@@ -5,6 +5,7 @@
 #include "access/oracle/OracleClientAPI.h"
 #include "standins/server/AccountCatalog.h"
 #include "standins/server/ColumnLimits.h"
+#include "standins/server/DebugStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
@@ -1183,6 +1184,10 @@ private:
         }
         if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, autoCommit, out))
             return;
+        if (std::string block, column; standin::debugQueryBlock(sql, &block, &column)) {
+            answerDebugQuery(block, column, out);
+            return;
+        }
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r;
         if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
@@ -1394,6 +1399,7 @@ private:
         hooks.interrupted = [this] { return m_interrupted.load(); };
         hooks.sleep = [this](double seconds) { return sleepInterruptibly(seconds); };
         hooks.schema = m_schema;
+        hooks.user = m_user;
         hooks.sys = g_sys;
         hooks.sysMutex = &g_sysMutex;
         hooks.output = &m_output;
@@ -1827,6 +1833,26 @@ private:
         }
         sqlite3_finalize(st);
         return names;
+    }
+
+    // A query of one DBMS_DEBUG function from DUAL: its value as a one-row cursor.
+    void answerDebugQuery(const std::string &block, const std::string &column, standin::Writer &out)
+    {
+        standin::PlsqlSessionHost host = plsqlHost();
+        const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, block, {plsql::Value{}});
+        OraError err{result.error.code, result.error.text};
+        std::vector<Column> cols;
+        const Value value = result.outBinds.empty() ? Value{} : sqlValue(result.outBinds[0].second);
+        if (!err.code)
+            openCursor("SELECT ?1 AS \"" + column + "\"", {value}, cols, err);
+        if (err.code) {
+            fail(out, err);
+            return;
+        }
+        out.u8(0).u64(0).u32(static_cast<uint32_t>(cols.size()));
+        for (const Column &c : cols)
+            out.column(c);
+        out.u32(0);
     }
 
     // An anonymous block; false for the client's DBMS_OUTPUT.GET_LINE block, which the statement path

@@ -1,5 +1,6 @@
 #include "standins/server/plsql/Checker.h"
 
+#include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/Runtime.h"
 
 #include <algorithm>
@@ -232,7 +233,8 @@ private:
             errors.push_back(plsError(201, t.at, name));
             return;
         }
-        if (t.named.empty() || known(t.named))
+        if (t.named.empty() || known(t.named) ||
+            (t.named.rfind("DBMS_DEBUG.", 0) == 0 && DebugSession::makeType(t.named.substr(11))))
             return;
         if (!m_host.storedKinds(m_host.currentSchema(), t.named).empty())
             return; // a schema-level type

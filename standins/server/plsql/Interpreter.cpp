@@ -1,6 +1,7 @@
 #include "standins/server/plsql/Interpreter.h"
 
 #include "standins/server/plsql/Checker.h"
+#include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/Parser.h"
 #include "standins/server/plsql/Runtime.h"
 
@@ -18,6 +19,7 @@ struct SessionState::Impl
 {
     std::map<std::string, std::unique_ptr<Package>> packages;
     int depth = 0;
+    DebugSession debug;
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -103,12 +105,6 @@ int compare(const Value &a, const Value &b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-struct Frame
-{
-    std::string label; // "SCOTT.P", empty for the anonymous block
-    int line = 0;
-};
-
 // One run of the engine on a host: the frames of the calls in progress and the SQL cursor's state.
 class Engine
 {
@@ -119,11 +115,12 @@ public:
     std::vector<std::string> bindNames;
     std::set<size_t> assignedBinds;
     bool fromSql = false;
+    DebugSession *debug = nullptr; // the run is debugged
 
     void runTriggerBody(const std::string &label, const Block &block, TriggerRow &row)
     {
         m_row = &row;
-        m_frames.push_back({label, block.at.line});
+        m_frames.push_back({label, block.at.line, 3});
         Scope global;
         runBlock(block, &global, true);
         m_frames.pop_back();
@@ -173,6 +170,7 @@ private:
         const Routine *routine = nullptr;
         Scope *scope = nullptr; // where the routine was declared
         std::string label;
+        int ns = 0; // of the unit it is in
         std::vector<const Routine *> overloads;
         std::shared_ptr<const Unit> keep; // the tree stays while it runs
     };
@@ -260,17 +258,18 @@ private:
                         ":\n" + text);
     }
 
-    void tick(const Where &at)
+    void tick(const Where &at, Scope *scope, bool lineStart)
     {
         m_frames.back().line = at.line;
+        m_frames.back().scope = scope;
         m_column = at.column;
-        if (m_host.interrupted())
+        if (m_host.interrupted() || (debug && lineStart && !debug->atLine(m_frames, m_host)))
             raise(1013, "user requested cancel of current operation");
     }
 
     Flow loopTurn(const Stmt &s, Scope *scope, bool *stop)
     {
-        tick(s.at);
+        tick(s.at, scope, false);
         const Flow f = runStatements(s.body, scope);
         *stop = false;
         if (f == Flow::Exit && (m_flowLabel.empty() || m_flowLabel == s.label)) {
@@ -289,7 +288,7 @@ private:
 
     Flow run(const Stmt &s, Scope *scope)
     {
-        tick(s.at);
+        tick(s.at, scope, true);
         switch (s.kind) {
         case Stmt::Null:
             return Flow::Normal;
@@ -519,6 +518,11 @@ private:
             if (t.anchor.size() >= 2)
                 v->type.base = "ANY"; // a column's type: the value keeps its SQL form
             return v;
+        }
+        if (t.named.rfind("DBMS_DEBUG.", 0) == 0) {
+            if (VarPtr made = DebugSession::makeType(t.named.substr(11)))
+                return made;
+            compileError("PLS-00302: component '" + t.named.substr(11) + "' must be declared");
         }
         if (!t.named.empty()) {
             const Decl *d = findType(t.named, scope);
@@ -988,8 +992,62 @@ private:
         compileError("PLS-00201: identifier '" + name + "' must be declared");
     }
 
+    // --- DBMS_DEBUG ---------------------------------------------------------------------------
+    class DebugCallArgs : public DebugArgs
+    {
+    public:
+        DebugCallArgs(Engine &engine, const Expr &call, Scope *scope)
+            : m_e(engine), m_call(call), m_scope(scope)
+        {
+        }
+        size_t count() const override { return m_call.kind == Expr::Call ? m_call.args.size() : 0; }
+        Value value(size_t i) override { return m_e.evaluate(*m_call.args[i], m_scope); }
+        Var *var(size_t i) override
+        {
+            const Expr &a = *m_call.args[i];
+            if (a.kind != Expr::Name || !a.args.empty() || !m_e.findVar(a.parts[0], m_scope))
+                return nullptr;
+            return m_e.target(a, m_scope);
+        }
+        void assign(size_t i, const Value &v) override
+        {
+            const Expr &a = *m_call.args[i];
+            if (a.kind != Expr::Name && a.kind != Expr::Bind && a.kind != Expr::Call)
+                m_e.compileError("PLS-00363: expression '' cannot be used as an assignment target");
+            m_e.assign(a, v, m_scope);
+        }
+
+    private:
+        Engine &m_e;
+        const Expr &m_call;
+        Scope *m_scope;
+    };
+
+    static bool debugPackage(const std::vector<std::string> &parts)
+    {
+        return (parts.size() == 2 && parts[0] == "DBMS_DEBUG") ||
+               (parts.size() == 3 && parts[0] == "SYS" && parts[1] == "DBMS_DEBUG");
+    }
+
+    Value debugCall(const Expr &e, Scope *scope, bool function)
+    {
+        Value result;
+        if (function && (e.kind != Expr::Call || e.args.empty()) &&
+            DebugSession::constant(e.parts.back(), &result))
+            return result;
+        DebugCallArgs args(*this, e, scope);
+        const std::string error = m_state.debug.call(e.parts.back(), function, args, m_host, &result);
+        if (!error.empty())
+            compileError(error);
+        return result;
+    }
+
     bool builtinProcedure(const std::string &name, const Expr &e, Scope *scope)
     {
+        if (debugPackage(e.parts)) {
+            debugCall(e, scope, false);
+            return true;
+        }
         OutputBuffer &out = m_host.output();
         const auto arg = [&](size_t i) { return i < e.args.size() ? evaluate(*e.args[i], scope) : Value{}; };
         if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT") {
@@ -1076,6 +1134,7 @@ private:
                     c.overloads = it->second;
                     c.scope = s;
                     c.label = m_frames.back().label;
+                    c.ns = m_frames.back().ns;
                     return c;
                 }
                 if (s->package) {
@@ -1084,6 +1143,7 @@ private:
                         c.overloads = pit->second;
                         c.scope = &s->package->scope;
                         c.label = s->package->owner + "." + s->package->name;
+                        c.ns = 2;
                         return c;
                     }
                 }
@@ -1117,6 +1177,7 @@ private:
             c.routine = u.unit->routine.get();
             c.overloads = {c.routine};
             c.label = owner + "." + name;
+            c.ns = 1;
         }
         (void)at;
         return c;
@@ -1144,7 +1205,7 @@ private:
             slot->bodyDdl = body.lastDdl;
             slot->scope.package = slot.get();
             Package *p = slot.get();
-            m_frames.push_back({owner + "." + name, at.line});
+            m_frames.push_back({owner + "." + name, at.line, 2});
             try {
                 declare(p->spec->items, &p->scope);
                 if (p->body) {
@@ -1182,6 +1243,7 @@ private:
         c.overloads = it->second;
         c.scope = &p->scope;
         c.label = owner + "." + pkg;
+        c.ns = 2;
         c.keep = p->body ? p->body : p->spec;
         return c;
     }
@@ -1335,11 +1397,13 @@ private:
             params.vars[p.name] = v;
         }
         ++m_state.depth;
-        m_frames.push_back({callee.label, r.at.line});
+        m_frames.push_back({callee.label, r.at.line, callee.ns});
         const bool hadReturn = m_hasReturn;
         m_hasReturn = false;
         try {
             runBlock(*r.block, &params, true);
+            if (debug && !debug->atReturn(m_frames, m_host))
+                raise(1013, "user requested cancel of current operation");
         } catch (...) {
             m_frames.pop_back();
             --m_state.depth;
@@ -1604,6 +1668,8 @@ private:
 
     Value callValue(const Expr &e, Scope *scope)
     {
+        if (debugPackage(e.parts))
+            return debugCall(e, scope, true);
         // An element or a method of an index-by table.
         if (VarPtr var = findVar(e.parts[0], scope); var && var->shape == Var::Table) {
             if (e.parts.size() == 2)
@@ -1736,6 +1802,24 @@ Failure compileFailure(const std::vector<CompileError> &errors)
 
 } // namespace
 
+namespace {
+
+// A block that only talks to DBMS_DEBUG (DEBUG_OFF on the target) is not itself debugged.
+bool onlyDebugCalls(const Block &block)
+{
+    const auto debugCall = [](const Expr *e) {
+        return e && (e->kind == Expr::Call || e->kind == Expr::Name) && !e->parts.empty() &&
+               (e->parts[0] == "DBMS_DEBUG" || (e->parts.size() == 3 && e->parts[1] == "DBMS_DEBUG"));
+    };
+    for (const StmtPtr &s : block.body)
+        if (!(s->kind == Stmt::Call && debugCall(s->call.get())) &&
+            !(s->kind == Stmt::Assign && debugCall(s->value.get())))
+            return false;
+    return !block.body.empty();
+}
+
+} // namespace
+
 BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
                       const std::vector<Value> &binds)
 {
@@ -1752,12 +1836,21 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
     engine.binds = binds;
     engine.binds.resize(std::max(binds.size(), engine.bindNames.size()));
     state.impl().depth = 0;
+    DebugSession &debug = state.impl().debug;
+    if (debug.debugging() && !onlyDebugCalls(*parsed.unit->block)) {
+        engine.debug = &debug;
+        debug.runStarts();
+    }
     try {
         engine.runAnonymous(*parsed.unit->block);
     } catch (const Raised &e) {
+        if (engine.debug)
+            debug.runEnds();
         outcome.error = {e.code, wholeText(e)};
         return outcome;
     }
+    if (engine.debug)
+        debug.runEnds();
     for (size_t i : engine.assignedBinds)
         outcome.outBinds.push_back({static_cast<uint32_t>(i + 1), engine.binds[i]});
     return outcome;

@@ -187,7 +187,8 @@ private:
             return r;
         }
         if (parts.size() > 1) {
-            r.named = parts.back(); // a schema-level type: an object type (not run here)
+            // A type of DBMS_DEBUG, or a schema-level type: an object type (not run here).
+            r.named = parts[parts.size() - 2] == "DBMS_DEBUG" ? "DBMS_DEBUG." + parts.back() : parts.back();
             return r;
         }
         static const std::set<std::string> scalars = {
