@@ -7,6 +7,10 @@
 #include <future>
 #include <map>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace korvane::test;
 
 namespace {
@@ -307,6 +311,11 @@ TEST_F(StandinDebug, StopsAtBreakpointsInRoutinesAndPackageBodies)
     EXPECT_EQ(s.status, "0");
     EXPECT_EQ(s.where(), "DEMO.RAISE_SALARY:14 ns 1 depth 2");
     EXPECT_EQ(backtrace(), "\"DEMO\" \"RAISE_SALARY\" \"\" 1 14 ");
+    EXPECT_EQ(debugOutputs(*controller,
+                           "DECLARE listing VARCHAR2(2000); BEGIN DBMS_DEBUG.PRINT_BACKTRACE(listing); "
+                           ":1 := listing; END;",
+                           {2000}),
+              (std::vector<std::string>{"1: anonymous block (line 5)\n2: DEMO.RAISE_SALARY (line 14)\n"}));
     s = step(0);
     EXPECT_EQ(s.where(), "DEMO.EMP_PKG:26 ns 2 depth 2");
     EXPECT_EQ(s.terminated, "0");
@@ -379,6 +388,7 @@ TEST_F(StandinDebug, BreakpointsThatCannotBeSetAndOnesDisabledAndEnabled)
     EXPECT_EQ(changeBreakpoint("DISABLE_BREAKPOINT", 1), "0");
     EXPECT_EQ(step(0).where(), "DEMO.EMP_PKG:31 ns 2 depth 2");
     EXPECT_EQ(value("V_TOTAL"), "0 5700");
+    EXPECT_EQ(value("MAX_SALARY"), "0 10000"); // the package's own
     EXPECT_EQ(changeBreakpoint("ENABLE_BREAKPOINT", 1), "0");
     EXPECT_EQ(step(0).where(), "DEMO.EMP_PKG:26 ns 2 depth 2");
     EXPECT_EQ(value("V_TOTAL"), "0 0");
@@ -477,4 +487,55 @@ TEST_F(StandinDebug, RefusedAttachesAndCalls)
     for (const auto &[sql, error] : refused)
         EXPECT_EQ(debugAnswer(target, sql).substr(0, error.size()), error) << sql;
     EXPECT_EQ(debugAnswer(target, "ALTER SESSION SET PLSQL_DEBUG = FALSE"), "");
+}
+
+TEST_F(StandinDebug, ATargetNobodyAttachesToRunsOnAfterItsTimeout)
+{
+    ASSERT_EQ(debugAnswer(target, "CALL DBMS_OUTPUT.ENABLE()"), "");
+    ASSERT_EQ(target.scalar(kInitialize).size(), 16u);
+    ASSERT_EQ(target.scalar(kSetTimeout), "1");
+    ASSERT_EQ(debugAnswer(target, kDebugOn), "");
+    EXPECT_EQ(debugAnswer(target, kRaiseBlock), "");
+    EXPECT_EQ(debugAnswer(target, kDebugOff), "");
+    EXPECT_EQ(output(), (std::vector<std::string>{"5550"}));
+}
+
+// The controller's process dies while its CONTINUE waits for the target: the server drops the session
+// at the target's next stop, and the target runs on to its end.
+TEST_F(StandinDebug, TheTargetRunsOnWhenItsControllersConnectionCloses)
+{
+    ASSERT_EQ(debugAnswer(target, "CREATE OR REPLACE PROCEDURE NAP IS\nBEGIN\n  DBMS_LOCK.SLEEP(1);\n"
+                                  "  DBMS_OUTPUT.PUT_LINE('awake');\nEND;"),
+              "");
+    ASSERT_EQ(debugAnswer(target, "CALL DBMS_OUTPUT.ENABLE()"), "");
+    id = target.scalar(kInitialize);
+    ASSERT_EQ(debugAnswer(target, kDebugOn), "");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A connection of the child's own; the parent's stay untouched.
+        (void)controller.release();
+        controller = std::make_unique<Client>();
+        bool ok = controller->connect(server->descriptor(), "demo", "demo") == OCI_SUCCESS &&
+                  debugAnswer(*controller, attachStatement(id)).empty() &&
+                  controller->scalar("SELECT DBMS_DEBUG.SET_TIMEOUT(60) FROM DUAL") == "60" &&
+                  debugAnswer(*controller, kSynchronize).empty() &&
+                  setBreakpoint("NAP", false, 4).first == "1";
+        ok = write(ready[1], ok ? "1" : "0", 1) == 1 && ok;
+        step(0); // killed while it waits
+        _exit(ok ? 0 : 1);
+    }
+    close(ready[1]);
+    run = std::async(std::launch::async, [this] { return debugAnswer(target, "BEGIN\n  NAP;\nEND;"); });
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(answer, '1');
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(finished(), "");
+    EXPECT_EQ(debugAnswer(target, kDebugOff), "");
+    EXPECT_EQ(output(), (std::vector<std::string>{"awake"}));
 }
