@@ -316,6 +316,13 @@ TEST_F(StandinDebug, StopsAtBreakpointsInRoutinesAndPackageBodies)
                            ":1 := listing; END;",
                            {2000}),
               (std::vector<std::string>{"1: anonymous block (line 5)\n2: DEMO.RAISE_SALARY (line 14)\n"}));
+    EXPECT_EQ(debugOutputs(
+                  *controller,
+                  "DECLARE r DBMS_DEBUG.RUNTIME_INFO; s BINARY_INTEGER; BEGIN s := "
+                  "DBMS_DEBUG.GET_RUNTIME_INFO(DBMS_DEBUG.info_getlineinfo, r); :1 := s || ' ' || "
+                  "r.Program.Owner || '.' || r.Program.Name || ' ' || r.Line# || ' ' || r.StackDepth; END;",
+                  {200}),
+              (std::vector<std::string>{"0 DEMO.RAISE_SALARY 14 "}));
     s = step(0);
     EXPECT_EQ(s.where(), "DEMO.EMP_PKG:26 ns 2 depth 2");
     EXPECT_EQ(s.terminated, "0");
@@ -377,6 +384,14 @@ TEST_F(StandinDebug, BreakpointsThatCannotBeSetAndOnesDisabledAndEnabled)
     // No such unit, and a line without a statement: no number.
     EXPECT_EQ(setBreakpoint("NO_SUCH_UNIT", false, 3), std::make_pair(std::string("0"), std::string("")));
     EXPECT_EQ(setBreakpoint("EMP_PKG", true, 24), std::make_pair(std::string("0"), std::string("")));
+    // Fuzzy breakpoints are left out, and say so.
+    EXPECT_EQ(
+        debugOutputs(*controller,
+                     "DECLARE info DBMS_DEBUG.PROGRAM_INFO; n BINARY_INTEGER; BEGIN info.Namespace := 2; "
+                     "info.Owner := 'DEMO'; info.Name := 'EMP_PKG'; "
+                     ":1 := DBMS_DEBUG.SET_BREAKPOINT(info, 26, n, 1) || '/' || n; END;",
+                     {20}),
+        (std::vector<std::string>{"17/"}));
     // Line 26 is PAYROLL's loop body, 31 its last RETURN.
     EXPECT_EQ(setBreakpoint("EMP_PKG", true, 26).first, "1");
     EXPECT_EQ(setBreakpoint("EMP_PKG", true, 31).first, "2");

@@ -536,15 +536,16 @@ std::string DebugSession::call(const std::string &member, bool function, DebugAr
         return {};
     }
     if (member == "SYNCHRONIZE" || member == "CONTINUE" || member == "GET_RUNTIME_INFO") {
-        const bool resume = member == "CONTINUE";
-        const size_t infoArg = resume ? 2 : member == "SYNCHRONIZE" ? 1 : 0;
-        Var *runinfo = recordArg(member == "GET_RUNTIME_INFO" ? 1 : 0, "PROGRAM");
-        if (!runinfo || args.count() < (resume ? 2u : 1u))
+        const Request request = member == "CONTINUE"      ? Request::Continue
+                                : member == "SYNCHRONIZE" ? Request::Synchronize
+                                                          : Request::RuntimeInfo;
+        // SYNCHRONIZE(runinfo, info), CONTINUE(runinfo, flags, info), GET_RUNTIME_INFO(info, runinfo).
+        const size_t infoArg = request == Request::Continue ? 2 : request == Request::Synchronize ? 1 : 0;
+        Var *runinfo = recordArg(request == Request::RuntimeInfo ? 1 : 0, "PROGRAM");
+        if (!runinfo || args.count() < (request == Request::Synchronize ? 1u : 2u))
             return wrongArgs();
-        *result = number(synchronize(runinfo, intArg(infoArg, 0), host, resume,
-                                     member == "GET_RUNTIME_INFO" ? -1
-                                     : resume                     ? intArg(1, 0)
-                                                                  : 0));
+        *result = number(synchronize(request, runinfo, intArg(infoArg, 0),
+                                     request == Request::Continue ? intArg(1, 0) : 0, host));
         return {};
     }
     if (member == "SET_BREAKPOINT") {
@@ -595,7 +596,7 @@ std::string DebugSession::call(const std::string &member, bool function, DebugAr
     return {};
 }
 
-int DebugSession::synchronize(Var *runinfo, int info, Host &host, bool resume, int flags)
+int DebugSession::synchronize(Request request, Var *runinfo, int info, int flags, Host &host)
 {
     if (!m_controlled) {
         if (!m_attached)
@@ -614,8 +615,8 @@ int DebugSession::synchronize(Var *runinfo, int info, Host &host, bool resume, i
     const bool endReported = link.phase == DebugLink::Ended && link.reported == link.stops;
     if (link.targetGone || endReported)
         return kErrorCommunication;
-    if (flags >= 0) {
-        if (resume && link.phase == DebugLink::Stopped) {
+    if (request != Request::RuntimeInfo) {
+        if (request == Request::Continue && link.phase == DebugLink::Stopped) {
             link.flags = flags;
             link.depth = link.frames.size();
             ++link.resumes;
@@ -623,7 +624,7 @@ int DebugSession::synchronize(Var *runinfo, int info, Host &host, bool resume, i
             link.changed.notify_all();
         }
         // A stop already told is where the target still is.
-        if (!resume && link.phase == DebugLink::Stopped)
+        if (request == Request::Synchronize && link.phase == DebugLink::Stopped)
             link.reported = link.stops - 1;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout);
         while (link.stops == link.reported && !link.targetGone) {

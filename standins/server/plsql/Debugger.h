@@ -66,7 +66,10 @@ public:
 
 private:
     bool event(bool line, const std::vector<Frame> &frames, Host &host);
-    int synchronize(Var *runinfo, int info, Host &host, bool resume, int flags);
+    enum class Request { Synchronize, Continue, RuntimeInfo };
+    // Waits for the target's next stop (after releasing it, for Continue) and fills runinfo as `info`
+    // asks; RuntimeInfo tells the stop it is at.
+    int synchronize(Request request, Var *runinfo, int info, int flags, Host &host);
     int setBreakpoint(Var *program, int line, Value *number, Host &host);
     int changeBreakpoint(const std::string &member, int number);
     int getValue(const std::string &name, int frame, Value *value);
