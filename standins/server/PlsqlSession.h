@@ -45,6 +45,8 @@ public:
     bool interrupted() override { return m_hooks.interrupted(); }
     bool sleep(double seconds) override { return m_hooks.sleep(seconds); }
     plsql::OutputBuffer &output() override { return *m_hooks.output; }
+    plsql::Failure nextSequenceValue(const std::string &owner, const std::string &name,
+                                     double *value) override;
 
     // Compiles each unit the statement created or compiled again and records its errors; true when one
     // of them has errors (the client is told ORA-24344).

@@ -80,6 +80,12 @@ public:
     // Sleeps unless interrupted; false when interrupted.
     virtual bool sleep(double seconds) = 0;
     virtual OutputBuffer &output() = 0;
+    // Hands out a sequence's next number (NEXTVAL).
+    virtual Failure nextSequenceValue(const std::string &owner, const std::string &name, double *value)
+    {
+        (void)owner, (void)name, (void)value;
+        return {2289, "ORA-02289: sequence does not exist"};
+    }
 };
 
 } // namespace plsql

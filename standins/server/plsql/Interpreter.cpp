@@ -20,6 +20,7 @@ struct SessionState::Impl
     std::map<std::string, std::unique_ptr<Package>> packages;
     int depth = 0;
     DebugSession debug;
+    std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -776,6 +777,9 @@ private:
             if (r.bind) {
                 v = r.parts.size() > 1 ? rowValue(r.parts[0], r.parts[1]) : binds[bindIndex(r.parts[0])];
                 replace = true;
+            } else if (isSequenceValue(r.parts, scope)) {
+                v = sequenceValue(r.parts);
+                replace = true;
             } else if (!(r.parts.size() == 1 && columns.count(r.parts[0]))) {
                 replace = lookupValue(r.parts, scope, &v);
             }
@@ -787,6 +791,29 @@ private:
             at = r.offset + r.length;
         }
         return out + q.text.substr(at);
+    }
+
+    // SEQ.NEXTVAL, SEQ.CURRVAL, OWNER.SEQ.NEXTVAL: numbers of a sequence, not of a record.
+    bool isSequenceValue(const std::vector<std::string> &parts, Scope *scope)
+    {
+        return (parts.size() == 2 || parts.size() == 3) &&
+               (parts.back() == "NEXTVAL" || parts.back() == "CURRVAL") && !findVar(parts[0], scope);
+    }
+
+    Value sequenceValue(const std::vector<std::string> &parts)
+    {
+        const std::string owner = parts.size() == 3 ? parts[0] : m_host.currentSchema();
+        const std::string &name = parts[parts.size() - 2];
+        const std::string key = owner + "." + name;
+        if (parts.back() == "NEXTVAL") {
+            double next = 0;
+            if (Failure f = m_host.nextSequenceValue(owner, name, &next))
+                raise(f);
+            m_state.currval[key] = next;
+        } else if (!m_state.currval.count(key)) {
+            raise(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
+        }
+        return Value::num(m_state.currval[key]);
     }
 
     // The value a dotted name reads in PL/SQL (a variable, a record field, a package variable).
@@ -1748,8 +1775,9 @@ private:
                 raise(f);
             return Value::num(d);
         }
-        if (!sqlFunction(e.parts) &&
-            !(e.parts.size() == 2 && (e.parts[1] == "NEXTVAL" || e.parts[1] == "CURRVAL")))
+        if (isSequenceValue(e.parts, scope) && e.args.empty())
+            return sequenceValue(e.parts);
+        if (!sqlFunction(e.parts))
             compileError("PLS-00201: identifier '" + name + "' must be declared");
         std::string sql = "SELECT " + name;
         if (e.kind == Expr::Call && !e.args.empty()) {
