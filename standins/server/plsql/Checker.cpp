@@ -1,6 +1,5 @@
 #include "standins/server/plsql/Checker.h"
 
-#include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/Runtime.h"
 
 #include <algorithm>
@@ -233,8 +232,7 @@ private:
             errors.push_back(plsError(201, t.at, name));
             return;
         }
-        if (t.named.empty() || known(t.named) ||
-            (t.named.rfind("DBMS_DEBUG.", 0) == 0 && DebugSession::makeType(t.named.substr(11))))
+        if (t.named.empty() || known(t.named) || builtinPackageType(t.named))
             return;
         if (!m_host.storedKinds(m_host.currentSchema(), t.named).empty())
             return; // a schema-level type

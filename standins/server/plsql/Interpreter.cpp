@@ -520,10 +520,11 @@ private:
                 v->type.base = "ANY"; // a column's type: the value keeps its SQL form
             return v;
         }
-        if (t.named.rfind("DBMS_DEBUG.", 0) == 0) {
-            if (VarPtr made = DebugSession::makeType(t.named.substr(11)))
+        if (t.named.find('.') != std::string::npos) {
+            if (VarPtr made = builtinPackageType(t.named))
                 return made;
-            compileError("PLS-00302: component '" + t.named.substr(11) + "' must be declared");
+            compileError("PLS-00302: component '" + t.named.substr(t.named.find('.') + 1) +
+                         "' must be declared");
         }
         if (!t.named.empty()) {
             const Decl *d = findType(t.named, scope);
@@ -1128,6 +1129,26 @@ private:
             }
             assign(*e.args[0], line, scope);
             assign(*e.args[1], Value::num(have ? 0 : 1), scope);
+            return true;
+        }
+        if (name == "DBMS_OUTPUT.GET_LINES") {
+            // GET_LINES(lines OUT CHARARR, numlines IN OUT): up to numlines lines, numbered from 1.
+            Var *lines =
+                e.args.size() == 2 && e.args[0]->kind == Expr::Name && findVar(e.args[0]->parts[0], scope)
+                    ? target(*e.args[0], scope)
+                    : nullptr;
+            if (!lines || lines->shape != Var::Table)
+                compileError("PLS-00306: wrong number or types of arguments in call to 'GET_LINES'");
+            const double wanted = std::max(0.0, std::round(number(arg(1))));
+            lines->elements.clear();
+            std::string line;
+            double count = 0;
+            while (count < wanted && out.takeLine(&line)) {
+                VarPtr item = lines->element->clone();
+                item->value = Value::str(line);
+                lines->elements[Key{++count, {}}] = item;
+            }
+            assign(*e.args[1], Value::num(count), scope);
             return true;
         }
         if (name == "RAISE_APPLICATION_ERROR") {

@@ -187,8 +187,10 @@ private:
             return r;
         }
         if (parts.size() > 1) {
-            // A type of DBMS_DEBUG, or a schema-level type: an object type (not run here).
-            r.named = parts[parts.size() - 2] == "DBMS_DEBUG" ? "DBMS_DEBUG." + parts.back() : parts.back();
+            // A built-in package's type, or a schema-level type: an object type (not run here).
+            const std::string &package = parts[parts.size() - 2];
+            r.named = package == "DBMS_DEBUG" || package == "DBMS_OUTPUT" ? package + "." + parts.back()
+                                                                          : parts.back();
             return r;
         }
         static const std::set<std::string> scalars = {
