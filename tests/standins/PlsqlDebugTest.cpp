@@ -554,3 +554,13 @@ TEST_F(StandinDebug, TheTargetRunsOnWhenItsControllersConnectionCloses)
     EXPECT_EQ(debugAnswer(target, kDebugOff), "");
     EXPECT_EQ(output(), (std::vector<std::string>{"awake"}));
 }
+
+TEST_F(StandinDebug, BreakEndsTheTargetsWaitAtAStop)
+{
+    start(kRaiseBlock);
+    ASSERT_EQ(setBreakpoint("RAISE_SALARY", false, 14).first, "1");
+    ASSERT_EQ(step(0).line, "14");
+    ASSERT_EQ(OCIBreak(target.svc, target.err), OCI_SUCCESS);
+    EXPECT_EQ(finished().substr(0, 54), "ORA-01013: user requested cancel of current operation\n");
+    EXPECT_EQ(step(0).terminated, "1");
+}
