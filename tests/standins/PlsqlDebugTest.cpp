@@ -348,8 +348,13 @@ TEST_F(StandinDebug, StepsOverIntoAndOutOfCalls)
         {3, ".:6 ns 0 depth 1"},                  // out, back in the block
         {1, ".:7 ns 0 depth 1"},
     };
-    for (const auto &expected : steps)
+    for (const auto &expected : steps) {
         EXPECT_EQ(step(expected.command).where(), expected.where) << "command " << expected.command;
+        // At the unit's return its variables are still there.
+        if (expected.command == 4) {
+            EXPECT_EQ(value("V_SAL"), "0 5000");
+        }
+    }
     EXPECT_EQ(step(0).terminated, "1");
     EXPECT_EQ(finished(), "");
 }

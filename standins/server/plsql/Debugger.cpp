@@ -444,6 +444,9 @@ bool DebugSession::event(bool line, const std::vector<Frame> &frames, Host &host
     }
     link.phase = DebugLink::Running;
     link.frames.clear();
+    // A stop the target left on its own is gone: a later SYNCHRONIZE answers the next one.
+    if (link.resumes == resumes)
+        link.reported = link.stops;
     const bool abort = link.resumes != resumes && (link.flags & kAbortExecution);
     if (abort)
         link.reason = kReasonAbort;
@@ -652,6 +655,8 @@ int DebugSession::synchronize(Request request, Var *runinfo, int info, int flags
         setField(program, "NAMESPACE", number(255));
         return kSuccess;
     }
+    if (link.frames.empty())
+        return kErrorCommunication;
     const Frame &top = link.frames.back();
     if (info & kInfoLineInfo) {
         setField(*runinfo, "LINE#", number(top.line));

@@ -183,7 +183,10 @@ private:
         scope.parent = parent;
         try {
             declare(block.decls, &scope);
-            return runStatements(block.body, &scope);
+            const Flow f = runStatements(block.body, &scope);
+            if (topOfFrame)
+                leaving(&scope);
+            return f;
         } catch (Raised &e) {
             for (const Handler &h : block.handlers)
                 if (handles(h, e, &scope)) {
@@ -192,12 +195,24 @@ private:
                     m_current.stack.clear();
                     const Flow f = runStatements(h.body, &scope);
                     m_current = saved;
+                    if (topOfFrame)
+                        leaving(&scope);
                     return f;
                 }
             if (topOfFrame)
                 addStackLine(e);
             throw;
         }
+    }
+
+    // A unit returns normally: the debugger may stop there, with the unit's variables still in scope.
+    void leaving(Scope *scope)
+    {
+        if (!debug)
+            return;
+        m_frames.back().scope = scope;
+        if (!debug->atReturn(m_frames, m_host))
+            raise(1013, "user requested cancel of current operation");
     }
 
     void addStackLine(Raised &e) const
@@ -1450,8 +1465,6 @@ private:
         m_hasReturn = false;
         try {
             runBlock(*r.block, &params, true);
-            if (debug && !debug->atReturn(m_frames, m_host))
-                raise(1013, "user requested cancel of current operation");
         } catch (...) {
             m_frames.pop_back();
             --m_state.depth;
