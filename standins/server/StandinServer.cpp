@@ -976,6 +976,10 @@ private:
         std::vector<Value> binds;
         for (uint32_t i = 0; i < nbinds && in.ok(); ++i)
             binds.push_back(in.value());
+        // The room of each bind's buffer, from clients that send it.
+        std::vector<size_t> bindRooms;
+        for (uint32_t i = 0; i < nbinds && in.ok() && !in.atEnd(); ++i)
+            bindRooms.push_back(in.u32());
         if (!m_db) {
             fail(out, oraError(1012));
             return;
@@ -1182,7 +1186,7 @@ private:
             answerPlanStatement(plan, out);
             return;
         }
-        if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, autoCommit, out))
+        if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, bindRooms, autoCommit, out))
             return;
         if (std::string block, column; standin::debugQueryBlock(sql, &block, &column)) {
             answerDebugQuery(block, column, out);
@@ -1857,8 +1861,8 @@ private:
 
     // An anonymous block; false for the client's DBMS_OUTPUT.GET_LINE block, which the statement path
     // answers itself.
-    bool runPlsqlBlock(const std::string &sql, const std::vector<Value> &binds, bool autoCommit,
-                       standin::Writer &out)
+    bool runPlsqlBlock(const std::string &sql, const std::vector<Value> &binds,
+                       const std::vector<size_t> &bindRooms, bool autoCommit, standin::Writer &out)
     {
         if (standin::rewriteStatement(sql, {m_schema, {}}).kind == standin::Rewritten::GetLine)
             return false;
@@ -1867,7 +1871,7 @@ private:
             values.push_back(plsqlValue(v));
         m_blockBegun = m_blockMarked = false;
         standin::PlsqlSessionHost host = plsqlHost();
-        const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, sql, values);
+        const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, sql, values, bindRooms);
         forgetEmbeddedStatements();
         OraError err{result.error.code, result.error.text};
         if (err.code && m_blockMarked)

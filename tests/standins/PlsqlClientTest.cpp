@@ -521,6 +521,36 @@ TEST(StandinDemoSchema, SequencesNumberRowsFromPlsql)
               "ORA-08002: sequence EMP_SEQ.CURRVAL is not yet defined in this session\n");
 }
 
+// A text longer than the client's buffer for an OUT bind fails the block at the assignment, as
+// VALUE_ERROR, instead of reaching the client cut short.
+TEST_F(StandinPlsql, OutBindsLongerThanTheirBufferFail)
+{
+    const struct
+    {
+        const char *block;
+        size_t buffer;
+        std::string answer;
+    } cases[] = {
+        {"BEGIN :1 := 'xxxxxxxxxx'; END;", 11, "xxxxxxxxxx"},
+        {"BEGIN :1 := 'xxxxxxxxxx'; END;", 10,
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\nORA-06512: at line 1"},
+        {"BEGIN :1 := 'xxxxxxxxxx'; EXCEPTION WHEN VALUE_ERROR THEN :1 := 'short'; END;", 6, "short"},
+        {"BEGIN :1 := 12345; END;", 4,
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\nORA-06512: at line 1"},
+    };
+    for (const auto &k : cases) {
+        std::vector<char> out(k.buffer, '\0');
+        OCIStmt *st = c.prepare(k.block);
+        OCIBind *b = nullptr;
+        OCIBindByPos(st, &b, c.err, 1, out.data(), static_cast<sb4>(out.size()), SQLT_STR, nullptr, nullptr,
+                     nullptr, 0, nullptr, OCI_DEFAULT);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        EXPECT_EQ(rc == OCI_SUCCESS ? std::string(out.data()) : c.error(), k.answer)
+            << k.block << " " << k.buffer;
+    }
+}
+
 TEST_F(StandinPlsql, TableTriggersFireOnDml)
 {
     for (

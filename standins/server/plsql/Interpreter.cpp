@@ -114,6 +114,7 @@ public:
 
     std::vector<Value> binds;
     std::vector<std::string> bindNames;
+    std::vector<size_t> bindRooms; // bytes each bind's buffer takes (0: any)
     std::set<size_t> assignedBinds;
     bool fromSql = false;
     DebugSession *debug = nullptr; // the run is debugged
@@ -725,6 +726,9 @@ private:
         }
         if (targetExpr.kind == Expr::Bind) {
             const size_t i = bindIndex(targetExpr.name);
+            if (i < bindRooms.size() && bindRooms[i] && !value.isNull() &&
+                asText(value).size() > bindRooms[i])
+                raise(valueError("character string buffer too small"));
             binds[i] = value;
             assignedBinds.insert(i);
             return;
@@ -1883,7 +1887,7 @@ bool onlyDebugCalls(const Block &block)
 } // namespace
 
 BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
-                      const std::vector<Value> &binds)
+                      const std::vector<Value> &binds, const std::vector<size_t> &rooms)
 {
     BlockOutcome outcome;
     Parsed parsed = parseBlock(text);
@@ -1897,6 +1901,7 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
     engine.bindNames = blockBinds(text);
     engine.binds = binds;
     engine.binds.resize(std::max(binds.size(), engine.bindNames.size()));
+    engine.bindRooms = rooms;
     state.impl().depth = 0;
     DebugSession &debug = state.impl().debug;
     if (debug.debugging() && !onlyDebugCalls(*parsed.unit->block)) {
