@@ -182,8 +182,10 @@ protected:
             << controller->error();
     }
 
+    // A test that failed half-way leaves no target waiting: the controller's end lets it run on.
     void TearDown() override
     {
+        controller.reset();
         if (run.valid())
             run.wait();
     }

@@ -2,6 +2,7 @@
 
 #include "standins/server/plsql/Parser.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
