@@ -9,7 +9,6 @@
 #include <mutex>
 #include <random>
 #include <set>
-#include <thread>
 
 namespace plsql {
 
@@ -607,11 +606,9 @@ int DebugSession::synchronize(Request request, Var *runinfo, int info, int flags
             return kErrorCommunication;
         // Attached to nothing: nothing ever stops.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout);
-        while (std::chrono::steady_clock::now() < until) {
-            if (host.interrupted())
+        while (std::chrono::steady_clock::now() < until)
+            if (host.interrupted() || !host.sleep(0.02))
                 cancelled();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
         return kErrorTimeout;
     }
     DebugLink &link = *m_controlled;
