@@ -555,11 +555,12 @@ std::string DebugSession::call(const std::string &member, bool function, DebugAr
         Var *program = recordArg(0, "NAMESPACE");
         if (!program || args.count() < 3 || args.count() > 5)
             return wrongArgs();
-        Value number;
-        int status = intArg(3, 0) || intArg(4, 0) ? kErrorUnimplemented
-                                                  : setBreakpoint(program, intArg(1, 0), &number, host);
-        args.assign(2, number);
-        *result = Value::num(status);
+        // Fuzzy breakpoints and iterations are left out.
+        Value given;
+        const int status = intArg(3, 0) || intArg(4, 0) ? kErrorUnimplemented
+                                                        : setBreakpoint(program, intArg(1, 0), &given, host);
+        args.assign(2, given);
+        *result = number(status);
         return {};
     }
     if (member == "DELETE_BREAKPOINT" || member == "ENABLE_BREAKPOINT" || member == "DISABLE_BREAKPOINT") {
@@ -671,7 +672,7 @@ int DebugSession::synchronize(Request request, Var *runinfo, int info, int flags
     return kSuccess;
 }
 
-int DebugSession::setBreakpoint(Var *program, int line, Value *number, Host &host)
+int DebugSession::setBreakpoint(Var *program, int line, Value *given, Host &host)
 {
     double nsValue = 0;
     const Value nsField = fieldValue(*program, "NAMESPACE");
@@ -704,7 +705,7 @@ int DebugSession::setBreakpoint(Var *program, int line, Value *number, Host &hos
     std::lock_guard<std::mutex> lock(m_controlled->mutex);
     b.number = m_controlled->nextBreakpoint++;
     m_controlled->breakpoints.push_back(b);
-    *number = Value::num(b.number);
+    *given = Value::num(b.number);
     return kSuccess;
 }
 

@@ -70,7 +70,7 @@ private:
     // Waits for the target's next stop (after releasing it, for Continue) and fills runinfo as `info`
     // asks; RuntimeInfo tells the stop it is at.
     int synchronize(Request request, Var *runinfo, int info, int flags, Host &host);
-    int setBreakpoint(Var *program, int line, Value *number, Host &host);
+    int setBreakpoint(Var *program, int line, Value *given, Host &host);
     int changeBreakpoint(const std::string &member, int number);
     int getValue(const std::string &name, int frame, Value *value);
     int setValue(int frame, const std::string &assignment);
