@@ -1509,6 +1509,16 @@ extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errh
             return fail(errhp, oraError(1460));
         req.value(v);
     }
+    // The bytes of text each buffer takes (0: any), so that the server refuses a longer OUT value as the
+    // real server does instead of the text being cut here.
+    for (ub4 pos = 1; pos <= count; ++pos) {
+        auto it = st->binds.find(pos);
+        const Bind *b = it == st->binds.end() ? nullptr : it->second;
+        const bool text =
+            b && b->valuep && b->size > 0 &&
+            (b->dty == SQLT_STR || b->dty == SQLT_CHR || b->dty == SQLT_AFC || b->dty == SQLT_VCS);
+        req.u32(text ? static_cast<uint32_t>(b->size) - (b->dty == SQLT_STR ? 1 : 0) : 0);
+    }
     std::string body;
     st->cursorOpen = false;
     st->buffered.clear();

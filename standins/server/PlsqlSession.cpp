@@ -4,6 +4,8 @@
 #include "standins/server/UnitErrors.h"
 #include "standins/server/plsql/Checker.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -121,6 +123,44 @@ std::vector<std::string> PlsqlSessionHost::storedKinds(const std::string &owner,
 {
     std::lock_guard<std::mutex> lock(*m_hooks.sysMutex);
     return query(m_hooks.sys, "SELECT TYPE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ?", {owner, name});
+}
+
+plsql::Failure PlsqlSessionHost::nextSequenceValue(const std::string &owner, const std::string &name,
+                                                   double *value)
+{
+    std::lock_guard<std::mutex> lock(*m_hooks.sysMutex);
+    const std::vector<std::string> row = query(
+        m_hooks.sys,
+        "SELECT LAST_NUMBER || char(1) || INCREMENT_BY || char(1) || MIN_VALUE || char(1) || MAX_VALUE || "
+        "char(1) || CYCLE_FLAG FROM STORED_SEQUENCES WHERE OWNER = ? AND NAME = ?",
+        {owner, name});
+    if (row.empty())
+        return {2289, "ORA-02289: sequence does not exist"};
+    std::vector<double> numbers;
+    std::string cycle;
+    size_t at = 0;
+    for (int i = 0; i < 5; ++i) {
+        const size_t end = std::min(row[0].find('\x01', at), row[0].size());
+        if (i < 4)
+            numbers.push_back(std::strtod(row[0].substr(at, end - at).c_str(), nullptr));
+        else
+            cycle = row[0].substr(at, end - at);
+        at = end + 1;
+    }
+    // LAST_NUMBER is the next number to hand out (the stand-in caches none).
+    double next = numbers[0];
+    const double increment = numbers[1], low = numbers[2], high = numbers[3];
+    if (increment > 0 ? next > high : next < low) {
+        if (cycle != "Y")
+            return {8004, "ORA-08004: sequence " + name + ".NEXTVAL " +
+                              (increment > 0 ? "exceeds MAXVALUE" : "goes below MINVALUE") +
+                              " and cannot be instantiated"};
+        next = increment > 0 ? low : high;
+    }
+    *value = next;
+    query(m_hooks.sys, "UPDATE STORED_SEQUENCES SET LAST_NUMBER = ? WHERE OWNER = ? AND NAME = ?",
+          {plsql::asText(plsql::Value::num(next + increment)), owner, name});
+    return {};
 }
 
 bool PlsqlSessionHost::compileAfter(const std::string &sql)

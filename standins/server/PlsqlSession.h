@@ -23,7 +23,7 @@ struct PlsqlSessionHooks
     std::function<std::vector<std::string>(const std::string &owner, const std::string &table)> tableColumns;
     std::function<bool()> interrupted;
     std::function<bool(double seconds)> sleep;
-    std::string schema;
+    std::string schema, user;
     sqlite3 *sys = nullptr;
     std::mutex *sysMutex = nullptr; // held while the SYS database is read
     plsql::OutputBuffer *output = nullptr;
@@ -41,9 +41,12 @@ public:
                                  const std::string &type) override;
     std::vector<std::string> storedKinds(const std::string &owner, const std::string &name) override;
     std::string currentSchema() override { return m_hooks.schema; }
+    std::string sessionUser() override { return m_hooks.user.empty() ? m_hooks.schema : m_hooks.user; }
     bool interrupted() override { return m_hooks.interrupted(); }
     bool sleep(double seconds) override { return m_hooks.sleep(seconds); }
     plsql::OutputBuffer &output() override { return *m_hooks.output; }
+    plsql::Failure nextSequenceValue(const std::string &owner, const std::string &name,
+                                     double *value) override;
 
     // Compiles each unit the statement created or compiled again and records its errors; true when one
     // of them has errors (the client is told ORA-24344).

@@ -920,6 +920,12 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
             r.schema = identName(t[s[5]]);
             return r;
         }
+        // ALTER SESSION SET PLSQL_DEBUG = TRUE | FALSE: accepted; the stand-in debugs any unit.
+        if (s.size() == 6 && isWord(t[s[2]], "SET") && isWord(t[s[3]], "PLSQL_DEBUG") &&
+            t[s[4]].text == "=" && (isWord(t[s[5]], "TRUE") || isWord(t[s[5]], "FALSE"))) {
+            r.kind = Rewritten::Block;
+            return r;
+        }
         return error(oraError(922));
     }
     if (first == "CALL") {

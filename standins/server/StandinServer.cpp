@@ -6,6 +6,7 @@
 #include "standins/server/AccountCatalog.h"
 #include "standins/server/AlteredRows.h"
 #include "standins/server/ColumnLimits.h"
+#include "standins/server/DebugStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
@@ -1017,6 +1018,10 @@ private:
         std::vector<Value> binds;
         for (uint32_t i = 0; i < nbinds && in.ok(); ++i)
             binds.push_back(in.value());
+        // The room of each bind's buffer, from clients that send it.
+        std::vector<size_t> bindRooms;
+        for (uint32_t i = 0; i < nbinds && in.ok() && !in.atEnd(); ++i)
+            bindRooms.push_back(in.u32());
         if (!m_db) {
             fail(out, oraError(1012));
             return;
@@ -1229,8 +1234,12 @@ private:
             answerPlanStatement(plan, out);
             return;
         }
-        if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, autoCommit, out))
+        if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, bindRooms, autoCommit, out))
             return;
+        if (std::string block, column; standin::debugQueryBlock(sql, &block, &column)) {
+            answerDebugQuery(block, column, out);
+            return;
+        }
         // The index forms SQLite does not take are turned into one it does, or refused.
         standin::IndexCreate indexCreate;
         if (OraError createErr; standin::prepareIndexCreate(sql, m_schema, &indexCreate, &createErr)) {
@@ -1461,6 +1470,7 @@ private:
         hooks.interrupted = [this] { return m_interrupted.load(); };
         hooks.sleep = [this](double seconds) { return sleepInterruptibly(seconds); };
         hooks.schema = m_schema;
+        hooks.user = m_user;
         hooks.sys = g_sys;
         hooks.sysMutex = &g_sysMutex;
         hooks.output = &m_output;
@@ -1897,10 +1907,30 @@ private:
         return names;
     }
 
+    // A query of one DBMS_DEBUG function from DUAL: its value as a one-row cursor.
+    void answerDebugQuery(const std::string &block, const std::string &column, standin::Writer &out)
+    {
+        standin::PlsqlSessionHost host = plsqlHost();
+        const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, block, {plsql::Value{}});
+        OraError err{result.error.code, result.error.text};
+        std::vector<Column> cols;
+        const Value value = result.outBinds.empty() ? Value{} : sqlValue(result.outBinds[0].second);
+        if (!err.code)
+            openCursor("SELECT ?1 AS \"" + column + "\"", {value}, cols, err);
+        if (err.code) {
+            fail(out, err);
+            return;
+        }
+        out.u8(0).u64(0).u32(static_cast<uint32_t>(cols.size()));
+        for (const Column &c : cols)
+            out.column(c);
+        out.u32(0);
+    }
+
     // An anonymous block; false for the client's DBMS_OUTPUT.GET_LINE block, which the statement path
     // answers itself.
-    bool runPlsqlBlock(const std::string &sql, const std::vector<Value> &binds, bool autoCommit,
-                       standin::Writer &out)
+    bool runPlsqlBlock(const std::string &sql, const std::vector<Value> &binds,
+                       const std::vector<size_t> &bindRooms, bool autoCommit, standin::Writer &out)
     {
         if (standin::rewriteStatement(sql, {m_schema, {}}).kind == standin::Rewritten::GetLine)
             return false;
@@ -1909,7 +1939,7 @@ private:
             values.push_back(plsqlValue(v));
         m_blockBegun = m_blockMarked = false;
         standin::PlsqlSessionHost host = plsqlHost();
-        const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, sql, values);
+        const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, sql, values, bindRooms);
         forgetEmbeddedStatements();
         OraError err{result.error.code, result.error.text};
         if (err.code && m_blockMarked)

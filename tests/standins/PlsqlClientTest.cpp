@@ -479,6 +479,78 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
     }
 }
 
+// The demo's EMP_BIU numbers a new row from EMP_SEQ; PL/SQL reads NEXTVAL and CURRVAL, which a
+// session sees only after its own NEXTVAL.
+TEST(StandinDemoSchema, SequencesNumberRowsFromPlsql)
+{
+    const std::string demo = std::string(getenv("KORVANE_SOURCE_DIR")) + "/standins/demo/";
+    StandinServerProcess server(TestHomePath() + "/standin-demo-sequence",
+                                {"--user", "demo:demo", "--seed", "demo=" + demo + "demo.sql",
+                                 "--seed-statements", "demo=" + demo + "demo-plsql.sql"});
+    ASSERT_TRUE(server.start());
+    Client c, other;
+    ASSERT_EQ(c.connect(server.descriptor(), "demo", "demo"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(other.connect(server.descriptor(), "demo", "demo"), OCI_SUCCESS) << other.error();
+    EXPECT_EQ(answerOf(c, "INSERT INTO EMP (ENAME, DEPTNO) VALUES ('NEWMAN', 10)"), "");
+    EXPECT_EQ(c.scalar("SELECT EMPNO FROM EMP WHERE ENAME = 'NEWMAN'"), "8000");
+    EXPECT_EQ(answerOf(c, "CREATE SEQUENCE TINY START WITH 1 MAXVALUE 2"), "");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"BEGIN :1 := EMP_SEQ.CURRVAL; END;", "8000"}, // the trigger's
+        {"BEGIN :1 := EMP_SEQ.NEXTVAL || ' ' || EMP_SEQ.CURRVAL || ' ' || DEMO.EMP_SEQ.NEXTVAL; END;",
+         "8001 8001 8002"},
+        {"DECLARE N NUMBER; BEGIN SELECT EMP_SEQ.CURRVAL INTO N FROM DUAL; :1 := N; END;", "8002"},
+        {"BEGIN :1 := TINY.NEXTVAL || TINY.NEXTVAL; END;", "12"},
+        {"BEGIN :1 := TINY.NEXTVAL; END;",
+         "ORA-08004: sequence TINY.NEXTVAL exceeds MAXVALUE and cannot be instantiated"},
+        {"BEGIN :1 := NO_SUCH_SEQ.NEXTVAL; END;", "ORA-02289: sequence does not exist"},
+    };
+    for (const auto &[block, expected] : cases) {
+        char out[200] = {0};
+        OCIStmt *st = c.prepare(block);
+        OCIBind *b = nullptr;
+        OCIBindByPos(st, &b, c.err, 1, out, sizeof out, SQLT_STR, nullptr, nullptr, nullptr, 0, nullptr,
+                     OCI_DEFAULT);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        const std::string answer = rc == OCI_SUCCESS ? std::string(out) : c.error();
+        EXPECT_EQ(answer.substr(0, expected.size()), expected) << block;
+    }
+    EXPECT_EQ(c.scalar("SELECT LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'"), "8003");
+    // Another session has its own CURRVAL.
+    EXPECT_EQ(answerOf(other, "DECLARE N NUMBER; BEGIN N := EMP_SEQ.CURRVAL; END;").substr(0, 71),
+              "ORA-08002: sequence EMP_SEQ.CURRVAL is not yet defined in this session\n");
+}
+
+// A text longer than the client's buffer for an OUT bind fails the block at the assignment, as
+// VALUE_ERROR, instead of reaching the client cut short.
+TEST_F(StandinPlsql, OutBindsLongerThanTheirBufferFail)
+{
+    const struct
+    {
+        const char *block;
+        size_t buffer;
+        std::string answer;
+    } cases[] = {
+        {"BEGIN :1 := 'xxxxxxxxxx'; END;", 11, "xxxxxxxxxx"},
+        {"BEGIN :1 := 'xxxxxxxxxx'; END;", 10,
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\nORA-06512: at line 1"},
+        {"BEGIN :1 := 'xxxxxxxxxx'; EXCEPTION WHEN VALUE_ERROR THEN :1 := 'short'; END;", 6, "short"},
+        {"BEGIN :1 := 12345; END;", 4,
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\nORA-06512: at line 1"},
+    };
+    for (const auto &k : cases) {
+        std::vector<char> out(k.buffer, '\0');
+        OCIStmt *st = c.prepare(k.block);
+        OCIBind *b = nullptr;
+        OCIBindByPos(st, &b, c.err, 1, out.data(), static_cast<sb4>(out.size()), SQLT_STR, nullptr, nullptr,
+                     nullptr, 0, nullptr, OCI_DEFAULT);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        EXPECT_EQ(rc == OCI_SUCCESS ? std::string(out.data()) : c.error(), k.answer)
+            << k.block << " " << k.buffer;
+    }
+}
+
 TEST_F(StandinPlsql, TableTriggersFireOnDml)
 {
     for (

@@ -198,6 +198,12 @@ TEST(PlsqlEngine, RunsBlocksOverItsHost)
          "DBMS_OUTPUT.PUT_LINE(W.A || W.B); END;",
          "1x\n"},
         {"DECLARE I PLS_INTEGER := 2.6; BEGIN DBMS_OUTPUT.PUT_LINE(I); END;", "3\n"},
+        // GET_LINES takes as many lines as asked, and says how many it took.
+        {"DECLARE L DBMS_OUTPUT.CHARARR; N INTEGER := 2; BEGIN DBMS_OUTPUT.PUT_LINE('a'); "
+         "DBMS_OUTPUT.PUT_LINE('b'); DBMS_OUTPUT.PUT_LINE('c'); DBMS_OUTPUT.GET_LINES(L, N); "
+         "DBMS_OUTPUT.PUT_LINE(N || L(1) || L(2) || L.COUNT); N := 5; DBMS_OUTPUT.GET_LINES(L, N); "
+         "DBMS_OUTPUT.PUT_LINE(N || L(1) || L(2)); END;",
+         "2c2ab2\n"},
         {"DECLARE S VARCHAR2(5); BEGIN FOR I IN 1 .. 0 LOOP S := 'ran'; END LOOP; DBMS_OUTPUT.PUT_LINE(NVL(S, "
          "'none')); END;",
          "none\n"},

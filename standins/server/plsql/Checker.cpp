@@ -232,7 +232,7 @@ private:
             errors.push_back(plsError(201, t.at, name));
             return;
         }
-        if (t.named.empty() || known(t.named))
+        if (t.named.empty() || known(t.named) || builtinPackageType(t.named))
             return;
         if (!m_host.storedKinds(m_host.currentSchema(), t.named).empty())
             return; // a schema-level type
@@ -368,7 +368,8 @@ private:
         const std::string &first = e.parts[0];
         if (known(first) || kBuiltinPackages.count(first) || first == m_package)
             return;
-        if (e.parts.size() == 2 && (e.parts[1] == "NEXTVAL" || e.parts[1] == "CURRVAL"))
+        if ((e.parts.size() == 2 || e.parts.size() == 3) &&
+            (e.parts.back() == "NEXTVAL" || e.parts.back() == "CURRVAL"))
             return;
         const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), first);
         if (std::find(kinds.begin(), kinds.end(), "PACKAGE") != kinds.end()) {

@@ -74,10 +74,18 @@ public:
     // The kinds stored under a name (PROCEDURE, FUNCTION, PACKAGE, ...).
     virtual std::vector<std::string> storedKinds(const std::string &owner, const std::string &name) = 0;
     virtual std::string currentSchema() = 0;
+    // The user logged in (DBMS_DEBUG lets a session control only its own user's sessions).
+    virtual std::string sessionUser() { return currentSchema(); }
     virtual bool interrupted() = 0;
     // Sleeps unless interrupted; false when interrupted.
     virtual bool sleep(double seconds) = 0;
     virtual OutputBuffer &output() = 0;
+    // Hands out a sequence's next number (NEXTVAL).
+    virtual Failure nextSequenceValue(const std::string &owner, const std::string &name, double *value)
+    {
+        (void)owner, (void)name, (void)value;
+        return {2289, "ORA-02289: sequence does not exist"};
+    }
 };
 
 } // namespace plsql

@@ -1,6 +1,7 @@
 #include "standins/server/plsql/Interpreter.h"
 
 #include "standins/server/plsql/Checker.h"
+#include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/Parser.h"
 #include "standins/server/plsql/Runtime.h"
 
@@ -18,6 +19,8 @@ struct SessionState::Impl
 {
     std::map<std::string, std::unique_ptr<Package>> packages;
     int depth = 0;
+    DebugSession debug;
+    std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -103,12 +106,6 @@ int compare(const Value &a, const Value &b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-struct Frame
-{
-    std::string label; // "SCOTT.P", empty for the anonymous block
-    int line = 0;
-};
-
 // One run of the engine on a host: the frames of the calls in progress and the SQL cursor's state.
 class Engine
 {
@@ -117,13 +114,15 @@ public:
 
     std::vector<Value> binds;
     std::vector<std::string> bindNames;
+    std::vector<size_t> bindRooms; // bytes each bind's buffer takes (0: any)
     std::set<size_t> assignedBinds;
     bool fromSql = false;
+    DebugSession *debug = nullptr; // the run is debugged
 
     void runTriggerBody(const std::string &label, const Block &block, TriggerRow &row)
     {
         m_row = &row;
-        m_frames.push_back({label, block.at.line});
+        m_frames.push_back({label, block.at.line, 3});
         Scope global;
         runBlock(block, &global, true);
         m_frames.pop_back();
@@ -173,6 +172,7 @@ private:
         const Routine *routine = nullptr;
         Scope *scope = nullptr; // where the routine was declared
         std::string label;
+        int ns = 0; // of the unit it is in
         std::vector<const Routine *> overloads;
         std::shared_ptr<const Unit> keep; // the tree stays while it runs
     };
@@ -184,7 +184,10 @@ private:
         scope.parent = parent;
         try {
             declare(block.decls, &scope);
-            return runStatements(block.body, &scope);
+            const Flow f = runStatements(block.body, &scope);
+            if (topOfFrame)
+                leaving(&scope);
+            return f;
         } catch (Raised &e) {
             for (const Handler &h : block.handlers)
                 if (handles(h, e, &scope)) {
@@ -193,12 +196,24 @@ private:
                     m_current.stack.clear();
                     const Flow f = runStatements(h.body, &scope);
                     m_current = saved;
+                    if (topOfFrame)
+                        leaving(&scope);
                     return f;
                 }
             if (topOfFrame)
                 addStackLine(e);
             throw;
         }
+    }
+
+    // A unit returns normally: the debugger may stop there, with the unit's variables still in scope.
+    void leaving(Scope *scope)
+    {
+        if (!debug)
+            return;
+        m_frames.back().scope = scope;
+        if (!debug->atReturn(m_frames, m_host))
+            raise(1013, "user requested cancel of current operation");
     }
 
     void addStackLine(Raised &e) const
@@ -260,17 +275,18 @@ private:
                         ":\n" + text);
     }
 
-    void tick(const Where &at)
+    void tick(const Where &at, Scope *scope, bool lineStart)
     {
         m_frames.back().line = at.line;
+        m_frames.back().scope = scope;
         m_column = at.column;
-        if (m_host.interrupted())
+        if (m_host.interrupted() || (debug && lineStart && !debug->atLine(m_frames, m_host)))
             raise(1013, "user requested cancel of current operation");
     }
 
     Flow loopTurn(const Stmt &s, Scope *scope, bool *stop)
     {
-        tick(s.at);
+        tick(s.at, scope, false);
         const Flow f = runStatements(s.body, scope);
         *stop = false;
         if (f == Flow::Exit && (m_flowLabel.empty() || m_flowLabel == s.label)) {
@@ -289,7 +305,7 @@ private:
 
     Flow run(const Stmt &s, Scope *scope)
     {
-        tick(s.at);
+        tick(s.at, scope, true);
         switch (s.kind) {
         case Stmt::Null:
             return Flow::Normal;
@@ -520,6 +536,12 @@ private:
                 v->type.base = "ANY"; // a column's type: the value keeps its SQL form
             return v;
         }
+        if (t.named.find('.') != std::string::npos) {
+            if (VarPtr made = builtinPackageType(t.named))
+                return made;
+            compileError("PLS-00302: component '" + t.named.substr(t.named.find('.') + 1) +
+                         "' must be declared");
+        }
         if (!t.named.empty()) {
             const Decl *d = findType(t.named, scope);
             if (!d)
@@ -704,6 +726,9 @@ private:
         }
         if (targetExpr.kind == Expr::Bind) {
             const size_t i = bindIndex(targetExpr.name);
+            if (i < bindRooms.size() && bindRooms[i] && !value.isNull() &&
+                asText(value).size() > bindRooms[i])
+                raise(valueError("character string buffer too small"));
             binds[i] = value;
             assignedBinds.insert(i);
             return;
@@ -772,6 +797,9 @@ private:
             if (r.bind) {
                 v = r.parts.size() > 1 ? rowValue(r.parts[0], r.parts[1]) : binds[bindIndex(r.parts[0])];
                 replace = true;
+            } else if (isSequenceValue(r.parts, scope)) {
+                v = sequenceValue(r.parts);
+                replace = true;
             } else if (!(r.parts.size() == 1 && columns.count(r.parts[0]))) {
                 replace = lookupValue(r.parts, scope, &v);
             }
@@ -783,6 +811,29 @@ private:
             at = r.offset + r.length;
         }
         return out + q.text.substr(at);
+    }
+
+    // SEQ.NEXTVAL, SEQ.CURRVAL, OWNER.SEQ.NEXTVAL: numbers of a sequence, not of a record.
+    bool isSequenceValue(const std::vector<std::string> &parts, Scope *scope)
+    {
+        return (parts.size() == 2 || parts.size() == 3) &&
+               (parts.back() == "NEXTVAL" || parts.back() == "CURRVAL") && !findVar(parts[0], scope);
+    }
+
+    Value sequenceValue(const std::vector<std::string> &parts)
+    {
+        const std::string owner = parts.size() == 3 ? parts[0] : m_host.currentSchema();
+        const std::string &name = parts[parts.size() - 2];
+        const std::string key = owner + "." + name;
+        if (parts.back() == "NEXTVAL") {
+            double next = 0;
+            if (Failure f = m_host.nextSequenceValue(owner, name, &next))
+                raise(f);
+            m_state.currval[key] = next;
+        } else if (!m_state.currval.count(key)) {
+            raise(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
+        }
+        return Value::num(m_state.currval[key]);
     }
 
     // The value a dotted name reads in PL/SQL (a variable, a record field, a package variable).
@@ -988,8 +1039,62 @@ private:
         compileError("PLS-00201: identifier '" + name + "' must be declared");
     }
 
+    // --- DBMS_DEBUG ---------------------------------------------------------------------------
+    class DebugCallArgs : public DebugArgs
+    {
+    public:
+        DebugCallArgs(Engine &engine, const Expr &call, Scope *scope)
+            : m_e(engine), m_call(call), m_scope(scope)
+        {
+        }
+        size_t count() const override { return m_call.kind == Expr::Call ? m_call.args.size() : 0; }
+        Value value(size_t i) override { return m_e.evaluate(*m_call.args[i], m_scope); }
+        Var *var(size_t i) override
+        {
+            const Expr &a = *m_call.args[i];
+            if (a.kind != Expr::Name || !a.args.empty() || !m_e.findVar(a.parts[0], m_scope))
+                return nullptr;
+            return m_e.target(a, m_scope);
+        }
+        void assign(size_t i, const Value &v) override
+        {
+            const Expr &a = *m_call.args[i];
+            if (a.kind != Expr::Name && a.kind != Expr::Bind && a.kind != Expr::Call)
+                m_e.compileError("PLS-00363: expression '' cannot be used as an assignment target");
+            m_e.assign(a, v, m_scope);
+        }
+
+    private:
+        Engine &m_e;
+        const Expr &m_call;
+        Scope *m_scope;
+    };
+
+    static bool debugPackage(const std::vector<std::string> &parts)
+    {
+        return (parts.size() == 2 && parts[0] == "DBMS_DEBUG") ||
+               (parts.size() == 3 && parts[0] == "SYS" && parts[1] == "DBMS_DEBUG");
+    }
+
+    Value debugCall(const Expr &e, Scope *scope, bool function)
+    {
+        Value result;
+        if (function && (e.kind != Expr::Call || e.args.empty()) &&
+            DebugSession::constant(e.parts.back(), &result))
+            return result;
+        DebugCallArgs args(*this, e, scope);
+        const std::string error = m_state.debug.call(e.parts.back(), function, args, m_host, &result);
+        if (!error.empty())
+            compileError(error);
+        return result;
+    }
+
     bool builtinProcedure(const std::string &name, const Expr &e, Scope *scope)
     {
+        if (debugPackage(e.parts)) {
+            debugCall(e, scope, false);
+            return true;
+        }
         OutputBuffer &out = m_host.output();
         const auto arg = [&](size_t i) { return i < e.args.size() ? evaluate(*e.args[i], scope) : Value{}; };
         if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT") {
@@ -1045,6 +1150,26 @@ private:
             assign(*e.args[1], Value::num(have ? 0 : 1), scope);
             return true;
         }
+        if (name == "DBMS_OUTPUT.GET_LINES") {
+            // GET_LINES(lines OUT CHARARR, numlines IN OUT): up to numlines lines, numbered from 1.
+            Var *lines =
+                e.args.size() == 2 && e.args[0]->kind == Expr::Name && findVar(e.args[0]->parts[0], scope)
+                    ? target(*e.args[0], scope)
+                    : nullptr;
+            if (!lines || lines->shape != Var::Table)
+                compileError("PLS-00306: wrong number or types of arguments in call to 'GET_LINES'");
+            const double wanted = std::max(0.0, std::round(number(arg(1))));
+            lines->elements.clear();
+            std::string line;
+            double count = 0;
+            while (count < wanted && out.takeLine(&line)) {
+                VarPtr item = lines->element->clone();
+                item->value = Value::str(line);
+                lines->elements[Key{++count, {}}] = item;
+            }
+            assign(*e.args[1], Value::num(count), scope);
+            return true;
+        }
         if (name == "RAISE_APPLICATION_ERROR") {
             if (e.args.size() < 2 || e.args.size() > 3)
                 raise(6550,
@@ -1076,6 +1201,7 @@ private:
                     c.overloads = it->second;
                     c.scope = s;
                     c.label = m_frames.back().label;
+                    c.ns = m_frames.back().ns;
                     return c;
                 }
                 if (s->package) {
@@ -1084,6 +1210,7 @@ private:
                         c.overloads = pit->second;
                         c.scope = &s->package->scope;
                         c.label = s->package->owner + "." + s->package->name;
+                        c.ns = 2;
                         return c;
                     }
                 }
@@ -1117,6 +1244,7 @@ private:
             c.routine = u.unit->routine.get();
             c.overloads = {c.routine};
             c.label = owner + "." + name;
+            c.ns = 1;
         }
         (void)at;
         return c;
@@ -1144,7 +1272,7 @@ private:
             slot->bodyDdl = body.lastDdl;
             slot->scope.package = slot.get();
             Package *p = slot.get();
-            m_frames.push_back({owner + "." + name, at.line});
+            m_frames.push_back({owner + "." + name, at.line, 2});
             try {
                 declare(p->spec->items, &p->scope);
                 if (p->body) {
@@ -1182,6 +1310,7 @@ private:
         c.overloads = it->second;
         c.scope = &p->scope;
         c.label = owner + "." + pkg;
+        c.ns = 2;
         c.keep = p->body ? p->body : p->spec;
         return c;
     }
@@ -1335,7 +1464,7 @@ private:
             params.vars[p.name] = v;
         }
         ++m_state.depth;
-        m_frames.push_back({callee.label, r.at.line});
+        m_frames.push_back({callee.label, r.at.line, callee.ns});
         const bool hadReturn = m_hasReturn;
         m_hasReturn = false;
         try {
@@ -1604,6 +1733,8 @@ private:
 
     Value callValue(const Expr &e, Scope *scope)
     {
+        if (debugPackage(e.parts))
+            return debugCall(e, scope, true);
         // An element or a method of an index-by table.
         if (VarPtr var = findVar(e.parts[0], scope); var && var->shape == Var::Table) {
             if (e.parts.size() == 2)
@@ -1682,8 +1813,9 @@ private:
                 raise(f);
             return Value::num(d);
         }
-        if (!sqlFunction(e.parts) &&
-            !(e.parts.size() == 2 && (e.parts[1] == "NEXTVAL" || e.parts[1] == "CURRVAL")))
+        if (isSequenceValue(e.parts, scope) && e.args.empty())
+            return sequenceValue(e.parts);
+        if (!sqlFunction(e.parts))
             compileError("PLS-00201: identifier '" + name + "' must be declared");
         std::string sql = "SELECT " + name;
         if (e.kind == Expr::Call && !e.args.empty()) {
@@ -1736,8 +1868,26 @@ Failure compileFailure(const std::vector<CompileError> &errors)
 
 } // namespace
 
+namespace {
+
+// A block that only talks to DBMS_DEBUG (DEBUG_OFF on the target) is not itself debugged.
+bool onlyDebugCalls(const Block &block)
+{
+    const auto debugCall = [](const Expr *e) {
+        return e && (e->kind == Expr::Call || e->kind == Expr::Name) && !e->parts.empty() &&
+               (e->parts[0] == "DBMS_DEBUG" || (e->parts.size() == 3 && e->parts[1] == "DBMS_DEBUG"));
+    };
+    for (const StmtPtr &s : block.body)
+        if (!(s->kind == Stmt::Call && debugCall(s->call.get())) &&
+            !(s->kind == Stmt::Assign && debugCall(s->value.get())))
+            return false;
+    return !block.body.empty();
+}
+
+} // namespace
+
 BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
-                      const std::vector<Value> &binds)
+                      const std::vector<Value> &binds, const std::vector<size_t> &rooms)
 {
     BlockOutcome outcome;
     Parsed parsed = parseBlock(text);
@@ -1751,13 +1901,23 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
     engine.bindNames = blockBinds(text);
     engine.binds = binds;
     engine.binds.resize(std::max(binds.size(), engine.bindNames.size()));
+    engine.bindRooms = rooms;
     state.impl().depth = 0;
+    DebugSession &debug = state.impl().debug;
+    if (debug.debugging() && !onlyDebugCalls(*parsed.unit->block)) {
+        engine.debug = &debug;
+        debug.runStarts();
+    }
     try {
         engine.runAnonymous(*parsed.unit->block);
     } catch (const Raised &e) {
+        if (engine.debug)
+            debug.runEnds();
         outcome.error = {e.code, wholeText(e)};
         return outcome;
     }
+    if (engine.debug)
+        debug.runEnds();
     for (size_t i : engine.assignedBinds)
         outcome.outBinds.push_back({static_cast<uint32_t>(i + 1), engine.binds[i]});
     return outcome;

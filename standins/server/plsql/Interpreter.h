@@ -33,9 +33,10 @@ struct BlockOutcome
     std::vector<std::pair<uint32_t, Value>> outBinds; // the binds the block assigned, by position
 };
 
-// Runs the text of an anonymous block; binds are numbered by their first appearance (from 1).
+// Runs the text of an anonymous block; binds are numbered by their first appearance (from 1). A text
+// assigned to a bind longer than its room (0: any) fails as the client's buffer is too small.
 BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
-                      const std::vector<Value> &binds);
+                      const std::vector<Value> &binds, const std::vector<size_t> &rooms = {});
 
 // Calls a stored function (owner.name, or a package member owner.package.name) with IN arguments, as
 // SQL does; `fromSql` refuses DML inside (ORA-14551).

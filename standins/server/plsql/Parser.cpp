@@ -187,7 +187,10 @@ private:
             return r;
         }
         if (parts.size() > 1) {
-            r.named = parts.back(); // a schema-level type: an object type (not run here)
+            // A built-in package's type, or a schema-level type: an object type (not run here).
+            const std::string &package = parts[parts.size() - 2];
+            r.named = package == "DBMS_DEBUG" || package == "DBMS_OUTPUT" ? package + "." + parts.back()
+                                                                          : parts.back();
             return r;
         }
         static const std::set<std::string> scalars = {

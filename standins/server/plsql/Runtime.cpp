@@ -1,5 +1,7 @@
 #include "standins/server/plsql/Runtime.h"
 
+#include "standins/server/plsql/Debugger.h"
+
 #include <cstdio>
 
 namespace plsql {
@@ -12,6 +14,19 @@ VarPtr Var::clone() const
     for (auto &[key, item] : v->elements)
         item = item->clone();
     return v;
+}
+
+VarPtr builtinPackageType(const std::string &name)
+{
+    if (name.rfind("DBMS_DEBUG.", 0) == 0)
+        return DebugSession::makeType(name.substr(11));
+    if (name != "DBMS_OUTPUT.CHARARR")
+        return nullptr;
+    auto table = std::make_shared<Var>();
+    table->shape = Var::Table;
+    table->element = std::make_shared<Var>();
+    table->element->type.length = 32767;
+    return table;
 }
 
 int predefinedException(const std::string &name)

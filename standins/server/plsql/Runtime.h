@@ -84,6 +84,10 @@ struct Package
     bool ready = false;
 };
 
+// A variable of a built-in package's type ("DBMS_OUTPUT.CHARARR", "DBMS_DEBUG.RUNTIME_INFO"); null for
+// a name that is none.
+VarPtr builtinPackageType(const std::string &name);
+
 // The code of a predefined exception name (0: not one).
 int predefinedException(const std::string &name);
 // "ORA-nnnnn: message" for the errors the engine raises itself.
