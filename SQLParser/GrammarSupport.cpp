@@ -2,6 +2,7 @@
 
 #include "Common/AntlrTextRange.h"
 #include "Common/CustomAntlrApiFuncs.h"
+#include "SQLParser/KParser.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,19 @@ ANTLR3_UINT32 offset(pANTLR3_PARSER parser, ANTLR3_MARKER marker)
 bool inSet(pANTLR3_BITSET set, ANTLR3_UINT32 type)
 {
     return type != kEof && set->isMember(set, type);
+}
+
+// What may go on with a word: an ASCII word character or any non-ASCII byte.
+bool isIdentifierChar(ANTLR3_UINT8 c)
+{
+    return c >= 0x80 || c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z');
+}
+
+void consumeIdentifierChars(pANTLR3_LEXER lexer)
+{
+    while (kgsLexNext(lexer) < kgsLexEnd(lexer) && isIdentifierChar(*kgsLexNext(lexer)))
+        kgsLexConsume(lexer);
 }
 
 } // namespace
@@ -153,14 +167,15 @@ void kgsSkipUntil(pANTLR3_PARSER parser, pANTLR3_BITSET stop)
         consume(parser);
 }
 
-void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon)
+void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon,
+                          ANTLR3_UINT32 alsoStop)
 {
     pANTLR3_COMMON_TOKEN matched = lt(parser, -1);
     if (matched && matched->getType(matched) == semicolon) {
         tokens(parser)->rewind(tokens(parser), mark);
         return;
     }
-    while (!atEnd(parser) && la1(parser) != semicolon)
+    while (!atEnd(parser) && la1(parser) != semicolon && (alsoStop == 0 || la1(parser) != alsoStop))
         consume(parser);
 }
 
@@ -189,6 +204,29 @@ void kgsReportOnly(pANTLR3_PARSER parser)
     if (kgsFailWhileTrying(parser))
         return;
     parser->rec->reportError(parser->rec);
+}
+
+int kgsLexVersionAtLeast(pANTLR3_LEXER lexer, int version)
+{
+    const auto *engine = static_cast<KParser *>(lexer->rec->state->userp);
+    return engine && engine->getVersion() >= version;
+}
+
+int kgsWordGoesOn(pANTLR3_LEXER lexer)
+{
+    if (kgsLexNext(lexer) >= kgsLexEnd(lexer) || !isIdentifierChar(*kgsLexNext(lexer)))
+        return 0;
+    consumeIdentifierChars(lexer);
+    return 1;
+}
+
+int kgsNonAsciiWord(pANTLR3_LEXER lexer)
+{
+    const ANTLR3_UINT8 *taken = kgsLexNext(lexer) - 1;
+    if (*taken < 0x80)
+        return 0;
+    consumeIdentifierChars(lexer);
+    return 1;
 }
 
 const ANTLR3_UINT8 *kgsLexNext(pANTLR3_LEXER lexer)

@@ -50,8 +50,9 @@ ANTLR3_BOOLEAN kgsTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *c
 // none goes past the end of the input.
 void kgsSkipUntil(pANTLR3_PARSER parser, pANTLR3_BITSET stop);
 // A statement no rule covers, after its first token was consumed from mark: back to the mark when that
-// token was the semicolon, else up to the next semicolon.
-void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon);
+// token was the semicolon, else up to the next semicolon (or the token of type alsoStop; 0: none).
+void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon,
+                          ANTLR3_UINT32 alsoStop);
 
 // While a trial parse runs, a raised error only marks the attempt failed: true then.
 int kgsFailWhileTrying(pANTLR3_PARSER parser);
@@ -60,6 +61,13 @@ int kgsFailWhileTrying(pANTLR3_PARSER parser);
 void kgsRecoverPass(pANTLR3_PARSER parser, pANTLR3_BITSET stop);
 // Reports the pending error and leaves it pending for the callers.
 void kgsReportOnly(pANTLR3_PARSER parser);
+
+// Lexer: whether the engine's server version is at least version (no engine: never).
+int kgsLexVersionAtLeast(pANTLR3_LEXER lexer, int version);
+// After a word of ASCII word characters: true when non-ASCII characters go on with it (then consumed).
+int kgsWordGoesOn(pANTLR3_LEXER lexer);
+// After a character no other rule takes: true when it began a non-ASCII word (then consumed).
+int kgsNonAsciiWord(pANTLR3_LEXER lexer);
 
 // Lexer: the character at the look-ahead position and the end of the text.
 const ANTLR3_UINT8 *kgsLexNext(pANTLR3_LEXER lexer);

@@ -19,18 +19,6 @@ KParser *engineOf(pANTLR3_LEXER lexer)
     return static_cast<KParser *>(lexer->rec->state->userp);
 }
 
-bool isIdentifierChar(ANTLR3_UINT8 c)
-{
-    return c >= 0x80 || c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z');
-}
-
-void consumeIdentifierChars(pANTLR3_LEXER lexer)
-{
-    while (kgsLexNext(lexer) < kgsLexEnd(lexer) && isIdentifierChar(*kgsLexNext(lexer)))
-        kgsLexConsume(lexer);
-}
-
 // clang-format off
 constexpr int kOperators[] = {
     EQUAL, ASTERISK, PLUS, MINUS, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, LESS, GREATER,
@@ -231,30 +219,13 @@ pANTLR3_BITSET elementStopSet()
 
 extern "C" {
 
-int myVersionAtLeast(pANTLR3_LEXER lexer, int version)
-{
-    KParser *engine = engineOf(lexer);
-    return engine && engine->getVersion() >= version;
-}
-
 ANTLR3_UINT32 myWordType(pANTLR3_LEXER lexer)
 {
     const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
     const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
-    if (kgsLexNext(lexer) < kgsLexEnd(lexer) && isIdentifierChar(*kgsLexNext(lexer))) {
-        consumeIdentifierChars(lexer);
+    if (kgsWordGoesOn(lexer))
         return IDENT;
-    }
     return is_reserved_word(engineOf(lexer), word.c_str()) ? RESERVED : IDENT;
-}
-
-int myNonAsciiWord(pANTLR3_LEXER lexer)
-{
-    const ANTLR3_UINT8 *taken = kgsLexNext(lexer) - 1;
-    if (*taken < 0x80)
-        return 0;
-    consumeIdentifierChars(lexer);
-    return 1;
 }
 
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)

@@ -16,13 +16,9 @@ extern "C" {
 // The names of the 184 token types by number (defined by the generated parser).
 extern pANTLR3_UINT8 MySQLParserTokenNames[];
 
-// Lexer: whether the engine's server version is at least version (no engine: never).
-int myVersionAtLeast(pANTLR3_LEXER lexer, int version);
 // The type of the word just matched: IDENT when non-ASCII characters go on (then consumed), RESERVED
 // when the engine lists the word as reserved for its version, else IDENT.
 ANTLR3_UINT32 myWordType(pANTLR3_LEXER lexer);
-// After a character no other rule takes: true when it began a non-ASCII word (then consumed).
-int myNonAsciiWord(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum MyTokenClass {
