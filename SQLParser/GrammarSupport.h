@@ -36,6 +36,31 @@ void kgsSetFlag(pANTLR3_BASE_TREE scope, int flag);
 // empty: ask the parent).
 int kgsHasNodes(pANTLR3_BASE_TREE tree);
 
+// What the last look for a parenthesised query found: the token indexes of a run of LPAREN (none: first
+// past last) and whether the query's first token follows it. Nested parentheses ask at every level; one
+// scan answers for the whole run. Kept in the parser's context, for one parse.
+struct KgsQueryRun
+{
+    ANTLR3_INT64 first;
+    ANTLR3_INT64 last;
+    int query;
+};
+void kgsForgetQueryRun(struct KgsQueryRun *run);
+// Whether one or more LPAREN and then a token of type open1 or open2 (0: none) follow from LA(k).
+int kgsQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k, ANTLR3_UINT32 lparen,
+                  ANTLR3_UINT32 open1, ANTLR3_UINT32 open2);
+
+// Names ahead: the position after the qualifiers (a qualifier token then period, repeated) that begin at
+// LA(k); and whether a call's head comes next: a reserved word, or a name after such qualifiers, with
+// lparen right after it and no hidden token between them.
+ANTLR3_INT32 kgsAfterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k, int (*isQualifier)(ANTLR3_UINT32 type),
+                                ANTLR3_UINT32 period);
+int kgsCallHeadAhead(pANTLR3_PARSER parser, int (*isQualifier)(ANTLR3_UINT32 type),
+                     int (*isName)(ANTLR3_UINT32 type), ANTLR3_UINT32 reserved, ANTLR3_UINT32 lparen,
+                     ANTLR3_UINT32 period);
+// Whether the token is the word ANY or SOME, in any letter case.
+int kgsAnyOrSome(pANTLR3_COMMON_TOKEN token);
+
 // Whether the stack has grown from base to here past what a parse may use (3 MiB, well inside the
 // 8 MiB of a thread's stack also in the sanitizer builds).
 int kgsTooDeep(const char *base, const char *here);

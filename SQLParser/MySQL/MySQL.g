@@ -29,12 +29,12 @@ options {
 // Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
     const char *stackBase;
-    struct MyQueryRun queryRun;
+    struct KgsQueryRun queryRun;
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
-    myForgetQueryRun(&ctx->queryRun);
+    kgsForgetQueryRun(&ctx->queryRun);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.

@@ -30,10 +30,13 @@ options {
 // Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
     const char *stackBase;
+    int caseEnds; // inside a CASE, outside any parentheses of its own: END closes its expressions
+    struct KgsQueryRun queryRun;
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+    kgsForgetQueryRun(&ctx->queryRun);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -130,7 +133,90 @@ static void attemptDelete(void *c)
     PG_WORD("DELETE");
 }
 
+static void attemptSelectOpt(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->select_opt(ctx));
+}
+static void attemptSelectExpr(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->select_expr(ctx));
+}
+// The whole list after SELECT, an item after a comma tried whenever one can begin there.
+static void attemptSelectList(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (LA(1) == KEY_ALL || LA(1) == KEY_DISTINCT)
+        PG_STEP(ctx->select_opt(ctx));
+    PG_STEP(ctx->select_expr(ctx));
+    while (LA(1) == COMMA) {
+        CONSUME();
+        if (PG_IN(ITEM_START, LA(1)) || LA(1) == KEY_WITH)
+            PG_STEP(ctx->select_expr(ctx));
+    }
+}
+static void attemptColumnRef(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->column_ref(ctx));
+}
+static void attemptAlias(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->alias(ctx));
+}
+static void attemptLimitClause(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->limit_clause(ctx));
+}
+// One further step of an expression: an optional operator, then an element.
+static void attemptOperStep(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (PG_IN(OPERATOR, LA(1)))
+        PG_STEP(ctx->expr_oper(ctx));
+    PG_STEP(ctx->expr_elem(ctx));
+}
+static void attemptExpr(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->expr(ctx));
+}
+static void attemptElseExpr(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_ELSE);
+    PG_STEP(ctx->expr(ctx));
+}
+static void attemptThenExpr(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_THEN);
+    PG_STEP(ctx->expr(ctx));
+}
+
 #define PG_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
+// An alias comes next: AS or a name, WITH only when a whole alias parses from it.
+#define PG_ALIAS_AHEAD() (PG_IN(ALIAS_START, LA(1)) || (LA(1) == KEY_WITH && PG_TRY_(Alias)))
+// Sets ctx->caseEnds for the rule, restored however it returns.
+#define PG_CASE_ENDS(value)                                                                                \
+    struct PgFlagScope caseEndsScope __attribute__((cleanup(pgRestoreFlag))) = pgSetFlag(&ctx->caseEnds, (value))
+
+// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
+// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
+#define PG_DEPTH_GUARD()                                                                                   \
+    do {                                                                                                   \
+        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+            if (BACKTRACKING > 0)                                                                          \
+                FAILEDFLAG = ANTLR3_TRUE;                                                                  \
+            else                                                                                           \
+                kgsSkipToEnd(PARSER);                                                                      \
+            retval.tree = NULL;                                                                            \
+            return retval;                                                                                 \
+        }                                                                                                  \
+    } while (0)
 
 // No alternative of a choice holds: a trial fails at once; a real parse records the error, which the rule
 // handles after the next element (gated predicates that all fail would let the enclosing choice pass the
@@ -252,9 +338,305 @@ options { memoize = true; }
       ->
     ;
 
+
+// ---------------------------------------------------------------------------------------------------
+// Queries: simple queries joined by set operators; each query and block has a range node as its first
+// child. The operators and a trailing LIMIT leave no node.
+
 select_statement
 options { memoize = true; }
-    : . { pgSkipTo(PARSER, PG_STOP_STATEMENT); } -> COLLECTED_SELECT_STATEMENT
+@init {
+    PG_DEPTH_GUARD();
+    PG_CASE_ENDS(0);
+    ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      select_statement_one ( {PG_IN(SET_OPERATOR, LA(1))}?=> union_opt select_statement_one )*
+      ( {LA(1) == KEY_LIMIT || LA(1) == KEY_OFFSET}?=> limit_clause )?
+      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause? select_statement_one+)
+    ;
+
+select_statement_one
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = 0; }
+    : {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> LPAREN select_statement RPAREN -> select_statement
+    | {LA(1) == KEY_SELECT}?=> { if (PG_LIVE) begin = kgsNextStart(PARSER); }
+      select_clause
+      ( {LA(1) == KEY_FROM}?=> from_clause
+        ( {LA(1) == KEY_WHERE}?=> where_clause )?
+        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+        ( {LA(1) == KEY_HAVING}?=> having_clause )?
+        ( {LA(1) == KEY_WINDOW}?=> window_clause )?
+      )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {pgLimitAhead(PARSER) && PG_TRY_(LimitClause)}?=> limit_clause )?
+      ( {LA(1) == KEY_FOR && LA(2) == IDENT}?=> for_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
+           group_by_clause? having_clause? window_clause? order_by_clause? limit_clause? for_clause?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_BLOCK);
+        pgRecoverPass(PARSER, PG_STOP_BLOCK);
+    }
+
+union_opt
+options { memoize = true; }
+    : ( KEY_UNION | KEY_INTERSECT | KEY_EXCEPT )
+      ( {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {LA(1) == KEY_SELECT || LA(1) == LPAREN}?=> { }
+      )
+    ;
+
+// The clauses after the select list pass over their tokens for now, each giving its keyword's node.
+
+with_clause
+options { memoize = true; }
+    : KEY_WITH { pgSkipToQuery(PARSER); }
+    ;
+
+from_clause
+options { memoize = true; }
+    : KEY_FROM { pgSkipClause(PARSER); }
+    ;
+
+where_clause
+options { memoize = true; }
+    : KEY_WHERE { pgSkipClause(PARSER); }
+    ;
+
+group_by_clause
+options { memoize = true; }
+    : KEY_GROUP { pgSkipClause(PARSER); }
+    ;
+
+having_clause
+options { memoize = true; }
+    : KEY_HAVING { pgSkipClause(PARSER); }
+    ;
+
+window_clause
+options { memoize = true; }
+    : KEY_WINDOW { pgSkipClause(PARSER); }
+    ;
+
+order_by_clause
+options { memoize = true; }
+    : KEY_ORDER { pgSkipClause(PARSER); }
+    ;
+
+limit_clause
+options { memoize = true; }
+    : ( KEY_LIMIT | KEY_OFFSET ) { pgSkipLimitClause(PARSER); }
+    ;
+
+for_clause
+options { memoize = true; }
+    : KEY_FOR { pgSkipClause(PARSER); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Select list: optional, a trailing comma and empty items accepted.
+
+select_clause
+options { memoize = true; }
+    : KEY_SELECT^
+      ( {LA(1) == KEY_DISTINCT || PG_IN(ITEM_START, LA(1)) || (LA(1) == KEY_WITH && PG_TRY_(SelectList))}?=>
+        ( {LA(1) == KEY_DISTINCT || (LA(1) == KEY_ALL && PG_TRY_(SelectOpt))}?=> select_opt )?
+        // Options with no item after them are a bare clause, as a bare SELECT: FROM stays for the block.
+        ( {PG_IN(ITEM_START, LA(1)) || (LA(1) == KEY_WITH && PG_TRY_(SelectExpr))}?=> select_expr )?
+        ( {LA(1) == COMMA}?=> COMMA!
+          ( {PG_IN(ITEM_START, LA(1)) || (LA(1) == KEY_WITH && PG_TRY_(SelectExpr))}?=> select_expr )?
+        )*
+      )?
+    ;
+
+select_opt
+options { memoize = true; }
+    : ( KEY_ALL | KEY_DISTINCT ) ( {LA(1) == KEY_ON}?=> KEY_ON LPAREN expr_list RPAREN )?
+    ;
+
+// A column (with its alias) or a star when the whole column reference parses, a parenthesised query,
+// else an expression; then the next token must be one that may follow an item.
+select_expr
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {PG_IN(COLUMN_START, LA(1)) && PG_TRY_(ColumnRef)}?=> column_ref
+      | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {PG_IN(EXPR_REF_START, LA(1))}?=> expr_ref
+      )
+      {PG_IN(SELECT_EXPR_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_ITEM);
+        pgRecoverPass(PARSER, PG_STOP_ITEM2);
+    }
+
+column_ref
+options { memoize = true; }
+    : {pgColumnForm(PARSER) == PG_COLUMN_NAME}?=>
+      ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? col_array ( {PG_ALIAS_AHEAD()}?=> alias )?
+      -> ^(COLUMN ^(NAME col_array) ^(PARENT parent?) ^(ALIAS alias?))
+    | {pgColumnForm(PARSER) == PG_COLUMN_STAR}?=> ( {PG_IN(IDENTIFIER, LA(1))}?=> parent )? ASTERISK
+      -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
+    ;
+
+subquery_ref
+options { memoize = true; }
+    : LPAREN select_statement RPAREN ( {PG_ALIAS_AHEAD()}?=> alias )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Expressions: no precedence; elements and operators in source order, closed by a range node.
+
+expr_ref
+options { memoize = true; }
+@init { int aliased = 0; }
+    : e=expr ( {PG_ALIAS_AHEAD()}?=> alias { aliased = 1; } )?
+      { if (PG_LIVE && !aliased) kgsSetFlag($e.scopeNode, $e.implicitAlias); }
+      -> ^(EXPRESSION expr ^(ALIAS alias?))
+    ;
+
+expr returns [int implicitAlias, pANTLR3_BASE_TREE scopeNode]
+options { memoize = true; }
+@init {
+    ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
+    $implicitAlias = 0;
+    $scopeNode = NULL;
+}
+    : l=expr_oper_list
+      {
+          if (PG_LIVE && kgsHasNodes(root_0)) {
+              $scopeNode = kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin);
+              $implicitAlias = $l.implicitAlias;
+              ADAPTOR->addChild(ADAPTOR, root_0, $scopeNode);
+          }
+      }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+// Another step is taken only when an optional operator and a whole element parse; the flag tells
+// whether the last element followed the one before it with no operator and no reserved word between.
+expr_oper_list returns [int implicitAlias]
+options { memoize = true; }
+@init { int hadOper = 0; $implicitAlias = 0; }
+    : expr_elem
+      ( {PG_IN(STEP_START, LA(1)) && PG_TRY_(OperStep)}?=>
+        ( {PG_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
+        expr_elem
+        {
+            if (PG_LIVE) {
+                pANTLR3_COMMON_TOKEN before = LT(-2);
+                $implicitAlias = (hadOper || (before != NULL && before->getType(before) == RESERVED)) ? 0 : 1;
+            }
+            hadOper = 0;
+        }
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+expr_list
+options { memoize = true; }
+@init {
+    PG_CASE_ENDS(0);
+    ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : expr ( {LA(1) == COMMA}?=> COMMA! expr )*
+      { if (PG_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
+    ;
+
+expr_oper
+options { memoize = true; }
+    : PLUS | MINUS | ASTERISK | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS
+    | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | COLON COLON
+    ;
+
+// CAST reads its operand as an expression and passes over the type's words, modifiers and subscripts.
+expr_elem
+options { memoize = true; }
+@init { PG_DEPTH_GUARD(); }
+    : {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_SIGN}?=> ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_QUERY}?=> LPAREN select_statement RPAREN -> select_statement
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_PAREN}?=> LPAREN expr_list RPAREN
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_QUANTIFIED_QUERY}?=>
+      ( {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS
+      | {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {LA(1) == IDENT}?=> IDENT
+      )
+      LPAREN select_statement RPAREN -> select_statement
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_IN_QUERY}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN
+      -> select_statement
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_IN_LIST}?=> KEY_NOT? KEY_IN LPAREN expr_list RPAREN
+      -> ^(IN_EXPR_LIST expr_list)
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_CALL}?=> func_ref
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_CASE}?=> case_expr
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_NAME}?=>
+      ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? col_array -> ^(NAME col_array) ^(PARENT parent?)
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_STAR}?=> ( {PG_IN(IDENTIFIER, LA(1))}?=> parent )? ASTERISK
+      -> ASTERISK
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_QUALIFIERS}?=> parent -> ^(PARENT parent)
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_CAST}?=>
+      KEY_CAST LPAREN! expr KEY_AS! name! { pgSkipToCastEnd(PARSER); } RPAREN!
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_STRINGS}?=> STRING ( {LA(1) == STRING}?=> STRING )*
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_INTEGER}?=> INTEGER
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_FLOAT}?=> FLOAT
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_NOT}?=> KEY_NOT
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_DEFAULT}?=> KEY_DEFAULT
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_OR}?=> KEY_OR
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_RESERVED}?=> RESERVED ( {LA(1) == RESERVED}?=> RESERVED )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverElement(PARSER);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// CASE expressions: the CASE and WHEN tokens carry their construct's range. Inside them END closes the
+// operand, the conditions and the results, and is the CASE's own.
+
+case_expr
+options { memoize = true; }
+@init {
+    PG_DEPTH_GUARD();
+    PG_CASE_ENDS(1);
+}
+    : c=KEY_CASE^ { if (PG_LIVE) kgsSetOpenRange($c, kgsStartOf(PARSER, $c)); }
+      ( {PG_IN(ELEM_START, LA(1)) && PG_TRY_(Expr)}?=> expr )?
+      ( {LA(1) == KEY_WHEN}?=> case_expr_when )*
+      ( {LA(1) == KEY_ELSE && PG_TRY_(ElseExpr)}?=> KEY_ELSE expr )?
+      ( {LA(1) == KEY_END}?=> KEY_END! )?
+      { if (PG_LIVE) kgsSetRangeEnd($c, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_CASE);
+        pgRecoverPass(PARSER, PG_STOP_CASE2);
+    }
+
+case_expr_when
+options { memoize = true; }
+    : w=KEY_WHEN^ { if (PG_LIVE) kgsSetOpenRange($w, kgsStartOf(PARSER, $w)); }
+      expr
+      ( {LA(1) == KEY_THEN && PG_TRY_(ThenExpr)}?=> KEY_THEN expr )?
+      { if (PG_LIVE) kgsSetRangeEnd($w, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_CASE);
+        pgRecoverPass(PARSER, PG_STOP_CASE2);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Function calls: the name and its balanced argument list are read over for now and leave no node.
+
+func_ref
+options { memoize = true; }
+    : ( {LA(1) == RESERVED}?=> RESERVED
+      | ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      )
+      { pgSkipParenthesised(PARSER); }
+      ->
     ;
 
 // ---------------------------------------------------------------------------------------------------

@@ -49,7 +49,8 @@ TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees, ::testing::Values("statements.txt", "names.txt"));
+INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees,
+                         ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt"));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(PostgreSQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
@@ -110,7 +111,8 @@ TEST(PostgreSQLNames, IdentifierTakesItsFourteenTokensOnly)
     }
 }
 
-// Nesting far deeper than any script, on an 8 MiB stack as the editor's parse thread has.
+// Nesting far deeper than any script (parentheses, subqueries, CASEs, signs), on an 8 MiB stack as the
+// editor's parse thread has.
 TEST(PostgreSQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
     auto repeat = [](const std::string &s, int n) {
@@ -123,6 +125,11 @@ TEST(PostgreSQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
         repeat("(", 10000) + "SELECT 1" + repeat(")", 10000),
         "SELECT " + repeat("(", 10000) + "1" + repeat(")", 10000),
         repeat("(", 10000) + "1" + repeat(")", 10000) + "; SELECT 1",
+        "SELECT " + repeat("(SELECT ", 1000) + "1" + repeat(")", 1000),
+        "SELECT a = " + repeat("ANY (SELECT a FROM t WHERE ", 1000) + "1" + repeat(")", 1000),
+        "SELECT " + repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000),
+        "SELECT " + repeat("CASE ", 1000) + "1" + repeat(" END", 1000),
+        "SELECT " + repeat("-", 10000) + "1",
     };
     auto engine = engineAt(kParserDefaultVersion);
     for (const std::string &text : texts) {

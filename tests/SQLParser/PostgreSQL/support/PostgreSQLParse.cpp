@@ -72,6 +72,7 @@ std::string lexDump(const std::string &text, KParser *engine)
 Entry entryNamed(const std::string &rowName)
 {
     static const std::map<std::string, Entry> entries = {{"statement", Entry::Statement},
+                                                         {"select_statement", Entry::SelectStatement},
                                                          {"create_view_statement", Entry::CreateView},
                                                          {"name", Entry::Name},
                                                          {"col_array", Entry::ColArray},
@@ -101,6 +102,9 @@ PostgreSQLParse::PostgreSQLParse(const std::string &source, KParser *engine, Ent
         break;
     case Entry::Statement:
         take(pg->statement(pg), root, first, last);
+        break;
+    case Entry::SelectStatement:
+        take(pg->select_statement(pg), root, first, last);
         break;
     case Entry::CreateView:
         take(pg->create_view_statement(pg), root, first, last);

@@ -26,7 +26,17 @@ std::unique_ptr<KParser> engineAt(int version);
 std::string lexDump(const std::string &text, KParser *engine);
 
 // The rule a parse starts from: the entry rule, or one rule called alone through the parser's context.
-enum class Entry { Statements, Statement, CreateView, Name, ColArray, Parent, Alias, Identifier };
+enum class Entry {
+    Statements,
+    Statement,
+    SelectStatement,
+    CreateView,
+    Name,
+    ColArray,
+    Parent,
+    Alias,
+    Identifier
+};
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
 
