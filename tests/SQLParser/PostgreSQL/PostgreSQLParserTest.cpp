@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,5 +140,57 @@ TEST(PostgreSQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
             tree = parse.tree() != nullptr;
         });
         EXPECT_TRUE(tree) << text.substr(0, 40);
+    }
+}
+
+// The start sets and follow lists the decisions and checks read, each exactly: every type of the
+// vocabulary and the end of input is a member when the list names it and not otherwise.
+TEST(PostgreSQLTokenClasses, EachClassHoldsExactlyItsList)
+{
+    const std::vector<ANTLR3_UINT32> identifiers = {
+        IDENT,       KEY_FUNCTION, KEY_BEGIN,  KEY_END, KEY_IF,     KEY_ELSEIF, KEY_WHILE,
+        KEY_DECLARE, KEY_WITH,     KEY_INSERT, KEY_BY,  KEY_EXISTS, KEY_DO,     KEY_UNTIL};
+    auto with = [&](std::vector<ANTLR3_UINT32> list) {
+        list.insert(list.end(), identifiers.begin(), identifiers.end());
+        return list;
+    };
+    const ANTLR3_UINT32 eof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    struct Row
+    {
+        PgTokenClass tokenClass;
+        std::vector<ANTLR3_UINT32> members;
+    } rows[] = {
+        {PG_IDENTIFIER, identifiers},
+        {PG_ELEM_START, with({PLUS, MINUS, EXCLAMATION, BIT_NOT, LPAREN, KEY_NOT, KEY_ALL, KEY_IN, RESERVED,
+                              KEY_CASE, ASTERISK, KEY_CAST, STRING, INTEGER, FLOAT, KEY_DEFAULT, KEY_OR})},
+        {PG_ITEM_START,
+         {KEY_ALL,      KEY_IN,   KEY_CASE,   KEY_OR,    KEY_NOT, KEY_DEFAULT, KEY_CAST,   IDENT,
+          KEY_FUNCTION, STRING,   LPAREN,     KEY_BEGIN, KEY_END, KEY_IF,      KEY_ELSEIF, KEY_WHILE,
+          KEY_DECLARE,  RESERVED, KEY_INSERT, ASTERISK,  KEY_BY,  INTEGER,     PLUS,       MINUS,
+          EXCLAMATION,  BIT_NOT,  KEY_EXISTS, FLOAT,     KEY_DO,  KEY_UNTIL}},
+        {PG_COLUMN_START, with({ASTERISK})},
+        {PG_SELECT_EXPR_FOLLOW,
+         {COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_OFFSET, KEY_FOR,
+          RPAREN, SEMICOLON, KEY_RETURNING, eof}},
+        {PG_COLUMN_FOLLOW,
+         with({eof, KEY_FROM, KEY_AS, KEY_FOR, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT,
+               KEY_EXCEPT, SEMICOLON, COMMA, RPAREN, KEY_LOOP, KEY_RETURNING, ARRAY})},
+        {PG_OPERATOR,
+         {PLUS,  MINUS, ASTERISK, SOLIDUS,    PERCENT,       BIT_AND,   BIT_OR,     BIT_XOR, AND,    OR,
+          EQUAL, LESS,  GREATER,  LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT,  RSHIFT, COLON}},
+        {PG_STEP_START,
+         with({PLUS,          MINUS,     ASTERISK,   SOLIDUS, PERCENT,     BIT_AND,  BIT_OR,
+               BIT_XOR,       AND,       OR,         EQUAL,   LESS,        GREATER,  LESS_EQUAL,
+               GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT,  RSHIFT,      COLON,    EXCLAMATION,
+               BIT_NOT,       LPAREN,    KEY_NOT,    KEY_ALL, KEY_IN,      RESERVED, KEY_CASE,
+               KEY_CAST,      STRING,    INTEGER,    FLOAT,   KEY_DEFAULT, KEY_OR})},
+        {PG_SET_OPERATOR, {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT}},
+    };
+    for (const Row &row : rows) {
+        for (ANTLR3_UINT32 type = 0; type <= 159; ++type) {
+            const ANTLR3_UINT32 t = type == 159 ? eof : type;
+            const bool listed = std::find(row.members.begin(), row.members.end(), t) != row.members.end();
+            EXPECT_EQ(pgIs(row.tokenClass, t) != 0, listed) << "class " << row.tokenClass << " type " << t;
+        }
     }
 }
