@@ -1,0 +1,855 @@
+// PostgreSQL: tokens (keywords gated by server version, reserved words by the engine's list, dollar
+// quotes, whitespace and comments on the hidden channel) and syntax trees for the code model's walker.
+// The statement dispatch chooses by the first tokens; statements the grammar does not describe are
+// passed over. Errors are never shown: every rule recovers and returns the tree built so far.
+grammar PostgreSQL;
+
+options {
+    language = C;
+    tokenVocab = PostgreSQLVocab;
+    output = AST;
+    ASTLabelType = pANTLR3_BASE_TREE;
+}
+
+@lexer::includes {
+#include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
+}
+
+@lexer::apifuncs {
+    RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+}
+
+@parser::includes {
+#include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
+#define PG_IN(tokenClass, type) pgIs(PG_##tokenClass, (type))
+#define PG_LIVE (BACKTRACKING == 0)
+// No failed predicate is pending: the statement heads build their root only then.
+#define PG_OK (!HASEXCEPTION())
+}
+
+// Where the parse's stack began, for the nesting guard of the recursive rules.
+@parser::context {
+    const char *stackBase;
+    int caseEnds; // inside a CASE, outside any parentheses of its own: END closes its expressions
+    struct KgsQueryRun queryRun;
+}
+
+@parser::apifuncs {
+    RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+    kgsForgetQueryRun(&ctx->queryRun);
+}
+
+// A failed rule keeps the tree it built: report, recover, no error node.
+@parser::rulecatch {
+    if (HASEXCEPTION()) {
+        if (!kgsFailWhileTrying(PARSER)) {
+            PREPORTERROR();
+            PRECOVER();
+        }
+    }
+}
+
+// Trial parses: what a syntactic predicate does, called from the gated predicates so that each decision
+// tries exactly the fragment its rule names (the tool would drop a syntactic predicate that a gated one
+// makes look unneeded). Rules a trial enters answer from the memo table when tried again at a token.
+@parser::members {
+#define PG_STEP(call) do { call; if (FAILEDFLAG || HASEXCEPTION()) return; } while (0)
+#define PG_TOKEN(type) do { if (LA(1) != (type)) { FAILEDFLAG = ANTLR3_TRUE; return; } CONSUME(); } while (0)
+#define PG_WORD(word) do { if (!pgWordAt(PARSER, 1, (word))) { FAILEDFLAG = ANTLR3_TRUE; return; } CONSUME(); } while (0)
+#define PG_WORD2(word1, word2)                                                                             \
+    do {                                                                                                   \
+        if (!pgWordAt(PARSER, 1, (word1)) && !pgWordAt(PARSER, 1, (word2))) {                              \
+            FAILEDFLAG = ANTLR3_TRUE;                                                                      \
+            return;                                                                                        \
+        }                                                                                                  \
+        CONSUME();                                                                                         \
+    } while (0)
+
+// IF, LOOP, WHILE, FOR, a label, or CASE from server version 8.4 on.
+static void attemptFlowStart(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (LA(1) == KEY_CASE && !pgVersionAtLeast(PARSER, 80400)) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    if (!PG_IN(FLOW_START, LA(1))) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    CONSUME();
+}
+static void attemptBlockStart(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (LA(1) != KEY_BEGIN && LA(1) != KEY_DECLARE) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    CONSUME();
+}
+// Any number of opening parentheses, then SELECT or WITH.
+static void attemptQueryStart(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    while (LA(1) == LPAREN)
+        CONSUME();
+    if (LA(1) != KEY_SELECT && LA(1) != KEY_WITH) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    CONSUME();
+}
+// CREATE [[GLOBAL | LOCAL] TEMPORARY | TEMP] TABLE; GLOBAL or LOCAL is read when two words follow.
+static void attemptCreateTable(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_CREATE);
+    if (LA(1) == IDENT) {
+        if (LA(2) == IDENT)
+            PG_WORD2("GLOBAL", "LOCAL");
+        PG_WORD2("TEMPORARY", "TEMP");
+    }
+    PG_TOKEN(KEY_TABLE);
+}
+static void attemptCreate(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_CREATE);
+}
+static void attemptInsert(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_INSERT);
+}
+static void attemptUpdate(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_WORD("UPDATE");
+}
+static void attemptDelete(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_WORD("DELETE");
+}
+
+static void attemptSelectOpt(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->select_opt(ctx));
+}
+static void attemptSelectExpr(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->select_expr(ctx));
+}
+// The whole list after SELECT, an item after a comma tried whenever one can begin there.
+static void attemptSelectList(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (LA(1) == KEY_ALL || LA(1) == KEY_DISTINCT)
+        PG_STEP(ctx->select_opt(ctx));
+    PG_STEP(ctx->select_expr(ctx));
+    while (LA(1) == COMMA) {
+        CONSUME();
+        if (PG_IN(ITEM_START, LA(1)) || LA(1) == KEY_WITH)
+            PG_STEP(ctx->select_expr(ctx));
+    }
+}
+static void attemptColumnRef(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->column_ref(ctx));
+}
+static void attemptAlias(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->alias(ctx));
+}
+static void attemptLimitClause(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->limit_clause(ctx));
+}
+// One further step of an expression: an optional operator, then an element.
+static void attemptOperStep(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (PG_IN(OPERATOR, LA(1)))
+        PG_STEP(ctx->expr_oper(ctx));
+    PG_STEP(ctx->expr_elem(ctx));
+}
+static void attemptExpr(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->expr(ctx));
+}
+static void attemptElseExpr(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_ELSE);
+    PG_STEP(ctx->expr(ctx));
+}
+static void attemptThenExpr(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_THEN);
+    PG_STEP(ctx->expr(ctx));
+}
+
+#define PG_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
+// An alias comes next: AS or a name, WITH only when a whole alias parses from it.
+#define PG_ALIAS_AHEAD() (PG_IN(ALIAS_START, LA(1)) || (LA(1) == KEY_WITH && PG_TRY_(Alias)))
+// Sets ctx->caseEnds for the rule, restored however it returns.
+#define PG_CASE_ENDS(value)                                                                                \
+    struct PgFlagScope caseEndsScope __attribute__((cleanup(pgRestoreFlag))) = pgSetFlag(&ctx->caseEnds, (value))
+
+// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
+// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
+#define PG_DEPTH_GUARD()                                                                                   \
+    do {                                                                                                   \
+        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+            if (BACKTRACKING > 0)                                                                          \
+                FAILEDFLAG = ANTLR3_TRUE;                                                                  \
+            else                                                                                           \
+                kgsSkipToEnd(PARSER);                                                                      \
+            retval.tree = NULL;                                                                            \
+            return retval;                                                                                 \
+        }                                                                                                  \
+    } while (0)
+
+// No alternative of a choice holds: a trial fails at once; a real parse records the error, which the rule
+// handles after the next element (gated predicates that all fail would let the enclosing choice pass the
+// whole alternative over instead).
+#define PG_NO_VIABLE_ALT(rule)                                                                             \
+    do {                                                                                                   \
+        if (BACKTRACKING > 0) {                                                                            \
+            FAILEDFLAG = ANTLR3_TRUE;                                                                      \
+            return retval;                                                                                 \
+        }                                                                                                  \
+        CONSTRUCTEX();                                                                                     \
+        EXCEPTION->type = ANTLR3_NO_VIABLE_ALT_EXCEPTION;                                                  \
+        EXCEPTION->message = (void *)"";                                                                   \
+        EXCEPTION->ruleName = (void *)(rule);                                                              \
+    } while (0)
+// A word test on the token just matched, as a validating predicate.
+#define PG_MATCHED(word) pgWordAt(PARSER, -1, (word))
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Statements
+
+statements
+@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
+    ;
+
+// A statement ends before a semicolon, the LOOP of a FOR loop's query, or the end of the input.
+statement
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {PG_IN(FLOW_START, LA(1)) && PG_TRY_(FlowStart)}?=> flow_control_block
+      | {(LA(1) == KEY_DECLARE || LA(1) == KEY_BEGIN) && PG_TRY_(BlockStart)}?=> compound_statement
+      | {PG_IN(QUERY_START, LA(1)) && PG_TRY_(QueryStart)}?=> select_statement
+      | {LA(1) == KEY_CREATE && PG_TRY_(CreateTable)}?=> create_table_statement
+      | {LA(1) == KEY_CREATE && PG_TRY_(Create)}?=>
+        ( options {k = 1;} :
+          {pgCreateKind(PARSER) == PG_CREATE_FUNCTION}?=> create_stored_prog_statement
+        | {pgCreateKind(PARSER) == PG_CREATE_VIEW}?=> create_view_statement
+        | {pgCreateKind(PARSER) == PG_CREATE_NONE}?=> { PG_NO_VIABLE_ALT("statement"); } KEY_CREATE
+        )
+      | {LA(1) == KEY_INSERT && PG_TRY_(Insert)}?=> insert_statement
+      | {LA(1) == IDENT && PG_TRY_(Update)}?=> update_statement
+      | {LA(1) == IDENT && PG_TRY_(Delete)}?=> delete_statement
+      | {LA(1) != EOF}?=> other_statement
+      )
+      {LA(1) == SEMICOLON || LA(1) == KEY_LOOP || LA(1) == EOF}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_STATEMENT);
+    }
+
+// A statement of a kind no rule covers, or an empty one: passed over up to its end.
+other_statement
+@init { ANTLR3_MARKER mark = 0; }
+    : { if (PG_LIVE) mark = MARK(); } . { if (PG_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON, KEY_LOOP); } ->
+    ;
+
+// The statement rules below read their head and pass over the rest of the statement until their own
+// rules arrive; each gives the root its statement's tree will have.
+
+create_stored_prog_statement
+options { memoize = true; }
+    : KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR IDENT {PG_MATCHED("REPLACE")}? )? KEY_FUNCTION
+      { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
+      -> {PG_OK}? CREATE_STORED_PROC_STATEMENT
+      ->
+    ;
+
+compound_statement
+options { memoize = true; }
+    : ( KEY_DECLARE | KEY_BEGIN ) { pgSkipTo(PARSER, PG_STOP_STATEMENT); } -> COMPOUND_STATEMENT
+    ;
+
+flow_control_block
+options { memoize = true; }
+    : ( KEY_IF | KEY_CASE | LSHIFT | KEY_LOOP | KEY_WHILE | KEY_FOR ) { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
+    ;
+
+// CREATE [OR REPLACE] [TEMP | TEMPORARY] VIEW: any other CREATE of a named object fails at its words.
+create_view_statement
+options { memoize = true; }
+    : KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR IDENT {PG_MATCHED("REPLACE")}? )?
+      ( {LA(1) == IDENT && LA(2) == IDENT && PG_IN(IDENTIFIER, LA(3))}?=>
+        IDENT {PG_MATCHED("TEMP") || PG_MATCHED("TEMPORARY")}?
+      )?
+      IDENT {PG_MATCHED("VIEW")}?
+      { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
+      -> {PG_OK}? CREATE_VIEW_STATEMENT
+      ->
+    ;
+
+create_table_statement
+options { memoize = true; }
+    : KEY_CREATE
+      ( {LA(1) == IDENT}?=>
+        ( {LA(2) == IDENT}?=> IDENT {PG_MATCHED("GLOBAL") || PG_MATCHED("LOCAL")}? )?
+        IDENT {PG_MATCHED("TEMPORARY") || PG_MATCHED("TEMP")}?
+      )?
+      KEY_TABLE { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
+      -> {PG_OK}? CREATE_TABLE_STATEMENT
+      ->
+    ;
+
+insert_statement
+options { memoize = true; }
+    : KEY_INSERT KEY_INTO { pgSkipTo(PARSER, PG_STOP_STATEMENT); } -> KEY_INSERT
+    ;
+
+update_statement
+options { memoize = true; }
+    : IDENT {PG_MATCHED("UPDATE")}? { pgSkipTo(PARSER, PG_STOP_STATEMENT); } -> {PG_OK}? UPDATE_STATEMENT
+      ->
+    ;
+
+delete_statement
+options { memoize = true; }
+    : IDENT {PG_MATCHED("DELETE")}? KEY_FROM { pgSkipTo(PARSER, PG_STOP_STATEMENT); } -> {PG_OK}? DELETE_STATEMENT
+      ->
+    ;
+
+
+// ---------------------------------------------------------------------------------------------------
+// Queries: simple queries joined by set operators; each query and block has a range node as its first
+// child. The operators and a trailing LIMIT leave no node.
+
+select_statement
+options { memoize = true; }
+@init {
+    PG_DEPTH_GUARD();
+    PG_CASE_ENDS(0);
+    ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      select_statement_one ( {PG_IN(SET_OPERATOR, LA(1))}?=> union_opt select_statement_one )*
+      ( {LA(1) == KEY_LIMIT || LA(1) == KEY_OFFSET}?=> limit_clause )?
+      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause? select_statement_one+)
+    ;
+
+select_statement_one
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = 0; }
+    : {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> LPAREN select_statement RPAREN -> select_statement
+    | {LA(1) == KEY_SELECT}?=> { if (PG_LIVE) begin = kgsNextStart(PARSER); }
+      select_clause
+      ( {LA(1) == KEY_FROM}?=> from_clause
+        ( {LA(1) == KEY_WHERE}?=> where_clause )?
+        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+        ( {LA(1) == KEY_HAVING}?=> having_clause )?
+        ( {LA(1) == KEY_WINDOW}?=> window_clause )?
+      )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {pgLimitAhead(PARSER) && PG_TRY_(LimitClause)}?=> limit_clause )?
+      ( {LA(1) == KEY_FOR && LA(2) == IDENT}?=> for_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
+           group_by_clause? having_clause? window_clause? order_by_clause? limit_clause? for_clause?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_BLOCK);
+        pgRecoverPass(PARSER, PG_STOP_BLOCK);
+    }
+
+union_opt
+options { memoize = true; }
+    : ( KEY_UNION | KEY_INTERSECT | KEY_EXCEPT )
+      ( {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {LA(1) == KEY_SELECT || LA(1) == LPAREN}?=> { }
+      )
+    ;
+
+// The clauses after the select list pass over their tokens for now, each giving its keyword's node.
+
+with_clause
+options { memoize = true; }
+    : KEY_WITH { pgSkipToQuery(PARSER); }
+    ;
+
+from_clause
+options { memoize = true; }
+    : KEY_FROM { pgSkipClause(PARSER); }
+    ;
+
+where_clause
+options { memoize = true; }
+    : KEY_WHERE { pgSkipClause(PARSER); }
+    ;
+
+group_by_clause
+options { memoize = true; }
+    : KEY_GROUP { pgSkipClause(PARSER); }
+    ;
+
+having_clause
+options { memoize = true; }
+    : KEY_HAVING { pgSkipClause(PARSER); }
+    ;
+
+window_clause
+options { memoize = true; }
+    : KEY_WINDOW { pgSkipClause(PARSER); }
+    ;
+
+order_by_clause
+options { memoize = true; }
+    : KEY_ORDER { pgSkipClause(PARSER); }
+    ;
+
+limit_clause
+options { memoize = true; }
+    : ( KEY_LIMIT | KEY_OFFSET ) { pgSkipLimitClause(PARSER); }
+    ;
+
+for_clause
+options { memoize = true; }
+    : KEY_FOR { pgSkipClause(PARSER); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Select list: optional, a trailing comma and empty items accepted.
+
+select_clause
+options { memoize = true; }
+    : KEY_SELECT^
+      ( {LA(1) == KEY_DISTINCT || PG_IN(ITEM_START, LA(1)) || (LA(1) == KEY_WITH && PG_TRY_(SelectList))}?=>
+        ( {LA(1) == KEY_DISTINCT || (LA(1) == KEY_ALL && PG_TRY_(SelectOpt))}?=> select_opt )?
+        // Options with no item after them are a bare clause, as a bare SELECT: FROM stays for the block.
+        ( {PG_IN(ITEM_START, LA(1)) || (LA(1) == KEY_WITH && PG_TRY_(SelectExpr))}?=> select_expr )?
+        ( {LA(1) == COMMA}?=> COMMA!
+          ( {PG_IN(ITEM_START, LA(1)) || (LA(1) == KEY_WITH && PG_TRY_(SelectExpr))}?=> select_expr )?
+        )*
+      )?
+    ;
+
+select_opt
+options { memoize = true; }
+    : ( KEY_ALL | KEY_DISTINCT ) ( {LA(1) == KEY_ON}?=> KEY_ON LPAREN expr_list RPAREN )?
+    ;
+
+// A column (with its alias) or a star when the whole column reference parses, a parenthesised query,
+// else an expression; then the next token must be one that may follow an item.
+select_expr
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {PG_IN(COLUMN_START, LA(1)) && PG_TRY_(ColumnRef)}?=> column_ref
+      | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {PG_IN(EXPR_REF_START, LA(1))}?=> expr_ref
+      )
+      {PG_IN(SELECT_EXPR_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_ITEM);
+        pgRecoverPass(PARSER, PG_STOP_ITEM2);
+    }
+
+column_ref
+options { memoize = true; }
+    : {pgColumnForm(PARSER) == PG_COLUMN_NAME}?=>
+      ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? col_array ( {PG_ALIAS_AHEAD()}?=> alias )?
+      -> ^(COLUMN ^(NAME col_array) ^(PARENT parent?) ^(ALIAS alias?))
+    | {pgColumnForm(PARSER) == PG_COLUMN_STAR}?=> ( {PG_IN(IDENTIFIER, LA(1))}?=> parent )? ASTERISK
+      -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
+    ;
+
+subquery_ref
+options { memoize = true; }
+    : LPAREN select_statement RPAREN ( {PG_ALIAS_AHEAD()}?=> alias )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Expressions: no precedence; elements and operators in source order, closed by a range node.
+
+expr_ref
+options { memoize = true; }
+@init { int aliased = 0; }
+    : e=expr ( {PG_ALIAS_AHEAD()}?=> alias { aliased = 1; } )?
+      { if (PG_LIVE && !aliased) kgsSetFlag($e.scopeNode, $e.implicitAlias); }
+      -> ^(EXPRESSION expr ^(ALIAS alias?))
+    ;
+
+expr returns [int implicitAlias, pANTLR3_BASE_TREE scopeNode]
+options { memoize = true; }
+@init {
+    ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
+    $implicitAlias = 0;
+    $scopeNode = NULL;
+}
+    : l=expr_oper_list
+      {
+          if (PG_LIVE && kgsHasNodes(root_0)) {
+              $scopeNode = kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin);
+              $implicitAlias = $l.implicitAlias;
+              ADAPTOR->addChild(ADAPTOR, root_0, $scopeNode);
+          }
+      }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+// Another step is taken only when an optional operator and a whole element parse; the flag tells
+// whether the last element followed the one before it with no operator and no reserved word between.
+expr_oper_list returns [int implicitAlias]
+options { memoize = true; }
+@init { int hadOper = 0; $implicitAlias = 0; }
+    : expr_elem
+      ( {PG_IN(STEP_START, LA(1)) && PG_TRY_(OperStep)}?=>
+        ( {PG_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
+        expr_elem
+        {
+            if (PG_LIVE) {
+                pANTLR3_COMMON_TOKEN before = LT(-2);
+                $implicitAlias = (hadOper || (before != NULL && before->getType(before) == RESERVED)) ? 0 : 1;
+            }
+            hadOper = 0;
+        }
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+expr_list
+options { memoize = true; }
+@init {
+    PG_CASE_ENDS(0);
+    ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : expr ( {LA(1) == COMMA}?=> COMMA! expr )*
+      { if (PG_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
+    ;
+
+expr_oper
+options { memoize = true; }
+    : PLUS | MINUS | ASTERISK | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS
+    | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | COLON COLON
+    ;
+
+// CAST reads its operand as an expression and passes over the type's words, modifiers and subscripts.
+expr_elem
+options { memoize = true; }
+@init { PG_DEPTH_GUARD(); }
+    : {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_SIGN}?=> ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_QUERY}?=> LPAREN select_statement RPAREN -> select_statement
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_PAREN}?=> LPAREN expr_list RPAREN
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_QUANTIFIED_QUERY}?=>
+      ( {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS
+      | {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {LA(1) == IDENT}?=> IDENT
+      )
+      LPAREN select_statement RPAREN -> select_statement
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_IN_QUERY}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN
+      -> select_statement
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_IN_LIST}?=> KEY_NOT? KEY_IN LPAREN expr_list RPAREN
+      -> ^(IN_EXPR_LIST expr_list)
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_CALL}?=> func_ref
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_CASE}?=> case_expr
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_NAME}?=>
+      ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? col_array -> ^(NAME col_array) ^(PARENT parent?)
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_STAR}?=> ( {PG_IN(IDENTIFIER, LA(1))}?=> parent )? ASTERISK
+      -> ASTERISK
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_QUALIFIERS}?=> parent -> ^(PARENT parent)
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_CAST}?=>
+      KEY_CAST LPAREN! expr KEY_AS! name! { pgSkipToCastEnd(PARSER); } RPAREN!
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_STRINGS}?=> STRING ( {LA(1) == STRING}?=> STRING )*
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_INTEGER}?=> INTEGER
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_FLOAT}?=> FLOAT
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_NOT}?=> KEY_NOT
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_DEFAULT}?=> KEY_DEFAULT
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_OR}?=> KEY_OR
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_RESERVED}?=> RESERVED ( {LA(1) == RESERVED}?=> RESERVED )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverElement(PARSER);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// CASE expressions: the CASE and WHEN tokens carry their construct's range. Inside them END closes the
+// operand, the conditions and the results, and is the CASE's own.
+
+case_expr
+options { memoize = true; }
+@init {
+    PG_DEPTH_GUARD();
+    PG_CASE_ENDS(1);
+}
+    : c=KEY_CASE^ { if (PG_LIVE) kgsSetOpenRange($c, kgsStartOf(PARSER, $c)); }
+      ( {PG_IN(ELEM_START, LA(1)) && PG_TRY_(Expr)}?=> expr )?
+      ( {LA(1) == KEY_WHEN}?=> case_expr_when )*
+      ( {LA(1) == KEY_ELSE && PG_TRY_(ElseExpr)}?=> KEY_ELSE expr )?
+      ( {LA(1) == KEY_END}?=> KEY_END! )?
+      { if (PG_LIVE) kgsSetRangeEnd($c, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_CASE);
+        pgRecoverPass(PARSER, PG_STOP_CASE2);
+    }
+
+case_expr_when
+options { memoize = true; }
+    : w=KEY_WHEN^ { if (PG_LIVE) kgsSetOpenRange($w, kgsStartOf(PARSER, $w)); }
+      expr
+      ( {LA(1) == KEY_THEN && PG_TRY_(ThenExpr)}?=> KEY_THEN expr )?
+      { if (PG_LIVE) kgsSetRangeEnd($w, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_CASE);
+        pgRecoverPass(PARSER, PG_STOP_CASE2);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Function calls: the name and its balanced argument list are read over for now and leave no node.
+
+func_ref
+options { memoize = true; }
+    : ( {LA(1) == RESERVED}?=> RESERVED
+      | ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      )
+      { pgSkipParenthesised(PARSER); }
+      ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Names: returned flat; the callers wrap them as NAME, PARENT and ALIAS.
+
+name
+options { memoize = true; }
+    : identifier
+    ;
+
+// A column name with its integer subscripts.
+col_array
+options { memoize = true; }
+    : identifier ( {LA(1) == ARRAY}?=> ARRAY )*
+    ;
+
+// The qualifiers before a name: every name followed by a period; the last name stays for the caller. The
+// grammar's syntactic predicate: it also makes the tool generate the memoization the trials consult.
+parent
+options { memoize = true; }
+    : ( (identifier PERIOD)=> identifier PERIOD! )+
+    ;
+
+// A parenthesised list right after the alias (t(a, b), f(x) AS t(a int)) leaves no node.
+alias
+options { memoize = true; }
+    : KEY_AS!? identifier { pgSkipAliasList(PARSER); }
+    ;
+
+identifier
+options { memoize = true; }
+    : IDENT | KEY_FUNCTION | KEY_BEGIN | KEY_END | KEY_IF | KEY_ELSEIF | KEY_WHILE | KEY_DECLARE | KEY_WITH
+    | KEY_INSERT | KEY_BY | KEY_EXISTS | KEY_DO | KEY_UNTIL
+    ;
+
+// ===================================================================================================
+// Lexer (rule order is the tie-break order: a keyword wins over a word of the same length). The
+// look-ahead is upper-cased, so literals are upper case and match any case.
+
+KEY_SELECT : 'SELECT' ;
+KEY_CREATE : 'CREATE' ;
+KEY_FROM : 'FROM' ;
+KEY_AS : 'AS' ;
+KEY_JOIN : 'JOIN' ;
+KEY_ON : 'ON' ;
+KEY_USING : 'USING' ;
+KEY_FOR : 'FOR' ;
+KEY_ORDER : 'ORDER' ;
+KEY_GROUP : 'GROUP' ;
+KEY_LEFT : 'LEFT' ;
+KEY_RIGHT : 'RIGHT' ;
+KEY_OUTER : 'OUTER' ;
+KEY_INNER : 'INNER' ;
+KEY_CROSS : 'CROSS' ;
+KEY_NATURAL : 'NATURAL' ;
+KEY_ALL : 'ALL' ;
+KEY_DISTINCT : 'DISTINCT' ;
+KEY_WHERE : 'WHERE' ;
+KEY_ASC : 'ASC' ;
+KEY_DESC : 'DESC' ;
+KEY_HAVING : 'HAVING' ;
+KEY_LIMIT : 'LIMIT' ;
+KEY_OFFSET : 'OFFSET' ;
+KEY_INTO : 'INTO' ;
+KEY_IN : 'IN' ;
+KEY_THEN : 'THEN' ;
+KEY_ELSE : 'ELSE' ;
+KEY_CASE : 'CASE' ;
+KEY_WHEN : 'WHEN' ;
+KEY_OR : 'OR' ;
+KEY_TABLE : 'TABLE' ;
+KEY_NOT : 'NOT' ;
+KEY_ONLY : 'ONLY' ;
+KEY_UNION : 'UNION' ;
+KEY_INTERSECT : 'INTERSECT' ;
+KEY_EXCEPT : 'EXCEPT' ;
+KEY_DEFAULT : 'DEFAULT' ;
+KEY_CAST : 'CAST' ;
+
+fragment LETTER : 'A'..'Z' | 'a'..'z' ;
+fragment DIGIT : '0'..'9' ;
+fragment HEX_DIGIT : '0'..'9' | 'A'..'F' | 'a'..'f' ;
+fragment ASCII_WORD : ( '$' | '0'..'9' | 'A'..'Z' | '_' | 'a'..'z' )+ ;
+fragment DOLLAR_TAG
+    : '$$'
+    | '$' ( 'A'..'Z' | 'a'..'z' | '_' | '\u0080'..'\u00FF' ) ( 'A'..'Z' | 'a'..'z' | '_' | '0'..'9' | '\u0080'..'\u00FF' )* '$'
+    ;
+
+LPAREN : '(' ;
+RPAREN : ')' ;
+ASTERISK : '*' ;
+PERIOD : '.' ;
+COMMA : ',' ;
+SEMICOLON : ';' ;
+SOLIDUS : '/' ;
+COLON : ':' ;
+PERCENT : '%' ;
+QUESTION : '?' ;
+EXCLAMATION : '!' ;
+UNDERSCORE : '_' ;
+LBRACKET : '[' ;
+RBRACKET : ']' ;
+PLUS : '+' ;
+MINUS : '-' ;
+BIT_NOT : '~' ;
+BIT_AND : '&' ;
+BIT_OR : '|' ;
+BIT_XOR : '^' ;
+AND : '&&' ;
+OR : '||' ;
+EQUAL : '=' ;
+LESS : '<' ;
+GREATER : '>' ;
+LESS_EQUAL : '<=' ;
+GREATER_EQUAL : '>=' ;
+NOT_EQUAL : '!=' | '<>' ;
+NULL_EQUAL : '<=>' ;
+LSHIFT : '<<' ;
+RSHIFT : '>>' ;
+
+INTEGER : DIGIT+ ;
+
+// An exponent only after fraction digits: 1.e5 is 1. and the word e5.
+FLOAT
+    : DIGIT+ '.' ( DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )? )?
+    | '.' DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )?
+    ;
+
+BINARY_STRING : ( 'B' | 'b' ) '\'' ( '0' | '1' )+ '\'' ;
+HEX_STRING : ( 'X' | 'x' ) '\'' ( HEX_DIGIT HEX_DIGIT )+ '\'' ;
+
+RANGE : INTEGER '..' ( INTEGER | FLOAT ) ;
+
+ARRAY : '[' DIGIT+ ( ':' DIGIT+ )? ']' ;
+
+KEY_BY : B Y ;
+KEY_BEGIN : B E G I N ;
+KEY_DECLARE : D E C L_ A R E ;
+KEY_DO : D O ;
+KEY_END : E N D ;
+KEY_ELSEIF : E L_ S E I F | E L_ S I F ;
+KEY_EXISTS : E X I S T_ S ;
+KEY_FUNCTION : F U N C T_ I O N ;
+KEY_IF : I F ;
+KEY_INSERT : I N S E R T_ ;
+KEY_LOOP : L_ O O P ;
+KEY_RETURNING : {kgsLexVersionAtLeast(LEXER, 80200)}?=> R E T_ U R N I N G ;
+KEY_UNTIL : U N T_ I L_ ;
+KEY_WHILE : W H I L_ E ;
+KEY_WINDOW : {kgsLexVersionAtLeast(LEXER, 80400)}?=> W I N D O W ;
+KEY_WITH : {kgsLexVersionAtLeast(LEXER, 80300)}?=> W I T_ H ;
+
+// Words that begin with a dollar sign are read by STRING_DOLLAR.
+RESERVED : ( '0'..'9' | 'A'..'Z' | '_' | 'a'..'z' ) ASCII_WORD? { $type = pgWordType(LEXER); } ;
+
+IDENT : '"' ( '""' | ~'"' )* '"' ;
+
+// E'...' reads backslash escapes at every server version; in a plain string the server version decides.
+STRING
+    : ( 'E' | 'e' ) '\'' ( '\'\'' | '\\' . | ~( '\'' | '\\' ) )* '\''
+    | '\'' ( '\'\'' | '\\' { pgTakeEscapedQuote(LEXER); } | ~( '\'' | '\\' ) )* '\''
+    ;
+
+ESCAPE_STRING : '\\' '\'' ( options {greedy = false;} : . )* '\\' '\'' ;
+
+// A dollar quote, closed by its opening tag written the same way, letter case included (the body is
+// read up to it); or a word that begins with a dollar sign ($1, $$abc at the end of the text).
+STRING_DOLLAR
+    : ( options {k = 1;} :
+        {pgDollarQuoteAhead(LEXER)}?=> DOLLAR_TAG { pgOpenDollarTag(LEXER); pgReadDollarBody(LEXER); }
+        DOLLAR_TAG { pgCloseDollarTag(LEXER); }
+      | {!pgDollarQuoteAhead(LEXER)}?=> '$' ASCII_WORD? { $type = pgWordType(LEXER); }
+      )
+    ;
+
+WS : ( ' ' | '\t' | '\n' | '\f' | '\r' )+ { $channel = HIDDEN; } ;
+
+// Two hyphens begin a comment to the end of the line, which a line feed, a carriage return or both end.
+SL_COMMENT
+    : '-'
+      ( '-' ( ~( '\n' | '\r' ) )* ( '\r' '\n'? | '\n' )? { $channel = HIDDEN; }
+      | { $type = MINUS; }
+      )
+    ;
+
+ML_COMMENT : '/*' ( options {greedy = false;} : . )* '*/' { $channel = HIDDEN; } ;
+
+// Anything else: a non-ASCII character begins a word, the rest is dropped.
+ANYCHAR : . { if (kgsNonAsciiWord(LEXER)) $type = IDENT; else SKIP(); } ;
+
+fragment B : 'B' | 'b' ;
+fragment Y : 'Y' | 'y' ;
+fragment E : 'E' | 'e' ;
+fragment G : 'G' | 'g' ;
+fragment I : 'I' | 'i' ;
+fragment N : 'N' | 'n' ;
+fragment D : 'D' | 'd' ;
+fragment C : 'C' | 'c' ;
+fragment L_ : 'L' | 'l' ;
+fragment A : 'A' | 'a' ;
+fragment R : 'R' | 'r' ;
+fragment O : 'O' | 'o' ;
+fragment S : 'S' | 's' ;
+fragment F : 'F' | 'f' ;
+fragment X : 'X' | 'x' ;
+fragment T_ : 'T' | 't' ;
+fragment U : 'U' | 'u' ;
+fragment P : 'P' | 'p' ;
+fragment W : 'W' | 'w' ;
+fragment H : 'H' | 'h' ;
+fragment J : 'J' | 'j' ;
+fragment K : 'K' | 'k' ;
+fragment M : 'M' | 'm' ;
+fragment Q : 'Q' | 'q' ;
+fragment V : 'V' | 'v' ;
+fragment Z : 'Z' | 'z' ;

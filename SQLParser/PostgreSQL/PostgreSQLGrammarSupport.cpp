@@ -1,0 +1,539 @@
+#include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
+
+#include "SQLParser/KParser.h"
+#include "SQLParser/ReservedWords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "SQLParser/PostgreSQL/PostgreSQLParser.h"
+
+namespace {
+
+constexpr ANTLR3_UINT32 kEof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+
+// From this server version on a backslash in a plain string is an ordinary character.
+constexpr int kLiteralBackslashVersion = 90100;
+
+// clang-format off
+constexpr int kIdentifiers[] = {
+    IDENT, KEY_FUNCTION, KEY_BEGIN, KEY_END, KEY_IF, KEY_ELSEIF, KEY_WHILE, KEY_DECLARE, KEY_WITH,
+    KEY_INSERT, KEY_BY, KEY_EXISTS, KEY_DO, KEY_UNTIL};
+constexpr int kFlowStarts[] = {KEY_IF, KEY_CASE, LSHIFT, KEY_LOOP, KEY_WHILE, KEY_FOR};
+constexpr int kQueryStarts[] = {KEY_WITH, LPAREN, KEY_SELECT};
+constexpr int kEndOfInput = -1; // the end of input in the tables below, as member() compares
+// What an element can begin with besides the identifier tokens.
+constexpr int kElemStarts[] = {
+    PLUS, MINUS, EXCLAMATION, BIT_NOT, LPAREN, KEY_NOT, KEY_ALL, KEY_IN, RESERVED, KEY_CASE, ASTERISK,
+    KEY_CAST, STRING, INTEGER, FLOAT, KEY_DEFAULT, KEY_OR};
+constexpr int kItemStarts[] = {
+    KEY_ALL, KEY_IN, KEY_CASE, KEY_OR, KEY_NOT, KEY_DEFAULT, KEY_CAST, IDENT, KEY_FUNCTION, STRING, LPAREN,
+    KEY_BEGIN, KEY_END, KEY_IF, KEY_ELSEIF, KEY_WHILE, KEY_DECLARE, RESERVED, KEY_INSERT, ASTERISK, KEY_BY,
+    INTEGER, PLUS, MINUS, EXCLAMATION, BIT_NOT, KEY_EXISTS, FLOAT, KEY_DO, KEY_UNTIL};
+constexpr int kColumnStarts[] = {
+    IDENT, ASTERISK, KEY_EXISTS, KEY_FUNCTION, KEY_BEGIN, KEY_END, KEY_IF, KEY_ELSEIF, KEY_WHILE,
+    KEY_DECLARE, KEY_WITH, KEY_INSERT, KEY_BY, KEY_DO, KEY_UNTIL};
+// Besides the column starts and LPAREN.
+constexpr int kExprRefStarts[] = {
+    PLUS, MINUS, EXCLAMATION, BIT_NOT, KEY_NOT, KEY_ALL, KEY_IN, RESERVED, KEY_CASE, KEY_CAST, STRING,
+    INTEGER, FLOAT, KEY_DEFAULT, KEY_OR};
+constexpr int kStepStarts[] = {
+    KEY_END, KEY_WITH, IDENT, KEY_EXISTS, PLUS, MINUS, ASTERISK, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR,
+    AND, OR, EQUAL, LESS, GREATER, LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT, COLON,
+    EXCLAMATION, BIT_NOT, LPAREN, KEY_NOT, KEY_FUNCTION, KEY_BEGIN, KEY_IF, KEY_ELSEIF, KEY_WHILE,
+    KEY_DECLARE, KEY_INSERT, KEY_BY, KEY_DO, KEY_UNTIL, KEY_ALL, KEY_IN, RESERVED, KEY_CASE, KEY_CAST, STRING,
+    INTEGER, FLOAT, KEY_DEFAULT, KEY_OR};
+constexpr int kOperators[] = {
+    PLUS, MINUS, ASTERISK, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, EQUAL, LESS, GREATER,
+    LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT, COLON};
+constexpr int kSelectExprFollow[] = {
+    COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_OFFSET, KEY_FOR, RPAREN,
+    SEMICOLON, KEY_RETURNING, kEndOfInput};
+constexpr int kColumnFollow[] = {
+    kEndOfInput, KEY_FROM, KEY_AS, KEY_FOR, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT,
+    KEY_EXCEPT, SEMICOLON, IDENT, KEY_FUNCTION, COMMA, RPAREN, KEY_BEGIN, KEY_END, KEY_IF, KEY_ELSEIF,
+    KEY_LOOP, KEY_WHILE, KEY_DECLARE, KEY_WITH, KEY_INSERT, KEY_RETURNING, KEY_BY, KEY_EXISTS, ARRAY, KEY_DO,
+    KEY_UNTIL};
+constexpr int kSetOperators[] = {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT};
+// Where the rest of a clause ends at its own level of parentheses.
+constexpr int kClauseEnds[] = {
+    KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, KEY_UNION,
+    KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON, KEY_LOOP, KEY_RETURNING};
+// The element rule's skip: the operators but COLON first, then clause and list tokens.
+constexpr int kElementStops[] = {
+    PLUS, MINUS, ASTERISK, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, EQUAL, LESS, GREATER,
+    LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT, KEY_FROM, KEY_NATURAL, KEY_CROSS,
+    KEY_INNER, KEY_RIGHT, KEY_LEFT, KEY_JOIN, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_FOR,
+    KEY_EXISTS, KEY_ALL, COMMA, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP,
+    KEY_RETURNING};
+constexpr size_t kElementStopOperators = 19;
+// clang-format on
+
+template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
+{
+    return std::find(std::begin(list), std::end(list), static_cast<int>(type)) != std::end(list);
+}
+
+KParser *engineOf(pANTLR3_LEXER lexer)
+{
+    return static_cast<KParser *>(lexer->rec->state->userp);
+}
+
+KParser *engineOf(pANTLR3_PARSER parser)
+{
+    return static_cast<KParser *>(parser->rec->state->userp);
+}
+
+bool isAsciiWordChar(ANTLR3_UINT8 c)
+{
+    return c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isTagChar(ANTLR3_UINT8 c)
+{
+    return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// After a backslash in a plain string: whether it escapes the quote that follows.
+bool escapedQuoteAhead(pANTLR3_LEXER lexer)
+{
+    const KParser *engine = engineOf(lexer);
+    if (engine && engine->getVersion() >= kLiteralBackslashVersion)
+        return false;
+    const ANTLR3_UINT8 *p = kgsLexNext(lexer);
+    const ANTLR3_UINT8 *end = kgsLexEnd(lexer);
+    const ANTLR3_UINT8 *q = p;
+    while (q < end && *q == '\'')
+        ++q;
+    const auto quotes = q - p;
+    if (quotes == 0)
+        return false;
+    // Text after the run: an odd run escapes its first quote; at the end of the text an even one does.
+    return q < end ? quotes % 2 == 1 : quotes % 2 == 0;
+}
+
+ANTLR3_UINT32 la(pANTLR3_PARSER parser, ANTLR3_INT32 i)
+{
+    return parser->tstream->istream->_LA(parser->tstream->istream, i);
+}
+
+pANTLR3_COMMON_TOKEN lt(pANTLR3_PARSER parser, ANTLR3_INT32 i)
+{
+    return parser->tstream->_LT(parser->tstream, i);
+}
+
+// Builds a stop set with the engine's helper, for one use.
+pANTLR3_BITSET stopSet(enum PgStopSet set)
+{
+    pANTLR3_BITSET bits = antlr3BitsetNew(0);
+    switch (set) {
+    case PG_STOP_STATEMENT:
+        addKeywordsToSet(bits, SEMICOLON, KEY_LOOP, -1);
+        break;
+    case PG_STOP_BLOCK:
+        addKeywordsToSet(bits, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        break;
+    case PG_STOP_ITEM2:
+        addKeywordsToSet(bits, LPAREN, -1);
+        [[fallthrough]];
+    case PG_STOP_ITEM:
+        addKeywordsToSet(bits, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION,
+                         KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_RETURNING, -1);
+        break;
+    case PG_STOP_CASE:
+        addKeywordsToSet(bits, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, KEY_WITH, RPAREN,
+                         KEY_UNION, SEMICOLON, -1);
+        break;
+    case PG_STOP_CASE2:
+        addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN,
+                         KEY_UNION, SEMICOLON, -1);
+        break;
+    case PG_STOP_COUNT:
+        break;
+    }
+    return bits;
+}
+
+pANTLR3_INT_STREAM tokensOf(pANTLR3_PARSER parser)
+{
+    return parser->tstream->istream;
+}
+
+void consume(pANTLR3_PARSER parser)
+{
+    tokensOf(parser)->consume(tokensOf(parser));
+}
+
+int isIdentifier(ANTLR3_UINT32 type)
+{
+    return member(kIdentifiers, type);
+}
+
+// The position after the qualifiers (identifier PERIOD pairs) that begin at k.
+ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    return kgsAfterQualifiers(parser, k, isIdentifier, PERIOD);
+}
+
+// ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
+bool callHeadAhead(pANTLR3_PARSER parser)
+{
+    return kgsCallHeadAhead(parser, isIdentifier, isIdentifier, RESERVED, LPAREN, PERIOD);
+}
+
+// Consumes balanced parentheses up to a token of the list at their own level, SEMICOLON or the end.
+template <size_t Count> void skipBalanced(pANTLR3_PARSER parser, const int (&stops)[Count])
+{
+    int depth = 0;
+    for (ANTLR3_UINT32 type = la(parser, 1); type != kEof; type = la(parser, 1)) {
+        if (depth == 0 && member(stops, type))
+            return;
+        if (type == SEMICOLON)
+            return;
+        if (type == LPAREN)
+            ++depth;
+        else if (type == RPAREN)
+            --depth;
+        consume(parser);
+    }
+}
+
+} // namespace
+
+bool is_reserved_word_pg(KParser *engine, const char *word)
+{
+    return engine && isWordInSortedList(engine->getReservedWordsForFunc(), word);
+}
+
+extern "C" {
+
+ANTLR3_UINT32 pgWordType(pANTLR3_LEXER lexer)
+{
+    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
+    const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
+    if (kgsWordGoesOn(lexer))
+        return IDENT;
+    return is_reserved_word_pg(engineOf(lexer), word.c_str()) ? RESERVED : IDENT;
+}
+
+int pgDollarQuoteAhead(pANTLR3_LEXER lexer)
+{
+    const ANTLR3_UINT8 *p = kgsLexNext(lexer);
+    const ANTLR3_UINT8 *end = kgsLexEnd(lexer);
+    if (end - p < 2 || *p != '$')
+        return 0;
+    const ANTLR3_UINT8 c = p[1];
+    if (c >= 0x80)
+        return 1;
+    if (c != '$') {
+        if (!isTagChar(c) || (c >= '0' && c <= '9'))
+            return 0;
+        const ANTLR3_UINT8 *q = p + 2;
+        while (q < end && isTagChar(*q))
+            ++q;
+        if (q < end && *q >= 0x80)
+            return 1;
+        if (q == end || *q != '$')
+            return 0;
+    }
+    // A whole tag: a quote unless the text from the first dollar sign on is one run of word characters.
+    return std::find_if_not(p, end, isAsciiWordChar) != end;
+}
+
+void pgOpenDollarTag(pANTLR3_LEXER lexer)
+{
+    KParser *engine = engineOf(lexer);
+    if (!engine)
+        return;
+    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
+    const std::string tag(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
+    engine->setDollarTag(tag.c_str());
+}
+
+void pgCloseDollarTag(pANTLR3_LEXER lexer)
+{
+    if (KParser *engine = engineOf(lexer))
+        engine->setDollarTag(nullptr);
+}
+
+int dollartagcmp(pANTLR3_LEXER lexer, const char *tag)
+{
+    if (!tag)
+        return 0;
+    const size_t length = std::strlen(tag);
+    const ANTLR3_UINT8 *p = kgsLexNext(lexer);
+    return static_cast<size_t>(kgsLexEnd(lexer) - p) >= length && std::memcmp(p, tag, length) == 0;
+}
+
+void pgReadDollarBody(pANTLR3_LEXER lexer)
+{
+    KParser *engine = engineOf(lexer);
+    const char *tag = engine ? engine->getDollarTag() : nullptr;
+    while (kgsLexNext(lexer) < kgsLexEnd(lexer) && !dollartagcmp(lexer, tag))
+        kgsLexConsume(lexer);
+}
+
+void pgTakeEscapedQuote(pANTLR3_LEXER lexer)
+{
+    if (escapedQuoteAhead(lexer))
+        kgsLexConsume(lexer);
+}
+
+int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
+{
+    switch (tokenClass) {
+    case PG_IDENTIFIER:
+        return member(kIdentifiers, type);
+    case PG_FLOW_START:
+        return member(kFlowStarts, type);
+    case PG_QUERY_START:
+        return member(kQueryStarts, type);
+    case PG_ELEM_START:
+        return member(kIdentifiers, type) || member(kElemStarts, type);
+    case PG_ITEM_START:
+        return member(kItemStarts, type);
+    case PG_COLUMN_START:
+        return member(kColumnStarts, type);
+    case PG_EXPR_REF_START:
+        return member(kColumnStarts, type) || type == LPAREN || member(kExprRefStarts, type);
+    case PG_STEP_START:
+        return member(kStepStarts, type);
+    case PG_OPERATOR:
+        return member(kOperators, type);
+    case PG_SELECT_EXPR_FOLLOW:
+        return member(kSelectExprFollow, type);
+    case PG_COLUMN_FOLLOW:
+        return member(kColumnFollow, type);
+    case PG_ALIAS_START:
+        return type == KEY_AS || (member(kIdentifiers, type) && type != KEY_WITH);
+    case PG_SET_OPERATOR:
+        return member(kSetOperators, type);
+    case PG_CLASS_COUNT:
+        break;
+    }
+    return 0;
+}
+
+int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
+{
+    return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH);
+}
+
+enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int caseEnds)
+{
+    const ANTLR3_UINT32 t1 = la(parser, 1);
+    switch (t1) {
+    case PLUS:
+    case MINUS:
+    case EXCLAMATION:
+    case BIT_NOT:
+        return PG_ELEM_SIGN;
+    case LPAREN:
+        return pgQueryAhead(parser, run, 1) ? PG_ELEM_QUERY : PG_ELEM_PAREN;
+    case KEY_NOT:
+        if (la(parser, 2) == KEY_EXISTS && pgQueryAhead(parser, run, 3))
+            return PG_ELEM_QUANTIFIED_QUERY;
+        if (la(parser, 2) == KEY_IN && la(parser, 3) == LPAREN)
+            return pgQueryAhead(parser, run, 3) ? PG_ELEM_IN_QUERY : PG_ELEM_IN_LIST;
+        return PG_ELEM_NOT;
+    case KEY_IN:
+        if (la(parser, 2) != LPAREN)
+            return PG_ELEM_NONE;
+        return pgQueryAhead(parser, run, 2) ? PG_ELEM_IN_QUERY : PG_ELEM_IN_LIST;
+    case KEY_ALL:
+        return pgQueryAhead(parser, run, 2) ? PG_ELEM_QUANTIFIED_QUERY : PG_ELEM_NONE;
+    case RESERVED:
+        return callHeadAhead(parser) ? PG_ELEM_CALL : PG_ELEM_RESERVED;
+    case KEY_CASE:
+        return PG_ELEM_CASE;
+    case ASTERISK:
+        return PG_ELEM_STAR;
+    case KEY_CAST:
+        return PG_ELEM_CAST;
+    case STRING:
+        return PG_ELEM_STRINGS;
+    case INTEGER:
+        return PG_ELEM_INTEGER;
+    case FLOAT:
+        return PG_ELEM_FLOAT;
+    case KEY_DEFAULT:
+        return PG_ELEM_DEFAULT;
+    case KEY_OR:
+        return PG_ELEM_OR;
+    default:
+        break;
+    }
+    if (!member(kIdentifiers, t1))
+        return PG_ELEM_NONE;
+    if ((t1 == KEY_EXISTS || (t1 == IDENT && kgsAnyOrSome(lt(parser, 1)))) && pgQueryAhead(parser, run, 2))
+        return PG_ELEM_QUANTIFIED_QUERY;
+    if (callHeadAhead(parser))
+        return PG_ELEM_CALL;
+    // Inside a CASE its END closes the expression.
+    if (caseEnds && t1 == KEY_END)
+        return PG_ELEM_NONE;
+    const ANTLR3_UINT32 last = la(parser, afterQualifiers(parser, 1));
+    if (member(kIdentifiers, last))
+        return PG_ELEM_NAME;
+    return last == ASTERISK ? PG_ELEM_STAR : PG_ELEM_QUALIFIERS;
+}
+
+enum PgColumnForm pgColumnForm(pANTLR3_PARSER parser)
+{
+    const ANTLR3_INT32 k = afterQualifiers(parser, 1);
+    const ANTLR3_UINT32 last = la(parser, k);
+    if (last == ASTERISK)
+        return PG_COLUMN_STAR;
+    if (!member(kIdentifiers, last))
+        return PG_COLUMN_NONE;
+    const ANTLR3_UINT32 next = la(parser, k + 1);
+    return next == kEof || member(kColumnFollow, next) ? PG_COLUMN_NAME : PG_COLUMN_NONE;
+}
+
+int pgLimitAhead(pANTLR3_PARSER parser)
+{
+    return (la(parser, 1) == KEY_LIMIT && (la(parser, 2) == KEY_ALL || la(parser, 2) == INTEGER)) ||
+           (la(parser, 1) == KEY_OFFSET && la(parser, 2) == INTEGER);
+}
+
+struct PgFlagScope pgSetFlag(int *flag, int value)
+{
+    const PgFlagScope scope{flag, *flag};
+    *flag = value;
+    return scope;
+}
+
+void pgRestoreFlag(struct PgFlagScope *scope)
+{
+    *scope->flag = scope->saved;
+}
+
+int pgVersionAtLeast(pANTLR3_PARSER parser, int version)
+{
+    const KParser *engine = engineOf(parser);
+    return engine && engine->getVersion() >= version;
+}
+
+int pgWordAt(pANTLR3_PARSER parser, int k, const char *word)
+{
+    pANTLR3_COMMON_TOKEN token = lt(parser, k);
+    return token && token->getType(token) == IDENT && strcasecmpLT(token, word);
+}
+
+enum PgCreateKind pgCreateKind(pANTLR3_PARSER parser)
+{
+    ANTLR3_INT32 k = 2;
+    if (la(parser, 2) == KEY_OR) {
+        if (la(parser, 3) != IDENT)
+            return PG_CREATE_NONE;
+        k = 4;
+    }
+    switch (la(parser, k)) {
+    case KEY_FUNCTION:
+        return PG_CREATE_FUNCTION;
+    case IDENT:
+        return PG_CREATE_VIEW;
+    default:
+        return PG_CREATE_NONE;
+    }
+}
+
+void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set)
+{
+    if (parser->rec->state->backtracking > 0 || parser->rec->state->error)
+        return;
+    pANTLR3_BITSET stop = stopSet(set);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+}
+
+void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BITSET stop = stopSet(set);
+    kgsRecoverPass(parser, stop);
+    stop->free(stop);
+}
+
+void pgRecoverElement(pANTLR3_PARSER parser)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    rec->reportError(rec);
+    pANTLR3_BITSET stop = antlr3BitsetNew(0);
+    for (int type : kElementStops)
+        addKeywordsToSet(stop, type, -1);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+    const ANTLR3_UINT32 next = la(parser, 1);
+    if (std::find(std::begin(kElementStops), std::begin(kElementStops) + kElementStopOperators,
+                  static_cast<int>(next)) != std::begin(kElementStops) + kElementStopOperators)
+        rec->recover(rec);
+}
+
+void pgSkipClause(pANTLR3_PARSER parser)
+{
+    skipBalanced(parser, kClauseEnds);
+}
+
+void pgSkipLimitClause(pANTLR3_PARSER parser)
+{
+    constexpr int kLimitEnds[] = {KEY_FOR, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+                                  RPAREN,  SEMICOLON, KEY_LOOP,      KEY_RETURNING};
+    skipBalanced(parser, kLimitEnds);
+}
+
+void pgSkipToQuery(pANTLR3_PARSER parser)
+{
+    constexpr int kQuery[] = {KEY_SELECT, RPAREN};
+    skipBalanced(parser, kQuery);
+}
+
+void pgSkipParenthesised(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) != LPAREN)
+        return;
+    consume(parser);
+    constexpr int kClose[] = {RPAREN};
+    skipBalanced(parser, kClose);
+    if (la(parser, 1) == RPAREN)
+        consume(parser);
+}
+
+void pgSkipToCastEnd(pANTLR3_PARSER parser)
+{
+    constexpr int kClose[] = {RPAREN};
+    skipBalanced(parser, kClose);
+}
+
+void pgSkipAliasList(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->backtracking > 0 || la(parser, 1) != LPAREN)
+        return;
+    pANTLR3_INT_STREAM tokens = parser->tstream->istream;
+    tokens->consume(tokens);
+    for (int depth = 1; depth > 0;) {
+        pANTLR3_BITSET stop = antlr3BitsetNew(0);
+        addKeywordsToSet(stop, LPAREN, RPAREN, SEMICOLON, -1);
+        kgsSkipUntil(parser, stop);
+        stop->free(stop);
+        switch (la(parser, 1)) {
+        case LPAREN:
+            ++depth;
+            tokens->consume(tokens);
+            break;
+        case RPAREN:
+            --depth;
+            tokens->consume(tokens);
+            break;
+        default: // a semicolon or the end of the input
+            depth = 0;
+        }
+    }
+}
+
+} // extern "C"

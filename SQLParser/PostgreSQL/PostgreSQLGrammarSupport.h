@@ -1,0 +1,151 @@
+#pragma once
+
+// What the actions and predicates of PostgreSQL.g call beyond the shared grammar helpers: the word rule,
+// dollar quotes and the backslash rule of plain strings in the lexer; the token classes of the PostgreSQL
+// vocabulary, the statement choices and the recovery sets in the parser. The generated lexer and parser
+// are C; these helpers have C linkage.
+
+#include "SQLParser/GrammarSupport.h"
+
+#include <antlr3.h>
+
+#ifdef __cplusplus
+class KParser;
+// Whether the engine lists the word among its reserved words that may name a function (no engine: no).
+bool is_reserved_word_pg(KParser *engine, const char *word);
+
+extern "C" {
+#endif
+
+// The names of the 159 token types by number (defined by the generated parser).
+extern pANTLR3_UINT8 PostgreSQLParserTokenNames[];
+
+// Lexer: the type of the word just matched: IDENT when non-ASCII characters go on (then consumed),
+// RESERVED when the engine lists the word as reserved but usable as a function name, else IDENT.
+ANTLR3_UINT32 pgWordType(pANTLR3_LEXER lexer);
+// Whether the dollar sign at the look-ahead position opens a dollar-quoted string rather than a word.
+int pgDollarQuoteAhead(pANTLR3_LEXER lexer);
+// The opening tag just matched becomes the engine's dollar tag; closing clears it.
+void pgOpenDollarTag(pANTLR3_LEXER lexer);
+void pgCloseDollarTag(pANTLR3_LEXER lexer);
+// Whether the input from the look-ahead position begins with tag, compared as written (not upper-cased);
+// an empty tag: true, none: false. Consumes nothing.
+int dollartagcmp(pANTLR3_LEXER lexer, const char *tag);
+// Consumes the body of a dollar-quoted string: up to the engine's dollar tag, or to the end of the text.
+void pgReadDollarBody(pANTLR3_LEXER lexer);
+// In a plain string, after a backslash: consumes the quote that follows when the backslash escapes it.
+// From server version 9.1 on a backslash is an ordinary character; below it the run of quotes after it
+// decides.
+void pgTakeEscapedQuote(pANTLR3_LEXER lexer);
+
+// Token classes.
+enum PgTokenClass {
+    PG_IDENTIFIER,         // the fourteen tokens that may stand as a name
+    PG_FLOW_START,         // IF, CASE, a label, LOOP, WHILE, FOR: a flow-control block
+    PG_QUERY_START,        // WITH, LPAREN, SELECT
+    PG_ELEM_START,         // the 31 tokens that can begin an expression element
+    PG_ITEM_START,         // the 30 tokens that can begin a select item (WITH aside)
+    PG_COLUMN_START,       // what can begin a column reference
+    PG_EXPR_REF_START,     // what can begin an expression as a select item
+    PG_STEP_START,         // what can begin a further step of an expression: an operator or an element
+    PG_OPERATOR,           // the binary operators and COLON (of ::)
+    PG_SELECT_EXPR_FOLLOW, // what may follow a select item
+    PG_COLUMN_FOLLOW,      // what may follow the name of a column reference
+    PG_ALIAS_START,        // AS and the identifier tokens but WITH (which a trial decides)
+    PG_SET_OPERATOR,       // UNION, INTERSECT, EXCEPT
+    PG_CLASS_COUNT
+};
+int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
+
+// Parser: whether the engine's server version is at least version (no engine: never).
+int pgVersionAtLeast(pANTLR3_PARSER parser, int version);
+// Whether the k-th token (-1: the one just matched) is a word of that text, in any letter case.
+int pgWordAt(pANTLR3_PARSER parser, int k, const char *word);
+
+// Which rule a CREATE that is no CREATE TABLE goes to, by the tokens after it.
+enum PgCreateKind { PG_CREATE_NONE, PG_CREATE_FUNCTION, PG_CREATE_VIEW };
+enum PgCreateKind pgCreateKind(pANTLR3_PARSER parser);
+
+// Whether the next tokens open a query: one or more LPAREN from LA(k), then SELECT or WITH.
+int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
+
+// The alternative of an expression element the next tokens choose. Inside a CASE (caseEnds) a KEY_END
+// that is no call ends the expression.
+enum PgElemForm {
+    PG_ELEM_NONE,
+    PG_ELEM_SIGN,
+    PG_ELEM_QUERY,
+    PG_ELEM_PAREN,
+    PG_ELEM_QUANTIFIED_QUERY, // [NOT] EXISTS, ALL, ANY or SOME before a parenthesised query
+    PG_ELEM_IN_QUERY,
+    PG_ELEM_IN_LIST,
+    PG_ELEM_CALL,
+    PG_ELEM_CASE,
+    PG_ELEM_NAME,
+    PG_ELEM_STAR,
+    PG_ELEM_QUALIFIERS,
+    PG_ELEM_CAST,
+    PG_ELEM_STRINGS,
+    PG_ELEM_INTEGER,
+    PG_ELEM_FLOAT,
+    PG_ELEM_NOT,
+    PG_ELEM_DEFAULT,
+    PG_ELEM_OR,
+    PG_ELEM_RESERVED
+};
+enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int caseEnds);
+
+// The form of a column reference the next tokens choose: the qualifiers read over, then the token that
+// ends them.
+enum PgColumnForm { PG_COLUMN_NONE, PG_COLUMN_NAME, PG_COLUMN_STAR };
+enum PgColumnForm pgColumnForm(pANTLR3_PARSER parser);
+
+// Whether a LIMIT or OFFSET clause a query block may take comes next.
+int pgLimitAhead(pANTLR3_PARSER parser);
+
+// A saved flag restored when the scope that set it ends, however the rule returns.
+struct PgFlagScope
+{
+    int *flag;
+    int saved;
+};
+struct PgFlagScope pgSetFlag(int *flag, int value);
+void pgRestoreFlag(struct PgFlagScope *scope);
+
+// Stop sets of the rules' recovery passes.
+enum PgStopSet {
+    PG_STOP_STATEMENT, // SEMICOLON, KEY_LOOP: where a statement ends
+    PG_STOP_BLOCK,     // after an error in a query block: the set operators, SEMICOLON
+    PG_STOP_ITEM,      // the first pass after an error in a select item
+    PG_STOP_ITEM2,     // the second: the same with LPAREN
+    PG_STOP_CASE,      // the first pass after an error in a CASE or a WHEN branch
+    PG_STOP_CASE2,     // the second: without WITH, with LPAREN
+    PG_STOP_COUNT
+};
+// Consumes up to the set (outside trial parses, and with no error pending), without the runtime's
+// recovery.
+void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set);
+// One recovery pass to the set (report, skip, the runtime's recovery).
+void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set);
+// The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
+// clears the error only at an operator, else it stays pending for the callers.
+void pgRecoverElement(pANTLR3_PARSER parser);
+// Passes over the rest of a clause (trial parses too): balanced parentheses, up to a token that may end
+// the clause at their level (a later clause, a set operator, RPAREN, SEMICOLON, LOOP) or the end.
+void pgSkipClause(pANTLR3_PARSER parser);
+// The same for LIMIT and OFFSET, which may follow each other.
+void pgSkipLimitClause(pANTLR3_PARSER parser);
+// Passes over a WITH clause's queries (trial parses too) up to the SELECT at their level.
+void pgSkipToQuery(pANTLR3_PARSER parser);
+// Passes over a balanced parenthesised list that begins at the next token (trial parses too).
+void pgSkipParenthesised(pANTLR3_PARSER parser);
+// Passes over the rest of a type inside CAST (its modifiers and subscripts) up to the closing RPAREN.
+void pgSkipToCastEnd(pANTLR3_PARSER parser);
+
+// After an alias: a balanced parenthesised list (a column alias list) is consumed whole; an unbalanced
+// one up to the next semicolon or the end of the input.
+void pgSkipAliasList(pANTLR3_PARSER parser);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,158 @@
+#include "tests/SQLParser/PostgreSQL/support/PostgreSQLParse.h"
+
+#include "Common/AntlrTextRange.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
+
+#include <map>
+
+#include "SQLParser/PostgreSQL/PostgreSQLLexer.h"
+#include "SQLParser/PostgreSQL/PostgreSQLParser.h"
+
+namespace korvane::test::postgresql {
+
+namespace {
+
+constexpr ANTLR3_UINT32 kSizeHint = 1025;
+constexpr ANTLR3_UINT32 kTypes = 159;
+
+// The tokens whose own range the walker reads.
+bool carriesRange(ANTLR3_UINT32 type)
+{
+    return type == KEY_CASE || type == KEY_WHEN || type == KEY_FROM || type == KEY_USING;
+}
+
+std::string tokenDump(pANTLR3_COMMON_TOKEN token)
+{
+    if (!token)
+        return "-";
+    return typeName(token->getType(token)) + ":" + grammar::tokenText(token);
+}
+
+// Runs one rule and keeps what its record holds.
+template <typename Return>
+void take(Return record, pANTLR3_BASE_TREE &tree, pANTLR3_COMMON_TOKEN &first, pANTLR3_COMMON_TOKEN &last)
+{
+    tree = record.tree;
+    first = record.start;
+    last = record.stop;
+}
+
+} // namespace
+
+const grammar::Vocabulary &vocabulary()
+{
+    static const grammar::Vocabulary v{PostgreSQLParserTokenNames, kTypes, SCOPE, carriesRange};
+    return v;
+}
+
+std::string typeName(ANTLR3_UINT32 type)
+{
+    return grammar::typeName(vocabulary(), type);
+}
+
+std::unique_ptr<KParser> engineAt(int version)
+{
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypePostgreSQL));
+    engine->setVersion(version);
+    return engine;
+}
+
+std::string lexDump(const std::string &text, KParser *engine)
+{
+    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
+    pPostgreSQLLexer lexer = PostgreSQLLexerNew(input);
+    lexer->pLexer->rec->state->userp = engine;
+    const std::string out = grammar::dumpTokens(vocabulary(), lexer->pLexer->rec->state->tokSource);
+    lexer->free(lexer);
+    input->close(input);
+    return out;
+}
+
+Entry entryNamed(const std::string &rowName)
+{
+    static const std::map<std::string, Entry> entries = {{"statement", Entry::Statement},
+                                                         {"select_statement", Entry::SelectStatement},
+                                                         {"create_view_statement", Entry::CreateView},
+                                                         {"name", Entry::Name},
+                                                         {"col_array", Entry::ColArray},
+                                                         {"parent", Entry::Parent},
+                                                         {"alias", Entry::Alias},
+                                                         {"identifier", Entry::Identifier}};
+    const size_t colon = rowName.find(':');
+    const auto found = colon == std::string::npos ? entries.end() : entries.find(rowName.substr(0, colon));
+    return found == entries.end() ? Entry::Statements : found->second;
+}
+
+PostgreSQLParse::PostgreSQLParse(const std::string &source, KParser *engine, Entry entry) : text(source)
+{
+    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
+    auto *pgLexer = PostgreSQLLexerNew(input);
+    lexer = pgLexer;
+    pgLexer->pLexer->rec->state->userp = engine;
+    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, pgLexer->pLexer->rec->state->tokSource);
+    auto *pg = PostgreSQLParserNew(tokens);
+    parser = pg;
+    pg->pParser->rec->state->userp = engine;
+    // A rule called alone sits below the nesting guard's base: it is the top rule here.
+    pg->stackBase = static_cast<const char *>(__builtin_frame_address(0));
+    switch (entry) {
+    case Entry::Statements:
+        take(pg->statements(pg), root, first, last);
+        break;
+    case Entry::Statement:
+        take(pg->statement(pg), root, first, last);
+        break;
+    case Entry::SelectStatement:
+        take(pg->select_statement(pg), root, first, last);
+        break;
+    case Entry::CreateView:
+        take(pg->create_view_statement(pg), root, first, last);
+        break;
+    case Entry::Name:
+        take(pg->name(pg), root, first, last);
+        break;
+    case Entry::ColArray:
+        take(pg->col_array(pg), root, first, last);
+        break;
+    case Entry::Parent:
+        take(pg->parent(pg), root, first, last);
+        break;
+    case Entry::Alias:
+        take(pg->alias(pg), root, first, last);
+        break;
+    case Entry::Identifier:
+        take(pg->identifier(pg), root, first, last);
+        break;
+    }
+}
+
+PostgreSQLParse::~PostgreSQLParse()
+{
+    auto *pg = static_cast<pPostgreSQLParser>(parser);
+    pg->free(pg);
+    tokens->free(tokens);
+    auto *pgLexer = static_cast<pPostgreSQLLexer>(lexer);
+    pgLexer->free(pgLexer);
+    input->close(input);
+}
+
+unsigned PostgreSQLParse::errors() const
+{
+    return static_cast<pPostgreSQLParser>(parser)->pParser->rec->state->errorCount;
+}
+
+std::string PostgreSQLParse::dump() const
+{
+    return grammar::dumpTree(vocabulary(), root);
+}
+
+std::string PostgreSQLParse::ruleDump() const
+{
+    pANTLR3_COMMON_TOKEN next = tokens->tstream->_LT(tokens->tstream, 1);
+    const bool atEnd = !next || next->getType(next) == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    return dump() + " | " + tokenDump(first) + ".." + tokenDump(last) + " | next " +
+           (atEnd ? std::string("EOF") : tokenDump(next));
+}
+
+} // namespace korvane::test::postgresql
