@@ -15,6 +15,7 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -66,6 +67,17 @@ QWidget *ObjectDesignerTab::loadView()
     layout->addWidget(m_pageTabView, 1);
     buildPages(m_pageTabView);
     return view;
+}
+
+QFormLayout *ObjectDesignerTab::newGeneralPage(QWidget **page)
+{
+    *page = new QWidget;
+    (*page)->setObjectName(QStringLiteral("generalPage"));
+    auto *outer = new QVBoxLayout(*page);
+    auto *form = new QFormLayout;
+    outer->addLayout(form);
+    outer->addStretch(1);
+    return form;
 }
 
 bool ObjectDesignerTab::PrepareShow()
@@ -182,19 +194,34 @@ DesignerSaveOutcome ObjectDesignerTab::runSave(const QStringList &statements, co
         if (KorvaneMain *main = KorvaneApp::sharedInstance())
             main->RefreshKind(refreshAction);
     };
-    steps.holderIsSelected = [this] {
-        KorvaneMain *main = KorvaneApp::sharedInstance();
-        return main && holder() && main->GetSelectedDatabase() == holder();
-    };
-    steps.reloadHolderList = [this] {
-        if (const std::shared_ptr<TAdmObjectSpace> space = holder())
-            reloadHolderList(*space);
-    };
+    steps.holderIsSelected = [this] { return holderIsSelectedInMain(); };
+    steps.reloadHolderList = [this] { reloadHolderListQuietly(); };
     steps.findAndBind = findAndBind;
     const DesignerSaveOutcome outcome = RunDesignerSave(statements, savedName, steps);
     if (outcome.result == DesignerSaveResult::StatementFailed)
         showSaveError(outcome.run.message);
     return outcome;
+}
+
+bool ObjectDesignerTab::holderIsSelectedInMain() const
+{
+    KorvaneMain *main = KorvaneApp::sharedInstance();
+    return main && holder() && main->GetSelectedDatabase() == holder();
+}
+
+void ObjectDesignerTab::reloadHolderListQuietly()
+{
+    if (const std::shared_ptr<TAdmObjectSpace> space = holder())
+        reloadHolderList(*space);
+}
+
+void ObjectDesignerTab::enterHolderWindows(bool enter)
+{
+    const std::shared_ptr<TAdmObjectSpace> space = holder();
+    if (space && enter)
+        space->registerWindow(this);
+    else if (space)
+        space->unregisterWindow(this);
 }
 
 void ObjectDesignerTab::showSaveError(const QString &message)
@@ -290,6 +317,5 @@ void ObjectDesignerTab::tabWillClose()
     if (m_pageTabView)
         m_pageTabView->setDelegate(nullptr);
     m_sqlPreview.reset();
-    if (const std::shared_ptr<TAdmObjectSpace> space = holder())
-        space->unregisterWindow(this);
+    enterHolderWindows(false);
 }

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <memory>
 
+class QFormLayout;
 class QMenu;
 class QTabBar;
 class QToolButton;
@@ -60,6 +61,9 @@ public:
 
     // The holder of the object as loaded, which keeps this designer among its windows.
     virtual std::shared_ptr<TAdmObjectSpace> holder() const = 0;
+    // Enters the designer among its holder's windows, or takes it out; a designer held by its
+    // connection object (a public synonym, a directory) answers for that holder.
+    virtual void enterHolderWindows(bool enter);
     QString getDocumentURL() const;
 
     QString tabTitle() const override;
@@ -85,8 +89,14 @@ protected:
     virtual void refreshDesignerView() = 0;
     // Reloads the holder's list of the kind without reporting errors.
     virtual void reloadHolderList(TAdmObjectSpace &holder) = 0;
+    // The save road's two questions about the holder: whether the main window shows its list, and
+    // the quiet reload when it does not. By default the schema's, through reloadHolderList.
+    virtual bool holderIsSelectedInMain() const;
+    virtual void reloadHolderListQuietly();
 
     QWidget *loadView() override;
+    // A new "generalPage" with a form layout over a stretch, which the caller fills and adds.
+    static QFormLayout *newGeneralPage(QWidget **page);
     // Runs the statements by the save road on the connection; a refusal shows the error sheet.
     DesignerSaveOutcome runSave(const QStringList &statements, const QString &savedName,
                                 const QString &refreshAction,

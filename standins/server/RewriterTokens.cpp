@@ -13,7 +13,16 @@ std::string upperCase(std::string s)
 
 std::string identifierName(const Token &t)
 {
-    return t.kind == Token::Quoted ? t.text.substr(1, t.text.size() - 2) : upperCase(t.text);
+    if (t.kind != Token::Quoted)
+        return upperCase(t.text);
+    // A doubled quote inside the name stands for one.
+    std::string name;
+    for (size_t i = 1; i + 1 < t.text.size(); ++i) {
+        name += t.text[i];
+        if (t.text[i] == '"' && t.text[i + 1] == '"')
+            ++i;
+    }
+    return name;
 }
 
 std::string quotedIdentifier(const std::string &name)

@@ -6,6 +6,7 @@
 #include "standins/server/AccountCatalog.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/DirectoryStatements.h"
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
 #include "standins/server/FetchAhead.h"
@@ -19,6 +20,7 @@
 #include "standins/server/PlsqlSession.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RecycleBin.h"
+#include "standins/server/RemoteLinks.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/SchemaObjectCatalog.h"
@@ -1053,6 +1055,8 @@ private:
                 standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult) ||
                 standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(),
                                                   &catalogResult) ||
+                standin::runDirectoryStatement(g_sys, m_user, sql, &catalogResult) ||
+                standin::refuseRemoteQuery(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runJavaStatement(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runAlterViewStatement(
                     m_schema, sql,

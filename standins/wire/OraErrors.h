@@ -93,6 +93,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1955, "DEFAULT ROLE '%s' not granted to user"},
     {2003, "invalid USERENV parameter"},
     {2011, "duplicate database link name"},
+    {2019, "connection description for remote database not found"},
     {2024, "database link not found"},
     {2142, "missing or invalid ALTER TABLESPACE option"},
     {2154, "a tablespace with the name '%s' is found"},

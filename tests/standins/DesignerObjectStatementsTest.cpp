@@ -1,0 +1,104 @@
+// Golden statements of the synonym, database link, directory and collection type designers
+// against the stand-in server: what the server keeps, what its dictionary answers, and the ORA
+// errors of what it refuses.
+
+#include "standins/StandinClientSession.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using korvane::test::Client;
+using korvane::test::StandinServerProcess;
+
+namespace {
+
+struct Expected
+{
+    const char *name;
+    Client *client;
+    const char *sql;
+    sb4 code; // 0: runs
+};
+
+void runAll(const std::vector<Expected> &rows)
+{
+    for (const Expected &r : rows) {
+        SCOPED_TRACE(std::string(r.name) + ": " + r.sql);
+        const sword rc = r.client->run(r.sql);
+        if (r.code == 0) {
+            EXPECT_EQ(rc, OCI_SUCCESS) << r.client->error();
+            continue;
+        }
+        EXPECT_EQ(rc, OCI_ERROR);
+        sb4 code = 0;
+        r.client->error(&code);
+        EXPECT_EQ(code, r.code) << r.client->error();
+    }
+}
+
+class DesignerStatements : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<StandinServerProcess>(
+            korvane::test::TestHomePath() + "/standin-designer-statements",
+            std::vector<std::string>{"--user", "scott:tiger:dba", "--user", "hr:hr"});
+        ASSERT_TRUE(server->start());
+        ASSERT_EQ(scott.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+        ASSERT_EQ(hr.connect(server->descriptor(), "hr", "hr"), OCI_SUCCESS) << hr.error();
+    }
+    std::unique_ptr<StandinServerProcess> server;
+    Client scott, hr;
+};
+
+TEST_F(DesignerStatements, SynonymsOverLinksAndQueriesOverLinksThatReachNothing)
+{
+    runAll({
+        {"a public link", &scott, "CREATE PUBLIC DATABASE LINK \"FAR\" USING 'nowhere'", 0},
+        {"a synonym over the link", &scott,
+         "CREATE OR REPLACE SYNONYM \"SCOTT\".\"S\" FOR \"SCOTT\".\"EMP\"@\"FAR\"", 0},
+        {"replaced", &scott, "CREATE OR REPLACE SYNONYM \"SCOTT\".\"S\" FOR \"SCOTT\".\"DEPT\"", 0},
+        {"again without OR REPLACE", &scott, "CREATE SYNONYM \"SCOTT\".\"S\" FOR \"SCOTT\".\"DEPT\"", 955},
+        {"public without the right", &hr, "CREATE OR REPLACE PUBLIC SYNONYM \"P\" FOR \"HR\".\"T\"", 1031},
+        {"the remote users over a defined link", &scott,
+         "SELECT USERNAME FROM SYS.ALL_USERS@\"FAR\" ORDER BY USERNAME", 12154},
+        {"the remote objects over a link nobody defined", &scott,
+         "SELECT OBJECT_NAME FROM SYS.ALL_OBJECTS@\"NOPE\" WHERE OWNER = 'X' AND OBJECT_TYPE = 'TABLE' ORDER BY "
+         "OBJECT_NAME",
+         2019},
+        {"a dotted link name", &scott, "SELECT 1 FROM DUAL@remote.example.com", 2019},
+        {"an at sign in a literal is no link", &scott, "SELECT 'a@b' FROM DUAL", 0},
+    });
+    EXPECT_EQ(scott.column("SELECT TABLE_OWNER || '.' || TABLE_NAME || '@' || NVL(DB_LINK, '-') FROM "
+                           "SYS.ALL_SYNONYMS WHERE OWNER = 'SCOTT' AND SYNONYM_NAME = 'S'"),
+              (std::vector<std::string>{"SCOTT.DEPT@-"}));
+    EXPECT_EQ(scott.column("SELECT DB_LINK FROM SYS.ALL_DB_LINKS WHERE OWNER = 'PUBLIC' ORDER BY DB_LINK"),
+              (std::vector<std::string>{"FAR"}));
+    EXPECT_EQ(scott.column("SELECT USERNAME FROM SYS.ALL_USERS ORDER BY USERNAME"),
+              (std::vector<std::string>{"HR", "SCOTT"}));
+}
+
+TEST_F(DesignerStatements, DirectoriesAreCreatedOrPointedElsewhereWithTheRight)
+{
+    runAll({
+        {"created", &scott, "CREATE OR REPLACE DIRECTORY \"D\" AS '/data/in'", 0},
+        {"pointed elsewhere", &scott, "CREATE OR REPLACE DIRECTORY \"D\" AS '/data/it''s'", 0},
+        {"again without OR REPLACE", &scott, "CREATE DIRECTORY \"D\" AS '/x'", 955},
+        {"without the right", &hr, "CREATE OR REPLACE DIRECTORY \"H\" AS '/h'", 1031},
+        {"no path", &scott, "CREATE OR REPLACE DIRECTORY \"E\"", 922},
+        {"a path that is no literal", &scott, "CREATE OR REPLACE DIRECTORY \"E\" AS PATH", 922},
+        {"a quoted name", &scott, "CREATE OR REPLACE DIRECTORY \"a\"\"b\" AS '/q'", 0},
+    });
+    EXPECT_EQ(scott.column("SELECT DIRECTORY_NAME || '=' || DIRECTORY_PATH FROM SYS.ALL_DIRECTORIES ORDER BY "
+                           "DIRECTORY_NAME"),
+              (std::vector<std::string>{"D=/data/it's", "a\"b=/q"}));
+    EXPECT_EQ(scott.column("SELECT DIRECTORY_PATH FROM SYS.ALL_DIRECTORIES WHERE DIRECTORY_NAME = 'H'"),
+              (std::vector<std::string>{}));
+}
+
+} // namespace
