@@ -3,10 +3,12 @@
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/SequenceDesign.h"
 #include "designers/objects/SynonymDesign.h"
 #include "model/TAdmSequence.h"
 #include "model/TAdmUser.h"
+#include "model/oracle/TAdmDirectory.h"
 
 namespace {
 
@@ -21,13 +23,15 @@ ObjectDesignerTab *makeSequenceDesign(const OracleDesignerRequest &request)
     return designer;
 }
 
-ObjectDesignerTab *makeSynonymDesign(const OracleDesignerRequest &request)
+// The designers without a working copy: bound to the model object and the connection it was asked for.
+template <class Designer, class Model, void (Designer::*bind)(const std::shared_ptr<Model> &)>
+ObjectDesignerTab *makeOracleDesign(const OracleDesignerRequest &request)
 {
-    auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(request.object);
-    if (!synonym || !request.connection || request.connection->serverType() != kServerTypeOracle)
+    auto object = std::dynamic_pointer_cast<Model>(request.object);
+    if (!object || !request.connection || request.connection->serverType() != kServerTypeOracle)
         return nullptr;
-    auto *designer = new SynonymDesign;
-    designer->setSynonymModel(synonym);
+    auto *designer = new Designer;
+    (designer->*bind)(object);
     designer->setSQLConnection(request.connection);
     return designer;
 }
@@ -44,7 +48,10 @@ void InstallObjectDesigners()
 {
     const ObjectDesignerRow rows[] = {
         {&SequenceDesign::staticMetaObject, makeSequenceDesign},
-        {&SynonymDesign::staticMetaObject, makeSynonymDesign},
+        {&SynonymDesign::staticMetaObject,
+         makeOracleDesign<SynonymDesign, TAdmSynonym, &SynonymDesign::setSynonymModel>},
+        {&DirectoryDesign::staticMetaObject,
+         makeOracleDesign<DirectoryDesign, TAdmDirectory, &DirectoryDesign::setDirectoryModel>},
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);

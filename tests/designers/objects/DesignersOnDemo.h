@@ -123,6 +123,18 @@ protected:
         main->majoroutlineview()->setFocus();
         QCoreApplication::processEvents();
     }
+    // Selects the demo connection in the tree with the object list showing that server-level kind.
+    void listServerKind(int typeId)
+    {
+        main->setSelectedType(typeId);
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex row = ChildNamed(tree, {}, "KORVANE_DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        main->majoroutlineview()->setFocus();
+        QCoreApplication::processEvents();
+    }
     QStringList listed() const
     {
         QStringList names;

@@ -31,18 +31,6 @@ protected:
     {
         return {"CREATE SYNONYM SYN_EMP FOR DEMO.EMP", "CREATE PUBLIC DATABASE LINK FAR USING 'nowhere'"};
     }
-    // Selects the demo connection in the tree with the object list showing that server-level kind.
-    void listServerKind(int typeId)
-    {
-        main->setSelectedType(typeId);
-        ConnectionTreeModel *tree = main->connectionTreeModel();
-        const QModelIndex row = ChildNamed(tree, {}, "KORVANE_DEMO");
-        ASSERT_TRUE(row.isValid());
-        main->connectionTree()->setCurrentIndex(row);
-        main->didSelectConnectionTree();
-        main->majoroutlineview()->setFocus();
-        QCoreApplication::processEvents();
-    }
     // Types into a combo box and ends the editing, as the user does with the general page shown.
     static void choose(SynonymDesign *designer, QComboBox *combo, const QString &text)
     {
