@@ -95,8 +95,7 @@ bool ObjectDesignerTab::PrepareShow()
     }
     view();
     refreshDesignerView();
-    TAdmNamedObject *object = designedObject();
-    m_sqlPreview = std::make_unique<SQLPreview>(object && !object->name().isEmpty() ? 1 : 0, m_connection);
+    m_sqlPreview = std::make_unique<SQLPreview>(initialPreviewType(), m_connection);
     m_sqlPreview->setDelegate(this);
     m_sqlPreview->insertIntoTabView(m_pageTabView, m_pageTabView->numberOfTabViewItems());
     m_pageTabView->setDelegate(this);
@@ -104,6 +103,7 @@ bool ObjectDesignerTab::PrepareShow()
     connect(m_newBtn, &QToolButton::clicked, this, [this] { NewButton(); });
     connect(m_saveBtn, &QToolButton::clicked, this, [this] { Save(); });
     connect(m_saveAsBtn, &QToolButton::clicked, this, [this] { SaveAs(); });
+    m_saveAsBtn->setVisible(offersSaveAs());
     buildFileMenu();
     return true;
 }
@@ -122,7 +122,11 @@ void ObjectDesignerTab::buildFileMenu()
     m_fileMenu->addSeparator();
     item(Localized(QStringLiteral("close")), QKeySequence(Qt::CTRL | Qt::Key_W),
          [this] { performCloseTab(); });
-    item(Localized(QStringLiteral("save")), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
+    item(Localized(QStringLiteral("save")), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        Save();
+    })->setObjectName(QStringLiteral("saveItem"));
+    if (!offersSaveAs())
+        return;
     item(QStringLiteral("%1…").arg(Localized(QStringLiteral("saveas"))),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
 }
@@ -138,7 +142,21 @@ QString ObjectDesignerTab::tabTitle() const
     TAdmNamedObject *object = designedObject();
     const QString name =
         object && !object->name().isEmpty() ? object->name() : Localized(QStringLiteral("untitled"));
-    return QStringLiteral("%1 @%2").arg(name, GetDbIdentifierForTitle(holder().get()));
+    return QStringLiteral("%1 @%2").arg(name, titlePlace());
+}
+
+QString ObjectDesignerTab::titlePlace() const
+{
+    if (!heldByServer())
+        return GetDbIdentifierForTitle(holder().get());
+    const std::shared_ptr<TAdmServer> server = correspondingServer();
+    return QStringLiteral("PUBLIC (%1)").arg(server ? server->name() : QString());
+}
+
+std::shared_ptr<TAdmServer> ObjectDesignerTab::correspondingServer() const
+{
+    const std::shared_ptr<TAdmObjectSpace> space = holder();
+    return space ? space->sharedServer() : nullptr;
 }
 
 QIcon ObjectDesignerTab::tabIcon() const
@@ -151,8 +169,7 @@ QIcon ObjectDesignerTab::tabIcon() const
 
 QColor ObjectDesignerTab::labelColor() const
 {
-    const std::shared_ptr<TAdmObjectSpace> space = holder();
-    const std::shared_ptr<TAdmServer> server = space ? space->sharedServer() : nullptr;
+    const std::shared_ptr<TAdmServer> server = correspondingServer();
     return server ? server->color() : QColor();
 }
 
@@ -203,9 +220,17 @@ DesignerSaveOutcome ObjectDesignerTab::runSave(const QStringList &statements, co
     return outcome;
 }
 
+int ObjectDesignerTab::initialPreviewType() const
+{
+    TAdmNamedObject *object = designedObject();
+    return object && !object->name().isEmpty() ? 1 : 0;
+}
+
 bool ObjectDesignerTab::holderIsSelectedInMain() const
 {
     KorvaneMain *main = KorvaneApp::sharedInstance();
+    if (main && heldByServer())
+        return correspondingServer() && main->GetSelectedServer() == correspondingServer();
     return main && holder() && main->GetSelectedDatabase() == holder();
 }
 
@@ -217,6 +242,11 @@ void ObjectDesignerTab::reloadHolderListQuietly()
 
 void ObjectDesignerTab::enterHolderWindows(bool enter)
 {
+    if (heldByServer()) {
+        if (const std::shared_ptr<TAdmServer> server = correspondingServer())
+            enter ? server->registerWindow(this) : server->unregisterWindow(this);
+        return;
+    }
     const std::shared_ptr<TAdmObjectSpace> space = holder();
     if (space && enter)
         space->registerWindow(this);

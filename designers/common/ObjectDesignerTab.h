@@ -27,6 +27,7 @@ class SegmentedTabController;
 class SQLConnectionBase;
 class TAdmNamedObject;
 class TAdmObjectSpace;
+class TAdmServer;
 
 class ObjectDesignerTab : public KRVViewController,
                           public EntityChecking,
@@ -61,9 +62,13 @@ public:
 
     // The holder of the object as loaded, which keeps this designer among its windows.
     virtual std::shared_ptr<TAdmObjectSpace> holder() const = 0;
-    // Enters the designer among its holder's windows, or takes it out; a designer held by its
-    // connection object (a public synonym, a directory) answers for that holder.
-    virtual void enterHolderWindows(bool enter);
+    // The connection object of the designed object: its holder's, or the holder itself for an
+    // object the connection object holds (a public synonym or link, a directory).
+    virtual std::shared_ptr<TAdmServer> correspondingServer() const;
+    virtual bool heldByServer() const { return false; }
+    // Enters the designer among its holder's windows (the connection object's for an object it
+    // holds), or takes it out.
+    void enterHolderWindows(bool enter);
     QString getDocumentURL() const;
 
     QString tabTitle() const override;
@@ -92,6 +97,12 @@ protected:
     // The save road's two questions about the holder: whether the main window shows its list, and
     // the quiet reload when it does not. By default the schema's, through reloadHolderList.
     virtual bool holderIsSelectedInMain() const;
+    // The place the title names after " @": the schema's title, or "PUBLIC (<connection>)".
+    virtual QString titlePlace() const;
+    // The preview's first type: 1 (Save and Save As) for an object with a name, else 0.
+    virtual int initialPreviewType() const;
+    // NO for a designer that only creates: no Save As button or menu item.
+    virtual bool offersSaveAs() const { return true; }
     virtual void reloadHolderListQuietly();
 
     QWidget *loadView() override;

@@ -28,16 +28,6 @@ std::shared_ptr<TAdmServer> DirectoryDesign::correspondingServer() const
     return server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
 }
 
-void DirectoryDesign::enterHolderWindows(bool enter)
-{
-    if (const std::shared_ptr<TAdmServer> server = correspondingServer()) {
-        if (enter)
-            server->registerWindow(this);
-        else
-            server->unregisterWindow(this);
-    }
-}
-
 TAdmNamedObject *DirectoryDesign::designedObject() const
 {
     return m_directory.get();
@@ -48,18 +38,6 @@ QString DirectoryDesign::tabTitle() const
     const std::shared_ptr<TAdmServer> server = correspondingServer();
     return DirectoryTitle(m_directory ? m_directory->name() : QString(),
                           Localized(QStringLiteral("untitled")), server ? server->name() : QString());
-}
-
-QColor DirectoryDesign::labelColor() const
-{
-    const std::shared_ptr<TAdmServer> server = correspondingServer();
-    return server ? server->color() : QColor();
-}
-
-bool DirectoryDesign::holderIsSelectedInMain() const
-{
-    KorvaneMain *main = KorvaneApp::sharedInstance();
-    return main && correspondingServer() && main->GetSelectedServer() == correspondingServer();
 }
 
 void DirectoryDesign::reloadHolderListQuietly()

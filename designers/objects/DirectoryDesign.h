@@ -24,10 +24,9 @@ public:
     bool isEntityEqualTo(const TAdmObject *object) const override;
     // Directories have no schema: the holder is the connection object.
     std::shared_ptr<TAdmObjectSpace> holder() const override { return nullptr; }
-    std::shared_ptr<TAdmServer> correspondingServer() const;
-    void enterHolderWindows(bool enter) override;
+    std::shared_ptr<TAdmServer> correspondingServer() const override;
+    bool heldByServer() const override { return true; }
     QString tabTitle() const override;
-    QColor labelColor() const override;
 
     int getChangeStatus() const;
     QStringList getCreateSQLs(const QString &name) const;
@@ -51,7 +50,6 @@ protected:
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override { refreshDirectoryView(); }
     void reloadHolderList(TAdmObjectSpace &) override {}
-    bool holderIsSelectedInMain() const override;
     void reloadHolderListQuietly() override;
 
 private:

@@ -3,11 +3,13 @@
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/objects/DatabaseLinkDesign.h"
 #include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/SequenceDesign.h"
 #include "designers/objects/SynonymDesign.h"
 #include "model/TAdmSequence.h"
 #include "model/TAdmUser.h"
+#include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmDirectory.h"
 
 namespace {
@@ -52,6 +54,8 @@ void InstallObjectDesigners()
          makeOracleDesign<SynonymDesign, TAdmSynonym, &SynonymDesign::setSynonymModel>},
         {&DirectoryDesign::staticMetaObject,
          makeOracleDesign<DirectoryDesign, TAdmDirectory, &DirectoryDesign::setDirectoryModel>},
+        {&DatabaseLinkDesign::staticMetaObject,
+         makeOracleDesign<DatabaseLinkDesign, TAdmDatabaseLink, &DatabaseLinkDesign::setDatabaseLink>},
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);

@@ -41,41 +41,14 @@ std::shared_ptr<TAdmServer> SynonymDesign::correspondingServer() const
     return schema ? schema->sharedServer() : nullptr;
 }
 
-void SynonymDesign::enterHolderWindows(bool enter)
+bool SynonymDesign::heldByServer() const
 {
-    if (!m_synonym || !m_synonym->isPublic()) {
-        ObjectDesignerTab::enterHolderWindows(enter);
-        return;
-    }
-    if (const std::shared_ptr<TAdmServer> server = correspondingServer()) {
-        if (enter)
-            server->registerWindow(this);
-        else
-            server->unregisterWindow(this);
-    }
+    return m_synonym && m_synonym->isPublic();
 }
 
 TAdmNamedObject *SynonymDesign::designedObject() const
 {
     return m_synonym.get();
-}
-
-QString SynonymDesign::tabTitle() const
-{
-    const QString name =
-        m_synonym && !m_synonym->name().isEmpty() ? m_synonym->name() : Localized(QStringLiteral("untitled"));
-    if (m_synonym && m_synonym->isPublic()) {
-        const std::shared_ptr<TAdmServer> server = correspondingServer();
-        return QStringLiteral("%1 @%2").arg(
-            name, QStringLiteral("PUBLIC (%1)").arg(server ? server->name() : QString()));
-    }
-    return QStringLiteral("%1 @%2").arg(name, GetDbIdentifierForTitle(holder().get()));
-}
-
-QColor SynonymDesign::labelColor() const
-{
-    const std::shared_ptr<TAdmServer> server = correspondingServer();
-    return server ? server->color() : QColor();
 }
 
 SynonymPlace SynonymDesign::place() const
@@ -90,16 +63,6 @@ SynonymPlace SynonymDesign::place() const
 void SynonymDesign::reloadHolderList(TAdmObjectSpace &schema)
 {
     schema.GetSynonyms(false);
-}
-
-bool SynonymDesign::holderIsSelectedInMain() const
-{
-    KorvaneMain *main = KorvaneApp::sharedInstance();
-    if (!main)
-        return false;
-    if (m_synonym && m_synonym->isPublic())
-        return correspondingServer() && main->GetSelectedServer() == correspondingServer();
-    return holder() && main->GetSelectedDatabase() == holder();
 }
 
 void SynonymDesign::reloadHolderListQuietly()

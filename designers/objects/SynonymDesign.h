@@ -26,11 +26,8 @@ public:
     bool isEntityEqualTo(const TAdmObject *object) const override;
     // The schema of a private synonym; none for a public one.
     std::shared_ptr<TAdmObjectSpace> holder() const override;
-    std::shared_ptr<TAdmServer> correspondingServer() const;
-    void enterHolderWindows(bool enter) override;
-
-    QString tabTitle() const override;
-    QColor labelColor() const override;
+    std::shared_ptr<TAdmServer> correspondingServer() const override;
+    bool heldByServer() const override;
 
     void NewButton() override;
     void Save() override;
@@ -58,7 +55,6 @@ protected:
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override { refreshSynonymView(); }
     void reloadHolderList(TAdmObjectSpace &holder) override;
-    bool holderIsSelectedInMain() const override;
     void reloadHolderListQuietly() override;
 
 private:

@@ -74,6 +74,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1541, "system tablespace cannot be brought offline; shut down if necessary"},
     {1550, "cannot drop system tablespace"},
     {1719, "outer join operator (+) not allowed in operand of OR or IN"},
+    {1741, "illegal zero-length identifier"},
     {1801, "date format is too long for internal buffer"},
     {1857, "not a valid time zone"},
     {1858, "a non-numeric character was found where a numeric was expected"},

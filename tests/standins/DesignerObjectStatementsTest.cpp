@@ -46,7 +46,8 @@ protected:
     void SetUp() override
     {
         server = std::make_unique<StandinServerProcess>(
-            korvane::test::TestHomePath() + "/standin-designer-statements",
+            korvane::test::TestHomePath() + "/standin-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
             std::vector<std::string>{"--user", "scott:tiger:dba", "--user", "hr:hr"});
         ASSERT_TRUE(server->start());
         ASSERT_EQ(scott.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
@@ -81,6 +82,38 @@ TEST_F(DesignerStatements, SynonymsOverLinksAndQueriesOverLinksThatReachNothing)
               (std::vector<std::string>{"FAR"}));
     EXPECT_EQ(scott.column("SELECT USERNAME FROM SYS.ALL_USERS ORDER BY USERNAME"),
               (std::vector<std::string>{"HR", "SCOTT"}));
+}
+
+TEST_F(DesignerStatements, DatabaseLinksAsTheDesignerWritesThem)
+{
+    runAll({
+        {"the current user", &hr, "CREATE DATABASE LINK \"CU\" CONNECT TO CURRENT_USER USING 'far'", 0},
+        {"a user", &hr, "CREATE DATABASE LINK \"U\" CONNECT TO \"SCOTT\" IDENTIFIED BY \"tiger\" USING 'far'",
+         0},
+        {"shared and authenticated", &scott,
+         "CREATE SHARED PUBLIC DATABASE LINK \"S\" CONNECT TO \"SCOTT\" IDENTIFIED BY \"tiger\" AUTHENTICATED BY "
+         "\"AUTH\" IDENTIFIED BY \"pw\" USING 'far'",
+         0},
+        {"shared with the current user", &hr,
+         "CREATE SHARED DATABASE LINK \"SC\" CONNECT TO CURRENT_USER AUTHENTICATED BY A IDENTIFIED BY B", 0},
+        {"empty authentication fields", &hr,
+         "CREATE SHARED DATABASE LINK \"E\" CONNECT TO CURRENT_USER AUTHENTICATED BY \"\" IDENTIFIED BY \"\"",
+         1741},
+        {"an empty password", &hr, "CREATE DATABASE LINK \"E\" CONNECT TO X IDENTIFIED BY \"\"", 1741},
+        {"authentication of a link that is not shared", &hr,
+         "CREATE DATABASE LINK \"E\" AUTHENTICATED BY A IDENTIFIED BY B", 922},
+        {"no password", &hr, "CREATE DATABASE LINK \"E\" CONNECT TO X USING 'far'", 922},
+        {"shared is for links only", &hr, "CREATE SHARED SYNONYM X FOR Y", 901},
+        {"the name again", &hr, "CREATE DATABASE LINK \"CU\" USING 'x'", 2011},
+        {"public without the right", &hr, "CREATE PUBLIC DATABASE LINK \"P\" USING 'x'", 1031},
+    });
+    EXPECT_EQ(
+        hr.column("SELECT DB_LINK || ':' || NVL(USERNAME, '-') || ':' || NVL(HOST, '-') FROM ALL_DB_LINKS "
+                  "ORDER BY OWNER, DB_LINK"),
+        (std::vector<std::string>{"CU:CURRENT_USER:far", "SC:CURRENT_USER:-", "U:SCOTT:far", "S:SCOTT:far"}));
+    // No password is kept anywhere the dictionary shows.
+    EXPECT_EQ(hr.column("SELECT DB_LINK FROM ALL_DB_LINKS WHERE USERNAME = 'tiger' OR HOST LIKE '%tiger%'"),
+              (std::vector<std::string>{}));
 }
 
 TEST_F(DesignerStatements, DirectoriesAreCreatedOrPointedElsewhereWithTheRight)

@@ -37,10 +37,6 @@ protected:
         const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
         return row.isEmpty() ? QString() : row.first().toString();
     }
-    KRVScrollableAlert *saveError() const
-    {
-        return main->window()->findChild<KRVScrollableAlert *>("saveErrorAlert");
-    }
 };
 
 TEST_F(DirectoryDesignerOnDemo, ANewDirectoryIsSavedRepointedAndNeverReplacedBySaveAs)

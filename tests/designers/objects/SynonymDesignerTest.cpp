@@ -48,17 +48,6 @@ protected:
             all << combo->itemText(i);
         return all;
     }
-    KRVScrollableAlert *saveError() const
-    {
-        return main->window()->findChild<KRVScrollableAlert *>("saveErrorAlert");
-    }
-    QString saveErrorText() const
-    {
-        KRVScrollableAlert *alert = saveError();
-        return alert ? alert->informativeText() +
-                           (alert->accessoryTextView() ? alert->accessoryTextView()->toPlainText() : "")
-                     : QString();
-    }
     QString stored(const QString &owner, const QString &name) const
     {
         auto connection = main->GetSelectedServer()->sqlConnection();
