@@ -271,6 +271,26 @@ std::optional<QString> ObjectDesignerTab::askName(const QString &labelKey)
                     QStringLiteral(""));
 }
 
+void ObjectDesignerTab::showInvalidNameSheet(const QString &objectName, const QString &informativeKey,
+                                             std::function<void()> onOk)
+{
+    auto *alert =
+        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                        Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
+    alert->setObjectName(objectName);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(Localized(informativeKey));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    connect(alert, &QMessageBox::finished, this, [alert, ok, onOk = std::move(onOk)](int) {
+        if (alert->clickedButton() == ok)
+            onOk();
+    });
+    alert->open();
+}
+
 void ObjectDesignerTab::reportNotFoundAndClose(const QString &message)
 {
     QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")), message,

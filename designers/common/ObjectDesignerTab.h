@@ -115,6 +115,9 @@ protected:
     void showSaveError(const QString &message);
     // The name box of Save As with the label key formatted "%@:"; nothing when cancelled.
     std::optional<QString> askName(const QString &labelKey);
+    // The "warning" sheet of a name Save As may not take, with "ok" (which runs onOk) and "cancel".
+    void showInvalidNameSheet(const QString &objectName, const QString &informativeKey,
+                              std::function<void()> onOk);
     // The application-modal "error" alert of the lookup that found nothing, then the tab closes.
     void reportNotFoundAndClose(const QString &message);
 

@@ -12,8 +12,6 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 
 DirectoryDesign::DirectoryDesign(QObject *parent) : ObjectDesignerTab(parent) {}
 
@@ -136,26 +134,6 @@ void DirectoryDesign::SaveAs()
         SaveDirectory(true, m_directory->name());
 }
 
-void DirectoryDesign::showNameInvalid()
-{
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                        Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
-    alert->setObjectName(QStringLiteral("directoryNameInvalidAlert"));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(Localized(QStringLiteral("directorynameinvalid")));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-    connect(alert, &QMessageBox::finished, this, [this, alert, ok](int) {
-        // OK asks for a name again.
-        if (alert->clickedButton() == ok)
-            SaveAs();
-    });
-    alert->open();
-}
-
 bool DirectoryDesign::SaveDirectory(bool askForName, const QString &proposedName)
 {
     if (!m_directory)
@@ -172,7 +150,9 @@ bool DirectoryDesign::SaveDirectory(bool askForName, const QString &proposedName
         name = *typed;
         const std::shared_ptr<TAdmServer> server = correspondingServer();
         if (name.isEmpty() || (server && server->FindDirectory(name))) {
-            showNameInvalid();
+            // OK asks for a name again.
+            showInvalidNameSheet(QStringLiteral("directoryNameInvalidAlert"),
+                                 QStringLiteral("directorynameinvalid"), [this] { SaveAs(); });
             return false;
         }
     } else if (getChangeStatus() == 0) {

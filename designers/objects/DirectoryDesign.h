@@ -53,7 +53,6 @@ protected:
     void reloadHolderListQuietly() override;
 
 private:
-    void showNameInvalid();
     void showReadError(const QString &message);
 
     std::shared_ptr<TAdmDirectory> m_directory;

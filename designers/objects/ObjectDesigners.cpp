@@ -3,6 +3,7 @@
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/objects/CollectionTypeDesign.h"
 #include "designers/objects/DatabaseLinkDesign.h"
 #include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/SequenceDesign.h"
@@ -11,6 +12,7 @@
 #include "model/TAdmUser.h"
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmDirectory.h"
+#include "model/oracle/TAdmType_oracle.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ void InstallObjectDesigners()
          makeOracleDesign<DirectoryDesign, TAdmDirectory, &DirectoryDesign::setDirectoryModel>},
         {&DatabaseLinkDesign::staticMetaObject,
          makeOracleDesign<DatabaseLinkDesign, TAdmDatabaseLink, &DatabaseLinkDesign::setDatabaseLink>},
+        {&CollectionTypeDesign::staticMetaObject,
+         makeOracleDesign<CollectionTypeDesign, TAdmType_oracle, &CollectionTypeDesign::setTypeModel>},
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);

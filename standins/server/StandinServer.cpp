@@ -4,6 +4,7 @@
 
 #include "access/oracle/OracleClientAPI.h"
 #include "standins/server/AccountCatalog.h"
+#include "standins/server/CollectionTypes.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DirectoryStatements.h"
@@ -1162,6 +1163,7 @@ private:
                 {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     standin::recordTypeStatement(g_sys, m_schema, sql, serverTime());
+                    standin::recordCollectionType(g_sys, m_schema, sql);
                 }
                 out.u8(0).u64(0).u32(0).u32(0);
             }
@@ -2616,7 +2618,9 @@ bool openSys(std::string &err)
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createUnitErrorStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createSchemaObjectCatalog(g_sys, &err) && standin::createJavaCatalog(g_sys, &err) &&
+           standin::createSchemaObjectCatalog(g_sys, &err) &&
+           standin::createCollectionTypeStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createJavaCatalog(g_sys, &err) &&
            standin::createXmlSchemaCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSeededViews(g_sys, &err) && standin::createTableSettingsStore(g_sys, &err) &&
            standin::createMaterializedViewLogStore(g_sys, &err) &&

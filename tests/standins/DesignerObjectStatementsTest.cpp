@@ -116,6 +116,49 @@ TEST_F(DesignerStatements, DatabaseLinksAsTheDesignerWritesThem)
               (std::vector<std::string>{}));
 }
 
+TEST_F(DesignerStatements, CollectionTypesAreListedWithTheirElements)
+{
+    runAll({
+        {"a varray with character semantics", &hr,
+         "CREATE OR REPLACE TYPE \"HR\".\"V\" AS VARRAY (10) OF VARCHAR2 (20 CHAR)", 0},
+        {"a nested table of numbers", &hr, "CREATE OR REPLACE TYPE \"HR\".\"N\" AS TABLE OF NUMBER (10,2)",
+         0},
+        {"an interval", &hr, "CREATE OR REPLACE TYPE \"HR\".\"I\" AS TABLE OF INTERVAL DAY (2) TO SECOND (6)",
+         0},
+        {"a local time stamp", &hr,
+         "CREATE OR REPLACE TYPE \"HR\".\"TS\" AS VARRAY (5) OF TIMESTAMP (3) WITH LOCAL TIME ZONE", 0},
+        {"national characters", &hr, "CREATE OR REPLACE TYPE \"HR\".\"NC\" AS TABLE OF NCHAR (3)", 0},
+        {"an object type", &hr, "CREATE TYPE ADDR_T AS OBJECT (STREET VARCHAR2(30))", 0},
+        {"a table of it, qualified", &hr, "CREATE OR REPLACE TYPE \"HR\".\"AT\" AS TABLE OF HR.ADDR_T", 0},
+        {"a type nobody made", &hr, "CREATE OR REPLACE TYPE \"HR\".\"X\" AS TABLE OF HR.NOPE_T", 902},
+        {"another schema's type", &hr, "CREATE OR REPLACE TYPE \"SCOTT\".\"X\" AS TABLE OF NUMBER", 1031},
+        {"the varray again, now of dates", &hr, "CREATE OR REPLACE TYPE HR.V AS VARRAY(3) OF DATE", 0},
+        {"dropped", &hr, "DROP TYPE NC", 0},
+    });
+    EXPECT_EQ(
+        hr.column(
+            "SELECT TYPE_NAME || ':' || COLL_TYPE || ':' || NVL(TO_CHAR(UPPER_BOUND), '-') || ':' || "
+            "NVL(ELEM_TYPE_OWNER, '-') || ':' || ELEM_TYPE_NAME || ':' || NVL(TO_CHAR(LENGTH), '-') || ':' "
+            "|| NVL(TO_CHAR(PRECISION), '-') || ':' || NVL(TO_CHAR(SCALE), '-') || ':' || "
+            "NVL(CHARACTER_SET_NAME, '-') FROM SYS.ALL_COLL_TYPES WHERE OWNER = 'HR' ORDER BY TYPE_NAME"),
+        (std::vector<std::string>{
+            "AT:TABLE:-:HR:ADDR_T:-:-:-:-",
+            "I:TABLE:-:-:INTERVAL DAY TO SECOND:-:2:6:-",
+            "N:TABLE:-:-:NUMBER:-:10:2:-",
+            "TS:VARYING ARRAY:5:-:TIMESTAMP WITH LOCAL TZ:-:-:3:-",
+            "V:VARYING ARRAY:3:-:DATE:-:-:-:-",
+        }));
+    EXPECT_EQ(
+        hr.column("SELECT TYPE_NAME || ':' || TYPECODE FROM SYS.ALL_TYPES WHERE OWNER = 'HR' ORDER BY 1"),
+        (std::vector<std::string>{"ADDR_T:OBJECT", "AT:COLLECTION", "I:COLLECTION", "N:COLLECTION",
+                                  "TS:COLLECTION", "V:COLLECTION"}));
+    EXPECT_EQ(
+        hr.column(
+            "SELECT TEXT FROM SYS.ALL_SOURCE WHERE OWNER = 'HR' AND NAME = 'TS' AND TYPE = 'TYPE' ORDER "
+            "BY LINE"),
+        (std::vector<std::string>{"TYPE \"HR\".\"TS\" AS VARRAY (5) OF TIMESTAMP (3) WITH LOCAL TIME ZONE"}));
+}
+
 TEST_F(DesignerStatements, DirectoriesAreCreatedOrPointedElsewhereWithTheRight)
 {
     runAll({
