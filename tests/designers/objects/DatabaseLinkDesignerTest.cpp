@@ -167,8 +167,9 @@ TEST_F(DatabaseLinkDesignerOnDemo, AnExistingCurrentUserLinkOpensWithTheBoxOnAnd
     EXPECT_EQ(designer->passwordTextField()->text(), "");
     EXPECT_FALSE(designer->isModified());
     expectReadOnly(designer);
-    EXPECT_EQ(previewText(designer), "");
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
     saveScreenshot(main->window(), "databaselink-existing");
+    EXPECT_EQ(previewText(designer), "");
 }
 
 } // namespace
