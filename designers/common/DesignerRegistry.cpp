@@ -75,8 +75,7 @@ void DesignerRegistry::addTab(const std::shared_ptr<OracleDesignerTab> &designer
     if (!tab)
         return;
     handle->setShown();
-    if (const std::shared_ptr<TAdmObjectSpace> holder = tab->holder())
-        holder->registerWindow(tab);
+    tab->enterHolderWindows(true);
     TabControlViewManager::sharedInstance()->addTabByViewController(tab);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -68,6 +69,17 @@ QWidget *ObjectDesignerTab::loadView()
     return view;
 }
 
+QFormLayout *ObjectDesignerTab::newGeneralPage(QWidget **page)
+{
+    *page = new QWidget;
+    (*page)->setObjectName(QStringLiteral("generalPage"));
+    auto *outer = new QVBoxLayout(*page);
+    auto *form = new QFormLayout;
+    outer->addLayout(form);
+    outer->addStretch(1);
+    return form;
+}
+
 bool ObjectDesignerTab::PrepareShow()
 {
     setModifiedFlag(false);
@@ -84,8 +96,7 @@ bool ObjectDesignerTab::PrepareShow()
     view();
     if (!loadDesignerView())
         return false;
-    TAdmNamedObject *object = designedObject();
-    m_sqlPreview = std::make_unique<SQLPreview>(object && !object->name().isEmpty() ? 1 : 0, m_connection);
+    m_sqlPreview = std::make_unique<SQLPreview>(initialPreviewType(), m_connection);
     m_sqlPreview->setDelegate(this);
     m_sqlPreview->insertIntoTabView(m_pageTabView, m_pageTabView->numberOfTabViewItems());
     m_pageTabView->setDelegate(this);
@@ -93,6 +104,7 @@ bool ObjectDesignerTab::PrepareShow()
     connect(m_newBtn, &QToolButton::clicked, this, [this] { NewButton(); });
     connect(m_saveBtn, &QToolButton::clicked, this, [this] { Save(); });
     connect(m_saveAsBtn, &QToolButton::clicked, this, [this] { SaveAs(); });
+    m_saveAsBtn->setVisible(offersSaveAs());
     buildFileMenu();
     return true;
 }
@@ -111,7 +123,11 @@ void ObjectDesignerTab::buildFileMenu()
     m_fileMenu->addSeparator();
     item(Localized(QStringLiteral("close")), QKeySequence(Qt::CTRL | Qt::Key_W),
          [this] { performCloseTab(); });
-    item(Localized(QStringLiteral("save")), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
+    item(Localized(QStringLiteral("save")), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        Save();
+    })->setObjectName(QStringLiteral("saveItem"));
+    if (!offersSaveAs())
+        return;
     item(QStringLiteral("%1…").arg(Localized(QStringLiteral("saveas"))),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
 }
@@ -127,7 +143,21 @@ QString ObjectDesignerTab::tabTitle() const
     TAdmNamedObject *object = designedObject();
     const QString name =
         object && !object->name().isEmpty() ? object->name() : Localized(QStringLiteral("untitled"));
-    return QStringLiteral("%1 @%2").arg(name, GetDbIdentifierForTitle(holder().get()));
+    return QStringLiteral("%1 @%2").arg(name, titlePlace());
+}
+
+QString ObjectDesignerTab::titlePlace() const
+{
+    if (!heldByServer())
+        return GetDbIdentifierForTitle(holder().get());
+    const std::shared_ptr<TAdmServer> server = correspondingServer();
+    return QStringLiteral("PUBLIC (%1)").arg(server ? server->name() : QString());
+}
+
+std::shared_ptr<TAdmServer> ObjectDesignerTab::correspondingServer() const
+{
+    const std::shared_ptr<TAdmObjectSpace> space = holder();
+    return space ? space->sharedServer() : nullptr;
 }
 
 QIcon ObjectDesignerTab::tabIcon() const
@@ -140,8 +170,7 @@ QIcon ObjectDesignerTab::tabIcon() const
 
 QColor ObjectDesignerTab::labelColor() const
 {
-    const std::shared_ptr<TAdmObjectSpace> space = holder();
-    const std::shared_ptr<TAdmServer> server = space ? space->sharedServer() : nullptr;
+    const std::shared_ptr<TAdmServer> server = correspondingServer();
     return server ? server->color() : QColor();
 }
 
@@ -187,19 +216,47 @@ DesignerSaveOutcome ObjectDesignerTab::runSave(const QStringList &statements, co
         if (KorvaneMain *main = KorvaneApp::sharedInstance())
             main->RefreshKind(refreshAction);
     };
-    steps.holderIsSelected = [this] {
-        KorvaneMain *main = KorvaneApp::sharedInstance();
-        return main && holder() && main->GetSelectedDatabase() == holder();
-    };
-    steps.reloadHolderList = [this] {
-        if (const std::shared_ptr<TAdmObjectSpace> space = holder())
-            reloadHolderList(*space);
-    };
+    steps.holderIsSelected = [this] { return holderIsSelectedInMain(); };
+    steps.reloadHolderList = [this] { reloadHolderListQuietly(); };
     steps.findAndBind = findAndBind;
     const DesignerSaveOutcome outcome = RunDesignerSave(statements, savedName, steps);
     if (outcome.result == DesignerSaveResult::StatementFailed)
         showSaveError(outcome.run.message);
     return outcome;
+}
+
+int ObjectDesignerTab::initialPreviewType() const
+{
+    TAdmNamedObject *object = designedObject();
+    return object && !object->name().isEmpty() ? 1 : 0;
+}
+
+bool ObjectDesignerTab::holderIsSelectedInMain() const
+{
+    KorvaneMain *main = KorvaneApp::sharedInstance();
+    if (main && heldByServer())
+        return correspondingServer() && main->GetSelectedServer() == correspondingServer();
+    return main && holder() && main->GetSelectedDatabase() == holder();
+}
+
+void ObjectDesignerTab::reloadHolderListQuietly()
+{
+    if (const std::shared_ptr<TAdmObjectSpace> space = holder())
+        reloadHolderList(*space);
+}
+
+void ObjectDesignerTab::enterHolderWindows(bool enter)
+{
+    if (heldByServer()) {
+        if (const std::shared_ptr<TAdmServer> server = correspondingServer())
+            enter ? server->registerWindow(this) : server->unregisterWindow(this);
+        return;
+    }
+    const std::shared_ptr<TAdmObjectSpace> space = holder();
+    if (space && enter)
+        space->registerWindow(this);
+    else if (space)
+        space->unregisterWindow(this);
 }
 
 void ObjectDesignerTab::showSaveError(const QString &message)
@@ -217,6 +274,26 @@ std::optional<QString> ObjectDesignerTab::askName(const QString &labelKey)
 {
     return InputBox(Localized(QStringLiteral("saveas")), QStringLiteral("%1:").arg(Localized(labelKey)),
                     QStringLiteral(""));
+}
+
+void ObjectDesignerTab::showInvalidNameSheet(const QString &objectName, const QString &informativeKey,
+                                             std::function<void()> onOk)
+{
+    auto *alert =
+        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                        Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
+    alert->setObjectName(objectName);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(Localized(informativeKey));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    connect(alert, &QMessageBox::finished, this, [alert, ok, onOk = std::move(onOk)](int) {
+        if (alert->clickedButton() == ok)
+            onOk();
+    });
+    alert->open();
 }
 
 void ObjectDesignerTab::reportNotFoundAndClose(const QString &message)
@@ -295,6 +372,5 @@ void ObjectDesignerTab::tabWillClose()
     if (m_pageTabView)
         m_pageTabView->setDelegate(nullptr);
     m_sqlPreview.reset();
-    if (const std::shared_ptr<TAdmObjectSpace> space = holder())
-        space->unregisterWindow(this);
+    enterHolderWindows(false);
 }

@@ -20,12 +20,15 @@
 #include <QPointer>
 #include <memory>
 
+class QFormLayout;
+class QMenu;
 class QTabBar;
 class QToolButton;
 class SegmentedTabController;
 class SQLConnectionBase;
 class TAdmNamedObject;
 class TAdmObjectSpace;
+class TAdmServer;
 
 class ObjectDesignerTab : public KRVViewController,
                           public EntityChecking,
@@ -60,6 +63,13 @@ public:
 
     // The holder of the object as loaded, which keeps this designer among its windows.
     virtual std::shared_ptr<TAdmObjectSpace> holder() const = 0;
+    // The connection object of the designed object: its holder's, or the holder itself for an
+    // object the connection object holds (a public synonym or link, a directory).
+    virtual std::shared_ptr<TAdmServer> correspondingServer() const;
+    virtual bool heldByServer() const { return false; }
+    // Enters the designer among its holder's windows (the connection object's for an object it
+    // holds), or takes it out.
+    void enterHolderWindows(bool enter);
     QString getDocumentURL() const;
 
     QString tabTitle() const override;
@@ -92,8 +102,20 @@ protected:
     }
     // Reloads the holder's list of the kind without reporting errors.
     virtual void reloadHolderList(TAdmObjectSpace &holder) = 0;
+    // The save road's two questions about the holder: whether the main window shows its list, and
+    // the quiet reload when it does not. By default the schema's, through reloadHolderList.
+    virtual bool holderIsSelectedInMain() const;
+    // The place the title names after " @": the schema's title, or "PUBLIC (<connection>)".
+    virtual QString titlePlace() const;
+    // The preview's first type: 1 (Save and Save As) for an object with a name, else 0.
+    virtual int initialPreviewType() const;
+    // NO for a designer that only creates: no Save As button or menu item.
+    virtual bool offersSaveAs() const { return true; }
+    virtual void reloadHolderListQuietly();
 
     QWidget *loadView() override;
+    // A new "generalPage" with a form layout over a stretch, which the caller fills and adds.
+    static QFormLayout *newGeneralPage(QWidget **page);
     // Runs the statements by the save road on the connection; a refusal shows the error sheet.
     // warning, when given, gets the server's information on the last statement that ran (read
     // before the lists are refreshed on the same connection).
@@ -104,6 +126,9 @@ protected:
     void showSaveError(const QString &message);
     // The name box of Save As with the label key formatted "%@:"; nothing when cancelled.
     std::optional<QString> askName(const QString &labelKey);
+    // The "warning" sheet of a name Save As may not take, with "ok" (which runs onOk) and "cancel".
+    void showInvalidNameSheet(const QString &objectName, const QString &informativeKey,
+                              std::function<void()> onOk);
     // The application-modal "error" alert of the lookup that found nothing, then the tab closes.
     void reportNotFoundAndClose(const QString &message);
 

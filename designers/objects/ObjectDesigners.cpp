@@ -1,11 +1,20 @@
 #include "designers/objects/ObjectDesigners.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/objects/CollectionTypeDesign.h"
+#include "designers/objects/DatabaseLinkDesign.h"
+#include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/IndexDesign.h"
 #include "designers/objects/SequenceDesign.h"
+#include "designers/objects/SynonymDesign.h"
 #include "model/TAdmSequence.h"
+#include "model/TAdmUser.h"
+#include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmDirectory.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmType_oracle.h"
 
 namespace {
 
@@ -34,6 +43,19 @@ ObjectDesignerTab *makeIndexDesign(const OracleDesignerRequest &request)
     return designer;
 }
 
+// The designers without a working copy: bound to the model object and the connection it was asked for.
+template <class Designer, class Model, void (Designer::*bind)(const std::shared_ptr<Model> &)>
+ObjectDesignerTab *makeOracleDesign(const OracleDesignerRequest &request)
+{
+    auto object = std::dynamic_pointer_cast<Model>(request.object);
+    if (!object || !request.connection || request.connection->serverType() != kServerTypeOracle)
+        return nullptr;
+    auto *designer = new Designer;
+    (designer->*bind)(object);
+    designer->setSQLConnection(request.connection);
+    return designer;
+}
+
 struct ObjectDesignerRow
 {
     const QMetaObject *cls;
@@ -47,6 +69,14 @@ void InstallObjectDesigners()
     const ObjectDesignerRow rows[] = {
         {&SequenceDesign::staticMetaObject, makeSequenceDesign},
         {&IndexDesign::staticMetaObject, makeIndexDesign},
+        {&SynonymDesign::staticMetaObject,
+         makeOracleDesign<SynonymDesign, TAdmSynonym, &SynonymDesign::setSynonymModel>},
+        {&DirectoryDesign::staticMetaObject,
+         makeOracleDesign<DirectoryDesign, TAdmDirectory, &DirectoryDesign::setDirectoryModel>},
+        {&DatabaseLinkDesign::staticMetaObject,
+         makeOracleDesign<DatabaseLinkDesign, TAdmDatabaseLink, &DatabaseLinkDesign::setDatabaseLink>},
+        {&CollectionTypeDesign::staticMetaObject,
+         makeOracleDesign<CollectionTypeDesign, TAdmType_oracle, &CollectionTypeDesign::setTypeModel>},
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);

@@ -55,12 +55,8 @@ void SequenceDesign::reloadHolderList(TAdmObjectSpace &holder)
 
 void SequenceDesign::buildPages(KRVTabView *pages)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("generalPage"));
-    auto *outer = new QVBoxLayout(page);
-    auto *form = new QFormLayout;
-    outer->addLayout(form);
-    outer->addStretch(1);
+    QWidget *page = nullptr;
+    QFormLayout *form = newGeneralPage(&page);
     const auto field = [this, page, form](const char *name, const char *labelKey, QLabel **label = nullptr) {
         auto *edit = new QLineEdit(page);
         edit->setObjectName(QString::fromLatin1(name));

@@ -11,6 +11,8 @@ class TAdmSynonym_oracle : public TAdmSynonym
 public:
     std::shared_ptr<TAdmSynonym> copySynonym() const override;
 
+    // The public kind is listed, selected and designed as its own kind, as public links are.
+    int entityTypeId() const override { return m_isPublic ? 49 : 41; }
     bool isPublic() const override { return m_isPublic; }
     void setPublic(bool v) override { m_isPublic = v; }
     QString tableOwner() const override { return m_tableOwner; }

@@ -28,13 +28,13 @@ TAdmObjectTypeBody::GetInstanceByContext(const std::shared_ptr<SQLContext> &cont
 
 bool TAdmObjectTypeBody::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("TypeBodyDesign"), this);
+    return ShouldCreateNewInstance(QStringLiteral("ObjectTypeBodyDesign"), this);
 }
 
 bool TAdmObjectTypeBody::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    return OpenOracleDesigner({QStringLiteral("TypeBodyDesign"), shared_from_this(),
+    return OpenOracleDesigner({QStringLiteral("ObjectTypeBodyDesign"), shared_from_this(),
                                space ? space->sharedConnection() : sharedConnection(),
                                QStringLiteral("TYPE BODY")});
 }
@@ -53,15 +53,20 @@ TAdmType_oracle::GetInstanceByContext(const std::shared_ptr<SQLContext> &context
 
 bool TAdmType_oracle::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("TypeDesign"), this);
+    return ShouldCreateNewInstance(designerClassName(), this);
 }
 
 bool TAdmType_oracle::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    return OpenOracleDesigner({QStringLiteral("TypeDesign"), shared_from_this(),
+    return OpenOracleDesigner({designerClassName(), shared_from_this(),
                                space ? space->sharedConnection() : sharedConnection(),
                                QStringLiteral("TYPE")});
+}
+
+QString TAdmType_oracle::designerClassName() const
+{
+    return m_isObjectType ? QStringLiteral("ObjectTypeDesign") : QStringLiteral("CollectionTypeDesign");
 }
 
 bool TAdmType_oracle::drop(bool whole)

@@ -31,6 +31,8 @@ public:
     int entityTypeId() const override { return 23; }
     bool shouldOpenNewDesignView() override;
     bool openDesignView(QObject *) override;
+    // An object type opens in the object type designer, a collection in the collection type designer.
+    QString designerClassName() const;
     void obtainObjectDetail() { TAdmOracleSource::obtainObjectDetail(QStringLiteral("TYPE")); }
     bool drop() { return drop(true); }
     // NO drops only the body.

@@ -110,7 +110,7 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
                            "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK", "CREATE USER",
                            "ALTER USER", "DROP USER", "CREATE ROLE", "ALTER ANY ROLE", "DROP ANY ROLE",
                            "GRANT ANY ROLE", "GRANT ANY PRIVILEGE", "MANAGE TABLESPACE", "DROP TABLESPACE",
-                           "DROP ANY DIRECTORY", "CREATE ANY PROCEDURE"});
+                           "CREATE ANY DIRECTORY", "DROP ANY DIRECTORY", "CREATE ANY PROCEDURE"});
     if (!insert(sys, "DELETE FROM USER_PRIVILEGES WHERE USERNAME = ?", {user}, 0, err))
         return false;
     for (const std::string &privilege : privileges) {

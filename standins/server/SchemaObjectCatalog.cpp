@@ -251,8 +251,39 @@ bool linkName(Cursor &c, std::string *name)
     return !name->empty();
 }
 
+// A name a link clause gives: a plain or quoted name; a quoted empty one is refused as the server
+// refuses it.
+int linkIdentity(Cursor &c, std::string *name)
+{
+    if (!c.atEnd() && c.at().kind == Token::Quoted && c.at().text == "\"\"")
+        return 1741;
+    std::string ignored;
+    return c.name(&ignored, name) && ignored.empty() ? 0 : 922;
+}
+
+// IDENTIFIED BY password: checked for its presence and never kept.
+int linkPassword(Cursor &c)
+{
+    if (!c.take("IDENTIFIED") || !c.take("BY"))
+        return 922;
+    if (!c.atEnd() && c.at().kind == Token::Quoted && c.at().text == "\"\"")
+        return 1741;
+    if (c.atEnd() || (c.at().kind != Token::Word && c.at().kind != Token::Quoted))
+        return 922;
+    ++c.k;
+    return 0;
+}
+
+// user IDENTIFIED BY password
+int linkCredentials(Cursor &c, std::string *user)
+{
+    const int code = linkIdentity(c, user);
+    return code ? code : linkPassword(c);
+}
+
 bool runLinkStatement(sqlite3 *sys, const std::string &user, const std::string &schema, Cursor &c,
-                      bool create, bool isPublic, const std::string &now, CatalogStatementResult *result)
+                      bool create, bool shared, bool isPublic, const std::string &now,
+                      CatalogStatementResult *result)
 {
     if (isPublic &&
         !hasPrivilege(sys, user, create ? "CREATE PUBLIC DATABASE LINK" : "DROP PUBLIC DATABASE LINK"))
@@ -271,16 +302,23 @@ bool runLinkStatement(sqlite3 *sys, const std::string &user, const std::string &
         query(sys, "DELETE FROM STORED_DB_LINKS WHERE OWNER = ? AND DB_LINK = ?", {owner, name});
         return true;
     }
-    if (known)
-        return refuse(result, oraError(2011));
     std::string userName, host;
     if (c.take("CONNECT")) {
-        std::string ignored;
-        // The password is checked for its presence and never kept.
-        if (!c.take("TO") || !c.name(&ignored, &userName) || !c.take("IDENTIFIED") || !c.take("BY") ||
-            c.atEnd())
+        if (!c.take("TO"))
             return refuse(result, oraError(922));
-        ++c.k;
+        if (c.take("CURRENT_USER")) {
+            userName = "CURRENT_USER";
+        } else if (const int code = linkCredentials(c, &userName)) {
+            return refuse(result, oraError(code));
+        }
+    }
+    // The authentication of a shared link, only there.
+    if (c.take("AUTHENTICATED")) {
+        std::string authentication;
+        if (!shared || !c.take("BY"))
+            return refuse(result, oraError(922));
+        if (const int code = linkCredentials(c, &authentication))
+            return refuse(result, oraError(code));
     }
     if (c.take("USING")) {
         if (c.atEnd() || c.at().kind != Token::String)
@@ -290,6 +328,8 @@ bool runLinkStatement(sqlite3 *sys, const std::string &user, const std::string &
     }
     if (!c.atEnd())
         return refuse(result, oraError(933));
+    if (known)
+        return refuse(result, oraError(2011));
     query(sys, "INSERT INTO STORED_DB_LINKS VALUES (?, ?, NULLIF(?, ''), NULLIF(?, ''), ?)",
           {owner, name, userName, host, now});
     return true;
@@ -354,13 +394,18 @@ bool runSchemaObjectStatement(sqlite3 *sys, const std::string &user, const std::
     }
     if (alter)
         return false;
+    const bool shared = create && !replace && c.take("SHARED");
     const bool isPublic = c.take("PUBLIC");
+    if (shared && !(c.take("DATABASE") && c.take("LINK")))
+        return refuse(result, oraError(901));
+    if (shared)
+        return runLinkStatement(sys, user, schema, c, true, true, isPublic, now, result);
     if (c.take("SYNONYM"))
         return runSynonymStatement(sys, user, schema, c, create, replace, isPublic, result);
     if (!replace && c.take("DATABASE")) {
         if (!c.take("LINK"))
             return refuse(result, oraError(900));
-        return runLinkStatement(sys, user, schema, c, create, isPublic, now, result);
+        return runLinkStatement(sys, user, schema, c, create, false, isPublic, now, result);
     }
     return isPublic ? refuse(result, oraError(900)) : false;
 }

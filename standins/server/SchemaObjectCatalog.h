@@ -9,8 +9,10 @@
 //     a cycling sequence caches less than one cycle);
 //   CREATE [OR REPLACE] [PUBLIC] SYNONYM [owner.]name FOR [owner.]object[@link], DROP [PUBLIC]
 //     SYNONYM;
-//   CREATE [PUBLIC] DATABASE LINK name [CONNECT TO user IDENTIFIED BY password] [USING 'text'],
-//     DROP [PUBLIC] DATABASE LINK (a link is recorded, never connected);
+//   CREATE [SHARED] [PUBLIC] DATABASE LINK name [CONNECT TO CURRENT_USER | CONNECT TO user
+//     IDENTIFIED BY password] [AUTHENTICATED BY user IDENTIFIED BY password (shared links only)]
+//     [USING 'text'], DROP [PUBLIC] DATABASE LINK (a link is recorded, never connected, and no
+//     password is kept; a quoted empty name or password answers ORA-01741);
 //   RENAME old TO new of a sequence or a private synonym of the current schema.
 // PUBLIC needs the dba user's rights.
 

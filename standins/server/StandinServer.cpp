@@ -5,9 +5,11 @@
 #include "access/oracle/OracleClientAPI.h"
 #include "standins/server/AccountCatalog.h"
 #include "standins/server/AlteredRows.h"
+#include "standins/server/CollectionTypes.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/DebugStatements.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/DirectoryStatements.h"
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
 #include "standins/server/FetchAhead.h"
@@ -21,6 +23,7 @@
 #include "standins/server/PlsqlSession.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RecycleBin.h"
+#include "standins/server/RemoteLinks.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/SchemaObjectCatalog.h"
@@ -1100,6 +1103,8 @@ private:
                 standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult) ||
                 standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(),
                                                   &catalogResult) ||
+                standin::runDirectoryStatement(g_sys, m_user, sql, &catalogResult) ||
+                standin::refuseRemoteQuery(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runJavaStatement(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runAlterViewStatement(
                     m_schema, sql,
@@ -1211,6 +1216,7 @@ private:
                 {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     standin::recordTypeStatement(g_sys, m_schema, sql, serverTime());
+                    standin::recordCollectionType(g_sys, m_schema, sql);
                 }
                 out.u8(0).u64(0).u32(0).u32(0);
             }
@@ -2757,7 +2763,9 @@ bool openSys(std::string &err)
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createUnitErrorStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createSchemaObjectCatalog(g_sys, &err) && standin::createJavaCatalog(g_sys, &err) &&
+           standin::createSchemaObjectCatalog(g_sys, &err) &&
+           standin::createCollectionTypeStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createJavaCatalog(g_sys, &err) &&
            standin::createXmlSchemaCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSeededViews(g_sys, &err) && standin::createTableSettingsStore(g_sys, &err) &&
            standin::createMaterializedViewLogStore(g_sys, &err) &&

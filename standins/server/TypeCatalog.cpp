@@ -73,6 +73,49 @@ std::vector<std::string> words(const std::string &sql)
 }
 
 // One attribute or element type from `at`: a scalar, or a type of the schema. Sizes are skipped.
+// Steps over "(" ... ")" where one opens.
+void skipParenthesis(const std::vector<std::string> &w, size_t &at)
+{
+    if (at < w.size() && w[at] == "(") {
+        while (at < w.size() && w[at] != ")")
+            ++at;
+        ++at;
+    }
+}
+
+// The datetime and interval types, whose words go around their precisions: TIMESTAMP [(p)]
+// [WITH [LOCAL] TIME ZONE], INTERVAL DAY [(p)] TO SECOND [(s)], INTERVAL YEAR [(p)] TO MONTH.
+bool readDatetimeType(const std::string &name, const std::vector<std::string> &w, size_t &at, uint16_t *code)
+{
+    const auto take = [&](const char *word) {
+        if (at < w.size() && w[at] == word) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    if (name == "TIMESTAMP") {
+        skipParenthesis(w, at);
+        *code = 187;
+        if (take("WITH")) {
+            *code = take("LOCAL") ? 232 : 188;
+            return take("TIME") && take("ZONE");
+        }
+        return true;
+    }
+    if (name != "INTERVAL")
+        return false;
+    const bool day = take("DAY");
+    if (!day && !take("YEAR"))
+        return false;
+    skipParenthesis(w, at);
+    if (!take("TO") || !take(day ? "SECOND" : "MONTH"))
+        return false;
+    skipParenthesis(w, at);
+    *code = day ? 190 : 189;
+    return true;
+}
+
 bool readMemberType(const std::vector<std::string> &w, size_t &at,
                     const std::map<std::string, std::shared_ptr<TypeInfo>> &known, TypeInfo::Attr &attr)
 {
@@ -84,30 +127,44 @@ bool readMemberType(const std::vector<std::string> &w, size_t &at,
     static const std::map<std::string, uint16_t> scalars = {{"NUMBER", OCI_TYPECODE_NUMBER},
                                                             {"INTEGER", OCI_TYPECODE_NUMBER},
                                                             {"INT", OCI_TYPECODE_NUMBER},
+                                                            {"NUMERIC", OCI_TYPECODE_NUMBER},
+                                                            {"DECIMAL", OCI_TYPECODE_NUMBER},
                                                             {"FLOAT", OCI_TYPECODE_NUMBER},
                                                             {"VARCHAR2", OCI_TYPECODE_VARCHAR2},
                                                             {"VARCHAR", OCI_TYPECODE_VARCHAR2},
                                                             {"NVARCHAR2", OCI_TYPECODE_VARCHAR2},
                                                             {"CHAR", OCI_TYPECODE_CHAR},
+                                                            {"CHARACTER", OCI_TYPECODE_CHAR},
                                                             {"NCHAR", OCI_TYPECODE_CHAR},
                                                             {"DATE", OCI_TYPECODE_DATE},
-                                                            {"RAW", OCI_TYPECODE_RAW}};
+                                                            {"RAW", OCI_TYPECODE_RAW},
+                                                            {"UROWID", 104},
+                                                            {"CLOB", 112},
+                                                            {"BLOB", 113}};
+    uint16_t datetime = 0;
     if (auto s = scalars.find(name); s != scalars.end()) {
         attr.code = s->second;
+    } else if (readDatetimeType(name, w, at, &datetime)) {
+        attr.code = datetime;
+        return true;
     } else if (name == "XMLTYPE") {
         attr.code = OCI_TYPECODE_OPAQUE;
         attr.type = xmlType();
-    } else if (auto t = known.find(name); t != known.end()) {
+    } else {
+        // A type of the schema, or owner.type of another schema.
+        const std::map<std::string, std::shared_ptr<TypeInfo>> *types = &known;
+        if (at + 1 < w.size() && w[at] == ".") {
+            types = &g_types[name];
+            name = w[at + 1];
+            at += 2;
+        }
+        const auto t = types->find(name);
+        if (t == types->end())
+            return false;
         attr.code = t->second->code;
         attr.type = t->second;
-    } else {
-        return false;
     }
-    if (at < w.size() && w[at] == "(") {
-        while (at < w.size() && w[at] != ")")
-            ++at;
-        ++at;
-    }
+    skipParenthesis(w, at);
     return true;
 }
 
@@ -227,7 +284,8 @@ bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string 
     size_t at = 0;
     if (w.size() >= 3 && w[0] == "DROP" && w[1] == "TYPE") {
         std::lock_guard<std::mutex> lock(g_lock);
-        if (!g_types[schema].erase(w[2]))
+        const std::string &name = w.size() > 4 && w[3] == "." ? w[4] : w[2];
+        if (!g_types[schema].erase(name))
             return refuse(code, text, oraError(4043));
         return true;
     }
@@ -243,6 +301,13 @@ bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string 
     auto type = std::make_shared<TypeInfo>();
     type->schema = schema;
     type->name = w[at++];
+    // [owner.]name: another owner's types are not made here.
+    if (at + 1 < w.size() && w[at] == ".") {
+        if (type->name != schema)
+            return refuse(code, text, oraError(1031));
+        type->name = w[at + 1];
+        at += 2;
+    }
     if (at < w.size() && w[at] == "FORCE")
         ++at;
     if (at >= w.size() || (w[at] != "AS" && w[at] != "IS"))

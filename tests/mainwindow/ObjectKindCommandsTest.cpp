@@ -216,7 +216,7 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
         {"new public synonym", [](KorvaneMain &m) { return m.NewObjectOfKind(49); },
          "SynonymDesign new KORVANE_DEMO"},
         {"new collection type", [](KorvaneMain &m) { return m.NewObjectType(false); },
-         "TypeDesign new SCOTT"},
+         "CollectionTypeDesign new SCOTT"},
         {"new trigger", [](KorvaneMain &m) { return m.NewObjectOfKind(53); }, "TriggerDesign new SCOTT"},
         {"design type, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(23); }, nullptr},
         {"new tablespace", [](KorvaneMain &m) { return m.NewObjectOfKind(19); },

@@ -55,8 +55,16 @@ TEST(OracleSourceDesign, AnswersYesOnlyWhenADesignerWasMade)
     } kinds[] = {
         {"PackageDesign PACKAGE", [&] { return TAdmPackage::GetInstanceByContext(connection); }},
         {"PackageBodyDesign PACKAGE BODY", [&] { return TAdmPackageBody::GetInstanceByContext(connection); }},
-        {"TypeDesign TYPE", [&] { return TAdmType_oracle::GetInstanceByContext(connection); }},
-        {"TypeBodyDesign TYPE BODY", [&] { return TAdmObjectTypeBody::GetInstanceByContext(connection); }},
+        // An object type and a collection ask for their own designers.
+        {"ObjectTypeDesign TYPE", [&] { return TAdmType_oracle::GetInstanceByContext(connection); }},
+        {"CollectionTypeDesign TYPE",
+         [&] {
+             auto type = TAdmType_oracle::GetInstanceByContext(connection);
+             type->setIsObjectType(false);
+             return type;
+         }},
+        {"ObjectTypeBodyDesign TYPE BODY",
+         [&] { return TAdmObjectTypeBody::GetInstanceByContext(connection); }},
     };
     struct Host
     {

@@ -18,6 +18,7 @@
 #include "model/TAdmSequence.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "support/TestHome.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
@@ -123,6 +124,18 @@ protected:
         main->majoroutlineview()->setFocus();
         QCoreApplication::processEvents();
     }
+    // Selects the demo connection in the tree with the object list showing that server-level kind.
+    void listServerKind(int typeId)
+    {
+        main->setSelectedType(typeId);
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex row = ChildNamed(tree, {}, "KORVANE_DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        main->majoroutlineview()->setFocus();
+        QCoreApplication::processEvents();
+    }
     QStringList listed() const
     {
         QStringList names;
@@ -175,6 +188,25 @@ protected:
         data->validateMenus();
         EXPECT_TRUE(design->isEnabled());
         design->trigger();
+    }
+    // The error sheet of a refused save, its whole text, and closing every one.
+    KRVScrollableAlert *saveError() const
+    {
+        return main->window()->findChild<KRVScrollableAlert *>("saveErrorAlert");
+    }
+    QString saveErrorText() const
+    {
+        KRVScrollableAlert *alert = saveError();
+        return alert ? alert->informativeText() +
+                           (alert->accessoryTextView() ? alert->accessoryTextView()->toPlainText() : "")
+                     : QString();
+    }
+    void dismissSaveError()
+    {
+        while (KRVScrollableAlert *alert = saveError()) {
+            alert->done(0);
+            delete alert;
+        }
     }
     int sheets(const char *name) const { return main->window()->findChildren<QMessageBox *>(name).size(); }
     // Shows the designer's SQL preview page as its segmented control does, and answers its text.

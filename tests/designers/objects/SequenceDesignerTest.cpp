@@ -59,17 +59,6 @@ protected:
         field->selectAll();
         QTest::keyClicks(field, text);
     }
-    KRVScrollableAlert *saveError() const
-    {
-        return main->window()->findChild<KRVScrollableAlert *>("saveErrorAlert");
-    }
-    void dismissSaveError()
-    {
-        while (KRVScrollableAlert *alert = saveError()) {
-            alert->done(0);
-            delete alert;
-        }
-    }
 };
 
 TEST_F(SequenceDesignerOnDemo, TheProgramsInstallCallsInstallTheHostAndTheTableDesignOpener)

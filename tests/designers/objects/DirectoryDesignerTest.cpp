@@ -1,0 +1,109 @@
+// The directory designer in the program on the stand-in: New Directory saved under a name, a
+// changed path re-creating it under the same name with the list reloaded, a quote in the path,
+// a path typed back saving nothing, and Save As refusing another directory's name before anything
+// runs. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
+#include "DesignersOnDemo.h"
+
+#include "designers/objects/DirectoryDesign.h"
+#include "model/oracle/TAdmDirectory.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+class DirectoryDesignerOnDemo : public DesignersOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DesignersOnDemo::serverArgs();
+        args[1] = "demo:demo:dba"; // directories need the rights
+        return args;
+    }
+    QStringList beforeStart() const override { return {"CREATE OR REPLACE DIRECTORY E AS '/e'"}; }
+    static void type(DirectoryDesign *designer, const QString &text)
+    {
+        designer->tabViewSegmentedControl()->setCurrentIndex(0);
+        designer->txtPathName()->selectAll();
+        QTest::keyClick(designer->txtPathName(), Qt::Key_Backspace);
+        QTest::keyClicks(designer->txtPathName(), text);
+    }
+    QString storedPath(const QString &name) const
+    {
+        auto result = main->GetSelectedServer()->sqlConnection()->queryString(
+            "SELECT DIRECTORY_PATH FROM SYS.ALL_DIRECTORIES WHERE DIRECTORY_NAME = '" + name + "'");
+        const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
+        return row.isEmpty() ? QString() : row.first().toString();
+    }
+};
+
+TEST_F(DirectoryDesignerOnDemo, ANewDirectoryIsSavedRepointedAndNeverReplacedBySaveAs)
+{
+    EXPECT_TRUE(DesignerRegistry::shared().holds("DirectoryDesign"));
+    listServerKind(64);
+    ASSERT_TRUE(main->PerformNamedAction("NewDirectory:", nullptr));
+    ASSERT_EQ(openTabs<DirectoryDesign>().size(), 1);
+    DirectoryDesign *designer = openTabs<DirectoryDesign>().first();
+    EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @ (KORVANE_DEMO)");
+    type(designer, "/data/in");
+    EXPECT_EQ(previewText(designer), "CREATE OR REPLACE DIRECTORY \"<directory_name>\" AS '/data/in';");
+
+    {
+        NameBoxAnswer answer(QString("D"));
+        designer->saveBtn()->click();
+        EXPECT_EQ(answer.asked, 1);
+        EXPECT_EQ(answer.label, Localized("directoryname") + ":");
+    }
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(storedPath("D"), "/data/in");
+    EXPECT_TRUE(listed().contains("D"));
+    ASSERT_TRUE(designer->directory());
+    EXPECT_EQ(designer->directory(), main->GetSelectedServer()->FindDirectory("D"));
+    EXPECT_EQ(designer->tabTitle(), "D @ (KORVANE_DEMO)");
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(previewText(designer), "");
+
+    // A new path re-creates it under the same name; a quote in it is doubled.
+    type(designer, "/data/it's");
+    saveScreenshot(main->window(), "directory-design");
+    EXPECT_EQ(designer->getChangeStatus(), 2);
+    EXPECT_EQ(previewText(designer), "CREATE OR REPLACE DIRECTORY \"D\" AS '/data/it''s';");
+    saveScreenshot(main->window(), "directory-preview");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(storedPath("D"), "/data/it's");
+    EXPECT_EQ(designer->directory()->pathName(), "/data/it's");
+    EXPECT_FALSE(designer->isModified());
+
+    // Typed back: edited, yet Save runs nothing and clears the mark.
+    type(designer, "/x");
+    type(designer, "/data/it's");
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->getChangeStatus(), 0);
+    designer->saveBtn()->click();
+    EXPECT_FALSE(designer->isModified());
+
+    // Save As under another directory's name is refused before anything runs.
+    type(designer, "/over");
+    {
+        NameBoxAnswer answer(QString("E"));
+        designer->saveAsBtn()->click();
+        EXPECT_EQ(answer.asked, 1);
+    }
+    auto *refused = main->window()->findChild<QMessageBox *>("directoryNameInvalidAlert");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->informativeText(), Localized("directorynameinvalid"));
+    EXPECT_EQ(storedPath("E"), "/e");
+    EXPECT_EQ(storedPath("D"), "/data/it's");
+    // Cancel ends it; the edit stays.
+    for (QAbstractButton *button : refused->buttons())
+        if (button->text() == Localized("cancel"))
+            button->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->txtPathName()->text(), "/over");
+}
+
+} // namespace

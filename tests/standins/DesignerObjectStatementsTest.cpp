@@ -1,0 +1,180 @@
+// Golden statements of the synonym, database link, directory and collection type designers
+// against the stand-in server: what the server keeps, what its dictionary answers, and the ORA
+// errors of what it refuses.
+
+#include "standins/StandinClientSession.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using korvane::test::Client;
+using korvane::test::StandinServerProcess;
+
+namespace {
+
+struct Expected
+{
+    const char *name;
+    Client *client;
+    const char *sql;
+    sb4 code; // 0: runs
+};
+
+void runAll(const std::vector<Expected> &rows)
+{
+    for (const Expected &r : rows) {
+        SCOPED_TRACE(std::string(r.name) + ": " + r.sql);
+        const sword rc = r.client->run(r.sql);
+        if (r.code == 0) {
+            EXPECT_EQ(rc, OCI_SUCCESS) << r.client->error();
+            continue;
+        }
+        EXPECT_EQ(rc, OCI_ERROR);
+        sb4 code = 0;
+        r.client->error(&code);
+        EXPECT_EQ(code, r.code) << r.client->error();
+    }
+}
+
+class DesignerStatements : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<StandinServerProcess>(
+            korvane::test::TestHomePath() + "/standin-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "scott:tiger:dba", "--user", "hr:hr"});
+        ASSERT_TRUE(server->start());
+        ASSERT_EQ(scott.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+        ASSERT_EQ(hr.connect(server->descriptor(), "hr", "hr"), OCI_SUCCESS) << hr.error();
+    }
+    std::unique_ptr<StandinServerProcess> server;
+    Client scott, hr;
+};
+
+TEST_F(DesignerStatements, SynonymsOverLinksAndQueriesOverLinksThatReachNothing)
+{
+    runAll({
+        {"a public link", &scott, "CREATE PUBLIC DATABASE LINK \"FAR\" USING 'nowhere'", 0},
+        {"a synonym over the link", &scott,
+         "CREATE OR REPLACE SYNONYM \"SCOTT\".\"S\" FOR \"SCOTT\".\"EMP\"@\"FAR\"", 0},
+        {"replaced", &scott, "CREATE OR REPLACE SYNONYM \"SCOTT\".\"S\" FOR \"SCOTT\".\"DEPT\"", 0},
+        {"again without OR REPLACE", &scott, "CREATE SYNONYM \"SCOTT\".\"S\" FOR \"SCOTT\".\"DEPT\"", 955},
+        {"public without the right", &hr, "CREATE OR REPLACE PUBLIC SYNONYM \"P\" FOR \"HR\".\"T\"", 1031},
+        {"the remote users over a defined link", &scott,
+         "SELECT USERNAME FROM SYS.ALL_USERS@\"FAR\" ORDER BY USERNAME", 12154},
+        {"the remote objects over a link nobody defined", &scott,
+         "SELECT OBJECT_NAME FROM SYS.ALL_OBJECTS@\"NOPE\" WHERE OWNER = 'X' AND OBJECT_TYPE = 'TABLE' ORDER BY "
+         "OBJECT_NAME",
+         2019},
+        {"a dotted link name", &scott, "SELECT 1 FROM DUAL@remote.example.com", 2019},
+        {"an at sign in a literal is no link", &scott, "SELECT 'a@b' FROM DUAL", 0},
+    });
+    EXPECT_EQ(scott.column("SELECT TABLE_OWNER || '.' || TABLE_NAME || '@' || NVL(DB_LINK, '-') FROM "
+                           "SYS.ALL_SYNONYMS WHERE OWNER = 'SCOTT' AND SYNONYM_NAME = 'S'"),
+              (std::vector<std::string>{"SCOTT.DEPT@-"}));
+    EXPECT_EQ(scott.column("SELECT DB_LINK FROM SYS.ALL_DB_LINKS WHERE OWNER = 'PUBLIC' ORDER BY DB_LINK"),
+              (std::vector<std::string>{"FAR"}));
+    EXPECT_EQ(scott.column("SELECT USERNAME FROM SYS.ALL_USERS ORDER BY USERNAME"),
+              (std::vector<std::string>{"HR", "SCOTT"}));
+}
+
+TEST_F(DesignerStatements, DatabaseLinksAsTheDesignerWritesThem)
+{
+    runAll({
+        {"the current user", &hr, "CREATE DATABASE LINK \"CU\" CONNECT TO CURRENT_USER USING 'far'", 0},
+        {"a user", &hr, "CREATE DATABASE LINK \"U\" CONNECT TO \"SCOTT\" IDENTIFIED BY \"tiger\" USING 'far'",
+         0},
+        {"shared and authenticated", &scott,
+         "CREATE SHARED PUBLIC DATABASE LINK \"S\" CONNECT TO \"SCOTT\" IDENTIFIED BY \"tiger\" AUTHENTICATED BY "
+         "\"AUTH\" IDENTIFIED BY \"pw\" USING 'far'",
+         0},
+        {"shared with the current user", &hr,
+         "CREATE SHARED DATABASE LINK \"SC\" CONNECT TO CURRENT_USER AUTHENTICATED BY A IDENTIFIED BY B", 0},
+        {"empty authentication fields", &hr,
+         "CREATE SHARED DATABASE LINK \"E\" CONNECT TO CURRENT_USER AUTHENTICATED BY \"\" IDENTIFIED BY \"\"",
+         1741},
+        {"an empty password", &hr, "CREATE DATABASE LINK \"E\" CONNECT TO X IDENTIFIED BY \"\"", 1741},
+        {"authentication of a link that is not shared", &hr,
+         "CREATE DATABASE LINK \"E\" AUTHENTICATED BY A IDENTIFIED BY B", 922},
+        {"no password", &hr, "CREATE DATABASE LINK \"E\" CONNECT TO X USING 'far'", 922},
+        {"shared is for links only", &hr, "CREATE SHARED SYNONYM X FOR Y", 901},
+        {"the name again", &hr, "CREATE DATABASE LINK \"CU\" USING 'x'", 2011},
+        {"public without the right", &hr, "CREATE PUBLIC DATABASE LINK \"P\" USING 'x'", 1031},
+    });
+    EXPECT_EQ(
+        hr.column("SELECT DB_LINK || ':' || NVL(USERNAME, '-') || ':' || NVL(HOST, '-') FROM ALL_DB_LINKS "
+                  "ORDER BY OWNER, DB_LINK"),
+        (std::vector<std::string>{"CU:CURRENT_USER:far", "SC:CURRENT_USER:-", "U:SCOTT:far", "S:SCOTT:far"}));
+    // No password is kept anywhere the dictionary shows.
+    EXPECT_EQ(hr.column("SELECT DB_LINK FROM ALL_DB_LINKS WHERE USERNAME = 'tiger' OR HOST LIKE '%tiger%'"),
+              (std::vector<std::string>{}));
+}
+
+TEST_F(DesignerStatements, CollectionTypesAreListedWithTheirElements)
+{
+    runAll({
+        {"a varray with character semantics", &hr,
+         "CREATE OR REPLACE TYPE \"HR\".\"V\" AS VARRAY (10) OF VARCHAR2 (20 CHAR)", 0},
+        {"a nested table of numbers", &hr, "CREATE OR REPLACE TYPE \"HR\".\"N\" AS TABLE OF NUMBER (10,2)",
+         0},
+        {"an interval", &hr, "CREATE OR REPLACE TYPE \"HR\".\"I\" AS TABLE OF INTERVAL DAY (2) TO SECOND (6)",
+         0},
+        {"a local time stamp", &hr,
+         "CREATE OR REPLACE TYPE \"HR\".\"TS\" AS VARRAY (5) OF TIMESTAMP (3) WITH LOCAL TIME ZONE", 0},
+        {"national characters", &hr, "CREATE OR REPLACE TYPE \"HR\".\"NC\" AS TABLE OF NCHAR (3)", 0},
+        {"an object type", &hr, "CREATE TYPE ADDR_T AS OBJECT (STREET VARCHAR2(30))", 0},
+        {"a table of it, qualified", &hr, "CREATE OR REPLACE TYPE \"HR\".\"AT\" AS TABLE OF HR.ADDR_T", 0},
+        {"a type nobody made", &hr, "CREATE OR REPLACE TYPE \"HR\".\"X\" AS TABLE OF HR.NOPE_T", 902},
+        {"another schema's type", &hr, "CREATE OR REPLACE TYPE \"SCOTT\".\"X\" AS TABLE OF NUMBER", 1031},
+        {"the varray again, now of dates", &hr, "CREATE OR REPLACE TYPE HR.V AS VARRAY(3) OF DATE", 0},
+        {"dropped", &hr, "DROP TYPE NC", 0},
+    });
+    EXPECT_EQ(
+        hr.column(
+            "SELECT TYPE_NAME || ':' || COLL_TYPE || ':' || NVL(TO_CHAR(UPPER_BOUND), '-') || ':' || "
+            "NVL(ELEM_TYPE_OWNER, '-') || ':' || ELEM_TYPE_NAME || ':' || NVL(TO_CHAR(LENGTH), '-') || ':' "
+            "|| NVL(TO_CHAR(PRECISION), '-') || ':' || NVL(TO_CHAR(SCALE), '-') || ':' || "
+            "NVL(CHARACTER_SET_NAME, '-') FROM SYS.ALL_COLL_TYPES WHERE OWNER = 'HR' ORDER BY TYPE_NAME"),
+        (std::vector<std::string>{
+            "AT:TABLE:-:HR:ADDR_T:-:-:-:-",
+            "I:TABLE:-:-:INTERVAL DAY TO SECOND:-:2:6:-",
+            "N:TABLE:-:-:NUMBER:-:10:2:-",
+            "TS:VARYING ARRAY:5:-:TIMESTAMP WITH LOCAL TZ:-:-:3:-",
+            "V:VARYING ARRAY:3:-:DATE:-:-:-:-",
+        }));
+    EXPECT_EQ(
+        hr.column("SELECT TYPE_NAME || ':' || TYPECODE FROM SYS.ALL_TYPES WHERE OWNER = 'HR' ORDER BY 1"),
+        (std::vector<std::string>{"ADDR_T:OBJECT", "AT:COLLECTION", "I:COLLECTION", "N:COLLECTION",
+                                  "TS:COLLECTION", "V:COLLECTION"}));
+    EXPECT_EQ(
+        hr.column(
+            "SELECT TEXT FROM SYS.ALL_SOURCE WHERE OWNER = 'HR' AND NAME = 'TS' AND TYPE = 'TYPE' ORDER "
+            "BY LINE"),
+        (std::vector<std::string>{"TYPE \"HR\".\"TS\" AS VARRAY (5) OF TIMESTAMP (3) WITH LOCAL TIME ZONE"}));
+}
+
+TEST_F(DesignerStatements, DirectoriesAreCreatedOrPointedElsewhereWithTheRight)
+{
+    runAll({
+        {"created", &scott, "CREATE OR REPLACE DIRECTORY \"D\" AS '/data/in'", 0},
+        {"pointed elsewhere", &scott, "CREATE OR REPLACE DIRECTORY \"D\" AS '/data/it''s'", 0},
+        {"again without OR REPLACE", &scott, "CREATE DIRECTORY \"D\" AS '/x'", 955},
+        {"without the right", &hr, "CREATE OR REPLACE DIRECTORY \"H\" AS '/h'", 1031},
+        {"no path", &scott, "CREATE OR REPLACE DIRECTORY \"E\"", 922},
+        {"a path that is no literal", &scott, "CREATE OR REPLACE DIRECTORY \"E\" AS PATH", 922},
+        {"a quoted name", &scott, "CREATE OR REPLACE DIRECTORY \"a\"\"b\" AS '/q'", 0},
+    });
+    EXPECT_EQ(scott.column("SELECT DIRECTORY_NAME || '=' || DIRECTORY_PATH FROM SYS.ALL_DIRECTORIES ORDER BY "
+                           "DIRECTORY_NAME"),
+              (std::vector<std::string>{"D=/data/it's", "a\"b=/q"}));
+    EXPECT_EQ(scott.column("SELECT DIRECTORY_PATH FROM SYS.ALL_DIRECTORIES WHERE DIRECTORY_NAME = 'H'"),
+              (std::vector<std::string>{}));
+}
+
+} // namespace
