@@ -345,7 +345,9 @@ TEST_F(Settings, ServerEntriesAndNameCheck)
 
 TEST_F(Settings, BackupAndRestore)
 {
-    const QByteArray blob("\x01BLOB-OF-KEPT\xff", 15);
+    const QByteArray blob("\x01"
+                          "BLOB-OF-KEPT\xff",
+                          14);
     SetServersSettingsByServerType(3, QVariantMap{{"kept", QVariantMap{{"key", blob}}}});
     ASSERT_TRUE(SynchronizeSettings());
     ASSERT_TRUE(BackupSettings());
