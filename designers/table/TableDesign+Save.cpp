@@ -6,6 +6,7 @@
 #include "app/CommonWindows.h"
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
+#include "designers/table/TableOptionsPage.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
@@ -88,6 +89,8 @@ bool TableDesign::SaveTable(bool saveAs, const QString &proposedName)
         if (run.succeeded()) {
             m_refreshModifiedTable = true;
             RefreshTableView();
+            if (m_optionsPage)
+                m_optionsPage->updateViewForSavedObject();
         } else {
             showSaveError(run.message);
             if (saveAs && run.failedAt < statements.size()) {

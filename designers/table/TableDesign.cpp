@@ -5,6 +5,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/table/FieldPropertiesPane.h"
 #include "designers/table/FieldsGridModel.h"
+#include "designers/table/TableOptionsPage.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
@@ -216,10 +217,56 @@ void TableDesign::buildPages(KRVTabView *pages)
     m_pageIdentifiers = PagesForTableType(tableTypeID());
     m_pageIdentifiers.removeAll(QString::fromLatin1(TABLE_PREVIEW_ID));
     for (const QString &identifier : m_pageIdentifiers) {
-        QWidget *page = identifier == QLatin1String(TABLE_FIELD_ID) ? buildFieldsPage() : new QWidget;
+        QWidget *page = buildPage(identifier);
         page->setObjectName(QStringLiteral("page%1").arg(identifier));
         pages->addTabViewItem(page, labelOfPage(identifier));
     }
+}
+
+QWidget *TableDesign::buildPage(const QString &identifier)
+{
+    const auto edited = [this] { RefreshTitle(true); };
+    if (identifier == QLatin1String(TABLE_FIELD_ID))
+        return buildFieldsPage();
+    if (identifier == QLatin1String(TABLE_OPTION_ID)) {
+        const int version = sqlConnection() ? sqlConnection()->getSimplifiedServerVersion().toInt() : 0;
+        m_optionsPage = new TableOptionsPage(version, tableTypeID() == kTableTypeIndexOrganized);
+        m_optionsPage->setEditedHandler(edited);
+        return m_optionsPage;
+    }
+    if (identifier == QLatin1String(TABLE_COMMENT_ID)) {
+        m_commentPage = new TableCommentPage;
+        m_commentPage->setEditedHandler(edited);
+        return m_commentPage;
+    }
+    return new QWidget;
+}
+
+void TableDesign::GetTableInfo()
+{
+    if (!m_originalTable)
+        return;
+    const bool existing = !m_originalTable->name().isEmpty();
+    if (existing && tableTypeID() == kTableTypeIndexOrganized)
+        m_originalTable->GetIndexOrganizedTable();
+    if (existing)
+        m_originalTable->GetTableCommentInfo();
+    if (!m_refreshModifiedTable)
+        return;
+    // The working copy takes the details just read.
+    if (existing)
+        rebuildWorkingCopy();
+    QStringList tablespaces;
+    const std::shared_ptr<TAdmSchema> schema = m_originalTable->holder();
+    if (auto *server = schema ? dynamic_cast<TAdmServer *>(schema->server()) : nullptr) {
+        server->GetTablespaceNames(false);
+        for (const TAdmNamedObjectPtr &tablespace : server->tablespaces())
+            tablespaces << tablespace->name();
+    }
+    if (m_optionsPage)
+        m_optionsPage->showTable(m_modifiedTable, tablespaces, existing);
+    if (m_commentPage)
+        m_commentPage->showTable(m_modifiedTable);
 }
 
 QWidget *TableDesign::buildFieldsPage()
@@ -377,6 +424,8 @@ void TableDesign::SetupStatusBar()
 void TableDesign::tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)
 {
     ObjectDesignerTab::tabViewDidSelectTabViewItem(tabView, index);
+    if (m_optionsPage && selectedPageIdentifier() == QLatin1String(TABLE_OPTION_ID))
+        m_optionsPage->setupLastIndexColumnComboBox();
     SetupStatusBar();
 }
 
@@ -782,13 +831,14 @@ bool TableDesign_oracle::CanReorderField() const
 
 void TableDesign_oracle::GetMembersInfo()
 {
-    if (!m_originalTable || m_originalTable->name().isEmpty())
+    if (!m_originalTable)
         return;
-    m_originalTable->GetFieldsInfo();
-    // The key positions of the fields come with the table's constraints.
-    m_originalTable->GetForeignKeysInfo();
-    if (m_refreshModifiedTable)
-        rebuildWorkingCopy();
+    if (!m_originalTable->name().isEmpty()) {
+        m_originalTable->GetFieldsInfo();
+        // The key positions of the fields come with the table's constraints.
+        m_originalTable->GetForeignKeysInfo();
+    }
+    GetTableInfo();
 }
 
 void TableDesign_oracle::NewButton()

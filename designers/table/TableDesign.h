@@ -21,6 +21,8 @@ class QMessageBox;
 class QPushButton;
 class TAdmTable;
 class TAdmTable_oracle;
+class TableCommentPage;
+class TableOptionsPage;
 
 // The fields grid: Tab and Shift-Tab, while a cell is focused or being edited, go to the handler
 // instead of the standard walk; it answers whether it took the key.
@@ -95,6 +97,8 @@ public:
     // Redraws the field pane for the grid's selected row (none: the pane shows nothing).
     void DrawAdvSetting(bool newSelection);
     FieldsGridModel *fieldsModel() const { return m_fieldsModel; }
+    TableOptionsPage *optionsPage() const { return m_optionsPage; }
+    TableCommentPage *commentPage() const { return m_commentPage; }
     QPushButton *commandButton(const QString &name) const;
     bool errorFound() const { return m_errorFound; }
 
@@ -154,6 +158,9 @@ protected:
     // After a save: reloads the schema's tables and binds to the table found by the working
     // copy's name, with a new working copy when m_refreshModifiedTable is set.
     void RefreshTableView();
+    // The options and comment pages show the working copy: the tablespace lists read again, and
+    // the values of an existing table.
+    void GetTableInfo();
 
     std::shared_ptr<TAdmTable> m_originalTable;
     std::shared_ptr<TAdmTable_oracle> m_modifiedTable;
@@ -163,6 +170,7 @@ protected:
 
 private:
     QWidget *buildFieldsPage();
+    QWidget *buildPage(const QString &identifier);
     TAdmFieldDefPtr newField() const;
     void addFieldAt(int row);
     void editCell(int row, int column);
@@ -175,6 +183,8 @@ private:
     FieldsGrid *m_fieldsgrid = nullptr;
     FieldsGridModel *m_fieldsModel = nullptr;
     FieldPropertiesPane *m_fieldPane = nullptr;
+    TableOptionsPage *m_optionsPage = nullptr;
+    TableCommentPage *m_commentPage = nullptr;
     QList<QPushButton *> m_commandButtons;
     QPointer<QMenu> m_editMenu;
     bool m_editDefaultsAdded = false;
