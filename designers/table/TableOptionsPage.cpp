@@ -104,7 +104,12 @@ TableOptionsPage::TableOptionsPage(int serverVersion, bool indexOrganized, QWidg
     : QWidget(parent), m_indexOrganized(indexOrganized)
 {
     const OptionsPageLayout layout = OptionsPageLayoutFor(serverVersion, indexOrganized);
-    auto *form = new QFormLayout(this);
+    auto *outer = new QHBoxLayout(this);
+    auto *column = new QWidget(this);
+    column->setMaximumWidth(640);
+    outer->addWidget(column, 1);
+    outer->addStretch();
+    auto *form = new QFormLayout(column);
     popupTablespace = popup("popupTablespace", {QString()}, this);
     popupLogging = popup("popupLogging", kLoggingItems, this);
     popupTableCompression = popup("popupTableCompression", CompressionItems(serverVersion), this);
@@ -127,7 +132,8 @@ TableOptionsPage::TableOptionsPage(int serverVersion, bool indexOrganized, QWidg
     form->setRowVisible(rowMovementButton, layout.rowMovement);
     if (layout.indexOrganized)
         buildIndexOrganizedRows(form, layout);
-    form->addRow(QString(), btnNormalPhysicalAttributes);
+    else
+        form->addRow(QString(), btnNormalPhysicalAttributes);
 
     connect(popupTablespace, &QComboBox::activated, this, &TableOptionsPage::tablespaceChanged);
     connect(popupLogging, &QComboBox::activated, this, &TableOptionsPage::LoggingChanged);
@@ -155,6 +161,7 @@ void TableOptionsPage::buildIndexOrganizedRows(QFormLayout *form, const OptionsP
     form->addRow(QString(), pair(keyCompressButton, txtKeyCompress, this));
     form->addRow(QStringLiteral("PCTTHRESHOLD:"), txtPctThreshold);
     form->addRow(QString(), mappingTableButton);
+    form->addRow(QString(), btnNormalPhysicalAttributes);
 
     IOTOverflowBox = new QGroupBox(this);
     IOTOverflowBox->setObjectName(QStringLiteral("IOTOverflowBox"));

@@ -1,6 +1,7 @@
 // The table designer's options and comment pages in the program on the stand-in: what an existing
 // heap or index-organized table shows, the parallel, tablespace, physical attributes and comment
-// edits reaching the statements Save runs, and the table as the server has it afterwards.
+// edits reaching the statements Save runs, and the table as the server has it afterwards. With
+// KORVANE_SCREENSHOT_DIR set, pictures of the options page and the sheet are saved there.
 #include "TableDesignerSaving.h"
 
 #include "designers/common/PhysicalAttributes.h"
@@ -61,6 +62,8 @@ TEST_F(TableDesignerOptions, AHeapTablesParallelTablespaceAndPctFreeReachTheServ
     EXPECT_TRUE(page->tableParallelButton->isChecked());
     EXPECT_EQ(page->txtTableDegree->text(), "2");
     EXPECT_EQ(preview(designer), QStringList());
+    designer->selectPage(TABLE_OPTION_ID);
+    saveScreenshot(main->window(), "table-options-heap");
 
     const QString head = "ALTER TABLE \"DEMO\".\"HEAP_T\" ";
     page->tableParallelButton->click();
@@ -79,6 +82,7 @@ TEST_F(TableDesignerOptions, AHeapTablesParallelTablespaceAndPctFreeReachTheServ
     ASSERT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     retype(qobject_cast<QLineEdit *>(sheet->control(kPAPctFree)), "20");
+    saveScreenshot(sheet, "table-physical-attributes");
     sheet->findChild<QPushButton *>("OKButton")->click();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(preview(designer),
@@ -131,6 +135,8 @@ TEST_F(TableDesignerOptions, AnIndexOrganizedTableOffersTheColumnsFromTheLastKey
     EXPECT_FALSE(page->overflowButton->isEnabled());
     EXPECT_TRUE(page->popupTableCompression->isHidden());
     EXPECT_TRUE(page->rowMovementButton->isHidden());
+    designer->selectPage(TABLE_OPTION_ID);
+    saveScreenshot(main->window(), "table-options-index-organized");
     EXPECT_EQ(preview(designer), QStringList());
 }
 
