@@ -6,6 +6,7 @@
 #include "app/CommonWindows.h"
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
+#include "designers/table/TableExternalPages.h"
 #include "designers/table/TableOptionsPage.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmSchema.h"
@@ -35,7 +36,18 @@ bool TableDesign::BeforeSaveChecking()
         m_fieldsgrid->clearSelection();
         m_errorFound = found;
     }
-    return FieldDefChecking(-1);
+    if (!FieldDefChecking(-1))
+        return false;
+    // An external table checks its locations too, on their page.
+    if (m_externalPage) {
+        m_externalPage->endEditing();
+        m_externalPage->locationSpecificationsGrid->clearSelection();
+        if (!m_externalPage->LocationChecking(-1)) {
+            selectPage(QString::fromLatin1(TABLE_EXTERNAL_PROPERTIES_ID));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TableDesign::PrepareAlterSQL(QStringList *statements, QStringList *followUp, bool saveAs)

@@ -5,6 +5,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/table/FieldPropertiesPane.h"
 #include "designers/table/FieldsGridModel.h"
+#include "designers/table/TableExternalPages.h"
 #include "designers/table/TableOptionsPage.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
@@ -239,6 +240,16 @@ QWidget *TableDesign::buildPage(const QString &identifier)
         m_commentPage->setEditedHandler(edited);
         return m_commentPage;
     }
+    if (identifier == QLatin1String(TABLE_EXTERNAL_PROPERTIES_ID)) {
+        m_externalPage = new TableExternalPropertiesPage;
+        m_externalPage->setEditedHandler(edited);
+        return m_externalPage;
+    }
+    if (identifier == QLatin1String(TABLE_ACCESS_PARAMETERS_ID)) {
+        m_accessParametersPage = new TableAccessParametersPage;
+        m_accessParametersPage->setEditedHandler(edited);
+        return m_accessParametersPage;
+    }
     return new QWidget;
 }
 
@@ -247,26 +258,38 @@ void TableDesign::GetTableInfo()
     if (!m_originalTable)
         return;
     const bool existing = !m_originalTable->name().isEmpty();
+    const bool external = tableTypeID() == kTableTypeExternal;
+    if (existing && external)
+        m_originalTable->GetExternalTable();
     if (existing && tableTypeID() == kTableTypeIndexOrganized)
         m_originalTable->GetIndexOrganizedTable();
-    if (existing)
+    if (existing && !external)
         m_originalTable->GetTableCommentInfo();
     if (!m_refreshModifiedTable)
         return;
     // The working copy takes the details just read.
     if (existing)
         rebuildWorkingCopy();
-    QStringList tablespaces;
     const std::shared_ptr<TAdmSchema> schema = m_originalTable->holder();
-    if (auto *server = schema ? dynamic_cast<TAdmServer *>(schema->server()) : nullptr) {
+    auto *server = schema ? dynamic_cast<TAdmServer *>(schema->server()) : nullptr;
+    const auto names = [](const QList<TAdmNamedObjectPtr> &objects) {
+        QStringList out;
+        for (const TAdmNamedObjectPtr &object : objects)
+            out << object->name();
+        return out;
+    };
+    if (m_optionsPage && server) {
         server->GetTablespaceNames(false);
-        for (const TAdmNamedObjectPtr &tablespace : server->tablespaces())
-            tablespaces << tablespace->name();
+        m_optionsPage->showTable(m_modifiedTable, names(server->tablespaces()), existing);
     }
-    if (m_optionsPage)
-        m_optionsPage->showTable(m_modifiedTable, tablespaces, existing);
     if (m_commentPage)
         m_commentPage->showTable(m_modifiedTable);
+    if (m_externalPage && server) {
+        server->GetDirectories(false);
+        m_externalPage->showTable(m_modifiedTable, names(server->directories()), existing);
+    }
+    if (m_accessParametersPage)
+        m_accessParametersPage->showTable(m_modifiedTable, existing);
 }
 
 QWidget *TableDesign::buildFieldsPage()

@@ -21,7 +21,9 @@ class QMessageBox;
 class QPushButton;
 class TAdmTable;
 class TAdmTable_oracle;
+class TableAccessParametersPage;
 class TableCommentPage;
+class TableExternalPropertiesPage;
 class TableOptionsPage;
 
 // The fields grid: Tab and Shift-Tab, while a cell is focused or being edited, go to the handler
@@ -99,6 +101,8 @@ public:
     FieldsGridModel *fieldsModel() const { return m_fieldsModel; }
     TableOptionsPage *optionsPage() const { return m_optionsPage; }
     TableCommentPage *commentPage() const { return m_commentPage; }
+    TableExternalPropertiesPage *externalPage() const { return m_externalPage; }
+    TableAccessParametersPage *accessParametersPage() const { return m_accessParametersPage; }
     QPushButton *commandButton(const QString &name) const;
     bool errorFound() const { return m_errorFound; }
 
@@ -185,6 +189,8 @@ private:
     FieldPropertiesPane *m_fieldPane = nullptr;
     TableOptionsPage *m_optionsPage = nullptr;
     TableCommentPage *m_commentPage = nullptr;
+    TableExternalPropertiesPage *m_externalPage = nullptr;
+    TableAccessParametersPage *m_accessParametersPage = nullptr;
     QList<QPushButton *> m_commandButtons;
     QPointer<QMenu> m_editMenu;
     bool m_editDefaultsAdded = false;

@@ -1,6 +1,7 @@
 #include "designers/table/TableOptionsPage.h"
 
 #include "designers/common/PhysicalAttributes.h"
+#include "designers/table/TablePageControls.h"
 #include "model/TAdmFieldDef.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmTable_oracle.h"
@@ -66,22 +67,6 @@ void setItems(QComboBox *combo, QStringList items, bool withEmpty)
 void selectTitle(QComboBox *combo, const QString &title)
 {
     combo->setCurrentIndex(combo->findText(title));
-}
-
-// The degree a parallel check box and its text give: 0 off, -1 on without a degree.
-int64_t degreeOf(const QCheckBox *box, const QLineEdit *text)
-{
-    if (!box->isChecked())
-        return 0;
-    return text->text().isEmpty() ? -1 : LeadingInteger(text->text());
-}
-
-// The parallel controls for a degree as loaded: 1 is no parallelism.
-void showDegree(QCheckBox *box, QLineEdit *text, int64_t degree)
-{
-    box->setChecked(degree != 1);
-    text->setEnabled(degree != 1);
-    text->setText(degree > 1 ? QString::number(degree) : QString());
 }
 
 TAdmPhysicalAttributes *attributesOf(TAdmTable_oracle *table, bool overflow)
@@ -235,7 +220,7 @@ void TableOptionsPage::showTable(const std::shared_ptr<TAdmTable_oracle> &table,
     selectTitle(popupCache, table->cache() ? QStringLiteral("CACHE") : QStringLiteral("NOCACHE"));
     selectTitle(popupTableCompression, table->compression());
     rowMovementButton->setChecked(table->rowMovement());
-    showDegree(tableParallelButton, txtTableDegree, table->degree());
+    ShowParallelDegree(tableParallelButton, txtTableDegree, table->degree());
     if (!m_indexOrganized)
         return;
     selectTitle(popupIOTTablespace, table->overflowTablespace());
@@ -264,10 +249,7 @@ void TableOptionsPage::setupLastIndexColumnComboBox()
         positions << field->primaryKeyOrder();
     }
     m_refillingLastIndexColumn = true;
-    const QString kept = lastIndexColumnComboBox->currentText();
-    lastIndexColumnComboBox->clear();
-    lastIndexColumnComboBox->addItems(LastIndexColumnChoices(fields, positions));
-    lastIndexColumnComboBox->setCurrentText(kept);
+    RefillKeepingText(lastIndexColumnComboBox, LastIndexColumnChoices(fields, positions));
     m_refillingLastIndexColumn = false;
 }
 
@@ -320,7 +302,7 @@ void TableOptionsPage::TableParallelChanged()
 {
     txtTableDegree->setEnabled(tableParallelButton->isChecked());
     if (m_table)
-        m_table->setDegree(degreeOf(tableParallelButton, txtTableDegree));
+        m_table->setDegree(ParallelDegreeOf(tableParallelButton, txtTableDegree));
     edited();
 }
 
@@ -329,7 +311,7 @@ void TableOptionsPage::degreeEdited()
     if (!tableParallelButton->isChecked())
         return;
     if (m_table)
-        m_table->setDegree(degreeOf(tableParallelButton, txtTableDegree));
+        m_table->setDegree(ParallelDegreeOf(tableParallelButton, txtTableDegree));
     edited();
 }
 
