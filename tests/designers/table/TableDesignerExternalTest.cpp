@@ -1,6 +1,7 @@
 // An external table in the table designer on the stand-in: a new one's driver, directory, access
 // parameters and locations saved and listed by the dictionary, an existing one shown with its
-// driver fixed, and a location without a file refused before the save. With
+// driver fixed, a location without a file refused before the save, and a value the server
+// refuses kept in the edited tab. With
 // KORVANE_SCREENSHOT_DIR set, a picture of the external properties page is saved there.
 #include "TableDesignerSaving.h"
 
@@ -131,6 +132,28 @@ TEST_F(TableDesignerExternal, AnExistingExternalTableShowsItsSettingsWithTheDriv
     EXPECT_EQ(designer->selectedPageIdentifier(), TABLE_EXTERNAL_PROPERTIES_ID);
     EXPECT_EQ(sentChanges(), QStringList());
     alert->done(0);
+}
+
+TEST_F(TableDesignerExternal, ARejectLimitTheServerRefusesKeepsTheTabEditedWithItsValues)
+{
+    TableDesign_oracle *designer = designTable("EXT_T");
+    ASSERT_TRUE(designer);
+    TableExternalPropertiesPage *page = designer->externalPage();
+    ASSERT_TRUE(page);
+    page->rejectUnlimitedButton->click();
+    QTest::keyClicks(page->txtRejectLimit, "many");
+    EXPECT_EQ(designer->modifiedTable()->rejectLimit(), "many") << "taken as typed";
+    designer->saveBtn()->click();
+    KRVScrollableAlert *error = saveError();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->informativeText().contains("ORA-00922")) << error->informativeText().toStdString();
+    error->done(0);
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(page->txtRejectLimit->text(), "many");
+    EXPECT_FALSE(page->rejectUnlimitedButton->isChecked());
+    EXPECT_EQ(
+        rows("SELECT REJECT_LIMIT FROM ALL_EXTERNAL_TABLES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'EXT_T'"),
+        "UNLIMITED");
 }
 
 } // namespace
