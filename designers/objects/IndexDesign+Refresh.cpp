@@ -4,6 +4,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
+#include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/IndexDesignRules.h"
 #include "designers/objects/IndexGridModel.h"
 #include "model/TAdmSchema.h"
@@ -178,6 +179,8 @@ bool IndexDesign::refreshIndexView()
 {
     if (!m_modifiedIndex)
         return false;
+    m_physicalAttributes->setPhyAttrsPtr(&m_modifiedIndex->phyAttrs());
+    m_physicalAttributes->refreshContent();
     const TAdmIndex_oracle &index = *m_modifiedIndex;
     const int32_t v = version();
     m_filling = true;

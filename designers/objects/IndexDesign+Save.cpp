@@ -3,6 +3,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
+#include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/IndexDesignRules.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/EntityKinds.h"
@@ -144,6 +145,8 @@ void IndexDesign::SaveIndex(bool saveAs, const QString &initialName)
     }
     if (lastSucceeded) {
         refreshIndexView();
+        if (createdOrAltered)
+            physicalAttributesSheet()->updateViewForSavedObject();
         setModifiedFlag(false);
         refreshTitleWithDocumentEdited(false);
     }

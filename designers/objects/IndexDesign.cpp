@@ -3,6 +3,7 @@
 
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
+#include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/IndexDesignRules.h"
 #include "designers/objects/IndexGridModel.h"
 #include "model/TAdmSchema.h"
@@ -329,6 +330,16 @@ void IndexDesign::buildOptions(QGridLayout *grid, QWidget *page)
     parallel->addWidget(m_btnParallel);
     parallel->addWidget(m_txtParallel);
     grid->addLayout(parallel, 1, 3);
+    m_btnPhysicalAttributes = new QPushButton(Localized(QStringLiteral("physicalattributes")), page);
+    m_btnPhysicalAttributes->setObjectName(QStringLiteral("btnPhysicalAttributes"));
+    grid->addWidget(m_btnPhysicalAttributes, 2, 3);
+    connect(m_btnPhysicalAttributes, &QPushButton::clicked, this, &IndexDesign::PhysicalAttributesButton);
+    m_physicalAttributes = new PhysicalAttributes(nullptr, page);
+    m_physicalAttributes->setUIOptions(version() < 100000 ? 1 : 3);
+    connect(m_physicalAttributes, &QDialog::finished, this, [this](int result) {
+        if (result == 1 && m_physicalAttributes->changed())
+            setModifiedFlag(true);
+    });
 
     m_boxCreateBuildOptions = new QGroupBox(Localized(QStringLiteral("createbuildoptions")), page);
     m_boxCreateBuildOptions->setObjectName(QStringLiteral("boxCreateBuildOptions"));
@@ -487,4 +498,10 @@ void IndexDesign::endEditing()
 {
     m_tblNormalColumns->endEditing();
     m_tblBitmapJoin->endEditing();
+}
+
+void IndexDesign::PhysicalAttributesButton()
+{
+    m_physicalAttributes->setWindowModality(Qt::WindowModal);
+    m_physicalAttributes->open();
 }

@@ -133,6 +133,12 @@ protected:
     bool loadDesignerView() override;
     void reloadHolderList(TAdmObjectSpace &holder) override;
 
+public:
+    // The storage sheet over the working copy's physical attributes, opened by its button.
+    void PhysicalAttributesButton();
+    class PhysicalAttributes *physicalAttributesSheet() const { return m_physicalAttributes; }
+    QPushButton *physicalAttributesButton() const { return m_btnPhysicalAttributes; }
+
 private:
     void buildTypeRows(class QGridLayout *grid, QWidget *page);
     void buildColumnsPages(QWidget *page);
@@ -204,6 +210,8 @@ private:
     IndexGridCellDelegate *m_cellDelegate = nullptr;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_removeButton = nullptr;
+    QPushButton *m_btnPhysicalAttributes = nullptr;
+    class PhysicalAttributes *m_physicalAttributes = nullptr;
     QCheckBox *m_btnUnusable = nullptr;
     QComboBox *m_popTablespace = nullptr;
     QCheckBox *m_btnCompress = nullptr;

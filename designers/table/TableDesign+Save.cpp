@@ -6,6 +6,8 @@
 #include "app/CommonWindows.h"
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
+#include "designers/table/TableExternalPages.h"
+#include "designers/table/TableOptionsPage.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
@@ -34,7 +36,18 @@ bool TableDesign::BeforeSaveChecking()
         m_fieldsgrid->clearSelection();
         m_errorFound = found;
     }
-    return FieldDefChecking(-1);
+    if (!FieldDefChecking(-1))
+        return false;
+    // An external table checks its locations too, on their page.
+    if (m_externalPage) {
+        m_externalPage->endEditing();
+        m_externalPage->locationSpecificationsGrid->clearSelection();
+        if (!m_externalPage->LocationChecking(-1)) {
+            selectPage(QString::fromLatin1(TABLE_EXTERNAL_PROPERTIES_ID));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TableDesign::PrepareAlterSQL(QStringList *statements, QStringList *followUp, bool saveAs)
@@ -88,6 +101,8 @@ bool TableDesign::SaveTable(bool saveAs, const QString &proposedName)
         if (run.succeeded()) {
             m_refreshModifiedTable = true;
             RefreshTableView();
+            if (m_optionsPage)
+                m_optionsPage->updateViewForSavedObject();
         } else {
             showSaveError(run.message);
             if (saveAs && run.failedAt < statements.size()) {

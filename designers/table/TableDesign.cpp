@@ -5,6 +5,8 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/table/FieldPropertiesPane.h"
 #include "designers/table/FieldsGridModel.h"
+#include "designers/table/TableExternalPages.h"
+#include "designers/table/TableOptionsPage.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
@@ -216,10 +218,78 @@ void TableDesign::buildPages(KRVTabView *pages)
     m_pageIdentifiers = PagesForTableType(tableTypeID());
     m_pageIdentifiers.removeAll(QString::fromLatin1(TABLE_PREVIEW_ID));
     for (const QString &identifier : m_pageIdentifiers) {
-        QWidget *page = identifier == QLatin1String(TABLE_FIELD_ID) ? buildFieldsPage() : new QWidget;
+        QWidget *page = buildPage(identifier);
         page->setObjectName(QStringLiteral("page%1").arg(identifier));
         pages->addTabViewItem(page, labelOfPage(identifier));
     }
+}
+
+QWidget *TableDesign::buildPage(const QString &identifier)
+{
+    const auto edited = [this] { RefreshTitle(true); };
+    if (identifier == QLatin1String(TABLE_FIELD_ID))
+        return buildFieldsPage();
+    if (identifier == QLatin1String(TABLE_OPTION_ID)) {
+        const int version = sqlConnection() ? sqlConnection()->getSimplifiedServerVersion().toInt() : 0;
+        m_optionsPage = new TableOptionsPage(version, tableTypeID() == kTableTypeIndexOrganized);
+        m_optionsPage->setEditedHandler(edited);
+        return m_optionsPage;
+    }
+    if (identifier == QLatin1String(TABLE_COMMENT_ID)) {
+        m_commentPage = new TableCommentPage;
+        m_commentPage->setEditedHandler(edited);
+        return m_commentPage;
+    }
+    if (identifier == QLatin1String(TABLE_EXTERNAL_PROPERTIES_ID)) {
+        m_externalPage = new TableExternalPropertiesPage;
+        m_externalPage->setEditedHandler(edited);
+        return m_externalPage;
+    }
+    if (identifier == QLatin1String(TABLE_ACCESS_PARAMETERS_ID)) {
+        m_accessParametersPage = new TableAccessParametersPage;
+        m_accessParametersPage->setEditedHandler(edited);
+        return m_accessParametersPage;
+    }
+    return new QWidget;
+}
+
+void TableDesign::GetTableInfo()
+{
+    if (!m_originalTable)
+        return;
+    const bool existing = !m_originalTable->name().isEmpty();
+    const bool external = tableTypeID() == kTableTypeExternal;
+    if (existing && external)
+        m_originalTable->GetExternalTable();
+    if (existing && tableTypeID() == kTableTypeIndexOrganized)
+        m_originalTable->GetIndexOrganizedTable();
+    if (existing && !external)
+        m_originalTable->GetTableCommentInfo();
+    if (!m_refreshModifiedTable)
+        return;
+    // The working copy takes the details just read.
+    if (existing)
+        rebuildWorkingCopy();
+    const std::shared_ptr<TAdmSchema> schema = m_originalTable->holder();
+    auto *server = schema ? dynamic_cast<TAdmServer *>(schema->server()) : nullptr;
+    const auto names = [](const QList<TAdmNamedObjectPtr> &objects) {
+        QStringList out;
+        for (const TAdmNamedObjectPtr &object : objects)
+            out << object->name();
+        return out;
+    };
+    if (m_optionsPage && server) {
+        server->GetTablespaceNames(false);
+        m_optionsPage->showTable(m_modifiedTable, names(server->tablespaces()), existing);
+    }
+    if (m_commentPage)
+        m_commentPage->showTable(m_modifiedTable);
+    if (m_externalPage && server) {
+        server->GetDirectories(false);
+        m_externalPage->showTable(m_modifiedTable, names(server->directories()), existing);
+    }
+    if (m_accessParametersPage)
+        m_accessParametersPage->showTable(m_modifiedTable, existing);
 }
 
 QWidget *TableDesign::buildFieldsPage()
@@ -377,6 +447,8 @@ void TableDesign::SetupStatusBar()
 void TableDesign::tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)
 {
     ObjectDesignerTab::tabViewDidSelectTabViewItem(tabView, index);
+    if (m_optionsPage && selectedPageIdentifier() == QLatin1String(TABLE_OPTION_ID))
+        m_optionsPage->setupLastIndexColumnComboBox();
     SetupStatusBar();
 }
 
@@ -782,13 +854,14 @@ bool TableDesign_oracle::CanReorderField() const
 
 void TableDesign_oracle::GetMembersInfo()
 {
-    if (!m_originalTable || m_originalTable->name().isEmpty())
+    if (!m_originalTable)
         return;
-    m_originalTable->GetFieldsInfo();
-    // The key positions of the fields come with the table's constraints.
-    m_originalTable->GetForeignKeysInfo();
-    if (m_refreshModifiedTable)
-        rebuildWorkingCopy();
+    if (!m_originalTable->name().isEmpty()) {
+        m_originalTable->GetFieldsInfo();
+        // The key positions of the fields come with the table's constraints.
+        m_originalTable->GetForeignKeysInfo();
+    }
+    GetTableInfo();
 }
 
 void TableDesign_oracle::NewButton()

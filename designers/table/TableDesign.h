@@ -21,6 +21,10 @@ class QMessageBox;
 class QPushButton;
 class TAdmTable;
 class TAdmTable_oracle;
+class TableAccessParametersPage;
+class TableCommentPage;
+class TableExternalPropertiesPage;
+class TableOptionsPage;
 
 // The fields grid: Tab and Shift-Tab, while a cell is focused or being edited, go to the handler
 // instead of the standard walk; it answers whether it took the key.
@@ -95,6 +99,10 @@ public:
     // Redraws the field pane for the grid's selected row (none: the pane shows nothing).
     void DrawAdvSetting(bool newSelection);
     FieldsGridModel *fieldsModel() const { return m_fieldsModel; }
+    TableOptionsPage *optionsPage() const { return m_optionsPage; }
+    TableCommentPage *commentPage() const { return m_commentPage; }
+    TableExternalPropertiesPage *externalPage() const { return m_externalPage; }
+    TableAccessParametersPage *accessParametersPage() const { return m_accessParametersPage; }
     QPushButton *commandButton(const QString &name) const;
     bool errorFound() const { return m_errorFound; }
 
@@ -154,6 +162,9 @@ protected:
     // After a save: reloads the schema's tables and binds to the table found by the working
     // copy's name, with a new working copy when m_refreshModifiedTable is set.
     void RefreshTableView();
+    // The options and comment pages show the working copy: the tablespace lists read again, and
+    // the values of an existing table.
+    void GetTableInfo();
 
     std::shared_ptr<TAdmTable> m_originalTable;
     std::shared_ptr<TAdmTable_oracle> m_modifiedTable;
@@ -163,6 +174,7 @@ protected:
 
 private:
     QWidget *buildFieldsPage();
+    QWidget *buildPage(const QString &identifier);
     TAdmFieldDefPtr newField() const;
     void addFieldAt(int row);
     void editCell(int row, int column);
@@ -175,6 +187,10 @@ private:
     FieldsGrid *m_fieldsgrid = nullptr;
     FieldsGridModel *m_fieldsModel = nullptr;
     FieldPropertiesPane *m_fieldPane = nullptr;
+    TableOptionsPage *m_optionsPage = nullptr;
+    TableCommentPage *m_commentPage = nullptr;
+    TableExternalPropertiesPage *m_externalPage = nullptr;
+    TableAccessParametersPage *m_accessParametersPage = nullptr;
     QList<QPushButton *> m_commandButtons;
     QPointer<QMenu> m_editMenu;
     bool m_editDefaultsAdded = false;

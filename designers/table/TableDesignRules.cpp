@@ -2,6 +2,8 @@
 
 #include "platform/Localized.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace {
@@ -231,4 +233,45 @@ FieldPaneRows PaneRowsForField(int fieldKind, int serverVersion)
                             fieldKind == kFieldKindTimestampWithZone;
     rows.userDefinedType = fieldKind == kFieldKindUserDefined;
     return rows;
+}
+
+OptionsPageLayout OptionsPageLayoutFor(int serverVersion, bool indexOrganized)
+{
+    OptionsPageLayout layout;
+    layout.compression = serverVersion > 91999 && !indexOrganized;
+    layout.cache = !indexOrganized;
+    layout.rowMovement = serverVersion > 80999 && !indexOrganized;
+    layout.indexOrganized = indexOrganized;
+    layout.lastIndexColumn = indexOrganized && serverVersion > 89999;
+    return layout;
+}
+
+QStringList CompressionItems(int serverVersion)
+{
+    QStringList items = {QString(), QStringLiteral("COMPRESS"), QStringLiteral("NOCOMPRESS")};
+    if (serverVersion >= 110000)
+        items << QStringLiteral("COMPRESS FOR ALL OPERATIONS")
+              << QStringLiteral("COMPRESS FOR DIRECT_LOAD OPERATIONS");
+    return items;
+}
+
+qint64 LeadingInteger(const QString &text)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?\\d+"));
+    const QRegularExpressionMatch match = leading.match(text);
+    return match.hasMatch() ? match.captured().trimmed().toLongLong() : 0;
+}
+
+QStringList LastIndexColumnChoices(const QStringList &fields, const QList<int> &keyPositions)
+{
+    int keyColumns = 0;
+    for (int position : keyPositions)
+        keyColumns += position > 0 ? 1 : 0;
+    QStringList choices;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const int position = keyPositions.value(i);
+        if (position == 0 || position >= keyColumns)
+            choices << fields[i];
+    }
+    return choices;
 }

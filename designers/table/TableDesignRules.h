@@ -151,3 +151,23 @@ struct FieldPaneRows
     bool operator==(const FieldPaneRows &) const = default;
 };
 FieldPaneRows PaneRowsForField(int fieldKind, int serverVersion);
+
+// The options page's rows a server version and the table type show (the rest are hidden, and the
+// rows below move up).
+struct OptionsPageLayout
+{
+    bool compression = true;
+    bool cache = true;
+    bool rowMovement = true;
+    bool indexOrganized = false; // key compression, PCTTHRESHOLD, mapping table, overflow
+    bool lastIndexColumn = false;
+    bool operator==(const OptionsPageLayout &) const = default;
+};
+OptionsPageLayout OptionsPageLayoutFor(int serverVersion, bool indexOrganized);
+// The compression pop-up's items, the empty one (not given) first.
+QStringList CompressionItems(int serverVersion);
+// A degree or prefix length as typed: its leading integer; text that starts with none reads 0.
+qint64 LeadingInteger(const QString &text);
+// The last index column list: the fields not in the primary key and the key's last column, in
+// field order. keyPositions holds each field's position in the key (0: not in it).
+QStringList LastIndexColumnChoices(const QStringList &fields, const QList<int> &keyPositions);

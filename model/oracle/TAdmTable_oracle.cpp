@@ -7,6 +7,7 @@
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmPhysicalAttributes.h"
 #include "platform/NullValue.h"
 
 #include <QRegularExpression>
@@ -48,6 +49,11 @@ TAdmTable_oracle::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBa
     copy->m_primaryKey = m_primaryKey ? m_primaryKey->copy() : nullptr;
     copy->m_newTable = m_newTable;
     copy->m_properties = m_properties;
+    // The segment attributes are values: edits of the copy never reach this table.
+    for (TAdmPhysicalAttributesPtr *attributes :
+         {&copy->m_properties.normalPhyAttrs, &copy->m_properties.overflowPhyAttrs})
+        if (*attributes)
+            *attributes = std::make_shared<TAdmPhysicalAttributes>(**attributes);
     copy->m_options = m_options;
     return copy;
 }

@@ -32,6 +32,7 @@
 #include "standins/server/TableDefinition.h"
 #include "standins/server/TableDictionary.h"
 #include "standins/server/TableMaintenance.h"
+#include "standins/server/TableTablespaces.h"
 #include "standins/server/TableTriggers.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TriggerStatements.h"
@@ -1389,6 +1390,11 @@ private:
                     err = checkConstraintNamesFree(r.tableSchema.empty() ? m_schema : r.tableSchema, sql);
                     ok = !err.code;
                 }
+                if (ok && r.createsTable) {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    err = standin::checkTableTablespaces(g_sys, r.tableSettings);
+                    ok = !err.code;
+                }
                 if (ok && r.createsView) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     err = standin::createView(m_db, r.tableSchema.empty() ? "main" : r.tableSchema, g_sys,
@@ -2044,6 +2050,11 @@ private:
             return e;
         if (const OraError e = checkAlteredRows(schema, table, stored, alteration); e.code)
             return e;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            if (const OraError e = standin::checkTableTablespaces(g_sys, alteration.settings); e.code)
+                return e;
+        }
         // An external table has no segment to change; the external and index-organized clauses
         // belong to their kind of table.
         for (const auto &[column, value] : alteration.settings) {

@@ -393,7 +393,11 @@ TEST_F(OracleTableRoundTrip, ExternalAndIndexOrganizedTablesReadBack)
              {std::pair{"SELECT COUNT(*) FROM X", "ORA-03001"},
               std::pair{"INSERT INTO X VALUES (1, 'b')", "ORA-30657"},
               std::pair{"ALTER TABLE X PCTFREE 20", "ORA-30657"}, std::pair{"TRUNCATE TABLE X", "ORA-30657"},
-              std::pair{"ALTER TABLE P REJECT LIMIT 5", "ORA-00922"}}) {
+              std::pair{"ALTER TABLE P REJECT LIMIT 5", "ORA-00922"},
+              std::pair{"ALTER TABLE P MOVE TABLESPACE \"Nowhere\"", "ORA-00959: tablespace 'Nowhere'"},
+              std::pair{
+                  "CREATE TABLE Q (A NUMBER PRIMARY KEY) ORGANIZATION INDEX OVERFLOW TABLESPACE NOWHERE",
+                  "ORA-00959: tablespace 'NOWHERE'"}}) {
             c->queryString(QString::fromLatin1(statement));
             EXPECT_TRUE(c->getLastErrorMessage().startsWith(QLatin1String(error)))
                 << statement << ": " << c->getLastErrorMessage().toStdString();
@@ -414,7 +418,7 @@ TEST_F(OracleTableRoundTrip, ExternalAndIndexOrganizedTablesReadBack)
         iot->setPctThreshold("30");
         iot->setLastIndexColumn("B");
         iot->setOverflow(true);
-        iot->setOverflowTablespace("Spill");
+        iot->setOverflowTablespace("SYSAUX");
         iot->setMapping(true);
         ASSERT_TRUE(create(*iot));
         const auto organized = [](const TAdmTable_oracle &t) {
@@ -430,7 +434,7 @@ TEST_F(OracleTableRoundTrip, ExternalAndIndexOrganizedTablesReadBack)
         ASSERT_TRUE(loaded);
         loaded->GetIndexOrganizedTable();
         EXPECT_EQ(organized(*loaded),
-                  "3 USERS NOLOGGING key -1 threshold 30 including B overflow on Spill mapping on");
+                  "3 USERS NOLOGGING key -1 threshold 30 including B overflow on SYSAUX mapping on");
         EXPECT_EQ(constraintsOf(*loaded), "PRIMARY PK_I (A)");
         copy = std::static_pointer_cast<TAdmTable_oracle>(
             loaded->cloneTableWithConnection(server->sqlConnection()));

@@ -6,6 +6,7 @@
 #include "DesignersOnDemo.h"
 
 #include "access/SQLResult.h"
+#include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/IndexDesign.h"
 #include "designers/objects/IndexDesignRules.h"
 #include "designers/objects/IndexGridModel.h"
@@ -231,6 +232,26 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     EXPECT_EQ(indexRow("EMP_JOB", "TABLESPACE_NAME"), "SYSTEM");
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(designer->popTablespace()->currentText(), "SYSTEM");
+
+    // PCTFREE through the storage sheet: altered in place, and shown again after the reload.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    designer->physicalAttributesButton()->click();
+    PhysicalAttributes *sheet = designer->physicalAttributesSheet();
+    ASSERT_TRUE(sheet->isVisible());
+    auto *pctFree = qobject_cast<QLineEdit *>(sheet->control(kPAPctFree));
+    pctFree->selectAll();
+    QTest::keyClicks(pctFree, "30");
+    EXPECT_FALSE(sheet->control(kPAPctUsed)->isEnabled()) << "an index has no PCTUSED";
+    saveScreenshot(sheet, "index-physical-attributes");
+    sheet->findChild<QPushButton *>("OKButton")->click();
+    EXPECT_FALSE(sheet->findChild<QMessageBox *>("physicalAttributesAlert"));
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(previewText(designer).toStdString(), "ALTER INDEX DEMO.EMP_JOB REBUILD NOPARALLEL PCTFREE 30;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << shownError().toStdString();
+    EXPECT_EQ(indexRow("EMP_JOB", "PCT_FREE"), "30");
+    EXPECT_EQ(sheet->form().pctFree, "30");
+    EXPECT_FALSE(designer->isModified());
 
     // Another key column: the index is dropped and created again, and the tab stays bound.
     designer->tabViewSegmentedControl()->setCurrentIndex(0);

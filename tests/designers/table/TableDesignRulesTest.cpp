@@ -278,4 +278,37 @@ TEST(TableDesignRules, TheFieldPaneRowsFollowTheFieldKindAndTheServerVersion)
         EXPECT_EQ(PaneRowsForField(c.kind, c.version), c.rows) << c.kind << " on " << c.version;
 }
 
+TEST(TableDesignRules, TheOptionsPageRowsFollowTheServerVersionAndTheTableType)
+{
+    struct Case
+    {
+        int version;
+        bool indexOrganized;
+        OptionsPageLayout layout;
+    } cases[] = {
+        {80999, false, {false, true, false, false, false}}, {81000, false, {false, true, true, false, false}},
+        {91999, false, {false, true, true, false, false}},  {92000, false, {true, true, true, false, false}},
+        {110200, false, {true, true, true, false, false}},  {89999, true, {false, false, false, true, false}},
+        {90000, true, {false, false, false, true, true}},   {110200, true, {false, false, false, true, true}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OptionsPageLayoutFor(c.version, c.indexOrganized), c.layout)
+            << c.version << (c.indexOrganized ? " index-organized" : " heap");
+    EXPECT_EQ(CompressionItems(102000), (QStringList{"", "COMPRESS", "NOCOMPRESS"}));
+    EXPECT_EQ(CompressionItems(110000).size(), 5);
+}
+
+TEST(TableDesignRules, DegreesReadTheirLeadingIntegerAndTheIncludingColumnsStartAtTheLastKeyColumn)
+{
+    const std::pair<const char *, qint64> degrees[] = {{"4", 4}, {"12x", 12}, {"x", 0},
+                                                       {"", 0},  {" 3", 3},   {"-2", -2}};
+    for (const auto &[text, degree] : degrees)
+        EXPECT_EQ(LeadingInteger(QString::fromLatin1(text)), degree) << text;
+
+    const QStringList fields = {"A", "B", "C", "D"};
+    EXPECT_EQ(LastIndexColumnChoices(fields, {1, 2, 0, 0}), (QStringList{"B", "C", "D"}));
+    EXPECT_EQ(LastIndexColumnChoices(fields, {0, 2, 0, 1}), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(LastIndexColumnChoices(fields, {0, 0, 0, 0}), fields);
+}
+
 } // namespace

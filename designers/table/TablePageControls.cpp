@@ -1,0 +1,29 @@
+#include "designers/table/TablePageControls.h"
+
+#include "designers/table/TableDesignRules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+int64_t ParallelDegreeOf(const QCheckBox *box, const QLineEdit *text)
+{
+    if (!box->isChecked())
+        return 0;
+    return text->text().isEmpty() ? -1 : LeadingInteger(text->text());
+}
+
+void ShowParallelDegree(QCheckBox *box, QLineEdit *text, int64_t degree)
+{
+    box->setChecked(degree != 1);
+    text->setEnabled(degree != 1);
+    text->setText(degree > 1 ? QString::number(degree) : QString());
+}
+
+void RefillKeepingText(QComboBox *combo, const QStringList &items)
+{
+    const QString kept = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentText(kept);
+}

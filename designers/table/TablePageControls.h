@@ -1,0 +1,19 @@
+#pragma once
+
+// What the table designer's setting pages do alike with their controls: the parallel check box
+// and its degree, and an editable list refilled under the text typed in it.
+
+#include <QStringList>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+// The degree the parallel check box and its text give: 0 off, -1 on without a degree, else the
+// text's leading integer.
+int64_t ParallelDegreeOf(const QCheckBox *box, const QLineEdit *text);
+// The controls for a degree as loaded, where 1 is no parallelism.
+void ShowParallelDegree(QCheckBox *box, QLineEdit *text, int64_t degree);
+// Replaces the items of an editable combo box, keeping its text.
+void RefillKeepingText(QComboBox *combo, const QStringList &items);

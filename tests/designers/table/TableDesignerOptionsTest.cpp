@@ -1,0 +1,198 @@
+// The table designer's options and comment pages in the program on the stand-in: what an existing
+// heap or index-organized table shows, the parallel, tablespace, physical attributes and comment
+// edits reaching the statements Save runs, and the table as the server has it afterwards. With
+// KORVANE_SCREENSHOT_DIR set, pictures of the options page and the sheet are saved there.
+#include "TableDesignerSaving.h"
+
+#include "designers/common/PhysicalAttributes.h"
+#include "designers/table/TableOptionsPage.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+namespace {
+
+class TableDesignerOptions : public TableDesignerSave
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {
+            "CREATE TABLE HEAP_T (ID NUMBER(8) PRIMARY KEY, NOTE VARCHAR2(20)) TABLESPACE \"SYSAUX\" "
+            "LOGGING NOCACHE PARALLEL 2",
+            "CREATE TABLE IOT_T (A NUMBER, B NUMBER, C NUMBER, D NUMBER, CONSTRAINT PK_IOT PRIMARY KEY (A, B)) "
+            "ORGANIZATION INDEX INCLUDING \"C\" OVERFLOW"};
+    }
+    static QStringList items(QComboBox *combo)
+    {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    }
+    // Chooses an item as the user does.
+    static void choose(QComboBox *combo, const QString &title)
+    {
+        const int index = combo->findText(title);
+        ASSERT_GE(index, 0) << title.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    static void retype(QLineEdit *field, const QString &text)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+    // The statements the preview shows for Save, one per entry.
+    static QStringList preview(TableDesign *designer) { return designer->previewStatements(false); }
+};
+
+TEST_F(TableDesignerOptions, AHeapTablesParallelTablespaceAndPctFreeReachTheServer)
+{
+    TableDesign_oracle *designer = designTable("HEAP_T");
+    ASSERT_TRUE(designer);
+    TableOptionsPage *page = designer->optionsPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(items(page->popupLogging), (QStringList{"LOGGING", "NOLOGGING"}));
+    EXPECT_EQ(page->popupLogging->currentText(), "LOGGING");
+    EXPECT_EQ(items(page->popupCache), (QStringList{"CACHE", "NOCACHE"}));
+    EXPECT_EQ(page->popupCache->currentText(), "NOCACHE");
+    EXPECT_EQ(page->popupTablespace->currentText(), "SYSAUX");
+    EXPECT_TRUE(page->tableParallelButton->isChecked());
+    EXPECT_EQ(page->txtTableDegree->text(), "2");
+    EXPECT_EQ(preview(designer), QStringList());
+    designer->selectPage(TABLE_OPTION_ID);
+    saveScreenshot(main->window(), "table-options-heap");
+
+    const QString head = "ALTER TABLE \"DEMO\".\"HEAP_T\" ";
+    page->tableParallelButton->click();
+    EXPECT_FALSE(page->txtTableDegree->isEnabled());
+    EXPECT_EQ(preview(designer), QStringList{head + " NOPARALLEL"});
+    EXPECT_TRUE(designer->isModified());
+    page->tableParallelButton->click();
+    retype(page->txtTableDegree, "");
+    EXPECT_EQ(preview(designer), QStringList{head + " PARALLEL"});
+    QTest::keyClicks(page->txtTableDegree, "4");
+    EXPECT_EQ(preview(designer), QStringList{head + " PARALLEL 4"});
+
+    choose(page->popupTablespace, "USERS");
+    page->btnNormalPhysicalAttributes->click();
+    PhysicalAttributes *sheet = page->normalPA();
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    retype(qobject_cast<QLineEdit *>(sheet->control(kPAPctFree)), "20");
+    saveScreenshot(sheet, "table-physical-attributes");
+    sheet->findChild<QPushButton *>("OKButton")->click();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(preview(designer),
+              (QStringList{head + "MOVE TABLESPACE \"USERS\"", head + " PARALLEL 4 PCTFREE 20"}));
+
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(
+        rows(
+            "SELECT TABLESPACE_NAME, TRIM(DEGREE), PCT_FREE FROM ALL_TABLES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'HEAP_T'"),
+        "USERS,4,20");
+    // The reload shows what the server now holds, and asks for nothing more.
+    page = designer->optionsPage();
+    EXPECT_EQ(page->popupTablespace->currentText(), "USERS");
+    EXPECT_EQ(page->txtTableDegree->text(), "4");
+    EXPECT_EQ(page->normalPA()->form().pctFree, "20");
+    EXPECT_FALSE(page->normalPA()->control(kPAFreelistGroups)->isEnabled());
+    EXPECT_EQ(preview(designer), QStringList());
+}
+
+TEST_F(TableDesignerOptions, ANewTableOffersNotGivenAndACancelledSheetLeavesTheTabUnedited)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    TableOptionsPage *page = designer->optionsPage();
+    ASSERT_TRUE(page);
+    for (QComboBox *popup :
+         {page->popupTablespace, page->popupLogging, page->popupTableCompression, page->popupCache})
+        EXPECT_EQ(popup->itemText(0), "") << popup->objectName().toStdString();
+    EXPECT_TRUE(items(page->popupTablespace).contains("USERS"));
+    page->btnNormalPhysicalAttributes->click();
+    PhysicalAttributes *sheet = page->normalPA();
+    ASSERT_TRUE(sheet->isVisible());
+    retype(qobject_cast<QLineEdit *>(sheet->control(kPAPctFree)), "30");
+    sheet->findChild<QPushButton *>("CloseButton")->click();
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(sheet->form().pctFree, "");
+}
+
+TEST_F(TableDesignerOptions, AnIndexOrganizedTableOffersTheColumnsFromTheLastKeyColumnOn)
+{
+    TableDesign_oracle *designer = designTable("IOT_T");
+    ASSERT_TRUE(designer);
+    TableOptionsPage *page = designer->optionsPage();
+    ASSERT_TRUE(page && page->lastIndexColumnComboBox);
+    EXPECT_EQ(items(page->lastIndexColumnComboBox), (QStringList{"B", "C", "D"}));
+    EXPECT_EQ(page->lastIndexColumnComboBox->currentText(), "C");
+    EXPECT_TRUE(page->overflowButton->isChecked());
+    EXPECT_FALSE(page->overflowButton->isEnabled());
+    EXPECT_TRUE(page->popupTableCompression->isHidden());
+    EXPECT_TRUE(page->rowMovementButton->isHidden());
+    designer->selectPage(TABLE_OPTION_ID);
+    saveScreenshot(main->window(), "table-options-index-organized");
+    EXPECT_EQ(preview(designer), QStringList());
+}
+
+TEST_F(TableDesignerOptions, ANewIndexOrganizedTableSavesItsOverflowWithTheIncludingColumn)
+{
+    TableDesign_oracle *designer = newTable("NewIndexOrganizedTable:");
+    ASSERT_TRUE(designer);
+    for (const char *name : {"A", "B", "C", "D"}) {
+        typeAndTab(designer, name);
+        tab(designer, 5);
+    }
+    dismissAlerts();
+    designer->fieldsgrid()->endEditing();
+    QAbstractItemModel *model = designer->fieldsModel();
+    while (model->rowCount() > 4) {
+        selectRow(designer, model->rowCount() - 1);
+        designer->DeleteField();
+        dismissAlerts();
+        designer->fieldsgrid()->endEditing();
+        if (auto *ask = sheet("deleteFieldAlert"))
+            press(ask, Localized("ok"));
+    }
+    for (int r : {0, 1})
+        model->setData(model->index(r, FieldsGridModel::PrimaryKey), Qt::Checked, Qt::CheckStateRole);
+    designer->selectPage(TABLE_OPTION_ID);
+    TableOptionsPage *page = designer->optionsPage();
+    ASSERT_TRUE(page && page->overflowButton);
+    EXPECT_EQ(items(page->lastIndexColumnComboBox), (QStringList{"B", "C", "D"}));
+    page->overflowButton->click();
+    EXPECT_TRUE(page->lastIndexColumnComboBox->isEnabled());
+    emit page->lastIndexColumnComboBox->textActivated("C");
+
+    startLogging();
+    NameBoxAnswer answer(QString("IOT_NEW"));
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    const QStringList sent = sentChanges();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_TRUE(sent.first().contains("ORGANIZATION INDEX INCLUDING \"C\" OVERFLOW"))
+        << sent.first().toStdString();
+    EXPECT_EQ(rows("SELECT IOT_TYPE FROM ALL_TABLES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'IOT_NEW'"), "IOT");
+}
+
+TEST_F(TableDesignerOptions, TheCommentPageWritesTheTableComment)
+{
+    TableDesign_oracle *designer = designTable("HEAP_T");
+    ASSERT_TRUE(designer && designer->commentPage());
+    QTest::keyClicks(designer->commentPage()->txtComment, "It's ours");
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(preview(designer), QStringList{"COMMENT ON TABLE \"DEMO\".\"HEAP_T\" IS 'It''s ours'"});
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(rows("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'HEAP_T'"),
+              "It's ours");
+    EXPECT_EQ(designer->commentPage()->txtComment->toPlainText(), "It's ours");
+    EXPECT_FALSE(designer->isModified());
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#pragma once
+
+// The table designer in the main window on the stand-in, with the helpers its save tests share:
+// the name box answered, the designer of a listed table, the sheets and the statements sent.
+#include "TableDesignerOnDemo.h"
+
+#include "app/QueryLogFile.h"
+#include "designers/common/SQLPreview.h"
+#include "platform/NullValue.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+
+#include <QLabel>
+
+// Statements read as text in a failure.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// Answers the name box of Save As with the next of its answers, keeping the text it showed.
+class NameBoxReplies
+{
+public:
+    explicit NameBoxReplies(QStringList answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *box = QApplication::activeModalWidget();
+            auto *field = box ? box->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || field->isHidden() || m_answers.isEmpty())
+                return;
+            shown << field->text();
+            if (auto *label = box->findChild<QLabel *>("getinfolabel"))
+                this->label = label->text();
+            field->setText(m_answers.takeFirst());
+            box->findChild<QPushButton *>("GetInfoOKButton")->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList shown; // the text the box showed when it opened, per prompt
+    QString label;
+
+private:
+    QStringList m_answers;
+    QTimer m_poll;
+};
+
+class TableDesignerSave : public TableDesignerOnDemo
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {"CREATE TABLE ORDERS_T (ORDER_ID NUMBER(8) CONSTRAINT PK_ORDERS_T PRIMARY KEY, "
+                "CUSTOMER VARCHAR2(20), QTY NUMBER(5), OLD_NOTE VARCHAR2(10))",
+                "CREATE TABLE CODES_T (CODE VARCHAR2(4) CONSTRAINT UQ_CODE UNIQUE, RANK NUMBER(3) CONSTRAINT "
+                "CK_RANK CHECK (RANK > 0))",
+                "INSERT INTO ORDERS_T VALUES (1, 'Ann', 3, 'a')",
+                "INSERT INTO ORDERS_T VALUES (2, 'Bob', 5, NULL)", "COMMIT"};
+    }
+    void TearDown() override
+    {
+        stopLogging();
+        TableDesignerOnDemo::TearDown();
+    }
+    TableDesign_oracle *designTable(const QString &name)
+    {
+        listKind(1);
+        selectListed(name);
+        main->PerformNamedAction("DesignTable:", nullptr);
+        for (TableDesign_oracle *designer : openTabs<TableDesign_oracle>())
+            if (designer->originalTable()->name() == name)
+                return designer;
+        return nullptr;
+    }
+    int row(TableDesign *designer, const QString &name) const
+    {
+        for (int r = 0; r < designer->fielddefs().size(); ++r)
+            if (designer->fielddefs()[r]->name() == name)
+                return r;
+        return -1;
+    }
+    // The visible sheet of that name, once the events have run.
+    QMessageBox *sheet(const char *name) const
+    {
+        QCoreApplication::processEvents();
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>(name))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
+    static void press(QMessageBox *box, const QString &label)
+    {
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == label) {
+                button->click();
+                break;
+            }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    KRVScrollableAlert *saveError() const
+    {
+        QCoreApplication::processEvents();
+        for (KRVScrollableAlert *alert : main->window()->findChildren<KRVScrollableAlert *>("saveErrorAlert"))
+            if (alert->isVisible())
+                return alert;
+        return nullptr;
+    }
+    // The statements sent from here on go to a log of the test's own.
+    void startLogging()
+    {
+        m_logPath = QString::fromStdString(korvane::test::TestHomePath()) + "/statements.log";
+        QFile::remove(m_logPath);
+        m_savedLog = g_hQueryLogFile;
+        m_savedLogging = g_logQuery;
+        g_hQueryLogFile = fopen(m_logPath.toLocal8Bit().constData(), "w");
+        g_logQuery = true;
+    }
+    void stopLogging()
+    {
+        if (m_logPath.isEmpty())
+            return;
+        fclose(g_hQueryLogFile);
+        g_hQueryLogFile = m_savedLog;
+        g_logQuery = m_savedLogging;
+        m_logPath.clear();
+    }
+    // The statements changing the schema sent since logging started, in their order.
+    QStringList sentChanges() const
+    {
+        fflush(g_hQueryLogFile);
+        QFile file(m_logPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList sent;
+        for (const QString &entry : QString::fromUtf8(file.readAll()).split("\n\n")) {
+            const QString statement = entry.section('\n', 1).trimmed();
+            for (const char *head : {"CREATE ", "ALTER TABLE ", "DROP ", "COMMENT "})
+                if (statement.startsWith(head))
+                    sent << statement;
+        }
+        return sent;
+    }
+    // The rows of the demo table, as the stand-in holds them.
+    QString rows(const QString &query)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        if (!s->Activate())
+            return "no session";
+        QStringList out;
+        std::unique_ptr<SQLResult> result = s->sqlConnection()->queryString(query);
+        if (!s->sqlConnection()->getLastErrorMessage().isEmpty())
+            return s->sqlConnection()->getLastErrorMessage();
+        for (QVariant r = result->fetchRowAsArray(); r.isValid(); r = result->fetchRowAsArray()) {
+            QStringList cells;
+            for (const QVariant &cell : r.toList())
+                cells << (IsNullValue(cell) ? QStringLiteral("NULL") : cell.toString());
+            out << cells.join(',');
+        }
+        s->Close();
+        return out.join(';');
+    }
+
+private:
+    QString m_logPath;
+    FILE *m_savedLog = nullptr;
+    bool m_savedLogging = false;
+};
