@@ -4,8 +4,10 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/objects/IndexDesign.h"
 #include "designers/objects/SequenceDesign.h"
+#include "designers/objects/TablespaceDesign.h"
 #include "model/TAdmSequence.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmTablespace.h"
 
 namespace {
 
@@ -34,6 +36,17 @@ ObjectDesignerTab *makeIndexDesign(const OracleDesignerRequest &request)
     return designer;
 }
 
+ObjectDesignerTab *makeTablespaceDesign(const OracleDesignerRequest &request)
+{
+    auto tablespace = std::dynamic_pointer_cast<TAdmTablespace_oracle>(request.object);
+    if (!tablespace || !request.connection)
+        return nullptr;
+    auto *designer = new TablespaceDesign_oracle;
+    designer->setSQLConnection(request.connection);
+    designer->setTablespace(tablespace);
+    return designer;
+}
+
 struct ObjectDesignerRow
 {
     const QMetaObject *cls;
@@ -47,6 +60,7 @@ void InstallObjectDesigners()
     const ObjectDesignerRow rows[] = {
         {&SequenceDesign::staticMetaObject, makeSequenceDesign},
         {&IndexDesign::staticMetaObject, makeIndexDesign},
+        {&TablespaceDesign_oracle::staticMetaObject, makeTablespaceDesign},
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);
