@@ -31,7 +31,7 @@ void TablespaceDesign_oracle::buildFilesPage(KRVTabView *pages)
     m_fileTable = new QTableWidget(0, 4, page);
     m_fileTable->setObjectName(QStringLiteral("fileTableView"));
     m_fileTable->setHorizontalHeaderLabels(
-        {Localized(QStringLiteral("name")), Localized(QStringLiteral("size")),
+        {Localized(QStringLiteral("name")), Localized(QStringLiteral("filesize")),
          Localized(QStringLiteral("unit")), Localized(QStringLiteral("reuse"))});
     for (const auto &[column, width] : {std::pair{0, 260}, {1, 150}, {2, 60}, {3, 60}})
         m_fileTable->setColumnWidth(column, width);
@@ -49,8 +49,10 @@ void TablespaceDesign_oracle::buildFilesPage(KRVTabView *pages)
     outer->addLayout(buttons);
 
     auto *details = new QFormLayout;
+    details->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_path = new QLineEdit(page);
     m_path->setObjectName(QStringLiteral("pathTextField"));
+    m_path->setMinimumWidth(420);
     details->addRow(QStringLiteral("%1:").arg(Localized(QStringLiteral("path"))), m_path);
     m_autoextend = new QComboBox(page);
     m_autoextend->setObjectName(QStringLiteral("autoextendPopupButton"));

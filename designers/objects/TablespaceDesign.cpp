@@ -139,6 +139,7 @@ void TablespaceDesign_oracle::buildGeneralPage(KRVTabView *pages)
     page->setObjectName(QStringLiteral("generalPage"));
     auto *outer = new QVBoxLayout(page);
     m_generalForm = new QFormLayout;
+    m_generalForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     outer->addLayout(m_generalForm);
     const QStringList units = TablespaceSizeUnits(version);
     const auto addSizeRow = [&](const char *key, const char *field, const char *unit, QLineEdit **edit,
