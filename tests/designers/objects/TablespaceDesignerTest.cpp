@@ -217,8 +217,14 @@ TEST_F(TablespaceDesignerOnDemo, FileEditsRunDropAddResizeAndARenameWaitsForOffl
 
 TEST_F(TablespaceDesignerOnDemo, ABlockSizeChangeRunsNothingAndTheUserIsTold)
 {
-    TablespaceDesign_oracle *designer = openDesigner("TablespaceProperties:", "TS1");
-    ASSERT_TRUE(designer);
+    // A double click on the listed tablespace opens it; a second brings the same tab forward.
+    listKind(19);
+    selectListed("TS1");
+    main->DoubleClickMajorView(main->majoroutlineview());
+    main->DoubleClickMajorView(main->majoroutlineview());
+    ASSERT_EQ(openTabs<TablespaceDesign_oracle>().size(), 1);
+    TablespaceDesign_oracle *designer = openTabs<TablespaceDesign_oracle>().first();
+    EXPECT_EQ(designer->tablespace()->name(), "TS1");
     EXPECT_EQ(designer->blockSizeComboBox()->currentText(), "8192");
     designer->blockSizeComboBox()->setCurrentText("16384");
     EXPECT_TRUE(designer->isModified());
