@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -102,6 +103,17 @@ void TablespaceDesign_oracle::SetupFilePath()
     if (!row.isEmpty())
         m_filePath = TAdmDataFile::splitFileName(row.first().toString()).first;
     result->fetchIsOver();
+}
+
+void TablespaceDesign_oracle::endEditing()
+{
+    if (!m_fileTable || !m_fileTable->currentIndex().isValid())
+        return;
+    // Moving the current cell away commits the open editor; the selection stays as it is.
+    QItemSelectionModel *selection = m_fileTable->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 }
 
 int TablespaceDesign_oracle::selectedFileRow() const
@@ -244,6 +256,7 @@ bool TablespaceDesign_oracle::FileChecking(int skip)
 
 void TablespaceDesign_oracle::AddFile()
 {
+    endEditing();
     if (!FileChecking(-1))
         return;
     auto file = TAdmDataFile::GetInstanceByContext(sqlConnection() ? m_tablespace->getSQLContext() : nullptr);
@@ -259,6 +272,7 @@ void TablespaceDesign_oracle::AddFile()
 
 void TablespaceDesign_oracle::DeleteFile()
 {
+    endEditing();
     QList<int> rows;
     for (const QTableWidgetSelectionRange &range : m_fileTable->selectedRanges())
         for (int row = range.topRow(); row <= range.bottomRow(); ++row)

@@ -353,6 +353,7 @@ QStringList TablespaceDesign_oracle::saveStatements(const QString &name, bool cr
 
 std::optional<QStringList> TablespaceDesign_oracle::SQLsForSaveInSQLPreview(SQLPreview *)
 {
+    endEditing();
     if (!m_tablespace)
         return std::nullopt;
     if (m_tablespace->name().isEmpty())
@@ -371,6 +372,7 @@ std::optional<QStringList> TablespaceDesign_oracle::SQLsForSaveInSQLPreview(SQLP
 
 std::optional<QStringList> TablespaceDesign_oracle::SQLsForSaveAsInSQLPreview(SQLPreview *)
 {
+    endEditing();
     return saveStatements(kTablespacePlaceholderName, true);
 }
 
@@ -428,8 +430,7 @@ bool TablespaceDesign_oracle::saveChange(bool saveAs)
 {
     if (!m_tablespace)
         return false;
-    if (m_fileTable)
-        m_fileTable->setCurrentCell(m_fileTable->currentRow(), m_fileTable->currentColumn());
+    endEditing();
     if (const std::optional<QString> problem = TablespaceSizeProblem(form(), m_fileList)) {
         showMessage(QStringLiteral("tablespacesizeinvalid"), *problem);
         return false;

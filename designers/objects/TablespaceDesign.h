@@ -108,6 +108,8 @@ private:
     QStringList saveStatements(const QString &name, bool create) const;
     bool bindTo(const QString &name);
 
+    // Commits a cell being edited in the file grid, as leaving the cell does.
+    void endEditing();
     void SetupFilePath();
     void SetupFilePage();
     void reloadFileTable();

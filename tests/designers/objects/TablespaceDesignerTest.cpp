@@ -102,7 +102,10 @@ TEST_F(TablespaceDesignerOnDemo, ANewTablespaceIsSavedWithItsFileAndANameInUseIs
     QLineEdit *path = designer->pathTextField();
     path->selectAll();
     QTest::keyClicks(path, "/u01/");
-    typeCell(designer, 0, 0, "ts1.dbf");
+    // The name is typed into the cell Add opened; the preview and Save take it as typed.
+    auto *nameEditor = designer->fileTableView()->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(nameEditor);
+    QTest::keyClicks(nameEditor, "ts1.dbf");
     typeCell(designer, 0, 1, "100");
     typeCell(designer, 0, 2, "M");
     designer->autoextendPopupButton()->setCurrentIndex(1);
