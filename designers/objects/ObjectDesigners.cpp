@@ -9,11 +9,13 @@
 #include "designers/objects/IndexDesign.h"
 #include "designers/objects/SequenceDesign.h"
 #include "designers/objects/SynonymDesign.h"
+#include "designers/objects/TablespaceDesign.h"
 #include "model/TAdmSequence.h"
 #include "model/TAdmUser.h"
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmDirectory.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmType_oracle.h"
 
 namespace {
@@ -56,6 +58,17 @@ ObjectDesignerTab *makeOracleDesign(const OracleDesignerRequest &request)
     return designer;
 }
 
+ObjectDesignerTab *makeTablespaceDesign(const OracleDesignerRequest &request)
+{
+    auto tablespace = std::dynamic_pointer_cast<TAdmTablespace_oracle>(request.object);
+    if (!tablespace || !request.connection)
+        return nullptr;
+    auto *designer = new TablespaceDesign_oracle;
+    designer->setSQLConnection(request.connection);
+    designer->setTablespace(tablespace);
+    return designer;
+}
+
 struct ObjectDesignerRow
 {
     const QMetaObject *cls;
@@ -77,6 +90,7 @@ void InstallObjectDesigners()
          makeOracleDesign<DatabaseLinkDesign, TAdmDatabaseLink, &DatabaseLinkDesign::setDatabaseLink>},
         {&CollectionTypeDesign::staticMetaObject,
          makeOracleDesign<CollectionTypeDesign, TAdmType_oracle, &CollectionTypeDesign::setTypeModel>},
+        {&TablespaceDesign_oracle::staticMetaObject, makeTablespaceDesign},
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);

@@ -15,6 +15,7 @@
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmType_oracle.h"
 
 #include <QHash>
@@ -283,6 +284,8 @@ int DoubleClickTagOfObject(const TAdmObject &object)
         return kTagDesignTrigger;
     if (is<TAdmIndex>(object))
         return kTagDesignIndex;
+    if (is<TAdmTablespace>(object))
+        return kTagTablespaceProperties;
     if (is<TAdmDatabaseLink>(object))
         return kTagDesignDatabaseLink;
     if (is<TAdmPackage>(object))

@@ -2,6 +2,7 @@
 
 #include "standins/server/CatalogStatements.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/TablespaceStatements.h"
 
 #include <cstdio>
 #include <optional>
@@ -776,6 +777,8 @@ bool runAccountStatement(sqlite3 *sys, const std::string &user, const std::strin
                          const std::string &now, int version, const AccountHooks &hooks,
                          CatalogStatementResult *result)
 {
+    if (runTablespaceFileStatement(sys, user, sql, version, result))
+        return true;
     Cursor c = cursorOf(sql);
     if (c.atEnd())
         return false;

@@ -105,12 +105,27 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
     if (hasFlag(flags, "dba") || hasFlag(flags, "anytable"))
         privileges.push_back("SELECT ANY TABLE");
     if (hasFlag(flags, "dba"))
-        privileges.insert(privileges.end(),
-                          {"SELECT ANY DICTIONARY", "CREATE PUBLIC SYNONYM", "DROP PUBLIC SYNONYM",
-                           "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK", "CREATE USER",
-                           "ALTER USER", "DROP USER", "CREATE ROLE", "ALTER ANY ROLE", "DROP ANY ROLE",
-                           "GRANT ANY ROLE", "GRANT ANY PRIVILEGE", "MANAGE TABLESPACE", "DROP TABLESPACE",
-                           "CREATE ANY DIRECTORY", "DROP ANY DIRECTORY", "CREATE ANY PROCEDURE"});
+        privileges.insert(privileges.end(), {"SELECT ANY DICTIONARY",
+                                             "CREATE PUBLIC SYNONYM",
+                                             "DROP PUBLIC SYNONYM",
+                                             "CREATE PUBLIC DATABASE LINK",
+                                             "DROP PUBLIC DATABASE LINK",
+                                             "CREATE USER",
+                                             "ALTER USER",
+                                             "DROP USER",
+                                             "CREATE ROLE",
+                                             "ALTER ANY ROLE",
+                                             "DROP ANY ROLE",
+                                             "GRANT ANY ROLE",
+                                             "GRANT ANY PRIVILEGE",
+                                             "MANAGE TABLESPACE",
+                                             "CREATE TABLESPACE",
+                                             "ALTER TABLESPACE",
+                                             "ALTER DATABASE",
+                                             "DROP TABLESPACE",
+                                             "CREATE ANY DIRECTORY",
+                                             "DROP ANY DIRECTORY",
+                                             "CREATE ANY PROCEDURE"});
     if (!insert(sys, "DELETE FROM USER_PRIVILEGES WHERE USERNAME = ?", {user}, 0, err))
         return false;
     for (const std::string &privilege : privileges) {

@@ -14,6 +14,7 @@
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmTablespace.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
@@ -179,6 +180,7 @@ TEST(MajorActions, ADoubleClickSendsTheTagOfTheObjectsKind)
         {"synonym", synonym, 1701},
         {"public database link", link, 1711},
         {"index", TAdmIndex::GetInstanceByContext(none), 1750},
+        {"tablespace", TAdmTablespace::GetInstanceByContext(none), 601},
     };
     for (const Row &row : rows)
         EXPECT_EQ(DoubleClickTagOfObject(*row.object), row.tag) << row.name;
