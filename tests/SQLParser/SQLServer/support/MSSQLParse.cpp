@@ -23,13 +23,6 @@ bool carriesRange(ANTLR3_UINT32 type)
            type == KEY_UNPIVOT;
 }
 
-std::string tokenDump(pANTLR3_COMMON_TOKEN token)
-{
-    if (!token)
-        return "-";
-    return typeName(token->getType(token)) + ":" + grammar::tokenText(token);
-}
-
 // Runs one rule and keeps what its record holds.
 template <typename Return>
 void take(Return record, pANTLR3_BASE_TREE &tree, pANTLR3_COMMON_TOKEN &first, pANTLR3_COMMON_TOKEN &last)
@@ -155,10 +148,7 @@ std::string MSSQLParse::dump() const
 
 std::string MSSQLParse::ruleDump() const
 {
-    pANTLR3_COMMON_TOKEN next = tokens->tstream->_LT(tokens->tstream, 1);
-    const bool atEnd = !next || next->getType(next) == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
-    return dump() + " | " + tokenDump(first) + ".." + tokenDump(last) + " | next " +
-           (atEnd ? std::string("EOF") : tokenDump(next));
+    return grammar::ruleRecordDump(vocabulary(), root, first, last, tokens);
 }
 
 } // namespace korvane::test::mssql
