@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +18,7 @@
 namespace fs = std::filesystem;
 using korvane::test::grammar::casesFolder;
 using korvane::test::grammar::readCases;
+using korvane::test::grammar::readTokensFile;
 using korvane::test::postgresql::engineAt;
 using korvane::test::postgresql::lexDump;
 using korvane::test::postgresql::PostgreSQLParse;
@@ -40,21 +40,6 @@ void checkLexerRows(const std::string &context)
         EXPECT_EQ(lexDump(row.text, engine.get()), row.expected)
             << context << ": " << row.name << " [" << row.text << "]";
     }
-}
-
-// "NAME=number" lines of a tokens file.
-std::map<std::string, int> readTokensFile(const fs::path &file)
-{
-    std::map<std::string, int> numbers;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t eq = line.rfind('=');
-        if (line.empty() || line[0] == '\'' || eq == std::string::npos)
-            continue;
-        numbers[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
-    }
-    return numbers;
 }
 
 } // namespace

@@ -170,6 +170,32 @@ bool hasErrorNode(pANTLR3_BASE_TREE node)
     return false;
 }
 
+std::string ruleRecordDump(const Vocabulary &vocabulary, pANTLR3_BASE_TREE tree, pANTLR3_COMMON_TOKEN first,
+                           pANTLR3_COMMON_TOKEN last, pANTLR3_COMMON_TOKEN_STREAM tokens)
+{
+    auto token = [&](pANTLR3_COMMON_TOKEN t) {
+        return t ? typeName(vocabulary, t->getType(t)) + ":" + tokenText(t) : std::string("-");
+    };
+    pANTLR3_COMMON_TOKEN next = tokens->tstream->_LT(tokens->tstream, 1);
+    const bool atEnd = !next || next->getType(next) == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    return dumpTree(vocabulary, tree) + " | " + token(first) + ".." + token(last) + " | next " +
+           (atEnd ? std::string("EOF") : token(next));
+}
+
+std::map<std::string, int> readTokensFile(const std::filesystem::path &file)
+{
+    std::map<std::string, int> numbers;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.rfind('=');
+        if (line.empty() || line[0] == '\'' || eq == std::string::npos)
+            continue;
+        numbers[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
+    }
+    return numbers;
+}
+
 std::vector<CaseRow> readCases(const std::string &file)
 {
     std::ifstream in(file);

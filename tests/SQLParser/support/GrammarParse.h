@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <locale.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ std::string dumpTokens(const Vocabulary &vocabulary, pANTLR3_TOKEN_SOURCE source
 // range nodes and ranged tokens add [start..end] (end "open" while unset), a set flag "/flag"; a nil
 // root lists its children. "-" for no tree.
 std::string dumpTree(const Vocabulary &vocabulary, pANTLR3_BASE_TREE root);
+// A rule called alone: its tree, then its first and last token and the token after it,
+// "TREE | FIRST..LAST | next NEXT" with tokens as TYPE:text ("-" for none, NEXT "EOF" at the end).
+std::string ruleRecordDump(const Vocabulary &vocabulary, pANTLR3_BASE_TREE tree, pANTLR3_COMMON_TOKEN first,
+                           pANTLR3_COMMON_TOKEN last, pANTLR3_COMMON_TOKEN_STREAM tokens);
+// The "NAME=number" lines of a tokens file (literal lines left out).
+std::map<std::string, int> readTokensFile(const std::filesystem::path &file);
 // Whether a tree holds a node of the type.
 bool treeHolds(pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type);
 // The types of every token of a token stream, hidden ones included.

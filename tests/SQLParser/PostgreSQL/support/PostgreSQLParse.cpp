@@ -22,13 +22,6 @@ bool carriesRange(ANTLR3_UINT32 type)
     return type == KEY_CASE || type == KEY_WHEN || type == KEY_FROM || type == KEY_USING;
 }
 
-std::string tokenDump(pANTLR3_COMMON_TOKEN token)
-{
-    if (!token)
-        return "-";
-    return typeName(token->getType(token)) + ":" + grammar::tokenText(token);
-}
-
 // Runs one rule and keeps what its record holds.
 template <typename Return>
 void take(Return record, pANTLR3_BASE_TREE &tree, pANTLR3_COMMON_TOKEN &first, pANTLR3_COMMON_TOKEN &last)
@@ -149,10 +142,7 @@ std::string PostgreSQLParse::dump() const
 
 std::string PostgreSQLParse::ruleDump() const
 {
-    pANTLR3_COMMON_TOKEN next = tokens->tstream->_LT(tokens->tstream, 1);
-    const bool atEnd = !next || next->getType(next) == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
-    return dump() + " | " + tokenDump(first) + ".." + tokenDump(last) + " | next " +
-           (atEnd ? std::string("EOF") : tokenDump(next));
+    return grammar::ruleRecordDump(vocabulary(), root, first, last, tokens);
 }
 
 } // namespace korvane::test::postgresql

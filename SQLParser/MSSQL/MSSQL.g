@@ -1,0 +1,346 @@
+// SQL Server (Transact-SQL): tokens (keywords and compound assignments gated by server version, reserved
+// words by the engine's list, bracketed and double-quoted names, GO as a statement separator; whitespace
+// and comments dropped) and syntax trees for the code model's walker. Statements the grammar does not
+// describe are swallowed up to their end. Errors are never shown: every rule recovers and returns the
+// tree built so far.
+grammar MSSQL;
+
+options {
+    language = C;
+    tokenVocab = MSSQLVocab;
+    output = AST;
+    ASTLabelType = pANTLR3_BASE_TREE;
+}
+
+@lexer::includes {
+#include "SQLParser/MSSQL/MSSQLGrammarSupport.h"
+}
+
+@lexer::apifuncs {
+    RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+    ctx->getGrammarFileName = msGrammarFileName;
+}
+
+@parser::includes {
+#include "SQLParser/MSSQL/MSSQLGrammarSupport.h"
+#define MS_IN(tokenClass, type) msIs(MS_##tokenClass, (type))
+#define MS_LIVE (BACKTRACKING == 0)
+// The engine of the running parse (the C side sees it as an opaque pointer).
+#define KPARSER (RECOGNIZER->state->userp)
+#define LA_1_IS_JOIN                                                                                       \
+    (LA(1) == KEY_FULL || LA(1) == KEY_CROSS || LA(1) == KEY_INNER || LA(1) == KEY_RIGHT ||                \
+     LA(1) == KEY_LEFT || LA(1) == KEY_OUTER || LA(1) == KEY_JOIN)
+#define LA_1_IS_MULTI_OPER (LA(1) == KEY_UNION || LA(1) == KEY_INTERSECT || LA(1) == KEY_EXCEPT)
+}
+
+// Where the parse's stack began, for the nesting guard of the recursive rules.
+@parser::context {
+    const char *stackBase;
+}
+
+@parser::apifuncs {
+    RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+    ctx->getGrammarFileName = msGrammarFileName;
+}
+
+// A failed rule keeps the tree it built: report, recover, no error node.
+@parser::rulecatch {
+    if (HASEXCEPTION()) {
+        if (!kgsFailWhileTrying(PARSER)) {
+            PREPORTERROR();
+            PRECOVER();
+        }
+    }
+}
+
+@parser::members {
+// No alternative of a choice holds: a trial fails at once; a real parse records the error, which the rule
+// handles at its end.
+#define MS_NO_VIABLE_ALT(rule)                                                                             \
+    do {                                                                                                   \
+        if (BACKTRACKING > 0) {                                                                            \
+            FAILEDFLAG = ANTLR3_TRUE;                                                                      \
+            return retval;                                                                                 \
+        }                                                                                                  \
+        CONSTRUCTEX();                                                                                     \
+        EXCEPTION->type = ANTLR3_NO_VIABLE_ALT_EXCEPTION;                                                  \
+        EXCEPTION->message = (void *)"";                                                                   \
+        EXCEPTION->ruleName = (void *)(rule);                                                              \
+    } while (0)
+
+// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
+// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
+#define MS_DEPTH_GUARD()                                                                                   \
+    do {                                                                                                   \
+        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+            if (BACKTRACKING > 0)                                                                          \
+                FAILEDFLAG = ANTLR3_TRUE;                                                                  \
+            else                                                                                           \
+                kgsSkipToEnd(PARSER);                                                                      \
+            retval.tree = NULL;                                                                            \
+            return retval;                                                                                 \
+        }                                                                                                  \
+    } while (0)
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Statements: separated by semicolons or GO.
+
+statements
+@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+    : statement[ANTLR3_FALSE, ANTLR3_FALSE]
+      ( {LA(1) == SEMICOLON && LA(2) != EOF}?=> SEMICOLON statement[ANTLR3_FALSE, ANTLR3_FALSE] )*
+      SEMICOLON? EOF -> statement+
+    ;
+
+// endWithEnd: the statement may end before END; endWithElse: before ELSE. Queries, INSERT, UPDATE,
+// DELETE, MERGE, the CREATE and ALTER of routines, triggers and views, IF, WHILE, BEGIN, RETURN, DECLARE
+// and SET take the path of an unrecognised statement until their rules arrive.
+statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
+options { memoize = true; }
+@init { MS_DEPTH_GUARD(); }
+    : ( options {k = 1;} :
+        {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
+        {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
+		|| (endWithElse==ANTLR3_TRUE && LA(1)==KEY_ELSE)
+		|| LA(1)==SEMICOLON || LA(1)==EOF}?
+      | {LA(1) == EOF}?=> { MS_NO_VIABLE_ALT("statement"); }
+      )
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverStatement(PARSER, endWithEnd, endWithElse);
+    }
+
+// A statement no rule covers, or an empty one: swallowed up to its end; no tree.
+random_statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
+@init { ANTLR3_MARKER mark = 0; }
+    : { if (MS_LIVE) mark = MARK(); } . { if (MS_LIVE) msPassOverStatement(PARSER, mark, endWithEnd, endWithElse); } ->
+    ;
+
+// A clause inside parentheses, skipped up to the next comma or closing parenthesis of its level.
+random_clause_in_paren
+    : { if (MS_LIVE) msSkipClauseInParen(PARSER); } ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Names: returned flat; the callers wrap them as NAME, PARENT and ALIAS.
+
+identifier
+options { memoize = true; }
+    : IDENT | KEY_APPLY | KEY_TRY | KEY_CATCH | KEY_RETURNS | KEY_AFTER | KEY_INSTEAD | KEY_USING | KEY_TIES
+    | KEY_SYSTEM | KEY_REPEATABLE | KEY_EXTERNAL
+    ;
+
+name
+options { memoize = true; }
+    : identifier
+    ;
+
+// The qualifiers before a name: every name followed by a period, an empty one (two periods) leaving no
+// node; the last name stays for the caller. The syntactic predicate also makes the tool generate the
+// memoization the trials consult.
+parent
+options { memoize = true; }
+    : identifier PERIOD ( ( identifier? PERIOD )=> identifier? PERIOD )* -> identifier+
+    ;
+
+alias
+options { memoize = true; }
+    : KEY_AS? identifier -> identifier
+    ;
+
+// ===================================================================================================
+// Lexer (rule order is the tie-break order: a keyword wins over a word of the same length). The
+// look-ahead is upper-cased, so literals are upper case and match any case.
+
+KEY_SELECT : 'SELECT' ;
+KEY_INSERT : 'INSERT' ;
+KEY_UPDATE : 'UPDATE' ;
+KEY_DELETE : 'DELETE' ;
+KEY_CREATE : 'CREATE' ;
+KEY_ALTER : 'ALTER' ;
+KEY_FROM : 'FROM' ;
+KEY_AS : 'AS' ;
+KEY_ON : 'ON' ;
+KEY_ORDER : 'ORDER' ;
+KEY_GROUP : 'GROUP' ;
+KEY_BY : 'BY' ;
+KEY_WITH : 'WITH' ;
+KEY_ALL : 'ALL' ;
+KEY_DISTINCT : 'DISTINCT' ;
+KEY_TOP : 'TOP' ;
+KEY_PERCENT : 'PERCENT' ;
+KEY_WHERE : 'WHERE' ;
+KEY_ASC : 'ASC' ;
+KEY_DESC : 'DESC' ;
+KEY_HAVING : 'HAVING' ;
+KEY_JOIN : 'JOIN' ;
+KEY_CROSS : 'CROSS' ;
+KEY_INNER : 'INNER' ;
+KEY_OUTER : 'OUTER' ;
+KEY_FULL : 'FULL' ;
+KEY_LEFT : 'LEFT' ;
+KEY_RIGHT : 'RIGHT' ;
+KEY_APPLY : 'APPLY' ;
+KEY_UNION : 'UNION' ;
+KEY_EXCEPT : 'EXCEPT' ;
+KEY_INTERSECT : 'INTERSECT' ;
+KEY_OPEN : 'OPEN' ;
+KEY_BEGIN : 'BEGIN' ;
+KEY_END : 'END' ;
+KEY_NOT : 'NOT' ;
+KEY_AND : 'AND' ;
+KEY_OR : 'OR' ;
+KEY_IN : 'IN' ;
+KEY_NULL : 'NULL' ;
+KEY_EXISTS : 'EXISTS' ;
+KEY_BETWEEN : 'BETWEEN' ;
+KEY_CASE : 'CASE' ;
+KEY_WHEN : 'WHEN' ;
+KEY_IF : 'IF' ;
+KEY_THEN : 'THEN' ;
+KEY_ELSE : 'ELSE' ;
+KEY_WHILE : 'WHILE' ;
+KEY_IS : 'IS' ;
+KEY_INTO : 'INTO' ;
+KEY_TABLE : 'TABLE' ;
+KEY_VIEW : 'VIEW' ;
+KEY_PROC : 'PROC' ;
+KEY_PROCEDURE : 'PROCEDURE' ;
+KEY_FUNCTION : 'FUNCTION' ;
+KEY_TRIGGER : 'TRIGGER' ;
+KEY_INDEX : 'INDEX' ;
+KEY_COMPUTE : 'COMPUTE' ;
+KEY_FOR : 'FOR' ;
+KEY_OF : 'OF' ;
+KEY_OPTION : 'OPTION' ;
+KEY_VALUES : 'VALUES' ;
+KEY_OPENXML : 'OPENXML' ;
+KEY_OUTPUT : 'OUTPUT' ;
+KEY_EXEC : 'EXEC' ;
+KEY_EXECUTE_ : 'EXECUTE' ;
+KEY_DEFAULT : 'DEFAULT' ;
+KEY_RETURN : 'RETURN' ;
+KEY_DECLARE : 'DECLARE' ;
+KEY_SET : 'SET' ;
+KEY_CURSOR : 'CURSOR' ;
+KEY_DATABASE : 'DATABASE' ;
+
+LPAREN : '(' ;
+RPAREN : ')' ;
+ASTERISK : '*' ;
+PERIOD : '.' ;
+COMMA : ',' ;
+SEMICOLON : ';' | G O ;
+SOLIDUS : '/' ;
+PERCENT : '%' ;
+UNDERSCORE : '_' ;
+PLUS : '+' ;
+MINUS : '-' ;
+PLUS_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '+=' ;
+MINUS_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '-=' ;
+MULTIPLY_EQUAL : '*=' ;
+DIVIDE_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '/=' ;
+MODULO_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '%=' ;
+BIT_NOT : '~' ;
+BIT_AND : '&' ;
+BIT_OR : '|' ;
+BIT_XOR : '^' ;
+BIT_AND_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '&=' ;
+BIT_OR_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '|=' ;
+BIT_XOR_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '^=' ;
+EQUAL : '=' ;
+LESS : '<' ;
+GREATER : '>' ;
+LESS_EQUAL : '<=' ;
+GREATER_EQUAL : '>=' ;
+NOT_EQUAL : '!=' | '<>' ;
+NOT_LESS : '!<' ;
+NOT_GREATER : '!>' ;
+SCOPE_RES : '::' ;
+RIGHT_OUTER_JOIN_OP : '=*' ;
+
+INTEGER : DIGIT+ ;
+
+// An exponent only after fraction digits: 1.e5 is 1. and a word.
+FLOAT
+    : DIGIT+ '.' ( DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )? )?
+    | '.' DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )?
+    ;
+
+MONEY : '$' ( INTEGER | FLOAT ) { $type = MONEY; } ;
+
+// Pairs of digits only: 0x1 and 0xABC are words.
+HEX_STRING : {msHexStringAhead(LEXER)}?=> '0' X ( HEX_DIGIT HEX_DIGIT )* ;
+
+KEY_TIES : T_ I E S ;
+KEY_TABLESAMPLE : {kgsLexVersionAtLeast(LEXER, 90000)}?=> T_ A B L_ E S A M P L_ E ;
+KEY_SYSTEM : S Y S T_ E M ;
+KEY_REPEATABLE : R E P E A T_ A B L_ E ;
+KEY_PIVOT : {kgsLexVersionAtLeast(LEXER, 90000)}?=> P I V O T_ ;
+KEY_UNPIVOT : {kgsLexVersionAtLeast(LEXER, 90000)}?=> U N P I V O T_ ;
+KEY_MERGE : {kgsLexVersionAtLeast(LEXER, 100000)}?=> M E R G E ;
+KEY_USING : U S I N G ;
+KEY_TRY : T_ R Y ;
+KEY_CATCH : C A T_ C H ;
+KEY_AFTER : A F T_ E R ;
+KEY_INSTEAD : I N S T_ E A D ;
+KEY_RETURNS : R E T_ U R N S ;
+KEY_EXTERNAL : E X T_ E R N A L_ ;
+
+// A word: RESERVED when the engine lists it for its version, else IDENT. Plain variables (@x, @@ROWCOUNT)
+// and temporary tables (#t) are words.
+RESERVED : ASCII_WORD { $type = msWordType(LEXER); } ;
+
+IDENT
+    : '"' ( '""' | ~'"' )* '"'
+    | '[' ( ']]' | ~']' )* ']'
+    ;
+
+STRING : N? '\'' ( '\'\'' | ~'\'' )* '\'' ;
+
+// Quoted variables only: the plain form is read by RESERVED, which comes first.
+VARIABLE
+    : '@' ( '@'? ( IDENT | STRING ) | ASCII_WORD? ) { $type = VARIABLE; }
+    ;
+
+WS : ( ' ' | '\t' | '\n' | '\r' | '\f' )+ { SKIP(); } ;
+
+SL_COMMENT : '--' ( ~( '\n' | '\r' ) )* ( '\r'? '\n' )? { SKIP(); } ;
+
+ML_COMMENT : '/*' ( options {greedy = false;} : . )* '*/' { SKIP(); } ;
+
+// Anything else: a character that identifier characters follow begins a word (?x, :p, a non-ASCII
+// letter), the rest is dropped.
+ANYCHAR : . { if (msWordFollows(LEXER)) $type = IDENT; else SKIP(); } ;
+
+fragment LETTER : 'A'..'Z' | 'a'..'z' ;
+fragment DIGIT : '0'..'9' ;
+fragment HEX_DIGIT : '0'..'9' | 'A'..'F' | 'a'..'f' ;
+fragment ASCII_WORD : ( '#' | '$' | '0'..'9' | '@' | 'A'..'Z' | '_' | 'a'..'z' )+ ;
+fragment X : 'X' | 'x' ;
+fragment T_ : 'T' | 't' ;
+fragment I : 'I' | 'i' ;
+fragment E : 'E' | 'e' ;
+fragment S : 'S' | 's' ;
+fragment A : 'A' | 'a' ;
+fragment B : 'B' | 'b' ;
+fragment L_ : 'L' | 'l' ;
+fragment M : 'M' | 'm' ;
+fragment P : 'P' | 'p' ;
+fragment Y : 'Y' | 'y' ;
+fragment R : 'R' | 'r' ;
+fragment V : 'V' | 'v' ;
+fragment O : 'O' | 'o' ;
+fragment U : 'U' | 'u' ;
+fragment N : 'N' | 'n' ;
+fragment G : 'G' | 'g' ;
+fragment C : 'C' | 'c' ;
+fragment H : 'H' | 'h' ;
+fragment F : 'F' | 'f' ;
+fragment D : 'D' | 'd' ;
+fragment J : 'J' | 'j' ;
+fragment K : 'K' | 'k' ;
+fragment Q : 'Q' | 'q' ;
+fragment W : 'W' | 'w' ;
+fragment Z : 'Z' | 'z' ;

@@ -1,0 +1,129 @@
+// The SQL Server parser: the tree rows of the statement list and dispatch and of the name rules called
+// alone (tests/data/sqlparser/mssql), the keywords that may stand as names, the rule frame's macros and
+// error count, and deep nesting. Nothing reaches stdout or stderr.
+#include "SQLParser/MSSQL/MSSQLParser.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/MSSQL/MSSQLGrammarSupport.h"
+#include "tests/SQLParser/SQLServer/support/MSSQLParse.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using korvane::test::grammar::casesFolder;
+using korvane::test::grammar::hasErrorNode;
+using korvane::test::grammar::readCases;
+using korvane::test::mssql::engineAt;
+using korvane::test::mssql::Entry;
+using korvane::test::mssql::entryNamed;
+using korvane::test::mssql::MSSQLParse;
+using korvane::test::mssql::typeName;
+
+namespace {
+
+constexpr int kParserDefaultVersion = 100000;
+
+class MSSQLTrees : public ::testing::TestWithParam<const char *>
+{
+};
+
+} // namespace
+
+// A row named "rule: ..." calls that rule alone and dumps its record (tree, first and last token, the next
+// token); "@VERSION ..." parses at that server version (else 10.0); any other row parses statements.
+TEST_P(MSSQLTrees, RowsParseToTheirTrees)
+{
+    const auto rows = readCases(casesFolder("mssql") + "/" + GetParam());
+    ASSERT_FALSE(rows.empty()) << GetParam();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const auto &row : rows) {
+        const int version =
+            row.name.rfind('@', 0) == 0 ? std::stoi(row.name.substr(1)) : kParserDefaultVersion;
+        auto engine = engineAt(version);
+        const Entry entry = entryNamed(row.name);
+        MSSQLParse parse(row.text, engine.get(), entry);
+        EXPECT_EQ(entry == Entry::Statements ? parse.dump() : parse.ruleDump(), row.expected)
+            << row.name << " [" << row.text << "]";
+        EXPECT_EQ(parse.errors(), row.errors) << row.name << " [" << row.text << "]";
+        EXPECT_FALSE(hasErrorNode(parse.tree())) << row.name;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, MSSQLTrees, ::testing::Values("statements.txt", "names.txt"));
+
+// The twelve identifier tokens stand as names with their own types; every other keyword, reserved words,
+// variables, strings and numbers are refused with one error.
+TEST(MSSQLNames, IdentifierTakesItsTwelveTokensOnly)
+{
+    const std::vector<std::pair<const char *, ANTLR3_UINT32>> accepted = {{"x", IDENT},
+                                                                          {"[a b]", IDENT},
+                                                                          {"\"Q\"", IDENT},
+                                                                          {"apply", KEY_APPLY},
+                                                                          {"try", KEY_TRY},
+                                                                          {"catch", KEY_CATCH},
+                                                                          {"returns", KEY_RETURNS},
+                                                                          {"after", KEY_AFTER},
+                                                                          {"instead", KEY_INSTEAD},
+                                                                          {"using", KEY_USING},
+                                                                          {"ties", KEY_TIES},
+                                                                          {"system", KEY_SYSTEM},
+                                                                          {"repeatable", KEY_REPEATABLE},
+                                                                          {"external", KEY_EXTERNAL}};
+    const char *refused[] = {"select", "as",  "end", "merge", "pivot", "tablesample", "print",
+                             "@'v'",   "'s'", "1",   "go",    "top",   "exec"};
+    auto engine = engineAt(kParserDefaultVersion);
+    for (const auto &[word, type] : accepted) {
+        MSSQLParse parse(word, engine.get(), Entry::Identifier);
+        ASSERT_NE(parse.tree(), nullptr) << word;
+        EXPECT_EQ(parse.tree()->getType(parse.tree()), type) << word;
+        EXPECT_EQ(parse.errors(), 0u) << word;
+        EXPECT_TRUE(msIs(MS_IDENTIFIER, type)) << word;
+    }
+    for (const char *word : refused) {
+        MSSQLParse parse(word, engine.get(), Entry::Identifier);
+        EXPECT_EQ(parse.tree(), nullptr) << word;
+        EXPECT_EQ(parse.errors(), 1u) << word;
+    }
+    size_t members = 0;
+    for (ANTLR3_UINT32 type = 0; type < 190; ++type)
+        members += msIs(MS_IDENTIFIER, type) ? 1 : 0;
+    EXPECT_EQ(members, 12u);
+}
+
+// The parser's own tables: its grammar file name, the token names the recognizer reports with.
+TEST(MSSQLFrame, ParserNamesItsGrammarAndTokens)
+{
+    auto engine = engineAt(kParserDefaultVersion);
+    MSSQLParse parse("x", engine.get());
+    EXPECT_STREQ(parse.grammarFileName(), "MSSQL.g");
+    EXPECT_EQ(typeName(KEY_EXECUTE_), "KEY_EXECUTE_");
+    EXPECT_EQ(KEY_EXECUTE_, 69);
+    EXPECT_EQ(SEMICOLON, 97);
+    EXPECT_EQ(IDENT, 122);
+    EXPECT_EQ(Z, 185);
+}
+
+// Parentheses far deeper than any script, alone and around a name after a statement, on an 8 MiB stack
+// as the editor's parse thread has: the parse ends quietly.
+TEST(MSSQLDepth, DeepNestingEndsQuietly)
+{
+    const std::string open(10000, '(');
+    const std::string close(10000, ')');
+    const std::vector<std::string> texts = {open + "x" + close, "PRINT 1; " + open + "[a b]" + close,
+                                            open + "SELECT 1" + close};
+    auto engine = engineAt(kParserDefaultVersion);
+    for (const std::string &text : texts) {
+        unsigned errors = 99;
+        korvane::test::grammar::runOnStack(8u << 20, [&] {
+            MSSQLParse parse(text, engine.get());
+            errors = parse.errors();
+            EXPECT_FALSE(hasErrorNode(parse.tree()));
+        });
+        EXPECT_EQ(errors, 1u) << text.substr(0, 40) << ": only the list's missing tree";
+    }
+}

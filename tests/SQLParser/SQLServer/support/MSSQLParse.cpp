@@ -1,0 +1,154 @@
+#include "tests/SQLParser/SQLServer/support/MSSQLParse.h"
+
+#include "Common/AntlrTextRange.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/MSSQL/MSSQLGrammarSupport.h"
+
+#include <map>
+
+#include "SQLParser/MSSQL/MSSQLLexer.h"
+#include "SQLParser/MSSQL/MSSQLParser.h"
+
+namespace korvane::test::mssql {
+
+namespace {
+
+constexpr ANTLR3_UINT32 kSizeHint = 1025;
+constexpr ANTLR3_UINT32 kTypes = 186;
+
+// The tokens whose own range the walker reads.
+bool carriesRange(ANTLR3_UINT32 type)
+{
+    return type == KEY_FROM || type == KEY_ON || type == KEY_CASE || type == KEY_WHEN || type == KEY_PIVOT ||
+           type == KEY_UNPIVOT;
+}
+
+// Runs one rule and keeps what its record holds.
+template <typename Return>
+void take(Return record, pANTLR3_BASE_TREE &tree, pANTLR3_COMMON_TOKEN &first, pANTLR3_COMMON_TOKEN &last)
+{
+    tree = record.tree;
+    first = record.start;
+    last = record.stop;
+}
+
+} // namespace
+
+const grammar::Vocabulary &vocabulary()
+{
+    static const grammar::Vocabulary v{MSSQLParserTokenNames, kTypes, SCOPE, carriesRange};
+    return v;
+}
+
+std::string typeName(ANTLR3_UINT32 type)
+{
+    return grammar::typeName(vocabulary(), type);
+}
+
+std::unique_ptr<KParser> engineAt(int version)
+{
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMSSQL));
+    engine->setVersion(version);
+    return engine;
+}
+
+std::string lexDump(const std::string &text, KParser *engine)
+{
+    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
+    pMSSQLLexer lexer = MSSQLLexerNew(input);
+    lexer->pLexer->rec->state->userp = engine;
+    const std::string out = grammar::dumpTokens(vocabulary(), lexer->pLexer->rec->state->tokSource);
+    lexer->free(lexer);
+    input->close(input);
+    return out;
+}
+
+Entry entryNamed(const std::string &rowName)
+{
+    static const std::map<std::string, Entry> entries = {{"statement", Entry::Statement},
+                                                         {"statement in block", Entry::StatementInBlock},
+                                                         {"statement in if", Entry::StatementInIf},
+                                                         {"random_clause_in_paren", Entry::ClauseInParen},
+                                                         {"name", Entry::Name},
+                                                         {"parent", Entry::Parent},
+                                                         {"alias", Entry::Alias},
+                                                         {"identifier", Entry::Identifier}};
+    const size_t colon = rowName.find(':');
+    const auto found = colon == std::string::npos ? entries.end() : entries.find(rowName.substr(0, colon));
+    return found == entries.end() ? Entry::Statements : found->second;
+}
+
+MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) : text(source)
+{
+    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
+    auto *msLexer = MSSQLLexerNew(input);
+    lexer = msLexer;
+    msLexer->pLexer->rec->state->userp = engine;
+    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, msLexer->pLexer->rec->state->tokSource);
+    auto *ms = MSSQLParserNew(tokens);
+    parser = ms;
+    ms->pParser->rec->state->userp = engine;
+    // A rule called alone sits below the nesting guard's base: it is the top rule here.
+    ms->stackBase = static_cast<const char *>(__builtin_frame_address(0));
+    switch (entry) {
+    case Entry::Statements:
+        take(ms->statements(ms), root, first, last);
+        break;
+    case Entry::Statement:
+        take(ms->statement(ms, ANTLR3_FALSE, ANTLR3_FALSE), root, first, last);
+        break;
+    case Entry::StatementInBlock:
+        take(ms->statement(ms, ANTLR3_TRUE, ANTLR3_FALSE), root, first, last);
+        break;
+    case Entry::StatementInIf:
+        take(ms->statement(ms, ANTLR3_TRUE, ANTLR3_TRUE), root, first, last);
+        break;
+    case Entry::ClauseInParen:
+        take(ms->random_clause_in_paren(ms), root, first, last);
+        break;
+    case Entry::Name:
+        take(ms->name(ms), root, first, last);
+        break;
+    case Entry::Parent:
+        take(ms->parent(ms), root, first, last);
+        break;
+    case Entry::Alias:
+        take(ms->alias(ms), root, first, last);
+        break;
+    case Entry::Identifier:
+        take(ms->identifier(ms), root, first, last);
+        break;
+    }
+}
+
+MSSQLParse::~MSSQLParse()
+{
+    auto *ms = static_cast<pMSSQLParser>(parser);
+    ms->free(ms);
+    tokens->free(tokens);
+    auto *msLexer = static_cast<pMSSQLLexer>(lexer);
+    msLexer->free(msLexer);
+    input->close(input);
+}
+
+unsigned MSSQLParse::errors() const
+{
+    return static_cast<pMSSQLParser>(parser)->pParser->rec->state->errorCount;
+}
+
+const char *MSSQLParse::grammarFileName() const
+{
+    return static_cast<pMSSQLParser>(parser)->getGrammarFileName();
+}
+
+std::string MSSQLParse::dump() const
+{
+    return grammar::dumpTree(vocabulary(), root);
+}
+
+std::string MSSQLParse::ruleDump() const
+{
+    return grammar::ruleRecordDump(vocabulary(), root, first, last, tokens);
+}
+
+} // namespace korvane::test::mssql

@@ -1,0 +1,77 @@
+#pragma once
+
+// The SQL Server lexer and parser over one text, as the engine's pipeline runs them (an in-place stream
+// with upper-cased look-ahead, the lexer with the engine in its state, a token stream, the parser with
+// the engine, an entry rule), and dumps of what they made.
+
+#include "tests/SQLParser/support/GrammarParse.h"
+
+#include <antlr3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class KParser;
+
+namespace korvane::test::mssql {
+
+const grammar::Vocabulary &vocabulary();
+std::string typeName(ANTLR3_UINT32 type);
+
+// A SQL Server engine at a server version.
+std::unique_ptr<KParser> engineAt(int version);
+
+// Every token the lexer makes (grammar::dumpTokens).
+std::string lexDump(const std::string &text, KParser *engine);
+
+// The rule a parse starts from: the entry rule, or one rule called alone through the parser's context
+// (Statement with both ending flags false, StatementInBlock with END allowed, StatementInIf with END and
+// ELSE).
+enum class Entry {
+    Statements,
+    Statement,
+    StatementInBlock,
+    StatementInIf,
+    ClauseInParen,
+    Name,
+    Parent,
+    Alias,
+    Identifier
+};
+// The entry a case row names as "rule: ..." (Statements for any other name).
+Entry entryNamed(const std::string &rowName);
+
+using grammar::treeHolds;
+
+class MSSQLParse
+{
+public:
+    MSSQLParse(const std::string &text, KParser *engine, Entry entry = Entry::Statements);
+    ~MSSQLParse();
+    MSSQLParse(const MSSQLParse &) = delete;
+    MSSQLParse &operator=(const MSSQLParse &) = delete;
+
+    pANTLR3_BASE_TREE tree() const { return root; }
+    // Recognition errors the parser counted.
+    unsigned errors() const;
+    std::string dump() const;
+    // For a rule called alone: the tree, then the rule's first and last token and the token after it,
+    // "TREE | FIRST..LAST | next NEXT" with tokens as TYPE:text.
+    std::string ruleDump() const;
+    // What the parser answers for its grammar's file name.
+    const char *grammarFileName() const;
+    std::vector<ANTLR3_UINT32> streamTypes() const { return grammar::streamTypes(tokens); }
+
+private:
+    std::string text;
+    pANTLR3_INPUT_STREAM input = nullptr;
+    void *lexer = nullptr;
+    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
+    void *parser = nullptr;
+    pANTLR3_BASE_TREE root = nullptr;
+    pANTLR3_COMMON_TOKEN first = nullptr;
+    pANTLR3_COMMON_TOKEN last = nullptr;
+};
+
+} // namespace korvane::test::mssql
