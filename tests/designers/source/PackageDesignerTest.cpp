@@ -16,6 +16,8 @@
 #include "query/editor/KRVQueryEditor.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -26,6 +28,14 @@ namespace {
 class PackageDesignerOnDemo : public SourceDesignersOnDemo
 {
 protected:
+    QStringList beforeStart() const override
+    {
+        // A function with a BOOLEAN parameter, as the server lists it among the arguments.
+        return DemoUnitStatements()
+               << "CREATE OR REPLACE PACKAGE FLAGS AS FUNCTION PICK (B IN BOOLEAN) RETURN NUMBER; END;"
+               << "CREATE OR REPLACE PACKAGE BODY FLAGS AS FUNCTION PICK (B IN BOOLEAN) RETURN NUMBER IS BEGIN "
+                  "IF B THEN RETURN 1; END IF; RETURN 0; END; END;";
+    }
     void selectPackage(const QString &name)
     {
         listKind(kTypeIdPackage);
@@ -266,6 +276,62 @@ TEST_F(PackageDesignerOnDemo, ExecuteOffersEveryOverloadAndRunsTheChosenUnit)
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("msgSavePackageFirst"));
     delete sourceAlert();
+    main->PerformNamedAction("DebugPackage:", nullptr);
+    EXPECT_TRUE(main->window()->findChild<QMessageBox *>("windowNotAvailable"));
+}
+
+TEST_F(PackageDesignerOnDemo, ABooleanValueRunsAsALiteral)
+{
+    PackageDesign *spec = doubleClick("FLAGS");
+    ASSERT_TRUE(spec);
+    for (const auto &[typed, shown] :
+         {std::pair{"TRUE", "Returned value = 1\n"}, std::pair{"false", "Returned value = 0\n"}}) {
+        answerUnit("PICK(BOOLEAN)", {typed});
+        spec->executeBtn()->click();
+        ASSERT_TRUE(spec->resultTextView());
+        EXPECT_EQ(spec->resultTextView()->toPlainText(), shown) << typed;
+    }
+}
+
+// Recovery records as the autosave controller keeps them: a never-saved body comes back as a new
+// body of its package; a record of a connection that is gone opens nothing.
+TEST_F(PackageDesignerOnDemo, RecoveryRecordsReopenANewBodyAndNothingForAGoneConnection)
+{
+    selectPackage("EMP_PKG");
+    const QString path = QDir::temp().filePath("korvane-package-recovery.sql");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("CREATE OR REPLACE PACKAGE BODY EMP_PKG AS -- é recovered\nEND;");
+    file.close();
+    QVariantMap record{
+        {"projectUUID", ""}, {"connection", "KORVANE_DEMO"}, {"servertype", "oracle"}, {"schema", "DEMO"},
+        {"name", ""},        {"type", "PackageBodyDesign"},  {"interface", "EMP_PKG"}};
+    QObject *reopened =
+        PackageBodyDesign::recoveryWithPath(path, record, AutosaveRecoveryHost::defaultHost());
+    auto *body = qobject_cast<PackageBodyDesign *>(reopened);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->editorView()->string(), "CREATE OR REPLACE PACKAGE BODY EMP_PKG AS -- é recovered\nEND;");
+    EXPECT_EQ(body->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    EXPECT_TRUE(body->isModified());
+    EXPECT_EQ(body->autosaveInfo().value("interface"), "EMP_PKG");
+    EXPECT_EQ(body->autosaveInfo().value("name"), "");
+
+    const struct
+    {
+        const char *key, *value;
+    } gone[] = {
+        {"connection", "NO_SUCH_CONNECTION"}, {"schema", "NO_SUCH_SCHEMA"}, {"interface", "NO_SUCH_PKG"}};
+    for (const auto &g : gone) {
+        QVariantMap other = record;
+        other[g.key] = g.value;
+        EXPECT_FALSE(PackageBodyDesign::recoveryWithPath(path, other, AutosaveRecoveryHost::defaultHost()))
+            << g.key;
+    }
+    QVariantMap spec = record;
+    spec["type"] = "PackageDesign";
+    spec["name"] = "NO_SUCH_PKG";
+    EXPECT_FALSE(PackageDesign::recoveryWithPath(path, spec, AutosaveRecoveryHost::defaultHost()));
+    file.remove();
 }
 
 } // namespace
