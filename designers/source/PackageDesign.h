@@ -29,6 +29,8 @@ public:
     const PackageProcList &procList() const { return m_procList; }
     QString selectedProc() const { return m_selectedProc; }
 
+    // A body saved in its own tab since: the Package button reads "editpackagebody" again.
+    void tabDidSelect() override { updateButtomBarViewItems(); }
     bool canRunShownEntity(const TAdmObject *object, bool debug) const override;
     void runShownEntity(bool debug, QObject *sender) override;
 

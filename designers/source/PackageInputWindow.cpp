@@ -77,8 +77,10 @@ void PackageInputWindow::setupInputWindow(const QString &key)
     cancel->setObjectName(QStringLiteral("paramInputCancelButton"));
     place(cancel, extra + 158, 12, 92, 25);
     cancel->setAutoDefault(false);
+    // Tab walks the value fields only, the last one leading back to the first.
     ok->setFocusPolicy(Qt::ClickFocus);
     cancel->setFocusPolicy(Qt::ClickFocus);
+    m_popUp->setFocusPolicy(Qt::ClickFocus);
     for (int row = 0; row < rows.size(); ++row) {
         auto *field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("paramField%1").arg(row));

@@ -219,6 +219,15 @@ TEST_F(PackageDesignerOnDemo, NewPackageWritesTheTemplateAndItsNewBodyIsGenerate
     EXPECT_EQ(body->tabTitle(), "CALC_PKG @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(status("CALC_PKG", "PACKAGE BODY"), "VALID");
     EXPECT_FALSE(body->originalPackageBody()->isNewDesignItem());
+
+    // Back in the specification's tab, its Package button edits the body that now exists.
+    KRVTabViewItem *specTab = tabOf(spec);
+    ASSERT_TRUE(specTab);
+    specTab->tabView()->selectTabViewItem(specTab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spec->packageBtn()->text(), Localized("editpackagebody"));
+    spec->packageBtn()->click();
+    EXPECT_EQ(openTabs<PackageBodyDesign>().size(), 1);
 }
 
 TEST_F(PackageDesignerOnDemo, ExecuteOffersEveryOverloadAndRunsTheChosenUnit)
