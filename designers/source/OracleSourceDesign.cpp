@@ -289,9 +289,14 @@ bool OracleSourceDesign::saveChange(const QString &invalidText)
     return true;
 }
 
+QString OracleSourceDesign::invalidDefinitionText() const
+{
+    return Localized(QStringLiteral("invalidstoredprocsql"));
+}
+
 void OracleSourceDesign::Save()
 {
-    if (!saveChange(Localized(QStringLiteral("invalidstoredprocsql"))))
+    if (!saveChange(invalidDefinitionText()))
         return;
     m_shouldRemoveErrorTableView = false;
     refreshDesignView();
@@ -403,4 +408,33 @@ void OracleSourceDesign::showResult(const QString &text)
     m_resultTextView->setPlainText(text);
     pages->selectTabViewItemAtIndex(index);
     tabViewSegmentedControl()->setCurrentIndex(index);
+}
+
+void OracleSourceDesign::runAndShowResult(const QString &block)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
+    if (!connection)
+        return;
+    connection->enableDBMSOutput();
+    connection->queryString(block);
+    const QString error = connection->getLastErrorMessage();
+    const QString text = error.isEmpty() ? connection->getDBMSOutput() : error;
+    connection->disableDBMSOutput();
+    showResult(text);
+}
+
+QObject *
+RecoverSourceDesign(const QString &path, const QVariantMap &info, AutosaveRecoveryHost &host,
+                    const std::function<std::shared_ptr<TAdmObject>(const AutosaveRecoveryTarget &target,
+                                                                    const QString &name)> &unitOf,
+                    const std::function<OracleSourceDesign *(const std::shared_ptr<TAdmObject> &unit)> &open)
+{
+    const std::optional<AutosaveRecoveryTarget> target = OpenAutosaveRecoveryTarget(path, info, host);
+    if (!target || !target->space)
+        return nullptr;
+    const std::shared_ptr<TAdmObject> unit = unitOf(*target, info.value(QStringLiteral("name")).toString());
+    OracleSourceDesign *designer = unit ? open(unit) : nullptr;
+    if (designer)
+        designer->editorView()->setString(target->text);
+    return designer;
 }

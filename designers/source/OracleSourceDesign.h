@@ -8,6 +8,7 @@
 
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/source/SourceDesignRules.h"
+#include "query/window/AutosaveController.h"
 
 #include <QAbstractTableModel>
 
@@ -99,11 +100,15 @@ protected:
     virtual bool bindToStoredUnit(const QString &name) = 0;
     // The kind of the stored unit, for the error query.
     virtual QString storedUnitKind() const { return m_sourceDesignType; }
+    // The refusal of a text that is not the kind's CREATE statement.
+    virtual QString invalidDefinitionText() const;
     // The edited mark, with the autosave registration of kinds that autosave.
     virtual void markModified(bool modified) { setModifiedFlag(modified); }
     void textDidChange();
     // Shows the run's output or error on the result page, which moves into the tab at the first run.
     void showResult(const QString &text);
+    // Runs the block with DBMS output on and shows the output, or the server's error.
+    void runAndShowResult(const QString &block);
     void showAlertSheet(const QString &message, const QString &informative);
 
     bool m_loadingSource = false;
@@ -126,3 +131,12 @@ private:
     bool m_shouldRemoveErrorTableView = true;
     bool m_isErrorTableShown = true;
 };
+
+// recoveryWithPath:info: of a source designer: the record's connection and schema opened, the unit
+// unitOf finds or makes in the schema (null: nothing opens), the designer open shows for it with
+// the recovery file's text in its editor.
+QObject *
+RecoverSourceDesign(const QString &path, const QVariantMap &info, AutosaveRecoveryHost &host,
+                    const std::function<std::shared_ptr<TAdmObject>(const AutosaveRecoveryTarget &target,
+                                                                    const QString &name)> &unitOf,
+                    const std::function<OracleSourceDesign *(const std::shared_ptr<TAdmObject> &unit)> &open);

@@ -74,49 +74,42 @@ bool isRoutineKeyword(const QString &token)
 
 } // namespace
 
-int CheckRoutineDefinition(const QString &text)
+int CheckCreateDefinition(const QString &text,
+                          const std::function<qsizetype(const QStringList &, qsizetype)> &kind,
+                          const std::function<int(const QString &)> &checkName)
 {
-    enum State { Start, AfterCreate, AfterOr, AfterReplace, AfterKind, AfterName };
-    State state = Start;
-    const auto is = [](const QString &token, const char *word) {
-        return token.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    const QStringList tokens = codeTokens(text, 10);
+    const auto is = [&](qsizetype at, const char *word) {
+        return tokens.value(at).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     };
-    for (const QString &token : codeTokens(text, 8)) {
-        switch (state) {
-        case Start:
-            if (!is(token, "CREATE"))
-                return kDefinitionInvalid;
-            state = AfterCreate;
-            break;
-        case AfterCreate:
-            if (is(token, "OR"))
-                state = AfterOr;
-            else if (isRoutineKeyword(token))
-                state = AfterKind;
-            else
-                return kDefinitionInvalid;
-            break;
-        case AfterOr:
-            if (!is(token, "REPLACE"))
-                return kDefinitionInvalid;
-            state = AfterReplace;
-            break;
-        case AfterReplace:
-            if (!isRoutineKeyword(token))
-                return kDefinitionInvalid;
-            state = AfterKind;
-            break;
-        case AfterKind:
-            state = AfterName;
-            break;
-        case AfterName:
-            return token == QLatin1String(".") ? kDefinitionSchemaGiven : kDefinitionValid;
-        }
+    qsizetype at = 0;
+    if (!is(at++, "CREATE"))
+        return kDefinitionInvalid;
+    if (is(at, "OR")) {
+        if (!is(++at, "REPLACE"))
+            return kDefinitionInvalid;
+        ++at;
     }
-    return kDefinitionInvalid;
+    const qsizetype words = kind(tokens, at);
+    if (words == 0 || at + words >= tokens.size())
+        return kDefinitionInvalid;
+    at += words;
+    if (const int name = checkName(tokens.at(at)); name != kDefinitionValid)
+        return name;
+    if (++at >= tokens.size())
+        return kDefinitionInvalid;
+    return tokens.at(at) == QLatin1String(".") ? kDefinitionSchemaGiven : kDefinitionValid;
 }
 
-QString RoutineNameFromBody(const QString &text)
+int CheckRoutineDefinition(const QString &text)
+{
+    return CheckCreateDefinition(
+        text,
+        [](const QStringList &tokens, qsizetype at) { return isRoutineKeyword(tokens.value(at)) ? 1 : 0; },
+        [](const QString &) { return int(kDefinitionValid); });
+}
+
+QString NameAfterKeyword(const QString &text, const std::function<bool(const QString &)> &isKeyword)
 {
     bool afterKeyword = false;
     QString name = QStringLiteral("");
@@ -125,10 +118,15 @@ QString RoutineNameFromBody(const QString &text)
             name = NameInOracleDB(QString::fromUtf8(token));
             return false;
         }
-        afterKeyword = isRoutineKeyword(QString::fromUtf8(token));
+        afterKeyword = isKeyword(QString::fromUtf8(token));
         return true;
     });
     return name;
+}
+
+QString RoutineNameFromBody(const QString &text)
+{
+    return NameAfterKeyword(text, isRoutineKeyword);
 }
 
 QString ParameterModeText(int mode)
@@ -283,6 +281,13 @@ QString RoutineRunBlock(const QString &schema, const QString &name, const QStrin
     const bool function = kind == QLatin1String("FUNCTION");
     if (!function && kind != QLatin1String("PROCEDURE"))
         return QString();
+    const QString callee = FormatIdent(schema, connection) + QLatin1Char('.') + FormatIdent(name, connection);
+    return RunBlockOfCall(callee, function, arguments, values, false, connection);
+}
+
+QString RunBlockOfCall(const QString &callee, bool function, const QList<RoutineArgument> &arguments,
+                       const QStringList &values, bool assignOutputs, const FormatContext *connection)
+{
     const QString result = QStringLiteral("\"KORVANE_RETURN\"");
     const auto variable = [&](const RoutineArgument &argument) {
         return argument.isResult() ? result : FormatIdent(argument.name.toString(), connection);
@@ -296,7 +301,7 @@ QString RoutineRunBlock(const QString &schema, const QString &name, const QStrin
     block += QStringLiteral("BEGIN\n");
     qsizetype input = 0;
     for (const RoutineArgument &argument : arguments) {
-        if (!argument.isInput())
+        if (argument.isResult() || (!argument.isInput() && !assignOutputs))
             continue;
         const QString typed = values.value(input++);
         QString value;
@@ -309,7 +314,6 @@ QString RoutineRunBlock(const QString &schema, const QString &name, const QStrin
         block += QStringLiteral("\t%1 := %2;\n").arg(variable(argument), value);
     }
     block += QStringLiteral("\n");
-    const QString callee = FormatIdent(schema, connection) + QLatin1Char('.') + FormatIdent(name, connection);
     block += function ? QStringLiteral("\t%1 := %2(\n").arg(result, callee)
                       : QStringLiteral("\t%1(\n").arg(callee);
     QStringList named;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class FormatContext;
@@ -44,8 +45,16 @@ enum DefinitionCheck : int {
     kDefinitionSchemaGiven = 0,
     kDefinitionValid = 1,
 };
-// CREATE [OR REPLACE] PROCEDURE|FUNCTION name, comments skipped, keywords in any case.
+// CREATE [OR REPLACE] <kind> name, comments skipped, keywords in any case: kind answers how many
+// tokens from at spell the kind (0: not the kind), checkName kDefinitionValid for a name it takes;
+// a "." after the name gives kDefinitionSchemaGiven, a text that ends early kDefinitionInvalid.
+int CheckCreateDefinition(const QString &text,
+                          const std::function<qsizetype(const QStringList &, qsizetype)> &kind,
+                          const std::function<int(const QString &)> &checkName);
+// CREATE [OR REPLACE] PROCEDURE|FUNCTION name.
 int CheckRoutineDefinition(const QString &text);
+// The dictionary name after the first keyword of the text isKeyword takes; empty without one.
+QString NameAfterKeyword(const QString &text, const std::function<bool(const QString &)> &isKeyword);
 // The dictionary name after the first PROCEDURE or FUNCTION of the text; empty without one.
 QString RoutineNameFromBody(const QString &text);
 
@@ -82,3 +91,7 @@ QList<RoutineArgument> RoutineInputArguments(const QList<RoutineArgument> &argum
 QString RoutineRunBlock(const QString &schema, const QString &name, const QString &kind,
                         const QList<RoutineArgument> &arguments, const QStringList &values,
                         const FormatContext *connection);
+// The block that calls callee (quoted) with the typed values, one per input argument or, with
+// assignOutputs, one per argument but the result, and prints the OUT values and the result.
+QString RunBlockOfCall(const QString &callee, bool function, const QList<RoutineArgument> &arguments,
+                       const QStringList &values, bool assignOutputs, const FormatContext *connection);

@@ -5,6 +5,7 @@
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/source/PackageDesign.h"
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/RoutineInputWindow.h"
 #include "mainwindow/InstancePolicy.h"
@@ -328,13 +329,7 @@ void StoredProcedureView_oracle::Execute(bool fromMainWindow)
         if (ask.clickedButton() != ok)
             return;
     }
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    connection->enableDBMSOutput();
-    connection->queryString(block);
-    const QString error = connection->getLastErrorMessage();
-    const QString text = error.isEmpty() ? connection->getDBMSOutput() : error;
-    connection->disableDBMSOutput();
-    showResult(text);
+    runAndShowResult(block);
 }
 
 // Autosave
@@ -383,30 +378,24 @@ StoredProcedureView_oracle *openDesigner(const std::shared_ptr<TAdmStoredProc> &
 QObject *StoredProcedureView_oracle::recoveryWithPath(const QString &path, const QVariantMap &info,
                                                       AutosaveRecoveryHost &host)
 {
-    const std::optional<AutosaveRecoveryTarget> target = OpenAutosaveRecoveryTarget(path, info, host);
-    if (!target || !target->space)
-        return nullptr;
-    const std::shared_ptr<TAdmObjectSpace> schema = target->space;
-    const QString name = info.value(QStringLiteral("name")).toString();
-    std::shared_ptr<TAdmStoredProc> routine;
-    if (name.isEmpty()) {
+    const auto unitOf = [](const AutosaveRecoveryTarget &target, const QString &name) -> TAdmObjectPtr {
+        const std::shared_ptr<TAdmObjectSpace> schema = target.space;
+        if (!name.isEmpty()) {
+            schema->GetStoredProcs();
+            return std::dynamic_pointer_cast<TAdmStoredProc>(schema->FindStoredProc(name));
+        }
         // Not a new design item: no parameter window runs over the recovered text.
-        routine = TAdmStoredProc::GetInstanceByContext(schema->sharedConnection());
+        const std::shared_ptr<TAdmStoredProc> routine =
+            TAdmStoredProc::GetInstanceByContext(schema->sharedConnection());
         routine->setHolder(schema);
-        routine->setServer(target->server);
+        routine->setServer(target.server);
         routine->setDb(schema->name());
         routine->setProcedureType(QStringLiteral("PROCEDURE"));
-    } else {
-        schema->GetStoredProcs();
-        routine = std::dynamic_pointer_cast<TAdmStoredProc>(schema->FindStoredProc(name));
-    }
-    if (!routine)
-        return nullptr;
-    StoredProcedureView_oracle *designer = openDesigner(routine);
-    if (!designer)
-        return nullptr;
-    designer->editorView()->setString(target->text);
-    return designer;
+        return routine;
+    };
+    return RecoverSourceDesign(path, info, host, unitOf, [](const TAdmObjectPtr &unit) {
+        return openDesigner(std::static_pointer_cast<TAdmStoredProc>(unit));
+    });
 }
 
 void InstallSourceDesigners()
@@ -420,6 +409,7 @@ void InstallSourceDesigners()
             return new StoredProcedureView_oracle(routine);
         });
     RegisterAutosaveClass(kClassName, &StoredProcedureView_oracle::recoveryWithPath);
+    InstallPackageDesigners();
     TAdmStoredProc::setDesignerOpener([](const std::shared_ptr<TAdmStoredProc> &routine,
                                          bool execute) -> QObject * {
         if (!routine)

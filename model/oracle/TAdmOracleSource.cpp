@@ -3,6 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelConnection.h"
+#include "model/ModelTabManager.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
@@ -119,6 +120,12 @@ bool TAdmPackage::openDesignView(QObject *)
     return OpenOracleDesigner({QStringLiteral("PackageDesign"), shared_from_this(),
                                space ? space->sharedConnection() : sharedConnection(),
                                QStringLiteral("PACKAGE")});
+}
+
+bool TAdmPackage::executeDesignView(QObject *sender)
+{
+    ModelTabManager *tabs = ModelTabs();
+    return openDesignView(sender) && tabs && tabs->runInOpenTabShowingEntity(this, false, sender);
 }
 
 bool TAdmPackage::drop(bool whole)

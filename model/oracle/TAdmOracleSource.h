@@ -95,13 +95,20 @@ struct FunctionParameter
 // OBJECT_NAME -> OVERLOAD (null when not overloaded, as its text otherwise) -> arguments.
 using PackageMemberMap = QMap<QString, QMap<QString, QList<FunctionParameter>>>;
 
-class TAdmPackage : public TAdmOracleSource, public TAdmObjectInformation, public TAdmObjectDDL
+class TAdmPackage : public TAdmOracleSource,
+                    public TAdmObjectInformation,
+                    public TAdmObjectDDL,
+                    public TAdmRunnableItem
 {
 public:
     static std::shared_ptr<TAdmPackage> GetInstanceByContext(const std::shared_ptr<SQLContext> &context);
     int entityTypeId() const override { return 51; }
     bool shouldOpenNewDesignView() override;
     bool openDesignView(QObject *) override;
+    // Opens the designer and runs a unit in it.
+    bool executeDesignView(QObject *sender) override;
+    // NO: the designer has no debugger to hand its block to yet.
+    bool debugDesignView(QObject *) override { return false; }
     void obtainObjectDetail() { TAdmOracleSource::obtainObjectDetail(QStringLiteral("PACKAGE")); }
 
     bool drop() { return drop(true); }

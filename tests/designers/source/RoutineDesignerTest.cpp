@@ -3,6 +3,7 @@
 // editor, New writes the parameter window's template, Execute asks for the IN values and shows the
 // output. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "SourceDesignerDriving.h"
 #include "support/DemoUnits.h"
 
 #include "access/SQLResult.h"
@@ -22,23 +23,7 @@
 
 namespace {
 
-// Acts on the next modal window of that name once it shows.
-void whenModal(const char *name, std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != QLatin1String(name))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
-class RoutineDesignerOnDemo : public DesignersOnDemo
+class RoutineDesignerOnDemo : public SourceDesignersOnDemo
 {
 protected:
     QStringList beforeStart() const override
@@ -47,24 +32,12 @@ protected:
         statements << "CREATE OR REPLACE PROCEDURE TOUCH_NOTHING IS BEGIN NULL; END;";
         return statements;
     }
-    void SetUp() override
-    {
-        DesignersOnDemo::SetUp();
-        InstallSourceDesigners();
-        main->window()->resize(1100, 700);
-        main->window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
-    }
     // A double click on the routine in the object list of routines.
     StoredProcedureView_oracle *doubleClick(const QString &name)
     {
         listKind(6);
         selectListed(name);
-        ColorOutlineView *list = main->majoroutlineview();
-        const QRect row = list->visualRect(list->currentIndex());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-        QCoreApplication::processEvents();
+        DoubleClickCurrentRow(main->majoroutlineview());
         for (StoredProcedureView_oracle *designer : openTabs<StoredProcedureView_oracle>())
             if (designer->originalFunction() && designer->originalFunction()->name() == name)
                 return designer;

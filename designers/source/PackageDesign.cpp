@@ -1,0 +1,208 @@
+#include "designers/source/PackageDesign.h"
+
+#include "access/SQLConnectionBase.h"
+#include "designers/common/DesignerRegistry.h"
+#include "designers/source/PackageBodyDesign.h"
+#include "designers/source/PackageInputWindow.h"
+#include "mainwindow/KorvaneMain.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmServer.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "platform/Localized.h"
+#include "query/editor/KRVQueryEditor.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+PackageDesign::PackageDesign(const std::shared_ptr<TAdmPackage> &package, QObject *parent)
+    : SourceUnitDesign(kPackageDesignKind, package, parent)
+{
+    updateButtomBarViewItems();
+}
+
+std::shared_ptr<TAdmPackage> PackageDesign::package() const
+{
+    return std::static_pointer_cast<TAdmPackage>(unit());
+}
+
+void PackageDesign::extraActionWhenPrepareShow()
+{
+    SourceUnitDesign::extraActionWhenPrepareShow();
+    if (isNewUnit())
+        DrawBodyTemplate();
+    updateButtomBarViewItems();
+}
+
+void PackageDesign::DrawBodyTemplate()
+{
+    setSourceText(PackageTemplate());
+}
+
+void PackageDesign::reloadSource()
+{
+    package()->obtainObjectDetail();
+}
+
+int PackageDesign::checkDefinition() const
+{
+    return CheckPackageDefinition(editorView()->string());
+}
+
+QString PackageDesign::savedNameOfText() const
+{
+    return PackageNameFromText(editorView()->string());
+}
+
+bool PackageDesign::bindToStoredUnit(const QString &name)
+{
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    auto found = schema ? std::dynamic_pointer_cast<TAdmPackage>(schema->FindPackage(name)) : nullptr;
+    if (!found)
+        return false;
+    setUnit(found);
+    return true;
+}
+
+void PackageDesign::Save()
+{
+    SourceUnitDesign::Save();
+    updateButtomBarViewItems();
+}
+
+void PackageDesign::updateButtomBarViewItems()
+{
+    const std::shared_ptr<TAdmPackage> shown = package();
+    const bool hasBody = shown && shown->hasBody();
+    packageBtn()->setText(
+        Localized(hasBody ? QStringLiteral("editpackagebody") : QStringLiteral("newpackagebody")));
+    packageBtn()->setEnabled(hasBody || !isNewUnit());
+}
+
+void PackageDesign::NewButton()
+{
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    if (!schema)
+        return;
+    const std::shared_ptr<TAdmPackage> fresh = TAdmPackage::GetInstanceByContext(schema->sharedConnection());
+    BindNewUnitToSchema(*fresh, schema);
+    fresh->performNewAction(KorvaneApp::sharedInstance());
+}
+
+void PackageDesign::ShowPackageBody()
+{
+    const std::shared_ptr<TAdmPackage> shown = package();
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    if (!shown || !schema || isNewUnit())
+        return;
+    std::shared_ptr<TAdmPackageBody> body = shown->body();
+    if (!body) {
+        body = TAdmPackageBody::GetInstanceByContext(sqlConnection());
+        BindNewUnitToSchema(*body, schema);
+        body->setInterface(shown);
+        shown->setBody(body);
+    }
+    body->performDesignAction(KorvaneApp::sharedInstance());
+}
+
+QString RunPackageInputWindow(const TAdmPackage &package, const FormatContext *connection, QWidget *parent,
+                              PackageProcList *procList, QString *selected)
+{
+    const PackageProcList units = PackageProcListOf(package.procfuncList());
+    if (procList)
+        *procList = units;
+    if (units.isEmpty())
+        return QString();
+    PackageInputWindow window(units, parent);
+    window.setupInputWindow(units.firstKey());
+    const bool ok = window.exec() == QDialog::Accepted;
+    if (selected)
+        *selected = window.selectedProc();
+    if (!ok)
+        return QString();
+    const auto &[unit, parameters] = units.value(window.selectedProc());
+    const std::shared_ptr<TAdmObjectSpace> schema = package.holder();
+    return PackageRunBlock(schema ? schema->name() : package.owner(), package.name(), unit, parameters,
+                           window.typedValues(), connection);
+}
+
+QString PackageDesign::getRunSQL()
+{
+    const std::shared_ptr<TAdmPackage> shown = package();
+    if (!shown)
+        return QString();
+    return RunPackageInputWindow(*shown, sqlConnection().get(), view()->window(), &m_procList,
+                                 &m_selectedProc);
+}
+
+void PackageDesign::Execute(bool)
+{
+    if (resultTextView())
+        resultTextView()->clear();
+    const std::shared_ptr<TAdmPackage> shown = package();
+    if (isModified() || isNewUnit() || !shown) {
+        showAlertSheet(Localized(QStringLiteral("execute")),
+                       Localized(QStringLiteral("msgSavePackageFirst")));
+        return;
+    }
+    if (!shown->valid()) {
+        showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("packageinvalid")));
+        return;
+    }
+    if (!shown->body() || shown->body()->isNewDesignItem()) {
+        showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("nopackagebody")));
+        return;
+    }
+    const QString block = getRunSQL();
+    if (!block.isEmpty())
+        runAndShowResult(block);
+}
+
+bool PackageDesign::canRunShownEntity(const TAdmObject *object, bool debug) const
+{
+    return !debug && isEntityEqualTo(object);
+}
+
+void PackageDesign::runShownEntity(bool, QObject *)
+{
+    Execute(true);
+}
+
+QObject *PackageDesign::recoveryWithPath(const QString &path, const QVariantMap &info,
+                                         AutosaveRecoveryHost &host)
+{
+    const auto unitOf = [](const AutosaveRecoveryTarget &target, const QString &name) -> TAdmObjectPtr {
+        const std::shared_ptr<TAdmObjectSpace> schema = target.space;
+        if (!name.isEmpty()) {
+            schema->GetPackages(false);
+            return std::dynamic_pointer_cast<TAdmPackage>(schema->FindPackage(name));
+        }
+        const std::shared_ptr<TAdmPackage> package =
+            TAdmPackage::GetInstanceByContext(schema->sharedConnection());
+        BindNewUnitToSchema(*package, schema);
+        return package;
+    };
+    return RecoverSourceDesign(path, info, host, unitOf, [](const TAdmObjectPtr &unit) {
+        return OpenSourceUnitDesign(&PackageDesign::staticMetaObject, kPackageDesignKind,
+                                    std::static_pointer_cast<TAdmPackage>(unit));
+    });
+}
+
+void InstallPackageDesigners()
+{
+    DesignerRegistry &registry = DesignerRegistry::shared();
+    registry.registerDesigner(&PackageDesign::staticMetaObject,
+                              [](const OracleDesignerRequest &request) -> ObjectDesignerTab * {
+                                  auto package = std::dynamic_pointer_cast<TAdmPackage>(request.object);
+                                  return package ? new PackageDesign(package) : nullptr;
+                              });
+    registry.registerDesigner(&PackageBodyDesign::staticMetaObject,
+                              [](const OracleDesignerRequest &request) -> ObjectDesignerTab * {
+                                  auto body = std::dynamic_pointer_cast<TAdmPackageBody>(request.object);
+                                  return body ? new PackageBodyDesign(body) : nullptr;
+                              });
+    RegisterAutosaveClass(QString::fromLatin1(kPackageDesignKind.className),
+                          &PackageDesign::recoveryWithPath);
+    RegisterAutosaveClass(QString::fromLatin1(kPackageBodyDesignKind.className),
+                          &PackageBodyDesign::recoveryWithPath);
+}
