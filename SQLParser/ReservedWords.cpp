@@ -208,11 +208,24 @@ bool holds(When when, int threshold, int version)
     return false;
 }
 
+// strcasecmp over ASCII letters only: the C library's follows the thread's locale, and in a Turkish one
+// "i" and "I" are no pair, so reserved words written in lower case would go unrecognised.
+int asciiCaseCompare(const char *a, const char *b)
+{
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (;; ++a, ++b) {
+        const int ca = fold(static_cast<unsigned char>(*a));
+        const int cb = fold(static_cast<unsigned char>(*b));
+        if (ca != cb || ca == 0)
+            return ca - cb;
+    }
+}
+
 } // namespace
 
 bool mystrcasecmp(const char *a, const char *b)
 {
-    return strcasecmp(a, b) < 0;
+    return asciiCaseCompare(a, b) < 0;
 }
 
 ReservedWordLists reservedWordsFor(ConnType type, int version)
@@ -246,7 +259,7 @@ bool strcasecmpLT(pANTLR3_COMMON_TOKEN token, const char *text)
         return false;
     pANTLR3_STRING tokenText = token->getText(token);
     return tokenText && tokenText->chars &&
-           strcasecmp(reinterpret_cast<const char *>(tokenText->chars), text) == 0;
+           asciiCaseCompare(reinterpret_cast<const char *>(tokenText->chars), text) == 0;
 }
 
 void addKeywordsToSet(pANTLR3_BITSET set, ...)
