@@ -2,6 +2,8 @@
 
 #include "Common/AntlrTextRange.h"
 #include "Common/CustomAntlrApiFuncs.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/ReservedWords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +51,19 @@ ANTLR3_UINT32 offset(pANTLR3_PARSER parser, ANTLR3_MARKER marker)
 bool inSet(pANTLR3_BITSET set, ANTLR3_UINT32 type)
 {
     return type != kEof && set->isMember(set, type);
+}
+
+// What may go on with a word: an ASCII word character or any non-ASCII byte.
+bool isIdentifierChar(ANTLR3_UINT8 c)
+{
+    return c >= 0x80 || c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z');
+}
+
+void consumeIdentifierChars(pANTLR3_LEXER lexer)
+{
+    while (kgsLexNext(lexer) < kgsLexEnd(lexer) && isIdentifierChar(*kgsLexNext(lexer)))
+        kgsLexConsume(lexer);
 }
 
 } // namespace
@@ -121,6 +136,38 @@ int kgsHasNodes(pANTLR3_BASE_TREE tree)
     return tree && (!tree->isNilNode(tree) || tree->getChildCount(tree) > 0);
 }
 
+ANTLR3_INT32 kgsAfterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k, int (*isQualifier)(ANTLR3_UINT32 type),
+                                ANTLR3_UINT32 period)
+{
+    pANTLR3_INT_STREAM in = tokens(parser);
+    while (isQualifier(in->_LA(in, k)) && in->_LA(in, k + 1) == period)
+        k += 2;
+    return k;
+}
+
+int kgsCallHeadAhead(pANTLR3_PARSER parser, int (*isQualifier)(ANTLR3_UINT32 type),
+                     int (*isName)(ANTLR3_UINT32 type), ANTLR3_UINT32 reserved, ANTLR3_UINT32 lparen,
+                     ANTLR3_UINT32 period)
+{
+    pANTLR3_INT_STREAM in = tokens(parser);
+    ANTLR3_INT32 k = 1;
+    if (in->_LA(in, 1) != reserved) {
+        k = kgsAfterQualifiers(parser, 1, isQualifier, period);
+        if (!isName(in->_LA(in, k)))
+            return 0;
+    }
+    if (in->_LA(in, k + 1) != lparen)
+        return 0;
+    pANTLR3_COMMON_TOKEN name = lt(parser, k);
+    pANTLR3_COMMON_TOKEN paren = lt(parser, k + 1);
+    return paren->getTokenIndex(paren) == name->getTokenIndex(name) + 1;
+}
+
+int kgsAnyOrSome(pANTLR3_COMMON_TOKEN token)
+{
+    return token && (strcasecmpLT(token, "ANY") || strcasecmpLT(token, "SOME"));
+}
+
 int kgsTooDeep(const char *base, const char *here)
 {
     constexpr std::ptrdiff_t kBudget = std::ptrdiff_t{3} << 20;
@@ -153,14 +200,15 @@ void kgsSkipUntil(pANTLR3_PARSER parser, pANTLR3_BITSET stop)
         consume(parser);
 }
 
-void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon)
+void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon,
+                          ANTLR3_UINT32 alsoStop)
 {
     pANTLR3_COMMON_TOKEN matched = lt(parser, -1);
     if (matched && matched->getType(matched) == semicolon) {
         tokens(parser)->rewind(tokens(parser), mark);
         return;
     }
-    while (!atEnd(parser) && la1(parser) != semicolon)
+    while (!atEnd(parser) && la1(parser) != semicolon && (alsoStop == 0 || la1(parser) != alsoStop))
         consume(parser);
 }
 
@@ -189,6 +237,66 @@ void kgsReportOnly(pANTLR3_PARSER parser)
     if (kgsFailWhileTrying(parser))
         return;
     parser->rec->reportError(parser->rec);
+}
+
+int kgsLexVersionAtLeast(pANTLR3_LEXER lexer, int version)
+{
+    const auto *engine = static_cast<KParser *>(lexer->rec->state->userp);
+    return engine && engine->getVersion() >= version;
+}
+
+int kgsWordGoesOn(pANTLR3_LEXER lexer)
+{
+    if (kgsLexNext(lexer) >= kgsLexEnd(lexer) || !isIdentifierChar(*kgsLexNext(lexer)))
+        return 0;
+    consumeIdentifierChars(lexer);
+    return 1;
+}
+
+int kgsNonAsciiWord(pANTLR3_LEXER lexer)
+{
+    const ANTLR3_UINT8 *taken = kgsLexNext(lexer) - 1;
+    if (*taken < 0x80)
+        return 0;
+    consumeIdentifierChars(lexer);
+    return 1;
+}
+
+void kgsForgetQueryRun(struct KgsQueryRun *run)
+{
+    *run = {0, -1, 0};
+}
+
+int kgsQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k, ANTLR3_UINT32 lparen,
+                  ANTLR3_UINT32 open1, ANTLR3_UINT32 open2)
+{
+    if (tokens(parser)->_LA(tokens(parser), k) != lparen)
+        return 0;
+    auto *stream = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
+    pANTLR3_VECTOR all = stream->tokens;
+    const ANTLR3_INT64 count = static_cast<ANTLR3_INT64>(all->count);
+    auto token = [&](ANTLR3_INT64 i) {
+        return static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, static_cast<ANTLR3_UINT32>(i)));
+    };
+    // The k-th token ahead on the parser's channel (la() above has filled the buffer).
+    ANTLR3_INT64 at = lt(parser, k)->getTokenIndex(lt(parser, k));
+    if (at >= run->first && at <= run->last)
+        return run->query;
+    const ANTLR3_INT64 first = at;
+    ANTLR3_INT64 lastParen = at;
+    while (at < count) {
+        pANTLR3_COMMON_TOKEN t = token(at);
+        if (t->getChannel(t) == stream->channel) {
+            if (t->getType(t) != lparen)
+                break;
+            lastParen = at;
+        }
+        ++at;
+    }
+    const ANTLR3_UINT32 opening = at < count ? token(at)->getType(token(at)) : 0;
+    const bool query = at < count && (opening == open1 || (open2 != 0 && opening == open2));
+    *run = {first, lastParen, query};
+    return query;
 }
 
 const ANTLR3_UINT8 *kgsLexNext(pANTLR3_LEXER lexer)

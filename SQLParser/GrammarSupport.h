@@ -36,6 +36,31 @@ void kgsSetFlag(pANTLR3_BASE_TREE scope, int flag);
 // empty: ask the parent).
 int kgsHasNodes(pANTLR3_BASE_TREE tree);
 
+// What the last look for a parenthesised query found: the token indexes of a run of LPAREN (none: first
+// past last) and whether the query's first token follows it. Nested parentheses ask at every level; one
+// scan answers for the whole run. Kept in the parser's context, for one parse.
+struct KgsQueryRun
+{
+    ANTLR3_INT64 first;
+    ANTLR3_INT64 last;
+    int query;
+};
+void kgsForgetQueryRun(struct KgsQueryRun *run);
+// Whether one or more LPAREN and then a token of type open1 or open2 (0: none) follow from LA(k).
+int kgsQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k, ANTLR3_UINT32 lparen,
+                  ANTLR3_UINT32 open1, ANTLR3_UINT32 open2);
+
+// Names ahead: the position after the qualifiers (a qualifier token then period, repeated) that begin at
+// LA(k); and whether a call's head comes next: a reserved word, or a name after such qualifiers, with
+// lparen right after it and no hidden token between them.
+ANTLR3_INT32 kgsAfterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k, int (*isQualifier)(ANTLR3_UINT32 type),
+                                ANTLR3_UINT32 period);
+int kgsCallHeadAhead(pANTLR3_PARSER parser, int (*isQualifier)(ANTLR3_UINT32 type),
+                     int (*isName)(ANTLR3_UINT32 type), ANTLR3_UINT32 reserved, ANTLR3_UINT32 lparen,
+                     ANTLR3_UINT32 period);
+// Whether the token is the word ANY or SOME, in any letter case.
+int kgsAnyOrSome(pANTLR3_COMMON_TOKEN token);
+
 // Whether the stack has grown from base to here past what a parse may use (3 MiB, well inside the
 // 8 MiB of a thread's stack also in the sanitizer builds).
 int kgsTooDeep(const char *base, const char *here);
@@ -50,8 +75,9 @@ ANTLR3_BOOLEAN kgsTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *c
 // none goes past the end of the input.
 void kgsSkipUntil(pANTLR3_PARSER parser, pANTLR3_BITSET stop);
 // A statement no rule covers, after its first token was consumed from mark: back to the mark when that
-// token was the semicolon, else up to the next semicolon.
-void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon);
+// token was the semicolon, else up to the next semicolon (or the token of type alsoStop; 0: none).
+void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon,
+                          ANTLR3_UINT32 alsoStop);
 
 // While a trial parse runs, a raised error only marks the attempt failed: true then.
 int kgsFailWhileTrying(pANTLR3_PARSER parser);
@@ -60,6 +86,13 @@ int kgsFailWhileTrying(pANTLR3_PARSER parser);
 void kgsRecoverPass(pANTLR3_PARSER parser, pANTLR3_BITSET stop);
 // Reports the pending error and leaves it pending for the callers.
 void kgsReportOnly(pANTLR3_PARSER parser);
+
+// Lexer: whether the engine's server version is at least version (no engine: never).
+int kgsLexVersionAtLeast(pANTLR3_LEXER lexer, int version);
+// After a word of ASCII word characters: true when non-ASCII characters go on with it (then consumed).
+int kgsWordGoesOn(pANTLR3_LEXER lexer);
+// After a character no other rule takes: true when it began a non-ASCII word (then consumed).
+int kgsNonAsciiWord(pANTLR3_LEXER lexer);
 
 // Lexer: the character at the look-ahead position and the end of the text.
 const ANTLR3_UINT8 *kgsLexNext(pANTLR3_LEXER lexer);

@@ -29,12 +29,12 @@ options {
 // Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
     const char *stackBase;
-    struct MyQueryRun queryRun;
+    struct KgsQueryRun queryRun;
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
-    myForgetQueryRun(&ctx->queryRun);
+    kgsForgetQueryRun(&ctx->queryRun);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -190,7 +190,7 @@ statement
 // A statement of a kind no rule covers, or an empty one: passed over up to its semicolon.
 other_statement
 @init { ANTLR3_MARKER mark = 0; }
-    : { if (MY_LIVE) mark = MARK(); } . { if (MY_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON); } ->
+    : { if (MY_LIVE) mark = MARK(); } . { if (MY_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON, 0); } ->
     ;
 
 do_statement
@@ -896,11 +896,11 @@ fragment STRING_
     ;
 STRING : ( CHARSET_PREFIX ( ' ' | '\t' )* | 'N' | 'n' )? STRING_ ;
 
-KEY_FUNCTION : {myVersionAtLeast(LEXER, 50001)}?=> F U N C T_ I O N ;
+KEY_FUNCTION : {kgsLexVersionAtLeast(LEXER, 50001)}?=> F U N C T_ I O N ;
 KEY_BEGIN : B E G I N ;
 KEY_END : E N D ;
 KEY_ELSEIF : E L_ S E I F ;
-KEY_REPEAT : {myVersionAtLeast(LEXER, 50000)}?=> R E P E A T_ ;
+KEY_REPEAT : {kgsLexVersionAtLeast(LEXER, 50000)}?=> R E P E A T_ ;
 KEY_UNTIL : U N T_ I L_ ;
 KEY_WHILE : W H I L_ E ;
 KEY_DO : D O ;
@@ -928,7 +928,7 @@ SL_COMMENT
 ML_COMMENT : '/*' ( options {greedy = false;} : . )* '*/' { $channel = HIDDEN; } ;
 
 // Anything else: a non-ASCII character begins a word, the rest is dropped.
-ANYCHAR : . { if (myNonAsciiWord(LEXER)) $type = IDENT; else SKIP(); } ;
+ANYCHAR : . { if (kgsNonAsciiWord(LEXER)) $type = IDENT; else SKIP(); } ;
 
 fragment F : 'F' | 'f' ;
 fragment U : 'U' | 'u' ;

@@ -19,18 +19,6 @@ KParser *engineOf(pANTLR3_LEXER lexer)
     return static_cast<KParser *>(lexer->rec->state->userp);
 }
 
-bool isIdentifierChar(ANTLR3_UINT8 c)
-{
-    return c >= 0x80 || c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z');
-}
-
-void consumeIdentifierChars(pANTLR3_LEXER lexer)
-{
-    while (kgsLexNext(lexer) < kgsLexEnd(lexer) && isIdentifierChar(*kgsLexNext(lexer)))
-        kgsLexConsume(lexer);
-}
-
 // clang-format off
 constexpr int kOperators[] = {
     EQUAL, ASTERISK, PLUS, MINUS, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, LESS, GREATER,
@@ -90,28 +78,26 @@ pANTLR3_COMMON_TOKEN lt(pANTLR3_PARSER parser, ANTLR3_INT32 i)
     return parser->tstream->_LT(parser->tstream, i);
 }
 
+int isIdent(ANTLR3_UINT32 type)
+{
+    return type == IDENT;
+}
+
+int isIdentifier(ANTLR3_UINT32 type)
+{
+    return member(kIdentifiers, type);
+}
+
 // The position after the qualifiers (IDENT PERIOD pairs) that begin at k.
 ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 {
-    while (la(parser, k) == IDENT && la(parser, k + 1) == PERIOD)
-        k += 2;
-    return k;
+    return kgsAfterQualifiers(parser, k, isIdent, PERIOD);
 }
 
 // ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
 bool callHeadAhead(pANTLR3_PARSER parser)
 {
-    ANTLR3_INT32 k = 1;
-    if (la(parser, 1) != RESERVED) {
-        k = afterQualifiers(parser, 1);
-        if (!member(kIdentifiers, la(parser, k)))
-            return false;
-    }
-    if (la(parser, k + 1) != LPAREN)
-        return false;
-    pANTLR3_COMMON_TOKEN name = lt(parser, k);
-    pANTLR3_COMMON_TOKEN paren = lt(parser, k + 1);
-    return paren->getTokenIndex(paren) == name->getTokenIndex(name) + 1;
+    return kgsCallHeadAhead(parser, isIdent, isIdentifier, RESERVED, LPAREN, PERIOD);
 }
 
 // parent? name, the name neither END nor DO.
@@ -137,12 +123,6 @@ void addClauseFollow(pANTLR3_BITSET bits, ANTLR3_UINT32 keyword, bool withParen)
         if (type != static_cast<int>(keyword) && followsClause(keyword, static_cast<ANTLR3_UINT32>(type)) &&
             (withParen || type != RPAREN))
             addKeywordsToSet(bits, type, -1);
-}
-
-// ANY or SOME, in any letter case.
-bool anyOrSome(pANTLR3_COMMON_TOKEN token)
-{
-    return token && (strcasecmpLT(token, "ANY") || strcasecmpLT(token, "SOME"));
 }
 
 // Builds a stop set with the engine's helper, for one use.
@@ -231,30 +211,13 @@ pANTLR3_BITSET elementStopSet()
 
 extern "C" {
 
-int myVersionAtLeast(pANTLR3_LEXER lexer, int version)
-{
-    KParser *engine = engineOf(lexer);
-    return engine && engine->getVersion() >= version;
-}
-
 ANTLR3_UINT32 myWordType(pANTLR3_LEXER lexer)
 {
     const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
     const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
-    if (kgsLexNext(lexer) < kgsLexEnd(lexer) && isIdentifierChar(*kgsLexNext(lexer))) {
-        consumeIdentifierChars(lexer);
+    if (kgsWordGoesOn(lexer))
         return IDENT;
-    }
     return is_reserved_word(engineOf(lexer), word.c_str()) ? RESERVED : IDENT;
-}
-
-int myNonAsciiWord(pANTLR3_LEXER lexer)
-{
-    const ANTLR3_UINT8 *taken = kgsLexNext(lexer) - 1;
-    if (*taken < 0x80)
-        return 0;
-    consumeIdentifierChars(lexer);
-    return 1;
 }
 
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
@@ -305,7 +268,7 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
     return 0;
 }
 
-enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct MyQueryRun *run)
+enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct KgsQueryRun *run)
 {
     switch (la(parser, 1)) {
     case kEof:
@@ -323,7 +286,7 @@ enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct MyQueryRun *r
     }
 }
 
-enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct MyQueryRun *run)
+enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
 {
     const ANTLR3_UINT32 t1 = la(parser, 1);
     switch (t1) {
@@ -348,7 +311,7 @@ enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct MyQueryRun *run)
     case KEY_ALL:
         return myQueryAhead(parser, run, 2) ? MY_ELEM_QUANTIFIED_QUERY : MY_ELEM_NONE;
     case IDENT:
-        if (anyOrSome(lt(parser, 1)) && myQueryAhead(parser, run, 2))
+        if (kgsAnyOrSome(lt(parser, 1)) && myQueryAhead(parser, run, 2))
             return MY_ELEM_QUANTIFIED_QUERY;
         if (callHeadAhead(parser))
             return MY_ELEM_CALL;
@@ -449,39 +412,9 @@ int myLockShareAhead(pANTLR3_PARSER parser)
            strcasecmpLT(lt(parser, 4), "MODE");
 }
 
-void myForgetQueryRun(struct MyQueryRun *run)
+int myQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
 {
-    *run = {0, -1, 0};
-}
-
-int myQueryAhead(pANTLR3_PARSER parser, struct MyQueryRun *run, int k)
-{
-    if (la(parser, k) != LPAREN)
-        return 0;
-    auto *stream = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
-    pANTLR3_VECTOR all = stream->tokens;
-    const ANTLR3_INT64 count = static_cast<ANTLR3_INT64>(all->count);
-    auto token = [&](ANTLR3_INT64 i) {
-        return static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, static_cast<ANTLR3_UINT32>(i)));
-    };
-    // The k-th token ahead on the parser's channel (la() above has filled the buffer).
-    ANTLR3_INT64 at = lt(parser, k)->getTokenIndex(lt(parser, k));
-    if (at >= run->first && at <= run->last)
-        return run->query;
-    const ANTLR3_INT64 first = at;
-    ANTLR3_INT64 lastParen = at;
-    while (at < count) {
-        pANTLR3_COMMON_TOKEN t = token(at);
-        if (t->getChannel(t) == stream->channel) {
-            if (t->getType(t) != LPAREN)
-                break;
-            lastParen = at;
-        }
-        ++at;
-    }
-    const bool query = at < count && token(at)->getType(token(at)) == KEY_SELECT;
-    *run = {first, lastParen, query};
-    return query;
+    return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, 0);
 }
 
 enum MyColumnForm myColumnForm(pANTLR3_PARSER parser)

@@ -16,13 +16,9 @@ extern "C" {
 // The names of the 184 token types by number (defined by the generated parser).
 extern pANTLR3_UINT8 MySQLParserTokenNames[];
 
-// Lexer: whether the engine's server version is at least version (no engine: never).
-int myVersionAtLeast(pANTLR3_LEXER lexer, int version);
 // The type of the word just matched: IDENT when non-ASCII characters go on (then consumed), RESERVED
 // when the engine lists the word as reserved for its version, else IDENT.
 ANTLR3_UINT32 myWordType(pANTLR3_LEXER lexer);
-// After a character no other rule takes: true when it began a non-ASCII word (then consumed).
-int myNonAsciiWord(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum MyTokenClass {
@@ -49,18 +45,8 @@ enum MyTokenClass {
 };
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
 
-// What the last look for a parenthesised query found: the token indexes of a run of LPAREN (none: first
-// past last) and whether KEY_SELECT follows it. Nested parentheses ask at every level; one scan answers
-// for the whole run. Kept in the parser's context, for one parse.
-struct MyQueryRun
-{
-    ANTLR3_INT64 first;
-    ANTLR3_INT64 last;
-    int query;
-};
-void myForgetQueryRun(struct MyQueryRun *run);
 // Whether one or more LPAREN and then KEY_SELECT follow from LA(k).
-int myQueryAhead(pANTLR3_PARSER parser, struct MyQueryRun *run, int k);
+int myQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
 
 // Whether the next tokens begin a join condition: USING, or ON before an expression that is not the
 // ON DUPLICATE KEY UPDATE of an INSERT.
@@ -96,7 +82,7 @@ enum MyStatementKind {
     MY_STMT_SELECT,
     MY_STMT_OTHER // passed over up to its semicolon
 };
-enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct MyQueryRun *run);
+enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct KgsQueryRun *run);
 
 // The alternative of an expression element the next tokens choose.
 enum MyElemForm {
@@ -122,7 +108,7 @@ enum MyElemForm {
     MY_ELEM_RESERVED,
     MY_ELEM_ASTERISK
 };
-enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct MyQueryRun *run);
+enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run);
 
 // The form of a column reference the next tokens choose.
 enum MyColumnForm { MY_COLUMN_NONE, MY_COLUMN_NAME, MY_COLUMN_STAR };

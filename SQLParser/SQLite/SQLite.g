@@ -159,7 +159,7 @@ statement
 // A statement of a kind no rule covers, or an empty one: passed over up to its semicolon.
 other_statement
 @init { ANTLR3_MARKER mark = 0; }
-    : { if (SQL_LIVE) mark = MARK(); } . { if (SQL_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON); } ->
+    : { if (SQL_LIVE) mark = MARK(); } . { if (SQL_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON, 0); } ->
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -483,7 +483,7 @@ SL_COMMENT : ( '--' | '#' ) ( ~( '\n' | '\r' ) )* ( '\r'? '\n' | EOF ) { $channe
 ML_COMMENT : '/*' ( options {greedy = false;} : . )* '*/' { $channel = HIDDEN; } ;
 
 // Anything else: a non-ASCII character begins a word, the rest is dropped.
-ANYCHAR : . { if (sqlNonAsciiWord(LEXER)) $type = IDENT; else SKIP(); } ;
+ANYCHAR : . { if (kgsNonAsciiWord(LEXER)) $type = IDENT; else SKIP(); } ;
 
 fragment LETTER : 'A'..'Z' | 'a'..'z' ;
 fragment DIGIT : '0'..'9' ;

@@ -15,19 +15,6 @@ KParser *engineOf(pANTLR3_LEXER lexer)
     return static_cast<KParser *>(lexer->rec->state->userp);
 }
 
-// Word characters: '$', '_', ASCII letters and digits, and every byte above 127.
-bool isIdentifierChar(ANTLR3_UINT8 c)
-{
-    return c >= 0x80 || c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z');
-}
-
-void consumeIdentifierChars(pANTLR3_LEXER lexer)
-{
-    while (kgsLexNext(lexer) < kgsLexEnd(lexer) && isIdentifierChar(*kgsLexNext(lexer)))
-        kgsLexConsume(lexer);
-}
-
 // clang-format off
 constexpr int kOperators[] = {
     ASTERISK, PLUS, MINUS, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, EQUAL, LESS, GREATER,
@@ -65,28 +52,20 @@ bool endsStatement(ANTLR3_UINT32 type)
     return type == SEMICOLON || type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
 }
 
-// The position after the qualifiers (IDENT PERIOD pairs) that begin at k.
-ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+int isQualifier(ANTLR3_UINT32 type)
 {
-    while (la(parser, k) == IDENT && la(parser, k + 1) == PERIOD)
-        k += 2;
-    return k;
+    return type == IDENT;
+}
+
+int isName(ANTLR3_UINT32 type)
+{
+    return member(kIdentifiers, type);
 }
 
 // ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
 bool callHeadAhead(pANTLR3_PARSER parser)
 {
-    ANTLR3_INT32 k = 1;
-    if (la(parser, 1) != RESERVED) {
-        k = afterQualifiers(parser, 1);
-        if (!member(kIdentifiers, la(parser, k)))
-            return false;
-    }
-    if (la(parser, k + 1) != LPAREN)
-        return false;
-    pANTLR3_COMMON_TOKEN name = lt(parser, k);
-    pANTLR3_COMMON_TOKEN paren = lt(parser, k + 1);
-    return paren->getTokenIndex(paren) == name->getTokenIndex(name) + 1;
+    return kgsCallHeadAhead(parser, isQualifier, isName, RESERVED, LPAREN, PERIOD);
 }
 
 // One or more LPAREN and then KEY_SELECT from LA(k) on.
@@ -166,20 +145,9 @@ ANTLR3_UINT32 sqlWordType(pANTLR3_LEXER lexer)
 {
     const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
     const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
-    if (kgsLexNext(lexer) < kgsLexEnd(lexer) && isIdentifierChar(*kgsLexNext(lexer))) {
-        consumeIdentifierChars(lexer);
+    if (kgsWordGoesOn(lexer))
         return IDENT;
-    }
     return is_reserved_word(engineOf(lexer), word.c_str()) ? RESERVED : IDENT;
-}
-
-int sqlNonAsciiWord(pANTLR3_LEXER lexer)
-{
-    const ANTLR3_UINT8 *taken = kgsLexNext(lexer) - 1;
-    if (*taken < 0x80)
-        return 0;
-    consumeIdentifierChars(lexer);
-    return 1;
 }
 
 int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type)
@@ -263,8 +231,9 @@ enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)
     case IDENT:
         if (callHeadAhead(parser))
             return SQL_ELEM_CALL;
-        return member(kIdentifiers, la(parser, afterQualifiers(parser, 1))) ? SQL_ELEM_NAME
-                                                                            : SQL_ELEM_QUALIFIERS;
+        return member(kIdentifiers, la(parser, kgsAfterQualifiers(parser, 1, isQualifier, PERIOD)))
+                   ? SQL_ELEM_NAME
+                   : SQL_ELEM_QUALIFIERS;
     case RESERVED:
         return callHeadAhead(parser) ? SQL_ELEM_CALL : SQL_ELEM_RESERVED;
     case KEY_CASE:

@@ -19,8 +19,6 @@ extern pANTLR3_UINT8 SQLiteParserTokenNames[];
 // Lexer: the type of the word just matched: IDENT when non-ASCII characters go on (then consumed),
 // RESERVED when the engine lists the word as reserved for its version, else IDENT (no engine: IDENT).
 ANTLR3_UINT32 sqlWordType(pANTLR3_LEXER lexer);
-// After a character no other rule takes: true when it began a non-ASCII word (then consumed).
-int sqlNonAsciiWord(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum SqlTokenClass {

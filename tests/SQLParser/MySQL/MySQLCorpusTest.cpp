@@ -13,10 +13,8 @@
 
 namespace fs = std::filesystem;
 using korvane::test::grammar::corpora;
-using korvane::test::grammar::forEachStatement;
 using korvane::test::grammar::hasErrorNode;
-using korvane::test::grammar::readFile;
-using korvane::test::grammar::sqlFilesBelow;
+using korvane::test::grammar::parseCorpusStatements;
 using korvane::test::mysql::MySQLParse;
 using korvane::test::mysql::treeHolds;
 
@@ -30,33 +28,23 @@ TEST(MySQLCorpora, EveryStatementLexesAndParsesQuietly)
             KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
     std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
     engine->setVersion(50100);
-    size_t files = 0;
-    size_t statements = 0;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    for (const fs::path &folder : folders) {
-        size_t clean = 0;
-        const size_t before = statements;
-        for (const fs::path &file : sqlFilesBelow(folder)) {
-            ++files;
-            forEachStatement(ConnTypeMySQL, readFile(file), [&](uint64_t i, const std::string &statement) {
-                MySQLParse parse(statement, engine.get());
-                const std::string where =
-                    file.string() + " statement " + std::to_string(i) + ": " + statement.substr(0, 200);
-                EXPECT_FALSE(hasErrorNode(parse.tree())) << where;
-                for (ANTLR3_UINT32 type : {91u, 92u, 175u})
-                    EXPECT_FALSE(treeHolds(parse.tree(), type)) << where;
-                clean += parse.errors() == 0;
-                ++statements;
-            });
-        }
-        // How much of the folder the grammar reads so far, in the XML report (--gtest_output=xml).
-        const std::string name = folder.parent_path().filename().string() + "_" + folder.filename().string();
-        RecordProperty("clean_" + name, std::to_string(clean));
-        RecordProperty("statements_" + name, std::to_string(statements - before));
+    const auto count = parseCorpusStatements(ConnTypeMySQL, folders,
+                                             [&](const std::string &statement, const std::string &where) {
+                                                 MySQLParse parse(statement, engine.get());
+                                                 EXPECT_FALSE(hasErrorNode(parse.tree())) << where;
+                                                 for (ANTLR3_UINT32 type : {91u, 92u, 175u})
+                                                     EXPECT_FALSE(treeHolds(parse.tree(), type)) << where;
+                                                 return parse.errors() == 0;
+                                             });
+    // How much of each folder the grammar reads so far, in the XML report (--gtest_output=xml).
+    for (const auto &folder : count.folders) {
+        RecordProperty("clean_" + folder.name, std::to_string(folder.clean));
+        RecordProperty("statements_" + folder.name, std::to_string(folder.statements));
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_GT(files, 60u);
-    EXPECT_GT(statements, 1000u);
+    EXPECT_GT(count.files, 60u);
+    EXPECT_GT(count.statements, 1000u);
 }

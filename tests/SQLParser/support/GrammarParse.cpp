@@ -24,6 +24,33 @@ namespace korvane::test::grammar {
 
 namespace {
 
+std::string escaped(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case ' ':
+            out += "\\s";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 void dumpNode(const Vocabulary &vocabulary, pANTLR3_BASE_TREE node, std::ostringstream &out)
 {
     const ANTLR3_UINT32 count = node->getChildCount(node);
@@ -81,6 +108,45 @@ std::string tokenText(pANTLR3_COMMON_TOKEN token)
 {
     pANTLR3_STRING text = token->getText(token);
     return text && text->chars ? std::string(reinterpret_cast<const char *>(text->chars), text->len) : "";
+}
+
+bool treeHolds(pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type)
+{
+    if (!tree)
+        return false;
+    if (!tree->isNilNode(tree) && tree->getType(tree) == type)
+        return true;
+    for (ANTLR3_UINT32 i = 0; i < tree->getChildCount(tree); ++i)
+        if (treeHolds(static_cast<pANTLR3_BASE_TREE>(tree->getChild(tree, i)), type))
+            return true;
+    return false;
+}
+
+std::vector<ANTLR3_UINT32> streamTypes(pANTLR3_COMMON_TOKEN_STREAM tokens)
+{
+    std::vector<ANTLR3_UINT32> types;
+    pANTLR3_VECTOR all = tokens->getTokens(tokens);
+    for (ANTLR3_UINT32 i = 0; all && i < all->count; ++i) {
+        auto *token = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, i));
+        types.push_back(token->getType(token));
+    }
+    return types;
+}
+
+std::string dumpTokens(const Vocabulary &vocabulary, pANTLR3_TOKEN_SOURCE source)
+{
+    std::string out;
+    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
+         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+         token = source->nextToken(source)) {
+        if (!out.empty())
+            out += ' ';
+        out += typeName(vocabulary, token->getType(token));
+        if (token->getChannel(token) != 0)
+            out += '@' + std::to_string(token->getChannel(token));
+        out += ':' + escaped(tokenText(token));
+    }
+    return out.empty() ? "-" : out;
 }
 
 std::string dumpTree(const Vocabulary &vocabulary, pANTLR3_BASE_TREE root)
@@ -172,6 +238,29 @@ void forEachStatement(ConnType dialect, const std::string &text,
             take(i, text.substr(r->start, r->end + 1 - r->start));
     }
     ksplitter_free(splitter);
+}
+
+CorpusCount parseCorpusStatements(
+    ConnType dialect, const std::vector<std::filesystem::path> &folders,
+    const std::function<bool(const std::string &statement, const std::string &where)> &parse)
+{
+    CorpusCount count;
+    for (const std::filesystem::path &folder : folders) {
+        CorpusFolderCount counted{folder.parent_path().filename().string() + "_" +
+                                  folder.filename().string()};
+        for (const std::filesystem::path &file : sqlFilesBelow(folder)) {
+            ++count.files;
+            forEachStatement(dialect, readFile(file), [&](uint64_t i, const std::string &statement) {
+                const std::string where =
+                    file.string() + " statement " + std::to_string(i) + ": " + statement.substr(0, 200);
+                counted.clean += parse(statement, where);
+                ++counted.statements;
+            });
+        }
+        count.statements += counted.statements;
+        count.folders.push_back(counted);
+    }
+    return count;
 }
 
 void runOnStack(size_t bytes, const std::function<void()> &work)

@@ -29,10 +29,18 @@ struct Vocabulary
 std::string typeName(const Vocabulary &vocabulary, ANTLR3_UINT32 type);
 std::string tokenText(pANTLR3_COMMON_TOKEN token);
 
+// Every token a lexer's source makes, the end of input left out: "TYPE:text", "TYPE@99:text" on the
+// hidden channel; blanks and control characters in texts written as \s \t \n \r \f; "-" for none.
+std::string dumpTokens(const Vocabulary &vocabulary, pANTLR3_TOKEN_SOURCE source);
+
 // The tree as nested "(NODE child ...)": NODE is TYPE for an imaginary node, TYPE:text for a token;
 // range nodes and ranged tokens add [start..end] (end "open" while unset), a set flag "/flag"; a nil
 // root lists its children. "-" for no tree.
 std::string dumpTree(const Vocabulary &vocabulary, pANTLR3_BASE_TREE root);
+// Whether a tree holds a node of the type.
+bool treeHolds(pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type);
+// The types of every token of a token stream, hidden ones included.
+std::vector<ANTLR3_UINT32> streamTypes(pANTLR3_COMMON_TOKEN_STREAM tokens);
 // Whether any node is a runtime error node.
 bool hasErrorNode(pANTLR3_BASE_TREE root);
 
@@ -58,6 +66,25 @@ std::string readFile(const std::filesystem::path &file);
 // Splits a text as the dialect's splitter does and hands each statement, with its number, to take.
 void forEachStatement(ConnType dialect, const std::string &text,
                       const std::function<void(uint64_t, const std::string &)> &take);
+
+// Every statement of the .sql files below each folder, split by the dialect's splitter: parse answers
+// whether it parsed without a recognition error (where names the file and the statement for a failure
+// message). Per folder: how many statements, and how many of them parsed so.
+struct CorpusFolderCount
+{
+    std::string name; // the folder's parent and its own name, joined by "_"
+    size_t statements = 0;
+    size_t clean = 0;
+};
+struct CorpusCount
+{
+    size_t files = 0;
+    size_t statements = 0;
+    std::vector<CorpusFolderCount> folders;
+};
+CorpusCount parseCorpusStatements(
+    ConnType dialect, const std::vector<std::filesystem::path> &folders,
+    const std::function<bool(const std::string &statement, const std::string &where)> &parse);
 
 // Runs work on a thread of its own with a stack of the given size (the editor's parse thread has 8 MiB).
 void runOnStack(size_t bytes, const std::function<void()> &work);

@@ -49,7 +49,6 @@ private:
     pANTLR3_BASE_TREE root = nullptr;
 };
 
-// Whether a tree holds a node of the type.
-bool treeHolds(pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type);
+using grammar::treeHolds;
 
 } // namespace korvane::test::mysql

@@ -22,21 +22,6 @@ bool carriesRange(ANTLR3_UINT32 type)
     return type == KEY_CASE || type == KEY_WHEN;
 }
 
-std::string escaped(const std::string &text)
-{
-    static const std::map<char, const char *> shown = {
-        {' ', "\\s"}, {'\t', "\\t"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\f', "\\f"}};
-    std::string out;
-    for (char c : text) {
-        const auto it = shown.find(c);
-        if (it == shown.end())
-            out += c;
-        else
-            out += it->second;
-    }
-    return out;
-}
-
 } // namespace
 
 const grammar::Vocabulary &vocabulary()
@@ -55,21 +40,10 @@ std::string lexDump(const std::string &text, KParser *engine)
     pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
     pSQLiteLexer lexer = SQLiteLexerNew(input);
     lexer->pLexer->rec->state->userp = engine;
-    pANTLR3_TOKEN_SOURCE source = lexer->pLexer->rec->state->tokSource;
-    std::string out;
-    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
-         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
-         token = source->nextToken(source)) {
-        if (!out.empty())
-            out += ' ';
-        out += typeName(token->getType(token));
-        if (token->getChannel(token) != 0)
-            out += '@' + std::to_string(token->getChannel(token));
-        out += ':' + escaped(grammar::tokenText(token));
-    }
+    const std::string out = grammar::dumpTokens(vocabulary(), lexer->pLexer->rec->state->tokSource);
     lexer->free(lexer);
     input->close(input);
-    return out.empty() ? "-" : out;
+    return out;
 }
 
 Entry entryOfRow(const std::string &rowName)
@@ -154,25 +128,7 @@ pANTLR3_PARSER SQLiteParse::runtimeParser() const
 
 std::vector<ANTLR3_UINT32> SQLiteParse::streamTypes() const
 {
-    std::vector<ANTLR3_UINT32> types;
-    pANTLR3_VECTOR all = tokens->getTokens(tokens);
-    for (ANTLR3_UINT32 i = 0; all && i < all->count; ++i) {
-        auto *token = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, i));
-        types.push_back(token->getType(token));
-    }
-    return types;
-}
-
-bool treeHolds(pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type)
-{
-    if (!tree)
-        return false;
-    if (!tree->isNilNode(tree) && tree->getType(tree) == type)
-        return true;
-    for (ANTLR3_UINT32 i = 0; i < tree->getChildCount(tree); ++i)
-        if (treeHolds(static_cast<pANTLR3_BASE_TREE>(tree->getChild(tree, i)), type))
-            return true;
-    return false;
+    return grammar::streamTypes(tokens);
 }
 
 } // namespace korvane::test::sqlite
