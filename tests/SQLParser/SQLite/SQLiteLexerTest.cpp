@@ -76,6 +76,10 @@ TEST(SQLiteVocabulary, NamesStandAtTheirNumbersAndTheGeneratedTokensFileAgrees)
         ++seen;
     }
     EXPECT_EQ(seen, 163) << "every type from 4 to 166";
+
+    const SQLiteParse parse("", nullptr, korvane::test::sqlite::Entry::None);
+    EXPECT_EQ(parse.lexerGrammarFile(), "SQLite.g");
+    EXPECT_EQ(parse.parserGrammarFile(), "SQLite.g");
 }
 
 TEST(SQLiteLexer, RowsLexToTheirTokens)

@@ -126,6 +126,16 @@ pANTLR3_PARSER SQLiteParse::runtimeParser() const
     return static_cast<pSQLiteParser>(parser)->pParser;
 }
 
+std::string SQLiteParse::lexerGrammarFile() const
+{
+    return static_cast<pSQLiteLexer>(lexer)->getGrammarFileName();
+}
+
+std::string SQLiteParse::parserGrammarFile() const
+{
+    return static_cast<pSQLiteParser>(parser)->getGrammarFileName();
+}
+
 std::vector<ANTLR3_UINT32> SQLiteParse::streamTypes() const
 {
     return grammar::streamTypes(tokens);

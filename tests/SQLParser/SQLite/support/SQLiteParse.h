@@ -42,6 +42,9 @@ public:
     std::string dump() const;
     // The runtime parser, for the grammar's look-ahead helpers.
     pANTLR3_PARSER runtimeParser() const;
+    // What the generated lexer and parser answer for their grammar file.
+    std::string lexerGrammarFile() const;
+    std::string parserGrammarFile() const;
     // The types of every token of the token stream, hidden ones included.
     std::vector<ANTLR3_UINT32> streamTypes() const;
 
