@@ -84,6 +84,9 @@ function(korvane_antlr3_grammar target)
     cmake_parse_arguments(ARG "CXX;STREAM_LOOKAHEAD;COMBINED" "GRAMMAR;TOKENS" "DEPENDS" ${ARGN})
     get_filename_component(grammar_abs ${ARG_GRAMMAR} ABSOLUTE)
     get_filename_component(name ${ARG_GRAMMAR} NAME_WE)
+    # The tool runs in the grammar's folder, so that the recognizers name their grammar file alone.
+    get_filename_component(grammar_dir ${grammar_abs} DIRECTORY)
+    get_filename_component(grammar_file ${ARG_GRAMMAR} NAME)
     file(RELATIVE_PATH rel_dir ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     get_filename_component(sub_dir ${ARG_GRAMMAR} DIRECTORY)
     set(out_dir ${PROJECT_BINARY_DIR}/${rel_dir})
@@ -114,8 +117,8 @@ function(korvane_antlr3_grammar target)
         OUTPUT ${outputs}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
         COMMAND ${CMAKE_COMMAND} -DKORVANE_ANTLR3_MODE=generate -P ${KORVANE_ANTLR3_SCRIPT} --
-                ${KORVANE_ANTLR3_TOOL} -fo ${out_dir} ${lib_args} ${ARG_GRAMMAR}
-        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                ${KORVANE_ANTLR3_TOOL} -fo ${out_dir} ${lib_args} ${grammar_file}
+        WORKING_DIRECTORY ${grammar_dir}
         DEPENDS ${deps}
         COMMENT "antlr3 ${ARG_GRAMMAR}"
         VERBATIM)

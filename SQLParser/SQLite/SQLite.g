@@ -1,0 +1,519 @@
+// SQLite: tokens (reserved words by the engine's list, whitespace and comments on the hidden channel) and
+// syntax trees for the code model's walker. Expressions are flat sequences closed by SCOPE nodes that
+// carry text ranges; statements the grammar does not describe yet are passed over. Errors are never
+// shown: every rule recovers and returns the tree built so far.
+grammar SQLite;
+
+options {
+    language = C;
+    tokenVocab = SQLiteVocab;
+    output = AST;
+    ASTLabelType = pANTLR3_BASE_TREE;
+}
+
+@lexer::includes {
+#include "SQLParser/SQLite/SQLiteGrammarSupport.h"
+}
+
+@lexer::apifuncs {
+    RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+}
+
+@parser::includes {
+#include "SQLParser/SQLite/SQLiteGrammarSupport.h"
+#define SQL_IN(tokenClass, type) sqlIs(SQL_##tokenClass, (type))
+#define SQL_LIVE (BACKTRACKING == 0)
+// Whether the query rules are in the grammar yet.
+#define SQL_QUERY_RULES 0
+}
+
+// Where the parse's stack began, for the nesting guard of the recursive rules; the element form last
+// worked out, by token index.
+@parser::context {
+    const char *stackBase;
+    ANTLR3_INT64 formIndex;
+    int form;
+}
+
+@parser::apifuncs {
+    RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+    ctx->formIndex = -1;
+}
+
+// A failed rule keeps the tree it built: report, recover, no error node.
+@parser::rulecatch {
+    if (HASEXCEPTION()) {
+        if (!kgsFailWhileTrying(PARSER)) {
+            PREPORTERROR();
+            PRECOVER();
+        }
+    }
+}
+
+// Trial parses: what a syntactic predicate does, called from the gated predicates so that each decision
+// tries exactly the fragment its rule names (the tool would drop a syntactic predicate that a gated one
+// makes look unneeded).
+@parser::members {
+#define SQL_STEP(call) do { call; if (FAILEDFLAG || HASEXCEPTION()) return; } while (0)
+#define SQL_TOKEN(type) do { if (LA(1) != (type)) { FAILEDFLAG = ANTLR3_TRUE; return; } CONSUME(); } while (0)
+
+struct SqlStopsTrial
+{
+    pSQLiteParser ctx;
+    int stops;
+};
+
+static void attemptOperStep(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    if (SQL_IN(OPERATOR, LA(1)))
+        SQL_STEP(ctx->expr_oper(ctx));
+    SQL_STEP(ctx->expr_elem(ctx));
+}
+static void attemptExpr(void *c)
+{
+    struct SqlStopsTrial *trial = (struct SqlStopsTrial *)c;
+    pSQLiteParser ctx = trial->ctx;
+    SQL_STEP(ctx->expr(ctx, trial->stops));
+}
+static void attemptElseExpr(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_TOKEN(KEY_ELSE);
+    SQL_STEP(ctx->expr(ctx, SQL_STOP_END));
+}
+static void attemptThenExpr(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_TOKEN(KEY_THEN);
+    SQL_STEP(ctx->expr(ctx, SQL_STOP_END));
+}
+static void attemptCast(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_TOKEN(KEY_CAST);
+    SQL_TOKEN(LPAREN);
+    SQL_STEP(ctx->expr_elem(ctx));
+    SQL_TOKEN(KEY_AS);
+    SQL_STEP(ctx->name(ctx));
+    SQL_TOKEN(RPAREN);
+}
+
+#define SQL_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
+
+// Whether the expression stops at its caller's word: a trial with the same stops.
+static int sqlExprAhead(pSQLiteParser ctx, int stops)
+{
+    struct SqlStopsTrial trial = {ctx, stops};
+    return kgsTry(ctx->pParser, attemptExpr, &trial);
+}
+
+// The element's alternative: the look-ahead's answer, CAST before a whole cast taken first. A form
+// depends on the tokens from its position on only, so one answer per position serves every decision.
+static int sqlElemFormOf(pSQLiteParser ctx)
+{
+    pANTLR3_COMMON_TOKEN next = LT(1);
+    const ANTLR3_INT64 index = next->getTokenIndex(next);
+    if (index == ctx->formIndex)
+        return ctx->form;
+    int form = (LA(1) == KEY_CAST && SQL_TRY_(Cast)) ? SQL_ELEM_CAST : (int)sqlElemForm(PARSER);
+    ctx->formIndex = index;
+    ctx->form = form;
+    return form;
+}
+
+// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
+// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
+#define SQL_DEPTH_GUARD()                                                                                  \
+    do {                                                                                                   \
+        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+            if (BACKTRACKING > 0)                                                                          \
+                FAILEDFLAG = ANTLR3_TRUE;                                                                  \
+            else                                                                                           \
+                kgsSkipToEnd(PARSER);                                                                      \
+            retval.tree = NULL;                                                                            \
+            return retval;                                                                                 \
+        }                                                                                                  \
+    } while (0)
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Statements
+
+statements
+@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
+    ;
+
+// The kinds with rules of their own (SELECT, CREATE, INSERT and REPLACE, UPDATE, DELETE) are passed
+// over like any other until their rules arrive; the end of the input and the kinds the first tokens
+// refuse have no alternative.
+statement
+    : ( options {k = 1;} : {sqlStatementKind(PARSER) != SQL_STMT_NONE}?=> other_statement )
+      {LA(1) == SEMICOLON || LA(1) == EOF}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_STATEMENT);
+    }
+
+// A statement of a kind no rule covers, or an empty one: passed over up to its semicolon.
+other_statement
+@init { ANTLR3_MARKER mark = 0; }
+    : { if (SQL_LIVE) mark = MARK(); } . { if (SQL_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON, 0); } ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Expressions: no precedence; elements and operators in source order, closed by a range node.
+
+expr_ref
+@init { int aliased = 0; }
+    : e=expr[0] ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias { aliased = 1; } )?
+      { if (SQL_LIVE && !aliased) kgsSetFlag($e.scope_node, $e.alias_candidate); }
+      -> ^(EXPRESSION expr ^(ALIAS alias?))
+    ;
+
+// stops: the words (SQL_STOP_...) the caller expects after the expression, where the chain ends.
+expr[int stops] returns [int alias_candidate, pANTLR3_BASE_TREE scope_node]
+options { memoize = true; }
+@init {
+    ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0;
+    $alias_candidate = 0;
+    $scope_node = NULL;
+}
+    : l=expr_oper_list[stops]
+      {
+          if (SQL_LIVE && kgsHasNodes(root_0)) {
+              $scope_node = kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin);
+              $alias_candidate = $l.alias_candidate;
+              ADAPTOR->addChild(ADAPTOR, root_0, $scope_node);
+          }
+      }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+        if (SQL_LIVE)
+            retval.tree = NULL;
+    }
+
+// Another step is taken only when an optional operator and a whole element parse, and not at a word
+// the caller expects; the flag tells whether the last element may be an alias written without AS.
+expr_oper_list[int stops] returns [int alias_candidate]
+options { memoize = true; }
+@init { int hadOper = 0; $alias_candidate = 0; }
+    : first=expr_elem { if (SQL_LIVE) $alias_candidate = $first.alias_candidate; }
+      ( {(SQL_IN(OPERATOR, LA(1)) || SQL_IN(EXPR_START, LA(1))) && !sqlChainStops(PARSER, stops)
+         && SQL_TRY_(OperStep)}?=>
+        ( {SQL_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
+        next=expr_elem
+        {
+            if (SQL_LIVE) {
+                pANTLR3_COMMON_TOKEN before = LT(-2);
+                if ($next.alias_candidate)
+                    $alias_candidate = 1;
+                else
+                    $alias_candidate =
+                        (hadOper || (before != NULL && before->getType(before) == RESERVED)) ? 0 : 1;
+            }
+            hadOper = 0;
+        }
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+expr_list
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0; }
+    : expr[0] ( COMMA! expr[0] )*
+      { if (SQL_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
+    ;
+
+expr_oper
+    : ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL
+    | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT
+    ;
+
+// The sub-query forms (a parenthesised SELECT, [NOT] EXISTS, ALL, ANY or SOME before one, IN before
+// one) arrive with the SELECT statement's rule; until then EXISTS and ALL are taken and fail after
+// their word, as the sub-query form will where no sub-query follows.
+expr_elem returns [int alias_candidate]
+options { memoize = true; }
+@init { SQL_DEPTH_GUARD(); $alias_candidate = 0; }
+    : {sqlElemFormOf(ctx) == SQL_ELEM_SIGN}?=> ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
+    | {sqlElemFormOf(ctx) == SQL_ELEM_PAREN}?=> LPAREN expr_list RPAREN
+    | {sqlElemFormOf(ctx) == SQL_ELEM_IN_LIST}?=> KEY_NOT? KEY_IN LPAREN expr_list RPAREN
+      -> ^(IN_EXPR_LIST expr_list)
+    | {sqlElemFormOf(ctx) == SQL_ELEM_QUANTIFIED}?=> ( KEY_EXISTS | KEY_ALL ) {SQL_QUERY_RULES}? ->
+    | {sqlElemFormOf(ctx) == SQL_ELEM_CAST}?=> KEY_CAST LPAREN expr_elem KEY_AS name RPAREN -> KEY_CAST expr_elem
+    | {sqlElemFormOf(ctx) == SQL_ELEM_CALL}?=> func_ref
+    | {sqlElemFormOf(ctx) == SQL_ELEM_CASE}?=> case_expr
+    | {sqlElemFormOf(ctx) == SQL_ELEM_NAME}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      -> ^(NAME name) ^(PARENT parent?)
+    | {sqlElemFormOf(ctx) == SQL_ELEM_QUALIFIERS}?=> parent
+    | {sqlElemFormOf(ctx) == SQL_ELEM_VARIABLE}?=> VARIABLE
+    | {sqlElemFormOf(ctx) == SQL_ELEM_STRINGS}?=> STRING
+      ( {LA(1) == STRING}?=> STRING { if (SQL_LIVE) $alias_candidate = 1; } )*
+    | {sqlElemFormOf(ctx) == SQL_ELEM_INTEGER}?=> INTEGER
+    | {sqlElemFormOf(ctx) == SQL_ELEM_FLOAT}?=> FLOAT
+    | {sqlElemFormOf(ctx) == SQL_ELEM_NOT}?=> KEY_NOT
+    | {sqlElemFormOf(ctx) == SQL_ELEM_OR}?=> KEY_OR
+    | {sqlElemFormOf(ctx) == SQL_ELEM_RESERVED}?=> RESERVED ( {LA(1) == RESERVED}?=> RESERVED )*
+    | {sqlElemFormOf(ctx) == SQL_ELEM_ASTERISK}?=> ASTERISK
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverElement(PARSER);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// CASE expressions: the CASE and WHEN tokens carry their construct's range; END closes the CASE, not an
+// expression inside it.
+
+case_expr
+options { memoize = true; }
+@init { SQL_DEPTH_GUARD(); }
+    : c=KEY_CASE^ { if (SQL_LIVE) kgsSetOpenRange($c, kgsStartOf(PARSER, $c)); }
+      ( {SQL_IN(EXPR_START, LA(1)) && sqlExprAhead(ctx, SQL_STOP_END)}?=> expr[SQL_STOP_END] )?
+      ( {LA(1) == KEY_WHEN}?=> case_expr_when )*
+      ( {LA(1) == KEY_ELSE && SQL_TRY_(ElseExpr)}?=> KEY_ELSE expr[SQL_STOP_END] )?
+      ( {LA(1) == KEY_END}?=> KEY_END! )?
+      { if (SQL_LIVE) kgsSetRangeEnd($c, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_CASE);
+        sqlRecoverPass(PARSER, SQL_STOP_CASE2);
+    }
+
+case_expr_when
+    : w=KEY_WHEN^ { if (SQL_LIVE) kgsSetOpenRange($w, kgsStartOf(PARSER, $w)); }
+      expr[SQL_STOP_END]
+      ( {LA(1) == KEY_THEN && SQL_TRY_(ThenExpr)}?=> KEY_THEN expr[SQL_STOP_END] )?
+      { if (SQL_LIVE) kgsSetRangeEnd($w, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_CASE);
+        sqlRecoverPass(PARSER, SQL_STOP_CASE2);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Function calls
+
+func_ref
+options { memoize = true; }
+    : {SQL_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name func_param
+      -> ^(FUNCTION ^(NAME name) ^(PARENT parent?) func_param)
+    | {LA(1) == RESERVED}?=> RESERVED func_param -> ^(FUNCTION ^(NAME RESERVED) PARENT func_param)
+    ;
+
+func_param
+    : LPAREN ( {LA(1) == KEY_DISTINCT}?=> KEY_DISTINCT )? ( {SQL_IN(EXPR_START, LA(1))}?=> expr_list )? RPAREN
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Names: returned flat; the callers wrap them as NAME, PARENT and ALIAS.
+
+name
+    : identifier
+    ;
+
+// The grammar's one syntactic predicate: it also makes the tool generate the memoization of the rules
+// that trials re-enter.
+parent
+    : ( (IDENT PERIOD)=> IDENT PERIOD! )+
+    ;
+
+// Chosen on the first two tokens: AS before anything but a name or a string is an error here.
+alias
+    : KEY_AS!? IDENT
+    | KEY_AS!? STRING
+    ;
+
+identifier
+    : IDENT | KEY_BEFORE | KEY_AFTER | KEY_INSTEAD | KEY_OF | KEY_FOR | KEY_EACH | KEY_ROW | KEY_BEGIN
+    | KEY_END | KEY_REPLACE | KEY_ROLLBACK | KEY_ABORT | KEY_FAIL | KEY_IGNORE | KEY_INDEXED | KEY_BY
+    | KEY_UNION | KEY_INTERSECT | KEY_EXCEPT | KEY_ASC | KEY_DESC | KEY_CAST | KEY_ELSEIF | KEY_UNTIL
+    | KEY_WHILE | KEY_DO | KEY_KEY
+    ;
+
+// ===================================================================================================
+// Lexer (rule order is the tie-break order: a keyword wins over a word of the same length). The
+// look-ahead is upper-cased, so literals are upper case and match any case.
+
+KEY_SELECT : 'SELECT' ;
+KEY_INSERT : 'INSERT' ;
+KEY_CREATE : 'CREATE' ;
+KEY_FROM : 'FROM' ;
+KEY_AS : 'AS' ;
+KEY_DUAL : 'DUAL' ;
+KEY_JOIN : 'JOIN' ;
+KEY_ON : 'ON' ;
+KEY_USING : 'USING' ;
+KEY_ORDER : 'ORDER' ;
+KEY_GROUP : 'GROUP' ;
+KEY_INDEX : 'INDEX' ;
+KEY_LEFT : 'LEFT' ;
+KEY_RIGHT : 'RIGHT' ;
+KEY_OUTER : 'OUTER' ;
+KEY_INNER : 'INNER' ;
+KEY_CROSS : 'CROSS' ;
+KEY_NATURAL : 'NATURAL' ;
+KEY_ALL : 'ALL' ;
+KEY_DISTINCT : 'DISTINCT' ;
+KEY_WHERE : 'WHERE' ;
+KEY_WITH : 'WITH' ;
+KEY_HAVING : 'HAVING' ;
+KEY_LIMIT : 'LIMIT' ;
+KEY_OFFSET : 'OFFSET' ;
+KEY_INTO : 'INTO' ;
+KEY_IN : 'IN' ;
+KEY_SET : 'SET' ;
+KEY_UPDATE : 'UPDATE' ;
+KEY_EXISTS : 'EXISTS' ;
+KEY_IF : 'IF' ;
+KEY_THEN : 'THEN' ;
+KEY_ELSE : 'ELSE' ;
+KEY_CASE : 'CASE' ;
+KEY_WHEN : 'WHEN' ;
+KEY_OR : 'OR' ;
+KEY_OPTION : 'OPTION' ;
+KEY_TABLE : 'TABLE' ;
+KEY_NOT : 'NOT' ;
+KEY_COLLATE : 'COLLATE' ;
+KEY_DELETE : 'DELETE' ;
+KEY_DEFAULT : 'DEFAULT' ;
+KEY_VALUES : 'VALUES' ;
+
+LPAREN : '(' ;
+RPAREN : ')' ;
+ASTERISK : '*' ;
+PERIOD : '.' ;
+COMMA : ',' ;
+SEMICOLON : ';' ;
+SOLIDUS : '/' ;
+COLON : ':' ;
+PERCENT : '%' ;
+QUESTION : '?' ;
+EXCLAMATION : '!' ;
+UNDERSCORE : '_' ;
+LBRACKET : '[' ;
+RBRACKET : ']' ;
+PLUS : '+' ;
+MINUS : '-' ;
+BIT_NOT : '~' ;
+BIT_AND : '&' ;
+BIT_OR : '|' ;
+BIT_XOR : '^' ;
+AND : '&&' ;
+OR : '||' ;
+EQUAL : '=' ;
+LESS : '<' ;
+GREATER : '>' ;
+LESS_EQUAL : '<=' ;
+GREATER_EQUAL : '>=' ;
+NOT_EQUAL : '!=' | '<>' ;
+NULL_EQUAL : '<=>' ;
+LSHIFT : '<<' ;
+RSHIFT : '>>' ;
+
+INTEGER : DIGIT+ ;
+
+// An exponent only after fraction digits: 1.E3 is 1. and the word E3.
+FLOAT
+    : DIGIT+ '.' ( DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )? )?
+    | '.' DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )?
+    ;
+
+BINARY_STRING : ( 'B' | 'b' ) '\'' ( '0' | '1' )+ '\'' ;
+HEX_STRING : ( 'X' | 'x' ) '\'' ( HEX_DIGIT HEX_DIGIT )+ '\'' ;
+
+
+KEY_BEGIN : B E G I N ;
+KEY_END : E N D ;
+KEY_ELSEIF : E L_ S E I F ;
+KEY_UNTIL : U N T_ I L_ ;
+KEY_WHILE : W H I L_ E ;
+KEY_DO : D O ;
+KEY_KEY : K E Y ;
+KEY_FOR : F O R ;
+KEY_BY : B Y ;
+KEY_IGNORE : I G N O R E ;
+KEY_ASC : A S C ;
+KEY_DESC : D E S C ;
+KEY_REPLACE : R E P L_ A C E ;
+KEY_BEFORE : B E F O R E ;
+KEY_AFTER : A F T_ E R ;
+KEY_INSTEAD : I N S T_ E A D ;
+KEY_OF : O F ;
+KEY_UNION : U N I O N ;
+KEY_INTERSECT : I N T_ E R S E C T_ ;
+KEY_EXCEPT : E X C E P T_ ;
+KEY_EACH : E A C H ;
+KEY_ROW : R O W ;
+KEY_ROLLBACK : R O L_ L_ B A C K ;
+KEY_ABORT : A B O R T_ ;
+KEY_FAIL : F A I L_ ;
+KEY_CAST : C A S T_ ;
+KEY_INDEXED : I N D E X E D ;
+
+
+RESERVED : ASCII_WORD { $type = sqlWordType(LEXER); } ;
+
+// Double quotes and back-quotes quote names; square brackets do not.
+IDENT
+    : '`' ( '``' | ~'`' )* '`'
+    | '"' ( '""' | ~'"' )* '"'
+    ;
+
+// No backslash escape: a doubled quote stands for one.
+STRING : '\'' ( '\'\'' | ~'\'' )* '\'' ;
+
+VARIABLE
+    : '@'
+      ( ASCII_WORD
+      | '`' ( '``' | ~'`' )* '`'
+      | '"' ( '""' | ~'"' )* '"'
+      | '\'' ( '\'\'' | ~'\'' )* '\''
+      )
+    ;
+
+WS : ( ' ' | '\t' | '\n' | '\f' | '\r' )+ { $channel = HIDDEN; } ;
+
+SL_COMMENT : ( '--' | '#' ) ( ~( '\n' | '\r' ) )* ( '\r'? '\n' | EOF ) { $channel = HIDDEN; } ;
+
+ML_COMMENT : '/*' ( options {greedy = false;} : . )* '*/' { $channel = HIDDEN; } ;
+
+// Anything else: a non-ASCII character begins a word, the rest is dropped.
+ANYCHAR : . { if (kgsNonAsciiWord(LEXER)) $type = IDENT; else SKIP(); } ;
+
+fragment LETTER : 'A'..'Z' | 'a'..'z' ;
+fragment DIGIT : '0'..'9' ;
+fragment HEX_DIGIT : '0'..'9' | 'A'..'F' | 'a'..'f' ;
+fragment ASCII_WORD : ( '$' | '0'..'9' | 'A'..'Z' | '_' | 'a'..'z' )+ ;
+
+
+fragment B : 'B' | 'b' ;
+fragment E : 'E' | 'e' ;
+fragment G : 'G' | 'g' ;
+fragment I : 'I' | 'i' ;
+fragment N : 'N' | 'n' ;
+fragment D : 'D' | 'd' ;
+fragment L_ : 'L' | 'l' ;
+fragment S : 'S' | 's' ;
+fragment F : 'F' | 'f' ;
+fragment U : 'U' | 'u' ;
+fragment T_ : 'T' | 't' ;
+fragment W : 'W' | 'w' ;
+fragment H : 'H' | 'h' ;
+fragment O : 'O' | 'o' ;
+fragment K : 'K' | 'k' ;
+fragment Y : 'Y' | 'y' ;
+fragment R : 'R' | 'r' ;
+fragment A : 'A' | 'a' ;
+fragment C : 'C' | 'c' ;
+fragment P : 'P' | 'p' ;
+fragment X : 'X' | 'x' ;
+fragment J : 'J' | 'j' ;
+fragment M : 'M' | 'm' ;
+fragment Q : 'Q' | 'q' ;
+fragment V : 'V' | 'v' ;
+fragment Z : 'Z' | 'z' ;

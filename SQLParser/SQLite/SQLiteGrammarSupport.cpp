@@ -1,0 +1,283 @@
+#include "SQLParser/SQLite/SQLiteGrammarSupport.h"
+
+#include "SQLParser/KParser.h"
+#include "SQLParser/ReservedWords.h"
+
+#include <algorithm>
+#include <string>
+
+#include "SQLParser/SQLite/SQLiteParser.h"
+
+namespace {
+
+KParser *engineOf(pANTLR3_LEXER lexer)
+{
+    return static_cast<KParser *>(lexer->rec->state->userp);
+}
+
+// clang-format off
+constexpr int kOperators[] = {
+    ASTERISK, PLUS, MINUS, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, EQUAL, LESS, GREATER,
+    LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT};
+constexpr int kIdentifiers[] = {
+    IDENT, KEY_BEFORE, KEY_AFTER, KEY_INSTEAD, KEY_OF, KEY_FOR, KEY_EACH, KEY_ROW, KEY_BEGIN, KEY_END,
+    KEY_REPLACE, KEY_ROLLBACK, KEY_ABORT, KEY_FAIL, KEY_IGNORE, KEY_INDEXED, KEY_BY, KEY_UNION,
+    KEY_INTERSECT, KEY_EXCEPT, KEY_ASC, KEY_DESC, KEY_CAST, KEY_ELSEIF, KEY_UNTIL, KEY_WHILE, KEY_DO,
+    KEY_KEY};
+// Besides the names.
+constexpr int kOtherExprStarts[] = {
+    PLUS, MINUS, EXCLAMATION, BIT_NOT, LPAREN, KEY_NOT, KEY_EXISTS, KEY_ALL, KEY_IN, RESERVED, KEY_CASE,
+    VARIABLE, STRING, INTEGER, FLOAT, KEY_OR, ASTERISK};
+// What may follow a compound operator that begins the next member of a compound SELECT.
+constexpr int kCompoundMemberStarts[] = {KEY_SELECT, KEY_ALL, LPAREN};
+// clang-format on
+
+template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
+{
+    return std::find(std::begin(list), std::end(list), static_cast<int>(type)) != std::end(list);
+}
+
+ANTLR3_UINT32 la(pANTLR3_PARSER parser, ANTLR3_INT32 i)
+{
+    return parser->tstream->istream->_LA(parser->tstream->istream, i);
+}
+
+pANTLR3_COMMON_TOKEN lt(pANTLR3_PARSER parser, ANTLR3_INT32 i)
+{
+    return parser->tstream->_LT(parser->tstream, i);
+}
+
+bool endsStatement(ANTLR3_UINT32 type)
+{
+    return type == SEMICOLON || type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+}
+
+int isQualifier(ANTLR3_UINT32 type)
+{
+    return type == IDENT;
+}
+
+int isName(ANTLR3_UINT32 type)
+{
+    return member(kIdentifiers, type);
+}
+
+// ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
+bool callHeadAhead(pANTLR3_PARSER parser)
+{
+    return kgsCallHeadAhead(parser, isQualifier, isName, RESERVED, LPAREN, PERIOD);
+}
+
+// One or more LPAREN and then KEY_SELECT from LA(k) on.
+bool parenthesisedSelectAhead(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    while (la(parser, k) == LPAREN)
+        ++k;
+    return la(parser, k) == KEY_SELECT;
+}
+
+// TEMP or TEMPORARY, in any letter case.
+bool temporaryWord(pANTLR3_COMMON_TOKEN token)
+{
+    return token && (strcasecmpLT(token, "TEMPORARY") || strcasecmpLT(token, "TEMP"));
+}
+
+enum SqlStatementKind createKind(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 second = la(parser, 2);
+    if (second == KEY_TABLE)
+        return SQL_STMT_CREATE_TABLE;
+    if (second == IDENT) {
+        const ANTLR3_UINT32 third = la(parser, 3);
+        if (third == KEY_TABLE)
+            return temporaryWord(lt(parser, 2)) ? SQL_STMT_CREATE_TABLE : SQL_STMT_NONE;
+        return third == KEY_IF || member(kIdentifiers, third) ? SQL_STMT_CREATE_OTHER : SQL_STMT_NONE;
+    }
+    return endsStatement(second) ? SQL_STMT_OTHER : SQL_STMT_NONE;
+}
+
+// A data-changing statement's kind when its second token fits, passed over when the statement ends
+// there, else none.
+enum SqlStatementKind whenFollowedBy(pANTLR3_PARSER parser, bool fits, enum SqlStatementKind kind)
+{
+    if (fits)
+        return kind;
+    return endsStatement(la(parser, 2)) ? SQL_STMT_OTHER : SQL_STMT_NONE;
+}
+
+pANTLR3_BITSET stopSet(enum SqlStopSet set)
+{
+    pANTLR3_BITSET bits = antlr3BitsetNew(0);
+    switch (set) {
+    case SQL_STOP_STATEMENT:
+        addKeywordsToSet(bits, SEMICOLON, -1);
+        break;
+    case SQL_STOP_CASE:
+        addKeywordsToSet(bits, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, KEY_WITH, RPAREN,
+                         KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        break;
+    case SQL_STOP_CASE2:
+        addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN,
+                         KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        break;
+    case SQL_STOP_COUNT:
+        break;
+    }
+    return bits;
+}
+
+pANTLR3_BITSET elementStopSet()
+{
+    pANTLR3_BITSET bits = antlr3BitsetNew(0);
+    for (int type : kOperators)
+        addKeywordsToSet(bits, type, -1);
+    addKeywordsToSet(bits, KEY_FROM, KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_OUTER, KEY_RIGHT, KEY_LEFT,
+                     KEY_JOIN, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR,
+                     KEY_EXISTS, KEY_ALL, COMMA, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+    return bits;
+}
+
+} // namespace
+
+extern "C" {
+
+ANTLR3_UINT32 sqlWordType(pANTLR3_LEXER lexer)
+{
+    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
+    const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
+    if (kgsWordGoesOn(lexer))
+        return IDENT;
+    return is_reserved_word(engineOf(lexer), word.c_str()) ? RESERVED : IDENT;
+}
+
+int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type)
+{
+    switch (tokenClass) {
+    case SQL_OPERATOR:
+        return member(kOperators, type);
+    case SQL_IDENTIFIER:
+        return member(kIdentifiers, type);
+    case SQL_EXPR_START:
+        return member(kIdentifiers, type) || member(kOtherExprStarts, type);
+    case SQL_CLASS_COUNT:
+        break;
+    }
+    return 0;
+}
+
+int sqlChainStops(pANTLR3_PARSER parser, int stops)
+{
+    switch (la(parser, 1)) {
+    case KEY_UNION:
+    case KEY_INTERSECT:
+    case KEY_EXCEPT:
+        return member(kCompoundMemberStarts, la(parser, 2));
+    case KEY_END:
+        return (stops & SQL_STOP_END) != 0;
+    case KEY_ASC:
+    case KEY_DESC:
+        return (stops & SQL_STOP_DIRECTION) != 0;
+    case KEY_BEGIN:
+        return (stops & SQL_STOP_BEGIN) != 0;
+    default:
+        return 0;
+    }
+}
+
+enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 second = la(parser, 2);
+    switch (la(parser, 1)) {
+    case static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF):
+        return SQL_STMT_NONE;
+    case LPAREN:
+        if ((second == LPAREN || second == KEY_SELECT) && parenthesisedSelectAhead(parser, 2))
+            return SQL_STMT_SELECT;
+        return endsStatement(second) ? SQL_STMT_OTHER : SQL_STMT_NONE;
+    case KEY_SELECT:
+        return SQL_STMT_SELECT;
+    case KEY_CREATE:
+        return createKind(parser);
+    case KEY_INSERT:
+        return whenFollowedBy(parser, second == KEY_OR || second == KEY_INTO, SQL_STMT_INSERT);
+    case KEY_REPLACE:
+        return whenFollowedBy(parser, second == KEY_INTO, SQL_STMT_INSERT);
+    case KEY_UPDATE:
+        return whenFollowedBy(parser, second == KEY_OR || member(kIdentifiers, second), SQL_STMT_UPDATE);
+    case KEY_DELETE:
+        return whenFollowedBy(parser, second == KEY_FROM, SQL_STMT_DELETE);
+    default:
+        return SQL_STMT_OTHER;
+    }
+}
+
+enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)
+{
+    switch (la(parser, 1)) {
+    case PLUS:
+    case MINUS:
+    case EXCLAMATION:
+    case BIT_NOT:
+        return SQL_ELEM_SIGN;
+    case LPAREN:
+        return SQL_ELEM_PAREN;
+    case KEY_NOT:
+        return la(parser, 2) == KEY_IN && la(parser, 3) == LPAREN ? SQL_ELEM_IN_LIST : SQL_ELEM_NOT;
+    case KEY_IN:
+        return la(parser, 2) == LPAREN ? SQL_ELEM_IN_LIST : SQL_ELEM_NONE;
+    case KEY_EXISTS:
+    case KEY_ALL:
+        return SQL_ELEM_QUANTIFIED;
+    case IDENT:
+        if (callHeadAhead(parser))
+            return SQL_ELEM_CALL;
+        return member(kIdentifiers, la(parser, kgsAfterQualifiers(parser, 1, isQualifier, PERIOD)))
+                   ? SQL_ELEM_NAME
+                   : SQL_ELEM_QUALIFIERS;
+    case RESERVED:
+        return callHeadAhead(parser) ? SQL_ELEM_CALL : SQL_ELEM_RESERVED;
+    case KEY_CASE:
+        return SQL_ELEM_CASE;
+    case VARIABLE:
+        return SQL_ELEM_VARIABLE;
+    case STRING:
+        return SQL_ELEM_STRINGS;
+    case INTEGER:
+        return SQL_ELEM_INTEGER;
+    case FLOAT:
+        return SQL_ELEM_FLOAT;
+    case KEY_OR:
+        return SQL_ELEM_OR;
+    case ASTERISK:
+        return SQL_ELEM_ASTERISK;
+    default:
+        // The other names (keywords that stand as names) and what begins no element.
+        if (member(kIdentifiers, la(parser, 1)))
+            return callHeadAhead(parser) ? SQL_ELEM_CALL : SQL_ELEM_NAME;
+        return SQL_ELEM_NONE;
+    }
+}
+
+void sqlRecoverPass(pANTLR3_PARSER parser, enum SqlStopSet set)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BITSET stop = stopSet(set);
+    kgsRecoverPass(parser, stop);
+    stop->free(stop);
+}
+
+void sqlRecoverElement(pANTLR3_PARSER parser)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    rec->reportError(rec);
+    pANTLR3_BITSET stop = elementStopSet();
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+    if (member(kOperators, la(parser, 1)))
+        rec->recover(rec);
+}
+
+} // extern "C"

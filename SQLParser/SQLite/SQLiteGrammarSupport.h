@@ -1,0 +1,94 @@
+#pragma once
+
+// What the actions and predicates of SQLite.g call beyond the shared grammar helpers: the word rule of
+// the lexer, the token classes of the SQLite vocabulary, the statement and element choices, the words
+// an expression stops at, and the stop sets of the recovery passes. The generated lexer and parser are
+// C; these helpers have C linkage.
+
+#include "SQLParser/GrammarSupport.h"
+
+#include <antlr3.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The names of the 167 token types by number (defined by the generated parser).
+extern pANTLR3_UINT8 SQLiteParserTokenNames[];
+
+// Lexer: the type of the word just matched: IDENT when non-ASCII characters go on (then consumed),
+// RESERVED when the engine lists the word as reserved for its version, else IDENT (no engine: IDENT).
+ANTLR3_UINT32 sqlWordType(pANTLR3_LEXER lexer);
+
+// Token classes.
+enum SqlTokenClass {
+    SQL_OPERATOR,   // the nineteen binary operators
+    SQL_IDENTIFIER, // what may stand as a name: IDENT and 27 keywords
+    SQL_EXPR_START, // what can begin an expression element
+    SQL_CLASS_COUNT
+};
+int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type);
+
+// Words a caller expects after an expression, where the chain ends instead of taking them as names.
+// A compound operator before SELECT, ALL or "(" always ends it.
+enum SqlChainStop {
+    SQL_STOP_END = 1,       // END inside an open CASE
+    SQL_STOP_DIRECTION = 2, // ASC and DESC after an ORDER BY or GROUP BY item
+    SQL_STOP_BEGIN = 4      // BEGIN after a trigger's WHEN condition
+};
+int sqlChainStops(pANTLR3_PARSER parser, int stops);
+
+// The statement kind the first tokens choose; NONE where no alternative is viable (the end of the
+// input, CREATE before a word that begins no table, view or trigger, and the like).
+enum SqlStatementKind {
+    SQL_STMT_NONE,
+    SQL_STMT_SELECT,
+    SQL_STMT_CREATE_TABLE,
+    SQL_STMT_CREATE_OTHER, // a view or a trigger
+    SQL_STMT_INSERT,       // INSERT or REPLACE
+    SQL_STMT_UPDATE,
+    SQL_STMT_DELETE,
+    SQL_STMT_OTHER // passed over up to its semicolon
+};
+enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser);
+
+// The alternative of an expression element the next tokens choose (the CAST form is tried by the
+// grammar itself).
+enum SqlElemForm {
+    SQL_ELEM_NONE,
+    SQL_ELEM_SIGN,
+    SQL_ELEM_PAREN,
+    SQL_ELEM_IN_LIST,
+    SQL_ELEM_QUANTIFIED, // EXISTS or ALL, before a sub-query
+    SQL_ELEM_CAST,
+    SQL_ELEM_CALL,
+    SQL_ELEM_CASE,
+    SQL_ELEM_NAME,
+    SQL_ELEM_QUALIFIERS,
+    SQL_ELEM_VARIABLE,
+    SQL_ELEM_STRINGS,
+    SQL_ELEM_INTEGER,
+    SQL_ELEM_FLOAT,
+    SQL_ELEM_NOT,
+    SQL_ELEM_OR,
+    SQL_ELEM_RESERVED,
+    SQL_ELEM_ASTERISK
+};
+enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser);
+
+// Stop sets of the rules' recovery passes.
+enum SqlStopSet {
+    SQL_STOP_STATEMENT, // SEMICOLON
+    SQL_STOP_CASE,      // the first pass after an error in a CASE: clause keywords, COMMA, RPAREN, SEMICOLON
+    SQL_STOP_CASE2,     // the second pass: the same with LPAREN and without WITH
+    SQL_STOP_COUNT
+};
+// One recovery pass to the set (report, skip, the runtime's recovery).
+void sqlRecoverPass(pANTLR3_PARSER parser, enum SqlStopSet set);
+// The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
+// clears the error only at an operator, else it stays pending for the callers.
+void sqlRecoverElement(pANTLR3_PARSER parser);
+
+#ifdef __cplusplus
+}
+#endif

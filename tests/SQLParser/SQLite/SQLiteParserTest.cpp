@@ -1,0 +1,161 @@
+// The SQLite parser: the tree rows of the statement level, names, expressions, elements, CASE and
+// function calls (tests/data/sqlparser/sqlite; each row names the rule it starts from), the statement
+// list's shape, deep nesting, and the choices the engine's reserved-word list makes.
+#include "SQLParser/SQLite/SQLiteParser.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/SQLite/SQLiteGrammarSupport.h"
+#include "tests/SQLParser/SQLite/support/SQLiteParse.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using korvane::test::grammar::casesFolder;
+using korvane::test::grammar::hasErrorNode;
+using korvane::test::grammar::readCases;
+using korvane::test::sqlite::entryOfRow;
+using korvane::test::sqlite::SQLiteParse;
+
+namespace {
+
+std::unique_ptr<KParser> sqliteEngine()
+{
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeSQLite));
+    engine->setVersion(30000);
+    return engine;
+}
+
+class SQLiteTrees : public ::testing::TestWithParam<const char *>
+{
+};
+
+std::string repeat(const std::string &s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+} // namespace
+
+TEST_P(SQLiteTrees, RowsParseToTheirTreesQuietly)
+{
+    auto engine = sqliteEngine();
+    const auto rows = readCases(casesFolder("sqlite") + "/" + GetParam());
+    ASSERT_FALSE(rows.empty()) << GetParam();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const auto &row : rows) {
+        SQLiteParse parse(row.text, engine.get(), entryOfRow(row.name));
+        EXPECT_EQ(parse.dump(), row.expected) << row.name << " [" << row.text << "]";
+        EXPECT_EQ(parse.errors(), row.errors) << row.name << " [" << row.text << "]";
+        EXPECT_FALSE(hasErrorNode(parse.tree())) << row.name;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, SQLiteTrees,
+                         ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt",
+                                           "case-and-calls.txt"));
+
+// With no statement rule yet every statement passes over silently; the one error counted is the
+// statement list's own, which has no tree to build.
+TEST(SQLiteStatements, EveryKindPassesOverSilentlyUntilItsRuleArrives)
+{
+    auto engine = sqliteEngine();
+    for (const char *text : {"SELECT a FROM t", "SELECT 1; SELECT 2;", "(SELECT 1) UNION SELECT 2",
+                             "CREATE TABLE t(a)", "INSERT INTO t VALUES (1)", "REPLACE INTO t VALUES (1)",
+                             "UPDATE t SET a = 1", "DELETE FROM t", "ALTER TABLE t ADD c; PRAGMA x"}) {
+        SQLiteParse parse(text, engine.get());
+        EXPECT_EQ(parse.tree(), nullptr) << text;
+        EXPECT_EQ(parse.errors(), 1u) << text;
+    }
+}
+
+// The first tokens' choice of a statement kind, with the engine's list (TEMP, VIEW and TRIGGER reserved)
+// and without an engine (every bare word an IDENT).
+TEST(SQLiteStatements, FirstTokensChooseTheStatementKind)
+{
+    struct Row
+    {
+        const char *text;
+        bool engine;
+        SqlStatementKind kind;
+    } rows[] = {
+        {"SELECT 1", true, SQL_STMT_SELECT},
+        {"((SELECT 1))", true, SQL_STMT_SELECT},
+        {"((1))", true, SQL_STMT_NONE},
+        {"(;", true, SQL_STMT_OTHER},
+        {"(", true, SQL_STMT_OTHER},
+        {"CREATE TABLE t(a)", true, SQL_STMT_CREATE_TABLE},
+        {"CREATE TEMP TABLE t(a)", false, SQL_STMT_CREATE_TABLE},
+        {"CREATE temporary TABLE t(a)", false, SQL_STMT_CREATE_TABLE},
+        {"CREATE TEMP TABLE t(a)", true, SQL_STMT_NONE},
+        {"CREATE FOO TABLE t(a)", false, SQL_STMT_NONE},
+        {"CREATE TEMPORARY VIEW v AS SELECT 1", false, SQL_STMT_CREATE_OTHER},
+        {"CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT 1; END", false, SQL_STMT_CREATE_OTHER},
+        {"CREATE VIEW IF NOT EXISTS v AS SELECT 1", false, SQL_STMT_CREATE_OTHER},
+        {"CREATE VIEW v AS SELECT 1", true, SQL_STMT_NONE},
+        {"CREATE INDEX i ON t(c)", true, SQL_STMT_NONE},
+        {"CREATE UNIQUE INDEX i ON t(c)", false, SQL_STMT_NONE},
+        {"CREATE;", true, SQL_STMT_OTHER},
+        {"INSERT INTO t VALUES (1)", true, SQL_STMT_INSERT},
+        {"INSERT OR REPLACE INTO t VALUES (1)", true, SQL_STMT_INSERT},
+        {"INSERT;", true, SQL_STMT_OTHER},
+        {"INSERT t", true, SQL_STMT_NONE},
+        {"REPLACE INTO t VALUES (1)", true, SQL_STMT_INSERT},
+        {"REPLACE(x)", true, SQL_STMT_NONE},
+        {"UPDATE t SET a = 1", true, SQL_STMT_UPDATE},
+        {"UPDATE OR ROLLBACK t SET a = 1", true, SQL_STMT_UPDATE},
+        {"UPDATE key SET a = 1", true, SQL_STMT_UPDATE},
+        {"UPDATE 1", true, SQL_STMT_NONE},
+        {"DELETE FROM t", true, SQL_STMT_DELETE},
+        {"DELETE", true, SQL_STMT_OTHER},
+        {"DELETE t", true, SQL_STMT_NONE},
+        {"ALTER TABLE t ADD c", true, SQL_STMT_OTHER},
+        {";", true, SQL_STMT_OTHER},
+        {"WITH x AS (SELECT 1) SELECT * FROM x", true, SQL_STMT_OTHER},
+        {"", true, SQL_STMT_NONE},
+    };
+    auto engine = sqliteEngine();
+    for (const Row &row : rows) {
+        SQLiteParse parse(row.text, row.engine ? engine.get() : nullptr, korvane::test::sqlite::Entry::None);
+        EXPECT_EQ(sqlStatementKind(parse.runtimeParser()), row.kind)
+            << row.text << (row.engine ? "" : " (no engine)");
+        // Where no kind is viable the statement's handler counts an error besides the empty list's own.
+        SQLiteParse whole(row.text, row.engine ? engine.get() : nullptr);
+        EXPECT_EQ(whole.errors(), row.kind == SQL_STMT_NONE ? 2u : 1u) << row.text;
+        EXPECT_EQ(whole.tree(), nullptr) << row.text;
+    }
+}
+
+// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls, signs.
+TEST(SQLiteDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
+{
+    struct Row
+    {
+        const char *name;
+        std::string text;
+    };
+    const std::vector<Row> rows = {
+        {"parentheses", repeat("(", 10000) + "1" + repeat(")", 10000)},
+        {"cases", repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000)},
+        {"case operands", repeat("CASE ", 1000) + "1" + repeat(" END", 1000)},
+        {"calls", repeat("f(", 1000) + "1" + repeat(")", 1000)},
+        {"signs", repeat("- ", 10000) + "1"},
+        {"in lists", "a" + repeat(" IN (a", 1000) + repeat(")", 1000)},
+    };
+    auto engine = sqliteEngine();
+    for (const Row &row : rows) {
+        bool tree = false;
+        korvane::test::grammar::runOnStack(8u << 20, [&] {
+            SQLiteParse parse(row.text, engine.get(), korvane::test::sqlite::Entry::Expr);
+            tree = parse.tree() != nullptr;
+        });
+        EXPECT_TRUE(tree) << row.name;
+    }
+}

@@ -1,0 +1,144 @@
+#include "tests/SQLParser/SQLite/support/SQLiteParse.h"
+
+#include "Common/AntlrTextRange.h"
+#include "SQLParser/SQLite/SQLiteGrammarSupport.h"
+
+#include "SQLParser/SQLite/SQLiteLexer.h"
+#include "SQLParser/SQLite/SQLiteParser.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace korvane::test::sqlite {
+
+namespace {
+
+constexpr ANTLR3_UINT32 kSizeHint = 1025;
+constexpr ANTLR3_UINT32 kTypes = 167;
+
+// The tokens whose own range the walker reads.
+bool carriesRange(ANTLR3_UINT32 type)
+{
+    return type == KEY_CASE || type == KEY_WHEN;
+}
+
+} // namespace
+
+const grammar::Vocabulary &vocabulary()
+{
+    static const grammar::Vocabulary v{SQLiteParserTokenNames, kTypes, SCOPE, carriesRange};
+    return v;
+}
+
+std::string typeName(ANTLR3_UINT32 type)
+{
+    return grammar::typeName(vocabulary(), type);
+}
+
+std::string lexDump(const std::string &text, KParser *engine)
+{
+    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
+    pSQLiteLexer lexer = SQLiteLexerNew(input);
+    lexer->pLexer->rec->state->userp = engine;
+    const std::string out = grammar::dumpTokens(vocabulary(), lexer->pLexer->rec->state->tokSource);
+    lexer->free(lexer);
+    input->close(input);
+    return out;
+}
+
+Entry entryOfRow(const std::string &rowName)
+{
+    const std::string name = rowName.substr(0, rowName.find(':'));
+    static const std::map<std::string, Entry> entries = {
+        {"statements", Entry::Statements}, {"name", Entry::Name},       {"parent", Entry::Parent},
+        {"alias", Entry::Alias},           {"expr", Entry::Expr},       {"expr_list", Entry::ExprList},
+        {"expr_elem", Entry::ExprElem},    {"expr_ref", Entry::ExprRef}};
+    const auto it = entries.find(name);
+    if (it == entries.end())
+        throw std::invalid_argument("no entry rule in row " + rowName);
+    return it->second;
+}
+
+SQLiteParse::SQLiteParse(const std::string &source, KParser *engine, Entry entry) : text(source)
+{
+    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
+    auto *sqliteLexer = SQLiteLexerNew(input);
+    lexer = sqliteLexer;
+    sqliteLexer->pLexer->rec->state->userp = engine;
+    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, sqliteLexer->pLexer->rec->state->tokSource);
+    auto *p = SQLiteParserNew(tokens);
+    parser = p;
+    p->pParser->rec->state->userp = engine;
+    // A rule called directly sits below the nesting guard's base: it is the top rule here.
+    p->stackBase = static_cast<const char *>(__builtin_frame_address(0));
+    switch (entry) {
+    case Entry::None:
+        break;
+    case Entry::Statements:
+        root = p->statements(p).tree;
+        break;
+    case Entry::Name:
+        root = p->name(p).tree;
+        break;
+    case Entry::Parent:
+        root = p->parent(p).tree;
+        break;
+    case Entry::Alias:
+        root = p->alias(p).tree;
+        break;
+    case Entry::Expr:
+        root = p->expr(p, 0).tree;
+        break;
+    case Entry::ExprList:
+        root = p->expr_list(p).tree;
+        break;
+    case Entry::ExprElem:
+        root = p->expr_elem(p).tree;
+        break;
+    case Entry::ExprRef:
+        root = p->expr_ref(p).tree;
+        break;
+    }
+}
+
+SQLiteParse::~SQLiteParse()
+{
+    auto *p = static_cast<pSQLiteParser>(parser);
+    p->free(p);
+    tokens->free(tokens);
+    auto *sqliteLexer = static_cast<pSQLiteLexer>(lexer);
+    sqliteLexer->free(sqliteLexer);
+    input->close(input);
+}
+
+unsigned SQLiteParse::errors() const
+{
+    return static_cast<pSQLiteParser>(parser)->pParser->rec->state->errorCount;
+}
+
+std::string SQLiteParse::dump() const
+{
+    return grammar::dumpTree(vocabulary(), root);
+}
+
+pANTLR3_PARSER SQLiteParse::runtimeParser() const
+{
+    return static_cast<pSQLiteParser>(parser)->pParser;
+}
+
+std::string SQLiteParse::lexerGrammarFile() const
+{
+    return static_cast<pSQLiteLexer>(lexer)->getGrammarFileName();
+}
+
+std::string SQLiteParse::parserGrammarFile() const
+{
+    return static_cast<pSQLiteParser>(parser)->getGrammarFileName();
+}
+
+std::vector<ANTLR3_UINT32> SQLiteParse::streamTypes() const
+{
+    return grammar::streamTypes(tokens);
+}
+
+} // namespace korvane::test::sqlite
