@@ -1,0 +1,193 @@
+// What a new user meets first, in the main window as the program starts it (every hook of the
+// program's install list) on the demo connection as the demo set-up saves it: net service name
+// KORVANE_DEMO, user demo, no saved password.
+// With KORVANE_SCREENSHOT_DIR set, pictures of the window are saved there.
+
+#include "Common/ObjectTypeId.h"
+#include "MainWindowFixture.h"
+#include "app/Preferences.h"
+#include "grid/TableView.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/SavedConnectionKeys.h"
+#include "program/InstallHooks.h"
+#include "query/window/QueryView.h"
+#include "support/TestHome.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/KRVWindowControllerTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace {
+
+class NewUser : public MainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        return {"--user", "demo:demo", "--seed",
+                "demo=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
+                    "/standins/demo/demo.sql"};
+    }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        const QString tns = QString::fromStdString(korvane::test::TestHomePath()) + "/tns";
+        QDir().mkpath(tns);
+        QFile names(tns + "/tnsnames.ora");
+        ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+        names.write("KORVANE_DEMO = " + QByteArray::fromStdString(server->descriptor()) + "\n");
+        names.close();
+        qputenv("TNS_ADMIN", tns.toLocal8Bit());
+        const QVariantMap settings{
+            {SavedConnectionKey::Name, "KORVANE_DEMO"}, {SavedConnectionKey::UserName, "demo"},
+            {SavedConnectionKey::ConnectionMode, 1},    {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
+            {SavedConnectionKey::SavePassword, 0},
+        };
+        auto saved = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+        ASSERT_TRUE(saved);
+        TAdmServer::servers() << saved;
+        TAdmServer::saveOneServerToPlist(saved.get());
+        TAdmServer::servers().clear();
+        main = started();
+    }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs()) {
+            if (auto *query = qobject_cast<QueryView *>(item->identifier()))
+                query->setSqlEdited(false);
+            if (item->tabView() && item->identifier() != main->controllerObject())
+                item->tabView()->tabControl()->closeTab(item);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // Opens the demo connection from the tree, answering the password prompt; answers the prompt.
+    PasswordPromptAnswer *openDemo()
+    {
+        m_answer = std::make_unique<PasswordPromptAnswer>(QString("demo"));
+        main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+        main->OpenConnection(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        EXPECT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
+        return m_answer.get();
+    }
+    // Selects the demo schema with the object list showing that kind.
+    void listKind(int typeId)
+    {
+        main->setSelectedType(typeId);
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        main->majoroutlineview()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    // Selects the demo connection with the object list showing that server-level kind.
+    void listServerKind(int typeId)
+    {
+        main->setSelectedType(typeId);
+        const QModelIndex row = ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        main->majoroutlineview()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    QModelIndex listedRow(const QString &name) const
+    {
+        ObjectListModel *model = main->objectListModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                return model->index(r, 0);
+        return {};
+    }
+    void selectListed(const QString &name)
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        const QModelIndex row = listedRow(name);
+        ASSERT_TRUE(row.isValid()) << name.toStdString() << " is not listed";
+        list->clearSelection();
+        list->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->setCurrentIndex(row);
+    }
+    // The controller of the main window's selected tab.
+    QObject *selectedTab() const
+    {
+        KRVTabViewItem *item = main->mainTabControlView()->tabView()->selectedTabViewItem();
+        if (auto *windowItem = dynamic_cast<KRVWindowControllerTabViewItem *>(item))
+            return windowItem->windowController();
+        return item ? item->identifier() : nullptr;
+    }
+    void screenshot(const char *name) const { saveScreenshot(main->window(), name); }
+
+    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<PasswordPromptAnswer> m_answer;
+};
+
+} // namespace
+
+TEST_F(NewUser, ADoubleClickedTableOpenTableAndNewQueryComeToTheFront)
+{
+    // A new user looks at the preferences once and saves them as they stand.
+    main->Preferences(nullptr);
+    auto *preferences = main->window()->findChild<::Preferences *>();
+    ASSERT_TRUE(preferences);
+    preferences->SaveButton();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openDemo();
+    listKind(1);
+    struct Row
+    {
+        const char *what;
+        std::function<void()> command;
+        const char *controllerClass;
+    };
+    const std::vector<Row> rows = {
+        {"double-click",
+         [&] {
+             const QModelIndex row = listedRow("EMP");
+             ColorOutlineView *list = main->majoroutlineview();
+             const QPoint at = list->visualRect(row).center();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+         },
+         "TableView"},
+        {"open-table",
+         [&] {
+             selectListed("DEPT");
+             main->PerformNamedAction("OpenTable:", nullptr);
+         },
+         "TableView"},
+        {"new-query", [&] { main->NewQuery(nullptr); }, "QueryView"},
+    };
+    for (const Row &row : rows) {
+        main->mainTabControlView()->selectMainTab();
+        listKind(1);
+        const int before = int(TabControlViewManager::sharedInstance()->allTabs().size());
+        row.command();
+        QTest::qWait(50);
+        EXPECT_EQ(TabControlViewManager::sharedInstance()->allTabs().size(), before + 1) << row.what;
+        QObject *selected = selectedTab();
+        EXPECT_TRUE(selected && selected->inherits(row.controllerClass))
+            << row.what << ": " << (selected ? selected->metaObject()->className() : "no tab");
+        screenshot((std::string("newuser-front-") + row.what).c_str());
+    }
+}
+
