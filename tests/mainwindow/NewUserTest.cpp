@@ -191,3 +191,11 @@ TEST_F(NewUser, ADoubleClickedTableOpenTableAndNewQueryComeToTheFront)
     }
 }
 
+TEST_F(NewUser, ThePasswordPromptNamesTheNetService)
+{
+    const PasswordPromptAnswer *answer = openDemo();
+    EXPECT_EQ(answer->asked, 1);
+    EXPECT_EQ(answer->label.toStdString(),
+              (Localized("enterpasswordfor") + " demo@KORVANE_DEMO:").toStdString());
+    EXPECT_EQ(answer->title.toStdString(), "KORVANE_DEMO");
+}
