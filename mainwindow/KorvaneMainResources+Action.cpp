@@ -153,7 +153,8 @@ bool KorvaneMainResources::sendToMainWindow(const QString &action, QObject *send
         found.value()(*m_korvanemain, sender);
         return true;
     }
-    return m_korvanemain->PerformNamedAction(action, sender);
+    // A command that did not run has told the user why (or had nothing to do): no second message.
+    return m_korvanemain->PerformNamedAction(action, sender) || KorvaneMain::HasNamedCommand(action);
 }
 
 void KorvaneMainResources_oracle::performAction(const QString &action, QAction *sender)

@@ -199,3 +199,31 @@ TEST_F(NewUser, ThePasswordPromptNamesTheNetService)
               (Localized("enterpasswordfor") + " demo@KORVANE_DEMO:").toStdString());
     EXPECT_EQ(answer->title.toStdString(), "KORVANE_DEMO");
 }
+
+TEST_F(NewUser, AWindowNotBuiltIsSaidOncePerCommand)
+{
+    openDemo();
+    const std::vector<std::pair<const char *, bool>> rows = {
+        {"DesignServerUser:", true},
+        {"NewServerUser:", false},
+    };
+    for (const auto &[action, selectsUser] : rows) {
+        listServerKind(kTypeIdServerUser);
+        ObjectListModel *model = main->objectListModel();
+        ASSERT_GT(model->rowCount(), 0) << "the demo lists its users";
+        main->majoroutlineview()->clearSelection();
+        if (selectsUser)
+            selectListed(model->index(0, 0).data().toString());
+        // As a menu item sends it.
+        main->resources()->performAction(action, nullptr);
+        QTest::qWait(20);
+        int shown = 0;
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "windowNotAvailable") {
+                ++shown;
+                box->done(0);
+            }
+        EXPECT_EQ(shown, 1) << action;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
