@@ -11,6 +11,8 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SavedConnectionKeys.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
 #include "support/TestHome.h"
@@ -23,6 +25,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
+#include <QStatusBar>
 
 namespace {
 
@@ -226,4 +230,55 @@ TEST_F(NewUser, AWindowNotBuiltIsSaidOncePerCommand)
         EXPECT_EQ(shown, 1) << action;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(NewUser, AMaintenanceItemSaysItRanOrShowsTheServersErrorAndRefreshesTheList)
+{
+    openDemo();
+    listKind(kTypeIdTable);
+    main->resources()->mainViewDetailItem->trigger();
+    ObjectListModel *model = main->objectListModel();
+    const auto rowMovement = [&] {
+        return model->index(listedRow("EMP").row(), model->columnOf("rowmovement")).data().toString();
+    };
+    const QString before = rowMovement();
+    struct Row
+    {
+        const char *action;
+        const char *titleKey;
+        const char *error; // the server's refusal, or none
+    };
+    const std::vector<Row> rows = {
+        {"TableShrinkSpace:", "shrinkspace", "ORA-10636"},
+        {"TableEnableRowMovement:", "enablerowmovement", nullptr},
+        {"TableShrinkSpace:", "shrinkspace", nullptr},
+    };
+    for (const Row &row : rows) {
+        selectListed("EMP");
+        main->setStatusString(QString());
+        QStringList errors;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                errors << box->informativeText() + box->text();
+                box->done(0);
+            }
+        });
+        poll.start(10);
+        // As the maintenance submenu's item sends it.
+        QAction item(Localized(row.titleKey));
+        main->resources()->performAction(row.action, &item);
+        QTest::qWait(50);
+        if (row.error) {
+            ASSERT_EQ(errors.size(), 1) << row.action;
+            EXPECT_TRUE(errors.first().contains(row.error)) << errors.first().toStdString();
+            EXPECT_EQ(main->statusString(), "") << "nothing said to have run";
+        } else {
+            EXPECT_EQ(errors, QStringList()) << row.action;
+            EXPECT_EQ(main->statusString().toStdString(),
+                      Localized("maintenancedone").arg(Localized(row.titleKey), "EMP").toStdString());
+        }
+    }
+    EXPECT_NE(rowMovement(), before) << "the list shows the table as the server has it now";
+    screenshot("newuser-maintenance");
 }
