@@ -148,6 +148,9 @@ void KorvaneMain::connectObjectList()
             [this] { majoroutlineviewSelectionDidChange(); });
     // The model is reset on every reload, which gives the view a new selection model signal source.
     connect(m_objectList.model, &QAbstractItemModel::modelReset, this, [this] {
+        // A reset drops the selection without a selection change: the panes follow it here.
+        redrawInformationPanes(m_window.m_majoroutlineview);
+        setupStatusBar(m_window.m_majoroutlineview);
         QHeaderView *h = m_window.m_majoroutlineview->header();
         applySortIndicator();
         if (!m_resources->mainViewDetailItem->isChecked())

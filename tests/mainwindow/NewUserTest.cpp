@@ -282,3 +282,27 @@ TEST_F(NewUser, AMaintenanceItemSaysItRanOrShowsTheServersErrorAndRefreshesTheLi
     EXPECT_NE(rowMovement(), before) << "the list shows the table as the server has it now";
     screenshot("newuser-maintenance");
 }
+
+TEST_F(NewUser, TheStatusLineFollowsTheSelectionTheListAndTheKind)
+{
+    openDemo();
+    listKind(kTypeIdTable);
+    const QString tables = main->statusString();
+    EXPECT_FALSE(tables.isEmpty());
+    selectListed("EMP");
+    QCoreApplication::processEvents();
+    EXPECT_NE(main->statusString(), tables) << "the selection is counted";
+    main->GetSelectedServer()->sqlConnection()->queryString("CREATE TABLE DEMO.NEWONE (A NUMBER)");
+    main->PerformNamedAction("RefreshTableAndDiagramView:", nullptr);
+    QCoreApplication::processEvents();
+    const QString refreshed = main->statusString();
+    EXPECT_TRUE(refreshed.contains(QString::number(main->objectListModel()->rowCount())))
+        << refreshed.toStdString();
+    // The Query button switches the kind: the line speaks of queries, not of the tables before.
+    main->KindButton("QueryButton:", nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_NE(main->statusString(), refreshed);
+    const std::string afterButton = main->statusString().toStdString();
+    listKind(kTypeIdQuery);
+    EXPECT_EQ(afterButton, main->statusString().toStdString()) << "as when the kind is listed from the tree";
+}
