@@ -160,8 +160,10 @@ void KorvaneMain::connectObjectList()
         for (int i = 0; set && i < m_objectList.model->columns().size(); ++i) {
             const qsizetype at =
                 ObjectListDetailColumns::indexOfColumn(*set, m_objectList.model->columns().at(i).identifier);
+            // Never narrower than the header's own title.
             if (at < set->size())
-                h->resizeSection(i, set->at(at).value(preferredWidthKey).toInt());
+                h->resizeSection(i,
+                                 qMax(set->at(at).value(preferredWidthKey).toInt(), h->sectionSizeHint(i)));
         }
     });
     connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {

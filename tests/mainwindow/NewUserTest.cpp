@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -280,7 +281,7 @@ TEST_F(NewUser, AMaintenanceItemSaysItRanOrShowsTheServersErrorAndRefreshesTheLi
         }
     }
     EXPECT_NE(rowMovement(), before) << "the list shows the table as the server has it now";
-    screenshot("newuser-maintenance");
+    saveScreenshot(main->window()->window(), "newuser-maintenance");
 }
 
 TEST_F(NewUser, TheStatusLineFollowsTheSelectionTheListAndTheKind)
@@ -305,4 +306,24 @@ TEST_F(NewUser, TheStatusLineFollowsTheSelectionTheListAndTheKind)
     const std::string afterButton = main->statusString().toStdString();
     listKind(kTypeIdQuery);
     EXPECT_EQ(afterButton, main->statusString().toStdString()) << "as when the kind is listed from the tree";
+}
+
+TEST_F(NewUser, DetailHeadersShowTheirWholeTitles)
+{
+    openDemo();
+    main->resources()->mainViewDetailItem->trigger();
+    listKind(kTypeIdTable);
+    for (int kind : {kTypeIdTable, kTypeIdView, kTypeIdProcedure, kTypeIdSequence}) {
+        main->ListKind(kind, nullptr);
+        QCoreApplication::processEvents();
+        QHeaderView *header = main->majoroutlineview()->header();
+        for (int i = 0; i < main->objectListModel()->columnCount(); ++i)
+            EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
+                << kind << ": "
+                << main->objectListModel()
+                       ->headerData(i, Qt::Horizontal, Qt::DisplayRole)
+                       .toString()
+                       .toStdString();
+        screenshot(("newuser-headers-" + std::to_string(kind)).c_str());
+    }
 }
