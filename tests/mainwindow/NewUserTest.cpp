@@ -6,6 +6,8 @@
 #include "Common/ObjectTypeId.h"
 #include "MainWindowFixture.h"
 #include "app/Preferences.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -22,11 +24,13 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStatusBar>
 
 namespace {
@@ -325,5 +329,38 @@ TEST_F(NewUser, DetailHeadersShowTheirWholeTitles)
                        .toString()
                        .toStdString();
         screenshot(("newuser-headers-" + std::to_string(kind)).c_str());
+    }
+}
+
+TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
+{
+    openDemo();
+    listKind(kTypeIdTable);
+    selectListed("EMP");
+    main->PerformNamedAction("OpenTable:", nullptr);
+    QTest::qWait(100);
+    auto *item = dynamic_cast<KRVWindowControllerTabViewItem *>(
+        main->mainTabControlView()->tabView()->selectedTabViewItem());
+    auto *table = item ? qobject_cast<TableView *>(item->windowController()) : nullptr;
+    ASSERT_TRUE(table);
+    ColorTableView *grid = table->datasetView()->colorTableView();
+    ASSERT_TRUE(grid);
+    const std::vector<std::pair<const char *, std::function<void()>>> routes = {
+        {"Ctrl+C", [&] { QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier); }},
+        // The window's Edit > Copy calls the focused widget's copy slot by name.
+        {"Edit > Copy", [&] { EXPECT_TRUE(QMetaObject::invokeMethod(QApplication::focusWidget(), "copy")); }},
+    };
+    for (const auto &[route, copy] : routes) {
+        QApplication::clipboard()->clear();
+        grid->clearSelection();
+        grid->selectRow(0);
+        grid->setFocus();
+        QApplication::setActiveWindow(grid->window());
+        QCoreApplication::processEvents();
+        copy();
+        QCoreApplication::processEvents();
+        const QString copied = QApplication::clipboard()->text();
+        EXPECT_TRUE(copied.contains(grid->model()->index(0, 1).data().toString()) && !copied.isEmpty())
+            << route << ": " << copied.toStdString();
     }
 }
