@@ -21,11 +21,12 @@ struct PreferencesForm
     bool allowMultipleInstances = false;
     bool showTablesInConnectionsTree = false;
     // Tabs
+    // Without stored tab settings the box shows what the tabs do (TabControlViewManager's defaults).
     int defaultOpenInNewTab = MainWindow;
-    bool warnCloseMultiTabs = false;
+    bool warnCloseMultiTabs = true;
     bool alwaysShowTabBar = false;
-    bool selectNewTab = false;
-    bool openTabInCurrentWindow = false;
+    bool selectNewTab = true;
+    bool openTabInCurrentWindow = true;
     bool openTabInCurrentWindowEnabled = true;
     bool alwaysShowTabBarEnabled = true;
     // Fonts and colours

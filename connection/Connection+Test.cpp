@@ -218,11 +218,13 @@ void BeginConnectionFailSheet(QWidget *window, QString message)
 {
     if (message.isEmpty())
         message = Localized("connectionfaileddetail");
+    // The server's text once, in the scrollable accessory where a long ORA- text stays readable.
     std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-        Localized("connectionfail"), Localized("ok"), QString(), QString(), message, window);
+        Localized("connectionfail"), Localized("ok"), QString(), QString(), QString(), window);
     alert->setObjectName(QStringLiteral("connectionfail"));
-    if (!alert->accessoryTextView())
-        alert->setAccessoryText(message);
+    alert->setIcon(QMessageBox::Critical);
+    alert->setWindowTitle(Localized("connectionfail"));
+    alert->setAccessoryText(message);
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert.release()->open();

@@ -776,8 +776,9 @@ void Connection::done(int)
 
 void Connection::showSheet(const QString &messageKey, const QString &textKey)
 {
-    auto *box =
-        new QMessageBox(QMessageBox::Warning, Localized(messageKey), QString(), QMessageBox::NoButton, this);
+    const QMessageBox::Icon icon =
+        messageKey == QLatin1String("error") ? QMessageBox::Critical : QMessageBox::Information;
+    auto *box = new QMessageBox(icon, Localized(messageKey), QString(), QMessageBox::NoButton, this);
     box->setObjectName(textKey);
     SetPlainAlertTexts(*box, Localized(messageKey), Localized(textKey));
     box->addButton(Localized("ok"), QMessageBox::AcceptRole);

@@ -285,9 +285,13 @@ public:
     QString recordValues() const;
     QByteArray recordData() const;
 
+public slots:
+    // Slots: the window's Edit menu (and its shortcuts) calls them on the focused grid by name.
     void copy();
     void cut();
     void paste();
+
+public:
     // Records as pending changes of the grid (see ColorTableView+Paste.cpp).
     void setRecordValues(const QString &text);
     void setRecordData(const QByteArray &data);

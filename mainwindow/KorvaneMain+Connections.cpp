@@ -73,10 +73,11 @@ bool AskPasswordBeforeConnect(TAdmServer &target)
     DBSocketAddress *address = connection->address();
     const QString login = address ? address->login() : QString();
     if (!login.isEmpty()) {
-        const QString host = address->host();
+        // A connection by net service name has no host: the service is where it connects.
+        const QString where = address->host().isEmpty() ? address->serviceName() : address->host();
         const std::optional<QString> password = InputPasswordBox(
-            host,
-            QStringLiteral("%1 %2@%3:").arg(Localized(QStringLiteral("enterpasswordfor")), login, host));
+            where,
+            QStringLiteral("%1 %2@%3:").arg(Localized(QStringLiteral("enterpasswordfor")), login, where));
         if (!password) {
             connection->setIsConnecting(false);
             return false;

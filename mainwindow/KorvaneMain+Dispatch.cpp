@@ -204,6 +204,11 @@ bool KorvaneMain::PerformNamedAction(const QString &action, QObject *sender)
     return false;
 }
 
+bool KorvaneMain::HasNamedCommand(const QString &action)
+{
+    return commands().contains(action);
+}
+
 bool KorvaneMain::PerformMajorAction(int tag, QObject *sender)
 {
     const QString action = MajorActionOfTag(tag, m_objectList.selectedType);

@@ -57,10 +57,11 @@ bool KorvaneMain::KindButton(const QString &action, QObject *sender)
         m_window.m_majoroutlineview->closePersistentEditor(m_window.m_majoroutlineview->currentIndex());
     if (kind->shape == KindShape::A) {
         // The tree's own selection change lays out and switches the list.
-        if (ChangeSelectionOfConnectionTree())
-            return true;
-        ButtonPrepare(*kind);
-        ChangeRightCustomView(sender);
+        if (!ChangeSelectionOfConnectionTree()) {
+            ButtonPrepare(*kind);
+            ChangeRightCustomView(sender);
+        }
+        setupStatusBar(nullptr);
         return true;
     }
     ButtonPrepare(*kind);

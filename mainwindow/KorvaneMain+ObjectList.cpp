@@ -148,6 +148,9 @@ void KorvaneMain::connectObjectList()
             [this] { majoroutlineviewSelectionDidChange(); });
     // The model is reset on every reload, which gives the view a new selection model signal source.
     connect(m_objectList.model, &QAbstractItemModel::modelReset, this, [this] {
+        // A reset drops the selection without a selection change: the panes follow it here.
+        redrawInformationPanes(m_window.m_majoroutlineview);
+        setupStatusBar(m_window.m_majoroutlineview);
         QHeaderView *h = m_window.m_majoroutlineview->header();
         applySortIndicator();
         if (!m_resources->mainViewDetailItem->isChecked())
@@ -157,8 +160,10 @@ void KorvaneMain::connectObjectList()
         for (int i = 0; set && i < m_objectList.model->columns().size(); ++i) {
             const qsizetype at =
                 ObjectListDetailColumns::indexOfColumn(*set, m_objectList.model->columns().at(i).identifier);
+            // Never narrower than the header's own title.
             if (at < set->size())
-                h->resizeSection(i, set->at(at).value(preferredWidthKey).toInt());
+                h->resizeSection(i,
+                                 qMax(set->at(at).value(preferredWidthKey).toInt(), h->sectionSizeHint(i)));
         }
     });
     connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {

@@ -538,6 +538,8 @@ public:
     // action this program does not have. A double click on a listed object sends its kind's tag.
     bool PerformMajorAction(int tag, QObject *sender);
     bool PerformNamedAction(const QString &action, QObject *sender);
+    // The action is one of the window's own commands (run or not, it said what it needed to).
+    static bool HasNamedCommand(const QString &action);
     void DoubleClickMajorView(ColorOutlineView *view);
 
     // Object-type buttons and the bottom bar (KorvaneMain+KindButtons.cpp). A kind action by name

@@ -134,7 +134,11 @@ public:
     {
         return m_main.GetSelectedRowObjects();
     }
-    void refresh(const QString &action) override { m_main.PerformNamedAction(action, nullptr); }
+    // By the name the window knows it under, as the refresh menu items send it.
+    void refresh(const QString &action) override
+    {
+        m_main.PerformNamedAction(ForwardedCommand(action), nullptr);
+    }
     void reloadRow(const std::shared_ptr<TAdmObject> &object) override { m_main.reloadItem(object); }
 
 private:
@@ -153,7 +157,8 @@ bool KorvaneMainResources::sendToMainWindow(const QString &action, QObject *send
         found.value()(*m_korvanemain, sender);
         return true;
     }
-    return m_korvanemain->PerformNamedAction(action, sender);
+    // A command that did not run has told the user why (or had nothing to do): no second message.
+    return m_korvanemain->PerformNamedAction(action, sender) || KorvaneMain::HasNamedCommand(action);
 }
 
 void KorvaneMainResources_oracle::performAction(const QString &action, QAction *sender)
@@ -161,7 +166,8 @@ void KorvaneMainResources_oracle::performAction(const QString &action, QAction *
     if (!m_korvanemain || IsEmptyResourceAction(action))
         return;
     if (const MaintenanceItemAction *item = MaintenanceItemOfAction(action)) {
-        runMaintenance(QString::fromLatin1(item->runner), QString::fromLatin1(item->word));
+        const QString word = QString::fromLatin1(item->word);
+        runMaintenance(QString::fromLatin1(item->runner), word, sender ? sender->text() : word);
         return;
     }
     if (const RecycleBinPurge *purge = RecycleBinPurgeOfAction(action)) {
@@ -174,13 +180,18 @@ void KorvaneMainResources_oracle::performAction(const QString &action, QAction *
         m_korvanemain->showWindowNotAvailable();
 }
 
-void KorvaneMainResources_oracle::runMaintenance(const QString &runner, const QString &word)
+void KorvaneMainResources_oracle::runMaintenance(const QString &runner, const QString &word,
+                                                 const QString &itemTitle)
 {
     const MaintenanceRunner *row = MaintenanceRunnerNamed(runner);
     if (!row || !m_korvanemain)
         return;
     WindowMaintenanceHost host(*m_korvanemain);
-    RunMaintenance(*row, word, host);
+    QStringList altered;
+    // A failure has shown the server's error; what ran is said on the status line, after the
+    // refresh has redrawn it.
+    if (RunMaintenance(*row, word, host, &altered) > 0)
+        m_korvanemain->setStatusString(MaintenanceDoneText(itemTitle, altered));
 }
 
 void KorvaneMainResources_oracle::PurgeAllRecycleBin(const RecycleBinPurge &purge)

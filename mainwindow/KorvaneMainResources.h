@@ -175,7 +175,7 @@ private:
     void fillNewTableItem(QMenu *menu);
     QMenu *prepareConnectionMenu(TAdmObject *item, bool isFile);
     void fillCloudSubmenus(const TAdmServer &server);
-    void runMaintenance(const QString &runner, const QString &word);
+    void runMaintenance(const QString &runner, const QString &word, const QString &itemTitle);
 
     QHash<int, QMenu *> m_contextMenus;
     QHash<int, QMenu *> m_fileMenus;

@@ -9,7 +9,8 @@ void SetPlainAlertTexts(QMessageBox &box, const QString &text, const QString &in
 {
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.setInformativeText(informativeText);
+    // A message passed as both texts is said once.
+    box.setInformativeText(informativeText == text ? QString() : informativeText);
     // The text format of the box covers its main text only; the informative label guesses by itself.
     for (QLabel *label : box.findChildren<QLabel *>())
         if (!informativeText.isEmpty() && label->text() == informativeText)

@@ -17,6 +17,7 @@
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "model/oracle/TAdmXMLSchema.h"
+#include "platform/Localized.h"
 
 #include <QHash>
 #include <QSet>
@@ -319,7 +320,8 @@ bool AlterObjectOfKind(int typeId, TAdmObject &object, const QString &word, bool
     }
 }
 
-int RunMaintenance(const MaintenanceRunner &runner, const QString &word, MaintenanceRunnerHost &host)
+int RunMaintenance(const MaintenanceRunner &runner, const QString &word, MaintenanceRunnerHost &host,
+                   QStringList *alteredNames)
 {
     if (!host.guardAccepts(runner.typeId))
         return 0;
@@ -336,10 +338,22 @@ int RunMaintenance(const MaintenanceRunner &runner, const QString &word, Mainten
         if (!ran)
             break;
         ++altered;
+        if (auto *named = dynamic_cast<const TAdmNamedObject *>(object.get()); named && alteredNames)
+            *alteredNames << named->name();
         if (single)
             host.reloadRow(object);
     }
     if (altered && !single)
         host.refresh(QString::fromLatin1(runner.refresh));
     return altered;
+}
+
+QString MaintenanceDoneText(const QString &itemTitle, const QStringList &alteredNames)
+{
+    // Menu titles carry their mnemonic marks and the trailing dots of a title that asks more.
+    QString title = itemTitle;
+    title.remove(QLatin1Char('&'));
+    while (title.endsWith(QLatin1Char('.')) || title.endsWith(QChar(0x2026)))
+        title.chop(1);
+    return Localized(QStringLiteral("maintenancedone")).arg(title, alteredNames.join(QStringLiteral(", ")));
 }

@@ -67,5 +67,9 @@ public:
 // *ofKind false for an object of another kind.
 bool AlterObjectOfKind(int typeId, TAdmObject &object, const QString &word, bool *ofKind);
 // Applies the word to every selected object of the runner's kind in ascending row order and
-// stops at the first failure (the object has shown the error); answers the objects altered.
-int RunMaintenance(const MaintenanceRunner &runner, const QString &word, MaintenanceRunnerHost &host);
+// stops at the first failure (the object has shown the error); answers the objects altered, and
+// their names in alteredNames when given.
+int RunMaintenance(const MaintenanceRunner &runner, const QString &word, MaintenanceRunnerHost &host,
+                   QStringList *alteredNames = nullptr);
+// The status line after a maintenance item ran: the item's title and the objects it altered.
+QString MaintenanceDoneText(const QString &itemTitle, const QStringList &alteredNames);

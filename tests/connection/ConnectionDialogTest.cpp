@@ -409,7 +409,14 @@ TEST_F(ConnectionDialog, TestsAgainstTheStandinInBasicAndTNSMode)
     auto d = openNew();
     fillBasic(*d);
     d->testconnectionbutton->click();
-    EXPECT_TRUE(alert(d.get(), "connectionsuc"));
+    QMessageBox *success = alert(d.get(), "connectionsuc");
+    ASSERT_TRUE(success);
+    // Said once, with the information icon.
+    EXPECT_EQ(success->text(), Localized("connectionsuc"));
+    EXPECT_EQ(success->informativeText(), "");
+    EXPECT_EQ(success->icon(), QMessageBox::Information);
+    screenshot("test-connection-success.png");
+    success->close();
 
     fillBasic(*d, "wrong");
     d->testconnectionbutton->click();
@@ -418,6 +425,11 @@ TEST_F(ConnectionDialog, TestsAgainstTheStandinInBasicAndTNSMode)
     QTextEdit *detail = failure->findChild<QTextEdit *>();
     ASSERT_TRUE(detail);
     EXPECT_TRUE(detail->toPlainText().contains("ORA-01017")) << detail->toPlainText().toStdString();
+    // The server's text once, in the scrolling field, beside the critical icon.
+    EXPECT_EQ(failure->text(), Localized("connectionfail"));
+    EXPECT_EQ(failure->informativeText(), "");
+    EXPECT_EQ(failure->icon(), QMessageBox::Critical);
+    screenshot("test-connection-failure.png");
     failure->close();
 
     // TNS: the name comes from tnsnames.ora in TNS_ADMIN.

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace {
@@ -421,5 +422,7 @@ TEST_F(ConnectionPickerSilentFailure, AFailureWithoutMessageIsStillReported)
     QMessageBox *sheet = sheetAfterSelecting();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->objectName(), "connectionfail");
-    EXPECT_EQ(sheet->informativeText(), Localized("connectionfaileddetail"));
+    QTextEdit *detail = sheet->findChild<QTextEdit *>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->toPlainText(), Localized("connectionfaileddetail"));
 }

@@ -1,0 +1,366 @@
+// What a new user meets first, in the main window as the program starts it (every hook of the
+// program's install list) on the demo connection as the demo set-up saves it: net service name
+// KORVANE_DEMO, user demo, no saved password.
+// With KORVANE_SCREENSHOT_DIR set, pictures of the window are saved there.
+
+#include "Common/ObjectTypeId.h"
+#include "MainWindowFixture.h"
+#include "app/Preferences.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/TableView.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/SavedConnectionKeys.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
+#include "program/InstallHooks.h"
+#include "query/window/QueryView.h"
+#include "support/TestHome.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/KRVWindowControllerTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+
+namespace {
+
+class NewUser : public MainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        return {"--user", "demo:demo", "--seed",
+                "demo=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
+                    "/standins/demo/demo.sql"};
+    }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        const QString tns = QString::fromStdString(korvane::test::TestHomePath()) + "/tns";
+        QDir().mkpath(tns);
+        QFile names(tns + "/tnsnames.ora");
+        ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+        names.write("KORVANE_DEMO = " + QByteArray::fromStdString(server->descriptor()) + "\n");
+        names.close();
+        qputenv("TNS_ADMIN", tns.toLocal8Bit());
+        const QVariantMap settings{
+            {SavedConnectionKey::Name, "KORVANE_DEMO"}, {SavedConnectionKey::UserName, "demo"},
+            {SavedConnectionKey::ConnectionMode, 1},    {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
+            {SavedConnectionKey::SavePassword, 0},
+        };
+        auto saved = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+        ASSERT_TRUE(saved);
+        TAdmServer::servers() << saved;
+        TAdmServer::saveOneServerToPlist(saved.get());
+        TAdmServer::servers().clear();
+        main = started();
+    }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs()) {
+            if (auto *query = qobject_cast<QueryView *>(item->identifier()))
+                query->setSqlEdited(false);
+            if (item->tabView() && item->identifier() != main->controllerObject())
+                item->tabView()->tabControl()->closeTab(item);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // Opens the demo connection from the tree, answering the password prompt; answers the prompt.
+    PasswordPromptAnswer *openDemo()
+    {
+        m_answer = std::make_unique<PasswordPromptAnswer>(QString("demo"));
+        main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+        main->OpenConnection(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        EXPECT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
+        return m_answer.get();
+    }
+    // Selects the demo schema with the object list showing that kind.
+    void listKind(int typeId)
+    {
+        main->setSelectedType(typeId);
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        main->majoroutlineview()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    // Selects the demo connection with the object list showing that server-level kind.
+    void listServerKind(int typeId)
+    {
+        main->setSelectedType(typeId);
+        const QModelIndex row = ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        main->majoroutlineview()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    QModelIndex listedRow(const QString &name) const
+    {
+        ObjectListModel *model = main->objectListModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                return model->index(r, 0);
+        return {};
+    }
+    void selectListed(const QString &name)
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        const QModelIndex row = listedRow(name);
+        ASSERT_TRUE(row.isValid()) << name.toStdString() << " is not listed";
+        list->clearSelection();
+        list->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->setCurrentIndex(row);
+    }
+    // The controller of the main window's selected tab.
+    QObject *selectedTab() const
+    {
+        KRVTabViewItem *item = main->mainTabControlView()->tabView()->selectedTabViewItem();
+        if (auto *windowItem = dynamic_cast<KRVWindowControllerTabViewItem *>(item))
+            return windowItem->windowController();
+        return item ? item->identifier() : nullptr;
+    }
+    void screenshot(const char *name) const { saveScreenshot(main->window(), name); }
+
+    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<PasswordPromptAnswer> m_answer;
+};
+
+} // namespace
+
+TEST_F(NewUser, ADoubleClickedTableOpenTableAndNewQueryComeToTheFront)
+{
+    // A new user looks at the preferences once and saves them as they stand.
+    main->Preferences(nullptr);
+    auto *preferences = main->window()->findChild<::Preferences *>();
+    ASSERT_TRUE(preferences);
+    preferences->SaveButton();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openDemo();
+    listKind(1);
+    struct Row
+    {
+        const char *what;
+        std::function<void()> command;
+        const char *controllerClass;
+    };
+    const std::vector<Row> rows = {
+        {"double-click",
+         [&] {
+             const QModelIndex row = listedRow("EMP");
+             ColorOutlineView *list = main->majoroutlineview();
+             const QPoint at = list->visualRect(row).center();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+         },
+         "TableView"},
+        {"open-table",
+         [&] {
+             selectListed("DEPT");
+             main->PerformNamedAction("OpenTable:", nullptr);
+         },
+         "TableView"},
+        {"new-query", [&] { main->NewQuery(nullptr); }, "QueryView"},
+    };
+    for (const Row &row : rows) {
+        main->mainTabControlView()->selectMainTab();
+        listKind(1);
+        const int before = int(TabControlViewManager::sharedInstance()->allTabs().size());
+        row.command();
+        QTest::qWait(50);
+        EXPECT_EQ(TabControlViewManager::sharedInstance()->allTabs().size(), before + 1) << row.what;
+        QObject *selected = selectedTab();
+        EXPECT_TRUE(selected && selected->inherits(row.controllerClass))
+            << row.what << ": " << (selected ? selected->metaObject()->className() : "no tab");
+        screenshot((std::string("newuser-front-") + row.what).c_str());
+    }
+}
+
+TEST_F(NewUser, ThePasswordPromptNamesTheNetService)
+{
+    const PasswordPromptAnswer *answer = openDemo();
+    EXPECT_EQ(answer->asked, 1);
+    EXPECT_EQ(answer->label.toStdString(),
+              (Localized("enterpasswordfor") + " demo@KORVANE_DEMO:").toStdString());
+    EXPECT_EQ(answer->title.toStdString(), "KORVANE_DEMO");
+}
+
+TEST_F(NewUser, AWindowNotBuiltIsSaidOncePerCommand)
+{
+    openDemo();
+    const std::vector<std::pair<const char *, bool>> rows = {
+        {"DesignServerUser:", true},
+        {"NewServerUser:", false},
+    };
+    for (const auto &[action, selectsUser] : rows) {
+        listServerKind(kTypeIdServerUser);
+        ObjectListModel *model = main->objectListModel();
+        ASSERT_GT(model->rowCount(), 0) << "the demo lists its users";
+        main->majoroutlineview()->clearSelection();
+        if (selectsUser)
+            selectListed(model->index(0, 0).data().toString());
+        // As a menu item sends it.
+        main->resources()->performAction(action, nullptr);
+        QTest::qWait(20);
+        int shown = 0;
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "windowNotAvailable") {
+                ++shown;
+                box->done(0);
+            }
+        EXPECT_EQ(shown, 1) << action;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(NewUser, AMaintenanceItemSaysItRanOrShowsTheServersErrorAndRefreshesTheList)
+{
+    openDemo();
+    listKind(kTypeIdTable);
+    main->resources()->mainViewDetailItem->trigger();
+    ObjectListModel *model = main->objectListModel();
+    const auto rowMovement = [&] {
+        return model->index(listedRow("EMP").row(), model->columnOf("rowmovement")).data().toString();
+    };
+    const QString before = rowMovement();
+    struct Row
+    {
+        const char *action;
+        const char *titleKey;
+        const char *error; // the server's refusal, or none
+    };
+    const std::vector<Row> rows = {
+        {"TableShrinkSpace:", "shrinkspace", "ORA-10636"},
+        {"TableEnableRowMovement:", "enablerowmovement", nullptr},
+        {"TableShrinkSpace:", "shrinkspace", nullptr},
+    };
+    for (const Row &row : rows) {
+        selectListed("EMP");
+        main->setStatusString(QString());
+        QStringList errors;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                errors << box->informativeText() + box->text();
+                box->done(0);
+            }
+        });
+        poll.start(10);
+        // As the maintenance submenu's item sends it.
+        QAction item(Localized(row.titleKey));
+        main->resources()->performAction(row.action, &item);
+        QTest::qWait(50);
+        if (row.error) {
+            ASSERT_EQ(errors.size(), 1) << row.action;
+            EXPECT_TRUE(errors.first().contains(row.error)) << errors.first().toStdString();
+            EXPECT_EQ(main->statusString(), "") << "nothing said to have run";
+        } else {
+            EXPECT_EQ(errors, QStringList()) << row.action;
+            EXPECT_EQ(main->statusString().toStdString(),
+                      Localized("maintenancedone").arg(Localized(row.titleKey), "EMP").toStdString());
+        }
+    }
+    EXPECT_NE(rowMovement(), before) << "the list shows the table as the server has it now";
+    saveScreenshot(main->window()->window(), "newuser-maintenance");
+}
+
+TEST_F(NewUser, TheStatusLineFollowsTheSelectionTheListAndTheKind)
+{
+    openDemo();
+    listKind(kTypeIdTable);
+    const QString tables = main->statusString();
+    EXPECT_FALSE(tables.isEmpty());
+    selectListed("EMP");
+    QCoreApplication::processEvents();
+    EXPECT_NE(main->statusString(), tables) << "the selection is counted";
+    main->GetSelectedServer()->sqlConnection()->queryString("CREATE TABLE DEMO.NEWONE (A NUMBER)");
+    main->PerformNamedAction("RefreshTableAndDiagramView:", nullptr);
+    QCoreApplication::processEvents();
+    const QString refreshed = main->statusString();
+    EXPECT_TRUE(refreshed.contains(QString::number(main->objectListModel()->rowCount())))
+        << refreshed.toStdString();
+    // The Query button switches the kind: the line speaks of queries, not of the tables before.
+    main->KindButton("QueryButton:", nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_NE(main->statusString(), refreshed);
+    const std::string afterButton = main->statusString().toStdString();
+    listKind(kTypeIdQuery);
+    EXPECT_EQ(afterButton, main->statusString().toStdString()) << "as when the kind is listed from the tree";
+}
+
+TEST_F(NewUser, DetailHeadersShowTheirWholeTitles)
+{
+    openDemo();
+    main->resources()->mainViewDetailItem->trigger();
+    listKind(kTypeIdTable);
+    for (int kind : {kTypeIdTable, kTypeIdView, kTypeIdProcedure, kTypeIdSequence}) {
+        main->ListKind(kind, nullptr);
+        QCoreApplication::processEvents();
+        QHeaderView *header = main->majoroutlineview()->header();
+        for (int i = 0; i < main->objectListModel()->columnCount(); ++i)
+            EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
+                << kind << ": "
+                << main->objectListModel()
+                       ->headerData(i, Qt::Horizontal, Qt::DisplayRole)
+                       .toString()
+                       .toStdString();
+        screenshot(("newuser-headers-" + std::to_string(kind)).c_str());
+    }
+}
+
+TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
+{
+    openDemo();
+    listKind(kTypeIdTable);
+    selectListed("EMP");
+    main->PerformNamedAction("OpenTable:", nullptr);
+    QTest::qWait(100);
+    auto *item = dynamic_cast<KRVWindowControllerTabViewItem *>(
+        main->mainTabControlView()->tabView()->selectedTabViewItem());
+    auto *table = item ? qobject_cast<TableView *>(item->windowController()) : nullptr;
+    ASSERT_TRUE(table);
+    ColorTableView *grid = table->datasetView()->colorTableView();
+    ASSERT_TRUE(grid);
+    const std::vector<std::pair<const char *, std::function<void()>>> routes = {
+        {"Ctrl+C", [&] { QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier); }},
+        // The window's Edit > Copy calls the focused widget's copy slot by name.
+        {"Edit > Copy", [&] { EXPECT_TRUE(QMetaObject::invokeMethod(QApplication::focusWidget(), "copy")); }},
+    };
+    for (const auto &[route, copy] : routes) {
+        QApplication::clipboard()->clear();
+        grid->clearSelection();
+        grid->selectRow(0);
+        grid->setFocus();
+        QApplication::setActiveWindow(grid->window());
+        QCoreApplication::processEvents();
+        copy();
+        QCoreApplication::processEvents();
+        const QString copied = QApplication::clipboard()->text();
+        EXPECT_TRUE(copied.contains(grid->model()->index(0, 1).data().toString()) && !copied.isEmpty())
+            << route << ": " << copied.toStdString();
+    }
+}
