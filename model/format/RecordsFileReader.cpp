@@ -151,20 +151,20 @@ char *RecordsFileReader::parseBufferWithSize(size_t size)
     return growBuffer(m_szParseBuffer, size);
 }
 
-const char *RecordsFileReader::quoteInto(const char *text, size_t length)
+const char *RecordsFileReader::quoteInto(const char *text, size_t length, bool backslashes)
 {
     // The text may lie in the format buffer itself.
     size_t quotes = 0;
     for (size_t i = 0; i < length; ++i)
-        quotes += text[i] == '\'';
+        quotes += text[i] == '\'' || (backslashes && text[i] == '\\');
     std::vector<char> copy(text, text + length);
     char *out = formatBufferWithSize(length + quotes + 3);
     size_t n = 0;
     out[n++] = '\'';
     for (char c : copy) {
         out[n++] = c;
-        if (c == '\'')
-            out[n++] = '\'';
+        if (c == '\'' || (backslashes && c == '\\'))
+            out[n++] = c;
     }
     out[n++] = '\'';
     out[n] = '\0';
@@ -218,12 +218,11 @@ const char *RecordsFileReader::formatString(const char *text)
 
 const char *RecordsFileReader::formatEscapedString(const char *bytes, uint32_t length)
 {
-    if (m_dbConn && m_dbConn->serverType() != kServerOracle) {
-        const QByteArray escaped = m_dbConn->EscStr(QString::fromUtf8(bytes, length)).toUtf8();
-        return formatString(escaped.constData());
-    }
-    // Oracle (and no connection): single quotes doubled, nothing else changes. A NUL ends the text.
-    return quoteInto(bytes, strnlen(bytes, length));
+    // Single quotes are doubled for every server (Oracle's own escaping); MySQL and MariaDB also read
+    // backslashes as escapes, so those are doubled too. A NUL ends the text.
+    const int32_t type = m_dbConn ? m_dbConn->serverType() : 0;
+    const bool backslashes = type == kServerMySQL || type == kServerMariaDB;
+    return quoteInto(bytes, strnlen(bytes, length), backslashes);
 }
 
 bool RecordsFileReader::fractionalSeconds() const

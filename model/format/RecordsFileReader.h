@@ -80,7 +80,7 @@ public:
     const char *formatBit(const char *text) { return formatString(text); }
     const char *formatDateTime(const char *text);
     const char *formatBLOB(const char *bytes, uint32_t length);
-    // The text escaped as the connection's string literal needs, then quoted.
+    // The raw text escaped as the connection's string literals need, then quoted.
     const char *formatEscapedString(const char *bytes, uint32_t length);
 
     // Bound values as the access layer's binds take them: QByteArray text or data, QDateTime, or the
@@ -109,7 +109,7 @@ private:
     // The number text without blanks and thousands separators, its decimal separator made "." when
     // asked; into the parse buffer.
     const char *cleanNumber(const char *text, bool decimal);
-    const char *quoteInto(const char *text, size_t length);
+    const char *quoteInto(const char *text, size_t length, bool backslashes = false);
     bool fractionalSeconds() const;
 
     QString m_sPMDesignation;

@@ -165,6 +165,12 @@ TEST(RecordsFileReaderStrings, QuotedAndEscaped)
     reader.setFormatContext(oracle.get());
     EXPECT_STREQ(reader.formatEscapedString("it's\\", 5), "'it''s\\'");
     EXPECT_STREQ(reader.formatBLOB("\x01\xff", 2), "HEXTORAW('01ff')");
+    auto mysql = connection(1, 80000);
+    reader.setFormatContext(mysql.get());
+    EXPECT_STREQ(reader.formatEscapedString("it's\\", 5), "'it''s\\\\'");
+    auto postgres = connection(2, 0);
+    reader.setFormatContext(postgres.get());
+    EXPECT_STREQ(reader.formatEscapedString("it's\\", 5), "'it''s\\'");
     // A value longer than the buffer grows it.
     const std::string big(200000, 'x');
     EXPECT_EQ(std::strlen(reader.formatString(big.c_str())), big.size() + 2);
