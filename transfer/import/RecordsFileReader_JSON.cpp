@@ -142,19 +142,20 @@ std::optional<OrderedJson> RecordsFileReader_JSON::getJSONList(const QString &pa
     m_allTags.clear();
     if (!m_parserError.isEmpty())
         return std::nullopt;
-    const OrderedJson *found = findValueInDict(parsed, m_tag, m_allTags);
+    // The record list is moved out of the parsed document, never copied: the file may be large.
+    OrderedJson *found = const_cast<OrderedJson *>(findValueInDict(parsed, m_tag, m_allTags));
     if (isPlaceholder(m_tag) && parsed.is_array())
         return parsed;
     if (found && found->is_array())
-        return *found;
+        return std::move(*found);
     if (m_tag == Localized(QStringLiteral("chooseJsonTag")) && parsed.is_object()) {
         if (parsed.size() > 1) {
             m_parserError = QStringLiteral("Too many tags at the first level. Please choose a tag!");
             return std::nullopt;
         }
-        for (const auto &member : parsed)
+        for (auto &member : parsed)
             if (member.is_array())
-                return member;
+                return std::move(member);
     }
     if (found && found->is_object())
         return OrderedJson::array({*found});
@@ -215,6 +216,8 @@ bool RecordsFileReader_JSON::openStream()
 {
     m_sErrorMsg.clear();
     jsonResult = getJSONList(m_sFileName);
+    // The file's text only orders the field names of the analysis.
+    m_fileData = QByteArray();
     currentRecordIdx = 0;
     m_nRecordsReadSoFar = 0;
     return jsonResult.has_value();

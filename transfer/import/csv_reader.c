@@ -119,19 +119,59 @@ int csv_add_column(csv_handle *h)
     return 1;
 }
 
+/* Room for extra more bytes of record data; the fields follow the data when it moves. */
+static int reserve(csv_handle *h, uint64_t extra)
+{
+    if (h->used + extra <= h->capacity)
+        return 1;
+    const uint64_t grow = h->used + extra - h->capacity;
+    const uint64_t capacity = h->capacity + (grow > DATA_STEP ? grow : DATA_STEP);
+    char *data = realloc(h->data, capacity);
+    if (!data)
+        return 0;
+    h->data = data;
+    h->capacity = capacity;
+    for (uint32_t i = 0; i < h->record.count; ++i)
+        h->record.fields[i].pointer = h->data + h->offsets[i];
+    return 1;
+}
+
 int csv_add_character(csv_handle *h, char c)
 {
-    if (h->used == h->capacity) {
-        char *data = realloc(h->data, h->capacity + DATA_STEP);
-        if (!data)
-            return 0;
-        h->data = data;
-        h->capacity += DATA_STEP;
-        for (uint32_t i = 0; i < h->record.count; ++i)
-            h->record.fields[i].pointer = h->data + h->offsets[i];
-    }
+    if (!reserve(h, 1))
+        return 0;
     h->data[h->used++] = c;
     h->record.fields[h->record.count - 1].length++;
+    return 1;
+}
+
+/* Bytes that change nothing in the state but are appended: a run of them is copied at once. */
+static uint64_t plain_run(const csv_handle *h, int state)
+{
+    const char *p = h->readbuf + h->pos;
+    const char *end = h->readbuf + h->fill;
+    const char *start = p;
+    if (state == QUOTED) {
+        while (p < end && *p != h->qualifier)
+            ++p;
+    } else {
+        while (p < end && *p != h->delimiter && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+            ++p;
+    }
+    return (uint64_t)(p - start);
+}
+
+static int add_run(csv_handle *h, uint64_t n)
+{
+    csv_field *last = &h->record.fields[h->record.count - 1];
+    if (n > UINT32_MAX - last->length || !reserve(h, n))
+        return 0;
+    memcpy(h->data + h->used, h->readbuf + h->pos, n);
+    h->used += n;
+    last = &h->record.fields[h->record.count - 1];
+    last->length += (uint32_t)n;
+    h->pos += n;
+    h->prev = (unsigned char)h->readbuf[h->pos - 1];
     return 1;
 }
 
@@ -198,6 +238,16 @@ const csv_record *csv_read(csv_handle *h)
     uint32_t pairs = 0;
     const int crlf = h->separator == 2;
     while (state != COMPLETE) {
+        if (state == UNQUOTED || state == QUOTED) {
+            const uint64_t run = plain_run(h, state);
+            if (run > 0) {
+                if (!add_run(h, run))
+                    return NULL;
+                if (state == UNQUOTED)
+                    n = 0;
+                continue;
+            }
+        }
         const int c = next_byte(h);
         if (c < 0)
             break;
