@@ -13,9 +13,30 @@ Q_LOGGING_CATEGORY(lcJsonImport, "korvane.import.json")
 // Deeper documents are refused: the search and the text rendering walk the values recursively.
 constexpr int kMaxDepth = 512;
 
-struct TooDeep
+// How deeply the document's arrays and objects nest, strings skipped. Checked before parsing: the
+// parser's own callback would check it too, but makes every record cost the records before it.
+int nestingDepth(const QByteArray &text)
 {
-};
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 QString kindName(const OrderedJson &value)
 {
@@ -126,18 +147,14 @@ std::optional<OrderedJson> RecordsFileReader_JSON::getJSONList(const QString &pa
     if (!data)
         return std::nullopt;
     OrderedJson parsed;
-    try {
-        const OrderedJson::parser_callback_t depthLimit = [](int depth, OrderedJson::parse_event_t,
-                                                             OrderedJson &) {
-            if (depth > kMaxDepth)
-                throw TooDeep{};
-            return true;
-        };
-        parsed = OrderedJson::parse(data->constBegin(), data->constEnd(), depthLimit);
-    } catch (const OrderedJson::exception &e) {
-        m_parserError = QString::fromUtf8(e.what());
-    } catch (const TooDeep &) {
+    if (nestingDepth(*data) > kMaxDepth) {
         m_parserError = QStringLiteral("The document nests deeper than %1 levels.").arg(kMaxDepth);
+    } else {
+        try {
+            parsed = OrderedJson::parse(data->constBegin(), data->constEnd());
+        } catch (const OrderedJson::exception &e) {
+            m_parserError = QString::fromUtf8(e.what());
+        }
     }
     m_allTags.clear();
     if (!m_parserError.isEmpty())
@@ -171,14 +188,14 @@ QStringList RecordsFileReader_JSON::loadJSONTags()
 
 void RecordsFileReader_JSON::orderFieldNames(const OrderedJson &firstRecord)
 {
-    const QString text = QString::fromUtf8(m_fileData);
-    qsizetype start = text.indexOf('"' + m_tag + '"');
+    // Searched in the file's bytes: positions in UTF-8 order the names as well as in text.
+    const QByteArray &text = m_fileData;
+    qsizetype start = text.indexOf('"' + m_tag.toUtf8() + '"');
     start = std::max<qsizetype>(start, 0);
     std::vector<JsonKeyAndLocationPair> pairs;
     for (const auto &[name, member] : firstRecord.items()) {
-        const QString key = QString::fromStdString(name);
-        const qsizetype at = text.indexOf('"' + key + '"', start);
-        pairs.push_back({key, at < 0 ? std::numeric_limits<qsizetype>::max() : at});
+        const qsizetype at = text.indexOf('"' + QByteArray::fromStdString(name) + '"', start);
+        pairs.push_back({QString::fromStdString(name), at < 0 ? std::numeric_limits<qsizetype>::max() : at});
     }
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.loc < b.loc; });
     m_asFieldNames.clear();
