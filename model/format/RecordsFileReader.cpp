@@ -1,0 +1,404 @@
+#include "model/format/RecordsFileReader.h"
+
+#include "model/format/FormatContext.h"
+#include "model/format/FormatIdent.h"
+#include "platform/Localized.h"
+#include "platform/NullValue.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kServerMySQL = 1;
+constexpr int32_t kServerOracle = 3;
+constexpr int32_t kServerMariaDB = 6;
+
+// Which part of a three-part date is year, month and day, by date order.
+struct DateOrder
+{
+    int year, month, day;
+};
+constexpr DateOrder kDateOrders[] = {
+    {2, 0, 1}, // MDY
+    {2, 1, 0}, // DMY
+    {0, 1, 2}, // YMD
+    {0, 2, 1}, // YDM
+    {1, 2, 0}, // DYM
+    {1, 0, 2}, // MYD
+};
+const char *const kDateOrderKeys[] = {"mdy", "dmy", "ymd", "ydm", "dym", "myd"};
+
+bool isWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
+
+// A leading integer as the C library reads one; the end of what was read goes to end.
+bool leadingInteger(const char *text, long &value, const char **end)
+{
+    char *stop = nullptr;
+    value = std::strtol(text, &stop, 10);
+    if (end)
+        *end = stop;
+    return stop != text;
+}
+
+uint32_t daysInMonth(uint32_t year, uint32_t month)
+{
+    static const uint32_t days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// A part out of range gives no value: never a wrapped date.
+uint32_t checkedPart(long value)
+{
+    return value < 0 || value > 9999 ? UINT32_MAX : static_cast<uint32_t>(value);
+}
+
+void readDate(const char *parts[3], int32_t order, bool fourDigitYear, ParsedDateTime &result)
+{
+    const DateOrder &o = kDateOrders[order >= 0 && order <= kDateMYD ? order : kDateMDY];
+    long values[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        leadingInteger(parts[i], values[i], nullptr);
+    uint32_t year = checkedPart(values[o.year]);
+    const uint32_t month = checkedPart(values[o.month]);
+    const uint32_t day = checkedPart(values[o.day]);
+    if (!fourDigitYear && year <= 99)
+        year += year > 69 ? 1900 : 2000;
+    if (year == UINT32_MAX || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+        return;
+    result.fDate = true;
+    result.year = year;
+    result.month = month;
+    result.day = day;
+}
+
+// hour ":" minute ":" seconds, then a suffix of at most 15 characters.
+void readTime(const char *text, const QString &pmMarker, ParsedDateTime &result)
+{
+    const char *p = text;
+    long hour = 0, minute = 0;
+    double second = 0;
+    if (!leadingInteger(p, hour, &p))
+        return;
+    if (*p == ':') {
+        const char *afterHour = p;
+        if (leadingInteger(p + 1, minute, &p)) {
+            if (*p == ':') {
+                char *stop = nullptr;
+                const double value = std::strtod(p + 1, &stop);
+                if (stop != p + 1) {
+                    second = value;
+                    p = stop;
+                }
+            }
+        } else {
+            p = afterHour;
+        }
+    }
+    while (isWhite(*p))
+        ++p;
+    size_t suffixLength = 0;
+    while (suffixLength < 15 && p[suffixLength] != '\0' && !isWhite(p[suffixLength]))
+        ++suffixLength;
+    if (suffixLength > 0) {
+        const QString suffix = QString::fromLatin1(p, static_cast<qsizetype>(suffixLength));
+        if (suffix.compare(pmMarker, Qt::CaseInsensitive) == 0) {
+            if (hour < 12)
+                hour += 12;
+        } else if (hour == 12) {
+            hour = 0;
+        }
+    }
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || !(second >= 0 && second < 60))
+        return;
+    result.fTime = true;
+    result.hour = static_cast<uint32_t>(hour);
+    result.minute = static_cast<uint32_t>(minute);
+    result.second = second;
+}
+
+} // namespace
+
+RecordsFileReader::RecordsFileReader()
+    : m_sPMDesignation(QLocale::system().pmText().trimmed()), m_szFormatBuffer(kBufferStep),
+      m_szParseBuffer(kBufferStep)
+{
+}
+
+char *RecordsFileReader::growBuffer(std::vector<char> &buffer, size_t size)
+{
+    if (buffer.size() < size)
+        buffer.resize(buffer.size() + std::max(size - buffer.size(), kBufferStep));
+    return buffer.data();
+}
+
+char *RecordsFileReader::formatBufferWithSize(size_t size)
+{
+    return growBuffer(m_szFormatBuffer, size);
+}
+
+char *RecordsFileReader::parseBufferWithSize(size_t size)
+{
+    return growBuffer(m_szParseBuffer, size);
+}
+
+const char *RecordsFileReader::quoteInto(const char *text, size_t length, bool backslashes)
+{
+    // The text may lie in the format buffer itself.
+    size_t quotes = 0;
+    for (size_t i = 0; i < length; ++i)
+        quotes += text[i] == '\'' || (backslashes && text[i] == '\\');
+    std::vector<char> copy(text, text + length);
+    char *out = formatBufferWithSize(length + quotes + 3);
+    size_t n = 0;
+    out[n++] = '\'';
+    for (char c : copy) {
+        out[n++] = c;
+        if (c == '\'' || (backslashes && c == '\\'))
+            out[n++] = c;
+    }
+    out[n++] = '\'';
+    out[n] = '\0';
+    return out;
+}
+
+const char *RecordsFileReader::cleanNumber(const char *text, bool decimal)
+{
+    const size_t length = std::strlen(text);
+    char *out = parseBufferWithSize(length + 1);
+    size_t n = 0;
+    bool decimalDone = false;
+    for (size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c == ' ' || (m_cThousandsDelimiter != 0 && c == m_cThousandsDelimiter))
+            continue;
+        if (decimal && !decimalDone && m_cFloatingPoint != 0 && c == m_cFloatingPoint) {
+            c = '.';
+            decimalDone = true;
+        }
+        out[n++] = c;
+    }
+    out[n] = '\0';
+    return out;
+}
+
+const char *RecordsFileReader::formatLong(const char *text)
+{
+    const char *number = cleanNumber(text, false);
+    return *number == '\0' ? "'0'" : quoteInto(number, std::strlen(number));
+}
+
+const char *RecordsFileReader::formatDouble(const char *text)
+{
+    const char *number = cleanNumber(text, true);
+    return *number == '\0' ? "'0'" : quoteInto(number, std::strlen(number));
+}
+
+const char *RecordsFileReader::formatString(const char *text)
+{
+    // Already escaped by the caller: only enclosed.
+    const size_t length = std::strlen(text);
+    std::vector<char> copy(text, text + length);
+    char *out = formatBufferWithSize(length + 3);
+    out[0] = '\'';
+    std::memcpy(out + 1, copy.data(), length);
+    out[length + 1] = '\'';
+    out[length + 2] = '\0';
+    return out;
+}
+
+const char *RecordsFileReader::formatEscapedString(const char *bytes, uint32_t length)
+{
+    // Single quotes are doubled for every server (Oracle's own escaping); MySQL and MariaDB also read
+    // backslashes as escapes, so those are doubled too. A NUL ends the text.
+    const int32_t type = m_dbConn ? m_dbConn->serverType() : 0;
+    const bool backslashes = type == kServerMySQL || type == kServerMariaDB;
+    return quoteInto(bytes, strnlen(bytes, length), backslashes);
+}
+
+bool RecordsFileReader::fractionalSeconds() const
+{
+    if (!m_dbConn)
+        return false;
+    const int32_t version = m_dbConn->serverVersion();
+    return (m_dbConn->serverType() == kServerMariaDB && version > 50299) ||
+           (m_dbConn->serverType() == kServerMySQL && version >= 50604);
+}
+
+const char *RecordsFileReader::formatDateTime(const char *text)
+{
+    std::vector<char> copy(text, text + std::strlen(text) + 1);
+    const ParsedDateTime dt = parseDateTime(copy.data());
+    const bool fraction = fractionalSeconds();
+    char out[160];
+    if (dt.fDate && dt.fTime) {
+        if (fraction)
+            std::snprintf(out, sizeof out, "%04u-%02u-%02u %02u:%02u:%02f", dt.year, dt.month, dt.day,
+                          dt.hour, dt.minute, dt.second);
+        else
+            std::snprintf(out, sizeof out, "%04u-%02u-%02u %02u:%02u:%02u", dt.year, dt.month, dt.day,
+                          dt.hour, dt.minute, static_cast<unsigned>(dt.second));
+    } else if (dt.fDate) {
+        std::snprintf(out, sizeof out, "%04u-%02u-%02u", dt.year, dt.month, dt.day);
+    } else if (dt.fTime) {
+        if (fraction)
+            std::snprintf(out, sizeof out, "%02u:%02u:%02f", dt.hour, dt.minute, dt.second);
+        else
+            std::snprintf(out, sizeof out, "%02u:%02u:%02u", dt.hour, dt.minute,
+                          static_cast<unsigned>(dt.second));
+    } else {
+        const int32_t type = m_dbConn ? m_dbConn->serverType() : 0;
+        if (type == kServerMySQL || type == kServerMariaDB)
+            return "null";
+        out[0] = '\0';
+    }
+    return formatString(out);
+}
+
+const char *RecordsFileReader::formatBLOB(const char *bytes, uint32_t length)
+{
+    const QByteArray literal = HexStr(QByteArray(bytes, length), m_dbConn).toUtf8();
+    char *out = formatBufferWithSize(static_cast<size_t>(literal.size()) + 1);
+    std::memcpy(out, literal.constData(), static_cast<size_t>(literal.size()) + 1);
+    return out;
+}
+
+QVariant RecordsFileReader::bindLong(const char *text) const
+{
+    if (*text == '\0')
+        return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray("0"));
+    // Blanks and thousands separators go as in the literal: the server refuses "1,234" as a number.
+    QByteArray number;
+    for (const char *p = text; *p; ++p)
+        if (*p != ' ' && (m_cThousandsDelimiter == 0 || *p != m_cThousandsDelimiter))
+            number.append(*p);
+    return number.isEmpty() ? QVariant(QByteArray("0")) : QVariant(number);
+}
+
+QVariant RecordsFileReader::bindDouble(const char *text) const
+{
+    QByteArray number;
+    bool decimalDone = false;
+    bool any = false;
+    for (const char *p = text; *p; ++p) {
+        char c = *p;
+        if (c == ' ')
+            continue;
+        any = true;
+        if (m_cThousandsDelimiter != 0 && c == m_cThousandsDelimiter)
+            continue;
+        if (!decimalDone && m_cFloatingPoint != 0 && c == m_cFloatingPoint) {
+            c = '.';
+            decimalDone = true;
+        }
+        number.append(c);
+    }
+    if (!any)
+        return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray("0."));
+    return QVariant(number);
+}
+
+QVariant RecordsFileReader::bindString(const char *text) const
+{
+    if (*text == '\0' && m_fEmptyStringAsNull)
+        return KNullValue();
+    return QVariant(QByteArray(text, static_cast<qsizetype>(std::strlen(text))));
+}
+
+QVariant RecordsFileReader::bindBLOB(const char *bytes, uint32_t length) const
+{
+    if (length == 0 && m_fEmptyStringAsNull)
+        return KNullValue();
+    return QVariant(QByteArray(bytes, length));
+}
+
+QVariant RecordsFileReader::bindDateTime(const char *text)
+{
+    if (*text == '\0')
+        return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray(""));
+    std::vector<char> copy(text, text + std::strlen(text) + 1);
+    const ParsedDateTime dt = parseDateTime(copy.data());
+    // A time without a date names no day: it binds as an empty text.
+    if (!dt.fDate)
+        return QVariant(QByteArray(""));
+    const QDate date(static_cast<int>(dt.year), static_cast<int>(dt.month), static_cast<int>(dt.day));
+    const QTime time(static_cast<int>(dt.hour), static_cast<int>(dt.minute), static_cast<int>(dt.second));
+    if (!date.isValid() || !time.isValid())
+        return QVariant(QByteArray(""));
+    return QVariant(QDateTime(date, time));
+}
+
+ParsedDateTime RecordsFileReader::parseDateTime(char *text) const
+{
+    ParsedDateTime result;
+    if (*text == '\0')
+        return result;
+    text = trimSpaces(text);
+    for (char *p = text; *p; ++p) {
+        if (m_cDateDelimiter != 0 && *p == m_cDateDelimiter)
+            *p = '/';
+        else if (m_cTimeDelimiter != 0 && *p == m_cTimeDelimiter)
+            *p = ':';
+    }
+    const char *timeText = text;
+    char *slash1 = std::strchr(text, '/');
+    char *slash2 = slash1 ? std::strchr(slash1 + 1, '/') : nullptr;
+    if (slash2) {
+        const char *parts[3] = {text, slash1 + 1, slash2 + 1};
+        char *third = slash2 + 1;
+        while (*third && !isWhite(*third))
+            ++third;
+        timeText = *third ? third + 1 : third;
+        readDate(parts, m_cDateFormat, m_fFourDigitYear, result);
+    } else if (slash1) {
+        const char *space = std::strchr(slash1 + 1, ' ');
+        timeText = space ? space + 1 : slash1 + std::strlen(slash1);
+    }
+    readTime(timeText, m_sPMDesignation, result);
+    return result;
+}
+
+const char *RecordsFileReader::ftcCString(int32_t code)
+{
+    static const char *const names[] = {"",        "ftcInt", "ftcFloat", "ftcString", "ftcDatetime",
+                                        "ftcBlob", "ftcEnum"};
+    return code >= 0 && code <= ftcEnum ? names[code] : "";
+}
+
+const char *RecordsFileReader::emptyCString()
+{
+    return "";
+}
+
+QString StringFromRecordDateFormat(int32_t order)
+{
+    return order >= 0 && order <= kDateMYD ? Localized(QString::fromLatin1(kDateOrderKeys[order]))
+                                           : QStringLiteral("MDY");
+}
+
+int32_t RecordDateFormatFromString(const QString &text)
+{
+    for (int32_t order = 0; order <= kDateMYD; ++order)
+        if (text == Localized(QString::fromLatin1(kDateOrderKeys[order])))
+            return order;
+    return kDateMDY;
+}
+
+char *deleteblank(char *text)
+{
+    char *out = text;
+    for (const char *p = text; *p; ++p)
+        if (*p != ' ')
+            *out++ = *p;
+    *out = '\0';
+    return text;
+}

@@ -1,0 +1,249 @@
+#include "transfer/import/RecordsFileReader_CSV.h"
+#include "transfer/import/csv_reader.h"
+
+#include "transfer/import/ImportReaderFiles.h"
+
+#include <QDirIterator>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The records the C reader splits from the bytes, each field as its bytes.
+Rows split(const std::string &bytes, char delimiter, char qualifier, int32_t separator)
+{
+    csv_handle *h = csv_init();
+    csv_set_delimiter(h, delimiter);
+    csv_set_qualifier(h, qualifier);
+    csv_set_separator(h, separator);
+    Rows rows;
+    FILE *file = fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "rb");
+    if (bytes.empty())
+        file = fopen("/dev/null", "rb");
+    csv_attach(h, file);
+    while (const csv_record *record = csv_read(h)) {
+        std::vector<std::string> row;
+        for (uint32_t i = 0; i < record->count; ++i)
+            row.emplace_back(record->fields[i].pointer, record->fields[i].length);
+        rows.push_back(row);
+    }
+    csv_free(h);
+    return rows;
+}
+
+struct SplitCase
+{
+    const char *name;
+    std::string bytes;
+    char delimiter;
+    char qualifier;
+    int32_t separator;
+    Rows rows;
+};
+
+TEST(CsvReader, QuotingBlanksAndSeparators)
+{
+    using namespace std::string_literals;
+    const SplitCase cases[] = {
+        {"embedded delimiter", "a,'b,c',d\n", ',', '\'', 0, {{"a", "b,c", "d"}}},
+        {"doubled qualifier", "'x''y'\n", ',', '\'', 0, {{"x'y"}}},
+        {"two qualifiers are empty", "''\n", ',', '\'', 0, {{""}}},
+        {"four qualifiers are one", "''''\n", ',', '\'', 0, {{"'"}}},
+        {"text after the closing qualifier", "'ab'cd,e\n", ',', '\'', 0, {{"ab'cd", "e"}}},
+        {"double quote as qualifier", "a,\"b,\"\"c\"\"\",d\n", ',', '"', 0, {{"a", "b,\"c\"", "d"}}},
+        {"blanks around values", "  a  ,' b ' ,c\n", ',', '\'', 0, {{"a", " b ", "c"}}},
+        {"line ends inside quotes", "'a\nb\r\nc\rd',e\n", ',', '\'', 0, {{"a\nb\r\nc\rd", "e"}}},
+        {"blank line", "a\n\nb\n", ',', '"', 0, {{"a"}, {""}, {"b"}}},
+        {"code 0 keeps the carriage return", "a,b\r\nc\r\n", ',', '"', 0, {{"a", "b\r"}, {"c\r"}}},
+        {"code 1", "a,b\rc\r", ',', '"', 1, {{"a", "b"}, {"c"}}},
+        {"code 2", "a,b\r\nc\r\n", ',', '"', 2, {{"a", "b"}, {"c"}}},
+        {"code 2 keeps a blank before the carriage return", "a,b \r\n", ',', '"', 2, {{"a", "b "}}},
+        {"code 2 quoted", "'a\r\nb' \r\nc\r\n", ',', '\'', 2, {{"a\r\nb"}, {"c"}}},
+        {"code 2 lone carriage return", "a\rb\r\n", ',', '"', 2, {{"a\rb"}}},
+        {"tab delimiter", "a\t b \tc\n", '\t', '"', 0, {{"a", "b", "c"}}},
+        {"space delimiter", "a\tb c\n", ' ', '"', 0, {{"a\tb", "c"}}},
+        {"no qualifier", "'a,b'\n", ',', 0, 0, {{"'a", "b'"}}},
+        {"last record without line end", "a\nb,c", ',', '"', 0, {{"a"}, {"b", "c"}}},
+        {"delimiter before the end", "a,", ',', '"', 0, {{"a"}}},
+        {"delimiter before a line end", "a,\n", ',', '"', 0, {{"a", ""}}},
+        {"empty fields", ",,\n", ',', '"', 0, {{"", "", ""}}},
+        {"NUL kept", "a\0b,c\n"s, ',', '"', 0, {{"a\0b"s, "c"}}},
+        {"unclosed qualifier runs to the end", "'abc,d\nx", ',', '\'', 0, {{"abc,d\nx"}}},
+        {"blanks after the last line end", "a\n   ", ',', '"', 0, {{"a"}}},
+        {"quoted blanks then end", "'a'  ", ',', '\'', 0, {{"a"}}},
+        {"empty file", "", ',', '"', 0, {}},
+    };
+    for (const SplitCase &c : cases)
+        EXPECT_EQ(split(c.bytes, c.delimiter, c.qualifier, c.separator), c.rows) << c.name;
+}
+
+TEST(CsvReader, AnyLengthAndBlockEdges)
+{
+    // A field longer than the record data's first size, and many fields in one record.
+    const std::string longField(300000, 'x');
+    EXPECT_EQ(split(longField + ",y\n", ',', '"', 0), (Rows{{longField, "y"}}));
+    std::string wide;
+    Rows wideRow(1);
+    for (int i = 0; i < 1000; ++i) {
+        wide += std::to_string(i) + ",";
+        wideRow[0].push_back(std::to_string(i));
+    }
+    wide.back() = '\n';
+    EXPECT_EQ(split(wide, ',', '"', 0), wideRow);
+    // Files ending exactly at a read-block boundary, with and without a line end.
+    for (const bool lineEnd : {false, true}) {
+        std::string block(CSV_READ_BUFFER_SIZE * 2, 'a');
+        block[100] = '\n';
+        if (lineEnd)
+            block.back() = '\n';
+        const Rows rows = split(block, ',', '"', 0);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1][0].size(), block.size() - 101 - (lineEnd ? 1 : 0));
+    }
+}
+
+TEST(CsvReader, SeparatorDetection)
+{
+    ImportReaderFiles files;
+    const struct
+    {
+        const char *content;
+        int32_t code;
+    } cases[] = {{"a\nb\r\n", 0}, {"a\rb\n", 1}, {"a\r\nb\n", 2}, {"no line end", 0}, {"", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(RecordsFileReader_CSV::AutoDetectSeparatorForFile(files.write("f.csv", c.content)), c.code)
+            << c.content;
+    EXPECT_EQ(RecordsFileReader_CSV::AutoDetectSeparatorForFile(files.path("missing.csv")), 0);
+    // A line end past the first MiB is not looked for.
+    EXPECT_EQ(RecordsFileReader_CSV::AutoDetectSeparatorForFile(
+                  files.write("big.csv", std::string(1 << 20, 'a') + "\r")),
+              0);
+}
+
+TEST(CsvReader, TypeProposals)
+{
+    RecordsFileReader_CSV reader;
+    reader.setDecimalSeparator('.');
+    reader.setThousandSeparator(',');
+    const struct
+    {
+        std::string text;
+        int32_t type;
+    } cases[] = {
+        {"12", ftcInt},
+        {"12.5", ftcFloat},
+        {"1,200", ftcFloat},
+        {"1.2.3", ftcString},
+        {"-5", ftcString},
+        {"12/25/2020 10:30", ftcDatetime},
+        {"10:30", ftcDatetime},
+        {"", ftcString},
+        {"  7  ", ftcInt},
+        {"abc", ftcString},
+        {std::string(300, 'a'), ftcBlob},
+        {std::string(255, '1'), ftcInt},
+    };
+    for (const auto &c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(reader.getFieldType(text.data()), c.type) << c.text;
+    }
+    reader.setThousandSeparator(0);
+    std::string text = "1,200";
+    EXPECT_EQ(reader.getFieldType(text.data()), ftcString);
+}
+
+TEST(CsvReader, AnalysisAndReading)
+{
+    ImportReaderFiles files;
+    const QString path = files.write("mixed.csv", "id,name,amount,born\n"
+                                                  "1,Ann,12.5,12/25/2020 10:30\n"
+                                                  "2,\"Bo, Jr.\",3,01/02/1999\n"
+                                                  "3,Cy\n"
+                                                  "4,Di,7,12/01/2000,extra\n");
+    RecordsFileReader_CSV reader;
+    reader.setSourceFileName(path);
+    reader.setFieldNameRow(1);
+    reader.setRangeOfRowsToRead(2, 0);
+    ASSERT_TRUE(reader.analysisFileContent());
+    EXPECT_EQ(reader.totalFieldsCount(), 4u);
+    EXPECT_EQ(reader.fieldNames(), (QStringList{"id", "name", "amount", "born"}));
+    // Row 3's missing fields propose nothing; 12.5 and 3 make a number, dates stay dates.
+    EXPECT_EQ(reader.fieldTypes(), (std::vector<int32_t>{ftcInt, ftcString, ftcFloat, ftcDatetime}));
+    EXPECT_EQ(readAll(reader), (Rows{{"1", "Ann", "12.5", "12/25/2020 10:30"},
+                                     {"2", "Bo, Jr.", "3", "01/02/1999"},
+                                     {"3", "Cy", "", ""},
+                                     {"4", "Di", "7", "12/01/2000"}}));
+    EXPECT_EQ(reader.recordsReadSoFar(), 4u);
+
+    // A window of two records from the third; no field-name row gives numbered fields.
+    reader.setFieldNameRow(0);
+    reader.setRangeOfRowsToRead(3, 2);
+    ASSERT_TRUE(reader.analysisFileContent());
+    EXPECT_EQ(reader.totalFieldsCount(), 4u);
+    EXPECT_EQ(reader.fieldNames().first(), QStringLiteral("field1"));
+    EXPECT_EQ(readAll(reader), (Rows{{"2", "Bo, Jr.", "3", "01/02/1999"}, {"3", "Cy", "", ""}}));
+}
+
+TEST(CsvReader, MissingFileReadsNothing)
+{
+    ImportReaderFiles files;
+    RecordsFileReader_CSV reader;
+    reader.setSourceFileName(files.path("missing.csv"));
+    EXPECT_TRUE(reader.analysisFileContent());
+    EXPECT_EQ(reader.totalFieldsCount(), 0u);
+    EXPECT_EQ(reader.fileSize(), 0.0);
+    EXPECT_TRUE(readAll(reader).empty());
+    EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
+}
+
+std::string fileText(const QString &path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The public CSV edge cases, each against its expected parse.
+TEST(CsvReader, CsvSpectrumCorpus)
+{
+    const QString root = corporaFolder(QStringLiteral("csv-spectrum"));
+    if (root.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    int files = 0;
+    QDirIterator it(root + "/csvs", {"*.csv"});
+    while (it.hasNext()) {
+        const QString csv = it.next();
+        const QString name = QFileInfo(csv).completeBaseName();
+        if (name == "location_coordinates") // known to disagree with its own expectation
+            continue;
+        // The stored copy has its line ends normalised, unlike the expectation.
+        if (name.endsWith("_crlf") && fileText(csv).find('\r') == std::string::npos)
+            continue;
+        const auto expected = nlohmann::ordered_json::parse(fileText(root + "/json/" + name + ".json"));
+        RecordsFileReader_CSV reader;
+        reader.setSourceFileName(csv);
+        reader.setRecordSeparator(RecordsFileReader_CSV::AutoDetectSeparatorForFile(csv));
+        reader.setFieldNameRow(1);
+        reader.setRangeOfRowsToRead(2, 0);
+        ASSERT_TRUE(reader.analysisFileContent());
+        const Rows rows = readAll(reader);
+        ASSERT_EQ(rows.size(), expected.size()) << name.toStdString();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            uint32_t column = 0;
+            for (const auto &[key, value] : expected[r].items()) {
+                EXPECT_EQ(reader.fieldNames().value(static_cast<qsizetype>(column)).toStdString(), key)
+                    << name.toStdString();
+                EXPECT_EQ(rows[r][column], value.get<std::string>()) << name.toStdString() << " row " << r;
+                ++column;
+            }
+        }
+        ++files;
+    }
+    EXPECT_GE(files, 8);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The program's own export files read back by the import readers: 1,000 rows of mixed values written
+// by the grid's CSV, XML and JSON writers give the same values, and the CSV's analysis proposes the
+// column types.
+
+#include "grid/SQLDatasetView.h"
+#include "transfer/import/RecordsFileReader_CSV.h"
+#include "transfer/import/RecordsFileReader_JSON.h"
+#include "transfer/import/RecordsFileReader_XML.h"
+
+#include "access/SQLConnection.h"
+#include "grid/ExportWizard.h"
+#include "transfer/import/ImportReaderFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kRows = 1000;
+const QStringList kColumns = {"ID", "NAME", "AMOUNT", "CREATED"};
+
+std::vector<std::string> sourceRow(int i)
+{
+    return {std::to_string(i), "name <" + std::to_string(i) + "> & \"x\", y",
+            std::to_string(i) + "." + std::to_string(i % 10),
+            "2020/01/" + std::to_string(1 + i % 28) + " 10:30"};
+}
+
+class ExportRoundTrip : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dataset = SQLDataset::GetInstanceByContext(&connection, nullptr, QString());
+        QList<SQLDatasetField> fields;
+        for (const QString &name : kColumns) {
+            const bool number = name == "ID";
+            SQLDatasetField f(number ? 2 : 1, kServerTypeOracle, false);
+            f.setTypeWithUDDTAndAPITypeID(static_cast<UniversalDbDataType>(number ? 3 : 30), number ? 2 : 1);
+            f.setPathname(NonFlattenPath({name}));
+            f.setComposedName(name);
+            fields.append(f);
+        }
+        dataset->setFields(fields);
+        dataset->resetGridData(static_cast<uint32_t>(kColumns.size()));
+        grid = SQLDatasetView::GetInstanceByDataset(dataset, kResultViewNone);
+        for (int r = 0; r < kRows; ++r) {
+            QVariantMap row;
+            const std::vector<std::string> values = sourceRow(r + 1);
+            row.insert("ID", r + 1);
+            for (qsizetype c = 1; c < kColumns.size(); ++c)
+                row.insert(kColumns[c], QString::fromStdString(values[static_cast<size_t>(c)]));
+            grid->setRowAtIndex(row, r);
+        }
+        options.includeColumnTitles = true;
+        options.fieldDelimiter = ',';
+        options.quotedFieldsChar = '"';
+        options.rowDelimiter = "\n";
+        options.decimalSymbol = '.';
+    }
+
+    static Rows expected()
+    {
+        Rows rows;
+        for (int r = 1; r <= kRows; ++r)
+            rows.push_back(sourceRow(r));
+        return rows;
+    }
+
+    ImportReaderFiles files;
+    SQLConnection connection{kServerTypeOracle};
+    std::shared_ptr<SQLDataset> dataset;
+    std::unique_ptr<SQLDatasetView> grid;
+    ExportWizard wizard;
+    ExportOptions options;
+};
+
+TEST_F(ExportRoundTrip, CsvAnalysedAndReadBack)
+{
+    const QString path = files.path("rows.csv");
+    FILE *fp = grid->exportRowsToTextFile(path, options, &wizard, true, true, nullptr, true, {});
+    ASSERT_EQ(fp, nullptr);
+    RecordsFileReader_CSV reader;
+    reader.setSourceFileName(path);
+    reader.setFieldNameRow(1);
+    reader.setRangeOfRowsToRead(2, 0);
+    ASSERT_TRUE(reader.analysisFileContent());
+    EXPECT_EQ(reader.fieldNames(), kColumns);
+    EXPECT_EQ(reader.fieldTypes(), (std::vector<int32_t>{ftcInt, ftcString, ftcFloat, ftcDatetime}));
+    EXPECT_EQ(readAll(reader), expected());
+}
+
+TEST_F(ExportRoundTrip, XmlReadBack)
+{
+    const QString path = files.path("rows.xml");
+    grid->exportRowsToXMLFile(path, options, &wizard, true, true, nullptr, true, {});
+    RecordsFileReader_XML reader;
+    reader.setSourceFileName(path);
+    ASSERT_TRUE(reader.analysisFileContent());
+    EXPECT_EQ(reader.fieldNames(), kColumns);
+    EXPECT_EQ(readAll(reader), expected());
+    EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
+}
+
+TEST_F(ExportRoundTrip, JsonReadBack)
+{
+    const QString path = files.path("rows.json");
+    FILE *fp = SQLDatasetView::beforeExportRowsToJSONFile(path, options, &wizard, nullptr);
+    fp = grid->exportRowsToJSONFile(path, options, &wizard, true, true, fp, true, {});
+    SQLDatasetView::afterExportRowsToJSONFile(fp);
+    RecordsFileReader_JSON reader;
+    reader.setSourceFileName(path);
+    ASSERT_TRUE(reader.analysisFileContent()) << reader.parserError().toStdString();
+    EXPECT_EQ(reader.fieldNames(), kColumns);
+    EXPECT_EQ(readAll(reader), expected());
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "transfer/import/RecordsFileReader_JSON.h"
+
+#include "platform/Localized.h"
+#include "transfer/import/ImportReaderFiles.h"
+
+#include <QDirIterator>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct JsonCase
+{
+    const char *name;
+    std::string document;
+    QString tag;
+    bool analysed;
+    QStringList names;
+    Rows rows;
+    QString error; // the parser error of the analysis
+};
+
+TEST(JsonReader, TagsAndRecordShapes)
+{
+    const QString placeholder = Localized(QStringLiteral("chooseJsonTag"));
+    const JsonCase cases[] = {
+        {"default tag",
+         R"({"RECORDS":[{"name":"Ann","id":1},{"id":2,"name":"Bo"}]})",
+         "RECORDS",
+         true,
+         {"name", "id"},
+         {{"Ann", "1"}, {"Bo", "2"}},
+         ""},
+        {"names in file order",
+         R"({"RECORDS":[{"b":1,"a":2}]})",
+         "RECORDS",
+         true,
+         {"b", "a"},
+         {{"1", "2"}},
+         ""},
+        {"top-level array, empty tag", R"([{"x":"1"},{"x":"2"}])", "", true, {"x"}, {{"1"}, {"2"}}, ""},
+        {"top-level array, placeholder", R"([{"x":"1"}])", placeholder, true, {"x"}, {{"1"}}, ""},
+        {"one member, placeholder", R"({"rows":[{"x":"1"}]})", placeholder, true, {"x"}, {{"1"}}, ""},
+        {"two members, placeholder",
+         R"({"rows":[{"x":"1"}],"more":1})",
+         placeholder,
+         false,
+         {},
+         {},
+         "Too many tags at the first level. Please choose a tag!"},
+        {"tag naming one object", R"({"a":{"one":{"x":"7"}}})", "one", true, {"x"}, {{"7"}}, ""},
+        {"tag naming a string", R"({"t":"text"})", "t", false, {}, {}, "Unexpected type string of tag:t."},
+        {"missing tag", R"({"t":[]})", "RECORDS", false, {}, {}, "Cannot locate the tag (RECORDS)"},
+        {"nested values as text",
+         R"({"RECORDS":[{"o":{"n":1,"a":[1,"x\"y",null,true]}}]})",
+         "RECORDS",
+         true,
+         {"o"},
+         {{R"({"n": 1, "a": [1, "x\"y", NULL, 1]})"}},
+         ""},
+        {"null, true and numbers",
+         R"({"RECORDS":[{"n":null,"t":true,"f":2.5}]})",
+         "RECORDS",
+         true,
+         {"n", "t", "f"},
+         {{"<null>", "1", "2.5"}},
+         ""},
+        {"missing member",
+         R"({"RECORDS":[{"a":1,"b":2},{"a":3}]})",
+         "RECORDS",
+         true,
+         {"a", "b"},
+         {{"1", "2"}, {"3", ""}},
+         ""},
+        {"array records",
+         R"({"RECORDS":[[1,2],[3]]})",
+         "RECORDS",
+         true,
+         {"field1", "field2"},
+         {{"", ""}, {"", ""}},
+         ""},
+    };
+    for (const JsonCase &c : cases) {
+        ImportReaderFiles files;
+        RecordsFileReader_JSON reader;
+        reader.setSourceFileName(files.write("d.json", c.document));
+        reader.setJsonTag(c.tag);
+        EXPECT_EQ(reader.analysisFileContent(), c.analysed) << c.name;
+        EXPECT_EQ(reader.parserError(), c.error) << c.name;
+        if (!c.analysed) {
+            EXPECT_EQ(reader.analysisErrorTitle(), QStringLiteral("Parse JSON Error")) << c.name;
+            EXPECT_TRUE(reader.analysisErrorText().endsWith(c.error)) << c.name;
+            EXPECT_TRUE(readAll(reader).empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(reader.fieldNames(), c.names) << c.name;
+        EXPECT_EQ(readAll(reader), c.rows) << c.name;
+    }
+}
+
+TEST(JsonReader, FirstRecordNotAnObject)
+{
+    ImportReaderFiles files;
+    RecordsFileReader_JSON reader;
+    reader.setSourceFileName(files.write("d.json", "[1,2]"));
+    reader.setJsonTag("");
+    EXPECT_FALSE(reader.analysisFileContent());
+    EXPECT_EQ(reader.analysisErrorTitle(), QStringLiteral("Format Error"));
+    EXPECT_EQ(reader.analysisErrorText(), QStringLiteral("Unrecognised JSON format"));
+}
+
+TEST(JsonReader, OrderedColumnsAndTags)
+{
+    ImportReaderFiles files;
+    RecordsFileReader_JSON reader;
+    reader.setSourceFileName(
+        files.write("d.json", R"({"meta":{"v":1},"RECORDS":[{"a":1,"b":2},{"b":4,"a":3}]})"));
+    ASSERT_TRUE(reader.analysisFileContent());
+    EXPECT_EQ(reader.loadJSONTags(), (QStringList{"meta", "v", "RECORDS", "a", "b"}));
+    reader.setOrderedCol({"b", "a"});
+    EXPECT_EQ(readAll(reader), (Rows{{"2", "1"}, {"4", "3"}}));
+    EXPECT_EQ(reader.recordsReadSoFar(), 2u);
+}
+
+TEST(JsonReader, MalformedAndDeepDocuments)
+{
+    ImportReaderFiles files;
+    RecordsFileReader_JSON reader;
+    for (const std::string &bad : {std::string("{\"RECORDS\":[{\"a\":1}"), std::string(100000, '['),
+                                   std::string("\xff\xfe"), std::string()}) {
+        reader.setSourceFileName(files.write("bad.json", bad));
+        EXPECT_FALSE(reader.analysisFileContent());
+        EXPECT_FALSE(reader.parserError().isEmpty());
+        EXPECT_TRUE(readAll(reader).empty());
+    }
+    reader.setSourceFileName(files.path("missing.json"));
+    EXPECT_FALSE(reader.analysisFileContent());
+    EXPECT_TRUE(reader.loadJSONTags().isEmpty());
+}
+
+// Documents that must be accepted and that must be refused, from the public parsing suite.
+TEST(JsonReader, ParsingSuiteCorpus)
+{
+    const QString root = corporaFolder(QStringLiteral("json-test-suite"));
+    if (root.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    int files = 0;
+    QDirIterator it(root, {"*.json"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QFileInfo(path).fileName();
+        RecordsFileReader_JSON reader;
+        reader.setJsonTag("");
+        reader.getJSONList(path);
+        // Locating the records may still fail (a lone number names no tag); parsing must not.
+        const bool parsed = !reader.parserError().startsWith("[json.exception");
+        if (name.startsWith("y_")) {
+            EXPECT_TRUE(parsed) << name.toStdString() << ": " << reader.parserError().toStdString();
+        } else if (name.startsWith("n_")) {
+            EXPECT_FALSE(reader.parserError().isEmpty()) << name.toStdString();
+        }
+        reader.setSourceFileName(path);
+        reader.analysisFileContent();
+        readAll(reader);
+        ++files;
+    }
+    EXPECT_GT(files, 200);
+}
+
+} // namespace

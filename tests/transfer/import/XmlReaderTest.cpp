@@ -1,0 +1,157 @@
+#include "transfer/import/RecordsFileReader_XML.h"
+
+#include "transfer/import/ImportReaderFiles.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kRecords =
+    "<?xml version=\"1.0\"?>\n"
+    "<RECORDS>\n"
+    "  <RECORD><id>1</id><name>Ann</name><note><![CDATA[a<b]]> &amp; c</note></RECORD>\n"
+    "  <RECORD><id>2</id><name>Bo<b>ld</b></name><extra>x</extra></RECORD>\n"
+    "  <RECORD><name>Cy</name><id>3</id><blob dt=\"bin.base64\">aGVsbG8=</blob></RECORD>\n"
+    "</RECORDS>\n";
+
+struct XmlCase
+{
+    const char *name;
+    std::string document;
+    QString tag;
+    bool attributes;
+    QStringList names;
+    Rows rows;
+};
+
+TEST(XmlReader, DepthTagsAttributesAndValues)
+{
+    const XmlCase cases[] = {
+        {"no tag: records at depth 1",
+         kRecords,
+         "",
+         false,
+         {"id", "name", "note"},
+         {{"1", "Ann", "a<b & c"}, {"2", "Bo", ""}, {"3", "Cy", ""}}},
+        {"record tag",
+         kRecords,
+         "RECORD",
+         false,
+         {"id", "name", "note"},
+         {{"1", "Ann", "a<b & c"}, {"2", "Bo", ""}, {"3", "Cy", ""}}},
+        {"a field's tag: each occurrence is a record without fields",
+         kRecords,
+         "id",
+         false,
+         {},
+         {{}, {}, {}}},
+        {"attribute-only records",
+         "<rows><r a=\"1\" b=\"x\"/><r a=\"2\" b=\"y\"/><r b=\"z\"/></rows>",
+         "",
+         true,
+         {"a", "b"},
+         {{"1", "x"}, {"2", "y"}, {"", "z"}}},
+        {"tag that never occurs", kRecords, "nothing", false, {}, {}},
+        {"Base64 field",
+         "<R><r><id>1</id><blob dt=\"bin.base64\">aGVsbG8=</blob></r><r><id>2</id><blob dt=\"bin.base64\">!!</blob></r></R>",
+         "",
+         false,
+         {"id", "blob"},
+         {{"1", "hello"}, {"2", ""}}},
+    };
+    for (const XmlCase &c : cases) {
+        ImportReaderFiles files;
+        RecordsFileReader_XML reader;
+        reader.setSourceFileName(files.write("d.xml", c.document));
+        reader.setRecordTagName(c.tag);
+        reader.setIncludeTagAttributes(c.attributes);
+        ASSERT_TRUE(reader.analysisFileContent()) << c.name;
+        EXPECT_EQ(reader.fieldNames(), c.names) << c.name;
+        EXPECT_EQ(readAll(reader), c.rows) << c.name;
+    }
+}
+
+TEST(XmlReader, TypesAndQuickScan)
+{
+    ImportReaderFiles files;
+    RecordsFileReader_XML reader;
+    const QString path = files.write("d.xml", kRecords);
+    reader.setSourceFileName(path);
+    ASSERT_TRUE(reader.analysisFileContent());
+    EXPECT_EQ(reader.fieldTypes(), (std::vector<int32_t>{ftcInt, ftcString, ftcString}));
+    EXPECT_EQ(RecordsFileReader_XML::GetSomeTagNamesByQuickScanFromFile(path, 4),
+              (QStringList{"RECORDS", "RECORD", "id"}));
+    EXPECT_TRUE(
+        RecordsFileReader_XML::GetSomeTagNamesByQuickScanFromFile(files.path("missing.xml"), 4).isEmpty());
+    reader.setSourceFileName(files.path("missing.xml"));
+    EXPECT_FALSE(reader.analysisFileContent());
+}
+
+TEST(XmlReader, MalformedInputKeepsEarlierRecords)
+{
+    std::string document = "<RECORDS>\n";
+    for (int i = 1; i < 500; ++i)
+        document += "<RECORD><id>" + std::to_string(i) + "</id></RECORD>\n";
+    document += "<RECORD><id>500</name></RECORD>\n</RECORDS>\n";
+    ImportReaderFiles files;
+    RecordsFileReader_XML reader;
+    reader.setSourceFileName(files.write("bad.xml", document));
+    ASSERT_TRUE(reader.analysisFileContent());
+    EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
+    reader.openStream();
+    int records = 0;
+    while (reader.readRecord() && reader.getLastErrorMessage().isEmpty()) {
+        ++records;
+        ASSERT_EQ(std::string(reader.columnValue(0), reader.columnLength(0)), std::to_string(records));
+    }
+    // The streaming parser holds back the nodes just before the fault: the record before it may go
+    // with it, never one after it.
+    EXPECT_GE(records, 498);
+    EXPECT_LE(records, 499);
+    EXPECT_TRUE(reader.getLastErrorMessage().contains("Line 501"))
+        << reader.getLastErrorMessage().toStdString();
+    EXPECT_TRUE(reader.getLastErrorMessage().contains("near '"))
+        << reader.getLastErrorMessage().toStdString();
+    reader.closeStream();
+    EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
+}
+
+TEST(XmlReader, ExternalEntitiesAreNeverFetched)
+{
+    ImportReaderFiles files;
+    const QString secret = files.write("secret.txt", "SECRET");
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const std::string document = "<?xml version=\"1.0\"?>\n"
+                                 "<!DOCTYPE R [\n"
+                                 "  <!ENTITY local SYSTEM \"file://" +
+                                 secret.toStdString() +
+                                 "\">\n"
+                                 "  <!ENTITY remote SYSTEM \"http://127.0.0.1:" +
+                                 std::to_string(server.serverPort()) +
+                                 "/x\">\n"
+                                 "]>\n"
+                                 "<R><r><a>x&local;</a><b>&remote;y</b></r></R>\n";
+    RecordsFileReader_XML reader;
+    reader.setSourceFileName(files.write("entities.xml", document));
+    ASSERT_TRUE(reader.analysisFileContent());
+    const Rows rows = readAll(reader);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].find("SECRET"), std::string::npos);
+    EXPECT_FALSE(server.waitForNewConnection(100));
+}
+
+TEST(XmlReader, Base64Decoding)
+{
+    char text[] = "aGVsbG8gd29ybGQ=\n";
+    size_t length = sizeof text - 1;
+    RecordsFileReader_XML::decodeBase64(text, &length);
+    EXPECT_EQ(std::string(text, length), "hello world");
+    char bad[] = "***";
+    length = 3;
+    RecordsFileReader_XML::decodeBase64(bad, &length);
+    EXPECT_EQ(length, 0u);
+}
+
+} // namespace

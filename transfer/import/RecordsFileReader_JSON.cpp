@@ -1,0 +1,294 @@
+#include "transfer/import/RecordsFileReader_JSON.h"
+
+#include "platform/Localized.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <algorithm>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcJsonImport, "korvane.import.json")
+
+// Deeper documents are refused: the search and the text rendering walk the values recursively.
+constexpr int kMaxDepth = 512;
+
+// How deeply the document's arrays and objects nest, strings skipped. Checked before parsing: the
+// parser's own callback would check it too, but makes every record cost the records before it.
+int nestingDepth(const QByteArray &text)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+QString kindName(const OrderedJson &value)
+{
+    return QString::fromLatin1(value.type_name());
+}
+
+bool isPlaceholder(const QString &tag)
+{
+    return tag.isEmpty() || tag == Localized(QStringLiteral("chooseJsonTag"));
+}
+
+void appendRendered(std::string &out, const OrderedJson &value)
+{
+    if (value.is_string())
+        out += value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    else if (value.is_structured())
+        out += toString(value);
+    else if (value.is_null())
+        out += "NULL";
+    else if (value.is_boolean())
+        out += value.get<bool>() ? "1" : "0";
+    else
+        out += value.dump();
+    out += ", ";
+}
+
+} // namespace
+
+std::string toString(const OrderedJson &value)
+{
+    std::string out = value.is_object() ? "{" : "[";
+    if (value.is_object()) {
+        for (const auto &[name, member] : value.items()) {
+            out += OrderedJson(name).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+            out += ": ";
+            appendRendered(out, member);
+        }
+    } else {
+        for (const OrderedJson &element : value)
+            appendRendered(out, element);
+    }
+    if (out.size() > 1)
+        out.resize(out.size() - 2);
+    out += value.is_object() ? "}" : "]";
+    return out;
+}
+
+RecordsFileReader_JSON::RecordsFileReader_JSON(ImportStatementTarget *importObject)
+    : RecordsFileReader_Base(importObject)
+{
+}
+
+bool RecordsFileReader_JSON::openFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+std::optional<QByteArray> RecordsFileReader_JSON::getFileData(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    m_fileData = file.readAll();
+    return m_fileData;
+}
+
+const OrderedJson *RecordsFileReader_JSON::findValueInDict(const OrderedJson &value, const QString &tag,
+                                                           QStringList &tags)
+{
+    if (value.is_array())
+        return value.empty() ? nullptr : findValueInDict(value.front(), tag, tags);
+    if (!value.is_object()) {
+        if (value.is_discarded() || value.is_binary())
+            qCWarning(lcJsonImport, "why??? Please Check! - type:%s", value.type_name());
+        return nullptr;
+    }
+    const std::string key = tag.toStdString();
+    const OrderedJson *result = nullptr;
+    bool byName = false;
+    for (const auto &[name, member] : value.items()) {
+        const QString memberName = QString::fromStdString(name);
+        if (!tags.contains(memberName))
+            tags.append(memberName);
+        const OrderedJson *found = findValueInDict(member, tag, tags);
+        if (name == key) {
+            if (result)
+                qCWarning(lcJsonImport,
+                          "Found two more result with the same key! Unexpected case! please check!");
+            if (!byName)
+                result = &member;
+            byName = true;
+        } else if (found) {
+            if (result)
+                qCWarning(lcJsonImport,
+                          "Found two more result with the same key! Unexpected case! please check!");
+            else
+                result = found;
+        }
+    }
+    return result;
+}
+
+std::optional<OrderedJson> RecordsFileReader_JSON::getJSONList(const QString &path)
+{
+    m_parserError.clear();
+    const std::optional<QByteArray> data = getFileData(path);
+    if (!data)
+        return std::nullopt;
+    OrderedJson parsed;
+    if (nestingDepth(*data) > kMaxDepth) {
+        m_parserError = QStringLiteral("The document nests deeper than %1 levels.").arg(kMaxDepth);
+    } else {
+        try {
+            parsed = OrderedJson::parse(data->constBegin(), data->constEnd());
+        } catch (const OrderedJson::exception &e) {
+            m_parserError = QString::fromUtf8(e.what());
+        }
+    }
+    m_allTags.clear();
+    if (!m_parserError.isEmpty())
+        return std::nullopt;
+    // The record list is moved out of the parsed document, never copied: the file may be large.
+    OrderedJson *found = const_cast<OrderedJson *>(findValueInDict(parsed, m_tag, m_allTags));
+    if (isPlaceholder(m_tag) && parsed.is_array())
+        return parsed;
+    if (found && found->is_array())
+        return std::move(*found);
+    if (m_tag == Localized(QStringLiteral("chooseJsonTag")) && parsed.is_object()) {
+        if (parsed.size() > 1) {
+            m_parserError = QStringLiteral("Too many tags at the first level. Please choose a tag!");
+            return std::nullopt;
+        }
+        for (auto &member : parsed)
+            if (member.is_array())
+                return std::move(member);
+    }
+    if (found && found->is_object())
+        return OrderedJson::array({*found});
+    m_parserError = found ? QStringLiteral("Unexpected type %1 of tag:%2.").arg(kindName(*found), m_tag)
+                          : QStringLiteral("Cannot locate the tag (%1)").arg(m_tag);
+    return std::nullopt;
+}
+
+QStringList RecordsFileReader_JSON::loadJSONTags()
+{
+    return getJSONList(m_sFileName) ? m_allTags : QStringList();
+}
+
+void RecordsFileReader_JSON::orderFieldNames(const OrderedJson &firstRecord)
+{
+    // Searched in the file's bytes: positions in UTF-8 order the names as well as in text.
+    const QByteArray &text = m_fileData;
+    qsizetype start = text.indexOf('"' + m_tag.toUtf8() + '"');
+    start = std::max<qsizetype>(start, 0);
+    std::vector<JsonKeyAndLocationPair> pairs;
+    for (const auto &[name, member] : firstRecord.items()) {
+        const qsizetype at = text.indexOf('"' + QByteArray::fromStdString(name) + '"', start);
+        pairs.push_back({QString::fromStdString(name), at < 0 ? std::numeric_limits<qsizetype>::max() : at});
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.loc < b.loc; });
+    m_asFieldNames.clear();
+    for (const JsonKeyAndLocationPair &pair : pairs)
+        m_asFieldNames.append(pair.key);
+    std::fill(m_aFieldTypes.begin(), m_aFieldTypes.end(), ftcString);
+}
+
+bool RecordsFileReader_JSON::analysisFileContent()
+{
+    m_analysisErrorTitle.clear();
+    m_analysisErrorText.clear();
+    if (!openFile(m_sFileName))
+        return false;
+    const std::optional<OrderedJson> list = getJSONList(m_sFileName);
+    if (!m_parserError.isEmpty() || !list) {
+        m_analysisErrorTitle = QStringLiteral("Parse JSON Error");
+        m_analysisErrorText = QStringLiteral("Failed to parse the JSON file.\nError:%1").arg(m_parserError);
+        return false;
+    }
+    const OrderedJson *first = list->empty() ? nullptr : &list->front();
+    if (first && !first->is_structured()) {
+        m_analysisErrorTitle = QStringLiteral("Format Error");
+        m_analysisErrorText = QStringLiteral("Unrecognised JSON format");
+        return false;
+    }
+    m_nTotalFieldsCount = first ? static_cast<uint32_t>(first->size()) : 0;
+    allocInternalArrays();
+    if (first && first->is_object())
+        orderFieldNames(*first);
+    return true;
+}
+
+bool RecordsFileReader_JSON::openStream()
+{
+    m_sErrorMsg.clear();
+    jsonResult = getJSONList(m_sFileName);
+    // The file's text only orders the field names of the analysis.
+    m_fileData = QByteArray();
+    currentRecordIdx = 0;
+    m_nRecordsReadSoFar = 0;
+    return jsonResult.has_value();
+}
+
+void RecordsFileReader_JSON::setColumnFromValue(uint32_t index, const OrderedJson &value)
+{
+    if (value.is_null()) {
+        // An SQL NULL, not the four letters.
+        setColumnNullAtIndex(index);
+        return;
+    }
+    QByteArray text;
+    if (value.is_string())
+        text = QByteArray::fromStdString(value.get<std::string>());
+    else if (value.is_structured())
+        text = QByteArray::fromStdString(toString(value));
+    else if (value.is_boolean())
+        text = QByteArray(value.get<bool>() ? "1" : "0");
+    else if (value.is_number())
+        text = QByteArray::fromStdString(value.dump());
+    else
+        text = QStringLiteral("Korvane cannot identify(type: %1) the value as String type")
+                   .arg(kindName(value))
+                   .toUtf8();
+    setColumnAtIndex(index, text.constData(), static_cast<uint32_t>(text.size()));
+}
+
+bool RecordsFileReader_JSON::readRecord()
+{
+    if (!jsonResult || !jsonResult->is_array() ||
+        currentRecordIdx >= static_cast<int64_t>(jsonResult->size()))
+        return false;
+    const OrderedJson &record = (*jsonResult)[static_cast<size_t>(currentRecordIdx)];
+    clearRecord();
+    if (record.is_object()) {
+        bool ordered = static_cast<size_t>(m_orderedCol.size()) == record.size();
+        for (const QString &name : m_orderedCol)
+            ordered = ordered && record.contains(name.toStdString());
+        const QStringList &names = ordered ? m_orderedCol : m_asFieldNames;
+        for (uint32_t i = 0; i < m_nTotalFieldsCount && i < static_cast<uint32_t>(names.size()); ++i) {
+            const auto member = record.find(names[static_cast<qsizetype>(i)].toStdString());
+            if (member != record.end())
+                setColumnFromValue(i, *member);
+        }
+    }
+    ++currentRecordIdx;
+    ++m_nRecordsReadSoFar;
+    return true;
+}
+
+void RecordsFileReader_JSON::closeStream()
+{
+    m_sErrorMsg.clear();
+    jsonResult.reset();
+    currentRecordIdx = 0;
+}

@@ -1,0 +1,376 @@
+#include "transfer/import/RecordsFileReader_XML.h"
+
+#include "access/SQLEncoding.h"
+
+#include <QFile>
+#include <libxml/xmlreader.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+enum NodeKind { kElement = 1, kText = 3, kCData = 4, kEndElement = 15 };
+
+constexpr int kXmlSampleRecords = 20;
+constexpr size_t kNearTextLimit = 510;
+// No network, no entity substitution, no DTD loading, no XInclude.
+constexpr int kParserOptions = XML_PARSE_NONET;
+
+const char *nodeName(xmlTextReader *reader)
+{
+    const xmlChar *n = xmlTextReaderConstName(reader);
+    return n ? reinterpret_cast<const char *>(n) : "";
+}
+
+bool isBase64Field(xmlTextReader *reader)
+{
+    xmlChar *dt = xmlTextReaderGetAttribute(reader, BAD_CAST "dt");
+    const bool base64 = dt && std::strcmp(reinterpret_cast<const char *>(dt), "bin.base64") == 0;
+    xmlFree(dt);
+    return base64;
+}
+
+extern "C" void xmlReaderError(void *arg, const char *msg, xmlParserSeverities,
+                               xmlTextReaderLocatorPtr locator)
+{
+    if (arg)
+        static_cast<RecordsFileReader_XML *>(arg)->logError(
+            msg ? msg : "", locator ? xmlTextReaderLocatorLineNumber(locator) : 0);
+}
+
+} // namespace
+
+RecordsFileReader_XML::RecordsFileReader_XML(ImportStatementTarget *importObject)
+    : RecordsFileReader_CSV(importObject)
+{
+}
+
+RecordsFileReader_XML::~RecordsFileReader_XML()
+{
+    closeParser();
+}
+
+bool RecordsFileReader_XML::openParser()
+{
+    closeParser();
+    m_fileHandle = std::fopen(QFile::encodeName(m_sFileName).constData(), "rb");
+    if (!m_fileHandle)
+        return false;
+    // The document's own declaration or byte-order mark names its encoding (UTF-8 without one).
+    m_xmlReader = xmlReaderForFd(fileno(m_fileHandle), QFile::encodeName(m_sFileName).constData(), nullptr,
+                                 kParserOptions);
+    if (!m_xmlReader) {
+        closeParser();
+        return false;
+    }
+    xmlTextReaderSetErrorHandler(m_xmlReader, xmlReaderError, this);
+    m_pendingNode = false;
+    m_pendingError.clear();
+    return true;
+}
+
+void RecordsFileReader_XML::closeParser()
+{
+    if (m_xmlReader)
+        xmlFreeTextReader(m_xmlReader);
+    m_xmlReader = nullptr;
+    if (m_fileHandle)
+        std::fclose(m_fileHandle);
+    m_fileHandle = nullptr;
+    m_pendingNode = false;
+}
+
+bool RecordsFileReader_XML::nextNode()
+{
+    if (m_pendingNode) {
+        m_pendingNode = false;
+        return true;
+    }
+    if (m_xmlReader && xmlTextReaderRead(m_xmlReader) == 1)
+        return true;
+    // The parser reports a fault while it reads ahead; it becomes the error where reading stops, so
+    // the records before it stay good.
+    if (!m_pendingError.isEmpty())
+        m_sErrorMsg = m_pendingError;
+    m_pendingError.clear();
+    return false;
+}
+
+void RecordsFileReader_XML::logError(const char *message, int line)
+{
+    QString text = stringFromCString(message, std::strlen(message), m_encoding);
+    if (!text.endsWith('\n'))
+        text += '\n';
+    // The text from where the parser stands to the end of that line, read without moving the file.
+    QByteArray near;
+    if (m_xmlReader && m_fileHandle) {
+        const long consumed = xmlTextReaderByteConsumed(m_xmlReader);
+        char buffer[kNearTextLimit];
+        const ssize_t n = consumed >= 0 ? pread(fileno(m_fileHandle), buffer, sizeof buffer, consumed) : 0;
+        near = QByteArray(buffer, n > 0 ? n : 0);
+        const qsizetype end = near.indexOf('\n');
+        if (end >= 0)
+            near.truncate(end);
+        if (near.endsWith('\r'))
+            near.chop(1);
+    }
+    m_pendingError =
+        QStringLiteral("%1Line %2 near '%3'")
+            .arg(text)
+            .arg(line)
+            .arg(stringFromCString(near.constData(), static_cast<uint64_t>(near.size()), m_encoding));
+}
+
+QStringList RecordsFileReader_XML::GetSomeTagNamesByQuickScanFromFile(const QString &path, uint64_t encoding)
+{
+    RecordsFileReader_XML reader;
+    reader.setSourceFileName(path);
+    reader.setEncoding(encoding);
+    QStringList names;
+    if (!reader.openParser())
+        return names;
+    int mark = -1;
+    while (reader.nextNode()) {
+        if (xmlTextReaderNodeType(reader.m_xmlReader) != kElement)
+            continue;
+        const int depth = xmlTextReaderDepth(reader.m_xmlReader);
+        if (depth > mark) {
+            names.append(QString::fromUtf8(nodeName(reader.m_xmlReader)));
+            mark = depth;
+        } else if (depth < mark) {
+            break;
+        }
+    }
+    return names;
+}
+
+void RecordsFileReader_XML::decodeBase64(char *bytes, size_t *length)
+{
+    // The filter's line mode decodes only lines that end: a value without a line end gets one.
+    std::vector<char> text(bytes, bytes + *length);
+    if (text.empty() || text.back() != '\n')
+        text.push_back('\n');
+    BIO *source = BIO_new_mem_buf(text.data(), static_cast<int>(text.size()));
+    BIO *base64 = BIO_new(BIO_f_base64());
+    if (!source || !base64) {
+        BIO_free(source);
+        BIO_free(base64);
+        *length = 0;
+        return;
+    }
+    BIO_push(base64, source);
+    // Decoded bytes are never more than their text, so they are written over it.
+    std::vector<char> decoded(*length + 1);
+    const int n = BIO_read(base64, decoded.data(), static_cast<int>(decoded.size()));
+    BIO_free_all(base64);
+    *length = n > 0 ? static_cast<size_t>(n) : 0;
+    std::memcpy(bytes, decoded.data(), *length);
+}
+
+bool RecordsFileReader_XML::isRecordElement() const
+{
+    // With a record tag, other elements at the record depth are no records.
+    return m_recordTagName.isEmpty() || m_recordTagName.toUtf8() == nodeName(m_xmlReader);
+}
+
+int RecordsFileReader_XML::fieldIndex(const char *fieldName) const
+{
+    return m_fieldIndex.value(QByteArray(fieldName), -1);
+}
+
+void RecordsFileReader_XML::collectFieldNames()
+{
+    const QByteArray tag = m_recordTagName.toUtf8();
+    int depth = m_recordTagName.isEmpty() ? 1 : -1;
+    bool begun = false;
+    QStringList names;
+    while (nextNode()) {
+        const int kind = xmlTextReaderNodeType(m_xmlReader);
+        const int at = xmlTextReaderDepth(m_xmlReader);
+        if (kind == kElement && depth < 0) {
+            if (tag == nodeName(m_xmlReader))
+                depth = at;
+            else
+                continue;
+        }
+        if (depth < 0)
+            continue;
+        if (kind == kElement && begun && at <= depth)
+            break;
+        if (kind == kEndElement && begun && at == depth)
+            break;
+        if (kind == kElement && at == depth) {
+            begun = true;
+            if (m_includeTagAttributes)
+                while (xmlTextReaderMoveToNextAttribute(m_xmlReader) == 1)
+                    names.append(QString::fromUtf8(nodeName(m_xmlReader)));
+            xmlTextReaderMoveToElement(m_xmlReader);
+            if (xmlTextReaderIsEmptyElement(m_xmlReader))
+                break;
+        } else if (kind == kElement && begun && at == depth + 1) {
+            names.append(QString::fromUtf8(nodeName(m_xmlReader)));
+        }
+    }
+    if (depth >= 0)
+        m_recordTagDepth = depth;
+    else
+        m_recordTagDepth = -1; // the tag never occurs: no record is read
+    m_nTotalFieldsCount = static_cast<uint32_t>(names.size());
+    allocInternalArrays();
+    m_asFieldNames = names;
+    m_fieldIndex.clear();
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        m_fieldIndex.insert(names[i].toUtf8(), static_cast<int>(i));
+}
+
+void RecordsFileReader_XML::sampleFieldTypes()
+{
+    const int depth = m_recordTagDepth;
+    int records = 0;
+    int current = -1;
+    bool base64 = false;
+    QByteArray collected;
+    while (depth >= 0 && nextNode()) {
+        const int kind = xmlTextReaderNodeType(m_xmlReader);
+        const int at = xmlTextReaderDepth(m_xmlReader);
+        if (kind == kElement && at == depth && isRecordElement()) {
+            if (++records > kXmlSampleRecords)
+                break;
+            if (m_includeTagAttributes) {
+                while (xmlTextReaderMoveToNextAttribute(m_xmlReader) == 1) {
+                    const int index = fieldIndex(nodeName(m_xmlReader));
+                    const xmlChar *value = xmlTextReaderConstValue(m_xmlReader);
+                    QByteArray text(value ? reinterpret_cast<const char *>(value) : "");
+                    if (index >= 0)
+                        updateIfNecessaryFieldTypeAtIndex(static_cast<uint32_t>(index),
+                                                          getFieldType(text.data()));
+                }
+                xmlTextReaderMoveToElement(m_xmlReader);
+            }
+        } else if (kind == kElement && at == depth + 1 && !xmlTextReaderIsEmptyElement(m_xmlReader)) {
+            current = fieldIndex(nodeName(m_xmlReader));
+            base64 = current >= 0 && isBase64Field(m_xmlReader);
+            collected.clear();
+        } else if ((kind == kText || kind == kCData) && at == depth + 2 && current >= 0) {
+            const xmlChar *value = xmlTextReaderConstValue(m_xmlReader);
+            collected.append(value ? reinterpret_cast<const char *>(value) : "");
+        } else if (kind == kEndElement && at == depth + 1 && current >= 0) {
+            updateIfNecessaryFieldTypeAtIndex(static_cast<uint32_t>(current),
+                                              base64 ? ftcBlob : getFieldType(collected.data()));
+            current = -1;
+        }
+    }
+}
+
+bool RecordsFileReader_XML::analysisFileContent()
+{
+    if (!openParser())
+        return false;
+    // Errors of the analysis are not the run's.
+    xmlTextReaderSetErrorHandler(m_xmlReader, nullptr, nullptr);
+    m_nTotalFieldsCount = 0;
+    collectFieldNames();
+    closeParser();
+    if (openParser()) {
+        xmlTextReaderSetErrorHandler(m_xmlReader, nullptr, nullptr);
+        m_nRemainRecords = -1;
+        if (m_rowsRange.location > 1)
+            skipRecords(m_rowsRange.location - 1);
+        sampleFieldTypes();
+    }
+    closeParser();
+    m_sErrorMsg.clear();
+    return true;
+}
+
+bool RecordsFileReader_XML::openStream()
+{
+    m_sErrorMsg.clear();
+    const bool opened = openParser();
+    armRowWindow();
+    return opened;
+}
+
+bool RecordsFileReader_XML::readRecord()
+{
+    if (m_nRemainRecords == 0 || !m_xmlReader || m_recordTagDepth < 0)
+        return false;
+    const int depth = m_recordTagDepth;
+    clearRecord();
+    bool begun = false;
+    int current = -1;
+    bool base64 = false;
+    size_t collected = 0;
+    while (nextNode()) {
+        const int kind = xmlTextReaderNodeType(m_xmlReader);
+        const int at = xmlTextReaderDepth(m_xmlReader);
+        if (kind == kElement && at <= depth && begun) {
+            m_pendingNode = true;
+            break;
+        }
+        if (kind == kElement && at == depth && !isRecordElement())
+            continue;
+        if (kind == kElement && at == depth) {
+            begun = true;
+            if (m_includeTagAttributes) {
+                while (xmlTextReaderMoveToNextAttribute(m_xmlReader) == 1) {
+                    const int index = fieldIndex(nodeName(m_xmlReader));
+                    const xmlChar *value = xmlTextReaderConstValue(m_xmlReader);
+                    const char *text = value ? reinterpret_cast<const char *>(value) : "";
+                    if (index >= 0)
+                        setColumnAtIndex(static_cast<uint32_t>(index), text,
+                                         static_cast<uint32_t>(std::strlen(text)));
+                }
+                xmlTextReaderMoveToElement(m_xmlReader);
+            }
+            if (xmlTextReaderIsEmptyElement(m_xmlReader))
+                break;
+        } else if (kind == kElement && at == depth + 1 && begun) {
+            if (xmlTextReaderIsEmptyElement(m_xmlReader))
+                continue;
+            current = fieldIndex(nodeName(m_xmlReader));
+            base64 = current >= 0 && isBase64Field(m_xmlReader);
+            collected = 0;
+        } else if ((kind == kText || kind == kCData) && at == depth + 2 && current >= 0) {
+            const xmlChar *value = xmlTextReaderConstValue(m_xmlReader);
+            const size_t length = value ? std::strlen(reinterpret_cast<const char *>(value)) : 0;
+            char *buffer = streamBufferWithSize(collected + length + 1);
+            std::memcpy(buffer + collected, value, length);
+            collected += length;
+        } else if (kind == kEndElement && at == depth + 1 && begun) {
+            if (current >= 0) {
+                char *buffer = streamBufferWithSize(collected + 1);
+                if (base64)
+                    decodeBase64(buffer, &collected);
+                setColumnAtIndex(static_cast<uint32_t>(current), buffer, static_cast<uint32_t>(collected));
+            }
+            current = -1;
+            base64 = false;
+            collected = 0;
+        } else if (kind == kEndElement && at == depth && begun) {
+            break;
+        }
+    }
+    if (!begun)
+        return false;
+    countRecord();
+    return true;
+}
+
+void RecordsFileReader_XML::closeStream()
+{
+    closeParser();
+    m_sErrorMsg.clear();
+}
+
+double RecordsFileReader_XML::fileCurrentPosition() const
+{
+    if (!m_fileHandle)
+        return 0;
+    const off_t position = lseek(fileno(m_fileHandle), 0, SEEK_CUR);
+    return position < 0 ? 0 : static_cast<double>(position) / 1024.0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// XML import files read record by record with libxml2's streaming reader, so that files of any size
+// are read without a document tree. A record is an element at the record depth; its fields are its
+// child elements and, when asked, its attributes. Nothing is fetched from the network and no entity,
+// DTD or XInclude is loaded.
+
+#include "transfer/import/RecordsFileReader_CSV.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <cstdio>
+
+typedef struct _xmlTextReader xmlTextReader;
+
+class RecordsFileReader_XML : public RecordsFileReader_CSV
+{
+public:
+    explicit RecordsFileReader_XML(ImportStatementTarget *importObject = nullptr);
+    ~RecordsFileReader_XML() override;
+
+    void setRecordTagName(const QString &name) { m_recordTagName = name; }
+    void setIncludeTagAttributes(bool on) { m_includeTagAttributes = on; }
+
+    // The root, its first child, that child's first child and so on: the wizard's record tag choices.
+    static QStringList GetSomeTagNamesByQuickScanFromFile(const QString &path, uint64_t encoding);
+    // Decodes Base64 in place; *length becomes the decoded byte count (0 when it cannot be decoded).
+    static void decodeBase64(char *bytes, size_t *length);
+
+    bool analysisFileContent() override;
+    bool openStream() override;
+    bool readRecord() override;
+    void closeStream() override;
+    double fileCurrentPosition() const override;
+
+    void logError(const char *message, int line);
+
+private:
+    bool openParser();
+    void closeParser();
+    // The next node; false at the end of the document or on an error.
+    bool nextNode();
+    bool isRecordElement() const;
+    int fieldIndex(const char *name) const;
+    void collectFieldNames();
+    void sampleFieldTypes();
+
+    FILE *m_fileHandle = nullptr;
+    xmlTextReader *m_xmlReader = nullptr;
+    QString m_recordTagName;
+    bool m_includeTagAttributes = false;
+    int32_t m_recordTagDepth = 2;
+    // A record start already read that ended the record before it.
+    bool m_pendingNode = false;
+    QHash<QByteArray, int> m_fieldIndex;
+    QString m_pendingError;
+};

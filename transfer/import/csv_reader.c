@@ -1,0 +1,335 @@
+#include "transfer/import/csv_reader.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+enum { RECORD_START, FIELD_START, UNQUOTED, QUOTED, AFTER_QUALIFIER, COMPLETE };
+enum { DATA_STEP = 65535, FIELD_STEP = 10 };
+
+csv_handle *csv_init(void)
+{
+    csv_handle *h = calloc(1, sizeof *h);
+    if (!h)
+        return NULL;
+    h->qualifier = '"';
+    h->delimiter = ',';
+    h->prev = -1;
+    h->data = malloc(DATA_STEP);
+    h->capacity = DATA_STEP;
+    h->fieldCapacity = FIELD_STEP;
+    h->record.fields = calloc(FIELD_STEP, sizeof *h->record.fields);
+    h->offsets = calloc(FIELD_STEP, sizeof *h->offsets);
+    if (!h->data || !h->record.fields || !h->offsets) {
+        csv_free(h);
+        return NULL;
+    }
+    return h;
+}
+
+void csv_free(csv_handle *h)
+{
+    if (!h)
+        return;
+    if (h->file)
+        fclose(h->file);
+    free(h->data);
+    free(h->record.fields);
+    free(h->offsets);
+    free(h);
+}
+
+void csv_set_qualifier(csv_handle *h, char qualifier)
+{
+    if (h)
+        h->qualifier = qualifier;
+}
+
+void csv_set_delimiter(csv_handle *h, char delimiter)
+{
+    if (h)
+        h->delimiter = delimiter;
+}
+
+void csv_set_separator(csv_handle *h, int32_t separator)
+{
+    if (h)
+        h->separator = separator;
+}
+
+static void reset(csv_handle *h)
+{
+    csv_clear_record(h);
+    h->fill = 0;
+    h->pos = 0;
+    h->prev = -1;
+}
+
+int csv_open(csv_handle *h, const char *path)
+{
+    csv_close(h);
+    h->file = fopen(path, "rb");
+    return h->file != NULL;
+}
+
+void csv_attach(csv_handle *h, FILE *file)
+{
+    csv_close(h);
+    h->file = file;
+}
+
+void csv_close(csv_handle *h)
+{
+    reset(h);
+    if (h->file)
+        fclose(h->file);
+    h->file = NULL;
+}
+
+void csv_rewind(csv_handle *h)
+{
+    reset(h);
+    if (h->file)
+        rewind(h->file);
+}
+
+void csv_clear_record(csv_handle *h)
+{
+    h->record.count = 0;
+    h->used = 0;
+}
+
+int csv_add_column(csv_handle *h)
+{
+    if (h->record.count == h->fieldCapacity) {
+        const uint32_t capacity = h->fieldCapacity + FIELD_STEP;
+        csv_field *fields = realloc(h->record.fields, capacity * sizeof *fields);
+        if (!fields)
+            return 0;
+        h->record.fields = fields;
+        uint64_t *offsets = realloc(h->offsets, capacity * sizeof *offsets);
+        if (!offsets)
+            return 0;
+        h->offsets = offsets;
+        h->fieldCapacity = capacity;
+    }
+    h->offsets[h->record.count] = h->used;
+    h->record.fields[h->record.count].length = 0;
+    h->record.fields[h->record.count].pointer = h->data + h->used;
+    h->record.count++;
+    return 1;
+}
+
+/* Room for extra more bytes of record data; the fields follow the data when it moves. */
+static int reserve(csv_handle *h, uint64_t extra)
+{
+    if (h->used + extra <= h->capacity)
+        return 1;
+    const uint64_t grow = h->used + extra - h->capacity;
+    const uint64_t capacity = h->capacity + (grow > DATA_STEP ? grow : DATA_STEP);
+    char *data = realloc(h->data, capacity);
+    if (!data)
+        return 0;
+    h->data = data;
+    h->capacity = capacity;
+    for (uint32_t i = 0; i < h->record.count; ++i)
+        h->record.fields[i].pointer = h->data + h->offsets[i];
+    return 1;
+}
+
+int csv_add_character(csv_handle *h, char c)
+{
+    if (!reserve(h, 1))
+        return 0;
+    h->data[h->used++] = c;
+    h->record.fields[h->record.count - 1].length++;
+    return 1;
+}
+
+/* Bytes that change nothing in the state but are appended: a run of them is copied at once. */
+static uint64_t plain_run(const csv_handle *h, int state)
+{
+    const char *p = h->readbuf + h->pos;
+    const char *end = h->readbuf + h->fill;
+    const char *start = p;
+    if (state == QUOTED) {
+        while (p < end && *p != h->qualifier)
+            ++p;
+    } else {
+        while (p < end && *p != h->delimiter && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+            ++p;
+    }
+    return (uint64_t)(p - start);
+}
+
+static int add_run(csv_handle *h, uint64_t n)
+{
+    csv_field *last = &h->record.fields[h->record.count - 1];
+    if (n > UINT32_MAX - last->length || !reserve(h, n))
+        return 0;
+    memcpy(h->data + h->used, h->readbuf + h->pos, n);
+    h->used += n;
+    last = &h->record.fields[h->record.count - 1];
+    last->length += (uint32_t)n;
+    h->pos += n;
+    h->prev = (unsigned char)h->readbuf[h->pos - 1];
+    return 1;
+}
+
+void csv_submit_column(csv_handle *h, uint32_t n)
+{
+    if (h->record.count == 0)
+        return;
+    csv_field *last = &h->record.fields[h->record.count - 1];
+    if (last->length >= n) {
+        last->length -= n;
+        h->used -= n;
+    }
+}
+
+int csv_isspace(int c, char delimiter)
+{
+    return (c == ' ' && delimiter != ' ') || (c == '\t' && delimiter != '\t');
+}
+
+int csv_isqualifier(int c, char qualifier)
+{
+    return qualifier != 0 && c == (unsigned char)qualifier;
+}
+
+int csv_isdelimiter(int c, char delimiter)
+{
+    return c == (unsigned char)delimiter;
+}
+
+int csv_isseparator(int c, int prev, int32_t code, uint32_t *counter)
+{
+    if (code == 1)
+        return c == '\r';
+    if (code == 2) {
+        if (c == '\n' && prev == '\r') {
+            if (counter)
+                ++*counter;
+            return 1;
+        }
+        return 0;
+    }
+    return c == '\n';
+}
+
+/* The next byte, or -1 at the end of the file. */
+static int next_byte(csv_handle *h)
+{
+    if (h->pos >= h->fill) {
+        if (!h->file)
+            return -1;
+        h->fill = fread(h->readbuf, 1, CSV_READ_BUFFER_SIZE, h->file);
+        h->pos = 0;
+        if (h->fill == 0)
+            return -1;
+    }
+    return (unsigned char)h->readbuf[h->pos++];
+}
+
+const csv_record *csv_read(csv_handle *h)
+{
+    csv_clear_record(h);
+    int state = RECORD_START;
+    uint32_t n = 0;
+    uint32_t pairs = 0;
+    const int crlf = h->separator == 2;
+    while (state != COMPLETE) {
+        if (state == UNQUOTED || state == QUOTED) {
+            const uint64_t run = plain_run(h, state);
+            if (run > 0) {
+                if (!add_run(h, run))
+                    return NULL;
+                if (state == UNQUOTED)
+                    n = 0;
+                continue;
+            }
+        }
+        const int c = next_byte(h);
+        if (c < 0)
+            break;
+        const int prev = h->prev;
+        h->prev = c;
+        const int lineEnd = csv_isseparator(c, prev, h->separator, &pairs);
+        const char byte = (char)c;
+        switch (state) {
+        case RECORD_START:
+        case FIELD_START:
+            if (csv_isspace(c, h->delimiter))
+                break;
+            if (lineEnd || csv_isdelimiter(c, h->delimiter)) {
+                if (!csv_add_column(h))
+                    return NULL;
+                state = lineEnd ? COMPLETE : FIELD_START;
+            } else if (csv_isqualifier(c, h->qualifier)) {
+                if (!csv_add_column(h))
+                    return NULL;
+                n = 0;
+                state = QUOTED;
+            } else {
+                if (!csv_add_column(h) || !csv_add_character(h, byte))
+                    return NULL;
+                n = 0;
+                state = UNQUOTED;
+            }
+            break;
+        case UNQUOTED:
+            if (lineEnd) {
+                csv_submit_column(h, crlf ? n + 1 : n);
+                state = COMPLETE;
+            } else if (csv_isdelimiter(c, h->delimiter)) {
+                csv_submit_column(h, n);
+                n = 0;
+                state = FIELD_START;
+            } else {
+                if (!csv_add_character(h, byte))
+                    return NULL;
+                n = csv_isspace(c, h->delimiter) ? n + 1 : 0;
+            }
+            break;
+        case QUOTED:
+            if (!csv_add_character(h, byte))
+                return NULL;
+            if (csv_isqualifier(c, h->qualifier)) {
+                n++;
+                state = AFTER_QUALIFIER;
+            }
+            break;
+        case AFTER_QUALIFIER:
+            if (lineEnd) {
+                csv_submit_column(h, crlf ? n + 1 : n);
+                state = COMPLETE;
+            } else if (crlf && c == '\r') {
+                if (!csv_add_character(h, byte))
+                    return NULL;
+            } else if (csv_isdelimiter(c, h->delimiter)) {
+                csv_submit_column(h, n);
+                n = 0;
+                state = FIELD_START;
+            } else if (csv_isspace(c, h->delimiter)) {
+                if (!csv_add_character(h, byte))
+                    return NULL;
+                n++;
+            } else if (csv_isqualifier(c, h->qualifier) && n == 1 && csv_isqualifier(prev, h->qualifier)) {
+                /* The pair stands for one qualifier, already kept. */
+                n = 0;
+                state = QUOTED;
+            } else {
+                /* The qualifier before it stays in the value; the rest of the field reads unquoted. */
+                if (!csv_add_character(h, byte))
+                    return NULL;
+                n = 0;
+                state = UNQUOTED;
+            }
+            break;
+        }
+    }
+    if (h->record.count == 0)
+        return NULL;
+    if (state != COMPLETE && state != FIELD_START)
+        csv_submit_column(h, n);
+    return &h->record;
+}
