@@ -32,12 +32,7 @@ OracleDebugSession::~OracleDebugSession()
         std::lock_guard<std::mutex> lock(m_lock);
         m_closing = true;
         m_terminateAsked = true;
-        m_worker->post([this] {
-            if (m_debugging.load()) {
-                m_continuing = true;
-                doStep(kTerminate);
-            }
-        });
+        postTerminate();
     }
     m_worker.reset();
     if (m_targetThread.joinable()) {
@@ -150,13 +145,25 @@ bool OracleDebugSession::step(int command)
         return false;
     bool idle = false;
     if (!m_continuing.compare_exchange_strong(idle, true)) {
-        // A Terminate during a long step is taken up when that step waits again.
-        if (command == kTerminate)
+        // A Terminate during a step is taken up when that step waits again, or right after it.
+        if (command == kTerminate) {
             m_terminateAsked = true;
+            postTerminate();
+        }
         return false;
     }
     m_worker->post([this, command] { doStep(command); });
     return true;
+}
+
+void OracleDebugSession::postTerminate()
+{
+    m_worker->post([this] {
+        if (m_debugging.load()) {
+            m_continuing = true;
+            doStep(kTerminate);
+        }
+    });
 }
 
 QStringList OracleDebugSession::outputs(const QString &sql, const QList<int> &lengths, QString *error)

@@ -87,6 +87,8 @@ private:
     void runTarget(const QString &block, const QList<KRVBreakPointPtr> &breakPoints);
     void synchronizeDebugSession(const QList<KRVBreakPointPtr> &breakPoints);
     void doStep(int command);
+    // Terminate behind the controller's queued work, while the run is still active then.
+    void postTerminate();
     void doSetBreakPoint(const KRVBreakPointPtr &breakPoint);
     void stopDebug();
     QList<OracleExecutionLineInfo> getCallStack();

@@ -4,10 +4,8 @@
 
 #include "designers/debugger/OracleDebugSession.h"
 #include "access/CopyConnectionConfig.h"
-#include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
-#include "standins/StandinServerProcess.h"
-#include "support/TestHome.h"
+#include "designers/debugger/DemoStandin.h"
 
 #include <gtest/gtest.h>
 
@@ -113,19 +111,10 @@ class DebugSessionOnStandin : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-        const std::string demo = std::string(getenv("KORVANE_SOURCE_DIR")) + "/standins/demo/";
-        m_server = std::make_unique<korvane::test::StandinServerProcess>(
-            korvane::test::TestHomePath() + "/standin-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{"--user", "demo:demo", "--seed", "demo=" + demo + "demo.sql",
-                                     "--seed-statements", "demo=" + demo + "demo-plsql.sql"});
-        ASSERT_TRUE(m_server->start());
+        m_server = StartDemoStandin();
+        ASSERT_TRUE(m_server);
         m_connection = std::make_unique<SQLConnection>(3);
-        m_connection->setAddressNoCopy(std::make_shared<DBSocketAddress>(
-            QString("demo"), QString("127.0.0.1"), QString::number(m_server->port()), QString(""), 0,
-            QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("demo"),
-            QString("demo"), QString(""), QByteArray(), false, QString("")));
+        m_connection->setAddressNoCopy(DemoAddress(*m_server));
         session = std::make_unique<OracleDebugSession>(m_connection.get(), &recorder);
     }
     void TearDown() override { session.reset(); }
