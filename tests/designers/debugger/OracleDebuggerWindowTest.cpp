@@ -126,6 +126,14 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
     if (const char *file = getenv("KORVANE_DEBUGGER_SCREENSHOT"); file && *file)
         d->grab().save(QString::fromLocal8Bit(file));
 
+    // A watch is a variable of the frame.
+    d->AddWatchWithString("NOPE");
+    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("variablenotdeclared") != nullptr; }));
+    delete d->findChild<QMessageBox *>("variablenotdeclared");
+    d->AddWatchWithString("V_SAL");
+    ASSERT_EQ(d->watchList().size(), 1);
+    EXPECT_EQ(d->watchList()[0].variableValue, "5000");
+
     // Only digits are assigned.
     d->setValueOfRow(int(names.indexOf("P_PERCENT")), QString("12a"));
     EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("inputnotnumerical") != nullptr; }));
@@ -144,6 +152,8 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
         << log(d).toStdString();
     EXPECT_TRUE(log(d).endsWith("\nDBMS Output:\n7500\n\n")) << log(d).toStdString();
     EXPECT_FALSE(d->stepAction(1)->isEnabled());
+    // The run's watch names stay with the connection.
+    EXPECT_EQ(server->getWatchList(), QVariantList{"V_SAL"});
     EXPECT_EQ(d->breakPointAndStackTableView()->rowCount(), 0);
 }
 
