@@ -71,6 +71,11 @@ void OracleDebugger::startTarget(const QString &block)
     QList<KRVBreakPointPtr> breakPoints;
     if (TAdmServer *s = server(); s && s->breakPointList())
         breakPoints = *s->breakPointList();
+    // Breakpoints disabled in the last run stay disabled in this one.
+    for (const std::weak_ptr<KRVBreakPoint> &weak : std::as_const(m_disabledBreakPoints))
+        if (const KRVBreakPointPtr breakPoint = weak.lock();
+            breakPoint && m_session && breakPoints.contains(breakPoint))
+            m_session->alterBreakPoint(breakPoint, false);
     if (!m_session || !m_session->start(block, breakPoints)) {
         appendLog(QStringLiteral("Error: %1\n").arg(Localized(QStringLiteral("debuggerrunning"))));
         stopDebug();
@@ -152,6 +157,11 @@ void OracleDebugger::debugEnded()
         if (!self)
             return;
         self->m_currentInfo = {-1, {}, {}, {}, 0};
+        self->m_disabledBreakPoints.clear();
+        if (TAdmServer *s = self->server(); s && s->breakPointList() && self->m_session)
+            for (const KRVBreakPointPtr &breakPoint : *s->breakPointList())
+                if (!self->m_session->breakPointState(breakPoint.get()).enabled)
+                    self->m_disabledBreakPoints << breakPoint;
         self->stopDebug();
         if (self->m_watchListChanged) {
             if (TAdmServer *s = self->server()) {

@@ -62,6 +62,7 @@ private:
     std::shared_ptr<SQLConnectionBase> m_connection;
     std::unique_ptr<OracleDebugSession> m_session;
     OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};
+    QList<std::weak_ptr<KRVBreakPoint>> m_disabledBreakPoints;
 };
 
 // Fills the debugger starter of the main window's openers with the Oracle debugger.

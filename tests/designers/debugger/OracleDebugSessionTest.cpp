@@ -250,3 +250,15 @@ TEST(OracleDebugStatementsTest, ReadsStopsAndBacktraces)
     SQLConnection oracle(3);
     EXPECT_EQ(AttachStatement("x'y", &oracle), "BEGIN DBMS_DEBUG.ATTACH_SESSION('x''y'); END;");
 }
+
+TEST_F(DebugSessionOnStandin, ABreakpointDisabledBeforeTheRunIsSetButDoesNotStop)
+{
+    const KRVBreakPointPtr line14 = breakPoint("RAISE_SALARY", 14);
+    session->alterBreakPoint(line14, false);
+    ASSERT_TRUE(session->start(kRaiseBlock, {line14}));
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.finished && recorder.ended; }));
+    EXPECT_TRUE(recorder.stops.isEmpty());
+    EXPECT_EQ(session->breakPointState(line14.get()).status, 4);
+    EXPECT_FALSE(session->breakPointState(line14.get()).enabled);
+    EXPECT_EQ(recorder.output, "5550\n");
+}

@@ -173,3 +173,28 @@ TEST_F(DebuggerWindow, ClosingDuringAStopTerminatesTheRun)
     // The window goes once the target has ended.
     EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
 }
+
+TEST_F(DebuggerWindow, ABreakpointUncheckedInOneRunDoesNotStopTheNext)
+{
+    server->addBreakPoint(std::make_shared<KRVBreakPoint>(
+        KRVBreakPoint{"DEMO", "RAISE_SALARY", OracleBreakPointObjectType(routine.get()), 14}));
+    OracleDebugger *d = start();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
+        << log(d).toStdString();
+    QTableWidgetItem *enable = d->breakPointAndStackTableView()->item(0, 0);
+    ASSERT_TRUE(enable);
+    enable->setCheckState(Qt::Unchecked);
+    ASSERT_TRUE(waitUntil([&] { return log(d).contains("Disable breakpoint 1 Successfully.\n"); }))
+        << log(d).toStdString();
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return log(d).contains("DBMS Output:") && !d->debugging(); }))
+        << log(d).toStdString();
+
+    d->logTextView()->clear();
+    ASSERT_EQ(start(), d);
+    ASSERT_TRUE(waitUntil([&] { return log(d).contains("DBMS Output:") && !d->debugging(); }))
+        << log(d).toStdString();
+    EXPECT_EQ(d->currentInfo().lineNumber, -1);
+    EXPECT_TRUE(log(d).contains("\nDBMS Output:\n5550\n")) << log(d).toStdString();
+}
