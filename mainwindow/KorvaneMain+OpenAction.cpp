@@ -398,9 +398,11 @@ void KorvaneMain::ExecuteAbstractFunction(QObject *, bool isTrigger)
 
 void KorvaneMain::DebugAbstractFunction(QObject *, bool isTrigger)
 {
-    // Trigger functions are never debugged.
+    // Trigger functions are never debugged. A routine debugs from its designer, opened first.
     if (!isTrigger && GetSelectedStoredProc(false))
-        runOnRoutines(selectedRoutines(false), &TAdmObject::performDebugAction);
+        for (const std::shared_ptr<TAdmStoredProc> &routine : selectedRoutines(false))
+            if (routine->performDesignAction(this))
+                routine->performDebugAction(this);
 }
 
 namespace {

@@ -11,6 +11,7 @@ Hook<TableDesignOpener> g_tableDesign("TableDesignOpener");
 Hook<TransferWizardOpener> g_transferWizard("TransferWizardOpener");
 Hook<PrivilegeManagerOpener> g_privilegeManager("PrivilegeManagerOpener");
 Hook<SecurityDesignerOpener> g_securityDesigner("SecurityDesignerOpener");
+Hook<DebuggerStarter> g_debugger("DebuggerStarter");
 
 } // namespace
 
@@ -107,4 +108,19 @@ bool HasSecurityDesignerOpener()
 bool OpenSecurityDesigner(const TAdmObjectPtr &userOrRole)
 {
     return userOrRole && g_securityDesigner.call(userOrRole);
+}
+
+void SetDebuggerStarter(DebuggerStarter starter)
+{
+    g_debugger.set(std::move(starter));
+}
+
+bool HasDebuggerStarter()
+{
+    return g_debugger.has();
+}
+
+bool StartDebugger(const DebugRunRequest &request)
+{
+    return request.connection && g_debugger.has() && g_debugger.call(request);
 }

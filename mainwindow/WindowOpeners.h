@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class SQLConnectionBase;
 class TabControlView;
 class TAdmObjectSpace;
 class TAdmProfile;
@@ -113,3 +114,17 @@ using SecurityDesignerOpener = std::function<bool(const TAdmObjectPtr &userOrRol
 void SetSecurityDesignerOpener(SecurityDesignerOpener opener);
 bool HasSecurityDesignerOpener();
 bool OpenSecurityDesigner(const TAdmObjectPtr &userOrRole);
+
+// The PL/SQL debugger window (one at a time) on a block: the connection it copies for its two
+// sessions, the unit whose connection object keeps the breakpoints, and the block to run. Answers
+// false when a run is active already (the window says so) or no debugger is installed.
+struct DebugRunRequest
+{
+    std::shared_ptr<SQLConnectionBase> connection;
+    TAdmObjectPtr target;
+    QString block;
+};
+using DebuggerStarter = std::function<bool(const DebugRunRequest &request)>;
+void SetDebuggerStarter(DebuggerStarter starter);
+bool HasDebuggerStarter();
+bool StartDebugger(const DebugRunRequest &request);

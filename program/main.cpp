@@ -8,6 +8,7 @@
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/debugger/OracleDebugger.h"
 #include "designers/objects/ObjectDesigners.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "designers/table/TableDesign.h"
@@ -62,6 +63,7 @@ void InstallHooks()
     InstallObjectDesigners();
     InstallTableDesigner();
     InstallSourceDesigners();
+    InstallDebugger();
 }
 
 #ifndef KORVANE_PROGRAM_HOOKS_ONLY

@@ -10,6 +10,7 @@
 #include "designers/source/RoutineInputWindow.h"
 #include "mainwindow/InstancePolicy.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
@@ -25,6 +26,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -44,6 +46,13 @@ StoredProcedureView_oracle::StoredProcedureView_oracle(const std::shared_ptr<TAd
     if (routine)
         setSQLConnection(routine->sharedConnection());
     executeBtn()->show();
+    auto *debugBtn = new QToolButton(bottomBarView());
+    debugBtn->setObjectName(QStringLiteral("debugBtn"));
+    debugBtn->setText(Localized(QStringLiteral("debug")));
+    debugBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (auto *bar = qobject_cast<QHBoxLayout *>(bottomBarView()->layout()))
+        bar->insertWidget(1, debugBtn);
+    connect(debugBtn, &QToolButton::clicked, this, [this] { Debug(); });
 }
 
 StoredProcedureView_oracle::~StoredProcedureView_oracle()
@@ -302,18 +311,45 @@ QString StoredProcedureView_oracle::getRunSQL()
     return block;
 }
 
-void StoredProcedureView_oracle::Execute(bool fromMainWindow)
+bool StoredProcedureView_oracle::checkRunnable(const QString &titleKey)
 {
     if (resultTextView())
         resultTextView()->clear();
     if (isModified() || isNewUnit()) {
-        showAlertSheet(Localized(QStringLiteral("execute")), Localized(QStringLiteral("msgSaveProcFirst")));
-        return;
+        showAlertSheet(Localized(titleKey), Localized(QStringLiteral("msgSaveProcFirst")));
+        return false;
     }
     if (!m_originalFunction || !m_originalFunction->valid()) {
         showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("procinvalid")));
-        return;
+        return false;
     }
+    return true;
+}
+
+void StoredProcedureView_oracle::Debug()
+{
+    if (!checkRunnable(QStringLiteral("debug")))
+        return;
+    const QString block = getRunSQL();
+    if (!block.isEmpty())
+        StartDebugger({sqlConnection(), m_originalFunction, block});
+}
+
+bool StoredProcedureView_oracle::canRunShownEntity(const TAdmObject *object, bool debug) const
+{
+    return debug && isEntityEqualTo(object);
+}
+
+void StoredProcedureView_oracle::runShownEntity(bool debug, QObject *)
+{
+    if (debug)
+        Debug();
+}
+
+void StoredProcedureView_oracle::Execute(bool fromMainWindow)
+{
+    if (!checkRunnable(QStringLiteral("execute")))
+        return;
     const QString block = getRunSQL();
     if (block.isEmpty())
         return;

@@ -32,6 +32,10 @@ public:
     ParameterWindow *parameterWindow() const { return m_parameterWindow; }
 
     void Execute(bool fromMainWindow) override;
+    // Runs the routine's block in the debugger window.
+    void Debug();
+    bool canRunShownEntity(const TAdmObject *object, bool debug) const override;
+    void runShownEntity(bool debug, QObject *sender) override;
     // The run block, or empty when nothing is to run.
     QString getRunSQL();
     bool showConfirmBox() const { return m_showConfirmBox; }
@@ -64,6 +68,8 @@ protected:
     void markModified(bool modified) override;
 
 private:
+    // Saved and valid; else the alert says why not.
+    bool checkRunnable(const QString &titleKey);
     // A click in the editor's margin: the marker and the connection's record follow it.
     void breakPointClicked(int64_t line, bool add);
     void markRecordedBreakPoints();

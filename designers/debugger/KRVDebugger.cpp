@@ -1,0 +1,384 @@
+#include "designers/debugger/KRVDebugger.h"
+
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "query/editor/KRVQueryEditor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kStepKeys[] = {"run", "stepover", "stepin", "stepout", "stepend", "stop"};
+enum { kSegmentBreakPoints = 0, kSegmentStack = 1, kSegmentData = 0, kSegmentWatch = 1 };
+
+QWidget *pane(QTabBar *control, QTableWidget *table)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    control->setExpanding(false);
+    layout->addWidget(control, 0, Qt::AlignHCenter);
+    layout->addWidget(table);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return box;
+}
+
+QTableWidgetItem *cell(const QString &text)
+{
+    return new QTableWidgetItem(text);
+}
+
+} // namespace
+
+bool IsDecimalDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+KRVDebugger::KRVDebugger(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("debuggerWindow"));
+    setWindowTitle(Localized(QStringLiteral("debugger")));
+    setAttribute(Qt::WA_DeleteOnClose);
+    prepareShow();
+}
+
+KRVDebugger::~KRVDebugger()
+{
+    NotificationCenter::defaultCenter().removeObservers(this);
+}
+
+void KRVDebugger::prepareShow()
+{
+    auto *toolbar = addToolBar(QStringLiteral("debuggertoolbar"));
+    toolbar->setObjectName(QStringLiteral("debuggertoolbar"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int command = 0; command < 6; ++command) {
+        QAction *action = toolbar->addAction(Localized(QString::fromLatin1(kStepKeys[command])));
+        action->setObjectName(QString::fromLatin1(kStepKeys[command]));
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [this, command] { StepCommand(command); });
+        m_stepActions << action;
+    }
+
+    m_breakPointAndStackControl = new QTabBar;
+    m_breakPointAndStackControl->setObjectName(QStringLiteral("breakPointAndStackControl"));
+    m_breakPointAndStackControl->addTab(Localized(QStringLiteral("breakpoints")));
+    m_breakPointAndStackControl->addTab(Localized(QStringLiteral("callstack")));
+    m_breakPointAndStackTableView = new QTableWidget;
+    m_breakPointAndStackTableView->setObjectName(QStringLiteral("breakPointAndStackTableView"));
+    m_dataAndWatchControl = new QTabBar;
+    m_dataAndWatchControl->setObjectName(QStringLiteral("dataAndWatchControl"));
+    m_dataAndWatchControl->addTab(Localized(QStringLiteral("data")));
+    m_dataAndWatchControl->addTab(Localized(QStringLiteral("watch")));
+    m_dataAndWatchTableView = new QTableWidget;
+    m_dataAndWatchTableView->setObjectName(QStringLiteral("dataAndWatchTableView"));
+
+    auto *top = new QSplitter(Qt::Horizontal);
+    top->setObjectName(QStringLiteral("splitView_top"));
+    top->addWidget(pane(m_breakPointAndStackControl, m_breakPointAndStackTableView));
+    top->addWidget(pane(m_dataAndWatchControl, m_dataAndWatchTableView));
+    top->setSizes({380, 380});
+
+    auto *source = new QWidget;
+    auto *sourceLayout = new QVBoxLayout(source);
+    sourceLayout->setContentsMargins(0, 0, 0, 0);
+    m_editorPopupButton = new QComboBox;
+    m_editorPopupButton->setObjectName(QStringLiteral("editorPopupButton"));
+    m_editorPopupButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    sourceLayout->addWidget(m_editorPopupButton, 0, Qt::AlignLeft);
+    m_editorView = new KRVQueryViewer;
+    m_editorView->setObjectName(QStringLiteral("editorView"));
+    m_editorView->setEnableBreakPoint(true);
+    sourceLayout->addWidget(m_editorView);
+
+    m_logTextView = new QTextEdit;
+    m_logTextView->setObjectName(QStringLiteral("logTextView"));
+    m_logTextView->setReadOnly(true);
+    m_logTextView->setAcceptRichText(false);
+
+    auto *middle = new QSplitter(Qt::Vertical);
+    middle->setObjectName(QStringLiteral("splitView_middle"));
+    middle->addWidget(top);
+    middle->addWidget(source);
+    middle->addWidget(m_logTextView);
+    middle->setSizes({200, 400, 120});
+    setCentralWidget(middle);
+    resize(800, 760);
+
+    connect(m_editorPopupButton, &QComboBox::activated, this, [this] { EditorObjectChanged(); });
+    connect(m_breakPointAndStackControl, &QTabBar::currentChanged, this, [this](int segment) {
+        if (segment == kSegmentStack)
+            fillStackTable();
+        else
+            fillBreakPointTable();
+    });
+    connect(m_dataAndWatchControl, &QTabBar::currentChanged, this, [this] { fillDataTable(); });
+    connect(m_breakPointAndStackTableView, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (m_breakPointAndStackControl->currentIndex() == kSegmentStack)
+            StackTableViewDoubleClick(row);
+    });
+    connect(m_breakPointAndStackTableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_breakPointAndStackControl->currentIndex() == kSegmentBreakPoints && item->column() == 0 &&
+            item->flags().testFlag(Qt::ItemIsUserCheckable))
+            alterBreakPoint(item->checkState() == Qt::Checked, item->row());
+    });
+    connect(m_dataAndWatchTableView, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column != 1 || !debugging())
+            return;
+        const QList<KRVDebuggerVariable> &list =
+            m_dataAndWatchControl->currentIndex() == kSegmentWatch ? m_watchList : m_dataList;
+        if (row < 0 || row >= list.size())
+            return;
+        bool ok = false;
+        const QString answer = QInputDialog::getText(this, windowTitle(), list[row].variableName,
+                                                     QLineEdit::Normal, list[row].variableValue, &ok);
+        setValueOfRow(row, ok ? std::optional<QString>(answer) : std::nullopt);
+    });
+    connect(m_dataAndWatchTableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_fillingWatch || m_dataAndWatchControl->currentIndex() != kSegmentWatch || item->column() != 0)
+            return;
+        const int row = item->row();
+        if (row >= m_watchList.size())
+            return;
+        const QString name = item->text();
+        if (!name.isEmpty() && isValidVariable(name)) {
+            m_watchList[row].variableName = name;
+            for (const KRVDebuggerVariable &v : m_dataList)
+                if (v.variableName == name)
+                    m_watchList[row].variableValue = v.variableValue;
+            m_watchListChanged = true;
+            QMetaObject::invokeMethod(
+                this, [this] { fillDataTable(); }, Qt::QueuedConnection);
+        } else {
+            m_watchList.removeAt(row);
+            QMetaObject::invokeMethod(
+                this, [this] { fillDataTable(); }, Qt::QueuedConnection);
+            showAlert(QStringLiteral("variablenotdeclared"));
+        }
+    });
+
+    // The editor's margin clicks.
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    for (const bool add : {true, false})
+        center.addObserver(add ? KRVQueryEditorWillAddBreakPointNotification
+                               : KRVQueryEditorWillDeleteBreakPointNotification,
+                           this, [this, add](const Notification &note) {
+                               if (note.object.value<QObject *>() != m_editorView)
+                                   return;
+                               const int64_t line = note.userInfo.value(QStringLiteral("line")).toLongLong();
+                               if (line < 0)
+                                   return;
+                               if (add)
+                                   addBreakPointAtLine(line);
+                               else
+                                   deleteBreakPointAtLine(line);
+                           });
+    fillDataTable();
+    fillStackTable();
+    m_breakPointAndStackControl->setCurrentIndex(kSegmentBreakPoints);
+}
+
+void KRVDebugger::clearDebugger()
+{
+    m_targetObject.reset();
+    m_dataList.clear();
+    m_watchList.clear();
+    m_stackList.clear();
+    m_identifierList.clear();
+    fillDataTable();
+    fillStackTable();
+}
+
+void KRVDebugger::executeDebug(const QString &block)
+{
+    for (QAction *action : m_stepActions)
+        action->setEnabled(true);
+    appendLog(QStringLiteral("Function Debug Started\n"));
+    startTarget(block);
+    fillBreakPointTable();
+}
+
+void KRVDebugger::StepCommand(int command)
+{
+    step(command);
+}
+
+void KRVDebugger::stopDebug()
+{
+    appendLog(QStringLiteral("Function Debug Finished\n----------------------------------\n\n"));
+    clearEditor();
+    for (QAction *action : m_stepActions)
+        action->setEnabled(false);
+    m_stackList.clear();
+    m_identifierList.clear();
+    fillStackTable();
+    fillBreakPointTable();
+}
+
+void KRVDebugger::clearEditor()
+{
+    m_editorPopupButton->clear();
+    m_editorObjectList.clear();
+    m_editorView->setDebugLine(-1);
+    m_editorView->removeAllBreakPoint();
+    m_editorView->setString(QString());
+}
+
+void KRVDebugger::appendLog(const QString &text, const QColor &color)
+{
+    QTextCursor cursor(m_logTextView->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(color);
+    // Server texts are plain text.
+    cursor.insertText(text, format);
+    m_logTextView->verticalScrollBar()->setValue(m_logTextView->verticalScrollBar()->maximum());
+}
+
+QStringList KRVDebugger::getWatchList() const
+{
+    QStringList names;
+    for (const KRVDebuggerVariable &v : m_watchList)
+        names << v.variableName;
+    return names;
+}
+
+bool KRVDebugger::isValidVariable(const QString &name) const
+{
+    for (const KRVDebuggerVariable &v : m_dataList)
+        if (v.variableName == name)
+            return true;
+    return false;
+}
+
+void KRVDebugger::AddWatchWithString(const QString &name)
+{
+    if (name.isEmpty() || !isValidVariable(name)) {
+        showAlert(QStringLiteral("variablenotdeclared"));
+        return;
+    }
+    QString value;
+    for (const KRVDebuggerVariable &v : m_dataList)
+        if (v.variableName == name)
+            value = v.variableValue;
+    m_watchList.append({name, value});
+    m_watchListChanged = true;
+    fillDataTable();
+}
+
+void KRVDebugger::DeleteWatch(int row)
+{
+    if (row < 0 || row >= m_watchList.size())
+        return;
+    m_watchList.removeAt(row);
+    m_watchListChanged = true;
+    fillDataTable();
+}
+
+void KRVDebugger::setValueOfRow(int row, const std::optional<QString> &answer)
+{
+    const QList<KRVDebuggerVariable> &list =
+        m_dataAndWatchControl->currentIndex() == kSegmentWatch ? m_watchList : m_dataList;
+    if (!debugging() || !answer || row < 0 || row >= list.size())
+        return;
+    if (answer->isEmpty())
+        return showAlert(QStringLiteral("noinputvalue"));
+    if (!IsDecimalDigits(*answer))
+        return showAlert(QStringLiteral("inputnotnumerical"));
+    setVariable(list[row].variableName, *answer);
+}
+
+void KRVDebugger::variableChanged(const QString &name, const QString &value)
+{
+    for (auto *list : {&m_dataList, &m_watchList})
+        for (KRVDebuggerVariable &v : *list)
+            if (v.variableName == name)
+                v.variableValue = value;
+    fillDataTable();
+}
+
+void KRVDebugger::showAlert(const QString &messageKey)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                                  Localized(messageKey), QMessageBox::NoButton, this);
+    alert->setObjectName(messageKey);
+    alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void KRVDebugger::fillStackTable()
+{
+    if (m_breakPointAndStackControl->currentIndex() != kSegmentStack)
+        return;
+    QTableWidget *t = m_breakPointAndStackTableView;
+    t->clear();
+    t->setColumnCount(1);
+    t->setHorizontalHeaderLabels({Localized(QStringLiteral("procedure"))});
+    t->setRowCount(int(m_stackList.size()));
+    for (int row = 0; row < m_stackList.size(); ++row) {
+        const OracleExecutionLineInfo &frame = m_stackList[m_stackList.size() - 1 - row];
+        t->setItem(row, 0,
+                   cell(QStringLiteral("%1.%2%3 (Line %4)")
+                            .arg(frame.schemaName, frame.objectName,
+                                 frame.dbLinkName.isEmpty() ? QString() : QLatin1Char('@') + frame.dbLinkName)
+                            .arg(frame.lineNumber + 1)));
+    }
+}
+
+void KRVDebugger::fillDataTable()
+{
+    const bool watch = m_dataAndWatchControl->currentIndex() == kSegmentWatch;
+    const QList<KRVDebuggerVariable> &list = watch ? m_watchList : m_dataList;
+    QTableWidget *t = m_dataAndWatchTableView;
+    m_fillingWatch = true;
+    t->clear();
+    t->setColumnCount(2);
+    t->setHorizontalHeaderLabels(
+        {Localized(QStringLiteral("variablename")), Localized(QStringLiteral("value"))});
+    t->setColumnWidth(0, 150);
+    t->setRowCount(int(list.size()));
+    for (int row = 0; row < list.size(); ++row) {
+        QTableWidgetItem *name = cell(list[row].variableName);
+        if (watch)
+            name->setFlags(name->flags() | Qt::ItemIsEditable);
+        t->setItem(row, 0, name);
+        t->setItem(row, 1, cell(list[row].variableValue));
+    }
+    t->setEditTriggers(watch ? QAbstractItemView::DoubleClicked : QAbstractItemView::NoEditTriggers);
+    m_fillingWatch = false;
+}
+
+void KRVDebugger::closeEvent(QCloseEvent *event)
+{
+    // The run ends first; the window goes once its threads are done.
+    if (debugging()) {
+        m_closePending = true;
+        step(5);
+        hide();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The PL/SQL debugger window: the run and step commands, the unit being debugged with its breakpoint
+// markers and the current line, the menu of the units shown so far, the breakpoints or the call
+// stack, the frame's variables or the watch list, and the log. One window at a time; the Oracle
+// debugger (OracleDebugger) talks to the server, this class holds what does not.
+
+#include "designers/debugger/OracleExecutionLineInfo.h"
+#include "model/TAdmObject.h"
+
+#include <QMainWindow>
+#include <QPair>
+#include <QStringList>
+
+class KRVQueryViewer;
+class QAction;
+class QComboBox;
+class QTabBar;
+class QTableWidget;
+class QTextEdit;
+class SQLConnectionBase;
+
+struct KRVDebuggerVariable
+{
+    QString variableName;
+    QString variableValue;
+};
+
+class KRVDebugger : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit KRVDebugger(QWidget *parent = nullptr);
+    ~KRVDebugger() override;
+
+    // The start sequence: a new run of the block with the connection and the unit whose connection
+    // object keeps the breakpoints.
+    void clearDebugger();
+    virtual void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection) = 0;
+    void setTargetObject(const TAdmObjectPtr &object) { m_targetObject = object; }
+    void executeDebug(const QString &block);
+    virtual bool debugging() const = 0;
+    void appendLog(const QString &text, const QColor &color = Qt::black);
+    QStringList getWatchList() const;
+    bool isValidVariable(const QString &name) const;
+
+    // The toolbar's commands: 0 Continue, 1 Step Over, 2 Step Into, 3 Step Out, 4 Step to the end,
+    // 5 Terminate.
+    QAction *stepAction(int command) const { return m_stepActions.value(command); }
+    KRVQueryViewer *editorView() const { return m_editorView; }
+    QComboBox *editorPopupButton() const { return m_editorPopupButton; }
+    QTableWidget *breakPointAndStackTableView() const { return m_breakPointAndStackTableView; }
+    QTableWidget *dataAndWatchTableView() const { return m_dataAndWatchTableView; }
+    QTabBar *breakPointAndStackControl() const { return m_breakPointAndStackControl; }
+    QTabBar *dataAndWatchControl() const { return m_dataAndWatchControl; }
+    QTextEdit *logTextView() const { return m_logTextView; }
+    const QList<KRVDebuggerVariable> &dataList() const { return m_dataList; }
+    const QList<KRVDebuggerVariable> &watchList() const { return m_watchList; }
+
+    // Watch list commands.
+    void AddWatchWithString(const QString &name);
+    void DeleteWatch(int row);
+    // The value cell's command on a row of the list shown; the answer as the input box gives it
+    // (nothing: cancelled).
+    void setValueOfRow(int row, const std::optional<QString> &answer);
+    // A window-modal alert with the localised message of the key (its object name).
+    void showAlert(const QString &messageKey);
+
+protected:
+    virtual void startTarget(const QString &block) = 0;
+    virtual void step(int command) = 0;
+    virtual void addBreakPointAtLine(int64_t line) = 0;
+    virtual void deleteBreakPointAtLine(int64_t line) = 0;
+    virtual void setVariable(const QString &name, const QString &value) = 0;
+    virtual void alterBreakPoint(bool enable, int row) = 0;
+    virtual void EditorObjectChanged() = 0;
+    virtual void StackTableViewDoubleClick(int row) = 0;
+    virtual void fillBreakPointTable() = 0;
+
+    // The run ended: the log line, the empty editor, the commands off.
+    void stopDebug();
+    void clearEditor();
+    void fillStackTable();
+    void fillDataTable();
+    // A changed value of a name, in both lists.
+    void variableChanged(const QString &name, const QString &value);
+    void closeEvent(QCloseEvent *event) override;
+
+    TAdmObjectPtr m_targetObject;
+    QList<TAdmObjectPtr> m_editorObjectList;
+    QList<OracleExecutionLineInfo> m_stackList;
+    QList<KRVDebuggerVariable> m_dataList, m_watchList;
+    QStringList m_identifierList;
+    bool m_watchListChanged = false;
+    bool m_closePending = false;
+
+private:
+    void prepareShow();
+    void StepCommand(int command);
+
+    QList<QAction *> m_stepActions;
+    KRVQueryViewer *m_editorView = nullptr;
+    QComboBox *m_editorPopupButton = nullptr;
+    QTabBar *m_breakPointAndStackControl = nullptr, *m_dataAndWatchControl = nullptr;
+    QTableWidget *m_breakPointAndStackTableView = nullptr, *m_dataAndWatchTableView = nullptr;
+    QTextEdit *m_logTextView = nullptr;
+    bool m_fillingWatch = false;
+};
+
+// True when the text is a plain decimal number, the only kind of new value the window assigns.
+bool IsDecimalDigits(const QString &text);

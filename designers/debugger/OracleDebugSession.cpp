@@ -1,0 +1,405 @@
+#include "designers/debugger/OracleDebugSession.h"
+
+#include "access/BindSQL.h"
+#include "access/CopyConnectionConfig.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+
+using namespace OracleDebugStatements;
+
+namespace {
+
+constexpr int kValueBindLength = 2004;
+constexpr int kStackBindLength = 32767;
+
+} // namespace
+
+OracleDebugSession::OracleDebugSession(SQLConnection *source, OracleDebugSessionListener *listener)
+    : m_listener(listener), m_worker(std::make_unique<SerialWorker>())
+{
+    for (auto *connection : {&m_target, &m_controller}) {
+        *connection = std::make_unique<SQLConnection>(source->serverType());
+        CopyConnectionConfig(connection->get(), source);
+        // The target blocks in its block for as long as the user debugs: no ping may come between.
+        (*connection)->setSuspendPing(true);
+    }
+}
+
+OracleDebugSession::~OracleDebugSession()
+{
+    // Behind a step that runs: by then the target waits at a line again, or has ended.
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_closing = true;
+        m_terminateAsked = true;
+        postTerminate();
+    }
+    m_worker.reset();
+    if (m_targetThread.joinable()) {
+        // A target that still waits at a line runs on once its controller is gone.
+        m_controller->disconnect();
+        m_targetThread.join();
+    }
+}
+
+bool OracleDebugSession::start(const QString &block, const QList<KRVBreakPointPtr> &breakPoints)
+{
+    if (debugging())
+        return false;
+    if (m_targetThread.joinable())
+        m_targetThread.join();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        // Only the enabled flags outlive a run: the server's numbers were the old run's.
+        for (OracleBreakPointState &state : m_states)
+            state = {-1, -1, state.enabled};
+        m_currentInfo = {-1, {}, {}, {}, 0};
+        m_currentStackDepth = -1;
+        m_stack.clear();
+    }
+    m_terminateAsked = false;
+    m_debugging = true;
+    m_targetRunning = true;
+    m_targetThread = std::thread([this, block, breakPoints] { runTarget(block, breakPoints); });
+    return true;
+}
+
+QString OracleDebugSession::statement(SQLConnection &connection, const QString &sql)
+{
+    connection._clearErrorBuffer();
+    std::unique_ptr<SQLResult> result = connection.queryString(sql);
+    if (result)
+        result->fetchIsOver();
+    return connection.getLastErrorMessage();
+}
+
+void OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPointPtr> &breakPoints)
+{
+    const auto fail = [this](const QString &error) {
+        m_listener->debugLog(QStringLiteral("Error: %1").arg(error));
+        stopDebug();
+        m_targetRunning = false;
+    };
+    SQLConnection &t = *m_target;
+    if (!t.connect(true))
+        return fail(t.getLastErrorMessage());
+    t.enableDBMSOutput();
+    t._clearErrorBuffer();
+    QString sessionId;
+    {
+        std::unique_ptr<SQLResult> result = t.queryString(QString::fromLatin1(kInitialize));
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray())
+            sessionId = row.toList().value(0).toString();
+        if (result)
+            result->fetchIsOver();
+    }
+    if (!t.getLastErrorMessage().isEmpty())
+        return fail(t.getLastErrorMessage());
+    statement(t, QString::fromLatin1(kDebugOn));
+
+    SQLConnection &c = *m_controller;
+    if (!c.connect(true))
+        return fail(c.getLastErrorMessage());
+    QString error = statement(c, QString::fromLatin1(kPlsqlDebug));
+    if (error.isEmpty())
+        error = statement(c, AttachStatement(sessionId, &c));
+    if (error.isEmpty()) {
+        c.enableDBMSOutput();
+        error = statement(c, QString::fromLatin1(kSetTimeout));
+    }
+    if (!error.isEmpty())
+        return fail(error);
+
+    {
+        // A session closing before the block started leaves it unrun.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_closing) {
+            m_targetRunning = false;
+            m_debugging = false;
+            return;
+        }
+        m_worker->post([this, breakPoints] { synchronizeDebugSession(breakPoints); });
+    }
+    error = statement(t, block);
+    if (!error.isEmpty())
+        m_listener->debugLog(QStringLiteral("Error: %1").arg(error));
+    statement(t, QString::fromLatin1(kDebugOff));
+    const QString output = t.getDBMSOutput();
+    m_targetRunning = false;
+    m_listener->debugTargetFinished(output);
+}
+
+void OracleDebugSession::synchronizeDebugSession(const QList<KRVBreakPointPtr> &breakPoints)
+{
+    statement(*m_controller, QString::fromLatin1(kSynchronize));
+    for (const KRVBreakPointPtr &breakPoint : breakPoints)
+        doSetBreakPoint(breakPoint);
+    m_continuing = true;
+    doStep(kContinue);
+}
+
+bool OracleDebugSession::step(int command)
+{
+    if (!m_debugging.load() || command < kContinue || command > kTerminate)
+        return false;
+    bool idle = false;
+    if (!m_continuing.compare_exchange_strong(idle, true)) {
+        // A Terminate during a step is taken up when that step waits again, or right after it.
+        if (command == kTerminate) {
+            m_terminateAsked = true;
+            postTerminate();
+        }
+        return false;
+    }
+    m_worker->post([this, command] { doStep(command); });
+    return true;
+}
+
+void OracleDebugSession::postTerminate()
+{
+    m_worker->post([this] {
+        if (m_debugging.load()) {
+            m_continuing = true;
+            doStep(kTerminate);
+        }
+    });
+}
+
+QStringList OracleDebugSession::outputs(const QString &sql, const QList<int> &lengths, QString *error)
+{
+    std::vector<std::unique_ptr<BindOutputObject>> buffers;
+    QVariantList values;
+    QList<int> types;
+    QList<bool> nchars;
+    for (int length : lengths) {
+        buffers.push_back(std::make_unique<BindOutputObject>(uint64_t(length)));
+        values << QVariant::fromValue(buffers.back().get());
+        types << 5;
+        nchars << false;
+    }
+    SQLConnection &c = *m_controller;
+    c._clearErrorBuffer();
+    BindSQL bind(sql, values, types, nchars);
+    std::unique_ptr<SQLResult> ignored = c.queryBindSQL(&bind);
+    *error = c.getLastErrorMessage();
+    QStringList texts;
+    for (const auto &buffer : buffers)
+        texts << c.stringWithCString(buffer->pointer(), qstrnlen(buffer->pointer(), uint(buffer->length())));
+    return texts;
+}
+
+void OracleDebugSession::doStep(int command)
+{
+    QString error;
+    Stop stop = ReadStop(outputs(ContinueStatement(command), ContinueBindLengths(), &error));
+    // A step longer than the time-out: wait again until the target stops or ends, unless the user
+    // asked to terminate meanwhile.
+    while (error.isEmpty() && stop.status == kErrorTimeout && m_debugging.load()) {
+        if (m_terminateAsked.exchange(false) && command != kTerminate) {
+            command = kTerminate;
+            stop = ReadStop(outputs(ContinueStatement(command), ContinueBindLengths(), &error));
+            continue;
+        }
+        stop = ReadStop(outputs(ContinueStatement(command, true), ContinueBindLengths(), &error));
+    }
+    if (!error.isEmpty() || stop.status != kSuccess) {
+        m_listener->debugLog(error.isEmpty() ? stop.statusText + QLatin1Char('\n')
+                                             : QStringLiteral("Error: %1").arg(error));
+        m_continuing = false;
+        stopDebug();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_currentInfo = stop.position;
+    }
+    if (stop.terminated) {
+        m_listener->debugLog(QStringLiteral("Debug Session Ended.\n"));
+        if (command == kTerminate)
+            statement(*m_controller, QString::fromLatin1(kFinalRelease));
+        m_continuing = false;
+        stopDebug();
+        return;
+    }
+    QList<OracleExecutionLineInfo> stack;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (stop.stackDepth == m_currentStackDepth && !m_stack.isEmpty())
+            m_stack.last().lineNumber = stop.position.lineNumber;
+        stack = m_stack;
+    }
+    if (stack.isEmpty() || stop.stackDepth != m_currentStackDepth)
+        stack = getCallStack();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stack = stack;
+        m_currentStackDepth = stop.stackDepth;
+    }
+    const QList<QPair<QString, QString>> values = readVariables(m_listener->debugStopped(stop, stack));
+    m_continuing = false;
+    m_listener->debugValuesRead(values);
+}
+
+QList<OracleExecutionLineInfo> OracleDebugSession::getCallStack()
+{
+    QString error;
+    const QStringList texts = outputs(QString::fromLatin1(kBacktrace), {kStackBindLength}, &error);
+    return error.isEmpty() ? ReadBacktrace(texts.value(0)) : QList<OracleExecutionLineInfo>();
+}
+
+QString OracleDebugSession::getValue(const QString &name, int *status)
+{
+    QString error;
+    const QStringList texts =
+        outputs(GetValueStatement(name, m_controller.get()), {kNumberBindLength, kValueBindLength}, &error);
+    *status = error.isEmpty() ? texts.value(0).toInt() : -1;
+    return *status == kSuccess ? texts.value(1) : QStringLiteral("NULL");
+}
+
+void OracleDebugSession::doSetBreakPoint(const KRVBreakPointPtr &breakPoint)
+{
+    QString error;
+    const bool body = breakPoint->objectType == QLatin1String("TAdmPackageBody");
+    const QStringList texts =
+        outputs(SetBreakPointStatement(breakPoint->schemaName, breakPoint->objectName, body,
+                                       breakPoint->lineNumber, m_controller.get()),
+                {kNumberBindLength, kNumberBindLength}, &error);
+    OracleBreakPointState state;
+    state.number = error.isEmpty() ? texts.value(1).toLongLong() : 0;
+    state.status = state.number > 0 ? 3 : 2;
+    const bool ok = state.number > 0 && texts.value(0).toInt() == 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        state.enabled = !m_states.contains(breakPoint.get()) || m_states[breakPoint.get()].enabled;
+    }
+    // The server enables what it sets: a breakpoint disabled before the run is disabled again.
+    if (ok && !state.enabled) {
+        outputs(BreakPointStatement(QStringLiteral("DISABLE_BREAKPOINT"), state.number), {kNumberBindLength},
+                &error);
+        state.status = 4;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_states[breakPoint.get()] = state;
+    }
+    m_listener->debugLog(ok ? QStringLiteral("Add breakpoint %1 Successfully.\n").arg(state.number)
+                            : QStringLiteral("Error: add breakpoint failed!\n"));
+    m_listener->debugBreakPointChanged(breakPoint);
+}
+
+void OracleDebugSession::setBreakPoint(const KRVBreakPointPtr &breakPoint)
+{
+    if (breakPoint && m_debugging.load())
+        m_worker->post([this, breakPoint] { doSetBreakPoint(breakPoint); });
+}
+
+void OracleDebugSession::unsetBreakPoint(const KRVBreakPointPtr &breakPoint)
+{
+    if (!breakPoint || !m_debugging.load())
+        return;
+    m_worker->post([this, breakPoint] {
+        const int64_t number = breakPointState(breakPoint.get()).number;
+        if (number <= 0)
+            return;
+        QString error;
+        const QStringList texts = outputs(BreakPointStatement(QStringLiteral("DELETE_BREAKPOINT"), number),
+                                          {kNumberBindLength}, &error);
+        const bool ok = error.isEmpty() && texts.value(0).toInt() == 0;
+        if (ok) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_states.remove(breakPoint.get());
+        }
+        m_listener->debugLog(ok ? QStringLiteral("Remove breakpoint %1 Successfully.\n").arg(number)
+                                : QStringLiteral("Error: remove breakpoint failed!\n"));
+        m_listener->debugBreakPointChanged(breakPoint);
+    });
+}
+
+void OracleDebugSession::alterBreakPoint(const KRVBreakPointPtr &breakPoint, bool enable)
+{
+    if (!breakPoint)
+        return;
+    if (breakPointState(breakPoint.get()).number == -1 || !m_debugging.load()) {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_states[breakPoint.get()].enabled = enable;
+        }
+        m_listener->debugBreakPointChanged(breakPoint);
+        return;
+    }
+    m_worker->post([this, breakPoint, enable] {
+        const int64_t number = breakPointState(breakPoint.get()).number;
+        QString error;
+        const QStringList texts = outputs(BreakPointStatement(enable ? QStringLiteral("ENABLE_BREAKPOINT")
+                                                                     : QStringLiteral("DISABLE_BREAKPOINT"),
+                                                              number),
+                                          {kNumberBindLength}, &error);
+        const bool ok = error.isEmpty() && texts.value(0).toInt() == 0;
+        if (ok) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_states[breakPoint.get()].enabled = enable;
+            m_states[breakPoint.get()].status = enable ? 3 : 4;
+        }
+        m_listener->debugLog(ok ? QStringLiteral("%1 breakpoint %2 Successfully.\n")
+                                      .arg(enable ? QStringLiteral("Enable") : QStringLiteral("Disable"))
+                                      .arg(number)
+                                : QStringLiteral("Error: %1 breakpoint failed!\n")
+                                      .arg(enable ? QStringLiteral("enable") : QStringLiteral("disable")));
+        m_listener->debugBreakPointChanged(breakPoint);
+    });
+}
+
+void OracleDebugSession::setVariable(const QString &name, const QString &value,
+                                     std::function<void(bool, QString)> done)
+{
+    m_worker->post([this, name, value, done] {
+        QString error;
+        const QStringList texts =
+            outputs(SetValueStatement(name, value, m_controller.get()), {kNumberBindLength}, &error);
+        const bool ok = error.isEmpty() && texts.value(0).toInt() == kSuccess;
+        int status = 0;
+        done(ok, ok ? getValue(name, &status) : QString());
+    });
+}
+
+QList<QPair<QString, QString>> OracleDebugSession::readVariables(const QStringList &names)
+{
+    QList<QPair<QString, QString>> values;
+    for (const QString &name : names) {
+        int status = 0;
+        const QString value = getValue(name, &status);
+        if (status == kSuccess || status == kNullValue)
+            values.append({name, value});
+    }
+    return values;
+}
+
+void OracleDebugSession::readValues(const QStringList &names,
+                                    std::function<void(QList<QPair<QString, QString>>)> done)
+{
+    m_worker->post([this, names, done] { done(readVariables(names)); });
+}
+
+void OracleDebugSession::stopDebug()
+{
+    m_debugging = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stack.clear();
+        m_currentStackDepth = -1;
+    }
+    m_listener->debugEnded();
+}
+
+OracleBreakPointState OracleDebugSession::breakPointState(const KRVBreakPoint *breakPoint) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_states.value(breakPoint);
+}
+
+OracleExecutionLineInfo OracleDebugSession::currentInfo() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_currentInfo;
+}

@@ -1,0 +1,406 @@
+#include "designers/debugger/OracleDebugger.h"
+
+#include "access/SQLConnection.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmStoredProc.h"
+#include "model/format/FormatIdent.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "query/editor/KRVQueryEditor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QTabBar>
+#include <QTableWidget>
+
+using namespace OracleDebugStatements;
+
+namespace {
+
+QPointer<OracleDebugger> g_debugger;
+
+} // namespace
+
+OracleDebugger::OracleDebugger(QWidget *parent) : KRVDebugger(parent) {}
+
+OracleDebugger::~OracleDebugger()
+{
+    // Still running only when the program quits: the session terminates the run and waits.
+    m_session.reset();
+}
+
+OracleDebugger *OracleDebugger::shared()
+{
+    if (!g_debugger)
+        g_debugger = new OracleDebugger;
+    return g_debugger;
+}
+
+OracleDebugger *OracleDebugger::current()
+{
+    return g_debugger;
+}
+
+void OracleDebugger::setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    m_connection = connection;
+    m_session.reset();
+    if (auto *source = dynamic_cast<SQLConnection *>(connection.get()))
+        m_session = std::make_unique<OracleDebugSession>(source, this);
+}
+
+TAdmServer *OracleDebugger::server() const
+{
+    auto *routine = dynamic_cast<TAdmStoredProc *>(m_targetObject.get());
+    return routine ? routine->serverObject() : nullptr;
+}
+
+QString OracleDebugger::title(const QString &schema, const QString &object) const
+{
+    return UnitTitle(schema, object, m_connection.get());
+}
+
+void OracleDebugger::startTarget(const QString &block)
+{
+    m_currentInfo = {-1, {}, {}, {}, 0};
+    // The variables of a stop are the identifiers the Oracle colouring finds in the unit.
+    editorView()->setLanguageType(3, m_connection ? m_connection->version : 0);
+    QList<KRVBreakPointPtr> breakPoints;
+    if (TAdmServer *s = server(); s && s->breakPointList())
+        breakPoints = *s->breakPointList();
+    // Breakpoints disabled in the last run stay disabled in this one.
+    for (const std::weak_ptr<KRVBreakPoint> &weak : std::as_const(m_disabledBreakPoints))
+        if (const KRVBreakPointPtr breakPoint = weak.lock();
+            breakPoint && m_session && breakPoints.contains(breakPoint))
+            m_session->alterBreakPoint(breakPoint, false);
+    if (!m_session || !m_session->start(block, breakPoints)) {
+        appendLog(QStringLiteral("Error: %1\n").arg(Localized(QStringLiteral("debuggerrunning"))));
+        stopDebug();
+    }
+}
+
+void OracleDebugger::step(int command)
+{
+    if (m_session && !m_session->step(command))
+        qInfo("Continue SQL is running already!");
+}
+
+void OracleDebugger::debugLog(const QString &text)
+{
+    RunOnMainThread([self = QPointer<OracleDebugger>(this), text] {
+        if (self)
+            self->appendLog(text);
+    });
+}
+
+QStringList OracleDebugger::debugStopped(const Stop &stop, const QList<OracleExecutionLineInfo> &stack)
+{
+    QStringList names;
+    RunOnMainThreadAndWait([&] {
+        m_currentInfo = stop.position;
+        m_stackList = stack;
+        fillStackTable();
+        showCodeForCurrentObject();
+        names = editorView()->getEditorIdentifiers();
+        if (names.isEmpty())
+            qInfo("UNABLE TO GET IDENTIFIER LIST!");
+        for (const QString &watch : getWatchList())
+            if (!watch.isEmpty() && !names.contains(watch))
+                names << watch;
+    });
+    return names;
+}
+
+void OracleDebugger::debugValuesRead(const QList<QPair<QString, QString>> &values)
+{
+    RunOnMainThread([self = QPointer<OracleDebugger>(this), values] {
+        if (!self)
+            return;
+        QHash<QString, QString> byName;
+        for (const auto &[name, value] : values)
+            byName.insert(name, value);
+        self->m_dataList.clear();
+        self->m_identifierList.clear();
+        for (const QString &name : self->editorView()->getEditorIdentifiers())
+            if (byName.contains(name)) {
+                self->m_dataList.append({name, byName.value(name)});
+                self->m_identifierList << name;
+            }
+        for (KRVDebuggerVariable &watch : self->m_watchList)
+            watch.variableValue = byName.value(watch.variableName, QStringLiteral("NULL"));
+        self->fillDataTable();
+    });
+}
+
+void OracleDebugger::debugBreakPointChanged(const KRVBreakPointPtr &breakPoint)
+{
+    RunOnMainThread([self = QPointer<OracleDebugger>(this), breakPoint] {
+        if (!self || !self->m_session)
+            return;
+        TAdmStoredProc *unit = self->shownUnit();
+        if (unit && unit->holder()->name() == breakPoint->schemaName &&
+            unit->name() == breakPoint->objectName) {
+            self->editorView()->deleteBreakPointAtLine(breakPoint->lineNumber);
+            const int status = self->m_session->breakPointState(breakPoint.get()).status;
+            self->editorView()->addBreakPointAtLine(breakPoint->lineNumber, status > 0 ? status : 1);
+        }
+        self->fillBreakPointTable();
+    });
+}
+
+void OracleDebugger::debugEnded()
+{
+    RunOnMainThread([self = QPointer<OracleDebugger>(this)] {
+        if (!self)
+            return;
+        self->m_currentInfo = {-1, {}, {}, {}, 0};
+        self->m_disabledBreakPoints.clear();
+        if (TAdmServer *s = self->server(); s && s->breakPointList() && self->m_session)
+            for (const KRVBreakPointPtr &breakPoint : *s->breakPointList())
+                if (!self->m_session->breakPointState(breakPoint.get()).enabled)
+                    self->m_disabledBreakPoints << breakPoint;
+        self->stopDebug();
+        if (self->m_watchListChanged) {
+            if (TAdmServer *s = self->server()) {
+                QVariantList names;
+                for (const QString &name : self->getWatchList())
+                    names << name;
+                s->setWatchList(names);
+            }
+            self->m_watchListChanged = false;
+        }
+        self->finishClose();
+    });
+}
+
+void OracleDebugger::debugTargetFinished(const QString &output)
+{
+    RunOnMainThread([self = QPointer<OracleDebugger>(this), output] {
+        if (!self)
+            return;
+        if (!output.isEmpty())
+            self->appendLog(QStringLiteral("\nDBMS Output:\n%1\n").arg(output), Qt::blue);
+        self->finishClose();
+    });
+}
+
+void OracleDebugger::finishClose()
+{
+    // A window closed during a run goes when both sessions are done, whichever reports last.
+    if (m_closePending && !debugging())
+        deleteLater();
+}
+
+TAdmObjectPtr OracleDebugger::findUnit(const OracleExecutionLineInfo &position)
+{
+    TAdmServer *s = server();
+    if (!s || position.objectType != 1)
+        return nullptr;
+    TAdmObjectSpacePtr schema = s->FindDatabase(position.schemaName);
+    if (!schema)
+        return nullptr;
+    TAdmNamedObjectPtr unit = schema->FindStoredProc(position.objectName);
+    if (!unit) {
+        schema->GetStoredProcs();
+        unit = schema->FindStoredProc(position.objectName);
+    }
+    return unit;
+}
+
+void OracleDebugger::showCodeForCurrentObject()
+{
+    if (m_currentInfo.lineNumber < 0 && m_currentInfo.objectName.isEmpty())
+        return;
+    const QString entry = title(m_currentInfo.schemaName, m_currentInfo.objectName);
+    const int existing = editorPopupButton()->findText(entry);
+    if (existing >= 0) {
+        if (existing != editorPopupButton()->currentIndex()) {
+            editorPopupButton()->setCurrentIndex(existing);
+            showUnit(existing);
+        }
+    } else {
+        editorPopupButton()->addItem(entry);
+        const TAdmObjectPtr unit = findUnit(m_currentInfo);
+        // Titles and units stay aligned: a unit without source keeps its entry, with an empty editor.
+        m_editorObjectList.append(unit);
+        if (!unit)
+            appendLog(QStringLiteral("%1: no source\n").arg(entry));
+        else if (auto *routine = dynamic_cast<TAdmStoredProc *>(unit.get()))
+            routine->obtainObjectDetail();
+        editorPopupButton()->setCurrentIndex(editorPopupButton()->count() - 1);
+        showUnit(editorPopupButton()->count() - 1);
+    }
+    editorView()->setDebugLine(m_currentInfo.lineNumber);
+}
+
+void OracleDebugger::showUnit(int index)
+{
+    if (index < 0 || index >= m_editorObjectList.size())
+        return;
+    auto *routine = dynamic_cast<TAdmStoredProc *>(m_editorObjectList[index].get());
+    editorView()->removeAllBreakPoint();
+    editorView()->setDebugLine(-1);
+    editorView()->setString(routine ? routine->definition() : QString());
+    editorView()->forceColorise();
+    if (!routine || !routine->holder())
+        return;
+    markBreakPoints(routine->holder()->name(), routine->name());
+    if (routine->name() == m_currentInfo.objectName && routine->holder()->name() == m_currentInfo.schemaName)
+        editorView()->setDebugLine(m_currentInfo.lineNumber);
+}
+
+void OracleDebugger::markBreakPoints(const QString &schema, const QString &object)
+{
+    TAdmServer *s = server();
+    if (!s || !s->breakPointList())
+        return;
+    for (const KRVBreakPointPtr &breakPoint : *s->breakPointList())
+        if (breakPoint->schemaName == schema && breakPoint->objectName == object) {
+            const int status = m_session ? m_session->breakPointState(breakPoint.get()).status : -1;
+            editorView()->addBreakPointAtLine(breakPoint->lineNumber, status > 0 ? status : 1);
+        }
+}
+
+void OracleDebugger::EditorObjectChanged()
+{
+    showUnit(editorPopupButton()->currentIndex());
+}
+
+void OracleDebugger::StackTableViewDoubleClick(int row)
+{
+    if (row < 0 || row >= m_stackList.size())
+        return;
+    const OracleExecutionLineInfo &frame = m_stackList[m_stackList.size() - 1 - row];
+    const int index = editorPopupButton()->findText(title(frame.schemaName, frame.objectName));
+    if (index < 0)
+        return;
+    editorPopupButton()->setCurrentIndex(index);
+    showUnit(index);
+    editorView()->setDebugLine(frame.lineNumber);
+}
+
+TAdmStoredProc *OracleDebugger::shownUnit() const
+{
+    const int index = editorPopupButton()->currentIndex();
+    if (index < 0 || index >= m_editorObjectList.size())
+        return nullptr;
+    auto *unit = dynamic_cast<TAdmStoredProc *>(m_editorObjectList[index].get());
+    return unit && unit->holder() ? unit : nullptr;
+}
+
+void OracleDebugger::addBreakPointAtLine(int64_t line)
+{
+    TAdmServer *s = server();
+    TAdmStoredProc *unit = shownUnit();
+    if (!s || !unit)
+        return;
+    editorView()->deleteBreakPointAtLine(line);
+    const QString type = OracleBreakPointObjectType(unit);
+    if (s->FindBreakPoint(line, unit->holder()->name(), unit->name(), type))
+        return;
+    auto breakPoint =
+        std::make_shared<KRVBreakPoint>(KRVBreakPoint{unit->holder()->name(), unit->name(), type, line});
+    s->addBreakPoint(breakPoint);
+    editorView()->addBreakPointAtLine(line, 1);
+    if (m_session && m_session->isRunActive())
+        m_session->setBreakPoint(breakPoint);
+    fillBreakPointTable();
+}
+
+void OracleDebugger::deleteBreakPointAtLine(int64_t line)
+{
+    TAdmServer *s = server();
+    TAdmStoredProc *unit = shownUnit();
+    if (!s || !unit)
+        return;
+    const KRVBreakPointPtr breakPoint =
+        s->FindBreakPoint(line, unit->holder()->name(), unit->name(), OracleBreakPointObjectType(unit));
+    if (!breakPoint)
+        return;
+    s->removeBreakPoint(breakPoint);
+    if (m_session && m_session->isRunActive())
+        m_session->unsetBreakPoint(breakPoint);
+    fillBreakPointTable();
+}
+
+void OracleDebugger::alterBreakPoint(bool enable, int row)
+{
+    TAdmServer *s = server();
+    if (m_session && s && s->breakPointList() && row >= 0 && row < s->breakPointList()->size())
+        m_session->alterBreakPoint(s->breakPointList()->at(row), enable);
+}
+
+void OracleDebugger::setVariable(const QString &name, const QString &value)
+{
+    if (!m_session)
+        return;
+    m_session->setVariable(name, value,
+                           [self = QPointer<OracleDebugger>(this), name](bool ok, const QString &now) {
+                               RunOnMainThread([self, name, ok, now] {
+                                   if (!self)
+                                       return;
+                                   if (ok)
+                                       self->variableChanged(name, now);
+                                   else
+                                       self->showAlert(QStringLiteral("unabletosetvariable"));
+                               });
+                           });
+}
+
+void OracleDebugger::fillBreakPointTable()
+{
+    if (breakPointAndStackControl()->currentIndex() != 0)
+        return;
+    QTableWidget *t = breakPointAndStackTableView();
+    const QSignalBlocker blocker(t);
+    t->clear();
+    const QStringList keys = {"enable", "owner", "object", "line", "status"};
+    QStringList titles;
+    for (const QString &key : keys)
+        titles << Localized(key);
+    t->setColumnCount(int(keys.size()));
+    t->setHorizontalHeaderLabels(titles);
+    for (const auto &[column, width] : {std::pair{0, 40}, {1, 100}, {2, 100}, {3, 70}, {4, 60}})
+        t->setColumnWidth(column, width);
+    TAdmServer *s = server();
+    // Outside a run the table shows nothing.
+    const QList<KRVBreakPointPtr> list =
+        debugging() && s && s->breakPointList() ? *s->breakPointList() : QList<KRVBreakPointPtr>();
+    t->setRowCount(int(list.size()));
+    for (int row = 0; row < list.size(); ++row) {
+        const KRVBreakPointPtr &b = list[row];
+        const OracleBreakPointState state = m_session->breakPointState(b.get());
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        check->setCheckState(state.enabled ? Qt::Checked : Qt::Unchecked);
+        t->setItem(row, 0, check);
+        t->setItem(row, 1, new QTableWidgetItem(b->schemaName));
+        t->setItem(row, 2, new QTableWidgetItem(b->objectName));
+        t->setItem(row, 3, new QTableWidgetItem(QString::number(b->lineNumber + 1)));
+        t->setItem(
+            row, 4,
+            new QTableWidgetItem(state.number >= 1 ? QStringLiteral("Succeed") : QStringLiteral("Failed")));
+    }
+}
+
+void InstallDebugger()
+{
+    SetDebuggerStarter([](const DebugRunRequest &request) {
+        OracleDebugger *debugger = OracleDebugger::shared();
+        debugger->show();
+        debugger->raise();
+        debugger->activateWindow();
+        if (debugger->debugging()) {
+            debugger->showAlert(QStringLiteral("debuggerrunning"));
+            return false;
+        }
+        debugger->clearDebugger();
+        debugger->setSQLConnection(request.connection);
+        debugger->setTargetObject(request.target);
+        debugger->executeDebug(request.block);
+        return true;
+    });
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The Oracle debugger window: runs the block under DBMS_DEBUG through an OracleDebugSession and shows
+// its stops. The session's reports come on its threads; every window change is made on the main
+// thread.
+
+#include "designers/debugger/KRVDebugger.h"
+#include "designers/debugger/OracleDebugSession.h"
+
+class TAdmServer;
+class TAdmStoredProc;
+
+class OracleDebugger : public KRVDebugger, public OracleDebugSessionListener
+{
+    Q_OBJECT
+public:
+    explicit OracleDebugger(QWidget *parent = nullptr);
+    ~OracleDebugger() override;
+
+    void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection) override;
+    bool debugging() const override { return m_session && m_session->debugging(); }
+    OracleDebugSession *session() const { return m_session.get(); }
+    // The current stop; line -1 before the first.
+    OracleExecutionLineInfo currentInfo() const { return m_currentInfo; }
+
+    // The one debugger window, made on first use; current() answers it or null.
+    static OracleDebugger *shared();
+    static OracleDebugger *current();
+
+protected:
+    void startTarget(const QString &block) override;
+    void step(int command) override;
+    void addBreakPointAtLine(int64_t line) override;
+    void deleteBreakPointAtLine(int64_t line) override;
+    void setVariable(const QString &name, const QString &value) override;
+    void alterBreakPoint(bool enable, int row) override;
+    void EditorObjectChanged() override;
+    void StackTableViewDoubleClick(int row) override;
+    void fillBreakPointTable() override;
+
+    // OracleDebugSessionListener, on the session's threads.
+    void debugLog(const QString &text) override;
+    QStringList debugStopped(const OracleDebugStatements::Stop &stop,
+                             const QList<OracleExecutionLineInfo> &stack) override;
+    void debugValuesRead(const QList<QPair<QString, QString>> &values) override;
+    void debugBreakPointChanged(const KRVBreakPointPtr &breakPoint) override;
+    void debugEnded() override;
+    void debugTargetFinished(const QString &output) override;
+
+private:
+    TAdmServer *server() const;
+    void finishClose();
+    // The unit of the unit menu's selected entry, when it has source.
+    TAdmStoredProc *shownUnit() const;
+    void showCodeForCurrentObject();
+    // Shows the unit of the menu's entry: its text, its breakpoint markers, the stop's line.
+    void showUnit(int index);
+    void markBreakPoints(const QString &schema, const QString &object);
+    QString title(const QString &schema, const QString &object) const;
+    TAdmObjectPtr findUnit(const OracleExecutionLineInfo &position);
+
+    std::shared_ptr<SQLConnectionBase> m_connection;
+    std::unique_ptr<OracleDebugSession> m_session;
+    OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};
+    QList<std::weak_ptr<KRVBreakPoint>> m_disabledBreakPoints;
+};
+
+// Fills the debugger starter of the main window's openers with the Oracle debugger.
+void InstallDebugger();

@@ -1,0 +1,264 @@
+// The debugging session through the program's own connection class on the stand-in server: the
+// statements it sends are the dialogue the server answers (stops at breakpoints, values read and
+// set, steps and the call stack, abort), and the texts and readings of that dialogue as tables.
+
+#include "designers/debugger/OracleDebugSession.h"
+#include "access/CopyConnectionConfig.h"
+#include "access/SQLConnection.h"
+#include "designers/debugger/DemoStandin.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+using namespace OracleDebugStatements;
+
+namespace {
+
+// What the session told, kept for the test's thread to wait on.
+class Recorder : public OracleDebugSessionListener
+{
+public:
+    void debugLog(const QString &text) override
+    {
+        add([&] { log += text; });
+    }
+    QStringList debugStopped(const Stop &stop, const QList<OracleExecutionLineInfo> &frames) override
+    {
+        add([&] {
+            stops << stop;
+            stack = frames;
+        });
+        return names;
+    }
+    void debugValuesRead(const QList<QPair<QString, QString>> &read) override
+    {
+        add([&] {
+            values = read;
+            ++valueReads;
+        });
+    }
+    void debugBreakPointChanged(const KRVBreakPointPtr &) override {}
+    void debugEnded() override
+    {
+        add([&] { ended = true; });
+    }
+    void debugTargetFinished(const QString &text) override
+    {
+        add([&] {
+            output = text;
+            finished = true;
+        });
+    }
+
+    // Waits (at most a minute) until the condition holds, under the recorder's lock.
+    template <class F> bool waitFor(F condition)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), condition);
+    }
+    // The stop count, then waits for the next stop's values.
+    bool waitForStop(int count)
+    {
+        return waitFor([&] { return valueReads >= count || ended; }) && !ended;
+    }
+
+    QStringList names;
+    QString log, output;
+    QList<Stop> stops;
+    QList<OracleExecutionLineInfo> stack;
+    QList<QPair<QString, QString>> values;
+    int valueReads = 0;
+    bool ended = false, finished = false;
+
+private:
+    template <class F> void add(F change)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            change();
+        }
+        m_changed.notify_all();
+    }
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+};
+
+const QString kRaiseBlock = "DECLARE\n"
+                            "  P NUMBER := 10;\n"
+                            "  S NUMBER;\n"
+                            "BEGIN\n"
+                            "  RAISE_SALARY(7839, P, S);\n"
+                            "  DBMS_OUTPUT.PUT_LINE(S);\n"
+                            "  ROLLBACK;\n"
+                            "END;";
+
+KRVBreakPointPtr breakPoint(const QString &object, int64_t line,
+                            const QString &type = "TAdmStoredProc_oracle")
+{
+    auto b = std::make_shared<KRVBreakPoint>();
+    b->schemaName = "DEMO";
+    b->objectName = object;
+    b->objectType = type;
+    b->lineNumber = line;
+    return b;
+}
+
+class DebugSessionOnStandin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_server = StartDemoStandin();
+        ASSERT_TRUE(m_server);
+        m_connection = std::make_unique<SQLConnection>(3);
+        m_connection->setAddressNoCopy(DemoAddress(*m_server));
+        session = std::make_unique<OracleDebugSession>(m_connection.get(), &recorder);
+    }
+    void TearDown() override { session.reset(); }
+
+    Recorder recorder;
+    std::unique_ptr<OracleDebugSession> session;
+
+private:
+    std::unique_ptr<korvane::test::StandinServerProcess> m_server;
+    std::unique_ptr<SQLConnection> m_connection;
+};
+
+} // namespace
+
+TEST_F(DebugSessionOnStandin, StopsAtABreakpointReadsAndSetsAValueAndEndsWithTheOutput)
+{
+    recorder.names = {"P_PERCENT", "V_SAL", "P_NEW_SAL", "NOPE"};
+    const KRVBreakPointPtr line14 = breakPoint("RAISE_SALARY", 14);
+    ASSERT_TRUE(session->start(kRaiseBlock, {line14, breakPoint("NO_SUCH_UNIT", 3)}));
+    EXPECT_FALSE(session->start(kRaiseBlock, {}));
+    ASSERT_TRUE(recorder.waitForStop(1)) << recorder.log.toStdString();
+    EXPECT_EQ(recorder.log, "Add breakpoint 1 Successfully.\nError: add breakpoint failed!\n");
+    EXPECT_EQ(session->breakPointState(line14.get()).status, 3);
+    const Stop stop = recorder.stops.last();
+    EXPECT_EQ(stop.position, (OracleExecutionLineInfo{14, "DEMO", "RAISE_SALARY", "", 1}));
+    EXPECT_EQ(stop.stackDepth, 2);
+    EXPECT_EQ(recorder.stack, (QList<OracleExecutionLineInfo>{{14, "DEMO", "RAISE_SALARY", "", 1}}));
+    // Undeclared names are left out; a null one reads "NULL".
+    EXPECT_EQ(recorder.values, (QList<QPair<QString, QString>>{
+                                   {"P_PERCENT", "11"}, {"V_SAL", "5000"}, {"P_NEW_SAL", "NULL"}}));
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::optional<std::pair<bool, QString>> answer;
+    session->setVariable("P_PERCENT", "50", [&](bool ok, const QString &value) {
+        std::lock_guard<std::mutex> l(lock);
+        answer = {ok, value};
+        changed.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> l(lock);
+        ASSERT_TRUE(changed.wait_for(l, std::chrono::seconds(60), [&] { return answer.has_value(); }));
+    }
+    EXPECT_EQ(*answer, std::make_pair(true, QString("50")));
+
+    ASSERT_TRUE(session->step(kContinue));
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.finished; }));
+    EXPECT_TRUE(recorder.ended);
+    EXPECT_TRUE(recorder.log.endsWith("Debug Session Ended.\n")) << recorder.log.toStdString();
+    EXPECT_EQ(recorder.output, "7500\n");
+    EXPECT_FALSE(session->debugging());
+}
+
+TEST_F(DebugSessionOnStandin, StepsWalkTheStackAndTerminateEndsTheRun)
+{
+    ASSERT_TRUE(session->start(kRaiseBlock, {breakPoint("RAISE_SALARY", 9)}));
+    ASSERT_TRUE(recorder.waitForStop(1)) << recorder.log.toStdString();
+    const struct
+    {
+        int command;
+        OracleExecutionLineInfo stop;
+        int frames; // the block's own frame is left out
+    } steps[] = {
+        {kStepOver, {11, "DEMO", "RAISE_SALARY", "", 1}, 1},
+        {kStepInto, {4, "DEMO", "DEPT_HEADCOUNT", "", 1}, 2},
+        {kStepOut, {12, "DEMO", "RAISE_SALARY", "", 1}, 1},
+        {kStepOver, {14, "DEMO", "RAISE_SALARY", "", 1}, 1},
+    };
+    int count = 1;
+    for (const auto &expected : steps) {
+        ASSERT_TRUE(session->step(expected.command));
+        // A second click while the step runs starts nothing.
+        EXPECT_FALSE(session->step(expected.command));
+        ASSERT_TRUE(recorder.waitForStop(++count)) << recorder.log.toStdString();
+        EXPECT_EQ(recorder.stops.size(), count);
+        EXPECT_EQ(recorder.stops.last().position, expected.stop) << "command " << expected.command;
+        ASSERT_EQ(recorder.stack.size(), expected.frames);
+        // Outermost first, the innermost frame at the stop's line.
+        EXPECT_EQ(recorder.stack.last(), expected.stop);
+        EXPECT_EQ(session->currentInfo(), expected.stop);
+    }
+    ASSERT_TRUE(session->step(kTerminate));
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.finished && recorder.ended; }));
+    EXPECT_TRUE(recorder.log.contains("Debug Session Ended.\n")) << recorder.log.toStdString();
+    EXPECT_TRUE(recorder.log.contains("Error: ORA-01013")) << recorder.log.toStdString();
+    EXPECT_FALSE(session->step(kContinue));
+}
+
+TEST_F(DebugSessionOnStandin, StopsPastLine999AndClosingDuringARunTerminatesIt)
+{
+    {
+        SQLConnection other(3);
+        CopyConnectionConfig(&other, session->controllerConnection());
+        ASSERT_TRUE(other.connect(true));
+        QString unit = "CREATE OR REPLACE PROCEDURE LONG_ONE IS\n  N NUMBER := 0;\nBEGIN\n";
+        for (int line = 4; line < 1200; ++line)
+            unit += "  N := N + 1;\n";
+        other.queryString(unit + "END;");
+        ASSERT_EQ(other.getLastErrorMessage(), "");
+    }
+    recorder.names = {"N"};
+    ASSERT_TRUE(session->start("BEGIN\n  LONG_ONE;\nEND;", {breakPoint("LONG_ONE", 1100)}));
+    ASSERT_TRUE(recorder.waitForStop(1)) << recorder.log.toStdString();
+    EXPECT_EQ(recorder.stops.last().position.lineNumber, 1100);
+    EXPECT_EQ(recorder.values, (QList<QPair<QString, QString>>{{"N", "1096"}}));
+    session.reset();
+    EXPECT_TRUE(recorder.finished);
+    EXPECT_TRUE(recorder.log.contains("Error: ORA-01013")) << recorder.log.toStdString();
+}
+
+TEST(OracleDebugStatementsTest, ReadsStopsAndBacktraces)
+{
+    const Stop stop = ReadStop({"0", "Success", "0", "1", "1", " ", " ", "0"});
+    EXPECT_EQ(stop.position, (OracleExecutionLineInfo{-1, "", "", "", 0}));
+    EXPECT_TRUE(stop.terminated);
+    EXPECT_EQ(ReadStop({"31", "Error: synchronize error_timeout", "", "", "", "", "", ""}).status, 31);
+    const struct
+    {
+        QString text;
+        QList<OracleExecutionLineInfo> frames;
+    } traces[] = {
+        {"", {}},
+        {"\"DEMO\" \"RAISE_SALARY\" \"\" 1 14 ", {{14, "DEMO", "RAISE_SALARY", "", 1}}},
+        {"\"DEMO\" \"EMP_PKG\" \"\" 2 26 \"SYS\" \"X\" \"FAR\" 1 1100 ",
+         {{26, "DEMO", "EMP_PKG", "", 2}, {1100, "SYS", "X", "FAR", 1}}},
+        {"\"DEMO\" \"CUT\" \"\" 1", {}},
+    };
+    for (const auto &t : traces)
+        EXPECT_EQ(ReadBacktrace(t.text), t.frames) << t.text.toStdString();
+    EXPECT_EQ(BreakFlags(kStepOut), "DBMS_DEBUG.break_any_return");
+    EXPECT_EQ(BreakFlags(6), "");
+    // The session id goes in as a literal.
+    SQLConnection oracle(3);
+    EXPECT_EQ(AttachStatement("x'y", &oracle), "BEGIN DBMS_DEBUG.ATTACH_SESSION('x''y'); END;");
+}
+
+TEST_F(DebugSessionOnStandin, ABreakpointDisabledBeforeTheRunIsSetButDoesNotStop)
+{
+    const KRVBreakPointPtr line14 = breakPoint("RAISE_SALARY", 14);
+    session->alterBreakPoint(line14, false);
+    ASSERT_TRUE(session->start(kRaiseBlock, {line14}));
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.finished && recorder.ended; }));
+    EXPECT_TRUE(recorder.stops.isEmpty());
+    EXPECT_EQ(session->breakPointState(line14.get()).status, 4);
+    EXPECT_FALSE(session->breakPointState(line14.get()).enabled);
+    EXPECT_EQ(recorder.output, "5550\n");
+}
