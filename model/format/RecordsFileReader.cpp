@@ -210,7 +210,8 @@ const char *RecordsFileReader::formatString(const char *text)
     std::vector<char> copy(text, text + length);
     char *out = formatBufferWithSize(length + 3);
     out[0] = '\'';
-    std::memcpy(out + 1, copy.data(), length);
+    if (length)
+        std::memcpy(out + 1, copy.data(), length);
     out[length + 1] = '\'';
     out[length + 2] = '\0';
     return out;
