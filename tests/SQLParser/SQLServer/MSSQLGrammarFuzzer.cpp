@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                     Entry::ExprListInParen,
                                     Entry::ExprElem,
                                     Entry::ExprElem,
-                                    Entry::Name};
+                                    Entry::Func};
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);

@@ -75,7 +75,8 @@ Entry entryNamed(const std::string &rowName)
                                                          {"identifier", Entry::Identifier},
                                                          {"expr", Entry::Expr},
                                                          {"expr_list_in_paren", Entry::ExprListInParen},
-                                                         {"expr_elem", Entry::ExprElem}};
+                                                         {"expr_elem", Entry::ExprElem},
+                                                         {"func", Entry::Func}};
     // A version ("@90000 expr: ...") comes before the rule's name.
     const size_t begin = rowName.rfind('@', 0) == 0 ? rowName.find(' ') + 1 : 0;
     const size_t colon = rowName.find(':', begin);
@@ -136,6 +137,9 @@ MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) 
         break;
     case Entry::ExprElem:
         take(ms->expr_elem(ms), root, first, last);
+        break;
+    case Entry::Func:
+        take(ms->func(ms), root, first, last);
         break;
     }
 }

@@ -40,7 +40,8 @@ enum class Entry {
     Identifier,
     Expr, // the trailing-alias flag shown on the range node, as the select item puts it there
     ExprListInParen,
-    ExprElem
+    ExprElem,
+    Func
 };
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
