@@ -81,6 +81,39 @@ options {
             return retval;                                                                                 \
         }                                                                                                  \
     } while (0)
+
+// Trial parses: what a syntactic predicate does, called from the gated predicates so that each decision
+// tries exactly the fragment its rule names.
+#define MS_STEP(call) do { call; if (FAILEDFLAG || HASEXCEPTION()) return; } while (0)
+#define MS_TOKEN(type) do { if (LA(1) != (type)) { FAILEDFLAG = ANTLR3_TRUE; return; } CONSUME(); } while (0)
+
+static void attemptOperStep(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    if (MS_IN(OPERATOR, LA(1)))
+        MS_STEP(ctx->expr_oper(ctx));
+    MS_STEP(ctx->expr_elem(ctx));
+}
+static void attemptExpr(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->expr(ctx));
+}
+static void attemptElseExpr(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_TOKEN(KEY_ELSE);
+    MS_STEP(ctx->expr(ctx));
+}
+static void attemptThenExpr(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_TOKEN(KEY_THEN);
+    MS_STEP(ctx->expr(ctx));
+}
+
+#define MS_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
+#define MS_FORM(form) (msElemForm(PARSER) == MS_ELEM_##form)
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -147,6 +180,170 @@ options { memoize = true; }
 alias
 options { memoize = true; }
     : KEY_AS? identifier -> identifier
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Expressions: no precedence; elements and operators in source order, closed by a range node.
+
+expr returns [int trailingAlias, pANTLR3_BASE_TREE scopeNode]
+options { memoize = true; }
+@init {
+    ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0;
+    $trailingAlias = 0;
+    $scopeNode = NULL;
+}
+    : l=expr_oper_list
+      {
+          if (MS_LIVE && kgsHasNodes(root_0)) {
+              $scopeNode = kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin);
+              $trailingAlias = $l.trailingAlias;
+              ADAPTOR->addChild(ADAPTOR, root_0, $scopeNode);
+          }
+      }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+        if (MS_LIVE)
+            retval.tree = NULL;
+    }
+
+// Another step is taken only when an optional operator and a whole element parse; the flag tells
+// whether the last element may be an alias written without AS.
+expr_oper_list returns [int trailingAlias]
+options { memoize = true; }
+@init { int hadOper = 0; $trailingAlias = 0; }
+    : expr_elem
+      ( {(MS_IN(OPERATOR, LA(1)) || MS_IN(EXPR_START, LA(1))) && MS_TRY_(OperStep)}?=>
+        ( {MS_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
+        expr_elem
+        {
+            if (MS_LIVE) {
+                pANTLR3_COMMON_TOKEN before = LT(-2);
+                $trailingAlias = (hadOper || (before != NULL && before->getType(before) == RESERVED)) ? 0 : 1;
+            }
+            hadOper = 0;
+        }
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+expr_list_in_paren
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : expr_in_paren ( COMMA! expr_in_paren )*
+      { if (MS_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
+    ;
+
+expr_in_paren
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : expr_oper_list_in_paren
+      {
+          if (MS_LIVE && kgsHasNodes(root_0))
+              ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin));
+      }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+        if (MS_LIVE)
+            retval.tree = NULL;
+    }
+
+// Inside parentheses the list goes on at one token of look-ahead, and clause words are plain elements.
+expr_oper_list_in_paren
+options { memoize = true; }
+    : expr_elem_in_paren
+      ( {MS_IN(IN_PAREN, LA(1))}?=> ( {MS_IN(OPERATOR, LA(1))}?=> expr_oper )? expr_elem_in_paren )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+expr_elem_in_paren
+options { memoize = true; }
+    : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_ALL | KEY_FROM | KEY_GROUP | KEY_UNION | KEY_JOIN
+    | KEY_TABLE | KEY_INDEX | KEY_FOR | KEY_PERCENT | KEY_MERGE | SEMICOLON
+    | {MS_IN(EXPR_START, LA(1))}?=> expr_elem
+    ;
+
+expr_oper
+options { memoize = true; }
+    : ASTERISK | EQUAL | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | LESS | GREATER
+    | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | PLUS_EQUAL | MINUS_EQUAL | MULTIPLY_EQUAL | DIVIDE_EQUAL
+    | MODULO_EQUAL | BIT_AND_EQUAL | BIT_OR_EQUAL | BIT_XOR_EQUAL | RIGHT_OUTER_JOIN_OP
+    ;
+
+// One element; the sub-query forms (a parenthesised query, [NOT] EXISTS, ALL, ANY and SOME, IN before
+// one) arrive with the SELECT statement's rule.
+expr_elem
+options { memoize = true; }
+@init { MS_DEPTH_GUARD(); }
+    : {MS_FORM(SIGN)}?=> ( PLUS | MINUS | BIT_NOT ) expr_elem
+    | {MS_FORM(PAREN)}?=> LPAREN ( {MS_IN(IN_PAREN, LA(1))}?=> expr_list_in_paren )? RPAREN
+    | {MS_FORM(IN_LIST)}?=> KEY_NOT? KEY_IN LPAREN expr_list_in_paren RPAREN -> ^(IN_EXPR_LIST expr_list_in_paren)
+    | {MS_FORM(CALL)}?=> func
+    | {MS_FORM(CASE)}?=> case_expr
+    | {MS_FORM(SCOPED_NAME)}?=> n1=name SCOPE_RES n2=name -> ^(NAME $n1) ^(PARENT $n2)
+    | {MS_FORM(NAME)}?=> ( {msQualifiersAhead(PARSER)}?=> parent )? name -> ^(NAME name) ^(PARENT parent?)
+    | {MS_FORM(QUALIFIERS)}?=> parent
+    | {MS_FORM(VARIABLE)}?=> VARIABLE
+    | {MS_FORM(STRINGS)}?=> STRING ( {LA(1) == STRING}?=> STRING )*
+    | {MS_FORM(RESERVED)}?=> RESERVED ( {LA(1) == RESERVED}?=> RESERVED )*
+    | {MS_FORM(TOKEN)}?=> ( INTEGER | FLOAT | MONEY | HEX_STRING | KEY_NOT | KEY_AND | KEY_OR | KEY_BETWEEN
+      | KEY_IS | KEY_NULL | KEY_BY | KEY_DEFAULT | KEY_CURSOR | KEY_OF | KEY_ON | ASTERISK )
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverElement(PARSER);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// CASE expressions: the CASE and WHEN tokens carry their construct's range, open (-1) until it ends.
+
+case_expr
+options { memoize = true; }
+@init { MS_DEPTH_GUARD(); }
+    : c=KEY_CASE^ { if (MS_LIVE) kgsSetOpenRange($c, kgsStartOf(PARSER, $c)); }
+      ( {MS_IN(CASE_START, LA(1)) && MS_TRY_(Expr)}?=> expr )?
+      ( {LA(1) == KEY_WHEN}?=> case_expr_when )*
+      ( {LA(1) == KEY_ELSE && MS_TRY_(ElseExpr)}?=> KEY_ELSE expr )?
+      ( {LA(1) == KEY_END}?=> KEY_END! )?
+      { if (MS_LIVE) kgsSetRangeEnd($c, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_CASE);
+        msRecoverPass(PARSER, MS_STOP_CASE2);
+    }
+
+case_expr_when
+options { memoize = true; }
+    : w=KEY_WHEN^ { if (MS_LIVE) kgsSetOpenRange($w, kgsStartOf(PARSER, $w)); }
+      expr
+      ( {LA(1) == KEY_THEN && MS_TRY_(ThenExpr)}?=> KEY_THEN expr )?
+      { if (MS_LIVE) kgsSetRangeEnd($w, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_CASE);
+        msRecoverPass(PARSER, MS_STOP_CASE2);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Function calls: the FUNCTION node, then the argument list beside it.
+
+func
+options { memoize = true; }
+@init { MS_DEPTH_GUARD(); }
+    : {MS_IN(IDENTIFIER, LA(1))}?=> ( {LA(2) == PERIOD}?=> parent )? name func_param
+      -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param
+    | {LA(1) == RESERVED}?=> RESERVED func_param -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
+    | {LA(1) == VARIABLE}?=> VARIABLE PERIOD name func_param -> ^(FUNCTION ^(NAME name) ^(PARENT VARIABLE)) func_param
+    | { MS_NO_VIABLE_ALT("func"); }
+    ;
+
+func_param
+options { memoize = true; }
+    : LPAREN ( {MS_IN(PARAM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
     ;
 
 // ===================================================================================================

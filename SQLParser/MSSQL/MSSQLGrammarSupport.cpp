@@ -20,6 +20,42 @@ KParser *engineOf(pANTLR3_LEXER lexer)
 constexpr int kIdentifiers[] = {
     IDENT, KEY_APPLY, KEY_TRY, KEY_CATCH, KEY_RETURNS, KEY_AFTER, KEY_INSTEAD, KEY_USING, KEY_TIES,
     KEY_SYSTEM, KEY_REPEATABLE, KEY_EXTERNAL};
+constexpr int kOperators[] = {
+    ASTERISK, EQUAL, PLUS, MINUS, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, LESS, GREATER, LESS_EQUAL,
+    GREATER_EQUAL, NOT_EQUAL, PLUS_EQUAL, MINUS_EQUAL, MULTIPLY_EQUAL, DIVIDE_EQUAL, MODULO_EQUAL,
+    BIT_AND_EQUAL, BIT_OR_EQUAL, BIT_XOR_EQUAL, RIGHT_OUTER_JOIN_OP};
+// The non-name tokens that begin an element; the identifiers begin one too.
+constexpr int kElementStarts[] = {
+    KEY_ON, KEY_BY, KEY_ALL, KEY_NOT, KEY_AND, KEY_OR, KEY_IN, KEY_NULL, KEY_EXISTS, KEY_BETWEEN, KEY_CASE,
+    KEY_IS, KEY_OF, KEY_DEFAULT, KEY_CURSOR, INTEGER, LPAREN, RESERVED, ASTERISK, STRING, PLUS, MINUS,
+    BIT_NOT, VARIABLE, FLOAT, MONEY, HEX_STRING};
+// Words that are plain elements inside parentheses only (CAST(x AS int), COUNT(ALL x)).
+constexpr int kInParenWords[] = {
+    KEY_AS, KEY_BY, KEY_ASC, KEY_DESC, KEY_ORDER, KEY_ALL, KEY_FROM, KEY_GROUP, KEY_UNION, KEY_JOIN,
+    KEY_TABLE, KEY_INDEX, KEY_FOR, KEY_PERCENT, KEY_MERGE, SEMICOLON};
+// Besides the identifiers.
+constexpr int kParamStarts[] = {
+    KEY_FROM, KEY_AS, KEY_ON, KEY_ORDER, KEY_GROUP, KEY_BY, KEY_ALL, KEY_PERCENT, KEY_ASC, KEY_DESC,
+    KEY_JOIN, KEY_UNION, KEY_NOT, KEY_AND, KEY_OR, KEY_IN, KEY_NULL, KEY_EXISTS, KEY_BETWEEN, KEY_CASE,
+    KEY_IS, KEY_TABLE, KEY_INDEX, KEY_FOR, KEY_OF, KEY_DEFAULT, KEY_CURSOR, SEMICOLON, INTEGER, LPAREN,
+    RESERVED, KEY_MERGE, ASTERISK, STRING, PLUS, MINUS, BIT_NOT, VARIABLE, FLOAT, MONEY, HEX_STRING};
+// Besides the identifiers.
+constexpr int kCaseStarts[] = {
+    PLUS, MINUS, BIT_NOT, LPAREN, KEY_NOT, KEY_EXISTS, KEY_ALL, KEY_IN, KEY_CASE, RESERVED, VARIABLE,
+    STRING, INTEGER, FLOAT, MONEY, HEX_STRING, KEY_AND, KEY_OR, KEY_BETWEEN, KEY_IS, KEY_NULL, KEY_BY,
+    KEY_DEFAULT, KEY_CURSOR, KEY_OF, KEY_ON, ASTERISK};
+// The elements that are their token alone.
+constexpr int kTokenElements[] = {
+    INTEGER, FLOAT, MONEY, HEX_STRING, KEY_AND, KEY_OR, KEY_BETWEEN, KEY_IS, KEY_NULL, KEY_BY, KEY_DEFAULT,
+    KEY_CURSOR, KEY_OF, KEY_ON, ASTERISK};
+// Where a failed element skips to: the 22 operators first (only they clear the error), then clause words.
+constexpr int kElementStop[] = {
+    PLUS, MINUS, ASTERISK, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, EQUAL, LESS, GREATER, LESS_EQUAL,
+    GREATER_EQUAL, NOT_EQUAL, PLUS_EQUAL, MINUS_EQUAL, MULTIPLY_EQUAL, DIVIDE_EQUAL, MODULO_EQUAL,
+    BIT_AND_EQUAL, BIT_OR_EQUAL, BIT_XOR_EQUAL, KEY_FROM, KEY_FULL, KEY_CROSS, KEY_INNER, KEY_RIGHT,
+    KEY_LEFT, KEY_OUTER, KEY_JOIN, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_UNION, KEY_INTERSECT,
+    KEY_EXCEPT, KEY_EXISTS, KEY_ALL, COMMA, SEMICOLON};
+constexpr size_t kClearingOperators = 22;
 // clang-format on
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
@@ -70,9 +106,117 @@ void consume(pANTLR3_PARSER parser)
     parser->tstream->istream->consume(parser->tstream->istream);
 }
 
+// The position after the qualifiers that begin at LA(1): a name and a period, then names with periods or
+// periods alone (an empty qualifier); 1 when none begin there.
+ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser)
+{
+    if (!member(kIdentifiers, la(parser, 1)) || la(parser, 2) != PERIOD)
+        return 1;
+    ANTLR3_INT32 k = 3;
+    for (;;) {
+        if (la(parser, k) == PERIOD)
+            ++k;
+        else if (member(kIdentifiers, la(parser, k)) && la(parser, k + 1) == PERIOD)
+            k += 2;
+        else
+            return k;
+    }
+}
+
+// A call's head ahead: "(" after the name (or reserved word) at LA(k), and a token after it that is
+// neither SELECT nor the end (f(SELECT 1) is a name and a sub-query, f( at the end a name).
+bool callAt(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    const ANTLR3_UINT32 after = la(parser, k + 2);
+    return la(parser, k + 1) == LPAREN && after != KEY_SELECT &&
+           after != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+}
+
+enum MsElemForm nameForm(pANTLR3_PARSER parser)
+{
+    const ANTLR3_INT32 k = afterQualifiers(parser);
+    const bool named = member(kIdentifiers, la(parser, k));
+    if (named && callAt(parser, k))
+        return MS_ELEM_CALL;
+    if (la(parser, 2) == SCOPE_RES && member(kIdentifiers, la(parser, 3)))
+        return MS_ELEM_SCOPED_NAME;
+    return named ? MS_ELEM_NAME : MS_ELEM_QUALIFIERS;
+}
+
+pANTLR3_BITSET bitsetOf(const int *types, size_t count)
+{
+    pANTLR3_BITSET set = antlr3BitsetNew(0);
+    for (size_t i = 0; i < count; ++i)
+        set->add(set, types[i]);
+    return set;
+}
+
 } // namespace
 
 extern "C" {
+
+enum MsElemForm msElemForm(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 next = la(parser, 1);
+    switch (next) {
+    case PLUS:
+    case MINUS:
+    case BIT_NOT:
+        return MS_ELEM_SIGN;
+    case LPAREN:
+        return MS_ELEM_PAREN;
+    case KEY_NOT:
+        return la(parser, 2) == KEY_IN && la(parser, 3) == LPAREN ? MS_ELEM_IN_LIST : MS_ELEM_TOKEN;
+    case KEY_IN:
+        return la(parser, 2) == LPAREN ? MS_ELEM_IN_LIST : MS_ELEM_NONE;
+    case RESERVED:
+        return callAt(parser, 1) ? MS_ELEM_CALL : MS_ELEM_RESERVED;
+    case VARIABLE:
+        return MS_ELEM_VARIABLE;
+    case KEY_CASE:
+        return MS_ELEM_CASE;
+    case STRING:
+        return MS_ELEM_STRINGS;
+    default:
+        if (member(kIdentifiers, next))
+            return nameForm(parser);
+        return member(kTokenElements, next) ? MS_ELEM_TOKEN : MS_ELEM_NONE;
+    }
+}
+
+int msQualifiersAhead(pANTLR3_PARSER parser)
+{
+    return afterQualifiers(parser) > 1;
+}
+
+void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    static const int kCase[] = {COMMA,         KEY_FROM,   KEY_ORDER, KEY_UNION,
+                                KEY_INTERSECT, KEY_EXCEPT, RPAREN,    SEMICOLON};
+    static const int kCase2[] = {LPAREN,        COMMA,      KEY_FROM, KEY_ORDER, KEY_UNION,
+                                 KEY_INTERSECT, KEY_EXCEPT, RPAREN,   SEMICOLON};
+    pANTLR3_BITSET stop =
+        set == MS_STOP_CASE ? bitsetOf(kCase, std::size(kCase)) : bitsetOf(kCase2, std::size(kCase2));
+    kgsRecoverPass(parser, stop);
+    stop->free(stop);
+}
+
+void msRecoverElement(pANTLR3_PARSER parser)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    rec->reportError(rec);
+    pANTLR3_BITSET stop = bitsetOf(kElementStop, std::size(kElementStop));
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+    const ANTLR3_UINT32 next = la(parser, 1);
+    if (std::find(std::begin(kElementStop), std::begin(kElementStop) + kClearingOperators,
+                  static_cast<int>(next)) != std::begin(kElementStop) + kClearingOperators)
+        rec->recover(rec);
+}
 
 const char *msGrammarFileName(void)
 {
@@ -111,6 +255,17 @@ int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type)
     switch (tokenClass) {
     case MS_IDENTIFIER:
         return member(kIdentifiers, type);
+    case MS_OPERATOR:
+        return member(kOperators, type);
+    case MS_EXPR_START:
+        return member(kElementStarts, type) || member(kIdentifiers, type);
+    case MS_IN_PAREN:
+        return member(kOperators, type) || member(kElementStarts, type) || member(kIdentifiers, type) ||
+               member(kInParenWords, type);
+    case MS_PARAM_START:
+        return member(kParamStarts, type) || member(kIdentifiers, type);
+    case MS_CASE_START:
+        return member(kCaseStarts, type) || member(kIdentifiers, type);
     case MS_CLASS_COUNT:
         break;
     }

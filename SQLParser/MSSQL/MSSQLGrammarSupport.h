@@ -30,10 +30,47 @@ int msHexStringAhead(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum MsTokenClass {
-    MS_IDENTIFIER, // what may stand as a name: IDENT and eleven keywords
+    MS_IDENTIFIER,  // what may stand as a name: IDENT and eleven keywords
+    MS_OPERATOR,    // the 23 operators between elements
+    MS_EXPR_START,  // what can begin an expression element
+    MS_IN_PAREN,    // what goes on a list inside parentheses: the above and sixteen more
+    MS_PARAM_START, // what opens a call's argument list
+    MS_CASE_START,  // what may begin the operand after CASE
     MS_CLASS_COUNT
 };
 int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type);
+
+// The alternative of an expression element the next tokens choose, the trials taken in their order.
+enum MsElemForm {
+    MS_ELEM_NONE,
+    MS_ELEM_SIGN,        // + - ~ before an element
+    MS_ELEM_PAREN,       // a parenthesised list
+    MS_ELEM_IN_LIST,     // [NOT] IN (list)
+    MS_ELEM_CALL,        // a call: a name or a reserved word, "(" and then anything but SELECT
+    MS_ELEM_CASE,        // CASE
+    MS_ELEM_SCOPED_NAME, // name::name
+    MS_ELEM_NAME,        // [qualifiers] name
+    MS_ELEM_QUALIFIERS,  // qualifiers with no name after them
+    MS_ELEM_VARIABLE,    // a quoted variable
+    MS_ELEM_STRINGS,     // one or more strings
+    MS_ELEM_RESERVED,    // one or more reserved words
+    MS_ELEM_TOKEN        // a literal, a condition word or "*": the token alone
+};
+enum MsElemForm msElemForm(pANTLR3_PARSER parser);
+// Whether qualifiers (names with periods, empty ones allowed after the first) begin at the next token.
+int msQualifiersAhead(pANTLR3_PARSER parser);
+
+// Stop sets of the rules' recovery passes.
+enum MsStopSet {
+    MS_STOP_CASE,  // the first pass after an error in a CASE: COMMA, clause keywords, RPAREN, SEMICOLON
+    MS_STOP_CASE2, // the second pass: the same with LPAREN
+    MS_STOP_COUNT
+};
+// One recovery pass to the set (report, skip, the runtime's recovery).
+void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set);
+// The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
+// clears the error only at an operator, else it stays pending for the callers.
+void msRecoverElement(pANTLR3_PARSER parser);
 
 // The stop set of a statement: KEY_END when endWithEnd, KEY_ELSE when endWithElse, SEMICOLON always.
 // Built for one use; the caller frees it.

@@ -23,15 +23,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         return e;
     }();
-    static const Entry entries[] = {Entry::Statements,       Entry::Statements,    Entry::Statement,
-                                    Entry::StatementInBlock, Entry::StatementInIf, Entry::ClauseInParen,
-                                    Entry::Parent,           Entry::Alias};
+    static const Entry entries[] = {Entry::Statements,
+                                    Entry::Statements,
+                                    Entry::Statement,
+                                    Entry::StatementInBlock,
+                                    Entry::StatementInIf,
+                                    Entry::ClauseInParen,
+                                    Entry::Parent,
+                                    Entry::Alias,
+                                    Entry::Expr,
+                                    Entry::Expr,
+                                    Entry::Expr,
+                                    Entry::ExprListInParen,
+                                    Entry::ExprListInParen,
+                                    Entry::ExprElem,
+                                    Entry::ExprElem,
+                                    Entry::Func};
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
     const unsigned pick = data[0] & 3;
     KParser *engine = pick == 3 ? nullptr : engines[pick].get();
-    const Entry entry = entries[(data[0] >> 2) & 7];
+    const Entry entry = entries[(data[0] >> 2) & 15];
     korvane::test::mssql::MSSQLParse parse(text, engine, entry);
     volatile size_t sink = parse.ruleDump().size();
     (void)sink;

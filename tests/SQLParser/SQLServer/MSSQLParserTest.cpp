@@ -54,7 +54,9 @@ TEST_P(MSSQLTrees, RowsParseToTheirTrees)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, MSSQLTrees, ::testing::Values("statements.txt", "names.txt"));
+INSTANTIATE_TEST_SUITE_P(Parts, MSSQLTrees,
+                         ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt",
+                                           "case-and-calls.txt"));
 
 // The twelve identifier tokens stand as names with their own types; every other keyword, reserved words,
 // variables, strings and numbers are refused with one error.
@@ -126,4 +128,34 @@ TEST(MSSQLDepth, DeepNestingEndsQuietly)
         });
         EXPECT_EQ(errors, 1u) << text.substr(0, 40) << ": only the list's missing tree";
     }
+}
+
+// Expressions nested past the guard (parentheses, CASEs, calls): the innermost rule ends, the outer ones
+// keep their trees, and nothing is shown.
+TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
+{
+    auto repeat = [](const std::string &part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += part;
+        return out;
+    };
+    const std::vector<std::string> texts = {
+        std::string(10000, '(') + "x" + std::string(10000, ')'),
+        repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000),
+        repeat("f(", 1000) + "1" + std::string(1000, ')'),
+    };
+    auto engine = engineAt(kParserDefaultVersion);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const std::string &text : texts) {
+        bool kept = false;
+        korvane::test::grammar::runOnStack(8u << 20, [&] {
+            MSSQLParse parse(text, engine.get(), Entry::Expr);
+            kept = parse.tree() != nullptr && !hasErrorNode(parse.tree());
+        });
+        EXPECT_TRUE(kept) << text.substr(0, 40);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -72,9 +72,16 @@ Entry entryNamed(const std::string &rowName)
                                                          {"name", Entry::Name},
                                                          {"parent", Entry::Parent},
                                                          {"alias", Entry::Alias},
-                                                         {"identifier", Entry::Identifier}};
-    const size_t colon = rowName.find(':');
-    const auto found = colon == std::string::npos ? entries.end() : entries.find(rowName.substr(0, colon));
+                                                         {"identifier", Entry::Identifier},
+                                                         {"expr", Entry::Expr},
+                                                         {"expr_list_in_paren", Entry::ExprListInParen},
+                                                         {"expr_elem", Entry::ExprElem},
+                                                         {"func", Entry::Func}};
+    // A version ("@90000 expr: ...") comes before the rule's name.
+    const size_t begin = rowName.rfind('@', 0) == 0 ? rowName.find(' ') + 1 : 0;
+    const size_t colon = rowName.find(':', begin);
+    const auto found =
+        colon == std::string::npos ? entries.end() : entries.find(rowName.substr(begin, colon - begin));
     return found == entries.end() ? Entry::Statements : found->second;
 }
 
@@ -117,6 +124,22 @@ MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) 
         break;
     case Entry::Identifier:
         take(ms->identifier(ms), root, first, last);
+        break;
+    case Entry::Expr: {
+        const auto record = ms->expr(ms);
+        if (record.scopeNode)
+            kgsSetFlag(record.scopeNode, record.trailingAlias);
+        take(record, root, first, last);
+        break;
+    }
+    case Entry::ExprListInParen:
+        take(ms->expr_list_in_paren(ms), root, first, last);
+        break;
+    case Entry::ExprElem:
+        take(ms->expr_elem(ms), root, first, last);
+        break;
+    case Entry::Func:
+        take(ms->func(ms), root, first, last);
         break;
     }
 }

@@ -37,7 +37,11 @@ enum class Entry {
     Name,
     Parent,
     Alias,
-    Identifier
+    Identifier,
+    Expr, // the trailing-alias flag shown on the range node, as the select item puts it there
+    ExprListInParen,
+    ExprElem,
+    Func
 };
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
