@@ -1,0 +1,74 @@
+// The materialized view log designer in the program on the stand-in: New Materialized View Log on
+// EMP saved with a primary key and row ids, the list showing it and the designer bound to it with
+// the options it has fixed. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved.
+#include "DesignersOnDemo.h"
+
+#include "designers/objects/MaterializedViewLogDesign.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+class MaterializedViewLogDesignerOnDemo : public DesignersOnDemo
+{
+protected:
+    static void chooseMaster(MaterializedViewLogDesign *designer, const QString &name)
+    {
+        designer->tabViewSegmentedControl()->setCurrentIndex(0);
+        QComboBox *master = designer->masterTableComboBox();
+        master->setCurrentIndex(master->findText(name));
+    }
+};
+
+TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
+{
+    EXPECT_TRUE(DesignerRegistry::shared().holds("MaterializedViewLogDesign"));
+    listKind(57);
+    ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
+    ASSERT_EQ(openTabs<MaterializedViewLogDesign>().size(), 1);
+    MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().first();
+    EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    EXPECT_TRUE(designer->saveAsBtn() == nullptr || designer->saveAsBtn()->isHidden());
+    EXPECT_GE(designer->masterTableComboBox()->findText("EMP"), 0);
+    EXPECT_GE(designer->tablespacePopupButton()->findText("USERS"), 0);
+    EXPECT_FALSE(designer->parallelTextField()->isEnabled());
+
+    chooseMaster(designer, "EMP");
+    designer->primaryKeyButton()->click();
+    designer->rowIdButton()->click();
+    EXPECT_TRUE(designer->isModified());
+    saveScreenshot(main->window(), "mviewlog-design");
+    EXPECT_EQ(previewText(designer), "CREATE MATERIALIZED VIEW LOG ON EMP WITH PRIMARY KEY,ROWID;");
+    saveScreenshot(main->window(), "mviewlog-preview");
+
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_TRUE(listed().contains("EMP"));
+    ASSERT_TRUE(designer->materializedViewLog());
+    EXPECT_EQ(designer->materializedViewLog()->name(), "EMP");
+    EXPECT_TRUE(designer->materializedViewLog()->primaryKey());
+    EXPECT_TRUE(designer->materializedViewLog()->rowId());
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(designer->tabTitle(), "EMP @DEMO (KORVANE_DEMO)");
+    // The options the log records are fixed; the master too.
+    EXPECT_TRUE(designer->primaryKeyButton()->isChecked());
+    EXPECT_FALSE(designer->primaryKeyButton()->isEnabled());
+    EXPECT_FALSE(designer->masterTableComboBox()->isEnabled());
+    EXPECT_EQ(previewText(designer), "");
+
+    // A second log on the same master is refused by the server and leaves the new designer edited.
+    ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
+    ASSERT_EQ(openTabs<MaterializedViewLogDesign>().size(), 2);
+    MaterializedViewLogDesign *second = openTabs<MaterializedViewLogDesign>().last();
+    chooseMaster(second, "EMP");
+    second->saveBtn()->click();
+    EXPECT_TRUE(saveErrorText().contains("ORA-12000")) << saveErrorText().toStdString();
+    dismissSaveError();
+    EXPECT_TRUE(second->isModified());
+}
+
+} // namespace
