@@ -1,6 +1,7 @@
 // The materialized view log designer in the program on the stand-in: New Materialized View Log on
 // EMP saved with a primary key and row ids, the list showing it and the designer bound to it with
-// the options it has fixed. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved.
+// the options it has fixed; then altered: cache turned on and off, SEQUENCE added, and an unchanged
+// log saving nothing. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved.
 #include "DesignersOnDemo.h"
 
 #include "designers/objects/MaterializedViewLogDesign.h"
@@ -16,6 +17,20 @@ namespace {
 class MaterializedViewLogDesignerOnDemo : public DesignersOnDemo
 {
 protected:
+    static void choose(QComboBox *box, const QString &title)
+    {
+        ASSERT_GE(box->findText(title), 0) << title.toStdString();
+        box->setCurrentIndex(box->findText(title));
+    }
+    QString logFlags() const
+    {
+        auto result = main->GetSelectedServer()->sqlConnection()->queryString(
+            "SELECT L.PRIMARY_KEY || L.ROWIDS || L.SEQUENCE || ':' || TRIM(T.CACHE) FROM SYS.ALL_MVIEW_LOGS L, "
+            "SYS.ALL_TABLES T WHERE L.LOG_OWNER = 'DEMO' AND L.MASTER = 'EMP' AND T.OWNER = L.LOG_OWNER AND "
+            "T.TABLE_NAME = L.LOG_TABLE");
+        const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
+        return row.isEmpty() ? QString() : row.first().toString();
+    }
     static void chooseMaster(MaterializedViewLogDesign *designer, const QString &name)
     {
         designer->tabViewSegmentedControl()->setCurrentIndex(0);
@@ -59,6 +74,44 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     EXPECT_FALSE(designer->primaryKeyButton()->isEnabled());
     EXPECT_FALSE(designer->masterTableComboBox()->isEnabled());
     EXPECT_EQ(previewText(designer), "");
+    EXPECT_EQ(designer->cachePopupButton()->currentText(), "NOCACHE");
+    EXPECT_EQ(designer->cachePopupButton()->findText(""), -1);
+    EXPECT_EQ(logFlags(), "YESYESNO:N");
+
+    // Caching on, then off again: only that clause each time.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    choose(designer->cachePopupButton(), "CACHE");
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP CACHE;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(logFlags(), "YESYESNO:Y");
+    EXPECT_TRUE(designer->materializedViewLog()->cache());
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    choose(designer->cachePopupButton(), "NOCACHE");
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP NOCACHE;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(logFlags(), "YESYESNO:N");
+
+    // SEQUENCE added; ROWID, which the log has, is not repeated.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    designer->sequenceButton()->click();
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP ADD SEQUENCE;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(logFlags(), "YESYESYES:N");
+    EXPECT_FALSE(designer->sequenceButton()->isEnabled());
+
+    // Edited back to what the log is: Save runs nothing and clears the mark.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    choose(designer->cachePopupButton(), "CACHE");
+    choose(designer->cachePopupButton(), "NOCACHE");
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(previewText(designer), "");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(logFlags(), "YESYESYES:N");
 
     // A second log on the same master is refused by the server and leaves the new designer edited.
     ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
