@@ -4,6 +4,7 @@
 #include "designers/common/SQLPreview.h"
 #include "designers/objects/IndexDesignRules.h"
 #include "mainwindow/KorvaneMain.h"
+#include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
@@ -13,7 +14,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableWidget>
 
 namespace {
 
@@ -85,7 +88,8 @@ void MaterializedViewLogDesign::buildPages(KRVTabView *pages)
     m_master->setEditable(true);
     m_master->setMinimumWidth(240);
     m_master->setMaximumWidth(360);
-    connect(m_master, &QComboBox::currentTextChanged, this, [this] { edited(); });
+    connect(m_master, &QComboBox::currentTextChanged, this,
+            [this](const QString &name) { MasterTableChanged(name); });
     general->addRow(label("table"), m_master);
 
     auto *options = new QWidget(page);
@@ -125,6 +129,17 @@ void MaterializedViewLogDesign::buildPages(KRVTabView *pages)
     connect(m_degree, &QLineEdit::textChanged, this, [this] { edited(); });
     general->addRow(label("degree"), parallel);
     ParallelButton();
+
+    m_filterGrid = new QTableWidget(0, 2, page);
+    m_filterGrid->setObjectName(QStringLiteral("filterColumnsTableView"));
+    m_filterGrid->setHorizontalHeaderLabels({QString(), Localized(QStringLiteral("columnname"))});
+    m_filterGrid->setColumnWidth(0, 25);
+    m_filterGrid->setColumnWidth(1, 205);
+    m_filterGrid->verticalHeader()->hide();
+    m_filterGrid->setMaximumWidth(260);
+    m_filterGrid->setMinimumHeight(160);
+    connect(m_filterGrid, &QTableWidget::cellChanged, this, [this](int row, int) { filterCellChanged(row); });
+    general->addRow(label("filtercolumns"), m_filterGrid);
     pages->addTabViewItem(page, Localized(QStringLiteral("general")));
 }
 
@@ -205,6 +220,18 @@ void MaterializedViewLogDesign::showForm(const MaterializedViewLogForm &form)
     m_parallel->setChecked(form.parallel);
     m_degree->setText(form.degree);
     m_degree->setEnabled(form.parallel);
+    // Ticked are the log's filter columns as loaded, nothing left over from before the save.
+    m_selectedColumns.fill(false);
+    for (const QString &column : form.filterColumns) {
+        const qsizetype at = m_filterColumns.indexOf(column);
+        if (at >= 0) {
+            m_selectedColumns[at] = true;
+        } else if (!m_primaryKeyColumns.contains(column)) {
+            m_filterColumns << column;
+            m_selectedColumns << true;
+        }
+    }
+    reloadFilterGrid();
     m_filling = false;
 }
 
@@ -227,8 +254,9 @@ MaterializedViewLogForm MaterializedViewLogDesign::form() const
     f.tablespace = m_tablespace->currentText();
     f.parallel = m_parallel->isChecked();
     f.degree = m_degree->text().trimmed();
-    if (m_log)
-        f.filterColumns = m_log->filterColumns();
+    for (int i = 0; i < m_filterColumns.size(); ++i)
+        if (m_selectedColumns.at(i))
+            f.filterColumns << m_filterColumns.at(i);
     return f;
 }
 
@@ -246,6 +274,60 @@ QString MaterializedViewLogDesign::getAlterSQL() const
 void MaterializedViewLogDesign::ParallelButton()
 {
     m_degree->setEnabled(m_parallel->isChecked());
+    edited();
+}
+
+void MaterializedViewLogDesign::MasterTableChanged(const QString &name)
+{
+    if (name != m_selectedMasterTable) {
+        m_selectedMasterTable = name;
+        m_filterColumns.clear();
+        m_selectedColumns.clear();
+        // Only a table or materialized view of the schema has columns to offer.
+        if (m_log && !name.isEmpty() && m_master->findText(name) >= 0)
+            for (const auto &column : m_log->GetColumnList(name)) {
+                if (column->primaryKeyOrder() != 0) {
+                    m_primaryKeyColumns << column->name();
+                } else {
+                    m_filterColumns << column->name();
+                    m_selectedColumns << false;
+                }
+            }
+        reloadFilterGrid();
+    }
+    edited();
+}
+
+void MaterializedViewLogDesign::reloadFilterGrid()
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    m_filterGrid->setRowCount(static_cast<int>(m_filterColumns.size()));
+    for (int row = 0; row < m_filterColumns.size(); ++row) {
+        auto *tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        tick->setCheckState(m_selectedColumns.at(row) ? Qt::Checked : Qt::Unchecked);
+        m_filterGrid->setItem(row, 0, tick);
+        auto *name = new QTableWidgetItem(m_filterColumns.at(row));
+        name->setFlags(Qt::ItemIsEnabled);
+        m_filterGrid->setItem(row, 1, name);
+    }
+    m_filling = filling;
+}
+
+void MaterializedViewLogDesign::filterCellChanged(int row)
+{
+    if (m_filling || row < 0 || row >= m_filterColumns.size())
+        return;
+    QTableWidgetItem *tick = m_filterGrid->item(row, 0);
+    // A filter column of the log cannot be taken away.
+    if (m_log && m_log->filterColumns().contains(m_filterColumns.at(row))) {
+        m_filling = true;
+        tick->setCheckState(Qt::Checked);
+        m_filling = false;
+        return;
+    }
+    m_selectedColumns[row] = tick->checkState() == Qt::Checked;
     edited();
 }
 

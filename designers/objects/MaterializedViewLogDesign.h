@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QTableWidget;
 class TAdmMaterializedViewLog;
 
 class MaterializedViewLogDesign : public ObjectDesignerTab
@@ -52,6 +53,8 @@ public:
     QComboBox *tablespacePopupButton() const { return m_tablespace; }
     QCheckBox *parallelButton() const { return m_parallel; }
     QLineEdit *parallelTextField() const { return m_degree; }
+    // The master's columns outside its primary key, a tick per filter column.
+    QTableWidget *filterColumnsTableView() const { return m_filterGrid; }
 
 protected:
     TAdmNamedObject *designedObject() const override;
@@ -68,11 +71,19 @@ private:
     void fillLists();
     void showForm(const MaterializedViewLogForm &form);
     void ParallelButton();
+    // Rebuilds the filter column lists for that master table; marks edited.
+    void MasterTableChanged(const QString &name);
+    void reloadFilterGrid();
+    void filterCellChanged(int row);
     void edited();
     bool bindTo(const QString &master);
 
     std::shared_ptr<TAdmMaterializedViewLog> m_log;
     bool m_filling = false;
+    QStringList m_filterColumns;
+    QList<bool> m_selectedColumns;
+    QStringList m_primaryKeyColumns;
+    QString m_selectedMasterTable;
 
     QComboBox *m_master = nullptr;
     QCheckBox *m_objectId = nullptr;
@@ -85,4 +96,5 @@ private:
     QComboBox *m_tablespace = nullptr;
     QCheckBox *m_parallel = nullptr;
     QLineEdit *m_degree = nullptr;
+    QTableWidget *m_filterGrid = nullptr;
 };

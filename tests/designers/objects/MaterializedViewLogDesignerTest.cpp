@@ -1,7 +1,7 @@
 // The materialized view log designer in the program on the stand-in: New Materialized View Log on
-// EMP saved with a primary key and row ids, the list showing it and the designer bound to it with
-// the options it has fixed; then altered: cache turned on and off, SEQUENCE added, and an unchanged
-// log saving nothing. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved.
+// EMP saved with a primary key, row ids and a filter column, the list showing it and the designer bound to it
+// with the options it has fixed; then altered: cache turned on and off, SEQUENCE added, and an unchanged log
+// saving nothing. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved.
 #include "DesignersOnDemo.h"
 
 #include "designers/objects/MaterializedViewLogDesign.h"
@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace {
@@ -25,7 +26,7 @@ protected:
     QString logFlags() const
     {
         auto result = main->GetSelectedServer()->sqlConnection()->queryString(
-            "SELECT L.PRIMARY_KEY || L.ROWIDS || L.SEQUENCE || ':' || TRIM(T.CACHE) FROM SYS.ALL_MVIEW_LOGS L, "
+            "SELECT L.PRIMARY_KEY || L.ROWIDS || L.SEQUENCE || L.FILTER_COLUMNS || ':' || TRIM(T.CACHE) FROM SYS.ALL_MVIEW_LOGS L, "
             "SYS.ALL_TABLES T WHERE L.LOG_OWNER = 'DEMO' AND L.MASTER = 'EMP' AND T.OWNER = L.LOG_OWNER AND "
             "T.TABLE_NAME = L.LOG_TABLE");
         const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
@@ -58,6 +59,15 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     EXPECT_TRUE(designer->isModified());
     saveScreenshot(main->window(), "mviewlog-design");
     EXPECT_EQ(previewText(designer), "CREATE MATERIALIZED VIEW LOG ON EMP WITH PRIMARY KEY,ROWID;");
+    // The grid offers EMP's columns outside its primary key; a tick makes a filter column.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    QTableWidget *grid = designer->filterColumnsTableView();
+    QStringList offered;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        offered << grid->item(row, 1)->text();
+    EXPECT_EQ(offered, QStringList({"ENAME", "JOB", "MGR", "HIREDATE", "SAL", "COMM", "DEPTNO"}));
+    grid->item(static_cast<int>(offered.indexOf("SAL")), 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(previewText(designer), "CREATE MATERIALIZED VIEW LOG ON EMP WITH PRIMARY KEY,ROWID (\"SAL\");");
     saveScreenshot(main->window(), "mviewlog-preview");
 
     designer->saveBtn()->click();
@@ -76,7 +86,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     EXPECT_EQ(previewText(designer), "");
     EXPECT_EQ(designer->cachePopupButton()->currentText(), "NOCACHE");
     EXPECT_EQ(designer->cachePopupButton()->findText(""), -1);
-    EXPECT_EQ(logFlags(), "YESYESNO:N");
+    EXPECT_EQ(logFlags(), "YESYESNOYES:N");
 
     // Caching on, then off again: only that clause each time.
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
@@ -84,14 +94,14 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP CACHE;");
     designer->saveBtn()->click();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
-    EXPECT_EQ(logFlags(), "YESYESNO:Y");
+    EXPECT_EQ(logFlags(), "YESYESNOYES:Y");
     EXPECT_TRUE(designer->materializedViewLog()->cache());
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     choose(designer->cachePopupButton(), "NOCACHE");
     EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP NOCACHE;");
     designer->saveBtn()->click();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
-    EXPECT_EQ(logFlags(), "YESYESNO:N");
+    EXPECT_EQ(logFlags(), "YESYESNOYES:N");
 
     // SEQUENCE added; ROWID, which the log has, is not repeated.
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
@@ -99,7 +109,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP ADD SEQUENCE;");
     designer->saveBtn()->click();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
-    EXPECT_EQ(logFlags(), "YESYESYES:N");
+    EXPECT_EQ(logFlags(), "YESYESYESYES:N");
     EXPECT_FALSE(designer->sequenceButton()->isEnabled());
 
     // Edited back to what the log is: Save runs nothing and clears the mark.
@@ -111,7 +121,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     designer->saveBtn()->click();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_FALSE(designer->isModified());
-    EXPECT_EQ(logFlags(), "YESYESYES:N");
+    EXPECT_EQ(logFlags(), "YESYESYESYES:N");
 
     // A second log on the same master is refused by the server and leaves the new designer edited.
     ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
