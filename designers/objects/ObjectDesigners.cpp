@@ -7,6 +7,7 @@
 #include "designers/objects/DatabaseLinkDesign.h"
 #include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/IndexDesign.h"
+#include "designers/objects/MaterializedViewLogDesign.h"
 #include "designers/objects/SequenceDesign.h"
 #include "designers/objects/SynonymDesign.h"
 #include "designers/objects/TablespaceDesign.h"
@@ -15,6 +16,7 @@
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmDirectory.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmType_oracle.h"
 
@@ -91,6 +93,9 @@ void InstallObjectDesigners()
         {&CollectionTypeDesign::staticMetaObject,
          makeOracleDesign<CollectionTypeDesign, TAdmType_oracle, &CollectionTypeDesign::setTypeModel>},
         {&TablespaceDesign_oracle::staticMetaObject, makeTablespaceDesign},
+        {&MaterializedViewLogDesign::staticMetaObject,
+         makeOracleDesign<MaterializedViewLogDesign, TAdmMaterializedViewLog,
+                          &MaterializedViewLogDesign::setMaterializedViewLog>},
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);

@@ -28,84 +28,118 @@ bool logExists(sqlite3 *sys, const std::string &owner, const std::string &master
     return exists(sys, "SELECT 1 FROM STORED_MVIEW_LOGS WHERE LOG_OWNER = ? AND MASTER = ?", {owner, master});
 }
 
+// What a log records: the options of WITH (or of ALTER's ADD) and its filter columns.
+struct Recorded
+{
+    bool rowids = false, key = false, objectId = false, sequence = false, named = false;
+    std::vector<std::string> filter;
+};
+
+// The options and the parenthesised filter columns after WITH or ADD, each column one of the master's.
+OraError readRecorded(Cursor &c, const std::vector<std::string> &columns, Recorded *r)
+{
+    while (!c.atEnd() && c.at().text != "(" && !isWord(c.at(), "INCLUDING") && !isWord(c.at(), "EXCLUDING")) {
+        if (c.take("PRIMARY")) {
+            if (!c.take("KEY"))
+                return oraError(905);
+            r->key = true;
+        } else if (c.take("ROWID")) {
+            r->rowids = true;
+        } else if (c.take("OBJECT")) {
+            if (!c.take("ID"))
+                return oraError(905);
+            r->objectId = true;
+        } else if (c.take("SEQUENCE")) {
+            r->sequence = true;
+        } else {
+            return oraError(922);
+        }
+        r->named = true;
+        if (!c.atEnd() && c.at().text == ",")
+            ++c.k;
+    }
+    if (!c.atEnd() && c.at().text == "(") {
+        const size_t close = closingParenthesis(c.tokens, c.s, c.k);
+        if (close >= c.s.size())
+            return oraError(907);
+        for (size_t j = c.k + 1; j < close; ++j) {
+            const Token &tok = c.tokens[c.s[j]];
+            if (tok.text == ",")
+                continue;
+            const std::string column = identifierName(tok);
+            if (std::find(columns.begin(), columns.end(), column) == columns.end())
+                return oraError(904, {quoted(column)});
+            r->filter.push_back(column);
+        }
+        c.k = close + 1;
+    }
+    return {};
+}
+
+// {INCLUDING | EXCLUDING} NEW VALUES, when there: *given and *including say which.
+OraError readNewValues(Cursor &c, bool *given, bool *including)
+{
+    *given = c.take("INCLUDING") || c.take("EXCLUDING");
+    if (!*given)
+        return {};
+    *including = isWord(c.tokens[c.s[c.k - 1]], "INCLUDING");
+    if (!c.take("NEW") || !c.take("VALUES"))
+        return oraError(922);
+    return {};
+}
+
+// The table clauses of the log table run up to the first of these words.
+size_t endOfTableClauses(const Cursor &c, std::initializer_list<const char *> words)
+{
+    size_t end = c.k;
+    const auto stops = [&](const Token &t) {
+        for (const char *w : words)
+            if (isWord(t, w))
+                return true;
+        return t.text == ";";
+    };
+    while (end < c.s.size() && !stops(c.tokens[c.s[end]]))
+        ++end;
+    return end;
+}
+
+const auto yes = [](bool flag) { return std::string(flag ? "YES" : "NO"); };
+
 bool runCreate(sqlite3 *sys, Cursor &c, const std::string &owner, const std::string &master,
                const std::string &createText, CatalogStatementResult *result)
 {
     if (logExists(sys, owner, master))
         return refuse(result, oraError(12000, {master}));
     const std::vector<std::string> columns = definedColumns(createText);
-    // The log table's clauses run up to WITH or the NEW VALUES clause.
-    size_t end = c.k;
-    while (end < c.s.size() && !isWord(c.tokens[c.s[end]], "WITH") &&
-           !isWord(c.tokens[c.s[end]], "INCLUDING") && !isWord(c.tokens[c.s[end]], "EXCLUDING") &&
-           c.tokens[c.s[end]].text != ";")
-        ++end;
+    const size_t end = endOfTableClauses(c, {"WITH", "INCLUDING", "EXCLUDING"});
     TableSettings settings;
     if (const OraError e = readTableClauses(c.tokens, c.s, c.k, end, false, &settings); e.code)
         return refuse(result, e);
     c.k = end;
-    bool rowids = false, key = false, objectId = false, sequence = false, named = false, newValues = false;
-    std::vector<std::string> filter;
-    if (c.take("WITH")) {
-        while (!c.atEnd() && c.at().text != "(") {
-            if (c.take("PRIMARY")) {
-                if (!c.take("KEY"))
-                    return refuse(result, oraError(905));
-                key = true;
-            } else if (c.take("ROWID")) {
-                rowids = true;
-            } else if (c.take("OBJECT")) {
-                if (!c.take("ID"))
-                    return refuse(result, oraError(905));
-                objectId = true;
-            } else if (c.take("SEQUENCE")) {
-                sequence = true;
-            } else {
-                return refuse(result, oraError(922));
-            }
-            named = true;
-            if (!c.atEnd() && c.at().text == ",")
-                ++c.k;
-        }
-        if (!c.atEnd() && c.at().text == "(") {
-            const size_t close = closingParenthesis(c.tokens, c.s, c.k);
-            if (close >= c.s.size())
-                return refuse(result, oraError(907));
-            for (size_t j = c.k + 1; j < close; ++j) {
-                const Token &tok = c.tokens[c.s[j]];
-                if (tok.text == ",")
-                    continue;
-                const std::string column = identifierName(tok);
-                if (std::find(columns.begin(), columns.end(), column) == columns.end())
-                    return refuse(result, oraError(904, {quoted(column)}));
-                filter.push_back(column);
-            }
-            c.k = close + 1;
-        }
-    }
-    if (c.take("INCLUDING") || c.take("EXCLUDING")) {
-        newValues = isWord(c.tokens[c.s[c.k - 1]], "INCLUDING");
-        if (!c.take("NEW") || !c.take("VALUES"))
-            return refuse(result, oraError(922));
-    }
+    Recorded r;
+    if (c.take("WITH"))
+        if (const OraError e = readRecorded(c, columns, &r); e.code)
+            return refuse(result, e);
+    bool given = false, newValues = false;
+    if (const OraError e = readNewValues(c, &given, &newValues); e.code)
+        return refuse(result, e);
     if (!c.atEnd())
         return refuse(result, oraError(922));
-    if (!named)
-        key = true;
-    if (key && !hasPrimaryKey(createText))
+    if (!r.named)
+        r.key = true;
+    if (r.key && !hasPrimaryKey(createText))
         return refuse(result, oraError(12014, {master}));
-    const auto yes = [](bool flag) { return std::string(flag ? "YES" : "NO"); };
     const std::string logTable = "MLOG$_" + master;
     bool ok = false;
     query(sys,
           "INSERT INTO STORED_MVIEW_LOGS (LOG_OWNER, MASTER, LOG_TABLE, ROWIDS, PRIMARY_KEY, OBJECT_ID,"
           " FILTER_COLUMNS, SEQUENCE, INCLUDE_NEW_VALUES) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {owner, master, logTable, yes(rowids), yes(key), yes(objectId), yes(!filter.empty()), yes(sequence),
-           yes(newValues)},
+          {owner, master, logTable, yes(r.rowids), yes(r.key), yes(r.objectId), yes(!r.filter.empty()),
+           yes(r.sequence), yes(newValues)},
           &ok);
-    for (size_t i = 0; ok && i < filter.size(); ++i)
+    for (size_t i = 0; ok && i < r.filter.size(); ++i)
         query(sys, "INSERT OR IGNORE INTO STORED_MVIEW_LOG_COLUMNS VALUES (?, ?, ?, ?)",
-              {owner, master, filter[i], std::to_string(i + 1)}, &ok);
+              {owner, master, r.filter[i], std::to_string(i + 1)}, &ok);
     ok = ok && recordTableSettings(sys, owner, logTable, settings, true);
     return ok ? true : refuse(result, oraError(600, {sqlite3_errmsg(sys)}));
 }
@@ -164,11 +198,45 @@ bool runMaterializedViewLogStatement(
         applyTableSettings(sys, &row);
         return row["ROW_MOVEMENT"] == "ENABLED" ? true : refuse(result, oraError(10636));
     }
-    if (const OraError e = readTableClauses(c.tokens, c.s, c.k, c.s.size(), true, &settings); e.code)
+    const size_t end = endOfTableClauses(c, {"ADD", "INCLUDING", "EXCLUDING"});
+    if (const OraError e = readTableClauses(c.tokens, c.s, c.k, end, true, &settings); e.code)
         return refuse(result, e);
-    return recordTableSettings(sys, owner, logTable, settings, false)
-               ? true
-               : refuse(result, oraError(600, {sqlite3_errmsg(sys)}));
+    c.k = end;
+    Recorded r;
+    if (c.take("ADD")) {
+        if (const OraError e = readRecorded(c, definedColumns(createText), &r); e.code)
+            return refuse(result, e);
+        if (!r.named && r.filter.empty())
+            return refuse(result, oraError(922));
+    }
+    bool given = false, newValues = false;
+    if (const OraError e = readNewValues(c, &given, &newValues); e.code)
+        return refuse(result, e);
+    if (!c.atEnd())
+        return refuse(result, oraError(922));
+    if (r.key && !hasPrimaryKey(createText))
+        return refuse(result, oraError(12014, {master}));
+    // What a log records can be added to, never taken away.
+    bool ok = recordTableSettings(sys, owner, logTable, settings, false);
+    if (ok)
+        query(sys,
+              "UPDATE STORED_MVIEW_LOGS SET ROWIDS = CASE WHEN ? = 'YES' THEN 'YES' ELSE ROWIDS END,"
+              " PRIMARY_KEY = CASE WHEN ? = 'YES' THEN 'YES' ELSE PRIMARY_KEY END,"
+              " OBJECT_ID = CASE WHEN ? = 'YES' THEN 'YES' ELSE OBJECT_ID END,"
+              " SEQUENCE = CASE WHEN ? = 'YES' THEN 'YES' ELSE SEQUENCE END,"
+              " FILTER_COLUMNS = CASE WHEN ? = 'YES' THEN 'YES' ELSE FILTER_COLUMNS END,"
+              " INCLUDE_NEW_VALUES = CASE WHEN ? = 'YES' THEN ? ELSE INCLUDE_NEW_VALUES END"
+              " WHERE LOG_OWNER = ? AND MASTER = ?",
+              {yes(r.rowids), yes(r.key), yes(r.objectId), yes(r.sequence), yes(!r.filter.empty()),
+               yes(given), yes(newValues), owner, master},
+              &ok);
+    for (const std::string &column : r.filter)
+        if (ok)
+            query(sys,
+                  "INSERT OR IGNORE INTO STORED_MVIEW_LOG_COLUMNS SELECT ?, ?, ?, COUNT(*) + 1"
+                  " FROM STORED_MVIEW_LOG_COLUMNS WHERE OWNER = ? AND NAME = ?",
+                  {owner, master, column, owner, master}, &ok);
+    return ok ? true : refuse(result, oraError(600, {sqlite3_errmsg(sys)}));
 }
 
 std::string materializedViewLogDDL(sqlite3 *sys, const std::string &owner, const std::string &master)

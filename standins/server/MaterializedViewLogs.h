@@ -8,6 +8,8 @@
 //     OBJECT ID | SEQUENCE}, ... [(filter columns)] | WITH (filter columns)] [{INCLUDING | EXCLUDING}
 //     NEW VALUES] (WITH PRIMARY KEY when no WITH names what the log records);
 //   ALTER ... LOG ON [owner.]master {ENABLE | DISABLE} ROW MOVEMENT | SHRINK SPACE;
+//   ALTER ... LOG ON [owner.]master [segment clauses] [ADD options [(filter columns)] | ADD (filter
+//     columns)] [{INCLUDING | EXCLUDING} NEW VALUES];
 //   DROP ... LOG ON [owner.]master.
 // Refused as the server refuses them: ORA-00942 (no master), 12000 (a log exists), 12002 (no log),
 // 12014 (WITH PRIMARY KEY on a table without one), 00904 (an unknown filter column), 10636 (SHRINK

@@ -178,3 +178,40 @@ TEST_F(DesignerStatements, DirectoriesAreCreatedOrPointedElsewhereWithTheRight)
 }
 
 } // namespace
+
+TEST_F(DesignerStatements, MaterializedViewLogsAreCreatedAndAddedToAsTheDesignerWritesThem)
+{
+    runAll({
+        {"the master", &hr, "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, SAL NUMBER, COMM NUMBER)", 0},
+        {"a table without a key", &hr, "CREATE TABLE NOKEY (A NUMBER)", 0},
+        {"created with its table's clauses", &hr,
+         "CREATE MATERIALIZED VIEW LOG ON EMP TABLESPACE \"USERS\" NOLOGGING CACHE PARALLEL 2 WITH ROWID "
+         "EXCLUDING NEW VALUES",
+         0},
+        {"options and new values without columns", &hr,
+         "CREATE MATERIALIZED VIEW LOG ON NOKEY WITH ROWID INCLUDING NEW VALUES", 0},
+        {"an unknown filter column", &hr, "ALTER MATERIALIZED VIEW LOG ON EMP ADD (NOPE)", 904},
+        {"no log to alter", &hr, "CREATE TABLE BARE (A NUMBER)", 0},
+        {"no log to alter", &hr, "ALTER MATERIALIZED VIEW LOG ON BARE NOCACHE", 12002},
+        {"a primary key the table lacks", &hr, "ALTER MATERIALIZED VIEW LOG ON NOKEY ADD PRIMARY KEY", 12014},
+        {"ADD with nothing", &hr, "ALTER MATERIALIZED VIEW LOG ON EMP ADD", 922},
+        {"nocache", &hr, "ALTER MATERIALIZED VIEW LOG ON EMP NOCACHE", 0},
+        {"logging, serial, added to and including new values", &hr,
+         "ALTER MATERIALIZED VIEW LOG ON EMP LOGGING NOPARALLEL ADD PRIMARY KEY,SEQUENCE (\"SAL\") INCLUDING "
+         "NEW VALUES",
+         0},
+        {"one more filter column", &hr, "ALTER MATERIALIZED VIEW LOG ON EMP PARALLEL 4 ADD (COMM)", 0},
+    });
+    EXPECT_EQ(
+        hr.column("SELECT MASTER || ':' || ROWIDS || PRIMARY_KEY || OBJECT_ID || FILTER_COLUMNS || "
+                  "SEQUENCE || INCLUDE_NEW_VALUES FROM SYS.ALL_MVIEW_LOGS WHERE LOG_OWNER = 'HR' ORDER BY 1"),
+        (std::vector<std::string>{"EMP:YESYESNOYESYESYES", "NOKEY:YESNONONONOYES"}));
+    EXPECT_EQ(hr.column("SELECT TABLE_NAME || ':' || TRIM(CACHE) || ':' || TRIM(DEGREE) || ':' || LOGGING || "
+                        "':' || TABLESPACE_NAME FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND TABLE_NAME = "
+                        "'MLOG$_EMP'"),
+              (std::vector<std::string>{"MLOG$_EMP:N:4:YES:USERS"}));
+    EXPECT_EQ(
+        scott.column("SELECT COLUMN_NAME FROM SYS.DBA_MVIEW_LOG_FILTER_COLS WHERE OWNER = 'HR' AND NAME = "
+                     "'EMP' ORDER BY COLUMN_NAME"),
+        (std::vector<std::string>{"COMM", "SAL"}));
+}

@@ -1,0 +1,137 @@
+// The materialized view log designer in the program on the stand-in: New Materialized View Log on
+// EMP saved with a primary key, row ids and a filter column, the list showing it and the designer bound to it
+// with the options it has fixed; then altered: cache turned on and off, SEQUENCE added, and an unchanged log
+// saving nothing. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved.
+#include "DesignersOnDemo.h"
+
+#include "designers/objects/MaterializedViewLogDesign.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+class MaterializedViewLogDesignerOnDemo : public DesignersOnDemo
+{
+protected:
+    static void choose(QComboBox *box, const QString &title)
+    {
+        ASSERT_GE(box->findText(title), 0) << title.toStdString();
+        box->setCurrentIndex(box->findText(title));
+    }
+    QString logFlags() const
+    {
+        auto result = main->GetSelectedServer()->sqlConnection()->queryString(
+            "SELECT L.PRIMARY_KEY || L.ROWIDS || L.SEQUENCE || L.FILTER_COLUMNS || ':' || TRIM(T.CACHE) FROM SYS.ALL_MVIEW_LOGS L, "
+            "SYS.ALL_TABLES T WHERE L.LOG_OWNER = 'DEMO' AND L.MASTER = 'EMP' AND T.OWNER = L.LOG_OWNER AND "
+            "T.TABLE_NAME = L.LOG_TABLE");
+        const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
+        return row.isEmpty() ? QString() : row.first().toString();
+    }
+    static void chooseMaster(MaterializedViewLogDesign *designer, const QString &name)
+    {
+        designer->tabViewSegmentedControl()->setCurrentIndex(0);
+        QComboBox *master = designer->masterTableComboBox();
+        master->setCurrentIndex(master->findText(name));
+    }
+};
+
+TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
+{
+    EXPECT_TRUE(DesignerRegistry::shared().holds("MaterializedViewLogDesign"));
+    listKind(57);
+    ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
+    ASSERT_EQ(openTabs<MaterializedViewLogDesign>().size(), 1);
+    MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().first();
+    EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    EXPECT_TRUE(designer->saveAsBtn() == nullptr || designer->saveAsBtn()->isHidden());
+    EXPECT_GE(designer->masterTableComboBox()->findText("EMP"), 0);
+    EXPECT_GE(designer->tablespacePopupButton()->findText("USERS"), 0);
+    EXPECT_FALSE(designer->parallelTextField()->isEnabled());
+
+    chooseMaster(designer, "EMP");
+    designer->primaryKeyButton()->click();
+    designer->rowIdButton()->click();
+    EXPECT_TRUE(designer->isModified());
+    saveScreenshot(main->window(), "mviewlog-design");
+    EXPECT_EQ(previewText(designer), "CREATE MATERIALIZED VIEW LOG ON EMP WITH PRIMARY KEY,ROWID;");
+    // The grid offers EMP's columns outside its primary key; a tick makes a filter column.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    QTableWidget *grid = designer->filterColumnsTableView();
+    QStringList offered;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        offered << grid->item(row, 1)->text();
+    EXPECT_EQ(offered, QStringList({"ENAME", "JOB", "MGR", "HIREDATE", "SAL", "COMM", "DEPTNO"}));
+    grid->item(static_cast<int>(offered.indexOf("SAL")), 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(previewText(designer), "CREATE MATERIALIZED VIEW LOG ON EMP WITH PRIMARY KEY,ROWID (\"SAL\");");
+    saveScreenshot(main->window(), "mviewlog-preview");
+
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_TRUE(listed().contains("EMP"));
+    ASSERT_TRUE(designer->materializedViewLog());
+    EXPECT_EQ(designer->materializedViewLog()->name(), "EMP");
+    EXPECT_TRUE(designer->materializedViewLog()->primaryKey());
+    EXPECT_TRUE(designer->materializedViewLog()->rowId());
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(designer->tabTitle(), "EMP @DEMO (KORVANE_DEMO)");
+    // The options the log records are fixed; the master too.
+    EXPECT_TRUE(designer->primaryKeyButton()->isChecked());
+    EXPECT_FALSE(designer->primaryKeyButton()->isEnabled());
+    EXPECT_FALSE(designer->masterTableComboBox()->isEnabled());
+    EXPECT_EQ(previewText(designer), "");
+    EXPECT_EQ(designer->cachePopupButton()->currentText(), "NOCACHE");
+    EXPECT_EQ(designer->cachePopupButton()->findText(""), -1);
+    EXPECT_EQ(logFlags(), "YESYESNOYES:N");
+
+    // Caching on, then off again: only that clause each time.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    choose(designer->cachePopupButton(), "CACHE");
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP CACHE;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(logFlags(), "YESYESNOYES:Y");
+    EXPECT_TRUE(designer->materializedViewLog()->cache());
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    choose(designer->cachePopupButton(), "NOCACHE");
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP NOCACHE;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(logFlags(), "YESYESNOYES:N");
+
+    // SEQUENCE added; ROWID, which the log has, is not repeated.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    designer->sequenceButton()->click();
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP ADD SEQUENCE;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(logFlags(), "YESYESYESYES:N");
+    EXPECT_FALSE(designer->sequenceButton()->isEnabled());
+
+    // Edited back to what the log is: Save runs nothing and clears the mark.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    choose(designer->cachePopupButton(), "CACHE");
+    choose(designer->cachePopupButton(), "NOCACHE");
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(previewText(designer), "");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(logFlags(), "YESYESYESYES:N");
+
+    // A second log on the same master is refused by the server and leaves the new designer edited.
+    ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
+    ASSERT_EQ(openTabs<MaterializedViewLogDesign>().size(), 2);
+    MaterializedViewLogDesign *second = openTabs<MaterializedViewLogDesign>().last();
+    chooseMaster(second, "EMP");
+    second->saveBtn()->click();
+    EXPECT_TRUE(saveErrorText().contains("ORA-12000")) << saveErrorText().toStdString();
+    dismissSaveError();
+    EXPECT_TRUE(second->isModified());
+}
+
+} // namespace
