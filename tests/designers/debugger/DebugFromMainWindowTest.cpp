@@ -2,18 +2,26 @@
 // the demo connection: the routine's designer opens, asks for the IN values, and the debugger window
 // stops at the connection's breakpoint and ends with the routine's output.
 
+#include "Common/ObjectTypeId.h"
 #include "DesignersOnDemo.h"
 #include "designers/debugger/OracleDebugger.h"
+#include "designers/source/PackageBodyDesign.h"
+#include "designers/source/PackageDesign.h"
+#include "designers/source/SourceDesignerDriving.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "model/KRVBreakPoint.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "query/editor/KRVQueryEditor.h"
 #include "support/DemoUnits.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <Qsci/qsciscintillabase.h>
 
 namespace {
 
@@ -91,5 +99,51 @@ TEST_F(DebugFromMainWindow, TheObjectListsDebugStopsAtTheBreakpointAndEndsWithTh
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
     EXPECT_TRUE(d->logTextView()->toPlainText().contains("P_NEW_SAL = 5550"))
+        << d->logTextView()->toPlainText().toStdString();
+}
+
+// A click in the margin of the package body's designer records a breakpoint in the body; a run of
+// one of the package's functions stops there with the body's source shown at that line.
+TEST_F(DebugFromMainWindow, ABodyMarginBreakpointStopsTheRunInThePackageBody)
+{
+    listKind(kTypeIdPackage);
+    selectListed("EMP_PKG");
+    DoubleClickCurrentRow(main->majoroutlineview());
+    ASSERT_EQ(openTabs<PackageDesign>().size(), 1);
+    PackageDesign *spec = openTabs<PackageDesign>().first();
+    spec->packageBtn()->click();
+    ASSERT_EQ(openTabs<PackageBodyDesign>().size(), 1);
+    PackageBodyDesign *body = openTabs<PackageBodyDesign>().first();
+    QsciScintillaBase *view = body->editorView()->scintillaView();
+    body->editorView()->breakPointMarginClicked(
+        intptr_t(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 26UL)));
+    EXPECT_EQ(body->recordedBreakPoints(), QList<int64_t>{26});
+    EXPECT_FALSE(body->isModified()) << "a breakpoint is no edit";
+    // The specification has no executable lines: it records nothing of the body's.
+    EXPECT_TRUE(spec->recordedBreakPoints().isEmpty());
+
+    ASSERT_TRUE(StartDebugger({main->GetSelectedServer()->sqlConnection(), spec->package(),
+                               "BEGIN\n  DBMS_OUTPUT.PUT_LINE(EMP_PKG.PAYROLL(10));\nEND;"}));
+    OracleDebugger *d = OracleDebugger::current();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] {
+        return d->currentInfo().objectType == 2 && d->dataAndWatchTableView()->rowCount() > 0;
+    })) << d->logTextView()->toPlainText().toStdString();
+    EXPECT_EQ(d->currentInfo().objectName, "EMP_PKG");
+    EXPECT_EQ(d->currentInfo().lineNumber, 26);
+    EXPECT_EQ(d->editorPopupButton()->currentText(), "\"DEMO\".\"EMP_PKG\"");
+    EXPECT_TRUE(d->editorView()->string().contains("PACKAGE BODY EMP_PKG"))
+        << d->editorView()->string().toStdString();
+    EXPECT_EQ(d->editorView()->string(), body->editorView()->string());
+    // The line runs once per employee: a click in the debugger's margin takes the body's breakpoint
+    // away, and the run goes to its end.
+    QsciScintillaBase *shown = d->editorView()->scintillaView();
+    d->editorView()->breakPointMarginClicked(
+        intptr_t(shown->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 26UL)));
+    EXPECT_TRUE(body->recordedBreakPoints().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("Remove breakpoint 1"); }))
+        << d->logTextView()->toPlainText().toStdString();
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
 }
