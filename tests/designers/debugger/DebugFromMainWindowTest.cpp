@@ -4,9 +4,11 @@
 
 #include "Common/ObjectTypeId.h"
 #include "DesignersOnDemo.h"
+#include "access/SQLResult.h"
 #include "designers/debugger/OracleDebugger.h"
 #include "designers/source/PackageBodyDesign.h"
 #include "designers/source/PackageDesign.h"
+#include "designers/source/PackageInputWindow.h"
 #include "designers/source/SourceDesignerDriving.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -17,6 +19,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -102,10 +105,22 @@ TEST_F(DebugFromMainWindow, TheObjectListsDebugStopsAtTheBreakpointAndEndsWithTh
         << d->logTextView()->toPlainText().toStdString();
 }
 
-// A click in the margin of the package body's designer records a breakpoint in the body; a run of
-// one of the package's functions stops there with the body's source shown at that line.
-TEST_F(DebugFromMainWindow, ABodyMarginBreakpointStopsTheRunInThePackageBody)
+// The body's debug setting as the server stores it.
+QString bodyDebugSetting(SQLConnectionBase &connection)
 {
+    auto result = connection.queryString(
+        "SELECT PARAM_VALUE FROM SYS.ALL_STORED_SETTINGS WHERE OWNER = 'DEMO' AND OBJECT_NAME = 'EMP_PKG' "
+        "AND OBJECT_TYPE = 'PACKAGE BODY' AND PARAM_NAME = 'plsql_debug'");
+    return result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+}
+
+// A click in the margin of the package body's designer records a breakpoint in the body; Debug
+// Package on the object list offers to compile the body for debugging, compiles it, and the run of
+// the unit chosen stops there with the body's source shown at that line.
+TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakpoint)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = main->GetSelectedServer()->sqlConnection();
+    ASSERT_EQ(bodyDebugSetting(*connection), "FALSE");
     listKind(kTypeIdPackage);
     selectListed("EMP_PKG");
     DoubleClickCurrentRow(main->majoroutlineview());
@@ -122,8 +137,25 @@ TEST_F(DebugFromMainWindow, ABodyMarginBreakpointStopsTheRunInThePackageBody)
     // The specification has no executable lines: it records nothing of the body's.
     EXPECT_TRUE(spec->recordedBreakPoints().isEmpty());
 
-    ASSERT_TRUE(StartDebugger({main->GetSelectedServer()->sqlConnection(), spec->package(),
-                               "BEGIN\n  DBMS_OUTPUT.PUT_LINE(EMP_PKG.PAYROLL(10));\nEND;"}));
+    bool asked = false;
+    whenModal("compiledebugpackage", [&asked](QWidget *modal) {
+        asked = true;
+        auto *box = static_cast<QMessageBox *>(modal);
+        EXPECT_EQ(box->text(), Localized("compiledebugpackage"));
+        box->buttons().first()->click();
+    });
+    whenModal("paramInputWindow", [](QWidget *modal) {
+        auto *window = static_cast<PackageInputWindow *>(modal);
+        window->procedurePopUp()->setCurrentText("PAYROLL(NUMBER)");
+        emit window->procedurePopUp()->textActivated("PAYROLL(NUMBER)");
+        window->textFieldArray().at(0)->setText("10");
+        window->findChild<QPushButton *>("paramInputOkButton")->click();
+    });
+    listKind(kTypeIdPackage);
+    selectListed("EMP_PKG");
+    main->resources()->performAction("DebugPackage:", nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(bodyDebugSetting(*connection), "TRUE");
     OracleDebugger *d = OracleDebugger::current();
     ASSERT_TRUE(d);
     ASSERT_TRUE(waitUntil([&] {
