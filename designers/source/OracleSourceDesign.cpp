@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
@@ -239,6 +240,18 @@ void OracleSourceDesign::MoveSelectionToErrorPosition()
 }
 
 // Saving
+
+bool OracleSourceDesign::askOkCancel(const QString &titleKey, const QString &messageKey, const QString &name)
+{
+    QMessageBox ask(QMessageBox::Question, Localized(titleKey), Localized(messageKey), QMessageBox::NoButton,
+                    view()->window());
+    ask.setObjectName(name);
+    QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    ask.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    ask.setDefaultButton(ok);
+    ask.exec();
+    return ask.clickedButton() == ok;
+}
 
 void OracleSourceDesign::showAlertSheet(const QString &message, const QString &informative)
 {

@@ -13,9 +13,7 @@
 #include "query/editor/KRVQueryEditor.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 
 PackageDesign::PackageDesign(const std::shared_ptr<TAdmPackage> &package, QObject *parent)
@@ -173,15 +171,9 @@ void PackageDesign::Debug()
     const QString compiled = shown ? shown->bodyCompiledDebug() : QString();
     // Without the debug information the server never stops in the body.
     if (!compiled.isEmpty() && compiled.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0) {
-        QMessageBox ask(QMessageBox::Question, Localized(QStringLiteral("debug")),
-                        Localized(QStringLiteral("compiledebugpackage")), QMessageBox::NoButton,
-                        view()->window());
-        ask.setObjectName(QStringLiteral("compiledebugpackage"));
-        QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        ask.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-        ask.setDefaultButton(ok);
-        ask.exec();
-        if (ask.clickedButton() == ok && shown->runAlterAction(QStringLiteral("COMPILE DEBUG")))
+        if (askOkCancel(QStringLiteral("debug"), QStringLiteral("compiledebugpackage"),
+                        QStringLiteral("compiledebugpackage")) &&
+            shown->runAlterAction(QStringLiteral("COMPILE DEBUG")))
             shown->body()->setCompiledDebug(QStringLiteral("TRUE"));
     }
     if (!checkRunnable(QStringLiteral("debug")))

@@ -305,18 +305,10 @@ void StoredProcedureView_oracle::Execute(bool fromMainWindow)
     const QString block = getRunSQL();
     if (block.isEmpty())
         return;
-    if (m_showConfirmBox && fromMainWindow) {
-        QMessageBox ask(QMessageBox::Question, Localized(QStringLiteral("execute")),
-                        Localized(QStringLiteral("executeProcFunc")), QMessageBox::NoButton,
-                        view()->window());
-        ask.setObjectName(QStringLiteral("executeConfirm"));
-        QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        ask.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-        ask.setDefaultButton(ok);
-        ask.exec();
-        if (ask.clickedButton() != ok)
-            return;
-    }
+    if (m_showConfirmBox && fromMainWindow &&
+        !askOkCancel(QStringLiteral("execute"), QStringLiteral("executeProcFunc"),
+                     QStringLiteral("executeConfirm")))
+        return;
     runAndShowResult(block);
 }
 
