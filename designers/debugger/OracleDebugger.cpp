@@ -6,6 +6,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmStoredProc.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmOracleSource.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -21,6 +22,33 @@ using namespace OracleDebugStatements;
 namespace {
 
 QPointer<OracleDebugger> g_debugger;
+
+// The units the window shows are routines or package units; these read what both kinds have.
+std::shared_ptr<TAdmObjectSpace> holderOf(const TAdmObject *unit)
+{
+    if (const auto *routine = dynamic_cast<const TAdmStoredProc *>(unit))
+        return routine->holder();
+    if (const auto *source = dynamic_cast<const TAdmOracleSource *>(unit))
+        return source->holder();
+    return nullptr;
+}
+
+QString definitionOf(const TAdmObject *unit)
+{
+    if (const auto *routine = dynamic_cast<const TAdmStoredProc *>(unit))
+        return routine->definition();
+    if (const auto *source = dynamic_cast<const TAdmOracleSource *>(unit))
+        return source->definition();
+    return QString();
+}
+
+void loadDefinition(TAdmObject *unit)
+{
+    if (auto *routine = dynamic_cast<TAdmStoredProc *>(unit))
+        routine->obtainObjectDetail();
+    else if (auto *body = dynamic_cast<TAdmPackageBody *>(unit))
+        body->obtainObjectDetail();
+}
 
 } // namespace
 
@@ -54,8 +82,10 @@ void OracleDebugger::setSQLConnection(const std::shared_ptr<SQLConnectionBase> &
 
 TAdmServer *OracleDebugger::server() const
 {
-    auto *routine = dynamic_cast<TAdmStoredProc *>(m_targetObject.get());
-    return routine ? routine->serverObject() : nullptr;
+    if (auto *routine = dynamic_cast<TAdmStoredProc *>(m_targetObject.get()))
+        return routine->serverObject();
+    auto *source = dynamic_cast<TAdmOracleSource *>(m_targetObject.get());
+    return source ? source->serverObject() : nullptr;
 }
 
 QString OracleDebugger::title(const QString &schema, const QString &object) const
@@ -140,8 +170,8 @@ void OracleDebugger::debugBreakPointChanged(const KRVBreakPointPtr &breakPoint)
     RunOnMainThread([self = QPointer<OracleDebugger>(this), breakPoint] {
         if (!self || !self->m_session)
             return;
-        TAdmStoredProc *unit = self->shownUnit();
-        if (unit && unit->holder()->name() == breakPoint->schemaName &&
+        TAdmNamedObject *unit = self->shownUnit();
+        if (unit && holderOf(unit)->name() == breakPoint->schemaName &&
             unit->name() == breakPoint->objectName) {
             self->editorView()->deleteBreakPointAtLine(breakPoint->lineNumber);
             const int status = self->m_session->breakPointState(breakPoint.get()).status;
@@ -197,11 +227,20 @@ void OracleDebugger::finishClose()
 TAdmObjectPtr OracleDebugger::findUnit(const OracleExecutionLineInfo &position)
 {
     TAdmServer *s = server();
-    if (!s || position.objectType != 1)
+    if (!s || (position.objectType != 1 && position.objectType != 2))
         return nullptr;
     TAdmObjectSpacePtr schema = s->FindDatabase(position.schemaName);
     if (!schema)
         return nullptr;
+    if (position.objectType == 2) {
+        // A stop in a package body: the body of the package of that name.
+        auto package = std::dynamic_pointer_cast<TAdmPackage>(schema->FindPackage(position.objectName));
+        if (!package) {
+            schema->GetPackages(false);
+            package = std::dynamic_pointer_cast<TAdmPackage>(schema->FindPackage(position.objectName));
+        }
+        return package ? package->body() : nullptr;
+    }
     TAdmNamedObjectPtr unit = schema->FindStoredProc(position.objectName);
     if (!unit) {
         schema->GetStoredProcs();
@@ -228,8 +267,8 @@ void OracleDebugger::showCodeForCurrentObject()
         m_editorObjectList.append(unit);
         if (!unit)
             appendLog(QStringLiteral("%1: no source\n").arg(entry));
-        else if (auto *routine = dynamic_cast<TAdmStoredProc *>(unit.get()))
-            routine->obtainObjectDetail();
+        else
+            loadDefinition(unit.get());
         editorPopupButton()->setCurrentIndex(editorPopupButton()->count() - 1);
         showUnit(editorPopupButton()->count() - 1);
     }
@@ -240,15 +279,16 @@ void OracleDebugger::showUnit(int index)
 {
     if (index < 0 || index >= m_editorObjectList.size())
         return;
-    auto *routine = dynamic_cast<TAdmStoredProc *>(m_editorObjectList[index].get());
+    auto *unit = dynamic_cast<TAdmNamedObject *>(m_editorObjectList[index].get());
     editorView()->removeAllBreakPoint();
     editorView()->setDebugLine(-1);
-    editorView()->setString(routine ? routine->definition() : QString());
+    editorView()->setString(definitionOf(unit));
     editorView()->forceColorise();
-    if (!routine || !routine->holder())
+    const std::shared_ptr<TAdmObjectSpace> schema = holderOf(unit);
+    if (!unit || !schema)
         return;
-    markBreakPoints(routine->holder()->name(), routine->name());
-    if (routine->name() == m_currentInfo.objectName && routine->holder()->name() == m_currentInfo.schemaName)
+    markBreakPoints(schema->name(), unit->name());
+    if (unit->name() == m_currentInfo.objectName && schema->name() == m_currentInfo.schemaName)
         editorView()->setDebugLine(m_currentInfo.lineNumber);
 }
 
@@ -282,27 +322,27 @@ void OracleDebugger::StackTableViewDoubleClick(int row)
     editorView()->setDebugLine(frame.lineNumber);
 }
 
-TAdmStoredProc *OracleDebugger::shownUnit() const
+TAdmNamedObject *OracleDebugger::shownUnit() const
 {
     const int index = editorPopupButton()->currentIndex();
     if (index < 0 || index >= m_editorObjectList.size())
         return nullptr;
-    auto *unit = dynamic_cast<TAdmStoredProc *>(m_editorObjectList[index].get());
-    return unit && unit->holder() ? unit : nullptr;
+    auto *unit = dynamic_cast<TAdmNamedObject *>(m_editorObjectList[index].get());
+    return unit && holderOf(unit) ? unit : nullptr;
 }
 
 void OracleDebugger::addBreakPointAtLine(int64_t line)
 {
     TAdmServer *s = server();
-    TAdmStoredProc *unit = shownUnit();
+    TAdmNamedObject *unit = shownUnit();
     if (!s || !unit)
         return;
     editorView()->deleteBreakPointAtLine(line);
     const QString type = OracleBreakPointObjectType(unit);
-    if (s->FindBreakPoint(line, unit->holder()->name(), unit->name(), type))
+    const QString schema = holderOf(unit)->name();
+    if (s->FindBreakPoint(line, schema, unit->name(), type))
         return;
-    auto breakPoint =
-        std::make_shared<KRVBreakPoint>(KRVBreakPoint{unit->holder()->name(), unit->name(), type, line});
+    auto breakPoint = std::make_shared<KRVBreakPoint>(KRVBreakPoint{schema, unit->name(), type, line});
     s->addBreakPoint(breakPoint);
     editorView()->addBreakPointAtLine(line, 1);
     if (m_session && m_session->isRunActive())
@@ -313,11 +353,11 @@ void OracleDebugger::addBreakPointAtLine(int64_t line)
 void OracleDebugger::deleteBreakPointAtLine(int64_t line)
 {
     TAdmServer *s = server();
-    TAdmStoredProc *unit = shownUnit();
+    TAdmNamedObject *unit = shownUnit();
     if (!s || !unit)
         return;
     const KRVBreakPointPtr breakPoint =
-        s->FindBreakPoint(line, unit->holder()->name(), unit->name(), OracleBreakPointObjectType(unit));
+        s->FindBreakPoint(line, holderOf(unit)->name(), unit->name(), OracleBreakPointObjectType(unit));
     if (!breakPoint)
         return;
     s->removeBreakPoint(breakPoint);

@@ -8,7 +8,7 @@
 #include "designers/debugger/OracleDebugSession.h"
 
 class TAdmServer;
-class TAdmStoredProc;
+class TAdmNamedObject;
 
 class OracleDebugger : public KRVDebugger, public OracleDebugSessionListener
 {
@@ -51,7 +51,7 @@ private:
     TAdmServer *server() const;
     void finishClose();
     // The unit of the unit menu's selected entry, when it has source.
-    TAdmStoredProc *shownUnit() const;
+    TAdmNamedObject *shownUnit() const;
     void showCodeForCurrentObject();
     // Shows the unit of the menu's entry: its text, its breakpoint markers, the stop's line.
     void showUnit(int index);

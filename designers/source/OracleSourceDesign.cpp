@@ -2,8 +2,12 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "model/KRVBreakPoint.h"
+#include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
 
 #include <QHBoxLayout>
@@ -11,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
@@ -92,6 +97,7 @@ OracleSourceDesign::~OracleSourceDesign()
     if (m_resultPage && !m_resultPage->parent())
         delete m_resultPage.data();
     delete m_extraEditMenu.data();
+    NotificationCenter::defaultCenter().removeObservers(this);
 }
 
 void OracleSourceDesign::buildPages(KRVTabView *pages)
@@ -234,6 +240,18 @@ void OracleSourceDesign::MoveSelectionToErrorPosition()
 }
 
 // Saving
+
+bool OracleSourceDesign::askOkCancel(const QString &titleKey, const QString &messageKey, const QString &name)
+{
+    QMessageBox ask(QMessageBox::Question, Localized(titleKey), Localized(messageKey), QMessageBox::NoButton,
+                    view()->window());
+    ask.setObjectName(name);
+    QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    ask.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    ask.setDefaultButton(ok);
+    ask.exec();
+    return ask.clickedButton() == ok;
+}
 
 void OracleSourceDesign::showAlertSheet(const QString &message, const QString &informative)
 {
@@ -437,4 +455,60 @@ RecoverSourceDesign(const QString &path, const QVariantMap &info, AutosaveRecove
     if (designer)
         designer->editorView()->setString(target->text);
     return designer;
+}
+
+// Breakpoints
+
+void OracleSourceDesign::watchBreakPointClicks()
+{
+    editorView()->setEnableBreakPoint(true);
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    for (const bool add : {true, false}) {
+        center.addObserver(add ? KRVQueryEditorWillAddBreakPointNotification
+                               : KRVQueryEditorWillDeleteBreakPointNotification,
+                           this, [this, add](const Notification &note) {
+                               if (note.object.value<QObject *>() == editorView())
+                                   breakPointClicked(note.userInfo.value(QStringLiteral("line")).toLongLong(),
+                                                     add);
+                           });
+    }
+}
+
+void OracleSourceDesign::breakPointClicked(int64_t line, bool add)
+{
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    TAdmServer *server = schema ? schema->serverObject() : nullptr;
+    const TAdmNamedObject *unit = designedObject();
+    if (!server || !unit || unit->name().isEmpty())
+        return;
+    const QString type = OracleBreakPointObjectType(unit);
+    if (add) {
+        editorView()->addBreakPointAtLine(line, 1);
+        server->addBreakPoint(
+            std::make_shared<KRVBreakPoint>(KRVBreakPoint{schema->name(), unit->name(), type, line}));
+    } else {
+        server->removeBreakPoint(server->FindBreakPoint(line, schema->name(), unit->name(), type));
+    }
+}
+
+QList<int64_t> OracleSourceDesign::recordedBreakPoints() const
+{
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    TAdmServer *server = schema ? schema->serverObject() : nullptr;
+    const TAdmNamedObject *unit = designedObject();
+    QList<int64_t> lines;
+    if (!server || !unit || !server->breakPointList())
+        return lines;
+    const QString type = OracleBreakPointObjectType(unit);
+    for (const KRVBreakPointPtr &breakPoint : *server->breakPointList())
+        if (breakPoint->schemaName == schema->name() && breakPoint->objectName == unit->name() &&
+            breakPoint->objectType == type)
+            lines << breakPoint->lineNumber;
+    return lines;
+}
+
+void OracleSourceDesign::markRecordedBreakPoints()
+{
+    for (const int64_t line : recordedBreakPoints())
+        editorView()->addBreakPointAtLine(line, 1);
 }

@@ -83,6 +83,8 @@ public:
     void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index) override;
     // Runs the unit; fromMainWindow: the main window's Execute started it.
     virtual void Execute(bool fromMainWindow) { (void)fromMainWindow; }
+    // The breakpoints the connection records for the designed unit, by editor line.
+    QList<int64_t> recordedBreakPoints() const;
 
 protected:
     void buildPages(KRVTabView *pages) override;
@@ -110,11 +112,17 @@ protected:
     // Runs the block with DBMS output on and shows the output, or the server's error.
     void runAndShowResult(const QString &block);
     void showAlertSheet(const QString &message, const QString &informative);
+    // A modal question with OK and Cancel, by keys; true on OK.
+    bool askOkCancel(const QString &titleKey, const QString &messageKey, const QString &name);
+    // Clicks in the editor's margin mark the line and record it with the connection, for the debugger.
+    void watchBreakPointClicks();
+    void markRecordedBreakPoints();
 
     bool m_loadingSource = false;
 
 private:
     bool definitionPageShown() const;
+    void breakPointClicked(int64_t line, bool add);
     void hideFindBarAround(const std::function<void()> &change);
 
     QString m_sourceDesignType;

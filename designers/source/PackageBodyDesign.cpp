@@ -36,6 +36,13 @@ QString PackageBodyDesign::interfaceName() const
     return owner ? owner->name() : QString();
 }
 
+void PackageBodyDesign::extraActionWhenPrepareShow()
+{
+    SourceUnitDesign::extraActionWhenPrepareShow();
+    // The body holds the executable lines: its margin records breakpoints, in the body's namespace.
+    watchBreakPointClicks();
+}
+
 void PackageBodyDesign::reloadSource()
 {
     originalPackageBody()->obtainObjectDetail();

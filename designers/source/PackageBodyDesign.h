@@ -30,6 +30,7 @@ protected:
     QString savedNameOfText() const override;
     bool bindToStoredUnit(const QString &name) override;
     void reloadSource() override;
+    void extraActionWhenPrepareShow() override;
     void packageButtonClicked() override { DesignPackage(); }
     void sourceWasEmpty() override { DrawBodyTemplate(); }
     QString interfaceName() const override;

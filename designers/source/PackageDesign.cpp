@@ -5,6 +5,7 @@
 #include "designers/source/PackageBodyDesign.h"
 #include "designers/source/PackageInputWindow.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmOracleSource.h"
@@ -135,37 +136,64 @@ QString PackageDesign::getRunSQL()
                                  &m_selectedProc);
 }
 
-void PackageDesign::Execute(bool)
+bool PackageDesign::checkRunnable(const QString &titleKey)
 {
     if (resultTextView())
         resultTextView()->clear();
     const std::shared_ptr<TAdmPackage> shown = package();
     if (isModified() || isNewUnit() || !shown) {
-        showAlertSheet(Localized(QStringLiteral("execute")),
-                       Localized(QStringLiteral("msgSavePackageFirst")));
-        return;
+        showAlertSheet(Localized(titleKey), Localized(QStringLiteral("msgSavePackageFirst")));
+        return false;
     }
     if (!shown->valid()) {
         showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("packageinvalid")));
-        return;
+        return false;
     }
     if (!shown->body() || shown->body()->isNewDesignItem()) {
         showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("nopackagebody")));
-        return;
+        return false;
     }
+    return true;
+}
+
+void PackageDesign::Execute(bool)
+{
+    if (!checkRunnable(QStringLiteral("execute")))
+        return;
     const QString block = getRunSQL();
     if (!block.isEmpty())
         runAndShowResult(block);
 }
 
-bool PackageDesign::canRunShownEntity(const TAdmObject *object, bool debug) const
+void PackageDesign::Debug()
 {
-    return !debug && isEntityEqualTo(object);
+    const std::shared_ptr<TAdmPackage> shown = package();
+    const QString compiled = shown ? shown->bodyCompiledDebug() : QString();
+    // Without the debug information the server never stops in the body.
+    if (!compiled.isEmpty() && compiled.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0) {
+        if (askOkCancel(QStringLiteral("debug"), QStringLiteral("compiledebugpackage"),
+                        QStringLiteral("compiledebugpackage")) &&
+            shown->runAlterAction(QStringLiteral("COMPILE DEBUG")))
+            shown->body()->setCompiledDebug(QStringLiteral("TRUE"));
+    }
+    if (!checkRunnable(QStringLiteral("debug")))
+        return;
+    const QString block = getRunSQL();
+    if (!block.isEmpty())
+        StartDebugger({sqlConnection(), shown, block});
 }
 
-void PackageDesign::runShownEntity(bool, QObject *)
+bool PackageDesign::canRunShownEntity(const TAdmObject *object, bool) const
 {
-    Execute(true);
+    return isEntityEqualTo(object);
+}
+
+void PackageDesign::runShownEntity(bool debug, QObject *)
+{
+    if (debug)
+        Debug();
+    else
+        Execute(true);
 }
 
 QObject *PackageDesign::recoveryWithPath(const QString &path, const QVariantMap &info,

@@ -24,6 +24,9 @@ public:
     // Opens the body's designer, making the body first when the package has none.
     void ShowPackageBody();
     void Execute(bool fromMainWindow) override;
+    // Runs the unit chosen in the input window in the debugger window, after offering to compile the
+    // body for debugging.
+    void Debug();
     // The run block of the unit chosen in the input window; empty when nothing runs.
     QString getRunSQL();
     const PackageProcList &procList() const { return m_procList; }
@@ -47,6 +50,8 @@ protected:
 
 private:
     void DrawBodyTemplate();
+    // Saved, valid and with a body; else the alert says why not.
+    bool checkRunnable(const QString &titleKey);
     void updateButtomBarViewItems();
 
     PackageProcList m_procList;

@@ -84,6 +84,7 @@ void SourceUnitDesign::refreshDesignView()
     if (m_unit && !m_unit->name().isEmpty()) {
         reloadSource();
         setSourceText(m_unit->definition());
+        markRecordedBreakPoints();
     }
     if (m_unit && m_unit->definition().isEmpty())
         sourceWasEmpty();

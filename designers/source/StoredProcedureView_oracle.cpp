@@ -96,55 +96,7 @@ void StoredProcedureView_oracle::reloadHolderList(TAdmObjectSpace &holder)
 void StoredProcedureView_oracle::extraActionWhenPrepareShow()
 {
     m_modifiedFunction = m_originalFunction ? m_originalFunction->copyProc() : nullptr;
-    editorView()->setEnableBreakPoint(true);
-    NotificationCenter &center = NotificationCenter::defaultCenter();
-    for (const bool add : {true, false}) {
-        center.addObserver(add ? KRVQueryEditorWillAddBreakPointNotification
-                               : KRVQueryEditorWillDeleteBreakPointNotification,
-                           this, [this, add](const Notification &note) {
-                               if (note.object.value<QObject *>() == editorView())
-                                   breakPointClicked(note.userInfo.value(QStringLiteral("line")).toLongLong(),
-                                                     add);
-                           });
-    }
-}
-
-void StoredProcedureView_oracle::breakPointClicked(int64_t line, bool add)
-{
-    TAdmServer *server = m_originalFunction ? m_originalFunction->serverObject() : nullptr;
-    const std::shared_ptr<TAdmObjectSpace> schema = holder();
-    if (!server || !schema || m_originalFunction->name().isEmpty())
-        return;
-    const QString type = OracleBreakPointObjectType(m_originalFunction.get());
-    if (add) {
-        editorView()->addBreakPointAtLine(line, 1);
-        server->addBreakPoint(std::make_shared<KRVBreakPoint>(
-            KRVBreakPoint{schema->name(), m_originalFunction->name(), type, line}));
-    } else {
-        server->removeBreakPoint(
-            server->FindBreakPoint(line, schema->name(), m_originalFunction->name(), type));
-    }
-}
-
-QList<int64_t> StoredProcedureView_oracle::recordedBreakPoints() const
-{
-    TAdmServer *server = m_originalFunction ? m_originalFunction->serverObject() : nullptr;
-    const std::shared_ptr<TAdmObjectSpace> schema = holder();
-    QList<int64_t> lines;
-    if (!server || !schema || !server->breakPointList())
-        return lines;
-    const QString type = OracleBreakPointObjectType(m_originalFunction.get());
-    for (const KRVBreakPointPtr &breakPoint : *server->breakPointList())
-        if (breakPoint->schemaName == schema->name() &&
-            breakPoint->objectName == m_originalFunction->name() && breakPoint->objectType == type)
-            lines << breakPoint->lineNumber;
-    return lines;
-}
-
-void StoredProcedureView_oracle::markRecordedBreakPoints()
-{
-    for (const int64_t line : recordedBreakPoints())
-        editorView()->addBreakPointAtLine(line, 1);
+    watchBreakPointClicks();
 }
 
 void StoredProcedureView_oracle::refreshDesignView()
@@ -353,18 +305,10 @@ void StoredProcedureView_oracle::Execute(bool fromMainWindow)
     const QString block = getRunSQL();
     if (block.isEmpty())
         return;
-    if (m_showConfirmBox && fromMainWindow) {
-        QMessageBox ask(QMessageBox::Question, Localized(QStringLiteral("execute")),
-                        Localized(QStringLiteral("executeProcFunc")), QMessageBox::NoButton,
-                        view()->window());
-        ask.setObjectName(QStringLiteral("executeConfirm"));
-        QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        ask.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-        ask.setDefaultButton(ok);
-        ask.exec();
-        if (ask.clickedButton() != ok)
-            return;
-    }
+    if (m_showConfirmBox && fromMainWindow &&
+        !askOkCancel(QStringLiteral("execute"), QStringLiteral("executeProcFunc"),
+                     QStringLiteral("executeConfirm")))
+        return;
     runAndShowResult(block);
 }
 

@@ -48,9 +48,6 @@ public:
 
     void tabWillClose() override;
 
-    // The breakpoints the connection records for this routine, by editor line.
-    QList<int64_t> recordedBreakPoints() const;
-
 protected:
     TAdmNamedObject *designedObject() const override;
     int designIconTypeId() const override;
@@ -70,9 +67,6 @@ protected:
 private:
     // Saved and valid; else the alert says why not.
     bool checkRunnable(const QString &titleKey);
-    // A click in the editor's margin: the marker and the connection's record follow it.
-    void breakPointClicked(int64_t line, bool add);
-    void markRecordedBreakPoints();
 
     std::shared_ptr<TAdmStoredProc> m_originalFunction;
     std::shared_ptr<TAdmStoredProc> m_modifiedFunction;

@@ -122,10 +122,10 @@ bool TAdmPackage::openDesignView(QObject *)
                                QStringLiteral("PACKAGE")});
 }
 
-bool TAdmPackage::executeDesignView(QObject *sender)
+bool TAdmPackage::runDesignView(QObject *sender, bool debug)
 {
     ModelTabManager *tabs = ModelTabs();
-    return openDesignView(sender) && tabs && tabs->runInOpenTabShowingEntity(this, false, sender);
+    return openDesignView(sender) && tabs && tabs->runInOpenTabShowingEntity(this, debug, sender);
 }
 
 bool TAdmPackage::drop(bool whole)

@@ -105,10 +105,9 @@ public:
     int entityTypeId() const override { return 51; }
     bool shouldOpenNewDesignView() override;
     bool openDesignView(QObject *) override;
-    // Opens the designer and runs a unit in it.
-    bool executeDesignView(QObject *sender) override;
-    // NO: the designer has no debugger to hand its block to yet.
-    bool debugDesignView(QObject *) override { return false; }
+    // Open the designer and run or debug a unit in it.
+    bool executeDesignView(QObject *sender) override { return runDesignView(sender, false); }
+    bool debugDesignView(QObject *sender) override { return runDesignView(sender, true); }
     void obtainObjectDetail() { TAdmOracleSource::obtainObjectDetail(QStringLiteral("PACKAGE")); }
 
     bool drop() { return drop(true); }
@@ -148,6 +147,7 @@ public:
     QString getObjectDDL() override;
 
 private:
+    bool runDesignView(QObject *sender, bool debug);
     bool m_hasBody = false, m_temporary = false, m_generated = false;
     QString m_created, m_lastDDLTime, m_timestamp, m_dataObjectID, m_nameSpace, m_editionName;
     std::shared_ptr<TAdmPackageBody> m_body;

@@ -2,18 +2,29 @@
 // the demo connection: the routine's designer opens, asks for the IN values, and the debugger window
 // stops at the connection's breakpoint and ends with the routine's output.
 
+#include "Common/ObjectTypeId.h"
 #include "DesignersOnDemo.h"
+#include "access/SQLResult.h"
 #include "designers/debugger/OracleDebugger.h"
+#include "designers/source/PackageBodyDesign.h"
+#include "designers/source/PackageDesign.h"
+#include "designers/source/PackageInputWindow.h"
+#include "designers/source/SourceDesignerDriving.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "model/KRVBreakPoint.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "query/editor/KRVQueryEditor.h"
 #include "support/DemoUnits.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <Qsci/qsciscintillabase.h>
 
 namespace {
 
@@ -91,5 +102,80 @@ TEST_F(DebugFromMainWindow, TheObjectListsDebugStopsAtTheBreakpointAndEndsWithTh
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
     EXPECT_TRUE(d->logTextView()->toPlainText().contains("P_NEW_SAL = 5550"))
+        << d->logTextView()->toPlainText().toStdString();
+}
+
+// The body's debug setting as the server stores it.
+QString bodyDebugSetting(SQLConnectionBase &connection)
+{
+    auto result = connection.queryString(
+        "SELECT PARAM_VALUE FROM SYS.ALL_STORED_SETTINGS WHERE OWNER = 'DEMO' AND OBJECT_NAME = 'EMP_PKG' "
+        "AND OBJECT_TYPE = 'PACKAGE BODY' AND PARAM_NAME = 'plsql_debug'");
+    return result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+}
+
+// A click in the margin of the package body's designer records a breakpoint in the body; Debug
+// Package on the object list offers to compile the body for debugging, compiles it, and the run of
+// the unit chosen stops there with the body's source shown at that line.
+TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakpoint)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = main->GetSelectedServer()->sqlConnection();
+    ASSERT_EQ(bodyDebugSetting(*connection), "FALSE");
+    listKind(kTypeIdPackage);
+    selectListed("EMP_PKG");
+    DoubleClickCurrentRow(main->majoroutlineview());
+    ASSERT_EQ(openTabs<PackageDesign>().size(), 1);
+    PackageDesign *spec = openTabs<PackageDesign>().first();
+    spec->packageBtn()->click();
+    ASSERT_EQ(openTabs<PackageBodyDesign>().size(), 1);
+    PackageBodyDesign *body = openTabs<PackageBodyDesign>().first();
+    QsciScintillaBase *view = body->editorView()->scintillaView();
+    body->editorView()->breakPointMarginClicked(
+        intptr_t(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 26UL)));
+    EXPECT_EQ(body->recordedBreakPoints(), QList<int64_t>{26});
+    EXPECT_FALSE(body->isModified()) << "a breakpoint is no edit";
+    // The specification has no executable lines: it records nothing of the body's.
+    EXPECT_TRUE(spec->recordedBreakPoints().isEmpty());
+
+    bool asked = false;
+    whenModal("compiledebugpackage", [&asked](QWidget *modal) {
+        asked = true;
+        auto *box = static_cast<QMessageBox *>(modal);
+        EXPECT_EQ(box->text(), Localized("compiledebugpackage"));
+        box->buttons().first()->click();
+    });
+    whenModal("paramInputWindow", [](QWidget *modal) {
+        auto *window = static_cast<PackageInputWindow *>(modal);
+        window->procedurePopUp()->setCurrentText("PAYROLL(NUMBER)");
+        emit window->procedurePopUp()->textActivated("PAYROLL(NUMBER)");
+        window->textFieldArray().at(0)->setText("10");
+        window->findChild<QPushButton *>("paramInputOkButton")->click();
+    });
+    listKind(kTypeIdPackage);
+    selectListed("EMP_PKG");
+    main->resources()->performAction("DebugPackage:", nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(bodyDebugSetting(*connection), "TRUE");
+    OracleDebugger *d = OracleDebugger::current();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] {
+        return d->currentInfo().objectType == 2 && d->dataAndWatchTableView()->rowCount() > 0;
+    })) << d->logTextView()->toPlainText().toStdString();
+    EXPECT_EQ(d->currentInfo().objectName, "EMP_PKG");
+    EXPECT_EQ(d->currentInfo().lineNumber, 26);
+    EXPECT_EQ(d->editorPopupButton()->currentText(), "\"DEMO\".\"EMP_PKG\"");
+    EXPECT_TRUE(d->editorView()->string().contains("PACKAGE BODY EMP_PKG"))
+        << d->editorView()->string().toStdString();
+    EXPECT_EQ(d->editorView()->string(), body->editorView()->string());
+    // The line runs once per employee: a click in the debugger's margin takes the body's breakpoint
+    // away, and the run goes to its end.
+    QsciScintillaBase *shown = d->editorView()->scintillaView();
+    d->editorView()->breakPointMarginClicked(
+        intptr_t(shown->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 26UL)));
+    EXPECT_TRUE(body->recordedBreakPoints().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("Remove breakpoint 1"); }))
+        << d->logTextView()->toPlainText().toStdString();
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
 }

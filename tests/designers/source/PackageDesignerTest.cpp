@@ -279,14 +279,27 @@ TEST_F(PackageDesignerOnDemo, ExecuteOffersEveryOverloadAndRunsTheChosenUnit)
     body->executeBtn()->click();
     EXPECT_EQ(body->resultTextView()->toPlainText(), "");
 
-    // Edited, nothing runs; Debug Package has no debugger yet and says so.
+    // Edited, nothing runs or is debugged: Debug Package offers to compile the body for debugging
+    // first, and Cancel goes on without compiling.
     spec->editorView()->setString(spec->editorView()->string() + " ");
     spec->executeBtn()->click();
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("msgSavePackageFirst"));
     delete sourceAlert();
+    bool asked = false;
+    whenModal("compiledebugpackage", [&asked](QWidget *modal) {
+        asked = true;
+        for (QAbstractButton *button : static_cast<QMessageBox *>(modal)->buttons())
+            if (button->text() == Localized("cancel"))
+                button->click();
+    });
     main->PerformNamedAction("DebugPackage:", nullptr);
-    EXPECT_TRUE(main->window()->findChild<QMessageBox *>("windowNotAvailable"));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(main->window()->findChild<QMessageBox *>("windowNotAvailable"));
+    ASSERT_TRUE(sourceAlert());
+    EXPECT_EQ(sourceAlert()->text(), Localized("debug"));
+    EXPECT_EQ(sourceAlert()->informativeText(), Localized("msgSavePackageFirst"));
+    EXPECT_EQ(spec->package()->bodyCompiledDebug(), "FALSE");
 }
 
 TEST_F(PackageDesignerOnDemo, ABooleanValueRunsAsALiteral)
