@@ -146,11 +146,14 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
         [&] { return column(d->dataAndWatchTableView(), 1).value(names.indexOf("P_PERCENT")) == "50"; }));
 
     d->stepAction(0)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return log(d).contains("DBMS Output:"); })) << log(d).toStdString();
+    // The target's output and the controller's end come from two sessions, in either order.
+    ASSERT_TRUE(waitUntil([&] {
+        return log(d).contains("DBMS Output:") && log(d).contains("Debug Session Ended.");
+    })) << log(d).toStdString();
     EXPECT_TRUE(log(d).contains("Debug Session Ended.\nFunction Debug Finished\n"
                                 "----------------------------------\n\n"))
         << log(d).toStdString();
-    EXPECT_TRUE(log(d).endsWith("\nDBMS Output:\n7500\n\n")) << log(d).toStdString();
+    EXPECT_TRUE(log(d).contains("\nDBMS Output:\n7500\n\n")) << log(d).toStdString();
     EXPECT_FALSE(d->stepAction(1)->isEnabled());
     // The run's watch names stay with the connection.
     EXPECT_EQ(server->getWatchList(), QVariantList{"V_SAL"});
