@@ -166,6 +166,33 @@ static void attemptAlias(void *c)
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
     PG_STEP(ctx->alias(ctx));
 }
+static void attemptTableRef(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->table_ref(ctx));
+}
+// A parenthesised FROM list and its alias, which a WITH begins only when a whole alias parses.
+static void attemptParenFromList(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(LPAREN);
+    PG_STEP(ctx->from_comma(ctx));
+    PG_TOKEN(RPAREN);
+    if (PG_IN(ALIAS_START, LA(1)) || (LA(1) == KEY_WITH && kgsTry(PARSER, attemptAlias, ctx)))
+        PG_STEP(ctx->alias(ctx));
+}
+static void attemptUsingColumn(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_USING);
+    PG_TOKEN(LPAREN);
+    PG_STEP(ctx->column_ref(ctx));
+}
+static void attemptIdentifier(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->identifier(ctx));
+}
 static void attemptLimitClause(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
@@ -387,17 +414,13 @@ options { memoize = true; }
       )
     ;
 
-// The clauses after the select list pass over their tokens for now, each giving its keyword's node.
+// The clauses after FROM pass over their tokens for now, each giving its keyword's node.
 
 with_clause
 options { memoize = true; }
     : KEY_WITH { pgSkipToQuery(PARSER); }
     ;
 
-from_clause
-options { memoize = true; }
-    : KEY_FROM { pgSkipClause(PARSER); }
-    ;
 
 where_clause
 options { memoize = true; }
@@ -432,6 +455,106 @@ options { memoize = true; }
 for_clause
 options { memoize = true; }
     : KEY_FOR { pgSkipClause(PARSER); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// FROM: comma lists of left-deep joins. The FROM token carries the clause's range, up to the character
+// before the next token (at the end of the text, the last character).
+
+from_clause
+    : f=KEY_FROM^ { if (PG_LIVE) kgsSetOpenRange($f, kgsStartOf(PARSER, $f)); }
+      from_comma
+      { if (PG_LIVE) kgsSetRangeEnd($f, kgsBeforeNext(PARSER)); }
+    ;
+
+from_comma
+options { memoize = true; }
+    : from_join ( {LA(1) == COMMA}?=> COMMA^ from_join ( {LA(1) == COMMA}?=> COMMA! from_join )* )?
+    ;
+
+from_join
+options { memoize = true; }
+    : from_elem
+      ( {pgJoinAhead(PARSER)}?=> from_join_type^ from_elem
+        ( {LA(1) == KEY_ON || LA(1) == KEY_USING}?=> join_condition )?
+        {pgJoinAhead(PARSER) || PG_IN(JOIN_FOLLOW, LA(1))}?
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+    }
+
+from_join_type
+    : ( options {k = 1;} :
+        {LA(1) == KEY_JOIN}?=> KEY_JOIN -> KEY_JOIN
+      | {pgJoinTypeAhead(PARSER)}?=> from_join_type_ KEY_JOIN -> ^(KEY_JOIN from_join_type_)
+      )
+    ;
+
+// FULL is a word, a join type only before JOIN or OUTER JOIN (where no alias takes it). The helper's
+// table of join types chooses first: other words before JOIN have no alternative.
+from_join_type_
+    : KEY_NATURAL KEY_RIGHT KEY_OUTER
+    | KEY_NATURAL KEY_RIGHT
+    | KEY_NATURAL KEY_LEFT KEY_OUTER
+    | KEY_NATURAL KEY_LEFT
+    | KEY_NATURAL
+    | KEY_CROSS
+    | KEY_INNER
+    | KEY_RIGHT KEY_OUTER
+    | KEY_LEFT KEY_OUTER
+    | KEY_RIGHT
+    | KEY_LEFT
+    | {pgFullJoinAhead(PARSER)}?=> ( IDENT | RESERVED ) ( {LA(1) == KEY_OUTER}?=> KEY_OUTER )?
+    ;
+
+// A function (with its alias and column list: no node), a whole table reference, a parenthesised FROM
+// list (with an alias when one parses), a subquery, or a parenthesised list that failed as a whole.
+from_elem
+options { memoize = true; }
+@init { PG_DEPTH_GUARD(); }
+    : ( options {k = 1;} :
+        {LA(1) == RESERVED || pgCallAhead(PARSER)}?=> func_ref! ( {LA(1) == KEY_AS}?=> KEY_AS! )?
+        ( options {k = 1;} :
+          {(PG_IN(IDENTIFIER, LA(1)) && LA(1) != KEY_WITH) || (LA(1) == KEY_WITH && PG_TRY_(Identifier))}?=>
+          identifier!
+        )?
+        { pgSkipAliasList(PARSER); }
+      | {(PG_IN(IDENTIFIER, LA(1)) || LA(1) == KEY_ONLY) && PG_TRY_(TableRef)}?=> table_ref
+      | {LA(1) == LPAREN && PG_TRY_(ParenFromList)}?=> LPAREN from_comma RPAREN
+        ( options {k = 1;} : {PG_ALIAS_AHEAD()}?=> alias )?
+      | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
+      )
+      {pgJoinAhead(PARSER) || PG_IN(FROM_ELEM_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+    }
+
+join_condition
+    : ( options {k = 1;} :
+        {LA(1) == KEY_ON && LA(2) != EOF}?=> KEY_ON^ expr
+      | {LA(1) == KEY_USING && PG_TRY_(UsingColumn)}?=>
+        KEY_USING^ LPAREN! column_ref ( {LA(1) == COMMA}?=> COMMA! column_ref )* RPAREN!
+      )
+      {pgJoinAhead(PARSER) || PG_IN(JOIN_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+    }
+
+// ONLY and a trailing star leave no node; the three children are always present.
+table_ref
+options { memoize = true; }
+    : ( {LA(1) == KEY_ONLY}?=> KEY_ONLY ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      | {PG_IN(IDENTIFIER, LA(1))}?=> ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+        ( {LA(1) == ASTERISK}?=> ASTERISK )?
+      )
+      ( options {k = 1;} : {PG_ALIAS_AHEAD() && !pgFullJoinAhead(PARSER)}?=> alias )?
+      -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
     ;
 
 // ---------------------------------------------------------------------------------------------------

@@ -57,6 +57,16 @@ constexpr int kColumnFollow[] = {
     KEY_LOOP, KEY_WHILE, KEY_DECLARE, KEY_WITH, KEY_INSERT, KEY_RETURNING, KEY_BY, KEY_EXISTS, ARRAY, KEY_DO,
     KEY_UNTIL};
 constexpr int kSetOperators[] = {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT};
+constexpr int kJoinWords[] = {KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_RIGHT, KEY_LEFT, KEY_JOIN};
+// The words of each join type before its JOIN; FULL is matched by its text, 0 ends a row.
+constexpr int kFullWord = -2;
+constexpr int kJoinTypes[][4] = {
+    {KEY_NATURAL, KEY_RIGHT, KEY_OUTER, 0}, {KEY_NATURAL, KEY_RIGHT, 0}, {KEY_NATURAL, KEY_LEFT, KEY_OUTER, 0},
+    {KEY_NATURAL, KEY_LEFT, 0}, {KEY_NATURAL, 0}, {KEY_CROSS, 0}, {KEY_INNER, 0}, {KEY_RIGHT, KEY_OUTER, 0},
+    {KEY_LEFT, KEY_OUTER, 0}, {KEY_RIGHT, 0}, {KEY_LEFT, 0}, {kFullWord, KEY_OUTER, 0}, {kFullWord, 0}};
+constexpr int kJoinFollow[] = {
+    KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT,
+    KEY_OFFSET, KEY_FOR, COMMA, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
 // Where the rest of a clause ends at its own level of parentheses.
 constexpr int kClauseEnds[] = {
     KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, KEY_UNION,
@@ -149,6 +159,12 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
     case PG_STOP_CASE2:
         addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN,
                          KEY_UNION, SEMICOLON, -1);
+        break;
+    case PG_STOP_FROM:
+        addKeywordsToSet(bits, KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_RIGHT, KEY_LEFT, KEY_JOIN, KEY_WHERE,
+                         KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, COMMA,
+                         RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP,
+                         KEY_RETURNING, -1);
         break;
     case PG_STOP_COUNT:
         break;
@@ -310,10 +326,53 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
         return type == KEY_AS || (member(kIdentifiers, type) && type != KEY_WITH);
     case PG_SET_OPERATOR:
         return member(kSetOperators, type);
+    case PG_JOIN_FOLLOW:
+        return member(kJoinFollow, type);
+    case PG_FROM_ELEM_FOLLOW:
+        return type == KEY_ON || type == KEY_USING || member(kJoinFollow, type);
     case PG_CLASS_COUNT:
         break;
     }
     return 0;
+}
+
+int pgFullJoinAhead(pANTLR3_PARSER parser)
+{
+    // The engine's reserved words hold FULL, so it may come as either word type.
+    pANTLR3_COMMON_TOKEN token = lt(parser, 1);
+    const ANTLR3_UINT32 type = token ? token->getType(token) : kEof;
+    return (type == IDENT || type == RESERVED) && strcasecmpLT(token, "FULL") &&
+           (la(parser, 2) == KEY_JOIN || (la(parser, 2) == KEY_OUTER && la(parser, 3) == KEY_JOIN));
+}
+
+int pgJoinAhead(pANTLR3_PARSER parser)
+{
+    return member(kJoinWords, la(parser, 1)) || pgFullJoinAhead(parser);
+}
+
+int pgJoinTypeAhead(pANTLR3_PARSER parser)
+{
+    for (const auto &words : kJoinTypes) {
+        ANTLR3_INT32 k = 1;
+        bool matched = true;
+        for (const int word : words) {
+            if (word == 0)
+                break;
+            matched = word == kFullWord ? k == 1 && pgFullJoinAhead(parser)
+                                        : la(parser, k) == static_cast<ANTLR3_UINT32>(word);
+            if (!matched)
+                break;
+            ++k;
+        }
+        if (matched && la(parser, k) == KEY_JOIN)
+            return 1;
+    }
+    return 0;
+}
+
+int pgCallAhead(pANTLR3_PARSER parser)
+{
+    return callHeadAhead(parser);
 }
 
 int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)

@@ -53,6 +53,8 @@ enum PgTokenClass {
     PG_COLUMN_FOLLOW,      // what may follow the name of a column reference
     PG_ALIAS_START,        // AS and the identifier tokens but WITH (which a trial decides)
     PG_SET_OPERATOR,       // UNION, INTERSECT, EXCEPT
+    PG_JOIN_FOLLOW,        // what may follow a join (the join words aside)
+    PG_FROM_ELEM_FOLLOW,   // what may follow a FROM element (the join words aside): ON and USING too
     PG_CLASS_COUNT
 };
 int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -100,6 +102,14 @@ enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int c
 enum PgColumnForm { PG_COLUMN_NONE, PG_COLUMN_NAME, PG_COLUMN_STAR };
 enum PgColumnForm pgColumnForm(pANTLR3_PARSER parser);
 
+// Whether a join comes next: a join keyword, or the word FULL before JOIN or OUTER JOIN (the second).
+int pgJoinAhead(pANTLR3_PARSER parser);
+int pgFullJoinAhead(pANTLR3_PARSER parser);
+// Whether the next words are one of the join types (NATURAL LEFT OUTER, FULL, ...) and JOIN follows them.
+int pgJoinTypeAhead(pANTLR3_PARSER parser);
+// Whether a function call's head comes next: a name or a reserved word right before LPAREN.
+int pgCallAhead(pANTLR3_PARSER parser);
+
 // Whether a LIMIT or OFFSET clause a query block may take comes next.
 int pgLimitAhead(pANTLR3_PARSER parser);
 
@@ -120,6 +130,7 @@ enum PgStopSet {
     PG_STOP_ITEM2,     // the second: the same with LPAREN
     PG_STOP_CASE,      // the first pass after an error in a CASE or a WHEN branch
     PG_STOP_CASE2,     // the second: without WITH, with LPAREN
+    PG_STOP_FROM,      // after an error in a FROM element, a join or its condition
     PG_STOP_COUNT
 };
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's

@@ -51,7 +51,8 @@ TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees,
-                         ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt"));
+                         ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt",
+                                           "from.txt"));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(PostgreSQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
