@@ -186,6 +186,13 @@ TEST(PostgreSQLTokenClasses, EachClassHoldsExactlyItsList)
                BIT_NOT,       LPAREN,    KEY_NOT,    KEY_ALL, KEY_IN,      RESERVED, KEY_CASE,
                KEY_CAST,      STRING,    INTEGER,    FLOAT,   KEY_DEFAULT, KEY_OR})},
         {PG_SET_OPERATOR, {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT}},
+        {PG_JOIN_FOLLOW,
+         {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER,
+          KEY_LIMIT, KEY_OFFSET, KEY_FOR, COMMA, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, eof}},
+        {PG_FROM_ELEM_FOLLOW,
+         {KEY_ON,     KEY_USING,  KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,    KEY_WHERE, KEY_GROUP,
+          KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT,     KEY_OFFSET,    KEY_FOR,   COMMA,
+          RPAREN,     SEMICOLON,  KEY_WITH,  KEY_LOOP,      KEY_RETURNING, eof}},
     };
     for (const Row &row : rows) {
         for (ANTLR3_UINT32 type = 0; type <= 159; ++type) {
