@@ -414,28 +414,13 @@ options { memoize = true; }
       )
     ;
 
-// The clauses after FROM pass over their tokens for now, each giving its keyword's node.
+// The clauses after HAVING pass over their tokens for now, each giving its keyword's node.
 
 with_clause
 options { memoize = true; }
     : KEY_WITH { pgSkipToQuery(PARSER); }
     ;
 
-
-where_clause
-options { memoize = true; }
-    : KEY_WHERE { pgSkipClause(PARSER); }
-    ;
-
-group_by_clause
-options { memoize = true; }
-    : KEY_GROUP { pgSkipClause(PARSER); }
-    ;
-
-having_clause
-options { memoize = true; }
-    : KEY_HAVING { pgSkipClause(PARSER); }
-    ;
 
 window_clause
 options { memoize = true; }
@@ -556,6 +541,35 @@ options { memoize = true; }
       ( options {k = 1;} : {PG_ALIAS_AHEAD() && !pgFullJoinAhead(PARSER)}?=> alias )?
       -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
     ;
+
+// ---------------------------------------------------------------------------------------------------
+// WHERE, GROUP BY and HAVING: each checks that what follows may follow it (trial parses too).
+
+where_clause
+options { memoize = true; }
+    : KEY_WHERE^ expr {PG_IN(WHERE_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_WHERE);
+    }
+
+group_by_clause
+options { memoize = true; }
+    : KEY_GROUP^ KEY_BY! expr_list {PG_IN(GROUP_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_GROUP);
+        pgRecoverPass(PARSER, PG_STOP_GROUP2);
+        pgRecoverPass(PARSER, PG_STOP_GROUP2);
+    }
+
+having_clause
+options { memoize = true; }
+    : KEY_HAVING^ expr {PG_IN(HAVING_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_HAVING);
+    }
 
 // ---------------------------------------------------------------------------------------------------
 // Select list: optional, a trailing comma and empty items accepted.

@@ -67,6 +67,16 @@ constexpr int kJoinTypes[][4] = {
 constexpr int kJoinFollow[] = {
     KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT,
     KEY_OFFSET, KEY_FOR, COMMA, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
+// What may follow WHERE, GROUP BY and HAVING; their recovery sets are the same lists.
+constexpr int kWhereFollow[] = {
+    KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION,
+    KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
+constexpr int kGroupFollow[] = {
+    KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT,
+    KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
+constexpr int kHavingFollow[] = {
+    KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+    SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
 // Where the rest of a clause ends at its own level of parentheses.
 constexpr int kClauseEnds[] = {
     KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, KEY_UNION,
@@ -134,6 +144,15 @@ pANTLR3_COMMON_TOKEN lt(pANTLR3_PARSER parser, ANTLR3_INT32 i)
     return parser->tstream->_LT(parser->tstream, i);
 }
 
+// A follow list as a stop set: the end of input is no member (skipping stops there anyway).
+template <size_t Count> void addFollowList(pANTLR3_BITSET bits, const int (&list)[Count], int without)
+{
+    for (const int type : list) {
+        if (type != kEndOfInput && type != without)
+            bits->add(bits, type);
+    }
+}
+
 // Builds a stop set with the engine's helper, for one use.
 pANTLR3_BITSET stopSet(enum PgStopSet set)
 {
@@ -165,6 +184,18 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
                          KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, COMMA,
                          RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP,
                          KEY_RETURNING, -1);
+        break;
+    case PG_STOP_WHERE:
+        addFollowList(bits, kWhereFollow, kEndOfInput);
+        break;
+    case PG_STOP_GROUP:
+        addFollowList(bits, kGroupFollow, kEndOfInput);
+        break;
+    case PG_STOP_GROUP2:
+        addFollowList(bits, kGroupFollow, RPAREN);
+        break;
+    case PG_STOP_HAVING:
+        addFollowList(bits, kHavingFollow, kEndOfInput);
         break;
     case PG_STOP_COUNT:
         break;
@@ -330,6 +361,12 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kJoinFollow, type);
     case PG_FROM_ELEM_FOLLOW:
         return type == KEY_ON || type == KEY_USING || member(kJoinFollow, type);
+    case PG_WHERE_FOLLOW:
+        return member(kWhereFollow, type);
+    case PG_GROUP_FOLLOW:
+        return member(kGroupFollow, type);
+    case PG_HAVING_FOLLOW:
+        return member(kHavingFollow, type);
     case PG_CLASS_COUNT:
         break;
     }

@@ -55,6 +55,9 @@ enum PgTokenClass {
     PG_SET_OPERATOR,       // UNION, INTERSECT, EXCEPT
     PG_JOIN_FOLLOW,        // what may follow a join (the join words aside)
     PG_FROM_ELEM_FOLLOW,   // what may follow a FROM element (the join words aside): ON and USING too
+    PG_WHERE_FOLLOW,       // what may follow a WHERE clause
+    PG_GROUP_FOLLOW,       // what may follow a GROUP BY clause
+    PG_HAVING_FOLLOW,      // what may follow a HAVING clause
     PG_CLASS_COUNT
 };
 int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -131,6 +134,10 @@ enum PgStopSet {
     PG_STOP_CASE,      // the first pass after an error in a CASE or a WHEN branch
     PG_STOP_CASE2,     // the second: without WITH, with LPAREN
     PG_STOP_FROM,      // after an error in a FROM element, a join or its condition
+    PG_STOP_WHERE,     // after an error in a WHERE clause: what may follow it
+    PG_STOP_GROUP,     // the first pass after an error in a GROUP BY clause: what may follow it
+    PG_STOP_GROUP2,    // the second and third: the same without RPAREN
+    PG_STOP_HAVING,    // after an error in a HAVING clause: what may follow it
     PG_STOP_COUNT
 };
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's

@@ -52,7 +52,7 @@ TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
 
 INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees,
                          ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt",
-                                           "from.txt"));
+                                           "from.txt", "where.txt"));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(PostgreSQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
@@ -193,6 +193,15 @@ TEST(PostgreSQLTokenClasses, EachClassHoldsExactlyItsList)
          {KEY_ON,     KEY_USING,  KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,    KEY_WHERE, KEY_GROUP,
           KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT,     KEY_OFFSET,    KEY_FOR,   COMMA,
           RPAREN,     SEMICOLON,  KEY_WITH,  KEY_LOOP,      KEY_RETURNING, eof}},
+        {PG_WHERE_FOLLOW,
+         {KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT,
+          KEY_EXCEPT, KEY_FOR, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, eof}},
+        {PG_GROUP_FOLLOW,
+         {KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+          KEY_FOR, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, eof}},
+        {PG_HAVING_FOLLOW,
+         {KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_FOR, RPAREN,
+          SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, eof}},
     };
     for (const Row &row : rows) {
         for (ANTLR3_UINT32 type = 0; type <= 159; ++type) {
