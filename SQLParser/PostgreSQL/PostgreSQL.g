@@ -414,7 +414,7 @@ options { memoize = true; }
       )
     ;
 
-// The clauses after HAVING pass over their tokens for now, each giving its keyword's node.
+// WINDOW, LIMIT and FOR pass over their tokens for now, each giving its keyword's node.
 
 with_clause
 options { memoize = true; }
@@ -425,11 +425,6 @@ options { memoize = true; }
 window_clause
 options { memoize = true; }
     : KEY_WINDOW { pgSkipClause(PARSER); }
-    ;
-
-order_by_clause
-options { memoize = true; }
-    : KEY_ORDER { pgSkipClause(PARSER); }
     ;
 
 limit_clause
@@ -570,6 +565,38 @@ options { memoize = true; }
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_HAVING);
     }
+
+// ---------------------------------------------------------------------------------------------------
+// ORDER BY: the items have no node of their own; each expression is followed by its direction and NULLS
+// words, flat. A word right after the expression belongs to it (the expression rules take it).
+
+order_by_clause
+options { memoize = true; }
+    : KEY_ORDER^ KEY_BY! expr_order_list {PG_IN(ORDER_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_ORDER);
+        pgRecoverPass(PARSER, PG_STOP_ORDER);
+    }
+
+expr_order_list
+options { memoize = true; }
+    : expr ( {PG_IN(ORDER_DIRECTION, LA(1))}?=> expr_order_opt )? ( {LA(1) == IDENT}?=> nulls_opt )?
+      ( {LA(1) == COMMA}?=> COMMA! expr ( {PG_IN(ORDER_DIRECTION, LA(1))}?=> expr_order_opt )?
+        ( {LA(1) == IDENT}?=> nulls_opt )?
+      )*
+    ;
+
+expr_order_opt
+options { memoize = true; }
+    : KEY_ASC | KEY_DESC | KEY_USING expr_oper
+    ;
+
+// A failed test stops the rule at its next token's match: the word before it is consumed.
+nulls_opt
+options { memoize = true; }
+    : {pgVersionAtLeast(PARSER, 80300)}? IDENT {PG_MATCHED("NULLS")}? IDENT {PG_MATCHED("FIRST") || PG_MATCHED("LAST")}?
+    ;
 
 // ---------------------------------------------------------------------------------------------------
 // Select list: optional, a trailing comma and empty items accepted.

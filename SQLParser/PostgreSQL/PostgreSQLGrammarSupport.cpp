@@ -77,6 +77,10 @@ constexpr int kGroupFollow[] = {
 constexpr int kHavingFollow[] = {
     KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
     SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
+constexpr int kOrderFollow[] = {
+    KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP,
+    KEY_RETURNING, kEndOfInput};
+constexpr int kOrderDirections[] = {KEY_ASC, KEY_DESC, KEY_USING};
 // Where the rest of a clause ends at its own level of parentheses.
 constexpr int kClauseEnds[] = {
     KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, KEY_UNION,
@@ -196,6 +200,9 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
         break;
     case PG_STOP_HAVING:
         addFollowList(bits, kHavingFollow, kEndOfInput);
+        break;
+    case PG_STOP_ORDER:
+        addFollowList(bits, kOrderFollow, kEndOfInput);
         break;
     case PG_STOP_COUNT:
         break;
@@ -367,6 +374,10 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kGroupFollow, type);
     case PG_HAVING_FOLLOW:
         return member(kHavingFollow, type);
+    case PG_ORDER_FOLLOW:
+        return member(kOrderFollow, type);
+    case PG_ORDER_DIRECTION:
+        return member(kOrderDirections, type);
     case PG_CLASS_COUNT:
         break;
     }

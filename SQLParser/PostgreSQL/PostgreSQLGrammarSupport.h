@@ -58,6 +58,8 @@ enum PgTokenClass {
     PG_WHERE_FOLLOW,       // what may follow a WHERE clause
     PG_GROUP_FOLLOW,       // what may follow a GROUP BY clause
     PG_HAVING_FOLLOW,      // what may follow a HAVING clause
+    PG_ORDER_FOLLOW,       // what may follow an ORDER BY clause
+    PG_ORDER_DIRECTION,    // ASC, DESC, USING after an ordering item
     PG_CLASS_COUNT
 };
 int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -138,6 +140,7 @@ enum PgStopSet {
     PG_STOP_GROUP,     // the first pass after an error in a GROUP BY clause: what may follow it
     PG_STOP_GROUP2,    // the second and third: the same without RPAREN
     PG_STOP_HAVING,    // after an error in a HAVING clause: what may follow it
+    PG_STOP_ORDER,     // both passes after an error in an ORDER BY clause: what may follow it
     PG_STOP_COUNT
 };
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's
