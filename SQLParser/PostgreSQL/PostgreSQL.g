@@ -188,6 +188,17 @@ static void attemptUsingColumn(void *c)
     PG_TOKEN(LPAREN);
     PG_STEP(ctx->column_ref(ctx));
 }
+// The OF list of a locking clause.
+static void attemptForOf(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_WORD("OF");
+    PG_STEP(ctx->identifier(ctx));
+    while (LA(1) == COMMA) {
+        CONSUME();
+        PG_STEP(ctx->identifier(ctx));
+    }
+}
 static void attemptIdentifier(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
@@ -414,7 +425,7 @@ options { memoize = true; }
       )
     ;
 
-// WINDOW, LIMIT and FOR pass over their tokens for now, each giving its keyword's node.
+// WINDOW and LIMIT pass over their tokens for now, each giving its keyword's node.
 
 with_clause
 options { memoize = true; }
@@ -432,9 +443,16 @@ options { memoize = true; }
     : ( KEY_LIMIT | KEY_OFFSET ) { pgSkipLimitClause(PARSER); }
     ;
 
+// FOR UPDATE or SHARE, an OF list and NOWAIT: soft keywords, flat nodes with the list's commas. A failed
+// word test stops the rule at its next token's match.
 for_clause
 options { memoize = true; }
-    : KEY_FOR { pgSkipClause(PARSER); }
+    : KEY_FOR IDENT {PG_MATCHED("UPDATE") || PG_MATCHED("SHARE")}?
+      ( options {k = 1;} :
+        {LA(1) == IDENT && ((PG_IN(IDENTIFIER, LA(2)) && LA(2) != KEY_WITH) || (LA(2) == KEY_WITH && PG_TRY_(ForOf)))}?=>
+        IDENT {PG_MATCHED("OF")}? identifier ( {LA(1) == COMMA}?=> COMMA identifier )*
+      )?
+      ( options {k = 1;} : {LA(1) == IDENT}?=> IDENT {PG_MATCHED("NOWAIT")}? )?
     ;
 
 // ---------------------------------------------------------------------------------------------------

@@ -52,7 +52,7 @@ TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
 
 INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees,
                          ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt",
-                                           "from.txt", "where.txt", "order.txt"));
+                                           "from.txt", "where.txt", "order.txt", "for.txt"));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(PostgreSQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
