@@ -425,7 +425,7 @@ options { memoize = true; }
       )
     ;
 
-// WINDOW and LIMIT pass over their tokens for now, each giving its keyword's node.
+// WINDOW passes over its tokens for now, giving its keyword's node.
 
 with_clause
 options { memoize = true; }
@@ -438,9 +438,29 @@ options { memoize = true; }
     : KEY_WINDOW { pgSkipClause(PARSER); }
     ;
 
+// LIMIT with OFFSET after it, or OFFSET with LIMIT after it; the first keyword is the root.
 limit_clause
 options { memoize = true; }
-    : ( KEY_LIMIT | KEY_OFFSET ) { pgSkipLimitClause(PARSER); }
+    : ( options {k = 1;} :
+        {LA(1) == KEY_LIMIT}?=> KEY_LIMIT^ limit_count ( {LA(1) == KEY_OFFSET}?=> KEY_OFFSET limit_count )?
+      | {LA(1) == KEY_OFFSET}?=> KEY_OFFSET^ limit_count ( {LA(1) == KEY_LIMIT}?=> KEY_LIMIT limit_count )?
+      )
+      {PG_IN(LIMIT_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_LIMIT);
+        pgRecoverPass(PARSER, PG_STOP_LIMIT);
+    }
+
+// An integer alone or ALL keeps its node; any other count (a variable, a parameter, a parenthesised or
+// computed count) is read as an expression that leaves none.
+limit_count
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(1) == INTEGER && !PG_IN(STEP_START, LA(2))}?=> INTEGER
+      | {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {PG_IN(ELEM_START, LA(1))}?=> expr!
+      )
     ;
 
 // FOR UPDATE or SHARE, an OF list and NOWAIT: soft keywords, flat nodes with the list's commas. A failed

@@ -81,6 +81,8 @@ constexpr int kOrderFollow[] = {
     KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP,
     KEY_RETURNING, kEndOfInput};
 constexpr int kOrderDirections[] = {KEY_ASC, KEY_DESC, KEY_USING};
+constexpr int kLimitFollow[] = {
+    KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
 // Where the rest of a clause ends at its own level of parentheses.
 constexpr int kClauseEnds[] = {
     KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, KEY_UNION,
@@ -203,6 +205,9 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
         break;
     case PG_STOP_ORDER:
         addFollowList(bits, kOrderFollow, kEndOfInput);
+        break;
+    case PG_STOP_LIMIT:
+        addFollowList(bits, kLimitFollow, kEndOfInput);
         break;
     case PG_STOP_COUNT:
         break;
@@ -378,6 +383,8 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kOrderFollow, type);
     case PG_ORDER_DIRECTION:
         return member(kOrderDirections, type);
+    case PG_LIMIT_FOLLOW:
+        return member(kLimitFollow, type);
     case PG_CLASS_COUNT:
         break;
     }
@@ -501,8 +508,7 @@ enum PgColumnForm pgColumnForm(pANTLR3_PARSER parser)
 
 int pgLimitAhead(pANTLR3_PARSER parser)
 {
-    return (la(parser, 1) == KEY_LIMIT && (la(parser, 2) == KEY_ALL || la(parser, 2) == INTEGER)) ||
-           (la(parser, 1) == KEY_OFFSET && la(parser, 2) == INTEGER);
+    return (la(parser, 1) == KEY_LIMIT || la(parser, 1) == KEY_OFFSET) && pgIs(PG_ELEM_START, la(parser, 2));
 }
 
 struct PgFlagScope pgSetFlag(int *flag, int value)
@@ -585,13 +591,6 @@ void pgRecoverElement(pANTLR3_PARSER parser)
 void pgSkipClause(pANTLR3_PARSER parser)
 {
     skipBalanced(parser, kClauseEnds);
-}
-
-void pgSkipLimitClause(pANTLR3_PARSER parser)
-{
-    constexpr int kLimitEnds[] = {KEY_FOR, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
-                                  RPAREN,  SEMICOLON, KEY_LOOP,      KEY_RETURNING};
-    skipBalanced(parser, kLimitEnds);
 }
 
 void pgSkipToQuery(pANTLR3_PARSER parser)

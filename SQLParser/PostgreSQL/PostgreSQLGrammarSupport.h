@@ -60,6 +60,7 @@ enum PgTokenClass {
     PG_HAVING_FOLLOW,      // what may follow a HAVING clause
     PG_ORDER_FOLLOW,       // what may follow an ORDER BY clause
     PG_ORDER_DIRECTION,    // ASC, DESC, USING after an ordering item
+    PG_LIMIT_FOLLOW,       // what may follow a LIMIT or OFFSET clause
     PG_CLASS_COUNT
 };
 int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -141,6 +142,7 @@ enum PgStopSet {
     PG_STOP_GROUP2,    // the second and third: the same without RPAREN
     PG_STOP_HAVING,    // after an error in a HAVING clause: what may follow it
     PG_STOP_ORDER,     // both passes after an error in an ORDER BY clause: what may follow it
+    PG_STOP_LIMIT,     // both passes after an error in a LIMIT or OFFSET clause: what may follow it
     PG_STOP_COUNT
 };
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's
@@ -154,8 +156,6 @@ void pgRecoverElement(pANTLR3_PARSER parser);
 // Passes over the rest of a clause (trial parses too): balanced parentheses, up to a token that may end
 // the clause at their level (a later clause, a set operator, RPAREN, SEMICOLON, LOOP) or the end.
 void pgSkipClause(pANTLR3_PARSER parser);
-// The same for LIMIT and OFFSET, which may follow each other.
-void pgSkipLimitClause(pANTLR3_PARSER parser);
 // Passes over a WITH clause's queries (trial parses too) up to the SELECT at their level.
 void pgSkipToQuery(pANTLR3_PARSER parser);
 // Passes over a balanced parenthesised list that begins at the next token (trial parses too).

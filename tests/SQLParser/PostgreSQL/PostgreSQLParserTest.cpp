@@ -52,7 +52,7 @@ TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
 
 INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees,
                          ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt",
-                                           "from.txt", "where.txt", "order.txt", "for.txt"));
+                                           "from.txt", "where.txt", "order.txt", "for.txt", "limit.txt"));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(PostgreSQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
@@ -206,6 +206,9 @@ TEST(PostgreSQLTokenClasses, EachClassHoldsExactlyItsList)
          {KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_FOR, RPAREN, SEMICOLON, KEY_WITH,
           KEY_LOOP, KEY_RETURNING, eof}},
         {PG_ORDER_DIRECTION, {KEY_ASC, KEY_DESC, KEY_USING}},
+        {PG_LIMIT_FOLLOW,
+         {KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING,
+          eof}},
     };
     for (const Row &row : rows) {
         for (ANTLR3_UINT32 type = 0; type <= 159; ++type) {
