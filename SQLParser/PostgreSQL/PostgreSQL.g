@@ -166,6 +166,44 @@ static void attemptAlias(void *c)
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
     PG_STEP(ctx->alias(ctx));
 }
+static void attemptTableRef(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->table_ref(ctx));
+}
+// A parenthesised FROM list and its alias, which a WITH begins only when a whole alias parses.
+static void attemptParenFromList(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(LPAREN);
+    PG_STEP(ctx->from_comma(ctx));
+    PG_TOKEN(RPAREN);
+    if (PG_IN(ALIAS_START, LA(1)) || (LA(1) == KEY_WITH && kgsTry(PARSER, attemptAlias, ctx)))
+        PG_STEP(ctx->alias(ctx));
+}
+static void attemptUsingColumn(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_USING);
+    PG_TOKEN(LPAREN);
+    PG_STEP(ctx->column_ref(ctx));
+}
+// The OF list of a locking clause.
+static void attemptForOf(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_WORD("OF");
+    PG_STEP(ctx->identifier(ctx));
+    while (LA(1) == COMMA) {
+        CONSUME();
+        PG_STEP(ctx->identifier(ctx));
+    }
+}
+static void attemptIdentifier(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->identifier(ctx));
+}
 static void attemptLimitClause(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
@@ -387,51 +425,215 @@ options { memoize = true; }
       )
     ;
 
-// The clauses after the select list pass over their tokens for now, each giving its keyword's node.
+// WINDOW passes over its tokens for now, giving its keyword's node.
 
 with_clause
 options { memoize = true; }
     : KEY_WITH { pgSkipToQuery(PARSER); }
     ;
 
-from_clause
-options { memoize = true; }
-    : KEY_FROM { pgSkipClause(PARSER); }
-    ;
-
-where_clause
-options { memoize = true; }
-    : KEY_WHERE { pgSkipClause(PARSER); }
-    ;
-
-group_by_clause
-options { memoize = true; }
-    : KEY_GROUP { pgSkipClause(PARSER); }
-    ;
-
-having_clause
-options { memoize = true; }
-    : KEY_HAVING { pgSkipClause(PARSER); }
-    ;
 
 window_clause
 options { memoize = true; }
     : KEY_WINDOW { pgSkipClause(PARSER); }
     ;
 
-order_by_clause
-options { memoize = true; }
-    : KEY_ORDER { pgSkipClause(PARSER); }
-    ;
-
+// LIMIT with OFFSET after it, or OFFSET with LIMIT after it; the first keyword is the root.
 limit_clause
 options { memoize = true; }
-    : ( KEY_LIMIT | KEY_OFFSET ) { pgSkipLimitClause(PARSER); }
+    : ( options {k = 1;} :
+        {LA(1) == KEY_LIMIT}?=> KEY_LIMIT^ limit_count ( {LA(1) == KEY_OFFSET}?=> KEY_OFFSET limit_count )?
+      | {LA(1) == KEY_OFFSET}?=> KEY_OFFSET^ limit_count ( {LA(1) == KEY_LIMIT}?=> KEY_LIMIT limit_count )?
+      )
+      {PG_IN(LIMIT_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_LIMIT);
+        pgRecoverPass(PARSER, PG_STOP_LIMIT);
+    }
+
+// An integer alone or ALL keeps its node; any other count (a variable, a parameter, a parenthesised or
+// computed count) is read as an expression that leaves none.
+limit_count
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(1) == INTEGER && !PG_IN(STEP_START, LA(2))}?=> INTEGER
+      | {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {PG_IN(ELEM_START, LA(1))}?=> expr!
+      )
     ;
 
+// FOR UPDATE or SHARE, an OF list and NOWAIT: soft keywords, flat nodes with the list's commas. A failed
+// word test stops the rule at its next token's match.
 for_clause
 options { memoize = true; }
-    : KEY_FOR { pgSkipClause(PARSER); }
+    : KEY_FOR IDENT {PG_MATCHED("UPDATE") || PG_MATCHED("SHARE")}?
+      ( options {k = 1;} :
+        {LA(1) == IDENT && ((PG_IN(IDENTIFIER, LA(2)) && LA(2) != KEY_WITH) || (LA(2) == KEY_WITH && PG_TRY_(ForOf)))}?=>
+        IDENT {PG_MATCHED("OF")}? identifier ( {LA(1) == COMMA}?=> COMMA identifier )*
+      )?
+      ( options {k = 1;} : {LA(1) == IDENT}?=> IDENT {PG_MATCHED("NOWAIT")}? )?
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// FROM: comma lists of left-deep joins. The FROM token carries the clause's range, up to the character
+// before the next token (at the end of the text, the last character).
+
+from_clause
+    : f=KEY_FROM^ { if (PG_LIVE) kgsSetOpenRange($f, kgsStartOf(PARSER, $f)); }
+      from_comma
+      { if (PG_LIVE) kgsSetRangeEnd($f, kgsBeforeNext(PARSER)); }
+    ;
+
+from_comma
+options { memoize = true; }
+    : from_join ( {LA(1) == COMMA}?=> COMMA^ from_join ( {LA(1) == COMMA}?=> COMMA! from_join )* )?
+    ;
+
+from_join
+options { memoize = true; }
+    : from_elem
+      ( {pgJoinAhead(PARSER)}?=> from_join_type^ from_elem
+        ( {LA(1) == KEY_ON || LA(1) == KEY_USING}?=> join_condition )?
+        {pgJoinAhead(PARSER) || PG_IN(JOIN_FOLLOW, LA(1))}?
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+    }
+
+from_join_type
+    : ( options {k = 1;} :
+        {LA(1) == KEY_JOIN}?=> KEY_JOIN -> KEY_JOIN
+      | {pgJoinTypeAhead(PARSER)}?=> from_join_type_ KEY_JOIN -> ^(KEY_JOIN from_join_type_)
+      )
+    ;
+
+// FULL is a word, a join type only before JOIN or OUTER JOIN (where no alias takes it). The helper's
+// table of join types chooses first: other words before JOIN have no alternative.
+from_join_type_
+    : KEY_NATURAL KEY_RIGHT KEY_OUTER
+    | KEY_NATURAL KEY_RIGHT
+    | KEY_NATURAL KEY_LEFT KEY_OUTER
+    | KEY_NATURAL KEY_LEFT
+    | KEY_NATURAL
+    | KEY_CROSS
+    | KEY_INNER
+    | KEY_RIGHT KEY_OUTER
+    | KEY_LEFT KEY_OUTER
+    | KEY_RIGHT
+    | KEY_LEFT
+    | {pgFullJoinAhead(PARSER)}?=> ( IDENT | RESERVED ) ( {LA(1) == KEY_OUTER}?=> KEY_OUTER )?
+    ;
+
+// A function (with its alias and column list: no node), a whole table reference, a parenthesised FROM
+// list (with an alias when one parses), a subquery, or a parenthesised list that failed as a whole.
+from_elem
+options { memoize = true; }
+@init { PG_DEPTH_GUARD(); }
+    : ( options {k = 1;} :
+        {LA(1) == RESERVED || pgCallAhead(PARSER)}?=> func_ref! ( {LA(1) == KEY_AS}?=> KEY_AS! )?
+        ( options {k = 1;} :
+          {(PG_IN(IDENTIFIER, LA(1)) && LA(1) != KEY_WITH) || (LA(1) == KEY_WITH && PG_TRY_(Identifier))}?=>
+          identifier!
+        )?
+        { pgSkipAliasList(PARSER); }
+      | {(PG_IN(IDENTIFIER, LA(1)) || LA(1) == KEY_ONLY) && PG_TRY_(TableRef)}?=> table_ref
+      | {LA(1) == LPAREN && PG_TRY_(ParenFromList)}?=> LPAREN from_comma RPAREN
+        ( options {k = 1;} : {PG_ALIAS_AHEAD()}?=> alias )?
+      | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
+      )
+      {pgJoinAhead(PARSER) || PG_IN(FROM_ELEM_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+    }
+
+join_condition
+    : ( options {k = 1;} :
+        {LA(1) == KEY_ON && LA(2) != EOF}?=> KEY_ON^ expr
+      | {LA(1) == KEY_USING && PG_TRY_(UsingColumn)}?=>
+        KEY_USING^ LPAREN! column_ref ( {LA(1) == COMMA}?=> COMMA! column_ref )* RPAREN!
+      )
+      {pgJoinAhead(PARSER) || PG_IN(JOIN_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+        pgRecoverPass(PARSER, PG_STOP_FROM);
+    }
+
+// ONLY and a trailing star leave no node; the three children are always present.
+table_ref
+options { memoize = true; }
+    : ( {LA(1) == KEY_ONLY}?=> KEY_ONLY ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      | {PG_IN(IDENTIFIER, LA(1))}?=> ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+        ( {LA(1) == ASTERISK}?=> ASTERISK )?
+      )
+      ( options {k = 1;} : {PG_ALIAS_AHEAD() && !pgFullJoinAhead(PARSER)}?=> alias )?
+      -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// WHERE, GROUP BY and HAVING: each checks that what follows may follow it (trial parses too).
+
+where_clause
+options { memoize = true; }
+    : KEY_WHERE^ expr {PG_IN(WHERE_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_WHERE);
+    }
+
+group_by_clause
+options { memoize = true; }
+    : KEY_GROUP^ KEY_BY! expr_list {PG_IN(GROUP_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_GROUP);
+        pgRecoverPass(PARSER, PG_STOP_GROUP2);
+        pgRecoverPass(PARSER, PG_STOP_GROUP2);
+    }
+
+having_clause
+options { memoize = true; }
+    : KEY_HAVING^ expr {PG_IN(HAVING_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_HAVING);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// ORDER BY: the items have no node of their own; each expression is followed by its direction and NULLS
+// words, flat. A word right after the expression belongs to it (the expression rules take it).
+
+order_by_clause
+options { memoize = true; }
+    : KEY_ORDER^ KEY_BY! expr_order_list {PG_IN(ORDER_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_ORDER);
+        pgRecoverPass(PARSER, PG_STOP_ORDER);
+    }
+
+expr_order_list
+options { memoize = true; }
+    : expr ( {PG_IN(ORDER_DIRECTION, LA(1))}?=> expr_order_opt )? ( {LA(1) == IDENT}?=> nulls_opt )?
+      ( {LA(1) == COMMA}?=> COMMA! expr ( {PG_IN(ORDER_DIRECTION, LA(1))}?=> expr_order_opt )?
+        ( {LA(1) == IDENT}?=> nulls_opt )?
+      )*
+    ;
+
+expr_order_opt
+options { memoize = true; }
+    : KEY_ASC | KEY_DESC | KEY_USING expr_oper
+    ;
+
+// A failed test stops the rule at its next token's match: the word before it is consumed.
+nulls_opt
+options { memoize = true; }
+    : {pgVersionAtLeast(PARSER, 80300)}? IDENT {PG_MATCHED("NULLS")}? IDENT {PG_MATCHED("FIRST") || PG_MATCHED("LAST")}?
     ;
 
 // ---------------------------------------------------------------------------------------------------

@@ -57,6 +57,32 @@ constexpr int kColumnFollow[] = {
     KEY_LOOP, KEY_WHILE, KEY_DECLARE, KEY_WITH, KEY_INSERT, KEY_RETURNING, KEY_BY, KEY_EXISTS, ARRAY, KEY_DO,
     KEY_UNTIL};
 constexpr int kSetOperators[] = {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT};
+constexpr int kJoinWords[] = {KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_RIGHT, KEY_LEFT, KEY_JOIN};
+// The words of each join type before its JOIN; FULL is matched by its text, 0 ends a row.
+constexpr int kFullWord = -2;
+constexpr int kJoinTypes[][4] = {
+    {KEY_NATURAL, KEY_RIGHT, KEY_OUTER, 0}, {KEY_NATURAL, KEY_RIGHT, 0}, {KEY_NATURAL, KEY_LEFT, KEY_OUTER, 0},
+    {KEY_NATURAL, KEY_LEFT, 0}, {KEY_NATURAL, 0}, {KEY_CROSS, 0}, {KEY_INNER, 0}, {KEY_RIGHT, KEY_OUTER, 0},
+    {KEY_LEFT, KEY_OUTER, 0}, {KEY_RIGHT, 0}, {KEY_LEFT, 0}, {kFullWord, KEY_OUTER, 0}, {kFullWord, 0}};
+constexpr int kJoinFollow[] = {
+    KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT,
+    KEY_OFFSET, KEY_FOR, COMMA, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
+// What may follow WHERE, GROUP BY and HAVING; their recovery sets are the same lists.
+constexpr int kWhereFollow[] = {
+    KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION,
+    KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
+constexpr int kGroupFollow[] = {
+    KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT,
+    KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
+constexpr int kHavingFollow[] = {
+    KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+    SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
+constexpr int kOrderFollow[] = {
+    KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP,
+    KEY_RETURNING, kEndOfInput};
+constexpr int kOrderDirections[] = {KEY_ASC, KEY_DESC, KEY_USING};
+constexpr int kLimitFollow[] = {
+    KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
 // Where the rest of a clause ends at its own level of parentheses.
 constexpr int kClauseEnds[] = {
     KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, KEY_UNION,
@@ -124,6 +150,15 @@ pANTLR3_COMMON_TOKEN lt(pANTLR3_PARSER parser, ANTLR3_INT32 i)
     return parser->tstream->_LT(parser->tstream, i);
 }
 
+// A follow list as a stop set: the end of input is no member (skipping stops there anyway).
+template <size_t Count> void addFollowList(pANTLR3_BITSET bits, const int (&list)[Count], int without)
+{
+    for (const int type : list) {
+        if (type != kEndOfInput && type != without)
+            bits->add(bits, type);
+    }
+}
+
 // Builds a stop set with the engine's helper, for one use.
 pANTLR3_BITSET stopSet(enum PgStopSet set)
 {
@@ -149,6 +184,30 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
     case PG_STOP_CASE2:
         addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN,
                          KEY_UNION, SEMICOLON, -1);
+        break;
+    case PG_STOP_FROM:
+        addKeywordsToSet(bits, KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_RIGHT, KEY_LEFT, KEY_JOIN, KEY_WHERE,
+                         KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, COMMA,
+                         RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP,
+                         KEY_RETURNING, -1);
+        break;
+    case PG_STOP_WHERE:
+        addFollowList(bits, kWhereFollow, kEndOfInput);
+        break;
+    case PG_STOP_GROUP:
+        addFollowList(bits, kGroupFollow, kEndOfInput);
+        break;
+    case PG_STOP_GROUP2:
+        addFollowList(bits, kGroupFollow, RPAREN);
+        break;
+    case PG_STOP_HAVING:
+        addFollowList(bits, kHavingFollow, kEndOfInput);
+        break;
+    case PG_STOP_ORDER:
+        addFollowList(bits, kOrderFollow, kEndOfInput);
+        break;
+    case PG_STOP_LIMIT:
+        addFollowList(bits, kLimitFollow, kEndOfInput);
         break;
     case PG_STOP_COUNT:
         break;
@@ -310,10 +369,65 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
         return type == KEY_AS || (member(kIdentifiers, type) && type != KEY_WITH);
     case PG_SET_OPERATOR:
         return member(kSetOperators, type);
+    case PG_JOIN_FOLLOW:
+        return member(kJoinFollow, type);
+    case PG_FROM_ELEM_FOLLOW:
+        return type == KEY_ON || type == KEY_USING || member(kJoinFollow, type);
+    case PG_WHERE_FOLLOW:
+        return member(kWhereFollow, type);
+    case PG_GROUP_FOLLOW:
+        return member(kGroupFollow, type);
+    case PG_HAVING_FOLLOW:
+        return member(kHavingFollow, type);
+    case PG_ORDER_FOLLOW:
+        return member(kOrderFollow, type);
+    case PG_ORDER_DIRECTION:
+        return member(kOrderDirections, type);
+    case PG_LIMIT_FOLLOW:
+        return member(kLimitFollow, type);
     case PG_CLASS_COUNT:
         break;
     }
     return 0;
+}
+
+int pgFullJoinAhead(pANTLR3_PARSER parser)
+{
+    // The engine's reserved words hold FULL, so it may come as either word type.
+    pANTLR3_COMMON_TOKEN token = lt(parser, 1);
+    const ANTLR3_UINT32 type = token ? token->getType(token) : kEof;
+    return (type == IDENT || type == RESERVED) && strcasecmpLT(token, "FULL") &&
+           (la(parser, 2) == KEY_JOIN || (la(parser, 2) == KEY_OUTER && la(parser, 3) == KEY_JOIN));
+}
+
+int pgJoinAhead(pANTLR3_PARSER parser)
+{
+    return member(kJoinWords, la(parser, 1)) || pgFullJoinAhead(parser);
+}
+
+int pgJoinTypeAhead(pANTLR3_PARSER parser)
+{
+    for (const auto &words : kJoinTypes) {
+        ANTLR3_INT32 k = 1;
+        bool matched = true;
+        for (const int word : words) {
+            if (word == 0)
+                break;
+            matched = word == kFullWord ? k == 1 && pgFullJoinAhead(parser)
+                                        : la(parser, k) == static_cast<ANTLR3_UINT32>(word);
+            if (!matched)
+                break;
+            ++k;
+        }
+        if (matched && la(parser, k) == KEY_JOIN)
+            return 1;
+    }
+    return 0;
+}
+
+int pgCallAhead(pANTLR3_PARSER parser)
+{
+    return callHeadAhead(parser);
 }
 
 int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
@@ -394,8 +508,7 @@ enum PgColumnForm pgColumnForm(pANTLR3_PARSER parser)
 
 int pgLimitAhead(pANTLR3_PARSER parser)
 {
-    return (la(parser, 1) == KEY_LIMIT && (la(parser, 2) == KEY_ALL || la(parser, 2) == INTEGER)) ||
-           (la(parser, 1) == KEY_OFFSET && la(parser, 2) == INTEGER);
+    return (la(parser, 1) == KEY_LIMIT || la(parser, 1) == KEY_OFFSET) && pgIs(PG_ELEM_START, la(parser, 2));
 }
 
 struct PgFlagScope pgSetFlag(int *flag, int value)
@@ -478,13 +591,6 @@ void pgRecoverElement(pANTLR3_PARSER parser)
 void pgSkipClause(pANTLR3_PARSER parser)
 {
     skipBalanced(parser, kClauseEnds);
-}
-
-void pgSkipLimitClause(pANTLR3_PARSER parser)
-{
-    constexpr int kLimitEnds[] = {KEY_FOR, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
-                                  RPAREN,  SEMICOLON, KEY_LOOP,      KEY_RETURNING};
-    skipBalanced(parser, kLimitEnds);
 }
 
 void pgSkipToQuery(pANTLR3_PARSER parser)

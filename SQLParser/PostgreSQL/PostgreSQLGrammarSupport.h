@@ -53,6 +53,14 @@ enum PgTokenClass {
     PG_COLUMN_FOLLOW,      // what may follow the name of a column reference
     PG_ALIAS_START,        // AS and the identifier tokens but WITH (which a trial decides)
     PG_SET_OPERATOR,       // UNION, INTERSECT, EXCEPT
+    PG_JOIN_FOLLOW,        // what may follow a join (the join words aside)
+    PG_FROM_ELEM_FOLLOW,   // what may follow a FROM element (the join words aside): ON and USING too
+    PG_WHERE_FOLLOW,       // what may follow a WHERE clause
+    PG_GROUP_FOLLOW,       // what may follow a GROUP BY clause
+    PG_HAVING_FOLLOW,      // what may follow a HAVING clause
+    PG_ORDER_FOLLOW,       // what may follow an ORDER BY clause
+    PG_ORDER_DIRECTION,    // ASC, DESC, USING after an ordering item
+    PG_LIMIT_FOLLOW,       // what may follow a LIMIT or OFFSET clause
     PG_CLASS_COUNT
 };
 int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -100,6 +108,14 @@ enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int c
 enum PgColumnForm { PG_COLUMN_NONE, PG_COLUMN_NAME, PG_COLUMN_STAR };
 enum PgColumnForm pgColumnForm(pANTLR3_PARSER parser);
 
+// Whether a join comes next: a join keyword, or the word FULL before JOIN or OUTER JOIN (the second).
+int pgJoinAhead(pANTLR3_PARSER parser);
+int pgFullJoinAhead(pANTLR3_PARSER parser);
+// Whether the next words are one of the join types (NATURAL LEFT OUTER, FULL, ...) and JOIN follows them.
+int pgJoinTypeAhead(pANTLR3_PARSER parser);
+// Whether a function call's head comes next: a name or a reserved word right before LPAREN.
+int pgCallAhead(pANTLR3_PARSER parser);
+
 // Whether a LIMIT or OFFSET clause a query block may take comes next.
 int pgLimitAhead(pANTLR3_PARSER parser);
 
@@ -120,6 +136,13 @@ enum PgStopSet {
     PG_STOP_ITEM2,     // the second: the same with LPAREN
     PG_STOP_CASE,      // the first pass after an error in a CASE or a WHEN branch
     PG_STOP_CASE2,     // the second: without WITH, with LPAREN
+    PG_STOP_FROM,      // after an error in a FROM element, a join or its condition
+    PG_STOP_WHERE,     // after an error in a WHERE clause: what may follow it
+    PG_STOP_GROUP,     // the first pass after an error in a GROUP BY clause: what may follow it
+    PG_STOP_GROUP2,    // the second and third: the same without RPAREN
+    PG_STOP_HAVING,    // after an error in a HAVING clause: what may follow it
+    PG_STOP_ORDER,     // both passes after an error in an ORDER BY clause: what may follow it
+    PG_STOP_LIMIT,     // both passes after an error in a LIMIT or OFFSET clause: what may follow it
     PG_STOP_COUNT
 };
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's
@@ -133,8 +156,6 @@ void pgRecoverElement(pANTLR3_PARSER parser);
 // Passes over the rest of a clause (trial parses too): balanced parentheses, up to a token that may end
 // the clause at their level (a later clause, a set operator, RPAREN, SEMICOLON, LOOP) or the end.
 void pgSkipClause(pANTLR3_PARSER parser);
-// The same for LIMIT and OFFSET, which may follow each other.
-void pgSkipLimitClause(pANTLR3_PARSER parser);
 // Passes over a WITH clause's queries (trial parses too) up to the SELECT at their level.
 void pgSkipToQuery(pANTLR3_PARSER parser);
 // Passes over a balanced parenthesised list that begins at the next token (trial parses too).

@@ -51,7 +51,8 @@ TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees,
-                         ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt"));
+                         ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt",
+                                           "from.txt", "where.txt", "order.txt", "for.txt", "limit.txt"));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(PostgreSQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
@@ -185,6 +186,29 @@ TEST(PostgreSQLTokenClasses, EachClassHoldsExactlyItsList)
                BIT_NOT,       LPAREN,    KEY_NOT,    KEY_ALL, KEY_IN,      RESERVED, KEY_CASE,
                KEY_CAST,      STRING,    INTEGER,    FLOAT,   KEY_DEFAULT, KEY_OR})},
         {PG_SET_OPERATOR, {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT}},
+        {PG_JOIN_FOLLOW,
+         {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER,
+          KEY_LIMIT, KEY_OFFSET, KEY_FOR, COMMA, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, eof}},
+        {PG_FROM_ELEM_FOLLOW,
+         {KEY_ON,     KEY_USING,  KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,    KEY_WHERE, KEY_GROUP,
+          KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT,     KEY_OFFSET,    KEY_FOR,   COMMA,
+          RPAREN,     SEMICOLON,  KEY_WITH,  KEY_LOOP,      KEY_RETURNING, eof}},
+        {PG_WHERE_FOLLOW,
+         {KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT,
+          KEY_EXCEPT, KEY_FOR, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, eof}},
+        {PG_GROUP_FOLLOW,
+         {KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+          KEY_FOR, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, eof}},
+        {PG_HAVING_FOLLOW,
+         {KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_FOR, RPAREN,
+          SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, eof}},
+        {PG_ORDER_FOLLOW,
+         {KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_FOR, RPAREN, SEMICOLON, KEY_WITH,
+          KEY_LOOP, KEY_RETURNING, eof}},
+        {PG_ORDER_DIRECTION, {KEY_ASC, KEY_DESC, KEY_USING}},
+        {PG_LIMIT_FOLLOW,
+         {KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING,
+          eof}},
     };
     for (const Row &row : rows) {
         for (ANTLR3_UINT32 type = 0; type <= 159; ++type) {
