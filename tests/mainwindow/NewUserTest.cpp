@@ -350,6 +350,8 @@ TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
         main->mainTabControlView()->tabView()->selectedTabViewItem());
     auto *table = item ? qobject_cast<TableView *>(item->windowController()) : nullptr;
     ASSERT_TRUE(table);
+    // The SQL bar shows the table's statement, not the paging or the hidden row id around it.
+    EXPECT_EQ(table->datasetView()->sqlTextFieldString(), "select * from \"DEMO\".\"EMP\"");
     ColorTableView *grid = table->datasetView()->colorTableView();
     ASSERT_TRUE(grid);
     const std::vector<std::pair<const char *, std::function<void()>>> routes = {
