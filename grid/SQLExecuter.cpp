@@ -51,6 +51,20 @@ void SQLExecuter::setQueryString(const QString &sql)
 {
     std::lock_guard<std::mutex> lock(m_textLock);
     m_queries = sql;
+    m_shownQueries = sql;
+}
+
+QString SQLExecuter::shownQueryString() const
+{
+    std::lock_guard<std::mutex> lock(m_textLock);
+    return m_shownQueries;
+}
+
+void SQLExecuter::setPagedQueryString(const QString &paged, const QString &shown)
+{
+    std::lock_guard<std::mutex> lock(m_textLock);
+    m_queries = paged;
+    m_shownQueries = shown;
 }
 
 QString SQLExecuter::lastErrorMessage() const
@@ -81,8 +95,11 @@ void SQLExecuter::GenQuerySql(bool)
     const QString tail = condition.isEmpty() ? order : QStringLiteral("where%1 %2").arg(condition, order);
     const QString limit = m_rpp < 0 ? QString() : GenQueryLimitSql();
     const QString select = m_blobTable ? GetSelectStatementWithoutBlobValue() : GetSelectStatement();
-    setQueryString(QStringLiteral("%1 from %2 %3 %4")
-                       .arg(select, FormatIdent2(m_tablePath, mySQLConnection.get()), tail, limit));
+    const QString table = FormatIdent2(m_tablePath, mySQLConnection.get());
+    // The bar shows every column as the user asked for them, without the hidden row id or the
+    // placeholders that stand for large values.
+    setPagedQueryString(QStringLiteral("%1 from %2 %3 %4").arg(select, table, tail, limit),
+                        QStringLiteral("select * from %1 %2").arg(table, tail).trimmed());
 }
 
 QString SQLExecuter::GetORDERClause() const
@@ -131,14 +148,15 @@ void SQLExecuter_oracle::GenQuerySql(bool rebuild)
 {
     if (rebuild)
         SQLExecuter::GenQuerySql(true);
-    const QString inner = queryString();
+    const QString inner = queryString(), shown = shownQueryString();
     if (inner.isEmpty() || m_rpp < 0)
         return;
     // One pass: a filter value such as '%3%' inside the inner select must not take a number.
-    setQueryString(QStringLiteral("SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"%1\" FROM (%2) "
-                                  "\"KORVANE_TABLE\" WHERE ROWNUM <= %3) WHERE \"%1\" > %4")
-                       .arg(OracleExtraColumn_ROWNUM, inner, QString::number(m_rpp * m_page),
-                            QString::number(m_rpp * (m_page - 1))));
+    setPagedQueryString(QStringLiteral("SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"%1\" FROM (%2) "
+                                       "\"KORVANE_TABLE\" WHERE ROWNUM <= %3) WHERE \"%1\" > %4")
+                            .arg(OracleExtraColumn_ROWNUM, inner, QString::number(m_rpp * m_page),
+                                 QString::number(m_rpp * (m_page - 1))),
+                        shown);
 }
 
 QString SQLExecuter_oracle::GetSelectStatement()

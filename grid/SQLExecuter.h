@@ -35,6 +35,8 @@ public:
     // Query building
     QString queryString() const;
     void setQueryString(const QString &sql);
+    // The statement as the user reads it in the SQL bar: the query without the paging around it.
+    QString shownQueryString() const;
     const NonFlattenPath &tablePath() const { return m_tablePath; }
     void setTablePath(const NonFlattenPath &path);
     MySQLDatasetFilterManager *filterManager() const { return m_filterManager; }
@@ -85,6 +87,8 @@ protected:
     SQLExecuter(SQLConnection *connection, const QString &defaultSchema, GridCallbackView *owner);
     // The ORA-01445 retry: the plain select of a view, with the filter and order kept.
     virtual bool retryWithoutRowID(const QString &, const QString &) { return false; }
+    // The paged query sent, and the statement inside it shown.
+    void setPagedQueryString(const QString &paged, const QString &shown);
 
 private:
     enum Outcome { Done = 0, Failed = 1, Stopped = 2, MorePending = 3 };
@@ -95,7 +99,7 @@ private:
     std::unique_ptr<SQLConnection> mySQLConnection;
     GridCallbackView *m_callbackView;
     mutable std::mutex m_textLock; // the texts are written by the load thread, read by the owner
-    QString m_queries;
+    QString m_queries, m_shownQueries;
     QString m_lastErrorMessage;
     QString m_lastWarningMessage;
     NonFlattenPath m_tablePath{QStringList{QString()}};

@@ -531,7 +531,7 @@ void TableView::setupSQLDatasetView()
         grid->tableModel()->reloadData();
     if (grid->dbgrid() && grid->sortIndex() > 0 && grid->dbgrid()->model()->rowCount() > 0)
         grid->dbgrid()->scrollTo(grid->dbgrid()->model()->index(0, static_cast<int>(grid->sortIndex())));
-    grid->setSQLTextFieldString(m_sqlExecuter->queryString());
+    grid->setSQLTextFieldString(m_sqlExecuter->shownQueryString());
     grid->RefreshPageTextField();
     if (!grid->showHideColumnsController() && grid->dataset()) {
         ShowHideColumnsController *columns = grid->constructShowHideColumnsController();

@@ -1,12 +1,13 @@
 #include "mainwindow/AboutBox.h"
 
+#include "mainwindow/AddressOpener.h"
 #include "mainwindow/KorvaneMain.h"
 #include "platform/Localized.h"
+#include "platform/MainBundle.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,14 +18,16 @@
 namespace {
 
 constexpr int kReleaseYear = 2026;
-constexpr int kTickMs = 30, kDelayMs = 5000, kHiddenOffset = 100;
+constexpr int kTickMs = 30, kDelayMs = 5000, kHiddenOffset = 120;
 
 // The link buttons: their titles and the keys of their addresses.
 const struct
 {
     const char *title, *key;
-} kLinks[] = {{"W", "websitelink"},   {"f", "facebooklink"},    {"t", "twitterlink"}, {"i", "instagramlink"},
-              {"in", "linkedinlink"}, {"g+", "googlepluslink"}, {"yt", "youtubelink"}};
+} kLinks[] = {{"Website", "websitelink"},     {"Facebook", "facebooklink"}, {"Twitter", "twitterlink"},
+              {"Instagram", "instagramlink"}, {"LinkedIn", "linkedinlink"}, {"Google+", "googlepluslink"},
+              {"YouTube", "youtubelink"}};
+constexpr int kLinkColumns = 3;
 
 QPixmap AboutPicture(const QSize &size)
 {
@@ -155,7 +158,7 @@ AboutBox *AboutBox::sharedInstance()
 
 AboutBox::AboutBox()
 {
-    openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    openUrl = [this](const QUrl &url) { OpenAddressOrSay(url, m_panel); };
     m_scrollingDelay.setSingleShot(true);
     m_scrollingDelay.setInterval(kDelayMs);
     connect(&m_scrollingDelay, &QTimer::timeout, this, &AboutBox::showScrollingTextView);
@@ -168,7 +171,7 @@ void AboutBox::buildPanel()
     m_panel->setObjectName(QStringLiteral("AboutBox"));
     m_panel->setWindowTitle(
         Localized(QStringLiteral("aboutapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
-    m_panel->setFixedSize(480, 300);
+    m_panel->setFixedSize(480, 336);
     const auto close = [this](QWidget *control) { clickOnControl(control); };
 
     auto *picture = new QLabel(m_panel);
@@ -185,7 +188,8 @@ void AboutBox::buildPanel()
     name->setFont(big);
     name->setGeometry(20, 124, 440, 30);
 
-    const QString version = QApplication::applicationVersion();
+    const QString version =
+        MainBundle::infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString();
     m_versionField = new TextFieldWithClick(
         version.isEmpty() ? QString() : Localized(QStringLiteral("version")) + QLatin1Char(' ') + version,
         m_panel);
@@ -215,19 +219,28 @@ void AboutBox::buildPanel()
 
     m_socialNetworkView = new QWidget(m_panel);
     m_socialNetworkView->setObjectName(QStringLiteral("socialNetworkView"));
-    auto *links = new QHBoxLayout(m_socialNetworkView);
+    auto *links = new QGridLayout(m_socialNetworkView);
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(2);
+    int place = 0;
     for (const auto &link : kLinks) {
         const QString key = QString::fromLatin1(link.key);
         auto *button = new ButtonWithPointingHandCursor(QString::fromLatin1(link.title), m_socialNetworkView);
-        button->setObjectName(QString::fromLatin1(link.key));
-        button->setFixedWidth(24);
+        button->setObjectName(key);
         button->setToolTip(Localized(key));
+        // Drawn as a link: the palette's link colour, underlined, no frame.
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: palette(link); "
+                                             "text-decoration: underline; text-align: left; }"));
         connect(button, &QPushButton::clicked, this, [this, key] { openLink(key); });
-        links->addWidget(button);
+        links->addWidget(button, place / kLinkColumns, place % kLinkColumns);
+        ++place;
     }
-    links->addStretch();
+
+    auto *closeButton = new QPushButton(Localized(QStringLiteral("close")), m_panel);
+    closeButton->setObjectName(QStringLiteral("aboutClose"));
+    closeButton->setGeometry(370, 296, 90, 28);
+    closeButton->setDefault(true);
+    connect(closeButton, &QPushButton::clicked, this, [this] { closePanel(); });
 
     // Closing the panel by its window button counts as closing it here.
     connect(m_panel, &QDialog::finished, this, [this] {

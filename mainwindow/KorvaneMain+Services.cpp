@@ -14,6 +14,7 @@
 #include "access/tunnel/TunnelServices.h"
 #include "app/PlistManager.h"
 #include "app/Preferences.h"
+#include "mainwindow/AddressOpener.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "model/ModelServices.h"
@@ -23,7 +24,6 @@
 #include "platform/MainThread.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -115,16 +115,13 @@ void KorvaneMain::sshAlertOnMainThread(QVariantList &list)
 
 void KorvaneMain::openHelpLink(const QString &key)
 {
-    const QString address = Localized(key);
-    if (IsWebAddress(address))
-        QDesktopServices::openUrl(QUrl(address));
+    OpenAddressOrSay(QUrl(Localized(key), QUrl::StrictMode), m_window.mainsheet);
 }
 
 void KorvaneMain::LicenseAgreement()
 {
-    const QString path = MainBundle::resourcePath() + QStringLiteral("/license.txt");
-    if (QFileInfo(path).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenAddressOrSay(QUrl::fromLocalFile(MainBundle::resourcePath() + QStringLiteral("/license.txt")),
+                     m_window.mainsheet);
 }
 
 void KorvaneMain::removeProgramServices()

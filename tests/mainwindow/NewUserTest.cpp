@@ -9,12 +9,15 @@
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
+#include "mainwindow/AboutBox.h"
+#include "mainwindow/AddressOpener.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
+#include "platform/MainBundle.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
 #include "support/TestHome.h"
@@ -28,9 +31,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -343,6 +350,8 @@ TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
         main->mainTabControlView()->tabView()->selectedTabViewItem());
     auto *table = item ? qobject_cast<TableView *>(item->windowController()) : nullptr;
     ASSERT_TRUE(table);
+    // The SQL bar shows the table's statement, not the paging or the hidden row id around it.
+    EXPECT_EQ(table->datasetView()->sqlTextFieldString(), "select * from \"DEMO\".\"EMP\"");
     ColorTableView *grid = table->datasetView()->colorTableView();
     ASSERT_TRUE(grid);
     const std::vector<std::pair<const char *, std::function<void()>>> routes = {
@@ -363,4 +372,79 @@ TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
         EXPECT_TRUE(copied.contains(grid->model()->index(0, 1).data().toString()) && !copied.isEmpty())
             << route << ": " << copied.toStdString();
     }
+}
+
+TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
+{
+    QList<QUrl> opened;
+    bool opens = true;
+    const auto saved = AddressOpener();
+    AddressOpener() = [&](const QUrl &url) {
+        opened << url;
+        return opens;
+    };
+    QStringList said;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (said.isEmpty())
+                saveScreenshot(box, "newuser-address-not-opened");
+            said << box->informativeText();
+            box->done(0);
+        }
+    });
+    poll.start(10);
+    const auto item = [&](const QString &title) -> QAction * {
+        for (QAction *action : main->resources()->helpMenu()->actions())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    };
+    const std::vector<std::pair<const char *, const char *>> rows = {{"feedback", "feedbacklink"},
+                                                                     {"customercenter", "customercenterlink"},
+                                                                     {"community", "communitylink"}};
+    for (const auto &[title, key] : rows) {
+        QAction *action = item(Localized(title));
+        ASSERT_TRUE(action) << title;
+        const QUrl address(Localized(key));
+        ASSERT_EQ(address.scheme(), "https") << key;
+        for (const bool browser : {true, false}) {
+            opens = browser;
+            opened.clear();
+            said.clear();
+            action->trigger();
+            QTest::qWait(30);
+            EXPECT_EQ(opened, QList<QUrl>{address}) << title;
+            EXPECT_EQ(said, browser ? QStringList() : QStringList{address.toString()}) << title;
+        }
+    }
+    // The licence opens as a file of the bundle; without one the user is told where it was looked for.
+    opens = true;
+    said.clear();
+    item(Localized("licenseagreement"))->trigger();
+    QTest::qWait(30);
+    const QString license = MainBundle::resourcePath() + "/license.txt";
+    EXPECT_EQ(said, QFileInfo::exists(license) ? QStringList() : QStringList{license});
+
+    // The About box: its version, the links by name and opening their address, a close button.
+    said.clear();
+    opened.clear();
+    main->showAboutBox(nullptr);
+    AboutBox *about = AboutBox::sharedInstance();
+    ASSERT_TRUE(about->isShown());
+    const QString version =
+        MainBundle::infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString();
+    ASSERT_FALSE(version.isEmpty());
+    EXPECT_TRUE(about->panel()->findChild<QLabel *>("versionfield")->text().contains(version));
+    auto *youtube = about->panel()->findChild<QPushButton *>("youtubelink");
+    ASSERT_TRUE(youtube);
+    EXPECT_EQ(youtube->text(), "YouTube");
+    QTest::qWait(20);
+    saveScreenshot(about->panel(), "newuser-about");
+    youtube->click();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(Localized("youtubelink"))});
+    about->panel()->findChild<QPushButton *>("aboutClose")->click();
+    EXPECT_FALSE(about->isShown());
+    EXPECT_FALSE(about->panel()->isVisible());
+    AddressOpener() = saved;
 }
