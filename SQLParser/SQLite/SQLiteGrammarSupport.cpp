@@ -30,6 +30,22 @@ constexpr int kOtherExprStarts[] = {
     VARIABLE, STRING, INTEGER, FLOAT, KEY_OR, ASTERISK};
 // What may follow a compound operator that begins the next member of a compound SELECT.
 constexpr int kCompoundMemberStarts[] = {KEY_SELECT, KEY_ALL, LPAREN};
+constexpr int kCompounds[] = {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT};
+constexpr int kJoinWords[] = {KEY_JOIN, KEY_LEFT, KEY_RIGHT, KEY_INNER, KEY_CROSS, KEY_NATURAL};
+constexpr int kJoinKinds[] = {KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_OUTER, KEY_RIGHT, KEY_LEFT, KEY_JOIN};
+constexpr int kItemFollow[] = {
+    COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_INTO, KEY_FOR,
+    KEY_WITH, RPAREN, SEMICOLON};
+constexpr int kJoinFollow[] = {
+    KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_INTO,
+    KEY_FOR, COMMA, RPAREN, SEMICOLON};
+constexpr int kTableElemFollow[] = {
+    KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_ON, KEY_USING, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER,
+    KEY_LIMIT, KEY_INTO, KEY_FOR, KEY_WITH, COMMA, RPAREN, SEMICOLON};
+// What may follow a bare column name that is not a keyword.
+constexpr int kColumnNameFollow[] = {
+    KEY_FROM, KEY_AS, KEY_ORDER, KEY_LIMIT, SEMICOLON, IDENT, COMMA, RPAREN, KEY_UNION, KEY_INTERSECT,
+    KEY_EXCEPT, STRING};
 // clang-format on
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
@@ -120,6 +136,17 @@ pANTLR3_BITSET stopSet(enum SqlStopSet set)
         addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN,
                          KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
         break;
+    case SQL_STOP_MEMBER:
+        addKeywordsToSet(bits, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        break;
+    case SQL_STOP_JOIN:
+    case SQL_STOP_TABLE_ELEM:
+        addKeywordsToSet(bits, KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_OUTER, KEY_RIGHT, KEY_LEFT, KEY_JOIN,
+                         KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, COMMA,
+                         RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        if (set == SQL_STOP_TABLE_ELEM)
+            addKeywordsToSet(bits, KEY_WITH, -1);
+        break;
     case SQL_STOP_COUNT:
         break;
     }
@@ -159,6 +186,16 @@ int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kIdentifiers, type);
     case SQL_EXPR_START:
         return member(kIdentifiers, type) || member(kOtherExprStarts, type);
+    case SQL_COMPOUND:
+        return member(kCompounds, type);
+    case SQL_JOIN_WORD:
+        return member(kJoinWords, type);
+    case SQL_ITEM_FOLLOW:
+        return endsStatement(type) || member(kItemFollow, type);
+    case SQL_JOIN_FOLLOW:
+        return endsStatement(type) || member(kJoinKinds, type) || member(kJoinFollow, type);
+    case SQL_TABLE_ELEM_FOLLOW:
+        return endsStatement(type) || member(kJoinKinds, type) || member(kTableElemFollow, type);
     case SQL_CLASS_COUNT:
         break;
     }
@@ -209,6 +246,26 @@ enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser)
     default:
         return SQL_STMT_OTHER;
     }
+}
+
+int sqlSelectAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == LPAREN && parenthesisedSelectAhead(parser, 1);
+}
+
+enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser)
+{
+    const ANTLR3_INT32 k = kgsAfterQualifiers(parser, 1, isQualifier, PERIOD);
+    const ANTLR3_UINT32 type = la(parser, k);
+    if (type == ASTERISK)
+        return SQL_COLUMN_STAR;
+    if (type == IDENT) {
+        const ANTLR3_UINT32 next = la(parser, k + 1);
+        return next == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || member(kColumnNameFollow, next)
+                   ? SQL_COLUMN_NAME
+                   : SQL_COLUMN_NONE;
+    }
+    return member(kIdentifiers, type) ? SQL_COLUMN_NAME : SQL_COLUMN_NONE;
 }
 
 enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)

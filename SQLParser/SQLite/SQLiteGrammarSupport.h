@@ -22,9 +22,14 @@ ANTLR3_UINT32 sqlWordType(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum SqlTokenClass {
-    SQL_OPERATOR,   // the nineteen binary operators
-    SQL_IDENTIFIER, // what may stand as a name: IDENT and 27 keywords
-    SQL_EXPR_START, // what can begin an expression element
+    SQL_OPERATOR,          // the nineteen binary operators
+    SQL_IDENTIFIER,        // what may stand as a name: IDENT and 27 keywords
+    SQL_EXPR_START,        // what can begin an expression element (and a select-list item)
+    SQL_COMPOUND,          // UNION, INTERSECT, EXCEPT
+    SQL_JOIN_WORD,         // what begins a join: JOIN and the join kinds but OUTER
+    SQL_ITEM_FOLLOW,       // what may follow a select-list item
+    SQL_JOIN_FOLLOW,       // what may follow a join
+    SQL_TABLE_ELEM_FOLLOW, // what may follow a FROM element
     SQL_CLASS_COUNT
 };
 int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -52,6 +57,13 @@ enum SqlStatementKind {
 };
 enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser);
 
+// Whether one or more LPAREN and then SELECT follow from LA(1).
+int sqlSelectAhead(pANTLR3_PARSER parser);
+
+// The column reference the next tokens choose, past any qualifiers.
+enum SqlColumnForm { SQL_COLUMN_NONE, SQL_COLUMN_NAME, SQL_COLUMN_STAR };
+enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser);
+
 // The alternative of an expression element the next tokens choose (the CAST form is tried by the
 // grammar itself).
 enum SqlElemForm {
@@ -78,9 +90,13 @@ enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser);
 
 // Stop sets of the rules' recovery passes.
 enum SqlStopSet {
-    SQL_STOP_STATEMENT, // SEMICOLON
-    SQL_STOP_CASE,      // the first pass after an error in a CASE: clause keywords, COMMA, RPAREN, SEMICOLON
-    SQL_STOP_CASE2,     // the second pass: the same with LPAREN and without WITH
+    SQL_STOP_STATEMENT,  // SEMICOLON
+    SQL_STOP_CASE,       // the first pass after an error in a CASE or a select-list item: clause keywords,
+                         // COMMA, RPAREN, SEMICOLON
+    SQL_STOP_CASE2,      // the second pass: the same with LPAREN and without WITH
+    SQL_STOP_MEMBER,     // a SELECT member: the compound operators, SEMICOLON
+    SQL_STOP_JOIN,       // a join: the join words, the clause keywords after FROM, COMMA, RPAREN, SEMICOLON
+    SQL_STOP_TABLE_ELEM, // a FROM element's first pass: the same with WITH
     SQL_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).
