@@ -93,6 +93,11 @@ static void attemptSelectList(void *c)
             SQL_STEP(ctx->select_expr(ctx));
     }
 }
+static void attemptLimitClause(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_STEP(ctx->limit_clause(ctx));
+}
 static void attemptTableRef(void *c)
 {
     pSQLiteParser ctx = (pSQLiteParser)c;
@@ -222,6 +227,7 @@ options { memoize = true; }
     ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0;
 }
     : select_statement_one ( {SQL_IN(COMPOUND, LA(1))}?=> union_opt select_statement_one )*
+      ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
       -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_statement_one*)
     ;
 
@@ -230,8 +236,16 @@ options { memoize = true; }
 @init { ANTLR3_UINT32 begin = 0; }
     : {sqlSelectAhead(PARSER)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == KEY_SELECT}?=> { if (SQL_LIVE) begin = kgsNextStart(PARSER); }
-      select_clause ( {LA(1) == KEY_FROM}?=> from_clause )?
-      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause?)
+      select_clause
+      ( {LA(1) == KEY_FROM}?=> from_clause
+        ( {LA(1) == KEY_WHERE}?=> where_clause )?
+        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+        ( {LA(1) == KEY_HAVING}?=> having_clause )?
+      )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && SQL_TRY_(LimitClause)}?=> limit_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
+           group_by_clause? having_clause? order_by_clause? limit_clause?)
     ;
     catch [pANTLR3_EXCEPTION e] {
         sqlRecoverPass(PARSER, SQL_STOP_MEMBER);
@@ -378,6 +392,84 @@ options { memoize = true; }
       -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
     | {LA(1) == KEY_DUAL}?=> KEY_DUAL -> ^(TABLE ^(NAME KEY_DUAL) PARENT ALIAS)
     ;
+
+// ---------------------------------------------------------------------------------------------------
+// WHERE, GROUP BY, HAVING, ORDER BY and LIMIT: each clause is its keyword's node over its contents, and
+// ends with a check that a later clause or the member's end follows.
+
+where_clause
+options { memoize = true; }
+    : KEY_WHERE^ where_expr {sqlClauseEnds(PARSER, SQL_CLAUSE_WHERE)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_WHERE);
+    }
+
+where_expr
+    : expr[0]
+    ;
+
+group_by_clause
+options { memoize = true; }
+    : KEY_GROUP^ KEY_BY! expr_order_list {sqlClauseEnds(PARSER, SQL_CLAUSE_GROUP)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_GROUP);
+        sqlRecoverPass(PARSER, SQL_STOP_GROUP2);
+        sqlRecoverPass(PARSER, SQL_STOP_GROUP2);
+    }
+
+having_clause
+options { memoize = true; }
+    : KEY_HAVING^ having_expr {sqlClauseEnds(PARSER, SQL_CLAUSE_HAVING)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_HAVING);
+    }
+
+having_expr
+    : expr[0]
+    ;
+
+order_by_clause
+options { memoize = true; }
+    : KEY_ORDER^ KEY_BY! expr_order_list {sqlClauseEnds(PARSER, SQL_CLAUSE_ORDER)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_ORDER);
+        sqlRecoverPass(PARSER, SQL_STOP_ORDER);
+    }
+
+// ASC and DESC after an item are its direction, not a further column of it.
+expr_order_list
+    : expr[SQL_STOP_DIRECTION]
+      ( {LA(1) == KEY_COLLATE || LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )?
+      ( {LA(1) == COMMA}?=> COMMA! expr[SQL_STOP_DIRECTION]
+        ( {LA(1) == KEY_COLLATE || LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )?
+      )*
+    ;
+
+expr_order_opt
+    : KEY_COLLATE name! ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> ( KEY_ASC | KEY_DESC ) )?
+    | KEY_ASC
+    | KEY_DESC
+    ;
+
+// The row count first, the offset second, in either syntax; only integers count.
+limit_clause
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(2) == INTEGER && LA(3) == COMMA}?=> KEY_LIMIT o=INTEGER COMMA r=INTEGER -> ^(KEY_LIMIT $r $o)
+      | {LA(2) == INTEGER && LA(3) == KEY_OFFSET}?=> KEY_LIMIT r=INTEGER KEY_OFFSET o=INTEGER -> ^(KEY_LIMIT $r $o)
+      | {LA(2) == INTEGER && (LA(3) == KEY_LIMIT || LA(3) == SEMICOLON || LA(3) == RPAREN
+         || SQL_IN(COMPOUND, LA(3)) || LA(3) == EOF)}?=> KEY_LIMIT INTEGER -> ^(KEY_LIMIT INTEGER)
+      )
+      {sqlClauseEnds(PARSER, SQL_CLAUSE_LIMIT)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_LIMIT);
+        sqlRecoverPass(PARSER, SQL_STOP_LIMIT);
+    }
 
 // ---------------------------------------------------------------------------------------------------
 // Expressions: no precedence; elements and operators in source order, closed by a range node.

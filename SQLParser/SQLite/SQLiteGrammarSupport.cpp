@@ -46,6 +46,15 @@ constexpr int kTableElemFollow[] = {
 constexpr int kColumnNameFollow[] = {
     KEY_FROM, KEY_AS, KEY_ORDER, KEY_LIMIT, SEMICOLON, IDENT, COMMA, RPAREN, KEY_UNION, KEY_INTERSECT,
     KEY_EXCEPT, STRING};
+// What may follow each clause after FROM, by SqlClause (besides the end of the input).
+constexpr int kClauseFollow[][12] = {
+    {KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT,
+     KEY_EXCEPT, SEMICOLON},
+    {KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+     SEMICOLON},
+    {KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON},
+    {KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON},
+    {KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON}};
 // clang-format on
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
@@ -121,6 +130,14 @@ enum SqlStatementKind whenFollowedBy(pANTLR3_PARSER parser, bool fits, enum SqlS
     return endsStatement(la(parser, 2)) ? SQL_STMT_OTHER : SQL_STMT_NONE;
 }
 
+// The clause's follow list into bits, RPAREN left out when asked (the list ends at its first 0).
+void addClauseFollow(pANTLR3_BITSET bits, enum SqlClause clause, bool withRparen)
+{
+    for (int type : kClauseFollow[clause])
+        if (type != 0 && (withRparen || type != RPAREN))
+            addKeywordsToSet(bits, type, -1);
+}
+
 pANTLR3_BITSET stopSet(enum SqlStopSet set)
 {
     pANTLR3_BITSET bits = antlr3BitsetNew(0);
@@ -146,6 +163,22 @@ pANTLR3_BITSET stopSet(enum SqlStopSet set)
                          RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
         if (set == SQL_STOP_TABLE_ELEM)
             addKeywordsToSet(bits, KEY_WITH, -1);
+        break;
+    case SQL_STOP_WHERE:
+        addClauseFollow(bits, SQL_CLAUSE_WHERE, true);
+        break;
+    case SQL_STOP_GROUP:
+    case SQL_STOP_GROUP2:
+        addClauseFollow(bits, SQL_CLAUSE_GROUP, set == SQL_STOP_GROUP);
+        break;
+    case SQL_STOP_HAVING:
+        addClauseFollow(bits, SQL_CLAUSE_HAVING, true);
+        break;
+    case SQL_STOP_ORDER:
+        addClauseFollow(bits, SQL_CLAUSE_ORDER, true);
+        break;
+    case SQL_STOP_LIMIT:
+        addClauseFollow(bits, SQL_CLAUSE_LIMIT, true);
         break;
     case SQL_STOP_COUNT:
         break;
@@ -266,6 +299,17 @@ enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser)
                    : SQL_COLUMN_NONE;
     }
     return member(kIdentifiers, type) ? SQL_COLUMN_NAME : SQL_COLUMN_NONE;
+}
+
+int sqlClauseEnds(pANTLR3_PARSER parser, enum SqlClause clause)
+{
+    const ANTLR3_UINT32 type = la(parser, 1);
+    if (endsStatement(type))
+        return 1;
+    for (int follow : kClauseFollow[clause])
+        if (follow != 0 && static_cast<ANTLR3_UINT32>(follow) == type)
+            return 1;
+    return 0;
 }
 
 enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)

@@ -88,6 +88,11 @@ enum SqlElemForm {
 };
 enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser);
 
+// The clauses after FROM: what may follow each (its end check) is also the stop set of its first
+// recovery pass.
+enum SqlClause { SQL_CLAUSE_WHERE, SQL_CLAUSE_GROUP, SQL_CLAUSE_HAVING, SQL_CLAUSE_ORDER, SQL_CLAUSE_LIMIT };
+int sqlClauseEnds(pANTLR3_PARSER parser, enum SqlClause clause);
+
 // Stop sets of the rules' recovery passes.
 enum SqlStopSet {
     SQL_STOP_STATEMENT,  // SEMICOLON
@@ -97,6 +102,12 @@ enum SqlStopSet {
     SQL_STOP_MEMBER,     // a SELECT member: the compound operators, SEMICOLON
     SQL_STOP_JOIN,       // a join: the join words, the clause keywords after FROM, COMMA, RPAREN, SEMICOLON
     SQL_STOP_TABLE_ELEM, // a FROM element's first pass: the same with WITH
+    SQL_STOP_WHERE,      // the clauses: what may follow each
+    SQL_STOP_GROUP,
+    SQL_STOP_GROUP2, // the later passes of GROUP BY: the same without RPAREN
+    SQL_STOP_HAVING,
+    SQL_STOP_ORDER,
+    SQL_STOP_LIMIT,
     SQL_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).

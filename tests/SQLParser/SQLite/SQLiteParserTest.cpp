@@ -60,8 +60,8 @@ TEST_P(SQLiteTrees, RowsParseToTheirTreesQuietly)
 
 INSTANTIATE_TEST_SUITE_P(Parts, SQLiteTrees,
                          ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt",
-                                           "case-and-calls.txt", "select.txt", "select-list.txt",
-                                           "from.txt"));
+                                           "case-and-calls.txt", "select.txt", "select-list.txt", "from.txt",
+                                           "clauses.txt"));
 
 // The kinds with no statement rule yet pass over silently; the one error counted is the statement
 // list's own, which has no tree to build.
