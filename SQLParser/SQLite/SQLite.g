@@ -23,8 +23,6 @@ options {
 #include "SQLParser/SQLite/SQLiteGrammarSupport.h"
 #define SQL_IN(tokenClass, type) sqlIs(SQL_##tokenClass, (type))
 #define SQL_LIVE (BACKTRACKING == 0)
-// Whether the query rules are in the grammar yet.
-#define SQL_QUERY_RULES 0
 }
 
 // Where the parse's stack began, for the nesting guard of the recursive rules; the element form last
@@ -543,17 +541,21 @@ expr_oper
     | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT
     ;
 
-// The sub-query forms (a parenthesised SELECT, [NOT] EXISTS, ALL, ANY or SOME before one, IN before
-// one) arrive with the SELECT statement's rule; until then EXISTS and ALL are taken and fail after
-// their word, as the sub-query form will where no sub-query follows.
+// A sub-query stands as its SELECT tree alone: the words before it and its parentheses leave no node.
 expr_elem returns [int alias_candidate]
 options { memoize = true; }
 @init { SQL_DEPTH_GUARD(); $alias_candidate = 0; }
     : {sqlElemFormOf(ctx) == SQL_ELEM_SIGN}?=> ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
+    | {sqlElemFormOf(ctx) == SQL_ELEM_SUBQUERY}?=> LPAREN select_statement RPAREN -> select_statement
     | {sqlElemFormOf(ctx) == SQL_ELEM_PAREN}?=> LPAREN expr_list RPAREN
+    | {sqlElemFormOf(ctx) == SQL_ELEM_QUANTIFIED}?=> ( KEY_NOT? KEY_EXISTS | KEY_ALL | IDENT )
+      LPAREN select_statement RPAREN -> select_statement
+    // The word is taken, then the element fails: the recovery goes on after it.
+    | {sqlElemFormOf(ctx) == SQL_ELEM_QUANTIFIER}?=> ( KEY_EXISTS | KEY_ALL ) {ANTLR3_FALSE}? ->
+    | {sqlElemFormOf(ctx) == SQL_ELEM_IN_SUBQUERY}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN
+      -> select_statement
     | {sqlElemFormOf(ctx) == SQL_ELEM_IN_LIST}?=> KEY_NOT? KEY_IN LPAREN expr_list RPAREN
       -> ^(IN_EXPR_LIST expr_list)
-    | {sqlElemFormOf(ctx) == SQL_ELEM_QUANTIFIED}?=> ( KEY_EXISTS | KEY_ALL ) {SQL_QUERY_RULES}? ->
     | {sqlElemFormOf(ctx) == SQL_ELEM_CAST}?=> KEY_CAST LPAREN expr_elem KEY_AS name RPAREN -> KEY_CAST expr_elem
     | {sqlElemFormOf(ctx) == SQL_ELEM_CALL}?=> func_ref
     | {sqlElemFormOf(ctx) == SQL_ELEM_CASE}?=> case_expr

@@ -96,9 +96,19 @@ bool callHeadAhead(pANTLR3_PARSER parser)
 // One or more LPAREN and then KEY_SELECT from LA(k) on.
 bool parenthesisedSelectAhead(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 {
+    if (la(parser, k) != LPAREN)
+        return false;
     while (la(parser, k) == LPAREN)
         ++k;
     return la(parser, k) == KEY_SELECT;
+}
+
+// After IN (at LA(k) on): a sub-query, a list, or otherwise the fallback.
+enum SqlElemForm inForm(pANTLR3_PARSER parser, ANTLR3_INT32 k, enum SqlElemForm otherwise)
+{
+    if (parenthesisedSelectAhead(parser, k))
+        return SQL_ELEM_IN_SUBQUERY;
+    return la(parser, k) == LPAREN ? SQL_ELEM_IN_LIST : otherwise;
 }
 
 // TEMP or TEMPORARY, in any letter case.
@@ -261,7 +271,7 @@ enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser)
     case static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF):
         return SQL_STMT_NONE;
     case LPAREN:
-        if ((second == LPAREN || second == KEY_SELECT) && parenthesisedSelectAhead(parser, 2))
+        if (parenthesisedSelectAhead(parser, 1))
             return SQL_STMT_SELECT;
         return endsStatement(second) ? SQL_STMT_OTHER : SQL_STMT_NONE;
     case KEY_SELECT:
@@ -321,15 +331,19 @@ enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)
     case BIT_NOT:
         return SQL_ELEM_SIGN;
     case LPAREN:
-        return SQL_ELEM_PAREN;
+        return parenthesisedSelectAhead(parser, 1) ? SQL_ELEM_SUBQUERY : SQL_ELEM_PAREN;
     case KEY_NOT:
-        return la(parser, 2) == KEY_IN && la(parser, 3) == LPAREN ? SQL_ELEM_IN_LIST : SQL_ELEM_NOT;
+        if (la(parser, 2) == KEY_EXISTS)
+            return parenthesisedSelectAhead(parser, 3) ? SQL_ELEM_QUANTIFIED : SQL_ELEM_NOT;
+        return la(parser, 2) == KEY_IN ? inForm(parser, 3, SQL_ELEM_NOT) : SQL_ELEM_NOT;
     case KEY_IN:
-        return la(parser, 2) == LPAREN ? SQL_ELEM_IN_LIST : SQL_ELEM_NONE;
+        return inForm(parser, 2, SQL_ELEM_NONE);
     case KEY_EXISTS:
     case KEY_ALL:
-        return SQL_ELEM_QUANTIFIED;
+        return parenthesisedSelectAhead(parser, 2) ? SQL_ELEM_QUANTIFIED : SQL_ELEM_QUANTIFIER;
     case IDENT:
+        if (kgsAnyOrSome(lt(parser, 1)) && parenthesisedSelectAhead(parser, 2))
+            return SQL_ELEM_QUANTIFIED;
         if (callHeadAhead(parser))
             return SQL_ELEM_CALL;
         return member(kIdentifiers, la(parser, kgsAfterQualifiers(parser, 1, isQualifier, PERIOD)))

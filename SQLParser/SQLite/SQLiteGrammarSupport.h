@@ -69,9 +69,12 @@ enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser);
 enum SqlElemForm {
     SQL_ELEM_NONE,
     SQL_ELEM_SIGN,
+    SQL_ELEM_SUBQUERY, // a parenthesised SELECT
     SQL_ELEM_PAREN,
+    SQL_ELEM_IN_SUBQUERY,
     SQL_ELEM_IN_LIST,
-    SQL_ELEM_QUANTIFIED, // EXISTS or ALL, before a sub-query
+    SQL_ELEM_QUANTIFIED, // [NOT] EXISTS, ALL, ANY or SOME before a sub-query
+    SQL_ELEM_QUANTIFIER, // EXISTS or ALL before no sub-query
     SQL_ELEM_CAST,
     SQL_ELEM_CALL,
     SQL_ELEM_CASE,

@@ -135,7 +135,8 @@ TEST(SQLiteStatements, FirstTokensChooseTheStatementKind)
     }
 }
 
-// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls, signs.
+// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls, signs,
+// and whole statements of nested sub-queries.
 TEST(SQLiteDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
     struct Row
@@ -151,11 +152,23 @@ TEST(SQLiteDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
         {"signs", repeat("- ", 10000) + "1"},
         {"in lists", "a" + repeat(" IN (a", 1000) + repeat(")", 1000)},
     };
+    const std::vector<Row> queries = {
+        {"select-list sub-queries", repeat("SELECT (", 1000) + "1" + repeat(")", 1000)},
+        {"FROM sub-queries", repeat("SELECT * FROM (", 1000) + "SELECT 1" + repeat(")", 1000)},
+    };
     auto engine = sqliteEngine();
     for (const Row &row : rows) {
         bool tree = false;
         korvane::test::grammar::runOnStack(8u << 20, [&] {
             SQLiteParse parse(row.text, engine.get(), korvane::test::sqlite::Entry::Expr);
+            tree = parse.tree() != nullptr;
+        });
+        EXPECT_TRUE(tree) << row.name;
+    }
+    for (const Row &row : queries) {
+        bool tree = false;
+        korvane::test::grammar::runOnStack(8u << 20, [&] {
+            SQLiteParse parse(row.text, engine.get());
             tree = parse.tree() != nullptr;
         });
         EXPECT_TRUE(tree) << row.name;
