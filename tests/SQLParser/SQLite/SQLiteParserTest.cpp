@@ -139,36 +139,29 @@ TEST(SQLiteStatements, FirstTokensChooseTheStatementKind)
 // and whole statements of nested sub-queries.
 TEST(SQLiteDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
+    using korvane::test::sqlite::Entry;
     struct Row
     {
         const char *name;
         std::string text;
+        Entry entry;
     };
     const std::vector<Row> rows = {
-        {"parentheses", repeat("(", 10000) + "1" + repeat(")", 10000)},
-        {"cases", repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000)},
-        {"case operands", repeat("CASE ", 1000) + "1" + repeat(" END", 1000)},
-        {"calls", repeat("f(", 1000) + "1" + repeat(")", 1000)},
-        {"signs", repeat("- ", 10000) + "1"},
-        {"in lists", "a" + repeat(" IN (a", 1000) + repeat(")", 1000)},
-    };
-    const std::vector<Row> queries = {
-        {"select-list sub-queries", repeat("SELECT (", 1000) + "1" + repeat(")", 1000)},
-        {"FROM sub-queries", repeat("SELECT * FROM (", 1000) + "SELECT 1" + repeat(")", 1000)},
+        {"parentheses", repeat("(", 10000) + "1" + repeat(")", 10000), Entry::Expr},
+        {"cases", repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000), Entry::Expr},
+        {"case operands", repeat("CASE ", 1000) + "1" + repeat(" END", 1000), Entry::Expr},
+        {"calls", repeat("f(", 1000) + "1" + repeat(")", 1000), Entry::Expr},
+        {"signs", repeat("- ", 10000) + "1", Entry::Expr},
+        {"in lists", "a" + repeat(" IN (a", 1000) + repeat(")", 1000), Entry::Expr},
+        {"select-list sub-queries", repeat("SELECT (", 1000) + "1" + repeat(")", 1000), Entry::Statements},
+        {"FROM sub-queries", repeat("SELECT * FROM (", 1000) + "SELECT 1" + repeat(")", 1000),
+         Entry::Statements},
     };
     auto engine = sqliteEngine();
     for (const Row &row : rows) {
         bool tree = false;
         korvane::test::grammar::runOnStack(8u << 20, [&] {
-            SQLiteParse parse(row.text, engine.get(), korvane::test::sqlite::Entry::Expr);
-            tree = parse.tree() != nullptr;
-        });
-        EXPECT_TRUE(tree) << row.name;
-    }
-    for (const Row &row : queries) {
-        bool tree = false;
-        korvane::test::grammar::runOnStack(8u << 20, [&] {
-            SQLiteParse parse(row.text, engine.get());
+            SQLiteParse parse(row.text, engine.get(), row.entry);
             tree = parse.tree() != nullptr;
         });
         EXPECT_TRUE(tree) << row.name;
