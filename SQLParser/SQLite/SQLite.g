@@ -23,8 +23,6 @@ options {
 #include "SQLParser/SQLite/SQLiteGrammarSupport.h"
 #define SQL_IN(tokenClass, type) sqlIs(SQL_##tokenClass, (type))
 #define SQL_LIVE (BACKTRACKING == 0)
-// Whether the query rules are in the grammar yet.
-#define SQL_QUERY_RULES 0
 }
 
 // Where the parse's stack began, for the nesting guard of the recursive rules; the element form last
@@ -70,6 +68,53 @@ static void attemptOperStep(void *c)
         SQL_STEP(ctx->expr_oper(ctx));
     SQL_STEP(ctx->expr_elem(ctx));
 }
+static void attemptColumnRef(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_STEP(ctx->column_ref(ctx));
+}
+static void attemptSelectExpr(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_STEP(ctx->select_expr(ctx));
+}
+// The select list after SELECT, as select_clause parses it.
+static void attemptSelectList(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    while (LA(1) == KEY_DISTINCT || LA(1) == KEY_ALL)
+        CONSUME();
+    SQL_STEP(ctx->select_expr(ctx));
+    while (LA(1) == COMMA) {
+        CONSUME();
+        if (SQL_IN(EXPR_START, LA(1)))
+            SQL_STEP(ctx->select_expr(ctx));
+    }
+}
+static void attemptLimitClause(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_STEP(ctx->limit_clause(ctx));
+}
+static void attemptTableRef(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_STEP(ctx->table_ref(ctx));
+}
+static void attemptParenTableList(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_TOKEN(LPAREN);
+    SQL_STEP(ctx->from_comma(ctx));
+    SQL_TOKEN(RPAREN);
+}
+static void attemptUsingColumn(void *c)
+{
+    pSQLiteParser ctx = (pSQLiteParser)c;
+    SQL_TOKEN(KEY_USING);
+    SQL_TOKEN(LPAREN);
+    SQL_STEP(ctx->column_ref(ctx));
+}
 static void attemptExpr(void *c)
 {
     struct SqlStopsTrial *trial = (struct SqlStopsTrial *)c;
@@ -100,6 +145,12 @@ static void attemptCast(void *c)
 }
 
 #define SQL_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
+
+// Whether a select-list item starts here: a compound operator only when the item parses whole.
+static int sqlItemAhead(pSQLiteParser ctx)
+{
+    return SQL_IN(EXPR_START, LA(1)) && (!SQL_IN(COMPOUND, LA(1)) || SQL_TRY_(SelectExpr));
+}
 
 // Whether the expression stops at its caller's word: a trial with the same stops.
 static int sqlExprAhead(pSQLiteParser ctx, int stops)
@@ -145,11 +196,12 @@ statements
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
     ;
 
-// The kinds with rules of their own (SELECT, CREATE, INSERT and REPLACE, UPDATE, DELETE) are passed
+// The kinds with rules of their own (CREATE, INSERT and REPLACE, UPDATE, DELETE) are passed
 // over like any other until their rules arrive; the end of the input and the kinds the first tokens
 // refuse have no alternative.
 statement
-    : ( options {k = 1;} : {sqlStatementKind(PARSER) != SQL_STMT_NONE}?=> other_statement )
+    : ( options {k = 1;} : {sqlStatementKind(PARSER) == SQL_STMT_SELECT}?=> select_statement
+      | {sqlStatementKind(PARSER) != SQL_STMT_NONE}?=> other_statement )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -161,6 +213,261 @@ other_statement
 @init { ANTLR3_MARKER mark = 0; }
     : { if (SQL_LIVE) mark = MARK(); } . { if (SQL_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON, 0); } ->
     ;
+
+// ---------------------------------------------------------------------------------------------------
+// Queries: members joined by compound operators; the statement and each plain member have a range node
+// as their first child. The operators and a LIMIT after the last member leave no node.
+
+select_statement
+options { memoize = true; }
+@init {
+    SQL_DEPTH_GUARD();
+    ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : select_statement_one ( {SQL_IN(COMPOUND, LA(1))}?=> union_opt select_statement_one )*
+      ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
+      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_statement_one*)
+    ;
+
+select_statement_one
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = 0; }
+    : {sqlSelectAhead(PARSER)}?=> LPAREN select_statement RPAREN -> select_statement
+    | {LA(1) == KEY_SELECT}?=> { if (SQL_LIVE) begin = kgsNextStart(PARSER); }
+      select_clause
+      ( {LA(1) == KEY_FROM}?=> from_clause
+        ( {LA(1) == KEY_WHERE}?=> where_clause )?
+        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+        ( {LA(1) == KEY_HAVING}?=> having_clause )?
+      )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && SQL_TRY_(LimitClause)}?=> limit_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
+           group_by_clause? having_clause? order_by_clause? limit_clause?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_MEMBER);
+        sqlRecoverPass(PARSER, SQL_STOP_MEMBER);
+    }
+
+union_opt
+    : KEY_UNION ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == KEY_SELECT || LA(1) == LPAREN}?=> )
+    | KEY_INTERSECT
+    | KEY_EXCEPT
+    ;
+
+subquery_ref
+    : LPAREN select_statement RPAREN ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Select list: lenient while the user types (no list, a trailing or doubled comma). A compound operator
+// begins an item only where the item parses whole.
+
+select_clause
+    : KEY_SELECT^
+      ( {LA(1) == KEY_DISTINCT || (SQL_IN(EXPR_START, LA(1)) && (!SQL_IN(COMPOUND, LA(1)) || SQL_TRY_(SelectList)))}?=>
+        ( {LA(1) == KEY_DISTINCT || LA(1) == KEY_ALL}?=> select_opt )*
+        select_expr
+        ( {LA(1) == COMMA}?=> COMMA! ( {sqlItemAhead(ctx)}?=> select_expr )? )*
+      )?
+    ;
+
+select_opt
+    : KEY_ALL | KEY_DISTINCT
+    ;
+
+// An expression when a parenthesis is the second token, a column when the whole column reference
+// parses, a parenthesised query, else an expression; then a token that may follow an item.
+select_expr
+    : ( options {k = 1;} : {SQL_IN(EXPR_START, LA(1)) && LA(2) == LPAREN}?=> expr_ref
+      | {sqlColumnForm(PARSER) != SQL_COLUMN_NONE && SQL_TRY_(ColumnRef)}?=> column_ref
+      | {sqlSelectAhead(PARSER)}?=> subquery_ref
+      | {SQL_IN(EXPR_START, LA(1))}?=> expr_ref
+      )
+      {SQL_IN(ITEM_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_CASE);
+        sqlRecoverPass(PARSER, SQL_STOP_CASE2);
+    }
+
+column_ref
+    : {sqlColumnForm(PARSER) == SQL_COLUMN_NAME}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      -> ^(COLUMN ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
+    | {sqlColumnForm(PARSER) == SQL_COLUMN_STAR}?=> ( {LA(1) == IDENT}?=> parent )? ASTERISK
+      -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// FROM: comma lists of left-deep joins; the FROM, ON and USING tokens carry their ranges.
+
+// The range runs to the character before the next token (blanks and comments included).
+from_clause
+    : f=KEY_FROM^ { if (SQL_LIVE) kgsSetOpenRange($f, kgsStartOf(PARSER, $f)); }
+      from_comma
+      { if (SQL_LIVE) kgsSetRangeEnd($f, kgsBeforeNext(PARSER)); }
+    ;
+
+from_comma
+options { memoize = true; }
+    : from_join ( {LA(1) == COMMA}?=> COMMA^ from_join ( {LA(1) == COMMA}?=> COMMA! from_join )* )?
+    ;
+
+from_join
+options { memoize = true; }
+    : from_elem
+      ( {SQL_IN(JOIN_WORD, LA(1))}?=> from_join_type^ from_elem
+        ( {LA(1) == KEY_ON || LA(1) == KEY_USING}?=> join_condition )?
+        {SQL_IN(JOIN_FOLLOW, LA(1))}?
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_JOIN);
+    }
+
+from_join_type
+    : from_join_type_? KEY_JOIN -> ^(KEY_JOIN from_join_type_?)
+    ;
+
+from_join_type_
+    : KEY_NATURAL KEY_RIGHT KEY_OUTER
+    | KEY_NATURAL KEY_RIGHT
+    | KEY_NATURAL KEY_LEFT KEY_OUTER
+    | KEY_NATURAL KEY_LEFT
+    | KEY_NATURAL
+    | KEY_CROSS
+    | KEY_INNER
+    | KEY_RIGHT KEY_OUTER
+    | KEY_LEFT KEY_OUTER
+    | KEY_RIGHT
+    | KEY_LEFT
+    ;
+
+// A whole table reference, a parenthesised table list (with an alias when one follows), a sub-query, or
+// a parenthesised table list parsed with recovery.
+from_elem
+options { memoize = true; }
+@init { SQL_DEPTH_GUARD(); }
+    : ( options {k = 1;} : {(SQL_IN(IDENTIFIER, LA(1)) || LA(1) == KEY_DUAL) && SQL_TRY_(TableRef)}?=> table_ref
+      | {LA(1) == LPAREN && SQL_TRY_(ParenTableList)}?=>
+        LPAREN from_comma RPAREN ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      | {sqlSelectAhead(PARSER)}?=> subquery_ref
+      | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
+      )
+      {SQL_IN(TABLE_ELEM_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_TABLE_ELEM);
+        sqlRecoverPass(PARSER, SQL_STOP_JOIN);
+    }
+
+// The ON range begins with the word ON, the USING range with its opening parenthesis.
+join_condition
+    : ( options {k = 1;} :
+        {LA(1) == KEY_ON}?=> o=KEY_ON^ { if (SQL_LIVE) kgsSetOpenRange($o, kgsStartOf(PARSER, $o)); }
+        expr[0] { if (SQL_LIVE) kgsSetRangeEnd($o, kgsLastStop(PARSER)); }
+      | {LA(1) == KEY_USING && SQL_TRY_(UsingColumn)}?=>
+        u=KEY_USING^ { if (SQL_LIVE) kgsSetOpenRange($u, kgsNextStart(PARSER)); }
+        LPAREN! column_ref ( {LA(1) == COMMA}?=> COMMA! column_ref )* RPAREN!
+        { if (SQL_LIVE) kgsSetRangeEnd($u, kgsLastStop(PARSER)); }
+      )
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        // An unfinished ON condition ends where it stopped: the caret after ON stands in it.
+        if (SQL_LIVE && o != NULL)
+            kgsSetRangeEnd(o, kgsLastStop(PARSER));
+        sqlRecoverPass(PARSER, SQL_STOP_JOIN);
+        sqlRecoverPass(PARSER, SQL_STOP_JOIN);
+    }
+
+table_ref
+options { memoize = true; }
+    : {SQL_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
+    | {LA(1) == KEY_DUAL}?=> KEY_DUAL -> ^(TABLE ^(NAME KEY_DUAL) PARENT ALIAS)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// WHERE, GROUP BY, HAVING, ORDER BY and LIMIT: each clause is its keyword's node over its contents, and
+// ends with a check that a later clause or the member's end follows.
+
+where_clause
+options { memoize = true; }
+    : KEY_WHERE^ where_expr {sqlClauseEnds(PARSER, SQL_CLAUSE_WHERE)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_WHERE);
+    }
+
+where_expr
+    : expr[0]
+    ;
+
+group_by_clause
+options { memoize = true; }
+    : KEY_GROUP^ KEY_BY! expr_order_list {sqlClauseEnds(PARSER, SQL_CLAUSE_GROUP)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_GROUP);
+        sqlRecoverPass(PARSER, SQL_STOP_GROUP2);
+        sqlRecoverPass(PARSER, SQL_STOP_GROUP2);
+    }
+
+having_clause
+options { memoize = true; }
+    : KEY_HAVING^ having_expr {sqlClauseEnds(PARSER, SQL_CLAUSE_HAVING)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_HAVING);
+    }
+
+having_expr
+    : expr[0]
+    ;
+
+order_by_clause
+options { memoize = true; }
+    : KEY_ORDER^ KEY_BY! expr_order_list {sqlClauseEnds(PARSER, SQL_CLAUSE_ORDER)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_ORDER);
+        sqlRecoverPass(PARSER, SQL_STOP_ORDER);
+    }
+
+// ASC and DESC after an item are its direction, not a further column of it.
+expr_order_list
+    : expr[SQL_STOP_DIRECTION]
+      ( {LA(1) == KEY_COLLATE || LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )?
+      ( {LA(1) == COMMA}?=> COMMA! expr[SQL_STOP_DIRECTION]
+        ( {LA(1) == KEY_COLLATE || LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )?
+      )*
+    ;
+
+expr_order_opt
+    : KEY_COLLATE name! ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> ( KEY_ASC | KEY_DESC ) )?
+    | KEY_ASC
+    | KEY_DESC
+    ;
+
+// The row count first, the offset second, in either syntax; only integers count.
+limit_clause
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(2) == INTEGER && LA(3) == COMMA}?=> KEY_LIMIT o=INTEGER COMMA r=INTEGER -> ^(KEY_LIMIT $r $o)
+      | {LA(2) == INTEGER && LA(3) == KEY_OFFSET}?=> KEY_LIMIT r=INTEGER KEY_OFFSET o=INTEGER -> ^(KEY_LIMIT $r $o)
+      | {LA(2) == INTEGER && (LA(3) == KEY_LIMIT || LA(3) == SEMICOLON || LA(3) == RPAREN
+         || SQL_IN(COMPOUND, LA(3)) || LA(3) == EOF)}?=> KEY_LIMIT INTEGER -> ^(KEY_LIMIT INTEGER)
+      )
+      {sqlClauseEnds(PARSER, SQL_CLAUSE_LIMIT)}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        sqlRecoverPass(PARSER, SQL_STOP_LIMIT);
+        sqlRecoverPass(PARSER, SQL_STOP_LIMIT);
+    }
 
 // ---------------------------------------------------------------------------------------------------
 // Expressions: no precedence; elements and operators in source order, closed by a range node.
@@ -234,17 +541,21 @@ expr_oper
     | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT
     ;
 
-// The sub-query forms (a parenthesised SELECT, [NOT] EXISTS, ALL, ANY or SOME before one, IN before
-// one) arrive with the SELECT statement's rule; until then EXISTS and ALL are taken and fail after
-// their word, as the sub-query form will where no sub-query follows.
+// A sub-query stands as its SELECT tree alone: the words before it and its parentheses leave no node.
 expr_elem returns [int alias_candidate]
 options { memoize = true; }
 @init { SQL_DEPTH_GUARD(); $alias_candidate = 0; }
     : {sqlElemFormOf(ctx) == SQL_ELEM_SIGN}?=> ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
+    | {sqlElemFormOf(ctx) == SQL_ELEM_SUBQUERY}?=> LPAREN select_statement RPAREN -> select_statement
     | {sqlElemFormOf(ctx) == SQL_ELEM_PAREN}?=> LPAREN expr_list RPAREN
+    | {sqlElemFormOf(ctx) == SQL_ELEM_QUANTIFIED}?=> ( KEY_NOT? KEY_EXISTS | KEY_ALL | IDENT )
+      LPAREN select_statement RPAREN -> select_statement
+    // The word is taken, then the element fails: the recovery goes on after it.
+    | {sqlElemFormOf(ctx) == SQL_ELEM_QUANTIFIER}?=> ( KEY_EXISTS | KEY_ALL ) {ANTLR3_FALSE}? ->
+    | {sqlElemFormOf(ctx) == SQL_ELEM_IN_SUBQUERY}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN
+      -> select_statement
     | {sqlElemFormOf(ctx) == SQL_ELEM_IN_LIST}?=> KEY_NOT? KEY_IN LPAREN expr_list RPAREN
       -> ^(IN_EXPR_LIST expr_list)
-    | {sqlElemFormOf(ctx) == SQL_ELEM_QUANTIFIED}?=> ( KEY_EXISTS | KEY_ALL ) {SQL_QUERY_RULES}? ->
     | {sqlElemFormOf(ctx) == SQL_ELEM_CAST}?=> KEY_CAST LPAREN expr_elem KEY_AS name RPAREN -> KEY_CAST expr_elem
     | {sqlElemFormOf(ctx) == SQL_ELEM_CALL}?=> func_ref
     | {sqlElemFormOf(ctx) == SQL_ELEM_CASE}?=> case_expr

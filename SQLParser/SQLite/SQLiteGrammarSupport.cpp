@@ -30,6 +30,31 @@ constexpr int kOtherExprStarts[] = {
     VARIABLE, STRING, INTEGER, FLOAT, KEY_OR, ASTERISK};
 // What may follow a compound operator that begins the next member of a compound SELECT.
 constexpr int kCompoundMemberStarts[] = {KEY_SELECT, KEY_ALL, LPAREN};
+constexpr int kCompounds[] = {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT};
+constexpr int kJoinWords[] = {KEY_JOIN, KEY_LEFT, KEY_RIGHT, KEY_INNER, KEY_CROSS, KEY_NATURAL};
+constexpr int kJoinKinds[] = {KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_OUTER, KEY_RIGHT, KEY_LEFT, KEY_JOIN};
+constexpr int kItemFollow[] = {
+    COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_INTO, KEY_FOR,
+    KEY_WITH, RPAREN, SEMICOLON};
+constexpr int kJoinFollow[] = {
+    KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_INTO,
+    KEY_FOR, COMMA, RPAREN, SEMICOLON};
+constexpr int kTableElemFollow[] = {
+    KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_ON, KEY_USING, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER,
+    KEY_LIMIT, KEY_INTO, KEY_FOR, KEY_WITH, COMMA, RPAREN, SEMICOLON};
+// What may follow a bare column name that is not a keyword.
+constexpr int kColumnNameFollow[] = {
+    KEY_FROM, KEY_AS, KEY_ORDER, KEY_LIMIT, SEMICOLON, IDENT, COMMA, RPAREN, KEY_UNION, KEY_INTERSECT,
+    KEY_EXCEPT, STRING};
+// What may follow each clause after FROM, by SqlClause (besides the end of the input).
+constexpr int kClauseFollow[][12] = {
+    {KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT,
+     KEY_EXCEPT, SEMICOLON},
+    {KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+     SEMICOLON},
+    {KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON},
+    {KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON},
+    {KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON}};
 // clang-format on
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
@@ -71,9 +96,19 @@ bool callHeadAhead(pANTLR3_PARSER parser)
 // One or more LPAREN and then KEY_SELECT from LA(k) on.
 bool parenthesisedSelectAhead(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 {
+    if (la(parser, k) != LPAREN)
+        return false;
     while (la(parser, k) == LPAREN)
         ++k;
     return la(parser, k) == KEY_SELECT;
+}
+
+// After IN (at LA(k) on): a sub-query, a list, or otherwise the fallback.
+enum SqlElemForm inForm(pANTLR3_PARSER parser, ANTLR3_INT32 k, enum SqlElemForm otherwise)
+{
+    if (parenthesisedSelectAhead(parser, k))
+        return SQL_ELEM_IN_SUBQUERY;
+    return la(parser, k) == LPAREN ? SQL_ELEM_IN_LIST : otherwise;
 }
 
 // TEMP or TEMPORARY, in any letter case.
@@ -105,6 +140,14 @@ enum SqlStatementKind whenFollowedBy(pANTLR3_PARSER parser, bool fits, enum SqlS
     return endsStatement(la(parser, 2)) ? SQL_STMT_OTHER : SQL_STMT_NONE;
 }
 
+// The clause's follow list into bits, RPAREN left out when asked (the list ends at its first 0).
+void addClauseFollow(pANTLR3_BITSET bits, enum SqlClause clause, bool withRparen)
+{
+    for (int type : kClauseFollow[clause])
+        if (type != 0 && (withRparen || type != RPAREN))
+            addKeywordsToSet(bits, type, -1);
+}
+
 pANTLR3_BITSET stopSet(enum SqlStopSet set)
 {
     pANTLR3_BITSET bits = antlr3BitsetNew(0);
@@ -119,6 +162,33 @@ pANTLR3_BITSET stopSet(enum SqlStopSet set)
     case SQL_STOP_CASE2:
         addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN,
                          KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        break;
+    case SQL_STOP_MEMBER:
+        addKeywordsToSet(bits, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        break;
+    case SQL_STOP_JOIN:
+    case SQL_STOP_TABLE_ELEM:
+        addKeywordsToSet(bits, KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_OUTER, KEY_RIGHT, KEY_LEFT, KEY_JOIN,
+                         KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, COMMA,
+                         RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        if (set == SQL_STOP_TABLE_ELEM)
+            addKeywordsToSet(bits, KEY_WITH, -1);
+        break;
+    case SQL_STOP_WHERE:
+        addClauseFollow(bits, SQL_CLAUSE_WHERE, true);
+        break;
+    case SQL_STOP_GROUP:
+    case SQL_STOP_GROUP2:
+        addClauseFollow(bits, SQL_CLAUSE_GROUP, set == SQL_STOP_GROUP);
+        break;
+    case SQL_STOP_HAVING:
+        addClauseFollow(bits, SQL_CLAUSE_HAVING, true);
+        break;
+    case SQL_STOP_ORDER:
+        addClauseFollow(bits, SQL_CLAUSE_ORDER, true);
+        break;
+    case SQL_STOP_LIMIT:
+        addClauseFollow(bits, SQL_CLAUSE_LIMIT, true);
         break;
     case SQL_STOP_COUNT:
         break;
@@ -159,6 +229,16 @@ int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kIdentifiers, type);
     case SQL_EXPR_START:
         return member(kIdentifiers, type) || member(kOtherExprStarts, type);
+    case SQL_COMPOUND:
+        return member(kCompounds, type);
+    case SQL_JOIN_WORD:
+        return member(kJoinWords, type);
+    case SQL_ITEM_FOLLOW:
+        return endsStatement(type) || member(kItemFollow, type);
+    case SQL_JOIN_FOLLOW:
+        return endsStatement(type) || member(kJoinKinds, type) || member(kJoinFollow, type);
+    case SQL_TABLE_ELEM_FOLLOW:
+        return endsStatement(type) || member(kJoinKinds, type) || member(kTableElemFollow, type);
     case SQL_CLASS_COUNT:
         break;
     }
@@ -191,7 +271,7 @@ enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser)
     case static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF):
         return SQL_STMT_NONE;
     case LPAREN:
-        if ((second == LPAREN || second == KEY_SELECT) && parenthesisedSelectAhead(parser, 2))
+        if (parenthesisedSelectAhead(parser, 1))
             return SQL_STMT_SELECT;
         return endsStatement(second) ? SQL_STMT_OTHER : SQL_STMT_NONE;
     case KEY_SELECT:
@@ -211,6 +291,37 @@ enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser)
     }
 }
 
+int sqlSelectAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == LPAREN && parenthesisedSelectAhead(parser, 1);
+}
+
+enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser)
+{
+    const ANTLR3_INT32 k = kgsAfterQualifiers(parser, 1, isQualifier, PERIOD);
+    const ANTLR3_UINT32 type = la(parser, k);
+    if (type == ASTERISK)
+        return SQL_COLUMN_STAR;
+    if (type == IDENT) {
+        const ANTLR3_UINT32 next = la(parser, k + 1);
+        return next == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || member(kColumnNameFollow, next)
+                   ? SQL_COLUMN_NAME
+                   : SQL_COLUMN_NONE;
+    }
+    return member(kIdentifiers, type) ? SQL_COLUMN_NAME : SQL_COLUMN_NONE;
+}
+
+int sqlClauseEnds(pANTLR3_PARSER parser, enum SqlClause clause)
+{
+    const ANTLR3_UINT32 type = la(parser, 1);
+    if (endsStatement(type))
+        return 1;
+    for (int follow : kClauseFollow[clause])
+        if (follow != 0 && static_cast<ANTLR3_UINT32>(follow) == type)
+            return 1;
+    return 0;
+}
+
 enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)
 {
     switch (la(parser, 1)) {
@@ -220,15 +331,19 @@ enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)
     case BIT_NOT:
         return SQL_ELEM_SIGN;
     case LPAREN:
-        return SQL_ELEM_PAREN;
+        return parenthesisedSelectAhead(parser, 1) ? SQL_ELEM_SUBQUERY : SQL_ELEM_PAREN;
     case KEY_NOT:
-        return la(parser, 2) == KEY_IN && la(parser, 3) == LPAREN ? SQL_ELEM_IN_LIST : SQL_ELEM_NOT;
+        if (la(parser, 2) == KEY_EXISTS)
+            return parenthesisedSelectAhead(parser, 3) ? SQL_ELEM_QUANTIFIED : SQL_ELEM_NOT;
+        return la(parser, 2) == KEY_IN ? inForm(parser, 3, SQL_ELEM_NOT) : SQL_ELEM_NOT;
     case KEY_IN:
-        return la(parser, 2) == LPAREN ? SQL_ELEM_IN_LIST : SQL_ELEM_NONE;
+        return inForm(parser, 2, SQL_ELEM_NONE);
     case KEY_EXISTS:
     case KEY_ALL:
-        return SQL_ELEM_QUANTIFIED;
+        return parenthesisedSelectAhead(parser, 2) ? SQL_ELEM_QUANTIFIED : SQL_ELEM_QUANTIFIER;
     case IDENT:
+        if (kgsAnyOrSome(lt(parser, 1)) && parenthesisedSelectAhead(parser, 2))
+            return SQL_ELEM_QUANTIFIED;
         if (callHeadAhead(parser))
             return SQL_ELEM_CALL;
         return member(kIdentifiers, la(parser, kgsAfterQualifiers(parser, 1, isQualifier, PERIOD)))

@@ -22,9 +22,14 @@ ANTLR3_UINT32 sqlWordType(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum SqlTokenClass {
-    SQL_OPERATOR,   // the nineteen binary operators
-    SQL_IDENTIFIER, // what may stand as a name: IDENT and 27 keywords
-    SQL_EXPR_START, // what can begin an expression element
+    SQL_OPERATOR,          // the nineteen binary operators
+    SQL_IDENTIFIER,        // what may stand as a name: IDENT and 27 keywords
+    SQL_EXPR_START,        // what can begin an expression element (and a select-list item)
+    SQL_COMPOUND,          // UNION, INTERSECT, EXCEPT
+    SQL_JOIN_WORD,         // what begins a join: JOIN and the join kinds but OUTER
+    SQL_ITEM_FOLLOW,       // what may follow a select-list item
+    SQL_JOIN_FOLLOW,       // what may follow a join
+    SQL_TABLE_ELEM_FOLLOW, // what may follow a FROM element
     SQL_CLASS_COUNT
 };
 int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -52,14 +57,24 @@ enum SqlStatementKind {
 };
 enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser);
 
+// Whether one or more LPAREN and then SELECT follow from LA(1).
+int sqlSelectAhead(pANTLR3_PARSER parser);
+
+// The column reference the next tokens choose, past any qualifiers.
+enum SqlColumnForm { SQL_COLUMN_NONE, SQL_COLUMN_NAME, SQL_COLUMN_STAR };
+enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser);
+
 // The alternative of an expression element the next tokens choose (the CAST form is tried by the
 // grammar itself).
 enum SqlElemForm {
     SQL_ELEM_NONE,
     SQL_ELEM_SIGN,
+    SQL_ELEM_SUBQUERY, // a parenthesised SELECT
     SQL_ELEM_PAREN,
+    SQL_ELEM_IN_SUBQUERY,
     SQL_ELEM_IN_LIST,
-    SQL_ELEM_QUANTIFIED, // EXISTS or ALL, before a sub-query
+    SQL_ELEM_QUANTIFIED, // [NOT] EXISTS, ALL, ANY or SOME before a sub-query
+    SQL_ELEM_QUANTIFIER, // EXISTS or ALL before no sub-query
     SQL_ELEM_CAST,
     SQL_ELEM_CALL,
     SQL_ELEM_CASE,
@@ -76,11 +91,26 @@ enum SqlElemForm {
 };
 enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser);
 
+// The clauses after FROM: what may follow each (its end check) is also the stop set of its first
+// recovery pass.
+enum SqlClause { SQL_CLAUSE_WHERE, SQL_CLAUSE_GROUP, SQL_CLAUSE_HAVING, SQL_CLAUSE_ORDER, SQL_CLAUSE_LIMIT };
+int sqlClauseEnds(pANTLR3_PARSER parser, enum SqlClause clause);
+
 // Stop sets of the rules' recovery passes.
 enum SqlStopSet {
-    SQL_STOP_STATEMENT, // SEMICOLON
-    SQL_STOP_CASE,      // the first pass after an error in a CASE: clause keywords, COMMA, RPAREN, SEMICOLON
-    SQL_STOP_CASE2,     // the second pass: the same with LPAREN and without WITH
+    SQL_STOP_STATEMENT,  // SEMICOLON
+    SQL_STOP_CASE,       // the first pass after an error in a CASE or a select-list item: clause keywords,
+                         // COMMA, RPAREN, SEMICOLON
+    SQL_STOP_CASE2,      // the second pass: the same with LPAREN and without WITH
+    SQL_STOP_MEMBER,     // a SELECT member: the compound operators, SEMICOLON
+    SQL_STOP_JOIN,       // a join: the join words, the clause keywords after FROM, COMMA, RPAREN, SEMICOLON
+    SQL_STOP_TABLE_ELEM, // a FROM element's first pass: the same with WITH
+    SQL_STOP_WHERE,      // the clauses: what may follow each
+    SQL_STOP_GROUP,
+    SQL_STOP_GROUP2, // the later passes of GROUP BY: the same without RPAREN
+    SQL_STOP_HAVING,
+    SQL_STOP_ORDER,
+    SQL_STOP_LIMIT,
     SQL_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).

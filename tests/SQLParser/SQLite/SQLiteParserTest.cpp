@@ -60,15 +60,15 @@ TEST_P(SQLiteTrees, RowsParseToTheirTreesQuietly)
 
 INSTANTIATE_TEST_SUITE_P(Parts, SQLiteTrees,
                          ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt",
-                                           "case-and-calls.txt"));
+                                           "case-and-calls.txt", "select.txt", "select-list.txt", "from.txt",
+                                           "clauses.txt"));
 
-// With no statement rule yet every statement passes over silently; the one error counted is the
-// statement list's own, which has no tree to build.
-TEST(SQLiteStatements, EveryKindPassesOverSilentlyUntilItsRuleArrives)
+// The kinds with no statement rule yet pass over silently; the one error counted is the statement
+// list's own, which has no tree to build.
+TEST(SQLiteStatements, KindsWithoutARulePassOverSilently)
 {
     auto engine = sqliteEngine();
-    for (const char *text : {"SELECT a FROM t", "SELECT 1; SELECT 2;", "(SELECT 1) UNION SELECT 2",
-                             "CREATE TABLE t(a)", "INSERT INTO t VALUES (1)", "REPLACE INTO t VALUES (1)",
+    for (const char *text : {"CREATE TABLE t(a)", "INSERT INTO t VALUES (1)", "REPLACE INTO t VALUES (1)",
                              "UPDATE t SET a = 1", "DELETE FROM t", "ALTER TABLE t ADD c; PRAGMA x"}) {
         SQLiteParse parse(text, engine.get());
         EXPECT_EQ(parse.tree(), nullptr) << text;
@@ -126,34 +126,42 @@ TEST(SQLiteStatements, FirstTokensChooseTheStatementKind)
         SQLiteParse parse(row.text, row.engine ? engine.get() : nullptr, korvane::test::sqlite::Entry::None);
         EXPECT_EQ(sqlStatementKind(parse.runtimeParser()), row.kind)
             << row.text << (row.engine ? "" : " (no engine)");
-        // Where no kind is viable the statement's handler counts an error besides the empty list's own.
+        // A SELECT has its tree; elsewhere the empty list counts an error, and where no kind is viable
+        // the statement's handler another.
         SQLiteParse whole(row.text, row.engine ? engine.get() : nullptr);
-        EXPECT_EQ(whole.errors(), row.kind == SQL_STMT_NONE ? 2u : 1u) << row.text;
-        EXPECT_EQ(whole.tree(), nullptr) << row.text;
+        const bool select = row.kind == SQL_STMT_SELECT;
+        EXPECT_EQ(whole.errors(), select ? 0u : row.kind == SQL_STMT_NONE ? 2u : 1u) << row.text;
+        EXPECT_EQ(whole.tree() != nullptr, select) << row.text;
     }
 }
 
-// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls, signs.
+// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls, signs,
+// and whole statements of nested sub-queries.
 TEST(SQLiteDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
+    using korvane::test::sqlite::Entry;
     struct Row
     {
         const char *name;
         std::string text;
+        Entry entry;
     };
     const std::vector<Row> rows = {
-        {"parentheses", repeat("(", 10000) + "1" + repeat(")", 10000)},
-        {"cases", repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000)},
-        {"case operands", repeat("CASE ", 1000) + "1" + repeat(" END", 1000)},
-        {"calls", repeat("f(", 1000) + "1" + repeat(")", 1000)},
-        {"signs", repeat("- ", 10000) + "1"},
-        {"in lists", "a" + repeat(" IN (a", 1000) + repeat(")", 1000)},
+        {"parentheses", repeat("(", 10000) + "1" + repeat(")", 10000), Entry::Expr},
+        {"cases", repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000), Entry::Expr},
+        {"case operands", repeat("CASE ", 1000) + "1" + repeat(" END", 1000), Entry::Expr},
+        {"calls", repeat("f(", 1000) + "1" + repeat(")", 1000), Entry::Expr},
+        {"signs", repeat("- ", 10000) + "1", Entry::Expr},
+        {"in lists", "a" + repeat(" IN (a", 1000) + repeat(")", 1000), Entry::Expr},
+        {"select-list sub-queries", repeat("SELECT (", 1000) + "1" + repeat(")", 1000), Entry::Statements},
+        {"FROM sub-queries", repeat("SELECT * FROM (", 1000) + "SELECT 1" + repeat(")", 1000),
+         Entry::Statements},
     };
     auto engine = sqliteEngine();
     for (const Row &row : rows) {
         bool tree = false;
         korvane::test::grammar::runOnStack(8u << 20, [&] {
-            SQLiteParse parse(row.text, engine.get(), korvane::test::sqlite::Entry::Expr);
+            SQLiteParse parse(row.text, engine.get(), row.entry);
             tree = parse.tree() != nullptr;
         });
         EXPECT_TRUE(tree) << row.name;

@@ -19,7 +19,7 @@ constexpr ANTLR3_UINT32 kTypes = 167;
 // The tokens whose own range the walker reads.
 bool carriesRange(ANTLR3_UINT32 type)
 {
-    return type == KEY_CASE || type == KEY_WHEN;
+    return type == KEY_CASE || type == KEY_WHEN || type == KEY_FROM || type == KEY_ON || type == KEY_USING;
 }
 
 } // namespace
