@@ -12,7 +12,7 @@ struct OracleExecutionLineInfo
     QString schemaName;
     QString objectName;
     QString dbLinkName;
-    // DBMS_DEBUG's namespace: 1 top-level unit or package specification, 2 package body, 0 anonymous
+    // DBMS_DEBUG's namespace: 1 top-level unit or package interface, 2 package body, 0 anonymous
     // block or cursor, 3 trigger.
     int64_t objectType = 0;
 

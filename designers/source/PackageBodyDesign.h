@@ -1,9 +1,9 @@
 #pragma once
 
-// The source designer of an Oracle package body: a new body generated from the specification's
+// The source designer of an Oracle package body: a new body generated from the package interface's
 // procedures and functions, the check that a saved body keeps its package's name, the body found
-// again after a save, the specification's designer from the bottom bar, and runs of the
-// package's units through the specification's input window.
+// again after a save, the interface's designer from the bottom bar, and runs of the
+// package's units through the interface's input window.
 
 #include "designers/source/SourceUnitDesign.h"
 

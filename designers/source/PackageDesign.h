@@ -1,6 +1,6 @@
 #pragma once
 
-// The source designer of an Oracle package specification: the template of a new package, the
+// The source designer of an Oracle package interface: the template of a new package, the
 // check before each save, the package found again under the name its text stores, the body opened
 // or made from the bottom bar, and runs of one of its procedures or functions with typed values.
 

@@ -1,15 +1,15 @@
 #pragma once
 
-// The rules of the package designers without a widget: the template of a new specification, the
-// checks of a specification's and a body's CREATE text, the units a run offers by key, the block
-// that runs one of them and the body generated from the specification's units.
+// The rules of the package designers without a widget: the template of a new package interface, the
+// checks of an interface's and a body's CREATE text, the units a run offers by key, the block
+// that runs one of them and the body generated from the interface's units.
 
 #include "designers/source/SourceDesignRules.h"
 
 #include <QMap>
 #include <QPair>
 
-// The text of a new package specification.
+// The text of a new package interface.
 QString PackageTemplate();
 // CREATE [OR REPLACE] PACKAGE name: a body text is invalid; the name may change.
 int CheckPackageDefinition(const QString &text);

@@ -58,7 +58,7 @@ public:
     void AddLocation();
     // Asks, then removes the selected locations.
     void DeleteLocation();
-    // YES when every location but row skip has a file specification; else the alert and the
+    // YES when every location but row skip names a file; else the alert and the
     // row's Location cell in edit.
     bool LocationChecking(int skip);
     void endEditing();

@@ -134,7 +134,7 @@ TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakp
         intptr_t(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 26UL)));
     EXPECT_EQ(body->recordedBreakPoints(), QList<int64_t>{26});
     EXPECT_FALSE(body->isModified()) << "a breakpoint is no edit";
-    // The specification has no executable lines: it records nothing of the body's.
+    // The package interface has no executable lines: it records nothing of the body's.
     EXPECT_TRUE(spec->recordedBreakPoints().isEmpty());
 
     bool asked = false;

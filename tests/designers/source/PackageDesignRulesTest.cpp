@@ -162,7 +162,7 @@ TEST(PackageUnits, TheGeneratedBodyHasABlockPerOverload)
     const auto body = [](const PackageMemberMap &members) {
         return PackageBodyTemplate("EMP_PKG", "DEMO", members, oraclePackages.get()).toStdString();
     };
-    EXPECT_EQ(body({}), "CREATE OR REPLACE\nPACKAGE BODY EMP_PKG AS\n\nEND;") << "an empty specification";
+    EXPECT_EQ(body({}), "CREATE OR REPLACE\nPACKAGE BODY EMP_PKG AS\n\nEND;") << "an empty package interface";
 
     PackageMemberMap members;
     members["PUT_X"]["1"] = {param("AMOUNT", "NUMBER"), param("LABEL", "VARCHAR2", 1)};

@@ -1,5 +1,5 @@
 // The package designers in the program on the stand-in with the demo schema's EMP_PKG: a double
-// click opens the specification, the Package button its body, Save lists the server's errors, New
+// click opens the package interface, the Package button its body, Save lists the server's errors, New
 // Package writes the template and a new body is generated from the units, Execute runs a chosen
 // unit with typed values. With KORVANE_SCREENSHOT_DIR set, pictures are saved there.
 #include "DesignersOnDemo.h"
@@ -146,7 +146,7 @@ TEST_F(PackageDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyAndSave
     EXPECT_TRUE(body->errorList().isEmpty());
     EXPECT_EQ(status("EMP_PKG", "PACKAGE BODY"), "VALID");
 
-    // The Package button of the body brings the specification forward; closing leaves both lists.
+    // The Package button of the body brings the interface forward; closing leaves both lists.
     body->packageBtn()->click();
     EXPECT_EQ(openTabs<PackageDesign>().size(), 1);
     TAdmServer *server = main->GetSelectedServer().get();
@@ -171,7 +171,7 @@ TEST_F(PackageDesignerOnDemo, NewPackageWritesTheTemplateAndItsNewBodyIsGenerate
     EXPECT_EQ(spec->packageBtn()->text(), Localized("newpackagebody"));
     EXPECT_FALSE(spec->packageBtn()->isEnabled()) << "a body needs a saved package";
 
-    // A specification's text with a schema or of a body is refused.
+    // An interface's text with a schema or of a body is refused.
     for (const auto &[text, key] :
          {std::pair{"CREATE OR REPLACE PACKAGE DEMO.P AS END;", "cannotchangeschema"},
           std::pair{"CREATE OR REPLACE PACKAGE BODY P AS END;", "invalidpackagesql"}}) {
@@ -192,7 +192,7 @@ TEST_F(PackageDesignerOnDemo, NewPackageWritesTheTemplateAndItsNewBodyIsGenerate
     EXPECT_TRUE(listed().contains("CALC_PKG")) << listed().join(',').toStdString();
     EXPECT_EQ(spec->packageBtn()->text(), Localized("newpackagebody"));
     EXPECT_TRUE(spec->packageBtn()->isEnabled());
-    saveScreenshot(main->window(), "package-specification");
+    saveScreenshot(main->window(), "package-interface");
 
     // Without a body nothing runs.
     spec->executeBtn()->click();
@@ -220,7 +220,7 @@ TEST_F(PackageDesignerOnDemo, NewPackageWritesTheTemplateAndItsNewBodyIsGenerate
     EXPECT_EQ(status("CALC_PKG", "PACKAGE BODY"), "VALID");
     EXPECT_FALSE(body->originalPackageBody()->isNewDesignItem());
 
-    // Back in the specification's tab, its Package button edits the body that now exists.
+    // Back in the interface's tab, its Package button edits the body that now exists.
     KRVTabViewItem *specTab = tabOf(spec);
     ASSERT_TRUE(specTab);
     specTab->tabView()->selectTabViewItem(specTab);

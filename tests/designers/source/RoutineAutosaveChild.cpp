@@ -1,7 +1,7 @@
 // The process the source designers' autosave kill test kills: "edit PORT FOLDER" opens the designer of the
 // procedure RAISE_SALARY of SCOTT on the stand-in through the routine model's opener, autosaves it
 // every few milliseconds and, after each completed autosave, types the next large text, printing
-// "autosaved N". "edit-package PORT FOLDER" does the same with the specification of EMP_PKG, opened
+// "autosaved N". "edit-package PORT FOLDER" does the same with the interface of EMP_PKG, opened
 // as a double click opens it, after typing "-- body edited" into its body opened by the Package
 // button. "recover PORT FOLDER" runs the recovery of a fresh start and prints "recovered N edited E
 // name NAME type CLASS interface PACKAGE" per designer it reopened (N -1: unknown text, "body" for
@@ -28,7 +28,7 @@
 namespace {
 const char *const kBodyEdit = "-- body edited";
 
-// The specification's designer of SCOTT's EMP_PKG, its body's designer edited.
+// The interface's designer of SCOTT's EMP_PKG, its body's designer edited.
 OracleSourceDesign *editPackage(const TAdmObjectSpacePtr &schema)
 {
     // Opened as the tree opens a schema a user expands.

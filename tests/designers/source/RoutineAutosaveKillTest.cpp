@@ -69,7 +69,7 @@ TEST_F(RoutineAutosaveKill, TheNextStartReopensTheEditedDesignerWithItsText)
     EXPECT_EQ(linesStarting(recovered, "entries"), QStringList{"entries 1"});
 }
 
-// Both package designers edited and killed: the next start reopens the specification with its last
+// Both package designers edited and killed: the next start reopens the interface with its last
 // text and the body with its edit, the body's record naming its package.
 TEST_F(RoutineAutosaveKill, TheNextStartReopensBothPackageDesignersWithTheirTexts)
 {
