@@ -118,6 +118,11 @@ void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &va
     const QFontMetrics metrics(font);
     // The first line sits in the middle of a one-line cell.
     const int textTop = inner.top() + std::max(0, (inner.height() - metrics.height()) / 2);
+    // A number too wide for its cell keeps its first digits in sight.
+    const int textWidth = look.alignRight ? metrics.horizontalAdvance(text) : 0;
+    const int textLeft = look.alignRight && textWidth <= inner.width() && !text.contains(QLatin1Char('\n'))
+                             ? inner.right() + 1 - textWidth
+                             : inner.left();
     painter->save();
     painter->setClipRect(rect);
     if (look.batchUpdate)
@@ -132,7 +137,7 @@ void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &va
                                static_cast<unsigned long>(location), static_cast<unsigned long>(length),
                                static_cast<unsigned long>(text.length()))));
         } else {
-            QPoint point(inner.left(), textTop);
+            QPoint point(textLeft, textTop);
             if (location > 0) {
                 const QString before = text.left(location);
                 const qsizetype last = LastNewLineCharacterOfString(before);
@@ -165,7 +170,7 @@ void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &va
         color = palette.color(QPalette::HighlightedText);
     painter->setFont(font);
     painter->setPen(color);
-    painter->drawText(QRect(inner.left(), textTop, inner.width(), inner.bottom() - textTop + 1),
+    painter->drawText(QRect(textLeft, textTop, inner.right() + 1 - textLeft, inner.bottom() - textTop + 1),
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
     painter->restore();
 }
@@ -343,6 +348,7 @@ void CustomTableCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
                            widget && widget->hasFocus();
     const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
     const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
+    look.alignRight = column && column->field && column->field->typeIsNumeric();
     if (column && column->cell == CustomTableColumn::Cell::Image) {
         DrawCustomTableImageCell(painter, opt.rect, index.data(Qt::EditRole).toByteArray(), look, opt.font);
         return;

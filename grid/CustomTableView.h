@@ -39,6 +39,7 @@ struct CellLook
     bool highlightCell = false;
     CellRange highlightRange;
     bool selectedFocused = false; // a selected row of the focused view: white text
+    bool alignRight = false;      // numbers line up on their last digit
 };
 // Draws an image cell: a pending change on grey 0.4, NULL as "[Null]", else the picture the bytes
 // make, shrunk to fit and centred.

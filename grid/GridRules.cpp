@@ -108,6 +108,22 @@ int DefaultWidthForColumn(const QString &identifier, int defaultColumnWidth)
     return defaultColumnWidth;
 }
 
+QString WidestTemporalText(const SQLDatasetField &field)
+{
+    // Digits are equally wide in the grid's fonts; the texts follow the session's date formats.
+    if (field.typeIsOracleTimestampWithTimezone())
+        return QStringLiteral("0000-00-00 00:00:00.000000000 +00:00");
+    if (field.typeIsOracleTimestamp() || field.typeIsTimestamp())
+        return QStringLiteral("0000-00-00 00:00:00.000000");
+    if (field.typeIsOracleDate() || field.typeIsDatetime())
+        return QStringLiteral("0000-00-00 00:00:00");
+    if (field.typeIsDate())
+        return QStringLiteral("0000-00-00");
+    if (field.typeIsTime())
+        return QStringLiteral("00:00:00");
+    return {};
+}
+
 int PreferredDefaultColumnWidth()
 {
     const QVariant width = GetPreferencesDictionary().value(QStringLiteral("DefaultColumnWidth"));

@@ -40,6 +40,10 @@ QString LocalizedStatusText(const StatusText &status);
 
 // Width of a column without a remembered width.
 int DefaultWidthForColumn(const QString &identifier, int defaultColumnWidth);
+// The widest text a date or time field's values take, for a default width that shows them whole;
+// empty for other fields.
+class SQLDatasetField;
+QString WidestTemporalText(const SQLDatasetField &field);
 // "DefaultColumnWidth" of the preferences, 100 when absent.
 int PreferredDefaultColumnWidth();
 
@@ -51,8 +55,6 @@ struct PaneHeights
 };
 inline constexpr int kEditorPaneMinHeight = 86;
 PaneHeights ResizeGridAndEditorPanes(int oldUpper, int oldLower, int oldHeight, int newHeight, int divider);
-
-class SQLDatasetField;
 
 // The control a form shows for a field, with its height and the vertical step to the next row.
 struct FormControlLayout

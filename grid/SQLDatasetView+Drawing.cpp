@@ -1,5 +1,6 @@
 #include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
+#include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/ShowHideColumnsController.h"
 
@@ -62,6 +63,9 @@ void SQLDatasetView::_DrawDBGrid()
             column.identifier = f->composedName;
             column.field = f;
             column.width = qRound(GetColumnWidth(f->composedName));
+            if (const QString widest = WidestTemporalText(*f);
+                !widest.isEmpty() && !m_fieldwidth.contains(f->composedName))
+                column.width = std::max(column.width, m_dbgrid->fontMetrics().horizontalAdvance(widest) + 12);
             column.numberFormatter = f->typeIsNumeric() && !f->typeIsDecimal();
             if (f->typeIsEnum())
                 column.cell = CustomTableColumn::Cell::Combo;

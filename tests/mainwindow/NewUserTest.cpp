@@ -112,6 +112,8 @@ protected:
         ASSERT_TRUE(row.isValid());
         main->connectionTree()->setCurrentIndex(row);
         main->didSelectConnectionTree();
+        // Focus moves only in the active window; the list's focus decides which list is selected.
+        QApplication::setActiveWindow(main->window());
         main->majoroutlineview()->setFocus();
         QCoreApplication::processEvents();
     }
@@ -140,8 +142,21 @@ protected:
         const QModelIndex row = listedRow(name);
         ASSERT_TRUE(row.isValid()) << name.toStdString() << " is not listed";
         list->clearSelection();
-        list->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        list->setCurrentIndex(row);
+        // Not the view's setCurrentIndex: it reads the keyboard's modifiers, which an earlier
+        // Ctrl+C may leave pressed.
+        list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // Opens the demo's EMP table as Open Table does; the table data tab it brings forward.
+    TableView *openEmp()
+    {
+        openDemo();
+        listKind(kTypeIdTable);
+        selectListed("EMP");
+        main->PerformNamedAction("OpenTable:", nullptr);
+        QTest::qWait(100);
+        auto *item = dynamic_cast<KRVWindowControllerTabViewItem *>(
+            main->mainTabControlView()->tabView()->selectedTabViewItem());
+        return item ? qobject_cast<TableView *>(item->windowController()) : nullptr;
     }
     // The controller of the main window's selected tab.
     QObject *selectedTab() const
@@ -341,14 +356,7 @@ TEST_F(NewUser, DetailHeadersShowTheirWholeTitles)
 
 TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
 {
-    openDemo();
-    listKind(kTypeIdTable);
-    selectListed("EMP");
-    main->PerformNamedAction("OpenTable:", nullptr);
-    QTest::qWait(100);
-    auto *item = dynamic_cast<KRVWindowControllerTabViewItem *>(
-        main->mainTabControlView()->tabView()->selectedTabViewItem());
-    auto *table = item ? qobject_cast<TableView *>(item->windowController()) : nullptr;
+    TableView *table = openEmp();
     ASSERT_TRUE(table);
     // The SQL bar shows the table's statement, not the paging or the hidden row id around it.
     EXPECT_EQ(table->datasetView()->sqlTextFieldString(), "select * from \"DEMO\".\"EMP\"");
@@ -372,6 +380,51 @@ TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
         EXPECT_TRUE(copied.contains(grid->model()->index(0, 1).data().toString()) && !copied.isEmpty())
             << route << ": " << copied.toStdString();
     }
+}
+
+// Where a cell's text starts in a picture of the grid: the first column holding a dark pixel.
+static int FirstInkColumn(const QImage &picture, const QRect &cell)
+{
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (qGray(picture.pixel(x, y)) < 128)
+                return x;
+    return -1;
+}
+
+TEST_F(NewUser, NumbersStandRightAndDatesShowWholeAtTheDefaultWidth)
+{
+    TableView *table = openEmp();
+    ASSERT_TRUE(table);
+    ColorTableView *grid = table->datasetView()->colorTableView();
+    ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
+    grid->clearSelection();
+    const auto column = [&](const QString &title) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == title)
+                return c;
+        return -1;
+    };
+    const int empno = column("EMPNO"), ename = column("ENAME"), hiredate = column("HIREDATE");
+    ASSERT_TRUE(empno >= 0 && ename >= 0 && hiredate >= 0);
+    const QImage picture = grid->viewport()->grab().toImage();
+    const struct
+    {
+        int column;
+        bool right;
+    } cells[] = {{empno, true}, {ename, false}};
+    for (const auto &cell : cells) {
+        const QRect rect = grid->visualRect(grid->model()->index(0, cell.column));
+        const int ink = FirstInkColumn(picture, rect);
+        ASSERT_GE(ink, 0) << cell.column;
+        EXPECT_EQ(ink > rect.center().x(), cell.right)
+            << grid->model()->index(0, cell.column).data().toString().toStdString();
+    }
+    const QString date = grid->model()->index(0, hiredate).data().toString();
+    ASSERT_FALSE(date.isEmpty());
+    EXPECT_GT(grid->horizontalHeader()->sectionSize(hiredate),
+              grid->fontMetrics().horizontalAdvance(date) + 4)
+        << date.toStdString();
 }
 
 TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
