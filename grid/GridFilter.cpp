@@ -130,6 +130,23 @@ bool groupHasActiveMember(const QList<Entry> &entries, qsizetype i)
     return false;
 }
 
+// A comparison with no value typed (the fresh entry Clear leaves, ticked) has nothing to compare
+// with: written out it would be "= ''", which matches no row on Oracle. "Is empty" says that.
+bool comparesWithNothing(const Entry &e)
+{
+    switch (e.code < 0 ? -e.code : e.code) {
+    case 4:
+        return e.info.value(QStringLiteral("value1")).toString().isEmpty() ||
+               e.info.value(QStringLiteral("value2")).toString().isEmpty();
+    case 6:
+    case 7:
+    case 8:
+        return e.info.value(QStringLiteral("value1")).toString().isEmpty();
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FilterCondition GetWhereString(const QVariantList &list, const FormatContext *connection)
@@ -150,7 +167,8 @@ FilterCondition GetWhereString(const QVariantList &list, const FormatContext *co
             continue;
         const bool needsField = e.code != kFilterCustomSQL;
         const QString name = e.info.value(QStringLiteral("fieldname")).toString();
-        if ((needsField && name.isEmpty()) || FilterFragment(e.code, name, e.info, connection).isEmpty())
+        if ((needsField && name.isEmpty()) || FilterFragment(e.code, name, e.info, connection).isEmpty() ||
+            comparesWithNothing(e))
             e.active = false;
     }
     // An empty group counts as inactive: it and its members are passed over.

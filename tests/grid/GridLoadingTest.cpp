@@ -699,6 +699,13 @@ TEST_F(GridLoading, FilterReloadsPageOneWithTheMatchingRows)
     waitForLoad();
     EXPECT_FALSE(owner.executer->queryString().contains("where"));
     EXPECT_EQ(owner.grid->numberOfRows(), 100);
+    // The fresh entry Clear leaves is ticked with no value: a later reload (Custom Sort, Refresh)
+    // still shows every row.
+    owner.grid->filterManager()->reapplyFilter();
+    waitForLoad();
+    EXPECT_FALSE(owner.executer->queryString().contains("where"))
+        << owner.executer->queryString().toStdString();
+    EXPECT_EQ(owner.grid->numberOfRows(), 100);
 }
 
 TEST_F(GridLoading, FilterOnTheRowIdFindsThatRow)
