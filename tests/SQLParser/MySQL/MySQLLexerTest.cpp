@@ -30,7 +30,8 @@ std::unique_ptr<KParser> mysqlEngine(int version)
     return engine;
 }
 
-// A row named "@VERSION ..." lexes with an engine at that version, any other without an engine.
+// A row named "@VERSION ..." lexes with an engine at that version, any other without an engine. The
+// lexer's error count tells a dropped character (none) from a failed token (one per failure).
 void checkLexerRows(const std::string &context)
 {
     const auto rows = readCases(casesFolder("mysql") + "/lexer.txt");
@@ -39,8 +40,10 @@ void checkLexerRows(const std::string &context)
         std::unique_ptr<KParser> engine;
         if (row.name.rfind('@', 0) == 0)
             engine = mysqlEngine(std::stoi(row.name.substr(1)));
-        EXPECT_EQ(lexDump(row.text, engine.get()), row.expected)
+        unsigned errors = 0;
+        EXPECT_EQ(lexDump(row.text, engine.get(), &errors), row.expected)
             << context << ": " << row.name << " [" << row.text << "]";
+        EXPECT_EQ(errors, row.errors) << context << ": " << row.name << " [" << row.text << "]";
     }
 }
 

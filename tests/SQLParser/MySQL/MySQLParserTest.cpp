@@ -95,7 +95,8 @@ TEST(MySQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
 }
 
 // Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls and
-// subqueries.
+// subqueries. The innermost rule ends at the nesting guard and the outer rules keep their trees, so the
+// statement's root is still the one its first word makes.
 TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
     auto repeat = [](const std::string &s, int n) {
@@ -108,27 +109,32 @@ TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
     {
         const char *name;
         std::string text;
+        ANTLR3_UINT32 root;
     };
     const std::vector<Row> rows = {
-        {"parentheses", "DO " + repeat("(", 10000) + "1" + repeat(")", 10000)},
-        {"cases", "DO " + repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000)},
-        {"case operands", "DO " + repeat("CASE ", 1000) + "1" + repeat(" END", 1000)},
-        {"calls", "DO " + repeat("f(", 1000) + "1" + repeat(")", 1000)},
-        {"signs", "DO " + repeat("-", 10000) + "1"},
-        {"subqueries in a select list", "SELECT " + repeat("(SELECT ", 1000) + "1" + repeat(")", 1000)},
+        {"parentheses", "DO " + repeat("(", 10000) + "1" + repeat(")", 10000), KEY_DO},
+        {"cases", "DO " + repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000), KEY_DO},
+        {"case operands", "DO " + repeat("CASE ", 1000) + "1" + repeat(" END", 1000), KEY_DO},
+        {"calls", "DO " + repeat("f(", 1000) + "1" + repeat(")", 1000), KEY_DO},
+        {"signs", "DO " + repeat("-", 10000) + "1", KEY_DO},
+        {"subqueries in a select list", "SELECT " + repeat("(SELECT ", 1000) + "1" + repeat(")", 1000),
+         COLLECTED_SELECT_STATEMENT},
         {"subqueries in a FROM",
-         "SELECT * FROM " + repeat("(SELECT * FROM ", 1000) + "t" + repeat(") AS x", 1000)},
+         "SELECT * FROM " + repeat("(SELECT * FROM ", 1000) + "t" + repeat(") AS x", 1000),
+         COLLECTED_SELECT_STATEMENT},
         {"subqueries in a WHERE",
-         "SELECT a FROM t WHERE " + repeat("a IN (SELECT a FROM t WHERE ", 1000) + "1" + repeat(")", 1000)},
+         "SELECT a FROM t WHERE " + repeat("a IN (SELECT a FROM t WHERE ", 1000) + "1" + repeat(")", 1000),
+         COLLECTED_SELECT_STATEMENT},
     };
     auto engine = mysqlEngine();
     for (const Row &row : rows) {
-        bool tree = false;
+        ANTLR3_UINT32 root = 0;
         korvane::test::grammar::runOnStack(8u << 20, [&] {
             MySQLParse parse(row.text, engine.get());
-            tree = parse.tree() != nullptr;
+            if (pANTLR3_BASE_TREE tree = parse.tree())
+                root = tree->getType(tree);
         });
-        EXPECT_TRUE(tree) << row.name;
+        EXPECT_EQ(root, row.root) << row.name;
     }
 }
 
@@ -212,5 +218,41 @@ TEST(MySQLClauses, ProcedureAndIntoClosingChecks)
             EXPECT_TRUE(myIs(row.check, type)) << row.check << " " << type;
         for (ANTLR3_UINT32 type : row.refused)
             EXPECT_FALSE(myIs(row.check, type)) << row.check << " " << type;
+    }
+}
+
+// The token sets that decide names, operators and where an expression may begin (a call's arguments, an
+// operand, an element after another): every type of the vocabulary is in exactly the listed set.
+TEST(MySQLExpressions, NameOperatorAndExpressionStartSetsHoldExactlyTheirTokens)
+{
+    const std::vector<ANTLR3_UINT32> identifiers = {IDENT,      KEY_FUNCTION, KEY_BEGIN, KEY_END, KEY_ELSEIF,
+                                                    KEY_REPEAT, KEY_UNTIL,    KEY_WHILE, KEY_DO};
+    const std::vector<ANTLR3_UINT32> operators = {
+        EQUAL, ASTERISK, PLUS,    MINUS,      SOLIDUS,       PERCENT,   BIT_AND,    BIT_OR, BIT_XOR, AND,
+        OR,    LESS,     GREATER, LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT};
+    const std::vector<ANTLR3_UINT32> exprStarts = {
+        KEY_ALL,     KEY_IN,       KEY_EXISTS, KEY_IF,    KEY_CASE,    KEY_OR,    KEY_NOT,
+        KEY_DEFAULT, KEY_FUNCTION, LPAREN,     RESERVED,  IDENT,       KEY_BEGIN, KEY_END,
+        KEY_ELSEIF,  KEY_REPEAT,   KEY_UNTIL,  KEY_WHILE, KEY_DO,      INTEGER,   STRING,
+        VARIABLE,    ASTERISK,     PLUS,       MINUS,     EXCLAMATION, BIT_NOT,   FLOAT};
+    struct Row
+    {
+        MyTokenClass set;
+        const char *name;
+        const std::vector<ANTLR3_UINT32> &members;
+        size_t count;
+    } rows[] = {
+        {MY_IDENTIFIER, "names", identifiers, 9},
+        {MY_OPERATOR, "operators", operators, 19},
+        {MY_EXPR_START, "expression starts", exprStarts, 28},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(row.members.size(), row.count) << row.name;
+        for (ANTLR3_UINT32 type = 0; type < 184; ++type) {
+            const bool listed = std::find(row.members.begin(), row.members.end(), type) != row.members.end();
+            EXPECT_EQ(myIs(row.set, type) != 0, listed)
+                << row.name << ": " << korvane::test::mysql::typeName(type);
+        }
+        EXPECT_FALSE(myIs(row.set, ANTLR3_TOKEN_EOF)) << row.name;
     }
 }

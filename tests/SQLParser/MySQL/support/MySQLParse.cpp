@@ -33,12 +33,14 @@ std::string typeName(ANTLR3_UINT32 type)
     return grammar::typeName(vocabulary(), type);
 }
 
-std::string lexDump(const std::string &text, KParser *engine)
+std::string lexDump(const std::string &text, KParser *engine, unsigned *errors)
 {
     pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
     pMySQLLexer lexer = MySQLLexerNew(input);
     lexer->pLexer->rec->state->userp = engine;
     const std::string out = grammar::dumpTokens(vocabulary(), lexer->pLexer->rec->state->tokSource);
+    if (errors)
+        *errors = lexer->pLexer->rec->state->errorCount;
     lexer->free(lexer);
     input->close(input);
     return out;

@@ -19,8 +19,9 @@ const grammar::Vocabulary &vocabulary();
 std::string typeName(ANTLR3_UINT32 type);
 
 // Every token the lexer makes, the end of input left out: "TYPE:text", "TYPE@99:text" on the hidden
-// channel; blanks and control characters in texts written as \s \t \n \r \f; "-" for none.
-std::string lexDump(const std::string &text, KParser *engine);
+// channel; blanks and control characters in texts written as \s \t \n \r \f; "-" for none. errors, when
+// given, receives the recognition errors the lexer counted.
+std::string lexDump(const std::string &text, KParser *engine, unsigned *errors = nullptr);
 
 // The rule a parse starts from.
 enum class Entry { Statements, SelectExpression };
