@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 
 namespace {
 
@@ -425,6 +426,33 @@ TEST_F(NewUser, NumbersStandRightAndDatesShowWholeAtTheDefaultWidth)
     EXPECT_GT(grid->horizontalHeader()->sectionSize(hiredate),
               grid->fontMetrics().horizontalAdvance(date) + 4)
         << date.toStdString();
+}
+
+TEST_F(NewUser, TheValuePaneTurnsOnAndOffAndTheGridStaysInSight)
+{
+    main->window()->resize(1100, 760);
+    main->window()->show();
+    TableView *table = openEmp();
+    ASSERT_TRUE(table);
+    ColorTableView *grid = table->datasetView()->colorTableView();
+    ASSERT_TRUE(grid);
+    QTest::qWait(50);
+    const int before = grid->height();
+    ASSERT_GT(before, 100);
+    QList<QToolButton *> buttons;
+    for (QToolButton *b : main->window()->findChildren<QToolButton *>(QStringLiteral("_editorButton")))
+        if (b->isVisible())
+            buttons << b;
+    ASSERT_FALSE(buttons.isEmpty());
+    for (const char *step : {"on", "off", "on", "off"}) {
+        buttons.first()->click();
+        QTest::qWait(50);
+        EXPECT_TRUE(grid->isVisible()) << step;
+        EXPECT_GT(grid->height(), 50) << step;
+        EXPECT_GT(grid->model()->rowCount(), 0) << step;
+    }
+    EXPECT_GE(grid->height(), before - 2);
+    screenshot("value-pane-off");
 }
 
 TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
