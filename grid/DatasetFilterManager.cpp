@@ -92,7 +92,8 @@ QStringList MySQLDatasetFilterManager::computeFieldnames() const
     if (!m_grid || !m_grid->dataset())
         return names;
     for (const DatasetFieldRef &f : m_grid->dataset()->fieldsInOrder())
-        names.append(f->name() == OracleExtraColumn_ROWID ? QStringLiteral("ROWID") : f->name());
+        if (f->name() != OracleExtraColumn_ROWNUM) // numbered outside the filtered query: ORA-00904
+            names.append(f->name() == OracleExtraColumn_ROWID ? QStringLiteral("ROWID") : f->name());
     return names;
 }
 
@@ -102,7 +103,8 @@ QList<int> MySQLDatasetFilterManager::computeFieldtypes() const
     if (!m_grid || !m_grid->dataset())
         return types;
     for (const DatasetFieldRef &f : m_grid->dataset()->fieldsInOrder())
-        types.append(static_cast<int>(f->typeEnum()));
+        if (f->name() != OracleExtraColumn_ROWNUM)
+            types.append(static_cast<int>(f->typeEnum()));
     return types;
 }
 

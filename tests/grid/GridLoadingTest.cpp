@@ -719,6 +719,10 @@ TEST_F(GridLoading, FilterOnTheRowIdFindsThatRow)
     FilterViewController *list = owner.grid->filterManager()->filterViewController();
     list->setColumnNameList(owner.grid->filterManager()->computeFieldnames());
     EXPECT_TRUE(list->columnNameList().contains("ROWID"));
+    // The paging column is numbered around the filtered query: offered, it could only fail.
+    ASSERT_TRUE(owner.grid->dataset()->fields().contains(OracleExtraColumn_ROWNUM));
+    EXPECT_FALSE(list->columnNameList().contains(OracleExtraColumn_ROWNUM));
+    EXPECT_EQ(owner.grid->filterManager()->computeFieldtypes().size(), list->columnNameList().size());
     list->loadFromProfileEntries({filterEntry(6, "ROWID", rowid)});
     owner.grid->filterManager()->reapplyFilter();
     waitForLoad();
