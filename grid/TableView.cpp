@@ -487,9 +487,12 @@ void TableView::validateToolbarItems()
 
 void TableView::applyRecordLimit()
 {
-    const RecordLimit limit =
-        RecordLimitAtOpening(storedValue(QStringLiteral("limitrecord"), kRecordPlain),
-                             DefaultRecordLimit(GetPreferencesDictionary(), PreferredRecordsPerPage()));
+    const QVariant stored = storedValue(QStringLiteral("limitrecord"), kRecordPlain);
+    const RecordLimit defaults = DefaultRecordLimit(GetPreferencesDictionary(), PreferredRecordsPerPage());
+    const RecordLimit limit = RecordLimitAtOpening(stored, defaults);
+    m_limitFromDefaults.reset();
+    if (limit == defaults)
+        m_limitFromDefaults = defaults;
     m_datasetView->chkLimitRecords()->setChecked(limit.useLimit);
     m_datasetView->txtRecordsPerPage()->setText(QString::number(limit.rpp));
     m_datasetView->setRpp(limit.useLimit ? limit.rpp : -1);
@@ -603,6 +606,7 @@ QVariantMap TableView::closingState() const
             state.showcolumns.insert(it.key(), it.value());
     }
     state.showgridview = m_showgridview;
+    state.limitFromDefaults = m_limitFromDefaults;
     return TableWindowStateAtClose(state, GetPreferencesDictionary(), PreferredRecordsPerPage());
 }
 

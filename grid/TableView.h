@@ -204,6 +204,7 @@ private:
     QVariantMap m_showcolumns;
     QVariant m_wordwrap;
     QVariant m_showgridview;
+    std::optional<RecordLimit> m_limitFromDefaults;
 };
 
 // Installs the window as the opener of tables and views (the main window's open commands, the

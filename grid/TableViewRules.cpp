@@ -62,7 +62,9 @@ QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const 
         record.insert(QStringLiteral("rowheight"), state.rowHeight);
     const QVariant limit = LimitRecordToWrite(DefaultRecordLimit(preferences, applicationDefaultRpp),
                                               state.gridRpp, state.recordsPerPageText);
-    if (limit.isValid())
+    const bool untouched =
+        state.limitFromDefaults && !LimitRecordToWrite(*state.limitFromDefaults, state.gridRpp, {}).isValid();
+    if (limit.isValid() && !untouched)
         record.insert(QStringLiteral("limitrecord"), limit);
     // The display switches are kept only where a preference exists and the grid differs from it.
     const struct

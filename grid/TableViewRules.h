@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The rules of the table data window's per-table state record, without a widget: the record limit
 // taken at opening and written at close, the column widths kept, and the record built at close.
 
@@ -48,6 +50,9 @@ struct TableWindowClosingState
     QVariantMap showcolumns;
     // The value read at opening, written back unchanged (invalid: none read).
     QVariant showgridview;
+    // The limit the window took from the preferences at opening (none: it took a stored one). A grid
+    // still at that limit writes none, so a limit changed in Preferences meanwhile applies next time.
+    std::optional<RecordLimit> limitFromDefaults;
 };
 QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const QVariantMap &preferences,
                                     int64_t applicationDefaultRpp);

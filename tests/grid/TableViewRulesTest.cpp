@@ -84,6 +84,29 @@ TEST(TableWindowRules, TheClosingRecordKeepsOnlyWhatDiffersFromThePreferences)
     EXPECT_FALSE(record.contains("showimageingrid")) << "same as its preference";
     EXPECT_EQ(record.value("showcolumns").toMap(), state.showcolumns) << "one hidden: all listed";
     EXPECT_EQ(record.value("limitrecord").toMap(), QVariantMap({{"uselimit", true}, {"rpp", "500"}}));
+
+    // Preferences changed while the window was open: a grid still at the limit it took from the old
+    // preferences writes none; one the user changed, or one read from a record, keeps its own.
+    const struct
+    {
+        const char *what;
+        std::optional<RecordLimit> fromDefaults;
+        int64_t gridRpp;
+        bool written;
+    } cases[] = {
+        {"untouched", RecordLimit{true, 1000}, 1000, false},
+        {"untouched, unlimited", RecordLimit{false, 1000}, -1, false},
+        {"changed in the window", RecordLimit{true, 1000}, 200, true},
+        {"read from the record", std::nullopt, 1000, true},
+    };
+    for (const auto &c : cases) {
+        state.limitFromDefaults = c.fromDefaults;
+        state.gridRpp = c.gridRpp;
+        EXPECT_EQ(TableWindowStateAtClose(state, {{"fLimitRecords", true}, {"rpp", 500}}, 1000)
+                      .contains("limitrecord"),
+                  c.written)
+            << c.what;
+    }
 }
 
 } // namespace

@@ -237,6 +237,20 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
         << "a width the user set is kept";
 }
 
+TEST_F(TableWindow, ALimitChangedInPreferencesWhileTheTableIsOpenAppliesAtTheNextOpening)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->datasetView()->rpp(), 10);
+    SetUserDefaultValue("preferences", QVariantMap{{"fLimitRecords", true}, {"rpp", 5}});
+    closeWindow(window);
+    EXPECT_FALSE(stored("limitrecord").isValid()) << "the window kept the limit it was given";
+    window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->datasetView()->rpp(), 5);
+    EXPECT_EQ(window->datasetView()->numberOfRows(), 5);
+}
+
 TEST_F(TableWindow, ClosingDuringTheLoadStopsItAndStillWritesTheState)
 {
     QPointer<TableView> window = openByDoubleClick("EMP", false);
