@@ -360,6 +360,11 @@ QMenu *KorvaneMain::fileMenu()
     return menu;
 }
 
+void KorvaneMain::finishFileMenu(QMenu *menu)
+{
+    m_resources->appendApplicationItems(menu);
+}
+
 QMenu *KorvaneMain::editMenu(bool *appendDefaultItems)
 {
     if (m_menus._appendedEditMenuDefaultItems && appendDefaultItems)

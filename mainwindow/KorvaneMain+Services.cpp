@@ -89,10 +89,16 @@ void KorvaneMain::installProgramServices()
     };
 
     if (QMenu *file = m_resources->fileMenu()) {
+        // Among the application items, just above Quit, whichever tab is in front.
+        QAction *quit = nullptr;
+        for (QAction *item : file->actions())
+            if (item->shortcut() == QKeySequence(QKeySequence::Quit))
+                quit = item;
         QAction *preferences = new QAction(Localized(QStringLiteral("preferences")), file);
         preferences->setMenuRole(QAction::PreferencesRole);
-        file->insertAction(file->actions().value(0), preferences);
-        file->insertSeparator(file->actions().value(1));
+        preferences->setShortcut(QKeySequence::Preferences);
+        file->insertAction(quit, preferences);
+        file->insertSeparator(quit);
         connect(preferences, &QAction::triggered, this, [this] { Preferences(nullptr); });
     }
 }

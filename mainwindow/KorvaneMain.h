@@ -148,6 +148,7 @@ public:
     void NewQuery(TabControlView *strip) override;
     void NewQueryFor(TabControlView *strip, const TAdmObjectPtr &holder);
     void requestQuit() override { terminate(); }
+    void finishFileMenu(QMenu *menu) override;
     bool doesKorvaneMainWithoutGUI() const { return m_state.m_doesKorvaneMainWithoutGUI; }
     ConnectionOutlineView *connectionTree() const { return m_window.connectiontree; }
     ConnectionTreeModel *connectionTreeModel() const { return m_treeModel; }

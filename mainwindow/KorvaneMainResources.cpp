@@ -165,9 +165,10 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
 
 void KorvaneMainResources::appendApplicationItems(QMenu *fileMenu) const
 {
-    if (!fileMenu || fileMenu == m_mainFileMenu)
+    if (!fileMenu)
         return;
-    // The items are shared, not copied, and end at Quit (the tabs' close items follow it).
+    // The items are shared, not copied, and end the menu with Quit, after the kind's own items and
+    // the tabs' close items, whichever menu is in front.
     const QList<QAction *> all = m_mainFileMenu->actions();
     const qsizetype first = all.indexOf(m_applicationItemsFirst), quit = all.indexOf(m_quitItem);
     if (first < 0 || quit < first)
@@ -175,15 +176,7 @@ void KorvaneMainResources::appendApplicationItems(QMenu *fileMenu) const
     const QList<QAction *> items = all.mid(first, quit - first + 1);
     for (QAction *item : items)
         fileMenu->removeAction(item);
-    // They go after the kind's own items, before what others added (the tabs' close items).
-    QAction *before = nullptr;
-    for (QAction *item : fileMenu->actions()) {
-        if (!MenuItemIsRendered(item)) {
-            before = item;
-            break;
-        }
-    }
-    fileMenu->insertActions(before, items);
+    fileMenu->addActions(items);
 }
 
 void KorvaneMainResources::addApplicationCommands(KorvaneMain *controller)

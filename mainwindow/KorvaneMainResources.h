@@ -41,8 +41,8 @@ public:
     virtual void setKorvaneMain(KorvaneMain *controller);
     KorvaneMain *korvaneMain() const { return m_korvanemain; }
     QMenu *fileMenu() const { return m_mainFileMenu; }
-    // Puts the main File menu's application items (windows, connection exchange, cloud, Quit) at
-    // the end of a kind's File menu, once.
+    // Puts the main File menu's application items (windows, connection exchange, cloud, Preferences,
+    // Quit) at the end of a File menu, the main one included: Quit stays its last item.
     void appendApplicationItems(QMenu *fileMenu) const;
     QMenu *viewMenu() const { return m_mainViewMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }

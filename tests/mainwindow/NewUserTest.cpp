@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -453,6 +454,40 @@ TEST_F(NewUser, TheValuePaneTurnsOnAndOffAndTheGridStaysInSight)
     }
     EXPECT_GE(grid->height(), before - 2);
     screenshot("value-pane-off");
+}
+
+TEST_F(NewUser, TheFileMenuEndsWithPreferencesAndQuitWhicheverTabIsInFront)
+{
+    const QString quit = Localized("quitapp").replace("%@", KorvaneMain::applicationName());
+    const QString preferences = Localized("preferences");
+    const auto check = [&](const char *when) {
+        QMenu *file = nullptr;
+        for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
+            if (entry->menu() && entry->text() == Localized("file"))
+                file = entry->menu();
+        ASSERT_TRUE(file) << when;
+        QStringList items;
+        for (QAction *item : file->actions())
+            if (!item->isSeparator())
+                items << item->text();
+        ASSERT_FALSE(items.isEmpty()) << when;
+        EXPECT_EQ(items.last(), quit) << when << ": " << items.join(" | ").toStdString();
+        EXPECT_EQ(items.count(preferences), 1) << when << ": " << items.join(" | ").toStdString();
+        EXPECT_GT(items.indexOf(preferences), items.indexOf(Localized("close"))) << when;
+    };
+    check("at the start");
+    TableView *table = openEmp();
+    ASSERT_TRUE(table);
+    check("a table tab in front");
+    main->PerformNamedAction("NewQuery:", nullptr);
+    QTest::qWait(100);
+    ASSERT_TRUE(qobject_cast<QueryView *>(selectedTab()));
+    check("a query tab in front");
+    main->mainTabControlView()->tabView()->selectTabViewItemAtIndex(0);
+    QTest::qWait(50);
+    listKind(kTypeIdTable);
+    selectListed("EMP");
+    check("the object list with a table selected");
 }
 
 TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)

@@ -539,6 +539,8 @@ void TabControlViewManager::setupFileMenuForTabWithItem(KRVTabViewItem *item)
             });
         }
     }
+    if (m_mainController)
+        m_mainController->finishFileMenu(menu);
 }
 
 void TabControlViewManager::windowDidBecomeKey(TabControlEnclosingWindow *window)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QMenu;
 class QObject;
 class QWidget;
 class TAdmObjectSpace;
@@ -39,6 +40,9 @@ public:
     virtual void showHideConnectionTree(bool show, double duration) = 0;
     // Asks the application to quit; quitting collects the tabs again through closeKorvane.
     virtual void requestQuit() = 0;
+    // Called after the tab system put its close items into the File menu in front: the application's
+    // own items (Preferences, Quit) go after them.
+    virtual void finishFileMenu(QMenu *menu) { (void)menu; }
 
     // The main window's key and main notices, passed on while the object-list tab is selected or
     // left.
