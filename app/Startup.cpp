@@ -60,7 +60,7 @@ void TellWhereUnreadableSettingsWent()
     const QString keptAs = PlistManager::defaultManager().unreadableFileKeptAs();
     if (keptAs.isEmpty())
         return;
-    RunAlert(QMessageBox::Warning, QStringLiteral("KorvaneDesk"),
+    RunAlert(QMessageBox::Warning, MainBundle::displayName(),
              QStringLiteral("The settings file could not be read."),
              QStringLiteral("It was moved to \"%1\" and kept unchanged there. The connection list starts "
                             "empty; new settings are saved in a fresh file.")
@@ -72,6 +72,7 @@ int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWind
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KorvaneDesk"));
+    QApplication::setApplicationDisplayName(MainBundle::displayName());
     // The main window controller decides when the program quits (Quit and closing its window ask
     // it first).
     if (buildMainWindow) {
@@ -83,9 +84,10 @@ int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWind
         return status;
     }
     // Built without the main window layer the program says so, and nothing else.
-    QMessageBox window(QMessageBox::Information, QStringLiteral("KorvaneDesk"),
-                       QStringLiteral("The main window of KorvaneDesk is not built yet."),
-                       QMessageBox::Close);
+    QMessageBox window(
+        QMessageBox::Information, MainBundle::displayName(),
+        QStringLiteral("The main window of %1 is not built yet.").arg(MainBundle::displayName()),
+        QMessageBox::Close);
     window.setInformativeText(QStringLiteral("Settings and the query log were prepared in %1.")
                                   .arg(QDir::toNativeSeparators(KorvaneApplicationSupportFolder())));
     window.setTextFormat(Qt::PlainText);

@@ -14,6 +14,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
+#include "platform/MainBundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -43,7 +44,7 @@ void KorvaneMain::becomeSharedInstance()
 
 QString KorvaneMain::applicationName()
 {
-    return QStringLiteral("Korvane Corelite for Oracle");
+    return MainBundle::displayName();
 }
 
 KorvaneMainWindow::KorvaneMainWindow(KorvaneMain *controller) : m_controller(controller) {}

@@ -73,6 +73,11 @@ QVariantMap infoDictionary()
     return dictionary;
 }
 
+QString displayName()
+{
+    return QStringLiteral("Korvane Corelite for Oracle");
+}
+
 QString identifier()
 {
     const QString id = infoDictionary().value(QStringLiteral("CFBundleIdentifier")).toString();

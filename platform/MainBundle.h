@@ -19,5 +19,7 @@ bool isBundle();          // the executable sits in <x>.app/Contents/MacOS
 QVariantMap infoDictionary();
 // "CFBundleIdentifier" of the Info.plist; else the executable's file name.
 QString identifier();
+// The name the user sees in titles, menus and alerts (the executable is KorvaneDesk).
+QString displayName();
 
 } // namespace MainBundle

@@ -3,6 +3,7 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "platform/Localized.h"
+#include "platform/MainBundle.h"
 #include "platform/MainThread.h"
 #include "ui/controls/BorderView.h"
 #include "ui/controls/PullDownButton.h"
@@ -266,7 +267,7 @@ QString KorvaneMainTabViewItem::tabTitle() const
 
 QString KorvaneMainTabViewItem::tabWindowTitle() const
 {
-    return QStringLiteral("Korvane Corelite for Oracle");
+    return MainBundle::displayName();
 }
 
 QString KorvaneMainTabViewItem::statusString() const
