@@ -259,7 +259,8 @@ TEST_F(QueryTabInMainWindow, ANewUsersEditorPaintsTheSyntaxColours)
 }
 
 // Run on a script of three program units ended by "/" lines, the middle one holding alternative-quote
-// strings with quotes inside: three statements run, and the editor paints each q-quote whole as a string.
+// strings with quotes inside (an odd number of them in the last, which a plain string's rule would leave
+// open to the end of the script): three statements run, and the editor paints each q-quote as a string.
 TEST_F(QueryTabInMainWindow, RunOnUnitsWithAlternativeQuotesRunsThreeStatements)
 {
     main->NewQuery(nullptr);
@@ -267,7 +268,7 @@ TEST_F(QueryTabInMainWindow, RunOnUnitsWithAlternativeQuotesRunsThreeStatements)
     ASSERT_TRUE(tab);
     const QByteArray script = "CREATE OR REPLACE PROCEDURE p1 IS\nBEGIN\n  NULL;\nEND;\n/\n"
                               "CREATE OR REPLACE FUNCTION f2(x NUMBER) RETURN VARCHAR2 IS\nBEGIN\n"
-                              "  RETURN q'[ o.owner = ']'||TO_CHAR(x)||q'[' ]';\nEND;\n/\n"
+                              "  RETURN q'[ o.owner = ']'||TO_CHAR(x)||q'[' ]'||q'{it's}';\nEND;\n/\n"
                               "CREATE OR REPLACE PROCEDURE p3 IS\nBEGIN\n  NULL;\nEND;\n/\n";
     tab->setSQLEditorString(QString::fromLatin1(script));
     tab->runButton()->click();
@@ -275,7 +276,7 @@ TEST_F(QueryTabInMainWindow, RunOnUnitsWithAlternativeQuotesRunsThreeStatements)
     EXPECT_TRUE(takeAlerts().isEmpty());
     const QList<QVariantMap> &messages = tab->messageArray();
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_TRUE(messages[1].value("query").toString().endsWith("q'[' ]';\nEND;"))
+    EXPECT_TRUE(messages[1].value("query").toString().endsWith("q'{it's}';\nEND;"))
         << messages[1].value("query").toString().toStdString();
     EXPECT_TRUE(messages[2].value("query").toString().contains("PROCEDURE p3"));
     EXPECT_TRUE(tab->totalTimeText().startsWith("3 queries executed")) << tab->totalTimeText().toStdString();
@@ -295,9 +296,11 @@ TEST_F(QueryTabInMainWindow, RunOnUnitsWithAlternativeQuotesRunsThreeStatements)
         int offset;       // a character inside it
         bool string;
     } cases[] = {
-        {"q'[ o.owner", 0, true},          {"q'[ o.owner", 6, true}, {"']'||TO_CHAR", 1, true},
-        {"TO_CHAR(x)", 0, false},          {"q'[' ]'", 3, true},     {"q'[' ]'", 6, true},
-        {"';\nEND;\n/\nCREATE", 3, false},
+        {"q'[ o.owner", 0, true},  {"q'[ o.owner", 6, true},
+        {"']'||TO_CHAR", 1, true}, {"TO_CHAR(x)", 0, false},
+        {"q'[' ]'", 3, true},      {"q'[' ]'", 6, true},
+        {"q'{it's}'", 5, true},    {"q'{it's}'", 8, true},
+        {"]'||q'{", 2, false},     {"';\nEND;\n/\nCREATE", 3, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " +" + std::to_string(c.offset));
