@@ -902,17 +902,25 @@ options { memoize = true; }
       )
     ;
 
-// A word before ORDER, a word or ")" names an existing window; a frame clause that the partition and
-// order parts leave is passed over up to the first ")".
+// A word before ORDER, a word or ")" names an existing window. A frame clause (ROWS or RANGE and its
+// bounds) that the partition and order parts leave is passed over up to the first ")", in a call's trial
+// too: after an ordering item's direction only NULLS begins the NULLS words, so the frame stays for it.
 window_def
 options { memoize = true; }
     : LPAREN
       ( {(LA(1) == IDENT && (LA(2) == KEY_ORDER || LA(2) == IDENT || LA(2) == RPAREN))
          || (LA(1) != IDENT && PG_IN(IDENTIFIER, LA(1)))}?=> identifier )?
       ( {LA(1) == IDENT}?=> IDENT {PG_MATCHED("PARTITION")}? KEY_BY! expr_list )?
-      ( {LA(1) == KEY_ORDER}?=> KEY_ORDER KEY_BY! expr_order_list )?
-      { pgSkipTo(PARSER, PG_STOP_FRAME); }
+      ( {LA(1) == KEY_ORDER}?=> KEY_ORDER KEY_BY! window_order_item ( {LA(1) == COMMA}?=> COMMA! window_order_item )* )?
+      // A predicate that always holds, since trials run no actions.
+      {pgSkipFrame(PARSER)}?
       RPAREN
+    ;
+
+window_order_item
+options { memoize = true; }
+    : expr ( {PG_IN(ORDER_DIRECTION, LA(1))}?=> expr_order_opt )?
+      ( {LA(1) == IDENT && pgWordAt(PARSER, 1, "NULLS")}?=> nulls_opt )?
     ;
 
 // The name of a function in a stored-program header: the join words and reserved words name one too.

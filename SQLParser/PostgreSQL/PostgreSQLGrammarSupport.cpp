@@ -584,6 +584,16 @@ void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set)
     stop->free(stop);
 }
 
+int pgSkipFrame(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->error)
+        return 1;
+    pANTLR3_BITSET stop = stopSet(PG_STOP_FRAME);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+    return 1;
+}
+
 void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set)
 {
     if (kgsFailWhileTrying(parser))

@@ -156,6 +156,9 @@ enum PgStopSet {
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's
 // recovery.
 void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set);
+// Consumes the rest of a window definition up to RPAREN or SEMICOLON, in trial parses too (no error
+// pending); always 1.
+int pgSkipFrame(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set);
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
