@@ -204,6 +204,11 @@ static void attemptIdentifier(void *c)
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
     PG_STEP(ctx->identifier(ctx));
 }
+static void attemptWindowFunc(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->window_func(ctx));
+}
 static void attemptLimitClause(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
@@ -425,18 +430,48 @@ options { memoize = true; }
       )
     ;
 
-// WINDOW passes over its tokens for now, giving its keyword's node.
-
+// WITH and its common table expressions: each a SUBQUERY node with the query under NAME, the name under
+// ALIAS and the column names after it.
 with_clause
 options { memoize = true; }
-    : KEY_WITH { pgSkipToQuery(PARSER); }
+    : {pgVersionAtLeast(PARSER, 80400)}? KEY_WITH^
+      ( {LA(1) == IDENT && PG_IN(IDENTIFIER, LA(2))}?=> IDENT {PG_MATCHED("RECURSIVE")}? )?
+      with_query ( {LA(1) == COMMA}?=> COMMA! with_query )*
     ;
 
+// After the query's parenthesis the rest up to a query, a list or a statement's end is passed over (the
+// statement a WITH stands before when it is no SELECT).
+with_query
+options { memoize = true; }
+    : name ( {LA(1) == LPAREN}?=> with_query_column_alias )? KEY_AS LPAREN select_statement RPAREN
+      { pgSkipTo(PARSER, PG_STOP_WITH_SKIP); }
+      {PG_IN(WITH_QUERY_FOLLOW, LA(1))}?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS name) with_query_column_alias?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_WITH);
+        pgRecoverPass(PARSER, PG_STOP_WITH);
+    }
 
+with_query_column_alias
+options { memoize = true; }
+    : LPAREN! col_array ( {LA(1) == COMMA}?=> COMMA! col_array )* RPAREN! {LA(1) == KEY_AS}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_WITH_COLS);
+    }
+
+// Named windows: each name followed by its definition under the WINDOW node.
 window_clause
 options { memoize = true; }
-    : KEY_WINDOW { pgSkipClause(PARSER); }
+    : {pgVersionAtLeast(PARSER, 80400)}? KEY_WINDOW^ identifier KEY_AS! window_def
+      ( {LA(1) == COMMA}?=> COMMA! identifier KEY_AS! window_def )*
+      {PG_IN(WINDOW_FOLLOW, LA(1))}?
     ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_WINDOW);
+        pgRecoverPass(PARSER, PG_STOP_WINDOW);
+    }
 
 // LIMIT with OFFSET after it, or OFFSET with LIMIT after it; the first keyword is the root.
 limit_clause
@@ -830,15 +865,71 @@ options { memoize = true; }
     }
 
 // ---------------------------------------------------------------------------------------------------
-// Function calls: the name and its balanced argument list are read over for now and leave no node.
+// Function calls: FUNCTION carries the name and its qualifiers; the argument list and the window follow
+// it, flat. The window is taken only when a trial of it parses.
 
 func_ref
 options { memoize = true; }
-    : ( {LA(1) == RESERVED}?=> RESERVED
-      | ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+    : ( options {k = 1;} :
+        {PG_IN(IDENTIFIER, LA(1))}?=>
+        ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name func_param
+        ( {LA(1) == IDENT && PG_TRY_(WindowFunc)}?=> window_func )?
+        -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param window_func?
+      | {LA(1) == RESERVED}?=> RESERVED func_param ( {LA(1) == IDENT && PG_TRY_(WindowFunc)}?=> window_func )?
+        -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param window_func?
       )
-      { pgSkipParenthesised(PARSER); }
-      ->
+    ;
+
+// An aggregate's DISTINCT or ALL before its arguments and its ORDER BY list after them leave no node.
+func_param
+options { memoize = true; }
+    : LPAREN
+      ( options {k = 1;} :
+        {LA(1) == KEY_DISTINCT}?=> KEY_DISTINCT!
+      | {LA(1) == KEY_ALL && !(LA(2) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 2))}?=> KEY_ALL!
+      )?
+      ( {PG_IN(ITEM_START, LA(1)) || LA(1) == KEY_WITH}?=> expr_list )?
+      ( {LA(1) == KEY_ORDER}?=> KEY_ORDER! KEY_BY! expr_order_list! )?
+      RPAREN
+    ;
+
+window_func
+options { memoize = true; }
+    : {pgVersionAtLeast(PARSER, 80400)}? IDENT {PG_MATCHED("OVER")}?
+      ( options {k = 1;} :
+        {LA(1) == LPAREN}?=> window_def
+      | {PG_IN(IDENTIFIER, LA(1))}?=> identifier
+      )
+    ;
+
+// A word before ORDER, a word or ")" names an existing window. A frame clause (ROWS or RANGE and its
+// bounds) that the partition and order parts leave is passed over up to the first ")", in a call's trial
+// too: after an ordering item's direction only NULLS begins the NULLS words, so the frame stays for it.
+window_def
+options { memoize = true; }
+    : LPAREN
+      ( {(LA(1) == IDENT && (LA(2) == KEY_ORDER || LA(2) == IDENT || LA(2) == RPAREN))
+         || (LA(1) != IDENT && PG_IN(IDENTIFIER, LA(1)))}?=> identifier )?
+      ( {LA(1) == IDENT}?=> IDENT {PG_MATCHED("PARTITION")}? KEY_BY! expr_list )?
+      ( {LA(1) == KEY_ORDER}?=> KEY_ORDER KEY_BY! window_order_item ( {LA(1) == COMMA}?=> COMMA! window_order_item )* )?
+      // A predicate that always holds, since trials run no actions.
+      {pgSkipFrame(PARSER)}?
+      RPAREN
+    ;
+
+window_order_item
+options { memoize = true; }
+    : expr ( {PG_IN(ORDER_DIRECTION, LA(1))}?=> expr_order_opt )?
+      ( {LA(1) == IDENT && pgWordAt(PARSER, 1, "NULLS")}?=> nulls_opt )?
+    ;
+
+// The name of a function in a stored-program header: the join words and reserved words name one too.
+func_name
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {PG_IN(IDENTIFIER, LA(1))}?=> name
+      | {PG_IN(FUNC_NAME_WORD, LA(1))}?=> ( KEY_JOIN | KEY_LEFT | KEY_RIGHT | KEY_OUTER | KEY_INNER | KEY_CROSS | KEY_NATURAL | RESERVED )
+      )
     ;
 
 // ---------------------------------------------------------------------------------------------------

@@ -83,10 +83,11 @@ constexpr int kOrderFollow[] = {
 constexpr int kOrderDirections[] = {KEY_ASC, KEY_DESC, KEY_USING};
 constexpr int kLimitFollow[] = {
     KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
-// Where the rest of a clause ends at its own level of parentheses.
-constexpr int kClauseEnds[] = {
-    KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, KEY_UNION,
-    KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON, KEY_LOOP, KEY_RETURNING};
+constexpr int kWindowFollow[] = {
+    KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH,
+    KEY_LOOP, KEY_RETURNING, kEndOfInput};
+constexpr int kWithQueryFollow[] = {KEY_SELECT, LPAREN, RPAREN, COMMA, SEMICOLON, kEndOfInput};
+constexpr int kFuncNameWords[] = {KEY_JOIN, KEY_LEFT, KEY_RIGHT, KEY_OUTER, KEY_INNER, KEY_CROSS, KEY_NATURAL, RESERVED};
 // The element rule's skip: the operators but COLON first, then clause and list tokens.
 constexpr int kElementStops[] = {
     PLUS, MINUS, ASTERISK, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, EQUAL, LESS, GREATER,
@@ -208,6 +209,21 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
         break;
     case PG_STOP_LIMIT:
         addFollowList(bits, kLimitFollow, kEndOfInput);
+        break;
+    case PG_STOP_WINDOW:
+        addFollowList(bits, kWindowFollow, kEndOfInput);
+        break;
+    case PG_STOP_FRAME:
+        addKeywordsToSet(bits, RPAREN, SEMICOLON, -1);
+        break;
+    case PG_STOP_WITH_SKIP:
+        addKeywordsToSet(bits, KEY_SELECT, KEY_FROM, LPAREN, COMMA, SEMICOLON, -1);
+        break;
+    case PG_STOP_WITH:
+        addKeywordsToSet(bits, KEY_SELECT, LPAREN, RPAREN, COMMA, SEMICOLON, -1);
+        break;
+    case PG_STOP_WITH_COLS:
+        addKeywordsToSet(bits, KEY_AS, LPAREN, SEMICOLON, -1);
         break;
     case PG_STOP_COUNT:
         break;
@@ -385,6 +401,12 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kOrderDirections, type);
     case PG_LIMIT_FOLLOW:
         return member(kLimitFollow, type);
+    case PG_WINDOW_FOLLOW:
+        return member(kWindowFollow, type);
+    case PG_WITH_QUERY_FOLLOW:
+        return member(kWithQueryFollow, type);
+    case PG_FUNC_NAME_WORD:
+        return member(kFuncNameWords, type);
     case PG_CLASS_COUNT:
         break;
     }
@@ -562,6 +584,16 @@ void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set)
     stop->free(stop);
 }
 
+int pgSkipFrame(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->error)
+        return 1;
+    pANTLR3_BITSET stop = stopSet(PG_STOP_FRAME);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+    return 1;
+}
+
 void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set)
 {
     if (kgsFailWhileTrying(parser))
@@ -586,28 +618,6 @@ void pgRecoverElement(pANTLR3_PARSER parser)
     if (std::find(std::begin(kElementStops), std::begin(kElementStops) + kElementStopOperators,
                   static_cast<int>(next)) != std::begin(kElementStops) + kElementStopOperators)
         rec->recover(rec);
-}
-
-void pgSkipClause(pANTLR3_PARSER parser)
-{
-    skipBalanced(parser, kClauseEnds);
-}
-
-void pgSkipToQuery(pANTLR3_PARSER parser)
-{
-    constexpr int kQuery[] = {KEY_SELECT, RPAREN};
-    skipBalanced(parser, kQuery);
-}
-
-void pgSkipParenthesised(pANTLR3_PARSER parser)
-{
-    if (la(parser, 1) != LPAREN)
-        return;
-    consume(parser);
-    constexpr int kClose[] = {RPAREN};
-    skipBalanced(parser, kClose);
-    if (la(parser, 1) == RPAREN)
-        consume(parser);
 }
 
 void pgSkipToCastEnd(pANTLR3_PARSER parser)

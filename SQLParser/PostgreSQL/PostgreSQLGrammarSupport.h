@@ -61,6 +61,9 @@ enum PgTokenClass {
     PG_ORDER_FOLLOW,       // what may follow an ORDER BY clause
     PG_ORDER_DIRECTION,    // ASC, DESC, USING after an ordering item
     PG_LIMIT_FOLLOW,       // what may follow a LIMIT or OFFSET clause
+    PG_WINDOW_FOLLOW,      // what may follow a WINDOW clause
+    PG_WITH_QUERY_FOLLOW,  // what may follow a common table expression
+    PG_FUNC_NAME_WORD,     // the join words and RESERVED, which name a stored function as one token
     PG_CLASS_COUNT
 };
 int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -143,23 +146,24 @@ enum PgStopSet {
     PG_STOP_HAVING,    // after an error in a HAVING clause: what may follow it
     PG_STOP_ORDER,     // both passes after an error in an ORDER BY clause: what may follow it
     PG_STOP_LIMIT,     // both passes after an error in a LIMIT or OFFSET clause: what may follow it
+    PG_STOP_WINDOW,    // both passes after an error in a WINDOW clause: what may follow it
+    PG_STOP_FRAME,     // the rest of a window definition (a frame): RPAREN, SEMICOLON
+    PG_STOP_WITH_SKIP, // after a common table expression's query: a query, a list or a statement's end
+    PG_STOP_WITH,      // both passes after an error in a common table expression
+    PG_STOP_WITH_COLS, // after an error in its column names: AS, LPAREN, SEMICOLON
     PG_STOP_COUNT
 };
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's
 // recovery.
 void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set);
+// Consumes the rest of a window definition up to RPAREN or SEMICOLON, in trial parses too (no error
+// pending); always 1.
+int pgSkipFrame(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set);
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
 // clears the error only at an operator, else it stays pending for the callers.
 void pgRecoverElement(pANTLR3_PARSER parser);
-// Passes over the rest of a clause (trial parses too): balanced parentheses, up to a token that may end
-// the clause at their level (a later clause, a set operator, RPAREN, SEMICOLON, LOOP) or the end.
-void pgSkipClause(pANTLR3_PARSER parser);
-// Passes over a WITH clause's queries (trial parses too) up to the SELECT at their level.
-void pgSkipToQuery(pANTLR3_PARSER parser);
-// Passes over a balanced parenthesised list that begins at the next token (trial parses too).
-void pgSkipParenthesised(pANTLR3_PARSER parser);
 // Passes over the rest of a type inside CAST (its modifiers and subscripts) up to the closing RPAREN.
 void pgSkipToCastEnd(pANTLR3_PARSER parser);
 

@@ -1,4 +1,6 @@
 #include "standins/server/TypeCatalog.h"
+
+#include "Common/OracleAltQuote.h"
 #include "access/oracle/OracleClientAPI.h"
 
 #include "standins/wire/ObjectTypes.h"
@@ -463,9 +465,16 @@ std::string rewriteObjectReferences(const std::string &schema, const std::string
         std::string word; // upper-cased unless quoted; "(" and ")" as themselves; empty otherwise
     };
     std::vector<Token> tokens;
+    const char *const text = sql.data();
     for (size_t i = 0; i < sql.size();) {
         const unsigned char c = static_cast<unsigned char>(sql[i]);
-        if (c == '\'' || c == '"') {
+        if (const size_t opener = oraclequote::openerLength(text + i, text + sql.size())) {
+            // q'[...]': every token starts here, so no word runs into the q.
+            const char *close = oraclequote::stringEnd(text + i + opener, text + sql.size());
+            const size_t end = close ? size_t(close - text) : sql.size();
+            tokens.push_back({i, end, std::string()});
+            i = end;
+        } else if (c == '\'' || c == '"') {
             size_t end = i + 1;
             while (end < sql.size() && sql[end] != static_cast<char>(c))
                 ++end;

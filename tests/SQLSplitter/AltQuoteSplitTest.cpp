@@ -53,20 +53,28 @@ TEST(OracleAltQuoteSplit, StringsEndWhereTheServerEndsThem)
 
 TEST(OracleAltQuoteSplit, ThreeUnitsEndedBySlashesGiveThreeStatements)
 {
-    const std::string units[] = {
-        "CREATE OR REPLACE PROCEDURE p1 IS\nBEGIN\n  NULL;\nEND;\n",
-        "CREATE OR REPLACE FUNCTION f2(x NUMBER) RETURN VARCHAR2 IS\nBEGIN\n"
-        "  RETURN q'[ o.owner = ']'||f(x)||q'[' ]';\nEND;\n",
-        "CREATE OR REPLACE PACKAGE p3 IS\n  c CONSTANT VARCHAR2(3) := 'it''s';\nEND;\n",
+    // The middle unit's strings: quotes that pair up under a plain string's rule too, and an odd number
+    // of them, which that rule would leave open over every later "/" line.
+    const char *const middles[] = {
+        "  RETURN q'[ o.owner = ']'||f(x)||q'[' ]';\n",
+        "  RETURN q'{it's}';\n",
     };
-    const std::string script = units[0] + "/\n" + units[1] + "/\n" + units[2] + "/\n";
-    for (bool cheapPath : {true, false}) {
-        std::unique_ptr<KSplitter> splitter = splittest::make(kOracleDialect, cheapPath);
-        EXPECT_EQ(altQuoteStatements(*splitter, script),
-                  (std::vector<std::string>{units[0], "\n" + units[1], "\n" + units[2], "\n"}))
-            << (cheapPath ? "" : "cutter alone");
+    for (const char *middle : middles) {
+        const std::string units[] = {
+            "CREATE OR REPLACE PROCEDURE p1 IS\nBEGIN\n  NULL;\nEND;\n",
+            std::string("CREATE OR REPLACE FUNCTION f2(x NUMBER) RETURN VARCHAR2 IS\nBEGIN\n") + middle +
+                "END;\n",
+            "CREATE OR REPLACE PACKAGE p3 IS\n  c CONSTANT VARCHAR2(3) := 'it''s';\nEND;\n",
+        };
+        const std::string script = units[0] + "/\n" + units[1] + "/\n" + units[2] + "/\n";
+        for (bool cheapPath : {true, false}) {
+            std::unique_ptr<KSplitter> splitter = splittest::make(kOracleDialect, cheapPath);
+            EXPECT_EQ(altQuoteStatements(*splitter, script),
+                      (std::vector<std::string>{units[0], "\n" + units[1], "\n" + units[2], "\n"}))
+                << middle << (cheapPath ? "" : "cutter alone");
+        }
+        splittest::expectSameCuts(kOracleDialect, script, middle);
     }
-    splittest::expectSameCuts(kOracleDialect, script, "three units");
 }
 
 } // namespace

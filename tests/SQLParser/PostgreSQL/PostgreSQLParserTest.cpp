@@ -52,7 +52,8 @@ TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
 
 INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees,
                          ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt",
-                                           "from.txt", "where.txt", "order.txt", "for.txt", "limit.txt"));
+                                           "from.txt", "where.txt", "order.txt", "for.txt", "limit.txt",
+                                           "functions.txt", "window.txt", "with.txt"));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(PostgreSQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
@@ -209,6 +210,12 @@ TEST(PostgreSQLTokenClasses, EachClassHoldsExactlyItsList)
         {PG_LIMIT_FOLLOW,
          {KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING,
           eof}},
+        {PG_WINDOW_FOLLOW,
+         {KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_FOR, RPAREN, SEMICOLON,
+          KEY_WITH, KEY_LOOP, KEY_RETURNING, eof}},
+        {PG_WITH_QUERY_FOLLOW, {KEY_SELECT, LPAREN, RPAREN, COMMA, SEMICOLON, eof}},
+        {PG_FUNC_NAME_WORD,
+         {KEY_JOIN, KEY_LEFT, KEY_RIGHT, KEY_OUTER, KEY_INNER, KEY_CROSS, KEY_NATURAL, RESERVED}},
     };
     for (const Row &row : rows) {
         for (ANTLR3_UINT32 type = 0; type <= 159; ++type) {

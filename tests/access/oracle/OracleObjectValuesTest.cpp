@@ -64,10 +64,23 @@ TEST_F(OracleObjectValues, ReferencesReadAsTheirObjects)
         << socket->getLastErrorMessage().toStdString();
     EXPECT_EQ(fetchAll(*socket, 1).rows,
               (std::vector<std::vector<std::optional<std::string>>>{{"\"SCOTT\".\"POINT_T\"(2,NULL)"}}));
-    // Only the operator is a reference: the same text in a string stays text.
-    ASSERT_EQ(run(*socket, "SELECT 'REF(q)' FROM PTS q WHERE q.X = 1"), 0);
-    EXPECT_EQ(fetchAll(*socket, 1).rows, (std::vector<std::vector<std::optional<std::string>>>{{"REF(q)"}}));
-    EXPECT_EQ(socket->getLastErrorMessage(), "");
+    // Only the operator is a reference: the same text in a string stays text, and a string's end is
+    // where the server ends it (an alternative-quote string with a quote inside).
+    const struct
+    {
+        const char *sql;
+        std::vector<std::optional<std::string>> row;
+    } strings[] = {
+        {"SELECT 'REF(q)' FROM PTS q WHERE q.X = 1", {"REF(q)"}},
+        {"SELECT q'[REF(q)]' FROM PTS q WHERE q.X = 1", {"REF(q)"}},
+        {"SELECT q'[it's]', REF(q) FROM PTS q WHERE q.X = 2", {"it's", "\"SCOTT\".\"POINT_T\"(2,NULL)"}},
+    };
+    for (const auto &c : strings) {
+        ASSERT_EQ(run(*socket, c.sql), 0) << c.sql << ": " << socket->getLastErrorMessage().toStdString();
+        EXPECT_EQ(fetchAll(*socket).rows, (std::vector<std::vector<std::optional<std::string>>>{c.row}))
+            << c.sql;
+        EXPECT_EQ(socket->getLastErrorMessage(), "");
+    }
 }
 
 TEST_F(OracleObjectValues, TypeStatementsAreChecked)

@@ -258,6 +258,58 @@ TEST_F(QueryTabInMainWindow, ANewUsersEditorPaintsTheSyntaxColours)
     saveScreenshot(main->window(), "querytab-syntax-colours");
 }
 
+// Run on a script of three program units ended by "/" lines, the middle one holding alternative-quote
+// strings with quotes inside (an odd number of them in the last, which a plain string's rule would leave
+// open to the end of the script): three statements run, and the editor paints each q-quote as a string.
+TEST_F(QueryTabInMainWindow, RunOnUnitsWithAlternativeQuotesRunsThreeStatements)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    const QByteArray script = "CREATE OR REPLACE PROCEDURE p1 IS\nBEGIN\n  NULL;\nEND;\n/\n"
+                              "CREATE OR REPLACE FUNCTION f2(x NUMBER) RETURN VARCHAR2 IS\nBEGIN\n"
+                              "  RETURN q'[ o.owner = ']'||TO_CHAR(x)||q'[' ]'||q'{it's}';\nEND;\n/\n"
+                              "CREATE OR REPLACE PROCEDURE p3 IS\nBEGIN\n  NULL;\nEND;\n/\n";
+    tab->setSQLEditorString(QString::fromLatin1(script));
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    EXPECT_TRUE(takeAlerts().isEmpty());
+    const QList<QVariantMap> &messages = tab->messageArray();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[1].value("query").toString().endsWith("q'{it's}';\nEND;"))
+        << messages[1].value("query").toString().toStdString();
+    EXPECT_TRUE(messages[2].value("query").toString().contains("PROCEDURE p3"));
+    EXPECT_TRUE(tab->totalTimeText().startsWith("3 queries executed")) << tab->totalTimeText().toStdString();
+
+    main->window()->grab(); // paints: the text is styled as it is drawn
+    auto *view = tab->editor()->scintillaView();
+    const QVariantMap none;
+    const QString stringColour = Preferences::getSyntaxStringColor(none).name();
+    auto colourAt = [&](long at) {
+        const long style = view->getGeneralProperty(QsciScintillaBase::SCI_GETSTYLEAT, at);
+        const long bgr = view->getGeneralProperty(QsciScintillaBase::SCI_STYLEGETFORE, style);
+        return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff).name();
+    };
+    const struct
+    {
+        const char *text; // the first place of it in the script
+        int offset;       // a character inside it
+        bool string;
+    } cases[] = {
+        {"q'[ o.owner", 0, true},  {"q'[ o.owner", 6, true},
+        {"']'||TO_CHAR", 1, true}, {"TO_CHAR(x)", 0, false},
+        {"q'[' ]'", 3, true},      {"q'[' ]'", 6, true},
+        {"q'{it's}'", 5, true},    {"q'{it's}'", 8, true},
+        {"]'||q'{", 2, false},     {"';\nEND;\n/\nCREATE", 3, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " +" + std::to_string(c.offset));
+        const long at = script.indexOf(c.text) + c.offset;
+        EXPECT_EQ(colourAt(at) == stringColour, c.string) << colourAt(at).toStdString();
+    }
+    saveScreenshot(main->window(), "querytab-alternative-quotes");
+}
+
 TEST_F(QueryTabInMainWindow, ASelectAfterACommentShowsItsRows)
 {
     main->NewQuery(nullptr);

@@ -71,7 +71,10 @@ Entry entryNamed(const std::string &rowName)
                                                          {"col_array", Entry::ColArray},
                                                          {"parent", Entry::Parent},
                                                          {"alias", Entry::Alias},
-                                                         {"identifier", Entry::Identifier}};
+                                                         {"identifier", Entry::Identifier},
+                                                         {"func_ref", Entry::FuncRef},
+                                                         {"func_name", Entry::FuncName},
+                                                         {"window_def", Entry::WindowDef}};
     const size_t colon = rowName.find(':');
     const auto found = colon == std::string::npos ? entries.end() : entries.find(rowName.substr(0, colon));
     return found == entries.end() ? Entry::Statements : found->second;
@@ -116,6 +119,15 @@ PostgreSQLParse::PostgreSQLParse(const std::string &source, KParser *engine, Ent
         break;
     case Entry::Identifier:
         take(pg->identifier(pg), root, first, last);
+        break;
+    case Entry::FuncRef:
+        take(pg->func_ref(pg), root, first, last);
+        break;
+    case Entry::FuncName:
+        take(pg->func_name(pg), root, first, last);
+        break;
+    case Entry::WindowDef:
+        take(pg->window_def(pg), root, first, last);
         break;
     }
 }

@@ -35,7 +35,10 @@ enum class Entry {
     ColArray,
     Parent,
     Alias,
-    Identifier
+    Identifier,
+    FuncRef,
+    FuncName,
+    WindowDef
 };
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
