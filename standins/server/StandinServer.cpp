@@ -850,6 +850,23 @@ private:
         out.u8(0).u64(m_sid).str(g_options.banner);
     }
 
+    // The rows of a table of any schema, -1 when they cannot be counted.
+    long long countRows(const std::string &owner, const std::string &table)
+    {
+        OraError err;
+        if (!attachNamedSchema(owner, 942, err))
+            return -1;
+        sqlite3_stmt *st = nullptr;
+        const std::string sql = "SELECT COUNT(*) FROM \"" + aliasOf(owner) + "\".\"" + table + "\"";
+        long long rows = -1;
+        if (table.find('"') == std::string::npos &&
+            sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return rows;
+    }
+
     bool attachSchemas(const std::vector<std::string> &names, OraError &err)
     {
         for (const std::string &name : names) {
@@ -1119,6 +1136,9 @@ private:
                     g_sys, m_schema, sql, serverTime(),
                     [](const std::string &owner, const std::string &table) {
                         return !storedCreateText(owner, "table", table).empty();
+                    },
+                    [this](const std::string &owner, const std::string &table) {
+                        return countRows(owner, table);
                     },
                     &catalogResult) ||
                 standin::runTriggerStatement(

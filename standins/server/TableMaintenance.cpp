@@ -140,6 +140,7 @@ bool createTableSettingsStore(sqlite3 *sys, std::string *err)
 bool runTableMaintenance(sqlite3 *sys, const std::string &schema, const std::string &sql,
                          const std::string &now,
                          const std::function<bool(const std::string &, const std::string &)> &exists,
+                         const std::function<long long(const std::string &, const std::string &)> &rowCount,
                          CatalogStatementResult *result)
 {
     const std::vector<Token> t = tokenize(sql);
@@ -175,7 +176,9 @@ bool runTableMaintenance(sqlite3 *sys, const std::string &schema, const std::str
     if (!exists(owner, table))
         return refuse(result, oraError(20000, {"Unable to analyze TABLE \"" + owner + "\".\"" + table +
                                                "\", insufficient privileges or does not exist"}));
-    if (!setSetting(sys, owner, table, "LAST_ANALYZED", now))
+    const long long rows = rowCount ? rowCount(owner, table) : -1;
+    if (!setSetting(sys, owner, table, "LAST_ANALYZED", now) ||
+        (rows >= 0 && !recordTableSettings(sys, owner, table, {{"NUM_ROWS", std::to_string(rows)}}, false)))
         return refuse(result, oraError(600, {sqlite3_errmsg(sys)}));
     return true;
 }

@@ -21,9 +21,12 @@ struct CatalogStatementResult;
 
 bool createTableSettingsStore(sqlite3 *sys, std::string *err);
 // False when the statement is none of the above; otherwise the result holds 0 or the error.
+// rowCount answers a table's rows (negative: none could be counted); gathering statistics records
+// them as ALL_TABLES.NUM_ROWS, as the server does.
 bool runTableMaintenance(
     sqlite3 *sys, const std::string &schema, const std::string &sql, const std::string &now,
     const std::function<bool(const std::string &owner, const std::string &table)> &exists,
+    const std::function<long long(const std::string &owner, const std::string &table)> &rowCount,
     CatalogStatementResult *result);
 // BEGIN DBMS_MVIEW.REFRESH('<list>'); END; : done when every name of the comma-separated list
 // ([owner.]name, quoted as written, else in capitals) is a materialized view the stand-in made or

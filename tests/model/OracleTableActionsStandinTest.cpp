@@ -97,6 +97,11 @@ TEST_F(OracleTableActionsOnStandin, MaintenanceActionsChangeTheTable)
     ASSERT_TRUE(emp);
     EXPECT_TRUE(emp->tableLock());
     EXPECT_TRUE(emp->lastAnalyzed().isEmpty());
+    for (const char *row : {"INSERT INTO EMP VALUES (1)", "INSERT INTO EMP VALUES (2)", "COMMIT"})
+        ASSERT_EQ(run(row), "") << row;
+    // Without statistics the server knows no row count.
+    EXPECT_EQ(firstValue("SELECT NVL(TO_CHAR(NUM_ROWS), 'none') FROM ALL_TABLES WHERE TABLE_NAME = 'EMP'"),
+              "none");
     EXPECT_TRUE(korvane::test::FailsWithAlert(
         [&] { return emp->runAlterAction(QStringLiteral("SHRINK SPACE")); }, "ORA-10636"));
     for (const char *word : {"DISABLE TABLE LOCK", "ENABLE ROW MOVEMENT", "SHRINK SPACE", "MOVE",
@@ -107,6 +112,7 @@ TEST_F(OracleTableActionsOnStandin, MaintenanceActionsChangeTheTable)
     EXPECT_FALSE(emp->tableLock());
     EXPECT_TRUE(emp->rowMovement());
     EXPECT_FALSE(emp->lastAnalyzed().isEmpty());
+    EXPECT_EQ(emp->rows().toLongLong(), 2) << "the statistics counted the rows";
 
     // What the server refuses.
     EXPECT_TRUE(run("ALTER TABLE NO_SUCH MOVE").startsWith("ORA-00942"));

@@ -468,6 +468,10 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
         EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_ERRORS WHERE OWNER = 'DEMO'"), "0");
         EXPECT_EQ(c.scalar("SELECT LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'"), "8000");
         EXPECT_EQ(c.scalar("SELECT ATTRIBUTES FROM ALL_TYPES WHERE TYPE_NAME = 'ADDRESS_T'"), "3");
+        // The seed gathers statistics, so the table list shows the row counts.
+        EXPECT_EQ(
+            c.column("SELECT TABLE_NAME || ' ' || NUM_ROWS FROM ALL_TABLES WHERE OWNER = 'DEMO' ORDER BY 1"),
+            (std::vector<std::string>{"DEPT 4", "EMP 6"}));
         // The routines run: RAISE_SALARY with its IN OUT and OUT arguments and the package's function.
         ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
         EXPECT_EQ(
