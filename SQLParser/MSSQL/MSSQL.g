@@ -36,11 +36,13 @@ options {
 // Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
     const char *stackBase;
+    struct KgsQueryRun queryRun;
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
     ctx->getGrammarFileName = msGrammarFileName;
+    kgsForgetQueryRun(&ctx->queryRun);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -87,6 +89,34 @@ options {
 #define MS_STEP(call) do { call; if (FAILEDFLAG || HASEXCEPTION()) return; } while (0)
 #define MS_TOKEN(type) do { if (LA(1) != (type)) { FAILEDFLAG = ANTLR3_TRUE; return; } CONSUME(); } while (0)
 
+// A query statement's head: any number of LPAREN, a WITH clause, any number of LPAREN, then SELECT.
+static void attemptQueryHead(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    while (LA(1) == LPAREN)
+        CONSUME();
+    if (LA(1) == KEY_WITH)
+        MS_STEP(ctx->with_clause(ctx));
+    while (LA(1) == LPAREN)
+        CONSUME();
+    MS_TOKEN(KEY_SELECT);
+}
+static void attemptSelectOpt(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->select_opt(ctx));
+}
+static void attemptColumnRef(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->column_ref(ctx));
+}
+static void attemptAliasAssign(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->column_alias(ctx));
+    MS_TOKEN(EQUAL);
+}
 static void attemptOperStep(void *c)
 {
     pMSSQLParser ctx = (pMSSQLParser)c;
@@ -113,7 +143,8 @@ static void attemptThenExpr(void *c)
 }
 
 #define MS_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
-#define MS_FORM(form) (msElemForm(PARSER) == MS_ELEM_##form)
+#define MS_FORM(form) (msElemForm(PARSER, &ctx->queryRun) == MS_ELEM_##form)
+#define MS_QUERY_AHEAD(k) msQueryAhead(PARSER, &ctx->queryRun, (k))
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -126,14 +157,16 @@ statements
       SEMICOLON? EOF -> statement+
     ;
 
-// endWithEnd: the statement may end before END; endWithElse: before ELSE. Queries, INSERT, UPDATE,
-// DELETE, MERGE, the CREATE and ALTER of routines, triggers and views, IF, WHILE, BEGIN, RETURN, DECLARE
-// and SET take the path of an unrecognised statement until their rules arrive.
+// endWithEnd: the statement may end before END; endWithElse: before ELSE. A query goes to its rule when
+// its head parses; INSERT, UPDATE, DELETE, MERGE, the CREATE and ALTER of routines, triggers and views,
+// IF, WHILE, BEGIN, RETURN, DECLARE and SET take the path of an unrecognised statement until their rules
+// arrive.
 statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
 options { memoize = true; }
 @init { MS_DEPTH_GUARD(); }
     : ( options {k = 1;} :
-        {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
+        {(LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_WITH) && MS_TRY_(QueryHead)}?=> {} select_statement
+      | {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
         {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
 		|| (endWithElse==ANTLR3_TRUE && LA(1)==KEY_ELSE)
 		|| LA(1)==SEMICOLON || LA(1)==EOF}?
@@ -153,6 +186,181 @@ random_statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
 // A clause inside parentheses, skipped up to the next comma or closing parenthesis of its level.
 random_clause_in_paren
     : { if (MS_LIVE) msSkipClauseInParen(PARSER); } ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Queries: query blocks joined by set operators, each with a range node as its first child; the set
+// operators leave no node. An empty action after a gate keeps the tool from hoisting the gates of the
+// rule called next into the decision, which is taken on the gate alone.
+
+select_statement
+options { memoize = true; k = 1; }
+@init {
+    MS_DEPTH_GUARD();
+    ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      select_statement_one ( {LA_1_IS_MULTI_OPER}?=> multi_select_oper select_statement_one )*
+      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause? select_statement_one*)
+    ;
+
+// The clauses after the select list are passed over, balanced, until their rules arrive; a predicate
+// that always holds does the pass, so that trial parses pass over the same tokens (actions do not run
+// in them).
+select_statement_one
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = 0; }
+    : {LA(1) == LPAREN && MS_QUERY_AHEAD(1)}?=> LPAREN select_statement RPAREN -> select_statement
+    | {LA(1) == KEY_SELECT}?=> { if (MS_LIVE) begin = kgsNextStart(PARSER); }
+      select_clause {msSkipBlockClauses(PARSER)}?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_BLOCK);
+        msRecoverPass(PARSER, MS_STOP_BLOCK);
+    }
+
+multi_select_oper
+options { memoize = true; k = 1; }
+    : KEY_UNION ( {LA(1) == KEY_ALL}?=> KEY_ALL )?
+    | KEY_EXCEPT
+    | KEY_INTERSECT
+    ;
+
+with_clause
+options { memoize = true; k = 1; }
+    : KEY_WITH^ with_query ( {LA(1) == COMMA}?=> COMMA! with_query )*
+    ;
+
+// The check after a common table expression sees its tree built: the body makes it.
+with_query
+options { memoize = true; k = 1; }
+    : with_query_body {MS_IN(CTE_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_CTE);
+        msRecoverPass(PARSER, MS_STOP_CTE);
+    }
+
+// What stands between the closing parenthesis and the next statement word is passed over silently.
+with_query_body
+options { memoize = true; k = 1; }
+    : name ( {LA(1) == LPAREN}?=> with_query_column_alias )? KEY_AS LPAREN select_statement RPAREN
+      { if (MS_LIVE) msSkipTo(PARSER, MS_STOP_AFTER_CTE); }
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS name) with_query_column_alias?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+with_query_column_alias
+options { memoize = true; k = 1; }
+    : LPAREN! name ( {LA(1) == COMMA}?=> COMMA! name )* RPAREN! {LA(1) == KEY_AS}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_CTE_COLUMNS);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Select lists: a bare SELECT, a trailing comma and empty items accepted.
+
+select_clause
+options { memoize = true; k = 1; }
+    : KEY_SELECT^
+      ( {LA(1) == KEY_DISTINCT || LA(1) == KEY_TOP || MS_IN(SELECT_EXPR_START, LA(1))}?=> {}
+        ( {LA(1) == KEY_DISTINCT || (LA(1) == KEY_ALL && MS_TRY_(SelectOpt))}?=> select_opt )*
+        ( {LA(1) == KEY_TOP}?=> top_clause )?
+        select_expr
+        ( {LA(1) == COMMA}?=> COMMA! ( {MS_IN(SELECT_EXPR_START, LA(1))}?=> {} select_expr )? )*
+      )?
+    ;
+
+select_opt
+options { memoize = true; k = 1; }
+    : KEY_ALL | KEY_DISTINCT
+    ;
+
+// The count's range node follows it; PERCENT and WITH TIES leave no node.
+top_clause
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = 0; }
+    : KEY_TOP^ { if (MS_LIVE) begin = kgsNextStart(PARSER); }
+      expr_elem
+      { if (MS_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
+      ( {LA(1) == KEY_PERCENT}?=> KEY_PERCENT! )?
+      {msTiesForm(PARSER) != MS_TIES_NONE}?
+      ( {msTiesForm(PARSER) == MS_TIES_PRESENT}?=> KEY_WITH! KEY_TIES! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_TOP);
+    }
+
+// A column when the whole reference parses, a parenthesised query, else an expression; then the next
+// token must be one that may follow an item.
+select_expr
+options { memoize = true; k = 1; }
+    : ( {MS_IN(COLUMN_START, LA(1)) && MS_TRY_(ColumnRef)}?=> {} column_ref
+      | {LA(1) == LPAREN && MS_QUERY_AHEAD(1)}?=> {} column_subquery_ref
+      | {MS_IN(SELECT_EXPR_START, LA(1))}?=> {} column_expr_ref
+      )
+      {MS_IN(SELECT_EXPR_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_ITEM);
+        msRecoverPass(PARSER, MS_STOP_ITEM2);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Columns, column lists and column aliases.
+
+column_ref
+options { memoize = true; k = 1; }
+    : {msColumnForm(PARSER) == MS_COLUMN_NAME}?=> {}
+      ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {MS_IN(ALIAS_START, LA(1))}?=> column_alias )?
+      -> ^(COLUMN ^(NAME name) ^(PARENT parent?) ^(ALIAS column_alias?))
+    | {msColumnForm(PARSER) == MS_COLUMN_STAR}?=> ( {MS_IN(IDENTIFIER, LA(1))}?=> parent )? ASTERISK
+      -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
+    ;
+
+column
+options { memoize = true; k = 1; }
+    : ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name -> ^(COLUMN ^(NAME name) ^(PARENT parent?))
+    ;
+
+column_list
+options { memoize = true; k = 1; }
+    : LPAREN column ( {LA(1) == COMMA}?=> COMMA column )* RPAREN -> ^(COLUMN_LIST column+)
+    ;
+
+column_alias
+options { memoize = true; k = 1; }
+    : {(LA(1) == KEY_AS && LA(2) == STRING) || LA(1) == STRING}?=> KEY_AS!? STRING
+    | {(LA(1) == KEY_AS && MS_IN(IDENTIFIER, LA(2))) || MS_IN(IDENTIFIER, LA(1))}?=> KEY_AS!? identifier
+    ;
+
+column_alias_list
+options { memoize = true; k = 1; }
+    : LPAREN name ( {LA(1) == COMMA}?=> COMMA name )* RPAREN -> ^(COLUMN_LIST name+)
+    ;
+
+column_subquery_ref
+options { memoize = true; k = 1; }
+    : LPAREN select_statement RPAREN ( {MS_IN(ALIAS_START, LA(1))}?=> column_alias )?
+      ( {LA(1) == LPAREN}?=> column_alias_list )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS column_alias? column_alias_list?))
+    ;
+
+// Without an alias of its own, the expression's range node carries the trailing-alias flag.
+column_expr_ref
+options { memoize = true; k = 1; }
+@init { int aliased = 0; }
+    : {(LA(1) == KEY_AS || LA(1) == STRING || MS_IN(IDENTIFIER, LA(1))) && MS_TRY_(AliasAssign)}?=>
+      {} column_alias EQUAL expr -> ^(EXPRESSION expr ^(ALIAS column_alias))
+    | {LA(1) != KEY_AS && MS_IN(SELECT_EXPR_START, LA(1))}?=>
+      {} e=expr ( {MS_IN(ALIAS_START, LA(1))}?=> column_alias { aliased = 1; } )?
+      { if (MS_LIVE && !aliased && $e.scopeNode != NULL) kgsSetFlag($e.scopeNode, $e.trailingAlias); }
+      -> ^(EXPRESSION expr ^(ALIAS column_alias?))
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -275,13 +483,15 @@ options { memoize = true; }
     | MODULO_EQUAL | BIT_AND_EQUAL | BIT_OR_EQUAL | BIT_XOR_EQUAL | RIGHT_OUTER_JOIN_OP
     ;
 
-// One element; the sub-query forms (a parenthesised query, [NOT] EXISTS, ALL, ANY and SOME, IN before
-// one) arrive with the SELECT statement's rule.
+// One element; a sub-query stands as its query's tree, without the words before it and its parentheses.
 expr_elem
 options { memoize = true; }
 @init { MS_DEPTH_GUARD(); }
     : {MS_FORM(SIGN)}?=> ( PLUS | MINUS | BIT_NOT ) expr_elem
+    | {MS_FORM(QUERY)}?=> LPAREN select_statement RPAREN -> select_statement
     | {MS_FORM(PAREN)}?=> LPAREN ( {MS_IN(IN_PAREN, LA(1))}?=> expr_list_in_paren )? RPAREN
+    | {MS_FORM(SUBQUERY)}?=> ( KEY_NOT? KEY_EXISTS | KEY_ALL | IDENT ) LPAREN select_statement RPAREN -> select_statement
+    | {MS_FORM(IN_QUERY)}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
     | {MS_FORM(IN_LIST)}?=> KEY_NOT? KEY_IN LPAREN expr_list_in_paren RPAREN -> ^(IN_EXPR_LIST expr_list_in_paren)
     | {MS_FORM(CALL)}?=> func
     | {MS_FORM(CASE)}?=> case_expr

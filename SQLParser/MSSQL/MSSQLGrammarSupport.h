@@ -30,12 +30,17 @@ int msHexStringAhead(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum MsTokenClass {
-    MS_IDENTIFIER,  // what may stand as a name: IDENT and eleven keywords
-    MS_OPERATOR,    // the 23 operators between elements
-    MS_EXPR_START,  // what can begin an expression element
-    MS_IN_PAREN,    // what goes on a list inside parentheses: the above and sixteen more
-    MS_PARAM_START, // what opens a call's argument list
-    MS_CASE_START,  // what may begin the operand after CASE
+    MS_IDENTIFIER,         // what may stand as a name: IDENT and eleven keywords
+    MS_OPERATOR,           // the 23 operators between elements
+    MS_EXPR_START,         // what can begin an expression element
+    MS_IN_PAREN,           // what goes on a list inside parentheses: the above and sixteen more
+    MS_PARAM_START,        // what opens a call's argument list
+    MS_CASE_START,         // what may begin the operand after CASE
+    MS_SELECT_EXPR_START,  // what may begin a select item: the expression starts with AS and STRING
+    MS_SELECT_EXPR_FOLLOW, // what may follow a select item
+    MS_COLUMN_START,       // what may begin a column reference: the identifiers and "*"
+    MS_ALIAS_START,        // what may begin a column alias: AS, STRING and the identifiers
+    MS_CTE_FOLLOW,         // what may follow a common table expression
     MS_CLASS_COUNT
 };
 int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -44,7 +49,10 @@ int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type);
 enum MsElemForm {
     MS_ELEM_NONE,
     MS_ELEM_SIGN,        // + - ~ before an element
+    MS_ELEM_QUERY,       // a parenthesised query
     MS_ELEM_PAREN,       // a parenthesised list
+    MS_ELEM_SUBQUERY,    // [NOT] EXISTS, ALL or the word ANY or SOME before a parenthesised query
+    MS_ELEM_IN_QUERY,    // [NOT] IN before a parenthesised query
     MS_ELEM_IN_LIST,     // [NOT] IN (list)
     MS_ELEM_CALL,        // a call: a name or a reserved word, "(" and then anything but SELECT
     MS_ELEM_CASE,        // CASE
@@ -56,18 +64,43 @@ enum MsElemForm {
     MS_ELEM_RESERVED,    // one or more reserved words
     MS_ELEM_TOKEN        // a literal, a condition word or "*": the token alone
 };
-enum MsElemForm msElemForm(pANTLR3_PARSER parser);
+enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run);
+// Whether one or more LPAREN and then SELECT or WITH follow from LA(k).
+int msQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
 // Whether qualifiers (names with periods, empty ones allowed after the first) begin at the next token.
 int msQualifiersAhead(pANTLR3_PARSER parser);
 
-// Stop sets of the rules' recovery passes.
+// The alternative of a column reference the chain of names and periods ahead chooses: a name when it
+// ends at a token that may follow a column, a star, or none.
+enum MsColumnForm { MS_COLUMN_NONE, MS_COLUMN_NAME, MS_COLUMN_STAR };
+enum MsColumnForm msColumnForm(pANTLR3_PARSER parser);
+
+// After a TOP clause's count (and PERCENT): whether WITH TIES comes, or a token that may follow the clause
+// (a common table expression named TIES among them), or neither.
+enum MsTiesForm { MS_TIES_NONE, MS_TIES_PRESENT, MS_TIES_ABSENT };
+enum MsTiesForm msTiesForm(pANTLR3_PARSER parser);
+
+// Stop sets of the rules' recovery passes and skips.
 enum MsStopSet {
     MS_STOP_CASE,  // the first pass after an error in a CASE: COMMA, clause keywords, RPAREN, SEMICOLON
     MS_STOP_CASE2, // the second pass: the same with LPAREN
+    MS_STOP_BLOCK, // a query block: the set operators and SEMICOLON
+    MS_STOP_TOP,   // a TOP clause: COMMA, the clause keywords, RPAREN, SEMICOLON
+    MS_STOP_ITEM,  // a select item: the TOP set with ELSE
+    MS_STOP_ITEM2, // the second pass: the same with LPAREN
+    MS_STOP_CTE,   // a common table expression: the statement keywords, LPAREN, RPAREN, COMMA, SEMICOLON
+    MS_STOP_CTE_COLUMNS, // its column names: AS, LPAREN, SEMICOLON
+    MS_STOP_AFTER_CTE, // the silent skip after a common table expression: as MS_STOP_CTE with FROM, no RPAREN
     MS_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set);
+// Skips to the set, silently.
+void msSkipTo(pANTLR3_PARSER parser, enum MsStopSet set);
+// What a query block passes over after its select list until the clauses have their rules: balanced
+// parentheses, up to a set operator, SEMICOLON or the end of input at its own level or a closing
+// parenthesis of the enclosing one; never past a SEMICOLON. Always true.
+int msSkipBlockClauses(pANTLR3_PARSER parser);
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
 // clears the error only at an operator, else it stays pending for the callers.
 void msRecoverElement(pANTLR3_PARSER parser);

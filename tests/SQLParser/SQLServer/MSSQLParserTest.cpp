@@ -56,7 +56,8 @@ TEST_P(MSSQLTrees, RowsParseToTheirTrees)
 
 INSTANTIATE_TEST_SUITE_P(Parts, MSSQLTrees,
                          ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt",
-                                           "case-and-calls.txt"));
+                                           "case-and-calls.txt", "queries.txt", "select-clause.txt",
+                                           "columns.txt"));
 
 // The twelve identifier tokens stand as names with their own types; every other keyword, reserved words,
 // variables, strings and numbers are refused with one error.
@@ -130,8 +131,8 @@ TEST(MSSQLDepth, DeepNestingEndsQuietly)
     }
 }
 
-// Expressions nested past the guard (parentheses, CASEs, calls): the innermost rule ends, the outer ones
-// keep their trees, and nothing is shown.
+// Expressions nested past the guard (parentheses, CASEs, calls, sub-queries): the innermost rule ends,
+// the outer ones keep their trees, and nothing is shown.
 TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
 {
     auto repeat = [](const std::string &part, int times) {
@@ -144,6 +145,8 @@ TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
         std::string(10000, '(') + "x" + std::string(10000, ')'),
         repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000),
         repeat("f(", 1000) + "1" + std::string(1000, ')'),
+        repeat("(SELECT ", 1000) + "1" + std::string(1000, ')'),
+        repeat("EXISTS (SELECT a FROM t WHERE ", 1000) + "1" + std::string(1000, ')'),
     };
     auto engine = engineAt(kParserDefaultVersion);
     testing::internal::CaptureStdout();

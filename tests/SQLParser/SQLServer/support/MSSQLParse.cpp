@@ -76,7 +76,11 @@ Entry entryNamed(const std::string &rowName)
                                                          {"expr", Entry::Expr},
                                                          {"expr_list_in_paren", Entry::ExprListInParen},
                                                          {"expr_elem", Entry::ExprElem},
-                                                         {"func", Entry::Func}};
+                                                         {"func", Entry::Func},
+                                                         {"select_statement", Entry::SelectStatement},
+                                                         {"top_clause", Entry::TopClause},
+                                                         {"column_list", Entry::ColumnList},
+                                                         {"column_alias_list", Entry::ColumnAliasList}};
     // A version ("@90000 expr: ...") comes before the rule's name.
     const size_t begin = rowName.rfind('@', 0) == 0 ? rowName.find(' ') + 1 : 0;
     const size_t colon = rowName.find(':', begin);
@@ -140,6 +144,18 @@ MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) 
         break;
     case Entry::Func:
         take(ms->func(ms), root, first, last);
+        break;
+    case Entry::SelectStatement:
+        take(ms->select_statement(ms), root, first, last);
+        break;
+    case Entry::TopClause:
+        take(ms->top_clause(ms), root, first, last);
+        break;
+    case Entry::ColumnList:
+        take(ms->column_list(ms), root, first, last);
+        break;
+    case Entry::ColumnAliasList:
+        take(ms->column_alias_list(ms), root, first, last);
         break;
     }
 }

@@ -41,7 +41,11 @@ enum class Entry {
     Expr, // the trailing-alias flag shown on the range node, as the select item puts it there
     ExprListInParen,
     ExprElem,
-    Func
+    Func,
+    SelectStatement,
+    TopClause,
+    ColumnList,
+    ColumnAliasList
 };
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
