@@ -117,6 +117,62 @@ static void attemptAliasAssign(void *c)
     MS_STEP(ctx->column_alias(ctx));
     MS_TOKEN(EQUAL);
 }
+static void attemptForClause(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->for_clause(ctx));
+}
+static void attemptFuncRef(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->func_ref(ctx));
+}
+static void attemptTableRef(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->table_ref(ctx));
+}
+static void attemptColumnAliasList(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->column_alias_list(ctx));
+}
+// A parenthesised FROM list with its alias.
+static void attemptParenFromList(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_TOKEN(LPAREN);
+    MS_STEP(ctx->from_comma(ctx));
+    MS_TOKEN(RPAREN);
+    if (LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1)))
+        MS_STEP(ctx->alias(ctx));
+}
+// Opening parentheses, then a statement that a derived table may hold.
+static void attemptSubqueryHead(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_TOKEN(LPAREN);
+    while (LA(1) == LPAREN)
+        CONSUME();
+    switch (LA(1)) {
+    case KEY_SELECT:
+    case KEY_INSERT:
+    case KEY_UPDATE:
+    case KEY_DELETE:
+    case KEY_WITH:
+    case KEY_MERGE:
+        CONSUME();
+        return;
+    default:
+        FAILEDFLAG = ANTLR3_TRUE;
+    }
+}
+static void attemptAliasEqual(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->alias(ctx));
+    MS_TOKEN(EQUAL);
+}
 static void attemptOperStep(void *c)
 {
     pMSSQLParser ctx = (pMSSQLParser)c;
@@ -190,7 +246,7 @@ random_clause_in_paren
 
 // ---------------------------------------------------------------------------------------------------
 // Queries: query blocks joined by set operators, each with a range node as its first child; the set
-// operators leave no node. An empty action after a gate keeps the tool from hoisting the gates of the
+// operators and the clauses that close a query (COMPUTE, FOR, OPTION, WITH) leave no node. An empty action after a gate keeps the tool from hoisting the gates of the
 // rule called next into the decision, which is taken on the gate alone.
 
 select_statement
@@ -201,19 +257,29 @@ options { memoize = true; k = 1; }
 }
     : ( {LA(1) == KEY_WITH}?=> with_clause )?
       select_statement_one ( {LA_1_IS_MULTI_OPER}?=> multi_select_oper select_statement_one )*
+      ( {LA(1) == KEY_COMPUTE}?=> compute_clause )?
+      ( {LA(1) == KEY_FOR && MS_TRY_(ForClause)}?=> for_clause )?
+      ( {LA(1) == KEY_OPTION}?=> option_clause )?
+      ( {LA(1) == KEY_WITH}?=> subquery_restriction_clause )?
       -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause? select_statement_one*)
     ;
 
-// The clauses after the select list are passed over, balanced, until their rules arrive; a predicate
-// that always holds does the pass, so that trial parses pass over the same tokens (actions do not run
-// in them).
+// WHERE, GROUP BY and HAVING only after a FROM clause.
 select_statement_one
 options { memoize = true; k = 1; }
 @init { ANTLR3_UINT32 begin = 0; }
     : {LA(1) == LPAREN && MS_QUERY_AHEAD(1)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == KEY_SELECT}?=> { if (MS_LIVE) begin = kgsNextStart(PARSER); }
-      select_clause {msSkipBlockClauses(PARSER)}?
-      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause)
+      select_clause
+      ( {LA(1) == KEY_INTO}?=> into_clause )?
+      ( {LA(1) == KEY_FROM}?=> from_clause
+        ( {LA(1) == KEY_WHERE}?=> where_clause[NOT_AVAILABLE_KEY] )?
+        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+        ( {LA(1) == KEY_HAVING}?=> having_clause )?
+      )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause into_clause?
+           from_clause? where_clause? group_by_clause? having_clause? order_by_clause?)
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_BLOCK);
@@ -260,6 +326,336 @@ options { memoize = true; k = 1; }
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_CTE_COLUMNS);
     }
+
+// ---------------------------------------------------------------------------------------------------
+// FROM clauses: comma lists of left-nested joins. The FROM token carries the clause's range up to the
+// character before the next token, the ON token its condition's.
+
+from_clause
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 fromStart = 0; }
+    : f=KEY_FROM { if (MS_LIVE) { fromStart = kgsStartOf(PARSER, $f); kgsSetOpenRange($f, fromStart); } }
+      from_comma
+      { if (MS_LIVE && !HASEXCEPTION()) kgsSetRange($f, fromStart, kgsBeforeNext(PARSER)); }
+      -> ^(KEY_FROM from_comma?)
+    ;
+
+// With commas, the first one is the root over every element.
+from_comma
+options { memoize = true; k = 1; }
+    : from_join
+      ( {LA(1) == COMMA}?=> c=COMMA from_join ( {LA(1) == COMMA}?=> COMMA from_join )* )?
+      -> {$c == NULL}? from_join?
+      -> ^($c from_join*)
+    ;
+
+// Each join type becomes the root over what was built so far.
+from_join
+options { memoize = true; k = 1; }
+@init { MS_DEPTH_GUARD(); }
+    : from_elem
+      ( {LA_1_IS_JOIN}?=> {} from_join_type^ from_elem ( {LA(1) == KEY_ON}?=> join_condition )?
+        {msFollows(MS_STOP_JOIN, LA(1))}?
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_JOIN);
+    }
+
+from_join_type
+options { memoize = true; k = 1; }
+    : {msJoinForm(PARSER) == MS_JOIN_PLAIN}?=> ( {LA(1) != KEY_JOIN}?=> from_join_type_ )? KEY_JOIN
+      -> ^(KEY_JOIN from_join_type_?)
+    | {msJoinForm(PARSER) == MS_JOIN_APPLY}?=> {msVersionAtLeast(PARSER, 90000)}?
+      ( {LA(1) == KEY_CROSS}?=> k=KEY_CROSS | {LA(1) == KEY_OUTER}?=> k=KEY_OUTER ) KEY_APPLY
+      -> ^(KEY_APPLY $k)
+    ;
+
+// The hint leaves no node.
+from_join_type_
+options { memoize = true; k = 1; }
+    : ( KEY_CROSS | KEY_INNER | ( KEY_LEFT | KEY_RIGHT | KEY_FULL ) ( {LA(1) == KEY_OUTER}?=> KEY_OUTER )? )
+      ( {MS_IN(JOIN_HINT_START, LA(1))}?=> {} join_hint! )?
+    ;
+
+join_hint
+options { memoize = true; k = 1; }
+    : ( {MS_IN(IDENTIFIER, LA(1))}?=> {} identifier
+      | {LA(1) == KEY_MERGE}?=> KEY_MERGE
+      | {LA(1) == RESERVED && msVersionAtLeast(PARSER, 100000)}?=> {msVersionAtLeast(PARSER, 100000)}? RESERVED
+      )
+      {msJoinHintMatched(PARSER)}?
+    ;
+
+// One table source and its PIVOT and UNPIVOT clauses; ON may follow (a join's condition, MERGE's USING).
+from_elem
+options { memoize = true; k = 1; }
+@init { MS_DEPTH_GUARD(); }
+    : ( {MS_IN(FUNC_REF_START, LA(1)) && MS_TRY_(FuncRef)}?=> {} func_ref
+      | {LA(1) == KEY_OPENXML}?=> {} openxml_ref
+      | {LA(1) == LPAREN && LA(2) == KEY_VALUES}?=> {} values_ref
+      | {MS_IN(IDENTIFIER, LA(1)) && MS_TRY_(TableRef)}?=> {} table_ref
+      | {LA(1) == LPAREN && MS_TRY_(ParenFromList)}?=>
+        LPAREN from_comma RPAREN ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias )?
+      | {LA(1) == LPAREN && MS_TRY_(SubqueryHead)}?=> {} subquery_ref
+      | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
+      )
+      ( {LA(1) == KEY_PIVOT}?=> pivot_clause | {LA(1) == KEY_UNPIVOT}?=> unpivot_clause )*
+      {msFollows(MS_STOP_ELEM, LA(1)) || LA(1) == KEY_ON}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_ELEM);
+        msRecoverPass(PARSER, MS_STOP_ELEM);
+    }
+
+join_condition
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 onStart = 0; }
+    : ( o=KEY_ON { if (MS_LIVE) { onStart = kgsStartOf(PARSER, $o); kgsSetOpenRange($o, onStart); } }
+        expr_ref
+        { if (MS_LIVE && !HASEXCEPTION()) kgsSetRange($o, onStart, kgsLastStop(PARSER)); }
+        -> ^(KEY_ON expr_ref?)
+      )
+      {msFollows(MS_STOP_JOIN, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_JOIN);
+        msRecoverPass(PARSER, MS_STOP_JOIN);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Table sources: tables, table-valued functions, OPENXML and VALUES row sets, PIVOT and UNPIVOT. Sampling
+// clauses, hints and member suffixes leave no node.
+
+table_ref
+options { memoize = true; k = 1; }
+    : ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias )?
+      ( {LA(1) == KEY_TABLESAMPLE}?=> tablesample_clause )?
+      ( {LA(1) == KEY_WITH && LA(2) == LPAREN}?=> table_hint )?
+      -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
+    ;
+
+tablesample_clause
+options { memoize = true; k = 1; }
+    : KEY_TABLESAMPLE ( {LA(1) == KEY_SYSTEM}?=> KEY_SYSTEM )? LPAREN expr_list_in_paren RPAREN
+      ( {LA(1) == KEY_REPEATABLE}?=> KEY_REPEATABLE LPAREN expr_list_in_paren RPAREN )?
+    ;
+
+table_hint
+options { memoize = true; k = 1; }
+    : KEY_WITH LPAREN expr_list_in_paren RPAREN
+    ;
+
+// A column alias list follows the alias when the names in parentheses read as one.
+func_ref
+options { memoize = true; k = 1; }
+    : func ( {LA(1) == PERIOD}?=> PERIOD ( {MS_IN(IDENTIFIER, LA(1))}?=> identifier )? )*
+      ( {LA(1) == KEY_WITH && LA(2) == LPAREN}?=> table_hint )?
+      ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias
+        {msAliasListForm(PARSER) != MS_ALIAS_LIST_NONE}?
+        ( {msAliasListForm(PARSER) == MS_ALIAS_LIST_AHEAD && MS_TRY_(ColumnAliasList)}?=> column_alias_list )?
+      )?
+      -> ^(TABLE func ^(ALIAS alias? column_alias_list?))
+    ;
+
+openxml_ref
+options { memoize = true; k = 1; }
+    : openxml_clause ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias )?
+      -> ^(TABLE openxml_clause ^(ALIAS alias?))
+    ;
+
+// The arguments and the column definitions leave no node.
+openxml_clause
+options { memoize = true; k = 1; }
+    : KEY_OPENXML LPAREN expr_list_in_paren RPAREN
+      ( {LA(1) == KEY_WITH && (MS_IN(IDENTIFIER, LA(2)) || LA(2) == LPAREN)}?=> KEY_WITH
+        ( {MS_IN(IDENTIFIER, LA(1))}?=> ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+        | {LA(1) == LPAREN}?=> LPAREN openxml_columns RPAREN
+        )
+      )?
+      -> ^(KEY_OPENXML ^(NAME name?) ^(PARENT parent?) openxml_columns?)
+    ;
+
+openxml_columns
+options { memoize = true; k = 1; }
+    : name expr_in_paren ( {LA(1) == COMMA}?=> COMMA name expr_in_paren )* -> ^(COLUMN_LIST name+)
+    ;
+
+// The range node spans the row set with its alias and column names.
+values_ref
+options { memoize = true; k = 1; }
+@init {
+    ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0;
+    pANTLR3_BASE_TREE scope = NULL;
+}
+    : LPAREN values_clause RPAREN alias ( {LA(1) == LPAREN}?=> column_alias_list )?
+      { if (MS_LIVE) scope = kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin); }
+      -> ^(TABLE {scope} values_clause ^(ALIAS alias? column_alias_list?))
+    ;
+
+// A comma not followed by a row stays for the caller.
+values_clause
+options { memoize = true; k = 1; }
+    : KEY_VALUES^ values_expr_list ( {LA(1) == COMMA && LA(2) == LPAREN}?=> COMMA! values_expr_list )*
+    ;
+
+values_expr_list
+options { memoize = true; k = 1; }
+    : LPAREN expr_list_in_paren RPAREN
+    ;
+
+// The PIVOT and UNPIVOT tokens carry the operator's span up to the IN list's closing parenthesis.
+pivot_clause
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : p=KEY_PIVOT LPAREN ( {MS_IN(IDENTIFIER, LA(1))}?=> {} name | {LA(1) == RESERVED}?=> RESERVED )
+      v=column_list KEY_FOR c=column KEY_IN l=column_list
+      { if (MS_LIVE) kgsSetRange($p, begin, kgsLastStop(PARSER)); }
+      RPAREN alias
+      -> ^(KEY_PIVOT name? RESERVED? ^(VALUE_COLUMN_LIST $v) ^(KEY_FOR $c $l) ^(ALIAS alias?))
+    ;
+
+unpivot_clause
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : u=KEY_UNPIVOT LPAREN v=column KEY_FOR c=column KEY_IN column_list
+      { if (MS_LIVE) kgsSetRange($u, begin, kgsLastStop(PARSER)); }
+      RPAREN alias
+      -> ^(KEY_UNPIVOT ^(VALUE_COLUMN_LIST $v) ^(KEY_FOR $c column_list) ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// The clauses after FROM and those that close a query: each builds its tree, then checks what follows.
+
+where_clause[ANTLR3_UINT32 key_return]
+options { memoize = true; k = 1; }
+    : ( KEY_WHERE where_expr -> ^(KEY_WHERE where_expr?) )
+      {msFollows(MS_STOP_WHERE, LA(1)) || LA(1) == key_return}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPassWith(PARSER, MS_STOP_WHERE, key_return);
+    }
+
+where_expr
+options { memoize = true; k = 1; }
+    : expr
+    ;
+
+group_by_clause
+options { memoize = true; k = 1; }
+    : ( KEY_GROUP KEY_BY expr_order_list -> ^(KEY_GROUP expr_order_list?) )
+      {msFollows(MS_STOP_GROUP, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_GROUP);
+        msRecoverPass(PARSER, MS_STOP_GROUP2);
+        msRecoverPass(PARSER, MS_STOP_GROUP2);
+    }
+
+expr_order_list
+options { memoize = true; k = 1; }
+    : expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )?
+      ( {LA(1) == COMMA}?=> COMMA! expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )? )*
+    ;
+
+expr_order_opt
+options { memoize = true; k = 1; }
+    : KEY_ASC | KEY_DESC
+    ;
+
+having_clause
+options { memoize = true; k = 1; }
+    : ( KEY_HAVING having_expr -> ^(KEY_HAVING having_expr?) )
+      {msFollows(MS_STOP_HAVING, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_HAVING);
+    }
+
+having_expr
+options { memoize = true; k = 1; }
+    : expr
+    ;
+
+order_by_clause
+options { memoize = true; k = 1; }
+    : ( KEY_ORDER KEY_BY expr_order_list -> ^(KEY_ORDER expr_order_list?) )
+      {msFollows(MS_STOP_ORDER, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_ORDER);
+        msRecoverPass(PARSER, MS_STOP_ORDER);
+    }
+
+into_clause
+options { memoize = true; k = 1; }
+    : ( KEY_INTO ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+        -> ^(KEY_INTO ^(NAME name) ^(PARENT parent?))
+      )
+      {msFollows(MS_STOP_INTO, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_INTO);
+        msRecoverPass(PARSER, MS_STOP_INTO);
+        msRecoverPass(PARSER, MS_STOP_INTO);
+    }
+
+compute_clause
+options { memoize = true; k = 1; }
+    : KEY_COMPUTE expr ( {LA(1) == COMMA}?=> COMMA expr )* {msFollows(MS_STOP_COMPUTE, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_COMPUTE);
+        msRecoverPass(PARSER, MS_STOP_COMPUTE);
+    }
+
+for_clause
+options { memoize = true; k = 1; }
+    : KEY_FOR expr ( {LA(1) == COMMA}?=> COMMA expr )* {msFollows(MS_STOP_FOR, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_FOR);
+        msRecoverPass(PARSER, MS_STOP_FOR);
+    }
+
+option_clause
+options { memoize = true; k = 1; }
+    : KEY_OPTION LPAREN expr_in_paren RPAREN {msFollows(MS_STOP_OPTION, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_OPTION);
+        msRecoverPass(PARSER, MS_STOP_OPTION);
+    }
+
+// WITH CHECK OPTION and the like: the rest of the query is passed over, balanced (not in trial parses).
+subquery_restriction_clause
+options { memoize = true; k = 1; }
+    : KEY_WITH { if (MS_LIVE) msSkipToClosing(PARSER); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Derived tables and expressions with aliases.
+
+// The statements other than queries wait for their rules: a derived table holding one has no tree.
+subquery_ref
+options { memoize = true; k = 1; }
+    : LPAREN {(LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_WITH) && MS_TRY_(QueryHead)}? select_statement
+      RPAREN ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias ( {LA(1) == LPAREN}?=> column_alias_list )? )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement?) RPAREN ^(ALIAS alias? column_alias_list?))
+    ;
+
+// Without an alias of its own, the expression's range node carries the trailing-alias flag.
+expr_ref
+options { memoize = true; k = 1; }
+@init { int aliased = 0; }
+    : {(LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))) && MS_TRY_(AliasEqual)}?=> {} alias EQUAL expr
+      -> ^(EXPRESSION expr ^(ALIAS alias))
+    | {LA(1) != KEY_AS && MS_IN(EXPR_START, LA(1))}?=>
+      {} e=expr ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias { aliased = 1; } )?
+      { if (MS_LIVE && !aliased && $e.scopeNode != NULL) kgsSetFlag($e.scopeNode, $e.trailingAlias); }
+      -> ^(EXPRESSION expr ^(ALIAS alias?))
+    ;
 
 // ---------------------------------------------------------------------------------------------------
 // Select lists: a bare SELECT, a trailing comma and empty items accepted.
@@ -551,9 +947,11 @@ options { memoize = true; }
     | { MS_NO_VIABLE_ALT("func"); }
     ;
 
+// DISTINCT or ALL right after the parenthesis (COUNT(DISTINCT x)) is a leaf before the arguments.
 func_param
 options { memoize = true; }
-    : LPAREN ( {MS_IN(PARAM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+    : LPAREN ( {LA(1) == KEY_DISTINCT || LA(1) == KEY_ALL}?=> ( KEY_DISTINCT | KEY_ALL ) )?
+      ( {MS_IN(PARAM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
     ;
 
 // ===================================================================================================

@@ -41,6 +41,8 @@ enum MsTokenClass {
     MS_COLUMN_START,       // what may begin a column reference: the identifiers and "*"
     MS_ALIAS_START,        // what may begin a column alias: AS, STRING and the identifiers
     MS_CTE_FOLLOW,         // what may follow a common table expression
+    MS_FUNC_REF_START,     // what may begin a table-valued function: the identifiers, RESERVED, VARIABLE
+    MS_JOIN_HINT_START,    // what may begin a join hint: the identifiers, MERGE, RESERVED
     MS_CLASS_COUNT
 };
 int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -91,16 +93,41 @@ enum MsStopSet {
     MS_STOP_CTE,   // a common table expression: the statement keywords, LPAREN, RPAREN, COMMA, SEMICOLON
     MS_STOP_CTE_COLUMNS, // its column names: AS, LPAREN, SEMICOLON
     MS_STOP_AFTER_CTE, // the silent skip after a common table expression: as MS_STOP_CTE with FROM, no RPAREN
+    MS_STOP_JOIN,    // a join step and its condition: the join keywords, the clause keywords after FROM, the
+                     // set operators, COMMA, RPAREN, SEMICOLON
+    MS_STOP_ELEM,    // a table source: the same with WITH
+    MS_STOP_WHERE,   // after WHERE: GROUP, HAVING, ORDER, the closing clauses, the set operators, RPAREN,
+                     // SEMICOLON
+    MS_STOP_GROUP,   // after GROUP BY: the same from HAVING on
+    MS_STOP_GROUP2,  // its second and third passes: the same without RPAREN
+    MS_STOP_HAVING,  // after HAVING: the same from ORDER on
+    MS_STOP_ORDER,   // after ORDER BY: the closing clauses (COMPUTE, FOR, OPTION, WITH) and the rest
+    MS_STOP_INTO,    // after INTO: FROM, ORDER, COMPUTE, FOR, OPTION, the set operators, RPAREN, SEMICOLON
+    MS_STOP_COMPUTE, // after COMPUTE: FOR, OPTION, WITH and the rest
+    MS_STOP_FOR,     // after FOR: OPTION, WITH and the rest
+    MS_STOP_OPTION,  // after OPTION: WITH and the rest
     MS_STOP_COUNT
 };
+// Whether the token may follow a clause whose recovery skips to the set: a member or the end of input.
+int msFollows(enum MsStopSet set, ANTLR3_UINT32 type);
+// A recovery pass to the set and one more token type (a caller's extra follower).
+void msRecoverPassWith(pANTLR3_PARSER parser, enum MsStopSet set, ANTLR3_UINT32 extra);
+// Whether the engine's server version is at least version (no engine: never).
+int msVersionAtLeast(pANTLR3_PARSER parser, int version);
+
+// The join type the next tokens choose: a JOIN with its kind, CROSS or OUTER APPLY (from 9.0), or none.
+enum MsJoinForm { MS_JOIN_NONE, MS_JOIN_PLAIN, MS_JOIN_APPLY };
+enum MsJoinForm msJoinForm(pANTLR3_PARSER parser);
+// Whether the token just matched is one of the join hints LOOP, HASH, MERGE and REMOTE.
+int msJoinHintMatched(pANTLR3_PARSER parser);
+// After a table-valued function's alias: whether a column alias list may follow (then tried), a token
+// that may follow the table source comes, or neither.
+enum MsAliasListForm { MS_ALIAS_LIST_NONE, MS_ALIAS_LIST_AHEAD, MS_ALIAS_LIST_ABSENT };
+enum MsAliasListForm msAliasListForm(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set);
 // Skips to the set, silently.
 void msSkipTo(pANTLR3_PARSER parser, enum MsStopSet set);
-// What a query block passes over after its select list until the clauses have their rules: balanced
-// parentheses, up to a set operator, SEMICOLON or the end of input at its own level or a closing
-// parenthesis of the enclosing one; never past a SEMICOLON. Always true.
-int msSkipBlockClauses(pANTLR3_PARSER parser);
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
 // clears the error only at an operator, else it stays pending for the callers.
 void msRecoverElement(pANTLR3_PARSER parser);
@@ -117,6 +144,8 @@ void msRecoverStatement(pANTLR3_PARSER parser, ANTLR3_BOOLEAN endWithEnd, ANTLR3
 // Skips a clause inside parentheses up to the next comma or closing parenthesis of its own level,
 // stepping over balanced parentheses and never past a semicolon.
 void msSkipClauseInParen(pANTLR3_PARSER parser);
+// The same up to a closing parenthesis of its own level or a semicolon, commas included.
+void msSkipToClosing(pANTLR3_PARSER parser);
 
 #ifdef __cplusplus
 }

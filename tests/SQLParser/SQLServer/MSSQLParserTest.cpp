@@ -1,6 +1,6 @@
-// The SQL Server parser: the tree rows of the statement list and dispatch and of the name rules called
-// alone (tests/data/sqlparser/mssql), the keywords that may stand as names, the rule frame's macros and
-// error count, and deep nesting. Nothing reaches stdout or stderr.
+// The SQL Server parser: the tree rows of the statement list and dispatch, of queries and of the rules
+// called alone (tests/data/sqlparser/mssql), the keywords that may stand as names, the rule frame's
+// macros and error count, and deep nesting. Nothing reaches stdout or stderr.
 #include "SQLParser/MSSQL/MSSQLParser.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/MSSQL/MSSQLGrammarSupport.h"
@@ -24,6 +24,14 @@ using korvane::test::mssql::typeName;
 namespace {
 
 constexpr int kParserDefaultVersion = 100000;
+
+std::string repeat(const std::string &part, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
 
 class MSSQLTrees : public ::testing::TestWithParam<const char *>
 {
@@ -57,7 +65,9 @@ TEST_P(MSSQLTrees, RowsParseToTheirTrees)
 INSTANTIATE_TEST_SUITE_P(Parts, MSSQLTrees,
                          ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt",
                                            "case-and-calls.txt", "queries.txt", "select-clause.txt",
-                                           "columns.txt"));
+                                           "columns.txt", "from.txt", "table-refs.txt", "row-sets.txt",
+                                           "pivot.txt", "clauses.txt", "closing-clauses.txt",
+                                           "derived-tables.txt"));
 
 // The twelve identifier tokens stand as names with their own types; every other keyword, reserved words,
 // variables, strings and numbers are refused with one error.
@@ -135,12 +145,6 @@ TEST(MSSQLDepth, DeepNestingEndsQuietly)
 // the outer ones keep their trees, and nothing is shown.
 TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
 {
-    auto repeat = [](const std::string &part, int times) {
-        std::string out;
-        for (int i = 0; i < times; ++i)
-            out += part;
-        return out;
-    };
     const std::vector<std::string> texts = {
         std::string(10000, '(') + "x" + std::string(10000, ')'),
         repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000),
@@ -161,4 +165,29 @@ TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Derived tables and parenthesised joins nested past the guard: the statement keeps its tree, quietly.
+TEST(MSSQLDepth, DeepFromListsKeepTheirTrees)
+{
+    const std::vector<std::string> texts = {
+        "SELECT * FROM " + repeat("(SELECT * FROM ", 1000) + "t" + repeat(") x", 1000),
+        "SELECT * FROM " + repeat("(a JOIN ", 1000) + "b" + repeat(" ON x)", 1000),
+    };
+    for (int version : {80000, 100000}) {
+        auto engine = engineAt(version);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        for (const std::string &text : texts) {
+            bool kept = false;
+            korvane::test::grammar::runOnStack(8u << 20, [&] {
+                MSSQLParse parse(text, engine.get());
+                kept = parse.tree() != nullptr && !hasErrorNode(parse.tree()) &&
+                       parse.tree()->getType(parse.tree()) == COLLECTED_SELECT_STATEMENT;
+            });
+            EXPECT_TRUE(kept) << version << " " << text.substr(0, 40);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
 }

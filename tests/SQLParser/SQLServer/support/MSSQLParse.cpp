@@ -80,7 +80,14 @@ Entry entryNamed(const std::string &rowName)
                                                          {"select_statement", Entry::SelectStatement},
                                                          {"top_clause", Entry::TopClause},
                                                          {"column_list", Entry::ColumnList},
-                                                         {"column_alias_list", Entry::ColumnAliasList}};
+                                                         {"column_alias_list", Entry::ColumnAliasList},
+                                                         {"from_clause", Entry::FromClause},
+                                                         {"from_elem", Entry::FromElem},
+                                                         {"table_ref", Entry::TableRef},
+                                                         {"func_ref", Entry::FuncRef},
+                                                         {"where_clause", Entry::WhereClause},
+                                                         {"where_clause in update", Entry::WhereClauseReturn},
+                                                         {"values_clause", Entry::ValuesClause}};
     // A version ("@90000 expr: ...") comes before the rule's name.
     const size_t begin = rowName.rfind('@', 0) == 0 ? rowName.find(' ') + 1 : 0;
     const size_t colon = rowName.find(':', begin);
@@ -156,6 +163,27 @@ MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) 
         break;
     case Entry::ColumnAliasList:
         take(ms->column_alias_list(ms), root, first, last);
+        break;
+    case Entry::FromClause:
+        take(ms->from_clause(ms), root, first, last);
+        break;
+    case Entry::FromElem:
+        take(ms->from_elem(ms), root, first, last);
+        break;
+    case Entry::TableRef:
+        take(ms->table_ref(ms), root, first, last);
+        break;
+    case Entry::FuncRef:
+        take(ms->func_ref(ms), root, first, last);
+        break;
+    case Entry::WhereClause:
+        take(ms->where_clause(ms, NOT_AVAILABLE_KEY), root, first, last);
+        break;
+    case Entry::WhereClauseReturn:
+        take(ms->where_clause(ms, KEY_RETURN), root, first, last);
+        break;
+    case Entry::ValuesClause:
+        take(ms->values_clause(ms), root, first, last);
         break;
     }
 }

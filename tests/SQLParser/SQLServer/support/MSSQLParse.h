@@ -45,7 +45,14 @@ enum class Entry {
     SelectStatement,
     TopClause,
     ColumnList,
-    ColumnAliasList
+    ColumnAliasList,
+    FromClause,
+    FromElem,
+    TableRef,
+    FuncRef,
+    WhereClause,       // as a SELECT calls it
+    WhereClauseReturn, // as UPDATE and DELETE call it, RETURN admitted after it
+    ValuesClause
 };
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
