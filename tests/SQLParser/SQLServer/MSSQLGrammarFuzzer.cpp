@@ -1,6 +1,7 @@
 // libFuzzer target: random text through the SQL Server lexer and parser. The first byte picks the engine
 // (none, or one at 8.0, 9.0 or 10.0, either side of the keyword and operator gates) and the entry rule
-// (statements, expressions, queries, TOP, column lists); every tree is dumped so that each node is read.
+// (statements, expressions, queries, their clauses and table sources); every tree is dumped so that each
+// node is read.
 #include "SQLParser/KParser.h"
 #include "tests/SQLParser/SQLServer/support/MSSQLParse.h"
 
@@ -44,7 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                     Entry::SelectStatement,
                                     Entry::TopClause,
                                     Entry::ColumnList,
-                                    Entry::ColumnAliasList};
+                                    Entry::ColumnAliasList,
+                                    Entry::FromClause,
+                                    Entry::FromElem,
+                                    Entry::TableRef,
+                                    Entry::FuncRef,
+                                    Entry::WhereClause,
+                                    Entry::WhereClauseReturn,
+                                    Entry::ValuesClause,
+                                    Entry::ComputeClause,
+                                    Entry::ForClause,
+                                    Entry::OptionClause,
+                                    Entry::RestrictionClause};
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);

@@ -52,7 +52,11 @@ enum class Entry {
     FuncRef,
     WhereClause,       // as a SELECT calls it
     WhereClauseReturn, // as UPDATE and DELETE call it, RETURN admitted after it
-    ValuesClause
+    ValuesClause,
+    ComputeClause,
+    ForClause,
+    OptionClause,
+    RestrictionClause
 };
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
