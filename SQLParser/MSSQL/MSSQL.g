@@ -198,7 +198,13 @@ static void attemptThenExpr(void *c)
     MS_STEP(ctx->expr(ctx));
 }
 
-#define MS_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
+// Each trial's number in the rule memo table, above those of the generated rules.
+enum MsTrial {
+    MS_TRIAL_QueryHead = 30000, MS_TRIAL_SelectOpt, MS_TRIAL_ColumnRef, MS_TRIAL_AliasAssign, MS_TRIAL_ForClause,
+    MS_TRIAL_FuncRef, MS_TRIAL_TableRef, MS_TRIAL_ColumnAliasList, MS_TRIAL_ParenFromList, MS_TRIAL_SubqueryHead,
+    MS_TRIAL_AliasEqual, MS_TRIAL_OperStep, MS_TRIAL_Expr, MS_TRIAL_ElseExpr, MS_TRIAL_ThenExpr
+};
+#define MS_TRY_(name) msTry(PARSER, attempt##name, ctx, MS_TRIAL_##name)
 #define MS_FORM(form) (msElemForm(PARSER, &ctx->queryRun) == MS_ELEM_##form)
 #define MS_QUERY_AHEAD(k) msQueryAhead(PARSER, &ctx->queryRun, (k))
 }

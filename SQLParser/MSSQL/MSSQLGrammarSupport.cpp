@@ -282,6 +282,25 @@ pANTLR3_BITSET stopSet(enum MsStopSet set)
 
 extern "C" {
 
+ANTLR3_BOOLEAN msTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial)
+{
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    if (rec->state->ruleMemo == NULL)
+        return kgsTry(parser, attempt, ctx);
+    pANTLR3_INT_STREAM input = parser->tstream->istream;
+    const ANTLR3_MARKER start = input->index(input);
+    const ANTLR3_MARKER known = rec->getRuleMemoization(rec, trial, start);
+    if (known != static_cast<ANTLR3_MARKER>(MEMO_RULE_UNKNOWN))
+        return known != static_cast<ANTLR3_MARKER>(MEMO_RULE_FAILED) ? ANTLR3_TRUE : ANTLR3_FALSE;
+    const ANTLR3_BOOLEAN passed = kgsTry(parser, attempt, ctx);
+    // The memo records failure from the failed flag, which the trial has cleared again.
+    const ANTLR3_BOOLEAN failed = rec->state->failed;
+    rec->state->failed = passed ? ANTLR3_FALSE : ANTLR3_TRUE;
+    rec->memoize(rec, trial, start);
+    rec->state->failed = failed;
+    return passed;
+}
+
 int msQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
 {
     return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH);

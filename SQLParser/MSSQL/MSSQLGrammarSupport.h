@@ -67,6 +67,10 @@ enum MsElemForm {
     MS_ELEM_TOKEN        // a literal, a condition word or "*": the token alone
 };
 enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run);
+// A trial parse (kgsTry) whose outcome is kept per trial and token in the parser's rule memo table under
+// the number trial (no generated rule's, below 32768): a trial's outcome depends on the input alone, and
+// nested parentheses would otherwise try the same fragment again at every level of every enclosing trial.
+ANTLR3_BOOLEAN msTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial);
 // Whether one or more LPAREN and then SELECT or WITH follow from LA(k).
 int msQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
 // Whether qualifiers (names with periods, empty ones allowed after the first) begin at the next token.

@@ -167,12 +167,15 @@ TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-// Derived tables and parenthesised joins nested past the guard: the statement keeps its tree, quietly.
+// Derived tables and parenthesised joins nested past the guard, and parentheses that open no FROM list
+// (each level's trials fail: tried once per token, not again inside every enclosing trial): the statement
+// keeps its tree, quietly.
 TEST(MSSQLDepth, DeepFromListsKeepTheirTrees)
 {
     const std::vector<std::string> texts = {
         "SELECT * FROM " + repeat("(SELECT * FROM ", 1000) + "t" + repeat(") x", 1000),
         "SELECT * FROM " + repeat("(a JOIN ", 1000) + "b" + repeat(" ON x)", 1000),
+        "SELECT * FROM " + std::string(300, '(') + "a b c",
     };
     for (int version : {80000, 100000}) {
         auto engine = engineAt(version);
