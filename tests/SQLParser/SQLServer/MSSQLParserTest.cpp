@@ -194,3 +194,28 @@ TEST(MSSQLDepth, DeepFromListsKeepTheirTrees)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
+
+// The word test of the sub-query element: without an engine no word is reserved, so ANY and SOME arrive
+// as names; before a parenthesised query they take it with them (its tree alone), before a list they are
+// a call, and another name before a query is no such word.
+TEST(MSSQLElements, AnyAndSomeAsNamesTakeTheirQuery)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"ANY (SELECT 1)",
+         "(COLLECTED_SELECT_STATEMENT SCOPE[5..12] (SELECT_STATEMENT SCOPE[5..12] (KEY_SELECT:SELECT "
+         "(EXPRESSION INTEGER:1 SCOPE[12..12] ALIAS)))) | IDENT:ANY..RPAREN:) | next EOF"},
+        {"some(select a from t)",
+         "(COLLECTED_SELECT_STATEMENT SCOPE[5..19] (SELECT_STATEMENT SCOPE[5..19] (KEY_SELECT:select (COLUMN (NAME "
+         "IDENT:a) PARENT ALIAS)) (KEY_FROM:from[14..19] (TABLE (NAME IDENT:t) PARENT ALIAS)))) | "
+         "IDENT:some..RPAREN:) | next EOF"},
+        {"ANY (1, 2)",
+         "(FUNCTION (NAME IDENT:ANY) PARENT) LPAREN:( INTEGER:1 SCOPE[5..5] INTEGER:2 SCOPE[8..8] "
+         "SCOPE[5..8] RPAREN:) | IDENT:ANY..RPAREN:) | next EOF"},
+        {"many (SELECT 1)", "(NAME IDENT:many) PARENT | IDENT:many..IDENT:many | next LPAREN:("},
+    };
+    for (const auto &[text, expected] : cases) {
+        MSSQLParse parse(text, nullptr, Entry::ExprElem);
+        EXPECT_EQ(parse.ruleDump(), expected) << text;
+        EXPECT_EQ(parse.errors(), 0u) << text;
+    }
+}
