@@ -36,11 +36,13 @@ options {
 // Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
     const char *stackBase;
+    struct KgsQueryRun queryRun;
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
     ctx->getGrammarFileName = msGrammarFileName;
+    kgsForgetQueryRun(&ctx->queryRun);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -87,6 +89,90 @@ options {
 #define MS_STEP(call) do { call; if (FAILEDFLAG || HASEXCEPTION()) return; } while (0)
 #define MS_TOKEN(type) do { if (LA(1) != (type)) { FAILEDFLAG = ANTLR3_TRUE; return; } CONSUME(); } while (0)
 
+// A query statement's head: any number of LPAREN, a WITH clause, any number of LPAREN, then SELECT.
+static void attemptQueryHead(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    while (LA(1) == LPAREN)
+        CONSUME();
+    if (LA(1) == KEY_WITH)
+        MS_STEP(ctx->with_clause(ctx));
+    while (LA(1) == LPAREN)
+        CONSUME();
+    MS_TOKEN(KEY_SELECT);
+}
+static void attemptSelectOpt(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->select_opt(ctx));
+}
+static void attemptColumnRef(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->column_ref(ctx));
+}
+static void attemptAliasAssign(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->column_alias(ctx));
+    MS_TOKEN(EQUAL);
+}
+static void attemptForClause(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->for_clause(ctx));
+}
+static void attemptFuncRef(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->func_ref(ctx));
+}
+static void attemptTableRef(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->table_ref(ctx));
+}
+static void attemptColumnAliasList(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->column_alias_list(ctx));
+}
+// A parenthesised FROM list with its alias.
+static void attemptParenFromList(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_TOKEN(LPAREN);
+    MS_STEP(ctx->from_comma(ctx));
+    MS_TOKEN(RPAREN);
+    if (LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1)))
+        MS_STEP(ctx->alias(ctx));
+}
+// Opening parentheses, then a statement that a derived table may hold.
+static void attemptSubqueryHead(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_TOKEN(LPAREN);
+    while (LA(1) == LPAREN)
+        CONSUME();
+    switch (LA(1)) {
+    case KEY_SELECT:
+    case KEY_INSERT:
+    case KEY_UPDATE:
+    case KEY_DELETE:
+    case KEY_WITH:
+    case KEY_MERGE:
+        CONSUME();
+        return;
+    default:
+        FAILEDFLAG = ANTLR3_TRUE;
+    }
+}
+static void attemptAliasEqual(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->alias(ctx));
+    MS_TOKEN(EQUAL);
+}
 static void attemptOperStep(void *c)
 {
     pMSSQLParser ctx = (pMSSQLParser)c;
@@ -112,8 +198,15 @@ static void attemptThenExpr(void *c)
     MS_STEP(ctx->expr(ctx));
 }
 
-#define MS_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
-#define MS_FORM(form) (msElemForm(PARSER) == MS_ELEM_##form)
+// Each trial's number in the rule memo table, above those of the generated rules.
+enum MsTrial {
+    MS_TRIAL_QueryHead = 30000, MS_TRIAL_SelectOpt, MS_TRIAL_ColumnRef, MS_TRIAL_AliasAssign, MS_TRIAL_ForClause,
+    MS_TRIAL_FuncRef, MS_TRIAL_TableRef, MS_TRIAL_ColumnAliasList, MS_TRIAL_ParenFromList, MS_TRIAL_SubqueryHead,
+    MS_TRIAL_AliasEqual, MS_TRIAL_OperStep, MS_TRIAL_Expr, MS_TRIAL_ElseExpr, MS_TRIAL_ThenExpr
+};
+#define MS_TRY_(name) msTry(PARSER, attempt##name, ctx, MS_TRIAL_##name)
+#define MS_FORM(form) (msElemForm(PARSER, &ctx->queryRun) == MS_ELEM_##form)
+#define MS_QUERY_AHEAD(k) msQueryAhead(PARSER, &ctx->queryRun, (k))
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -126,14 +219,16 @@ statements
       SEMICOLON? EOF -> statement+
     ;
 
-// endWithEnd: the statement may end before END; endWithElse: before ELSE. Queries, INSERT, UPDATE,
-// DELETE, MERGE, the CREATE and ALTER of routines, triggers and views, IF, WHILE, BEGIN, RETURN, DECLARE
-// and SET take the path of an unrecognised statement until their rules arrive.
+// endWithEnd: the statement may end before END; endWithElse: before ELSE. A query goes to its rule when
+// its head parses; INSERT, UPDATE, DELETE, MERGE, the CREATE and ALTER of routines, triggers and views,
+// IF, WHILE, BEGIN, RETURN, DECLARE and SET take the path of an unrecognised statement until their rules
+// arrive.
 statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
 options { memoize = true; }
 @init { MS_DEPTH_GUARD(); }
     : ( options {k = 1;} :
-        {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
+        {(LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_WITH) && MS_TRY_(QueryHead)}?=> {} select_statement
+      | {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
         {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
 		|| (endWithElse==ANTLR3_TRUE && LA(1)==KEY_ELSE)
 		|| LA(1)==SEMICOLON || LA(1)==EOF}?
@@ -153,6 +248,521 @@ random_statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
 // A clause inside parentheses, skipped up to the next comma or closing parenthesis of its level.
 random_clause_in_paren
     : { if (MS_LIVE) msSkipClauseInParen(PARSER); } ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Queries: query blocks joined by set operators, each with a range node as its first child; the set
+// operators and the clauses that close a query (COMPUTE, FOR, OPTION, WITH) leave no node. An empty action after a gate keeps the tool from hoisting the gates of the
+// rule called next into the decision, which is taken on the gate alone.
+
+select_statement
+options { memoize = true; k = 1; }
+@init {
+    MS_DEPTH_GUARD();
+    ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      select_statement_one ( {LA_1_IS_MULTI_OPER}?=> multi_select_oper select_statement_one )*
+      ( {LA(1) == KEY_COMPUTE}?=> compute_clause )?
+      ( {LA(1) == KEY_FOR && MS_TRY_(ForClause)}?=> for_clause )?
+      ( {LA(1) == KEY_OPTION}?=> option_clause )?
+      ( {LA(1) == KEY_WITH}?=> subquery_restriction_clause )?
+      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause? select_statement_one*)
+    ;
+
+// WHERE, GROUP BY and HAVING only after a FROM clause.
+select_statement_one
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = 0; }
+    : {LA(1) == LPAREN && MS_QUERY_AHEAD(1)}?=> LPAREN select_statement RPAREN -> select_statement
+    | {LA(1) == KEY_SELECT}?=> { if (MS_LIVE) begin = kgsNextStart(PARSER); }
+      select_clause
+      ( {LA(1) == KEY_INTO}?=> into_clause )?
+      ( {LA(1) == KEY_FROM}?=> from_clause
+        ( {LA(1) == KEY_WHERE}?=> where_clause[NOT_AVAILABLE_KEY] )?
+        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+        ( {LA(1) == KEY_HAVING}?=> having_clause )?
+      )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause into_clause?
+           from_clause? where_clause? group_by_clause? having_clause? order_by_clause?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_BLOCK);
+        msRecoverPass(PARSER, MS_STOP_BLOCK);
+    }
+
+multi_select_oper
+options { memoize = true; k = 1; }
+    : KEY_UNION ( {LA(1) == KEY_ALL}?=> KEY_ALL )?
+    | KEY_EXCEPT
+    | KEY_INTERSECT
+    ;
+
+with_clause
+options { memoize = true; k = 1; }
+    : KEY_WITH^ with_query ( {LA(1) == COMMA}?=> COMMA! with_query )*
+    ;
+
+// The check after a common table expression sees its tree built: the body makes it.
+with_query
+options { memoize = true; k = 1; }
+    : with_query_body {MS_IN(CTE_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_CTE);
+        msRecoverPass(PARSER, MS_STOP_CTE);
+    }
+
+// What stands between the closing parenthesis and the next statement word is passed over silently.
+with_query_body
+options { memoize = true; k = 1; }
+    : name ( {LA(1) == LPAREN}?=> with_query_column_alias )? KEY_AS LPAREN select_statement RPAREN
+      { if (MS_LIVE) msSkipTo(PARSER, MS_STOP_AFTER_CTE); }
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS name) with_query_column_alias?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+with_query_column_alias
+options { memoize = true; k = 1; }
+    : LPAREN! name ( {LA(1) == COMMA}?=> COMMA! name )* RPAREN! {LA(1) == KEY_AS}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_CTE_COLUMNS);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// FROM clauses: comma lists of left-nested joins. The FROM token carries the clause's range up to the
+// character before the next token, the ON token its condition's.
+
+from_clause
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 fromStart = 0; }
+    : f=KEY_FROM { if (MS_LIVE) { fromStart = kgsStartOf(PARSER, $f); kgsSetOpenRange($f, fromStart); } }
+      from_comma
+      { if (MS_LIVE && !HASEXCEPTION()) kgsSetRange($f, fromStart, kgsBeforeNext(PARSER)); }
+      -> ^(KEY_FROM from_comma?)
+    ;
+
+// With commas, the first one is the root over every element.
+from_comma
+options { memoize = true; k = 1; }
+    : from_join
+      ( {LA(1) == COMMA}?=> c=COMMA from_join ( {LA(1) == COMMA}?=> COMMA from_join )* )?
+      -> {$c == NULL}? from_join?
+      -> ^($c from_join*)
+    ;
+
+// Each join type becomes the root over what was built so far.
+from_join
+options { memoize = true; k = 1; }
+@init { MS_DEPTH_GUARD(); }
+    : from_elem
+      ( {LA_1_IS_JOIN}?=> {} from_join_type^ from_elem ( {LA(1) == KEY_ON}?=> join_condition )?
+        {msFollows(MS_STOP_JOIN, LA(1))}?
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_JOIN);
+    }
+
+from_join_type
+options { memoize = true; k = 1; }
+    : {msJoinForm(PARSER) == MS_JOIN_PLAIN}?=> ( {LA(1) != KEY_JOIN}?=> from_join_type_ )? KEY_JOIN
+      -> ^(KEY_JOIN from_join_type_?)
+    | {msJoinForm(PARSER) == MS_JOIN_APPLY}?=> {msVersionAtLeast(PARSER, 90000)}?
+      ( {LA(1) == KEY_CROSS}?=> k=KEY_CROSS | {LA(1) == KEY_OUTER}?=> k=KEY_OUTER ) KEY_APPLY
+      -> ^(KEY_APPLY $k)
+    ;
+
+// The hint leaves no node.
+from_join_type_
+options { memoize = true; k = 1; }
+    : ( KEY_CROSS | KEY_INNER | ( KEY_LEFT | KEY_RIGHT | KEY_FULL ) ( {LA(1) == KEY_OUTER}?=> KEY_OUTER )? )
+      ( {MS_IN(JOIN_HINT_START, LA(1))}?=> {} join_hint! )?
+    ;
+
+join_hint
+options { memoize = true; k = 1; }
+    : ( {MS_IN(IDENTIFIER, LA(1))}?=> {} identifier
+      | {LA(1) == KEY_MERGE}?=> KEY_MERGE
+      | {LA(1) == RESERVED && msVersionAtLeast(PARSER, 100000)}?=> {msVersionAtLeast(PARSER, 100000)}? RESERVED
+      )
+      {msJoinHintMatched(PARSER)}?
+    ;
+
+// One table source and its PIVOT and UNPIVOT clauses; ON may follow (a join's condition, MERGE's USING).
+from_elem
+options { memoize = true; k = 1; }
+@init { MS_DEPTH_GUARD(); }
+    : ( {MS_IN(FUNC_REF_START, LA(1)) && MS_TRY_(FuncRef)}?=> {} func_ref
+      | {LA(1) == KEY_OPENXML}?=> {} openxml_ref
+      | {LA(1) == LPAREN && LA(2) == KEY_VALUES}?=> {} values_ref
+      | {MS_IN(IDENTIFIER, LA(1)) && MS_TRY_(TableRef)}?=> {} table_ref
+      | {LA(1) == LPAREN && MS_TRY_(ParenFromList)}?=>
+        LPAREN from_comma RPAREN ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias )?
+      | {LA(1) == LPAREN && MS_TRY_(SubqueryHead)}?=> {} subquery_ref
+      | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
+      )
+      ( {LA(1) == KEY_PIVOT}?=> pivot_clause | {LA(1) == KEY_UNPIVOT}?=> unpivot_clause )*
+      {msFollows(MS_STOP_ELEM, LA(1)) || LA(1) == KEY_ON}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_ELEM);
+        msRecoverPass(PARSER, MS_STOP_ELEM);
+    }
+
+join_condition
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 onStart = 0; }
+    : ( o=KEY_ON { if (MS_LIVE) { onStart = kgsStartOf(PARSER, $o); kgsSetOpenRange($o, onStart); } }
+        expr_ref
+        { if (MS_LIVE && !HASEXCEPTION()) kgsSetRange($o, onStart, kgsLastStop(PARSER)); }
+        -> ^(KEY_ON expr_ref?)
+      )
+      {msFollows(MS_STOP_JOIN, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_JOIN);
+        msRecoverPass(PARSER, MS_STOP_JOIN);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Table sources: tables, table-valued functions, OPENXML and VALUES row sets, PIVOT and UNPIVOT. Sampling
+// clauses, hints and member suffixes leave no node.
+
+table_ref
+options { memoize = true; k = 1; }
+    : ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias )?
+      ( {LA(1) == KEY_TABLESAMPLE}?=> tablesample_clause )?
+      ( {LA(1) == KEY_WITH && LA(2) == LPAREN}?=> table_hint )?
+      -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
+    ;
+
+tablesample_clause
+options { memoize = true; k = 1; }
+    : KEY_TABLESAMPLE ( {LA(1) == KEY_SYSTEM}?=> KEY_SYSTEM )? LPAREN expr_list_in_paren RPAREN
+      ( {LA(1) == KEY_REPEATABLE}?=> KEY_REPEATABLE LPAREN expr_list_in_paren RPAREN )?
+    ;
+
+table_hint
+options { memoize = true; k = 1; }
+    : KEY_WITH LPAREN expr_list_in_paren RPAREN
+    ;
+
+// A column alias list follows the alias when the names in parentheses read as one.
+func_ref
+options { memoize = true; k = 1; }
+    : func ( {LA(1) == PERIOD}?=> PERIOD ( {MS_IN(IDENTIFIER, LA(1))}?=> identifier )? )*
+      ( {LA(1) == KEY_WITH && LA(2) == LPAREN}?=> table_hint )?
+      ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias
+        {msAliasListForm(PARSER) != MS_ALIAS_LIST_NONE}?
+        ( {msAliasListForm(PARSER) == MS_ALIAS_LIST_AHEAD && MS_TRY_(ColumnAliasList)}?=> column_alias_list )?
+      )?
+      -> ^(TABLE func ^(ALIAS alias? column_alias_list?))
+    ;
+
+openxml_ref
+options { memoize = true; k = 1; }
+    : openxml_clause ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias )?
+      -> ^(TABLE openxml_clause ^(ALIAS alias?))
+    ;
+
+// The arguments and the column definitions leave no node.
+openxml_clause
+options { memoize = true; k = 1; }
+    : KEY_OPENXML LPAREN expr_list_in_paren RPAREN
+      ( {LA(1) == KEY_WITH && (MS_IN(IDENTIFIER, LA(2)) || LA(2) == LPAREN)}?=> KEY_WITH
+        ( {MS_IN(IDENTIFIER, LA(1))}?=> ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+        | {LA(1) == LPAREN}?=> LPAREN openxml_columns RPAREN
+        )
+      )?
+      -> ^(KEY_OPENXML ^(NAME name?) ^(PARENT parent?) openxml_columns?)
+    ;
+
+openxml_columns
+options { memoize = true; k = 1; }
+    : name expr_in_paren ( {LA(1) == COMMA}?=> COMMA name expr_in_paren )* -> ^(COLUMN_LIST name+)
+    ;
+
+// The range node spans the row set with its alias and column names.
+values_ref
+options { memoize = true; k = 1; }
+@init {
+    ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0;
+    pANTLR3_BASE_TREE scope = NULL;
+}
+    : LPAREN values_clause RPAREN alias ( {LA(1) == LPAREN}?=> column_alias_list )?
+      { if (MS_LIVE) scope = kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin); }
+      -> ^(TABLE {scope} values_clause ^(ALIAS alias? column_alias_list?))
+    ;
+
+// A comma not followed by a row stays for the caller.
+values_clause
+options { memoize = true; k = 1; }
+    : KEY_VALUES^ values_expr_list ( {LA(1) == COMMA && LA(2) == LPAREN}?=> COMMA! values_expr_list )*
+    ;
+
+values_expr_list
+options { memoize = true; k = 1; }
+    : LPAREN expr_list_in_paren RPAREN
+    ;
+
+// The PIVOT and UNPIVOT tokens carry the operator's span up to the IN list's closing parenthesis.
+pivot_clause
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : p=KEY_PIVOT LPAREN ( {MS_IN(IDENTIFIER, LA(1))}?=> {} name | {LA(1) == RESERVED}?=> RESERVED )
+      v=column_list KEY_FOR c=column KEY_IN l=column_list
+      { if (MS_LIVE) kgsSetRange($p, begin, kgsLastStop(PARSER)); }
+      RPAREN alias
+      -> ^(KEY_PIVOT name? RESERVED? ^(VALUE_COLUMN_LIST $v) ^(KEY_FOR $c $l) ^(ALIAS alias?))
+    ;
+
+unpivot_clause
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : u=KEY_UNPIVOT LPAREN v=column KEY_FOR c=column KEY_IN column_list
+      { if (MS_LIVE) kgsSetRange($u, begin, kgsLastStop(PARSER)); }
+      RPAREN alias
+      -> ^(KEY_UNPIVOT ^(VALUE_COLUMN_LIST $v) ^(KEY_FOR $c column_list) ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// The clauses after FROM and those that close a query: each builds its tree, then checks what follows.
+
+where_clause[ANTLR3_UINT32 key_return]
+options { memoize = true; k = 1; }
+    : ( KEY_WHERE where_expr -> ^(KEY_WHERE where_expr?) )
+      {msFollows(MS_STOP_WHERE, LA(1)) || LA(1) == key_return}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPassWith(PARSER, MS_STOP_WHERE, key_return);
+    }
+
+where_expr
+options { memoize = true; k = 1; }
+    : expr
+    ;
+
+group_by_clause
+options { memoize = true; k = 1; }
+    : ( KEY_GROUP KEY_BY expr_order_list -> ^(KEY_GROUP expr_order_list?) )
+      {msFollows(MS_STOP_GROUP, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_GROUP);
+        msRecoverPass(PARSER, MS_STOP_GROUP2);
+        msRecoverPass(PARSER, MS_STOP_GROUP2);
+    }
+
+expr_order_list
+options { memoize = true; k = 1; }
+    : expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )?
+      ( {LA(1) == COMMA}?=> COMMA! expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )? )*
+    ;
+
+expr_order_opt
+options { memoize = true; k = 1; }
+    : KEY_ASC | KEY_DESC
+    ;
+
+having_clause
+options { memoize = true; k = 1; }
+    : ( KEY_HAVING having_expr -> ^(KEY_HAVING having_expr?) )
+      {msFollows(MS_STOP_HAVING, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_HAVING);
+    }
+
+having_expr
+options { memoize = true; k = 1; }
+    : expr
+    ;
+
+order_by_clause
+options { memoize = true; k = 1; }
+    : ( KEY_ORDER KEY_BY expr_order_list -> ^(KEY_ORDER expr_order_list?) )
+      {msFollows(MS_STOP_ORDER, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_ORDER);
+        msRecoverPass(PARSER, MS_STOP_ORDER);
+    }
+
+into_clause
+options { memoize = true; k = 1; }
+    : ( KEY_INTO ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+        -> ^(KEY_INTO ^(NAME name) ^(PARENT parent?))
+      )
+      {msFollows(MS_STOP_INTO, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_INTO);
+        msRecoverPass(PARSER, MS_STOP_INTO);
+        msRecoverPass(PARSER, MS_STOP_INTO);
+    }
+
+compute_clause
+options { memoize = true; k = 1; }
+    : KEY_COMPUTE expr ( {LA(1) == COMMA}?=> COMMA expr )* {msFollows(MS_STOP_COMPUTE, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_COMPUTE);
+        msRecoverPass(PARSER, MS_STOP_COMPUTE);
+    }
+
+for_clause
+options { memoize = true; k = 1; }
+    : KEY_FOR expr ( {LA(1) == COMMA}?=> COMMA expr )* {msFollows(MS_STOP_FOR, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_FOR);
+        msRecoverPass(PARSER, MS_STOP_FOR);
+    }
+
+option_clause
+options { memoize = true; k = 1; }
+    : KEY_OPTION LPAREN expr_in_paren RPAREN {msFollows(MS_STOP_OPTION, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_OPTION);
+        msRecoverPass(PARSER, MS_STOP_OPTION);
+    }
+
+// WITH CHECK OPTION and the like: the rest of the query is passed over, balanced (not in trial parses).
+subquery_restriction_clause
+options { memoize = true; k = 1; }
+    : KEY_WITH { if (MS_LIVE) msSkipToClosing(PARSER); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Derived tables and expressions with aliases.
+
+// The statements other than queries wait for their rules: a derived table holding one has no tree.
+subquery_ref
+options { memoize = true; k = 1; }
+    : LPAREN {(LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_WITH) && MS_TRY_(QueryHead)}? select_statement
+      RPAREN ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias ( {LA(1) == LPAREN}?=> column_alias_list )? )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement?) RPAREN ^(ALIAS alias? column_alias_list?))
+    ;
+
+// Without an alias of its own, the expression's range node carries the trailing-alias flag.
+expr_ref
+options { memoize = true; k = 1; }
+@init { int aliased = 0; }
+    : {(LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))) && MS_TRY_(AliasEqual)}?=> {} alias EQUAL expr
+      -> ^(EXPRESSION expr ^(ALIAS alias))
+    | {LA(1) != KEY_AS && MS_IN(EXPR_START, LA(1))}?=>
+      {} e=expr ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias { aliased = 1; } )?
+      { if (MS_LIVE && !aliased && $e.scopeNode != NULL) kgsSetFlag($e.scopeNode, $e.trailingAlias); }
+      -> ^(EXPRESSION expr ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Select lists: a bare SELECT, a trailing comma and empty items accepted.
+
+select_clause
+options { memoize = true; k = 1; }
+    : KEY_SELECT^
+      ( {LA(1) == KEY_DISTINCT || LA(1) == KEY_TOP || MS_IN(SELECT_EXPR_START, LA(1))}?=> {}
+        ( {LA(1) == KEY_DISTINCT || (LA(1) == KEY_ALL && MS_TRY_(SelectOpt))}?=> select_opt )*
+        ( {LA(1) == KEY_TOP}?=> top_clause )?
+        select_expr
+        ( {LA(1) == COMMA}?=> COMMA! ( {MS_IN(SELECT_EXPR_START, LA(1))}?=> {} select_expr )? )*
+      )?
+    ;
+
+select_opt
+options { memoize = true; k = 1; }
+    : KEY_ALL | KEY_DISTINCT
+    ;
+
+// The count's range node follows it; PERCENT and WITH TIES leave no node.
+top_clause
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = 0; }
+    : KEY_TOP^ { if (MS_LIVE) begin = kgsNextStart(PARSER); }
+      expr_elem
+      { if (MS_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
+      ( {LA(1) == KEY_PERCENT}?=> KEY_PERCENT! )?
+      {msTiesForm(PARSER) != MS_TIES_NONE}?
+      ( {msTiesForm(PARSER) == MS_TIES_PRESENT}?=> KEY_WITH! KEY_TIES! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_TOP);
+    }
+
+// A column when the whole reference parses, a parenthesised query, else an expression; then the next
+// token must be one that may follow an item.
+select_expr
+options { memoize = true; k = 1; }
+    : ( {MS_IN(COLUMN_START, LA(1)) && MS_TRY_(ColumnRef)}?=> {} column_ref
+      | {LA(1) == LPAREN && MS_QUERY_AHEAD(1)}?=> {} column_subquery_ref
+      | {MS_IN(SELECT_EXPR_START, LA(1))}?=> {} column_expr_ref
+      )
+      {MS_IN(SELECT_EXPR_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_ITEM);
+        msRecoverPass(PARSER, MS_STOP_ITEM2);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Columns, column lists and column aliases.
+
+column_ref
+options { memoize = true; k = 1; }
+    : {msColumnForm(PARSER) == MS_COLUMN_NAME}?=> {}
+      ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {MS_IN(ALIAS_START, LA(1))}?=> column_alias )?
+      -> ^(COLUMN ^(NAME name) ^(PARENT parent?) ^(ALIAS column_alias?))
+    | {msColumnForm(PARSER) == MS_COLUMN_STAR}?=> ( {MS_IN(IDENTIFIER, LA(1))}?=> parent )? ASTERISK
+      -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
+    ;
+
+column
+options { memoize = true; k = 1; }
+    : ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name -> ^(COLUMN ^(NAME name) ^(PARENT parent?))
+    ;
+
+column_list
+options { memoize = true; k = 1; }
+    : LPAREN column ( {LA(1) == COMMA}?=> COMMA column )* RPAREN -> ^(COLUMN_LIST column+)
+    ;
+
+column_alias
+options { memoize = true; k = 1; }
+    : {(LA(1) == KEY_AS && LA(2) == STRING) || LA(1) == STRING}?=> KEY_AS!? STRING
+    | {(LA(1) == KEY_AS && MS_IN(IDENTIFIER, LA(2))) || MS_IN(IDENTIFIER, LA(1))}?=> KEY_AS!? identifier
+    ;
+
+column_alias_list
+options { memoize = true; k = 1; }
+    : LPAREN name ( {LA(1) == COMMA}?=> COMMA name )* RPAREN -> ^(COLUMN_LIST name+)
+    ;
+
+column_subquery_ref
+options { memoize = true; k = 1; }
+    : LPAREN select_statement RPAREN ( {MS_IN(ALIAS_START, LA(1))}?=> column_alias )?
+      ( {LA(1) == LPAREN}?=> column_alias_list )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS column_alias? column_alias_list?))
+    ;
+
+// Without an alias of its own, the expression's range node carries the trailing-alias flag.
+column_expr_ref
+options { memoize = true; k = 1; }
+@init { int aliased = 0; }
+    : {(LA(1) == KEY_AS || LA(1) == STRING || MS_IN(IDENTIFIER, LA(1))) && MS_TRY_(AliasAssign)}?=>
+      {} column_alias EQUAL expr -> ^(EXPRESSION expr ^(ALIAS column_alias))
+    | {LA(1) != KEY_AS && MS_IN(SELECT_EXPR_START, LA(1))}?=>
+      {} e=expr ( {MS_IN(ALIAS_START, LA(1))}?=> column_alias { aliased = 1; } )?
+      { if (MS_LIVE && !aliased && $e.scopeNode != NULL) kgsSetFlag($e.scopeNode, $e.trailingAlias); }
+      -> ^(EXPRESSION expr ^(ALIAS column_alias?))
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -275,13 +885,15 @@ options { memoize = true; }
     | MODULO_EQUAL | BIT_AND_EQUAL | BIT_OR_EQUAL | BIT_XOR_EQUAL | RIGHT_OUTER_JOIN_OP
     ;
 
-// One element; the sub-query forms (a parenthesised query, [NOT] EXISTS, ALL, ANY and SOME, IN before
-// one) arrive with the SELECT statement's rule.
+// One element; a sub-query stands as its query's tree, without the words before it and its parentheses.
 expr_elem
 options { memoize = true; }
 @init { MS_DEPTH_GUARD(); }
     : {MS_FORM(SIGN)}?=> ( PLUS | MINUS | BIT_NOT ) expr_elem
+    | {MS_FORM(QUERY)}?=> LPAREN select_statement RPAREN -> select_statement
     | {MS_FORM(PAREN)}?=> LPAREN ( {MS_IN(IN_PAREN, LA(1))}?=> expr_list_in_paren )? RPAREN
+    | {MS_FORM(SUBQUERY)}?=> ( KEY_NOT? KEY_EXISTS | KEY_ALL | IDENT ) LPAREN select_statement RPAREN -> select_statement
+    | {MS_FORM(IN_QUERY)}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
     | {MS_FORM(IN_LIST)}?=> KEY_NOT? KEY_IN LPAREN expr_list_in_paren RPAREN -> ^(IN_EXPR_LIST expr_list_in_paren)
     | {MS_FORM(CALL)}?=> func
     | {MS_FORM(CASE)}?=> case_expr
@@ -341,9 +953,11 @@ options { memoize = true; }
     | { MS_NO_VIABLE_ALT("func"); }
     ;
 
+// DISTINCT or ALL right after the parenthesis (COUNT(DISTINCT x)) is a leaf before the arguments.
 func_param
 options { memoize = true; }
-    : LPAREN ( {MS_IN(PARAM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+    : LPAREN ( {LA(1) == KEY_DISTINCT || LA(1) == KEY_ALL}?=> ( KEY_DISTINCT | KEY_ALL ) )?
+      ( {MS_IN(PARAM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
     ;
 
 // ===================================================================================================

@@ -56,7 +56,98 @@ constexpr int kElementStop[] = {
     KEY_LEFT, KEY_OUTER, KEY_JOIN, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_UNION, KEY_INTERSECT,
     KEY_EXCEPT, KEY_EXISTS, KEY_ALL, COMMA, SEMICOLON};
 constexpr size_t kClearingOperators = 22;
+// The tokens after which a name ends a column reference (its alias included).
+constexpr int kColumnFollow[] = {
+    KEY_FROM, KEY_AS, KEY_ORDER, KEY_WITH, KEY_APPLY, KEY_UNION, KEY_EXCEPT, KEY_INTERSECT, KEY_WHEN,
+    KEY_ELSE, KEY_INTO, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_OUTPUT, SEMICOLON, KEY_TRY, KEY_CATCH, COMMA,
+    RPAREN, KEY_RETURNS, KEY_AFTER, KEY_INSTEAD, KEY_USING, KEY_TIES, STRING, KEY_SYSTEM, KEY_REPEATABLE,
+    IDENT, KEY_EXTERNAL};
+// Besides the identifiers.
+constexpr int kSelectExprStarts[] = {
+    KEY_AS, STRING, KEY_ON, KEY_BY, KEY_ALL, KEY_NOT, KEY_AND, KEY_OR, KEY_IN, KEY_NULL, KEY_EXISTS,
+    KEY_BETWEEN, KEY_CASE, KEY_IS, KEY_OF, KEY_DEFAULT, KEY_CURSOR, INTEGER, LPAREN, RESERVED, ASTERISK,
+    PLUS, MINUS, BIT_NOT, VARIABLE, FLOAT, MONEY, HEX_STRING};
+constexpr int kSelectExprFollow[] = {
+    COMMA, KEY_FROM, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+    KEY_INTO, KEY_ELSE, RPAREN, SEMICOLON};
+// What may begin a table source besides the identifiers.
+constexpr int kTableSourceStarts[] = {RESERVED, VARIABLE, KEY_OPENXML, LPAREN};
+// What may follow a TOP clause besides a select item.
+constexpr int kTopFollow[] = {
+    KEY_SELECT, KEY_FROM, KEY_INTO, KEY_VALUES, KEY_OUTPUT, KEY_EXEC, KEY_EXECUTE_};
+constexpr int kCteFollow[] = {
+    KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, LPAREN, RPAREN, COMMA, SEMICOLON};
 // clang-format on
+
+struct StopList
+{
+    const int *types;
+    size_t count;
+};
+template <size_t Count> constexpr StopList stopList(const int (&types)[Count])
+{
+    return {types, Count};
+}
+// clang-format off
+constexpr int kStopCase[] = {COMMA, KEY_FROM, KEY_ORDER, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
+constexpr int kStopCase2[] = {
+    LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
+constexpr int kStopBlock[] = {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON};
+constexpr int kStopTop[] = {
+    COMMA, KEY_FROM, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+    KEY_INTO, RPAREN, SEMICOLON};
+constexpr int kStopItem2[] = {
+    LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_UNION, KEY_INTERSECT,
+    KEY_EXCEPT, KEY_INTO, KEY_ELSE, RPAREN, SEMICOLON};
+constexpr int kStopCteColumns[] = {KEY_AS, LPAREN, SEMICOLON};
+constexpr int kStopJoin[] = {
+    KEY_FULL, KEY_CROSS, KEY_INNER, KEY_RIGHT, KEY_LEFT, KEY_OUTER, KEY_JOIN, KEY_WHERE, KEY_GROUP, KEY_HAVING,
+    KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, COMMA, RPAREN, SEMICOLON};
+constexpr int kStopElem[] = {
+    KEY_FULL, KEY_CROSS, KEY_INNER, KEY_RIGHT, KEY_LEFT, KEY_OUTER, KEY_JOIN, KEY_WHERE, KEY_GROUP, KEY_HAVING,
+    KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, COMMA, RPAREN,
+    SEMICOLON};
+constexpr int kStopWhere[] = {
+    KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_WITH, KEY_UNION, KEY_INTERSECT,
+    KEY_EXCEPT, RPAREN, SEMICOLON};
+constexpr int kStopGroup[] = {
+    KEY_HAVING, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+    RPAREN, SEMICOLON};
+constexpr int kStopGroup2[] = {
+    KEY_HAVING, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
+    SEMICOLON};
+constexpr int kStopHaving[] = {
+    KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_WITH, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON};
+constexpr int kStopOrder[] = {
+    KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
+constexpr int kStopInto[] = {
+    KEY_FROM, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
+constexpr int kStopCompute[] = {
+    KEY_FOR, KEY_OPTION, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
+constexpr int kStopFor[] = {KEY_OPTION, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
+constexpr int kStopOption[] = {KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
+// What may follow a table source (the column-alias-list decision after a function's alias).
+constexpr int kTableSourceFollow[] = {
+    SEMICOLON, COMMA, RPAREN, KEY_SELECT, KEY_FROM, KEY_ON, KEY_WITH, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER,
+    KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_UNION, KEY_EXCEPT, KEY_INTERSECT, KEY_JOIN, KEY_CROSS, KEY_INNER,
+    KEY_FULL, KEY_LEFT, KEY_RIGHT, KEY_PIVOT, KEY_UNPIVOT, KEY_WHEN, KEY_ELSE, KEY_VALUES, KEY_OUTPUT, KEY_EXEC,
+    KEY_EXECUTE_, KEY_DEFAULT, KEY_SET};
+// The operators a parenthesised list after a name may go on with.
+constexpr int kListOperators[] = {
+    EQUAL, SCOPE_RES, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, LESS, GREATER, LESS_EQUAL, GREATER_EQUAL,
+    NOT_EQUAL, PLUS_EQUAL, MINUS_EQUAL, MULTIPLY_EQUAL, DIVIDE_EQUAL, MODULO_EQUAL, BIT_AND_EQUAL, BIT_OR_EQUAL,
+    BIT_XOR_EQUAL, RIGHT_OUTER_JOIN_OP, PERIOD};
+constexpr int kStopAfterCte[] = {
+    KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, KEY_FROM, LPAREN, COMMA, SEMICOLON};
+// clang-format on
+constexpr StopList kStopLists[MS_STOP_COUNT] = {
+    stopList(kStopCase),         stopList(kStopCase2),   stopList(kStopBlock),  stopList(kStopTop),
+    stopList(kSelectExprFollow), stopList(kStopItem2),   stopList(kCteFollow),  stopList(kStopCteColumns),
+    stopList(kStopAfterCte),     stopList(kStopJoin),    stopList(kStopElem),   stopList(kStopWhere),
+    stopList(kStopGroup),        stopList(kStopGroup2),  stopList(kStopHaving), stopList(kStopOrder),
+    stopList(kStopInto),         stopList(kStopCompute), stopList(kStopFor),    stopList(kStopOption)};
+// One list per set, in the order of the enumeration: a missing one would leave the last empty.
+static_assert(kStopLists[MS_STOP_COUNT - 1].count > 0);
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
 {
@@ -151,11 +242,71 @@ pANTLR3_BITSET bitsetOf(const int *types, size_t count)
     return set;
 }
 
+// Up to a closing parenthesis of the level (or a comma, when atComma), stepping over balanced parentheses
+// and never past a semicolon.
+void skipBalanced(pANTLR3_PARSER parser, bool atComma)
+{
+    pANTLR3_BITSET clauseStop = antlr3BitsetNew(0);
+    addKeywordsToSet(clauseStop, RPAREN, LPAREN, SEMICOLON, -1);
+    if (atComma)
+        clauseStop->add(clauseStop, COMMA);
+    pANTLR3_BITSET nestedStop = antlr3BitsetNew(0);
+    addKeywordsToSet(nestedStop, LPAREN, RPAREN, SEMICOLON, -1);
+    while (!atEnd(parser) && (!atComma || la(parser, 1) != COMMA) && la(parser, 1) != RPAREN &&
+           la(parser, 1) != SEMICOLON) {
+        kgsSkipUntil(parser, clauseStop);
+        if (la(parser, 1) != LPAREN)
+            continue;
+        consume(parser);
+        for (int depth = 1; depth > 0;) {
+            kgsSkipUntil(parser, nestedStop);
+            const ANTLR3_UINT32 next = la(parser, 1);
+            if (next == LPAREN || next == RPAREN) {
+                depth += next == LPAREN ? 1 : -1;
+                consume(parser);
+            } else {
+                depth = 0;
+            }
+        }
+    }
+    clauseStop->free(clauseStop);
+    nestedStop->free(nestedStop);
+}
+
+pANTLR3_BITSET stopSet(enum MsStopSet set)
+{
+    return bitsetOf(kStopLists[set].types, kStopLists[set].count);
+}
+
 } // namespace
 
 extern "C" {
 
-enum MsElemForm msElemForm(pANTLR3_PARSER parser)
+ANTLR3_BOOLEAN msTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial)
+{
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    if (rec->state->ruleMemo == NULL)
+        return kgsTry(parser, attempt, ctx);
+    pANTLR3_INT_STREAM input = parser->tstream->istream;
+    const ANTLR3_MARKER start = input->index(input);
+    const ANTLR3_MARKER known = rec->getRuleMemoization(rec, trial, start);
+    if (known != static_cast<ANTLR3_MARKER>(MEMO_RULE_UNKNOWN))
+        return known != static_cast<ANTLR3_MARKER>(MEMO_RULE_FAILED) ? ANTLR3_TRUE : ANTLR3_FALSE;
+    const ANTLR3_BOOLEAN passed = kgsTry(parser, attempt, ctx);
+    // The memo records failure from the failed flag, which the trial has cleared again.
+    const ANTLR3_BOOLEAN failed = rec->state->failed;
+    rec->state->failed = passed ? ANTLR3_FALSE : ANTLR3_TRUE;
+    rec->memoize(rec, trial, start);
+    rec->state->failed = failed;
+    return passed;
+}
+
+int msQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
+{
+    return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH);
+}
+
+enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
 {
     const ANTLR3_UINT32 next = la(parser, 1);
     switch (next) {
@@ -164,11 +315,26 @@ enum MsElemForm msElemForm(pANTLR3_PARSER parser)
     case BIT_NOT:
         return MS_ELEM_SIGN;
     case LPAREN:
-        return MS_ELEM_PAREN;
+        return msQueryAhead(parser, run, 1) ? MS_ELEM_QUERY : MS_ELEM_PAREN;
     case KEY_NOT:
-        return la(parser, 2) == KEY_IN && la(parser, 3) == LPAREN ? MS_ELEM_IN_LIST : MS_ELEM_TOKEN;
+        if (la(parser, 2) == KEY_EXISTS && msQueryAhead(parser, run, 3))
+            return MS_ELEM_SUBQUERY;
+        if (la(parser, 2) == KEY_IN && la(parser, 3) == LPAREN)
+            return msQueryAhead(parser, run, 3) ? MS_ELEM_IN_QUERY : MS_ELEM_IN_LIST;
+        return MS_ELEM_TOKEN;
+    case KEY_EXISTS:
+    case KEY_ALL:
+        return msQueryAhead(parser, run, 2) ? MS_ELEM_SUBQUERY : MS_ELEM_NONE;
     case KEY_IN:
-        return la(parser, 2) == LPAREN ? MS_ELEM_IN_LIST : MS_ELEM_NONE;
+        if (la(parser, 2) != LPAREN)
+            return MS_ELEM_NONE;
+        return msQueryAhead(parser, run, 2) ? MS_ELEM_IN_QUERY : MS_ELEM_IN_LIST;
+    case IDENT: {
+        pANTLR3_COMMON_TOKEN word = parser->tstream->_LT(parser->tstream, 1);
+        if (kgsAnyOrSome(word) && msQueryAhead(parser, run, 2))
+            return MS_ELEM_SUBQUERY;
+        return nameForm(parser);
+    }
     case RESERVED:
         return callAt(parser, 1) ? MS_ELEM_CALL : MS_ELEM_RESERVED;
     case VARIABLE:
@@ -193,14 +359,169 @@ void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set)
 {
     if (kgsFailWhileTrying(parser))
         return;
-    static const int kCase[] = {COMMA,         KEY_FROM,   KEY_ORDER, KEY_UNION,
-                                KEY_INTERSECT, KEY_EXCEPT, RPAREN,    SEMICOLON};
-    static const int kCase2[] = {LPAREN,        COMMA,      KEY_FROM, KEY_ORDER, KEY_UNION,
-                                 KEY_INTERSECT, KEY_EXCEPT, RPAREN,   SEMICOLON};
-    pANTLR3_BITSET stop =
-        set == MS_STOP_CASE ? bitsetOf(kCase, std::size(kCase)) : bitsetOf(kCase2, std::size(kCase2));
+    pANTLR3_BITSET stop = stopSet(set);
     kgsRecoverPass(parser, stop);
     stop->free(stop);
+}
+
+int msFollows(enum MsStopSet set, ANTLR3_UINT32 type)
+{
+    const StopList &list = kStopLists[set];
+    return type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) ||
+           std::find(list.types, list.types + list.count, static_cast<int>(type)) != list.types + list.count;
+}
+
+void msRecoverPassWith(pANTLR3_PARSER parser, enum MsStopSet set, ANTLR3_UINT32 extra)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BITSET stop = stopSet(set);
+    stop->add(stop, static_cast<ANTLR3_INT32>(extra));
+    kgsRecoverPass(parser, stop);
+    stop->free(stop);
+}
+
+int msVersionAtLeast(pANTLR3_PARSER parser, int version)
+{
+    const auto *engine = static_cast<KParser *>(parser->rec->state->userp);
+    return engine && engine->getVersion() >= version;
+}
+
+enum MsJoinForm msJoinForm(pANTLR3_PARSER parser)
+{
+    switch (la(parser, 1)) {
+    case KEY_JOIN:
+    case KEY_INNER:
+    case KEY_FULL:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+        return MS_JOIN_PLAIN;
+    case KEY_OUTER:
+        return msVersionAtLeast(parser, 90000) ? MS_JOIN_APPLY : MS_JOIN_NONE;
+    case KEY_CROSS: {
+        const ANTLR3_UINT32 second = la(parser, 2);
+        if (second == KEY_APPLY) {
+            const ANTLR3_UINT32 third = la(parser, 3);
+            if (msVersionAtLeast(parser, 90000) &&
+                (member(kTableSourceStarts, third) || member(kIdentifiers, third)))
+                return MS_JOIN_APPLY;
+            return third == KEY_JOIN ? MS_JOIN_PLAIN : MS_JOIN_NONE;
+        }
+        return second == KEY_JOIN || msIs(MS_JOIN_HINT_START, second) ? MS_JOIN_PLAIN : MS_JOIN_NONE;
+    }
+    default:
+        return MS_JOIN_NONE;
+    }
+}
+
+int msJoinHintMatched(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN hint = parser->tstream->_LT(parser->tstream, -1);
+    return hint && (strcasecmpLT(hint, "LOOP") || strcasecmpLT(hint, "HASH") || strcasecmpLT(hint, "MERGE") ||
+                    strcasecmpLT(hint, "REMOTE"));
+}
+
+enum MsAliasListForm msAliasListForm(pANTLR3_PARSER parser)
+{
+    const auto eof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    const ANTLR3_UINT32 first = la(parser, 1);
+    if (first != LPAREN) {
+        if (first == eof || member(kTableSourceFollow, first) ||
+            (first == KEY_OUTER && msVersionAtLeast(parser, 90000)))
+            return MS_ALIAS_LIST_ABSENT;
+        return MS_ALIAS_LIST_NONE;
+    }
+    // After "(": names separated by commas up to ")" read as a list; an element or a query as no list.
+    auto element = [](ANTLR3_UINT32 t) { return member(kParamStarts, t); };
+    ANTLR3_INT32 k = 2;
+    ANTLR3_UINT32 t = la(parser, k);
+    if (!member(kIdentifiers, t))
+        return t == KEY_SELECT || t == KEY_WITH || t == RPAREN || element(t) ? MS_ALIAS_LIST_ABSENT
+                                                                             : MS_ALIAS_LIST_NONE;
+    for (;;) {
+        t = la(parser, ++k);
+        if (t == RPAREN)
+            return MS_ALIAS_LIST_AHEAD;
+        if (t != COMMA)
+            return member(kIdentifiers, t) || element(t) || member(kListOperators, t) ? MS_ALIAS_LIST_ABSENT
+                                                                                      : MS_ALIAS_LIST_NONE;
+        t = la(parser, ++k);
+        if (!member(kIdentifiers, t))
+            return element(t) ? MS_ALIAS_LIST_ABSENT : MS_ALIAS_LIST_NONE;
+    }
+}
+
+void msSkipTo(pANTLR3_PARSER parser, enum MsStopSet set)
+{
+    pANTLR3_BITSET stop = stopSet(set);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+}
+
+enum MsColumnForm msColumnForm(pANTLR3_PARSER parser)
+{
+    ANTLR3_INT32 k = 1;
+    if (la(parser, 1) == ASTERISK)
+        return MS_COLUMN_STAR;
+    if (!member(kIdentifiers, la(parser, 1)))
+        return MS_COLUMN_NONE;
+    for (;;) {
+        // LA(k) is an identifier: a period goes on, a follower ends a named column.
+        const ANTLR3_UINT32 after = la(parser, k + 1);
+        if (after != PERIOD)
+            return member(kColumnFollow, after) || after == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF)
+                       ? MS_COLUMN_NAME
+                       : MS_COLUMN_NONE;
+        k += 2;
+        while (la(parser, k) == PERIOD)
+            ++k;
+        if (la(parser, k) == ASTERISK)
+            return MS_COLUMN_STAR;
+        if (!member(kIdentifiers, la(parser, k)))
+            return MS_COLUMN_NONE;
+    }
+}
+
+enum MsTiesForm msTiesForm(pANTLR3_PARSER parser)
+{
+    const auto eof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    auto follows = [&](ANTLR3_INT32 k) {
+        const ANTLR3_UINT32 t = la(parser, k);
+        return t == eof || member(kTopFollow, t) || msIs(MS_SELECT_EXPR_START, t);
+    };
+    // After AS: LPAREN reads as a common table expression, a name or a string as an alias.
+    auto afterAs = [&](ANTLR3_INT32 k) {
+        const ANTLR3_UINT32 t = la(parser, k);
+        if (t == LPAREN)
+            return MS_TIES_ABSENT;
+        return t == STRING || member(kIdentifiers, t) ? MS_TIES_PRESENT : MS_TIES_NONE;
+    };
+    if (la(parser, 1) != KEY_WITH)
+        return follows(1) ? MS_TIES_ABSENT : MS_TIES_NONE;
+    const ANTLR3_UINT32 second = la(parser, 2);
+    if (second != KEY_TIES)
+        return member(kIdentifiers, second) ? MS_TIES_ABSENT : MS_TIES_NONE;
+    const ANTLR3_UINT32 third = la(parser, 3);
+    if (third == eof)
+        return MS_TIES_PRESENT;
+    if (third == KEY_AS)
+        return afterAs(4);
+    if (third == LPAREN) {
+        // ( name {, name} ) AS ( is the head of a common table expression named TIES.
+        ANTLR3_INT32 k = 4;
+        while (member(kIdentifiers, la(parser, k)) && la(parser, k + 1) == COMMA)
+            k += 2;
+        if (!member(kIdentifiers, la(parser, k)) || la(parser, k + 1) != RPAREN)
+            return MS_TIES_PRESENT;
+        k += 2;
+        if (la(parser, k) == KEY_AS)
+            return afterAs(k + 1);
+        const ANTLR3_UINT32 t = la(parser, k);
+        return t == eof || member(kSelectExprFollow, t) || member(kOperators, t) || msIs(MS_ALIAS_START, t)
+                   ? MS_TIES_PRESENT
+                   : MS_TIES_NONE;
+    }
+    return follows(3) ? MS_TIES_PRESENT : MS_TIES_NONE;
 }
 
 void msRecoverElement(pANTLR3_PARSER parser)
@@ -266,6 +587,20 @@ int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kParamStarts, type) || member(kIdentifiers, type);
     case MS_CASE_START:
         return member(kCaseStarts, type) || member(kIdentifiers, type);
+    case MS_SELECT_EXPR_START:
+        return member(kSelectExprStarts, type) || member(kIdentifiers, type);
+    case MS_SELECT_EXPR_FOLLOW:
+        return member(kSelectExprFollow, type) || type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    case MS_COLUMN_START:
+        return type == ASTERISK || member(kIdentifiers, type);
+    case MS_ALIAS_START:
+        return type == KEY_AS || type == STRING || member(kIdentifiers, type);
+    case MS_CTE_FOLLOW:
+        return member(kCteFollow, type) || type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    case MS_FUNC_REF_START:
+        return type == RESERVED || type == VARIABLE || member(kIdentifiers, type);
+    case MS_JOIN_HINT_START:
+        return type == KEY_MERGE || type == RESERVED || member(kIdentifiers, type);
     case MS_CLASS_COUNT:
         break;
     }
@@ -309,29 +644,12 @@ void msRecoverStatement(pANTLR3_PARSER parser, ANTLR3_BOOLEAN endWithEnd, ANTLR3
 
 void msSkipClauseInParen(pANTLR3_PARSER parser)
 {
-    pANTLR3_BITSET clauseStop = antlr3BitsetNew(0);
-    addKeywordsToSet(clauseStop, COMMA, RPAREN, LPAREN, SEMICOLON, -1);
-    pANTLR3_BITSET nestedStop = antlr3BitsetNew(0);
-    addKeywordsToSet(nestedStop, LPAREN, RPAREN, SEMICOLON, -1);
-    while (!atEnd(parser) && la(parser, 1) != COMMA && la(parser, 1) != RPAREN &&
-           la(parser, 1) != SEMICOLON) {
-        kgsSkipUntil(parser, clauseStop);
-        if (la(parser, 1) != LPAREN)
-            continue;
-        consume(parser);
-        for (int depth = 1; depth > 0;) {
-            kgsSkipUntil(parser, nestedStop);
-            const ANTLR3_UINT32 next = la(parser, 1);
-            if (next == LPAREN || next == RPAREN) {
-                depth += next == LPAREN ? 1 : -1;
-                consume(parser);
-            } else {
-                depth = 0;
-            }
-        }
-    }
-    clauseStop->free(clauseStop);
-    nestedStop->free(nestedStop);
+    skipBalanced(parser, true);
+}
+
+void msSkipToClosing(pANTLR3_PARSER parser)
+{
+    skipBalanced(parser, false);
 }
 
 } // extern "C"

@@ -30,12 +30,19 @@ int msHexStringAhead(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum MsTokenClass {
-    MS_IDENTIFIER,  // what may stand as a name: IDENT and eleven keywords
-    MS_OPERATOR,    // the 23 operators between elements
-    MS_EXPR_START,  // what can begin an expression element
-    MS_IN_PAREN,    // what goes on a list inside parentheses: the above and sixteen more
-    MS_PARAM_START, // what opens a call's argument list
-    MS_CASE_START,  // what may begin the operand after CASE
+    MS_IDENTIFIER,         // what may stand as a name: IDENT and eleven keywords
+    MS_OPERATOR,           // the 23 operators between elements
+    MS_EXPR_START,         // what can begin an expression element
+    MS_IN_PAREN,           // what goes on a list inside parentheses: the above and sixteen more
+    MS_PARAM_START,        // what opens a call's argument list
+    MS_CASE_START,         // what may begin the operand after CASE
+    MS_SELECT_EXPR_START,  // what may begin a select item: the expression starts with AS and STRING
+    MS_SELECT_EXPR_FOLLOW, // what may follow a select item
+    MS_COLUMN_START,       // what may begin a column reference: the identifiers and "*"
+    MS_ALIAS_START,        // what may begin a column alias: AS, STRING and the identifiers
+    MS_CTE_FOLLOW,         // what may follow a common table expression
+    MS_FUNC_REF_START,     // what may begin a table-valued function: the identifiers, RESERVED, VARIABLE
+    MS_JOIN_HINT_START,    // what may begin a join hint: the identifiers, MERGE, RESERVED
     MS_CLASS_COUNT
 };
 int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -44,7 +51,10 @@ int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type);
 enum MsElemForm {
     MS_ELEM_NONE,
     MS_ELEM_SIGN,        // + - ~ before an element
+    MS_ELEM_QUERY,       // a parenthesised query
     MS_ELEM_PAREN,       // a parenthesised list
+    MS_ELEM_SUBQUERY,    // [NOT] EXISTS, ALL or the word ANY or SOME before a parenthesised query
+    MS_ELEM_IN_QUERY,    // [NOT] IN before a parenthesised query
     MS_ELEM_IN_LIST,     // [NOT] IN (list)
     MS_ELEM_CALL,        // a call: a name or a reserved word, "(" and then anything but SELECT
     MS_ELEM_CASE,        // CASE
@@ -56,18 +66,72 @@ enum MsElemForm {
     MS_ELEM_RESERVED,    // one or more reserved words
     MS_ELEM_TOKEN        // a literal, a condition word or "*": the token alone
 };
-enum MsElemForm msElemForm(pANTLR3_PARSER parser);
+enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run);
+// A trial parse (kgsTry) whose outcome is kept per trial and token in the parser's rule memo table under
+// the number trial (no generated rule's, below 32768): a trial's outcome depends on the input alone, and
+// nested parentheses would otherwise try the same fragment again at every level of every enclosing trial.
+ANTLR3_BOOLEAN msTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial);
+// Whether one or more LPAREN and then SELECT or WITH follow from LA(k).
+int msQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
 // Whether qualifiers (names with periods, empty ones allowed after the first) begin at the next token.
 int msQualifiersAhead(pANTLR3_PARSER parser);
 
-// Stop sets of the rules' recovery passes.
+// The alternative of a column reference the chain of names and periods ahead chooses: a name when it
+// ends at a token that may follow a column, a star, or none.
+enum MsColumnForm { MS_COLUMN_NONE, MS_COLUMN_NAME, MS_COLUMN_STAR };
+enum MsColumnForm msColumnForm(pANTLR3_PARSER parser);
+
+// After a TOP clause's count (and PERCENT): whether WITH TIES comes, or a token that may follow the clause
+// (a common table expression named TIES among them), or neither.
+enum MsTiesForm { MS_TIES_NONE, MS_TIES_PRESENT, MS_TIES_ABSENT };
+enum MsTiesForm msTiesForm(pANTLR3_PARSER parser);
+
+// Stop sets of the rules' recovery passes and skips.
 enum MsStopSet {
     MS_STOP_CASE,  // the first pass after an error in a CASE: COMMA, clause keywords, RPAREN, SEMICOLON
     MS_STOP_CASE2, // the second pass: the same with LPAREN
+    MS_STOP_BLOCK, // a query block: the set operators and SEMICOLON
+    MS_STOP_TOP,   // a TOP clause: COMMA, the clause keywords, RPAREN, SEMICOLON
+    MS_STOP_ITEM,  // a select item: the TOP set with ELSE
+    MS_STOP_ITEM2, // the second pass: the same with LPAREN
+    MS_STOP_CTE,   // a common table expression: the statement keywords, LPAREN, RPAREN, COMMA, SEMICOLON
+    MS_STOP_CTE_COLUMNS, // its column names: AS, LPAREN, SEMICOLON
+    MS_STOP_AFTER_CTE, // the silent skip after a common table expression: as MS_STOP_CTE with FROM, no RPAREN
+    MS_STOP_JOIN,    // a join step and its condition: the join keywords, the clause keywords after FROM, the
+                     // set operators, COMMA, RPAREN, SEMICOLON
+    MS_STOP_ELEM,    // a table source: the same with WITH
+    MS_STOP_WHERE,   // after WHERE: GROUP, HAVING, ORDER, the closing clauses, the set operators, RPAREN,
+                     // SEMICOLON
+    MS_STOP_GROUP,   // after GROUP BY: the same from HAVING on
+    MS_STOP_GROUP2,  // its second and third passes: the same without RPAREN
+    MS_STOP_HAVING,  // after HAVING: the same from ORDER on
+    MS_STOP_ORDER,   // after ORDER BY: the closing clauses (COMPUTE, FOR, OPTION, WITH) and the rest
+    MS_STOP_INTO,    // after INTO: FROM, ORDER, COMPUTE, FOR, OPTION, the set operators, RPAREN, SEMICOLON
+    MS_STOP_COMPUTE, // after COMPUTE: FOR, OPTION, WITH and the rest
+    MS_STOP_FOR,     // after FOR: OPTION, WITH and the rest
+    MS_STOP_OPTION,  // after OPTION: WITH and the rest
     MS_STOP_COUNT
 };
+// Whether the token may follow a clause whose recovery skips to the set: a member or the end of input.
+int msFollows(enum MsStopSet set, ANTLR3_UINT32 type);
+// A recovery pass to the set and one more token type (a caller's extra follower).
+void msRecoverPassWith(pANTLR3_PARSER parser, enum MsStopSet set, ANTLR3_UINT32 extra);
+// Whether the engine's server version is at least version (no engine: never).
+int msVersionAtLeast(pANTLR3_PARSER parser, int version);
+
+// The join type the next tokens choose: a JOIN with its kind, CROSS or OUTER APPLY (from 9.0), or none.
+enum MsJoinForm { MS_JOIN_NONE, MS_JOIN_PLAIN, MS_JOIN_APPLY };
+enum MsJoinForm msJoinForm(pANTLR3_PARSER parser);
+// Whether the token just matched is one of the join hints LOOP, HASH, MERGE and REMOTE.
+int msJoinHintMatched(pANTLR3_PARSER parser);
+// After a table-valued function's alias: whether a column alias list may follow (then tried), a token
+// that may follow the table source comes, or neither.
+enum MsAliasListForm { MS_ALIAS_LIST_NONE, MS_ALIAS_LIST_AHEAD, MS_ALIAS_LIST_ABSENT };
+enum MsAliasListForm msAliasListForm(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set);
+// Skips to the set, silently.
+void msSkipTo(pANTLR3_PARSER parser, enum MsStopSet set);
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
 // clears the error only at an operator, else it stays pending for the callers.
 void msRecoverElement(pANTLR3_PARSER parser);
@@ -84,6 +148,8 @@ void msRecoverStatement(pANTLR3_PARSER parser, ANTLR3_BOOLEAN endWithEnd, ANTLR3
 // Skips a clause inside parentheses up to the next comma or closing parenthesis of its own level,
 // stepping over balanced parentheses and never past a semicolon.
 void msSkipClauseInParen(pANTLR3_PARSER parser);
+// The same up to a closing parenthesis of its own level or a semicolon, commas included.
+void msSkipToClosing(pANTLR3_PARSER parser);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,6 @@
-// The SQL Server parser: the tree rows of the statement list and dispatch and of the name rules called
-// alone (tests/data/sqlparser/mssql), the keywords that may stand as names, the rule frame's macros and
-// error count, and deep nesting. Nothing reaches stdout or stderr.
+// The SQL Server parser: the tree rows of the statement list and dispatch, of queries and of the rules
+// called alone (tests/data/sqlparser/mssql), the keywords that may stand as names, the rule frame's
+// macros and error count, and deep nesting. Nothing reaches stdout or stderr.
 #include "SQLParser/MSSQL/MSSQLParser.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/MSSQL/MSSQLGrammarSupport.h"
@@ -24,6 +24,14 @@ using korvane::test::mssql::typeName;
 namespace {
 
 constexpr int kParserDefaultVersion = 100000;
+
+std::string repeat(const std::string &part, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
 
 class MSSQLTrees : public ::testing::TestWithParam<const char *>
 {
@@ -56,7 +64,10 @@ TEST_P(MSSQLTrees, RowsParseToTheirTrees)
 
 INSTANTIATE_TEST_SUITE_P(Parts, MSSQLTrees,
                          ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt",
-                                           "case-and-calls.txt"));
+                                           "case-and-calls.txt", "queries.txt", "select-clause.txt",
+                                           "columns.txt", "from.txt", "table-refs.txt", "row-sets.txt",
+                                           "pivot.txt", "clauses.txt", "closing-clauses.txt",
+                                           "derived-tables.txt"));
 
 // The twelve identifier tokens stand as names with their own types; every other keyword, reserved words,
 // variables, strings and numbers are refused with one error.
@@ -130,20 +141,16 @@ TEST(MSSQLDepth, DeepNestingEndsQuietly)
     }
 }
 
-// Expressions nested past the guard (parentheses, CASEs, calls): the innermost rule ends, the outer ones
-// keep their trees, and nothing is shown.
+// Expressions nested past the guard (parentheses, CASEs, calls, sub-queries): the innermost rule ends,
+// the outer ones keep their trees, and nothing is shown.
 TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
 {
-    auto repeat = [](const std::string &part, int times) {
-        std::string out;
-        for (int i = 0; i < times; ++i)
-            out += part;
-        return out;
-    };
     const std::vector<std::string> texts = {
         std::string(10000, '(') + "x" + std::string(10000, ')'),
         repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000),
         repeat("f(", 1000) + "1" + std::string(1000, ')'),
+        repeat("(SELECT ", 1000) + "1" + std::string(1000, ')'),
+        repeat("EXISTS (SELECT a FROM t WHERE ", 1000) + "1" + std::string(1000, ')'),
     };
     auto engine = engineAt(kParserDefaultVersion);
     testing::internal::CaptureStdout();
@@ -158,4 +165,57 @@ TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Derived tables and parenthesised joins nested past the guard, and parentheses that open no FROM list
+// (each level's trials fail: tried once per token, not again inside every enclosing trial): the statement
+// keeps its tree, quietly.
+TEST(MSSQLDepth, DeepFromListsKeepTheirTrees)
+{
+    const std::vector<std::string> texts = {
+        "SELECT * FROM " + repeat("(SELECT * FROM ", 1000) + "t" + repeat(") x", 1000),
+        "SELECT * FROM " + repeat("(a JOIN ", 1000) + "b" + repeat(" ON x)", 1000),
+        "SELECT * FROM " + std::string(300, '(') + "a b c",
+    };
+    for (int version : {80000, 100000}) {
+        auto engine = engineAt(version);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        for (const std::string &text : texts) {
+            bool kept = false;
+            korvane::test::grammar::runOnStack(8u << 20, [&] {
+                MSSQLParse parse(text, engine.get());
+                kept = parse.tree() != nullptr && !hasErrorNode(parse.tree()) &&
+                       parse.tree()->getType(parse.tree()) == COLLECTED_SELECT_STATEMENT;
+            });
+            EXPECT_TRUE(kept) << version << " " << text.substr(0, 40);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+// The word test of the sub-query element: without an engine no word is reserved, so ANY and SOME arrive
+// as names; before a parenthesised query they take it with them (its tree alone), before a list they are
+// a call, and another name before a query is no such word.
+TEST(MSSQLElements, AnyAndSomeAsNamesTakeTheirQuery)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"ANY (SELECT 1)",
+         "(COLLECTED_SELECT_STATEMENT SCOPE[5..12] (SELECT_STATEMENT SCOPE[5..12] (KEY_SELECT:SELECT "
+         "(EXPRESSION INTEGER:1 SCOPE[12..12] ALIAS)))) | IDENT:ANY..RPAREN:) | next EOF"},
+        {"some(select a from t)",
+         "(COLLECTED_SELECT_STATEMENT SCOPE[5..19] (SELECT_STATEMENT SCOPE[5..19] (KEY_SELECT:select (COLUMN (NAME "
+         "IDENT:a) PARENT ALIAS)) (KEY_FROM:from[14..19] (TABLE (NAME IDENT:t) PARENT ALIAS)))) | "
+         "IDENT:some..RPAREN:) | next EOF"},
+        {"ANY (1, 2)",
+         "(FUNCTION (NAME IDENT:ANY) PARENT) LPAREN:( INTEGER:1 SCOPE[5..5] INTEGER:2 SCOPE[8..8] "
+         "SCOPE[5..8] RPAREN:) | IDENT:ANY..RPAREN:) | next EOF"},
+        {"many (SELECT 1)", "(NAME IDENT:many) PARENT | IDENT:many..IDENT:many | next LPAREN:("},
+    };
+    for (const auto &[text, expected] : cases) {
+        MSSQLParse parse(text, nullptr, Entry::ExprElem);
+        EXPECT_EQ(parse.ruleDump(), expected) << text;
+        EXPECT_EQ(parse.errors(), 0u) << text;
+    }
 }

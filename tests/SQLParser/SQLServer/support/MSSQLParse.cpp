@@ -65,18 +65,34 @@ std::string lexDump(const std::string &text, KParser *engine)
 
 Entry entryNamed(const std::string &rowName)
 {
-    static const std::map<std::string, Entry> entries = {{"statement", Entry::Statement},
-                                                         {"statement in block", Entry::StatementInBlock},
-                                                         {"statement in if", Entry::StatementInIf},
-                                                         {"random_clause_in_paren", Entry::ClauseInParen},
-                                                         {"name", Entry::Name},
-                                                         {"parent", Entry::Parent},
-                                                         {"alias", Entry::Alias},
-                                                         {"identifier", Entry::Identifier},
-                                                         {"expr", Entry::Expr},
-                                                         {"expr_list_in_paren", Entry::ExprListInParen},
-                                                         {"expr_elem", Entry::ExprElem},
-                                                         {"func", Entry::Func}};
+    static const std::map<std::string, Entry> entries = {
+        {"statement", Entry::Statement},
+        {"statement in block", Entry::StatementInBlock},
+        {"statement in if", Entry::StatementInIf},
+        {"random_clause_in_paren", Entry::ClauseInParen},
+        {"name", Entry::Name},
+        {"parent", Entry::Parent},
+        {"alias", Entry::Alias},
+        {"identifier", Entry::Identifier},
+        {"expr", Entry::Expr},
+        {"expr_list_in_paren", Entry::ExprListInParen},
+        {"expr_elem", Entry::ExprElem},
+        {"func", Entry::Func},
+        {"select_statement", Entry::SelectStatement},
+        {"top_clause", Entry::TopClause},
+        {"column_list", Entry::ColumnList},
+        {"column_alias_list", Entry::ColumnAliasList},
+        {"from_clause", Entry::FromClause},
+        {"from_elem", Entry::FromElem},
+        {"table_ref", Entry::TableRef},
+        {"func_ref", Entry::FuncRef},
+        {"where_clause", Entry::WhereClause},
+        {"where_clause in update", Entry::WhereClauseReturn},
+        {"values_clause", Entry::ValuesClause},
+        {"compute_clause", Entry::ComputeClause},
+        {"for_clause", Entry::ForClause},
+        {"option_clause", Entry::OptionClause},
+        {"subquery_restriction_clause", Entry::RestrictionClause}};
     // A version ("@90000 expr: ...") comes before the rule's name.
     const size_t begin = rowName.rfind('@', 0) == 0 ? rowName.find(' ') + 1 : 0;
     const size_t colon = rowName.find(':', begin);
@@ -140,6 +156,51 @@ MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) 
         break;
     case Entry::Func:
         take(ms->func(ms), root, first, last);
+        break;
+    case Entry::SelectStatement:
+        take(ms->select_statement(ms), root, first, last);
+        break;
+    case Entry::TopClause:
+        take(ms->top_clause(ms), root, first, last);
+        break;
+    case Entry::ColumnList:
+        take(ms->column_list(ms), root, first, last);
+        break;
+    case Entry::ColumnAliasList:
+        take(ms->column_alias_list(ms), root, first, last);
+        break;
+    case Entry::FromClause:
+        take(ms->from_clause(ms), root, first, last);
+        break;
+    case Entry::FromElem:
+        take(ms->from_elem(ms), root, first, last);
+        break;
+    case Entry::TableRef:
+        take(ms->table_ref(ms), root, first, last);
+        break;
+    case Entry::FuncRef:
+        take(ms->func_ref(ms), root, first, last);
+        break;
+    case Entry::WhereClause:
+        take(ms->where_clause(ms, NOT_AVAILABLE_KEY), root, first, last);
+        break;
+    case Entry::WhereClauseReturn:
+        take(ms->where_clause(ms, KEY_RETURN), root, first, last);
+        break;
+    case Entry::ValuesClause:
+        take(ms->values_clause(ms), root, first, last);
+        break;
+    case Entry::ComputeClause:
+        take(ms->compute_clause(ms), root, first, last);
+        break;
+    case Entry::ForClause:
+        take(ms->for_clause(ms), root, first, last);
+        break;
+    case Entry::OptionClause:
+        take(ms->option_clause(ms), root, first, last);
+        break;
+    case Entry::RestrictionClause:
+        take(ms->subquery_restriction_clause(ms), root, first, last);
         break;
     }
 }

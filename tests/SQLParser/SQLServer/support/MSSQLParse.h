@@ -41,7 +41,22 @@ enum class Entry {
     Expr, // the trailing-alias flag shown on the range node, as the select item puts it there
     ExprListInParen,
     ExprElem,
-    Func
+    Func,
+    SelectStatement,
+    TopClause,
+    ColumnList,
+    ColumnAliasList,
+    FromClause,
+    FromElem,
+    TableRef,
+    FuncRef,
+    WhereClause,       // as a SELECT calls it
+    WhereClauseReturn, // as UPDATE and DELETE call it, RETURN admitted after it
+    ValuesClause,
+    ComputeClause,
+    ForClause,
+    OptionClause,
+    RestrictionClause
 };
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
