@@ -57,7 +57,11 @@ struct Installed : testing::Test
     QString scheduler = prefix +
                         "/KorvaneDesk.app/Contents/Library/LoginItems/KorvaneScheduler.app/Contents/MacOS/"
                         "KorvaneScheduler";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = [] {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("TZ", "UTC");
+        return e;
+    }();
 
     void SetUp() override
     {
