@@ -139,14 +139,11 @@ static void attemptThenExpr(void *c)
 
 #define MY_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
 
-// A failed predicate that does not leave the rule: a trial fails at once; a real parse records the
-// error, and the next rule called matches its first token and then handles it.
+// A failed predicate that does not leave the rule: a real parse records the error, and the next rule
+// called matches its first token and then handles it. (Actions do not run in a trial: the grammar pairs
+// this with a validating predicate that fails the trial.)
 #define MY_PENDING_PREDICATE(predicate)                                                                    \
     do {                                                                                                   \
-        if (BACKTRACKING > 0) {                                                                            \
-            FAILEDFLAG = ANTLR3_TRUE;                                                                      \
-            return retval;                                                                                 \
-        }                                                                                                  \
         CONSTRUCTEX();                                                                                     \
         EXCEPTION->type = ANTLR3_FAILED_PREDICATE_EXCEPTION;                                               \
         EXCEPTION->message = (void *)predicate;                                                            \
@@ -234,7 +231,9 @@ options { memoize = true; }
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && MY_TRY_(LimitClause)}?=> limit_clause )?
       // Without FROM the error stays pending: the PROCEDURE clause matches its keyword, then reports it.
-      ( {LA(1) == KEY_PROCEDURE}?=> { if (!hasFrom) MY_PENDING_PREDICATE("hasFrom"); } proc_clause )?
+      // A trial sets no hasFrom, so there any PROCEDURE fails the trial at once.
+      ( {LA(1) == KEY_PROCEDURE}?=> { if (!hasFrom) MY_PENDING_PREDICATE("hasFrom"); } {MY_LIVE || hasFrom}?
+        proc_clause )?
       ( {LA(1) == KEY_INTO}?=> i2=into_clause )?
       ( {LA(1) == KEY_FOR || LA(1) == KEY_LOCK}?=> lock_clause )?
       -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause $i1? from_clause? where_clause?

@@ -10,16 +10,21 @@ struct ServerTypeRow
     const char *folderName;
     const char *appId;
     bool catalogExists;
+    const char *executable;
 };
 
 const ServerTypeRow kServerTypes[] = {
-    {kServerTypeMySQL, "Korvane for MySQL", "com.tovra.Korvane", false},
-    {kServerTypePostgreSQL, "Korvane for PostgreSQL", "com.tovra.KorvanePG", true},
-    {kServerTypeOracle, "Korvane for Oracle", "com.tovra.KorvaneORA", false},
-    {kServerTypeSQLite, "Korvane for SQLite", "com.tovra.KorvaneSQLite", false},
-    {kServerTypeSQLServer, "Korvane for SQL Server", "com.tovra.KorvaneMSSQL", true},
-    {kServerTypeMariaDB, "Korvane for MariaDB", "com.tovra.KorvaneMariaDB", false},
-    {kServerTypeAllDatabases, "Korvane Zenith", "com.tovra.KorvaneZenith", false},
+    {kServerTypeMySQL, "Korvane for MySQL", "com.tovra.Korvane", false, "Korvane Corelite for MySQL"},
+    {kServerTypePostgreSQL, "Korvane for PostgreSQL", "com.tovra.KorvanePG", true,
+     "Korvane Corelite for PostgreSQL"},
+    {kServerTypeOracle, "Korvane for Oracle", "com.tovra.KorvaneORA", false, "Korvane Corelite for Oracle"},
+    {kServerTypeSQLite, "Korvane for SQLite", "com.tovra.KorvaneSQLite", false,
+     "Korvane Corelite for SQLite"},
+    {kServerTypeSQLServer, "Korvane for SQL Server", "com.tovra.KorvaneMSSQL", true,
+     "Korvane Corelite for SQL Server"},
+    {kServerTypeMariaDB, "Korvane for MariaDB", "com.tovra.KorvaneMariaDB", false,
+     "Korvane Corelite for MariaDB"},
+    {kServerTypeAllDatabases, "Korvane Zenith", "com.tovra.KorvaneZenith", false, "Korvane Zenith Corelite"},
 };
 
 const ServerTypeRow *FindServerType(int serverType)
@@ -49,6 +54,12 @@ bool CatalogExistForServerType(int serverType)
 {
     const ServerTypeRow *row = FindServerType(serverType);
     return row && row->catalogExists;
+}
+
+QString AppNameByServerType(int serverType)
+{
+    const ServerTypeRow *row = FindServerType(serverType);
+    return row ? QString::fromLatin1(row->executable) : QString();
 }
 
 int GetServerTypeForCurrentApp()

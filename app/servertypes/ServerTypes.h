@@ -15,4 +15,7 @@ extern const char *const KORVANE_Company_Name;
 QString AppFolderNameByServerType(int serverType);
 QString AppIDByServerType(int serverType);
 bool CatalogExistForServerType(int serverType);
+// The file name of an edition's main executable, as the editions' bundles name it. This build's bundle
+// holds the KorvaneDesk executable instead, whose name the scheduler takes from the build.
+QString AppNameByServerType(int serverType);
 int GetServerTypeForCurrentApp();

@@ -16,22 +16,25 @@ TEST(ApplicationFolders, ServerTypeTables)
         int type;
         const char *folder, *appId;
         bool catalog;
+        const char *executable;
     } rows[] = {
-        {1, "Korvane for MySQL", "com.tovra.Korvane", false},
-        {2, "Korvane for PostgreSQL", "com.tovra.KorvanePG", true},
-        {3, "Korvane for Oracle", "com.tovra.KorvaneORA", false},
-        {4, "Korvane for SQLite", "com.tovra.KorvaneSQLite", false},
-        {5, "Korvane for SQL Server", "com.tovra.KorvaneMSSQL", true},
-        {6, "Korvane for MariaDB", "com.tovra.KorvaneMariaDB", false},
-        {50, "Korvane Zenith", "com.tovra.KorvaneZenith", false},
+        {1, "Korvane for MySQL", "com.tovra.Korvane", false, "Korvane Corelite for MySQL"},
+        {2, "Korvane for PostgreSQL", "com.tovra.KorvanePG", true, "Korvane Corelite for PostgreSQL"},
+        {3, "Korvane for Oracle", "com.tovra.KorvaneORA", false, "Korvane Corelite for Oracle"},
+        {4, "Korvane for SQLite", "com.tovra.KorvaneSQLite", false, "Korvane Corelite for SQLite"},
+        {5, "Korvane for SQL Server", "com.tovra.KorvaneMSSQL", true, "Korvane Corelite for SQL Server"},
+        {6, "Korvane for MariaDB", "com.tovra.KorvaneMariaDB", false, "Korvane Corelite for MariaDB"},
+        {50, "Korvane Zenith", "com.tovra.KorvaneZenith", false, "Korvane Zenith Corelite"},
     };
     for (const auto &row : rows) {
         EXPECT_EQ(AppFolderNameByServerType(row.type), QString(row.folder));
         EXPECT_EQ(AppIDByServerType(row.type), QString(row.appId));
         EXPECT_EQ(CatalogExistForServerType(row.type), row.catalog);
+        EXPECT_EQ(AppNameByServerType(row.type), QString(row.executable));
     }
     EXPECT_TRUE(AppFolderNameByServerType(7).isNull());
     EXPECT_TRUE(AppIDByServerType(0).isNull());
+    EXPECT_TRUE(AppNameByServerType(49).isNull());
     EXPECT_EQ(GetServerTypeForCurrentApp(), 3);
 }
 

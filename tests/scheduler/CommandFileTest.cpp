@@ -26,7 +26,8 @@ TEST(CommandFile, TakesTheLowestFreeNumber)
     } rows[] = {{{}, "1.cmd"}, {{"1.cmd", "2.cmd"}, "3.cmd"}, {{"1.cmd", "3.cmd"}, "2.cmd"}};
     for (const auto &row : rows) {
         QTemporaryDir dir;
-        QDir().mkpath(dir.filePath("job"));
+        if (!row.present.isEmpty()) // else the job folder is missing and made
+            QDir().mkpath(dir.filePath("job"));
         for (const QString &name : row.present) {
             QFile f(dir.filePath("job/" + name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -125,10 +125,25 @@ TEST(PosixLauncher, TheClientVariablesAreLaidOverTheInheritedEnvironment)
 
 TEST(PosixLauncher, AProgramThatCannotStartGivesTheReason)
 {
-    scheduler::PosixLauncher launcher([](const QString &) {});
-    QString error;
-    EXPECT_FALSE(launcher.launch("/nonexistent/KorvaneDesk", {"--help"}, {}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("KorvaneDesk");
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch pwned\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const struct
+    {
+        const char *name;
+        QString program;
+    } rows[] = {{"missing", "/nonexistent/KorvaneDesk"}, {"not executable", plain}};
+    for (const auto &row : rows) {
+        scheduler::PosixLauncher launcher([](const QString &) {});
+        QString error;
+        EXPECT_FALSE(launcher.launch(row.program, {"--help"}, {}, &error)) << row.name;
+        EXPECT_FALSE(error.isEmpty()) << row.name;
+    }
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "no child was left behind";
 }
 
 } // namespace

@@ -147,6 +147,29 @@ TEST_F(PassFixture, APassStartsAtMostThirtyTwoPrograms)
     EXPECT_TRUE(log.value(0).startsWith("job job32 skipped")) << log.value(0).toStdString();
 }
 
+TEST_F(PassFixture, TheWeekdayIsTheDaysPlaceInTheLocalesWeek)
+{
+    schedule({{"workdays", job("0 9 * * 1-5", {"--w"})}});
+    // 13 to 19 December 2026, Sunday to Saturday, at 09:00; Qt numbers Monday 1 ... Sunday 7.
+    const struct
+    {
+        int firstDay;
+        int day;
+        int dayOfWeek;
+        bool due;
+    } rows[] = {
+        {7, 13, 7, false}, {7, 14, 1, true}, {7, 18, 5, true}, {7, 19, 6, false},
+        {1, 14, 1, false}, {1, 15, 2, true}, {1, 19, 6, true}, {1, 13, 7, false},
+    };
+    for (const auto &row : rows) {
+        RecordingLauncher started;
+        scheduler::SchedulePass weekPass(clock, started, row.firstDay, ::getuid(), [](const QString &) {});
+        clock.set({LocalTime{0, 9, row.day, 12, row.dayOfWeek, 1, 29425000 + row.day * 1440}});
+        weekPass.run(dir.path(), "/x/KorvaneDesk");
+        EXPECT_EQ(!started.started.isEmpty(), row.due) << "week from " << row.firstDay << ", day " << row.day;
+    }
+}
+
 TEST_F(PassFixture, WithoutHomeNothingIsReadNotEvenFromTheWorkingFolder)
 {
     // Where a folder relative to the working folder would be taken, a due job waits in vain.

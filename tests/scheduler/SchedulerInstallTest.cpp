@@ -1,7 +1,8 @@
 // End to end as a new user meets it: the build installed into a scratch prefix, the user unit checked
 // offline, and the installed scheduler started as the unit starts it, with a schedule holding a job for
 // every minute: first with a recording program in place of the installed KorvaneDesk, then with the real
-// one asked for its usage.
+// one asked for its usage; and the running scheduler starting the program when a job's later minute comes.
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,7 +58,11 @@ struct Installed : testing::Test
     QString scheduler = prefix +
                         "/KorvaneDesk.app/Contents/Library/LoginItems/KorvaneScheduler.app/Contents/MacOS/"
                         "KorvaneScheduler";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = [] {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("TZ", "UTC");
+        return e;
+    }();
 
     void SetUp() override
     {
@@ -155,6 +160,46 @@ TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
     EXPECT_TRUE(second.waitForFinished());
     EXPECT_EQ(QString::fromLocal8Bit(second.readAllStandardError()), "")
         << "nothing but log lines, and none is due";
+}
+
+// The timer of the running scheduler: a job for the next minute starts nothing at start and starts the
+// program when that minute comes (TZ is UTC for the scheduler, so the pattern names a UTC minute).
+TEST_F(Installed, TheRunningSchedulerStartsTheProgramWhenItsMinuteComes)
+{
+    ASSERT_TRUE(QFile::remove(mainProgram));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANE_RECORDING_PROGRAM), mainProgram));
+    // Not in the last seconds of a minute, so that the first pass surely runs before the job's minute.
+    while (QDateTime::currentDateTimeUtc().time().second() >= 55)
+        QThread::msleep(200);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime due = now.addSecs(60 - now.time().second()).addMSecs(-now.time().msec());
+    scheduletest::writeXml(
+        schedule,
+        QVariantMap{
+            {"Jobs",
+             QVariantMap{{"next", scheduletest::job(
+                                      QString("%1 %2 * * *").arg(due.time().minute()).arg(due.time().hour()),
+                                      {"--next"})}}}});
+    const QString record = dir.filePath("record");
+    QProcessEnvironment schedulerEnv = env;
+    schedulerEnv.insert("RECORD_TO", record);
+    QProcess running;
+    running.setProcessEnvironment(schedulerEnv);
+    running.start(execStart(), {});
+    ASSERT_TRUE(running.waitForStarted());
+    QThread::msleep(1500);
+    EXPECT_FALSE(QFile::exists(record)) << "the first pass started a job of a later minute";
+    while (!QFile::exists(record) && QDateTime::currentDateTimeUtc() < due.addSecs(20))
+        QThread::msleep(100);
+    const QDateTime seen = QDateTime::currentDateTimeUtc();
+    ::kill(pid_t(running.processId()), SIGTERM);
+    EXPECT_TRUE(running.waitForFinished());
+    ASSERT_TRUE(QFile::exists(record)) << "nothing started by " << seen.toString(Qt::ISODate).toStdString();
+    EXPECT_GE(seen, due);
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().split('\0').value(1), "--next");
+    EXPECT_EQ(QString::fromLocal8Bit(running.readAllStandardError()), "");
 }
 
 } // namespace

@@ -22,6 +22,17 @@ using korvane::test::mysql::treeHolds;
 
 namespace {
 
+// Every type of the vocabulary is in the set exactly when it is listed; the end of input as given.
+void expectExactSet(MyTokenClass set, const char *name, const std::vector<ANTLR3_UINT32> &members,
+                    bool endOfInput)
+{
+    for (ANTLR3_UINT32 type = 0; type < 184; ++type) {
+        const bool listed = std::find(members.begin(), members.end(), type) != members.end();
+        EXPECT_EQ(myIs(set, type) != 0, listed) << name << ": " << korvane::test::mysql::typeName(type);
+    }
+    EXPECT_EQ(myIs(set, ANTLR3_TOKEN_EOF) != 0, endOfInput) << name;
+}
+
 std::unique_ptr<KParser> mysqlEngine()
 {
     std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
@@ -186,6 +197,7 @@ TEST(MySQLInto, ExportOptionsFollowTheServerVersion)
          true},
         {50500, "SELECT a FROM t INTO OUTFILE 'f' CHARACTER SET utf8", KEY_CHARACTER, false},
         {40100, "SELECT a FROM t INTO OUTFILE 'f' FIELDS TERMINATED BY ','", RESERVED, true},
+        {49999, "SELECT a FROM t INTO OUTFILE 'f' COLUMNS ENCLOSED BY '\"'", RESERVED, true},
         {50000, "SELECT a FROM t INTO OUTFILE 'f' FIELDS TERMINATED BY ','", KEY_TERMINATED, true},
     };
     std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
@@ -194,6 +206,36 @@ TEST(MySQLInto, ExportOptionsFollowTheServerVersion)
         MySQLParse parse(row.text, engine.get());
         EXPECT_EQ(treeHolds(parse.tree(), row.readType), row.read) << row.version << " " << row.text;
         EXPECT_EQ(parse.errors(), row.read ? 0u : 1u) << row.version << " " << row.text;
+    }
+}
+
+// DUMPFILE, FIELDS, COLUMNS, SHARE and MODE are words, not keywords: read by their whole text in any
+// letter case, and a word one letter short or long is none of them.
+TEST(MySQLClauses, ClauseWordsAreReadByTheirWholeTextInAnyCase)
+{
+    struct Row
+    {
+        const char *text;
+        bool read;
+    } rows[] = {
+        {"SELECT a FROM t INTO DUMPFILE 'f'", true},
+        {"SELECT a FROM t INTO DumpFile 'f'", true},
+        {"SELECT a FROM t INTO DUMPFIL 'f'", false},
+        {"SELECT a FROM t INTO DUMPFILES 'f'", false},
+        {"SELECT a FROM t INTO OUTFILE 'f' fields TERMINATED BY ','", true},
+        {"SELECT a FROM t INTO OUTFILE 'f' Columns TERMINATED BY ','", true},
+        {"SELECT a FROM t INTO OUTFILE 'f' FIELD TERMINATED BY ','", false},
+        {"SELECT a FROM t INTO OUTFILE 'f' FIELDSS TERMINATED BY ','", false},
+        {"SELECT a FROM t INTO OUTFILE 'f' COLUMN TERMINATED BY ','", false},
+        {"SELECT a FROM t LOCK IN share MODE", true},
+        {"SELECT a FROM t LOCK IN SHARED MODE", false},
+        {"SELECT a FROM t LOCK IN SHARE MOD", false},
+        {"SELECT a FROM t LOCK IN SHARE MODES", false},
+    };
+    auto engine = mysqlEngine();
+    for (const Row &row : rows) {
+        MySQLParse parse(row.text, engine.get());
+        EXPECT_EQ(parse.errors(), row.read ? 0u : 1u) << row.text;
     }
 }
 
@@ -248,11 +290,64 @@ TEST(MySQLExpressions, NameOperatorAndExpressionStartSetsHoldExactlyTheirTokens)
     };
     for (const Row &row : rows) {
         EXPECT_EQ(row.members.size(), row.count) << row.name;
-        for (ANTLR3_UINT32 type = 0; type < 184; ++type) {
-            const bool listed = std::find(row.members.begin(), row.members.end(), type) != row.members.end();
-            EXPECT_EQ(myIs(row.set, type) != 0, listed)
-                << row.name << ": " << korvane::test::mysql::typeName(type);
-        }
-        EXPECT_FALSE(myIs(row.set, ANTLR3_TOKEN_EOF)) << row.name;
+        expectExactSet(row.set, row.name, row.members, false);
+    }
+}
+
+// The start sets of the select list and the closing checks of the FROM rules: every type of the vocabulary
+// is in exactly the listed set (a set that differs reads the select list or a FROM list differently).
+TEST(MySQLQueries, SelectListStartsAndFromClosingChecksHoldExactlyTheirTokens)
+{
+    const std::vector<ANTLR3_UINT32> options = {KEY_STRAIGHT_JOIN,      KEY_ALL,
+                                                KEY_DISTINCT,           KEY_DISTINCTROW,
+                                                KEY_HIGH_PRIORITY,      KEY_SQL_SMALL_RESULT,
+                                                KEY_SQL_BIG_RESULT,     KEY_SQL_BUFFER_RESULT,
+                                                KEY_SQL_CACHE,          KEY_SQL_NO_CACHE,
+                                                KEY_SQL_CALC_FOUND_ROWS};
+    std::vector<ANTLR3_UINT32> groupStarts = options;
+    groupStarts.insert(groupStarts.end(),
+                       {KEY_IN,       KEY_EXISTS, KEY_IF,    KEY_CASE,    KEY_OR,    KEY_NOT, KEY_DEFAULT,
+                        KEY_FUNCTION, LPAREN,     RESERVED,  IDENT,       KEY_BEGIN, KEY_END, KEY_ELSEIF,
+                        KEY_REPEAT,   KEY_UNTIL,  KEY_WHILE, KEY_DO,      INTEGER,   STRING,  VARIABLE,
+                        ASTERISK,     PLUS,       MINUS,     EXCLAMATION, BIT_NOT,   FLOAT});
+    const std::vector<ANTLR3_UINT32> itemFollow = {COMMA,     KEY_FROM,      KEY_ORDER, KEY_LIMIT,
+                                                   KEY_UNION, KEY_PROCEDURE, KEY_INTO,  KEY_FOR,
+                                                   KEY_LOCK,  KEY_WITH,      RPAREN,    SEMICOLON};
+    const std::vector<ANTLR3_UINT32> joinWords = {KEY_NATURAL, KEY_STRAIGHT_JOIN, KEY_CROSS, KEY_INNER,
+                                                  KEY_RIGHT,   KEY_LEFT,          KEY_JOIN};
+    const auto withJoinWords = [&joinWords](std::vector<ANTLR3_UINT32> types) {
+        types.insert(types.end(), joinWords.begin(), joinWords.end());
+        return types;
+    };
+    const std::vector<ANTLR3_UINT32> joinFollow =
+        withJoinWords({KEY_UNION, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE,
+                       KEY_INTO, KEY_FOR, KEY_LOCK, KEY_SET, COMMA, RPAREN, SEMICOLON});
+    const std::vector<ANTLR3_UINT32> elemFollow = withJoinWords(
+        {KEY_UNION, KEY_ON, KEY_USING, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE,
+         KEY_INTO, KEY_FOR, KEY_LOCK, KEY_WITH, KEY_SET, COMMA, RPAREN, SEMICOLON});
+    const std::vector<ANTLR3_UINT32> hintFollow =
+        withJoinWords({KEY_USE, KEY_IGNORE, KEY_FORCE, KEY_UNION, KEY_WHERE, COMMA, RPAREN, SEMICOLON});
+    const std::vector<ANTLR3_UINT32> tableStarts = {IDENT,      KEY_FUNCTION, KEY_BEGIN, KEY_END, KEY_ELSEIF,
+                                                    KEY_REPEAT, KEY_UNTIL,    KEY_WHILE, KEY_DO,  KEY_DUAL};
+    struct Row
+    {
+        MyTokenClass set;
+        const char *name;
+        const std::vector<ANTLR3_UINT32> &members;
+        size_t count;
+        bool endOfInput;
+    } rows[] = {
+        {MY_SELECT_OPTION, "select options", options, 11, false},
+        {MY_SELECT_GROUP_START, "what begins the list after SELECT", groupStarts, 38, false},
+        {MY_SELECT_EXPR_FOLLOW, "what may follow a select item", itemFollow, 12, true},
+        {MY_JOIN_WORD, "join keywords", joinWords, 7, false},
+        {MY_JOIN_FOLLOW, "what may follow a join", joinFollow, 21, true},
+        {MY_TABLE_ELEM_FOLLOW, "what may follow a table element", elemFollow, 24, true},
+        {MY_HINT_FOLLOW, "what may follow an index hint", hintFollow, 15, true},
+        {MY_TABLE_START, "what begins a table reference", tableStarts, 10, false},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(row.members.size(), row.count) << row.name;
+        expectExactSet(row.set, row.name, row.members, row.endOfInput);
     }
 }
