@@ -233,34 +233,7 @@ QString ViewDesign::generateAlterSQL()
     return sqlForSaveWithViewName(viewEntity()->name(), true);
 }
 
-QString ViewDesign::sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice)
-{
-    if (view != previewView())
-        return QString("");
-    if (choice == 0 || choice == 2)
-        return generateCreateViewSQLWithViewName(QStringLiteral("<view_name>"));
-    if (choice == 1)
-        return generateAlterSQL();
-    return QString("");
-}
-
 // Saving
-
-std::optional<QString> ViewDesign::askSaveName()
-{
-    if (saveNameAnswer)
-        return saveNameAnswer();
-    return InputBox(Localized("saveas"), QStringLiteral("%1:").arg(Localized("viewname")), entityName());
-}
-
-bool ViewDesign::nameRefused()
-{
-    std::unique_ptr<KRVScrollableAlert> alert =
-        KRVScrollableAlert::alertWithMessageText(Localized("warning"), Localized("ok"), Localized("cancel"),
-                                                 QString(), Localized("viewnameinvalid"), view()->window());
-    alert->setObjectName("nameRefusedAlert");
-    return alert->runModal() == KRVTaggedAlert::DefaultTag;
-}
 
 bool ViewDesign::saveAsNew(bool saveAs)
 {
@@ -270,17 +243,10 @@ bool ViewDesign::saveAsNew(bool saveAs)
     QString newName;
     QStringList statements;
     if (saveAs || dirty->name().isEmpty()) {
-        for (;;) {
-            const std::optional<QString> name = askSaveName();
-            if (!name)
-                return false;
-            if (validateSaveViewName(*name)) {
-                newName = *name;
-                break;
-            }
-            if (!nameRefused())
-                return false;
-        }
+        const std::optional<QString> name = askValidSaveName();
+        if (!name)
+            return false;
+        newName = *name;
         applyChangesToViewEntity();
         statements = dirty->GetAddChangeSQL(nullptr, newName);
     } else {
@@ -342,17 +308,6 @@ void ViewDesign::sqlDidEdit()
 }
 
 // Closing
-
-bool ViewDesign::tabShouldClose(KRVTabViewItem *item)
-{
-    if (!QueryBuildViewBase::tabShouldClose(item))
-        return false;
-    const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
-    if (isSqlEdited() && (askNew || !entityName().isEmpty()))
-        return closeOrAskToSave([this] { saveAsNew(false); });
-    setSqlEdited(false);
-    return true;
-}
 
 void ViewDesign::tabWillClose()
 {

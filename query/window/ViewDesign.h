@@ -25,23 +25,20 @@ public:
     ~ViewDesign() override;
 
     bool isEntityEqualTo(const TAdmObject *object) const override;
-    bool tabShouldClose(KRVTabViewItem *item) override;
     void tabWillClose() override;
 
     // The working copy and the page
     void applyChangesToViewEntity() override;
     void reloadFromViewEntity();
     void renewDirtyViewEntity();
-    bool validateSaveViewName(const QString &name) const { return !name.isEmpty(); }
     // The statements joined by "\n\n"; their number is kept.
     QString sqlForSaveWithViewName(const QString &name, bool isAlter);
-    QString generateCreateViewSQLWithViewName(const QString &name)
+    QString generateCreateViewSQLWithViewName(const QString &name) override
     {
         return sqlForSaveWithViewName(name, false);
     }
-    QString generateAlterSQL();
+    QString generateAlterSQL() override;
     int sqlForSaveStatementCount() const { return _sqlForSaveStmtCount; }
-    QString sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice) override;
     bool saveAsNew(bool saveAs) override;
     void newViewDesign() override;
     void action_modifyAdvanced_oracle();
@@ -52,9 +49,6 @@ public:
     bool autosaveWithPath(const QString &path) override;
     static QObject *recoveryWithPath(const QString &path, const QVariantMap &info,
                                      AutosaveRecoveryHost &host);
-
-    // What the name box answers without showing (tests, scripted runs).
-    std::function<std::optional<QString>()> saveNameAnswer;
 
     QCheckBox *restrictQueryCheckButton() const { return _advancedOracleRestrictQueryCheckButton; }
     QButtonGroup *restrictQueryMatrix() const { return _advancedOracleRestrictQueryMatrix; }
@@ -69,8 +63,6 @@ private:
     void applyChangesToViewEntity_oracle();
     void reloadFromViewEntity_oracle();
     void sqlDidEdit();
-    std::optional<QString> askSaveName();
-    bool nameRefused();
     QWidget *makeOptionsPage();
 
     int _sqlForSaveStmtCount = 0;

@@ -1,0 +1,202 @@
+// The materialized view designer's statements, saving, closing, autosave and recovery.
+
+#include "designers/objects/MaterializedViewDesign.h"
+
+#include "Common/ServerType.h"
+#include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "app/CommonWindows.h"
+#include "designers/common/DesignerRegistry.h"
+#include "model/TAdmFileNames.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "platform/AtomicFile.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kClassName = QStringLiteral("MaterializedViewDesign");
+
+} // namespace
+
+// Statements
+
+bool MaterializedViewDesign::validateSaveViewName(const QString &name) const
+{
+    if (name.isEmpty())
+        return false;
+    const std::shared_ptr<TAdmSchema> schema = materializedView()->holder();
+    return !(schema && schema->FindMaterializedView(name));
+}
+
+QString MaterializedViewDesign::sqlForSaveWithViewName(const QString &name, bool isAlter)
+{
+    applyChangesToViewEntity();
+    const QStringList statements =
+        materializedView()->GetAddChangeSQL(isAlter ? savedMaterializedView().get() : nullptr, name);
+    sqlForSaveStmtCount = statements.size();
+    return statements.join(QStringLiteral("\n\n"));
+}
+
+QString MaterializedViewDesign::generateAlterSQL()
+{
+    return sqlForSaveWithViewName(materializedView()->name(), true);
+}
+
+// Saving
+
+bool MaterializedViewDesign::runStatements(const QStringList &statements)
+{
+    SQLConnection *connection = sqlConnection();
+    if (!connection->isConnected())
+        connection->connect();
+    bool dropped = false;
+    for (const QString &statement : MaterializedViewStatementsToSend(statements)) {
+        connection->queryString(statement);
+        const QString message = connection->getLastErrorMessage();
+        if (message.isEmpty()) {
+            dropped = dropped || statement.startsWith(QLatin1String("DROP "));
+            continue;
+        }
+        QString text = message;
+        if (dropped) {
+            // The old view is gone: the list must not offer it for a DROP on the next Save.
+            text += QStringLiteral("\n\n") + Localized("mviewdroppedbeforeerror");
+            if (const std::shared_ptr<TAdmSchema> schema = materializedView()->holder())
+                schema->GetMaterializedViews(false);
+        }
+        showScrollableSheet("saveErrorAlert", Localized("error"), text);
+        return false;
+    }
+    return true;
+}
+
+bool MaterializedViewDesign::saveAsNew(bool saveAs)
+{
+    const auto dirty = materializedView();
+    QString newName;
+    QStringList statements;
+    if (saveAs || dirty->name().isEmpty()) {
+        const std::optional<QString> name = askValidSaveName();
+        if (!name)
+            return false;
+        newName = *name;
+        applyChangesToViewEntity();
+        statements = dirty->GetAddChangeSQL(nullptr, newName);
+    } else {
+        applyChangesToViewEntity();
+        statements = dirty->GetAddChangeSQL(savedMaterializedView().get(), dirty->name());
+    }
+    sqlForSaveStmtCount = statements.size();
+    if (!statements.isEmpty()) {
+        if (!runStatements(statements))
+            return false;
+        if (!newName.isEmpty())
+            dirty->setName(newName);
+        const std::shared_ptr<TAdmSchema> schema = dirty->holder();
+        NotificationCenter::defaultCenter().postNotification(
+            QStringLiteral("KorvaneMainMaterializedViewsNeedRefreshNotification"),
+            QVariant::fromValue(static_cast<QObject *>(this)),
+            {{QStringLiteral("schema"),
+              QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
+        if (schema) {
+            schema->GetMaterializedViews(false);
+            if (auto listed = std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(
+                    schema->FindMaterializedView(dirty->name()))) {
+                listed->loadInfo();
+                setSavedViewEntity(listed);
+            }
+        }
+        renewDirtyViewEntity();
+        previewView()->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave |
+                                             KRVSQLPreviewView::kChoiceSaveAs);
+        reloadFromViewEntity();
+        emit tabTitleChanged();
+    }
+    setSqlEdited(false);
+    return true;
+}
+
+// Closing
+
+void MaterializedViewDesign::tabWillClose()
+{
+    setSqlEdited(false);
+    AutosaveController::defaultController()->removeObject(this);
+    QueryBuildViewBase::tabWillClose();
+}
+
+// Autosave
+
+QVariantMap MaterializedViewDesign::autosaveInfo() const
+{
+    const auto view = materializedView();
+    return AutosaveInfoForHolder(view->holder().get(), view->name(), kClassName);
+}
+
+QString MaterializedViewDesign::autosaveDirectory() const
+{
+    return SaveFolderOfHolder(materializedView()->holder().get());
+}
+
+bool MaterializedViewDesign::autosaveWithPath(const QString &path)
+{
+    CreateDirectories(QFileInfo(path).absolutePath());
+    return WriteFileAtomically(path, sqlString().toUtf8(), 0600);
+}
+
+QObject *MaterializedViewDesign::recoveryWithPath(const QString &path, const QVariantMap &info,
+                                                  AutosaveRecoveryHost &host)
+{
+    if (AutosaveServerTypeOfWord(info.value("servertype").toString()) != kServerTypeOracle)
+        return nullptr;
+    const QString name = info.value("name").toString();
+    const std::optional<AutosaveRecoveryTarget> target = OpenAutosaveRecoveryTarget(path, info, host);
+    const auto schema = target ? std::dynamic_pointer_cast<TAdmSchema>(target->space) : nullptr;
+    // Only a recovery file of the kind the designer writes, in a query folder of that connection.
+    if (!schema || !IsAutosaveRecoveryFilePath(path, name))
+        return nullptr;
+    std::shared_ptr<TAdmMaterializedView_oracle> view;
+    if (name.isEmpty()) {
+        view = std::make_shared<TAdmMaterializedView_oracle>();
+        view->initWithHolder(schema);
+        view->setConnection(schema->sharedConnection());
+    } else {
+        schema->GetMaterializedViews(false);
+        view = std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(schema->FindMaterializedView(name));
+    }
+    if (!view)
+        return nullptr;
+    view->setText(target->text);
+    auto *designer = new MaterializedViewDesign(view);
+    designer->view();
+    TabControlViewManager::sharedInstance()->addTabByViewController(designer);
+    // The definition read from the server gives way to the restored text.
+    designer->setSQLEditorString(target->text);
+    designer->setSqlEdited(true);
+    return designer;
+}
+
+// The program's registration
+
+void InstallMaterializedViewDesigners()
+{
+    DesignerRegistry::shared().registerViewDesigner(
+        &MaterializedViewDesign::staticMetaObject,
+        [](const OracleDesignerRequest &request) -> KRVViewController * {
+            auto view = std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(request.object);
+            if (!view || !request.connection || request.connection->serverType() != kServerTypeOracle)
+                return nullptr;
+            if (view->name().isEmpty())
+                return MaterializedViewDesign::initWithHolder(view->holder());
+            return new MaterializedViewDesign(view);
+        });
+    RegisterAutosaveClass(kClassName, &MaterializedViewDesign::recoveryWithPath);
+}
