@@ -165,4 +165,32 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ThePhysicalAttributesSheetSetsTheLogTa
     EXPECT_EQ(row.value(0).toString(), "20");
 }
 
+template <const char *Banner>
+class MaterializedViewLogDesignerOnRelease : public MaterializedViewLogDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = MaterializedViewLogDesignerOnDemo::serverArgs();
+        args.insert(args.end(), {"--banner", Banner});
+        return args;
+    }
+};
+constexpr char kLogRelease806[] = "Oracle8 Enterprise Edition Release 8.0.6.0.0 - Production";
+using MaterializedViewLogDesignerOn806 = MaterializedViewLogDesignerOnRelease<kLogRelease806>;
+
+TEST_F(MaterializedViewLogDesignerOn806, TheStatementsSaySnapshotLog)
+{
+    listKind(57);
+    ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
+    ASSERT_EQ(openTabs<MaterializedViewLogDesign>().size(), 1);
+    MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().first();
+    chooseMaster(designer, "EMP");
+    designer->primaryKeyButton()->click();
+    EXPECT_EQ(previewText(designer).toStdString(), "CREATE SNAPSHOT LOG ON EMP WITH PRIMARY KEY;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_TRUE(listed().contains("EMP"));
+}
+
 } // namespace
