@@ -135,6 +135,7 @@ QWidget *MaterializedViewDesign::makeAdvancedPage()
         (*box)->setObjectName(QString::fromLatin1(name));
         (*box)->addItems(items);
         (*box)->setMinimumWidth(160);
+        (*box)->setMaximumWidth(280);
         QComboBox *control = *box;
         connect(control, &QComboBox::activated, this,
                 [this, control] { action_modifyAdvanced_oracle(control); });
@@ -152,6 +153,7 @@ QWidget *MaterializedViewDesign::makeAdvancedPage()
         *edit = new QLineEdit(page);
         (*edit)->setObjectName(QString::fromLatin1(name));
         (*edit)->setEnabled(false);
+        (*edit)->setMaximumWidth(320);
         connect(*edit, &QLineEdit::textChanged, this, &MaterializedViewDesign::textDidChange);
         return *edit;
     };
@@ -213,6 +215,7 @@ QWidget *MaterializedViewDesign::makeAdvancedPage()
     r->addWidget(popup(&advancedOracleRefreshConstraintPopUpButton,
                        "advancedOracleRefreshConstraintPopUpButton", {"", "ENFORCED", "TRUSTED"}),
                  6, 1);
+    r->setColumnStretch(4, 1);
     column->addWidget(refresh);
 
     // The index the view keeps on its container
@@ -228,11 +231,13 @@ QWidget *MaterializedViewDesign::makeAdvancedPage()
         popup(&advancedOracleIndexTablespacePopUpButton, "advancedOracleIndexTablespacePopUpButton", {}), 1,
         1);
     advancedOracleIndexPhysicalAttrButton = new QPushButton(Localized("physicalattributes"), index);
+    advancedOracleIndexPhysicalAttrButton->setMaximumWidth(200);
     advancedOracleIndexPhysicalAttrButton->setObjectName(
         QStringLiteral("advancedOracleIndexPhysicalAttrButton"));
     connect(advancedOracleIndexPhysicalAttrButton, &QPushButton::clicked, this,
             [this] { openPhysicalAttributes(true); });
     i->addWidget(advancedOracleIndexPhysicalAttrButton, 1, 2);
+    i->setColumnStretch(3, 1);
     column->addWidget(index);
 
     // The container and the view's own options
@@ -287,6 +292,7 @@ QWidget *MaterializedViewDesign::makeAdvancedPage()
     o->addWidget(check(&advancedOracleMViewQueryRewriteCheckButton,
                        "advancedOracleMViewQueryRewriteCheckButton", Localized("enablequeryrewrite")),
                  4, 2, 1, 2);
+    o->setColumnStretch(4, 1);
     column->addWidget(options);
     column->addStretch(1);
     return page;

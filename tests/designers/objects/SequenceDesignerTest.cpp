@@ -80,6 +80,7 @@ TEST_F(SequenceDesignerOnDemo, ANewSequenceIsSavedAsS1AndDesignBringsItsTabForwa
     EXPECT_EQ(designer->view()->window(), main->window());
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
     EXPECT_TRUE(designer->txtStartingValue()->isEnabled());
+    saveScreenshot(main->window(), "sequence-new-general");
     EXPECT_EQ(designer->sqlPreview()->type(), 0);
     EXPECT_EQ(previewText(designer),
               "CREATE SEQUENCE \"DEMO\".\"<sequence_name>\" NOMAXVALUE NOMINVALUE NOCYCLE NOORDER;");
