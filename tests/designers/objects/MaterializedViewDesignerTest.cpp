@@ -276,8 +276,15 @@ TEST_F(MaterializedViewDesignerOn806, TheRefreshListHoldsOnlyAutomaticAndTheBuil
     EXPECT_FALSE(designer->constraintPopUpButton()->isVisibleTo(page));
     EXPECT_TRUE(designer->parallelPopUpButton()->isVisibleTo(page));
     designer->editor()->setString("SELECT EMPNO FROM EMP");
-    EXPECT_TRUE(previewText(designer).startsWith("CREATE SNAPSHOT \"DEMO\".\"<view_name>\""))
-        << previewText(designer).toStdString();
+    EXPECT_EQ(previewText(designer).toStdString(),
+              "CREATE SNAPSHOT \"DEMO\".\"<view_name>\" USING INDEX AS SELECT EMPNO FROM EMP");
+    // Saved as the release takes it: no query rewrite clause before 8.1.5.
+    designer->saveNameAnswer = [] { return std::optional<QString>("MV_OLD"); };
+    designer->action_save(1001);
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_FALSE(designer->isSqlEdited());
+    listKind(56);
+    EXPECT_TRUE(listed().contains("MV_OLD")) << listed().join(',').toStdString();
 }
 
 } // namespace
