@@ -6,6 +6,7 @@
 #include "DesignersOnDemo.h"
 
 #include "app/QueryLogFile.h"
+#include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/MaterializedViewDesign.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -244,6 +246,92 @@ TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDropped
     ASSERT_EQ(sent.size(), 1) << sent.join('|').toStdString();
     EXPECT_TRUE(sent.first().startsWith("CREATE MATERIALIZED VIEW \"DEMO\".\"MV_EMP\""));
     EXPECT_FALSE(designer->isSqlEdited());
+}
+
+// Recovery trusts neither the record nor the file: each broken one opens nothing and deletes nothing.
+TEST_F(MaterializedViewDesignerOnDemo, RecoveryOpensNothingForABrokenRecordOrFile)
+{
+    const QString folder = AutosaveFallbackFolder();
+    const QString home = QString::fromStdString(korvane::test::TestHomePath());
+    const QVariantMap good{{"connection", "KORVANE_DEMO"},
+                           {"projectUUID", ""},
+                           {"servertype", "oracle"},
+                           {"schema", "DEMO"},
+                           {"name", "MV_EMP"},
+                           {"type", "MaterializedViewDesign"}};
+    const auto with = [&good](const char *key, const QString &value) {
+        QVariantMap info = good;
+        info.insert(key, value);
+        return info;
+    };
+    enum Content { Text, NoFile, Folder, BadUtf8 };
+    const struct
+    {
+        const char *name;
+        QVariantMap info;
+        QString path;
+        Content content;
+        bool opens;
+    } rows[] = {
+        {"a sound record", good, AutosaveCandidatePath(folder, "MV_EMP", 0), Text, true},
+        {"another server type", with("servertype", "mysql"), AutosaveCandidatePath(folder, "MV_EMP", 1), Text,
+         false},
+        {"no such connection", with("connection", "NOPE"), AutosaveCandidatePath(folder, "MV_EMP", 2), Text,
+         false},
+        {"no such schema", with("schema", "NOPE"), AutosaveCandidatePath(folder, "MV_EMP", 3), Text, false},
+        {"no such view", with("name", "MV_GONE"), AutosaveCandidatePath(folder, "MV_GONE", 0), Text, false},
+        {"no file", good, AutosaveCandidatePath(folder, "MV_EMP", 4), NoFile, false},
+        {"a folder in place of the file", good, AutosaveCandidatePath(folder, "MV_EMP", 5), Folder, false},
+        {"bytes that are no UTF-8", good, AutosaveCandidatePath(folder, "MV_EMP", 6), BadUtf8, false},
+        {"a file outside the query folders", good, home + "/elsewhere/MV_EMP (Autosaved)", Text, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir().mkpath(QFileInfo(row.path).absolutePath());
+        if (row.content == Folder) {
+            QDir().mkpath(row.path);
+        } else if (row.content != NoFile) {
+            QFile file(row.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(row.content == BadUtf8 ? QByteArray("SELECT '\xff\xfe' FROM DUAL")
+                                              : QByteArray("SELECT EMPNO FROM EMP -- recovered"));
+        }
+        QObject *editor =
+            MaterializedViewDesign::recoveryWithPath(row.path, row.info, AutosaveRecoveryHost::defaultHost());
+        auto *designer = qobject_cast<MaterializedViewDesign *>(editor);
+        EXPECT_EQ(designer != nullptr, row.opens);
+        if (designer) {
+            EXPECT_EQ(designer->sqlString(), "SELECT EMPNO FROM EMP -- recovered");
+            EXPECT_TRUE(designer->isSqlEdited());
+            EXPECT_EQ(designer->savedMaterializedView()->name(), "MV_EMP");
+            designer->setSqlEdited(false);
+            designer->performCloseTab();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(QFileInfo::exists(row.path), row.content != NoFile) << "nothing is deleted";
+    }
+}
+
+// The storage sheets edit the working copy; opening one marks the designer edited, cancelled or not.
+TEST_F(MaterializedViewDesignerOnDemo, ThePhysicalAttributesSheetWritesTheContainersStorage)
+{
+    MaterializedViewDesign *designer = newView();
+    ASSERT_TRUE(designer);
+    designer->editor()->setString("SELECT EMPNO FROM EMP");
+    designer->setSqlEdited(false);
+    showPage(designer, designer->advancedPage());
+    designer->physicalAttrButton()->click();
+    auto *sheet = designer->view()->findChild<PhysicalAttributes *>("physicalAttributesSheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(designer->isSqlEdited());
+    auto *pctFree = qobject_cast<QLineEdit *>(sheet->control(kPAPctFree));
+    pctFree->selectAll();
+    QTest::keyClicks(pctFree, "25");
+    sheet->findChild<QPushButton *>("OKButton")->click();
+    EXPECT_TRUE(
+        previewText(designer).startsWith("CREATE MATERIALIZED VIEW \"DEMO\".\"<view_name>\" PCTFREE 25 "))
+        << previewText(designer).toStdString();
 }
 
 template <const char *Banner> class MaterializedViewDesignerOnRelease : public MaterializedViewDesignerOnDemo
