@@ -41,7 +41,7 @@ QString MaterializedViewDesign::sqlForSaveWithViewName(const QString &name, bool
     applyChangesToViewEntity();
     const QStringList statements =
         materializedView()->GetAddChangeSQL(isAlter ? savedMaterializedView().get() : nullptr, name);
-    sqlForSaveStmtCount = statements.size();
+    setSqlForSaveStatementCount(statements.size());
     return statements.join(QStringLiteral("\n\n"));
 }
 
@@ -52,76 +52,35 @@ QString MaterializedViewDesign::generateAlterSQL()
 
 // Saving
 
-bool MaterializedViewDesign::runStatements(const QStringList &statements)
-{
-    SQLConnection *connection = sqlConnection();
-    if (!connection->isConnected())
-        connection->connect();
-    bool dropped = false;
-    for (const QString &statement : MaterializedViewStatementsToSend(statements)) {
-        connection->queryString(statement);
-        const QString message = connection->getLastErrorMessage();
-        if (message.isEmpty()) {
-            dropped = dropped || statement.startsWith(QLatin1String("DROP "));
-            continue;
-        }
-        QString text = message;
-        if (dropped) {
-            // The old view is gone: the list must not offer it for a DROP on the next Save.
-            text += QStringLiteral("\n\n") + Localized("mviewdroppedbeforeerror");
-            if (const std::shared_ptr<TAdmSchema> schema = materializedView()->holder())
-                schema->GetMaterializedViews(false);
-        }
-        showScrollableSheet("saveErrorAlert", Localized("error"), text);
-        return false;
-    }
-    return true;
-}
-
-bool MaterializedViewDesign::saveAsNew(bool saveAs)
+QStringList MaterializedViewDesign::statementsForSave(const QString &newName)
 {
     const auto dirty = materializedView();
-    QString newName;
-    QStringList statements;
-    if (saveAs || dirty->name().isEmpty()) {
-        const std::optional<QString> name = askValidSaveName();
-        if (!name)
-            return false;
-        newName = *name;
-        applyChangesToViewEntity();
-        statements = dirty->GetAddChangeSQL(nullptr, newName);
-    } else {
-        applyChangesToViewEntity();
-        statements = dirty->GetAddChangeSQL(savedMaterializedView().get(), dirty->name());
-    }
-    sqlForSaveStmtCount = statements.size();
-    if (!statements.isEmpty()) {
-        if (!runStatements(statements))
-            return false;
-        if (!newName.isEmpty())
-            dirty->setName(newName);
-        const std::shared_ptr<TAdmSchema> schema = dirty->holder();
-        NotificationCenter::defaultCenter().postNotification(
-            QStringLiteral("KorvaneMainMaterializedViewsNeedRefreshNotification"),
-            QVariant::fromValue(static_cast<QObject *>(this)),
-            {{QStringLiteral("schema"),
-              QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
-        if (schema) {
+    return newName.isEmpty() ? dirty->GetAddChangeSQL(savedMaterializedView().get(), dirty->name())
+                             : dirty->GetAddChangeSQL(nullptr, newName);
+}
+
+bool MaterializedViewDesign::runSaveStatements(const QStringList &statements)
+{
+    const QStringList sent = MaterializedViewStatementsToSend(statements);
+    QString message;
+    const qsizetype refused = runStatementsOneByOne(sent, &message);
+    if (refused < 0)
+        return true;
+    if (refused > 0 && sent.first().startsWith(QLatin1String("DROP "))) {
+        // The old view is gone: the list must not offer it for a DROP on the next Save.
+        message += QStringLiteral("\n\n") + Localized("mviewdroppedbeforeerror");
+        if (const std::shared_ptr<TAdmSchema> schema = materializedView()->holder())
             schema->GetMaterializedViews(false);
-            if (auto listed = std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(
-                    schema->FindMaterializedView(dirty->name()))) {
-                listed->loadInfo();
-                setSavedViewEntity(listed);
-            }
-        }
-        renewDirtyViewEntity();
-        previewView()->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave |
-                                             KRVSQLPreviewView::kChoiceSaveAs);
-        reloadFromViewEntity();
-        emit tabTitleChanged();
     }
-    setSqlEdited(false);
-    return true;
+    showScrollableSheet("saveErrorAlert", Localized("error"), message);
+    return false;
+}
+
+std::shared_ptr<TAdmViewBase> MaterializedViewDesign::reloadListedView(TAdmSchema &schema,
+                                                                       const QString &name)
+{
+    schema.GetMaterializedViews(false);
+    return std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(schema.FindMaterializedView(name));
 }
 
 // Closing

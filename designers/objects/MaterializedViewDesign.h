@@ -41,8 +41,8 @@ public:
 
     // The working copy and the pages
     void applyChangesToViewEntity() override;
-    void reloadFromViewEntity();
-    void renewDirtyViewEntity();
+    void reloadFromViewEntity() override;
+    void renewDirtyViewEntity() override;
     MaterializedViewForm form() const;
     int32_t serverVersion() const;
 
@@ -55,8 +55,6 @@ public:
         return sqlForSaveWithViewName(name, false);
     }
     QString generateAlterSQL() override;
-    int64_t sqlForSaveStatementCount() const { return sqlForSaveStmtCount; }
-    bool saveAsNew(bool saveAs) override;
     void newViewDesign() override;
     void newViewViewer() override;
 
@@ -87,6 +85,14 @@ public:
 
 protected:
     void viewDidLoad() override;
+    QStringList statementsForSave(const QString &newName) override;
+    // One a request without the display ";"; a refusal after the DROP of a re-creation says so.
+    bool runSaveStatements(const QStringList &statements) override;
+    QString refreshNotificationName() const override
+    {
+        return QStringLiteral("KorvaneMainMaterializedViewsNeedRefreshNotification");
+    }
+    std::shared_ptr<TAdmViewBase> reloadListedView(TAdmSchema &schema, const QString &name) override;
 
 private:
     QWidget *makeAdvancedPage();
@@ -99,10 +105,7 @@ private:
     void sqlDidEdit();
     void pickDate(QToolButton *button, QLineEdit *field);
     void openPhysicalAttributes(bool index);
-    // Sends the statements one a request; the first refusal stops the rest and is shown.
-    bool runStatements(const QStringList &statements);
 
-    int64_t sqlForSaveStmtCount = 0;
     bool m_reloading = false;
     QWidget *commentTabViewItemView = nullptr;
     QPlainTextEdit *commentTextView_ = nullptr;

@@ -224,7 +224,7 @@ QString ViewDesign::sqlForSaveWithViewName(const QString &name, bool isAlter)
     applyChangesToViewEntity();
     const QStringList statements =
         viewEntity()->GetAddChangeSQL(isAlter ? savedViewEntity().get() : nullptr, name);
-    _sqlForSaveStmtCount = static_cast<int>(statements.size());
+    setSqlForSaveStatementCount(statements.size());
     return statements.join(QStringLiteral("\n\n"));
 }
 
@@ -235,61 +235,16 @@ QString ViewDesign::generateAlterSQL()
 
 // Saving
 
-bool ViewDesign::saveAsNew(bool saveAs)
+QStringList ViewDesign::statementsForSave(const QString &newName)
 {
-    const std::shared_ptr<TAdmView> dirty = viewEntity();
-    if (!dirty)
-        return false;
-    QString newName;
-    QStringList statements;
-    if (saveAs || dirty->name().isEmpty()) {
-        const std::optional<QString> name = askValidSaveName();
-        if (!name)
-            return false;
-        newName = *name;
-        applyChangesToViewEntity();
-        statements = dirty->GetAddChangeSQL(nullptr, newName);
-    } else {
-        applyChangesToViewEntity();
-        statements = dirty->GetAddChangeSQL(savedViewEntity().get(), dirty->name());
-    }
-    _sqlForSaveStmtCount = static_cast<int>(statements.size());
-    if (!statements.isEmpty()) {
-        SQLConnection *connection = sqlConnection();
-        if (!connection->isConnected())
-            connection->connect();
-        // The server takes one statement at a time: the first refusal stops the rest.
-        for (const QString &statement : statements) {
-            connection->queryString(statement);
-            const QString message = connection->getLastErrorMessage();
-            if (!message.isEmpty()) {
-                showScrollableSheet("saveErrorAlert", Localized("error"), message);
-                return false;
-            }
-        }
-        if (!newName.isEmpty())
-            dirty->setName(newName);
-        const std::shared_ptr<TAdmSchema> schema = dirty->holder();
-        NotificationCenter::defaultCenter().postNotification(
-            QStringLiteral("KorvaneMainViewsNeedRefreshNotification"),
-            QVariant::fromValue(static_cast<QObject *>(this)),
-            {{QStringLiteral("schema"),
-              QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
-        if (schema) {
-            schema->GetViews();
-            if (auto listed = std::dynamic_pointer_cast<TAdmView>(schema->findView(dirty->name()))) {
-                listed->loadInfo();
-                setSavedViewEntity(listed);
-            }
-        }
-        renewDirtyViewEntity();
-        previewView()->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave |
-                                             KRVSQLPreviewView::kChoiceSaveAs);
-        reloadFromViewEntity();
-        emit tabTitleChanged();
-    }
-    setSqlEdited(false);
-    return true;
+    return newName.isEmpty() ? viewEntity()->GetAddChangeSQL(savedViewEntity().get(), viewEntity()->name())
+                             : viewEntity()->GetAddChangeSQL(nullptr, newName);
+}
+
+std::shared_ptr<TAdmViewBase> ViewDesign::reloadListedView(TAdmSchema &schema, const QString &name)
+{
+    schema.GetViews();
+    return std::dynamic_pointer_cast<TAdmView>(schema.findView(name));
 }
 
 void ViewDesign::newViewDesign()

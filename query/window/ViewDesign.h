@@ -29,8 +29,8 @@ public:
 
     // The working copy and the page
     void applyChangesToViewEntity() override;
-    void reloadFromViewEntity();
-    void renewDirtyViewEntity();
+    void reloadFromViewEntity() override;
+    void renewDirtyViewEntity() override;
     // The statements joined by "\n\n"; their number is kept.
     QString sqlForSaveWithViewName(const QString &name, bool isAlter);
     QString generateCreateViewSQLWithViewName(const QString &name) override
@@ -38,8 +38,6 @@ public:
         return sqlForSaveWithViewName(name, false);
     }
     QString generateAlterSQL() override;
-    int sqlForSaveStatementCount() const { return _sqlForSaveStmtCount; }
-    bool saveAsNew(bool saveAs) override;
     void newViewDesign() override;
     void action_modifyAdvanced_oracle();
 
@@ -58,6 +56,12 @@ public:
 
 protected:
     void viewDidLoad() override;
+    QStringList statementsForSave(const QString &newName) override;
+    QString refreshNotificationName() const override
+    {
+        return QStringLiteral("KorvaneMainViewsNeedRefreshNotification");
+    }
+    std::shared_ptr<TAdmViewBase> reloadListedView(TAdmSchema &schema, const QString &name) override;
 
 private:
     void applyChangesToViewEntity_oracle();
@@ -65,7 +69,6 @@ private:
     void sqlDidEdit();
     QWidget *makeOptionsPage();
 
-    int _sqlForSaveStmtCount = 0;
     QWidget *_optionsTabViewItemView = nullptr;
     QWidget *_advancedOracleTabViewItemView = nullptr;
     QCheckBox *_advancedOracleRestrictQueryCheckButton = nullptr;

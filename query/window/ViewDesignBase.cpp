@@ -250,6 +250,69 @@ std::optional<QString> ViewDesignBase::askValidSaveName()
     }
 }
 
+bool ViewDesignBase::saveAsNew(bool saveAs)
+{
+    const std::shared_ptr<TAdmViewBase> dirty = _dirtyViewEntity;
+    if (!dirty)
+        return false;
+    QString newName;
+    if (saveAs || dirty->name().isEmpty()) {
+        const std::optional<QString> name = askValidSaveName();
+        if (!name)
+            return false;
+        newName = *name;
+    }
+    applyChangesToViewEntity();
+    const QStringList statements = statementsForSave(newName);
+    _sqlForSaveStmtCount = statements.size();
+    if (!statements.isEmpty()) {
+        if (!runSaveStatements(statements))
+            return false;
+        if (!newName.isEmpty())
+            dirty->setName(newName);
+        const std::shared_ptr<TAdmSchema> schema = dirty->holder();
+        NotificationCenter::defaultCenter().postNotification(
+            refreshNotificationName(), QVariant::fromValue(static_cast<QObject *>(this)),
+            {{QStringLiteral("schema"),
+              QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
+        if (schema)
+            if (std::shared_ptr<TAdmViewBase> listed = reloadListedView(*schema, dirty->name())) {
+                listed->loadInfo();
+                setSavedViewEntity(listed);
+            }
+        renewDirtyViewEntity();
+        _previewView->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave |
+                                            KRVSQLPreviewView::kChoiceSaveAs);
+        reloadFromViewEntity();
+        emit tabTitleChanged();
+    }
+    setSqlEdited(false);
+    return true;
+}
+
+qsizetype ViewDesignBase::runStatementsOneByOne(const QStringList &statements, QString *message)
+{
+    SQLConnection *connection = sqlConnection();
+    if (!connection->isConnected())
+        connection->connect();
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        connection->queryString(statements[i]);
+        *message = connection->getLastErrorMessage();
+        if (!message->isEmpty())
+            return i;
+    }
+    return -1;
+}
+
+bool ViewDesignBase::runSaveStatements(const QStringList &statements)
+{
+    QString message;
+    if (runStatementsOneByOne(statements, &message) < 0)
+        return true;
+    showScrollableSheet("saveErrorAlert", Localized("error"), message);
+    return false;
+}
+
 bool ViewDesignBase::tabShouldClose(KRVTabViewItem *item)
 {
     if (!QueryBuildViewBase::tabShouldClose(item))

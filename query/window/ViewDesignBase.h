@@ -13,6 +13,7 @@
 #include <optional>
 
 class QToolButton;
+class TAdmSchema;
 class TAdmView;
 class TAdmViewBase;
 
@@ -48,10 +49,17 @@ public:
     QString queryResultTabTitle() const override;
     int queryResultViewType() const override { return 4; }
 
+    // Save (NO) and Save As (YES): a name is asked for where one is needed, the statements run one at
+    // a time and the first refusal stops them with the edits kept; after a save the kind's list reloads
+    // and the designer binds to the view found there. Nothing to run only clears the edited mark.
+    bool saveAsNew(bool saveAs);
+    int64_t sqlForSaveStatementCount() const { return _sqlForSaveStmtCount; }
+
     // What a subclass provides.
-    virtual bool saveAsNew(bool saveAs) = 0;
     virtual void newViewDesign() = 0;
     virtual void applyChangesToViewEntity() = 0;
+    virtual void reloadFromViewEntity() = 0;
+    virtual void renewDirtyViewEntity() = 0;
     virtual QString generateCreateViewSQLWithViewName(const QString &name) = 0;
     virtual QString generateAlterSQL() = 0;
     virtual bool validateSaveViewName(const QString &name) const { return !name.isEmpty(); }
@@ -83,12 +91,24 @@ protected:
     // The name box until it gives a name validateSaveViewName takes ("viewnameinvalid" between);
     // none when cancelled.
     std::optional<QString> askValidSaveName();
+    // The statements of a save: created under newName, or (empty name) changed against the saved view.
+    virtual QStringList statementsForSave(const QString &newName) = 0;
+    // Runs them and shows the first refusal; NO when one was refused.
+    virtual bool runSaveStatements(const QStringList &statements);
+    // Runs them one at a time on the designer's connection: the index of the first refused one (its
+    // message in *message), or -1.
+    qsizetype runStatementsOneByOne(const QStringList &statements, QString *message);
+    // After a save: the notification the main window reloads its list on, and the view as listed again.
+    virtual QString refreshNotificationName() const = 0;
+    virtual std::shared_ptr<TAdmViewBase> reloadListedView(TAdmSchema &schema, const QString &name) = 0;
+    void setSqlForSaveStatementCount(int64_t count) { _sqlForSaveStmtCount = count; }
 
 private:
     void setUpBottomBar();
     void setUpEditorContextMenu();
     void didRunQuery(const QVariantMap &info);
 
+    int64_t _sqlForSaveStmtCount = 0;
     std::shared_ptr<TAdmViewBase> _savedViewEntity;
     std::shared_ptr<TAdmViewBase> _dirtyViewEntity;
     KRVSQLPreviewView *_previewView = nullptr;
