@@ -8,10 +8,6 @@
 #include "platform/Localized.h"
 #include "query/window/AutosaveKillTexts.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
-
 namespace {
 
 class MaterializedViewAutosaveKill : public OracleServerOnStandin
@@ -19,18 +15,14 @@ class MaterializedViewAutosaveKill : public OracleServerOnStandin
 protected:
     QStringList runChild(const QStringList &arguments)
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PASSWORD", "tiger");
-        child.setProcessEnvironment(environment);
-        child.start(KORVANE_MVIEW_AUTOSAVE_CHILD, arguments);
-        EXPECT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-        return QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const AutosaveChildRun run = RunAutosaveChild(KORVANE_MVIEW_AUTOSAVE_CHILD, arguments);
+        EXPECT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        return run.lines;
     }
     static QStringList linesStarting(const QStringList &lines, const QString &word)
     {
-        return lines.filter(QRegularExpression("^" + word + " "));
+        return AutosaveLinesStarting(lines, word);
     }
     // Kills the child editing that view once it autosaved; the last text number it reported.
     int editAndKill(const QString &port, const QString &view)
