@@ -10,8 +10,11 @@
 #include "designers/objects/MaterializedViewDesign.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 
+#include "ui/dialogs/KRVDatePickerPanel.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -103,6 +106,7 @@ protected:
                 return;
             }
             ++*shown;
+            EXPECT_EQ(alert->informativeText(), Localized("viewnameinvalid"));
             alert->button(QMessageBox::Ok) ? alert->button(QMessageBox::Ok)->click() : alert->done(1);
             for (QAbstractButton *button : alert->buttons())
                 if (button->text() == Localized("ok"))
@@ -192,6 +196,17 @@ TEST_F(MaterializedViewDesignerOnDemo, TheScheduleIsKeptOnlyForAutomaticRefresh)
     choose(designer->refreshWhenPopUpButton(), "AUTOMATIC");
     EXPECT_TRUE(designer->refreshStartWithTextField()->isEnabled());
     EXPECT_TRUE(designer->refreshStartWithPickerButton()->isEnabled());
+    // The picker writes the chosen date as a date literal.
+    designer->refreshStartWithPickerButton()->click();
+    KRVDatePickerPanel *panel = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<KRVDatePickerPanel *>(window); found && found->isVisible())
+            panel = found;
+    ASSERT_TRUE(panel);
+    panel->textualDatePicker()->setDateTime(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+    panel->okButton()->click();
+    EXPECT_EQ(designer->refreshStartWithTextField()->text(),
+              "TO_DATE('2030-01-02 03:04:05', 'YYYY-MM-DD HH24:MI:SS')");
     designer->refreshStartWithTextField()->setText("SYSDATE");
     designer->refreshNextTextField()->setText("SYSDATE + 1");
     choose(designer->refreshMethodPopUpButton(), "COMPLETE");
@@ -216,6 +231,14 @@ TEST_F(MaterializedViewDesignerOnDemo, TheScheduleIsKeptOnlyForAutomaticRefresh)
     choose(designer->buildTypePopUpButton(), "IMMEDIATE");
     EXPECT_TRUE(previewText(designer).contains(" PARALLEL 3 BUILD IMMEDIATE"))
         << previewText(designer).toStdString();
+
+    // Edited, it takes part in autosave; its tab closed, it leaves.
+    EXPECT_TRUE(AutosaveController::defaultController()->isRegistered(designer));
+    TabControlViewManager::sharedInstance()->selectMainTab();
+    designer->performCloseTab();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(openTabs<MaterializedViewDesign>().isEmpty());
+    EXPECT_FALSE(AutosaveController::defaultController()->isRegistered(designer));
 }
 
 // A refused save shows the server's text and keeps the edits; after a DROP ran, the text says so and
@@ -332,6 +355,11 @@ TEST_F(MaterializedViewDesignerOnDemo, ThePhysicalAttributesSheetWritesTheContai
     EXPECT_TRUE(
         previewText(designer).startsWith("CREATE MATERIALIZED VIEW \"DEMO\".\"<view_name>\" PCTFREE 25 "))
         << previewText(designer).toStdString();
+
+    // The File menu's New opens another, empty designer on the schema.
+    designer->action_new();
+    ASSERT_EQ(openTabs<MaterializedViewDesign>().size(), 2);
+    EXPECT_TRUE(openTabs<MaterializedViewDesign>().last()->materializedView()->name().isEmpty());
 }
 
 template <const char *Banner> class MaterializedViewDesignerOnRelease : public MaterializedViewDesignerOnDemo
