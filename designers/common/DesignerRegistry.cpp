@@ -16,23 +16,29 @@ namespace {
 class TabDesignerHandle : public OracleDesignerTab
 {
 public:
-    explicit TabDesignerHandle(ObjectDesignerTab *designer) : m_designer(designer) {}
+    explicit TabDesignerHandle(KRVViewController *designer) : m_designer(designer) {}
     ~TabDesignerHandle() override
     {
         if (!m_shown)
             delete m_designer.data();
     }
-    bool PrepareShow() override { return m_designer && m_designer->PrepareShow(); }
+    bool PrepareShow() override
+    {
+        if (ObjectDesignerTab *tab = objectDesigner())
+            return tab->PrepareShow();
+        return m_designer != nullptr;
+    }
     void performCloseTab() override
     {
         if (m_shown && m_designer)
             m_designer->performCloseTab();
     }
-    ObjectDesignerTab *designer() const { return m_designer; }
+    KRVViewController *designer() const { return m_designer; }
+    ObjectDesignerTab *objectDesigner() const { return qobject_cast<ObjectDesignerTab *>(m_designer.data()); }
     void setShown() { m_shown = true; }
 
 private:
-    QPointer<ObjectDesignerTab> m_designer;
+    QPointer<KRVViewController> m_designer;
     bool m_shown = false;
 };
 
@@ -52,12 +58,21 @@ void DesignerRegistry::registerDesigner(const QMetaObject *cls, DesignerFactory 
     m_factories.insert(QString::fromLatin1(cls->className()), std::move(factory));
 }
 
+void DesignerRegistry::registerViewDesigner(const QMetaObject *cls, ViewDesignerFactory factory)
+{
+    if (!cls || !factory)
+        return;
+    RegisterInstancePolicyClass(cls);
+    m_viewFactories.insert(QString::fromLatin1(cls->className()), std::move(factory));
+}
+
 std::shared_ptr<OracleDesignerTab> DesignerRegistry::makeDesigner(const OracleDesignerRequest &request)
 {
-    const auto found = m_factories.constFind(request.className);
-    if (found == m_factories.cend())
-        return nullptr;
-    ObjectDesignerTab *designer = (*found)(request);
+    KRVViewController *designer = nullptr;
+    if (const auto found = m_factories.constFind(request.className); found != m_factories.cend())
+        designer = (*found)(request);
+    else if (const auto view = m_viewFactories.constFind(request.className); view != m_viewFactories.cend())
+        designer = (*view)(request);
     if (!designer)
         return nullptr;
     return std::make_shared<TabDesignerHandle>(designer);
@@ -71,11 +86,12 @@ bool DesignerRegistry::bringTabShowingEntityToFront(const QString &className, TA
 void DesignerRegistry::addTab(const std::shared_ptr<OracleDesignerTab> &designer)
 {
     auto *handle = dynamic_cast<TabDesignerHandle *>(designer.get());
-    ObjectDesignerTab *tab = handle ? handle->designer() : nullptr;
+    KRVViewController *tab = handle ? handle->designer() : nullptr;
     if (!tab)
         return;
     handle->setShown();
-    tab->enterHolderWindows(true);
+    if (ObjectDesignerTab *objectDesigner = handle->objectDesigner())
+        objectDesigner->enterHolderWindows(true);
     TabControlViewManager::sharedInstance()->addTabByViewController(tab);
 }
 

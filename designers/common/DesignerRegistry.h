@@ -12,11 +12,14 @@
 #include <QString>
 #include <functional>
 
+class KRVViewController;
 class ObjectDesignerTab;
 struct QMetaObject;
 
 // Makes an unprepared designer bound to the request's object and connection; null when it cannot.
 using DesignerFactory = std::function<ObjectDesignerTab *(const OracleDesignerRequest &request)>;
+// The same for a designer built on another tab (the query window's view designer): ready to show.
+using ViewDesignerFactory = std::function<KRVViewController *(const OracleDesignerRequest &request)>;
 
 class DesignerRegistry : public OracleDesignerHost
 {
@@ -24,7 +27,11 @@ public:
     static DesignerRegistry &shared();
 
     void registerDesigner(const QMetaObject *cls, DesignerFactory factory);
-    bool holds(const QString &className) const { return m_factories.contains(className); }
+    void registerViewDesigner(const QMetaObject *cls, ViewDesignerFactory factory);
+    bool holds(const QString &className) const
+    {
+        return m_factories.contains(className) || m_viewFactories.contains(className);
+    }
 
     std::shared_ptr<OracleDesignerTab> makeDesigner(const OracleDesignerRequest &request) override;
     bool bringTabShowingEntityToFront(const QString &className, TAdmObject *object) override;
@@ -33,6 +40,7 @@ public:
 
 private:
     QHash<QString, DesignerFactory> m_factories;
+    QHash<QString, ViewDesignerFactory> m_viewFactories;
 };
 
 // Installs the registry as the object model's designer host and the table designer opener of the

@@ -1,6 +1,7 @@
 #include "designers/objects/MaterializedViewLogDesign.h"
 
 #include "access/SQLConnectionBase.h"
+#include "designers/common/PhysicalAttributes.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/objects/IndexDesignRules.h"
 #include "mainwindow/KorvaneMain.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -130,6 +132,18 @@ void MaterializedViewLogDesign::buildPages(KRVTabView *pages)
     general->addRow(label("degree"), parallel);
     ParallelButton();
 
+    m_physicalAttributesButton = new QPushButton(Localized(QStringLiteral("physicalattributes")), page);
+    m_physicalAttributesButton->setObjectName(QStringLiteral("physicalAttributesButton"));
+    m_physicalAttributesButton->setMaximumWidth(220);
+    connect(m_physicalAttributesButton, &QPushButton::clicked, this,
+            &MaterializedViewLogDesign::PhysicalAttributesButton);
+    general->addRow(QString(), m_physicalAttributesButton);
+    m_pa = new PhysicalAttributes(&m_modifiedPhyAttrs, page);
+    connect(m_pa, &QDialog::finished, this, [this](int result) {
+        if (result == 1 && m_pa->changed())
+            edited();
+    });
+
     m_filterGrid = new QTableWidget(0, 2, page);
     m_filterGrid->setObjectName(QStringLiteral("filterColumnsTableView"));
     m_filterGrid->setHorizontalHeaderLabels({QString(), Localized(QStringLiteral("columnname"))});
@@ -191,8 +205,19 @@ void MaterializedViewLogDesign::refreshDesignerView()
     if (m_log && !m_log->name().isEmpty()) {
         m_log->obtainObjectDetail();
         showForm(MaterializedViewLogFormOfModel(*m_log));
+        m_modifiedPhyAttrs = *m_log->phyAttrs();
+    } else {
+        m_modifiedPhyAttrs = TAdmPhysicalAttributes();
     }
+    if (m_pa)
+        m_pa->refreshContent();
     setModifiedFlag(false);
+}
+
+void MaterializedViewLogDesign::PhysicalAttributesButton()
+{
+    m_pa->setWindowModality(Qt::WindowModal);
+    m_pa->open();
 }
 
 void MaterializedViewLogDesign::showForm(const MaterializedViewLogForm &form)
@@ -254,6 +279,7 @@ MaterializedViewLogForm MaterializedViewLogDesign::form() const
     f.tablespace = m_tablespace->currentText();
     f.parallel = m_parallel->isChecked();
     f.degree = m_degree->text().trimmed();
+    f.phyAttrs = m_modifiedPhyAttrs;
     for (int i = 0; i < m_filterColumns.size(); ++i)
         if (m_selectedColumns.at(i))
             f.filterColumns << m_filterColumns.at(i);

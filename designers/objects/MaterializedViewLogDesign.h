@@ -13,7 +13,9 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
+class PhysicalAttributes;
 class TAdmMaterializedViewLog;
 
 class MaterializedViewLogDesign : public ObjectDesignerTab
@@ -55,6 +57,10 @@ public:
     QLineEdit *parallelTextField() const { return m_degree; }
     // The master's columns outside its primary key, a tick per filter column.
     QTableWidget *filterColumnsTableView() const { return m_filterGrid; }
+    QPushButton *physicalAttributesButton() const { return m_physicalAttributesButton; }
+    PhysicalAttributes *physicalAttributesSheet() const { return m_pa; }
+    // Shows the physical attributes sheet over the designer.
+    void PhysicalAttributesButton();
 
 protected:
     TAdmNamedObject *designedObject() const override;
@@ -97,4 +103,8 @@ private:
     QCheckBox *m_parallel = nullptr;
     QLineEdit *m_degree = nullptr;
     QTableWidget *m_filterGrid = nullptr;
+    QPushButton *m_physicalAttributesButton = nullptr;
+    PhysicalAttributes *m_pa = nullptr;
+    // What the sheet edits: empty for a new log, a copy of the log's for an existing one.
+    TAdmPhysicalAttributes m_modifiedPhyAttrs;
 };

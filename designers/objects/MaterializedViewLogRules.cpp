@@ -70,6 +70,7 @@ MaterializedViewLogForm MaterializedViewLogFormOfModel(TAdmMaterializedViewLog &
     form.parallel = log.degree() != 1;
     form.degree = log.degree() >= 2 ? QString::number(log.degree()) : QString();
     form.filterColumns = log.filterColumns();
+    form.phyAttrs = *log.phyAttrs();
     return form;
 }
 
@@ -80,7 +81,7 @@ QString MaterializedViewLogCreateSQL(const MaterializedViewLogForm &form, int32_
         QStringLiteral("CREATE %1 ON %2").arg(keyword(version), SmartFormatIdent(form.master, context));
     if (!form.tablespace.isEmpty())
         sql += QStringLiteral(" TABLESPACE %1").arg(SmartFormatIdent(form.tablespace, context));
-    sql += titled(form.logging) + titled(form.cache);
+    sql += titled(form.logging) + titled(form.cache) + form.phyAttrs.sqlWithOriginalPhyAttrs(nullptr);
     // What the user chose: the degree typed with the box on, no parallel clause with it off.
     if (form.parallel) {
         const int degree = form.degree.toInt();
@@ -100,6 +101,7 @@ QString MaterializedViewLogAlterSQL(const MaterializedViewLogForm &form, TAdmMat
         clauses += titled(form.logging);
     if (!form.cache.isEmpty() && (form.cache == QLatin1String("CACHE")) != loaded.cache())
         clauses += titled(form.cache);
+    clauses += form.phyAttrs.sqlWithOriginalPhyAttrs(loaded.phyAttrs());
     if (!form.parallel && loaded.degree() != 1) {
         clauses += QStringLiteral(" NOPARALLEL");
     } else if (form.parallel) {

@@ -4,6 +4,8 @@
 // a new log, ALTER of what differs from the log as loaded (an option the log has is fixed, so only
 // options still enabled are added).
 
+#include "model/oracle/TAdmPhysicalAttributes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +30,8 @@ struct MaterializedViewLogForm
     QString tablespace;
     bool parallel = false;
     QString degree;
-    QStringList filterColumns; // the ticked ones
+    QStringList filterColumns;       // the ticked ones
+    TAdmPhysicalAttributes phyAttrs; // the physical attributes sheet's values
 };
 
 // What the log as loaded shows in the form.

@@ -7,6 +7,7 @@
 #include "designers/objects/DatabaseLinkDesign.h"
 #include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/IndexDesign.h"
+#include "designers/objects/MaterializedViewDesign.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "designers/objects/SequenceDesign.h"
 #include "designers/objects/SynonymDesign.h"
@@ -99,4 +100,6 @@ void InstallObjectDesigners()
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);
+    // The materialized view designer is the query window's view designer, and takes part in recovery.
+    InstallMaterializedViewDesigners();
 }

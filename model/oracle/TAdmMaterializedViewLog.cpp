@@ -12,6 +12,8 @@
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Localized.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // With DBA rights one row per filter column: the first piece, the qualified-name column, the log
@@ -65,18 +67,27 @@ QString TAdmMaterializedViewLog::detailStatement(int32_t version, bool dbaUser, 
     const QString flags =
         old ? QStringLiteral("") : QStringLiteral("ML.OBJECT_ID, ML.SEQUENCE, ML.INCLUDE_NEW_VALUES, ");
     const QString logView = old ? QStringLiteral("ALL_SNAPSHOT_LOGS") : QStringLiteral("ALL_MVIEW_LOGS");
+    QString statement;
     if (!dbaUser)
-        return kLogDetailQuery.arg(flags, logView, FormatValue(owner, context), FormatValue(master, context));
-    return kLogDetailQueryDba.arg(
-        flags,
-        version < 100000
-            ? QStringLiteral("FC.COLUMN_NAME QCOLUMN_NAME")
-            : QStringLiteral("(SELECT ATC.QUALIFIED_COL_NAME FROM SYS.ALL_TAB_COLS ATC WHERE ATC.OWNER = "
-                             "FC.OWNER AND ATC.TABLE_NAME = FC.NAME AND ATC.COLUMN_NAME = FC.COLUMN_NAME) "
-                             "QCOLUMN_NAME"),
-        logView,
-        old ? QStringLiteral("DBA_SNAPSHOT_LOG_FILTER_COLS") : QStringLiteral("DBA_MVIEW_LOG_FILTER_COLS"),
-        FormatValue(owner, context), FormatValue(master, context));
+        statement =
+            kLogDetailQuery.arg(flags, logView, FormatValue(owner, context), FormatValue(master, context));
+    else
+        statement = kLogDetailQueryDba.arg(
+            flags,
+            version < 100000
+                ? QStringLiteral("FC.COLUMN_NAME QCOLUMN_NAME")
+                : QStringLiteral(
+                      "(SELECT ATC.QUALIFIED_COL_NAME FROM SYS.ALL_TAB_COLS ATC WHERE ATC.OWNER = "
+                      "FC.OWNER AND ATC.TABLE_NAME = FC.NAME AND ATC.COLUMN_NAME = FC.COLUMN_NAME) "
+                      "QCOLUMN_NAME"),
+            logView,
+            old ? QStringLiteral("DBA_SNAPSHOT_LOG_FILTER_COLS")
+                : QStringLiteral("DBA_MVIEW_LOG_FILTER_COLS"),
+            FormatValue(owner, context), FormatValue(master, context));
+    // 8.0 tables have no row movement
+    if (version < 81000)
+        statement.remove(QRegularExpression(QStringLiteral(",\\s*T\\.ROW_MOVEMENT")));
+    return statement;
 }
 
 void TAdmMaterializedViewLog::obtainObjectDetail()

@@ -111,6 +111,15 @@ QString TAdmMaterializedView_oracle::parallelClause() const
     return QStringLiteral("");
 }
 
+QString TAdmMaterializedView_oracle::rewriteClause() const
+{
+    // Query rewrite came with 8.1.5; an 8.0 server refuses the clause.
+    if (version() < 81500)
+        return QStringLiteral("");
+    return queryRewrite() ? QStringLiteral(" ENABLE QUERY REWRITE")
+                          : QStringLiteral(" DISABLE QUERY REWRITE");
+}
+
 QString TAdmMaterializedView_oracle::commentStatement(const QString &viewName) const
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
@@ -189,9 +198,7 @@ QStringList TAdmMaterializedView_oracle::getCreateSQLs(const QString &viewName) 
 
     statements << QStringLiteral("CREATE %1 %2.%3%4%5%6%7 AS %8")
                       .arg(objectWord(), owner, q(viewName), buildPart, refreshPart,
-                           updatable() ? QStringLiteral(" FOR UPDATE") : QStringLiteral(""),
-                           queryRewrite() ? QStringLiteral(" ENABLE QUERY REWRITE")
-                                          : QStringLiteral(" DISABLE QUERY REWRITE"),
+                           updatable() ? QStringLiteral(" FOR UPDATE") : QStringLiteral(""), rewriteClause(),
                            text());
     if (prebuilt && !attributes.isEmpty())
         statements << QStringLiteral("ALTER %1 %2.%3%4;").arg(objectWord(), owner, q(viewName), attributes);
@@ -244,9 +251,7 @@ QStringList TAdmMaterializedView_oracle::getAlterSQLs(const TAdmMaterializedView
     const QString refreshPart = !schedule.isEmpty()       ? QStringLiteral(" REFRESH") + schedule
                                 : refreshMode() == kNever ? QStringLiteral(" NEVER REFRESH")
                                                           : QStringLiteral("");
-    const QString rewritePart = queryRewrite() == l.queryRewrite() ? QStringLiteral("")
-                                : queryRewrite()                   ? QStringLiteral(" ENABLE QUERY REWRITE")
-                                                                   : QStringLiteral(" DISABLE QUERY REWRITE");
+    const QString rewritePart = queryRewrite() == l.queryRewrite() ? QStringLiteral("") : rewriteClause();
     QStringList statements;
     if (!attributes.isEmpty() || !schedule.isEmpty() || !rewritePart.isEmpty())
         statements << QStringLiteral("ALTER %1 %2.%3%4%5%6;")

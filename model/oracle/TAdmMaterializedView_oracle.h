@@ -127,6 +127,7 @@ private:
     QString objectWord() const;
     QString commentStatement(const QString &name) const;
     QString parallelClause() const;
+    QString rewriteClause() const;
 
     KORVANE_MVIEW_TEXTS(KORVANE_TEXT_FIELD)
     int64_t m_degree = -1;

@@ -254,7 +254,7 @@ namespace {
 // The first piece (from 9.0), the log view and the owner.
 const QString kMaterializedViewLogsQuery = QStringLiteral(
     "SELECT ML.MASTER, ML.LOG_TABLE, ML.ROWIDS, ML.PRIMARY_KEY, ML.FILTER_COLUMNS, %1 T.TABLESPACE_NAME, "
-    "T.ROW_MOVEMENT, T.CACHE, T.DEGREE, T.LOGGING, T.PCT_FREE, T.PCT_USED, T.INI_TRANS, T.MAX_TRANS, "
+    "%4T.CACHE, T.DEGREE, T.LOGGING, T.PCT_FREE, T.PCT_USED, T.INI_TRANS, T.MAX_TRANS, "
     "T.INITIAL_EXTENT, T.NEXT_EXTENT, T.MIN_EXTENTS, T.MAX_EXTENTS, T.PCT_INCREASE, T.BUFFER_POOL, "
     "T.FREELISTS, T.FREELIST_GROUPS FROM SYS.%2 ML, SYS.ALL_TABLES T WHERE ML.LOG_TABLE = T.TABLE_NAME "
     "AND ML.LOG_OWNER = T.OWNER AND ML.LOG_OWNER = %3");
@@ -265,7 +265,9 @@ QString TAdmSchema_oracle::materializedViewLogsStatement(int32_t version, const 
 {
     return kMaterializedViewLogsQuery.arg(
         fromRelease(version, 90000, "ML.SEQUENCE, ML.OBJECT_ID, ML.INCLUDE_NEW_VALUES, "),
-        version >= 90000 ? QStringLiteral("ALL_MVIEW_LOGS") : QStringLiteral("ALL_SNAPSHOT_LOGS"), owner);
+        version >= 90000 ? QStringLiteral("ALL_MVIEW_LOGS") : QStringLiteral("ALL_SNAPSHOT_LOGS"), owner,
+        // 8.0 tables have no row movement
+        fromRelease(version, 81000, "T.ROW_MOVEMENT, "));
 }
 
 void TAdmSchema_oracle::GetMaterializedViewsLogs(bool showError)

@@ -137,10 +137,13 @@ QVariantMap AutosaveInfoForHolder(const TAdmObject *holder, const QString &name,
 
 QString localizedStringFromClassName(const QString &className)
 {
-    static const QHash<QString, QString> keys{
-        {"QueryView", "queryview"},         {"StoredProcedureView_oracle", "function"},
-        {"PackageDesign", "package"},       {"PackageBodyDesign", "packagebody"},
-        {"ObjectTypeDesign", "objecttype"}, {"ObjectTypeBodyDesign", "objecttypebody"}};
+    static const QHash<QString, QString> keys{{"QueryView", "queryview"},
+                                              {"StoredProcedureView_oracle", "function"},
+                                              {"PackageDesign", "package"},
+                                              {"PackageBodyDesign", "packagebody"},
+                                              {"ObjectTypeDesign", "objecttype"},
+                                              {"ObjectTypeBodyDesign", "objecttypebody"},
+                                              {"MaterializedViewDesign", "materializedview"}};
     const QString key = keys.value(className);
     return key.isEmpty() ? QString() : Localized(key);
 }

@@ -224,7 +224,7 @@ QString ViewDesign::sqlForSaveWithViewName(const QString &name, bool isAlter)
     applyChangesToViewEntity();
     const QStringList statements =
         viewEntity()->GetAddChangeSQL(isAlter ? savedViewEntity().get() : nullptr, name);
-    _sqlForSaveStmtCount = static_cast<int>(statements.size());
+    setSqlForSaveStatementCount(statements.size());
     return statements.join(QStringLiteral("\n\n"));
 }
 
@@ -233,97 +233,18 @@ QString ViewDesign::generateAlterSQL()
     return sqlForSaveWithViewName(viewEntity()->name(), true);
 }
 
-QString ViewDesign::sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice)
-{
-    if (view != previewView())
-        return QString("");
-    if (choice == 0 || choice == 2)
-        return generateCreateViewSQLWithViewName(QStringLiteral("<view_name>"));
-    if (choice == 1)
-        return generateAlterSQL();
-    return QString("");
-}
-
 // Saving
 
-std::optional<QString> ViewDesign::askSaveName()
+QStringList ViewDesign::statementsForSave(const QString &newName)
 {
-    if (saveNameAnswer)
-        return saveNameAnswer();
-    return InputBox(Localized("saveas"), QStringLiteral("%1:").arg(Localized("viewname")), entityName());
+    return newName.isEmpty() ? viewEntity()->GetAddChangeSQL(savedViewEntity().get(), viewEntity()->name())
+                             : viewEntity()->GetAddChangeSQL(nullptr, newName);
 }
 
-bool ViewDesign::nameRefused()
+std::shared_ptr<TAdmViewBase> ViewDesign::reloadListedView(TAdmSchema &schema, const QString &name)
 {
-    std::unique_ptr<KRVScrollableAlert> alert =
-        KRVScrollableAlert::alertWithMessageText(Localized("warning"), Localized("ok"), Localized("cancel"),
-                                                 QString(), Localized("viewnameinvalid"), view()->window());
-    alert->setObjectName("nameRefusedAlert");
-    return alert->runModal() == KRVTaggedAlert::DefaultTag;
-}
-
-bool ViewDesign::saveAsNew(bool saveAs)
-{
-    const std::shared_ptr<TAdmView> dirty = viewEntity();
-    if (!dirty)
-        return false;
-    QString newName;
-    QStringList statements;
-    if (saveAs || dirty->name().isEmpty()) {
-        for (;;) {
-            const std::optional<QString> name = askSaveName();
-            if (!name)
-                return false;
-            if (validateSaveViewName(*name)) {
-                newName = *name;
-                break;
-            }
-            if (!nameRefused())
-                return false;
-        }
-        applyChangesToViewEntity();
-        statements = dirty->GetAddChangeSQL(nullptr, newName);
-    } else {
-        applyChangesToViewEntity();
-        statements = dirty->GetAddChangeSQL(savedViewEntity().get(), dirty->name());
-    }
-    _sqlForSaveStmtCount = static_cast<int>(statements.size());
-    if (!statements.isEmpty()) {
-        SQLConnection *connection = sqlConnection();
-        if (!connection->isConnected())
-            connection->connect();
-        // The server takes one statement at a time: the first refusal stops the rest.
-        for (const QString &statement : statements) {
-            connection->queryString(statement);
-            const QString message = connection->getLastErrorMessage();
-            if (!message.isEmpty()) {
-                showScrollableSheet("saveErrorAlert", Localized("error"), message);
-                return false;
-            }
-        }
-        if (!newName.isEmpty())
-            dirty->setName(newName);
-        const std::shared_ptr<TAdmSchema> schema = dirty->holder();
-        NotificationCenter::defaultCenter().postNotification(
-            QStringLiteral("KorvaneMainViewsNeedRefreshNotification"),
-            QVariant::fromValue(static_cast<QObject *>(this)),
-            {{QStringLiteral("schema"),
-              QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
-        if (schema) {
-            schema->GetViews();
-            if (auto listed = std::dynamic_pointer_cast<TAdmView>(schema->findView(dirty->name()))) {
-                listed->loadInfo();
-                setSavedViewEntity(listed);
-            }
-        }
-        renewDirtyViewEntity();
-        previewView()->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave |
-                                             KRVSQLPreviewView::kChoiceSaveAs);
-        reloadFromViewEntity();
-        emit tabTitleChanged();
-    }
-    setSqlEdited(false);
-    return true;
+    schema.GetViews();
+    return std::dynamic_pointer_cast<TAdmView>(schema.findView(name));
 }
 
 void ViewDesign::newViewDesign()
@@ -342,17 +263,6 @@ void ViewDesign::sqlDidEdit()
 }
 
 // Closing
-
-bool ViewDesign::tabShouldClose(KRVTabViewItem *item)
-{
-    if (!QueryBuildViewBase::tabShouldClose(item))
-        return false;
-    const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
-    if (isSqlEdited() && (askNew || !entityName().isEmpty()))
-        return closeOrAskToSave([this] { saveAsNew(false); });
-    setSqlEdited(false);
-    return true;
-}
 
 void ViewDesign::tabWillClose()
 {

@@ -25,24 +25,19 @@ public:
     ~ViewDesign() override;
 
     bool isEntityEqualTo(const TAdmObject *object) const override;
-    bool tabShouldClose(KRVTabViewItem *item) override;
     void tabWillClose() override;
 
     // The working copy and the page
     void applyChangesToViewEntity() override;
-    void reloadFromViewEntity();
-    void renewDirtyViewEntity();
-    bool validateSaveViewName(const QString &name) const { return !name.isEmpty(); }
+    void reloadFromViewEntity() override;
+    void renewDirtyViewEntity() override;
     // The statements joined by "\n\n"; their number is kept.
     QString sqlForSaveWithViewName(const QString &name, bool isAlter);
-    QString generateCreateViewSQLWithViewName(const QString &name)
+    QString generateCreateViewSQLWithViewName(const QString &name) override
     {
         return sqlForSaveWithViewName(name, false);
     }
-    QString generateAlterSQL();
-    int sqlForSaveStatementCount() const { return _sqlForSaveStmtCount; }
-    QString sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice) override;
-    bool saveAsNew(bool saveAs) override;
+    QString generateAlterSQL() override;
     void newViewDesign() override;
     void action_modifyAdvanced_oracle();
 
@@ -53,9 +48,6 @@ public:
     static QObject *recoveryWithPath(const QString &path, const QVariantMap &info,
                                      AutosaveRecoveryHost &host);
 
-    // What the name box answers without showing (tests, scripted runs).
-    std::function<std::optional<QString>()> saveNameAnswer;
-
     QCheckBox *restrictQueryCheckButton() const { return _advancedOracleRestrictQueryCheckButton; }
     QButtonGroup *restrictQueryMatrix() const { return _advancedOracleRestrictQueryMatrix; }
     QLineEdit *constraintNameTextField() const { return _advancedOracleConstraintNameTextField; }
@@ -64,16 +56,19 @@ public:
 
 protected:
     void viewDidLoad() override;
+    QStringList statementsForSave(const QString &newName) override;
+    QString refreshNotificationName() const override
+    {
+        return QStringLiteral("KorvaneMainViewsNeedRefreshNotification");
+    }
+    std::shared_ptr<TAdmViewBase> reloadListedView(TAdmSchema &schema, const QString &name) override;
 
 private:
     void applyChangesToViewEntity_oracle();
     void reloadFromViewEntity_oracle();
     void sqlDidEdit();
-    std::optional<QString> askSaveName();
-    bool nameRefused();
     QWidget *makeOptionsPage();
 
-    int _sqlForSaveStmtCount = 0;
     QWidget *_optionsTabViewItemView = nullptr;
     QWidget *_advancedOracleTabViewItemView = nullptr;
     QCheckBox *_advancedOracleRestrictQueryCheckButton = nullptr;

@@ -1,6 +1,7 @@
 #include "query/window/ViewDesignBase.h"
 
 #include "access/SQLConnection.h"
+#include "app/CommonWindows.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "model/ModelServices.h"
@@ -8,6 +9,7 @@
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
@@ -22,7 +24,7 @@ const QString ViewDesignPreviewTabViewIdentifier = QStringLiteral("preview");
 
 namespace {
 
-std::shared_ptr<TAdmView> checkedView(const std::shared_ptr<TAdmView> &view)
+template <class View> std::shared_ptr<View> checkedView(const std::shared_ptr<View> &view)
 {
     if (!view)
         throw std::invalid_argument("ViewDesignBase: the view must not be nil");
@@ -32,12 +34,20 @@ std::shared_ptr<TAdmView> checkedView(const std::shared_ptr<TAdmView> &view)
 } // namespace
 
 ViewDesignBase::ViewDesignBase(const std::shared_ptr<TAdmView> &view, QObject *parent)
+    : ViewDesignBase(
+          checkedView(view),
+          [](const TAdmViewBase &loaded) { return static_cast<const TAdmView &>(loaded).copyView(); }, parent)
+{
+}
+
+ViewDesignBase::ViewDesignBase(const std::shared_ptr<TAdmViewBase> &view, const ViewCopier &copy,
+                               QObject *parent)
     : QueryBuildViewBase(checkedView(view)->text(), view->holder(), parent)
 {
     view->loadInfo();
     if (!view->name().isEmpty())
         _savedViewEntity = view;
-    _dirtyViewEntity = view->copyView();
+    _dirtyViewEntity = copy(*view);
     NotificationCenter::defaultCenter().addObserver(QueryBuildViewDidRunQueryNotification, this,
                                                     [this](const Notification &n) {
                                                         if (n.object.value<QObject *>() == this)
@@ -48,6 +58,16 @@ ViewDesignBase::ViewDesignBase(const std::shared_ptr<TAdmView> &view, QObject *p
 ViewDesignBase::~ViewDesignBase()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
+}
+
+std::shared_ptr<TAdmView> ViewDesignBase::viewEntity() const
+{
+    return std::dynamic_pointer_cast<TAdmView>(_dirtyViewEntity);
+}
+
+std::shared_ptr<TAdmView> ViewDesignBase::savedViewEntity() const
+{
+    return std::dynamic_pointer_cast<TAdmView>(_savedViewEntity);
 }
 
 QString ViewDesignBase::entityName() const
@@ -181,8 +201,14 @@ void ViewDesignBase::action_save(int tag)
 
 void ViewDesignBase::action_showView()
 {
+    newViewViewer();
+}
+
+void ViewDesignBase::newViewViewer()
+{
     applyChangesToViewEntity();
-    TAdmView::openViewerViewWithEntity(_dirtyViewEntity);
+    if (const std::shared_ptr<TAdmView> view = viewEntity())
+        TAdmView::openViewerViewWithEntity(view);
 }
 
 void ViewDesignBase::didRunQuery(const QVariantMap &info)
@@ -193,6 +219,109 @@ void ViewDesignBase::didRunQuery(const QVariantMap &info)
     for (int i = 0; tabs && i < tabs->count(); ++i)
         if (tabIdentifier(tabs->widget(i)) == QueryBuildViewResultTabViewIdentifier)
             tabs->setTabText(i, queryResultTabTitle());
+}
+
+QString ViewDesignBase::sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice)
+{
+    if (view != _previewView)
+        return QString("");
+    if (choice == 0 || choice == 2)
+        return generateCreateViewSQLWithViewName(QStringLiteral("<view_name>"));
+    if (choice == 1)
+        return generateAlterSQL();
+    return QString("");
+}
+
+std::optional<QString> ViewDesignBase::askValidSaveName()
+{
+    for (;;) {
+        const std::optional<QString> name =
+            saveNameAnswer ? saveNameAnswer()
+                           : InputBox(Localized("saveas"), QStringLiteral("%1:").arg(Localized("viewname")),
+                                      entityName());
+        if (!name || validateSaveViewName(*name))
+            return name;
+        std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+            Localized("warning"), Localized("ok"), Localized("cancel"), QString(),
+            Localized("viewnameinvalid"), view()->window());
+        alert->setObjectName("nameRefusedAlert");
+        if (alert->runModal() != KRVTaggedAlert::DefaultTag)
+            return std::nullopt;
+    }
+}
+
+bool ViewDesignBase::saveAsNew(bool saveAs)
+{
+    const std::shared_ptr<TAdmViewBase> dirty = _dirtyViewEntity;
+    if (!dirty)
+        return false;
+    QString newName;
+    if (saveAs || dirty->name().isEmpty()) {
+        const std::optional<QString> name = askValidSaveName();
+        if (!name)
+            return false;
+        newName = *name;
+    }
+    applyChangesToViewEntity();
+    const QStringList statements = statementsForSave(newName);
+    _sqlForSaveStmtCount = statements.size();
+    if (!statements.isEmpty()) {
+        if (!runSaveStatements(statements))
+            return false;
+        if (!newName.isEmpty())
+            dirty->setName(newName);
+        const std::shared_ptr<TAdmSchema> schema = dirty->holder();
+        NotificationCenter::defaultCenter().postNotification(
+            refreshNotificationName(), QVariant::fromValue(static_cast<QObject *>(this)),
+            {{QStringLiteral("schema"),
+              QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
+        if (schema)
+            if (std::shared_ptr<TAdmViewBase> listed = reloadListedView(*schema, dirty->name())) {
+                listed->loadInfo();
+                setSavedViewEntity(listed);
+            }
+        renewDirtyViewEntity();
+        _previewView->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave |
+                                            KRVSQLPreviewView::kChoiceSaveAs);
+        reloadFromViewEntity();
+        emit tabTitleChanged();
+    }
+    setSqlEdited(false);
+    return true;
+}
+
+qsizetype ViewDesignBase::runStatementsOneByOne(const QStringList &statements, QString *message)
+{
+    SQLConnection *connection = sqlConnection();
+    if (!connection->isConnected())
+        connection->connect();
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        connection->queryString(statements[i]);
+        *message = connection->getLastErrorMessage();
+        if (!message->isEmpty())
+            return i;
+    }
+    return -1;
+}
+
+bool ViewDesignBase::runSaveStatements(const QStringList &statements)
+{
+    QString message;
+    if (runStatementsOneByOne(statements, &message) < 0)
+        return true;
+    showScrollableSheet("saveErrorAlert", Localized("error"), message);
+    return false;
+}
+
+bool ViewDesignBase::tabShouldClose(KRVTabViewItem *item)
+{
+    if (!QueryBuildViewBase::tabShouldClose(item))
+        return false;
+    const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
+    if (isSqlEdited() && (askNew || !entityName().isEmpty()))
+        return closeOrAskToSave([this] { saveAsNew(false); });
+    setSqlEdited(false);
+    return true;
 }
 
 void ViewDesignBase::showScrollableSheet(const QString &name, const QString &title, const QString &text)

@@ -9,8 +9,13 @@
 #include "query/window/KRVSQLPreviewView.h"
 #include "query/window/QueryBuildViewBase.h"
 
+#include <functional>
+#include <optional>
+
 class QToolButton;
+class TAdmSchema;
 class TAdmView;
+class TAdmViewBase;
 
 extern const QString ViewDesignPreviewTabViewIdentifier; // "preview"
 
@@ -20,10 +25,18 @@ class ViewDesignBase : public QueryBuildViewBase, public KRVSQLPreviewViewDataSo
 public:
     // initWithView:: a null view throws std::invalid_argument.
     explicit ViewDesignBase(const std::shared_ptr<TAdmView> &view, QObject *parent = nullptr);
+    // The same for a kind of view the base does not know how to copy: the working copy is made by
+    // copy, after the definition is loaded.
+    using ViewCopier = std::function<std::shared_ptr<TAdmViewBase>(const TAdmViewBase &loaded)>;
+    ViewDesignBase(const std::shared_ptr<TAdmViewBase> &view, const ViewCopier &copy,
+                   QObject *parent = nullptr);
     ~ViewDesignBase() override;
 
-    std::shared_ptr<TAdmView> viewEntity() const { return _dirtyViewEntity; }
-    std::shared_ptr<TAdmView> savedViewEntity() const { return _savedViewEntity; }
+    // The views when they are plain views (null for another kind).
+    std::shared_ptr<TAdmView> viewEntity() const;
+    std::shared_ptr<TAdmView> savedViewEntity() const;
+    std::shared_ptr<TAdmViewBase> viewBaseEntity() const { return _dirtyViewEntity; }
+    std::shared_ptr<TAdmViewBase> savedViewBaseEntity() const { return _savedViewEntity; }
     KRVSQLPreviewView *previewView() const { return _previewView; }
 
     // The tab contract and the base's titles
@@ -36,11 +49,30 @@ public:
     QString queryResultTabTitle() const override;
     int queryResultViewType() const override { return 4; }
 
+    // Save (NO) and Save As (YES): a name is asked for where one is needed, the statements run one at
+    // a time and the first refusal stops them with the edits kept; after a save the kind's list reloads
+    // and the designer binds to the view found there. Nothing to run only clears the edited mark.
+    bool saveAsNew(bool saveAs);
+    int64_t sqlForSaveStatementCount() const { return _sqlForSaveStmtCount; }
+
     // What a subclass provides.
-    virtual bool saveAsNew(bool saveAs) = 0;
     virtual void newViewDesign() = 0;
-    QString sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice) override = 0;
     virtual void applyChangesToViewEntity() = 0;
+    virtual void reloadFromViewEntity() = 0;
+    virtual void renewDirtyViewEntity() = 0;
+    virtual QString generateCreateViewSQLWithViewName(const QString &name) = 0;
+    virtual QString generateAlterSQL() = 0;
+    virtual bool validateSaveViewName(const QString &name) const { return !name.isEmpty(); }
+    // The preview page: the create statements under "<view_name>" (no choices, or "saveas"), the
+    // alter statements ("save").
+    QString sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice) override;
+    // An edited, named view (or any edited one with the preference on) asks before it closes.
+    bool tabShouldClose(KRVTabViewItem *item) override;
+
+    // What the name box answers without showing (tests, scripted runs).
+    std::function<std::optional<QString>()> saveNameAnswer;
+    // The working view's rows in its data viewer, the edits applied first.
+    virtual void newViewViewer();
 
     // Actions (by the tags of the menus and the bottom bar)
     void action_preview(int tag);
@@ -52,18 +84,33 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void setSavedViewEntity(const std::shared_ptr<TAdmView> &view) { _savedViewEntity = view; }
-    void setDirtyViewEntity(const std::shared_ptr<TAdmView> &view) { _dirtyViewEntity = view; }
+    void setSavedViewEntity(const std::shared_ptr<TAdmViewBase> &view) { _savedViewEntity = view; }
+    void setDirtyViewEntity(const std::shared_ptr<TAdmViewBase> &view) { _dirtyViewEntity = view; }
     // A sheet on the designer's window with the server's or the rule's text as plain text.
     void showScrollableSheet(const QString &name, const QString &title, const QString &text);
+    // The name box until it gives a name validateSaveViewName takes ("viewnameinvalid" between);
+    // none when cancelled.
+    std::optional<QString> askValidSaveName();
+    // The statements of a save: created under newName, or (empty name) changed against the saved view.
+    virtual QStringList statementsForSave(const QString &newName) = 0;
+    // Runs them and shows the first refusal; NO when one was refused.
+    virtual bool runSaveStatements(const QStringList &statements);
+    // Runs them one at a time on the designer's connection: the index of the first refused one (its
+    // message in *message), or -1.
+    qsizetype runStatementsOneByOne(const QStringList &statements, QString *message);
+    // After a save: the notification the main window reloads its list on, and the view as listed again.
+    virtual QString refreshNotificationName() const = 0;
+    virtual std::shared_ptr<TAdmViewBase> reloadListedView(TAdmSchema &schema, const QString &name) = 0;
+    void setSqlForSaveStatementCount(int64_t count) { _sqlForSaveStmtCount = count; }
 
 private:
     void setUpBottomBar();
     void setUpEditorContextMenu();
     void didRunQuery(const QVariantMap &info);
 
-    std::shared_ptr<TAdmView> _savedViewEntity;
-    std::shared_ptr<TAdmView> _dirtyViewEntity;
+    int64_t _sqlForSaveStmtCount = 0;
+    std::shared_ptr<TAdmViewBase> _savedViewEntity;
+    std::shared_ptr<TAdmViewBase> _dirtyViewEntity;
     KRVSQLPreviewView *_previewView = nullptr;
     QToolButton *_bottomBarPreviewButton = nullptr;
     QToolButton *_bottomBarNewButton = nullptr;

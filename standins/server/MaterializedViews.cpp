@@ -158,7 +158,7 @@ OraError readRefresh(Cursor &c, MaterializedViewStatement *st)
 }
 
 // The clauses of CREATE (up to AS) or of ALTER (to the end).
-OraError readClauses(Cursor &c, bool alter, MaterializedViewStatement *st)
+OraError readClauses(Cursor &c, bool alter, int version, MaterializedViewStatement *st)
 {
     TableSettings &v = st->values;
     while (!c.atEnd() && !(!alter && at(c, c.k, "AS"))) {
@@ -200,6 +200,8 @@ OraError readClauses(Cursor &c, bool alter, MaterializedViewStatement *st)
                 return oraError(905);
             v["UPDATABLE"] = "Y";
         } else if (c.take("ENABLE") || c.take("DISABLE")) {
+            if (version < 81500) // query rewrite came with 8.1.5
+                return oraError(alter ? 922 : 905);
             const bool enable = isWord(c.tokens[c.s[c.k - 1]], "ENABLE");
             if (!c.take("QUERY") || !c.take("REWRITE"))
                 return oraError(905);
@@ -289,7 +291,7 @@ bool parseMaterializedViewStatement(
                       {"REFRESH_MODE", "DEMAND"},  {"REFRESH_TYPE", "PRIMARY KEY"},
                       {"REWRITE_ENABLED", "N"},    {"USE_NO_INDEX", "N"},
                       {"UPDATABLE", "N"}};
-        if (const OraError e = readClauses(c, false, st); e.code)
+        if (const OraError e = readClauses(c, false, version, st); e.code)
             return refused(e);
         if (!c.take("AS") || c.atEnd())
             return refused(oraError(905));
@@ -307,7 +309,7 @@ bool parseMaterializedViewStatement(
         st->kind = MaterializedViewStatement::Alter;
         if (c.atEnd())
             return refused(oraError(922));
-        if (const OraError e = readClauses(c, true, st); e.code)
+        if (const OraError e = readClauses(c, true, version, st); e.code)
             return refused(e);
         return true;
     }

@@ -7,7 +7,7 @@
 //     clauses] [BUILD {IMMEDIATE | DEFERRED}] [USING INDEX [clauses] | USING NO INDEX] [REFRESH [FAST |
 //     COMPLETE | FORCE] [ON {DEMAND | COMMIT}] [START WITH date] [NEXT date] [WITH {PRIMARY KEY |
 //     ROWID}] [USING [DEFAULT] {MASTER | LOCAL} ROLLBACK SEGMENT [name]] [USING {ENFORCED | TRUSTED}
-//     CONSTRAINTS] | NEVER REFRESH] [FOR UPDATE] [{ENABLE | DISABLE} QUERY REWRITE] AS query;
+//     CONSTRAINTS] | NEVER REFRESH] [FOR UPDATE] [{ENABLE | DISABLE} QUERY REWRITE (from 8.1.5)] AS query;
 //   ALTER ... [owner.]name with the container clauses (MOVE TABLESPACE too), the REFRESH clauses,
 //     NEVER REFRESH, query rewrite, COMPILE or CONSIDER FRESH;
 //   DROP ... [owner.]name; COMMENT ON MATERIALIZED VIEW [owner.]name IS 'text' (from 10.0; the

@@ -8,6 +8,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "support/access/ScriptedSocket.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,16 @@ TEST_F(OracleMaterializedViewLog, OldServersUseTheSnapshotViewsAndWords)
     EXPECT_TRUE(statement.contains("SYS.DBA_SNAPSHOT_LOG_FILTER_COLS FC"));
     EXPECT_TRUE(statement.contains("FC.COLUMN_NAME QCOLUMN_NAME"));
     EXPECT_FALSE(statement.contains("ML.OBJECT_ID"));
+    EXPECT_FALSE(statement.contains("ROW_MOVEMENT")) << "8.0 tables have no row movement";
+    for (const bool dba : {false, true}) {
+        EXPECT_TRUE(TAdmMaterializedViewLog::detailStatement(81000, dba, "SCOTT", "ORDERS", connection.get())
+                        .contains("T.ROW_MOVEMENT"));
+        EXPECT_FALSE(TAdmMaterializedViewLog::detailStatement(80600, dba, "SCOTT", "ORDERS", connection.get())
+                         .contains("ROW_MOVEMENT"));
+    }
+    EXPECT_FALSE(TAdmSchema_oracle::materializedViewLogsStatement(80600, "'SCOTT'").contains("ROW_MOVEMENT"));
+    EXPECT_TRUE(
+        TAdmSchema_oracle::materializedViewLogsStatement(81000, "'SCOTT'").contains("T.ROW_MOVEMENT, "));
     scripted->script(statement, detailRows({"AMOUNT"}));
     l->obtainObjectDetail();
     EXPECT_FALSE(l->sequence()) << "no such flag before 9.0";

@@ -4,7 +4,9 @@
 #include "program/InstallHooks.h"
 
 #include "access/tunnel/TunnelServices.h"
+#include "designers/common/DesignerRegistry.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/ModelServices.h"
 #include "platform/Hook.h"
 
@@ -61,6 +63,13 @@ TEST(ProgramHooks, TheInstallListLeavesNoHookEmpty)
     std::set<std::string> expected = kTestSeams;
     expected.insert(kWindowsNotBuilt.begin(), kWindowsNotBuilt.end());
     EXPECT_EQ(EmptyHooks(), expected);
+
+    // Design and New reach the designers through the registry, which also opens the table designer.
+    EXPECT_EQ(OracleDesignerHostInstance(), &DesignerRegistry::shared());
+    EXPECT_TRUE(HasTableDesignOpener());
+    for (const char *designer :
+         {"SequenceDesign", "TableDesign", "MaterializedViewDesign", "MaterializedViewLogDesign"})
+        EXPECT_TRUE(DesignerRegistry::shared().holds(designer)) << designer;
 
     // The tunnels' table has defaults for its dialogs; what only the program knows is filled.
     EXPECT_TRUE(tunnelServices().findServer);

@@ -215,3 +215,56 @@ TEST_F(DesignerStatements, MaterializedViewLogsAreCreatedAndAddedToAsTheDesigner
                      "'EMP' ORDER BY COLUMN_NAME"),
         (std::vector<std::string>{"COMM", "SAL"}));
 }
+
+// The materialized view designer's statements, one a request as it sends them (no display ";"), and
+// the log designer's storage clauses.
+TEST_F(DesignerStatements, MaterializedViewsAsTheDesignerSendsThem)
+{
+    runAll({
+        {"the master", &hr, "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), SAL NUMBER)",
+         0},
+        {"a new view", &hr,
+         "CREATE MATERIALIZED VIEW \"HR\".\"MV_SAL\" USING INDEX DISABLE QUERY REWRITE AS SELECT EMPNO, SAL FROM "
+         "EMP",
+         0},
+        {"its comment", &hr, "COMMENT ON MATERIALIZED VIEW \"HR\".\"MV_SAL\" IS 'salaries, nightly'", 0},
+        {"the name in use", &hr,
+         "CREATE MATERIALIZED VIEW \"HR\".\"MV_SAL\" USING INDEX DISABLE QUERY REWRITE AS SELECT EMPNO FROM EMP",
+         12006},
+        {"a column the master lacks", &hr,
+         "CREATE MATERIALIZED VIEW \"HR\".\"MV_BAD\" USING INDEX DISABLE QUERY REWRITE AS SELECT NOPE FROM EMP",
+         904},
+        {"every option of the advanced page", &hr,
+         "CREATE MATERIALIZED VIEW \"HR\".\"MV_ALL\" PCTFREE 20 TABLESPACE \"USERS\" PARALLEL 3 LOGGING CACHE "
+         "BUILD IMMEDIATE USING INDEX TABLESPACE \"USERS\" REFRESH START WITH TO_DATE('2030-01-02 03:04:05', "
+         "'YYYY-MM-DD HH24:MI:SS') NEXT SYSDATE + 1 COMPLETE WITH PRIMARY KEY ENABLE QUERY REWRITE AS SELECT "
+         "EMPNO, ENAME FROM EMP",
+         0},
+        {"no index, on demand", &hr,
+         "CREATE MATERIALIZED VIEW \"HR\".\"MV_DEMAND\" NOPARALLEL NOCACHE BUILD DEFERRED USING NO INDEX REFRESH "
+         "ON DEMAND FORCE DISABLE QUERY REWRITE AS SELECT EMPNO FROM EMP",
+         0},
+        {"altered in place", &hr,
+         "ALTER MATERIALIZED VIEW \"HR\".\"MV_ALL\" NOPARALLEL NOCACHE REFRESH ON DEMAND DISABLE QUERY REWRITE",
+         0},
+        {"dropped before it is created again", &hr, "DROP MATERIALIZED VIEW \"HR\".\"MV_DEMAND\"", 0},
+        {"no such view to alter", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_DEMAND\" NOCACHE", 12003},
+        {"a log with its table's storage", &hr, "CREATE MATERIALIZED VIEW LOG ON EMP PCTFREE 20 WITH ROWID",
+         0},
+        {"its storage changed", &hr, "ALTER MATERIALIZED VIEW LOG ON EMP NOCACHE PCTFREE 30", 0},
+    });
+    EXPECT_EQ(
+        hr.column("SELECT MVIEW_NAME || ':' || REFRESH_MODE || ':' || REFRESH_METHOD || ':' || BUILD_MODE || "
+                  "':' || REWRITE_ENABLED FROM SYS.ALL_MVIEWS WHERE OWNER = 'HR' ORDER BY 1"),
+        (std::vector<std::string>{"MV_ALL:DEMAND:COMPLETE:IMMEDIATE:N", "MV_SAL:DEMAND:FORCE:IMMEDIATE:N"}));
+    EXPECT_EQ(
+        hr.column("SELECT COMMENTS FROM SYS.ALL_MVIEW_COMMENTS WHERE OWNER = 'HR' AND MVIEW_NAME = 'MV_SAL'"),
+        (std::vector<std::string>{"salaries, nightly"}));
+    EXPECT_EQ(
+        hr.column("SELECT TRIM(DEGREE) || ':' || TRIM(CACHE) FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND "
+                  "TABLE_NAME = 'MV_ALL'"),
+        (std::vector<std::string>{"1:N"}));
+    EXPECT_EQ(
+        hr.column("SELECT PCT_FREE FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND TABLE_NAME = 'MLOG$_EMP'"),
+        (std::vector<std::string>{"30"}));
+}

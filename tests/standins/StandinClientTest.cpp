@@ -1191,6 +1191,11 @@ TEST_F(StandinMaterializedViews, GeneratedStatementsRunOnTheirRelease)
     start(kMview817);
     EXPECT_EQ(code("CREATE MATERIALIZED VIEW M AS SELECT * FROM SALES"), 0) << "both words from 8.1";
     EXPECT_EQ(code("COMMENT ON MATERIALIZED VIEW M IS 'x'"), 905) << "the comment needs 10.0";
+    start("Oracle8 Enterprise Edition Release 8.0.6.0.0 - Production");
+    EXPECT_EQ(code("CREATE SNAPSHOT M AS SELECT * FROM SALES"), 0);
+    EXPECT_EQ(code("CREATE SNAPSHOT M2 DISABLE QUERY REWRITE AS SELECT * FROM SALES"), 905)
+        << "query rewrite came with 8.1.5";
+    EXPECT_EQ(code("ALTER SNAPSHOT M ENABLE QUERY REWRITE"), 922);
     // A prebuilt container stays when the view goes.
     start(kMview112);
     ASSERT_EQ(code("CREATE TABLE SALES_MV (ID NUMBER, AMOUNT NUMBER)"), 0);

@@ -158,6 +158,24 @@ protected:
             }
         ADD_FAILURE() << name.toStdString() << " is not listed";
     }
+    // Double-clicks the listed object as the user does; the data tab that opened, once it shows rows.
+    TableView *doubleClickListed(const QString &name)
+    {
+        selectListed(name);
+        ColorOutlineView *list = main->majoroutlineview();
+        const QRect row = list->visualRect(list->currentIndex());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCoreApplication::processEvents();
+        if (openTabs<TableView>().size() != 1)
+            return nullptr;
+        TableView *data = openTabs<TableView>().first();
+        QElapsedTimer clock;
+        clock.start();
+        while ((!data->datasetView() || data->datasetView()->numberOfRows() == 0) && clock.elapsed() < 10000)
+            QTest::qWait(20);
+        return data;
+    }
     template <class T> static QList<T *> openTabs()
     {
         QList<T *> found;

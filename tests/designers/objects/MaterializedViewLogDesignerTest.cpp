@@ -4,12 +4,14 @@
 // saving nothing. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved.
 #include "DesignersOnDemo.h"
 
+#include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -132,6 +134,63 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     EXPECT_TRUE(saveErrorText().contains("ORA-12000")) << saveErrorText().toStdString();
     dismissSaveError();
     EXPECT_TRUE(second->isModified());
+}
+
+// The storage sheet's values go into the log table's clauses and the stand-in keeps them.
+TEST_F(MaterializedViewLogDesignerOnDemo, ThePhysicalAttributesSheetSetsTheLogTablesStorage)
+{
+    listKind(57);
+    ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
+    ASSERT_EQ(openTabs<MaterializedViewLogDesign>().size(), 1);
+    MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().first();
+    chooseMaster(designer, "EMP");
+    designer->rowIdButton()->click();
+    designer->setModifiedFlag(false);
+    designer->physicalAttributesButton()->click();
+    PhysicalAttributes *sheet = designer->physicalAttributesSheet();
+    ASSERT_TRUE(sheet->isVisible());
+    auto *pctFree = qobject_cast<QLineEdit *>(sheet->control(kPAPctFree));
+    pctFree->selectAll();
+    QTest::keyClicks(pctFree, "20");
+    sheet->findChild<QPushButton *>("OKButton")->click();
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(previewText(designer).toStdString(),
+              "CREATE MATERIALIZED VIEW LOG ON EMP PCTFREE 20 WITH ROWID;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    auto result = main->GetSelectedServer()->sqlConnection()->queryString(
+        "SELECT T.PCT_FREE FROM SYS.ALL_MVIEW_LOGS L, SYS.ALL_TABLES T WHERE L.LOG_OWNER = 'DEMO' AND L.MASTER = "
+        "'EMP' AND T.OWNER = L.LOG_OWNER AND T.TABLE_NAME = L.LOG_TABLE");
+    const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
+    EXPECT_EQ(row.value(0).toString(), "20");
+}
+
+template <const char *Banner>
+class MaterializedViewLogDesignerOnRelease : public MaterializedViewLogDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = MaterializedViewLogDesignerOnDemo::serverArgs();
+        args.insert(args.end(), {"--banner", Banner});
+        return args;
+    }
+};
+constexpr char kLogRelease806[] = "Oracle8 Enterprise Edition Release 8.0.6.0.0 - Production";
+using MaterializedViewLogDesignerOn806 = MaterializedViewLogDesignerOnRelease<kLogRelease806>;
+
+TEST_F(MaterializedViewLogDesignerOn806, TheStatementsSaySnapshotLog)
+{
+    listKind(57);
+    ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
+    ASSERT_EQ(openTabs<MaterializedViewLogDesign>().size(), 1);
+    MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().first();
+    chooseMaster(designer, "EMP");
+    designer->primaryKeyButton()->click();
+    EXPECT_EQ(previewText(designer).toStdString(), "CREATE SNAPSHOT LOG ON EMP WITH PRIMARY KEY;");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_TRUE(listed().contains("EMP"));
 }
 
 } // namespace

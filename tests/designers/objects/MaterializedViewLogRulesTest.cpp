@@ -135,3 +135,23 @@ TEST(MaterializedViewLogRules, AlterSaysOnlyWhatChangedOrWasAdded)
     EXPECT_EQ(form.degree, "");
     EXPECT_EQ(logAlter(form, *byDefault), "");
 }
+
+TEST(MaterializedViewLogRules, ThePhysicalAttributesSheetsValuesFollowTheCacheClause)
+{
+    MaterializedViewLogForm form = onEmp();
+    form.rowId.on = true;
+    form.cache = "CACHE";
+    form.phyAttrs.setPctFree("20");
+    form.phyAttrs.setIniTrans("4");
+    EXPECT_EQ(logCreate(form), "CREATE MATERIALIZED VIEW LOG ON EMP CACHE PCTFREE 20 INITRANS 4 WITH ROWID");
+
+    // Against the log as loaded only what the sheet changed is written.
+    auto log = loadedLog();
+    log->phyAttrs()->setPctFree("20");
+    form = MaterializedViewLogFormOfModel(*log);
+    EXPECT_EQ(form.phyAttrs.pctFree(), "20");
+    EXPECT_EQ(logAlter(form, *log), "");
+    form.phyAttrs.setPctFree("30");
+    form.cache = "NOCACHE";
+    EXPECT_EQ(logAlter(form, *log), "ALTER MATERIALIZED VIEW LOG ON EMP NOCACHE PCTFREE 30");
+}

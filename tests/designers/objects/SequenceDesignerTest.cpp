@@ -80,6 +80,7 @@ TEST_F(SequenceDesignerOnDemo, ANewSequenceIsSavedAsS1AndDesignBringsItsTabForwa
     EXPECT_EQ(designer->view()->window(), main->window());
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
     EXPECT_TRUE(designer->txtStartingValue()->isEnabled());
+    saveScreenshot(main->window(), "sequence-new-general");
     EXPECT_EQ(designer->sqlPreview()->type(), 0);
     EXPECT_EQ(previewText(designer),
               "CREATE SEQUENCE \"DEMO\".\"<sequence_name>\" NOMAXVALUE NOMINVALUE NOCYCLE NOORDER;");
@@ -239,19 +240,9 @@ TEST_F(SequenceDesignerOnDemo, ADoubleClickOnAMaterializedViewOpensItsRows)
 {
     listKind(56);
     ASSERT_TRUE(listed().contains("MV_EMP")) << listed().join(',').toStdString();
-    selectListed("MV_EMP");
-    ColorOutlineView *list = main->majoroutlineview();
-    const QRect row = list->visualRect(list->currentIndex());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QCoreApplication::processEvents();
-    ASSERT_EQ(openTabs<TableView>().size(), 1) << "a data tab opened";
-    TableView *data = openTabs<TableView>().first();
+    TableView *data = doubleClickListed("MV_EMP");
+    ASSERT_TRUE(data) << "a data tab opened";
     EXPECT_TRUE(std::dynamic_pointer_cast<TAdmMaterializedView>(data->table()));
-    QElapsedTimer clock;
-    clock.start();
-    while ((!data->datasetView() || data->datasetView()->numberOfRows() == 0) && clock.elapsed() < 10000)
-        QTest::qWait(20);
     ASSERT_TRUE(data->datasetView());
     EXPECT_EQ(data->datasetView()->numberOfRows(), 6);
     EXPECT_TRUE(openTabs<ObjectDesignerTab>().isEmpty()) << "no designer";

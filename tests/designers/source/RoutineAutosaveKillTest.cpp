@@ -6,10 +6,6 @@
 #include "model/OracleStandinFixture.h"
 #include "query/window/AutosaveKillTexts.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
-
 namespace {
 
 class RoutineAutosaveKill : public OracleServerOnStandin
@@ -17,18 +13,14 @@ class RoutineAutosaveKill : public OracleServerOnStandin
 protected:
     QStringList runChild(const QStringList &arguments)
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PASSWORD", "tiger");
-        child.setProcessEnvironment(environment);
-        child.start(KORVANE_ROUTINE_AUTOSAVE_CHILD, arguments);
-        EXPECT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-        return QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const AutosaveChildRun run = RunAutosaveChild(KORVANE_ROUTINE_AUTOSAVE_CHILD, arguments);
+        EXPECT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        return run.lines;
     }
     static QStringList linesStarting(const QStringList &lines, const QString &word)
     {
-        return lines.filter(QRegularExpression("^" + word + " "));
+        return AutosaveLinesStarting(lines, word);
     }
 };
 

@@ -23,6 +23,8 @@ inline int AutosaveKillTextNumber(const QString &text)
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 
 // Starts the child, reads its output until it holds marker (or 30 s pass), then kills it (SIGKILL:
 // nothing of the child runs after this); its whole output.
@@ -43,4 +45,37 @@ inline QString KillChildOnceItPrinted(const QString &program, const QStringList 
     child.kill();
     child.waitForFinished();
     return output + QString::fromUtf8(child.readAllStandardOutput());
+}
+
+// A child run to its end with the demo password in its environment: its output lines.
+struct AutosaveChildRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    QStringList lines;
+    QString errors;
+};
+inline AutosaveChildRun RunAutosaveChild(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PASSWORD", "tiger");
+    child.setProcessEnvironment(environment);
+    child.start(program, arguments);
+    AutosaveChildRun run;
+    run.finished = child.waitForFinished(60000);
+    run.exitCode = child.exitCode();
+    run.lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(child.readAllStandardError());
+    return run;
+}
+
+// The lines that begin with the word and a blank.
+inline QStringList AutosaveLinesStarting(const QStringList &lines, const QString &word)
+{
+    QStringList found;
+    for (const QString &line : lines)
+        if (line.startsWith(word + QLatin1Char(' ')))
+            found << line;
+    return found;
 }

@@ -1,0 +1,406 @@
+// The materialized view designer in the program on the stand-in: New Materialized View with a query
+// and a comment saved as two requests, a name in use refused before anything runs, the list showing
+// the view and its rows opening in the table data window, an unchanged Save sending nothing, the
+// refresh schedule following the mode, and the controls of an 8.0.6 server. With
+// KORVANE_SCREENSHOT_DIR set, pictures of the advanced and comment pages are saved there.
+#include "DesignersOnDemo.h"
+
+#include "app/QueryLogFile.h"
+#include "designers/common/PhysicalAttributes.h"
+#include "designers/objects/MaterializedViewDesign.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+
+#include "ui/dialogs/KRVDatePickerPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+class MaterializedViewDesignerOnDemo : public DesignersOnDemo
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {"CREATE MATERIALIZED VIEW MV_EMP AS SELECT EMPNO, ENAME FROM EMP"};
+    }
+    void TearDown() override
+    {
+        stopLogging();
+        for (MaterializedViewDesign *designer : openTabs<MaterializedViewDesign>())
+            designer->setSqlEdited(false);
+        DesignersOnDemo::TearDown();
+    }
+    MaterializedViewDesign *newView()
+    {
+        listKind(56);
+        if (!main->PerformNamedAction("NewMaterializedView:", nullptr))
+            return nullptr;
+        const QList<MaterializedViewDesign *> designers = openTabs<MaterializedViewDesign>();
+        return designers.size() == 1 ? designers.first() : nullptr;
+    }
+    static void showPage(MaterializedViewDesign *designer, QWidget *page)
+    {
+        designer->majorTabView()->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+    }
+    static QString previewText(MaterializedViewDesign *designer)
+    {
+        showPage(designer, designer->previewView());
+        return designer->previewView()->textView()->string();
+    }
+    // Chooses an item as the user does, which runs the list's action.
+    static void choose(QComboBox *box, const QString &title)
+    {
+        const int at = box->findText(title);
+        ASSERT_GE(at, 0) << title.toStdString();
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+    }
+    // The statements that change the schema, sent from here on, one a request.
+    void startLogging()
+    {
+        m_logPath = QString::fromStdString(korvane::test::TestHomePath()) + "/mview-statements.log";
+        QFile::remove(m_logPath);
+        m_savedLog = g_hQueryLogFile;
+        m_savedLogging = g_logQuery;
+        g_hQueryLogFile = fopen(m_logPath.toLocal8Bit().constData(), "w");
+        g_logQuery = true;
+    }
+    void stopLogging()
+    {
+        if (m_logPath.isEmpty())
+            return;
+        fclose(g_hQueryLogFile);
+        g_hQueryLogFile = m_savedLog;
+        g_logQuery = m_savedLogging;
+        m_logPath.clear();
+    }
+    QStringList sentChanges() const
+    {
+        fflush(g_hQueryLogFile);
+        QFile file(m_logPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList sent;
+        for (const QString &entry : QString::fromUtf8(file.readAll()).split("\n\n")) {
+            const QString statement = entry.section('\n', 1).trimmed();
+            for (const char *head : {"CREATE ", "ALTER ", "DROP ", "COMMENT "})
+                if (statement.startsWith(head))
+                    sent << statement;
+        }
+        return sent;
+    }
+    // Answers the name refusal the next time it shows; counts how often it did.
+    void answerNameRefusal(int *shown)
+    {
+        QTimer::singleShot(0, [this, shown] {
+            auto *alert = main->window()->findChild<QMessageBox *>("nameRefusedAlert");
+            if (!alert) {
+                answerNameRefusal(shown);
+                return;
+            }
+            ++*shown;
+            EXPECT_EQ(alert->informativeText(), Localized("viewnameinvalid"));
+            alert->button(QMessageBox::Ok) ? alert->button(QMessageBox::Ok)->click() : alert->done(1);
+            for (QAbstractButton *button : alert->buttons())
+                if (button->text() == Localized("ok"))
+                    button->click();
+        });
+    }
+
+    QString m_logPath;
+    FILE *m_savedLog = nullptr;
+    bool m_savedLogging = false;
+};
+
+TEST_F(MaterializedViewDesignerOnDemo, ANewViewWithACommentIsCreatedThenCommentedAndItsRowsOpen)
+{
+    EXPECT_TRUE(DesignerRegistry::shared().holds("MaterializedViewDesign"));
+    MaterializedViewDesign *designer = newView();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->view()->window(), main->window());
+    ASSERT_TRUE(designer->advancedPage());
+    EXPECT_GE(designer->tablespacePopUpButton()->findText("USERS"), 0);
+    designer->editor()->setString("SELECT EMPNO, ENAME, SAL FROM EMP");
+    EXPECT_TRUE(designer->isSqlEdited());
+    showPage(designer, designer->commentTextView()->parentWidget());
+    designer->commentTextView()->setPlainText("salaries, nightly");
+    saveScreenshot(main->window(), "mview-comment");
+    showPage(designer, designer->advancedPage());
+    saveScreenshot(main->window(), "mview-advanced");
+    EXPECT_EQ(previewText(designer).toStdString(),
+              "CREATE MATERIALIZED VIEW \"DEMO\".\"<view_name>\" USING INDEX DISABLE QUERY REWRITE AS SELECT "
+              "EMPNO, ENAME, SAL FROM EMP\n\nCOMMENT ON MATERIALIZED VIEW \"DEMO\".\"<view_name>\" IS "
+              "'salaries, nightly';");
+
+    // A name another view has is refused before anything runs; the box asks again.
+    startLogging();
+    QStringList answers{"MV_EMP", "MV_SAL"};
+    designer->saveNameAnswer = [&answers]() -> std::optional<QString> {
+        if (answers.isEmpty())
+            return std::nullopt;
+        return answers.takeFirst();
+    };
+    int refused = 0;
+    answerNameRefusal(&refused);
+    designer->action_save(1001);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(answers.isEmpty());
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(
+        sentChanges(),
+        QStringList({"CREATE MATERIALIZED VIEW \"DEMO\".\"MV_SAL\" USING INDEX DISABLE QUERY REWRITE AS "
+                     "SELECT EMPNO, ENAME, SAL FROM EMP",
+                     "COMMENT ON MATERIALIZED VIEW \"DEMO\".\"MV_SAL\" IS 'salaries, nightly'"}));
+    stopLogging();
+    EXPECT_FALSE(designer->isSqlEdited());
+    EXPECT_EQ(designer->tabTitle(), "MV_SAL @DEMO (KORVANE_DEMO)");
+    ASSERT_TRUE(designer->savedMaterializedView());
+    EXPECT_EQ(designer->savedMaterializedView()->comment(), "salaries, nightly");
+
+    // Saved unchanged: nothing is sent and the mark stays off.
+    startLogging();
+    designer->setSqlEdited(true);
+    designer->action_save(1001);
+    EXPECT_TRUE(sentChanges().isEmpty()) << sentChanges().join('|').toStdString();
+    EXPECT_FALSE(designer->isSqlEdited());
+    stopLogging();
+
+    // The list shows it; a double click opens its rows.
+    listKind(56);
+    ASSERT_TRUE(listed().contains("MV_SAL")) << listed().join(',').toStdString();
+    TableView *data = doubleClickListed("MV_SAL");
+    ASSERT_TRUE(data) << "a data tab opened";
+    ASSERT_TRUE(data->datasetView());
+    EXPECT_EQ(data->datasetView()->numberOfRows(), 6);
+
+    // Design on the listed view brings this tab forward.
+    main->PerformNamedAction("DesignMaterializedView:", nullptr);
+    EXPECT_EQ(openTabs<MaterializedViewDesign>().size(), 1);
+}
+
+TEST_F(MaterializedViewDesignerOnDemo, TheScheduleIsKeptOnlyForAutomaticRefresh)
+{
+    MaterializedViewDesign *designer = newView();
+    ASSERT_TRUE(designer);
+    designer->editor()->setString("SELECT EMPNO FROM EMP");
+    showPage(designer, designer->advancedPage());
+    EXPECT_FALSE(designer->refreshStartWithTextField()->isEnabled());
+    choose(designer->refreshWhenPopUpButton(), "AUTOMATIC");
+    EXPECT_TRUE(designer->refreshStartWithTextField()->isEnabled());
+    EXPECT_TRUE(designer->refreshStartWithPickerButton()->isEnabled());
+    // The picker writes the chosen date as a date literal.
+    designer->refreshStartWithPickerButton()->click();
+    KRVDatePickerPanel *panel = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<KRVDatePickerPanel *>(window); found && found->isVisible())
+            panel = found;
+    ASSERT_TRUE(panel);
+    panel->textualDatePicker()->setDateTime(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+    panel->okButton()->click();
+    EXPECT_EQ(designer->refreshStartWithTextField()->text(),
+              "TO_DATE('2030-01-02 03:04:05', 'YYYY-MM-DD HH24:MI:SS')");
+    designer->refreshStartWithTextField()->setText("SYSDATE");
+    designer->refreshNextTextField()->setText("SYSDATE + 1");
+    choose(designer->refreshMethodPopUpButton(), "COMPLETE");
+    EXPECT_TRUE(previewText(designer).contains("REFRESH START WITH SYSDATE NEXT SYSDATE + 1 COMPLETE"))
+        << previewText(designer).toStdString();
+    showPage(designer, designer->advancedPage());
+    choose(designer->refreshWhenPopUpButton(), "DEMAND");
+    EXPECT_FALSE(designer->refreshStartWithTextField()->isEnabled());
+    EXPECT_EQ(designer->refreshStartWithTextField()->text(), "");
+    EXPECT_EQ(designer->refreshNextTextField()->text(), "");
+    EXPECT_TRUE(previewText(designer).contains("REFRESH ON DEMAND COMPLETE DISABLE"))
+        << previewText(designer).toStdString();
+
+    // The prebuilt option follows the build; the degree field the parallel list.
+    showPage(designer, designer->advancedPage());
+    EXPECT_FALSE(designer->prebuiltOptionPopUpButton()->isEnabled());
+    choose(designer->buildTypePopUpButton(), "PREBUILT");
+    EXPECT_TRUE(designer->prebuiltOptionPopUpButton()->isEnabled());
+    choose(designer->parallelPopUpButton(), "PARALLEL");
+    EXPECT_TRUE(designer->withDegreeTextField()->isEnabled());
+    designer->withDegreeTextField()->setText("3");
+    choose(designer->buildTypePopUpButton(), "IMMEDIATE");
+    EXPECT_TRUE(previewText(designer).contains(" PARALLEL 3 BUILD IMMEDIATE"))
+        << previewText(designer).toStdString();
+
+    // Edited, it takes part in autosave; its tab closed, it leaves.
+    EXPECT_TRUE(AutosaveController::defaultController()->isRegistered(designer));
+    TabControlViewManager::sharedInstance()->selectMainTab();
+    designer->performCloseTab();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(openTabs<MaterializedViewDesign>().isEmpty());
+    EXPECT_FALSE(AutosaveController::defaultController()->isRegistered(designer));
+}
+
+// A refused save shows the server's text and keeps the edits; after a DROP ran, the text says so and
+// the next Save creates the view without dropping it again.
+TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDroppedAndSaveCreatesItAgain)
+{
+    listKind(56);
+    selectListed("MV_EMP");
+    main->PerformNamedAction("DesignMaterializedView:", nullptr);
+    ASSERT_EQ(openTabs<MaterializedViewDesign>().size(), 1);
+    MaterializedViewDesign *designer = openTabs<MaterializedViewDesign>().first();
+    ASSERT_TRUE(designer->savedMaterializedView());
+    designer->editor()->setString("SELECT EMPNO, NOPE FROM EMP");
+    startLogging();
+    designer->action_save(1001);
+    ASSERT_TRUE(saveError());
+    EXPECT_TRUE(saveErrorText().contains("ORA-00904")) << saveErrorText().toStdString();
+    EXPECT_TRUE(saveErrorText().contains(Localized("mviewdroppedbeforeerror")));
+    EXPECT_EQ(sentChanges().size(), 2);
+    EXPECT_TRUE(designer->isSqlEdited());
+    dismissSaveError();
+
+    designer->editor()->setString("SELECT EMPNO, ENAME, JOB FROM EMP");
+    startLogging();
+    designer->action_save(1001);
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    const QStringList sent = sentChanges();
+    ASSERT_EQ(sent.size(), 1) << sent.join('|').toStdString();
+    EXPECT_TRUE(sent.first().startsWith("CREATE MATERIALIZED VIEW \"DEMO\".\"MV_EMP\""));
+    EXPECT_FALSE(designer->isSqlEdited());
+}
+
+// Recovery trusts neither the record nor the file: each broken one opens nothing and deletes nothing.
+TEST_F(MaterializedViewDesignerOnDemo, RecoveryOpensNothingForABrokenRecordOrFile)
+{
+    const QString folder = AutosaveFallbackFolder();
+    const QString home = QString::fromStdString(korvane::test::TestHomePath());
+    const QVariantMap good{{"connection", "KORVANE_DEMO"},
+                           {"projectUUID", ""},
+                           {"servertype", "oracle"},
+                           {"schema", "DEMO"},
+                           {"name", "MV_EMP"},
+                           {"type", "MaterializedViewDesign"}};
+    const auto with = [&good](const char *key, const QString &value) {
+        QVariantMap info = good;
+        info.insert(key, value);
+        return info;
+    };
+    enum Content { Text, NoFile, Folder, BadUtf8 };
+    const struct
+    {
+        const char *name;
+        QVariantMap info;
+        QString path;
+        Content content;
+        bool opens;
+    } rows[] = {
+        {"a sound record", good, AutosaveCandidatePath(folder, "MV_EMP", 0), Text, true},
+        {"another server type", with("servertype", "mysql"), AutosaveCandidatePath(folder, "MV_EMP", 1), Text,
+         false},
+        {"no such connection", with("connection", "NOPE"), AutosaveCandidatePath(folder, "MV_EMP", 2), Text,
+         false},
+        {"no such schema", with("schema", "NOPE"), AutosaveCandidatePath(folder, "MV_EMP", 3), Text, false},
+        {"no such view", with("name", "MV_GONE"), AutosaveCandidatePath(folder, "MV_GONE", 0), Text, false},
+        {"no file", good, AutosaveCandidatePath(folder, "MV_EMP", 4), NoFile, false},
+        {"a folder in place of the file", good, AutosaveCandidatePath(folder, "MV_EMP", 5), Folder, false},
+        {"bytes that are no UTF-8", good, AutosaveCandidatePath(folder, "MV_EMP", 6), BadUtf8, false},
+        {"a file outside the query folders", good, home + "/elsewhere/MV_EMP (Autosaved)", Text, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir().mkpath(QFileInfo(row.path).absolutePath());
+        if (row.content == Folder) {
+            QDir().mkpath(row.path);
+        } else if (row.content != NoFile) {
+            QFile file(row.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(row.content == BadUtf8 ? QByteArray("SELECT '\xff\xfe' FROM DUAL")
+                                              : QByteArray("SELECT EMPNO FROM EMP -- recovered"));
+        }
+        QObject *editor =
+            MaterializedViewDesign::recoveryWithPath(row.path, row.info, AutosaveRecoveryHost::defaultHost());
+        auto *designer = qobject_cast<MaterializedViewDesign *>(editor);
+        EXPECT_EQ(designer != nullptr, row.opens);
+        if (designer) {
+            EXPECT_EQ(designer->sqlString(), "SELECT EMPNO FROM EMP -- recovered");
+            EXPECT_TRUE(designer->isSqlEdited());
+            EXPECT_EQ(designer->savedMaterializedView()->name(), "MV_EMP");
+            designer->setSqlEdited(false);
+            designer->performCloseTab();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(QFileInfo::exists(row.path), row.content != NoFile) << "nothing is deleted";
+    }
+}
+
+// The storage sheets edit the working copy; opening one marks the designer edited, cancelled or not.
+TEST_F(MaterializedViewDesignerOnDemo, ThePhysicalAttributesSheetWritesTheContainersStorage)
+{
+    MaterializedViewDesign *designer = newView();
+    ASSERT_TRUE(designer);
+    designer->editor()->setString("SELECT EMPNO FROM EMP");
+    designer->setSqlEdited(false);
+    showPage(designer, designer->advancedPage());
+    designer->physicalAttrButton()->click();
+    auto *sheet = designer->view()->findChild<PhysicalAttributes *>("physicalAttributesSheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(designer->isSqlEdited());
+    auto *pctFree = qobject_cast<QLineEdit *>(sheet->control(kPAPctFree));
+    pctFree->selectAll();
+    QTest::keyClicks(pctFree, "25");
+    sheet->findChild<QPushButton *>("OKButton")->click();
+    EXPECT_TRUE(
+        previewText(designer).startsWith("CREATE MATERIALIZED VIEW \"DEMO\".\"<view_name>\" PCTFREE 25 "))
+        << previewText(designer).toStdString();
+
+    // The File menu's New opens another, empty designer on the schema.
+    designer->action_new();
+    ASSERT_EQ(openTabs<MaterializedViewDesign>().size(), 2);
+    EXPECT_TRUE(openTabs<MaterializedViewDesign>().last()->materializedView()->name().isEmpty());
+}
+
+template <const char *Banner> class MaterializedViewDesignerOnRelease : public MaterializedViewDesignerOnDemo
+{
+protected:
+    QStringList beforeStart() const override { return {}; }
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = MaterializedViewDesignerOnDemo::serverArgs();
+        args.insert(args.end(), {"--banner", Banner});
+        return args;
+    }
+};
+constexpr char kRelease806[] = "Oracle8 Enterprise Edition Release 8.0.6.0.0 - Production";
+using MaterializedViewDesignerOn806 = MaterializedViewDesignerOnRelease<kRelease806>;
+
+TEST_F(MaterializedViewDesignerOn806, TheRefreshListHoldsOnlyAutomaticAndTheBuildControlsAreHidden)
+{
+    MaterializedViewDesign *designer = newView();
+    ASSERT_TRUE(designer);
+    QStringList modes;
+    for (int i = 0; i < designer->refreshWhenPopUpButton()->count(); ++i)
+        modes << designer->refreshWhenPopUpButton()->itemText(i);
+    EXPECT_EQ(modes, QStringList({"", "AUTOMATIC"}));
+    QWidget *page = designer->advancedPage();
+    EXPECT_FALSE(designer->buildTypePopUpButton()->isVisibleTo(page));
+    EXPECT_FALSE(designer->prebuiltOptionPopUpButton()->isVisibleTo(page));
+    EXPECT_FALSE(designer->queryRewriteCheckButton()->isVisibleTo(page));
+    EXPECT_FALSE(designer->compressPopUpButton()->isVisibleTo(page));
+    EXPECT_FALSE(designer->constraintPopUpButton()->isVisibleTo(page));
+    EXPECT_TRUE(designer->parallelPopUpButton()->isVisibleTo(page));
+    designer->editor()->setString("SELECT EMPNO FROM EMP");
+    EXPECT_EQ(previewText(designer).toStdString(),
+              "CREATE SNAPSHOT \"DEMO\".\"<view_name>\" USING INDEX AS SELECT EMPNO FROM EMP");
+    // Saved as the release takes it: no query rewrite clause before 8.1.5.
+    designer->saveNameAnswer = [] { return std::optional<QString>("MV_OLD"); };
+    designer->action_save(1001);
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_FALSE(designer->isSqlEdited());
+    listKind(56);
+    EXPECT_TRUE(listed().contains("MV_OLD")) << listed().join(',').toStdString();
+}
+
+} // namespace
