@@ -166,12 +166,15 @@ bool runTableMaintenance(sqlite3 *sys, const std::string &schema, const std::str
             return refuse(result, oraError(600, {sqlite3_errmsg(sys)}));
         return true;
     }
-    // BEGIN DBMS_STATS.GATHER_TABLE_STATS('owner', 'table'); END;
+    // BEGIN DBMS_STATS.GATHER_TABLE_STATS('owner', 'table'); END; the owner may also be USER.
     static const char *const shape[] = {
         "BEGIN", "DBMS_STATS", ".", "GATHER_TABLE_STATS", "(", "'", ",", "'", ")", ";", "END", ";"};
-    if (!hasShape(t, s, shape, std::size(shape)))
+    static const char *const userShape[] = {
+        "BEGIN", "DBMS_STATS", ".", "GATHER_TABLE_STATS", "(", "USER", ",", "'", ")", ";", "END", ";"};
+    const bool ofUser = hasShape(t, s, userShape, std::size(userShape));
+    if (!ofUser && !hasShape(t, s, shape, std::size(shape)))
         return false;
-    owner = statsName(t[s[5]]);
+    owner = ofUser ? schema : statsName(t[s[5]]);
     table = statsName(t[s[7]]);
     if (!exists(owner, table))
         return refuse(result, oraError(20000, {"Unable to analyze TABLE \"" + owner + "\".\"" + table +

@@ -122,6 +122,9 @@ TEST_F(OracleTableActionsOnStandin, MaintenanceActionsChangeTheTable)
         "ORA-20000: Unable to analyze TABLE \"SCOTT\".\"NO_SUCH\", insufficient privileges or does not exist");
     EXPECT_EQ(run("BEGIN DBMS_STATS.GATHER_TABLE_STATS('scott', 'emp'); END;"), "")
         << "unquoted names in capitals";
+    EXPECT_EQ(run("INSERT INTO EMP VALUES (3)"), "");
+    EXPECT_EQ(run("BEGIN DBMS_STATS.GATHER_TABLE_STATS(USER, 'EMP'); END;"), "") << "the session's own table";
+    EXPECT_EQ(firstValue("SELECT NUM_ROWS FROM ALL_TABLES WHERE TABLE_NAME = 'EMP'"), "3");
     EXPECT_EQ(run("ALTER TABLE EMP ENABLE TABLE LOCK"), "");
     EXPECT_EQ(firstValue("SELECT TABLE_LOCK FROM ALL_TABLES WHERE TABLE_NAME = 'EMP'"), "ENABLED");
 }
