@@ -1,0 +1,264 @@
+// Import jobs run without a window on the stand-in server: saved as a profile, run through the
+// headless entry into new and existing tables in every mode, the rows read back through the server
+// and the log file compared line by line.
+
+#include "model/OracleStandinFixture.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "platform/NullValue.h"
+#include "transfer/TAdmImportProfile.h"
+#include "transfer/import/ImportObject.h"
+#include "transfer/import/ImportReaderFiles.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <thread>
+
+namespace {
+
+const char *const kSixRows = "ID,NAME\n1,one\n2,two\n3,\"'); DROP TABLE EMP; --\"\n4,four\n5,five\n6,six\n";
+
+struct RunCase
+{
+    const char *name;
+    std::vector<const char *> before; // statements run first on the server
+    int32_t mode;
+    bool continueOnErrors;
+    std::vector<std::pair<const char *, const char *>> sources;           // (file content, target table)
+    std::vector<std::pair<const char *, std::vector<const char *>>> rows; // table -> "ID|NAME" rows
+    std::vector<const char *> log;                                        // after the two start entries
+};
+
+class ImportRunOnStandin : public OracleServerOnStandin
+{
+protected:
+    void SetUp() override
+    {
+        OracleServerOnStandin::SetUp();
+        fresh();
+    }
+    // A server of its own, its scott schema signed in with a save folder.
+    void fresh()
+    {
+        server = open(kBanner112);
+        ASSERT_TRUE(server);
+        server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/connections/demo");
+        schema = activeSchema(server, "SCOTT");
+        ASSERT_TRUE(schema);
+    }
+    void run(const std::vector<const char *> &statements)
+    {
+        for (const char *statement : statements)
+            ASSERT_EQ(runStatement(*server, statement).toStdString(), "") << statement;
+    }
+    std::vector<std::string> rows(const QString &table, const QString &columns = "ID, NAME")
+    {
+        std::vector<std::string> found;
+        SQLConnectionBase *c = server->sqlConnection().get();
+        std::unique_ptr<SQLResult> r = c->queryString("SELECT " + columns + " FROM " + table + " ORDER BY 1");
+        if (!r)
+            return {"<error: " + c->getLastErrorMessage().toStdString() + ">"};
+        for (QVariant row = r->fetchRowAsArray(); row.isValid(); row = r->fetchRowAsArray()) {
+            QStringList values;
+            for (const QVariant &v : row.toList())
+                values.append(IsNullValue(v) ? QStringLiteral("<null>") : v.toString());
+            found.push_back(values.join('|').toStdString());
+        }
+        r->fetchIsOver();
+        return found;
+    }
+    // A job over the files, mapped and keyed on ID, as the wizard leaves it before the run.
+    std::shared_ptr<TAdmImportProfile> job(const std::vector<std::pair<const char *, const char *>> &sources,
+                                           int32_t mode, bool continueOnErrors, int32_t type = kImportCSV)
+    {
+        schema->GetTables();
+        schema->GetViews();
+        auto profile = std::make_shared<TAdmImportProfile>();
+        EXPECT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+        profile->importType = type;
+        profile->delimiter = ',';
+        profile->qualifier = '"';
+        profile->fieldNameRow = 1;
+        profile->firstRow = 2;
+        profile->importMode = mode;
+        profile->fContinueOnErr = continueOnErrors;
+        QList<ImportSourceEntry> paths;
+        QStringList tables;
+        const char *extension = type == kImportXML ? ".xml" : ".csv";
+        for (const auto &[content, table] : sources) {
+            paths.append(files.write(std::string("src") + std::to_string(paths.size()) + extension, content));
+            tables.append(table);
+        }
+        EXPECT_TRUE(profile->importFromPathArray(paths)) << profile->getLoadErrorMessage().toStdString();
+        if (type == kImportXML)
+            for (const auto &object : profile->importObjects())
+                object->setRowDelimiter("row");
+        EXPECT_TRUE(profile->setupCommonParameters());
+        profile->setReferenceTables(tables);
+        profile->setupFieldMappings();
+        for (const auto &object : profile->enabledImportObjects())
+            if (ImportTargetField *id = object->getImportFieldMapping().findTargetFieldWithName("ID"))
+                id->setKey(true);
+        return profile;
+    }
+    QString logPath() const { return server->savepath() + "/SCOTT/log.txt"; }
+    // The log's lines without their times; fails on a line whose time is missing.
+    QStringList logLines()
+    {
+        QFile file(logPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {"<no log>"};
+        QStringList lines;
+        static const QRegularExpression time(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] )");
+        for (const QString &line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+            const bool entry = line.startsWith('[');
+            if (entry && !time.match(line).hasMatch())
+                ADD_FAILURE() << "no time: " << line.toStdString();
+            lines.append(entry ? line.mid(22) : line);
+        }
+        return lines;
+    }
+    // Saves the job, runs the saved profile through the headless entry with log.txt as its log.
+    bool runHeadless(TAdmImportProfile &profile)
+    {
+        const QString path = files.path("job.kopi");
+        profile.saveProfile(path);
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        EXPECT_NE(log, nullptr);
+        const bool ran =
+            TAdmImportProfile::RunImportInCMDWithKorvaneMain(nullptr, schema, path, log, nullptr);
+        std::fclose(log);
+        return ran;
+    }
+
+    std::shared_ptr<TAdmServer_oracle> server;
+    std::shared_ptr<TAdmSchema_oracle> schema;
+    ImportReaderFiles files;
+};
+
+const char *const kEmpTable = "CREATE TABLE IMP (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40))";
+
+TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
+{
+    const std::vector<const char *> sixRows = {"1|one",  "2|two",  "3|'); DROP TABLE EMP; --",
+                                               "4|four", "5|five", "6|six"};
+    const char *const lateCreate =
+        "Query: create table \"SCOTT\".\"LATE\" (\"ID\" INT,\"NAME\" VARCHAR2(255),primary key(\"ID\"))";
+    const char *const lateError = "Error Message: ORA-00955: name is already used by an existing object";
+    // Log lines: "@0", "@1" stand for the sources' paths; a line without its tag is a message.
+    const std::vector<RunCase> cases = {
+        {"new table, created and filled",
+         {},
+         kImportAppend,
+         true,
+         {{kSixRows, "FRESH"}},
+         {{"FRESH", sixRows}},
+         {"Import from - @0", "Create table [FRESH]", "Import table [FRESH]",
+          "Processed: 6, Added: 6, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"append to an existing table",
+         {kEmpTable, "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportAppend,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", {"1|one", "2|two", "3|'); DROP TABLE EMP; --", "4|four", "5|five", "6|six", "9|nine"}}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 6, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"update by the key",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportUpdate,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", {"2|two", "9|nine"}}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 0, Updated: 1, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"update or append",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportUpdateAppend,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", {"1|one", "2|two", "3|'); DROP TABLE EMP; --", "4|four", "5|five", "6|six", "9|nine"}}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 5, Updated: 1, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"delete by the key",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportDelete,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", {"9|nine"}}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 0, Updated: 0, Deleted: 1, Error: 0", "Finished - Successfully"}},
+        {"copy empties the table first",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportCopy,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", sixRows}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 6, Updated: 0, Deleted: 2, Error: 0", "Finished - Successfully"}},
+        {"update into a new table",
+         {},
+         kImportUpdate,
+         true,
+         {{kSixRows, "FRESH"}},
+         {{"FRESH", {}}},
+         {"Import from - @0", "Create table [FRESH]", "Cannot setup queries",
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"delete into a new table, the next object still runs",
+         {},
+         kImportDelete,
+         true,
+         {{kSixRows, "FRESH"}, {kSixRows, "OTHER"}},
+         {{"FRESH", {}}, {"OTHER", {}}},
+         {"Import from - @0", "Create table [FRESH]", "Cannot setup queries", "Import from - @1",
+          "Create table [OTHER]", "Cannot setup queries",
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        // LATE exists on the server but not in the schema's loaded list: its CREATE TABLE fails.
+        {"failed create table, continued",
+         {},
+         kImportAppend,
+         true,
+         {{kSixRows, "LATE"}, {kSixRows, "FRESH"}},
+         {{"LATE", {}}, {"FRESH", sixRows}},
+         {"Import from - @0", "Create table [LATE]", "[Err] [Imp] Cannot create table table [LATE]:",
+          lateCreate, lateError, "Import from - @1", "Create table [FRESH]", "Import table [FRESH]",
+          "Processed: 6, Added: 6, Updated: 0, Deleted: 0, Error: 1", "Finished - Unsuccessfully"}},
+        {"failed create table, ended",
+         {},
+         kImportAppend,
+         false,
+         {{kSixRows, "LATE"}, {kSixRows, "FRESH"}},
+         {{"LATE", {}}, {"FRESH", {"<error: ORA-00942: table or view does not exist>"}}},
+         {"Import from - @0", "Create table [LATE]",
+          "[Err] [Imp] Cannot create table table [LATE]:", lateCreate, lateError,
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 1", "Finished - Unsuccessfully"}},
+    };
+    for (const RunCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        run(c.before);
+        auto profile = job(c.sources, c.mode, c.continueOnErrors);
+        bool late = false;
+        for (const auto &source : c.sources)
+            late = late || QByteArray(source.second) == "LATE";
+        if (late)
+            run({"CREATE TABLE LATE (ID NUMBER, NAME VARCHAR2(9))"});
+        ASSERT_TRUE(runHeadless(*profile));
+        QStringList expected = {"[Msg] [Imp] Import start", "[Msg] [Imp] Import type - CSV"};
+        for (const char *line : c.log) {
+            QString text =
+                QString(line).replace("@0", files.path("src0.csv")).replace("@1", files.path("src1.csv"));
+            const bool tagged =
+                text.startsWith('[') || text.startsWith("Query: ") || text.startsWith("Error Message: ");
+            expected.append(tagged ? text : "[Msg] [Imp] " + text);
+        }
+        EXPECT_EQ(logLines().join('\n').toStdString(), expected.join('\n').toStdString());
+        for (const auto &[table, expected] : c.rows) {
+            std::vector<std::string> wanted(expected.begin(), expected.end());
+            EXPECT_EQ(rows(table), wanted) << table;
+        }
+    }
+}
+
+} // namespace
