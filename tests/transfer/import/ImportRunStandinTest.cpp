@@ -10,6 +10,7 @@
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportReaderFiles.h"
+#include "transfer/import/RecordsFileReader_Base.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -79,8 +80,8 @@ protected:
         profile->importType = type;
         profile->delimiter = ',';
         profile->qualifier = '"';
-        profile->fieldNameRow = 1;
-        profile->firstRow = 2;
+        profile->fieldNameRow = type == kImportCSV ? 1 : 0;
+        profile->firstRow = type == kImportCSV ? 2 : 1;
         profile->importMode = mode;
         profile->fContinueOnErr = continueOnErrors;
         QList<ImportSourceEntry> paths;
@@ -244,7 +245,7 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
             late = late || QByteArray(source.second) == "LATE";
         if (late)
             run({"CREATE TABLE LATE (ID NUMBER, NAME VARCHAR2(9))"});
-        ASSERT_TRUE(runHeadless(*profile));
+        ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
         QStringList expected = {"[Msg] [Imp] Import start", "[Msg] [Imp] Import type - CSV"};
         for (const char *line : c.log) {
             QString text =
@@ -259,6 +260,81 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
             EXPECT_EQ(rows(table), wanted) << table;
         }
     }
+}
+
+// Copy mode empties the table and fills it in one transaction: a parse error or a stop that ends the
+// object leaves the table with its rows.
+TEST_F(ImportRunOnStandin, CopyEndedEarlyKeepsTheTableRows)
+{
+    // The parser reads ahead: the fault lies beyond its first look at the file.
+    const std::string brokenThird =
+        "<rows><row><ID>1</ID><NAME>one</NAME></row><row><ID>2</ID><NAME>two</NAME></row>" +
+        std::string(20000, ' ') + "<row><ID>3</ID><NAME>three</NAME></rowx></rows>";
+    struct Case
+    {
+        const char *name;
+        int32_t mode;
+        std::vector<std::string> rows;
+        const char *summary;
+    };
+    const std::vector<Case> cases = {
+        {"copy",
+         kImportCopy,
+         {"8|eight", "9|nine"},
+         "Processed: 2, Added: 2, Updated: 0, Deleted: 2, Error: 1"},
+        {"append keeps the records before the error",
+         kImportAppend,
+         {"1|one", "2|two", "8|eight", "9|nine"},
+         "Processed: 2, Added: 2, Updated: 0, Deleted: 0, Error: 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+        auto profile = job({{brokenThird.c_str(), "IMP"}}, c.mode, true, kImportXML);
+        ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+        const QStringList log = logLines();
+        ASSERT_GE(log.size(), 3);
+        EXPECT_TRUE(log.filter("[Err] [Imp] Parse error:").size() == 1) << log.join('\n').toStdString();
+        EXPECT_EQ(log.at(log.size() - 2).toStdString(), std::string("[Msg] [Imp] ") + c.summary);
+        EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
+        EXPECT_EQ(rows("IMP"), c.rows);
+    }
+}
+
+TEST_F(ImportRunOnStandin, StopBetweenRecordsEndsTheRunAndRollsTheCopyBack)
+{
+    std::string many = "ID,NAME\n";
+    for (int i = 1; i <= 3000; ++i)
+        many += std::to_string(i) + ",n" + std::to_string(i) + "\n";
+    run({kEmpTable, "INSERT INTO IMP VALUES (0, 'kept')"});
+    auto profile = job({{many.c_str(), "IMP"}}, kImportCopy, true);
+    ASSERT_TRUE(profile->setupImportMode());
+    QFile::remove(logPath());
+    FILE *log = OpenImportLogFile(*schema);
+    ASSERT_NE(log, nullptr);
+    profile->setLogFile(log);
+    std::atomic<int64_t> pausedAt{-1}, stillAt{-1};
+    std::thread user([&] {
+        while (profile->statProcessed < 50)
+            std::this_thread::yield();
+        EXPECT_TRUE(profile->pause());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pausedAt = profile->statProcessed.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stillAt = profile->statProcessed.load();
+        profile->stop();
+    });
+    profile->start();
+    user.join();
+    std::fclose(log);
+    EXPECT_EQ(pausedAt.load(), stillAt.load()) << "a paused run reads no record";
+    EXPECT_LT(profile->statProcessed.load(), 3000);
+    const QStringList lines = logLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Stopped before completion");
+    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith("[Msg] [Imp] Processed: "));
+    EXPECT_EQ(rows("IMP"), (std::vector<std::string>{"0|kept"}));
 }
 
 } // namespace
