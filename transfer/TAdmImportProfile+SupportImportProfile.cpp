@@ -317,8 +317,8 @@ bool TAdmImportProfile::constructXMLDoc(const QString &path)
         _setLoadErrorMessage("failed to allocate parser context\n");
         return false;
     }
-    xmlDocPtr document =
-        xmlCtxtReadFile(context, QFile::encodeName(path).constData(), nullptr, XML_PARSE_NONET);
+    xmlDocPtr document = xmlCtxtReadFile(context, QFile::encodeName(path).constData(), nullptr,
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!document) {
         _setLoadErrorMessage(QStringLiteral("failed to parse profile `%1'\n").arg(path));
         xmlFreeParserCtxt(context);

@@ -27,8 +27,6 @@ void ImportSourceField::_setTargetField(ImportTargetField *target)
 
 void ImportSourceField::setTargetField(ImportTargetField *target)
 {
-    if (_targetfield == target)
-        return;
     if (_targetfield)
         _targetfield->_setSourceField(nullptr);
     if (target) {
