@@ -337,4 +337,100 @@ TEST_F(ImportRunOnStandin, StopBetweenRecordsEndsTheRunAndRollsTheCopyBack)
     EXPECT_EQ(rows("IMP"), (std::vector<std::string>{"0|kept"}));
 }
 
+// What the engine sends for a table of every type the wizard offers, each mode's statement for the
+// first record with its binds, run on the server and read back.
+TEST_F(ImportRunOnStandin, StatementsOfEveryTypeAndModeRunOnTheServer)
+{
+    const char *const csv =
+        "K,V2,NV2,NUM,I,F,D,TS,C,B,CV,NCV\n"
+        "1,text,\"n'ame\",12.5,7,2.25,2020/01/02,2021/02/03 04:05:06,long text,bytes,cv,ncv\n";
+    const std::vector<std::pair<const char *, const char *>> types = {{"K", "NUMBER"},
+                                                                      {"V2", "VARCHAR2"},
+                                                                      {"NV2", "NVARCHAR2"},
+                                                                      {"NUM", "NUMBER"},
+                                                                      {"I", "INT"},
+                                                                      {"F", "FLOAT"},
+                                                                      {"D", "DATE"},
+                                                                      {"TS", "TIMESTAMP"},
+                                                                      {"C", "CLOB"},
+                                                                      {"B", "BLOB"},
+                                                                      {"CV", "CHARACTER VARYING"},
+                                                                      {"NCV", "NCHAR VARYING"}};
+    auto created = job({{csv, "ALLT"}}, kImportAppend, false);
+    created->strDateSeparator = '/';
+    created->dateFormat = kDateYMD;
+    created->fourDigitYear = true;
+    ASSERT_TRUE(created->setupCommonParameters());
+    ImportObject &object = *created->enabledImportObjects().first();
+    for (const auto &[name, type] : types)
+        object.getImportFieldMapping().findTargetFieldWithName(name)->setType(type);
+    object.getImportFieldMapping().findTargetFieldWithName("K")->setKey(true);
+    ASSERT_TRUE(created->setupImportMode());
+    EXPECT_EQ(object.createstr().toStdString(),
+              "create table \"SCOTT\".\"ALLT\" (\"K\" NUMBER,\"V2\" VARCHAR2(255),\"NV2\" NVARCHAR2(255),"
+              "\"NUM\" NUMBER,\"I\" INT,\"F\" FLOAT,\"D\" DATE,\"TS\" TIMESTAMP,\"C\" CLOB,\"B\" BLOB,"
+              "\"CV\" CHARACTER VARYING(255),\"NCV\" NCHAR VARYING(255),primary key(\"K\"))");
+    FILE *log = OpenImportLogFile(*schema);
+    created->setLogFile(log);
+    created->start();
+    std::fclose(log);
+    EXPECT_EQ(created->statAdded.load(), 1) << logLines().join(QChar(10)).toStdString();
+    EXPECT_EQ(rows("ALLT", "K, V2, NV2, NUM, I, F, TO_CHAR(D, 'YYYY-MM-DD'), C, CV, NCV"),
+              (std::vector<std::string>{"1|text|n'ame|12.5|7|2.25|2020-01-02|long text|cv|ncv"}));
+
+    struct ModeCase
+    {
+        int32_t mode;
+        std::vector<std::string> statements; // the first record's statements, in the run's order
+        std::vector<int64_t> counters;       // added, updated, deleted, errors of a whole run
+    };
+    const std::string insert =
+        "insert into \"SCOTT\".\"ALLT\" (\"K\",\"V2\",\"NV2\",\"NUM\",\"I\",\"F\",\"D\",\"TS\","
+        "\"C\",\"B\",\"CV\",\"NCV\") values (:0,:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11)";
+    const std::string update =
+        "update \"SCOTT\".\"ALLT\" set \"K\"=:0,\"V2\"=:1,\"NV2\"=:2,\"NUM\"=:3,\"I\"=:4,\"F\"=:5,"
+        "\"D\"=:6,\"TS\"=:7,\"C\"=:8,\"B\"=:9,\"CV\"=:10,\"NCV\"=:11 where \"K\"=:12";
+    const std::vector<ModeCase> modes = {
+        {kImportUpdate, {update}, {0, 1, 0, 0}},
+        {kImportUpdateAppend,
+         {insert, update, "select count(1) from \"SCOTT\".\"ALLT\" where \"K\"=:12"},
+         {0, 1, 0, 0}},
+        {kImportAppend, {insert}, {0, 0, 0, 1}}, // the key is taken: the error is seen though a LOB was bound
+        {kImportDelete, {"delete from \"SCOTT\".\"ALLT\" where \"K\"=:0"}, {0, 0, 1, 0}},
+        {kImportCopy, {insert, "delete from \"SCOTT\".\"ALLT\""}, {1, 0, 0, 0}},
+    };
+    for (const ModeCase &m : modes) {
+        SCOPED_TRACE(STR_ImportMode[m.mode]);
+        auto again = job({{csv, "ALLT"}}, m.mode, false);
+        again->strDateSeparator = '/';
+        again->dateFormat = kDateYMD;
+        ASSERT_TRUE(again->setupCommonParameters());
+        again->setupFieldMappings();
+        ImportObject &existing = *again->enabledImportObjects().first();
+        ASSERT_FALSE(existing.isNewTable());
+        ASSERT_TRUE(existing.getImportFieldMapping().findTargetFieldWithName("K")->getKey())
+            << "the table's key";
+        ASSERT_TRUE(again->setupImportMode());
+        ASSERT_TRUE(existing.beforeImport());
+        ASSERT_EQ(existing.readRecordFromBase(), 1);
+        std::vector<std::string> texts;
+        for (ImportStatement *statement :
+             {&existing.insertstr(), &existing.updatestr(), &existing.selectstr(), &existing.deletestr()})
+            if (!statement->text.isEmpty())
+                texts.push_back(statement->text.toStdString());
+        existing.afterImport();
+        EXPECT_EQ(texts, m.statements);
+        FILE *runLog = OpenImportLogFile(*schema);
+        again->setLogFile(runLog);
+        again->start();
+        std::fclose(runLog);
+        EXPECT_EQ((std::vector<int64_t>{again->statAdded, again->statUpdated, again->statDeleted,
+                                        again->statErrors}),
+                  m.counters)
+            << logLines().join(QChar(10)).toStdString();
+    }
+    EXPECT_EQ(rows("ALLT", "K, V2, NV2, NUM, I, F, TO_CHAR(D, 'YYYY-MM-DD'), C, CV, NCV"),
+              (std::vector<std::string>{"1|text|n'ame|12.5|7|2.25|2020-01-02|long text|cv|ncv"}));
+}
+
 } // namespace
