@@ -6,6 +6,7 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "platform/Localized.h"
 #include "platform/NullValue.h"
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/ImportObject.h"
@@ -431,6 +432,179 @@ TEST_F(ImportRunOnStandin, StatementsOfEveryTypeAndModeRunOnTheServer)
     }
     EXPECT_EQ(rows("ALLT", "K, V2, NV2, NUM, I, F, TO_CHAR(D, 'YYYY-MM-DD'), C, CV, NCV"),
               (std::vector<std::string>{"1|text|n'ame|12.5|7|2.25|2020-01-02|long text|cv|ncv"}));
+}
+
+// A fixture profile of tests/transfer/fixtures/import-profiles with its source path filled in.
+QString fixtureProfile(ImportReaderFiles &files, const char *name, const QString &source,
+                       const std::pair<QByteArray, QByteArray> &change = {})
+{
+    QFile file(QString::fromStdString(korvane::test::SourceDir()) +
+               "/tests/transfer/fixtures/import-profiles/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray text = file.readAll().replace("@SOURCE@", source.toUtf8());
+    if (!change.first.isEmpty())
+        text.replace(change.first, change.second);
+    return files.write(name, text.toStdString());
+}
+
+const char *const kPeople = "people of the fixtures\nID;NAME\n1;Ann\n2;Bo\n";
+
+TEST_F(ImportRunOnStandin, ProfilesOfEachVersionLoadAndRun)
+{
+    for (const char *name : {"v13.kopi", "v14.kopi", "v20.kopi"}) {
+        SCOPED_TRACE(name);
+        fresh();
+        const QString path = fixtureProfile(files, name, files.write("people.csv", kPeople));
+        ASSERT_FALSE(path.isEmpty());
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        ASSERT_TRUE(TAdmImportProfile::RunImportInCMDWithKorvaneMain(nullptr, schema, path, log, nullptr));
+        std::fclose(log);
+        EXPECT_EQ(rows("PEOPLE"), (std::vector<std::string>{"1|Ann", "2|Bo"}))
+            << logLines().join(QChar(10)).toStdString();
+        EXPECT_TRUE(
+            logLines().contains("[Msg] [Imp] Processed: 2, Added: 2, Updated: 0, Deleted: 0, Error: 0"));
+    }
+}
+
+// A new table's column types and lengths come from the file: only the schema's own types and numbers
+// reach CREATE TABLE; anything else ends the load before a statement is sent.
+TEST_F(ImportRunOnStandin, ProfileColumnTypesOutsideTheSchemasListFailTheLoad)
+{
+    struct Case
+    {
+        const char *name;
+        std::pair<QByteArray, QByteArray> change;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"a type in small letters", {"TFieldType=\"VARCHAR2\"", "TFieldType=\"varchar2\""}, true},
+        {"a statement for a type",
+         {"TFieldType=\"VARCHAR2\"", "TFieldType=\"VARCHAR2(9)); DROP TABLE EMP; --\""},
+         false},
+        {"an unknown type", {"TFieldType=\"VARCHAR2\"", "TFieldType=\"TEXT\""}, false},
+        {"a length that is no number", {"TFieldLength=\"30\"", "TFieldLength=\"30) x\""}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        run({"CREATE TABLE EMP (ID NUMBER)"});
+        const QString path = fixtureProfile(files, "v20.kopi", files.write("people.csv", kPeople), c.change);
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        EXPECT_EQ(TAdmImportProfile::RunImportInCMDWithKorvaneMain(nullptr, schema, path, log, nullptr),
+                  c.runs);
+        std::fclose(log);
+        EXPECT_EQ(rows("PEOPLE").size(), c.runs ? 2u : 1u) << "1: the error of the missing table";
+        EXPECT_EQ(rows("EMP", "ID").size(), 0u) << "EMP is still there";
+        if (!c.runs) {
+            EXPECT_EQ(logLines().join(QChar(10)).toStdString(),
+                      "[Msg] [Imp] " +
+                          LocalizedWithArguments("importfieldtypeinvalid", {"NAME"}).toStdString());
+        }
+    }
+}
+
+TEST_F(ImportRunOnStandin, AColumnNameTooLongForItsRecordIsRefusedBeforeTheRun)
+{
+    const std::string longName(200, 'L');
+    auto profile = job({{("ID," + longName + "\n1,x\n").c_str(), "WIDE"}}, kImportAppend, true);
+    EXPECT_FALSE(profile->setupImportMode());
+    EXPECT_EQ(
+        profile->getLoadErrorMessage().toStdString(),
+        LocalizedWithArguments("importcolumnnametoolong", {QString::fromStdString(longName)}).toStdString());
+    EXPECT_FALSE(profile->enabledImportObjects().first()->validateQueries()) << "nothing can run";
+}
+
+TEST_F(ImportRunOnStandin, ASavedJobLoadsWithEverySetting)
+{
+    auto saved = job({{kSixRows, "FRESH"}}, kImportUpdateAppend, false);
+    saved->fUseExtendedInsert = true;
+    saved->fUseEmptyStringAsNull = true;
+    saved->fourDigitYear = true;
+    saved->includeTagAttributes = true;
+    saved->dateFormat = kDateYDM;
+    saved->strDateSeparator = '.';
+    saved->strTimeSeparator = '-';
+    saved->strThousandSeparator = ' ';
+    saved->strDecimalSeparator = ',';
+    saved->lastRow = 5;
+    saved->jsonTag = "items";
+    ImportObject &object = *saved->enabledImportObjects().first();
+    ImportTargetField *name = object.getImportFieldMapping().findTargetFieldWithName("NAME");
+    name->setName("FULL_NAME");
+    name->setType("NVARCHAR2");
+    name->setLength(60);
+    name->setAllowNull(true);
+    object.getImportFieldMapping().getSourceFields().first()->setUsed(false);
+    const QString path = files.path("Monthly people.kopi");
+    saved->saveProfile(path);
+    EXPECT_EQ(saved->name().toStdString(), "Monthly people");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char *attribute :
+         {"Ver=\"2.0\"", "FieldDelimiter=\"2c\"", "RowDelimiter=\"0a\"", "ImportMode=\"UpdateAppend\"",
+          "ContinueOnError=\"False\"", "JSONTag=\"items\"", "SourceCodePage=\"65001\"", "DateFormat=\"YDM\""})
+        EXPECT_TRUE(QString::fromUtf8(text).contains(attribute, Qt::CaseInsensitive)) << attribute << "\n"
+                                                                                      << text.toStdString();
+
+    TAdmImportProfile loaded;
+    ASSERT_TRUE(loaded.loadProfileToImportWizard(nullptr, nullptr, schema, path))
+        << loaded.getLoadErrorMessage().toStdString();
+    ASSERT_EQ(loaded.loadProfileRemain(), 1) << loaded.getLoadErrorMessage().toStdString();
+    auto general = [](const TAdmImportProfile &p) {
+        QStringList sources;
+        for (const ImportSourceEntry &entry : p.paths())
+            sources.append(std::get<QString>(entry));
+        return QStringList{p.connectionName,
+                           p.databaseName,
+                           p.schemaName,
+                           sources.join(';'),
+                           QString::number(p.encoding()),
+                           QString::number(p.importType),
+                           QString::number(p.importMode),
+                           QString(QChar(p.delimiter)),
+                           QString(QChar(p.qualifier)),
+                           QString::number(p.separator),
+                           QString::number(p.includeTagAttributes),
+                           QString::number(p.firstRow),
+                           QString::number(p.lastRow),
+                           QString::number(p.fieldNameRow),
+                           QString::number(p.dateFormat),
+                           QString(QChar(p.strDateSeparator)),
+                           QString(QChar(p.strTimeSeparator)),
+                           QString(QChar(p.strThousandSeparator)),
+                           QString(QChar(p.strDecimalSeparator)),
+                           QString::number(p.fourDigitYear),
+                           QString::number(p.fUseExtendedInsert),
+                           QString::number(p.fUseEmptyStringAsNull),
+                           QString::number(p.fContinueOnErr),
+                           p.jsonTag}
+            .join(" | ")
+            .toStdString();
+    };
+    EXPECT_EQ(general(loaded), general(*saved));
+    auto mapping = [](const TAdmImportProfile &p) {
+        std::vector<std::string> fields;
+        for (const auto &o : p.enabledImportObjects()) {
+            fields.push_back(o->getTargetTableName().toStdString() + (o->isNewTable() ? " new" : ""));
+            for (const auto &source : o->getImportFieldMapping().getSourceFields()) {
+                const ImportTargetField *t = source->getTargetField();
+                fields.push_back(source->getName().toStdString() + (source->getUsed() ? "" : " unused") +
+                                 " -> " +
+                                 (t ? t->getName().toStdString() + " " + t->getType().toStdString() + "(" +
+                                          std::to_string(t->getLength()) + ")" + (t->getKey() ? " key" : "") +
+                                          (t->getAllowNull() ? " null" : "")
+                                    : "-"));
+            }
+        }
+        return fields;
+    };
+    EXPECT_EQ(mapping(loaded), mapping(*saved));
+    EXPECT_EQ(mapping(loaded), (std::vector<std::string>{"FRESH new", "ID unused -> ID INT(0) key",
+                                                         "NAME -> FULL_NAME NVARCHAR2(60) null"}));
 }
 
 } // namespace
