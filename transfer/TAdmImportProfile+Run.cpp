@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -60,7 +61,22 @@ private:
     bool copyOpen = false;
     double finishedSize = 0;
     std::unique_ptr<SQLResult> m_result;
+    // JSON files have no position to show: the progress is estimated in steps.
+    bool jsonEstimate = false;
+    double jsonStep = 0;
+    void advanceEstimate();
 };
+
+void ImportRun::advanceEstimate()
+{
+    const double maximum = job.m_progressMaximum;
+    const bool odd = job.statProcessed % 2 == 1;
+    const double step = job.statProgress < maximum * 0.5 ? (odd ? jsonStep : jsonStep / 10)
+                                                         : (odd ? jsonStep / 10 : jsonStep / 20);
+    const double next = std::floor(job.statProgress + step);
+    if (next < maximum * 0.95)
+        job.statProgress = next;
+}
 
 bool ImportRun::execute(ImportStatement &statement)
 {
@@ -245,7 +261,10 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
         next = executeRecord(object, count);
         if (next == Next::Finish)
             break;
-        job.statProgress = finishedSize + object.getFileCurrentPosition();
+        if (jsonEstimate)
+            advanceEstimate();
+        else
+            job.statProgress = finishedSize + object.getFileCurrentPosition();
         next = Next::Record;
     }
     // A parse error at the end of the data shows as no record at all.
@@ -277,9 +296,24 @@ void ImportRun::run()
     if (!c.isConnected())
         c.connect();
     c.setSuspendPing(true);
+    if (job.importWizard) {
+        QStringList extensions;
+        RunOnMainThreadAndWait([&] { extensions = job.importWizard->fileExtensionOfType(job.importType); });
+        jsonEstimate = !extensions.isEmpty() && extensions.first() == "json";
+    }
+    if (jsonEstimate) {
+        double total = 1;
+        for (const auto &object : job.enabledImportObjects_) {
+            object->prepareForImport(job.importMode);
+            total = std::floor(total + object->getFileSize());
+        }
+        jsonStep = std::floor(total / 40);
+    }
     for (const auto &object : job.enabledImportObjects_)
         if (importObject(*object) == Next::Finish)
             break;
+    if (jsonEstimate)
+        job.statProgress = job.m_progressMaximum;
     job.importing = false;
     if (display.joinable())
         display.join();
@@ -343,9 +377,9 @@ void TAdmImportProfile::start()
         importThread();
         return;
     }
-    if (!m_worker)
-        m_worker = std::make_unique<SerialWorker>();
-    m_worker->post([this] { importThread(); });
+    // The run keeps the job alive: the window that started it may close first.
+    std::shared_ptr<TAdmObject> self = weak_from_this().lock();
+    std::thread([this, self] { importThread(); }).detach();
 }
 
 bool TAdmImportProfile::pause()

@@ -278,6 +278,7 @@ bool TAdmImportProfile::setupImportMode()
         prepared = object->prepareForImport(importMode) && prepared;
         total += object->getFileSize();
     }
+    m_progressMaximum = total;
     if (importWizard)
         importWizard->setProgressMaximum(total);
     return prepared;

@@ -6,7 +6,6 @@
 
 #include "app/SecurityScopedBookmark.h"
 #include "model/TAdmProfile.h"
-#include "platform/Task.h"
 
 #include <QMutex>
 #include <QStringList>
@@ -188,5 +187,5 @@ private:
     std::shared_ptr<SQLConnection> mySQLConnection;
     xmlDoc *_xmlDoc = nullptr;
     QString loadErrMsg;
-    std::unique_ptr<SerialWorker> m_worker;
+    double m_progressMaximum = 0; // the sources' sizes, as the progress bar was given them
 };

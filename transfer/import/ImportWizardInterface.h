@@ -34,6 +34,5 @@ public:
     virtual void showAlert(const QString &text) = 0;
     virtual void setDownloading(bool busy) = 0;
     virtual void setProgressMaximum(double maximum) = 0;
-    virtual double progressMaximum() const = 0;
     virtual void displayInfo(const ImportProgress &progress) = 0;
 };

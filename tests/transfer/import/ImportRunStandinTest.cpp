@@ -7,14 +7,19 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
+#include "platform/MainThread.h"
 #include "platform/NullValue.h"
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportReaderFiles.h"
+#include "transfer/import/ImportWizardInterface.h"
 #include "transfer/import/RecordsFileReader_Base.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <thread>
 
 namespace {
@@ -605,6 +610,145 @@ TEST_F(ImportRunOnStandin, ASavedJobLoadsWithEverySetting)
     EXPECT_EQ(mapping(loaded), mapping(*saved));
     EXPECT_EQ(mapping(loaded), (std::vector<std::string>{"FRESH new", "ID unused -> ID INT(0) key",
                                                          "NAME -> FULL_NAME NVARCHAR2(60) null"}));
+}
+
+// The window's side of a run: what the job asks of it and shows in it, all on the main thread.
+class RecordingWizard : public ImportWizardInterface
+{
+public:
+    bool beforeImport() override { return onMain(); }
+    FILE *getLogFilePointer() override { return log; }
+    QStringList fileExtensionOfType(int type) const override
+    {
+        return {type == kImportJSON ? "json" : "csv"};
+    }
+    void afterImport(const QString &text) override
+    {
+        onMain();
+        finished = text;
+    }
+    bool isPause() const override { return offersPause; }
+    void displayStopSheet(const QString &, const QString &, const QString &, const QString &message,
+                          std::function<void(int)> done) override
+    {
+        onMain();
+        sheetMessage = message;
+        sheet = std::move(done);
+    }
+    void showAlert(const QString &text) override { alerts.append(text); }
+    void setDownloading(bool) override {}
+    void setProgressMaximum(double maximum) override { progressMaximum = maximum; }
+    void displayInfo(const ImportProgress &progress) override
+    {
+        onMain();
+        last = progress;
+        shownLog += progress.log;
+        ++displays;
+    }
+    bool onMain()
+    {
+        if (!IsMainThread())
+            offMain = true;
+        return true;
+    }
+
+    FILE *log = nullptr;
+    bool offersPause = true;
+    bool offMain = false;
+    QString finished, sheetMessage, shownLog;
+    QStringList alerts;
+    std::function<void(int)> sheet;
+    double progressMaximum = -1;
+    ImportProgress last;
+    int displays = 0;
+};
+
+bool WaitFor(const std::function<bool()> &condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+TEST_F(ImportRunOnStandin, AWizardsRunGoesOnAWorkerAndShowsItsProgressOnTheMainThread)
+{
+    RecordingWizard wizard;
+    wizard.log = OpenImportLogFile(*schema);
+    auto profile = job({{kSixRows, "FRESH"}}, kImportAppend, true);
+    auto driven = std::make_shared<TAdmImportProfile>();
+    ASSERT_TRUE(driven->initWithKorvaneMainImportWizardDatabase(nullptr, &wizard, schema));
+    ASSERT_TRUE(driven->constructXMLDoc([&] {
+        profile->saveProfile(files.path("w.kopi"));
+        return files.path("w.kopi");
+    }()));
+    ASSERT_TRUE(driven->loadProfileGeneral());
+    ASSERT_EQ(driven->loadProfileRemain(), 1) << driven->getLoadErrorMessage().toStdString();
+    ASSERT_TRUE(driven->setupImportMode());
+    EXPECT_GT(wizard.progressMaximum, 0);
+    driven->start();
+    // The finishing text comes first, then the last display.
+    ASSERT_TRUE(WaitFor([&] { return !wizard.finished.isEmpty() && wizard.last.processed == 6; }));
+    std::fclose(wizard.log);
+    EXPECT_FALSE(wizard.offMain) << "the window is reached on the main thread only";
+    EXPECT_EQ(wizard.finished, Localized("importfinish"));
+    EXPECT_GE(wizard.displays, 1);
+    EXPECT_EQ(wizard.last.processed, 6);
+    EXPECT_EQ(wizard.last.added, 6);
+    EXPECT_EQ(wizard.last.table, 1);
+    EXPECT_TRUE(wizard.last.time.endsWith('s'));
+    EXPECT_TRUE(wizard.shownLog.startsWith("[Msg] [Imp] Import start\n[Msg] [Imp] Import type - CSV\n"))
+        << wizard.shownLog.toStdString();
+    EXPECT_TRUE(
+        wizard.shownLog.contains("[Msg] [Imp] Processed: 6, Added: 6, Updated: 0, Deleted: 0, Error: 0\n"));
+    EXPECT_EQ(rows("FRESH").size(), 6u);
+    EXPECT_TRUE(logLines().contains("[Msg] [Imp] Finished - Successfully")) << "the wizard's log file";
+}
+
+TEST_F(ImportRunOnStandin, TheStopSheetCancelledAfterAPauseLeavesTheRunPaused)
+{
+    std::string many = "ID,NAME\n";
+    for (int i = 1; i <= 5000; ++i)
+        many += std::to_string(i) + ",n" + std::to_string(i) + "\n";
+    RecordingWizard wizard;
+    wizard.log = OpenImportLogFile(*schema);
+    auto profile = job({{many.c_str(), "MANY"}}, kImportAppend, true);
+    auto driven = std::make_shared<TAdmImportProfile>();
+    ASSERT_TRUE(driven->initWithKorvaneMainImportWizardDatabase(nullptr, &wizard, schema));
+    profile->saveProfile(files.path("m.kopi"));
+    ASSERT_TRUE(driven->constructXMLDoc(files.path("m.kopi")) && driven->loadProfileGeneral());
+    ASSERT_EQ(driven->loadProfileRemain(), 1);
+    ASSERT_TRUE(driven->setupImportMode());
+    driven->start();
+    ASSERT_TRUE(WaitFor([&] { return driven->statProcessed >= 50; }));
+    EXPECT_TRUE(driven->pause()) << "the user pauses";
+    wizard.offersPause = false;
+    driven->stop();
+    ASSERT_TRUE(wizard.sheet);
+    EXPECT_EQ(wizard.sheetMessage, Localized("rusurestopimport"));
+    std::exchange(wizard.sheet, nullptr)(0);
+    const int64_t held = driven->statProcessed;
+    QThread::msleep(150);
+    EXPECT_TRUE(driven->pauseImport.load()) << "still paused";
+    EXPECT_EQ(driven->statProcessed.load(), held);
+    EXPECT_FALSE(driven->pause()) << "the user resumes";
+    wizard.offersPause = true;
+    ASSERT_TRUE(WaitFor([&] { return driven->statProcessed > held; }));
+    driven->stop();
+    ASSERT_TRUE(wizard.sheet);
+    std::exchange(wizard.sheet, nullptr)(1);
+    ASSERT_TRUE(WaitFor([&] {
+        return !wizard.finished.isEmpty() && !driven->importing &&
+               wizard.last.processed == driven->statProcessed;
+    }));
+    std::fclose(wizard.log);
+    EXPECT_EQ(wizard.finished, Localized("importcancel"));
+    EXPECT_LT(driven->statProcessed.load(), 5000);
+    const QStringList lines = logLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Stopped before completion");
+    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith("[Msg] [Imp] Processed: "));
 }
 
 } // namespace
