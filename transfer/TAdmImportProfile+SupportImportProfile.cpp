@@ -8,9 +8,11 @@
 #include "model/format/FormatIdent.h"
 #include "model/format/RecordsFileReader.h"
 #include "platform/Localized.h"
+#include "platform/MainThread.h"
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
+#include "transfer/import/ImportWizardInterface.h"
 #include "transfer/import/RecordsFileReader_XML.h"
 
 #include <QFileInfo>
@@ -564,7 +566,15 @@ bool LoadMapping(TAdmImportProfile &job, ImportObject &object, xmlNodePtr table)
 
 int TAdmImportProfile::loadProfileRemain()
 {
-    if (!prepareFiles()) {
+    // A file's addresses are the file's, not the user's choice: with a window they are confirmed first.
+    QList<QUrl> addresses;
+    for (const ImportSourceEntry &entry : paths_)
+        if (const auto *url = std::get_if<QUrl>(&entry); url && !url->isLocalFile())
+            addresses.append(*url);
+    bool confirmed = true;
+    if (importWizard && !addresses.isEmpty())
+        RunOnMainThreadAndWait([&] { confirmed = importWizard->confirmDownloads(addresses); });
+    if (!confirmed || !prepareFiles()) {
         freeDocument();
         return -1;
     }

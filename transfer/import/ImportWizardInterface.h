@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <cstdio>
 #include <functional>
 
@@ -16,6 +17,12 @@ struct ImportProgress
     QString time; // "%.2fs"
     QString log;  // lines not shown yet
 };
+
+// http and ftp carry the file and any name and password in the clear.
+inline bool IsUnencryptedAddress(const QUrl &address)
+{
+    return address.scheme().compare("https", Qt::CaseInsensitive) != 0;
+}
 
 class ImportWizardInterface
 {
@@ -32,6 +39,9 @@ public:
                                   const QString &otherButton, const QString &message,
                                   std::function<void(int)> done) = 0;
     virtual void showAlert(const QString &text) = 0;
+    // A loaded profile's addresses, listed before anything is downloaded (those sent in the clear
+    // marked, see IsUnencryptedAddress); no downloads nothing.
+    virtual bool confirmDownloads(const QList<QUrl> &addresses) = 0;
     virtual void setDownloading(bool busy) = 0;
     virtual void setProgressMaximum(double maximum) = 0;
     virtual void displayInfo(const ImportProgress &progress) = 0;

@@ -5,6 +5,7 @@
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportReaderFiles.h"
+#include "transfer/import/ImportWizardInterface.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -205,6 +206,72 @@ TEST(ImportDownloads, FtpAddressesAreDownloaded)
     EXPECT_EQ(contentOf(bookmarkPath(paths[0])), kRows);
     ftp.terminate();
     ftp.waitForFinished(5000);
+}
+
+// A window that answers the download question and records it.
+class AskingWizard : public ImportWizardInterface
+{
+public:
+    bool beforeImport() override { return true; }
+    FILE *getLogFilePointer() override { return stdout; }
+    QStringList fileExtensionOfType(int) const override { return {"csv"}; }
+    void afterImport(const QString &) override {}
+    bool isPause() const override { return true; }
+    void displayStopSheet(const QString &, const QString &, const QString &, const QString &,
+                          std::function<void(int)>) override
+    {
+    }
+    void showAlert(const QString &text) override { alerts.append(text); }
+    bool confirmDownloads(const QList<QUrl> &addresses) override
+    {
+        for (const QUrl &address : addresses)
+            asked.append(address.toString() + (IsUnencryptedAddress(address) ? " (unencrypted)" : ""));
+        return answer;
+    }
+    void setDownloading(bool) override {}
+    void setProgressMaximum(double) override {}
+    void displayInfo(const ImportProgress &) override {}
+    bool answer = false;
+    QStringList asked, alerts;
+};
+
+TEST(ImportDownloads, ALoadedProfilesAddressesAreConfirmedBeforeAnyDownload)
+{
+    HttpPeer peer;
+    peer.route("/rows.csv", {"200 OK", "", kRows});
+    ImportReaderFiles files;
+    const QString local = files.write("local.csv", kRows.toStdString());
+    TAdmImportProfile saved;
+    saved.delimiter = ',';
+    ASSERT_TRUE(saved.importFromPathArray({local}));
+    ASSERT_TRUE(saved.setupCommonParameters());
+    saved.setupFieldMappings();
+    saved.setPaths({local, *getURL(peer.url("/rows.csv")), *getURL("https://example.invalid/x.csv")});
+    saved.saveProfile(files.path("remote.kopi"));
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "accepted" : "declined");
+        AskingWizard wizard;
+        wizard.answer = answer;
+        TAdmImportProfile loaded;
+        // Without a schema the wizard's entry finds no connection (that is the main window's list); the
+        // wizard stays attached and the two load steps run here by hand.
+        EXPECT_FALSE(loaded.loadProfileToImportWizard(&wizard, nullptr, nullptr, files.path("remote.kopi")));
+        EXPECT_EQ(loaded.getLoadErrorMessage().toStdString(), "fail to find connection `'\n");
+        ASSERT_TRUE(loaded.constructXMLDoc(files.path("remote.kopi")) && loaded.loadProfileGeneral());
+        const int result = loaded.loadProfileRemain();
+        EXPECT_EQ(wizard.asked,
+                  (QStringList{peer.url("/rows.csv") + " (unencrypted)", "https://example.invalid/x.csv"}));
+        if (!answer) {
+            EXPECT_EQ(result, -1);
+            EXPECT_TRUE(std::holds_alternative<QUrl>(loaded.paths()[1])) << "the job keeps its addresses";
+            EXPECT_TRUE(loaded.correctPaths().isEmpty()) << "nothing downloaded";
+        } else {
+            EXPECT_EQ(result, -1) << "the https address does not resolve";
+            EXPECT_EQ(wizard.alerts.size(), 1);
+            EXPECT_TRUE(wizard.alerts.value(0).startsWith("Download failed! Error - "))
+                << wizard.alerts.value(0).toStdString();
+        }
+    }
 }
 
 } // namespace

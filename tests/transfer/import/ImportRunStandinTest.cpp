@@ -636,6 +636,7 @@ public:
         sheet = std::move(done);
     }
     void showAlert(const QString &text) override { alerts.append(text); }
+    bool confirmDownloads(const QList<QUrl> &) override { return true; }
     void setDownloading(bool) override {}
     void setProgressMaximum(double maximum) override { progressMaximum = maximum; }
     void displayInfo(const ImportProgress &progress) override
