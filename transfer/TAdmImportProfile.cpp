@@ -230,6 +230,15 @@ bool TAdmImportProfile::importFromPathArray(const QList<ImportSourceEntry> &path
     return !importObjects_.isEmpty();
 }
 
+bool TAdmImportProfile::importFromPaths(const QString &text)
+{
+    filePaths = text;
+    if (!prepareFiles())
+        return false;
+    _constructImportObjects();
+    return true;
+}
+
 bool TAdmImportProfile::setupCommonParameters()
 {
     enabledImportObjects_.clear();

@@ -81,6 +81,8 @@ public:
 
     // Sources
     bool importFromPathArray(const QList<ImportSourceEntry> &paths);
+    // The ODBC type's connection text (no ODBC reader exists, so no object can be set up from it).
+    bool importFromPaths(const QString &text);
     bool prepareFiles();
     void _constructImportObjects();
     void setEncoding(uint64_t encoding) { encoding_ = encoding; }

@@ -4,6 +4,7 @@
 
 #include "app/TextFunctions.h"
 #include "model/format/RecordsFileReader.h"
+#include "platform/Localized.h"
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportFieldMapping.h"
@@ -378,6 +379,32 @@ TEST(ImportProfileFile, DateOrdersReadFromTitlesAndLetters)
         ASSERT_TRUE(job.loadProfileGeneral());
         EXPECT_EQ(job.dateFormat, c.order) << c.text;
     }
+}
+
+TEST(ImportSources, TypesWithoutAReaderCannotBeSetUp)
+{
+    ImportReaderFiles files;
+    const QString path = files.write("t.dbf", "not read");
+    for (int32_t type : {kImportDBase, kImportXLS, kImportXLSX, kImportAccess}) {
+        TAdmImportProfile job;
+        job.importType = type;
+        ASSERT_TRUE(job.importFromPathArray({path})) << STR_ImportType[type];
+        EXPECT_FALSE(job.setupCommonParameters()) << STR_ImportType[type];
+        EXPECT_TRUE(job.enabledImportObjects().isEmpty());
+    }
+    TAdmImportProfile odbc;
+    odbc.importType = kImportODBC;
+    ASSERT_TRUE(odbc.importFromPaths("DSN=sales"));
+    ASSERT_EQ(odbc.importObjects().size(), 1);
+    EXPECT_EQ(odbc.importObjects().first()->getSourceODBCString().toStdString(), "DSN=sales");
+    EXPECT_FALSE(odbc.setupCommonParameters());
+
+    TAdmImportProfile none;
+    EXPECT_FALSE(none.importFromPathArray({}));
+    EXPECT_EQ(none.getLoadErrorMessage(), Localized("noimportfile"));
+    EXPECT_FALSE(none.importFromPathArray({files.path("missing.csv")}));
+    EXPECT_EQ(none.getLoadErrorMessage(),
+              LocalizedWithArguments("importfilenotexist", {files.path("missing.csv")}));
 }
 
 } // namespace
