@@ -65,7 +65,6 @@ const char *const XML_V14_Attributes_STable[9] = {"SSchemaName",  "STableName", 
 const char *const XML_Attributes_SField[4] = {"SFieldName", "SFieldType", "SFieldLength", "IsSelected"};
 const char *const XML_Attributes_TField[5] = {"TFieldName", "TFieldType", "TFieldLength", "IsKey",
                                               "AllowNull"};
-const char *const kDateOrderKeys[6] = {"mdy", "dmy", "ymd", "ydm", "dym", "myd"};
 const char *const kDateOrders[6] = {"MDY", "DMY", "YMD", "YDM", "DYM", "MYD"};
 
 const xmlChar *X(const char *text)
@@ -164,15 +163,10 @@ int32_t DateOrderFromText(const QString &attribute)
     if (head.toUtf8() != bytes)
         head = QString::fromLatin1(bytes);
     for (int i = 0; i < 6; ++i)
-        if (head == Localized(kDateOrderKeys[i]).left(3) ||
+        if (head == StringFromRecordDateFormat(i).left(3) ||
             head.compare(kDateOrders[i], Qt::CaseInsensitive) == 0)
             return i;
     return 0;
-}
-
-QString DateOrderText(int32_t order)
-{
-    return order >= 0 && order < 6 ? Localized(kDateOrderKeys[order]) : QStringLiteral("MDY");
 }
 
 QString Base64Lines(const QByteArray &data)
@@ -248,7 +242,7 @@ void TAdmImportProfile::saveProfile(const QString &path)
         w.attribute(XML_Attributes_General[14], firstRow);
         w.attribute(XML_Attributes_General[15], lastRow);
         w.attribute(XML_Attributes_General[16], fieldNameRow);
-        w.attribute(XML_Attributes_General[17], DateOrderText(dateFormat));
+        w.attribute(XML_Attributes_General[17], StringFromRecordDateFormat(dateFormat));
         w.attribute(XML_Attributes_General[18], strDateSeparator);
         w.attribute(XML_Attributes_General[19], strTimeSeparator);
         w.attribute(XML_Attributes_General[20], strThousandSeparator);
