@@ -1,7 +1,7 @@
-// Imports 1,000,000 rows of eight columns from a CSV file into a new table on the stand-in server in
-// Append mode, through the import job as the program runs it, and prints rows per second. Then runs the
-// same import with the client library answering every statement from memory (nothing reaches the
-// server), which leaves the program's own work: reading, building each statement and binding.
+// Imports 1,000,000 rows (or the count given) of eight columns from a CSV file into a new table on the
+// stand-in server in Append mode, through the import job as the program runs it, and prints rows per second.
+// Then runs the same import with the client library answering every statement from memory (nothing reaches
+// the server), which leaves the program's own work: reading, building each statement and binding.
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
@@ -19,13 +19,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
 
 using korvane::bench::processCpuSeconds;
 
-constexpr int kRows = 1000000;
+int kRows = 1000000; // the first argument may give another count
 
 bool writeSource(const std::string &path)
 {
@@ -142,4 +143,17 @@ void BM_ImportMillionRows(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ImportMillionRows)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && argv[1][0] != '-') {
+        kRows = std::atoi(argv[1]);
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
