@@ -33,19 +33,26 @@ void SetOracleSessionServices(OracleSessionServices services)
 
 // Descriptors, locators and buffers of one statement's binds: they live until the statement has run and
 // are released with it. A temporary LOB outlives its locator in the session unless it is freed first.
+// The frees report on an error handle of their own: the statement's error (a violated key) stays
+// readable on the connection's handle after them.
 struct OracleBindMemory
 {
+    OCIEnv *environment = nullptr;
     OCISvcCtx *serviceContext = nullptr;
-    OCIError *error = nullptr;
     std::vector<std::pair<void *, ub4>> descriptors;
     std::vector<std::unique_ptr<char[]>> buffers;
     std::vector<std::unique_ptr<sb2>> indicators;
     std::vector<OCILobLocator *> temporaryLobs;
     ~OracleBindMemory()
     {
-        for (OCILobLocator *lob : temporaryLobs)
-            if (KrvOCILobFreeTemporary)
+        OCIError *error = nullptr;
+        if (!temporaryLobs.empty() && KrvOCILobFreeTemporary &&
+            KrvOCIHandleAlloc(environment, reinterpret_cast<void **>(&error), OCI_HTYPE_ERROR, 0, nullptr) ==
+                OCI_SUCCESS) {
+            for (OCILobLocator *lob : temporaryLobs)
                 KrvOCILobFreeTemporary(serviceContext, error, lob);
+            KrvOCIHandleFree(error, OCI_HTYPE_ERROR);
+        }
         for (auto &[desc, type] : descriptors)
             if (KrvOCIDescriptorFree)
                 KrvOCIDescriptorFree(desc, type);
@@ -577,8 +584,8 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
         m_status = KrvOCIStmtPrepare(stmt, errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
                                      static_cast<ub4>(text.size()), OCI_NTV_SYNTAX, OCI_DEFAULT);
     OracleBindMemory memory;
+    memory.environment = environmentHandler_;
     memory.serviceContext = serviceContextHandler_;
-    memory.error = errorHandler_;
     if (m_status != OCI_SUCCESS || !bindValues(stmt, bindSQL, memory)) {
         if (stmt)
             KrvOCIHandleFree(stmt, OCI_HTYPE_STMT);

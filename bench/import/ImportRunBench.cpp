@@ -1,0 +1,159 @@
+// Imports 1,000,000 rows (or the count given) of eight columns from a CSV file into a new table on the
+// stand-in server in Append mode, through the import job as the program runs it, and prints rows per second.
+// Then runs the same import with the client library answering every statement from memory (nothing reaches
+// the server), which leaves the program's own work: reading, building each statement and binding.
+
+#include "access/DBSocketAddress.h"
+#include "access/SQLConnection.h"
+#include "access/oracle/OracleLibrary.h"
+#include "bench/support/CpuTime.h"
+#include "model/format/RecordsFileReader.h"
+#include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmServer_oracle.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+#include "transfer/TAdmImportProfile.h"
+#include "transfer/import/ImportObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using korvane::bench::processCpuSeconds;
+
+int kRows = 1000000; // the first argument may give another count
+
+bool writeSource(const std::string &path)
+{
+    std::ofstream out(path);
+    out << "ID,NAME,AMOUNT,CREATED,QTY,CODE,NOTE,RATE\n";
+    for (int i = 1; i <= kRows; ++i)
+        out << i << ",name " << i << "," << (i % 100000) / 100.0 << ",2020/01/" << (i % 28 + 1) << ","
+            << i % 977 << ",C" << i % 53 << ",a note for row " << i << " with a few words,"
+            << (i % 1000) / 7.0 << "\n";
+    return static_cast<bool>(out);
+}
+
+// Every statement succeeds at once and affects one row.
+sword executeInMemory(OCISvcCtx *, OCIStmt *, OCIError *, ub4, ub4, const OCISnapshot *, OCISnapshot *, ub4)
+{
+    return OCI_SUCCESS;
+}
+
+double wallSeconds(const std::function<void()> &f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::shared_ptr<TAdmImportProfile> appendJob(const std::shared_ptr<TAdmSchema_oracle> &schema,
+                                             const QString &source, const QString &table)
+{
+    auto job = std::make_shared<TAdmImportProfile>();
+    if (!job->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema))
+        return nullptr;
+    job->delimiter = ',';
+    job->qualifier = '"';
+    job->fieldNameRow = 1;
+    job->firstRow = 2;
+    job->strDateSeparator = '/';
+    job->dateFormat = kDateYMD;
+    job->fourDigitYear = true;
+    job->setLogFile(std::fopen("/dev/null", "w"));
+    if (!job->importFromPathArray({source}) || !job->setupCommonParameters())
+        return nullptr;
+    job->setReferenceTables({table});
+    job->setupFieldMappings();
+    return job->setupImportMode() ? job : nullptr;
+}
+
+void BM_ImportMillionRows(benchmark::State &state)
+{
+    korvane::test::IsolateHome();
+    const std::string home = korvane::test::TestHomePath();
+    const std::string source = home + "/rows.csv";
+    if (!writeSource(source)) {
+        state.SkipWithError("cannot write the source file");
+        return;
+    }
+    korvane::test::StandinServerProcess process(home + "/standin", {"--user", "scott:tiger"});
+    if (!process.start()) {
+        state.SkipWithError("cannot start the stand-in server");
+        return;
+    }
+    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
+    auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
+    server->setName("bench");
+    server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+        QString("bench"), QString("127.0.0.1"), QString::number(process.port()), QString(""), 0,
+        QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("scott"),
+        QString("tiger"), QString(""), QByteArray(), false, QString("")));
+    if (!server->Activate()) {
+        state.SkipWithError("cannot sign in");
+        return;
+    }
+    server->GetSchemas(true);
+    auto schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(server->FindDatabase("SCOTT"));
+    if (!schema || !schema->Activate()) {
+        state.SkipWithError("no schema");
+        return;
+    }
+    for (auto _ : state) {
+        auto job = appendJob(schema, QString::fromStdString(source), "BIG");
+        if (!job) {
+            state.SkipWithError("cannot prepare the job");
+            return;
+        }
+        const double cpu = processCpuSeconds();
+        const double server0 = korvane::bench::cpuSecondsOfProcess(process.pid());
+        const double wall = wallSeconds([&] { job->start(); });
+        const double ownCpu = processCpuSeconds() - cpu;
+        const double serverCpu = korvane::bench::cpuSecondsOfProcess(process.pid()) - server0;
+        state.SetIterationTime(wall);
+        if (job->statAdded != kRows) {
+            state.SkipWithError(("rows added: " + std::to_string(job->statAdded.load())).c_str());
+            return;
+        }
+
+        auto memory = appendJob(schema, QString::fromStdString(source), "BIG_MEMORY");
+        auto *realExecute = KrvOCIStmtExecute;
+        KrvOCIStmtExecute = executeInMemory;
+        const double memoryCpu = processCpuSeconds();
+        const double memoryWall = wallSeconds([&] { memory->start(); });
+        const double memoryOwnCpu = processCpuSeconds() - memoryCpu;
+        KrvOCIStmtExecute = realExecute;
+
+        std::printf("rows: %d, wall %.2f s (%.0f rows/s); CPU: program %.2f s, stand-in server %.2f s\n",
+                    kRows, wall, kRows / wall, ownCpu, serverCpu);
+        std::printf(
+            "answering from memory: wall %.2f s (%.0f rows/s), CPU %.2f s; own share %.1f%% of the run "
+            "(aim: at most 20%%)\n",
+            memoryWall, kRows / memoryWall, memoryOwnCpu, 100.0 * memoryWall / wall);
+        state.counters["rows_per_s"] = kRows / wall;
+        state.counters["own_share_pct"] = 100.0 * memoryWall / wall;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ImportMillionRows)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && argv[1][0] != '-') {
+        kRows = std::atoi(argv[1]);
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,755 @@
+// Import jobs run without a window on the stand-in server: saved as a profile, run through the
+// headless entry into new and existing tables in every mode, the rows read back through the server
+// and the log file compared line by line.
+
+#include "model/OracleStandinFixture.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/NullValue.h"
+#include "transfer/TAdmImportProfile.h"
+#include "transfer/import/ImportObject.h"
+#include "transfer/import/ImportReaderFiles.h"
+#include "transfer/import/ImportWizardInterface.h"
+#include "transfer/import/RecordsFileReader_Base.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <thread>
+
+namespace {
+
+const char *const kSixRows = "ID,NAME\n1,one\n2,two\n3,\"'); DROP TABLE EMP; --\"\n4,four\n5,five\n6,six\n";
+
+struct RunCase
+{
+    const char *name;
+    std::vector<const char *> before; // statements run first on the server
+    int32_t mode;
+    bool continueOnErrors;
+    std::vector<std::pair<const char *, const char *>> sources;           // (file content, target table)
+    std::vector<std::pair<const char *, std::vector<const char *>>> rows; // table -> "ID|NAME" rows
+    std::vector<const char *> log;                                        // after the two start entries
+};
+
+class ImportRunOnStandin : public OracleServerOnStandin
+{
+protected:
+    void SetUp() override
+    {
+        OracleServerOnStandin::SetUp();
+        fresh();
+    }
+    // A server of its own, its scott schema signed in with a save folder.
+    void fresh()
+    {
+        server = open(kBanner112);
+        ASSERT_TRUE(server);
+        server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/connections/demo");
+        schema = activeSchema(server, "SCOTT");
+        ASSERT_TRUE(schema);
+    }
+    void run(const std::vector<const char *> &statements)
+    {
+        for (const char *statement : statements)
+            ASSERT_EQ(runStatement(*server, statement).toStdString(), "") << statement;
+    }
+    std::vector<std::string> rows(const QString &table, const QString &columns = "ID, NAME")
+    {
+        std::vector<std::string> found;
+        SQLConnectionBase *c = server->sqlConnection().get();
+        std::unique_ptr<SQLResult> r = c->queryString("SELECT " + columns + " FROM " + table + " ORDER BY 1");
+        if (!r)
+            return {"<error: " + c->getLastErrorMessage().toStdString() + ">"};
+        for (QVariant row = r->fetchRowAsArray(); row.isValid(); row = r->fetchRowAsArray()) {
+            QStringList values;
+            for (const QVariant &v : row.toList())
+                values.append(IsNullValue(v) ? QStringLiteral("<null>") : v.toString());
+            found.push_back(values.join('|').toStdString());
+        }
+        r->fetchIsOver();
+        return found;
+    }
+    // A job over the files, mapped and keyed on ID, as the wizard leaves it before the run.
+    std::shared_ptr<TAdmImportProfile> job(const std::vector<std::pair<const char *, const char *>> &sources,
+                                           int32_t mode, bool continueOnErrors, int32_t type = kImportCSV)
+    {
+        schema->GetTables();
+        schema->GetViews();
+        auto profile = std::make_shared<TAdmImportProfile>();
+        EXPECT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+        profile->importType = type;
+        profile->delimiter = ',';
+        profile->qualifier = '"';
+        profile->fieldNameRow = type == kImportCSV ? 1 : 0;
+        profile->firstRow = type == kImportCSV ? 2 : 1;
+        profile->importMode = mode;
+        profile->fContinueOnErr = continueOnErrors;
+        QList<ImportSourceEntry> paths;
+        QStringList tables;
+        const char *extension = type == kImportXML ? ".xml" : ".csv";
+        for (const auto &[content, table] : sources) {
+            paths.append(files.write(std::string("src") + std::to_string(paths.size()) + extension, content));
+            tables.append(table);
+        }
+        EXPECT_TRUE(profile->importFromPathArray(paths)) << profile->getLoadErrorMessage().toStdString();
+        if (type == kImportXML)
+            for (const auto &object : profile->importObjects())
+                object->setRowDelimiter("row");
+        EXPECT_TRUE(profile->setupCommonParameters());
+        profile->setReferenceTables(tables);
+        profile->setupFieldMappings();
+        for (const auto &object : profile->enabledImportObjects())
+            if (ImportTargetField *id = object->getImportFieldMapping().findTargetFieldWithName("ID"))
+                id->setKey(true);
+        return profile;
+    }
+    QString logPath() const { return server->savepath() + "/SCOTT/log.txt"; }
+    // The log's lines without their times; fails on a line whose time is missing.
+    QStringList logLines()
+    {
+        QFile file(logPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {"<no log>"};
+        QStringList lines;
+        static const QRegularExpression time(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] )");
+        for (const QString &line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+            const bool entry = line.startsWith('[');
+            if (entry && !time.match(line).hasMatch())
+                ADD_FAILURE() << "no time: " << line.toStdString();
+            lines.append(entry ? line.mid(22) : line);
+        }
+        return lines;
+    }
+    // Saves the job, runs the saved profile through the headless entry with log.txt as its log.
+    bool runHeadless(TAdmImportProfile &profile)
+    {
+        const QString path = files.path("job.kopi");
+        profile.saveProfile(path);
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        EXPECT_NE(log, nullptr);
+        const bool ran =
+            TAdmImportProfile::RunImportInCMDWithKorvaneMain(nullptr, schema, path, log, nullptr);
+        std::fclose(log);
+        return ran;
+    }
+
+    std::shared_ptr<TAdmServer_oracle> server;
+    std::shared_ptr<TAdmSchema_oracle> schema;
+    ImportReaderFiles files;
+};
+
+const char *const kEmpTable = "CREATE TABLE IMP (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40))";
+
+TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
+{
+    const std::vector<const char *> sixRows = {"1|one",  "2|two",  "3|'); DROP TABLE EMP; --",
+                                               "4|four", "5|five", "6|six"};
+    const char *const lateCreate =
+        "Query: create table \"SCOTT\".\"LATE\" (\"ID\" INT,\"NAME\" VARCHAR2(255),primary key(\"ID\"))";
+    const char *const lateError = "Error Message: ORA-00955: name is already used by an existing object";
+    // Log lines: "@0", "@1" stand for the sources' paths; a line without its tag is a message.
+    const std::vector<RunCase> cases = {
+        {"new table, created and filled",
+         {},
+         kImportAppend,
+         true,
+         {{kSixRows, "FRESH"}},
+         {{"FRESH", sixRows}},
+         {"Import from - @0", "Create table [FRESH]", "Import table [FRESH]",
+          "Processed: 6, Added: 6, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"append to an existing table",
+         {kEmpTable, "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportAppend,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", {"1|one", "2|two", "3|'); DROP TABLE EMP; --", "4|four", "5|five", "6|six", "9|nine"}}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 6, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"update by the key",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportUpdate,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", {"2|two", "9|nine"}}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 0, Updated: 1, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"update or append",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportUpdateAppend,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", {"1|one", "2|two", "3|'); DROP TABLE EMP; --", "4|four", "5|five", "6|six", "9|nine"}}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 5, Updated: 1, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"delete by the key",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportDelete,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", {"9|nine"}}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 0, Updated: 0, Deleted: 1, Error: 0", "Finished - Successfully"}},
+        {"copy empties the table first",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportCopy,
+         true,
+         {{kSixRows, "IMP"}},
+         {{"IMP", sixRows}},
+         {"Import from - @0", "Import table [IMP]",
+          "Processed: 6, Added: 6, Updated: 0, Deleted: 2, Error: 0", "Finished - Successfully"}},
+        {"update into a new table",
+         {},
+         kImportUpdate,
+         true,
+         {{kSixRows, "FRESH"}},
+         {{"FRESH", {}}},
+         {"Import from - @0", "Create table [FRESH]", "Cannot setup queries",
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        {"delete into a new table, the next object still runs",
+         {},
+         kImportDelete,
+         true,
+         {{kSixRows, "FRESH"}, {kSixRows, "OTHER"}},
+         {{"FRESH", {}}, {"OTHER", {}}},
+         {"Import from - @0", "Create table [FRESH]", "Cannot setup queries", "Import from - @1",
+          "Create table [OTHER]", "Cannot setup queries",
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        // LATE exists on the server but not in the schema's loaded list: its CREATE TABLE fails.
+        {"failed create table, continued",
+         {},
+         kImportAppend,
+         true,
+         {{kSixRows, "LATE"}, {kSixRows, "FRESH"}},
+         {{"LATE", {}}, {"FRESH", sixRows}},
+         {"Import from - @0", "Create table [LATE]", "[Err] [Imp] Cannot create table table [LATE]:",
+          lateCreate, lateError, "Import from - @1", "Create table [FRESH]", "Import table [FRESH]",
+          "Processed: 6, Added: 6, Updated: 0, Deleted: 0, Error: 1", "Finished - Unsuccessfully"}},
+        {"failed create table, ended",
+         {},
+         kImportAppend,
+         false,
+         {{kSixRows, "LATE"}, {kSixRows, "FRESH"}},
+         {{"LATE", {}}, {"FRESH", {"<error: ORA-00942: table or view does not exist>"}}},
+         {"Import from - @0", "Create table [LATE]",
+          "[Err] [Imp] Cannot create table table [LATE]:", lateCreate, lateError,
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 1", "Finished - Unsuccessfully"}},
+    };
+    for (const RunCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        run(c.before);
+        auto profile = job(c.sources, c.mode, c.continueOnErrors);
+        bool late = false;
+        for (const auto &source : c.sources)
+            late = late || QByteArray(source.second) == "LATE";
+        if (late)
+            run({"CREATE TABLE LATE (ID NUMBER, NAME VARCHAR2(9))"});
+        ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+        QStringList expected = {"[Msg] [Imp] Import start", "[Msg] [Imp] Import type - CSV"};
+        for (const char *line : c.log) {
+            QString text =
+                QString(line).replace("@0", files.path("src0.csv")).replace("@1", files.path("src1.csv"));
+            const bool tagged =
+                text.startsWith('[') || text.startsWith("Query: ") || text.startsWith("Error Message: ");
+            expected.append(tagged ? text : "[Msg] [Imp] " + text);
+        }
+        EXPECT_EQ(logLines().join('\n').toStdString(), expected.join('\n').toStdString());
+        for (const auto &[table, expected] : c.rows) {
+            std::vector<std::string> wanted(expected.begin(), expected.end());
+            EXPECT_EQ(rows(table), wanted) << table;
+        }
+    }
+}
+
+// Copy mode empties the table and fills it in one transaction: a parse error or a stop that ends the
+// object leaves the table with its rows.
+TEST_F(ImportRunOnStandin, CopyEndedEarlyKeepsTheTableRows)
+{
+    // The parser reads ahead: the fault lies beyond its first look at the file.
+    const std::string brokenThird =
+        "<rows><row><ID>1</ID><NAME>one</NAME></row><row><ID>2</ID><NAME>two</NAME></row>" +
+        std::string(20000, ' ') + "<row><ID>3</ID><NAME>three</NAME></rowx></rows>";
+    struct Case
+    {
+        const char *name;
+        int32_t mode;
+        std::vector<std::string> rows;
+        const char *summary;
+    };
+    const std::vector<Case> cases = {
+        {"copy",
+         kImportCopy,
+         {"8|eight", "9|nine"},
+         "Processed: 2, Added: 2, Updated: 0, Deleted: 2, Error: 1"},
+        {"append keeps the records before the error",
+         kImportAppend,
+         {"1|one", "2|two", "8|eight", "9|nine"},
+         "Processed: 2, Added: 2, Updated: 0, Deleted: 0, Error: 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+        auto profile = job({{brokenThird.c_str(), "IMP"}}, c.mode, true, kImportXML);
+        ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+        const QStringList log = logLines();
+        ASSERT_GE(log.size(), 3);
+        EXPECT_TRUE(log.filter("[Err] [Imp] Parse error:").size() == 1) << log.join('\n').toStdString();
+        EXPECT_EQ(log.at(log.size() - 2).toStdString(), std::string("[Msg] [Imp] ") + c.summary);
+        EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
+        EXPECT_EQ(rows("IMP"), c.rows);
+    }
+}
+
+TEST_F(ImportRunOnStandin, StopBetweenRecordsEndsTheRunAndRollsTheCopyBack)
+{
+    std::string many = "ID,NAME\n";
+    for (int i = 1; i <= 3000; ++i)
+        many += std::to_string(i) + ",n" + std::to_string(i) + "\n";
+    run({kEmpTable, "INSERT INTO IMP VALUES (0, 'kept')"});
+    auto profile = job({{many.c_str(), "IMP"}}, kImportCopy, true);
+    ASSERT_TRUE(profile->setupImportMode());
+    QFile::remove(logPath());
+    FILE *log = OpenImportLogFile(*schema);
+    ASSERT_NE(log, nullptr);
+    profile->setLogFile(log);
+    std::atomic<int64_t> pausedAt{-1}, stillAt{-1};
+    std::thread user([&] {
+        while (profile->statProcessed < 50)
+            std::this_thread::yield();
+        EXPECT_TRUE(profile->pause());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pausedAt = profile->statProcessed.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stillAt = profile->statProcessed.load();
+        profile->stop();
+    });
+    profile->start();
+    user.join();
+    std::fclose(log);
+    EXPECT_EQ(pausedAt.load(), stillAt.load()) << "a paused run reads no record";
+    EXPECT_LT(profile->statProcessed.load(), 3000);
+    const QStringList lines = logLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Stopped before completion");
+    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith("[Msg] [Imp] Processed: "));
+    EXPECT_EQ(rows("IMP"), (std::vector<std::string>{"0|kept"}));
+}
+
+// What the engine sends for a table of every type the wizard offers, each mode's statement for the
+// first record with its binds, run on the server and read back.
+TEST_F(ImportRunOnStandin, StatementsOfEveryTypeAndModeRunOnTheServer)
+{
+    const char *const csv =
+        "K,V2,NV2,NUM,I,F,D,TS,C,B,CV,NCV\n"
+        "1,text,\"n'ame\",12.5,7,2.25,2020/01/02,2021/02/03 04:05:06,long text,bytes,cv,ncv\n";
+    const std::vector<std::pair<const char *, const char *>> types = {{"K", "NUMBER"},
+                                                                      {"V2", "VARCHAR2"},
+                                                                      {"NV2", "NVARCHAR2"},
+                                                                      {"NUM", "NUMBER"},
+                                                                      {"I", "INT"},
+                                                                      {"F", "FLOAT"},
+                                                                      {"D", "DATE"},
+                                                                      {"TS", "TIMESTAMP"},
+                                                                      {"C", "CLOB"},
+                                                                      {"B", "BLOB"},
+                                                                      {"CV", "CHARACTER VARYING"},
+                                                                      {"NCV", "NCHAR VARYING"}};
+    auto created = job({{csv, "ALLT"}}, kImportAppend, false);
+    created->strDateSeparator = '/';
+    created->dateFormat = kDateYMD;
+    created->fourDigitYear = true;
+    ASSERT_TRUE(created->setupCommonParameters());
+    ImportObject &object = *created->enabledImportObjects().first();
+    for (const auto &[name, type] : types)
+        object.getImportFieldMapping().findTargetFieldWithName(name)->setType(type);
+    object.getImportFieldMapping().findTargetFieldWithName("K")->setKey(true);
+    ASSERT_TRUE(created->setupImportMode());
+    EXPECT_EQ(object.createstr().toStdString(),
+              "create table \"SCOTT\".\"ALLT\" (\"K\" NUMBER,\"V2\" VARCHAR2(255),\"NV2\" NVARCHAR2(255),"
+              "\"NUM\" NUMBER,\"I\" INT,\"F\" FLOAT,\"D\" DATE,\"TS\" TIMESTAMP,\"C\" CLOB,\"B\" BLOB,"
+              "\"CV\" CHARACTER VARYING(255),\"NCV\" NCHAR VARYING(255),primary key(\"K\"))");
+    FILE *log = OpenImportLogFile(*schema);
+    created->setLogFile(log);
+    created->start();
+    std::fclose(log);
+    EXPECT_EQ(created->statAdded.load(), 1) << logLines().join(QChar(10)).toStdString();
+    EXPECT_EQ(rows("ALLT", "K, V2, NV2, NUM, I, F, TO_CHAR(D, 'YYYY-MM-DD'), C, CV, NCV"),
+              (std::vector<std::string>{"1|text|n'ame|12.5|7|2.25|2020-01-02|long text|cv|ncv"}));
+
+    struct ModeCase
+    {
+        int32_t mode;
+        std::vector<std::string> statements; // the first record's statements, in the run's order
+        std::vector<int64_t> counters;       // added, updated, deleted, errors of a whole run
+    };
+    const std::string insert =
+        "insert into \"SCOTT\".\"ALLT\" (\"K\",\"V2\",\"NV2\",\"NUM\",\"I\",\"F\",\"D\",\"TS\","
+        "\"C\",\"B\",\"CV\",\"NCV\") values (:0,:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11)";
+    const std::string update =
+        "update \"SCOTT\".\"ALLT\" set \"K\"=:0,\"V2\"=:1,\"NV2\"=:2,\"NUM\"=:3,\"I\"=:4,\"F\"=:5,"
+        "\"D\"=:6,\"TS\"=:7,\"C\"=:8,\"B\"=:9,\"CV\"=:10,\"NCV\"=:11 where \"K\"=:12";
+    const std::vector<ModeCase> modes = {
+        {kImportUpdate, {update}, {0, 1, 0, 0}},
+        {kImportUpdateAppend,
+         {insert, update, "select count(1) from \"SCOTT\".\"ALLT\" where \"K\"=:12"},
+         {0, 1, 0, 0}},
+        {kImportAppend, {insert}, {0, 0, 0, 1}}, // the key is taken: the error is seen though a LOB was bound
+        {kImportDelete, {"delete from \"SCOTT\".\"ALLT\" where \"K\"=:0"}, {0, 0, 1, 0}},
+        {kImportCopy, {insert, "delete from \"SCOTT\".\"ALLT\""}, {1, 0, 0, 0}},
+    };
+    for (const ModeCase &m : modes) {
+        SCOPED_TRACE(STR_ImportMode[m.mode]);
+        auto again = job({{csv, "ALLT"}}, m.mode, false);
+        again->strDateSeparator = '/';
+        again->dateFormat = kDateYMD;
+        ASSERT_TRUE(again->setupCommonParameters());
+        again->setupFieldMappings();
+        ImportObject &existing = *again->enabledImportObjects().first();
+        ASSERT_FALSE(existing.isNewTable());
+        ASSERT_TRUE(existing.getImportFieldMapping().findTargetFieldWithName("K")->getKey())
+            << "the table's key";
+        ASSERT_TRUE(again->setupImportMode());
+        ASSERT_TRUE(existing.beforeImport());
+        ASSERT_EQ(existing.readRecordFromBase(), 1);
+        std::vector<std::string> texts;
+        for (ImportStatement *statement :
+             {&existing.insertstr(), &existing.updatestr(), &existing.selectstr(), &existing.deletestr()})
+            if (!statement->text.isEmpty())
+                texts.push_back(statement->text.toStdString());
+        existing.afterImport();
+        EXPECT_EQ(texts, m.statements);
+        FILE *runLog = OpenImportLogFile(*schema);
+        again->setLogFile(runLog);
+        again->start();
+        std::fclose(runLog);
+        EXPECT_EQ((std::vector<int64_t>{again->statAdded, again->statUpdated, again->statDeleted,
+                                        again->statErrors}),
+                  m.counters)
+            << logLines().join(QChar(10)).toStdString();
+    }
+    EXPECT_EQ(rows("ALLT", "K, V2, NV2, NUM, I, F, TO_CHAR(D, 'YYYY-MM-DD'), C, CV, NCV"),
+              (std::vector<std::string>{"1|text|n'ame|12.5|7|2.25|2020-01-02|long text|cv|ncv"}));
+}
+
+// A fixture profile of tests/transfer/fixtures/import-profiles with its source path filled in.
+QString fixtureProfile(ImportReaderFiles &files, const char *name, const QString &source,
+                       const std::pair<QByteArray, QByteArray> &change = {})
+{
+    QFile file(QString::fromStdString(korvane::test::SourceDir()) +
+               "/tests/transfer/fixtures/import-profiles/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray text = file.readAll().replace("@SOURCE@", source.toUtf8());
+    if (!change.first.isEmpty())
+        text.replace(change.first, change.second);
+    return files.write(name, text.toStdString());
+}
+
+const char *const kPeople = "people of the fixtures\nID;NAME\n1;Ann\n2;Bo\n";
+
+TEST_F(ImportRunOnStandin, ProfilesOfEachVersionLoadAndRun)
+{
+    for (const char *name : {"v13.kopi", "v14.kopi", "v20.kopi"}) {
+        SCOPED_TRACE(name);
+        fresh();
+        const QString path = fixtureProfile(files, name, files.write("people.csv", kPeople));
+        ASSERT_FALSE(path.isEmpty());
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        ASSERT_TRUE(TAdmImportProfile::RunImportInCMDWithKorvaneMain(nullptr, schema, path, log, nullptr));
+        std::fclose(log);
+        EXPECT_EQ(rows("PEOPLE"), (std::vector<std::string>{"1|Ann", "2|Bo"}))
+            << logLines().join(QChar(10)).toStdString();
+        EXPECT_TRUE(
+            logLines().contains("[Msg] [Imp] Processed: 2, Added: 2, Updated: 0, Deleted: 0, Error: 0"));
+    }
+}
+
+// A new table's column types and lengths come from the file: only the schema's own types and numbers
+// reach CREATE TABLE; anything else ends the load before a statement is sent.
+TEST_F(ImportRunOnStandin, ProfileColumnTypesOutsideTheSchemasListFailTheLoad)
+{
+    struct Case
+    {
+        const char *name;
+        std::pair<QByteArray, QByteArray> change;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"a type in small letters", {"TFieldType=\"VARCHAR2\"", "TFieldType=\"varchar2\""}, true},
+        {"a statement for a type",
+         {"TFieldType=\"VARCHAR2\"", "TFieldType=\"VARCHAR2(9)); DROP TABLE EMP; --\""},
+         false},
+        {"an unknown type", {"TFieldType=\"VARCHAR2\"", "TFieldType=\"TEXT\""}, false},
+        {"a length that is no number", {"TFieldLength=\"30\"", "TFieldLength=\"30) x\""}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        run({"CREATE TABLE EMP (ID NUMBER)"});
+        const QString path = fixtureProfile(files, "v20.kopi", files.write("people.csv", kPeople), c.change);
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        EXPECT_EQ(TAdmImportProfile::RunImportInCMDWithKorvaneMain(nullptr, schema, path, log, nullptr),
+                  c.runs);
+        std::fclose(log);
+        EXPECT_EQ(rows("PEOPLE").size(), c.runs ? 2u : 1u) << "1: the error of the missing table";
+        EXPECT_EQ(rows("EMP", "ID").size(), 0u) << "EMP is still there";
+        if (!c.runs) {
+            EXPECT_EQ(logLines().join(QChar(10)).toStdString(),
+                      "[Msg] [Imp] " +
+                          LocalizedWithArguments("importfieldtypeinvalid", {"NAME"}).toStdString());
+        }
+    }
+}
+
+TEST_F(ImportRunOnStandin, AColumnNameTooLongForItsRecordIsRefusedBeforeTheRun)
+{
+    const std::string longName(200, 'L');
+    auto profile = job({{("ID," + longName + "\n1,x\n").c_str(), "WIDE"}}, kImportAppend, true);
+    EXPECT_FALSE(profile->setupImportMode());
+    EXPECT_EQ(
+        profile->getLoadErrorMessage().toStdString(),
+        LocalizedWithArguments("importcolumnnametoolong", {QString::fromStdString(longName)}).toStdString());
+    EXPECT_FALSE(profile->enabledImportObjects().first()->validateQueries()) << "nothing can run";
+}
+
+TEST_F(ImportRunOnStandin, ASavedJobLoadsWithEverySetting)
+{
+    auto saved = job({{kSixRows, "FRESH"}}, kImportUpdateAppend, false);
+    saved->fUseExtendedInsert = true;
+    saved->fUseEmptyStringAsNull = true;
+    saved->fourDigitYear = true;
+    saved->includeTagAttributes = true;
+    saved->dateFormat = kDateYDM;
+    saved->strDateSeparator = '.';
+    saved->strTimeSeparator = '-';
+    saved->strThousandSeparator = ' ';
+    saved->strDecimalSeparator = ',';
+    saved->lastRow = 5;
+    saved->jsonTag = "items";
+    ImportObject &object = *saved->enabledImportObjects().first();
+    ImportTargetField *name = object.getImportFieldMapping().findTargetFieldWithName("NAME");
+    name->setName("FULL_NAME");
+    name->setType("NVARCHAR2");
+    name->setLength(60);
+    name->setAllowNull(true);
+    object.getImportFieldMapping().getSourceFields().first()->setUsed(false);
+    const QString path = files.path("Monthly people.kopi");
+    saved->saveProfile(path);
+    EXPECT_EQ(saved->name().toStdString(), "Monthly people");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char *attribute :
+         {"Ver=\"2.0\"", "FieldDelimiter=\"2c\"", "RowDelimiter=\"0a\"", "ImportMode=\"UpdateAppend\"",
+          "ContinueOnError=\"False\"", "JSONTag=\"items\"", "SourceCodePage=\"65001\"", "DateFormat=\"YDM\""})
+        EXPECT_TRUE(QString::fromUtf8(text).contains(attribute, Qt::CaseInsensitive)) << attribute << "\n"
+                                                                                      << text.toStdString();
+
+    TAdmImportProfile loaded;
+    ASSERT_TRUE(loaded.loadProfileToImportWizard(nullptr, nullptr, schema, path))
+        << loaded.getLoadErrorMessage().toStdString();
+    ASSERT_EQ(loaded.loadProfileRemain(), 1) << loaded.getLoadErrorMessage().toStdString();
+    auto general = [](const TAdmImportProfile &p) {
+        QStringList sources;
+        for (const ImportSourceEntry &entry : p.paths())
+            sources.append(std::get<QString>(entry));
+        return QStringList{p.connectionName,
+                           p.databaseName,
+                           p.schemaName,
+                           sources.join(';'),
+                           QString::number(p.encoding()),
+                           QString::number(p.importType),
+                           QString::number(p.importMode),
+                           QString(QChar(p.delimiter)),
+                           QString(QChar(p.qualifier)),
+                           QString::number(p.separator),
+                           QString::number(p.includeTagAttributes),
+                           QString::number(p.firstRow),
+                           QString::number(p.lastRow),
+                           QString::number(p.fieldNameRow),
+                           QString::number(p.dateFormat),
+                           QString(QChar(p.strDateSeparator)),
+                           QString(QChar(p.strTimeSeparator)),
+                           QString(QChar(p.strThousandSeparator)),
+                           QString(QChar(p.strDecimalSeparator)),
+                           QString::number(p.fourDigitYear),
+                           QString::number(p.fUseExtendedInsert),
+                           QString::number(p.fUseEmptyStringAsNull),
+                           QString::number(p.fContinueOnErr),
+                           p.jsonTag}
+            .join(" | ")
+            .toStdString();
+    };
+    EXPECT_EQ(general(loaded), general(*saved));
+    auto mapping = [](const TAdmImportProfile &p) {
+        std::vector<std::string> fields;
+        for (const auto &o : p.enabledImportObjects()) {
+            fields.push_back(o->getTargetTableName().toStdString() + (o->isNewTable() ? " new" : ""));
+            for (const auto &source : o->getImportFieldMapping().getSourceFields()) {
+                const ImportTargetField *t = source->getTargetField();
+                fields.push_back(source->getName().toStdString() + (source->getUsed() ? "" : " unused") +
+                                 " -> " +
+                                 (t ? t->getName().toStdString() + " " + t->getType().toStdString() + "(" +
+                                          std::to_string(t->getLength()) + ")" + (t->getKey() ? " key" : "") +
+                                          (t->getAllowNull() ? " null" : "")
+                                    : "-"));
+            }
+        }
+        return fields;
+    };
+    EXPECT_EQ(mapping(loaded), mapping(*saved));
+    EXPECT_EQ(mapping(loaded), (std::vector<std::string>{"FRESH new", "ID unused -> ID INT(0) key",
+                                                         "NAME -> FULL_NAME NVARCHAR2(60) null"}));
+}
+
+// The window's side of a run: what the job asks of it and shows in it, all on the main thread.
+class RecordingWizard : public ImportWizardInterface
+{
+public:
+    bool beforeImport() override { return onMain(); }
+    FILE *getLogFilePointer() override { return log; }
+    QStringList fileExtensionOfType(int type) const override
+    {
+        return {type == kImportJSON ? "json" : "csv"};
+    }
+    void afterImport(const QString &text) override
+    {
+        onMain();
+        finished = text;
+    }
+    bool isPause() const override { return offersPause; }
+    void displayStopSheet(const QString &, const QString &, const QString &, const QString &message,
+                          std::function<void(int)> done) override
+    {
+        onMain();
+        sheetMessage = message;
+        sheet = std::move(done);
+    }
+    void showAlert(const QString &text) override { alerts.append(text); }
+    bool confirmDownloads(const QList<QUrl> &) override { return true; }
+    void setDownloading(bool) override {}
+    void setProgressMaximum(double maximum) override { progressMaximum = maximum; }
+    void displayInfo(const ImportProgress &progress) override
+    {
+        onMain();
+        last = progress;
+        shownLog += progress.log;
+        ++displays;
+    }
+    bool onMain()
+    {
+        if (!IsMainThread())
+            offMain = true;
+        return true;
+    }
+
+    FILE *log = nullptr;
+    bool offersPause = true;
+    bool offMain = false;
+    QString finished, sheetMessage, shownLog;
+    QStringList alerts;
+    std::function<void(int)> sheet;
+    double progressMaximum = -1;
+    ImportProgress last;
+    int displays = 0;
+};
+
+bool WaitFor(const std::function<bool()> &condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+TEST_F(ImportRunOnStandin, AWizardsRunGoesOnAWorkerAndShowsItsProgressOnTheMainThread)
+{
+    RecordingWizard wizard;
+    wizard.log = OpenImportLogFile(*schema);
+    auto profile = job({{kSixRows, "FRESH"}}, kImportAppend, true);
+    auto driven = std::make_shared<TAdmImportProfile>();
+    ASSERT_TRUE(driven->initWithKorvaneMainImportWizardDatabase(nullptr, &wizard, schema));
+    ASSERT_TRUE(driven->constructXMLDoc([&] {
+        profile->saveProfile(files.path("w.kopi"));
+        return files.path("w.kopi");
+    }()));
+    ASSERT_TRUE(driven->loadProfileGeneral());
+    ASSERT_EQ(driven->loadProfileRemain(), 1) << driven->getLoadErrorMessage().toStdString();
+    ASSERT_TRUE(driven->setupImportMode());
+    EXPECT_GT(wizard.progressMaximum, 0);
+    driven->start();
+    // The finishing text comes first, then the last display.
+    ASSERT_TRUE(WaitFor([&] { return !wizard.finished.isEmpty() && wizard.last.processed == 6; }));
+    std::fclose(wizard.log);
+    EXPECT_FALSE(wizard.offMain) << "the window is reached on the main thread only";
+    EXPECT_EQ(wizard.finished, Localized("importfinish"));
+    EXPECT_GE(wizard.displays, 1);
+    EXPECT_EQ(wizard.last.processed, 6);
+    EXPECT_EQ(wizard.last.added, 6);
+    EXPECT_EQ(wizard.last.table, 1);
+    EXPECT_TRUE(wizard.last.time.endsWith('s'));
+    EXPECT_TRUE(wizard.shownLog.startsWith("[Msg] [Imp] Import start\n[Msg] [Imp] Import type - CSV\n"))
+        << wizard.shownLog.toStdString();
+    EXPECT_TRUE(
+        wizard.shownLog.contains("[Msg] [Imp] Processed: 6, Added: 6, Updated: 0, Deleted: 0, Error: 0\n"));
+    EXPECT_EQ(rows("FRESH").size(), 6u);
+    EXPECT_TRUE(logLines().contains("[Msg] [Imp] Finished - Successfully")) << "the wizard's log file";
+}
+
+TEST_F(ImportRunOnStandin, TheStopSheetCancelledAfterAPauseLeavesTheRunPaused)
+{
+    std::string many = "ID,NAME\n";
+    for (int i = 1; i <= 5000; ++i)
+        many += std::to_string(i) + ",n" + std::to_string(i) + "\n";
+    RecordingWizard wizard;
+    wizard.log = OpenImportLogFile(*schema);
+    auto profile = job({{many.c_str(), "MANY"}}, kImportAppend, true);
+    auto driven = std::make_shared<TAdmImportProfile>();
+    ASSERT_TRUE(driven->initWithKorvaneMainImportWizardDatabase(nullptr, &wizard, schema));
+    profile->saveProfile(files.path("m.kopi"));
+    ASSERT_TRUE(driven->constructXMLDoc(files.path("m.kopi")) && driven->loadProfileGeneral());
+    ASSERT_EQ(driven->loadProfileRemain(), 1);
+    ASSERT_TRUE(driven->setupImportMode());
+    driven->start();
+    ASSERT_TRUE(WaitFor([&] { return driven->statProcessed >= 50; }));
+    EXPECT_TRUE(driven->pause()) << "the user pauses";
+    wizard.offersPause = false;
+    driven->stop();
+    ASSERT_TRUE(wizard.sheet);
+    EXPECT_EQ(wizard.sheetMessage, Localized("rusurestopimport"));
+    std::exchange(wizard.sheet, nullptr)(0);
+    const int64_t held = driven->statProcessed;
+    QThread::msleep(150);
+    EXPECT_TRUE(driven->pauseImport.load()) << "still paused";
+    EXPECT_EQ(driven->statProcessed.load(), held);
+    EXPECT_FALSE(driven->pause()) << "the user resumes";
+    wizard.offersPause = true;
+    ASSERT_TRUE(WaitFor([&] { return driven->statProcessed > held; }));
+    driven->stop();
+    ASSERT_TRUE(wizard.sheet);
+    std::exchange(wizard.sheet, nullptr)(1);
+    ASSERT_TRUE(WaitFor([&] {
+        return !wizard.finished.isEmpty() && !driven->importing &&
+               wizard.last.processed == driven->statProcessed;
+    }));
+    std::fclose(wizard.log);
+    EXPECT_EQ(wizard.finished, Localized("importcancel"));
+    EXPECT_LT(driven->statProcessed.load(), 5000);
+    const QStringList lines = logLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Stopped before completion");
+    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith("[Msg] [Imp] Processed: "));
+}
+
+} // namespace

@@ -1,0 +1,451 @@
+// The import run: the job's objects executed record by record on the job's own connection, with
+// counters, pause and stop, and the log.
+
+#include "Common/ServerType.h"
+#include "access/BindSQL.h"
+#include "access/SQLConnection.h"
+#include "access/SQLEncoding.h"
+#include "access/SQLResult.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/NullValue.h"
+#include "transfer/TAdmImportProfile.h"
+#include "transfer/import/ImportObject.h"
+#include "transfer/import/ImportWizardInterface.h"
+#include "transfer/import/RecordsFileReader_Base.h"
+
+#include <QDateTime>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+constexpr int32_t kMySQLServerGone = 2006;
+
+double Now()
+{
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+void Sleep(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+// One run of a job; the steps of the record loop in one place.
+class ImportRun
+{
+public:
+    explicit ImportRun(TAdmImportProfile &job) : job(job), c(*job.mySQLConnection) {}
+    void run();
+
+private:
+    enum class Next { Record, Object, Finish };
+    Next importObject(ImportObject &object);
+    Next executeRecord(ImportObject &object, int count);
+    // Runs a statement; answers whether it succeeded.
+    bool execute(ImportStatement &statement);
+    bool executePlain(const QByteArray &text);
+    Next nextOrFinish() const { return job.fContinueOnErr ? Next::Record : Next::Finish; }
+    Next objectOrFinish() const { return job.fContinueOnErr ? Next::Object : Next::Finish; }
+    void fail(const QString &message, const QByteArray &query);
+    int64_t selectedCount();
+    void endCopy(bool commit);
+
+    TAdmImportProfile &job;
+    SQLConnection &c;
+    bool tableCreated = false;
+    bool copyOpen = false;
+    double finishedSize = 0;
+    std::unique_ptr<SQLResult> m_result;
+    // JSON files have no position to show: the progress is estimated in steps.
+    bool jsonEstimate = false;
+    double jsonStep = 0;
+    void advanceEstimate();
+};
+
+void ImportRun::advanceEstimate()
+{
+    const double maximum = job.m_progressMaximum;
+    const bool odd = job.statProcessed % 2 == 1;
+    const double step = job.statProgress < maximum * 0.5 ? (odd ? jsonStep : jsonStep / 10)
+                                                         : (odd ? jsonStep / 10 : jsonStep / 20);
+    const double next = std::floor(job.statProgress + step);
+    if (next < maximum * 0.95)
+        job.statProgress = next;
+}
+
+bool ImportRun::execute(ImportStatement &statement)
+{
+    c._clearErrorBuffer();
+    if (c.serverType() == kServerTypeOracle && !statement.values.isEmpty()) {
+        BindSQL bind(statement.text.constData(), static_cast<uint32_t>(statement.text.size()),
+                     statement.values, statement.types, statement.nchars);
+        m_result = c.queryBindSQL(&bind);
+    } else {
+        m_result =
+            c.queryCStringLength(statement.text.constData(), static_cast<uint32_t>(statement.text.size()));
+    }
+    return c.getLastErrorMessage().isEmpty();
+}
+
+bool ImportRun::executePlain(const QByteArray &text)
+{
+    c._clearErrorBuffer();
+    c.queryCStringLength(text.constData(), static_cast<uint32_t>(text.size()));
+    return c.getLastErrorMessage().isEmpty();
+}
+
+void ImportRun::fail(const QString &message, const QByteArray &query)
+{
+    const QString error = c.getLastErrorMessage();
+    job._logMessage(message, &query, &error);
+}
+
+int64_t ImportRun::selectedCount()
+{
+    std::unique_ptr<SQLResult> result = std::move(m_result);
+    if (!result)
+        return 0;
+    const QVariantList row = result->fetchRowAsArray().toList();
+    result->fetchIsOver();
+    if (row.isEmpty() || IsNullValue(row.first()))
+        return 0;
+    const QVariant value = row.first();
+    if (value.typeId() == QMetaType::QByteArray)
+        return stringFromCString(value.toByteArray().constData(),
+                                 static_cast<uint64_t>(value.toByteArray().size()), job.encoding_)
+            .toLongLong();
+    return value.toLongLong();
+}
+
+// Copy mode's DELETE and the object's rows form one transaction: a run that ends early leaves the
+// table as it was.
+void ImportRun::endCopy(bool commit)
+{
+    if (!copyOpen)
+        return;
+    copyOpen = false;
+    executePlain(commit ? "COMMIT" : "ROLLBACK");
+    c.setAutoCommit(true);
+}
+
+ImportRun::Next ImportRun::executeRecord(ImportObject &object, int count)
+{
+    const int32_t type = c.serverType();
+    switch (object.getImportMode()) {
+    case kImportAppend:
+    case kImportCopy: {
+        const char *word = object.getImportMode() == kImportCopy ? "copy" : "insert";
+        if (execute(object.insertstr())) {
+            job.statAdded += count;
+            return Next::Record;
+        }
+        const QString message = job.fUseExtendedInsert
+                                    ? QString::asprintf("Cannot %s rows %lld - %lld:", word,
+                                                        static_cast<long long>(job.statProcessed - count + 1),
+                                                        static_cast<long long>(job.statProcessed.load()))
+                                    : QString::asprintf("Cannot %s row %lld:", word,
+                                                        static_cast<long long>(job.statProcessed.load()));
+        fail(message, object.insertstr().text);
+        job.statErrors += 1;
+        if ((type == kServerTypeMySQL || type == kServerTypeMariaDB) &&
+            c.getLastErrorNumber() == kMySQLServerGone)
+            return Next::Finish;
+        return nextOrFinish();
+    }
+    case kImportUpdate:
+        if (execute(object.updatestr())) {
+            job.statUpdated += static_cast<int64_t>(c.getLastAffectedRows());
+            return Next::Record;
+        }
+        fail(QString::asprintf("Cannot update row %lld:", static_cast<long long>(job.statProcessed.load())),
+             object.updatestr().text);
+        job.statErrors += count;
+        return nextOrFinish();
+    case kImportUpdateAppend: {
+        const QString message = QString::asprintf("Cannot update/append row %lld",
+                                                  static_cast<long long>(job.statProcessed.load()));
+        ImportStatement *failed = nullptr;
+        if (!execute(object.updatestr())) {
+            failed = &object.updatestr();
+        } else {
+            job.statUpdated += static_cast<int64_t>(c.getLastAffectedRows());
+            if (!execute(object.selectstr()))
+                failed = &object.selectstr();
+            else if (selectedCount() == 0) {
+                if (execute(object.insertstr()))
+                    job.statAdded += static_cast<int64_t>(c.getLastAffectedRows());
+                else
+                    failed = &object.insertstr();
+            }
+        }
+        if (!failed)
+            return Next::Record;
+        fail(message, failed->text);
+        job.statErrors += 1;
+        return nextOrFinish();
+    }
+    case kImportDelete:
+        if (execute(object.deletestr())) {
+            job.statDeleted += static_cast<int64_t>(c.getLastAffectedRows());
+            return Next::Record;
+        }
+        fail(QString::asprintf("Cannot delete row %lld", static_cast<long long>(job.statProcessed.load())),
+             object.deletestr().text);
+        job.statErrors += 1;
+        return nextOrFinish();
+    default:
+        return Next::Object;
+    }
+}
+
+ImportRun::Next ImportRun::importObject(ImportObject &object)
+{
+    job.statTable += 1;
+    job._logMessage(
+        QString::asprintf("Import from - %s", object.getSourceOriginalPath().toUtf8().constData()));
+    if (object.isNewTable()) {
+        job._logMessage(QStringLiteral("Create table [%1]").arg(object.getTargetTableName()));
+        if (!executePlain(object.createstr())) {
+            fail(QStringLiteral("Cannot create table table [%1]:").arg(object.getTargetTableName()),
+                 object.createstr());
+            job.statErrors += 1;
+            return objectOrFinish();
+        }
+        tableCreated = true;
+    }
+    if (!object.beforeImport()) {
+        job._logMessage(QStringLiteral("Cannot setup queries"));
+        return objectOrFinish();
+    }
+    job._logMessage(QStringLiteral("Import table [%1]").arg(object.getTargetTableName()));
+    Next next = Next::Record;
+    if (object.getImportMode() == kImportCopy) {
+        c.setAutoCommit(false);
+        copyOpen = true;
+        const QByteArray remove = object.deleteHead();
+        if (!executePlain(remove)) {
+            fail(QString::asprintf("Cannot copy row %lld:", static_cast<long long>(job.statProcessed.load())),
+                 remove);
+            job.statErrors += 1;
+            endCopy(false);
+            object.afterImport();
+            return objectOrFinish();
+        }
+        job.statDeleted += static_cast<int64_t>(c.getLastAffectedRows());
+    }
+    bool whole = true;
+    for (int count = object.readRecordFromBase(); count > 0; count = object.readRecordFromBase()) {
+        const QString parseError = object.getBase()->getLastErrorMessage();
+        if (!parseError.isEmpty()) {
+            job._logMessage(QStringLiteral("Parse error:"), nullptr, &parseError);
+            job.statErrors += 1;
+            whole = false;
+            break;
+        }
+        if (job.stopImport) {
+            next = Next::Finish;
+            break;
+        }
+        while (job.pauseImport && !job.stopImport)
+            Sleep(10);
+        if (job.stopImport) {
+            next = Next::Finish;
+            break;
+        }
+        job.statProcessed += count;
+        next = executeRecord(object, count);
+        if (next == Next::Finish)
+            break;
+        if (jsonEstimate)
+            advanceEstimate();
+        else
+            job.statProgress = finishedSize + object.getFileCurrentPosition();
+        next = Next::Record;
+    }
+    // A parse error at the end of the data shows as no record at all.
+    if (whole && next != Next::Finish && !object.getBase()->getLastErrorMessage().isEmpty()) {
+        const QString parseError = object.getBase()->getLastErrorMessage();
+        job._logMessage(QStringLiteral("Parse error:"), nullptr, &parseError);
+        job.statErrors += 1;
+        whole = false;
+    }
+    endCopy(whole && next != Next::Finish);
+    finishedSize += object.getFileSize();
+    object.afterImport();
+    return next == Next::Finish ? Next::Finish : Next::Object;
+}
+
+void ImportRun::run()
+{
+    job.statTable = job.statProcessed = job.statErrors = job.statAdded = job.statUpdated = job.statDeleted =
+        0;
+    job.statProgress = 0;
+    job.elapsedTime = 0;
+    job.startedTime = Now();
+    job.importing = true;
+    std::thread display;
+    if (job.importWizard)
+        display = std::thread([this] { job.displayInfoThread(); });
+    else
+        job.displayingInfo = false;
+    if (!c.isConnected())
+        c.connect();
+    c.setSuspendPing(true);
+    if (job.importWizard) {
+        QStringList extensions;
+        RunOnMainThreadAndWait([&] { extensions = job.importWizard->fileExtensionOfType(job.importType); });
+        jsonEstimate = !extensions.isEmpty() && extensions.first() == "json";
+    }
+    if (jsonEstimate) {
+        double total = 1;
+        for (const auto &object : job.enabledImportObjects_) {
+            object->prepareForImport(job.importMode);
+            total = std::floor(total + object->getFileSize());
+        }
+        jsonStep = std::floor(total / 40);
+    }
+    for (const auto &object : job.enabledImportObjects_)
+        if (importObject(*object) == Next::Finish)
+            break;
+    if (jsonEstimate)
+        job.statProgress = job.m_progressMaximum;
+    job.importing = false;
+    if (display.joinable())
+        display.join();
+    while (job.displayingInfo)
+        Sleep(10);
+    job._logMessage(QString::asprintf(
+        "Processed: %lld, Added: %lld, Updated: %lld, Deleted: %lld, Error: %lld",
+        static_cast<long long>(job.statProcessed.load()), static_cast<long long>(job.statAdded.load()),
+        static_cast<long long>(job.statUpdated.load()), static_cast<long long>(job.statDeleted.load()),
+        static_cast<long long>(job.statErrors.load())));
+    job.afterImport();
+    if (job.importWizard)
+        RunOnMainThreadAndWait([this] { job._displayInfo(); });
+    c.setSuspendPing(false);
+}
+
+void TAdmImportProfile::importThread()
+{
+    ImportRun(*this).run();
+}
+
+bool TAdmImportProfile::beforeImport()
+{
+    if (importWizard) {
+        bool go = false;
+        RunOnMainThreadAndWait([&] { go = importWizard->beforeImport(); });
+        if (!go)
+            return false;
+        setLogFile(importWizard->getLogFilePointer());
+        takeLogBuffer();
+    }
+    _logMessage(QStringLiteral("Import start"));
+    _logMessage(QString::asprintf("Import type - %s", STR_ImportType[std::clamp(importType, 0, 8)]));
+    return true;
+}
+
+void TAdmImportProfile::afterImport()
+{
+    QString text;
+    if (stopImport) {
+        _logMessage(QStringLiteral("Finished - Stopped before completion"));
+        text = Localized("importcancel");
+    } else {
+        _logMessage(QStringLiteral("Finished - %1").arg(statErrors < 1 ? "Successfully" : "Unsuccessfully"));
+        text = Localized("importfinish");
+    }
+    std::fflush(logfp);
+    if (importWizard)
+        RunOnMainThreadAndWait([&] { importWizard->afterImport(text); });
+}
+
+void TAdmImportProfile::start()
+{
+    if (!beforeImport())
+        return;
+    stopImport = false;
+    pauseImport = false;
+    if (!mySQLConnection->isConnected())
+        mySQLConnection->connect();
+    if (!importWizard) {
+        importThread();
+        return;
+    }
+    // The run keeps the job alive: the window that started it may close first.
+    std::shared_ptr<TAdmObject> self = weak_from_this().lock();
+    std::thread([this, self] { importThread(); }).detach();
+}
+
+bool TAdmImportProfile::pause()
+{
+    const bool paused = !pauseImport;
+    if (paused)
+        elapsedTime = elapsedTime + Now() - startedTime;
+    else
+        startedTime = Now();
+    pauseImport = paused;
+    return paused;
+}
+
+void TAdmImportProfile::stop()
+{
+    if (!pauseImport)
+        pause();
+    if (!importWizard) {
+        sheetDidDismissStopButton(1);
+        return;
+    }
+    importWizard->displayStopSheet(Localized("warning"), Localized("ok"), Localized("cancel"),
+                                   Localized("rusurestopimport"),
+                                   [this](int returnCode) { sheetDidDismissStopButton(returnCode); });
+}
+
+void TAdmImportProfile::sheetDidDismissStopButton(int returnCode)
+{
+    if (returnCode == 1) {
+        stopImport = true;
+        pauseImport = false;
+    } else if (importWizard && importWizard->isPause()) {
+        pauseImport = false;
+    }
+    startedTime = Now();
+}
+
+void TAdmImportProfile::displayInfoThread()
+{
+    displayingInfo = true;
+    while (importing) {
+        while (pauseImport && importing)
+            Sleep(10);
+        RunOnMainThreadAndWait([this] { _displayInfo(); });
+        Sleep(70);
+    }
+    displayingInfo = false;
+}
+
+void TAdmImportProfile::_displayInfo()
+{
+    if (!importWizard)
+        return;
+    ImportProgress progress;
+    progress.table = statTable;
+    progress.processed = statProcessed;
+    progress.errors = statErrors;
+    progress.added = statAdded;
+    progress.updated = statUpdated;
+    progress.deleted = statDeleted;
+    progress.progress = statProgress;
+    const double elapsed = pauseImport ? elapsedTime.load() : Now() - startedTime + elapsedTime;
+    progress.time = QString::asprintf("%.2fs", elapsed);
+    if (logstrlock.tryLock()) {
+        progress.log = std::exchange(logstrbuffer, QString());
+        logstrlock.unlock();
+    }
+    importWizard->displayInfo(progress);
+}
