@@ -59,6 +59,11 @@ std::vector<std::string> storedFunctionNames(sqlite3 *sys, const std::string &ow
     return query(sys, "SELECT NAME FROM STORED_UNITS WHERE OWNER = ? AND TYPE = 'FUNCTION'", {owner});
 }
 
+std::vector<std::string> storedPackageNames(sqlite3 *sys, const std::string &owner)
+{
+    return query(sys, "SELECT NAME FROM STORED_UNITS WHERE OWNER = ? AND TYPE = 'PACKAGE'", {owner});
+}
+
 bool isPlsqlBlock(const std::string &sql)
 {
     const std::vector<Token> t = tokenize(sql);

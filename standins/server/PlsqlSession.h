@@ -60,6 +60,8 @@ private:
 
 // The names of a schema's stored functions (SQL may call them).
 std::vector<std::string> storedFunctionNames(sqlite3 *sys, const std::string &owner);
+// The names of a schema's packages (SQL may call their public functions).
+std::vector<std::string> storedPackageNames(sqlite3 *sys, const std::string &owner);
 
 // Whether a statement is an anonymous block the engine runs.
 bool isPlsqlBlock(const std::string &sql);

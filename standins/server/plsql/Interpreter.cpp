@@ -154,10 +154,17 @@ public:
             const StoredUnit u = m_host.storedUnit(owner, name, "FUNCTION");
             if (!u.name.empty() && (!u.valid || !u.unit))
                 raise(6575, "Package or function " + name + " is in an invalid state");
+        } else if (const StoredUnit spec = m_host.storedUnit(owner, package, "PACKAGE");
+                   !spec.name.empty() &&
+                   !validPackage(spec, m_host.storedUnit(owner, package, "PACKAGE BODY"))) {
+            raise(6575, "Package or function " + package + " is in an invalid state");
+        } else if (Package *p = this->package(owner, package, Where{}); p && !isPublic(*p, name)) {
+            // SQL sees only the package spec.
+            raise(904, "\"" + package + "\".\"" + name + "\": invalid identifier");
         }
         const Callee callee = package.empty() ? storedRoutine(owner, name, Where{})
                                               : packageRoutine(owner, package, name, Where{});
-        if (!callee.routine)
+        if (!callee.routine && callee.overloads.empty())
             raise(6575,
                   "Package or function " + (package.empty() ? name : package) + " is in an invalid state");
         Value result;
@@ -1250,13 +1257,18 @@ private:
         return c;
     }
 
+    static bool validPackage(const StoredUnit &spec, const StoredUnit &body)
+    {
+        return spec.valid && spec.unit && (body.name.empty() || (body.valid && body.unit));
+    }
+
     Package *package(const std::string &owner, const std::string &name, const Where &at)
     {
         StoredUnit spec = m_host.storedUnit(owner, name, "PACKAGE");
         if (spec.name.empty())
             return nullptr;
         StoredUnit body = m_host.storedUnit(owner, name, "PACKAGE BODY");
-        if (!spec.valid || !spec.unit || (!body.name.empty() && (!body.valid || !body.unit)))
+        if (!validPackage(spec, body))
             compileError("PLS-00905: object " + owner + "." + name + " is invalid");
         std::unique_ptr<Package> &slot = m_state.packages[owner + "." + name];
         // A package compiled again starts over in this session.
@@ -1291,6 +1303,15 @@ private:
         return slot.get();
     }
 
+    // Only what the package spec declares is public.
+    static bool isPublic(const Package &p, const std::string &name)
+    {
+        for (const Decl &d : p.spec->items)
+            if (d.kind == Decl::Subprogram && d.name == name)
+                return true;
+        return false;
+    }
+
     Callee packageRoutine(const std::string &owner, const std::string &pkg, const std::string &name,
                           const Where &at)
     {
@@ -1301,11 +1322,7 @@ private:
         auto it = p->scope.routines.find(name);
         if (it == p->scope.routines.end())
             compileError("PLS-00302: component '" + name + "' must be declared");
-        // Only what the package spec declares is public.
-        bool isPublic = false;
-        for (const Decl &d : p->spec->items)
-            isPublic = isPublic || (d.kind == Decl::Subprogram && d.name == name);
-        if (!isPublic)
+        if (!isPublic(*p, name))
             compileError("PLS-00302: component '" + name + "' must be declared");
         c.overloads = it->second;
         c.scope = &p->scope;
@@ -1589,7 +1606,11 @@ private:
         if (e.op == "||") {
             if (a.kind == Value::Bool || b.kind == Value::Bool)
                 compileError("PLS-00306: wrong number or types of arguments in call to '||'");
-            return Value::str(asText(a) + asText(b));
+            std::string both = asText(a) + asText(b);
+            // No PL/SQL text is longer.
+            if (both.size() > 32767)
+                raise(valueError("character string buffer too small"));
+            return Value::str(std::move(both));
         }
         if (a.isNull() || b.isNull())
             return {};
@@ -1788,8 +1809,15 @@ private:
         }
         if (name == "NVL" && args.size() == 2)
             return args[0].isNull() ? args[1] : args[0];
-        if (name == "LENGTH" && args.size() == 1)
-            return args[0].isNull() ? Value{} : Value::num(static_cast<double>(asText(args[0]).size()));
+        if (name == "LENGTH" && args.size() == 1) {
+            // In characters, as SQL counts them.
+            const std::string s = asText(args[0]);
+            return args[0].isNull()
+                       ? Value{}
+                       : Value::num(static_cast<double>(std::count_if(s.begin(), s.end(), [](char c) {
+                             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                         })));
+        }
         if ((name == "UPPER" || name == "LOWER") && args.size() == 1) {
             std::string s = asText(args[0]);
             for (char &c : s)
