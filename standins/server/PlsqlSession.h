@@ -55,6 +55,7 @@ public:
 private:
     std::string storedSource(const std::string &owner, const std::string &name, const std::string &type,
                              std::string *lastDdl, bool *valid);
+    bool compoundTrigger(const std::string &owner, const std::string &name);
     PlsqlSessionHooks m_hooks;
 };
 

@@ -1125,8 +1125,10 @@ private:
                     &catalogResult) ||
                 standin::runTriggerStatement(
                     g_sys, m_schema, sql,
-                    [](const std::string &owner, const std::string &table) {
-                        return !storedCreateText(owner, "table", table).empty();
+                    [](const std::string &owner, const std::string &name) {
+                        return !storedCreateText(owner, "table", name).empty()  ? std::string("TABLE")
+                               : !storedCreateText(owner, "view", name).empty() ? std::string("VIEW")
+                                                                                : std::string();
                     },
                     &catalogResult) ||
                 standin::runAccountStatement(g_sys, m_user, sql, serverTime(),

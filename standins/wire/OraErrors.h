@@ -202,6 +202,8 @@ inline constexpr OraMessage kOraMessages[] = {
     {28007, "the password cannot be reused"},
     {29833, "indextype does not exist"},
     {30021, "Operation not allowed on undo tablespace"},
+    {25001, "cannot create this trigger type on views"},
+    {25002, "cannot create INSTEAD OF triggers on tables"},
     {30657, "operation not supported on external organized table"},
     {31000, "Resource '%s' is not an XDB schema document"},
     {31603, "object \"%s\" of type %s not found in schema \"%s\""},

@@ -782,3 +782,45 @@ TEST_F(StandinPlsql, ARunningUnitKeepsItsTextWhileAnotherSessionReplacesIt)
     EXPECT_EQ(answerOf(c, "BEGIN SLOW; END;"), "");
     EXPECT_EQ(outputLines(c), (std::vector<std::string>{"new"}));
 }
+
+// INSTEAD OF triggers on views, compound triggers and the triggers of schema and database events are
+// kept with their headers in ALL_TRIGGERS; a table's DML does not fire them.
+TEST_F(StandinPlsql, OtherTriggersAreKept)
+{
+    ASSERT_EQ(answerOf(c, "CREATE VIEW EMP_V AS SELECT * FROM EMP"), "");
+    const struct
+    {
+        const char *name, *sql, *answer;
+        const char *row; // TRIGGER_TYPE|TRIGGERING_EVENT|TABLE_OWNER|BASE_OBJECT_TYPE|TABLE_NAME|STATUS
+    } cases[] = {
+        {"EMP_V_IO",
+         "CREATE TRIGGER EMP_V_IO INSTEAD OF INSERT ON EMP_V FOR EACH ROW\nBEGIN\n"
+         "  INSERT INTO EMP (EMPNO, ENAME) VALUES (:NEW.EMPNO, :NEW.ENAME);\nEND;",
+         "", "INSTEAD OF|INSERT|SCOTT|VIEW|EMP_V|VALID"},
+        {"EMP_C",
+         "CREATE TRIGGER EMP_C FOR INSERT ON EMP COMPOUND TRIGGER\n  BEFORE STATEMENT IS\n  BEGIN\n"
+         "    RAISE_APPLICATION_ERROR(-20001, 'fired');\n  END BEFORE STATEMENT;\nEND EMP_C;",
+         "", "COMPOUND|INSERT|SCOTT|TABLE|EMP|VALID"},
+        {"LOGON_T", "CREATE TRIGGER LOGON_T AFTER LOGON ON SCOTT.SCHEMA\nBEGIN\n  NULL;\nEND;", "",
+         "AFTER EVENT|LOGON|SCOTT|SCHEMA|<null>|VALID"},
+        {"DDL_T", "CREATE TRIGGER DDL_T BEFORE DDL ON DATABASE\nBEGIN\n  NOPE;\nEND;", "info 24344",
+         "BEFORE EVENT|DDL|SYS|DATABASE|<null>|INVALID"},
+        {"EMP_IO", "CREATE TRIGGER EMP_IO INSTEAD OF INSERT ON EMP BEGIN NULL; END;",
+         "ORA-25002: cannot create INSTEAD OF triggers on tables", ""},
+        {"EMP_V_B", "CREATE TRIGGER EMP_V_B BEFORE INSERT ON EMP_V BEGIN NULL; END;",
+         "ORA-25001: cannot create this trigger type on views", ""},
+        {"NO_T", "CREATE TRIGGER NO_T BEFORE INSERT ON NO_SUCH_VIEW BEGIN NULL; END;",
+         "ORA-00942: table or view does not exist", ""},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(answerOf(c, k.sql), k.answer);
+        const std::vector<std::string> rows = rowsOf(
+            c, std::string("SELECT T.TRIGGER_TYPE, T.TRIGGERING_EVENT, T.TABLE_OWNER, T.BASE_OBJECT_TYPE, "
+                           "T.TABLE_NAME, O.STATUS FROM ALL_TRIGGERS T, ALL_OBJECTS O WHERE O.OWNER = "
+                           "T.OWNER AND O.OBJECT_NAME = T.TRIGGER_NAME AND T.TRIGGER_NAME = '") +
+                   k.name + "'");
+        EXPECT_EQ(rows, *k.row ? std::vector<std::string>{k.row} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(answerOf(c, "INSERT INTO EMP (EMPNO, ENAME) VALUES (1, 'KEPT')"), "");
+}
