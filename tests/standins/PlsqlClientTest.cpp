@@ -85,6 +85,7 @@ protected:
 TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
 {
     ASSERT_EQ(answerOf(c, "CREATE PACKAGE HALF AS\n  PROCEDURE A;\n  PROCEDURE B (N NUMBER);\nEND;"), "");
+    ASSERT_EQ(answerOf(c, "CREATE TYPE ADDR_T AS OBJECT (STREET VARCHAR2(30))"), "");
     const struct
     {
         const char *name, *sql, *unit, *type;
@@ -97,6 +98,21 @@ TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
          {"5|1|PLS-00103: Encountered the symbol \"END\" when expecting one of the following:\n\n   * & = - + ; < / > "
           "at in is mod remainder not rem <an exponent (**)> <> or != or ~= >= <= <> and or like like2 like4 "
           "likec between || multiset member submultiset|ERROR"}},
+        {"a syntax error at stored line 3, CREATE OR REPLACE on a line of its own",
+         "CREATE OR REPLACE\nPROCEDURE P0 (P IN NUMBER) IS\nBEGIN\n  P := ;\nEND;",
+         "P0",
+         "PROCEDURE",
+         {"3|8|PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n   ( - + case mod new "
+          "not null <an identifier> <a double-quoted delimited-identifier> <a bind variable> <a number> <a "
+          "single-quoted SQL string>|ERROR"}},
+        {"an object-typed variable and a SYS_REFCURSOR",
+         "CREATE PROCEDURE P4 IS\n  A ADDR_T;\n  C SYS_REFCURSOR;\nBEGIN\n  NULL;\nEND;",
+         "P4",
+         "PROCEDURE",
+         {"2|3|PL/SQL: Item ignored|ERROR",
+          "2|5|PLS-00999: implementation restriction (may be temporary) |ERROR",
+          "3|3|PL/SQL: Item ignored|ERROR",
+          "3|5|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
         {"an undeclared variable",
          "CREATE PROCEDURE P2 IS\nBEGIN\n  X := 1;\nEND;",
          "P2",

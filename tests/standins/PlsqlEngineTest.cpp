@@ -162,6 +162,18 @@ TEST(PlsqlEngine, ParsesUnitsStrictly)
          "1:23 PLS-00999: implementation restriction (may be temporary) "},
         {"FUNCTION F RETURN NUMBER PIPELINED IS BEGIN RETURN 1; END;",
          "1:26 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS TYPE C IS REF CURSOR; BEGIN NULL; END;",
+         "1:26 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P (C OUT SYS_REFCURSOR) IS BEGIN NULL; END;",
+         "1:20 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; A T; BEGIN SELECT 1 BULK COLLECT INTO A "
+         "FROM DUAL; END;",
+         "1:84 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; A T; BEGIN FORALL I IN 1 .. 2 "
+         "DELETE FROM EMP WHERE EMPNO = A(I); END;",
+         "1:75 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS BEGIN EXECUTE IMMEDIATE 'DROP TABLE EMP'; END;",
+         "1:22 PLS-00999: implementation restriction (may be temporary) "},
         {"PROCEDURE P IS V NUMBER; BEGIN SELECT 1 FROM DUAL; END;",
          "1:32 PLS-00428: an INTO clause is expected in this SELECT statement"},
         {"PROCEDURE P IS BEGIN X := 'unclosed; END;",

@@ -551,9 +551,8 @@ private:
         }
         if (!t.named.empty()) {
             const Decl *d = findType(t.named, scope);
-            if (!d)
-                raise(6550,
-                      "PLS-00999: implementation restriction (may be temporary) object-typed variables");
+            if (!d) // a schema-level object type
+                compileError("PLS-00999: implementation restriction (may be temporary) ");
             if (d->kind == Decl::Subtype)
                 return makeVar(d->type, scope);
             if (d->kind == Decl::RecordType) {
