@@ -840,3 +840,37 @@ TEST_F(StandinPlsql, OtherTriggersAreKept)
     }
     EXPECT_EQ(answerOf(c, "INSERT INTO EMP (EMPNO, ENAME) VALUES (1, 'KEPT')"), "");
 }
+
+// ALL_ERRORS has ATTRIBUTE and MESSAGE_NUMBER from release 10 on, as the server's own views do.
+TEST(StandinPlsqlReleases, TheErrorViewsHaveTheColumnsOfTheRelease)
+{
+    const struct
+    {
+        const char *banner;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production",
+         {"<error> ORA-00904: \"ATTRIBUTE\": invalid identifier",
+          "1|22|PLS-00201: identifier 'X' must be declared"}},
+        {"Oracle Database 10g Enterprise Edition Release 10.2.0.1.0 - Production",
+         {"ERROR|201", "1|22|PLS-00201: identifier 'X' must be declared"}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.banner);
+        // A server and data of its own for each release.
+        StandinServerProcess server(TestHomePath() + "/standin-release-" + std::string(k.banner).substr(0, 9),
+                                    {"--user", "scott:tiger", "--banner", k.banner});
+        ASSERT_TRUE(server.start());
+        Client c;
+        ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(answerOf(c, "CREATE OR REPLACE PROCEDURE P IS BEGIN X := 1; END;"), "info 24344");
+        std::vector<std::string> rows =
+            rowsOf(c, "SELECT ATTRIBUTE, MESSAGE_NUMBER FROM USER_ERRORS WHERE TEXT LIKE 'PLS-00201%'");
+        for (const std::string &row :
+             rowsOf(c, "SELECT LINE, POSITION, TEXT FROM DBA_ERRORS WHERE OWNER = 'SCOTT' AND NAME = 'P' AND "
+                       "TEXT LIKE 'PLS%'"))
+            rows.push_back(row);
+        EXPECT_EQ(rows, k.rows);
+        server.stop();
+    }
+}
