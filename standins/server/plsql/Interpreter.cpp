@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -38,6 +39,38 @@ std::vector<std::string> blockBinds(const std::string &text)
 namespace {
 
 enum class Flow { Normal, Exit, Continue, Return };
+
+// Where the thread's outermost call into the engine started its stack: calls nested deep enough, each
+// with deep expressions, answer ORA-06500 before the thread's stack (8 MiB) runs out.
+thread_local uintptr_t t_stackBase = 0;
+constexpr uintptr_t kStackBudget = 4 << 20;
+
+uintptr_t stackHere()
+{
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+}
+
+struct StackBase
+{
+    StackBase() : owner(t_stackBase == 0)
+    {
+        if (owner)
+            t_stackBase = stackHere();
+    }
+    ~StackBase()
+    {
+        if (owner)
+            t_stackBase = 0;
+    }
+    StackBase(const StackBase &) = delete;
+    StackBase &operator=(const StackBase &) = delete;
+    bool owner;
+};
+
+bool stackNearlyFull()
+{
+    return t_stackBase && t_stackBase > stackHere() && t_stackBase - stackHere() > kStackBudget;
+}
 
 [[noreturn]] void raise(int code, const std::string &message)
 {
@@ -1461,7 +1494,7 @@ private:
                     Value *result)
     {
         const Routine &r = *callee.routine;
-        if (m_state.depth >= kMaxCallDepth)
+        if (m_state.depth >= kMaxCallDepth || stackNearlyFull())
             raise(6500, "PL/SQL: storage error");
         Scope params;
         params.parent = callee.scope;
@@ -1916,6 +1949,7 @@ bool onlyDebugCalls(const Block &block)
 BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
                       const std::vector<Value> &binds, const std::vector<size_t> &rooms)
 {
+    const StackBase base;
     BlockOutcome outcome;
     Parsed parsed = parseBlock(text);
     if (parsed.errors.empty())
@@ -1953,6 +1987,7 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
 Failure runTrigger(Host &host, SessionState &state, const std::string &owner, const std::string &name,
                    const Unit &body, const std::string &when, TriggerRow &row)
 {
+    const StackBase base;
     Engine engine(host, state.impl());
     const std::string label = owner + "." + name;
     try {
@@ -1976,6 +2011,7 @@ Failure runTrigger(Host &host, SessionState &state, const std::string &owner, co
 Failure callFunction(Host &host, SessionState &state, const std::string &owner, const std::string &package,
                      const std::string &name, const std::vector<Value> &args, Value *result)
 {
+    const StackBase base;
     Engine engine(host, state.impl());
     engine.fromSql = true;
     const int depth = state.impl().depth;
