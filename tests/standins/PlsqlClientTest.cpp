@@ -263,6 +263,12 @@ TEST_F(StandinPlsql, BlocksAndRoutinesRunWithTheirOutputAndErrorStacks)
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END; END;",
          {"caught -20005", "ORA-01476: divisor is equal to zero"},
          ""},
+        {"DATE arithmetic in days",
+         "DECLARE D DATE := TO_DATE('2020-02-28 18:00', 'YYYY-MM-DD HH24:MI'); E DATE; BEGIN E := D + 1.25; "
+         "DBMS_OUTPUT.PUT_LINE(E || ' ' || (E - D) || ' ' || (D - 59) || ' ' || (2 + D)); "
+         "IF E > D THEN DBMS_OUTPUT.PUT_LINE(TRUNC(SYSDATE + 1) - TRUNC(SYSDATE)); END IF; END;",
+         {"2020-03-01 00:00:00 1.25 2019-12-31 18:00:00 2020-03-01 18:00:00", "1"},
+         ""},
         {"DUP_VAL_ON_INDEX unhandled",
          "BEGIN\n  INSERT INTO EMP (EMPNO) VALUES (7369);\nEND;",
          {},

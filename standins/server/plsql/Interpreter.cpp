@@ -1657,6 +1657,8 @@ private:
                                         : c >= 0;
             return Value::truth(r);
         }
+        if (Value date; dateArithmetic(op, a, b, &date))
+            return date;
         const double x = number(a), y = number(b);
         if (op == "+")
             return Value::num(x + y);
