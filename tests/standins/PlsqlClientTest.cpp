@@ -774,6 +774,12 @@ TEST_F(StandinPlsql, FunctionsAnswerAlikeInSqlAndPlsql)
         const std::string answer = rc == OCI_SUCCESS ? std::string(out) : c.error();
         EXPECT_EQ(answer.substr(0, answer.find('\n')), k.plsql ? k.plsql : k.sql);
     }
+    // A call with a count of arguments the function does not take.
+    for (const char *sql : {"SELECT LPAD('x') FROM DUAL", "SELECT INSTR('a', 'b', 1, 1, 1) FROM DUAL",
+                            "SELECT SUBSTR('a') FROM DUAL"})
+        EXPECT_EQ(rowsOf(c, sql),
+                  (std::vector<std::string>{"<error> ORA-00909: invalid number of arguments"}))
+            << sql;
 }
 
 // Parsed units are shared by the server's sessions: a session running a unit that another session
