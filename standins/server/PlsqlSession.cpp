@@ -59,6 +59,11 @@ std::vector<std::string> storedFunctionNames(sqlite3 *sys, const std::string &ow
     return query(sys, "SELECT NAME FROM STORED_UNITS WHERE OWNER = ? AND TYPE = 'FUNCTION'", {owner});
 }
 
+std::vector<std::string> storedPackageNames(sqlite3 *sys, const std::string &owner)
+{
+    return query(sys, "SELECT NAME FROM STORED_UNITS WHERE OWNER = ? AND TYPE = 'PACKAGE'", {owner});
+}
+
 bool isPlsqlBlock(const std::string &sql)
 {
     const std::vector<Token> t = tokenize(sql);
@@ -163,6 +168,16 @@ plsql::Failure PlsqlSessionHost::nextSequenceValue(const std::string &owner, con
     return {};
 }
 
+bool PlsqlSessionHost::compoundTrigger(const std::string &owner, const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(*m_hooks.sysMutex);
+    return !query(
+                m_hooks.sys,
+                "SELECT 1 FROM STORED_TRIGGERS WHERE OWNER = ? AND TRIGGER_NAME = ? AND TRIGGER_TYPE = 'COMPOUND'",
+                {owner, name})
+                .empty();
+}
+
 bool PlsqlSessionHost::compileAfter(const std::string &sql)
 {
     bool withErrors = false;
@@ -177,7 +192,9 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql)
         if (source.empty())
             continue;
         std::vector<plsql::CompileError> errors;
-        if (c.type == "TRIGGER") {
+        if (c.type == "TRIGGER" && compoundTrigger(c.owner, c.name)) {
+            // Its timing-point sections are kept, not compiled: the stand-in does not fire it.
+        } else if (c.type == "TRIGGER") {
             plsql::Parsed parsed = plsql::parseBlock(source);
             errors = parsed.errors.empty() ? plsql::checkUnit(*parsed.unit, *this) : parsed.errors;
         } else {

@@ -55,11 +55,14 @@ public:
 private:
     std::string storedSource(const std::string &owner, const std::string &name, const std::string &type,
                              std::string *lastDdl, bool *valid);
+    bool compoundTrigger(const std::string &owner, const std::string &name);
     PlsqlSessionHooks m_hooks;
 };
 
 // The names of a schema's stored functions (SQL may call them).
 std::vector<std::string> storedFunctionNames(sqlite3 *sys, const std::string &owner);
+// The names of a schema's packages (SQL may call their public functions).
+std::vector<std::string> storedPackageNames(sqlite3 *sys, const std::string &owner);
 
 // Whether a statement is an anonymous block the engine runs.
 bool isPlsqlBlock(const std::string &sql);

@@ -831,12 +831,16 @@ std::string unquoteString(const std::string &lit)
 }
 
 // "PACKAGE.PROC" at the head of a statement, upper case; empty when the statement starts otherwise.
-std::string calledProcedure(const std::vector<Token> &t, size_t from)
+std::string calledProcedure(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from)
 {
-    std::vector<size_t> s = solid(t);
     if (s.size() < from + 3 || t[s[from + 1]].text != ".")
         return {};
     return upper(t[s[from]].text) + "." + upper(t[s[from + 2]].text);
+}
+
+std::string calledProcedure(const std::vector<Token> &t, size_t from)
+{
+    return calledProcedure(t, solid(t), from);
 }
 
 // The one argument of PROC(arg) at solid index k (the name's first token).
@@ -938,7 +942,7 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
     }
     if (first == "DECLARE") {
         for (size_t k = 0; k + 2 < s.size(); ++k)
-            if (calledProcedure(t, k) == "DBMS_OUTPUT.GET_LINE") {
+            if (calledProcedure(t, s, k) == "DBMS_OUTPUT.GET_LINE") {
                 r.kind = Rewritten::GetLine;
                 return r;
             }

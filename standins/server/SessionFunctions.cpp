@@ -1,6 +1,7 @@
 #include "standins/server/SessionFunctions.h"
 
 #include "standins/server/PseudoColumns.h"
+#include "standins/server/ScalarFunctions.h"
 #include "standins/wire/NumberText.h"
 #include "standins/wire/OraErrors.h"
 #include "standins/wire/OraFormat.h"
@@ -65,6 +66,18 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     const std::string text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int kind = sqlite3_value_type(argv[0]);
+    if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL &&
+        (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT)) {
+        std::string formatted;
+        if (!numberWithFormat(sqlite3_value_double(argv[0]),
+                              reinterpret_cast<const char *>(sqlite3_value_text(argv[1])), &formatted)) {
+            sqlite3_result_error(ctx, oraError(1481).text.c_str(), -1);
+            return;
+        }
+        sqlite3_result_text(ctx, formatted.c_str(), -1, SQLITE_TRANSIENT);
+        return;
+    }
     DateTimeFields fields;
     if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL &&
         sqlite3_value_type(argv[0]) == SQLITE_TEXT && parseStoredDateTime(text, fields)) {
@@ -119,6 +132,7 @@ void installSessionFunctions(sqlite3 *db)
                             nullptr);
     sqlite3_create_function(db, "initcap", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnInitcap, nullptr,
                             nullptr);
+    installScalarFunctions(db);
 }
 
 } // namespace standin

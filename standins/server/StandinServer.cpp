@@ -215,6 +215,8 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return oraError(933);
     if (msg.rfind("no such function: ", 0) == 0)
         return oraError(904, {"\"" + after("no such function: ") + "\""});
+    if (msg.rfind("wrong number of arguments to function ", 0) == 0)
+        return oraError(909);
     if (msg.find("ESCAPE expression must be a single character") != std::string::npos)
         return oraError(1425);
     return oraError(600, {msg});
@@ -1143,8 +1145,10 @@ private:
                     &catalogResult) ||
                 standin::runTriggerStatement(
                     g_sys, m_schema, sql,
-                    [](const std::string &owner, const std::string &table) {
-                        return !storedCreateText(owner, "table", table).empty();
+                    [](const std::string &owner, const std::string &name) {
+                        return !storedCreateText(owner, "table", name).empty()  ? std::string("TABLE")
+                               : !storedCreateText(owner, "view", name).empty() ? std::string("VIEW")
+                                                                                : std::string();
                     },
                     &catalogResult) ||
                 standin::runAccountStatement(g_sys, m_user, sql, serverTime(),
@@ -1586,6 +1590,8 @@ private:
         EmbeddedStatement e;
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         e.rewritten = standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
+        if (e.rewritten.kind == standin::Rewritten::Sql)
+            installStoredFunctions(e.rewritten.sql);
         standin::DmlTarget target = standin::dmlTarget(sql, m_schema);
         if (target.kind != standin::DmlTarget::None) {
             // Any trigger of the table's event, whatever the SET list names.
@@ -1655,38 +1661,76 @@ private:
         return result;
     }
 
-    // The stored functions a statement calls become functions of the session's connection.
-    void installStoredFunctions(const std::string &sql)
+    // The stored functions a statement calls become functions of the session's connection. A package's
+    // member (PKG.F, or SCHEMA.PKG.F) and a function named with its schema are called under one quoted
+    // name, "PKG.F" or "F", since SQLite knows no qualified functions.
+    void installStoredFunctions(std::string &sql)
     {
-        const std::vector<standin::Token> t = standin::tokenize(sql);
+        std::vector<standin::Token> t = standin::tokenize(sql);
         const std::vector<size_t> s = standin::solid(t);
-        std::set<std::string> called;
-        for (size_t k = 0; k + 1 < s.size(); ++k)
-            if ((t[s[k]].kind == standin::Token::Word || t[s[k]].kind == standin::Token::Quoted) &&
-                t[s[k + 1]].text == "(" && (k == 0 || t[s[k - 1]].text != "."))
-                called.insert(standin::identifierName(t[s[k]]));
-        if (called.empty())
+        const auto name = [&](size_t k) {
+            return k < s.size() &&
+                   (t[s[k]].kind == standin::Token::Word || t[s[k]].kind == standin::Token::Quoted);
+        };
+        const auto text = [&](size_t k) { return k < s.size() ? t[s[k]].text : std::string(); };
+        struct Call
+        {
+            size_t first, last; // solid token positions the call's name spans
+            std::string package, function;
+        };
+        std::vector<Call> calls;
+        for (size_t k = 0; k + 1 < s.size(); ++k) {
+            if (!name(k) || (k > 0 && text(k - 1) == "."))
+                continue;
+            const bool schema = standin::identifierName(t[s[k]]) == "MAIN" && text(k + 1) == ".";
+            const size_t at = schema ? k + 2 : k;
+            if (name(at) && text(at + 1) == "(")
+                calls.push_back({k, at, "", standin::identifierName(t[s[at]])});
+            else if (name(at) && text(at + 1) == "." && name(at + 2) && text(at + 3) == "(")
+                calls.push_back(
+                    {k, at + 2, standin::identifierName(t[s[at]]), standin::identifierName(t[s[at + 2]])});
+        }
+        if (calls.empty())
             return;
-        std::vector<std::string> functions;
+        std::vector<std::string> functions, packages;
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             functions = standin::storedFunctionNames(g_sys, m_schema);
+            packages = standin::storedPackageNames(g_sys, m_schema);
         }
-        for (const std::string &name : functions) {
-            if (!called.count(name) || m_sqlFunctions.count(name))
+        const auto has = [](const std::vector<std::string> &names, const std::string &n) {
+            return std::find(names.begin(), names.end(), n) != names.end();
+        };
+        bool renamed = false;
+        for (auto c = calls.rbegin(); c != calls.rend(); ++c) {
+            if (c->package.empty() ? !has(functions, c->function) : !has(packages, c->package))
                 continue;
-            auto *binding = new StoredFunction{this, name};
-            sqlite3_create_function_v2(m_db, name.c_str(), -1, SQLITE_UTF8, binding, callStoredFunction,
+            const std::string registered = c->package.empty() ? c->function : c->package + "." + c->function;
+            if (c->first != c->last || !c->package.empty()) {
+                t[s[c->first]] = {standin::Token::Quoted, standin::quotedIdentifier(registered)};
+                for (size_t i = s[c->first] + 1; i <= s[c->last]; ++i)
+                    t[i].text.clear();
+                renamed = true;
+            }
+            if (m_sqlFunctions.count(registered))
+                continue;
+            auto *binding = new StoredFunction{this, c->package, c->function};
+            sqlite3_create_function_v2(m_db, registered.c_str(), -1, SQLITE_UTF8, binding, callStoredFunction,
                                        nullptr, nullptr,
                                        [](void *p) { delete static_cast<StoredFunction *>(p); });
-            m_sqlFunctions.insert(name);
+            m_sqlFunctions.insert(registered);
+        }
+        if (renamed) {
+            sql.clear();
+            for (const standin::Token &k : t)
+                sql += k.text;
         }
     }
 
     struct StoredFunction
     {
         Session *session;
-        std::string name;
+        std::string package, name;
     };
 
     static void callStoredFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -1710,7 +1754,7 @@ private:
         standin::PlsqlSessionHost host = self.plsqlHost();
         plsql::Value result;
         const plsql::Failure failure =
-            plsql::callFunction(host, self.m_plsql, self.m_schema, "", f->name, args, &result);
+            plsql::callFunction(host, self.m_plsql, self.m_schema, f->package, f->name, args, &result);
         if (failure) {
             sqlite3_result_error(ctx, failure.text.c_str(), -1);
             return;

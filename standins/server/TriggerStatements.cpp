@@ -116,8 +116,21 @@ std::string joined(const std::vector<Token> &t, const std::vector<size_t> &s, si
     return text;
 }
 
+// The events of schema and database triggers.
+bool systemEvent(const std::string &word)
+{
+    static const char *const events[] = {
+        "LOGON",   "LOGOFF",  "STARTUP",   "SHUTDOWN",     "SERVERERROR", "SUSPEND",       "DDL",   "CREATE",
+        "ALTER",   "DROP",    "TRUNCATE",  "RENAME",       "GRANT",       "REVOKE",        "AUDIT", "NOAUDIT",
+        "COMMENT", "ANALYZE", "ASSOCIATE", "DISASSOCIATE", "STATISTICS",  "DB_ROLE_CHANGE"};
+    for (const char *e : events)
+        if (word == e)
+            return true;
+    return false;
+}
+
 OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::string &sql,
-                       const std::function<bool(const std::string &, const std::string &)> &exists)
+                       const std::function<std::string(const std::string &, const std::string &)> &kindOf)
 {
     const size_t body = bodyStart(sql);
     if (body == std::string::npos)
@@ -148,7 +161,7 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
     std::vector<std::string> events, columns;
     while (k < s.size() && !isWord(t[s[k]], "ON")) {
         const std::string word = upperCase(t[s[k]].text);
-        if (word == "INSERT" || word == "UPDATE" || word == "DELETE") {
+        if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || systemEvent(word)) {
             events.push_back(word);
         } else if (word == "OF" && !events.empty() && events.back() == "UPDATE") {
             for (++k; k < s.size() && isName(t[s[k]]); k += 2) {
@@ -164,11 +177,32 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
     if (events.empty() || k >= s.size())
         return oraError(969);
     ++k; // ON
-    std::string tableOwner = schema, table;
+    std::string tableOwner = schema, table, base;
     if (!qualifiedName(t, s, &k, &tableOwner, &table))
         return oraError(903);
-    if (!exists(tableOwner, table))
-        return oraError(942);
+    const bool dml = events.front() == "INSERT" || events.front() == "UPDATE" || events.front() == "DELETE";
+    for (const std::string &e : events)
+        if (dml != (e == "INSERT" || e == "UPDATE" || e == "DELETE"))
+            return oraError(969);
+    if (!dml) {
+        // ON [schema.]SCHEMA or ON DATABASE: kept with the event, fired by nothing here.
+        if ((table != "SCHEMA" && table != "DATABASE") || (table == "DATABASE" && tableOwner != schema) ||
+            (type != "BEFORE" && type != "AFTER"))
+            return oraError(969);
+        base = table;
+        if (table == "DATABASE")
+            tableOwner = "SYS";
+        table.clear();
+        type += " EVENT";
+    } else {
+        base = kindOf(tableOwner, table);
+        if (base.empty())
+            return oraError(942);
+        if (type == "INSTEAD OF" && base != "VIEW")
+            return oraError(25002);
+        if (type != "INSTEAD OF" && base == "VIEW")
+            return oraError(25001);
+    }
     std::string newName = "NEW", oldName = "OLD", when, status = "ENABLED";
     bool row = false;
     while (k < s.size()) {
@@ -216,9 +250,9 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
     if (!dropTrigger(sys, owner, name) ||
         !step(
             sys,
-            "INSERT INTO STORED_TRIGGERS VALUES (?1, ?2, ?3, ?4, ?5, 'TABLE', ?6, ?7, NULLIF(?8, ''), ?9, ?10, ?11, "
-            "?12)",
-            {owner, name, triggerType, event, tableOwner, table, references, when, status, description,
+            "INSERT INTO STORED_TRIGGERS VALUES (?1, ?2, ?3, ?4, ?5, ?6, NULLIF(?7, ''), ?8, NULLIF(?9, ''), ?10, "
+            "?11, ?12, ?13)",
+            {owner, name, triggerType, event, tableOwner, base, table, references, when, status, description,
              call ? "CALL" : "PL/SQL", text}))
         return oraError(600, {sqlite3_errmsg(sys)});
     for (size_t i = 0; i < columns.size(); ++i)
@@ -236,7 +270,7 @@ bool createTriggerStore(sqlite3 *sys, std::string *err)
 }
 
 bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,
-                         const std::function<bool(const std::string &, const std::string &)> &exists,
+                         const std::function<std::string(const std::string &, const std::string &)> &kindOf,
                          CatalogStatementResult *result)
 {
     const std::vector<Token> t = tokenize(sql);
@@ -247,7 +281,7 @@ bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::str
         isWord(t[s[0]], "CREATE") &&
         (isWord(t[s[1]], "TRIGGER") || (s.size() > 3 && isWord(t[s[1]], "OR") && isWord(t[s[3]], "TRIGGER")));
     if (create)
-        return refuse(result, createTrigger(sys, schema, sql, exists));
+        return refuse(result, createTrigger(sys, schema, sql, kindOf));
     if (!(isWord(t[s[0]], "ALTER") || isWord(t[s[0]], "DROP")) || !isWord(t[s[1]], "TRIGGER"))
         return false;
     size_t k = 2;

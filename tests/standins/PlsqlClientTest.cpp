@@ -3,7 +3,10 @@
 
 #include "standins/StandinClientSession.h"
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace korvane::test;
@@ -82,6 +85,7 @@ protected:
 TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
 {
     ASSERT_EQ(answerOf(c, "CREATE PACKAGE HALF AS\n  PROCEDURE A;\n  PROCEDURE B (N NUMBER);\nEND;"), "");
+    ASSERT_EQ(answerOf(c, "CREATE TYPE ADDR_T AS OBJECT (STREET VARCHAR2(30))"), "");
     const struct
     {
         const char *name, *sql, *unit, *type;
@@ -94,6 +98,21 @@ TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
          {"5|1|PLS-00103: Encountered the symbol \"END\" when expecting one of the following:\n\n   * & = - + ; < / > "
           "at in is mod remainder not rem <an exponent (**)> <> or != or ~= >= <= <> and or like like2 like4 "
           "likec between || multiset member submultiset|ERROR"}},
+        {"a syntax error at stored line 3, CREATE OR REPLACE on a line of its own",
+         "CREATE OR REPLACE\nPROCEDURE P0 (P IN NUMBER) IS\nBEGIN\n  P := ;\nEND;",
+         "P0",
+         "PROCEDURE",
+         {"3|8|PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n   ( - + case mod new "
+          "not null <an identifier> <a double-quoted delimited-identifier> <a bind variable> <a number> <a "
+          "single-quoted SQL string>|ERROR"}},
+        {"an object-typed variable and a SYS_REFCURSOR",
+         "CREATE PROCEDURE P4 IS\n  A ADDR_T;\n  C SYS_REFCURSOR;\nBEGIN\n  NULL;\nEND;",
+         "P4",
+         "PROCEDURE",
+         {"2|3|PL/SQL: Item ignored|ERROR",
+          "2|5|PLS-00999: implementation restriction (may be temporary) |ERROR",
+          "3|3|PL/SQL: Item ignored|ERROR",
+          "3|5|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
         {"an undeclared variable",
          "CREATE PROCEDURE P2 IS\nBEGIN\n  X := 1;\nEND;",
          "P2",
@@ -243,6 +262,46 @@ TEST_F(StandinPlsql, BlocksAndRoutinesRunWithTheirOutputAndErrorStacks)
          "EXCEPTION WHEN E THEN DBMS_OUTPUT.PUT_LINE('caught ' || SQLCODE); END; BEGIN RAISE ZERO_DIVIDE; "
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END; END;",
          {"caught -20005", "ORA-01476: divisor is equal to zero"},
+         ""},
+        {"DATE arithmetic in days",
+         "DECLARE D DATE := TO_DATE('2020-02-28 18:00', 'YYYY-MM-DD HH24:MI'); E DATE; BEGIN E := D + 1.25; "
+         "DBMS_OUTPUT.PUT_LINE(E || ' ' || (E - D) || ' ' || (D - 59) || ' ' || (2 + D)); "
+         "IF E > D THEN DBMS_OUTPUT.PUT_LINE(TRUNC(SYSDATE + 1) - TRUNC(SYSDATE)); END IF; END;",
+         {"2020-03-01 00:00:00 1.25 2019-12-31 18:00:00 2020-03-01 18:00:00", "1"},
+         ""},
+        {"DUP_VAL_ON_INDEX unhandled",
+         "BEGIN\n  INSERT INTO EMP (EMPNO) VALUES (7369);\nEND;",
+         {},
+         "ORA-00001: unique constraint violated\nORA-06512: at line 2"},
+        {"cursor exceptions and INVALID_NUMBER handled with their codes",
+         "DECLARE CURSOR C IS SELECT ENAME FROM EMP; V VARCHAR2(10); N NUMBER; BEGIN "
+         "BEGIN FETCH C INTO V; EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END; "
+         "BEGIN OPEN C; OPEN C; EXCEPTION WHEN CURSOR_ALREADY_OPEN THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END; "
+         "BEGIN SELECT TO_NUMBER(ENAME) INTO N FROM EMP WHERE EMPNO = 7369; EXCEPTION WHEN INVALID_NUMBER THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLERRM); END; "
+         "BEGIN N := TO_NUMBER('x'); EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END; END;",
+         {"-1001", "-6511", "ORA-01722: invalid number", "-6502"},
+         ""},
+        {"INVALID_NUMBER unhandled",
+         "DECLARE\n  N NUMBER;\nBEGIN\n  SELECT TO_NUMBER(ENAME) INTO N FROM EMP WHERE EMPNO = 7369;\nEND;",
+         {},
+         "ORA-01722: invalid number\nORA-06512: at line 4"},
+        {"a text past 32767 bytes",
+         "DECLARE\n  N NUMBER;\nBEGIN\n  N := LENGTH(RPAD('x', 32767, 'x') || 'y');\nEND;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\nORA-06512: at line 4"},
+        {"a line past 32767 bytes",
+         "DECLARE S VARCHAR2(32767) := RPAD('x', 32767, 'x'); BEGIN DBMS_OUTPUT.ENABLE(NULL); DBMS_OUTPUT.PUT(S); "
+         "DBMS_OUTPUT.PUT_LINE('y'); END;",
+         {},
+         "ORA-20000: ORU-10028: line length overflow, limit of 32767 bytes per line\nORA-06512: at line 1"},
+        {"an unlimited buffer and SAVEPOINT",
+         "DECLARE L DBMS_OUTPUT.CHARARR; N INTEGER := 1000; M INTEGER; BEGIN DBMS_OUTPUT.ENABLE(NULL); "
+         "FOR I IN 1 .. 300 LOOP DBMS_OUTPUT.PUT_LINE(RPAD('x', 100, 'x')); END LOOP; DBMS_OUTPUT.GET_LINES(L, N); "
+         "INSERT INTO NOTES VALUES ('kept'); SAVEPOINT S; INSERT INTO NOTES VALUES ('gone'); ROLLBACK TO S; "
+         "SELECT COUNT(*) INTO M FROM NOTES; ROLLBACK; DBMS_OUTPUT.PUT_LINE(N || ' ' || LENGTH(L(300)) || ' ' || M); "
+         "END;",
+         {"300 100 1"},
          ""},
         {"RAISE_APPLICATION_ERROR out of range",
          "BEGIN RAISE_APPLICATION_ERROR(-1, 'x'); END;",
@@ -421,14 +480,40 @@ TEST_F(StandinPlsql, TheDesignersRunBlockPrintsTheReturnedValue)
 
 TEST_F(StandinPlsql, StoredFunctionsAnswerInSql)
 {
-    for (const char *unit :
-         {"CREATE FUNCTION DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n  N NUMBER;\nBEGIN\n"
-          "  SELECT COUNT(*) INTO N FROM EMP WHERE DEPTNO = P_DEPTNO;\n  RETURN N;\nEND;",
-          "CREATE FUNCTION LABEL (N IN VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN '<' || N || '>'; END;",
-          "CREATE FUNCTION WRITES RETURN NUMBER IS BEGIN DELETE FROM EMP; RETURN 1; END;"})
+    for (
+        const char *unit :
+        {"CREATE FUNCTION DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n  N NUMBER;\nBEGIN\n"
+         "  SELECT COUNT(*) INTO N FROM EMP WHERE DEPTNO = P_DEPTNO;\n  RETURN N;\nEND;",
+         "CREATE FUNCTION LABEL (N IN VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN '<' || N || '>'; END;",
+         "CREATE FUNCTION WRITES RETURN NUMBER IS BEGIN DELETE FROM EMP; RETURN 1; END;",
+         "CREATE PACKAGE PAY AS\n  FUNCTION TOTAL (P_DEPTNO NUMBER) RETURN NUMBER;\nEND;",
+         "CREATE PACKAGE BODY PAY AS\n  FUNCTION HIDDEN RETURN NUMBER IS BEGIN RETURN 0; END;\n"
+         "  FUNCTION TOTAL (P_DEPTNO NUMBER) RETURN NUMBER IS\n    S NUMBER;\n  BEGIN\n"
+         "    SELECT SUM(SAL) INTO S FROM EMP WHERE DEPTNO = P_DEPTNO;\n    RETURN S + HIDDEN;\n  END;\nEND;"})
         ASSERT_EQ(answerOf(c, unit), "") << unit;
     EXPECT_EQ(rowsOf(c, "SELECT DNAME, DEPT_HEADCOUNT(DEPTNO), LABEL(DNAME) FROM DEPT ORDER BY DEPTNO"),
               (std::vector<std::string>{"ACCOUNTING|1|<ACCOUNTING>", "RESEARCH|2|<RESEARCH>"}));
+    // A package's public function, and either kind named with its schema, from SQL and from PL/SQL's SQL.
+    EXPECT_EQ(
+        rowsOf(c, "SELECT DEPTNO, PAY.TOTAL(DEPTNO), SCOTT.PAY.TOTAL(DEPTNO) + SCOTT.DEPT_HEADCOUNT(DEPTNO) "
+                  "FROM DEPT ORDER BY DEPTNO"),
+        (std::vector<std::string>{"10|2450|2451", "20|2400|2402"}));
+    ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(answerOf(c, "DECLARE N NUMBER; BEGIN SELECT PAY.TOTAL(20) INTO N FROM DUAL; "
+                          "DBMS_OUTPUT.PUT_LINE(N); END;"),
+              "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"2400"}));
+    const std::vector<std::string> hidden = rowsOf(c, "SELECT PAY.HIDDEN() FROM DUAL");
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_EQ(hidden[0].substr(0, hidden[0].find('\n')),
+              "<error> ORA-00904: \"PAY\".\"HIDDEN\": invalid identifier");
+    ASSERT_EQ(
+        answerOf(c, "CREATE OR REPLACE PACKAGE BODY PAY AS\n  FUNCTION TOTAL (P_DEPTNO NUMBER) RETURN NUMBER "
+                    "IS BEGIN RETURN NOPE; END;\nEND;"),
+        "info 24344");
+    EXPECT_EQ(
+        rowsOf(c, "SELECT PAY.TOTAL(10) FROM DUAL"),
+        (std::vector<std::string>{"<error> ORA-06575: Package or function PAY is in an invalid state"}));
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM DEPT WHERE DEPT_HEADCOUNT(DEPTNO) > 1"), "1");
     const std::vector<std::string> writes = rowsOf(c, "SELECT WRITES() FROM DUAL");
     ASSERT_EQ(writes.size(), 1u);
@@ -480,6 +565,36 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
             "");
         EXPECT_EQ(outputLines(c), (std::vector<std::string>{"11 5550 5550"}));
         server.stop();
+    }
+}
+
+// A seed statement that fails, a unit with compilation errors included, stops the start naming the
+// line its statement begins on and the error.
+TEST(StandinDemoSchema, AFailingSeedStatementStopsTheStart)
+{
+    const std::string dir = TestHomePath() + "/standin-failing-seed";
+    const struct
+    {
+        const char *statements, *message;
+    } cases[] = {
+        {"CREATE TABLE T (N NUMBER)\n/\n\nCREATE PROCEDURE P IS\nBEGIN\n  X := 1;\nEND;\n/\n",
+         ":4: ORA-24344: success with compilation error"},
+        {"CREATE TABLE T (N NUMBER)\n/\nINSERT INTO NOWHERE VALUES (1)\n/\n",
+         ":3: ORA-00942: table or view does not exist"},
+        {"CREATE TABLE T (N NUMBER)\n/\nCREATE TABLE U (N NUMBER)\n",
+         ":3: a statement without its \"/\" line"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].statements);
+        const std::string file = dir + "/seed" + std::to_string(i) + ".sql";
+        std::filesystem::create_directories(dir);
+        std::ofstream(file) << cases[i].statements;
+        StandinServerProcess server(dir + "/data" + std::to_string(i),
+                                    {"--user", "demo:demo", "--seed-statements", "demo=" + file});
+        EXPECT_FALSE(server.start());
+        std::ifstream log(server.logPath());
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(file + cases[i].message), std::string::npos) << text;
     }
 }
 
@@ -601,4 +716,177 @@ TEST_F(StandinPlsql, TableTriggersFireOnDml)
     EXPECT_EQ(answerOf(c, "BEGIN\n  UPDATE EMP SET SAL = 1 WHERE EMPNO = 7782;\nEND;"),
               "ORA-20010: no cuts for CLARK\nORA-06512: at \"SCOTT.EMP_NO_CUTS\", line 3\n"
               "ORA-04088: error during execution of trigger 'SCOTT.EMP_NO_CUTS'\nORA-06512: at line 2");
+}
+
+// SQL's functions answer alike in a query and in PL/SQL, which evaluates them through the session's
+// SQL; a conversion PL/SQL makes fails as its VALUE_ERROR.
+TEST_F(StandinPlsql, FunctionsAnswerAlikeInSqlAndPlsql)
+{
+    const struct
+    {
+        const char *expression, *sql, *plsql; // plsql: null when it answers as SQL does
+    } cases[] = {
+        {"RPAD('ab', 5, '*')", "ab***", nullptr},
+        {"LPAD('x', 3) || '|' || LPAD('abc', 2)", "  x|ab", nullptr},
+        {"RPAD('\xc3\x84', 3, '\xc3\xb6') || LENGTH('\xc3\x84' || 'bc')",
+         "\xc3\x84\xc3\xb6\xc3\xb6"
+         "3",
+         nullptr},
+        {"NVL2(NULL, 1, 2) || GREATEST(1, 5, 3) || LEAST('b', 'a')", "25a", nullptr},
+        {"TO_NUMBER('12.5') + 1", "13.5", nullptr},
+        {"TO_NUMBER('1,250', '9,999')", "1250", nullptr},
+        {"TO_NUMBER('x')", "ORA-01722: invalid number",
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error"},
+        {"GREATEST(1, 'x')", "ORA-01722: invalid number",
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error"},
+        {"INSTR('hello', 'l', -1, 2) || INSTR('hello', 'l', 1, 2) || INSTR('\xc3\x84"
+         "bc', 'c')",
+         "343", nullptr},
+        {"INSTR('abc', 'b', 1, 0)", "ORA-01428: argument '0' is out of range", nullptr},
+        {"REPLACE('abc', 'b') || REPLACE('abc', NULL, 'x') || REPLACE('abc', 'b', NULL)", "acabcac", nullptr},
+        {"ROUND(2.675, 2) || ' ' || ROUND(-2.5) || ' ' || ROUND(15, -1)", "2.68 -3 20", nullptr},
+        {"TRUNC(1234.5678, -2) || ' ' || TRUNC(0.29 * 100) || ' ' || TRUNC(-2.7)", "1200 29 -2", nullptr},
+        {"MOD(5, 0) || ' ' || MOD(-7, 3)", "5 -1", nullptr},
+        {"TO_CHAR(1234.5, '9999.00') || '|' || TO_CHAR(-5, 'FM990.00') || '|' || TO_CHAR(0.5, '9.99')",
+         " 1234.50|-5.00|  .50", nullptr},
+        {"TO_CHAR(1234567, '9,999,999') || '|' || TO_CHAR(12345, '999') || '|' || TO_CHAR(7, '000')",
+         " 1,234,567|####| 007", nullptr},
+        {"TO_CHAR(12, 'XX')", "ORA-01481: invalid number format model", nullptr},
+        {"TRUNC(TO_DATE('2020-05-17 13:45', 'YYYY-MM-DD HH24:MI'), 'MM')", "2020-05-01 00:00:00", nullptr},
+        {"TRUNC(TO_DATE('2020-05-17 13:45', 'YYYY-MM-DD HH24:MI'))", "2020-05-17 00:00:00", nullptr},
+        {"ADD_MONTHS(TO_DATE('2020-01-31', 'YYYY-MM-DD'), 1)", "2020-02-29 00:00:00", nullptr},
+        {"LAST_DAY(TO_DATE('2021-02-03', 'YYYY-MM-DD'))", "2021-02-28 00:00:00", nullptr},
+        {"MONTHS_BETWEEN(TO_DATE('2020-03-15', 'YYYY-MM-DD'), TO_DATE('2020-01-15', 'YYYY-MM-DD'))", "2",
+         nullptr},
+        {"TRANSLATE('abc', 'ab', 'x') || CONCAT('a', NULL) || ASCII('A')", "xca65", nullptr},
+        {"SUBSTR('hello', -3, 2) || UPPER('x') || NVL(NULL, 'n') || DECODE(2, 1, 'one', 'other')",
+         "llXnother", nullptr},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.expression);
+        const std::vector<std::string> sql = rowsOf(c, std::string("SELECT ") + k.expression + " FROM DUAL");
+        ASSERT_EQ(sql.size(), 1u);
+        const std::string error = "<error> ";
+        EXPECT_EQ(sql[0].rfind(error, 0) == 0 ? sql[0].substr(error.size()) : sql[0], k.sql);
+        char out[200] = {0};
+        OCIStmt *st = c.prepare(std::string("BEGIN :1 := ") + k.expression + "; END;");
+        OCIBind *b = nullptr;
+        OCIBindByPos(st, &b, c.err, 1, out, sizeof out, SQLT_STR, nullptr, nullptr, nullptr, 0, nullptr,
+                     OCI_DEFAULT);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        const std::string answer = rc == OCI_SUCCESS ? std::string(out) : c.error();
+        EXPECT_EQ(answer.substr(0, answer.find('\n')), k.plsql ? k.plsql : k.sql);
+    }
+    // A call with a count of arguments the function does not take.
+    for (const char *sql : {"SELECT LPAD('x') FROM DUAL", "SELECT INSTR('a', 'b', 1, 1, 1) FROM DUAL",
+                            "SELECT SUBSTR('a') FROM DUAL"})
+        EXPECT_EQ(rowsOf(c, sql),
+                  (std::vector<std::string>{"<error> ORA-00909: invalid number of arguments"}))
+            << sql;
+}
+
+// Parsed units are shared by the server's sessions: a session running a unit that another session
+// replaces runs the text it started with to its end, and the new text from its next call on.
+TEST_F(StandinPlsql, ARunningUnitKeepsItsTextWhileAnotherSessionReplacesIt)
+{
+    ASSERT_EQ(answerOf(c, "CREATE PROCEDURE SLOW IS\nBEGIN\n  DBMS_OUTPUT.PUT_LINE('old start');\n"
+                          "  DBMS_LOCK.SLEEP(1);\n  DBMS_OUTPUT.PUT_LINE('old end');\nEND;"),
+              "");
+    ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+    std::atomic<bool> replaced{false};
+    std::string replaceAnswer = "not run";
+    std::thread replacer([&] {
+        Client other;
+        if (other.connect(server->descriptor(), "scott", "tiger") != OCI_SUCCESS)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        replaceAnswer =
+            answerOf(other, "CREATE OR REPLACE PROCEDURE SLOW IS BEGIN DBMS_OUTPUT.PUT_LINE('new'); END;");
+        replaced = true;
+    });
+    EXPECT_EQ(answerOf(c, "BEGIN SLOW; END;"), "");
+    const bool replacedWhileRunning = replaced;
+    replacer.join();
+    EXPECT_EQ(replaceAnswer, "");
+    EXPECT_TRUE(replacedWhileRunning);
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"old start", "old end"}));
+    EXPECT_EQ(answerOf(c, "BEGIN SLOW; END;"), "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"new"}));
+}
+
+// INSTEAD OF triggers on views, compound triggers and the triggers of schema and database events are
+// kept with their headers in ALL_TRIGGERS; a table's DML does not fire them.
+TEST_F(StandinPlsql, OtherTriggersAreKept)
+{
+    ASSERT_EQ(answerOf(c, "CREATE VIEW EMP_V AS SELECT * FROM EMP"), "");
+    const struct
+    {
+        const char *name, *sql, *answer;
+        const char *row; // TRIGGER_TYPE|TRIGGERING_EVENT|TABLE_OWNER|BASE_OBJECT_TYPE|TABLE_NAME|STATUS
+    } cases[] = {
+        {"EMP_V_IO",
+         "CREATE TRIGGER EMP_V_IO INSTEAD OF INSERT ON EMP_V FOR EACH ROW\nBEGIN\n"
+         "  INSERT INTO EMP (EMPNO, ENAME) VALUES (:NEW.EMPNO, :NEW.ENAME);\nEND;",
+         "", "INSTEAD OF|INSERT|SCOTT|VIEW|EMP_V|VALID"},
+        {"EMP_C",
+         "CREATE TRIGGER EMP_C FOR INSERT ON EMP COMPOUND TRIGGER\n  BEFORE STATEMENT IS\n  BEGIN\n"
+         "    RAISE_APPLICATION_ERROR(-20001, 'fired');\n  END BEFORE STATEMENT;\nEND EMP_C;",
+         "", "COMPOUND|INSERT|SCOTT|TABLE|EMP|VALID"},
+        {"LOGON_T", "CREATE TRIGGER LOGON_T AFTER LOGON ON SCOTT.SCHEMA\nBEGIN\n  NULL;\nEND;", "",
+         "AFTER EVENT|LOGON|SCOTT|SCHEMA|<null>|VALID"},
+        {"DDL_T", "CREATE TRIGGER DDL_T BEFORE DDL ON DATABASE\nBEGIN\n  NOPE;\nEND;", "info 24344",
+         "BEFORE EVENT|DDL|SYS|DATABASE|<null>|INVALID"},
+        {"EMP_IO", "CREATE TRIGGER EMP_IO INSTEAD OF INSERT ON EMP BEGIN NULL; END;",
+         "ORA-25002: cannot create INSTEAD OF triggers on tables", ""},
+        {"EMP_V_B", "CREATE TRIGGER EMP_V_B BEFORE INSERT ON EMP_V BEGIN NULL; END;",
+         "ORA-25001: cannot create this trigger type on views", ""},
+        {"NO_T", "CREATE TRIGGER NO_T BEFORE INSERT ON NO_SUCH_VIEW BEGIN NULL; END;",
+         "ORA-00942: table or view does not exist", ""},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(answerOf(c, k.sql), k.answer);
+        const std::vector<std::string> rows = rowsOf(
+            c, std::string("SELECT T.TRIGGER_TYPE, T.TRIGGERING_EVENT, T.TABLE_OWNER, T.BASE_OBJECT_TYPE, "
+                           "T.TABLE_NAME, O.STATUS FROM ALL_TRIGGERS T, ALL_OBJECTS O WHERE O.OWNER = "
+                           "T.OWNER AND O.OBJECT_NAME = T.TRIGGER_NAME AND T.TRIGGER_NAME = '") +
+                   k.name + "'");
+        EXPECT_EQ(rows, *k.row ? std::vector<std::string>{k.row} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(answerOf(c, "INSERT INTO EMP (EMPNO, ENAME) VALUES (1, 'KEPT')"), "");
+}
+
+// ALL_ERRORS has ATTRIBUTE and MESSAGE_NUMBER from release 10 on, as the server's own views do.
+TEST(StandinPlsqlReleases, TheErrorViewsHaveTheColumnsOfTheRelease)
+{
+    const struct
+    {
+        const char *banner;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production",
+         {"<error> ORA-00904: \"ATTRIBUTE\": invalid identifier",
+          "1|22|PLS-00201: identifier 'X' must be declared"}},
+        {"Oracle Database 10g Enterprise Edition Release 10.2.0.1.0 - Production",
+         {"ERROR|201", "1|22|PLS-00201: identifier 'X' must be declared"}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.banner);
+        // A server and data of its own for each release.
+        StandinServerProcess server(TestHomePath() + "/standin-release-" + std::string(k.banner).substr(0, 9),
+                                    {"--user", "scott:tiger", "--banner", k.banner});
+        ASSERT_TRUE(server.start());
+        Client c;
+        ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(answerOf(c, "CREATE OR REPLACE PROCEDURE P IS BEGIN X := 1; END;"), "info 24344");
+        std::vector<std::string> rows =
+            rowsOf(c, "SELECT ATTRIBUTE, MESSAGE_NUMBER FROM USER_ERRORS WHERE TEXT LIKE 'PLS-00201%'");
+        for (const std::string &row :
+             rowsOf(c, "SELECT LINE, POSITION, TEXT FROM DBA_ERRORS WHERE OWNER = 'SCOTT' AND NAME = 'P' AND "
+                       "TEXT LIKE 'PLS%'"))
+            rows.push_back(row);
+        EXPECT_EQ(rows, k.rows);
+        server.stop();
+    }
 }

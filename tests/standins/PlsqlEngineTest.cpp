@@ -162,6 +162,18 @@ TEST(PlsqlEngine, ParsesUnitsStrictly)
          "1:23 PLS-00999: implementation restriction (may be temporary) "},
         {"FUNCTION F RETURN NUMBER PIPELINED IS BEGIN RETURN 1; END;",
          "1:26 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS TYPE C IS REF CURSOR; BEGIN NULL; END;",
+         "1:26 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P (C OUT SYS_REFCURSOR) IS BEGIN NULL; END;",
+         "1:20 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; A T; BEGIN SELECT 1 BULK COLLECT INTO A "
+         "FROM DUAL; END;",
+         "1:84 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; A T; BEGIN FORALL I IN 1 .. 2 "
+         "DELETE FROM EMP WHERE EMPNO = A(I); END;",
+         "1:75 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS BEGIN EXECUTE IMMEDIATE 'DROP TABLE EMP'; END;",
+         "1:22 PLS-00999: implementation restriction (may be temporary) "},
         {"PROCEDURE P IS V NUMBER; BEGIN SELECT 1 FROM DUAL; END;",
          "1:32 PLS-00428: an INTO clause is expected in this SELECT statement"},
         {"PROCEDURE P IS BEGIN X := 'unclosed; END;",
@@ -229,4 +241,47 @@ TEST(PlsqlEngine, AnEndlessLoopStopsWhenTheHostSaysSo)
     host.m_stepLimit = 10000;
     EXPECT_EQ(run(host, state, "BEGIN WHILE TRUE LOOP NULL; END LOOP; END;"),
               "ORA-01013: user requested cancel of current operation\nORA-06512: at line 1");
+}
+
+// Text nested deeper than the engine walks safely, by parentheses, operators or blocks, is refused
+// with PLS-00123 at compile time instead of exhausting the stack; a deep but allowed tree runs.
+TEST(PlsqlEngine, DeeplyNestedTextIsRefusedNotACrash)
+{
+    FakeHost host;
+    plsql::SessionState state;
+    const auto repeat = [](const std::string &s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const struct
+    {
+        const char *name;
+        std::string block, answer;
+    } cases[] = {
+        {"parentheses",
+         "DECLARE N NUMBER; BEGIN N := " + repeat("(", 50000) + "1" + repeat(")", 50000) + "; END;",
+         "PLS-00123: program too large (Diana nodes)"},
+        {"a chain of operators", "DECLARE N NUMBER; BEGIN N := 0" + repeat(" + 1", 100000) + "; END;",
+         "PLS-00123: program too large (Diana nodes)"},
+        {"signs", "DECLARE N NUMBER; BEGIN N := " + repeat("- ", 100000) + "1; END;",
+         "PLS-00123: program too large (Diana nodes)"},
+        {"blocks", "BEGIN " + repeat("BEGIN ", 50000) + "NULL; " + repeat("END; ", 50000) + "END;",
+         "PLS-00123: program too large (Diana nodes)"},
+        {"IF statements",
+         "BEGIN " + repeat("IF TRUE THEN ", 50000) + "NULL; " + repeat("END IF; ", 50000) + "END;",
+         "PLS-00123: program too large (Diana nodes)"},
+        {"an allowed depth",
+         "DECLARE N NUMBER; BEGIN N := 0" + repeat(" + 1", 200) + "; DBMS_OUTPUT.PUT_LINE(N); END;", "200\n"},
+    };
+    for (const auto &k : cases) {
+        const std::string answer = run(host, state, k.block);
+        if (k.answer.rfind("PLS-", 0) == 0) {
+            EXPECT_EQ(answer.substr(0, 26), "ORA-06550: line 1, column ") << k.name;
+            EXPECT_EQ(answer.substr(answer.find('\n') + 1), k.answer) << k.name;
+        } else {
+            EXPECT_EQ(answer, k.answer) << k.name;
+        }
+    }
 }

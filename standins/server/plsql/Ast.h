@@ -49,6 +49,7 @@ struct Expr
     std::vector<std::string> argNames;
     ExprPtr elseExpr;
     bool negated = false;
+    int depth = 1; // of the tree below, the node included
 };
 
 // A declared type as written: a scalar, name%TYPE, table%ROWTYPE or a declared record/table type.

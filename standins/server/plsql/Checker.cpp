@@ -163,6 +163,7 @@ private:
         switch (d.kind) {
         case Decl::Variable:
             type(d.type);
+            objectVariable(d.type);
             if (d.init)
                 expression(*d.init);
             top().values.insert(d.name);
@@ -234,9 +235,24 @@ private:
         }
         if (t.named.empty() || known(t.named) || builtinPackageType(t.named))
             return;
+        if (t.named == "SYS_REFCURSOR") {
+            errors.push_back(plsError(999, t.at)); // a REF CURSOR
+            return;
+        }
         if (!m_host.storedKinds(m_host.currentSchema(), t.named).empty())
             return; // a schema-level type
         errors.push_back(plsError(201, t.at, t.named));
+    }
+
+    // A variable of a schema-level object type is not run here (a parameter of one is kept for its
+    // callers, and fails when called).
+    void objectVariable(const TypeRef &t)
+    {
+        if (t.anchor.empty() && !t.named.empty() && !known(t.named) && !builtinPackageType(t.named)) {
+            const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), t.named);
+            if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end())
+                errors.push_back(plsError(999, t.at));
+        }
     }
 
     void statements(const std::vector<StmtPtr> &list)

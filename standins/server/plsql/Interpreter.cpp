@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -38,6 +39,38 @@ std::vector<std::string> blockBinds(const std::string &text)
 namespace {
 
 enum class Flow { Normal, Exit, Continue, Return };
+
+// Where the thread's outermost call into the engine started its stack: calls nested deep enough, each
+// with deep expressions, answer ORA-06500 before the thread's stack (8 MiB) runs out.
+thread_local uintptr_t t_stackBase = 0;
+constexpr uintptr_t kStackBudget = 4 << 20;
+
+uintptr_t stackHere()
+{
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+}
+
+struct StackBase
+{
+    StackBase() : owner(t_stackBase == 0)
+    {
+        if (owner)
+            t_stackBase = stackHere();
+    }
+    ~StackBase()
+    {
+        if (owner)
+            t_stackBase = 0;
+    }
+    StackBase(const StackBase &) = delete;
+    StackBase &operator=(const StackBase &) = delete;
+    bool owner;
+};
+
+bool stackNearlyFull()
+{
+    return t_stackBase && t_stackBase > stackHere() && t_stackBase - stackHere() > kStackBudget;
+}
 
 [[noreturn]] void raise(int code, const std::string &message)
 {
@@ -154,10 +187,17 @@ public:
             const StoredUnit u = m_host.storedUnit(owner, name, "FUNCTION");
             if (!u.name.empty() && (!u.valid || !u.unit))
                 raise(6575, "Package or function " + name + " is in an invalid state");
+        } else if (const StoredUnit spec = m_host.storedUnit(owner, package, "PACKAGE");
+                   !spec.name.empty() &&
+                   !validPackage(spec, m_host.storedUnit(owner, package, "PACKAGE BODY"))) {
+            raise(6575, "Package or function " + package + " is in an invalid state");
+        } else if (Package *p = this->package(owner, package, Where{}); p && !isPublic(*p, name)) {
+            // SQL sees only the package spec.
+            raise(904, "\"" + package + "\".\"" + name + "\": invalid identifier");
         }
         const Callee callee = package.empty() ? storedRoutine(owner, name, Where{})
                                               : packageRoutine(owner, package, name, Where{});
-        if (!callee.routine)
+        if (!callee.routine && callee.overloads.empty())
             raise(6575,
                   "Package or function " + (package.empty() ? name : package) + " is in an invalid state");
         Value result;
@@ -544,9 +584,8 @@ private:
         }
         if (!t.named.empty()) {
             const Decl *d = findType(t.named, scope);
-            if (!d)
-                raise(6550,
-                      "PLS-00999: implementation restriction (may be temporary) object-typed variables");
+            if (!d) // a schema-level object type
+                compileError("PLS-00999: implementation restriction (may be temporary) ");
             if (d->kind == Decl::Subtype)
                 return makeVar(d->type, scope);
             if (d->kind == Decl::RecordType) {
@@ -1250,13 +1289,18 @@ private:
         return c;
     }
 
+    static bool validPackage(const StoredUnit &spec, const StoredUnit &body)
+    {
+        return spec.valid && spec.unit && (body.name.empty() || (body.valid && body.unit));
+    }
+
     Package *package(const std::string &owner, const std::string &name, const Where &at)
     {
         StoredUnit spec = m_host.storedUnit(owner, name, "PACKAGE");
         if (spec.name.empty())
             return nullptr;
         StoredUnit body = m_host.storedUnit(owner, name, "PACKAGE BODY");
-        if (!spec.valid || !spec.unit || (!body.name.empty() && (!body.valid || !body.unit)))
+        if (!validPackage(spec, body))
             compileError("PLS-00905: object " + owner + "." + name + " is invalid");
         std::unique_ptr<Package> &slot = m_state.packages[owner + "." + name];
         // A package compiled again starts over in this session.
@@ -1291,6 +1335,15 @@ private:
         return slot.get();
     }
 
+    // Only what the package spec declares is public.
+    static bool isPublic(const Package &p, const std::string &name)
+    {
+        for (const Decl &d : p.spec->items)
+            if (d.kind == Decl::Subprogram && d.name == name)
+                return true;
+        return false;
+    }
+
     Callee packageRoutine(const std::string &owner, const std::string &pkg, const std::string &name,
                           const Where &at)
     {
@@ -1301,11 +1354,7 @@ private:
         auto it = p->scope.routines.find(name);
         if (it == p->scope.routines.end())
             compileError("PLS-00302: component '" + name + "' must be declared");
-        // Only what the package spec declares is public.
-        bool isPublic = false;
-        for (const Decl &d : p->spec->items)
-            isPublic = isPublic || (d.kind == Decl::Subprogram && d.name == name);
-        if (!isPublic)
+        if (!isPublic(*p, name))
             compileError("PLS-00302: component '" + name + "' must be declared");
         c.overloads = it->second;
         c.scope = &p->scope;
@@ -1445,7 +1494,7 @@ private:
                     Value *result)
     {
         const Routine &r = *callee.routine;
-        if (m_state.depth >= kMaxCallDepth)
+        if (m_state.depth >= kMaxCallDepth || stackNearlyFull())
             raise(6500, "PL/SQL: storage error");
         Scope params;
         params.parent = callee.scope;
@@ -1589,7 +1638,11 @@ private:
         if (e.op == "||") {
             if (a.kind == Value::Bool || b.kind == Value::Bool)
                 compileError("PLS-00306: wrong number or types of arguments in call to '||'");
-            return Value::str(asText(a) + asText(b));
+            std::string both = asText(a) + asText(b);
+            // No PL/SQL text is longer.
+            if (both.size() > 32767)
+                raise(valueError("character string buffer too small"));
+            return Value::str(std::move(both));
         }
         if (a.isNull() || b.isNull())
             return {};
@@ -1604,6 +1657,8 @@ private:
                                         : c >= 0;
             return Value::truth(r);
         }
+        if (Value date; dateArithmetic(op, a, b, &date))
+            return date;
         const double x = number(a), y = number(b);
         if (op == "+")
             return Value::num(x + y);
@@ -1788,8 +1843,15 @@ private:
         }
         if (name == "NVL" && args.size() == 2)
             return args[0].isNull() ? args[1] : args[0];
-        if (name == "LENGTH" && args.size() == 1)
-            return args[0].isNull() ? Value{} : Value::num(static_cast<double>(asText(args[0]).size()));
+        if (name == "LENGTH" && args.size() == 1) {
+            // In characters, as SQL counts them.
+            const std::string s = asText(args[0]);
+            return args[0].isNull()
+                       ? Value{}
+                       : Value::num(static_cast<double>(std::count_if(s.begin(), s.end(), [](char c) {
+                             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                         })));
+        }
         if ((name == "UPPER" || name == "LOWER") && args.size() == 1) {
             std::string s = asText(args[0]);
             for (char &c : s)
@@ -1889,6 +1951,7 @@ bool onlyDebugCalls(const Block &block)
 BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
                       const std::vector<Value> &binds, const std::vector<size_t> &rooms)
 {
+    const StackBase base;
     BlockOutcome outcome;
     Parsed parsed = parseBlock(text);
     if (parsed.errors.empty())
@@ -1926,6 +1989,7 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
 Failure runTrigger(Host &host, SessionState &state, const std::string &owner, const std::string &name,
                    const Unit &body, const std::string &when, TriggerRow &row)
 {
+    const StackBase base;
     Engine engine(host, state.impl());
     const std::string label = owner + "." + name;
     try {
@@ -1949,6 +2013,7 @@ Failure runTrigger(Host &host, SessionState &state, const std::string &owner, co
 Failure callFunction(Host &host, SessionState &state, const std::string &owner, const std::string &package,
                      const std::string &name, const std::vector<Value> &args, Value *result)
 {
+    const StackBase base;
     Engine engine(host, state.impl());
     engine.fromSql = true;
     const int depth = state.impl().depth;

@@ -1,5 +1,6 @@
 #include "standins/server/plsql/Parser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -131,6 +132,22 @@ private:
         throw Failed{plsError(103, where(), text)};
     }
     [[noreturn]] void restricted(const Where &at) const { throw Failed{plsError(999, at)}; }
+    // Counts one level of nesting while it lives: text nested deeper than a fixed depth is refused
+    // before the parse (or the checks and the run after it) runs out of stack.
+    struct Nesting
+    {
+        explicit Nesting(Parser &p) : parser(p)
+        {
+            if (++parser.m_depth > kMaxNesting)
+                throw Failed{plsError(123, parser.where(), "program too large (Diana nodes)")};
+        }
+        ~Nesting() { --parser.m_depth; }
+        Parser &parser;
+    };
+    // Blocks, statements and parentheses nest 255 deep, as on the server; a chain of operators makes a
+    // tree of its own length.
+    static constexpr int kMaxNesting = 255;
+    static constexpr int kMaxTreeDepth = 1000;
     void expect(const char *text)
     {
         if (!accept(text))
@@ -535,6 +552,7 @@ private:
 
     StmtPtr statement()
     {
+        const Nesting nested(*this);
         std::string label;
         while (accept("<<")) {
             label = identifier();
@@ -900,6 +918,19 @@ private:
         e->op = op;
         e->args.push_back(std::move(a));
         e->args.push_back(std::move(b));
+        return settled(std::move(e));
+    }
+    // Notes the depth of a node whose operands are settled: a long chain of operators makes a deep
+    // tree without nesting the parse, and the checks and the run walk it recursively.
+    ExprPtr settled(ExprPtr e)
+    {
+        for (const ExprPtr &a : e->args)
+            if (a)
+                e->depth = std::max(e->depth, a->depth + 1);
+        if (e->elseExpr)
+            e->depth = std::max(e->depth, e->elseExpr->depth + 1);
+        if (e->depth > kMaxTreeDepth)
+            throw Failed{plsError(123, e->at, "program too large (Diana nodes)")};
         return e;
     }
 
@@ -908,6 +939,7 @@ public:
 
     ExprPtr expression()
     {
+        const Nesting nested(*this);
         const Where at = where();
         ExprPtr e = conjunction();
         while (accept("OR"))
@@ -924,10 +956,12 @@ private:
             e = binary("AND", std::move(e), negation(), at);
         return e;
     }
-    ExprPtr negation()
+    ExprPtr negation() { return settled(negationNode()); }
+    ExprPtr negationNode()
     {
         const Where at = where();
         if (accept("NOT")) {
+            const Nesting nested(*this);
             auto e = make(Expr::Unary, at);
             e->op = "NOT";
             e->args.push_back(negation());
@@ -935,7 +969,8 @@ private:
         }
         return relation();
     }
-    ExprPtr relation()
+    ExprPtr relation() { return settled(relationNode()); }
+    ExprPtr relationNode()
     {
         const Where at = where();
         ExprPtr e = additive();
@@ -1015,21 +1050,26 @@ private:
                 return e;
         }
     }
-    ExprPtr unary()
+    ExprPtr unary() { return settled(unaryNode()); }
+    ExprPtr unaryNode()
     {
         const Where at = where();
         if (accept("-") || accept("+")) {
+            const Nesting nested(*this);
             auto e = make(Expr::Unary, at);
             e->op = m_t[m_i - 1].text;
             e->args.push_back(unary());
             return e;
         }
         ExprPtr e = primary();
-        if (accept("**"))
+        if (accept("**")) {
+            const Nesting nested(*this);
             return binary("**", std::move(e), unary(), at);
+        }
         return e;
     }
-    ExprPtr primary()
+    ExprPtr primary() { return settled(primaryNode()); }
+    ExprPtr primaryNode()
     {
         const Where at = where();
         const Token &t = peek();
@@ -1146,6 +1186,7 @@ private:
     const std::string &m_source;
     std::vector<Token> m_t;
     size_t m_i = 0;
+    int m_depth = 0;
 };
 
 template <typename F> Parsed run(const std::string &source, F f)

@@ -2,8 +2,10 @@
 
 #include "standins/wire/NumberText.h"
 #include "standins/wire/OraErrors.h"
+#include "standins/wire/OraFormat.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace plsql {
@@ -59,6 +61,74 @@ Failure toNumber(const Value &v, double *out, int code)
                             : Failure{code, standin::oraError(code).text};
     *out = d;
     return {};
+}
+
+namespace {
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+int64_t daysOf(int64_t y, int m, int d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+void dateOf(int64_t z, int *y, int *m, int *d)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    *y = static_cast<int>(yoe + era * 400 + (*m <= 2));
+}
+
+bool dateTimeOf(const Value &v, standin::DateTimeFields *f)
+{
+    return v.kind == Value::Text && standin::parseStoredDateTime(v.text, *f);
+}
+
+// Seconds since 1970 (the zone and fraction left aside).
+int64_t secondsOf(const standin::DateTimeFields &f)
+{
+    return daysOf(f.year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+}
+
+} // namespace
+
+bool dateArithmetic(const std::string &op, const Value &a, const Value &b, Value *out)
+{
+    standin::DateTimeFields x, y;
+    const bool first = dateTimeOf(a, &x), second = dateTimeOf(b, &y);
+    if (op == "-" && first && second) {
+        *out = Value::num(static_cast<double>(secondsOf(x) - secondsOf(y)) / 86400.0);
+        return true;
+    }
+    if ((op != "+" && op != "-") || first == second || (second && op == "-"))
+        return false;
+    const Value &days = first ? b : a;
+    if (days.kind != Value::Number)
+        return false;
+    standin::DateTimeFields f = first ? x : y;
+    const int64_t seconds =
+        secondsOf(f) + static_cast<int64_t>(std::llround((op == "-" ? -days.number : days.number) * 86400.0));
+    int64_t day = seconds / 86400, rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --day;
+    }
+    dateOf(day, &f.year, &f.month, &f.day);
+    f.hour = static_cast<int>(rest / 3600);
+    f.minute = static_cast<int>(rest / 60 % 60);
+    f.second = static_cast<int>(rest % 60);
+    const std::string &text = first ? a.text : b.text;
+    *out = Value::str(standin::storedDateTime(f, text.find('.') != std::string::npos, f.hasZone));
+    return true;
 }
 
 Failure coerce(const Type &type, Value *v)

@@ -52,6 +52,10 @@ Failure toNumber(const Value &v, double *out, int code = 6502);
 // ORA-06502 when it does not fit.
 Failure coerce(const Type &type, Value *v);
 
+// DATE arithmetic on the stored text form: a date plus or minus days (fractions are hours, minutes
+// and seconds), or the days between two dates. False when the operands are no such pair.
+bool dateArithmetic(const std::string &op, const Value &a, const Value &b, Value *out);
+
 // The texts of ORA-06502 the server gives.
 Failure valueError(const std::string &what);
 
