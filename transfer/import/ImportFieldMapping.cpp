@@ -73,6 +73,9 @@ ImportSourceColumns ImportSourceColumns::fromBase(RecordsFileReader_Base &base)
 
 void ImportFieldMapping::setTargetsFromFields(const QList<std::shared_ptr<TAdmFieldDef>> &fields)
 {
+    // The sources let go of the targets before these are freed.
+    for (const auto &source : _sourcefields)
+        source->setTargetField(nullptr);
     _targetfields.clear();
     for (const auto &field : fields) {
         auto target = std::make_shared<ImportTargetField>(_serverType);
