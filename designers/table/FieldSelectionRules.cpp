@@ -127,8 +127,10 @@ QVariantList entriesOf(const FieldSelectionRows &rows, bool collates)
 {
     QVariantList entries;
     for (qsizetype i = 0; i < rows.fieldnames.size(); ++i) {
+        // Marked as a field, so that the statements quote it as a name.
         QVariantMap entry{{QStringLiteral("column"), rows.fieldnames[i]},
-                          {QStringLiteral("order"), rows.orders.value(i)}};
+                          {QStringLiteral("order"), rows.orders.value(i)},
+                          {QStringLiteral("field"), true}};
         if (collates)
             entry.insert(QStringLiteral("collate"), rows.collates.value(i));
         entries << entry;
