@@ -4,6 +4,7 @@
 #include "designers/table/FieldSelectorCell.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignRules.h"
+#include "designers/table/TablePageControls.h"
 #include "platform/Localized.h"
 
 #include <QApplication>
@@ -362,7 +363,7 @@ void FieldSelectionController::MoveUpButton()
 {
     const int row = selectedRow();
     if (row < 0) {
-        QApplication::beep();
+        RefusedBeep();
         return;
     }
     if (reorderIndex(row, row - 1))
@@ -373,7 +374,7 @@ void FieldSelectionController::MoveDownButton()
 {
     const int row = selectedRow();
     if (row < 0) {
-        QApplication::beep();
+        RefusedBeep();
         return;
     }
     if (reorderIndex(row, row + 1))

@@ -2,6 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "designers/table/TableDesignRules.h"
+#include "designers/table/TableKeyRules.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmForeignKeyDef.h"
 #include "model/TAdmIndex.h"
@@ -59,15 +60,6 @@ QString entryText(const QVariant &entry, const char *key)
     return entry.toMap().value(QLatin1String(key)).toString();
 }
 
-// A column entry the dictionary gave as one quoted name (a descending column) is that column.
-QString plainColumn(const QString &column)
-{
-    if (column.size() > 2 && column.startsWith(QLatin1Char('"')) && column.endsWith(QLatin1Char('"')) &&
-        !column.mid(1, column.size() - 2).contains(QLatin1Char('"')))
-        return column.mid(1, column.size() - 2);
-    return column;
-}
-
 QStringList splitItems(const QString &text)
 {
     QStringList items;
@@ -118,7 +110,7 @@ FieldSelectionRows chosenRowsOf(const QVariantList &entries, const FieldSelectio
 {
     FieldSelectionRows rows;
     for (const QVariant &entry : entries)
-        appendChosen(rows, c, plainColumn(entryText(entry, "column")), entryText(entry, "collate"),
+        appendChosen(rows, c, IndexColumnName(entryText(entry, "column")), entryText(entry, "collate"),
                      entryText(entry, "order"));
     return rows;
 }

@@ -11,6 +11,7 @@
 #include "designers/table/TableForeignKeysPage.h"
 #include "designers/table/TableIndexesPage.h"
 #include "designers/table/TableKeyRules.h"
+#include "designers/table/TablePageControls.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmIndex_oracle.h"
@@ -308,7 +309,7 @@ void TableDesign::DeleteIndex()
     const QList<int> rows = selectedRows(m_indexesPage->indexesgrid);
     for (int row : rows)
         if (!IsIndexDefSupport(*m_indexdefs[row])) {
-            QApplication::beep();
+            RefusedBeep();
             return;
         }
     if (rows.isEmpty())

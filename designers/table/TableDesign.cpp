@@ -6,6 +6,7 @@
 #include "designers/table/FieldPropertiesPane.h"
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableExternalPages.h"
+#include "designers/table/TableKeyRules.h"
 #include "designers/table/TableOptionsPage.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
@@ -872,6 +873,7 @@ void TableDesign_oracle::GetMembersInfo()
         m_originalTable->GetFieldsInfo();
         // The primary key's own index is not listed.
         m_originalTable->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
+        NameLoadedIndexColumns(m_originalTable->GetIndexDefs());
         // The key positions of the fields come with the table's constraints.
         m_originalTable->GetForeignKeysInfo();
     }

@@ -2,6 +2,7 @@
 
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableKeyRules.h"
+#include "designers/table/TablePageControls.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "platform/Localized.h"
 
@@ -115,7 +116,7 @@ QVariant IndexesGridModel::data(const QModelIndex &index, int role) const
         return row->getListFromColumns();
     case IndexType:
         if (!IsIndexDefSupport(*row))
-            return oracleIndex(row) ? oracleIndex(row)->typeInString() : QString();
+            return IndexKindText(*row);
         return role == Qt::EditRole ? QVariant(IndexTypePosition(row->type))
                                     : QVariant(IndexTypeTitles().value(IndexTypePosition(row->type)));
     default:
@@ -136,7 +137,7 @@ bool IndexesGridModel::setData(const QModelIndex &index, const QVariant &value, 
     case Name:
     case IndexType:
         if (!IsIndexDefSupport(*row)) {
-            QApplication::beep();
+            RefusedBeep();
             return false;
         }
         if (index.column() == Name) {

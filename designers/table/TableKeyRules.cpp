@@ -34,6 +34,44 @@ QStringList sorted(QStringList names)
 
 } // namespace
 
+QString IndexColumnName(const QString &column)
+{
+    if (column.size() > 2 && column.startsWith(QLatin1Char('"')) && column.endsWith(QLatin1Char('"')) &&
+        !column.mid(1, column.size() - 2).contains(QLatin1Char('"')))
+        return column.mid(1, column.size() - 2);
+    return column;
+}
+
+void NameLoadedIndexColumns(const QList<TAdmIndexPtr> &indexes)
+{
+    for (const TAdmIndexPtr &index : indexes)
+        for (QVariant &entry : index->columns) {
+            QVariantMap map = entry.toMap();
+            const QString column = map.value(QStringLiteral("column")).toString();
+            map.insert(QStringLiteral("column"), IndexColumnName(column));
+            // Ascending is the default order: a column shows no order unless it is descending.
+            if (map.value(QStringLiteral("order")).toString() == QLatin1String("ASC"))
+                map.insert(QStringLiteral("order"), QStringLiteral(""));
+            entry = map;
+        }
+}
+
+QString IndexKindText(const TAdmIndex &index)
+{
+    const auto *oracle = dynamic_cast<const TAdmIndex_oracle *>(&index);
+    if (!oracle)
+        return QString();
+    bool expression = false;
+    for (const QVariant &entry : index.columns)
+        expression = expression || isExpression(entry.toMap().value(QStringLiteral("column")).toString());
+    // The design rows do not say whether an index is function-based; its expressions do.
+    if (expression && oracle->functionBasedIndexStatus().isEmpty() && (index.type == 1 || index.type == 2))
+        return QStringLiteral("FUNCTION-BASED NORMAL");
+    if (expression && oracle->functionBasedIndexStatus().isEmpty() && index.type == 5)
+        return QStringLiteral("FUNCTION-BASED BITMAP");
+    return oracle->typeInString();
+}
+
 bool IsIndexDefSupport(const TAdmIndex &index)
 {
     const auto *oracle = dynamic_cast<const TAdmIndex_oracle *>(&index);
@@ -174,7 +212,9 @@ bool ForeignKeyReferences::setReferDatabase(TAdmForeignKeyDef &key, const QStrin
         return false;
     key.referDatabase = value;
     RefreshAvailableReferenceTable(value);
-    setReferTable(key, QStringLiteral(""));
+    // Whatever the table was, what follows it goes too.
+    if (!setReferTable(key, QStringLiteral("")))
+        resetFromConstraint(key);
     key.referTable = NonFlattenPath();
     return true;
 }
@@ -190,7 +230,8 @@ bool ForeignKeyReferences::setReferTable(TAdmForeignKeyDef &key, const QString &
         path = NonFlattenPath(QStringList{key.referDatabase, value});
     key.referTable = path;
     RefreshAvailableTableConstraints(key.referDatabase, value);
-    setReferenceConstraint(key, QStringLiteral(""));
+    if (!setReferenceConstraint(key, QStringLiteral("")))
+        resetFromConstraint(key);
     return true;
 }
 
@@ -202,6 +243,13 @@ bool ForeignKeyReferences::setReferenceConstraint(TAdmForeignKeyDef &key, const 
     RefreshReferenceFields(key, key.referDatabase, ReferencedTableName(key), value);
     clearLocalFieldNames(key);
     return true;
+}
+
+void ForeignKeyReferences::resetFromConstraint(TAdmForeignKeyDef &key)
+{
+    key.referenceConstraint = QStringLiteral("");
+    key.referenceFields.clear();
+    clearLocalFieldNames(key);
 }
 
 void ForeignKeyReferences::clearLocalFieldNames(TAdmForeignKeyDef &key)

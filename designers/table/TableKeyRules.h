@@ -8,11 +8,22 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class FormatContext;
 class TAdmForeignKeyDef;
 class TAdmIndex;
+using TAdmIndexPtr = std::shared_ptr<TAdmIndex>;
+
+// The field a key column entry names: a descending column comes back from the dictionary as its
+// quoted name, which is that field.
+QString IndexColumnName(const QString &column);
+// Names the loaded columns of the table's indexes as the designer shows them: a descending
+// column as its field, an ascending one without an order.
+void NameLoadedIndexColumns(const QList<TAdmIndexPtr> &indexes);
+// The kind's name of an index the page does not edit, as "FUNCTION-BASED NORMAL" or "DOMAIN".
+QString IndexKindText(const TAdmIndex &index);
 
 // Normal (1), unique (2) and bitmap (5) indexes that are neither join indexes nor over expressions.
 bool IsIndexDefSupport(const TAdmIndex &index);
@@ -88,6 +99,7 @@ public:
     QString currentReferenceTable() const { return m_currentTable; }
 
 private:
+    void resetFromConstraint(TAdmForeignKeyDef &key);
     ForeignKeyReferenceSource *m_source;
     const FormatContext *m_context;
     QStringList m_schemas, m_tables, m_constraints;

@@ -2,6 +2,7 @@
 
 #include "designers/table/TableDesignRules.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,4 +27,19 @@ void RefillKeepingText(QComboBox *combo, const QStringList &items)
     combo->clear();
     combo->addItems(items);
     combo->setCurrentText(kept);
+}
+
+namespace {
+int g_refusedBeeps = 0;
+}
+
+void RefusedBeep()
+{
+    ++g_refusedBeeps;
+    QApplication::beep();
+}
+
+int RefusedBeepCount()
+{
+    return g_refusedBeeps;
 }

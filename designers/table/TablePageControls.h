@@ -17,3 +17,6 @@ int64_t ParallelDegreeOf(const QCheckBox *box, const QLineEdit *text);
 void ShowParallelDegree(QCheckBox *box, QLineEdit *text, int64_t degree);
 // Replaces the items of an editable combo box, keeping its text.
 void RefillKeepingText(QComboBox *combo, const QStringList &items);
+// The beep of a refused edit or command, counted so that a refusal can be told from nothing.
+void RefusedBeep();
+int RefusedBeepCount();

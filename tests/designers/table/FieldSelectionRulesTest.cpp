@@ -366,6 +366,13 @@ TEST(TableKeyRules, TheForeignKeyResetChainRunsFromSchemaToColumns)
     EXPECT_EQ(key.fieldNames, QStringList());
     EXPECT_EQ(refs.tableList(), QStringList());
     EXPECT_EQ(refs.constraintList(), QStringList());
+    // With the constraint already empty, a new table still empties the columns.
+    EXPECT_TRUE(refs.setReferDatabase(key, "DEMO"));
+    key.referenceFields = {"X"};
+    key.fieldNames = {"MINE"};
+    EXPECT_TRUE(refs.setReferTable(key, "ORDERS"));
+    EXPECT_EQ(key.referenceFields, QStringList());
+    EXPECT_EQ(key.fieldNames, QStringList());
     refs.RefreshAvailableReferenceTable(std::nullopt);
     EXPECT_EQ(refs.currentReferenceDatabase(), "");
 }
