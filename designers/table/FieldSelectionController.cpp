@@ -161,8 +161,6 @@ QVariant FieldSelectionModel::headerData(int section, Qt::Orientation orientatio
     const FieldSelectionColumn column = FieldSelectionColumnFor(identifierAt(section), m_context);
     if (role == Qt::DisplayRole)
         return *column.headerKey ? Localized(QString::fromLatin1(column.headerKey)) : QString();
-    if (role == Qt::SizeHintRole)
-        return QSize(column.width, 0);
     return {};
 }
 

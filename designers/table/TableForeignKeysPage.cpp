@@ -235,8 +235,6 @@ QVariant ForeignKeysGridModel::headerData(int section, Qt::Orientation orientati
         return {};
     if (role == Qt::DisplayRole)
         return Localized(QString::fromLatin1(kColumns[section].headerKey));
-    if (role == Qt::SizeHintRole)
-        return QSize(kColumns[section].width, 0);
     return {};
 }
 

@@ -163,8 +163,6 @@ QVariant IndexesGridModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (role == Qt::DisplayRole)
         return Localized(QString::fromLatin1(kColumns[section].headerKey));
-    if (role == Qt::SizeHintRole)
-        return QSize(kColumns[section].width, 0);
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalSpy>
 
 namespace {
@@ -22,6 +23,19 @@ namespace {
 const QString kSegment =
     " PCTFREE 10 INITRANS 2 MAXTRANS 255 STORAGE( INITIAL 65536 NEXT 1048576 MINEXTENTS 1 "
     "MAXEXTENTS 2147483645)";
+
+// With KORVANE_SCREENSHOT_DIR set, a picture of the window with the sheet over it where it stands.
+void saveWithSheet(QWidget *window, QWidget *sheet, const char *name)
+{
+    const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window || !sheet)
+        return;
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(sheet->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), sheet->grab());
+    painter.end();
+    picture.save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
 
 class TableDesignerKeys : public TableDesignerSave
 {
@@ -159,7 +173,7 @@ TEST_F(TableDesignerKeys, TheSheetShowsAnIndexsOrdersAndOKWritesTextAndColumns)
     EXPECT_FALSE(page->model->flags(page->model->index(row, IndexesGridModel::Name)) & Qt::ItemIsEditable);
     page->indexesgrid->edit(page->model->index(row, IndexesGridModel::Name));
     EXPECT_FALSE(page->indexesgrid->isEditing());
-    saveScreenshot(main->window(), "table-indexes-sheet");
+    saveWithSheet(main->window(), sheet, "table-indexes-sheet");
 
     QSignalSpy written(page->model, &QAbstractItemModel::dataChanged);
     press(sheet, "OKButton");
@@ -450,7 +464,7 @@ TEST_F(TableDesignerKeys, AForeignKeyIsBuiltFromTheDictionarysListsAndSaved)
     EXPECT_EQ(sheet->model()->rowCount(), 2);
     typeInSheet(sheet, 0, "LocalFields", "P_N");
     typeInSheet(sheet, 1, "LocalFields", "P_CODE");
-    saveScreenshot(main->window(), "table-foreign-keys-sheet");
+    saveWithSheet(main->window(), sheet, "table-foreign-keys-sheet");
     press(sheet, "OKButton");
     EXPECT_EQ(key->fieldNames, (QStringList{"P_N", "P_CODE"}));
     chooseInGrid(page->foreignkeysgrid, 0, ForeignKeysGridModel::DeleteTriggerAction, "SET NULL", &offered);
