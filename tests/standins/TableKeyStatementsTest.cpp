@@ -68,6 +68,12 @@ TEST_F(TableKeyStatements, IndexesAsTheIndexesPageWritesThem)
         {"renamed", "ALTER INDEX \"DEMO\".\"IX_BA\" RENAME TO \"IX_B_A\"", 0},
         {"renamed onto a name in use", "ALTER INDEX \"DEMO\".\"IX_B_A\" RENAME TO \"UX_C\"", 955},
         {"serial again", "ALTER INDEX \"DEMO\".\"IX_B_A\" NOPARALLEL", 0},
+        {"a loaded index created again with its segment",
+         "CREATE UNIQUE INDEX DEMO.IX_AGAIN ON DEMO.T (\"B\") TABLESPACE \"USERS\" PARALLEL 4 LOGGING VISIBLE "
+         "PCTFREE 10 INITRANS 2 MAXTRANS 255 STORAGE( INITIAL 65536 NEXT 1048576 MINEXTENTS 1 MAXEXTENTS "
+         "2147483645)",
+         0},
+        {"and dropped unquoted", "DROP INDEX DEMO.IX_AGAIN", 0},
         {"dropped", "DROP INDEX \"DEMO\".\"BX_A\"", 0},
         {"dropped twice", "DROP INDEX \"DEMO\".\"BX_A\"", 1418},
     });
@@ -101,7 +107,7 @@ TEST_F(TableKeyStatements, ForeignKeysAsTheForeignKeysPageWritesThem)
          0},
         {"on delete set null, disabled",
          "ALTER TABLE \"DEMO\".\"C\" ADD CONSTRAINT \"FK_C_UQ\" FOREIGN KEY "
-         "(\"P_CODE\",\"P_N\") REFERENCES \"DEMO\".\"P\" (\"CODE\",\"N\") ON "
+         "(\"P_CODE\", \"P_N\") REFERENCES \"DEMO\".\"P\" (\"CODE\", \"N\") ON "
          "DELETE SET NULL DISABLE",
          0},
         {"no key over the referenced columns",
