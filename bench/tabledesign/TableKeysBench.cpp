@@ -12,6 +12,7 @@
 #include "designers/table/TableIndexesPage.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "standins/StandinServerProcess.h"
@@ -27,7 +28,10 @@
 
 namespace {
 
-constexpr int kTables = 10000;
+// KORVANE_BENCH_TABLES changes the number of tables of the schema.
+const int kTables = qEnvironmentVariableIsSet("KORVANE_BENCH_TABLES")
+                        ? qEnvironmentVariableIntValue("KORVANE_BENCH_TABLES")
+                        : 10000;
 constexpr int kColumns = 1000;
 
 long peakKilobytes()
@@ -108,6 +112,13 @@ int main(int argc, char **argv)
     references.RefreshAvailableReferenceTable(QStringLiteral("BENCH"));
     const qint64 listed = clock.restart();
     const qsizetype tables = references.tableList().size();
+    // The same names straight from the dictionary, for comparison.
+    clock.restart();
+    QVariantList straight;
+    OracleDictionary::fetchRows(connection,
+                                QStringLiteral("SELECT TABLE_NAME FROM SYS.ALL_TABLES WHERE OWNER = 'BENCH'"),
+                                false, &straight);
+    const qint64 queried = clock.restart();
 
     // The sheet over an index on every column.
     designer->AddIndex();
@@ -133,6 +144,8 @@ int main(int argc, char **argv)
     printf("tables created: %d in %lld ms\n", kTables, static_cast<long long>(created));
     printf("reference_table_list_ms: %lld (%lld tables)\n", static_cast<long long>(listed),
            static_cast<long long>(tables));
+    printf("dictionary_query_ms: %lld (%lld names straight from ALL_TABLES)\n",
+           static_cast<long long>(queried), static_cast<long long>(straight.size()));
     printf("sheet_open_ms: %lld (%d rows)\n", static_cast<long long>(opened), rows);
     printf("sheet_ok_ms: %lld (%lld columns written)\n", static_cast<long long>(confirmed),
            static_cast<long long>(index->columns.size()));

@@ -1,5 +1,6 @@
 #include "designers/table/FieldSelectionController.h"
 
+#include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "designers/table/FieldSelectorCell.h"
 #include "designers/table/TableDesign.h"
@@ -138,7 +139,7 @@ bool FieldSelectionModel::setData(const QModelIndex &index, const QVariant &valu
         return false;
     } else if (column == QLatin1String("Fields") || column == QLatin1String("LocalFields")) {
         // MySQL's check list shows its names; they are not typed.
-        if (m_context.serverType == 1 || m_context.serverType == 6)
+        if (IsMySQLFamily(m_context.serverType))
             return false;
         m_rows->fieldnames[row] = value.toString();
     } else if (column == QLatin1String("Keys") && row < m_rows->keys.size()) {

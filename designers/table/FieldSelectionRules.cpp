@@ -14,17 +14,12 @@
 
 namespace {
 
-bool isMySQL(int serverType)
-{
-    return serverType == kServerTypeMySQL || serverType == kServerTypeMariaDB;
-}
-
 // The modes whose rows are the chosen fields only, picked in combo boxes.
 bool chosenList(const FieldSelectionContext &c)
 {
     switch (c.mode) {
     case kSelectIndexFields:
-        return !isMySQL(c.serverType);
+        return !IsMySQLFamily(c.serverType);
     case kSelectUniqueFields:
         return c.serverType == kServerTypeSQLite || c.serverType == kServerTypeSQLServer;
     case kSelectExcludeFields:
@@ -52,7 +47,7 @@ bool withCollates(const FieldSelectionContext &c)
 
 bool withKeys(const FieldSelectionContext &c)
 {
-    return c.mode == kSelectIndexFields && isMySQL(c.serverType);
+    return c.mode == kSelectIndexFields && IsMySQLFamily(c.serverType);
 }
 
 QString entryText(const QVariant &entry, const char *key)

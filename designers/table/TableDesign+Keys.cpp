@@ -141,7 +141,9 @@ QWidget *TableDesign::buildForeignKeysPage()
             const TAdmObjectSpacePtr space = s ? s->FindDatabase(name) : nullptr;
             if (!space || (!space->Active() && !space->Activate()))
                 return names;
-            space->GetTablesWithDetails(false);
+            // Read again, without an error shown: a failure lists nothing.
+            if (auto *listed = dynamic_cast<TAdmSchema *>(space.get()))
+                listed->RealGetTables(false, false);
             for (const TAdmTablePtr &table : space->tables())
                 names << table->name();
             return names;
