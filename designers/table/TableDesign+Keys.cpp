@@ -169,6 +169,16 @@ QWidget *TableDesign::buildForeignKeysPage()
     return m_foreignKeysPage;
 }
 
+QList<FieldsGrid *> TableDesign::keyGrids() const
+{
+    QList<FieldsGrid *> grids;
+    if (m_indexesPage)
+        grids << m_indexesPage->indexesgrid;
+    if (m_foreignKeysPage)
+        grids << m_foreignKeysPage->foreignkeysgrid;
+    return grids;
+}
+
 void TableDesign::reloadKeyPages()
 {
     if (m_indexesPage)

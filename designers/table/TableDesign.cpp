@@ -871,9 +871,11 @@ void TableDesign_oracle::GetMembersInfo()
         return;
     if (!m_originalTable->name().isEmpty()) {
         m_originalTable->GetFieldsInfo();
-        // The primary key's own index is not listed.
-        m_originalTable->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
-        NameLoadedIndexColumns(m_originalTable->GetIndexDefs());
+        // The primary key's own index is not listed; an external table has none.
+        if (tableTypeID() != kTableTypeExternal) {
+            m_originalTable->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
+            NameLoadedIndexColumns(m_originalTable->GetIndexDefs());
+        }
         // The key positions of the fields come with the table's constraints.
         m_originalTable->GetForeignKeysInfo();
     }

@@ -219,6 +219,8 @@ private:
     // Removes the selected rows of a page after the confirmation: added ones from the working copy,
     // loaded ones marked for the save to drop.
     void reloadKeyPages();
+    // The grids of the indexes and foreign keys pages that this table's pages have.
+    QList<FieldsGrid *> keyGrids() const;
     void confirmDeletion(const char *objectName, const char *questionKey, std::function<void()> remove);
     QWidget *buildPage(const QString &identifier);
     TAdmFieldDefPtr newField() const;

@@ -377,6 +377,13 @@ TEST_F(TableDesignerKeys, DeletingANewAndALoadedIndexDropsOnlyTheLoadedOne)
     EXPECT_TRUE(sheet("rowCheckAlert"));
     press(sheet("rowCheckAlert"), Localized("ok"));
     EXPECT_EQ(designer->indexdefs().size(), 4);
+    // Nor saved.
+    startLogging();
+    designer->saveBtn()->click();
+    ASSERT_TRUE(sheet("rowCheckAlert"));
+    press(sheet("rowCheckAlert"), Localized("ok"));
+    EXPECT_EQ(sentChanges(), QStringList());
+    stopLogging();
 
     const TAdmIndexPtr added = designer->indexdefs().last();
     const TAdmIndexPtr loaded = designer->indexdefs()[rowOfIndex(designer, "IX_KT_D")];
