@@ -3,6 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignRules.h"
+#include "designers/table/TablePageControls.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "platform/Localized.h"
 
@@ -285,6 +286,14 @@ TableForeignKeysPage::TableForeignKeysPage(QList<TAdmForeignKeyDefPtr> *rows,
         ForeignKeysGridModel::DeleteTriggerAction,
         new ListCell([] { return ForeignKeysGridModel::deleteRuleTitles(); }, false, true,
                      "popupReferenceOption", this));
+    // Typing a name marks the key changed at once.
+    foreignkeysgrid->setItemDelegateForColumn(ForeignKeysGridModel::Name,
+                                              new TypedTextCell(
+                                                  [this] {
+                                                      if (TAdmForeignKeyDefPtr key = selectedKey())
+                                                          model->markChanged(*key);
+                                                  },
+                                                  this));
     layout->addWidget(foreignkeysgrid, 1);
     m_references.RefreshAvailableReferenceDatabase();
 

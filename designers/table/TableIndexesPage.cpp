@@ -55,30 +55,6 @@ public:
     }
 };
 
-// The name cell: each change typed marks the designer edited.
-class TypedTextCell : public QStyledItemDelegate
-{
-public:
-    TypedTextCell(std::function<void()> typed, QObject *parent)
-        : QStyledItemDelegate(parent), m_typed(std::move(typed))
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            QObject::connect(line, &QLineEdit::textEdited, line, [typed = m_typed] {
-                if (typed)
-                    typed();
-            });
-        return editor;
-    }
-
-private:
-    std::function<void()> m_typed;
-};
-
 } // namespace
 
 // The grid's model

@@ -43,3 +43,15 @@ int RefusedBeepCount()
 {
     return g_refusedBeeps;
 }
+
+QWidget *TypedTextCell::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        QObject::connect(line, &QLineEdit::textEdited, line, [typed = m_typed] {
+            if (typed)
+                typed();
+        });
+    return editor;
+}

@@ -498,6 +498,15 @@ TEST_F(TableDesignerKeys, AForeignKeyIsBuiltFromTheDictionarysListsAndSaved)
     ASSERT_EQ(designer->foreignkeydefs().size(), 1);
     EXPECT_EQ(designer->foreignkeydefs().first()->referenceConstraint, "UQ_KP");
     EXPECT_EQ(preview(designer), QStringList());
+    EXPECT_FALSE(designer->isModified());
+    // Typing in a loaded key's name marks it changed before the edit ends.
+    page = designer->foreignKeysPage();
+    selectGridRow(page->foreignkeysgrid, 0);
+    page->foreignkeysgrid->edit(page->model->index(0, ForeignKeysGridModel::Name));
+    ASSERT_TRUE(page->foreignkeysgrid->cellEditor());
+    QTest::keyClicks(page->foreignkeysgrid->cellEditor(), "2");
+    EXPECT_EQ(designer->foreignkeydefs().first()->status, 13);
+    EXPECT_TRUE(designer->isModified());
 }
 
 TEST_F(TableDesignerKeys, RowsOfTheListedSchemaAndTableReadNothingAgain)
