@@ -138,4 +138,21 @@ TEST_F(TableKeyStatements, ForeignKeysAsTheForeignKeysPageWritesThem)
         (std::vector<std::string>{"CODE", "N"}));
 }
 
+TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
+{
+    const std::string count =
+        "SELECT S.VALUE FROM V$MYSTAT S, V$STATNAME N WHERE S.STATISTIC# = N.STATISTIC# AND "
+        "N.NAME = 'execute count'";
+    const long before = std::stol(demo.scalar(count));
+    ASSERT_EQ(demo.run("CREATE TABLE COUNTED (A NUMBER)"), OCI_SUCCESS) << demo.error();
+    demo.scalar("SELECT COUNT(*) FROM COUNTED");
+    EXPECT_EQ(std::stol(demo.scalar(count)), before + 3);
+    // Another session counts its own.
+    Client other;
+    ASSERT_EQ(other.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS) << other.error();
+    EXPECT_LT(std::stol(other.scalar(count)), before + 3);
+    // The session's id is still read from its first row.
+    EXPECT_EQ(rowsOf(demo, "SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1").size(), 1u);
+}
+
 } // namespace

@@ -528,13 +528,23 @@ TEST_F(TableDesignerKeys, RowsOfTheListedSchemaAndTableReadNothingAgain)
     ASSERT_EQ(designer->foreignkeydefs().size(), 2);
     startLogging();
     const int before = sentCount();
+    // What the stand-in ran for the designer's session, this query included.
+    const auto executed = [&] {
+        std::unique_ptr<SQLResult> result = designer->sqlConnection()->queryString(
+            "SELECT S.VALUE FROM V$MYSTAT S, V$STATNAME N WHERE S.STATISTIC# = N.STATISTIC# AND N.NAME = "
+            "'execute count'");
+        return result ? result->fetchRowAsArray().toList().value(0).toLongLong() : -1;
+    };
+    const qint64 ran = executed();
     selectGridRow(page->foreignkeysgrid, 0);
     selectGridRow(page->foreignkeysgrid, 1);
-    EXPECT_EQ(sentCount(), before);
+    EXPECT_EQ(executed(), ran + 1);
+    EXPECT_EQ(sentCount(), before + 2); // the two counting queries
     // Another table of a row reads its constraints.
     const TAdmForeignKeyDefPtr first = designer->foreignkeydefs().first();
+    const qint64 counted = executed();
     page->model->setData(page->model->index(0, ForeignKeysGridModel::ReferTable), "KT", Qt::EditRole);
-    EXPECT_GT(sentCount(), before);
+    EXPECT_EQ(executed(), counted + 2);
     EXPECT_EQ(first->referenceConstraint, "");
     // Another schema empties the row's table, constraint and columns.
     first->fieldNames = {"P_ID"};
