@@ -36,7 +36,14 @@ bool TableDesign::BeforeSaveChecking()
         m_fieldsgrid->clearSelection();
         m_errorFound = found;
     }
-    if (!FieldDefChecking(-1))
+    for (FieldsGrid *grid : keyGrids()) {
+        grid->endEditing();
+        const bool found = m_errorFound;
+        m_errorFound = true;
+        grid->clearSelection();
+        m_errorFound = found;
+    }
+    if (!FieldDefChecking(-1) || !IndexDefChecking(-1) || !ForeignKeyDefChecking(-1))
         return false;
     // An external table checks its locations too, on their page.
     if (m_externalPage) {

@@ -6,6 +6,7 @@
 #include "designers/table/FieldPropertiesPane.h"
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableExternalPages.h"
+#include "designers/table/TableKeyRules.h"
 #include "designers/table/TableOptionsPage.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
@@ -181,8 +182,12 @@ void TableDesign::rebuildWorkingCopy()
     if (m_modifiedTable)
         m_modifiedTable->setTableTypeID(m_originalTable->tableTypeID());
     m_fielddefs = m_modifiedTable ? m_modifiedTable->GetFieldDefs() : QList<TAdmFieldDefPtr>();
+    // The pages' rows are the working copy's own objects.
+    m_indexdefs = m_modifiedTable ? m_modifiedTable->GetIndexDefs() : QList<TAdmIndexPtr>();
+    m_foreignkeydefs = m_modifiedTable ? m_modifiedTable->GetForeignKeyDefs() : QList<TAdmForeignKeyDefPtr>();
     if (m_fieldsModel)
         m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == kTableTypeExternal);
+    reloadKeyPages();
     // The pane shows the new field of the selected row, not one of the copy just replaced.
     DrawAdvSetting(false);
 }
@@ -229,6 +234,10 @@ QWidget *TableDesign::buildPage(const QString &identifier)
     const auto edited = [this] { RefreshTitle(true); };
     if (identifier == QLatin1String(TABLE_FIELD_ID))
         return buildFieldsPage();
+    if (identifier == QLatin1String(TABLE_INDEX_ID))
+        return buildIndexesPage();
+    if (identifier == QLatin1String(TABLE_FKEY_ID))
+        return buildForeignKeysPage();
     if (identifier == QLatin1String(TABLE_OPTION_ID)) {
         const int version = sqlConnection() ? sqlConnection()->getSimplifiedServerVersion().toInt() : 0;
         m_optionsPage = new TableOptionsPage(version, tableTypeID() == kTableTypeIndexOrganized);
@@ -436,7 +445,11 @@ void TableDesign::selectPage(const QString &identifier)
 
 QString TableDesign::statusString() const
 {
-    return StatusTextForPage(selectedPageIdentifier(), m_fielddefs.size());
+    const QString page = selectedPageIdentifier();
+    const qsizetype count = page == QLatin1String(TABLE_INDEX_ID)  ? m_indexdefs.size()
+                            : page == QLatin1String(TABLE_FKEY_ID) ? m_foreignkeydefs.size()
+                                                                   : m_fielddefs.size();
+    return StatusTextForPage(page, count);
 }
 
 void TableDesign::SetupStatusBar()
@@ -858,6 +871,11 @@ void TableDesign_oracle::GetMembersInfo()
         return;
     if (!m_originalTable->name().isEmpty()) {
         m_originalTable->GetFieldsInfo();
+        // The primary key's own index is not listed; an external table has none.
+        if (tableTypeID() != kTableTypeExternal) {
+            m_originalTable->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
+            NameLoadedIndexColumns(m_originalTable->GetIndexDefs());
+        }
         // The key positions of the fields come with the table's constraints.
         m_originalTable->GetForeignKeysInfo();
     }

@@ -8,6 +8,8 @@
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/table/TableDesignRules.h"
 #include "model/TAdmFieldDef.h"
+#include "model/TAdmForeignKeyDef.h"
+#include "model/TAdmIndex.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -16,6 +18,7 @@
 #include <memory>
 
 class FieldPropertiesPane;
+class FieldSelectorCell;
 class FieldsGridModel;
 class QMessageBox;
 class QPushButton;
@@ -24,6 +27,8 @@ class TAdmTable_oracle;
 class TableAccessParametersPage;
 class TableCommentPage;
 class TableExternalPropertiesPage;
+class TableForeignKeysPage;
+class TableIndexesPage;
 class TableOptionsPage;
 
 // The fields grid: Tab and Shift-Tab, while a cell is focused or being edited, go to the handler
@@ -64,6 +69,8 @@ public:
     std::shared_ptr<TAdmTable> originalTable() const { return m_originalTable; }
     std::shared_ptr<TAdmTable_oracle> modifiedTable() const { return m_modifiedTable; }
     const QList<TAdmFieldDefPtr> &fielddefs() const { return m_fielddefs; }
+    const QList<TAdmIndexPtr> &indexdefs() const { return m_indexdefs; }
+    const QList<TAdmForeignKeyDefPtr> &foreignkeydefs() const { return m_foreignkeydefs; }
 
     bool isEntityEqualTo(const TAdmObject *object) const override;
     std::shared_ptr<TAdmObjectSpace> holder() const override;
@@ -84,6 +91,30 @@ public:
     void AllowNullButton();
     // Shows the rows of the table as loaded in the table data window.
     void OpenTable();
+
+    // Commands of the indexes page (TableDesign+Keys.cpp). Add Index switches to the page first.
+    void AddIndex();
+    void DeleteIndex();
+    // Asks the primary key's constraint name: Cancel keeps it, an empty text clears it.
+    void setPrimaryKeyName();
+    // Commands of the foreign keys page.
+    void AddForeignKey();
+    void DeleteForeignKey();
+    // For other windows: a new key from a local column to a referenced table's column (CASCADE),
+    // and the selection of a key by name, or by name, columns and referenced table and columns.
+    void addForeignKeyWithFieldName(const QString &fieldName, const QString &targetTableName,
+                                    const QString &targetFieldName);
+    bool selectForeignKeyWithName(const QString &name);
+    bool selectForeignKeyWithNameFieldsTargetTableNameTargetFields(const QString &name,
+                                                                   const QStringList &fields,
+                                                                   const QString &targetTableName,
+                                                                   const QStringList &targetFields);
+    // The row checks of the two pages, as the field check: YES when complete, else the alert.
+    bool IndexDefChecking(int skip);
+    bool ForeignKeyDefChecking(int skip);
+    // A field-selection sheet is open over a grid: no grid cell may be edited meanwhile.
+    bool controlWindowOpened() const { return m_controlWindowOpened; }
+    void setControlWindowOpened(bool open);
     // The field check: YES when every field but row skip (-1: none) has a name and a type; else
     // the alert, the row selected and the cell to fill in edit.
     bool FieldDefChecking(int skip);
@@ -103,6 +134,8 @@ public:
     TableCommentPage *commentPage() const { return m_commentPage; }
     TableExternalPropertiesPage *externalPage() const { return m_externalPage; }
     TableAccessParametersPage *accessParametersPage() const { return m_accessParametersPage; }
+    TableIndexesPage *indexesPage() const { return m_indexesPage; }
+    TableForeignKeysPage *foreignKeysPage() const { return m_foreignKeysPage; }
     QPushButton *commandButton(const QString &name) const;
     bool errorFound() const { return m_errorFound; }
 
@@ -169,11 +202,26 @@ protected:
     std::shared_ptr<TAdmTable> m_originalTable;
     std::shared_ptr<TAdmTable_oracle> m_modifiedTable;
     QList<TAdmFieldDefPtr> m_fielddefs;
+    QList<TAdmIndexPtr> m_indexdefs;
+    QList<TAdmForeignKeyDefPtr> m_foreignkeydefs;
     bool m_refreshModifiedTable = true;
     bool m_errorFound = false;
 
 private:
     QWidget *buildFieldsPage();
+    QWidget *buildIndexesPage();
+    QWidget *buildForeignKeysPage();
+    // The field selector cell of a grid column: the working copy's fields, its name in the title.
+    FieldSelectorCell *fieldSelectorCell(QAbstractItemView *grid, int mode);
+    // The alert of an incomplete row of a page; its end edits the row's cell (none: -1).
+    void showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row,
+                           int column);
+    // Removes the selected rows of a page after the confirmation: added ones from the working copy,
+    // loaded ones marked for the save to drop.
+    void reloadKeyPages();
+    // The grids of the indexes and foreign keys pages that this table's pages have.
+    QList<FieldsGrid *> keyGrids() const;
+    void confirmDeletion(const char *objectName, const char *questionKey, std::function<void()> remove);
     QWidget *buildPage(const QString &identifier);
     TAdmFieldDefPtr newField() const;
     void addFieldAt(int row);
@@ -191,6 +239,9 @@ private:
     TableCommentPage *m_commentPage = nullptr;
     TableExternalPropertiesPage *m_externalPage = nullptr;
     TableAccessParametersPage *m_accessParametersPage = nullptr;
+    TableIndexesPage *m_indexesPage = nullptr;
+    TableForeignKeysPage *m_foreignKeysPage = nullptr;
+    bool m_controlWindowOpened = false;
     QList<QPushButton *> m_commandButtons;
     QPointer<QMenu> m_editMenu;
     bool m_editDefaultsAdded = false;

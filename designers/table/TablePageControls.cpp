@@ -2,6 +2,7 @@
 
 #include "designers/table/TableDesignRules.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,4 +27,31 @@ void RefillKeepingText(QComboBox *combo, const QStringList &items)
     combo->clear();
     combo->addItems(items);
     combo->setCurrentText(kept);
+}
+
+namespace {
+int g_refusedBeeps = 0;
+}
+
+void RefusedBeep()
+{
+    ++g_refusedBeeps;
+    QApplication::beep();
+}
+
+int RefusedBeepCount()
+{
+    return g_refusedBeeps;
+}
+
+QWidget *TypedTextCell::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        QObject::connect(line, &QLineEdit::textEdited, line, [typed = m_typed] {
+            if (typed)
+                typed();
+        });
+    return editor;
 }

@@ -129,7 +129,11 @@ QString TAdmIndex_oracle::getListFromColumns() const
     } else {
         for (const QVariant &entry : columns) {
             const QVariantMap e = entry.toMap();
-            QString part = SmartFormatColumnStr(e.value("column").toString(), context);
+            // A field chosen in the table designer is a name, whatever it holds; others may be
+            // the dictionary's expressions.
+            const QString column = e.value("column").toString();
+            QString part = e.value("field").toBool() ? FormatIdent(column, context)
+                                                     : SmartFormatColumnStr(column, context);
             const QString order = e.value("order").toString();
             if (!order.isEmpty() && type != 5 && type != 6) // bitmap and domain indexes have no order
                 part += QLatin1Char(' ') + order;

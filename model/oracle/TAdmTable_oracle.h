@@ -30,6 +30,9 @@ public:
     void addCheck(const TAdmConstraintDefPtr &check) { m_checks.append(check); }
     void addTrigger(const TAdmTriggerPtr &trigger) { m_triggers.append(trigger); }
     void clearIndexes() { m_indexes.clear(); }
+    // NO when the list does not hold it.
+    bool removeIndex(const TAdmIndexPtr &index) { return m_indexes.removeOne(index); }
+    bool removeForeignKey(const TAdmForeignKeyDefPtr &key) { return m_foreignKeys.removeOne(key); }
     // The table designer's edits of the field list, on the very objects its grid shows. An index
     // past either end appends or prepends.
     void insertField(qsizetype index, const TAdmFieldDefPtr &field);

@@ -441,6 +441,17 @@ OraError checkColumnListNotIndexed(sqlite3 *db, const std::string &alias, const 
         }
         return list;
     };
+    // The name is resolved before the columns: a name in use is refused whatever it indexes.
+    {
+        const std::vector<Token> t = tokenize(sql);
+        const std::vector<size_t> s = solid(t);
+        size_t at = 0;
+        while (at < s.size() && !isWord(t[s[at]], "INDEX"))
+            ++at;
+        std::string schema, name;
+        if (readName(t, s, at + 1, "", &schema, &name) != 0 && lookUp(db, alias, name, nullptr))
+            return oraError(955);
+    }
     std::string table;
     const std::string wanted = listOf(sql, &table);
     if (wanted.empty())

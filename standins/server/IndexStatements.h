@@ -65,8 +65,8 @@ struct IndexCreate
 // False when `sql` is not CREATE ... INDEX; else true with *create, or the refusal in *error.
 bool prepareIndexCreate(const std::string &sql, const std::string &currentSchema, IndexCreate *create,
                         OraError *error);
-// ORA-01408 when another index of the table in the database `alias` has the column list of the
-// CREATE INDEX text `sql` (columns and their order); code 0 otherwise.
+// ORA-00955 when the CREATE INDEX text `sql` names an object the database `alias` holds, ORA-01408
+// when another index of its table has its column list (columns and their order); code 0 otherwise.
 OraError checkColumnListNotIndexed(sqlite3 *db, const std::string &alias, const std::string &sql);
 
 } // namespace standin

@@ -432,6 +432,7 @@ std::map<uint64_t, Session *> g_sessions;
 // --- SQL functions the Oracle statements rely on ---------------------------------------------------
 
 void fnUser(sqlite3_context *ctx, int, sqlite3_value **);
+void fnExecuteCount(sqlite3_context *ctx, int, sqlite3_value **);
 void fnUserenv(sqlite3_context *ctx, int, sqlite3_value **);
 
 // The server's local time as DATE values are kept.
@@ -648,6 +649,7 @@ public:
     }
 
     const std::string &user() const { return m_user; }
+    uint64_t executeCount() const { return m_executeCount; }
     uint64_t sid() const { return m_sid; }
 
     // Runs one statement through the session's own path as `user` (logged in without a password, for
@@ -731,12 +733,19 @@ private:
             execSimple(db,
                        "ATTACH " + quoteLiteral("file:" + schemaPath("SYS") + "?mode=ro") + " AS \"SYS\"");
         execSimple(db, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
+        // The session's statistics: its statements run so far ("execute count"), this one included.
         execSimple(db, "CREATE TEMP VIEW \"V$MYSTAT\" AS SELECT " + std::to_string(m_sid) +
-                           " AS SID, 0 AS \"STATISTIC#\", 0 AS VALUE");
+                           " AS SID, 0 AS \"STATISTIC#\", 0 AS VALUE UNION ALL SELECT " +
+                           std::to_string(m_sid) + ", 13, korvane_execute_count()");
+        execSimple(db,
+                   "CREATE TEMP VIEW \"V$STATNAME\" AS SELECT 0 AS \"STATISTIC#\", 'logons cumulative' AS "
+                   "NAME UNION ALL SELECT 13, 'execute count'");
         standin::installTemporaryLobView(db, m_sid);
         standin::installSessionFunctions(db);
         standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
+        sqlite3_create_function(db, "korvane_execute_count", 0, SQLITE_UTF8, this, fnExecuteCount, nullptr,
+                                nullptr);
         sqlite3_create_function(db, "userenv", 1, SQLITE_UTF8, this, fnUserenv, nullptr, nullptr);
         sqlite3_create_function(db, "korvane_sysdate", 0, SQLITE_UTF8, nullptr, fnSysdate, nullptr, nullptr);
         sqlite3_create_function(db, "korvane_systimestamp", 0, SQLITE_UTF8, nullptr, fnSystimestamp, nullptr,
@@ -1035,6 +1044,7 @@ private:
 
     void exec(standin::Reader &in, standin::Writer &out)
     {
+        ++m_executeCount;
         std::string sql = in.str();
         uint8_t autoCommit = in.u8();
         uint32_t nbinds = in.u32();
@@ -2794,7 +2804,14 @@ private:
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;
+    uint64_t m_executeCount = 0;
 };
+
+void fnExecuteCount(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_int64(
+        ctx, static_cast<sqlite3_int64>(static_cast<Session *>(sqlite3_user_data(ctx))->executeCount()));
+}
 
 void fnUser(sqlite3_context *ctx, int, sqlite3_value **)
 {

@@ -1,0 +1,492 @@
+// The table designer's indexes and foreign keys pages: their grids with the field selector cells,
+// their commands, their row checks and the primary key's name.
+
+#include "Common/ServerType.h"
+#include "access/SQLConnectionBase.h"
+#include "app/CommonWindows.h"
+#include "designers/table/FieldSelectionController.h"
+#include "designers/table/FieldSelectorCell.h"
+#include "designers/table/FieldsGridModel.h"
+#include "designers/table/TableDesign.h"
+#include "designers/table/TableForeignKeysPage.h"
+#include "designers/table/TableIndexesPage.h"
+#include "designers/table/TableKeyRules.h"
+#include "designers/table/TablePageControls.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmTable_oracle.h"
+#include "platform/Localized.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QList<int> selectedRows(QAbstractItemView *grid)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void selectOnlyRow(QAbstractItemView *grid, int row)
+{
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+FieldSelectorCell *TableDesign::fieldSelectorCell(QAbstractItemView *grid, int mode)
+{
+    FieldSelectorCell::Rows rows;
+    rows.source = [this] {
+        return m_modifiedTable ? FieldSelectionSourceNames(*m_modifiedTable) : QStringList();
+    };
+    rows.tableToRefer = [this] { return m_modifiedTable ? m_modifiedTable->name() : QString(); };
+    rows.windowOpened = [this](bool open) { setControlWindowOpened(open); };
+    const int serverType = sqlConnection() ? sqlConnection()->serverType() : kServerTypeOracle;
+    const int version = sqlConnection() ? sqlConnection()->version : 0;
+    if (mode == kSelectIndexFields) {
+        rows.objectDef = [this](int row) {
+            return std::static_pointer_cast<TAdmObject>(m_indexdefs.value(row));
+        };
+        rows.hasButton = [this](int row) {
+            const TAdmIndexPtr index = m_indexdefs.value(row);
+            return index && IsIndexDefSupport(*index);
+        };
+        rows.context = [this, serverType, version](int row) {
+            const TAdmIndexPtr index = m_indexdefs.value(row);
+            return FieldSelectionContext{kSelectIndexFields, serverType, index ? index->type : 1, version};
+        };
+    } else {
+        rows.objectDef = [this](int row) {
+            return std::static_pointer_cast<TAdmObject>(m_foreignkeydefs.value(row));
+        };
+        rows.context = [serverType, version](int) {
+            return FieldSelectionContext{kSelectForeignKeyFields, serverType, 1, version};
+        };
+        rows.referenceFields = [this](int row) {
+            const TAdmForeignKeyDefPtr key = m_foreignkeydefs.value(row);
+            return key ? key->referenceFields : QStringList();
+        };
+    }
+    return new FieldSelectorCell(grid, mode, std::move(rows));
+}
+
+void TableDesign::setControlWindowOpened(bool open)
+{
+    m_controlWindowOpened = open;
+    // No cell of any grid is edited under an open sheet.
+    for (FieldsGrid *grid : {m_fieldsgrid, m_indexesPage ? m_indexesPage->indexesgrid : nullptr,
+                             m_foreignKeysPage ? m_foreignKeysPage->foreignkeysgrid : nullptr}) {
+        if (!grid)
+            continue;
+        if (open && grid->isEditing())
+            grid->endEditing();
+        grid->setEditTriggers(open ? QAbstractItemView::NoEditTriggers
+                                   : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                         QAbstractItemView::AnyKeyPressed |
+                                         QAbstractItemView::SelectedClicked);
+    }
+}
+
+QWidget *TableDesign::buildIndexesPage()
+{
+    m_indexesPage = new TableIndexesPage(&m_indexdefs);
+    m_indexesPage->setEditedHandler([this] { RefreshTitle(true); });
+    m_indexesPage->model->setLocked([this] { return m_controlWindowOpened; });
+    m_indexesPage->fieldsCell = fieldSelectorCell(m_indexesPage->indexesgrid, kSelectIndexFields);
+    m_indexesPage->indexesgrid->setItemDelegateForColumn(IndexesGridModel::Fields, m_indexesPage->fieldsCell);
+    connect(m_indexesPage->addIndexButton, &QPushButton::clicked, this, [this] { AddIndex(); });
+    connect(m_indexesPage->deleteIndexButton, &QPushButton::clicked, this, [this] { DeleteIndex(); });
+    connect(m_indexesPage->primaryKeyNameButton, &QPushButton::clicked, this,
+            [this] { setPrimaryKeyName(); });
+    connect(m_indexesPage->indexesgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_errorFound)
+                    IndexDefChecking(current.row());
+            });
+    const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
+    const std::shared_ptr<TAdmServer> server = schema ? schema->sharedServer() : nullptr;
+    QStringList names;
+    for (const TAdmObjectSpacePtr &space : server ? server->schemas() : QList<TAdmObjectSpacePtr>())
+        names << space->name();
+    names.sort();
+    m_indexesPage->setSchemaNames(names);
+    return m_indexesPage;
+}
+
+QWidget *TableDesign::buildForeignKeysPage()
+{
+    const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
+    const std::shared_ptr<TAdmServer> server = schema ? schema->sharedServer() : nullptr;
+    const std::weak_ptr<TAdmServer> weakServer = server;
+    auto source = std::make_unique<DictionaryReferenceSource>(
+        sqlConnection(),
+        [weakServer] {
+            QStringList names;
+            const std::shared_ptr<TAdmServer> s = weakServer.lock();
+            for (const TAdmObjectSpacePtr &space : s ? s->schemas() : QList<TAdmObjectSpacePtr>())
+                names << space->name();
+            return names;
+        },
+        [weakServer](const QString &name) {
+            QStringList names;
+            const std::shared_ptr<TAdmServer> s = weakServer.lock();
+            const TAdmObjectSpacePtr space = s ? s->FindDatabase(name) : nullptr;
+            if (!space || (!space->Active() && !space->Activate()))
+                return names;
+            // Read again, without an error shown: a failure lists nothing.
+            if (auto *listed = dynamic_cast<TAdmSchema *>(space.get()))
+                listed->RealGetTables(false, false);
+            for (const TAdmTablePtr &table : space->tables())
+                names << table->name();
+            return names;
+        });
+    m_foreignKeysPage = new TableForeignKeysPage(&m_foreignkeydefs, std::move(source), sqlConnection().get());
+    m_foreignKeysPage->setEditedHandler([this] { RefreshTitle(true); });
+    m_foreignKeysPage->model->setLocked([this] { return m_controlWindowOpened; });
+    m_foreignKeysPage->model->setRowLocked([this](const TAdmForeignKeyDef &key) {
+        return m_originalTable && m_originalTable->FindForeignKey(key.name()) && !key.isAbleToModifyInMySQL();
+    });
+    m_foreignKeysPage->localFieldsCell =
+        fieldSelectorCell(m_foreignKeysPage->foreignkeysgrid, kSelectForeignKeyFields);
+    m_foreignKeysPage->foreignkeysgrid->setItemDelegateForColumn(ForeignKeysGridModel::LocalFieldNames,
+                                                                 m_foreignKeysPage->localFieldsCell);
+    connect(m_foreignKeysPage->addForeignKeyButton, &QPushButton::clicked, this, [this] { AddForeignKey(); });
+    connect(m_foreignKeysPage->deleteForeignKeyButton, &QPushButton::clicked, this,
+            [this] { DeleteForeignKey(); });
+    connect(m_foreignKeysPage->foreignkeysgrid->selectionModel(), &QItemSelectionModel::currentRowChanged,
+            this, [this](const QModelIndex &current) {
+                if (!m_errorFound)
+                    ForeignKeyDefChecking(current.row());
+            });
+    return m_foreignKeysPage;
+}
+
+QList<FieldsGrid *> TableDesign::keyGrids() const
+{
+    QList<FieldsGrid *> grids;
+    if (m_indexesPage)
+        grids << m_indexesPage->indexesgrid;
+    if (m_foreignKeysPage)
+        grids << m_foreignKeysPage->foreignkeysgrid;
+    return grids;
+}
+
+void TableDesign::reloadKeyPages()
+{
+    if (m_indexesPage)
+        m_indexesPage->reload();
+    if (m_foreignKeysPage)
+        m_foreignKeysPage->reload();
+}
+
+// The row checks
+
+void TableDesign::showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row,
+                                    int column)
+{
+    m_errorFound = true;
+    selectPage(page);
+    auto *alert =
+        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                        Localized(QString::fromLatin1(messageKey)), QMessageBox::NoButton, view()->window());
+    alert->setObjectName(QStringLiteral("rowCheckAlert"));
+    alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    selectOnlyRow(grid, row);
+    connect(alert, &QMessageBox::finished, this, [this, grid, row, column] {
+        m_errorFound = false;
+        const QModelIndex cell = grid->model()->index(row, column);
+        if (column >= 0 && cell.isValid() && (cell.flags() & Qt::ItemIsEditable))
+            grid->edit(cell);
+    });
+    alert->open();
+}
+
+bool TableDesign::IndexDefChecking(int skip)
+{
+    if (!m_indexesPage)
+        return true;
+    for (int row = 0; row < m_indexdefs.size(); ++row) {
+        const TAdmIndexPtr &index = m_indexdefs[row];
+        if (row == skip || !IsIndexDefSupport(*index) ||
+            (!index->name().isEmpty() && !index->getListFromColumns().isEmpty()))
+            continue;
+        m_indexesPage->indexesgrid->endEditing();
+        showRowCheckAlert("indexnamemustenter_oracle", QString::fromLatin1(TABLE_INDEX_ID),
+                          m_indexesPage->indexesgrid, row,
+                          index->name().isEmpty() ? IndexesGridModel::Name : -1);
+        return false;
+    }
+    return true;
+}
+
+bool TableDesign::ForeignKeyDefChecking(int skip)
+{
+    if (!m_foreignKeysPage)
+        return true;
+    for (int row = 0; row < m_foreignkeydefs.size(); ++row) {
+        const TAdmForeignKeyDefPtr &key = m_foreignkeydefs[row];
+        const bool columns =
+            !key->fieldNames.isEmpty() && !(key->fieldNames.size() == 1 && key->fieldNames.first().isEmpty());
+        const bool table = key->referTable.numComponents() > 0;
+        if (row == skip ||
+            (columns && table && !key->referenceConstraint.isEmpty() && !key->referDatabase.isEmpty()))
+            continue;
+        m_foreignKeysPage->foreignkeysgrid->endEditing();
+        m_foreignKeysPage->references().selectRow(*key);
+        const int column = !columns                       ? -1
+                           : !table                       ? int(ForeignKeysGridModel::ReferTable)
+                           : key->referDatabase.isEmpty() ? int(ForeignKeysGridModel::ReferDatabase)
+                                                          : int(ForeignKeysGridModel::ReferenceConstraint);
+        showRowCheckAlert("oracleforeignkeynamemustenter", QString::fromLatin1(TABLE_FKEY_ID),
+                          m_foreignKeysPage->foreignkeysgrid, row, column);
+        return false;
+    }
+    return true;
+}
+
+// The commands
+
+void TableDesign::confirmDeletion(const char *objectName, const char *questionKey,
+                                  std::function<void()> remove)
+{
+    auto *ask =
+        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                        Localized(QString::fromLatin1(questionKey)), QMessageBox::NoButton, view()->window());
+    ask->setObjectName(QString::fromLatin1(objectName));
+    ask->setInformativeText(Localized(QString::fromLatin1(questionKey)));
+    QPushButton *ok = ask->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    ask->setDefaultButton(ok);
+    ask->setWindowModality(Qt::WindowModal);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    connect(ask, &QMessageBox::finished, this, [this, ask, ok, remove = std::move(remove)] {
+        if (ask->clickedButton() != ok)
+            return;
+        remove();
+        RefreshTitle(true);
+        SetupStatusBar();
+    });
+    ask->open();
+}
+
+void TableDesign::AddIndex()
+{
+    if (!m_modifiedTable || !m_indexesPage)
+        return;
+    selectPage(QString::fromLatin1(TABLE_INDEX_ID));
+    m_indexesPage->indexesgrid->endEditing();
+    if (!IndexDefChecking(-1))
+        return;
+    auto index =
+        std::dynamic_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(sqlConnection()));
+    if (!index)
+        return;
+    const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
+    index->type = 1;
+    index->setHolder(schema);
+    index->setConnection(sqlConnection());
+    index->status = kDefinitionNew;
+    index->setTableSchema(m_modifiedTable->holderName());
+    index->setOwner(m_modifiedTable->holderName());
+    index->setTableName(m_modifiedTable->name());
+    m_indexdefs.append(index);
+    m_modifiedTable->addIndex(index);
+    RefreshTitle(true);
+    SetupStatusBar();
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    m_indexesPage->reload();
+    const int row = int(m_indexdefs.size()) - 1;
+    selectOnlyRow(m_indexesPage->indexesgrid, row);
+    m_errorFound = found;
+    m_indexesPage->indexesgrid->setFocus();
+    m_indexesPage->indexesgrid->edit(m_indexesPage->model->index(row, IndexesGridModel::Name));
+}
+
+void TableDesign::DeleteIndex()
+{
+    if (!m_modifiedTable || !m_indexesPage || selectedPageIdentifier() != QLatin1String(TABLE_INDEX_ID))
+        return;
+    m_indexesPage->indexesgrid->endEditing();
+    const QList<int> rows = selectedRows(m_indexesPage->indexesgrid);
+    for (int row : rows)
+        if (!IsIndexDefSupport(*m_indexdefs[row])) {
+            RefusedBeep();
+            return;
+        }
+    if (rows.isEmpty())
+        return;
+    QList<TAdmIndexPtr> gone;
+    for (int row : rows)
+        gone << m_indexdefs[row];
+    confirmDeletion("deleteIndexAlert", "rusuredelindex", [this, gone] {
+        for (const TAdmIndexPtr &index : gone) {
+            m_indexdefs.removeOne(index);
+            // One added here leaves no trace; one loaded stays for the save to drop.
+            if (index->status == kDefinitionNew)
+                m_modifiedTable->removeIndex(index);
+            else
+                index->status = kDefinitionDeleted;
+        }
+        m_indexesPage->reload();
+        if (gone.size() > 1)
+            m_indexesPage->indexesgrid->clearSelection();
+    });
+}
+
+void TableDesign::setPrimaryKeyName()
+{
+    if (!m_modifiedTable)
+        return;
+    TAdmPrimaryKeyDefPtr key = m_modifiedTable->primaryKeyDef();
+    const std::optional<QString> name =
+        InputBox(QStringLiteral("Primary Key Name"), QStringLiteral("Please enter the primary key name:"),
+                 key ? key->name() : QString());
+    if (!name)
+        return;
+    if (!key) {
+        key = std::make_shared<TAdmPrimaryKeyDef>();
+        m_modifiedTable->setPrimaryKeyDef(key);
+    }
+    key->setName(*name);
+    RefreshTitle(true);
+}
+
+void TableDesign::AddForeignKey()
+{
+    if (!m_modifiedTable || !m_foreignKeysPage)
+        return;
+    selectPage(QString::fromLatin1(TABLE_FKEY_ID));
+    m_foreignKeysPage->foreignkeysgrid->endEditing();
+    if (!ForeignKeyDefChecking(-1))
+        return;
+    auto key = std::make_shared<TAdmForeignKeyDef>();
+    key->init();
+    key->bindWithContext(sqlConnection());
+    key->status = kDefinitionNew;
+    m_foreignkeydefs.append(key);
+    m_modifiedTable->addForeignKey(key);
+    RefreshTitle(true);
+    SetupStatusBar();
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    m_foreignKeysPage->reload();
+    const int row = int(m_foreignkeydefs.size()) - 1;
+    selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+    ForeignKeysGridModel *model = m_foreignKeysPage->model;
+    model->setData(model->index(row, ForeignKeysGridModel::ReferDatabase), m_modifiedTable->holderName(),
+                   Qt::EditRole);
+    m_errorFound = found;
+    m_foreignKeysPage->foreignkeysgrid->setFocus();
+    m_foreignKeysPage->foreignkeysgrid->edit(model->index(row, ForeignKeysGridModel::Name));
+}
+
+void TableDesign::DeleteForeignKey()
+{
+    if (!m_modifiedTable || !m_foreignKeysPage || selectedPageIdentifier() != QLatin1String(TABLE_FKEY_ID))
+        return;
+    m_foreignKeysPage->foreignkeysgrid->endEditing();
+    const QList<int> rows = selectedRows(m_foreignKeysPage->foreignkeysgrid);
+    if (rows.isEmpty())
+        return;
+    QList<TAdmForeignKeyDefPtr> gone;
+    for (int row : rows)
+        gone << m_foreignkeydefs[row];
+    confirmDeletion("deleteForeignKeyAlert", "rusuredelforeignkey", [this, gone] {
+        for (const TAdmForeignKeyDefPtr &key : gone) {
+            m_foreignkeydefs.removeOne(key);
+            if (key->status == kDefinitionNew)
+                m_modifiedTable->removeForeignKey(key);
+            else
+                key->status = kDefinitionDeleted;
+        }
+        m_foreignKeysPage->reload();
+        if (gone.size() > 1)
+            m_foreignKeysPage->foreignkeysgrid->clearSelection();
+    });
+}
+
+void TableDesign::addForeignKeyWithFieldName(const QString &fieldName, const QString &targetTableName,
+                                             const QString &targetFieldName)
+{
+    if (!m_modifiedTable || !m_foreignKeysPage)
+        return;
+    selectPage(QString::fromLatin1(TABLE_FKEY_ID));
+    m_foreignKeysPage->foreignkeysgrid->endEditing();
+    if (!ForeignKeyDefChecking(-1))
+        return;
+    auto key = std::make_shared<TAdmForeignKeyDef>();
+    key->init();
+    key->bindWithContext(sqlConnection());
+    key->status = kDefinitionNew;
+    key->fieldNames = QStringList{fieldName};
+    key->referenceFields = QStringList{targetFieldName};
+    m_foreignkeydefs.append(key);
+    m_modifiedTable->addForeignKey(key);
+    RefreshTitle(true);
+    SetupStatusBar();
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    m_foreignKeysPage->reload();
+    const int row = int(m_foreignkeydefs.size()) - 1;
+    selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+    // The schema and the table go through the grid's edits, which reset what follows them; the
+    // given columns are kept.
+    ForeignKeyReferences &refs = m_foreignKeysPage->references();
+    refs.setReferDatabase(*key, m_modifiedTable->holderName());
+    refs.setReferTable(*key, targetTableName);
+    key->fieldNames = QStringList{fieldName};
+    key->referenceFields = QStringList{targetFieldName};
+    key->deleteTrigger = 1;
+    m_foreignKeysPage->reload();
+    selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+    m_errorFound = found;
+    m_foreignKeysPage->foreignkeysgrid->edit(
+        m_foreignKeysPage->model->index(row, ForeignKeysGridModel::Name));
+}
+
+bool TableDesign::selectForeignKeyWithName(const QString &name)
+{
+    return selectForeignKeyWithNameFieldsTargetTableNameTargetFields(name, {}, QString(), {});
+}
+
+bool TableDesign::selectForeignKeyWithNameFieldsTargetTableNameTargetFields(const QString &name,
+                                                                            const QStringList &fields,
+                                                                            const QString &targetTableName,
+                                                                            const QStringList &targetFields)
+{
+    if (!m_foreignKeysPage)
+        return false;
+    selectPage(QString::fromLatin1(TABLE_FKEY_ID));
+    m_foreignKeysPage->foreignkeysgrid->endEditing();
+    const bool byName = targetTableName.isNull();
+    const auto sameSet = [](const QStringList &have, const QStringList &want) {
+        if (have.size() != want.size())
+            return false;
+        for (const QString &entry : want)
+            if (!have.contains(entry))
+                return false;
+        return true;
+    };
+    for (int row = 0; row < m_foreignkeydefs.size(); ++row) {
+        const TAdmForeignKeyDef &key = *m_foreignkeydefs[row];
+        if (key.name() != name)
+            continue;
+        if (!byName && (ReferencedTableName(key) != targetTableName || !sameSet(key.fieldNames, fields) ||
+                        !sameSet(key.referenceFields, targetFields)))
+            continue;
+        selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// The table designer's foreign keys page: the grid of the table's foreign keys with the
+// referenced schema, table and constraint chosen in combo boxes whose lists are read from the
+// dictionary as the user moves between rows and choices, the referenced columns read for the
+// chosen constraint, the local columns through the field-selection sheet, the delete rule and the
+// enabled state. The rows are the designer's list, the same objects the working copy holds.
+
+#include "designers/table/TableKeyRules.h"
+#include "model/TAdmForeignKeyDef.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class FieldSelectorCell;
+class FieldsGrid;
+class QPushButton;
+class SQLConnectionBase;
+
+// The reference lists read on the designer's connection: the schemas the connection lists, a
+// schema's tables through its model, constraints and their columns from the dictionary.
+class DictionaryReferenceSource : public ForeignKeyReferenceSource
+{
+public:
+    DictionaryReferenceSource(std::shared_ptr<SQLConnectionBase> connection,
+                              std::function<QStringList()> schemaNames,
+                              std::function<QStringList(const QString &)> tableNames)
+        : m_connection(std::move(connection)), m_schemaNames(std::move(schemaNames)),
+          m_tableNames(std::move(tableNames))
+    {
+    }
+    QStringList schemas() override { return m_schemaNames ? m_schemaNames() : QStringList(); }
+    QStringList tables(const QString &schema) override
+    {
+        return m_tableNames ? m_tableNames(schema) : QStringList();
+    }
+    QStringList constraints(const QString &schema, const QString &table) override;
+    QStringList columns(const QString &schema, const QString &table, const QString &constraint) override;
+
+private:
+    QStringList firstValues(const QString &statement);
+    std::shared_ptr<SQLConnectionBase> m_connection;
+    std::function<QStringList()> m_schemaNames;
+    std::function<QStringList(const QString &)> m_tableNames;
+};
+
+class ForeignKeysGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column {
+        Name,
+        ReferDatabase,
+        ReferTable,
+        ReferenceConstraint,
+        ReferenceFieldNames,
+        LocalFieldNames,
+        DeleteTriggerAction,
+        Enable
+    };
+    static QString identifierOf(int column);
+    // The delete rule pop-up's titles, their positions being the rule tags.
+    static QStringList deleteRuleTitles();
+
+    ForeignKeysGridModel(QList<TAdmForeignKeyDefPtr> *rows, ForeignKeyReferences *references,
+                         QObject *parent = nullptr);
+    void setEditedHandler(std::function<void()> handler) { m_edited = std::move(handler); }
+    void setLocked(std::function<bool()> locked) { m_locked = std::move(locked); }
+    // A row found under its name in the table as loaded that cannot be changed in place.
+    void setRowLocked(std::function<bool(const TAdmForeignKeyDef &)> locked)
+    {
+        m_rowLocked = std::move(locked);
+    }
+    // Marks the key changed: -1 becomes 13 and the designer is edited; 12 edits the designer.
+    void markChanged(TAdmForeignKeyDef &key);
+    void reload();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    QList<TAdmForeignKeyDefPtr> *m_rows;
+    ForeignKeyReferences *m_references;
+    std::function<void()> m_edited;
+    std::function<bool()> m_locked;
+    std::function<bool(const TAdmForeignKeyDef &)> m_rowLocked;
+};
+
+class TableForeignKeysPage : public QWidget
+{
+    Q_OBJECT
+public:
+    TableForeignKeysPage(QList<TAdmForeignKeyDefPtr> *rows, std::unique_ptr<ForeignKeyReferenceSource> source,
+                         const FormatContext *context, QWidget *parent = nullptr);
+    ~TableForeignKeysPage() override;
+    void setEditedHandler(std::function<void()> handler) { model->setEditedHandler(std::move(handler)); }
+    TAdmForeignKeyDefPtr selectedKey() const;
+    // The lists of the row the selection moves to.
+    void selectionIsChanging();
+    void reload();
+    ForeignKeyReferences &references() { return m_references; }
+
+    FieldsGrid *foreignkeysgrid = nullptr;
+    ForeignKeysGridModel *model = nullptr;
+    FieldSelectorCell *localFieldsCell = nullptr;
+    QPushButton *addForeignKeyButton = nullptr;
+    QPushButton *deleteForeignKeyButton = nullptr;
+
+private:
+    QList<TAdmForeignKeyDefPtr> *m_rows;
+    std::unique_ptr<ForeignKeyReferenceSource> m_source;
+    ForeignKeyReferences m_references;
+};

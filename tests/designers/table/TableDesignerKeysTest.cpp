@@ -1,0 +1,619 @@
+// The table designer's indexes and foreign keys pages in the program on the stand-in: the
+// field-selection sheet opened from a grid cell's button, the index kinds, degree and deletions,
+// the primary key's name, the foreign keys' reference lists read from the dictionary, and what
+// Save sends. With KORVANE_SCREENSHOT_DIR set, pictures of both pages are saved there.
+#include "TableDesignerSaving.h"
+
+#include "designers/table/FieldSelectionController.h"
+#include "designers/table/FieldSelectorCell.h"
+#include "designers/table/TableForeignKeysPage.h"
+#include "designers/table/TableIndexesPage.h"
+#include "designers/table/TablePageControls.h"
+#include "model/oracle/TAdmIndex_oracle.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPainter>
+#include <QSignalSpy>
+
+namespace {
+
+// The segment attributes a loaded index is created again with.
+const QString kSegment =
+    " PCTFREE 10 INITRANS 2 MAXTRANS 255 STORAGE( INITIAL 65536 NEXT 1048576 MINEXTENTS 1 "
+    "MAXEXTENTS 2147483645)";
+
+// With KORVANE_SCREENSHOT_DIR set, a picture of the window with the sheet over it where it stands.
+void saveWithSheet(QWidget *window, QWidget *sheet, const char *name)
+{
+    const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window || !sheet)
+        return;
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(sheet->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), sheet->grab());
+    painter.end();
+    picture.save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+class TableDesignerKeys : public TableDesignerSave
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {"CREATE TABLE KT (A NUMBER, B NUMBER, C VARCHAR2(10), D NUMBER)",
+                "CREATE INDEX IX_KT_AB ON KT (A DESC, B)",
+                "CREATE INDEX IX_KT_FN ON KT (UPPER(C))",
+                "CREATE INDEX IX_KT_D ON KT (D)",
+                "CREATE TABLE KP (ID NUMBER CONSTRAINT PK_KP PRIMARY KEY, CODE VARCHAR2(4), N NUMBER, "
+                "CONSTRAINT UQ_KP UNIQUE (N, CODE), CONSTRAINT CK_KP CHECK (N > 0))",
+                "CREATE TABLE KC (ID NUMBER, P_ID NUMBER, P_N NUMBER, P_CODE VARCHAR2(4))"};
+    }
+    static int rowOfIndex(TableDesign *designer, const QString &name)
+    {
+        for (int r = 0; r < designer->indexdefs().size(); ++r)
+            if (designer->indexdefs()[r]->name() == name)
+                return r;
+        return -1;
+    }
+    static void selectGridRow(QAbstractItemView *grid, int row)
+    {
+        grid->selectionModel()->setCurrentIndex(
+            grid->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+    }
+    // Clicks the "…" button of a field selector cell, as the user does; the sheet it opened.
+    static FieldSelectionController *clickButton(QAbstractItemView *grid, FieldSelectorCell *cell, int row,
+                                                 int column)
+    {
+        const QRect rect = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell->buttonRect(rect).center());
+        QCoreApplication::processEvents();
+        return cell->pane();
+    }
+    static QStringList sheetColumns(FieldSelectionController *sheet)
+    {
+        QStringList out;
+        for (int c = 0; c < sheet->model()->columnCount(); ++c)
+            out << sheet->model()->identifierAt(c);
+        return out;
+    }
+    static QStringList sheetRows(FieldSelectionController *sheet)
+    {
+        QStringList out;
+        FieldSelectionModel *m = sheet->model();
+        const int fields = std::max(m->columnOf("Fields"), m->columnOf("LocalFields"));
+        const int orders = m->columnOf("Orders");
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, fields).data().toString() +
+                       (orders >= 0 ? "|" + m->index(r, orders).data().toString() : QString());
+        return out;
+    }
+    static QStringList columnsOf(const TAdmIndexPtr &index)
+    {
+        QStringList out;
+        for (const QVariant &e : index->columns)
+            out << e.toMap().value("column").toString() + "|" + e.toMap().value("order").toString();
+        return out;
+    }
+    // Types into a cell of the sheet's table through its combo box, as the user does.
+    static void typeInSheet(FieldSelectionController *sheet, int row, const char *column, const QString &text)
+    {
+        FieldsGrid *table = sheet->tableView();
+        table->edit(sheet->model()->index(row, sheet->model()->columnOf(column)));
+        auto *combo = qobject_cast<QComboBox *>(table->cellEditor());
+        ASSERT_TRUE(combo);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+        table->endEditing();
+    }
+    using TableDesignerSave::press;
+    static void press(FieldSelectionController *sheet, const char *button)
+    {
+        sheet->findChild<QPushButton *>(button)->click();
+        QCoreApplication::processEvents();
+    }
+    static QStringList preview(TableDesign *designer) { return designer->previewStatements(false); }
+    static QStringList items(QComboBox *combo)
+    {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    }
+    // Chooses a value in a cell's combo box, as the user does.
+    static void chooseInGrid(FieldsGrid *grid, int row, int column, const QString &text, QStringList *offered)
+    {
+        grid->setCurrentIndex(grid->model()->index(row, column));
+        grid->edit(grid->model()->index(row, column));
+        auto *combo = qobject_cast<QComboBox *>(grid->cellEditor());
+        ASSERT_TRUE(combo);
+        if (offered)
+            *offered = items(combo);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+        grid->endEditing();
+        QCoreApplication::processEvents();
+    }
+    // Statements sent since logging started, queries included.
+    int sentCount()
+    {
+        fflush(g_hQueryLogFile);
+        QFile file(QString::fromStdString(korvane::test::TestHomePath()) + "/statements.log");
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        return int(QString::fromUtf8(file.readAll()).split("\n\n", Qt::SkipEmptyParts).size());
+    }
+};
+
+TEST_F(TableDesignerKeys, TheSheetShowsAnIndexsOrdersAndOKWritesTextAndColumns)
+{
+    TableDesign_oracle *designer = designTable("KT");
+    ASSERT_TRUE(designer && designer->indexesPage());
+    designer->selectPage(TABLE_INDEX_ID);
+    TableIndexesPage *page = designer->indexesPage();
+    const int row = rowOfIndex(designer, "IX_KT_AB");
+    ASSERT_GE(row, 0);
+    FieldSelectionController *sheet =
+        clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(designer->controlWindowOpened());
+    EXPECT_EQ(sheetColumns(sheet), (QStringList{"Dummy", "Fields", "Orders"}));
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"A|DESC", "B|"}));
+    // The sheet hangs under the cell.
+    const QRect cell = page->indexesgrid->visualRect(page->model->index(row, IndexesGridModel::Fields));
+    EXPECT_EQ(sheet->pos().x(), page->indexesgrid->viewport()->mapToGlobal(cell.bottomLeft()).x());
+    // No grid cell is edited under it.
+    EXPECT_FALSE(page->model->flags(page->model->index(row, IndexesGridModel::Name)) & Qt::ItemIsEditable);
+    page->indexesgrid->edit(page->model->index(row, IndexesGridModel::Name));
+    EXPECT_FALSE(page->indexesgrid->isEditing());
+    saveWithSheet(main->window(), sheet, "table-indexes-sheet");
+
+    QSignalSpy written(page->model, &QAbstractItemModel::dataChanged);
+    press(sheet, "OKButton");
+    EXPECT_FALSE(designer->indexesPage()->fieldsCell->pane());
+    EXPECT_FALSE(designer->controlWindowOpened());
+    EXPECT_FALSE(written.isEmpty());
+    const TAdmIndexPtr index = designer->indexdefs()[row];
+    EXPECT_EQ(columnsOf(index), (QStringList{"A|DESC", "B|"}));
+    // The same columns in the same order: nothing to save.
+    EXPECT_EQ(preview(designer), QStringList());
+}
+
+TEST_F(TableDesignerKeys, RowsAddedMovedAndDroppedInTheSheetReachTheIndex)
+{
+    TableDesign_oracle *designer = designTable("KT");
+    ASSERT_TRUE(designer && designer->indexesPage());
+    designer->selectPage(TABLE_INDEX_ID);
+    TableIndexesPage *page = designer->indexesPage();
+    const int row = rowOfIndex(designer, "IX_KT_AB");
+    FieldSelectionController *sheet =
+        clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
+    ASSERT_TRUE(sheet);
+    press(sheet, "AddButton");
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"A|DESC", "B|", "|"}));
+    typeInSheet(sheet, 2, "Fields", "D");
+    typeInSheet(sheet, 2, "Orders", "DESC");
+    // The first of three rows dropped below the third goes last.
+    FieldSelectionModel *m = sheet->model();
+    std::unique_ptr<QMimeData> drag(m->mimeData({m->index(0, 1)}));
+    ASSERT_TRUE(drag);
+    m->dropMimeData(drag.get(), Qt::MoveAction, 3, 0, QModelIndex());
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|", "D|DESC", "A|DESC"}));
+    // Dropped onto the gap below itself, or onto a row, nothing moves.
+    std::unique_ptr<QMimeData> again(m->mimeData({m->index(0, 1)}));
+    m->dropMimeData(again.get(), Qt::MoveAction, 1, 0, QModelIndex());
+    EXPECT_FALSE(m->canDropMimeData(again.get(), Qt::MoveAction, -1, -1, m->index(2, 1)));
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|", "D|DESC", "A|DESC"}));
+    // Moving without a selected row beeps; moving the last row down keeps everything.
+    const int beeps = RefusedBeepCount();
+    sheet->tableView()->clearSelection();
+    press(sheet, "MoveUpButton");
+    EXPECT_EQ(RefusedBeepCount(), beeps + 1);
+    sheet->tableView()->selectRow(2);
+    press(sheet, "MoveDownButton");
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|", "D|DESC", "A|DESC"}));
+    press(sheet, "MoveUpButton");
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|", "A|DESC", "D|DESC"}));
+    press(sheet, "OKButton");
+    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|", "A|DESC", "D|DESC"}));
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(preview(designer),
+              (QStringList{"DROP INDEX DEMO.IX_KT_AB",
+                           "CREATE INDEX DEMO.IX_KT_AB ON DEMO.KT (\"B\", \"A\" DESC, \"D\" DESC) "
+                           "TABLESPACE \"USERS\" LOGGING VISIBLE" +
+                               kSegment}));
+
+    // A row added and left empty gives an empty item; Cancel and a lost focus change nothing.
+    sheet = clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
+    ASSERT_TRUE(sheet);
+    press(sheet, "AddButton");
+    press(sheet, "CancelButton");
+    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|", "A|DESC", "D|DESC"}));
+    sheet = clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
+    ASSERT_TRUE(sheet);
+    press(sheet, "RemoveButton"); // no row selected: nothing
+    press(sheet, "AddButton");
+    QPointer<FieldSelectionController> open = sheet;
+    QApplication::setActiveWindow(main->window());
+    QTest::qWait(50);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|", "A|DESC", "D|DESC"}));
+    sheet = clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
+    ASSERT_TRUE(sheet);
+    press(sheet, "AddButton");
+    press(sheet, "OKButton");
+    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|", "A|DESC", "D|DESC", "|"}));
+}
+
+TEST_F(TableDesignerKeys, ATypedNameIsQuotedWhateverItHolds)
+{
+    TableDesign_oracle *designer = designTable("KT");
+    ASSERT_TRUE(designer && designer->indexesPage());
+    designer->AddIndex();
+    TableIndexesPage *page = designer->indexesPage();
+    const int row = int(designer->indexdefs().size()) - 1;
+    QTest::keyClicks(page->indexesgrid->cellEditor(), "IX_ODD");
+    page->indexesgrid->endEditing();
+    FieldSelectionController *sheet =
+        clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
+    ASSERT_TRUE(sheet);
+    press(sheet, "AddButton");
+    typeInSheet(sheet, 0, "Fields", "\"A\") TABLESPACE \"SYSTEM\" --, B(\"");
+    press(sheet, "OKButton");
+    EXPECT_EQ(preview(designer), QStringList{"CREATE INDEX DEMO.IX_ODD ON DEMO.KT "
+                                             "(\"\"\"A\"\") TABLESPACE \"\"SYSTEM\"\" --, B(\"\"\")"});
+    // The server refuses the name; it never runs as clauses.
+    startLogging();
+    designer->saveBtn()->click();
+    ASSERT_TRUE(saveError());
+    EXPECT_TRUE(designer->isModified());
+}
+
+TEST_F(TableDesignerKeys, ABitmapIndexHasNoOrdersAndKindsAndDegreeAreStored)
+{
+    TableDesign_oracle *designer = designTable("KT");
+    ASSERT_TRUE(designer && designer->indexesPage());
+    designer->selectPage(TABLE_INDEX_ID);
+    TableIndexesPage *page = designer->indexesPage();
+    const int row = rowOfIndex(designer, "IX_KT_D");
+    selectGridRow(page->indexesgrid, row);
+    // "Bitmap" then "Unique", as chosen in the kind pop-up.
+    const auto chooseKind = [&](const QString &title) {
+        const QModelIndex kind = page->model->index(row, IndexesGridModel::IndexType);
+        page->indexesgrid->edit(kind);
+        auto *popup = qobject_cast<QComboBox *>(page->indexesgrid->cellEditor());
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(items(popup), (QStringList{"Non-unique", "Unique", "Bitmap"}));
+        popup->setCurrentIndex(popup->findText(title));
+        page->indexesgrid->endEditing();
+    };
+    chooseKind("Bitmap");
+    EXPECT_EQ(designer->indexdefs()[row]->type, 5);
+    FieldSelectionController *sheet =
+        clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheetColumns(sheet), (QStringList{"Dummy", "Fields"}));
+    press(sheet, "CancelButton");
+    chooseKind("Unique");
+    EXPECT_EQ(designer->indexdefs()[row]->type, 2);
+
+    auto *index = dynamic_cast<TAdmIndex_oracle *>(designer->indexdefs()[row].get());
+    EXPECT_FALSE(page->idxParallelButton->isChecked());
+    EXPECT_FALSE(page->txtIdxDegree->isEnabled());
+    page->idxParallelButton->click();
+    EXPECT_TRUE(page->txtIdxDegree->isEnabled());
+    EXPECT_EQ(index->degree(), 0);
+    QTest::keyClicks(page->txtIdxDegree, "4");
+    EXPECT_EQ(index->degree(), 4);
+    page->idxParallelButton->click();
+    EXPECT_EQ(index->degree(), 1);
+    EXPECT_FALSE(page->txtIdxDegree->isEnabled());
+    EXPECT_EQ(page->txtIdxDegree->text(), "4");
+    page->idxParallelButton->click();
+    EXPECT_EQ(index->degree(), 4);
+    EXPECT_EQ(preview(designer),
+              (QStringList{"DROP INDEX DEMO.IX_KT_D",
+                           "CREATE UNIQUE INDEX DEMO.IX_KT_D ON DEMO.KT (\"D\") TABLESPACE \"USERS\" "
+                           "PARALLEL 4 LOGGING VISIBLE" +
+                               kSegment}));
+    startLogging();
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(
+        rows(
+            "SELECT UNIQUENESS, TRIM(DEGREE) FROM ALL_INDEXES WHERE OWNER = 'DEMO' AND INDEX_NAME = 'IX_KT_D'"),
+        "UNIQUE,4");
+}
+
+TEST_F(TableDesignerKeys, AFunctionBasedIndexIsShownButNeitherRenamedNorDeleted)
+{
+    TableDesign_oracle *designer = designTable("KT");
+    ASSERT_TRUE(designer && designer->indexesPage());
+    designer->selectPage(TABLE_INDEX_ID);
+    TableIndexesPage *page = designer->indexesPage();
+    const int row = rowOfIndex(designer, "IX_KT_FN");
+    ASSERT_GE(row, 0);
+    const QModelIndex kind = page->model->index(row, IndexesGridModel::IndexType);
+    EXPECT_EQ(kind.data().toString(), "FUNCTION-BASED NORMAL");
+    EXPECT_FALSE(kind.flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(page->fieldsCell->pane());
+    EXPECT_FALSE(clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields));
+    selectGridRow(page->indexesgrid, row);
+    EXPECT_FALSE(page->idxParallelButton->isEnabled());
+    EXPECT_FALSE(page->comboIdxSchema->isEnabled());
+
+    const int beeps = RefusedBeepCount();
+    EXPECT_FALSE(
+        page->model->setData(page->model->index(row, IndexesGridModel::Name), "RENAMED", Qt::EditRole));
+    EXPECT_EQ(designer->indexdefs()[row]->name(), "IX_KT_FN");
+    designer->DeleteIndex();
+    EXPECT_EQ(RefusedBeepCount(), beeps + 2);
+    EXPECT_FALSE(sheet("deleteIndexAlert"));
+    EXPECT_EQ(designer->indexdefs().size(), 3);
+    EXPECT_FALSE(designer->isModified());
+}
+
+TEST_F(TableDesignerKeys, DeletingANewAndALoadedIndexDropsOnlyTheLoadedOne)
+{
+    TableDesign_oracle *designer = designTable("KT");
+    ASSERT_TRUE(designer && designer->indexesPage());
+    // Add Index from another page switches to the indexes page.
+    EXPECT_EQ(designer->selectedPageIdentifier(), TABLE_FIELD_ID);
+    designer->indexesPage()->addIndexButton->click();
+    EXPECT_EQ(designer->selectedPageIdentifier(), TABLE_INDEX_ID);
+    TableIndexesPage *page = designer->indexesPage();
+    EXPECT_TRUE(designer->statusString().startsWith("4 ")) << designer->statusString().toStdString();
+    ASSERT_TRUE(page->indexesgrid->isEditing());
+    page->indexesgrid->endEditing();
+    // An index without name and fields cannot be left behind.
+    designer->AddIndex();
+    EXPECT_TRUE(sheet("rowCheckAlert"));
+    press(sheet("rowCheckAlert"), Localized("ok"));
+    EXPECT_EQ(designer->indexdefs().size(), 4);
+    // Nor saved.
+    startLogging();
+    designer->saveBtn()->click();
+    ASSERT_TRUE(sheet("rowCheckAlert"));
+    press(sheet("rowCheckAlert"), Localized("ok"));
+    EXPECT_EQ(sentChanges(), QStringList());
+    stopLogging();
+
+    const TAdmIndexPtr added = designer->indexdefs().last();
+    const TAdmIndexPtr loaded = designer->indexdefs()[rowOfIndex(designer, "IX_KT_D")];
+    QItemSelection both;
+    for (const TAdmIndexPtr &index : {added, loaded}) {
+        const int r = int(designer->indexdefs().indexOf(index));
+        both.select(page->model->index(r, 0), page->model->index(r, 2));
+    }
+    page->indexesgrid->selectionModel()->select(both, QItemSelectionModel::ClearAndSelect);
+    page->deleteIndexButton->click();
+    press(sheet("deleteIndexAlert"), Localized("ok"));
+    EXPECT_EQ(designer->indexdefs().size(), 2);
+    EXPECT_TRUE(designer->statusString().startsWith("2 ")) << designer->statusString().toStdString();
+    EXPECT_FALSE(designer->modifiedTable()->GetIndexDefs().contains(added));
+    EXPECT_EQ(loaded->status, 9);
+    const QStringList shown = preview(designer);
+    EXPECT_EQ(shown, QStringList{"DROP INDEX DEMO.IX_KT_D"});
+    startLogging();
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(sentChanges(), shown);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ALL_INDEXES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'KT'"), "2");
+}
+
+TEST_F(TableDesignerKeys, ThePrimaryKeyNameIsKeptClearedAndSaved)
+{
+    TableDesign_oracle *designer = designTable("KC");
+    ASSERT_TRUE(designer);
+    const int id = row(designer, "ID");
+    QAbstractItemModel *fields = designer->fieldsModel();
+    fields->setData(fields->index(id, FieldsGridModel::PrimaryKey), Qt::Checked, Qt::CheckStateRole);
+    const auto answer = [&](std::optional<QString> text) {
+        NameBoxAnswer box(std::move(text));
+        designer->indexesPage()->primaryKeyNameButton->click();
+    };
+    answer(QString("PK_KC"));
+    EXPECT_EQ(designer->modifiedTable()->primaryKeyDef()->name(), "PK_KC");
+    answer(std::nullopt);
+    EXPECT_EQ(designer->modifiedTable()->primaryKeyDef()->name(), "PK_KC");
+    answer(QString(""));
+    EXPECT_EQ(designer->modifiedTable()->primaryKeyDef()->name(), "");
+    answer(QString("PK_KC"));
+    EXPECT_EQ(preview(designer).last(),
+              "ALTER TABLE \"DEMO\".\"KC\" ADD CONSTRAINT \"PK_KC\" PRIMARY KEY(\"ID\")");
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(
+        rows("SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'KC' AND "
+             "CONSTRAINT_TYPE = 'P'"),
+        "PK_KC");
+}
+
+TEST_F(TableDesignerKeys, AForeignKeyIsBuiltFromTheDictionarysListsAndSaved)
+{
+    TableDesign_oracle *designer = designTable("KC");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    page->addForeignKeyButton->click();
+    EXPECT_EQ(designer->selectedPageIdentifier(), TABLE_FKEY_ID);
+    ASSERT_EQ(designer->foreignkeydefs().size(), 1);
+    const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().first();
+    EXPECT_EQ(key->referDatabase, "DEMO");
+    EXPECT_TRUE(page->references().tableList().contains("KP"));
+    EXPECT_TRUE(page->references().tableList().contains("KT"));
+    EXPECT_TRUE(std::is_sorted(page->references().tableList().begin(), page->references().tableList().end()));
+    QTest::keyClicks(page->foreignkeysgrid->cellEditor(), "FK_KC_KP");
+    page->foreignkeysgrid->endEditing();
+
+    QStringList offered;
+    chooseInGrid(page->foreignkeysgrid, 0, ForeignKeysGridModel::ReferTable, "KP", &offered);
+    EXPECT_TRUE(offered.contains("KP"));
+    EXPECT_EQ(page->references().constraintList(), (QStringList{"PK_KP", "UQ_KP"}));
+    key->fieldNames = {"P_ID"};
+    chooseInGrid(page->foreignkeysgrid, 0, ForeignKeysGridModel::ReferenceConstraint, "UQ_KP", &offered);
+    EXPECT_EQ(offered, (QStringList{"PK_KP", "UQ_KP"}));
+    EXPECT_EQ(key->referenceFields, (QStringList{"N", "CODE"}));
+    EXPECT_EQ(key->fieldNames, QStringList());
+
+    // The local columns follow the referenced ones in the sheet.
+    FieldSelectionController *sheet =
+        clickButton(page->foreignkeysgrid, page->localFieldsCell, 0, ForeignKeysGridModel::LocalFieldNames);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheetColumns(sheet), (QStringList{"LocalFields", "ReferenceFields"}));
+    EXPECT_TRUE(sheet->findChild<QPushButton *>("SelectAllButton")->isHidden());
+    EXPECT_EQ(sheet->model()->rowCount(), 2);
+    typeInSheet(sheet, 0, "LocalFields", "P_N");
+    typeInSheet(sheet, 1, "LocalFields", "P_CODE");
+    saveWithSheet(main->window(), sheet, "table-foreign-keys-sheet");
+    press(sheet, "OKButton");
+    EXPECT_EQ(key->fieldNames, (QStringList{"P_N", "P_CODE"}));
+    chooseInGrid(page->foreignkeysgrid, 0, ForeignKeysGridModel::DeleteTriggerAction, "SET NULL", &offered);
+    EXPECT_EQ(offered, (QStringList{"", "CASCADE", "SET NULL"}));
+    page->model->setData(page->model->index(0, ForeignKeysGridModel::Enable), Qt::Unchecked,
+                         Qt::CheckStateRole);
+    designer->selectPage(TABLE_FKEY_ID);
+    saveScreenshot(main->window(), "table-foreign-keys");
+
+    const QStringList shown = preview(designer);
+    EXPECT_EQ(
+        shown,
+        QStringList{"ALTER TABLE \"DEMO\".\"KC\" ADD CONSTRAINT \"FK_KC_KP\" FOREIGN KEY (\"P_N\", "
+                    "\"P_CODE\") REFERENCES \"DEMO\".\"KP\" (\"N\", \"CODE\") ON DELETE SET NULL DISABLE"});
+    startLogging();
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(sentChanges(), shown);
+    EXPECT_EQ(
+        rows("SELECT R_CONSTRAINT_NAME, DELETE_RULE, STATUS FROM ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND "
+             "CONSTRAINT_NAME = 'FK_KC_KP'"),
+        "UQ_KP,SET NULL,DISABLED");
+    // The reloaded key is listed, unchanged.
+    ASSERT_EQ(designer->foreignkeydefs().size(), 1);
+    EXPECT_EQ(designer->foreignkeydefs().first()->referenceConstraint, "UQ_KP");
+    EXPECT_EQ(preview(designer), QStringList());
+    EXPECT_FALSE(designer->isModified());
+    // Typing in a loaded key's name marks it changed before the edit ends.
+    page = designer->foreignKeysPage();
+    selectGridRow(page->foreignkeysgrid, 0);
+    page->foreignkeysgrid->edit(page->model->index(0, ForeignKeysGridModel::Name));
+    ASSERT_TRUE(page->foreignkeysgrid->cellEditor());
+    QTest::keyClicks(page->foreignkeysgrid->cellEditor(), "2");
+    EXPECT_EQ(designer->foreignkeydefs().first()->status, 13);
+    EXPECT_TRUE(designer->isModified());
+}
+
+TEST_F(TableDesignerKeys, RowsOfTheListedSchemaAndTableReadNothingAgain)
+{
+    TableDesign_oracle *designer = designTable("KC");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    for (int i = 0; i < 2; ++i) {
+        designer->AddForeignKey();
+        if (QMessageBox *alert = sheet("rowCheckAlert"))
+            press(alert, Localized("ok"));
+        page->foreignkeysgrid->endEditing();
+        ForeignKeyReferences &refs = page->references();
+        const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().last();
+        refs.setReferTable(*key, "KP");
+        refs.setReferenceConstraint(*key, "PK_KP");
+        key->fieldNames = {"P_ID"};
+    }
+    ASSERT_EQ(designer->foreignkeydefs().size(), 2);
+    startLogging();
+    const int before = sentCount();
+    // What the stand-in ran for the designer's session, this query included.
+    const auto executed = [&] {
+        std::unique_ptr<SQLResult> result = designer->sqlConnection()->queryString(
+            "SELECT S.VALUE FROM V$MYSTAT S, V$STATNAME N WHERE S.STATISTIC# = N.STATISTIC# AND N.NAME = "
+            "'execute count'");
+        return result ? result->fetchRowAsArray().toList().value(0).toLongLong() : -1;
+    };
+    const qint64 ran = executed();
+    selectGridRow(page->foreignkeysgrid, 0);
+    selectGridRow(page->foreignkeysgrid, 1);
+    EXPECT_EQ(executed(), ran + 1);
+    EXPECT_EQ(sentCount(), before + 2); // the two counting queries
+    // Another table of a row reads its constraints.
+    const TAdmForeignKeyDefPtr first = designer->foreignkeydefs().first();
+    const qint64 counted = executed();
+    page->model->setData(page->model->index(0, ForeignKeysGridModel::ReferTable), "KT", Qt::EditRole);
+    EXPECT_EQ(executed(), counted + 2);
+    EXPECT_EQ(first->referenceConstraint, "");
+    // Another schema empties the row's table, constraint and columns.
+    first->fieldNames = {"P_ID"};
+    page->model->setData(page->model->index(0, ForeignKeysGridModel::ReferDatabase), "NO_SUCH", Qt::EditRole);
+    EXPECT_EQ(first->status, 12);
+    EXPECT_EQ(ReferencedTableName(*first), "");
+    EXPECT_EQ(first->referenceFields, QStringList());
+    EXPECT_EQ(first->fieldNames, QStringList());
+    EXPECT_EQ(page->references().tableList(), QStringList());
+
+    // A name holding a quote lists nothing and breaks nothing.
+    ForeignKeyReferences &refs = page->references();
+    refs.RefreshAvailableReferenceTable(QString("DE'MO"));
+    EXPECT_EQ(refs.tableList(), QStringList());
+    refs.RefreshAvailableTableConstraints("DEMO", "K'P");
+    EXPECT_EQ(refs.constraintList(), QStringList());
+    TAdmForeignKeyDef probe;
+    refs.RefreshReferenceFields(probe, "DEMO", "KP", "PK'KP");
+    EXPECT_EQ(probe.referenceFields, QStringList());
+    EXPECT_FALSE(saveError());
+}
+
+TEST_F(TableDesignerKeys, AKeyOverColumnsWithoutAKeyShowsTheServersErrorAndStaysEdited)
+{
+    TableDesign_oracle *designer = designTable("KC");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    designer->AddForeignKey();
+    page->foreignkeysgrid->endEditing();
+    const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().first();
+    page->references().setReferTable(*key, "KP");
+    page->references().setReferenceConstraint(*key, "PK_KP");
+    key->setName("FK_BAD");
+    // Columns the key does not cover, as a caller outside the page could set them.
+    key->fieldNames = {"P_N"};
+    key->referenceFields = {"N"};
+    designer->saveBtn()->click();
+    KRVScrollableAlert *error = saveError();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->informativeText().contains("ORA-02270")) << error->informativeText().toStdString();
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->foreignkeydefs().size(), 1);
+}
+
+TEST_F(TableDesignerKeys, TheEntryPointsForOtherWindowsAddAndSelectKeys)
+{
+    TableDesign_oracle *designer = designTable("KC");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    designer->addForeignKeyWithFieldName("P_ID", "KP", "ID");
+    ASSERT_EQ(designer->foreignkeydefs().size(), 1);
+    const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().first();
+    EXPECT_EQ(key->referDatabase, "DEMO");
+    EXPECT_EQ(ReferencedTableName(*key), "KP");
+    EXPECT_EQ(key->fieldNames, QStringList{"P_ID"});
+    EXPECT_EQ(key->referenceFields, QStringList{"ID"});
+    EXPECT_EQ(key->deleteTrigger, 1);
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    QTest::keyClicks(page->foreignkeysgrid->cellEditor(), "FK_ONE");
+    page->foreignkeysgrid->endEditing();
+    page->foreignkeysgrid->clearSelection();
+    EXPECT_TRUE(designer->selectForeignKeyWithName("FK_ONE"));
+    EXPECT_EQ(page->selectedKey(), key);
+    EXPECT_FALSE(designer->selectForeignKeyWithName("FK_NONE"));
+    EXPECT_TRUE(designer->selectForeignKeyWithNameFieldsTargetTableNameTargetFields("FK_ONE", {"P_ID"}, "KP",
+                                                                                    {"ID"}));
+    EXPECT_FALSE(designer->selectForeignKeyWithNameFieldsTargetTableNameTargetFields("FK_ONE", {"P_ID"}, "KT",
+                                                                                     {"ID"}));
+    EXPECT_FALSE(designer->selectForeignKeyWithNameFieldsTargetTableNameTargetFields("FK_ONE", {"P_ID", "ID"},
+                                                                                     "KP", {"ID"}));
+}
+
+} // namespace

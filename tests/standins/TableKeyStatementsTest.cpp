@@ -1,0 +1,158 @@
+// Golden statements of the table designer's indexes and foreign keys pages against the stand-in:
+// the indexes and keys the server then lists, and the ORA errors of what it refuses.
+
+#include "standins/StandinClientSession.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using korvane::test::Client;
+using korvane::test::StandinServerProcess;
+
+namespace {
+
+struct Expected
+{
+    const char *name;
+    const char *sql;
+    sb4 code; // 0: runs
+};
+
+class TableKeyStatements : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<StandinServerProcess>(
+            korvane::test::TestHomePath() + "/standin-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "demo:demo"});
+        ASSERT_TRUE(server->start());
+        ASSERT_EQ(demo.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS) << demo.error();
+    }
+    void runAll(const std::vector<Expected> &rows)
+    {
+        for (const Expected &r : rows) {
+            SCOPED_TRACE(std::string(r.name) + ": " + r.sql);
+            const sword rc = demo.run(r.sql);
+            if (r.code == 0) {
+                EXPECT_EQ(rc, OCI_SUCCESS) << demo.error();
+                continue;
+            }
+            EXPECT_EQ(rc, OCI_ERROR);
+            sb4 code = 0;
+            demo.error(&code);
+            EXPECT_EQ(code, r.code) << demo.error();
+        }
+    }
+    std::unique_ptr<StandinServerProcess> server;
+    Client demo;
+};
+
+TEST_F(TableKeyStatements, IndexesAsTheIndexesPageWritesThem)
+{
+    runAll({
+        {"the table", "CREATE TABLE T (A NUMBER, B NUMBER, C VARCHAR2(10))", 0},
+        {"descending first, parallel",
+         "CREATE INDEX \"DEMO\".\"IX_BA\" ON \"DEMO\".\"T\" (\"B\" DESC, \"A\") PARALLEL 4", 0},
+        {"unique, parallel without degree",
+         "CREATE UNIQUE INDEX \"DEMO\".\"UX_C\" ON \"DEMO\".\"T\" (\"C\") PARALLEL", 0},
+        {"bitmap", "CREATE BITMAP INDEX \"DEMO\".\"BX_A\" ON \"DEMO\".\"T\" (\"A\")", 0},
+        {"a name in use", "CREATE INDEX \"DEMO\".\"IX_BA\" ON \"DEMO\".\"T\" (\"C\")", 955},
+        {"a column list already indexed",
+         "CREATE INDEX \"DEMO\".\"IX_DUP\" ON \"DEMO\".\"T\" (\"B\" DESC, \"A\")", 1408},
+        {"renamed", "ALTER INDEX \"DEMO\".\"IX_BA\" RENAME TO \"IX_B_A\"", 0},
+        {"renamed onto a name in use", "ALTER INDEX \"DEMO\".\"IX_B_A\" RENAME TO \"UX_C\"", 955},
+        {"serial again", "ALTER INDEX \"DEMO\".\"IX_B_A\" NOPARALLEL", 0},
+        {"a loaded index created again with its segment",
+         "CREATE UNIQUE INDEX DEMO.IX_AGAIN ON DEMO.T (\"B\") TABLESPACE \"USERS\" PARALLEL 4 LOGGING VISIBLE "
+         "PCTFREE 10 INITRANS 2 MAXTRANS 255 STORAGE( INITIAL 65536 NEXT 1048576 MINEXTENTS 1 MAXEXTENTS "
+         "2147483645)",
+         0},
+        {"and dropped unquoted", "DROP INDEX DEMO.IX_AGAIN", 0},
+        {"dropped", "DROP INDEX \"DEMO\".\"BX_A\"", 0},
+        {"dropped twice", "DROP INDEX \"DEMO\".\"BX_A\"", 1418},
+    });
+    EXPECT_EQ(
+        rowsOf(demo, "SELECT INDEX_NAME, INDEX_TYPE, UNIQUENESS, TRIM(DEGREE) FROM SYS.ALL_INDEXES WHERE "
+                     "TABLE_OWNER = 'DEMO' AND TABLE_NAME = 'T' ORDER BY 1"),
+        (std::vector<std::string>{"IX_B_A|FUNCTION-BASED NORMAL|NONUNIQUE|1", "UX_C|NORMAL|UNIQUE|DEFAULT"}));
+    // As on the server, a descending column is kept as an expression on a hidden column.
+    EXPECT_EQ(
+        rowsOf(
+            demo,
+            "SELECT C.DESCEND, E.COLUMN_EXPRESSION FROM SYS.ALL_IND_COLUMNS C, SYS.ALL_IND_EXPRESSIONS E "
+            "WHERE C.INDEX_OWNER = 'DEMO' AND C.INDEX_NAME = 'IX_B_A' AND E.INDEX_OWNER(+) = C.INDEX_OWNER "
+            "AND E.INDEX_NAME(+) = C.INDEX_NAME AND E.COLUMN_POSITION(+) = C.COLUMN_POSITION ORDER BY "
+            "C.COLUMN_POSITION"),
+        (std::vector<std::string>{"DESC|\"B\"", "ASC|<null>"}));
+}
+
+TEST_F(TableKeyStatements, ForeignKeysAsTheForeignKeysPageWritesThem)
+{
+    runAll({
+        {"the parent",
+         "CREATE TABLE P (ID NUMBER CONSTRAINT PK_P PRIMARY KEY, CODE VARCHAR2(4), N NUMBER, "
+         "CONSTRAINT UQ_P UNIQUE (CODE, N))",
+         0},
+        {"the child", "CREATE TABLE C (ID NUMBER, P_ID NUMBER, P_CODE VARCHAR2(4), P_N NUMBER)", 0},
+        {"a named primary key", "ALTER TABLE \"DEMO\".\"C\" ADD CONSTRAINT \"PK_C\" PRIMARY KEY(\"ID\")", 0},
+        {"on delete cascade",
+         "ALTER TABLE \"DEMO\".\"C\" ADD CONSTRAINT \"FK_C_P\" FOREIGN KEY (\"P_ID\") "
+         "REFERENCES \"P\" (\"ID\") ON DELETE CASCADE ENABLE",
+         0},
+        {"on delete set null, disabled",
+         "ALTER TABLE \"DEMO\".\"C\" ADD CONSTRAINT \"FK_C_UQ\" FOREIGN KEY "
+         "(\"P_CODE\", \"P_N\") REFERENCES \"DEMO\".\"P\" (\"CODE\", \"N\") ON "
+         "DELETE SET NULL DISABLE",
+         0},
+        {"no key over the referenced columns",
+         "ALTER TABLE \"DEMO\".\"C\" ADD CONSTRAINT \"FK_BAD\" FOREIGN KEY "
+         "(\"P_N\") REFERENCES \"P\" (\"N\") ENABLE",
+         2270},
+        {"a constraint name in use",
+         "ALTER TABLE \"DEMO\".\"C\" ADD CONSTRAINT \"FK_C_P\" FOREIGN KEY (\"P_ID\") "
+         "REFERENCES \"P\" (\"ID\") ENABLE",
+         2264},
+        {"dropped", "ALTER TABLE \"DEMO\".\"C\" DROP CONSTRAINT \"FK_C_UQ\"", 0},
+        {"dropped twice", "ALTER TABLE \"DEMO\".\"C\" DROP CONSTRAINT \"FK_C_UQ\"", 2443},
+    });
+    EXPECT_EQ(rowsOf(demo,
+                     "SELECT CONSTRAINT_NAME, CONSTRAINT_TYPE, R_CONSTRAINT_NAME, DELETE_RULE, STATUS FROM "
+                     "SYS.ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'C' ORDER BY 1"),
+              (std::vector<std::string>{"FK_C_P|R|PK_P|CASCADE|ENABLED", "PK_C|P|<null>|<null>|ENABLED"}));
+    // The lookups of the page: the referenced table's keys, and a key's columns by position.
+    EXPECT_EQ(
+        demo.column("SELECT CONSTRAINT_NAME FROM SYS.ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND TABLE_NAME = "
+                    "'P' AND CONSTRAINT_TYPE IN ('U', 'P')"),
+        (std::vector<std::string>{"PK_P", "UQ_P"}));
+    EXPECT_EQ(
+        demo.column("SELECT F.COLUMN_NAME FROM SYS.ALL_CONS_COLUMNS F, SYS.ALL_CONSTRAINTS C WHERE F.OWNER "
+                    "= C.OWNER AND F.TABLE_NAME = C.TABLE_NAME AND F.CONSTRAINT_NAME = C.CONSTRAINT_NAME AND "
+                    "C.OWNER = 'DEMO' AND C.TABLE_NAME = 'P' AND C.CONSTRAINT_NAME = 'UQ_P' ORDER BY "
+                    "F.POSITION"),
+        (std::vector<std::string>{"CODE", "N"}));
+}
+
+TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
+{
+    const std::string count =
+        "SELECT S.VALUE FROM V$MYSTAT S, V$STATNAME N WHERE S.STATISTIC# = N.STATISTIC# AND "
+        "N.NAME = 'execute count'";
+    const long before = std::stol(demo.scalar(count));
+    ASSERT_EQ(demo.run("CREATE TABLE COUNTED (A NUMBER)"), OCI_SUCCESS) << demo.error();
+    demo.scalar("SELECT COUNT(*) FROM COUNTED");
+    EXPECT_EQ(std::stol(demo.scalar(count)), before + 3);
+    // Another session counts its own.
+    Client other;
+    ASSERT_EQ(other.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS) << other.error();
+    EXPECT_LT(std::stol(other.scalar(count)), before + 3);
+    // The session's id is still read from its first row.
+    EXPECT_EQ(rowsOf(demo, "SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1").size(), 1u);
+}
+
+} // namespace
