@@ -391,6 +391,91 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
     }
 }
 
+// Dumps of the demo schema as the demo connection holds it (scripts/run.sh's seed).
+class DemoDump : public StandinDump
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+        return {"--user",
+                "scott:tiger",
+                "--user",
+                "demo:demo",
+                "--seed",
+                "demo=" + demo + "demo.sql",
+                "--seed-statements",
+                "demo=" + demo + "demo-plsql.sql"};
+    }
+    void SetUp() override
+    {
+        OracleStandinTest::SetUp();
+        InstallTransferEngine();
+        server = TAdmServer::GetInstanceByServerType(3);
+        server->setName("demo");
+        server->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        ASSERT_TRUE(server->Activate()) << server->sqlConnection()->getLastErrorMessage().toStdString();
+        schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
+        schema->setName("DEMO");
+        schema->setServer(server);
+        ASSERT_TRUE(schema->Activate());
+        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), QVariant());
+        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/demo-dumps-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        QDir().mkpath(folder);
+    }
+    // The file of a finished dump with its date line masked.
+    static QString maskedFile(const QString &path)
+    {
+        return readFile(path).replace(QRegularExpression("\n Date: [^\n]*\n"), "\n Date: (masked)\n");
+    }
+    static QString goldenFolder() { return qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/data/dump/"; }
+    // A differing file is written beside the test binary for a look.
+    static void expectGolden(const QString &text, const QString &file)
+    {
+        if (text == readFile(goldenFolder() + file))
+            return;
+        QFile actual(qEnvironmentVariable("KORVANE_BINARY_DIR") + "/" + file);
+        if (actual.open(QIODevice::WriteOnly))
+            actual.write(text.toUtf8());
+        ADD_FAILURE() << "differs from " << file.toStdString() << ", written to "
+                      << actual.fileName().toStdString();
+    }
+};
+
+// The schema's and two tables' dumps, with rows of every kind of value, equal their golden copies in
+// tests/data/dump/ (the date line masked).
+TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
+{
+    run("CREATE TABLE T_VALUES (ID NUMBER(4) NOT NULL, N NUMBER(10,3), TXT VARCHAR2(40), D DATE, "
+        "TS TIMESTAMP(6), BIN RAW(8), DOC CLOB)");
+    run("INSERT INTO T_VALUES (ID, N, TXT, D, TS, BIN, DOC) VALUES (1, -12.5, 'it''s \"q\" \\ ;', "
+        "TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), "
+        "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00FF10'), "
+        "'line one' || CHR(10) || 'line two')");
+    run("INSERT INTO T_VALUES (ID) VALUES (2)");
+    struct Case
+    {
+        const char *file;
+        QStringList tables; // empty: the whole schema
+    };
+    const Case cases[] = {
+        {"schema-with-rows.sql", {}},
+        {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = folder + "/" + c.file;
+        QList<TAdmTablePtr> chosen;
+        for (const QString &name : c.tables)
+            chosen << table(name);
+        ASSERT_TRUE(c.tables.isEmpty() ? schema->DumpToFile(path, true)
+                                       : schema->DumpTables(chosen, path, true));
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+        expectGolden(maskedFile(path), c.file);
+    }
+}
+
 // No name puts a statement of its own into the file: the comments that carry names never break a
 // line or end the header's block comment, whatever the name holds.
 TEST_F(StandinDump, HostileNamesStayInsideTheirComments)
