@@ -48,6 +48,16 @@ public:
     uint64_t size() const { return m_size; }
     void setSize(uint64_t size) { m_size = size; }
 
+    // An item that only switches the target's autocommit, in its place among the statements: the
+    // producer never touches the target connection itself.
+    static DTData autoCommitSwitch(bool on)
+    {
+        DTData item;
+        item.m_autoCommit = on;
+        return item;
+    }
+    const std::optional<bool> &autoCommit() const { return m_autoCommit; }
+
 private:
     QString m_sql;
     std::optional<QVariantList> m_values;
@@ -58,4 +68,5 @@ private:
     std::optional<QString> m_message;
     uint64_t m_load = 0;
     uint64_t m_size = 0;
+    std::optional<bool> m_autoCommit;
 };

@@ -439,17 +439,9 @@ void DTTransfer::stepProgress(uint64_t load)
     m_processedItemCount = 0;
 }
 
-void DTTransfer::applyTargetAutoCommit()
-{
-    const int wanted = m_wantedAutoCommit.exchange(-1);
-    if (wanted >= 0 && m_targetConnection->isAutoCommit() != (wanted == 1))
-        m_targetConnection->setAutoCommit(wanted == 1);
-}
-
 void DTTransfer::execute(const DTData &item, bool counted)
 {
     SQLConnection &target = *m_targetConnection;
-    applyTargetAutoCommit();
     std::unique_ptr<SQLResult> result;
     if (item.isBind()) {
         BindSQL bind(item.sql(), *item.values(), *item.types(), *item.nchars());
@@ -483,6 +475,12 @@ void DTTransfer::execute(const DTData &item, bool counted)
 
 void DTTransfer::handle(Run &run, const DTData &item, bool counted)
 {
+    if (const std::optional<bool> &on = item.autoCommit()) {
+        // A file's connection only records the setting.
+        if (m_targetConnection->isAutoCommit() != *on)
+            m_targetConnection->setAutoCommit(*on);
+        return;
+    }
     if (isOutputToServer()) {
         execute(item, counted);
     } else if (run.file) {
@@ -713,6 +711,8 @@ bool DTTransfer::Start()
         run.bookmark->stopAccessing();
     if (m_sourceConnection && m_sourceConnection->isConnected())
         m_sourceConnection->disconnect();
+    if (isOutputToServer() && m_targetConnection && m_targetConnection->isConnected())
+        m_targetConnection->disconnect();
     const bool filled = run.reachedEnd && !m_cancel;
     changeBar(
         [filled](QProgressBar &bar) {

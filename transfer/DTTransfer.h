@@ -76,10 +76,13 @@ public:
     bool isOutputToServer() const;
     bool isOutputToFile() const;
     int64_t queryLimit() const { return m_queryLimit; }
-    // The target's autocommit as the producer wants it; the writing thread switches it.
-    void requestTargetAutoCommit(bool on) { m_wantedAutoCommit = on ? 1 : 0; }
+    // The target's autocommit as the producer wants it from here on; the writing thread switches it
+    // when it reaches this place of the queue.
+    void requestTargetAutoCommit(bool on) { addData(DTData::autoCommitSwitch(on)); }
     // The header text of a dump file.
     QString fileHeader() const;
+    // Bytes of the row items queued and not yet taken.
+    uint64_t queuedBytes() const { return m_data.queuedBytes(); }
 
     // The processes of a run, made by server type unless a maker is set (stand-in processes).
     using ProcessMaker =
@@ -99,7 +102,6 @@ private:
     void handle(Run &run, const DTData &item, bool counted);
     void execute(const DTData &item, bool counted);
     bool write(Run &run, const QString &text);
-    void applyTargetAutoCommit();
     void stepProgress(uint64_t load);
     void logQueuedMessages();
     void showAlert(const QString &text);
@@ -136,7 +138,6 @@ private:
     std::mutex m_messageLock;
     QStringList m_message;
     std::atomic<bool> m_isGettingData{false};
-    std::atomic<int> m_wantedAutoCommit{-1};
     mutable std::mutex m_logLock;
     QStringList m_logLines;
     ProcessMaker m_processMaker;
