@@ -6,9 +6,11 @@
 #include "access/SQLResult.h"
 #include "access/oracle/OracleTestSupport.h"
 #include "app/ApplicationFolders.h"
+#include "app/SecurityScopedBookmark.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "model/oracle/TAdmDataTransferProfile_oracle.h"
 #include "platform/Localized.h"
 #include "transfer/DTErrorRules.h"
 #include "transfer/DTProcesses.h"
@@ -554,6 +556,188 @@ TEST_F(TargetServerRun, ErrorRulesOfTheTargetsStatements)
         EXPECT_EQ(succeeded, c.succeeded) << lines.join("").toStdString();
         EXPECT_EQ(rows("SELECT ID FROM T_ROWS ORDER BY ID"), c.rowsAfter);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every setting's answer before anything is set, and after a setter was given something else: the
+// generic profile stays neutral, the Oracle profile stores its family.
+TEST(TransferProfile, DefaultsAndNeutralAnswersOfBothProfiles)
+{
+    using P = TAdmDataTransferProfile;
+    const struct
+    {
+        const char *name;
+        bool (P::*get)() const;
+        void (P::*set)(const bool &);
+        bool oracleStored, oracleDefault;
+    } flags[] = {
+        {"isSelectAllTables", &P::isSelectAllTables, &P::setSelectAllTables, true, false},
+        {"isSelectAllViews", &P::isSelectAllViews, &P::setSelectAllViews, true, false},
+        {"isSelectAllProcs", &P::isSelectAllProcs, &P::setSelectAllProcs, true, false},
+        {"isSelectAllFuncs", &P::isSelectAllFuncs, &P::setSelectAllFuncs, true, false},
+        {"isSelectAllSequences", &P::isSelectAllSequences, &P::setSelectAllSequences, true, false},
+        {"isSelectAllEvents", &P::isSelectAllEvents, &P::setSelectAllEvents, false, false},
+        {"isSelectAllTypes", &P::isSelectAllTypes, &P::setSelectAllTypes, false, false},
+        {"isLockTables", &P::isLockTables, &P::setLockTables, true, false},
+        {"isIncludeSchemaNameInStatements", &P::isIncludeSchemaNameInStatements,
+         &P::setIncludeSchemaNameInStatements, true, false},
+        {"isIncludeForeignKeys", &P::isIncludeForeignKeys, &P::setIncludeForeignKeys, true, true},
+        {"isIncludeUniques", &P::isIncludeUniques, &P::setIncludeUniques, true, true},
+        {"isIncludeChecks", &P::isIncludeChecks, &P::setIncludeChecks, true, true},
+        {"isCreateIndexes", &P::isCreateIndexes, &P::setCreateIndexes, true, true},
+        {"isCreateTriggers", &P::isCreateTriggers, &P::setCreateTriggers, true, true},
+        {"isIgnoreBLOB", &P::isIgnoreBLOB, &P::setIgnoreBLOB, true, false},
+        {"isUseTransaction", &P::isUseTransaction, &P::setUseTransaction, true, true},
+        {"isCreateSchema", &P::isCreateSchema, &P::setCreateSchema, false, false},
+        {"isCreateDatabase", &P::isCreateDatabase, &P::setCreateDatabase, false, false},
+        {"isDropWithCascade", &P::isDropWithCascade, &P::setDropWithCascade, false, false},
+        {"isUseDDL", &P::isUseDDL, &P::setUseDDL, false, false},
+        {"isIncludeAutoIncrement", &P::isIncludeAutoIncrement, &P::setIncludeAutoIncrement, false, false},
+        {"isUseExtendedInsert", &P::isUseExtendedInsert, &P::setUseExtendedInsert, false, false},
+        {"isUseDelayInsert", &P::isUseDelayInsert, &P::setUseDelayInsert, false, false},
+        {"isUseHexadecimal", &P::isUseHexadecimal, &P::setUseHexadecimal, false, false},
+        {"isLockInsert", &P::isLockInsert, &P::setLockInsert, false, false},
+        {"isRunMultipleInsertStatements", &P::isRunMultipleInsertStatements,
+         &P::setRunMultipleInsertStatements, false, false},
+        {"isUseSingleTransaction", &P::isUseSingleTransaction, &P::setUseSingleTransaction, false, false},
+        {"isIncludeEngineType", &P::isIncludeEngineType, &P::setIncludeEngineType, false, false},
+        {"isIncludeCharacterSet", &P::isIncludeCharacterSet, &P::setIncludeCharacterSet, false, false},
+        {"isIncludeOwnerTo", &P::isIncludeOwnerTo, &P::setIncludeOwnerTo, false, false},
+        {"isIncludeExcludes", &P::isIncludeExcludes, &P::setIncludeExcludes, false, false},
+        {"isCreateRules", &P::isCreateRules, &P::setCreateRules, false, false},
+        {"isIncludeStorage", &P::isIncludeStorage, &P::setIncludeStorage, false, false},
+    };
+    const struct
+    {
+        const char *name;
+        QList<NonFlattenPath> (P::*get)() const;
+        void (P::*set)(const QList<NonFlattenPath> &);
+        bool oracleStored;
+    } lists[] = {
+        {"sourceTables", &P::sourceTables, &P::setSourceTables, true},
+        {"sourceViews", &P::sourceViews, &P::setSourceViews, true},
+        {"sourceProcs", &P::sourceProcs, &P::setSourceProcs, true},
+        {"sourceFuncs", &P::sourceFuncs, &P::setSourceFuncs, true},
+        {"sourceSequences", &P::sourceSequences, &P::setSourceSequences, true},
+        {"sourceEvents", &P::sourceEvents, &P::setSourceEvents, false},
+        {"sourceTypes", &P::sourceTypes, &P::setSourceTypes, false},
+    };
+    const struct
+    {
+        const char *name;
+        QString (P::*get)() const;
+        void (P::*set)(const QString &);
+    } texts[] = {
+        {"sourceSchemaName", &P::sourceSchemaName, &P::setSourceSchemaName},
+        {"toServerSchemaName", &P::toServerSchemaName, &P::setToServerSchemaName},
+    };
+    const QList<NonFlattenPath> paths{NonFlattenPath({"S", "A"}), NonFlattenPath({"S", "B"})};
+    const auto generic = std::make_shared<TAdmDataTransferProfile>();
+    const auto oracle = TAdmDataTransferProfile::GetInstanceByDataTransferType(7);
+    for (const bool isOracle : {false, true}) {
+        P &profile = isOracle ? *oracle : *generic;
+        SCOPED_TRACE(isOracle ? "oracle" : "generic");
+        EXPECT_EQ(profile.sourceConnectionType(), isOracle ? 3 : 0);
+        EXPECT_EQ(profile.toServerConnectionType(), isOracle ? 3 : 0);
+        profile.setSourceConnectionType(5);
+        EXPECT_EQ(profile.sourceConnectionType(), isOracle ? 3 : 0);
+        for (const auto &f : flags) {
+            const bool stored = isOracle && f.oracleStored;
+            EXPECT_EQ((profile.*f.get)(), stored && f.oracleDefault) << f.name;
+            (profile.*f.set)(!(stored && f.oracleDefault));
+            EXPECT_EQ((profile.*f.get)(), stored && !f.oracleDefault) << f.name;
+        }
+        for (const auto &l : lists) {
+            EXPECT_TRUE((profile.*l.get)().isEmpty()) << l.name;
+            (profile.*l.set)(paths);
+            (profile.*l.set)(paths.mid(1));
+            EXPECT_EQ((profile.*l.get)().size(), isOracle && l.oracleStored ? 1 : 0)
+                << "the entries are replaced, " << l.name;
+        }
+        for (const auto &t : texts) {
+            (profile.*t.set)("X");
+            EXPECT_EQ((profile.*t.get)(), "") << t.name;
+        }
+        // The settings all profiles store.
+        EXPECT_TRUE(profile.toFileSameAsSource());
+        EXPECT_EQ(profile.toFileEncoding(), kStringEncodingUTF8);
+        EXPECT_EQ(profile.toFileServerType(), 0u);
+        EXPECT_EQ(profile.toFileServerVersion(), 0u);
+        EXPECT_FALSE(profile.toFileSSB().has_value());
+        for (const bool value :
+             {profile.isToServer(), profile.isToFile(), profile.isContinueOnError(), profile.isCreateTable(),
+              profile.isDropTableBeforeCreate(), profile.isCreateRecord(), profile.isUseCompleteInsert(),
+              profile.convertObjectName(), profile.convertToUpperCase(), profile.sourceServerIsFrom11_1(),
+              profile.targetServerIsFrom11_1()})
+            EXPECT_FALSE(value);
+        for (const QString &text :
+             {profile.sourceConnectionName(), profile.sourceDatabaseName(), profile.toServerConnectionName(),
+              profile.toServerDatabaseName(), profile.toFilePath(), profile.sourceConnectionProjectName()})
+            EXPECT_EQ(text, "");
+    }
+}
+
+TEST_F(EngineRun, TheFileIsFoundUnderTheHomeFolderOrThroughItsBookmark)
+{
+    const QString home = QDir::homePath();
+    const QString chosen = folder + "/chosen.sql";
+    QFile(chosen).open(QIODevice::WriteOnly);
+    const struct
+    {
+        const char *name;
+        QString path;
+        bool bookmark;
+        QString written, untouched;
+    } cases[] = {
+        {"a leading tilde", "~/tilde/home.sql", false, home + "/tilde/home.sql", home + "/~/tilde/home.sql"},
+        {"the bookmark before the path", folder + "/path.sql", true, chosen, folder + "/path.sql"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->setToFile(true);
+        profile->setToFilePath(c.path);
+        if (c.bookmark)
+            profile->setToFileSSB(SecurityScopedBookmark(QUrl::fromLocalFile(chosen)));
+        auto transfer = engine(1, 3);
+        ASSERT_TRUE(run(*transfer)) << transfer->logLines().join("").toStdString();
+        QFile file(c.written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("/*\n Korvane Oracle Data Transfer\n"));
+        EXPECT_FALSE(QFile::exists(c.untouched));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Error 1577 takes back only the stop its own report caused: a Stop the user pressed while the
+// statement ran stays.
+TEST_F(TargetServerRun, ErrorOneFiveSevenSevenKeepsAStopPressedBefore)
+{
+    connection().queryString("CREATE TABLE T_ROWS (ID NUMBER)");
+    statements = {"INSERT INTO T_ROWS VALUES (11)", "INSERT INTO T_ROWS VALUES (12)"};
+    std::atomic<bool> armed{false};
+    beforeStatements = [&] {
+        server->setFaults({1, 1577}, {400, "VALUES (11)"});
+        armed = true;
+    };
+    auto transfer = engine(1, 0, target->sqlConnection());
+    const bool succeeded = run(*transfer, [&] {
+        ASSERT_TRUE(waitFor([&] { return armed.load(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        transfer->Cancel();
+    });
+    server->setFaults({});
+    EXPECT_FALSE(succeeded);
+    EXPECT_TRUE(transfer->IsCancelled());
+    EXPECT_TRUE(transfer->logLines().join("").contains("ORA-01577"))
+        << transfer->logLines().join("").toStdString();
+    EXPECT_EQ(transfer->numberOfErrors(), 0u);
+    EXPECT_EQ(rows("SELECT ID FROM T_ROWS"), QStringList()) << "nothing ran after the Stop";
 }
 
 } // namespace
