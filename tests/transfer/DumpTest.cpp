@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -458,14 +459,18 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
     {
         const char *file;
         QStringList tables; // empty: the whole schema
+        int queryLimit;     // rows per page; 0 reads each table with one query
     };
     const Case cases[] = {
-        {"schema-with-rows.sql", {}},
-        {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}},
+        {"schema-with-rows.sql", {}, 0},
+        {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}, 0},
+        {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}, 3},
     };
+    const auto noLimits = qScopeGuard([] { StorePreferencesDictionary({}); });
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.file);
-        const QString path = folder + "/" + c.file;
+        SCOPED_TRACE(std::string(c.file) + " in pages of " + std::to_string(c.queryLimit));
+        StorePreferencesDictionary({{"DataTransferPreferences", QVariantMap{{"queryLimit", c.queryLimit}}}});
+        const QString path = folder + "/" + QString::number(c.queryLimit) + "-" + c.file;
         QList<TAdmTablePtr> chosen;
         for (const QString &name : c.tables)
             chosen << table(name);
