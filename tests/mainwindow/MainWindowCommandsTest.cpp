@@ -405,6 +405,21 @@ TEST_F(Commands, ClosingAConnectionWaitsForItsTabsAndCompletesWhenTheyAgree)
     EXPECT_EQ(main->GetSelectedServer(), server) << "the connection's row stays selected";
 }
 
+// Until the dump has written its file and closed its progress window (ten seconds at most).
+void WaitForDumpFile(const QString &path)
+{
+    const auto progressShown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(w) && w->isVisible() && w->windowTitle() == Localized("dumptofile"))
+                return true;
+        return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while ((QFileInfo(path).size() == 0 || progressShown()) && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
 {
     InstallTransferEngine();
@@ -426,17 +441,7 @@ TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
         const QString path =
             QString::fromStdString(server->dataDir()) + (rows ? "/rows.sql" : "/structure.sql");
         ASSERT_TRUE(main->DumpTablesToFile(schema, main->GetSelectedTables(), path, rows));
-        QElapsedTimer clock;
-        clock.start();
-        const auto progressShown = [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (qobject_cast<QDialog *>(w) && w->isVisible() &&
-                    w->windowTitle() == Localized("dumptofile"))
-                    return true;
-            return false;
-        };
-        while ((QFileInfo(path).size() == 0 || progressShown()) && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitForDumpFile(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
@@ -488,17 +493,7 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
                         dump = sub;
         ASSERT_TRUE(dump);
         dump->trigger();
-        const auto progressShown = [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (qobject_cast<QDialog *>(w) && w->isVisible() &&
-                    w->windowTitle() == Localized("dumptofile"))
-                    return true;
-            return false;
-        };
-        QElapsedTimer clock;
-        clock.start();
-        while ((QFileInfo(path).size() == 0 || progressShown()) && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitForDumpFile(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
