@@ -489,8 +489,10 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         for (QAction *item : menu->actions())
             if (item->menu() && item->text().startsWith(Localized("dumptofile")))
                 for (QAction *sub : item->menu()->actions())
-                    if (sub->text() == Localized(c.item))
+                    if (sub->text() == Localized(c.item)) {
                         dump = sub;
+                        screenshot(QString("dump-items-") + c.item, item->menu());
+                    }
         ASSERT_TRUE(dump);
         dump->trigger();
         WaitForDumpFile(path);
