@@ -22,9 +22,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -578,6 +580,47 @@ TEST_F(StandinDump, FailuresAreReportedAndWriteNoFile)
         EXPECT_FALSE(QFile::exists(c.path));
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"not-a-folder"}));
+}
+
+// The first error of a dump that stops on errors is one alert, window-modal on the dump's progress
+// window; the run ends there, so the second missing table is never reported.
+TEST_F(StandinDump, TheFirstErrorIsOneAlertOnTheProgressWindow)
+{
+    QList<TAdmTablePtr> chosen;
+    for (const char *name : {"NO_A", "NO_B"}) {
+        auto missing = TAdmTable::GetInstanceByContext(server->sqlConnection());
+        missing->setName(name);
+        missing->setHolder(schema);
+        chosen << missing;
+    }
+    struct Seen
+    {
+        QString text, window;
+        Qt::WindowModality modality;
+    };
+    QList<Seen> seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            seen << Seen{box->informativeText(), owner ? owner->windowTitle() : QString(),
+                         box->windowModality()};
+            box->done(0);
+        }
+    });
+    answer.start(5);
+    const QString path = folder + "/missing.sql";
+    ASSERT_TRUE(schema->DumpTables(chosen, path, true));
+    EXPECT_TRUE(WaitUntil([&] { return !seen.isEmpty() && !DumpProgressWindow(); }));
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first().text, "Table \"NO_A\" not exist");
+    EXPECT_EQ(seen.first().window, Localized("dumptofile"));
+    EXPECT_EQ(seen.first().modality, Qt::WindowModal);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(StandinDump, EngineRunEndsWithoutSuccessWhenCancelledFromAnotherThread)
