@@ -483,6 +483,27 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
     }
 }
 
+// A table read in pages of 100 rows gives the file of one query: every row once, in order.
+TEST_F(DemoDump, PagesGiveTheRowsOfOneQuery)
+{
+    run("CREATE TABLE T_PAGES (ID NUMBER, NAME VARCHAR2(20))");
+    for (int i = 0; i < 125; ++i)
+        run(QString("INSERT INTO T_PAGES (ID, NAME) VALUES (%1, 'row %1')").arg(i));
+    for (int doubling = 0; doubling < 3; ++doubling)
+        run(QString("INSERT INTO T_PAGES (ID, NAME) SELECT ID + %1, NAME FROM T_PAGES").arg(125 << doubling));
+    const auto noLimits = qScopeGuard([] { StorePreferencesDictionary({}); });
+    QStringList files;
+    for (const int queryLimit : {0, 100}) {
+        StorePreferencesDictionary({{"DataTransferPreferences", QVariantMap{{"queryLimit", queryLimit}}}});
+        const QString path = folder + QString("/pages-%1.sql").arg(queryLimit);
+        ASSERT_TRUE(schema->DumpTables({table("T_PAGES")}, path, true));
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+        files << maskedFile(path);
+    }
+    EXPECT_EQ(files.at(0).count("\nINSERT INTO \"DEMO\".\"T_PAGES\""), 1000);
+    EXPECT_EQ(files.at(1), files.at(0));
+}
+
 // No name puts a statement of its own into the file: the comments that carry names never break a
 // line or end the header's block comment, whatever the name holds.
 TEST_F(StandinDump, HostileNamesStayInsideTheirComments)

@@ -14,6 +14,7 @@
 #include "platform/Localized.h"
 #include "transfer/DTErrorRules.h"
 #include "transfer/DTProcesses.h"
+#include "transfer/DTSourceProcess_oracle.h"
 #include "transfer/DTTransfer.h"
 
 #include <QCoreApplication>
@@ -738,6 +739,32 @@ TEST_F(TargetServerRun, ErrorOneFiveSevenSevenKeepsAStopPressedBefore)
         << transfer->logLines().join("").toStdString();
     EXPECT_EQ(transfer->numberOfErrors(), 0u);
     EXPECT_EQ(rows("SELECT ID FROM T_ROWS"), QStringList()) << "nothing ran after the Stop";
+}
+
+} // namespace
+
+namespace {
+
+TEST(OracleRowsStatement, OnePageOrTheWholeTable)
+{
+    const QString name = "\"S\".\"T\"";
+    const QString page =
+        "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (SELECT "
+        "\"S\".\"T\".*, ROWID \"KORVANE_ROWID\" FROM \"S\".\"T\" ) \"KORVANE_TABLE\" WHERE ROWNUM <= "
+        "%1) WHERE \"KORVANE_ROWNUM\" > %2";
+    const struct
+    {
+        uint64_t offset;
+        int64_t limit;
+        QString statement;
+    } cases[] = {
+        {0, 0, "SELECT * FROM \"S\".\"T\""},   {500, 0, "SELECT * FROM \"S\".\"T\""},
+        {0, 100, page.arg(100).arg(0)},        {200, 100, page.arg(300).arg(200)},
+        {1000, 100, page.arg(1100).arg(1000)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OracleTableRowsStatement(name, c.offset, c.limit), c.statement)
+            << c.offset << " " << c.limit;
 }
 
 } // namespace
