@@ -1,6 +1,7 @@
 // SQL dumps of a schema and of chosen tables: the saved dump options and the profile built from
 // them, and the dump file written by the transfer engine from a stand-in schema, read back into
 // the server, cancelled through the progress window and failing on a missing table.
+#include "ScriptStatements.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "access/oracle/OracleTestSupport.h"
@@ -481,6 +482,80 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
         ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
         expectGolden(maskedFile(path), c.file);
     }
+}
+
+// The dump of the demo schema, split by the program's own Oracle splitter and run statement by
+// statement on the empty schema of a second server, gives the same tables with the same values:
+// dates, timestamps, raw data, large objects and quotes written exactly.
+TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
+{
+    run("CREATE TABLE \"a\"\"b\" (ID NUMBER, N NUMBER(10,3), TXT VARCHAR2(40), D DATE, TS TIMESTAMP(6), "
+        "BIN RAW(8), DOC CLOB)");
+    run("INSERT INTO \"a\"\"b\" VALUES (1, -12.5, 'it''s \"q\" \\ ; -- /* x */', "
+        "TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), "
+        "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00FF10'), "
+        "'line one' || CHR(10) || '/' || CHR(10) || 'line three')");
+    run("INSERT INTO \"a\"\"b\" (ID) VALUES (2)");
+    const QString path = folder + "/script.sql";
+    ASSERT_TRUE(schema->DumpToFile(path, true));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+    const QByteArray script = readFile(path).toUtf8();
+
+    korvane::test::StandinServerProcess second(
+        korvane::test::TestHomePath() + "/second-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+        {"--user", "demo:demo"});
+    ASSERT_TRUE(second.start());
+    auto target = TAdmServer::GetInstanceByServerType(3);
+    target->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+        QString("second"), QString("127.0.0.1"), QString::number(second.port()), QString(""), 0,
+        QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("demo"),
+        QString("demo"), QString(""), QByteArray(), false, QString("")));
+    ASSERT_TRUE(target->Activate());
+    SQLConnectionBase &onTarget = *target->sqlConnection();
+    int ran = 0;
+    for (QString statement : ScriptStatements(script)) {
+        if (statement.endsWith(';'))
+            statement.chop(1);
+        // The header and the blank lines after each section hold no statement.
+        QString bare = statement;
+        bare.remove(QRegularExpression("^(\\s*(--[^\\n]*|/\\*.*?\\*/))*\\s*",
+                                       QRegularExpression::DotMatchesEverythingOption));
+        if (bare.isEmpty())
+            continue;
+        onTarget.queryString(statement);
+        const QString error = onTarget.getLastErrorMessage();
+        // The target is empty: the drop before each create finds nothing.
+        if (!(bare.startsWith("DROP TABLE") && error.startsWith("ORA-00942"))) {
+            EXPECT_EQ(error, "") << statement.toStdString();
+        }
+        ++ran;
+    }
+    EXPECT_GT(ran, 10);
+    const auto rowsOf = [](SQLConnectionBase &connection, const QString &query) {
+        QStringList all;
+        std::unique_ptr<SQLResult> result = connection.queryString(query);
+        EXPECT_EQ(connection.getLastErrorMessage(), "") << query.toStdString();
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray()) {
+            QStringList values;
+            for (const QVariant &value : row.toList())
+                values << (value.typeId() == QMetaType::QByteArray ? "0x" + value.toByteArray().toHex()
+                                                                   : value.toString());
+            all << values.join('|');
+        }
+        if (result)
+            result->fetchIsOver();
+        return all;
+    };
+    for (const char *query : {"SELECT * FROM DEPT ORDER BY DEPTNO", "SELECT * FROM EMP ORDER BY EMPNO",
+                              "SELECT * FROM \"a\"\"b\" ORDER BY ID"}) {
+        SCOPED_TRACE(query);
+        const QStringList original = rowsOf(*connection(), query);
+        EXPECT_FALSE(original.isEmpty());
+        EXPECT_EQ(rowsOf(onTarget, query), original);
+    }
+    target->Close();
 }
 
 // A table read in pages of 100 rows gives the file of one query: every row once, in order.
