@@ -247,8 +247,8 @@ void DTTransfer::logMessage(const QString &text)
 void DTTransfer::logError(const QString &text)
 {
     const bool stops = !m_profile->isContinueOnError();
-    if (stops && !m_cancel.exchange(true))
-        m_cancelByError = true;
+    if (stops)
+        m_cancel = true;
     ++m_numErrors;
     const QString line = QStringLiteral("[Err] %1 %2").arg(m_msgPrefix, FormatMsgLine(text));
     SystemLog(line.trimmed());
@@ -309,10 +309,8 @@ bool DTTransfer::checkErrorForConnection(SQLConnection *connection, const QStrin
     if (number == 1577) {
         // This error is reported but neither counted nor stopping; a Stop pressed before stays.
         --m_numErrors;
-        if (!cancelledBefore) {
+        if (!cancelledBefore)
             m_cancel = false;
-            m_cancelByError = false;
-        }
     }
     return false;
 }
@@ -439,7 +437,7 @@ void DTTransfer::stepProgress(uint64_t load)
     m_processedItemCount = 0;
 }
 
-void DTTransfer::execute(const DTData &item, bool counted)
+void DTTransfer::execute(const DTData &item)
 {
     SQLConnection &target = *m_targetConnection;
     std::unique_ptr<SQLResult> result;
@@ -454,7 +452,7 @@ void DTTransfer::execute(const DTData &item, bool counted)
     const QString step = QStringLiteral("Transfer Data [%1]")
                              .arg(MinimaxString(item.sql(), kLoggedStatementLength, 0,
                                                 QStringLiteral(" ... "), target.encoding()));
-    if (counted && item.size() != 0) {
+    if (item.size() != 0) {
         if (target.serverType() == kServerTypePostgreSQL) {
             m_numTransferredRecords += item.load();
         } else if (target.serverType() == kServerTypeSQLServer) {
@@ -473,7 +471,7 @@ void DTTransfer::execute(const DTData &item, bool counted)
         checkErrorForConnection(&target, step);
 }
 
-void DTTransfer::handle(Run &run, const DTData &item, bool counted)
+void DTTransfer::handle(Run &run, const DTData &item)
 {
     if (const std::optional<bool> &on = item.autoCommit()) {
         // A file's connection only records the setting.
@@ -482,7 +480,7 @@ void DTTransfer::handle(Run &run, const DTData &item, bool counted)
         return;
     }
     if (isOutputToServer()) {
-        execute(item, counted);
+        execute(item);
     } else if (run.file) {
         const QString text = item.openDelimiter().value_or(QString()) + item.sql() +
                              item.closeDelimiter().value_or(QString()) + QLatin1Char('\n');
@@ -507,7 +505,7 @@ void DTTransfer::consume(Run &run)
         }
         if (item->hasMessage())
             logMessage(*item->message());
-        handle(run, *item, true);
+        handle(run, *item);
         m_data.handled(item->size());
     }
 }
@@ -673,7 +671,7 @@ void DTTransfer::transfer(Run &run)
                     break;
                 if (item->hasMessage())
                     logMessage(*item->message());
-                handle(run, *item, true);
+                handle(run, *item);
                 m_data.handled(item->size());
             }
             run.reachedEnd = true;
@@ -693,7 +691,6 @@ bool DTTransfer::Start()
 {
     m_cancel = false;
     m_pause = false;
-    m_cancelByError = false;
     m_isGettingData = false;
     Run run;
     transfer(run);

@@ -99,8 +99,8 @@ private:
     bool selectSchemaForConnection(SQLConnection *connection);
     bool openFile(Run &run);
     void consume(Run &run);
-    void handle(Run &run, const DTData &item, bool counted);
-    void execute(const DTData &item, bool counted);
+    void handle(Run &run, const DTData &item);
+    void execute(const DTData &item);
     bool write(Run &run, const QString &text);
     void stepProgress(uint64_t load);
     void logQueuedMessages();
@@ -132,8 +132,6 @@ private:
     FILE *m_fileLog = nullptr;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_pause{false};
-    // The cancel that the run's own first error set (not the user's Stop).
-    std::atomic<bool> m_cancelByError{false};
     DTOutputQueue m_data;
     std::mutex m_messageLock;
     QStringList m_message;

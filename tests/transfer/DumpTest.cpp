@@ -730,7 +730,8 @@ TEST_F(StandinDump, EngineRunEndsWithoutSuccessWhenCancelledFromAnotherThread)
     profile->setToFile(true);
     profile->setToFilePath(path);
     profile->setCreateRecord(true);
-    auto engine = std::make_shared<DTTransfer>(profile, server->sqlConnection(), nullptr, false);
+    // As a dump runs it: each step of the bar is waited for, so the cancel lands before the last row.
+    auto engine = std::make_shared<DTTransfer>(profile, server->sqlConnection(), nullptr, true);
     QProgressBar bar;
     bar.setMaximum(100);
     engine->setProgressIndicator(&bar);
