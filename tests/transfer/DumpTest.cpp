@@ -433,6 +433,22 @@ protected:
     {
         return readFile(path).replace(QRegularExpression("\n Date: [^\n]*\n"), "\n Date: (masked)\n");
     }
+    static std::string secondFolder()
+    {
+        return korvane::test::TestHomePath() + "/second-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    // The demo login on another stand-in server, connected.
+    static TAdmServerPtr connectedTo(const korvane::test::StandinServerProcess &other)
+    {
+        auto connected = TAdmServer::GetInstanceByServerType(3);
+        connected->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+            QString("second"), QString("127.0.0.1"), QString::number(other.port()), QString(""), 0,
+            QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("demo"),
+            QString("demo"), QString(""), QByteArray(), false, QString("")));
+        connected->Activate();
+        return connected;
+    }
     static QString goldenFolder() { return qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/data/dump/"; }
     // A differing file is written beside the test binary for a look.
     static void expectGolden(const QString &text, const QString &file)
@@ -501,17 +517,10 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
     const QByteArray script = readFile(path).toUtf8();
 
-    korvane::test::StandinServerProcess second(
-        korvane::test::TestHomePath() + "/second-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-        {"--user", "demo:demo"});
+    korvane::test::StandinServerProcess second(secondFolder(), {"--user", "demo:demo"});
     ASSERT_TRUE(second.start());
-    auto target = TAdmServer::GetInstanceByServerType(3);
-    target->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
-        QString("second"), QString("127.0.0.1"), QString::number(second.port()), QString(""), 0,
-        QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("demo"),
-        QString("demo"), QString(""), QByteArray(), false, QString("")));
-    ASSERT_TRUE(target->Activate());
+    const TAdmServerPtr target = connectedTo(second);
+    ASSERT_TRUE(target->Active());
     SQLConnectionBase &onTarget = *target->sqlConnection();
     int ran = 0;
     for (QString statement : ScriptStatements(script)) {
@@ -554,6 +563,48 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
         const QStringList original = rowsOf(*connection(), query);
         EXPECT_FALSE(original.isEmpty());
         EXPECT_EQ(rowsOf(onTarget, query), original);
+    }
+    target->Close();
+}
+
+// With a target connection the Oracle processes' statements run on that server: the demo schema's
+// tables and rows are copied onto the empty schema of a second server, no section comment is sent.
+TEST_F(DemoDump, TheSchemaIsCopiedOntoASecondServer)
+{
+    korvane::test::StandinServerProcess second(secondFolder(), {"--user", "demo:demo"});
+    ASSERT_TRUE(second.start());
+    const TAdmServerPtr target = connectedTo(second);
+    ASSERT_TRUE(target->Active());
+    TAdmDataTransferProfilePtr profile = TAdmDataTransferProfile::GetInstanceByDataTransferType(2);
+    profile->setSourceConnectionName("demo");
+    profile->setSourceDatabaseName("DEMO");
+    profile->setSelectAllTables(true);
+    profile->setToServer(true);
+    profile->setToServerDatabaseName("DEMO");
+    profile->setCreateTable(true);
+    profile->setCreateRecord(true);
+    profile->setDropTableBeforeCreate(true);
+    DTTransfer engine(profile, server->sqlConnection(), target->sqlConnection(), false);
+    std::atomic<int> outcome{-1};
+    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
+    EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+    worker.join();
+    const QString log = engine.logLines().join("");
+    EXPECT_EQ(outcome.load(), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains("[Err]")) << "the drops of missing tables are no errors\n" << log.toStdString();
+    EXPECT_EQ(engine.numberOfTransferredRecords(), 10u);
+    EXPECT_TRUE(log.contains("[Msg] [Dtf] End transaction on target server\n"));
+    for (const char *query : {"SELECT * FROM DEPT ORDER BY DEPTNO", "SELECT * FROM EMP ORDER BY EMPNO"}) {
+        SCOPED_TRACE(query);
+        const QList<QVariantList> original = rows(query);
+        EXPECT_EQ(original.size(), QString(query).contains("DEPT") ? 4 : 6);
+        QList<QVariantList> copied;
+        std::unique_ptr<SQLResult> result = target->sqlConnection()->queryString(query);
+        ASSERT_TRUE(result) << target->sqlConnection()->getLastErrorMessage().toStdString();
+        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
+            copied << row.toList();
+        result->fetchIsOver();
+        EXPECT_EQ(copied, original);
     }
     target->Close();
 }
