@@ -3,6 +3,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmSequence.h"
 #include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
 #include "transfer/DTTransfer.h"
@@ -38,6 +39,42 @@ void DTSourceProcess_oracle::prepareObjects()
     m_schema = TAdmSchema::GetInstanceByContext(connection);
     m_schema->setName(profile->sourceDatabaseName());
     m_schema->setActive(true);
+    prepareTables();
+    for (const std::shared_ptr<TAdmTable> &table : m_tables)
+        m_objects.append(table);
+    prepareSequences();
+}
+
+void DTSourceProcess_oracle::prepareSequences()
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
+    const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
+    const QList<NonFlattenPath> chosen = profile->sourceSequences();
+    if (!m_transfer.shouldContinue() || (!profile->isSelectAllSequences() && chosen.isEmpty()))
+        return;
+    m_schema->GetSequences(false);
+    if (!connection->getLastErrorMessage().isEmpty())
+        m_transfer.checkErrorForConnection(connection.get(), QStringLiteral("Get sequences"));
+    if (profile->isSelectAllSequences()) {
+        for (const TAdmNamedObjectPtr &sequence : m_schema->sequences())
+            m_objects.append(sequence);
+        return;
+    }
+    for (const NonFlattenPath &path : chosen) {
+        if (!m_transfer.shouldContinue())
+            break;
+        if (TAdmNamedObjectPtr sequence = m_schema->FindSequence(path.lastPathComponent()))
+            m_objects.append(sequence);
+        else
+            m_transfer.logError(QStringLiteral("Sequence %1 not exist")
+                                    .arg(FormatIdent(path.lastPathComponent(), connection.get())));
+    }
+}
+
+void DTSourceProcess_oracle::prepareTables()
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
+    const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
     const QList<NonFlattenPath> chosen = profile->sourceTables();
     if (!profile->isSelectAllTables() && chosen.isEmpty())
         return;
@@ -61,8 +98,6 @@ void DTSourceProcess_oracle::prepareObjects()
                                         .arg(FormatIdent(path.lastPathComponent(), connection.get())));
         }
     }
-    for (const std::shared_ptr<TAdmTable> &table : m_tables)
-        m_objects.append(table);
 }
 
 void DTSourceProcess_oracle::runBeginOptions()

@@ -1,7 +1,8 @@
 #pragma once
 
-// The reading side of a transfer from an Oracle schema: the selected tables of the source schema,
-// their row counts, their details just before each is converted, and their rows.
+// The reading side of a transfer from an Oracle schema: the selected tables and sequences of the
+// source schema, the tables' row counts, each object's details just before it is converted, and the
+// tables' rows.
 
 #include "transfer/DTProcesses.h"
 
@@ -24,6 +25,9 @@ public:
                                                      int64_t limit) override;
 
 private:
+    // The objects in transfer order: the tables, then the sequences.
+    void prepareTables();
+    void prepareSequences();
     uint64_t queryRowsCountForTable(const TAdmTable &table);
 
     std::shared_ptr<TAdmSchema> m_schema;

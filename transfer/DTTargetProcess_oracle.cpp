@@ -4,6 +4,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmSequence_oracle.h"
 #include "platform/NullValue.h"
 #include "transfer/DTTransfer.h"
 
@@ -59,6 +60,9 @@ QString DTTargetProcess_oracle::targetName(const QString &name) const
 
 std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertObject(const std::shared_ptr<TAdmObject> &object)
 {
+    // A sequence's statement is text of its own: it is written as the source read it.
+    if (std::dynamic_pointer_cast<TAdmSequence_oracle>(object))
+        return object;
     const auto table = std::dynamic_pointer_cast<TAdmTable>(object);
     if (!table)
         return nullptr;
@@ -75,6 +79,10 @@ std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertObject(const std::sha
 
 void DTTargetProcess_oracle::processObject(const std::shared_ptr<TAdmObject> &object)
 {
+    if (const auto sequence = std::dynamic_pointer_cast<TAdmSequence_oracle>(object)) {
+        processSequence(*sequence);
+        return;
+    }
     const auto table = std::dynamic_pointer_cast<TAdmTable>(object);
     // A table class that reads no columns gives no definition.
     if (!table || table->GetFieldDefs().isEmpty())
@@ -94,6 +102,20 @@ void DTTargetProcess_oracle::processObject(const std::shared_ptr<TAdmObject> &ob
                      i == 0 ? QStringLiteral("Create table: %1").arg(name) : QString());
     for (const QString &statement : others)
         addStatement(statement, sqlDelimiter);
+    addFooter();
+}
+
+void DTTargetProcess_oracle::processSequence(const TAdmSequence_oracle &sequence)
+{
+    const QString text = sequence.GetAddChangeSQL(nullptr, sequence.name(), false);
+    if (text.isEmpty())
+        return;
+    const QString name = targetName(sequence.name());
+    addHeader(QStringLiteral("Sequence structure for %1").arg(sequence.name()));
+    if (m_transfer.profile()->isDropTableBeforeCreate())
+        addStatement(QStringLiteral("DROP SEQUENCE %1").arg(name), sqlDelimiter, 0,
+                     QStringLiteral("Drop sequence: %1").arg(name));
+    addStatement(text, sqlDelimiter, 1, QStringLiteral("Create sequence: %1").arg(name));
     addFooter();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The writing side of a transfer onto Oracle: a table's DROP and CREATE statements from the table
-// model, in a file under their section comment, and its rows as INSERT statements.
+// model and a sequence's from the sequence model, in a file under their section comments, and the
+// table's rows as INSERT statements.
 
 #include "transfer/DTProcesses.h"
 
@@ -9,6 +10,7 @@
 
 class SQLConnection;
 class TAdmSchema;
+class TAdmSequence_oracle;
 
 class DTTargetProcess_oracle : public DTTargetProcess
 {
@@ -25,6 +27,7 @@ public:
     void runEndOptionsForData() override;
 
 private:
+    void processSequence(const TAdmSequence_oracle &sequence);
     // The section comment and the blank line after it; a server gets neither.
     void addHeader(const QString &title);
     void addFooter();

@@ -14,6 +14,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TransferEngine.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/Localized.h"
 #include "transfer/DTTransfer.h"
 
@@ -535,7 +536,9 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
         onTarget.queryString(statement);
         const QString error = onTarget.getLastErrorMessage();
         // The target is empty: the drop before each create finds nothing.
-        if (!(bare.startsWith("DROP TABLE") && error.startsWith("ORA-00942"))) {
+        const bool missingDrop = (bare.startsWith("DROP TABLE") && error.startsWith("ORA-00942")) ||
+                                 (bare.startsWith("DROP SEQUENCE") && error.startsWith("ORA-02289"));
+        if (!missingDrop) {
             EXPECT_EQ(error, "") << statement.toStdString();
         }
         ++ran;
@@ -557,9 +560,11 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
             result->fetchIsOver();
         return all;
     };
-    for (const char *query : {"SELECT * FROM DEPT ORDER BY DEPTNO", "SELECT * FROM EMP ORDER BY EMPNO",
-                              "SELECT * FROM \"a\"\"b\" ORDER BY ID"}) {
-        SCOPED_TRACE(query);
+    // The sequences as the schema model reads them.
+    for (const QString &query :
+         {QString("SELECT * FROM DEPT ORDER BY DEPTNO"), QString("SELECT * FROM EMP ORDER BY EMPNO"),
+          QString("SELECT * FROM \"a\"\"b\" ORDER BY ID"), TAdmSchema_oracle::sequencesStatement("'DEMO'")}) {
+        SCOPED_TRACE(query.toStdString());
         const QStringList original = rowsOf(*connection(), query);
         EXPECT_FALSE(original.isEmpty());
         EXPECT_EQ(rowsOf(onTarget, query), original);
@@ -607,6 +612,48 @@ TEST_F(DemoDump, TheSchemaIsCopiedOntoASecondServer)
         EXPECT_EQ(copied, original);
     }
     target->Close();
+}
+
+// Sequences chosen by name: a missing one is reported and ends the run, one that exists gets its
+// section, dropped first and created.
+TEST_F(DemoDump, ChosenSequencesAreWrittenOrReported)
+{
+    const struct
+    {
+        const char *name;
+        QString sequence;
+        bool succeeded;
+        QString inLog, inFile;
+    } cases[] = {
+        {"missing", "NO_SEQ", false, "[Err] [Dtf] Sequence \"NO_SEQ\" not exist\n", ""},
+        {"existing", "EMP_SEQ", true, "[Msg] [Dtf] Create sequence: \"DEMO\".\"EMP_SEQ\"\n",
+         "-- ----------------------------\n--  Sequence structure for EMP_SEQ\n-- ----------------------------\n"
+         "DROP SEQUENCE \"DEMO\".\"EMP_SEQ\";\nCREATE SEQUENCE \"EMP_SEQ\" "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap objects, options;
+        TAdmDataTransferProfilePtr profile = schema->ProfileForDumpToFileWithObjects(&objects, &options);
+        profile->setSelectAllTables(false);
+        profile->setSelectAllSequences(false);
+        profile->setSourceSequences({NonFlattenPath({"DEMO", c.sequence})});
+        const QString path = folder + "/" + c.name + ".sql";
+        profile->setToFile(true);
+        profile->setToFilePath(path);
+        profile->setCreateTable(true);
+        DTTransfer engine(profile, server->sqlConnection(), nullptr, false);
+        std::atomic<int> outcome{-1};
+        std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
+        EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+        worker.join();
+        const QString log = engine.logLines().join("");
+        EXPECT_EQ(outcome.load() == 1, c.succeeded) << log.toStdString();
+        EXPECT_TRUE(log.contains(c.inLog)) << log.toStdString();
+        EXPECT_EQ(QFile::exists(path), c.succeeded);
+        if (c.succeeded) {
+            EXPECT_TRUE(readFile(path).contains(c.inFile)) << readFile(path).toStdString();
+        }
+    }
 }
 
 // A table read in pages of 100 rows gives the file of one query: every row once, in order.

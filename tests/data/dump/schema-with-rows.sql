@@ -58,3 +58,9 @@ line two');
 INSERT INTO "DEMO"."T_VALUES" VALUES ('2', null, null, null, null, null, null);
 COMMIT;
 
+-- ----------------------------
+--  Sequence structure for EMP_SEQ
+-- ----------------------------
+DROP SEQUENCE "DEMO"."EMP_SEQ";
+CREATE SEQUENCE "EMP_SEQ" INCREMENT BY 1 START WITH 8000 MAXVALUE 9999999999999999999999999999 MINVALUE 1 NOCYCLE NOCACHE NOORDER;
+
