@@ -6,7 +6,10 @@
 #include "model/TAdmSequence.h"
 #include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmStoredProc_oracle.h"
 #include "transfer/DTTransfer.h"
+
+#include <algorithm>
 
 namespace {
 const QString kRowNumberColumn = QStringLiteral("KORVANE_ROWNUM");
@@ -42,7 +45,52 @@ void DTSourceProcess_oracle::prepareObjects()
     prepareTables();
     for (const std::shared_ptr<TAdmTable> &table : m_tables)
         m_objects.append(table);
+    prepareRoutines();
     prepareSequences();
+}
+
+void DTSourceProcess_oracle::prepareRoutines()
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
+    const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
+    struct Kind
+    {
+        bool all;
+        QList<NonFlattenPath> chosen;
+        const char *missing;
+    };
+    const Kind kinds[] = {
+        {profile->isSelectAllProcs(), profile->sourceProcs(), "Procedure %1 not exist"},
+        {profile->isSelectAllFuncs(), profile->sourceFuncs(), "Function %1 not exist"},
+    };
+    if (!m_transfer.shouldContinue() || std::all_of(std::begin(kinds), std::end(kinds), [](const Kind &kind) {
+            return !kind.all && kind.chosen.isEmpty();
+        }))
+        return;
+    m_schema->GetStoredProcsAndReloadCategories(false);
+    if (!connection->getLastErrorMessage().isEmpty())
+        m_transfer.checkErrorForConnection(connection.get(), QStringLiteral("Get procedures and functions"));
+    QList<TAdmNamedObjectPtr> lists[2];
+    m_schema->splitStoredProcsIntoProcedures(&lists[0], &lists[1]);
+    for (int k = 0; k < 2; ++k) {
+        if (kinds[k].all) {
+            m_objects.append(QList<std::shared_ptr<TAdmObject>>(lists[k].begin(), lists[k].end()));
+            continue;
+        }
+        for (const NonFlattenPath &path : kinds[k].chosen) {
+            if (!m_transfer.shouldContinue())
+                return;
+            const auto found =
+                std::find_if(lists[k].begin(), lists[k].end(), [&](const TAdmNamedObjectPtr &routine) {
+                    return routine->name() == path.lastPathComponent();
+                });
+            if (found != lists[k].end())
+                m_objects.append(*found);
+            else
+                m_transfer.logError(QString::fromLatin1(kinds[k].missing)
+                                        .arg(FormatIdent(path.lastPathComponent(), connection.get())));
+        }
+    }
 }
 
 void DTSourceProcess_oracle::prepareSequences()
@@ -141,9 +189,15 @@ std::shared_ptr<TAdmObject> DTSourceProcess_oracle::objectAtIndex(uint64_t index
     if (index >= uint64_t(m_objects.size()))
         return nullptr;
     const std::shared_ptr<TAdmObject> object = m_objects.at(qsizetype(index));
-    if (auto table = std::dynamic_pointer_cast<TAdmTable>(object);
-        table && m_transfer.profile()->isCreateTable())
-        table->GetFieldsInfo();
+    // The details each object's statements are made of, read just before it is converted.
+    if (auto table = std::dynamic_pointer_cast<TAdmTable>(object)) {
+        if (m_transfer.profile()->isCreateTable())
+            table->GetFieldsInfo();
+    } else if (auto sequence = std::dynamic_pointer_cast<TAdmSequence>(object)) {
+        sequence->GetSequenceInfo();
+    } else if (auto routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object)) {
+        routine->obtainObjectDetailWithReplace(m_transfer.profile()->isDropTableBeforeCreate());
+    }
     return object;
 }
 

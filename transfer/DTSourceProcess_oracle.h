@@ -1,6 +1,6 @@
 #pragma once
 
-// The reading side of a transfer from an Oracle schema: the selected tables and sequences of the
+// The reading side of a transfer from an Oracle schema: the selected tables, routines and sequences of the
 // source schema, the tables' row counts, each object's details just before it is converted, and the
 // tables' rows.
 
@@ -25,8 +25,9 @@ public:
                                                      int64_t limit) override;
 
 private:
-    // The objects in transfer order: the tables, then the sequences.
+    // The objects in transfer order: the tables, the procedures, the functions, the sequences.
     void prepareTables();
+    void prepareRoutines();
     void prepareSequences();
     uint64_t queryRowsCountForTable(const TAdmTable &table);
 

@@ -5,6 +5,7 @@
 #include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmSequence_oracle.h"
+#include "model/oracle/TAdmStoredProc_oracle.h"
 #include "platform/NullValue.h"
 #include "transfer/DTTransfer.h"
 
@@ -60,8 +61,9 @@ QString DTTargetProcess_oracle::targetName(const QString &name) const
 
 std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertObject(const std::shared_ptr<TAdmObject> &object)
 {
-    // A sequence's statement is text of its own: it is written as the source read it.
-    if (std::dynamic_pointer_cast<TAdmSequence_oracle>(object))
+    // A sequence's or a routine's statement is text of its own: it is written as the source read it.
+    if (std::dynamic_pointer_cast<TAdmSequence_oracle>(object) ||
+        std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object))
         return object;
     const auto table = std::dynamic_pointer_cast<TAdmTable>(object);
     if (!table)
@@ -83,6 +85,10 @@ void DTTargetProcess_oracle::processObject(const std::shared_ptr<TAdmObject> &ob
         processSequence(*sequence);
         return;
     }
+    if (const auto routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object)) {
+        processRoutine(*routine);
+        return;
+    }
     const auto table = std::dynamic_pointer_cast<TAdmTable>(object);
     // A table class that reads no columns gives no definition.
     if (!table || table->GetFieldDefs().isEmpty())
@@ -102,6 +108,19 @@ void DTTargetProcess_oracle::processObject(const std::shared_ptr<TAdmObject> &ob
                      i == 0 ? QStringLiteral("Create table: %1").arg(name) : QString());
     for (const QString &statement : others)
         addStatement(statement, sqlDelimiter);
+    addFooter();
+}
+
+void DTTargetProcess_oracle::processRoutine(TAdmStoredProc_oracle &routine)
+{
+    // Procedures and functions alike; the definition begins with CREATE OR REPLACE when objects are
+    // dropped first.
+    const QString text = routine.GetAddChangeSQL(nullptr, QString(), m_connection.get(), false);
+    if (text.isEmpty())
+        return;
+    addHeader(QStringLiteral("Function structure for %1").arg(routine.name()));
+    addStatement(text, plsqlDelimiter, 1,
+                 QStringLiteral("Create function: %1").arg(targetName(routine.name())));
     addFooter();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The writing side of a transfer onto Oracle: a table's DROP and CREATE statements from the table
-// model and a sequence's from the sequence model, in a file under their section comments, and the
+// model, a routine's and a sequence's from their models, in a file under their section comments, and the
 // table's rows as INSERT statements.
 
 #include "transfer/DTProcesses.h"
@@ -11,6 +11,7 @@
 class SQLConnection;
 class TAdmSchema;
 class TAdmSequence_oracle;
+class TAdmStoredProc_oracle;
 
 class DTTargetProcess_oracle : public DTTargetProcess
 {
@@ -27,6 +28,7 @@ public:
     void runEndOptionsForData() override;
 
 private:
+    void processRoutine(TAdmStoredProc_oracle &routine);
     void processSequence(const TAdmSequence_oracle &sequence);
     // The section comment and the blank line after it; a server gets neither.
     void addHeader(const QString &title);

@@ -525,7 +525,10 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
     SQLConnectionBase &onTarget = *target->sqlConnection();
     int ran = 0;
     for (QString statement : ScriptStatements(script)) {
-        if (statement.endsWith(';'))
+        // A script runner sends a PL/SQL unit without its "/" line, a statement without its ";".
+        if (statement.endsWith("\n/"))
+            statement.chop(2);
+        else if (statement.endsWith(';'))
             statement.chop(1);
         // The header and the blank lines after each section hold no statement.
         QString bare = statement;
@@ -614,29 +617,45 @@ TEST_F(DemoDump, TheSchemaIsCopiedOntoASecondServer)
     target->Close();
 }
 
-// Sequences chosen by name: a missing one is reported and ends the run, one that exists gets its
-// section, dropped first and created.
-TEST_F(DemoDump, ChosenSequencesAreWrittenOrReported)
+// Routines and sequences chosen by name: a missing one is reported and ends the run; one that exists
+// gets its section, a routine as a PL/SQL unit ended by a line holding "/", a sequence dropped first.
+TEST_F(DemoDump, ChosenRoutinesAndSequencesAreWrittenOrReported)
 {
+    using P = TAdmDataTransferProfile;
     const struct
     {
         const char *name;
-        QString sequence;
+        void (P::*choose)(const QList<NonFlattenPath> &);
+        QString object;
         bool succeeded;
         QString inLog, inFile;
     } cases[] = {
-        {"missing", "NO_SEQ", false, "[Err] [Dtf] Sequence \"NO_SEQ\" not exist\n", ""},
-        {"existing", "EMP_SEQ", true, "[Msg] [Dtf] Create sequence: \"DEMO\".\"EMP_SEQ\"\n",
+        {"missing sequence", &P::setSourceSequences, "NO_SEQ", false,
+         "[Err] [Dtf] Sequence \"NO_SEQ\" not exist\n", ""},
+        {"missing procedure", &P::setSourceProcs, "NO_PROC", false,
+         "[Err] [Dtf] Procedure \"NO_PROC\" not exist\n", ""},
+        {"a function is no procedure", &P::setSourceProcs, "DEPT_HEADCOUNT", false,
+         "[Err] [Dtf] Procedure \"DEPT_HEADCOUNT\" not exist\n", ""},
+        {"sequence", &P::setSourceSequences, "EMP_SEQ", true,
+         "[Msg] [Dtf] Create sequence: \"DEMO\".\"EMP_SEQ\"\n",
          "-- ----------------------------\n--  Sequence structure for EMP_SEQ\n-- ----------------------------\n"
          "DROP SEQUENCE \"DEMO\".\"EMP_SEQ\";\nCREATE SEQUENCE \"EMP_SEQ\" "},
+        {"function", &P::setSourceFuncs, "DEPT_HEADCOUNT", true,
+         "[Msg] [Dtf] Create function: \"DEMO\".\"DEPT_HEADCOUNT\"\n",
+         "--  Function structure for DEPT_HEADCOUNT\n-- ----------------------------\nCREATE OR REPLACE\nFUNCTION "
+         "DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n"},
+        {"procedure", &P::setSourceProcs, "RAISE_SALARY", true,
+         "[Msg] [Dtf] Create function: \"DEMO\".\"RAISE_SALARY\"\n", "END RAISE_SALARY;\n/\n\n\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QVariantMap objects, options;
         TAdmDataTransferProfilePtr profile = schema->ProfileForDumpToFileWithObjects(&objects, &options);
-        profile->setSelectAllTables(false);
-        profile->setSelectAllSequences(false);
-        profile->setSourceSequences({NonFlattenPath({"DEMO", c.sequence})});
+        for (void (P::*all)(const bool &) :
+             {&P::setSelectAllTables, &P::setSelectAllViews, &P::setSelectAllProcs, &P::setSelectAllFuncs,
+              &P::setSelectAllSequences})
+            ((*profile).*all)(false);
+        ((*profile).*c.choose)({NonFlattenPath({"DEMO", c.object})});
         const QString path = folder + "/" + c.name + ".sql";
         profile->setToFile(true);
         profile->setToFilePath(path);

@@ -59,6 +59,45 @@ INSERT INTO "DEMO"."T_VALUES" VALUES ('2', null, null, null, null, null, null);
 COMMIT;
 
 -- ----------------------------
+--  Function structure for RAISE_SALARY
+-- ----------------------------
+CREATE OR REPLACE
+PROCEDURE RAISE_SALARY (
+  P_EMPNO   IN     NUMBER,
+  P_PERCENT IN OUT NUMBER,
+  P_NEW_SAL OUT    NUMBER
+) IS
+  V_SAL  EMP.SAL%TYPE;
+  V_DEPT EMP.DEPTNO%TYPE;
+BEGIN
+  SELECT SAL, DEPTNO INTO V_SAL, V_DEPT FROM EMP WHERE EMPNO = P_EMPNO;
+  -- A small department gets a little more.
+  IF DEPT_HEADCOUNT(V_DEPT) < 3 THEN
+    P_PERCENT := P_PERCENT + 1;
+  END IF;
+  P_NEW_SAL := ROUND(V_SAL * (1 + P_PERCENT / 100), 2);
+  UPDATE EMP SET SAL = P_NEW_SAL WHERE EMPNO = P_EMPNO;
+EXCEPTION
+  WHEN NO_DATA_FOUND THEN
+    RAISE_APPLICATION_ERROR(-20001, 'No employee ' || P_EMPNO);
+END RAISE_SALARY;
+/
+
+
+-- ----------------------------
+--  Function structure for DEPT_HEADCOUNT
+-- ----------------------------
+CREATE OR REPLACE
+FUNCTION DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS
+  V_COUNT NUMBER;
+BEGIN
+  SELECT COUNT(*) INTO V_COUNT FROM EMP WHERE DEPTNO = P_DEPTNO;
+  RETURN V_COUNT;
+END DEPT_HEADCOUNT;
+/
+
+
+-- ----------------------------
 --  Sequence structure for EMP_SEQ
 -- ----------------------------
 DROP SEQUENCE "DEMO"."EMP_SEQ";
