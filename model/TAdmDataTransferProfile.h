@@ -16,6 +16,52 @@
 #include <memory>
 #include <optional>
 
+// The family settings: type, getter, setter and the families that declare it (M MySQL, P PostgreSQL,
+// O Oracle, S SQLite, Q SQL Server, X mixed transfers).
+#define KORVANE_TRANSFER_FAMILY_SETTINGS(X)                                                                  \
+    X(QList<NonFlattenPath>, sourceTables, setSourceTables, "MPOSQX")                                        \
+    X(QList<NonFlattenPath>, sourceViews, setSourceViews, "MPOSQ")                                           \
+    X(QList<NonFlattenPath>, sourceProcs, setSourceProcs, "MOQ")                                             \
+    X(QList<NonFlattenPath>, sourceFuncs, setSourceFuncs, "MPOQ")                                            \
+    X(QList<NonFlattenPath>, sourceSequences, setSourceSequences, "PO")                                      \
+    X(QList<NonFlattenPath>, sourceEvents, setSourceEvents, "M")                                             \
+    X(QList<NonFlattenPath>, sourceTypes, setSourceTypes, "P")                                               \
+    X(bool, isSelectAllTables, setSelectAllTables, "MPOSQX")                                                 \
+    X(bool, isSelectAllViews, setSelectAllViews, "MPOSQ")                                                    \
+    X(bool, isSelectAllProcs, setSelectAllProcs, "MOQ")                                                      \
+    X(bool, isSelectAllFuncs, setSelectAllFuncs, "MPOQ")                                                     \
+    X(bool, isSelectAllSequences, setSelectAllSequences, "PO")                                               \
+    X(bool, isSelectAllEvents, setSelectAllEvents, "M")                                                      \
+    X(bool, isSelectAllTypes, setSelectAllTypes, "P")                                                        \
+    X(bool, isLockTables, setLockTables, "MPOQX")                                                            \
+    X(bool, isIncludeSchemaNameInStatements, setIncludeSchemaNameInStatements, "POS")                        \
+    X(bool, isIncludeForeignKeys, setIncludeForeignKeys, "MPOSQ")                                            \
+    X(bool, isIncludeUniques, setIncludeUniques, "POSQ")                                                     \
+    X(bool, isIncludeChecks, setIncludeChecks, "POSQ")                                                       \
+    X(bool, isCreateIndexes, setCreateIndexes, "MPOSQX")                                                     \
+    X(bool, isCreateTriggers, setCreateTriggers, "MPOSQX")                                                   \
+    X(bool, isIgnoreBLOB, setIgnoreBLOB, "OX")                                                               \
+    X(bool, isUseTransaction, setUseTransaction, "MPOSQX")                                                   \
+    X(QString, sourceSchemaName, setSourceSchemaName, "PQX")                                                 \
+    X(QString, toServerSchemaName, setToServerSchemaName, "PQX")                                             \
+    X(bool, isCreateSchema, setCreateSchema, "PQX")                                                          \
+    X(bool, isCreateDatabase, setCreateDatabase, "MPX")                                                      \
+    X(bool, isDropWithCascade, setDropWithCascade, "PX")                                                     \
+    X(bool, isUseDDL, setUseDDL, "MS")                                                                       \
+    X(bool, isIncludeAutoIncrement, setIncludeAutoIncrement, "MS")                                           \
+    X(bool, isUseExtendedInsert, setUseExtendedInsert, "MQX")                                                \
+    X(bool, isUseDelayInsert, setUseDelayInsert, "MX")                                                       \
+    X(bool, isUseHexadecimal, setUseHexadecimal, "MPSQX")                                                    \
+    X(bool, isLockInsert, setLockInsert, "MPQX")                                                             \
+    X(bool, isRunMultipleInsertStatements, setRunMultipleInsertStatements, "PX")                             \
+    X(bool, isUseSingleTransaction, setUseSingleTransaction, "M")                                            \
+    X(bool, isIncludeEngineType, setIncludeEngineType, "M")                                                  \
+    X(bool, isIncludeCharacterSet, setIncludeCharacterSet, "M")                                              \
+    X(bool, isIncludeOwnerTo, setIncludeOwnerTo, "P")                                                        \
+    X(bool, isIncludeExcludes, setIncludeExcludes, "P")                                                      \
+    X(bool, isCreateRules, setCreateRules, "P")                                                              \
+    X(bool, isIncludeStorage, setIncludeStorage, "Q")
+
 class TAdmDataTransferProfile
 {
 public:
@@ -93,45 +139,20 @@ public:
     virtual int32_t sourceConnectionType() const { return 0; }
     virtual int32_t toServerConnectionType() const { return 0; }
 
-    // TAdmDataTransferProfileOracleSettings: setters ignore their argument here.
-    virtual QList<NonFlattenPath> sourceTables() const { return {}; }
-    virtual void setSourceTables(const QList<NonFlattenPath> &) {}
-    virtual QList<NonFlattenPath> sourceViews() const { return {}; }
-    virtual void setSourceViews(const QList<NonFlattenPath> &) {}
-    virtual QList<NonFlattenPath> sourceProcs() const { return {}; }
-    virtual void setSourceProcs(const QList<NonFlattenPath> &) {}
-    virtual QList<NonFlattenPath> sourceFuncs() const { return {}; }
-    virtual void setSourceFuncs(const QList<NonFlattenPath> &) {}
-    virtual QList<NonFlattenPath> sourceSequences() const { return {}; }
-    virtual void setSourceSequences(const QList<NonFlattenPath> &) {}
-    virtual bool isSelectAllTables() const { return false; }
-    virtual void setSelectAllTables(bool) {}
-    virtual bool isSelectAllViews() const { return false; }
-    virtual void setSelectAllViews(bool) {}
-    virtual bool isSelectAllFuncs() const { return false; }
-    virtual void setSelectAllFuncs(bool) {}
-    virtual bool isSelectAllProcs() const { return false; }
-    virtual void setSelectAllProcs(bool) {}
-    virtual bool isSelectAllSequences() const { return false; }
-    virtual void setSelectAllSequences(bool) {}
-    virtual bool isLockTables() const { return false; }
-    virtual void setLockTables(bool) {}
-    virtual bool isIncludeSchemaNameInStatements() const { return false; }
-    virtual void setIncludeSchemaNameInStatements(bool) {}
-    virtual bool isIncludeForeignKeys() const { return false; }
-    virtual void setIncludeForeignKeys(bool) {}
-    virtual bool isIncludeUniques() const { return false; }
-    virtual void setIncludeUniques(bool) {}
-    virtual bool isIncludeChecks() const { return false; }
-    virtual void setIncludeChecks(bool) {}
-    virtual bool isCreateIndexes() const { return false; }
-    virtual void setCreateIndexes(bool) {}
-    virtual bool isCreateTriggers() const { return false; }
-    virtual void setCreateTriggers(bool) {}
-    virtual bool isIgnoreBLOB() const { return false; }
-    virtual void setIgnoreBLOB(bool) {}
-    virtual bool isUseTransaction() const { return false; }
-    virtual void setUseTransaction(bool) {}
+    // The families of settings of each server type and of mixed transfers, declared once in
+    // KORVANE_TRANSFER_FAMILY_SETTINGS: here every setter ignores its argument and every getter
+    // answers the neutral value of its type (NO, an empty list, an empty text).
+#define KORVANE_NEUTRAL_SETTING(Type, getter, setter, families)                                              \
+    virtual Type getter() const                                                                              \
+    {                                                                                                        \
+        return Type{};                                                                                       \
+    }                                                                                                        \
+    virtual void setter(const Type &) {}
+    KORVANE_TRANSFER_FAMILY_SETTINGS(KORVANE_NEUTRAL_SETTING)
+#undef KORVANE_NEUTRAL_SETTING
+    // Mixed transfers name the two types; the setters ignore them as well.
+    virtual void setSourceConnectionType(int32_t) {}
+    virtual void setToServerConnectionType(int32_t) {}
 
 private:
     QString m_sourceConnectionName;

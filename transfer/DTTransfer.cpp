@@ -1,76 +1,47 @@
 #include "transfer/DTTransfer.h"
 
 #include "Common/ServerType.h"
+#include "access/BindSQL.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "model/ModelConnection.h"
-#include "model/ModelServices.h"
-#include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
-#include "platform/NullValue.h"
 #include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
+#include "platform/Task.h"
+#include "transfer/DTErrorRules.h"
+#include "transfer/DTProcesses.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 const char *const sqlDelimiter = ";";
 const char *const plsqlDelimiter = "\n/\n";
 
 namespace {
 
-const QString kOracleDateFormat = QStringLiteral("YYYY-MM-DD HH24:MI:SS");
-const QString kOracleTimestampFormat = QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF");
-const QString kOracleTimestampTZFormat = QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF TZR");
+constexpr int64_t kDefaultBufferLimit = 0x100000;
+// A statement is named in the log by this many characters at most.
+constexpr int kLoggedStatementLength = 1024;
 
 const QString kFileHeader = QStringLiteral(
     "/*\n Korvane %1 %2\n\n Source Server         : %3\n%4 Source Server Version : %5\n%6%7%8\n%9"
     " Target Server Version : %10\n File Encoding         : %11\n\n Date: %12\n*/\n\n");
-
-// A name as a comment of the file may hold it: control characters and line separators written as
-// escapes, so that no name ends a "--" line, and "*/" broken, so that none ends the header's
-// block comment. Whatever follows in the file is then still the dump's own.
-QString InComment(const QString &name)
-{
-    QString safe;
-    safe.reserve(name.size());
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == u'\n')
-            safe += QLatin1String("\\n");
-        else if (u == u'\r')
-            safe += QLatin1String("\\r");
-        else if (u == u'\t')
-            safe += QLatin1String("\\t");
-        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
-            safe += QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
-        else
-            safe += c;
-    }
-    return safe.replace(QLatin1String("*/"), QLatin1String("* /"));
-}
-
-// A text ending in several line feeds keeps the first; one without gets one.
-QString FormatMsgLine(const QString &text)
-{
-    if (text.isEmpty())
-        return text;
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char('\n'))
-        --end;
-    return text.left(end) + QLatin1Char('\n');
-}
 
 std::shared_ptr<SQLConnection> NewOwnConnection()
 {
@@ -97,13 +68,47 @@ void TakeConnectionSettings(std::shared_ptr<SQLConnection> &own, SQLConnectionBa
 
 } // namespace
 
+QString InComment(const QString &name)
+{
+    // Control characters and line separators are written as escapes, so that no name ends a "--"
+    // line, and "*/" is broken, so that none ends the header's block comment.
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            safe += QLatin1String("\\n");
+        else if (u == u'\r')
+            safe += QLatin1String("\\r");
+        else if (u == u'\t')
+            safe += QLatin1String("\\t");
+        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
+            safe += QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
+        else
+            safe += c;
+    }
+    return safe.replace(QLatin1String("*/"), QLatin1String("* /"));
+}
+
+QString FormatMsgLine(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char('\n'))
+        --end;
+    return text.left(end) + QLatin1Char('\n');
+}
+
 // What one run holds: the file being written and the bookmark being accessed.
 struct DTTransfer::Run
 {
     std::unique_ptr<QSaveFile> file;
     std::optional<SecurityScopedBookmark> bookmark;
     QString path;
-    std::shared_ptr<TAdmSchema> schema;
+    bool reachedEnd = false;
+    bool sourcePingSuspended = false;
+    bool targetPingSuspended = false;
 };
 
 DTTransfer::DTTransfer(const TAdmDataTransferProfilePtr &profile,
@@ -125,13 +130,19 @@ DTTransfer::DTTransfer(const TAdmDataTransferProfilePtr &profile,
             m_targetConnection->version = int32_t(m_profile->toFileServerVersion());
         }
         m_targetConnection->setEncoding(m_profile->toFileEncoding());
+    } else if (m_sourceConnection && m_targetConnection) {
+        // Nowhere: the items are still built for the source's own server type.
+        CopyConnectionConfig(m_targetConnection.get(), m_sourceConnection.get());
     }
+    m_data.reset(kDefaultBufferLimit);
 }
 
 DTTransfer::~DTTransfer()
 {
     if (m_sourceConnection && m_sourceConnection->isConnected())
         m_sourceConnection->disconnect();
+    if (m_profile->isToServer() && m_targetConnection && m_targetConnection->isConnected())
+        m_targetConnection->disconnect();
 }
 
 void DTTransfer::setProgressIndicator(QProgressBar *bar)
@@ -152,6 +163,28 @@ QProgressBar *DTTransfer::progressIndicator() const
 QLabel *DTTransfer::progressTextField() const
 {
     return m_progressTextField;
+}
+
+void DTTransfer::Cancel()
+{
+    m_cancel = true;
+    m_data.wake();
+}
+
+bool DTTransfer::isOutputToServer() const
+{
+    return m_profile->isToServer();
+}
+
+bool DTTransfer::isOutputToFile() const
+{
+    return !m_profile->isToServer() && m_profile->isToFile();
+}
+
+QStringList DTTransfer::logLines() const
+{
+    std::lock_guard lock(m_logLock);
+    return m_logLines;
 }
 
 void DTTransfer::changeBar(const std::function<void(QProgressBar &)> &change, bool wait) const
@@ -180,26 +213,128 @@ void DTTransfer::showText(const QString &text) const
     });
 }
 
+bool DTTransfer::shouldContinue() const
+{
+    while (m_pause && !m_cancel)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !m_cancel;
+}
+
+void DTTransfer::appendLogLine(const QString &line)
+{
+    {
+        std::lock_guard lock(m_logLock);
+        m_logLines.append(line);
+    }
+    if (m_showMessage) {
+        const auto show = m_showMessage;
+        RunOnMainThreadAndWait([show, line] { show(line); });
+    }
+    if (m_fileLog) {
+        const QByteArray text = QStringLiteral("[%1] %2")
+                                    .arg(QLocale::system().toString(QDateTime::currentDateTime()), line)
+                                    .toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), m_fileLog);
+    }
+}
+
 void DTTransfer::logMessage(const QString &text)
 {
     showText(text);
-    m_logLines.append(QStringLiteral("[Msg] %1 %2").arg(m_msgPrefix, FormatMsgLine(text)));
+    appendLogLine(QStringLiteral("[Msg] %1 %2").arg(m_msgPrefix, FormatMsgLine(text)));
 }
 
 void DTTransfer::logError(const QString &text)
 {
-    ++m_numErrors;
-    if (!m_profile->isContinueOnError())
+    const bool stops = !m_profile->isContinueOnError();
+    if (stops)
         m_cancel = true;
+    ++m_numErrors;
     const QString line = QStringLiteral("[Err] %1 %2").arg(m_msgPrefix, FormatMsgLine(text));
-    m_logLines.append(line);
     SystemLog(line.trimmed());
-    if (!m_profile->isContinueOnError() && m_isCallFromDump) {
-        // A dump that stops on errors tells the user in an alert, not only in the log.
-        ModelQueueAlertError(text);
+    if (stops && m_isCallFromDump) {
+        // A dump that stops on errors tells the user in an alert on its progress window; the log
+        // keeps the line as well.
+        {
+            std::lock_guard lock(m_logLock);
+            m_logLines.append(line);
+        }
+        showAlert(text);
         return;
     }
     showText(text);
+    appendLogLine(line);
+}
+
+void DTTransfer::showAlert(const QString &text)
+{
+    QPointer<QProgressBar> bar = m_progressIndicator;
+    RunOnMainThreadAndWait([bar, text] {
+        QMessageBox box(bar ? bar->window() : nullptr);
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(Localized(QStringLiteral("error")));
+        SetPlainAlertTexts(box, Localized(QStringLiteral("error")), text);
+        box.setDefaultButton(box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole));
+        box.setWindowModality(bar ? Qt::WindowModal : Qt::ApplicationModal);
+        box.exec();
+    });
+}
+
+bool DTTransfer::checkErrorForConnection(SQLConnection *connection, const QString &message)
+{
+    if (connection != m_sourceConnection.get() && connection != m_targetConnection.get())
+        return false;
+    const QString error = connection->getLastErrorMessage();
+    const int32_t number = connection->getLastErrorNumber();
+    if (connection == m_targetConnection.get() &&
+        IsMissingObjectDropError(connection->serverType(), connection->version, number, error, message))
+        return false;
+    if (error.isEmpty())
+        return true;
+    if (!m_profile->isContinueOnError() && m_profile->isUseTransaction() &&
+        message.contains(QLatin1String("INSERT INTO"), Qt::CaseInsensitive)) {
+        // The rows before the failing one stay on the target.
+        if (connection->serverType() == kServerTypeOracle) {
+            connection->queryString(QStringLiteral("COMMIT"));
+            if (!connection->isAutoCommit())
+                connection->setAutoCommit(true);
+        } else {
+            connection->queryString(QStringLiteral("COMMIT;"));
+        }
+        logMessage(QStringLiteral("End transaction on target server"));
+    }
+    const bool cancelledBefore = m_cancel;
+    logError(QStringLiteral("%1:\n%2").arg(message, error));
+    SystemLog(QStringLiteral("Error:[%1][%2]").arg(number).arg(error));
+    if (number == 1577) {
+        // This error is reported but neither counted nor stopping; a Stop pressed before stays.
+        --m_numErrors;
+        if (!cancelledBefore)
+            m_cancel = false;
+    }
+    return false;
+}
+
+void DTTransfer::addData(DTData data)
+{
+    m_data.add(std::move(data));
+}
+
+void DTTransfer::addMessage(const QString &text)
+{
+    std::lock_guard lock(m_messageLock);
+    m_message.append(text);
+}
+
+void DTTransfer::logQueuedMessages()
+{
+    QStringList messages;
+    {
+        std::lock_guard lock(m_messageLock);
+        messages.swap(m_message);
+    }
+    for (const QString &message : messages)
+        logMessage(message);
 }
 
 bool DTTransfer::openConnection(SQLConnection *connection)
@@ -255,42 +390,14 @@ QString DTTransfer::fileHeader() const
         .arg(QString::fromLatin1(encoding ? encoding->ianaName : ""), date);
 }
 
-void DTTransfer::write(Run &run, const QString &text, const char *terminator, uint64_t load, bool isRow)
+bool DTTransfer::write(Run &run, const QString &text)
 {
-    if (m_cancel || !run.file)
-        return;
-    const QByteArray bytes =
-        m_targetConnection->cStringFromString(text + QLatin1String(terminator) + QLatin1Char('\n'));
-    if (run.file->write(bytes) != bytes.size()) {
-        logError(QStringLiteral("Cannot write to file: %1").arg(m_profile->toFilePath()));
-        m_cancel = true;
-        return;
-    }
-    if (isRow)
-        m_numTransferredRecords += load;
-    stepProgress(load);
-}
-
-void DTTransfer::addHeader(Run &run, const QString &title)
-{
-    write(run,
-          QStringLiteral("-- ----------------------------\n--  %1\n-- ----------------------------")
-              .arg(InComment(title)),
-          "");
-}
-
-void DTTransfer::addFooter(Run &run)
-{
-    write(run, QString(), "");
-}
-
-void DTTransfer::stepProgress(uint64_t load)
-{
-    m_processedItemCount += load;
-    if (m_processedItemCount <= m_progressBarInterval || !m_progressIndicator)
-        return;
-    changeBar([](QProgressBar &bar) { bar.setValue(std::min(bar.value() + 1, bar.maximum())); }, true);
-    m_processedItemCount = 0;
+    const QByteArray bytes = m_targetConnection->cStringFromString(text);
+    if (run.file->write(bytes) == bytes.size())
+        return true;
+    logError(QStringLiteral("Cannot write to file: %1").arg(m_profile->toFilePath()));
+    m_cancel = true;
+    return false;
 }
 
 bool DTTransfer::openFile(Run &run)
@@ -317,207 +424,187 @@ bool DTTransfer::openFile(Run &run)
             QStringLiteral("%1 \n\t%2").arg(Localized(QStringLiteral("cannotOpenFileForWriting")), run.path));
         return false;
     }
-    write(run, fileHeader().chopped(1), "");
-    return !m_cancel;
+    return write(run, fileHeader());
 }
 
-QList<std::shared_ptr<TAdmTable>> DTTransfer::prepareTables(TAdmSchema &schema)
+void DTTransfer::stepProgress(uint64_t load)
 {
-    QList<std::shared_ptr<TAdmTable>> tables;
-    const QList<NonFlattenPath> chosen = m_profile->sourceTables();
-    if (!m_profile->isSelectAllTables() && chosen.isEmpty())
-        return tables;
-    schema.GetTablesWithDetailsAndReloadCategories(false, false);
-    if (!m_sourceConnection->getLastErrorMessage().isEmpty())
-        logError(QStringLiteral("Get tables:\n%1").arg(m_sourceConnection->getLastErrorMessage()));
-    if (m_profile->isSelectAllTables()) {
-        // External tables are left out of a whole-schema transfer.
-        for (const std::shared_ptr<TAdmTable> &table : schema.tables()) {
-            if (table->tableTypeID() != kTableTypeExternal)
-                tables.append(table);
-        }
-        return tables;
-    }
-    for (const NonFlattenPath &path : chosen) {
-        if (!shouldContinue())
-            break;
-        if (std::shared_ptr<TAdmTable> table = schema.FindTable(path.lastPathComponent()))
-            tables.append(table);
-        else
-            logError(QStringLiteral("Table %1 not exist")
-                         .arg(FormatIdent(path.lastPathComponent(), m_sourceConnection.get())));
-    }
-    return tables;
-}
-
-uint64_t DTTransfer::queryRowsCountForTable(const TAdmTable &table)
-{
-    const QString name = FormatIdent(table.name(), m_sourceConnection.get());
-    std::unique_ptr<SQLResult> result =
-        m_sourceConnection->queryString(QStringLiteral("SELECT COUNT(1) FROM %1").arg(name));
-    uint64_t count = 0;
-    if (result) {
-        result->setAbsentOfBinaryData(true);
-        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-            count = row.toList().value(0).toULongLong();
-        result->fetchIsOver();
-    }
-    const QString error = m_sourceConnection->getLastErrorMessage();
-    if (!error.isEmpty()) {
-        logError(QStringLiteral("Get Table %1 Row Count:\n%2").arg(name, error));
-        return 0;
-    }
-    return count;
-}
-
-QString DTTransfer::targetName(const QString &name) const
-{
-    const QString quoted = FormatIdent(name, m_targetConnection.get());
-    if (!m_profile->isIncludeSchemaNameInStatements())
-        return quoted;
-    return QStringLiteral("%1.%2").arg(FormatIdent(m_profile->sourceDatabaseName(), m_targetConnection.get()),
-                                       quoted);
-}
-
-bool DTTransfer::dumpTableStructure(Run &run, TAdmTable &table)
-{
-    // The definition comes from the table model; a table class that reads no columns gives none.
-    table.GetFieldsInfo();
-    if (table.GetFieldDefs().isEmpty())
-        return false;
-    std::shared_ptr<TAdmTable> create = table.cloneTableWithConnection(m_targetConnection);
-    create->setHolder(run.schema);
-    create->setConnection(m_targetConnection);
-    create->setNewTable(true);
-    TableSQLGenerateOptions options;
-    options.includePrimaryKeys = table.tableTypeID() == kTableTypeIndexOrganized;
-    create->SetGenerateTableSQLOptions(options);
-    QStringList statements, others;
-    create->PrepareAlterSQL(&statements, &others, nullptr);
-    if (statements.isEmpty())
-        return false;
-    addHeader(run, QStringLiteral("Table structure for %1").arg(table.name()));
-    if (m_profile->isDropTableBeforeCreate()) {
-        logMessage(QStringLiteral("Drop table: %1").arg(targetName(table.name())));
-        write(run, QStringLiteral("DROP TABLE %1").arg(targetName(table.name())), sqlDelimiter);
-    }
-    logMessage(QStringLiteral("Create table: %1").arg(targetName(table.name())));
-    for (qsizetype i = 0; i < statements.size(); ++i)
-        write(run, statements.at(i), sqlDelimiter, i == 0 ? 1 : 0);
-    for (const QString &statement : others)
-        write(run, statement, sqlDelimiter);
-    addFooter(run);
-    return true;
-}
-
-bool DTTransfer::ignoreField(const SQLDatasetField &field) const
-{
-    return m_profile->isIgnoreBLOB() && (field.typeIsBLOB() || field.typeIsOracleCLOB() ||
-                                         field.typeIsOracleLONG() || field.typeIsOracleRAW());
-}
-
-QString DTTransfer::valueText(const SQLDatasetField &field, const QVariant &value) const
-{
-    const SQLContext *target = m_targetConnection.get();
-    if (IsNullValue(value))
-        return FormatValue(value, target);
-    if (field.typeIsOracleDate())
-        return QStringLiteral("TO_DATE(%1,%2)")
-            .arg(FormatValue(value, target), FormatValue(kOracleDateFormat, target));
-    if (field.typeIsOracleTimestamp())
-        return QStringLiteral("TO_TIMESTAMP(%1,%2)")
-            .arg(FormatValue(value, target), FormatValue(kOracleTimestampFormat, target));
-    if (field.typeIsOracleTimestampWithTimezone())
-        return QStringLiteral("TO_TIMESTAMP_TZ(%1,%2)")
-            .arg(FormatValue(value, target), FormatValue(kOracleTimestampTZFormat, target));
-    if (field.typeIsOracleDSInterval())
-        return QStringLiteral("TO_DSINTERVAL(%1)").arg(FormatValue(value, target));
-    if (field.typeIsOracleYMInterval())
-        return QStringLiteral("TO_YMINTERVAL(%1)").arg(FormatValue(value, target));
-    if (field.typeIsNTY() && value.typeId() == QMetaType::QString)
-        return value.toString();
-    return FormatValue(value, target);
-}
-
-void DTTransfer::dumpTableRecords(Run &run, TAdmTable &table)
-{
-    logMessage(
-        QStringLiteral("Get table data for %1").arg(FormatIdent(table.name(), m_sourceConnection.get())));
-    // The table is named by its schema-qualified quoted identity, never by raw text.
-    const QString source =
-        QStringLiteral("%1.%2").arg(FormatIdent(m_profile->sourceDatabaseName(), m_sourceConnection.get()),
-                                    FormatIdent(table.name(), m_sourceConnection.get()));
-    std::unique_ptr<SQLResult> result =
-        m_sourceConnection->queryString(QStringLiteral("SELECT * FROM %1").arg(source));
-    if (!m_sourceConnection->getLastErrorMessage().isEmpty() || !result) {
-        logError(m_sourceConnection->getLastErrorMessage());
+    m_processedItemCount += load;
+    if (m_processedItemCount <= m_progressBarInterval || !m_progressIndicator)
         return;
-    }
-    QVariant row = result->fetchRowAsArray();
-    if (!row.isValid()) {
-        // No row, or the first fetch failed: a lost session must not pass for an empty table.
-        if (!m_sourceConnection->getLastErrorMessage().isEmpty())
-            logError(m_sourceConnection->getLastErrorMessage());
-        result->fetchIsOver();
-        return;
-    }
-    const QList<SQLDatasetField> fields = result->fetchFields();
-    // Leaving out large objects needs the column list, as does a complete insert.
-    const bool skipping = m_profile->isIgnoreBLOB();
-    QStringList columns;
-    if (skipping || m_profile->isUseCompleteInsert()) {
-        for (const SQLDatasetField &field : fields) {
-            if (!ignoreField(field))
-                columns.append(FormatIdent(field.name(), m_targetConnection.get()));
-        }
-    }
-    const QString columnList =
-        columns.isEmpty() ? QString() : QStringLiteral("(%1) ").arg(columns.join(QStringLiteral(", ")));
-    const QString insertFormat =
-        QStringLiteral("INSERT INTO %1 %2VALUES (").arg(targetName(table.name()), columnList);
+    changeBar([](QProgressBar &bar) { bar.setValue(std::min(bar.value() + 1, bar.maximum())); },
+              isOutputToServer() || m_isCallFromDump);
+    m_processedItemCount = 0;
+}
 
-    addHeader(run, QStringLiteral("Records of %1").arg(table.name()));
-    bool firstRecord = true;
-    while (row.isValid() && shouldContinue()) {
-        const QVariantList values = row.toList();
-        QStringList texts;
-        for (qsizetype i = 0; i < values.size() && i < fields.size(); ++i) {
-            if (!ignoreField(fields.at(i)))
-                texts.append(valueText(fields.at(i), values.at(i)));
-        }
-        ++m_numProcessedRecords;
-        if (!texts.isEmpty()) {
-            if (firstRecord)
-                logMessage(QStringLiteral("Start transfer data for table: %1")
-                               .arg(FormatIdent(table.name(), m_targetConnection.get())));
-            firstRecord = false;
-            write(run, insertFormat + texts.join(QStringLiteral(", ")) + QLatin1Char(')'), sqlDelimiter, 1,
-                  true);
+void DTTransfer::execute(const DTData &item)
+{
+    SQLConnection &target = *m_targetConnection;
+    std::unique_ptr<SQLResult> result;
+    if (item.isBind()) {
+        BindSQL bind(item.sql(), *item.values(), *item.types(), *item.nchars());
+        result = target.queryBindSQL(&bind);
+    } else {
+        result = target.queryString(item.sql());
+    }
+    if (result)
+        result->fetchIsOver();
+    const QString step = QStringLiteral("Transfer Data [%1]")
+                             .arg(MinimaxString(item.sql(), kLoggedStatementLength, 0,
+                                                QStringLiteral(" ... "), target.encoding()));
+    if (item.size() != 0) {
+        if (target.serverType() == kServerTypePostgreSQL) {
+            m_numTransferredRecords += item.load();
+        } else if (target.serverType() == kServerTypeSQLServer) {
+            for (;;) {
+                m_numTransferredRecords += target.getLastAffectedRows();
+                if (!target.getLastErrorMessage().isEmpty())
+                    checkErrorForConnection(&target, step);
+                if (!target.hasMoreResult() || !target.readNextResult())
+                    break;
+            }
         } else {
-            stepProgress(1);
+            m_numTransferredRecords += target.getLastAffectedRows();
         }
+    }
+    if (!target.getLastErrorMessage().isEmpty())
+        checkErrorForConnection(&target, step);
+}
+
+void DTTransfer::handle(Run &run, const DTData &item)
+{
+    if (const std::optional<bool> &on = item.autoCommit()) {
+        // A file's connection only records the setting.
+        if (m_targetConnection->isAutoCommit() != *on)
+            m_targetConnection->setAutoCommit(*on);
+        return;
+    }
+    if (isOutputToServer()) {
+        execute(item);
+    } else if (run.file) {
+        const QString text = item.openDelimiter().value_or(QString()) + item.sql() +
+                             item.closeDelimiter().value_or(QString()) + QLatin1Char('\n');
+        if (write(run, text) && item.size() != 0)
+            m_numTransferredRecords += item.load();
+    }
+    stepProgress(item.load());
+}
+
+void DTTransfer::consume(Run &run)
+{
+    for (;;) {
         if (!shouldContinue())
             break;
-        row = result->fetchRowAsArray();
-        if (!m_sourceConnection->getLastErrorMessage().isEmpty())
-            logError(m_sourceConnection->getLastErrorMessage());
+        logQueuedMessages();
+        m_data.waitForItem([this] { return m_isGettingData.load(); }, [this] { return shouldContinue(); });
+        std::optional<DTData> item = m_data.take();
+        if (!item) {
+            if (!m_isGettingData && m_data.isEmpty())
+                break;
+            continue;
+        }
+        if (item->hasMessage())
+            logMessage(*item->message());
+        handle(run, *item);
+        m_data.handled(item->size());
     }
-    result->fetchIsOver();
-    if (m_profile->isUseTransaction()) {
-        logMessage(QStringLiteral("End transaction on target server"));
-        write(run, QStringLiteral("COMMIT"), sqlDelimiter);
+}
+
+void DTTransfer::getData()
+{
+    for (uint64_t i = 0; shouldContinue() && i < m_sourceProcess->numberOfObjects(); ++i) {
+        const std::shared_ptr<TAdmObject> object = m_sourceProcess->objectAtIndex(i);
+        const std::shared_ptr<TAdmObject> converted =
+            object ? m_targetProcess->convertObject(object) : nullptr;
+        if (!converted || !shouldContinue())
+            continue;
+        const auto table = std::dynamic_pointer_cast<TAdmTable>(converted);
+        if (!table) {
+            m_targetProcess->processObject(converted);
+            continue;
+        }
+        if (m_profile->isCreateTable())
+            m_targetProcess->processObject(converted);
+        if (m_profile->isCreateRecord())
+            transferTable(table);
     }
-    addFooter(run);
+    m_targetProcess->processRemainData();
+    m_isGettingData = false;
+    m_data.wake();
+}
+
+void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
+{
+    SQLConnection &source = *m_sourceConnection;
+    addMessage(QStringLiteral("Get table data for %1").arg(FormatIdent(table->name(), &source)));
+    m_targetProcess->switchToHandleDataForTable(table);
+    // A page carries the row identifier and the row number after the table's own columns.
+    const bool paged = source.serverType() == kServerTypeOracle && m_queryLimit > 0;
+    const bool transaction =
+        m_profile->isUseTransaction() && m_targetConnection->serverType() == kServerTypeOracle;
+    const auto proceed = [this] { return shouldContinue(); };
+    uint64_t offset = 0;
+    bool begun = false;
+    while (shouldContinue()) {
+        std::unique_ptr<DTDataResult> result =
+            m_sourceProcess->dataResultForTable(*table, offset, m_queryLimit);
+        if (!result)
+            break;
+        QVariant row = result->fetchRowAsArray();
+        if (!row.isValid()) {
+            // A failed first fetch must not pass for the end of the rows.
+            if (!source.getLastErrorMessage().isEmpty())
+                logError(source.getLastErrorMessage());
+            result->fetchIsOver();
+            break;
+        }
+        QList<SQLDatasetField> fields = result->fetchFields();
+        if (paged && fields.size() >= 3)
+            fields.resize(fields.size() - 2);
+        m_targetProcess->setDataFields(fields);
+        if (offset == 0) {
+            m_targetProcess->runBeginOptionsForData();
+            begun = true;
+        }
+        if (transaction) {
+            logMessage(QStringLiteral("Begin transaction on target server"));
+            requestTargetAutoCommit(false);
+        }
+        do {
+            QVariantList values = row.toList();
+            if (paged && values.size() >= 3)
+                values.resize(values.size() - 2);
+            m_targetProcess->processData(values);
+            ++m_numProcessedRecords;
+            m_data.waitForBudget(proceed);
+            ++offset;
+            if (!shouldContinue())
+                break;
+            row = result->fetchRowAsArray();
+            if (!source.getLastErrorMessage().isEmpty())
+                logError(source.getLastErrorMessage());
+        } while (row.isValid());
+        result->fetchIsOver();
+        if (m_queryLimit == 0)
+            break;
+    }
+    if (begun) {
+        m_targetProcess->runEndOptionsForData();
+        if (transaction)
+            requestTargetAutoCommit(true);
+    }
+    m_targetProcess->switchToHandleDataForTable(nullptr);
 }
 
 void DTTransfer::transfer(Run &run)
 {
-    m_totalLoads = m_numErrors = m_numProcessedRecords = m_numTransferredRecords = 0;
-    m_processedItemCount = 0;
-    if (!m_profile->isToFile() || m_profile->isToServer()) {
-        logError(QStringLiteral("Only a transfer into an SQL file is supported"));
-        return;
-    }
+    const QVariantMap preferences =
+        GetPreferencesDictionary().value(QStringLiteral("DataTransferPreferences")).toMap();
+    m_queryLimit = int64_t(preferences.value(QStringLiteral("queryLimit"), 0).toULongLong());
+    m_data.reset(int64_t(
+        preferences.value(QStringLiteral("bufferLimit"), quint64(kDefaultBufferLimit)).toULongLong()));
+    m_numErrors = m_numProcessedRecords = 0;
+    m_numTransferredRecords = m_processedItemCount = m_totalLoads = 0;
     if (!m_sourceConnection || !m_targetConnection) {
         logError(QStringLiteral("Source process cannot be initiated"));
         return;
@@ -526,59 +613,91 @@ void DTTransfer::transfer(Run &run)
     changeBar([](QProgressBar &bar) { bar.setRange(0, 0); }, false);
     if (!openConnection(m_sourceConnection.get()) || !selectSchemaForConnection(m_sourceConnection.get()))
         return;
-    if (m_profile->toFileSameAsSource())
-        m_targetConnection->version = m_sourceConnection->version;
-    if (!openFile(run))
+    if (isOutputToServer() && !openConnection(m_targetConnection.get()))
         return;
-    if (m_sourceConnection->serverType() != kServerTypeOracle ||
-        m_targetConnection->serverType() != kServerTypeOracle) {
+    if (isOutputToFile()) {
+        if (m_profile->toFileSameAsSource())
+            m_targetConnection->version = m_sourceConnection->version;
+        if (!openFile(run))
+            return;
+    }
+
+    if (m_processMaker) {
+        std::tie(m_sourceProcess, m_targetProcess) = m_processMaker(*this);
+    } else {
+        m_sourceProcess = DTSourceProcess::GetInstanceByDataTransfer(*this);
+        m_targetProcess = DTTargetProcess::GetInstanceByDataTransfer(*this);
+    }
+    if (!m_sourceProcess)
         logError(QStringLiteral("Source process cannot be initiated"));
-        return;
+    else if (!m_targetProcess)
+        logError(QStringLiteral("Target process cannot be initiated"));
+    if (m_sourceProcess && m_targetProcess) {
+        m_sourceProcess->prepareObjects();
+        m_sourceProcess->runBeginOptions();
+        m_targetProcess->runBeginOptions();
+        m_sourceConnection->setSuspendPing(true);
+        run.sourcePingSuspended = true;
+        bool ready = true;
+        if (isOutputToServer()) {
+            m_targetConnection->setSuspendPing(true);
+            run.targetPingSuspended = true;
+            ready = selectSchemaForConnection(m_targetConnection.get());
+        }
+        if (ready) {
+            m_totalLoads = m_sourceProcess->numberOfObjects() + m_sourceProcess->totalRowsCount();
+            m_progressBarInterval = m_totalLoads / 100;
+            changeBar(
+                [](QProgressBar &bar) {
+                    bar.setRange(0, 100);
+                    bar.setValue(0);
+                },
+                false);
+            m_isGettingData = true;
+            {
+                // The worker's end joins the producer, which stops at the next object or row after
+                // a cancel.
+                SerialWorker producer;
+                producer.post([this] { getData(); });
+                consume(run);
+            }
+            m_sourceProcess->runEndOptions();
+            m_targetProcess->runEndOptions();
+            logQueuedMessages();
+            // What the end options queued is handled like every other item, errors included.
+            while (shouldContinue()) {
+                std::optional<DTData> item = m_data.take();
+                if (!item)
+                    break;
+                if (item->hasMessage())
+                    logMessage(*item->message());
+                handle(run, *item);
+                m_data.handled(item->size());
+            }
+            run.reachedEnd = true;
+        }
     }
-
-    std::shared_ptr<TAdmSchema> source = TAdmSchema::GetInstanceByContext(m_sourceConnection);
-    source->setName(m_profile->sourceDatabaseName());
-    source->setActive(true);
-    run.schema = TAdmSchema::GetInstanceByContext(m_targetConnection);
-    run.schema->setName(m_profile->sourceDatabaseName());
-
-    const QList<std::shared_ptr<TAdmTable>> tables = prepareTables(*source);
-    // The row counts only size the steps of the bar; tables reached after a cancel count 0.
-    uint64_t rows = 0;
-    for (const std::shared_ptr<TAdmTable> &table : tables) {
-        if (m_profile->isCreateRecord() && shouldContinue())
-            rows += queryRowsCountForTable(*table);
-    }
-    m_sourceConnection->setSuspendPing(true);
-    m_totalLoads = uint64_t(tables.size()) + rows;
-    m_progressBarInterval = m_totalLoads / 100;
-    changeBar(
-        [](QProgressBar &bar) {
-            bar.setRange(0, 100);
-            bar.setValue(0);
-        },
-        false);
-    for (const std::shared_ptr<TAdmTable> &table : tables) {
-        if (!shouldContinue())
-            break;
-        // The table's own load goes with its CREATE statement when there is one.
-        if (!m_profile->isCreateTable() || !dumpTableStructure(run, *table))
-            stepProgress(1);
-        if (m_profile->isCreateRecord() && shouldContinue())
-            dumpTableRecords(run, *table);
-    }
-    m_sourceConnection->setSuspendPing(false);
+    if (m_cancel && m_targetProcess)
+        m_targetProcess->runCancelOptions();
+    if (run.sourcePingSuspended)
+        m_sourceConnection->setSuspendPing(false);
+    if (run.targetPingSuspended)
+        m_targetConnection->setSuspendPing(false);
+    m_sourceProcess.reset();
+    m_targetProcess.reset();
 }
 
 bool DTTransfer::Start()
 {
     m_cancel = false;
+    m_pause = false;
+    m_isGettingData = false;
     Run run;
     transfer(run);
-    bool succeeded = !m_cancel && m_numErrors == 0 && run.file;
+    bool succeeded = !m_cancel && m_numErrors == 0 && run.reachedEnd;
     if (run.file) {
-        // A cancelled or failed run keeps nothing under the target's name.
-        if (m_cancel) {
+        // A cancelled or unfinished run keeps nothing under the target's name.
+        if (m_cancel || !run.reachedEnd) {
             run.file->cancelWriting();
         } else if (!run.file->commit()) {
             logError(QStringLiteral("Cannot write to file: %1").arg(run.path));
@@ -589,14 +708,17 @@ bool DTTransfer::Start()
         run.bookmark->stopAccessing();
     if (m_sourceConnection && m_sourceConnection->isConnected())
         m_sourceConnection->disconnect();
-    if (succeeded) {
-        changeBar(
-            [](QProgressBar &bar) {
+    if (isOutputToServer() && m_targetConnection && m_targetConnection->isConnected())
+        m_targetConnection->disconnect();
+    const bool filled = run.reachedEnd && !m_cancel;
+    changeBar(
+        [filled](QProgressBar &bar) {
+            if (bar.maximum() == 0)
                 bar.setRange(0, 100);
+            else if (filled)
                 bar.setValue(bar.maximum());
-            },
-            true);
-    }
+        },
+        true);
     return succeeded;
 }
 

@@ -1,24 +1,29 @@
 #pragma once
 
-// One data transfer described by a profile, on the engine's own copies of the connections. What is
-// built today is the SQL dump file of an Oracle schema's tables: the header, per table its DROP and
-// CREATE statements (where the table model gives a definition) and its rows as INSERT statements.
-// The file is written beside the target and takes its place only when the run ends without error
-// or cancel, so a failed dump never leaves a partial file under the chosen name.
+// One data transfer described by a profile, on the engine's own copies of the connections. The
+// source and target processes (DTProcesses.h) run on a producer thread and turn objects and rows into
+// output items; the thread that called Start takes them off a byte-bounded queue and writes them to
+// the dump file, executes them on the target server, or, with neither output, drops them. A dump file
+// is written beside the target and takes its place only when the run ends without error or cancel, so
+// a failed dump never leaves a partial file under the chosen name.
 
 #include "model/TransferEngine.h"
+#include "transfer/DTData.h"
+#include "transfer/DTOutputQueue.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QIODevice;
+class QObject;
 class SQLConnection;
-class SQLDatasetField;
-class TAdmSchema;
-class TAdmTable;
+class DTSourceProcess;
+class DTTargetProcess;
 
 class DTTransfer : public TransferEngine
 {
@@ -26,7 +31,7 @@ public:
     // initWithProfile:sourceConnection:targetConnection:isCallFromDump:
     DTTransfer(const TAdmDataTransferProfilePtr &profile,
                const std::shared_ptr<SQLConnectionBase> &sourceConnection,
-               const std::shared_ptr<SQLConnectionBase> &targetConnection, bool isCallFromDump);
+               const std::shared_ptr<SQLConnectionBase> &targetConnection, bool isCallFromDump = false);
     ~DTTransfer() override;
 
     void setProgressIndicator(QProgressBar *bar) override;
@@ -34,66 +39,106 @@ public:
     QProgressBar *progressIndicator() const;
     QLabel *progressTextField() const;
     bool Start() override;
-    void Cancel() override { m_cancel = true; }
+    void Cancel() override;
+    void Pause() { m_pause = true; }
+    void Resume() { m_pause = false; }
     bool IsCancelled() const { return m_cancel; }
+    bool IsPaused() const { return m_pause; }
 
     TAdmDataTransferProfilePtr profile() const { return m_profile; }
     std::shared_ptr<SQLConnection> sourceConnection() const { return m_sourceConnection; }
     std::shared_ptr<SQLConnection> targetConnection() const { return m_targetConnection; }
+    // Receives every log line on the main thread (showMessage:); the window of a dump's alert.
+    QObject *callback() const { return m_callback; }
+    void setCallback(QObject *callback) { m_callback = callback; }
+    void setShowMessage(std::function<void(const QString &)> show) { m_showMessage = std::move(show); }
     QString controlName() const { return m_ctrlName; }
     void setControlName(const QString &name) { m_ctrlName = name; }
     QString messagePrefix() const { return m_msgPrefix; }
     void setMessagePrefix(const QString &prefix) { m_msgPrefix = prefix; }
+    FILE *fileLog() const { return m_fileLog; }
+    void setFileLog(FILE *log) { m_fileLog = log; }
     uint64_t numberOfErrors() const { return m_numErrors; }
     uint64_t numberOfProcessedRecords() const { return m_numProcessedRecords; }
     uint64_t numberOfTransferredRecords() const { return m_numTransferredRecords; }
     // The log lines of the run ("[Msg] ..." and "[Err] ..."), in order.
-    QStringList logLines() const { return m_logLines; }
+    QStringList logLines() const;
 
-    bool shouldContinue() const { return !m_cancel; }
+    // Used by the processes, on the producer thread as well.
+    bool shouldContinue() const;
     void logMessage(const QString &text);
     void logError(const QString &text);
+    // YES when the connection has no error; else the server's error rules (the statement or step it ran).
+    bool checkErrorForConnection(SQLConnection *connection, const QString &message);
+    void addData(DTData data);
+    void addMessage(const QString &text);
+    // Where the items go: a server, a file, or nowhere (read and converted, nothing written).
+    bool isOutputToServer() const;
+    bool isOutputToFile() const;
+    int64_t queryLimit() const { return m_queryLimit; }
+    // The target's autocommit as the producer wants it from here on; the writing thread switches it
+    // when it reaches this place of the queue.
+    void requestTargetAutoCommit(bool on) { addData(DTData::autoCommitSwitch(on)); }
     // The header text of a dump file.
     QString fileHeader() const;
+    // Bytes of the row items queued and not yet taken.
+    uint64_t queuedBytes() const { return m_data.queuedBytes(); }
+
+    // The processes of a run, made by server type unless a maker is set (stand-in processes).
+    using ProcessMaker =
+        std::function<std::pair<std::unique_ptr<DTSourceProcess>, std::unique_ptr<DTTargetProcess>>(
+            DTTransfer &)>;
+    void setProcessMaker(ProcessMaker maker) { m_processMaker = std::move(maker); }
 
 private:
     struct Run;
     void transfer(Run &run);
+    void getData();
+    void transferTable(const std::shared_ptr<TAdmTable> &table);
     bool openConnection(SQLConnection *connection);
     bool selectSchemaForConnection(SQLConnection *connection);
     bool openFile(Run &run);
-    QList<std::shared_ptr<TAdmTable>> prepareTables(TAdmSchema &schema);
-    uint64_t queryRowsCountForTable(const TAdmTable &table);
-    bool dumpTableStructure(Run &run, TAdmTable &table);
-    void dumpTableRecords(Run &run, TAdmTable &table);
-    bool ignoreField(const SQLDatasetField &field) const;
-    QString targetName(const QString &name) const;
-    QString valueText(const SQLDatasetField &field, const QVariant &value) const;
-    // One item of the file: its text, the terminator and a line feed; load drives the progress.
-    void write(Run &run, const QString &text, const char *terminator, uint64_t load = 0, bool isRow = false);
-    void addHeader(Run &run, const QString &title);
-    void addFooter(Run &run);
+    void consume(Run &run);
+    void handle(Run &run, const DTData &item);
+    void execute(const DTData &item);
+    bool write(Run &run, const QString &text);
     void stepProgress(uint64_t load);
-    // Bar and label change on the main thread; a dump waits for each step of the bar.
+    void logQueuedMessages();
+    void showAlert(const QString &text);
+    void appendLogLine(const QString &line);
+    // Bar and label change on the main thread.
     void changeBar(const std::function<void(QProgressBar &)> &change, bool wait) const;
     void showText(const QString &text) const;
 
     TAdmDataTransferProfilePtr m_profile;
     std::shared_ptr<SQLConnection> m_sourceConnection;
     std::shared_ptr<SQLConnection> m_targetConnection;
+    std::unique_ptr<DTSourceProcess> m_sourceProcess;
+    std::unique_ptr<DTTargetProcess> m_targetProcess;
+    QPointer<QObject> m_callback;
+    std::function<void(const QString &)> m_showMessage;
     bool m_isCallFromDump = false;
     QString m_ctrlName = QStringLiteral("Data Transfer");
     QString m_msgPrefix = QStringLiteral("[Dtf]");
+    int64_t m_queryLimit = 0;
     uint64_t m_totalLoads = 0;
-    uint64_t m_numErrors = 0;
-    uint64_t m_numProcessedRecords = 0;
+    std::atomic<uint64_t> m_numErrors{0};
+    std::atomic<uint64_t> m_numProcessedRecords{0};
     uint64_t m_numTransferredRecords = 0;
     uint64_t m_progressBarInterval = 0;
     uint64_t m_processedItemCount = 0;
     QPointer<QProgressBar> m_progressIndicator;
     QPointer<QLabel> m_progressTextField;
+    FILE *m_fileLog = nullptr;
     std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_pause{false};
+    DTOutputQueue m_data;
+    std::mutex m_messageLock;
+    QStringList m_message;
+    std::atomic<bool> m_isGettingData{false};
+    mutable std::mutex m_logLock;
     QStringList m_logLines;
+    ProcessMaker m_processMaker;
 };
 
 // Makes DTTransfer the engine of the object model's dumps.
@@ -102,3 +147,8 @@ void InstallTransferEngine();
 // The statement terminators of dump items.
 extern const char *const sqlDelimiter;
 extern const char *const plsqlDelimiter;
+
+// A text ending in several line feeds keeps the first; one without gets one; an empty text stays.
+QString FormatMsgLine(const QString &text);
+// A name as a comment of a dump file may hold it (no line break, no end of a block comment).
+QString InComment(const QString &name);

@@ -1064,13 +1064,14 @@ private:
         m_interrupted = false;
         t_refused = {};
         refreshExternalTables();
-        if (OraError fault; standin::statementFaultStrikes(&fault)) {
-            fail(out, fault);
-            return;
-        }
+        // A slow statement may fail as well, after its delay.
         if (const uint32_t delay = standin::statementDelayMilliseconds(sql);
             delay > 0 && !sleepInterruptibly(delay / 1000.0)) {
             fail(out, oraError(1013));
+            return;
+        }
+        if (OraError fault; standin::statementFaultStrikes(&fault)) {
+            fail(out, fault);
             return;
         }
         if (answerBinStatement(sql, out))

@@ -87,6 +87,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1543, "tablespace '%s' already exists"},
     {1550, "cannot drop system tablespace"},
     {1722, "invalid number"},
+    {1577, "cannot add log file '%s' - file already part of database"},
     {1719, "outer join operator (+) not allowed in operand of OR or IN"},
     {1758, "table must be empty to add mandatory (NOT NULL) column"},
     {1741, "illegal zero-length identifier"},

@@ -3,6 +3,7 @@
 // and deleting and duplicating the selection by kind tag.
 
 #include "mainwindow/commands/MainWindowCommands.h"
+#include "Common/ObjectTypeId.h"
 #include "MainWindowFixture.h"
 #include "TabFixtures.h"
 #include "access/SQLConnectionBase.h"
@@ -22,11 +23,13 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTextEdit>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -402,6 +405,21 @@ TEST_F(Commands, ClosingAConnectionWaitsForItsTabsAndCompletesWhenTheyAgree)
     EXPECT_EQ(main->GetSelectedServer(), server) << "the connection's row stays selected";
 }
 
+// Until the dump has written its file and closed its progress window (ten seconds at most).
+void WaitForDumpFile(const QString &path)
+{
+    const auto progressShown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(w) && w->isVisible() && w->windowTitle() == Localized("dumptofile"))
+                return true;
+        return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while ((QFileInfo(path).size() == 0 || progressShown()) && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
 {
     InstallTransferEngine();
@@ -423,21 +441,66 @@ TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
         const QString path =
             QString::fromStdString(server->dataDir()) + (rows ? "/rows.sql" : "/structure.sql");
         ASSERT_TRUE(main->DumpTablesToFile(schema, main->GetSelectedTables(), path, rows));
-        QElapsedTimer clock;
-        clock.start();
-        const auto progressShown = [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (qobject_cast<QDialog *>(w) && w->isVisible() &&
-                    w->windowTitle() == Localized("dumptofile"))
-                    return true;
-            return false;
-        };
-        while ((QFileInfo(path).size() == 0 || progressShown()) && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitForDumpFile(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_EQ(text.contains("INSERT INTO \"SCOTT\".\"DEPT\""), rows) << text.toStdString();
+    }
+}
+
+// The schema row's and the table row's Dump SQL File items, as a user picks them: the save panel is
+// answered with a path and the file is read once the progress window has closed.
+TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
+{
+    InstallTransferEngine();
+    ASSERT_EQ(errorOf("INSERT INTO DEPT (DEPTNO) VALUES (10)"), "");
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList schema{"KORVANE_DEMO", "SCOTT"};
+    const struct
+    {
+        const char *name;
+        QStringList row;
+        int typeId;
+        const char *item;
+        bool rows;
+    } cases[] = {
+        {"schema, structure and data", schema, kTypeIdSchema, "structureanddata", true},
+        {"table, structure only", schema + QStringList{Localized("tables"), "DEPT"}, kTypeIdTable,
+         "structureonly", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        selectInTree({c.row});
+        const QString path = QString::fromStdString(server->dataDir()) + "/" + c.item + ".sql";
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                panel->selectFile(path);
+                QMetaObject::invokeMethod(panel, "accept", Qt::QueuedConnection);
+            }
+        });
+        answer.start(10);
+        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, c.typeId, nullptr);
+        ASSERT_TRUE(menu);
+        QAction *dump = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->menu() && item->text().startsWith(Localized("dumptofile")))
+                for (QAction *sub : item->menu()->actions())
+                    if (sub->text() == Localized(c.item)) {
+                        dump = sub;
+                        screenshot(QString("dump-items-") + c.item, item->menu());
+                    }
+        ASSERT_TRUE(dump);
+        dump->trigger();
+        WaitForDumpFile(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains("CREATE TABLE \"DEPT\"")) << text.toStdString();
+        EXPECT_EQ(text.contains("INSERT INTO \"SCOTT\".\"DEPT\""), c.rows) << text.toStdString();
     }
 }
 

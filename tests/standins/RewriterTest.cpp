@@ -93,6 +93,12 @@ const Case kCases[] = {
      Rewritten::Sql,
      "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, row_number() OVER () \"KORVANE_ROWNUM\" FROM (select \"T\".*, "
      "korvane_rowid(rowid) \"KORVANE_ROWID\" from main.\"T\" ) \"KORVANE_TABLE\" LIMIT 300) WHERE \"KORVANE_ROWNUM\" > 200"},
+    {"dump page",
+     "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (SELECT \"SCOTT\".\"T\".*, ROWID "
+     "\"KORVANE_ROWID\" FROM \"SCOTT\".\"T\" ) \"KORVANE_TABLE\" WHERE ROWNUM <= 300) WHERE \"KORVANE_ROWNUM\" > 200",
+     Rewritten::Sql,
+     "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, row_number() OVER () \"KORVANE_ROWNUM\" FROM (SELECT \"T\".*, "
+     "korvane_rowid(rowid) \"KORVANE_ROWID\" FROM main.\"T\" ) \"KORVANE_TABLE\" LIMIT 300) WHERE \"KORVANE_ROWNUM\" > 200"},
     {"grid retry of a view",
      "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select * from \"SCOTT\".\"V\" "
      "where \"A\" = 1 order by \"A\", \"B\" desc ) \"KORVANE_TABLE\" WHERE ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0",

@@ -1,6 +1,7 @@
 // SQL dumps of a schema and of chosen tables: the saved dump options and the profile built from
 // them, and the dump file written by the transfer engine from a stand-in schema, read back into
 // the server, cancelled through the progress window and failing on a missing table.
+#include "ScriptStatements.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "access/oracle/OracleTestSupport.h"
@@ -13,6 +14,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TransferEngine.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/Localized.h"
 #include "transfer/DTTransfer.h"
 
@@ -22,8 +24,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -391,6 +396,306 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
     }
 }
 
+// Dumps of the demo schema as the demo connection holds it (scripts/run.sh's seed).
+class DemoDump : public StandinDump
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+        return {"--user",
+                "scott:tiger",
+                "--user",
+                "demo:demo",
+                "--seed",
+                "demo=" + demo + "demo.sql",
+                "--seed-statements",
+                "demo=" + demo + "demo-plsql.sql"};
+    }
+    void SetUp() override
+    {
+        OracleStandinTest::SetUp();
+        InstallTransferEngine();
+        server = TAdmServer::GetInstanceByServerType(3);
+        server->setName("demo");
+        server->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        ASSERT_TRUE(server->Activate()) << server->sqlConnection()->getLastErrorMessage().toStdString();
+        schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
+        schema->setName("DEMO");
+        schema->setServer(server);
+        ASSERT_TRUE(schema->Activate());
+        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), QVariant());
+        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/demo-dumps-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        QDir().mkpath(folder);
+    }
+    // The file of a finished dump with its date line masked.
+    static QString maskedFile(const QString &path)
+    {
+        return readFile(path).replace(QRegularExpression("\n Date: [^\n]*\n"), "\n Date: (masked)\n");
+    }
+    static std::string secondFolder()
+    {
+        return korvane::test::TestHomePath() + "/second-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    // The demo login on another stand-in server, connected.
+    static TAdmServerPtr connectedTo(const korvane::test::StandinServerProcess &other)
+    {
+        auto connected = TAdmServer::GetInstanceByServerType(3);
+        connected->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+            QString("second"), QString("127.0.0.1"), QString::number(other.port()), QString(""), 0,
+            QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("demo"),
+            QString("demo"), QString(""), QByteArray(), false, QString("")));
+        connected->Activate();
+        return connected;
+    }
+    static QString goldenFolder() { return qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/data/dump/"; }
+    // A differing file is written beside the test binary for a look.
+    static void expectGolden(const QString &text, const QString &file)
+    {
+        if (text == readFile(goldenFolder() + file))
+            return;
+        QFile actual(qEnvironmentVariable("KORVANE_BINARY_DIR") + "/" + file);
+        if (actual.open(QIODevice::WriteOnly))
+            actual.write(text.toUtf8());
+        ADD_FAILURE() << "differs from " << file.toStdString() << ", written to "
+                      << actual.fileName().toStdString();
+    }
+};
+
+// The schema's and two tables' dumps, with rows of every kind of value, equal their golden copies in
+// tests/data/dump/ (the date line masked).
+TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
+{
+    run("CREATE TABLE T_VALUES (ID NUMBER(4) NOT NULL, N NUMBER(10,3), TXT VARCHAR2(40), D DATE, "
+        "TS TIMESTAMP(6), BIN RAW(8), DOC CLOB)");
+    run("INSERT INTO T_VALUES (ID, N, TXT, D, TS, BIN, DOC) VALUES (1, -12.5, 'it''s \"q\" \\ ;', "
+        "TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), "
+        "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00FF10'), "
+        "'line one' || CHR(10) || 'line two')");
+    run("INSERT INTO T_VALUES (ID) VALUES (2)");
+    struct Case
+    {
+        const char *file;
+        QStringList tables; // empty: the whole schema
+        int queryLimit;     // rows per page; 0 reads each table with one query
+    };
+    const Case cases[] = {
+        {"schema-with-rows.sql", {}, 0},
+        {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}, 0},
+        {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}, 3},
+    };
+    const auto noLimits = qScopeGuard([] { StorePreferencesDictionary({}); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " in pages of " + std::to_string(c.queryLimit));
+        StorePreferencesDictionary({{"DataTransferPreferences", QVariantMap{{"queryLimit", c.queryLimit}}}});
+        const QString path = folder + "/" + QString::number(c.queryLimit) + "-" + c.file;
+        QList<TAdmTablePtr> chosen;
+        for (const QString &name : c.tables)
+            chosen << table(name);
+        ASSERT_TRUE(c.tables.isEmpty() ? schema->DumpToFile(path, true)
+                                       : schema->DumpTables(chosen, path, true));
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+        expectGolden(maskedFile(path), c.file);
+    }
+}
+
+// The dump of the demo schema, split by the program's own Oracle splitter and run statement by
+// statement on the empty schema of a second server, gives the same tables with the same values:
+// dates, timestamps, raw data, large objects and quotes written exactly.
+TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
+{
+    run("CREATE TABLE \"a\"\"b\" (ID NUMBER, N NUMBER(10,3), TXT VARCHAR2(40), D DATE, TS TIMESTAMP(6), "
+        "BIN RAW(8), DOC CLOB)");
+    run("INSERT INTO \"a\"\"b\" VALUES (1, -12.5, 'it''s \"q\" \\ ; -- /* x */', "
+        "TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), "
+        "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00FF10'), "
+        "'line one' || CHR(10) || '/' || CHR(10) || 'line three')");
+    run("INSERT INTO \"a\"\"b\" (ID) VALUES (2)");
+    const QString path = folder + "/script.sql";
+    ASSERT_TRUE(schema->DumpToFile(path, true));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+    const QByteArray script = readFile(path).toUtf8();
+
+    korvane::test::StandinServerProcess second(secondFolder(), {"--user", "demo:demo"});
+    ASSERT_TRUE(second.start());
+    const TAdmServerPtr target = connectedTo(second);
+    ASSERT_TRUE(target->Active());
+    SQLConnectionBase &onTarget = *target->sqlConnection();
+    int ran = 0;
+    for (QString statement : ScriptStatements(script)) {
+        // A script runner sends a PL/SQL unit without its "/" line, a statement without its ";".
+        if (statement.endsWith("\n/"))
+            statement.chop(2);
+        else if (statement.endsWith(';'))
+            statement.chop(1);
+        // The header and the blank lines after each section hold no statement.
+        QString bare = statement;
+        bare.remove(QRegularExpression("^(\\s*(--[^\\n]*|/\\*.*?\\*/))*\\s*",
+                                       QRegularExpression::DotMatchesEverythingOption));
+        if (bare.isEmpty())
+            continue;
+        onTarget.queryString(statement);
+        const QString error = onTarget.getLastErrorMessage();
+        // The target is empty: the drop before each create finds nothing.
+        const bool missingDrop = (bare.startsWith("DROP TABLE") && error.startsWith("ORA-00942")) ||
+                                 (bare.startsWith("DROP SEQUENCE") && error.startsWith("ORA-02289"));
+        if (!missingDrop) {
+            EXPECT_EQ(error, "") << statement.toStdString();
+        }
+        ++ran;
+    }
+    EXPECT_GT(ran, 10);
+    const auto rowsOf = [](SQLConnectionBase &connection, const QString &query) {
+        QStringList all;
+        std::unique_ptr<SQLResult> result = connection.queryString(query);
+        EXPECT_EQ(connection.getLastErrorMessage(), "") << query.toStdString();
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray()) {
+            QStringList values;
+            for (const QVariant &value : row.toList())
+                values << (value.typeId() == QMetaType::QByteArray ? "0x" + value.toByteArray().toHex()
+                                                                   : value.toString());
+            all << values.join('|');
+        }
+        if (result)
+            result->fetchIsOver();
+        return all;
+    };
+    // The sequences as the schema model reads them.
+    for (const QString &query :
+         {QString("SELECT * FROM DEPT ORDER BY DEPTNO"), QString("SELECT * FROM EMP ORDER BY EMPNO"),
+          QString("SELECT * FROM \"a\"\"b\" ORDER BY ID"), TAdmSchema_oracle::sequencesStatement("'DEMO'")}) {
+        SCOPED_TRACE(query.toStdString());
+        const QStringList original = rowsOf(*connection(), query);
+        EXPECT_FALSE(original.isEmpty());
+        EXPECT_EQ(rowsOf(onTarget, query), original);
+    }
+    target->Close();
+}
+
+// With a target connection the Oracle processes' statements run on that server: the demo schema's
+// tables and rows are copied onto the empty schema of a second server, no section comment is sent.
+TEST_F(DemoDump, TheSchemaIsCopiedOntoASecondServer)
+{
+    korvane::test::StandinServerProcess second(secondFolder(), {"--user", "demo:demo"});
+    ASSERT_TRUE(second.start());
+    const TAdmServerPtr target = connectedTo(second);
+    ASSERT_TRUE(target->Active());
+    TAdmDataTransferProfilePtr profile = TAdmDataTransferProfile::GetInstanceByDataTransferType(2);
+    profile->setSourceConnectionName("demo");
+    profile->setSourceDatabaseName("DEMO");
+    profile->setSelectAllTables(true);
+    profile->setToServer(true);
+    profile->setToServerDatabaseName("DEMO");
+    profile->setCreateTable(true);
+    profile->setCreateRecord(true);
+    profile->setDropTableBeforeCreate(true);
+    DTTransfer engine(profile, server->sqlConnection(), target->sqlConnection(), false);
+    std::atomic<int> outcome{-1};
+    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
+    EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+    worker.join();
+    const QString log = engine.logLines().join("");
+    EXPECT_EQ(outcome.load(), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains("[Err]")) << "the drops of missing tables are no errors\n" << log.toStdString();
+    EXPECT_EQ(engine.numberOfTransferredRecords(), 10u);
+    EXPECT_TRUE(log.contains("[Msg] [Dtf] End transaction on target server\n"));
+    for (const char *query : {"SELECT * FROM DEPT ORDER BY DEPTNO", "SELECT * FROM EMP ORDER BY EMPNO"}) {
+        SCOPED_TRACE(query);
+        const QList<QVariantList> original = rows(query);
+        EXPECT_EQ(original.size(), QString(query).contains("DEPT") ? 4 : 6);
+        QList<QVariantList> copied;
+        std::unique_ptr<SQLResult> result = target->sqlConnection()->queryString(query);
+        ASSERT_TRUE(result) << target->sqlConnection()->getLastErrorMessage().toStdString();
+        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
+            copied << row.toList();
+        result->fetchIsOver();
+        EXPECT_EQ(copied, original);
+    }
+    target->Close();
+}
+
+// Routines and sequences chosen by name: a missing one is reported and ends the run; one that exists
+// gets its section, a routine as a PL/SQL unit ended by a line holding "/", a sequence dropped first.
+TEST_F(DemoDump, ChosenRoutinesAndSequencesAreWrittenOrReported)
+{
+    using P = TAdmDataTransferProfile;
+    const struct
+    {
+        const char *name;
+        void (P::*choose)(const QList<NonFlattenPath> &);
+        QString object;
+        bool succeeded;
+        QString inLog, inFile;
+    } cases[] = {
+        {"missing sequence", &P::setSourceSequences, "NO_SEQ", false,
+         "[Err] [Dtf] Sequence \"NO_SEQ\" not exist\n", ""},
+        {"missing procedure", &P::setSourceProcs, "NO_PROC", false,
+         "[Err] [Dtf] Procedure \"NO_PROC\" not exist\n", ""},
+        {"a function is no procedure", &P::setSourceProcs, "DEPT_HEADCOUNT", false,
+         "[Err] [Dtf] Procedure \"DEPT_HEADCOUNT\" not exist\n", ""},
+        {"sequence", &P::setSourceSequences, "EMP_SEQ", true,
+         "[Msg] [Dtf] Create sequence: \"DEMO\".\"EMP_SEQ\"\n",
+         "-- ----------------------------\n--  Sequence structure for EMP_SEQ\n-- ----------------------------\n"
+         "DROP SEQUENCE \"DEMO\".\"EMP_SEQ\";\nCREATE SEQUENCE \"EMP_SEQ\" "},
+        {"function", &P::setSourceFuncs, "DEPT_HEADCOUNT", true,
+         "[Msg] [Dtf] Create function: \"DEMO\".\"DEPT_HEADCOUNT\"\n",
+         "--  Function structure for DEPT_HEADCOUNT\n-- ----------------------------\nCREATE OR REPLACE\nFUNCTION "
+         "DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n"},
+        {"procedure", &P::setSourceProcs, "RAISE_SALARY", true,
+         "[Msg] [Dtf] Create function: \"DEMO\".\"RAISE_SALARY\"\n", "END RAISE_SALARY;\n/\n\n\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap objects, options;
+        TAdmDataTransferProfilePtr profile = schema->ProfileForDumpToFileWithObjects(&objects, &options);
+        for (void (P::*all)(const bool &) :
+             {&P::setSelectAllTables, &P::setSelectAllViews, &P::setSelectAllProcs, &P::setSelectAllFuncs,
+              &P::setSelectAllSequences})
+            ((*profile).*all)(false);
+        ((*profile).*c.choose)({NonFlattenPath({"DEMO", c.object})});
+        const QString path = folder + "/" + c.name + ".sql";
+        profile->setToFile(true);
+        profile->setToFilePath(path);
+        profile->setCreateTable(true);
+        DTTransfer engine(profile, server->sqlConnection(), nullptr, false);
+        std::atomic<int> outcome{-1};
+        std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
+        EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+        worker.join();
+        const QString log = engine.logLines().join("");
+        EXPECT_EQ(outcome.load() == 1, c.succeeded) << log.toStdString();
+        EXPECT_TRUE(log.contains(c.inLog)) << log.toStdString();
+        EXPECT_EQ(QFile::exists(path), c.succeeded);
+        if (c.succeeded) {
+            EXPECT_TRUE(readFile(path).contains(c.inFile)) << readFile(path).toStdString();
+        }
+    }
+}
+
+// A table read in pages of 100 rows gives the file of one query: every row once, in order.
+TEST_F(DemoDump, PagesGiveTheRowsOfOneQuery)
+{
+    run("CREATE TABLE T_PAGES (ID NUMBER, NAME VARCHAR2(20))");
+    for (int i = 0; i < 125; ++i)
+        run(QString("INSERT INTO T_PAGES (ID, NAME) VALUES (%1, 'row %1')").arg(i));
+    for (int doubling = 0; doubling < 3; ++doubling)
+        run(QString("INSERT INTO T_PAGES (ID, NAME) SELECT ID + %1, NAME FROM T_PAGES").arg(125 << doubling));
+    const auto noLimits = qScopeGuard([] { StorePreferencesDictionary({}); });
+    QStringList files;
+    for (const int queryLimit : {0, 100}) {
+        StorePreferencesDictionary({{"DataTransferPreferences", QVariantMap{{"queryLimit", queryLimit}}}});
+        const QString path = folder + QString("/pages-%1.sql").arg(queryLimit);
+        ASSERT_TRUE(schema->DumpTables({table("T_PAGES")}, path, true));
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+        files << maskedFile(path);
+    }
+    EXPECT_EQ(files.at(0).count("\nINSERT INTO \"DEMO\".\"T_PAGES\""), 1000);
+    EXPECT_EQ(files.at(1), files.at(0));
+}
+
 // No name puts a statement of its own into the file: the comments that carry names never break a
 // line or end the header's block comment, whatever the name holds.
 TEST_F(StandinDump, HostileNamesStayInsideTheirComments)
@@ -490,6 +795,47 @@ TEST_F(StandinDump, FailuresAreReportedAndWriteNoFile)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"not-a-folder"}));
 }
 
+// The first error of a dump that stops on errors is one alert, window-modal on the dump's progress
+// window; the run ends there, so the second missing table is never reported.
+TEST_F(StandinDump, TheFirstErrorIsOneAlertOnTheProgressWindow)
+{
+    QList<TAdmTablePtr> chosen;
+    for (const char *name : {"NO_A", "NO_B"}) {
+        auto missing = TAdmTable::GetInstanceByContext(server->sqlConnection());
+        missing->setName(name);
+        missing->setHolder(schema);
+        chosen << missing;
+    }
+    struct Seen
+    {
+        QString text, window;
+        Qt::WindowModality modality;
+    };
+    QList<Seen> seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            seen << Seen{box->informativeText(), owner ? owner->windowTitle() : QString(),
+                         box->windowModality()};
+            box->done(0);
+        }
+    });
+    answer.start(5);
+    const QString path = folder + "/missing.sql";
+    ASSERT_TRUE(schema->DumpTables(chosen, path, true));
+    EXPECT_TRUE(WaitUntil([&] { return !seen.isEmpty() && !DumpProgressWindow(); }));
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first().text, "Table \"NO_A\" not exist");
+    EXPECT_EQ(seen.first().window, Localized("dumptofile"));
+    EXPECT_EQ(seen.first().modality, Qt::WindowModal);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(StandinDump, EngineRunEndsWithoutSuccessWhenCancelledFromAnotherThread)
 {
     run("CREATE TABLE T_MANY (ID NUMBER)");
@@ -501,7 +847,8 @@ TEST_F(StandinDump, EngineRunEndsWithoutSuccessWhenCancelledFromAnotherThread)
     profile->setToFile(true);
     profile->setToFilePath(path);
     profile->setCreateRecord(true);
-    auto engine = std::make_shared<DTTransfer>(profile, server->sqlConnection(), nullptr, false);
+    // As a dump runs it: each step of the bar is waited for, so the cancel lands before the last row.
+    auto engine = std::make_shared<DTTransfer>(profile, server->sqlConnection(), nullptr, true);
     QProgressBar bar;
     bar.setMaximum(100);
     engine->setProgressIndicator(&bar);

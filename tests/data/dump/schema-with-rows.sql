@@ -1,0 +1,105 @@
+/*
+ Korvane Oracle Data Transfer
+
+ Source Server         : demo
+ Source Server Version : 112040
+ Source Host           : 127.0.0.1
+ Source Schema         : DEMO
+
+ Target Server Version : 112040
+ File Encoding         : utf-8
+
+ Date: (masked)
+*/
+
+-- ----------------------------
+--  Table structure for DEPT
+-- ----------------------------
+DROP TABLE "DEMO"."DEPT";
+CREATE TABLE "DEPT" (   "DEPTNO" NUMBER(2,0) NOT NULL, "DNAME" VARCHAR2(14BYTE), "LOC" VARCHAR2(13BYTE));
+
+-- ----------------------------
+--  Records of DEPT
+-- ----------------------------
+INSERT INTO "DEMO"."DEPT" VALUES ('10', 'ACCOUNTING', 'NEW YORK');
+INSERT INTO "DEMO"."DEPT" VALUES ('20', 'RESEARCH', 'DALLAS');
+INSERT INTO "DEMO"."DEPT" VALUES ('30', 'SALES', 'CHICAGO');
+INSERT INTO "DEMO"."DEPT" VALUES ('40', 'OPERATIONS', 'BOSTON');
+COMMIT;
+
+-- ----------------------------
+--  Table structure for EMP
+-- ----------------------------
+DROP TABLE "DEMO"."EMP";
+CREATE TABLE "EMP" (   "EMPNO" NUMBER(4,0) NOT NULL, "ENAME" VARCHAR2(10BYTE), "JOB" VARCHAR2(9BYTE), "MGR" NUMBER(4,0), "HIREDATE" DATE, "SAL" NUMBER(7,2), "COMM" NUMBER(7,2), "DEPTNO" NUMBER(2,0));
+
+-- ----------------------------
+--  Records of EMP
+-- ----------------------------
+INSERT INTO "DEMO"."EMP" VALUES ('7839', 'KING', 'PRESIDENT', null, TO_DATE('1981-11-17 00:00:00','YYYY-MM-DD HH24:MI:SS'), '5000', null, '10');
+INSERT INTO "DEMO"."EMP" VALUES ('7566', 'JONES', 'MANAGER', '7839', TO_DATE('1981-04-02 00:00:00','YYYY-MM-DD HH24:MI:SS'), '2975', null, '20');
+INSERT INTO "DEMO"."EMP" VALUES ('7698', 'BLAKE', 'MANAGER', '7839', TO_DATE('1981-05-01 00:00:00','YYYY-MM-DD HH24:MI:SS'), '2850', null, '30');
+INSERT INTO "DEMO"."EMP" VALUES ('7788', 'SCOTT', 'ANALYST', '7566', TO_DATE('1987-04-19 00:00:00','YYYY-MM-DD HH24:MI:SS'), '3000', null, '20');
+INSERT INTO "DEMO"."EMP" VALUES ('7499', 'ALLEN', 'SALESMAN', '7698', TO_DATE('1981-02-20 00:00:00','YYYY-MM-DD HH24:MI:SS'), '1600', '300', '30');
+INSERT INTO "DEMO"."EMP" VALUES ('7521', 'WARD', 'SALESMAN', '7698', TO_DATE('1981-02-22 00:00:00','YYYY-MM-DD HH24:MI:SS'), '1250', '500', '30');
+COMMIT;
+
+-- ----------------------------
+--  Table structure for T_VALUES
+-- ----------------------------
+DROP TABLE "DEMO"."T_VALUES";
+CREATE TABLE "T_VALUES" (   "ID" NUMBER(4,0) NOT NULL, "N" NUMBER(10,3), "TXT" VARCHAR2(40BYTE), "D" DATE, "TS" TIMESTAMP(6) NULL, "BIN" RAW(8), "DOC" CLOB);
+
+-- ----------------------------
+--  Records of T_VALUES
+-- ----------------------------
+INSERT INTO "DEMO"."T_VALUES" VALUES ('1', '-12.5', 'it''s "q" \ ;', TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00ff10'), 'line one
+line two');
+INSERT INTO "DEMO"."T_VALUES" VALUES ('2', null, null, null, null, null, null);
+COMMIT;
+
+-- ----------------------------
+--  Function structure for RAISE_SALARY
+-- ----------------------------
+CREATE OR REPLACE
+PROCEDURE RAISE_SALARY (
+  P_EMPNO   IN     NUMBER,
+  P_PERCENT IN OUT NUMBER,
+  P_NEW_SAL OUT    NUMBER
+) IS
+  V_SAL  EMP.SAL%TYPE;
+  V_DEPT EMP.DEPTNO%TYPE;
+BEGIN
+  SELECT SAL, DEPTNO INTO V_SAL, V_DEPT FROM EMP WHERE EMPNO = P_EMPNO;
+  -- A small department gets a little more.
+  IF DEPT_HEADCOUNT(V_DEPT) < 3 THEN
+    P_PERCENT := P_PERCENT + 1;
+  END IF;
+  P_NEW_SAL := ROUND(V_SAL * (1 + P_PERCENT / 100), 2);
+  UPDATE EMP SET SAL = P_NEW_SAL WHERE EMPNO = P_EMPNO;
+EXCEPTION
+  WHEN NO_DATA_FOUND THEN
+    RAISE_APPLICATION_ERROR(-20001, 'No employee ' || P_EMPNO);
+END RAISE_SALARY;
+/
+
+
+-- ----------------------------
+--  Function structure for DEPT_HEADCOUNT
+-- ----------------------------
+CREATE OR REPLACE
+FUNCTION DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS
+  V_COUNT NUMBER;
+BEGIN
+  SELECT COUNT(*) INTO V_COUNT FROM EMP WHERE DEPTNO = P_DEPTNO;
+  RETURN V_COUNT;
+END DEPT_HEADCOUNT;
+/
+
+
+-- ----------------------------
+--  Sequence structure for EMP_SEQ
+-- ----------------------------
+DROP SEQUENCE "DEMO"."EMP_SEQ";
+CREATE SEQUENCE "EMP_SEQ" INCREMENT BY 1 START WITH 8000 MAXVALUE 9999999999999999999999999999 MINVALUE 1 NOCYCLE NOCACHE NOORDER;
+

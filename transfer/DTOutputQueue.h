@@ -1,0 +1,46 @@
+#pragma once
+
+// The first-in-first-out queue between a transfer's producer and the thread that writes or executes
+// the items, bounded by a byte budget: the producer adds an item and takes its size off the budget,
+// the writer gives the size back once the item is handled. The budget may go negative; the producer
+// then waits (waitForBudget) until the writer has caught up, so at most one item beyond the budget is
+// ever queued. A budget of 0 makes the producer wait after every sized item.
+
+#include "transfer/DTData.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+class DTOutputQueue
+{
+public:
+    void reset(int64_t budget);
+    void add(DTData item);
+    // The first item, or none when the queue is empty.
+    std::optional<DTData> take();
+    // After the item taken is handled: its bytes count against the budget no more.
+    void handled(uint64_t size);
+    // Waits while the budget is spent and proceed answers YES (asked again at every wake-up).
+    void waitForBudget(const std::function<bool()> &proceed);
+    // Waits until an item is queued, the producer finished or proceed answers NO; a short time-out
+    // keeps a pause or cancel seen without a wake-up of its own.
+    void waitForItem(const std::function<bool()> &producerRunning, const std::function<bool()> &proceed);
+    // Wakes every waiter (a cancel, the producer's end).
+    void wake();
+    bool isEmpty() const;
+    int64_t remaining() const { return m_bufferRemain.load(); }
+    // Bytes of the sized items queued now.
+    uint64_t queuedBytes() const;
+
+private:
+    mutable std::mutex m_dataLock;
+    std::condition_variable m_changed;
+    std::deque<DTData> m_data;
+    uint64_t m_queuedBytes = 0;
+    std::atomic<int64_t> m_bufferRemain{0};
+};

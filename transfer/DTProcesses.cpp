@@ -1,0 +1,43 @@
+#include "transfer/DTProcesses.h"
+
+#include "Common/ServerType.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "transfer/DTSourceProcess_oracle.h"
+#include "transfer/DTTargetProcess_oracle.h"
+#include "transfer/DTTransfer.h"
+
+DTSQLDataResult::DTSQLDataResult(std::unique_ptr<SQLResult> result) : m_result(std::move(result)) {}
+
+DTSQLDataResult::~DTSQLDataResult() = default;
+
+QVariant DTSQLDataResult::fetchRowAsArray()
+{
+    return m_result->fetchRowAsArray();
+}
+
+QList<SQLDatasetField> DTSQLDataResult::fetchFields()
+{
+    return m_result->fetchFields();
+}
+
+void DTSQLDataResult::fetchIsOver()
+{
+    m_result->fetchIsOver();
+}
+
+std::unique_ptr<DTSourceProcess> DTSourceProcess::GetInstanceByDataTransfer(DTTransfer &transfer)
+{
+    const std::shared_ptr<SQLConnection> source = transfer.sourceConnection();
+    if (source && source->serverType() == kServerTypeOracle)
+        return std::make_unique<DTSourceProcess_oracle>(transfer);
+    return nullptr;
+}
+
+std::unique_ptr<DTTargetProcess> DTTargetProcess::GetInstanceByDataTransfer(DTTransfer &transfer)
+{
+    const std::shared_ptr<SQLConnection> target = transfer.targetConnection();
+    if (target && target->serverType() == kServerTypeOracle)
+        return std::make_unique<DTTargetProcess_oracle>(transfer);
+    return nullptr;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The two processes of a transfer, in the engine's calling order. The source process gathers the
+// objects of the source connection and reads a table's rows; the target process turns objects and
+// rows into output items (DTTransfer::addData). Both run on the producer thread, except the begin,
+// end and cancel options, which the engine calls on its own thread while no producer runs.
+
+#include "access/SQLDatasetField.h"
+
+#include <QList>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+
+class DTTransfer;
+class SQLResult;
+class TAdmObject;
+class TAdmTable;
+
+// A table's rows as the source reads them: rows as lists, the fields, and the end of the read.
+class DTDataResult
+{
+public:
+    virtual ~DTDataResult() = default;
+    // An invalid value when no row is left.
+    virtual QVariant fetchRowAsArray() = 0;
+    virtual QList<SQLDatasetField> fetchFields() = 0;
+    virtual void fetchIsOver() = 0;
+};
+
+// The rows of a server's result.
+class DTSQLDataResult : public DTDataResult
+{
+public:
+    explicit DTSQLDataResult(std::unique_ptr<SQLResult> result);
+    ~DTSQLDataResult() override;
+    QVariant fetchRowAsArray() override;
+    QList<SQLDatasetField> fetchFields() override;
+    void fetchIsOver() override;
+
+private:
+    std::unique_ptr<SQLResult> m_result;
+};
+
+class DTSourceProcess
+{
+public:
+    explicit DTSourceProcess(DTTransfer &transfer) : m_transfer(transfer) {}
+    virtual ~DTSourceProcess() = default;
+    // By the source connection's server type; none for a type without a process.
+    static std::unique_ptr<DTSourceProcess> GetInstanceByDataTransfer(DTTransfer &transfer);
+
+    virtual void prepareObjects() {}
+    virtual void runBeginOptions() {}
+    virtual uint64_t numberOfObjects() const = 0;
+    virtual uint64_t totalRowsCount() const { return 0; }
+    virtual std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) = 0;
+    // Rows from offset, at most limit of them (0: all); none when the query failed (logged).
+    virtual std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
+                                                             int64_t limit) = 0;
+    virtual void runEndOptions() {}
+
+protected:
+    DTTransfer &m_transfer;
+};
+
+class DTTargetProcess
+{
+public:
+    explicit DTTargetProcess(DTTransfer &transfer) : m_transfer(transfer) {}
+    virtual ~DTTargetProcess() = default;
+    // By the target connection's server type; none for a type without a process.
+    static std::unique_ptr<DTTargetProcess> GetInstanceByDataTransfer(DTTransfer &transfer);
+
+    virtual void runBeginOptions() {}
+    // The object as the target writes it; none skips it.
+    virtual std::shared_ptr<TAdmObject> convertObject(const std::shared_ptr<TAdmObject> &object) = 0;
+    virtual void processObject(const std::shared_ptr<TAdmObject> &object) = 0;
+    // The table whose rows follow; none after its last row.
+    virtual void switchToHandleDataForTable(const std::shared_ptr<TAdmTable> &table) { (void)table; }
+    virtual void setDataFields(const QList<SQLDatasetField> &fields) { (void)fields; }
+    virtual void runBeginOptionsForData() {}
+    virtual void processData(const QVariantList &row) = 0;
+    virtual void runEndOptionsForData() {}
+    virtual void processRemainData() {}
+    virtual void runEndOptions() {}
+    virtual void runCancelOptions() {}
+
+protected:
+    DTTransfer &m_transfer;
+};

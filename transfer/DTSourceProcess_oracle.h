@@ -1,0 +1,42 @@
+#pragma once
+
+// The reading side of a transfer from an Oracle schema: the selected tables, routines and sequences of the
+// source schema, the tables' row counts, each object's details just before it is converted, and the
+// tables' rows.
+
+#include "transfer/DTProcesses.h"
+
+#include <QList>
+
+class TAdmSchema;
+
+class DTSourceProcess_oracle : public DTSourceProcess
+{
+public:
+    explicit DTSourceProcess_oracle(DTTransfer &transfer);
+    ~DTSourceProcess_oracle() override;
+
+    void prepareObjects() override;
+    void runBeginOptions() override;
+    uint64_t numberOfObjects() const override { return uint64_t(m_objects.size()); }
+    uint64_t totalRowsCount() const override;
+    std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) override;
+    std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
+                                                     int64_t limit) override;
+
+private:
+    // The objects in transfer order: the tables, the procedures, the functions, the sequences.
+    void prepareTables();
+    void prepareRoutines();
+    void prepareSequences();
+    uint64_t queryRowsCountForTable(const TAdmTable &table);
+
+    std::shared_ptr<TAdmSchema> m_schema;
+    QList<std::shared_ptr<TAdmObject>> m_objects;
+    QList<std::shared_ptr<TAdmTable>> m_tables;
+    QList<uint64_t> m_rowsCount;
+};
+
+// The statement of a table's rows: all of them (limit 0), or the page of limit rows from offset,
+// each row followed by its row identifier and row number.
+QString OracleTableRowsStatement(const QString &qualifiedName, uint64_t offset, int64_t limit);
