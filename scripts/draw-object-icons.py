@@ -348,11 +348,12 @@ DIGITS = {d: rows.split() for d, rows in {
 
 
 def sequence(c):
-    c.paint(Rect(0.5, 3, 15.5, 13, 2), '#9A3E28')
-    c.paint(Rect(1.5, 4, 14.5, 12, 1.2), '#FFFFFF')
+    # on whole pixels, so the digits stay sharp at 16
+    c.paint(Rect(0, 3, 15, 12, 2), '#9A3E28')
+    c.paint(Rect(1, 4, 14, 11, 1.2), '#FFFFFF')
     colours = ('#C0533A', '#D9822B', '#C0533A')
     for i, ch in enumerate('123'):
-        small_digit(c, ch, 2.5 + i * 4, 5.5, colours[i])
+        small_digit(c, ch, 2 + i * 4, 5, colours[i])
 
 
 def link(c, colour, cx=8, cy=8, k=1.0):
