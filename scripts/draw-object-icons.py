@@ -218,22 +218,7 @@ class Canvas:
             p[0] = p[1] = p[2] = v
 
     def png(self):
-        rows = b''
-        for y in range(self.n):
-            rows += b'\0' + bytes(int(round(min(1.0, max(0.0, c)) * 255)) for p in self.px[y * self.n:(y + 1) * self.n]
-                                  for c in p)
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
-        head = struct.pack('>IIBBBBB', self.n, self.n, 8, 6, 0, 0, 0)
-        return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', head) + chunk(b'IDAT', zlib.compress(rows, 9)) +
-                chunk(b'IEND', b''))
-
-
-def framed(c, shape, fill, edge=None, width=1.0):
-    """A shape filled, with an edge of the given width inside its outline."""
-    c.paint(shape, edge or shade(fill, 0.62))
-    c.paint(shape.inset(width), fill)
+        return encode_png(self.n, self.n, self.px)
 
 
 # ---- the pictures ----
@@ -778,10 +763,6 @@ def closed(draw):
     return drawn
 
 
-def closed_server(c):
-    connection_off(c)
-
-
 # name: (picture, badge); list, tree and tab pictures, drawn at 16 pixels
 KINDS = {
     'OV_MyConnection': (monitor, ''),
@@ -913,33 +894,33 @@ def pictures():
             yield name, size, render(draw, '', size)
 
 
+def encode_png(width, height, px):
+    """RGBA pixels, rows top down, channels 0..1, as PNG bytes."""
+    raw = b''.join(b'\0' + bytes(int(round(min(1.0, max(0.0, c)) * 255)) for p in px[y * width:(y + 1) * width]
+                                  for c in p) for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
 def sheet(drawn, path):
-    """Every picture on one white sheet, scaled up three times, a row per size."""
+    """Every picture on one white sheet, scaled up three times."""
     cols, cell = 12, 40
     rows = (len(drawn) + cols - 1) // cols
-    big = Canvas(0)
-    big.n = cols * cell * 3
     width, height = cols * cell * 3, rows * cell * 3
-    big.px = [[1.0, 1.0, 1.0, 1.0] for _ in range(width * height)]
+    px = [[1.0, 1.0, 1.0, 1.0] for _ in range(width * height)]
     for i, (_, size, c) in enumerate(drawn):
         ox, oy = (i % cols) * cell * 3 + 6, (i // cols) * cell * 3 + 6
         for y in range(size * 3):
             for x in range(size * 3):
                 p = c.px[(y // 3) * size + x // 3]
-                q = big.px[(oy + y) * width + ox + x]
+                q = px[(oy + y) * width + ox + x]
                 for k in range(3):
                     q[k] = p[k] * p[3] + q[k] * (1 - p[3])
-    data = Canvas(0)
-    data.n = width
-    data.px = big.px
-    # not square: write rows directly
-    raw = b''.join(b'\0' + bytes(int(round(c * 255)) for p in big.px[y * width:(y + 1) * width] for c in p)
-                   for y in range(height))
-    def chunk(kind, body):
-        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
     with open(path, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
-                chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+        f.write(encode_png(width, height, px))
 
 
 def main():
