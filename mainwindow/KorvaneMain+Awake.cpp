@@ -21,6 +21,7 @@
 #include "ui/controls/BorderView.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVViews.h"
+#include "ui/controls/OwnIcons.h"
 #include "ui/controls/PullDownButton.h"
 #include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/TabControlView.h"
@@ -70,12 +71,8 @@ void KorvaneMain::buildNib()
     bottomLayout->setContentsMargins(4, 0, 4, 0);
     m_window.connectionSegmentedControl = new K11SegmentedControl;
     m_window.connectionSegmentedControl->setSegmentCount(1);
-    m_window.connectionSegmentedControl->setImage(
-        QIcon::fromTheme(QStringLiteral("list-add"),
-                         QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder))
-            .pixmap(16, 16)
-            .toImage(),
-        0);
+    m_window.connectionSegmentedControl->setImage(OwnIcon(QStringLiteral("BB_Add")).pixmap(16, 16).toImage(),
+                                                  0);
     m_window.connectionSegmentedControl->sizeToFit();
     m_window.toggleConnectionButton = new QToolButton;
     m_window.toggleConnectionButton->setAutoRaise(true);

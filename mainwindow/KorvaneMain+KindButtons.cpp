@@ -29,6 +29,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/OwnIcons.h"
 #include "ui/controls/PullDownButton.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -607,10 +608,8 @@ void KorvaneMain::setupSearchOptionsMenu()
         item->setChecked(m_objectList.searchOption == mode);
         connect(item, &QAction::triggered, this, [this, item] { SetSearchOption(item); });
     }
-    QAction *opener = m_window.searchField->addAction(
-        QIcon::fromTheme(QStringLiteral("edit-find"),
-                         QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView)),
-        QLineEdit::LeadingPosition);
+    QAction *opener =
+        m_window.searchField->addAction(OwnIcon(QStringLiteral("BB_Search")), QLineEdit::LeadingPosition);
     opener->setObjectName(QStringLiteral("searchOptions"));
     opener->setMenu(menu);
     connect(opener, &QAction::triggered, this, [this, menu] {

@@ -16,6 +16,7 @@
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVSignInCells.h"
+#include "ui/controls/OwnIcons.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -73,6 +74,8 @@ void KorvaneMain::SetupToolbar(bool rebuild, bool force)
     m_toolbarItems.m_toolbar->setMovable(false);
     m_toolbarItems.m_toolbar->setFloatable(false);
     m_toolbarItems.m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // The toolbar's pictures are drawn at 32 pixels: shown at that size they stay sharp.
+    m_toolbarItems.m_toolbar->setIconSize(QSize(32, 32));
     auto *customize = new QAction(Localized(QStringLiteral("customizetoolbar")), m_toolbarItems.m_toolbar);
     connect(customize, &QAction::triggered, this, &KorvaneMain::customizeToolbar);
     m_toolbarItems.m_toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -130,7 +133,7 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
         return space;
     }
     if (identifier == "Connection") {
-        auto *item = new QAction(QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon),
+        auto *item = new QAction(m_resources->imageNamed(QStringLiteral("TB_Connection")),
                                  Localized(QStringLiteral("connection")), m_toolbarItems.m_toolbar);
         connect(item, &QAction::triggered, this, [this] {
             if (InstalledConnectionDialog())
@@ -180,6 +183,7 @@ QAction *KorvaneMain::makePullDownItem(const QString &identifier, int type)
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setMinimumSize(60, 33);
+    button->setIconSize(QSize(32, 32));
     // The resources' pull-down menu: its first item is the title, the kinds follow, rebuilt as it
     // opens so it follows the toolbar.
     QMenu *menu = m_resources->GetEntityMenuByContext(nullptr, type, nullptr);
@@ -243,10 +247,7 @@ void KorvaneMain::setUpToolbarLoginItem(QAction *item)
         used = std::max(0.0f, center->percentageOfUsedQuota());
     }
     // No avatar is fetched: the account shows the default picture, with rounded corners.
-    const QImage picture = QIcon::fromTheme(QStringLiteral("avatar-default"),
-                                            QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon))
-                               .pixmap(32, 32)
-                               .toImage();
+    const QImage picture = OwnIcon(QStringLiteral("TB_User")).pixmap(32, 32).toImage();
     button->setIcon(
         QIcon(QPixmap::fromImage(roundCornersImageCornerRadius(picture, picture.height() / 2.0))));
     button->setText(name);

@@ -1,11 +1,9 @@
 #include "mainwindow/ObjectIcons.h"
 
 #include <QHash>
-#include <QPixmap>
 
-// The pictures are our own, drawn by scripts/draw-object-icons.py as XPM text in resources/icons.
 #include "Common/ObjectTypeId.h"
-#include "ObjectIcons.inc"
+#include "ui/controls/OwnIcons.h"
 
 namespace object_icon_tables {
 
@@ -206,17 +204,5 @@ QStringList ObjectIconNames()
 
 QIcon ObjectImage(const QString &name)
 {
-    static const struct
-    {
-        const char *name;
-        const char *const *xpm;
-    } kImages[] = {KORVANE_OBJECT_ICON_ROWS};
-    // Every row of the lists and the tree asks as it is painted: each picture is read once.
-    static QHash<QString, QIcon> read;
-    if (const auto found = read.constFind(name); found != read.constEnd())
-        return found.value();
-    for (const auto &image : kImages)
-        if (name == QLatin1String(image.name))
-            return read.insert(name, QIcon(QPixmap(image.xpm))).value();
-    return QIcon();
+    return OwnIcon(name);
 }

@@ -6,6 +6,7 @@
 #include "platform/MainBundle.h"
 #include "platform/MainThread.h"
 #include "ui/controls/BorderView.h"
+#include "ui/controls/OwnIcons.h"
 #include "ui/controls/PullDownButton.h"
 
 #include <QApplication>
@@ -143,8 +144,7 @@ KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObje
     auto *searchLayout = new QHBoxLayout(view_bottomSearchContainer);
     searchLayout->setContentsMargins(0, 0, 0, 0);
     btn_search = new QToolButton;
-    btn_search->setIcon(QIcon::fromTheme(
-        QStringLiteral("edit-find"), QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    btn_search->setIcon(OwnIcon(QStringLiteral("BB_Search")));
     btn_search->setAutoRaise(true);
     search_searchField = new QLineEdit;
     search_searchField->setClearButtonEnabled(false);
@@ -170,18 +170,18 @@ KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObje
                                           search_searchField);
     });
 
-    btn_add = makeButton("add", "add", "list-add", "objectaddbuttontooltip");
-    btn_remove = makeButton("remove", "remove", "list-remove", "objectdeletebuttontooltip");
-    btn_edit = makeButton("edit", "edit", "document-edit", "objecteditbuttontooltip");
-    btn_open = makeButton("open", "open", "document-open", "objectopenbuttontooltip");
-    btn_import = makeButton("import", "import", "document-import", "objectimportbuttontooltip");
-    btn_export = makeButton("export", "export", "document-export", "objectexportbuttontooltip");
-    btn_refresh = makeButton("refresh", "refresh", "view-refresh", "objectrefreshbuttontooltip");
-    btn_moreInfo = makeButton("more info", "info", "dialog-information", "objectinfobuttontooltip");
-    btn_schedule = makeButton("schedule", "schedule", "appointment-new", "objectschedulebuttontooltip");
-    btn_execute = makeButton("execute", "execute", "system-run", "objectexecutebuttontooltip");
-    btn_purge = makeButton("purge", "purge", "edit-delete", "objectpurgebuttontooltip");
-    btn_flashback = makeButton("flashback", "flashback", "edit-undo", "objectflashbackbuttontooltip");
+    btn_add = makeButton("add", "add", "BB_Add", "objectaddbuttontooltip");
+    btn_remove = makeButton("remove", "remove", "BB_Remove", "objectdeletebuttontooltip");
+    btn_edit = makeButton("edit", "edit", "BB_Edit", "objecteditbuttontooltip");
+    btn_open = makeButton("open", "open", "BB_Open", "objectopenbuttontooltip");
+    btn_import = makeButton("import", "import", "BB_Import", "objectimportbuttontooltip");
+    btn_export = makeButton("export", "export", "BB_Export", "objectexportbuttontooltip");
+    btn_refresh = makeButton("refresh", "refresh", "BB_Refresh", "objectrefreshbuttontooltip");
+    btn_moreInfo = makeButton("more info", "info", "BB_Info", "objectinfobuttontooltip");
+    btn_schedule = makeButton("schedule", "schedule", "BB_Schedule", "objectschedulebuttontooltip");
+    btn_execute = makeButton("execute", "execute", "BB_Execute", "objectexecutebuttontooltip");
+    btn_purge = makeButton("purge", "purge", "BB_Purge", "objectpurgebuttontooltip");
+    btn_flashback = makeButton("flashback", "flashback", "BB_Flashback", "objectflashbackbuttontooltip");
     btn_moreInfo->setCheckable(true);
 
     btn_addWithArrow = new PullDownButton(view_bottomControlBar);
@@ -219,11 +219,11 @@ KorvaneMainTabViewItem::~KorvaneMainTabViewItem()
 }
 
 QToolButton *KorvaneMainTabViewItem::makeButton(const QString &key, const QString &titleKey,
-                                                const QString &iconName, const QString &toolTipKey)
+                                                const QString &pictureName, const QString &toolTipKey)
 {
     auto *button = new QToolButton(view_bottomControlBar);
     button->setText(Localized(titleKey));
-    button->setIcon(QIcon::fromTheme(iconName, QApplication::style()->standardIcon(QStyle::SP_FileIcon)));
+    button->setIcon(OwnIcon(pictureName));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setToolTip(Localized(toolTipKey));

@@ -88,7 +88,7 @@ protected:
 
 private:
     void _bottomBarButtonPrepare();
-    QToolButton *makeButton(const QString &key, const QString &titleKey, const QString &iconName,
+    QToolButton *makeButton(const QString &key, const QString &titleKey, const QString &pictureName,
                             const QString &toolTipKey);
     void animateSearchContainer(int width, bool showField);
 

@@ -776,8 +776,17 @@ TEST(ObjectIcons, LookupsAnswerTheirNamesByTypeKindAndState)
 
 TEST(ObjectIcons, EveryNameHasItsOwnPictureAtItsSize)
 {
-    const QStringList names = ObjectIconNames();
+    QStringList names = ObjectIconNames();
     EXPECT_GE(names.size(), 70);
+    // The export window's and connection picker's outline pictures come from the same drawn set.
+    names << "OV_Project"
+          << "OV_Project_Collaborate"
+          << "OV_Connection_Oracle_On"
+          << "OV_Connection_MySQL_On"
+          << "OV_Connection_MariaDB_On"
+          << "OV_Connection_PgSQL_On"
+          << "OV_Connection_SQLite_On"
+          << "OV_Connection_MSSQL_On";
     QSet<QByteArray> pictures;
     for (const QString &name : names) {
         const QIcon icon = ObjectImage(name);

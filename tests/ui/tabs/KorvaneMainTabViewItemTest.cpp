@@ -1,7 +1,10 @@
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +71,36 @@ TEST(ObjectListTab, TheRowFollowsTheListedKindAndTheButtonsReachTheController)
     f.item->bottomBarButtonPrepare();
     for (const char *key : {"add", "addWithArrow", "remove", "refresh", "more info", "purge"})
         EXPECT_FALSE(f.item->bottomBarButtonWithKey(key)->isVisible()) << key << ": an id without a row";
+}
+
+TEST(ObjectListTab, EveryBottomBarCommandShowsItsOwnPicture)
+{
+    // Without an icon theme the buttons once fell back to the style's blank page, all alike.
+    TabFixture f;
+    const auto bits = [](const QIcon &icon, const QSize &size) {
+        const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        return QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    };
+    const QIcon blank = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    QHash<QByteArray, QString> seen;
+    for (const char *key : {"add", "remove", "edit", "open", "import", "export", "refresh", "more info",
+                            "schedule", "execute", "purge", "flashback"}) {
+        auto *button = qobject_cast<QToolButton *>(f.item->bottomBarButtonWithKey(key));
+        ASSERT_NE(button, nullptr) << key;
+        const QSize size = button->iconSize();
+        const QByteArray picture = bits(button->icon(), size);
+        EXPECT_FALSE(button->icon().pixmap(size).isNull()) << key;
+        EXPECT_NE(picture, bits(blank, size)) << key << ": the blank page";
+        EXPECT_FALSE(seen.contains(picture)) << key << " looks like " << seen.value(picture).toStdString();
+        seen.insert(picture, QString::fromLatin1(key));
+        EXPECT_EQ(button->icon().actualSize(QSize(32, 32)), QSize(32, 32))
+            << key << ": drawn for the larger size too";
+    }
+    auto *withArrow = qobject_cast<QToolButton *>(f.item->bottomBarButtonWithKey("addWithArrow"));
+    ASSERT_NE(withArrow, nullptr);
+    EXPECT_EQ(
+        bits(withArrow->icon(), QSize(16, 16)),
+        bits(qobject_cast<QToolButton *>(f.item->bottomBarButtonWithKey("add"))->icon(), QSize(16, 16)));
 }
 
 TEST(ObjectListTab, ClearingResetsAFilledSearchAndClosesAnEmptyOne)
