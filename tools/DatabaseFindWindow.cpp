@@ -1,0 +1,334 @@
+#include "tools/DatabaseFindWindow.h"
+
+#include "Common/ObjectTypeId.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "mainwindow/ObjectIcons.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/DbIdentifierForTitle.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "query/PrivateConnection.h"
+#include "query/window/QueryView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QtDebug>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace DatabaseFind;
+
+// What the window and its worker share; the worker keeps it alive after the window closed.
+struct DatabaseFindWindow::Shared
+{
+    std::unique_ptr<SQLConnection> connection;
+    std::atomic<bool> stop{false};
+    std::mutex running; // one search at a time on the connection
+};
+
+namespace {
+
+QList<QVariantList> Rows(SQLConnection &connection, const QString &statement)
+{
+    QList<QVariantList> rows;
+    connection.setAbsentOfBinaryData(true);
+    std::unique_ptr<SQLResult> result = connection.queryString(statement);
+    connection.setAbsentOfBinaryData(false);
+    if (!result)
+        return rows;
+    result->setAbsentOfBinaryData(true);
+    for (;;) {
+        const QVariantList batch = result->fetchRowsAsArrays(100).toList();
+        if (batch.isEmpty())
+            break;
+        for (const QVariant &row : batch)
+            rows << row.toList();
+    }
+    return rows;
+}
+
+QString FirstText(const QVariantList &row)
+{
+    return row.isEmpty() ? QString() : row.first().toString();
+}
+
+// Tables first, then views, each family as its catalogue lists them.
+QList<Object> ListObjects(SQLConnection &connection, const QString &schema, const std::atomic<bool> &stop)
+{
+    QList<Object> objects;
+    const QString names = TableNamesStatement(&connection, true);
+    if (!names.isEmpty()) {
+        // MySQL: names first, then each one's columns.
+        for (const bool tables : {true, false}) {
+            for (const QVariantList &row : Rows(connection, TableNamesStatement(&connection, tables))) {
+                if (stop.load())
+                    return objects;
+                Object object{FirstText(row), !tables, {}};
+                for (const QVariantList &column :
+                     Rows(connection, ColumnsStatement(&connection, schema, object.name)))
+                    if (column.size() >= 2 && !column[0].toString().isEmpty())
+                        object.fields.append({column[0].toString(), column[1].toString()});
+                objects << object;
+            }
+        }
+        return objects;
+    }
+    objects << GroupRows(Rows(connection, TablesStatement(&connection, schema)), false);
+    const QList<QVariantList> views = Rows(connection, ViewsStatement(&connection, schema));
+    if (connection.serverType() == 5)
+        return objects << GroupRows(views, true);
+    for (const QVariantList &row : views) {
+        Object view{FirstText(row), true, {}};
+        if (view.name.isEmpty())
+            continue;
+        for (const QVariantList &column :
+             Rows(connection, ViewColumnsStatement(&connection, schema, view.name))) {
+            // SQLite's table_info gives the name second.
+            const QString name =
+                connection.serverType() == 4 && column.size() > 1 ? column[1].toString() : FirstText(column);
+            if (!name.isEmpty())
+                view.fields.append({name, QString()});
+        }
+        objects << view;
+    }
+    return objects;
+}
+
+} // namespace
+
+DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema)
+    : QWidget(nullptr, Qt::Window), m_schema(schema), m_shared(std::make_shared<Shared>())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("databasefind"));
+    auto *source = dynamic_cast<SQLConnection *>(schema->sqlConnection().get());
+    m_shared->connection = NewConnectionLike(source);
+    if (!source)
+        qWarning("DF: cloned connection is not set probably!");
+    m_shared->connection->setDefaultSchema(schema->name());
+    SQLConnection *connection = m_shared->connection.get();
+    setWindowTitle(Localized(QStringLiteral("databasefind")) + QStringLiteral(" @") +
+                   GetDbIdentifierForTitle(schema.get()));
+    m_tableImage = ObjectImage(EntityIconName(kTypeIdTable));
+    m_viewImage = ObjectImage(EntityIconName(kTypeIdView));
+
+    txtSearchField = new QLineEdit(this);
+    txtSearchField->setObjectName(QStringLiteral("txtSearchField"));
+    popSearchOption = new QComboBox(this);
+    popSearchOption->setObjectName(QStringLiteral("popSearchOption"));
+    for (const char *key : {"findcontains", "findstartswith", "findwholevalue", "findregularexpression"})
+        popSearchOption->addItem(Localized(QString::fromLatin1(key)));
+    if (!OffersRegularExpression(connection))
+        popSearchOption->removeItem(kRegularExpression);
+    btnCaseInsensitive = new QCheckBox(Localized(QStringLiteral("findignorecase")), this);
+    btnCaseInsensitive->setObjectName(QStringLiteral("btnCaseInsensitive"));
+    btnCaseInsensitive->setVisible(ShowsCaseBox(connection));
+    btnCaseInsensitive->setChecked(ChecksCaseBoxAtStart(connection));
+    btnSearch = new QPushButton(Localized(QStringLiteral("find")), this);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch->setEnabled(false);
+    txtEscapeChar = new QLabel(Localized(QStringLiteral("findescapenote")), this);
+    txtEscapeChar->setObjectName(QStringLiteral("txtEscapeChar"));
+    txtEscapeChar->setVisible(ShowsEscapeNote(connection, kContains));
+    lblFindResult = new QLabel(this);
+    lblFindResult->setObjectName(QStringLiteral("lblFindResult"));
+    lblFindResult->hide();
+    resultgrid = new QListWidget(this);
+    resultgrid->setObjectName(QStringLiteral("resultgrid"));
+    resultgrid->setEnabled(false);
+    lblNumOfMatches = new QLabel(this);
+    lblNumOfMatches->setObjectName(QStringLiteral("lblNumOfMatches"));
+    lblNumOfMatches->hide();
+    progressindicator = new QProgressBar(this);
+    progressindicator->setObjectName(QStringLiteral("progressindicator"));
+    progressindicator->setRange(0, 1);
+    progressindicator->setTextVisible(false);
+    progressindicator->setMaximumWidth(120);
+    progressindicator->hide();
+
+    auto *top = new QGridLayout;
+    top->addWidget(txtSearchField, 0, 0, 1, 2);
+    top->addWidget(btnSearch, 0, 2);
+    top->addWidget(popSearchOption, 1, 0);
+    top->addWidget(btnCaseInsensitive, 1, 1);
+    top->addWidget(txtEscapeChar, 2, 0, 1, 3);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lblNumOfMatches, 1);
+    bottom->addWidget(progressindicator);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lblFindResult);
+    layout->addWidget(resultgrid, 1);
+    layout->addLayout(bottom);
+    resize(460, 420);
+
+    connect(txtSearchField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { btnSearch->setEnabled(!text.isEmpty()); });
+    connect(txtSearchField, &QLineEdit::returnPressed, this, [this] {
+        if (btnSearch->isEnabled() && !m_finding)
+            FindButton();
+    });
+    connect(popSearchOption, &QComboBox::currentIndexChanged, this, [this](int mode) {
+        txtEscapeChar->setVisible(ShowsEscapeNote(m_shared->connection.get(), mode));
+    });
+    connect(btnSearch, &QPushButton::clicked, this, &DatabaseFindWindow::FindButton);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_finding)
+            FindButton();
+    });
+    connect(resultgrid, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { openMatch(resultgrid->row(item)); });
+    m_classes = CompatibleDataTypes(connection->serverType());
+    txtSearchField->setFocus();
+}
+
+DatabaseFindWindow::~DatabaseFindWindow()
+{
+    m_generation.dropAll();
+}
+
+Search DatabaseFindWindow::currentSearch() const
+{
+    Search search;
+    search.schema = m_schema->name();
+    search.text = txtSearchField->text();
+    search.mode = popSearchOption->currentIndex();
+    search.ignoreCase = !btnCaseInsensitive->isHidden() && btnCaseInsensitive->isChecked();
+    return search;
+}
+
+void DatabaseFindWindow::setIdle(bool idle)
+{
+    txtSearchField->setEnabled(idle);
+    popSearchOption->setEnabled(idle);
+    btnCaseInsensitive->setEnabled(idle);
+    btnSearch->setText(Localized(idle ? QStringLiteral("find") : QStringLiteral("stopfind")));
+    progressindicator->setVisible(!idle);
+    progressindicator->setRange(0, idle ? 1 : 0); // busy while searching
+}
+
+void DatabaseFindWindow::FindButton()
+{
+    if (m_finding) {
+        m_shared->stop.store(true);
+        return;
+    }
+    m_finding = true;
+    m_shared->stop.store(false);
+    m_matches.clear();
+    resultgrid->clear();
+    resultgrid->setEnabled(true);
+    setIdle(false);
+    const Search search = currentSearch();
+    lblFindResult->setText(LocalizedWithArguments(QStringLiteral("findresultforstring"), {search.text}));
+    lblFindResult->show();
+    lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("numofmatches"), {QStringLiteral("0")}));
+    lblNumOfMatches->show();
+
+    const TaskTicket ticket(this, m_generation.counter(), m_generation.begin());
+    std::thread([shared = m_shared, ticket, search, classes = m_classes, window = this] {
+        const std::lock_guard<std::mutex> guard(shared->running);
+        SQLConnection &connection = *shared->connection;
+        if (!connection.isConnected() && !connection.connect())
+            qWarning("DF: cloned connection is not connected!");
+        if (connection.isConnected()) {
+            for (const QString &statement : SessionStatements(&connection, search.ignoreCase))
+                connection.queryString(statement);
+            const QList<Object> objects = ListObjects(connection, search.schema, shared->stop);
+            qint64 total = 0;
+            for (const Object &object : objects) {
+                if (shared->stop.load())
+                    break;
+                const QString statement = ObjectStatement(object, false, search, classes, &connection);
+                if (statement.isEmpty())
+                    continue;
+                const QList<QVariantList> rows = Rows(connection, statement);
+                Match match{object, 0, {}};
+                if (!rows.isEmpty() && !rows.last().isEmpty()) {
+                    match.count = rows.last().first().toLongLong();
+                    total += match.count;
+                } else {
+                    match.error = connection.getLastErrorMessage();
+                }
+                if (match.count > 0 || !match.error.isEmpty())
+                    ticket.toOwner([window, match, total] { window->addMatch(match, total); });
+            }
+        }
+        ticket.toOwner([window] { window->finished(); });
+    }).detach();
+}
+
+void DatabaseFindWindow::addMatch(const Match &match, qint64 total)
+{
+    m_matches << match;
+    const QString value = match.error.isEmpty() ? QString::number(match.count) : match.error;
+    auto *item = new QListWidgetItem(match.object.view ? m_viewImage : m_tableImage,
+                                     match.object.name + QStringLiteral(" (") + value + QLatin1Char(')'));
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    resultgrid->addItem(item);
+    showTotal(total);
+}
+
+void DatabaseFindWindow::showTotal(qint64 total)
+{
+    if (total >= 2)
+        lblNumOfMatches->setText(
+            LocalizedWithArguments(QStringLiteral("numofmatches"), {QString::number(total)}));
+    else if (total == 1)
+        lblNumOfMatches->setText(QStringLiteral("1 ") + Localized(QStringLiteral("lowercasematch")));
+    else
+        lblNumOfMatches->setText(Localized(QStringLiteral("notFound")));
+}
+
+void DatabaseFindWindow::finished()
+{
+    m_finding = false;
+    setIdle(true);
+}
+
+void DatabaseFindWindow::openMatch(int row)
+{
+    if (row < 0 || row >= m_matches.size())
+        return;
+    const QString statement =
+        ObjectStatement(m_matches[row].object, true, currentSearch(), m_classes, m_shared->connection.get());
+    if (statement.isEmpty())
+        return;
+    QueryView *tab = QueryView::initWithSQLHolder(statement, m_schema);
+    tab->formatSQL();
+    TabControlViewManager::sharedInstance()->addTabByViewController(tab);
+    tab->runSQL();
+}
+
+void DatabaseFindWindow::closeEvent(QCloseEvent *event)
+{
+    // The worker ends after the running statement and touches nothing of the closed window.
+    m_generation.dropAll();
+    m_shared->stop.store(true);
+    m_shared->connection->stopQuery();
+    QWidget::closeEvent(event);
+}
+
+void InstallDatabaseFind()
+{
+    SetDatabaseFindOpener([](const std::shared_ptr<TAdmSchema> &schema) {
+        auto *window = new DatabaseFindWindow(schema);
+        window->show();
+        window->raise();
+        return true;
+    });
+}
