@@ -328,7 +328,7 @@ bool KorvaneMain::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
 
 void KorvaneMain::FindInSchema(QObject *)
 {
-    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, false));
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
     if (!schema)
         return;
     if (!HasDatabaseFindOpener()) {

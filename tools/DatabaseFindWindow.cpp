@@ -17,12 +17,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QtDebug>
 #include <atomic>
@@ -185,11 +185,6 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
         txtEscapeChar->setVisible(ShowsEscapeNote(m_shared->connection.get(), mode));
     });
     connect(btnSearch, &QPushButton::clicked, this, &DatabaseFindWindow::FindButton);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (m_finding)
-            FindButton();
-    });
     connect(resultgrid, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { openMatch(resultgrid->row(item)); });
     m_classes = CompatibleDataTypes(connection->serverType());
@@ -264,15 +259,19 @@ void DatabaseFindWindow::FindButton()
                 } else {
                     match.error = connection.getLastErrorMessage();
                 }
-                if (match.count > 0 || !match.error.isEmpty())
-                    ticket.toOwner([window, match, total] { window->addMatch(match, total); });
+                const bool listed = match.count > 0 || !match.error.isEmpty();
+                ticket.toOwner([window, match, listed, total] {
+                    if (listed)
+                        window->addMatch(match);
+                    window->showTotal(total);
+                });
             }
         }
         ticket.toOwner([window] { window->finished(); });
     }).detach();
 }
 
-void DatabaseFindWindow::addMatch(const Match &match, qint64 total)
+void DatabaseFindWindow::addMatch(const Match &match)
 {
     m_matches << match;
     const QString value = match.error.isEmpty() ? QString::number(match.count) : match.error;
@@ -280,7 +279,6 @@ void DatabaseFindWindow::addMatch(const Match &match, qint64 total)
                                      match.object.name + QStringLiteral(" (") + value + QLatin1Char(')'));
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     resultgrid->addItem(item);
-    showTotal(total);
 }
 
 void DatabaseFindWindow::showTotal(qint64 total)
@@ -309,9 +307,20 @@ void DatabaseFindWindow::openMatch(int row)
     if (statement.isEmpty())
         return;
     QueryView *tab = QueryView::initWithSQLHolder(statement, m_schema);
+    tab->view(); // the editor formats once it exists
     tab->formatSQL();
     TabControlViewManager::sharedInstance()->addTabByViewController(tab);
     tab->runSQL();
+}
+
+void DatabaseFindWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape stops a running search, as Return starts one.
+    if (event->key() == Qt::Key_Escape && m_finding) {
+        FindButton();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DatabaseFindWindow::closeEvent(QCloseEvent *event)

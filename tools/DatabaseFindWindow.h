@@ -47,10 +47,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     DatabaseFind::Search currentSearch() const;
-    void addMatch(const Match &match, qint64 total);
+    void addMatch(const Match &match);
     void showTotal(qint64 total);
     void finished();
     void setIdle(bool idle);

@@ -23,7 +23,18 @@ struct BlockStep
 
 struct Rewritten
 {
-    enum Kind { Sql, Commit, Rollback, SetSchema, SetParameter, Enable, Disable, GetLine, Block, Error } kind = Error;
+    enum Kind {
+        Sql,
+        Commit,
+        Rollback,
+        SetSchema,
+        SetParameter,
+        Enable,
+        Disable,
+        GetLine,
+        Block,
+        Error
+    } kind = Error;
     std::string sql;                       // Sql: SQLite text
     bool ddl = false;                      // Sql: ends the open transaction first
     bool query = false;                    // Sql: returns rows
