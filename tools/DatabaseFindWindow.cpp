@@ -2,7 +2,6 @@
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
-#include "access/SQLResult.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/DbIdentifierForTitle.h"
@@ -10,6 +9,7 @@
 #include "platform/Localized.h"
 #include "query/PrivateConnection.h"
 #include "query/window/QueryView.h"
+#include "tools/DatabaseFindSearch.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QCheckBox>
@@ -38,76 +38,6 @@ struct DatabaseFindWindow::Shared
     std::atomic<bool> stop{false};
     std::mutex running; // one search at a time on the connection
 };
-
-namespace {
-
-QList<QVariantList> Rows(SQLConnection &connection, const QString &statement)
-{
-    QList<QVariantList> rows;
-    connection.setAbsentOfBinaryData(true);
-    std::unique_ptr<SQLResult> result = connection.queryString(statement);
-    connection.setAbsentOfBinaryData(false);
-    if (!result)
-        return rows;
-    result->setAbsentOfBinaryData(true);
-    for (;;) {
-        const QVariantList batch = result->fetchRowsAsArrays(100).toList();
-        if (batch.isEmpty())
-            break;
-        for (const QVariant &row : batch)
-            rows << row.toList();
-    }
-    return rows;
-}
-
-QString FirstText(const QVariantList &row)
-{
-    return row.isEmpty() ? QString() : row.first().toString();
-}
-
-// Tables first, then views, each family as its catalogue lists them.
-QList<Object> ListObjects(SQLConnection &connection, const QString &schema, const std::atomic<bool> &stop)
-{
-    QList<Object> objects;
-    const QString names = TableNamesStatement(&connection, true);
-    if (!names.isEmpty()) {
-        // MySQL: names first, then each one's columns.
-        for (const bool tables : {true, false}) {
-            for (const QVariantList &row : Rows(connection, TableNamesStatement(&connection, tables))) {
-                if (stop.load())
-                    return objects;
-                Object object{FirstText(row), !tables, {}};
-                for (const QVariantList &column :
-                     Rows(connection, ColumnsStatement(&connection, schema, object.name)))
-                    if (column.size() >= 2 && !column[0].toString().isEmpty())
-                        object.fields.append({column[0].toString(), column[1].toString()});
-                objects << object;
-            }
-        }
-        return objects;
-    }
-    objects << GroupRows(Rows(connection, TablesStatement(&connection, schema)), false);
-    const QList<QVariantList> views = Rows(connection, ViewsStatement(&connection, schema));
-    if (connection.serverType() == 5)
-        return objects << GroupRows(views, true);
-    for (const QVariantList &row : views) {
-        Object view{FirstText(row), true, {}};
-        if (view.name.isEmpty())
-            continue;
-        for (const QVariantList &column :
-             Rows(connection, ViewColumnsStatement(&connection, schema, view.name))) {
-            // SQLite's table_info gives the name second.
-            const QString name =
-                connection.serverType() == 4 && column.size() > 1 ? column[1].toString() : FirstText(column);
-            if (!name.isEmpty())
-                view.fields.append({name, QString()});
-        }
-        objects << view;
-    }
-    return objects;
-}
-
-} // namespace
 
 DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema)
     : QWidget(nullptr, Qt::Window), m_schema(schema), m_shared(std::make_shared<Shared>())
@@ -240,33 +170,17 @@ void DatabaseFindWindow::FindButton()
         SQLConnection &connection = *shared->connection;
         if (!connection.isConnected() && !connection.connect())
             qWarning("DF: cloned connection is not connected!");
-        if (connection.isConnected()) {
-            for (const QString &statement : SessionStatements(&connection, search.ignoreCase))
-                connection.queryString(statement);
-            const QList<Object> objects = ListObjects(connection, search.schema, shared->stop);
-            qint64 total = 0;
-            for (const Object &object : objects) {
-                if (shared->stop.load())
-                    break;
-                const QString statement = ObjectStatement(object, false, search, classes, &connection);
-                if (statement.isEmpty())
-                    continue;
-                const QList<QVariantList> rows = Rows(connection, statement);
-                Match match{object, 0, {}};
-                if (!rows.isEmpty() && !rows.last().isEmpty()) {
-                    match.count = rows.last().first().toLongLong();
-                    total += match.count;
-                } else {
-                    match.error = connection.getLastErrorMessage();
-                }
-                const bool listed = match.count > 0 || !match.error.isEmpty();
-                ticket.toOwner([window, match, listed, total] {
-                    if (listed)
-                        window->addMatch(match);
-                    window->showTotal(total);
-                });
-            }
-        }
+        if (connection.isConnected())
+            SearchSchema(connection, search, classes, shared->stop,
+                         [&](const ObjectCount &found, qint64 total) {
+                             Match match{found.object, found.count, found.error};
+                             const bool listed = match.count > 0 || !match.error.isEmpty();
+                             ticket.toOwner([window, match, listed, total] {
+                                 if (listed)
+                                     window->addMatch(match);
+                                 window->showTotal(total);
+                             });
+                         });
         ticket.toOwner([window] { window->finished(); });
     }).detach();
 }

@@ -147,3 +147,38 @@ TEST_F(DatabaseFindStandin, RefusesWhatTheServerRefuses)
     ASSERT_TRUE(result);
     EXPECT_EQ(result->fetchRowAsArray().toList().value(0).toLongLong(), 0);
 }
+
+// What the window offers follows the version the server reports.
+TEST(DatabaseFindStandinVersions, ModesAndCaseBoxFollowTheServersVersion)
+{
+    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
+    struct Case
+    {
+        const char *banner;
+        int modes;
+        bool caseBox;
+    } cases[] = {
+        {"Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production", 3, false},
+        {"Oracle Database 10g Enterprise Edition Release 10.1.0.2.0 - Production", 4, false},
+        {"Oracle Database 10g Enterprise Edition Release 10.2.0.1.0 - Production", 4, true},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        korvane::test::StandinServerProcess server(korvane::test::TestHomePath() + "/find-version-" +
+                                                       std::to_string(++run),
+                                                   {"--user", "scott:tiger", "--banner", c.banner});
+        ASSERT_TRUE(server.start());
+        SQLConnection connection(3, "127.0.0.1", "scott", "tiger", server.port());
+        connection.setServiceName("ORCL");
+        ASSERT_TRUE(connection.connect()) << connection.getLastErrorMessage().toStdString();
+        EXPECT_EQ(OffersRegularExpression(&connection) ? 4 : 3, c.modes) << c.banner;
+        EXPECT_EQ(ShowsCaseBox(&connection), c.caseBox) << c.banner;
+        // Every catalogue and session statement of that version is answered.
+        for (const QString &statement :
+             SessionStatements(&connection, true) +
+                 QStringList{TablesStatement(&connection, "SCOTT"), ViewsStatement(&connection, "SCOTT")}) {
+            connection.queryString(statement);
+            EXPECT_EQ(connection.getLastErrorMessage().toStdString(), "") << statement.toStdString();
+        }
+    }
+}

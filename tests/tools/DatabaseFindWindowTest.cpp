@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -226,4 +227,21 @@ TEST_F(DatabaseFindInProgram, AnEmptySchemaEndsAtOnce)
     search(window, "x", DatabaseFind::kContains);
     EXPECT_TRUE(listed(window).isEmpty());
     EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"0"}));
+}
+
+TEST_F(DatabaseFindInProgram, ClosingDuringASearchLeavesTheWorkerToEndAlone)
+{
+    DatabaseFindWindow *window = openFindInSchema();
+    ASSERT_TRUE(window);
+    QPointer<DatabaseFindWindow> guard(window);
+    window->findChild<QLineEdit *>("txtSearchField")->setText("SALES");
+    window->FindButton();
+    ASSERT_TRUE(window->isFinding());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    // The worker's late answers find no window; the program goes on.
+    QTest::qWait(500);
+    main->NewQuery(nullptr);
+    EXPECT_FALSE(TabControlViewManager::sharedInstance()->allTabs().isEmpty());
 }
