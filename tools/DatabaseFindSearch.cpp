@@ -1,5 +1,6 @@
 #include "tools/DatabaseFindSearch.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 
@@ -55,7 +56,7 @@ QList<Object> ListObjects(SQLConnection &connection, const QString &schema, cons
     }
     objects << GroupRows(Rows(connection, TablesStatement(&connection, schema)), false);
     const QList<QVariantList> views = Rows(connection, ViewsStatement(&connection, schema));
-    if (connection.serverType() == 5)
+    if (connection.serverType() == kServerTypeSQLServer)
         return objects << GroupRows(views, true);
     for (const QVariantList &row : views) {
         Object view{FirstText(row), true, {}};
@@ -64,8 +65,9 @@ QList<Object> ListObjects(SQLConnection &connection, const QString &schema, cons
         for (const QVariantList &column :
              Rows(connection, ViewColumnsStatement(&connection, schema, view.name))) {
             // SQLite's table_info gives the name second.
-            const QString name =
-                connection.serverType() == 4 && column.size() > 1 ? column[1].toString() : FirstText(column);
+            const QString name = connection.serverType() == kServerTypeSQLite && column.size() > 1
+                                     ? column[1].toString()
+                                     : FirstText(column);
             if (!name.isEmpty())
                 view.fields.append({name, QString()});
         }

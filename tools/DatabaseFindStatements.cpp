@@ -1,5 +1,6 @@
 #include "tools/DatabaseFindStatements.h"
 
+#include "Common/ServerType.h"
 #include "model/format/FormatIdent.h"
 #include "platform/NullValue.h"
 
@@ -7,16 +8,9 @@ namespace DatabaseFind {
 
 namespace {
 
-constexpr int kMySQL = 1, kPostgreSQL = 2, kOracle = 3, kSQLite = 4, kSQLServer = 5, kMariaDB = 6;
-
 bool IsNull(const QVariant &value)
 {
     return !value.isValid() || value.isNull() || IsNullValue(value);
-}
-
-bool IsMySQLFamily(int type)
-{
-    return type == kMySQL || type == kMariaDB;
 }
 
 int TypeOf(const FormatContext *connection)
@@ -48,7 +42,7 @@ QString Arg(QString format, const QStringList &arguments)
 // Below 3.1 SQLite knows no ESCAPE clause.
 bool HasEscapeClause(const FormatContext *connection)
 {
-    return !(TypeOf(connection) == kSQLite && VersionOf(connection) < 3001000);
+    return !(TypeOf(connection) == kServerTypeSQLite && VersionOf(connection) < 3001000);
 }
 
 // The text with the LIKE wildcards and the escape character escaped, so that it matches itself.
@@ -71,13 +65,13 @@ Kind KindOf(const Field &field, bool table, const Search &search, const TypeClas
     if (!table)
         return Kind::Text;
     const QString cut = field.type.section(QLatin1Char('('), 0, 0);
-    if (type == kPostgreSQL && classes.date.contains(cut) && !search.pgDateCast)
+    if (type == kServerTypePostgreSQL && classes.date.contains(cut) && !search.pgDateCast)
         return Kind::None;
     if (classes.text.contains(cut) || classes.date.contains(cut))
         return Kind::Text;
     if (classes.numeric.contains(cut))
         return Kind::Number;
-    if (IsMySQLFamily(type) || type == kSQLite)
+    if (IsMySQLFamily(type) || type == kServerTypeSQLite)
         return Kind::Text;
     return Kind::None;
 }
@@ -87,25 +81,25 @@ Kind KindOf(const Field &field, bool table, const Search &search, const TypeClas
 TypeClasses CompatibleDataTypes(int serverType)
 {
     switch (serverType) {
-    case kMySQL:
-    case kMariaDB:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         return {{"char", "varchar", "binary", "varbinary", "tinyblob", "blob", "mediumblob", "longblob",
                  "tinytext", "text", "mediumtext", "longtext", "enum", "set"},
                 {"bit", "tinyint", "smallint", "mediumint", "int", "integer", "bigint", "real", "double",
                  "float", "decimal", "numeric"},
                 {"date", "time", "datetime", "timestamp", "year"}};
-    case kPostgreSQL:
+    case kServerTypePostgreSQL:
         return {{"bpchar", "char", "text", "varchar", "name"},
                 {"int2", "int4", "int8", "numeric", "float4", "float8", "serial", "bigserial"},
                 {"date", "timestamp", "timestamptz", "time", "timetz", "interval"}};
-    case kOracle:
+    case kServerTypeOracle:
         return {{"CHAR", "NCHAR", "VARCHAR", "VARCHAR2", "NVARCHAR2"},
                 {"NUMBER", "FLOAT", "BINARY_FLOAT", "BINARY_DOUBLE"},
                 {"DATE", "TIMESTAMP", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE",
                  "INTERVAL DAY TO SECOND", "INTERVAL YEAR TO MONTH"}};
-    case kSQLite:
+    case kServerTypeSQLite:
         return {{"text", "blob"}, {"integer", "real"}, {}};
-    case kSQLServer:
+    case kServerTypeSQLServer:
         return {{"char", "text", "varchar", "nchar", "ntext", "nvarchar", "binary", "varbinary",
                  "uniqueidentifier", "sysname"},
                 {"bigint", "bit", "decimal", "int", "money", "numeric", "smallint", "smallmoney", "tinyint",
@@ -122,7 +116,7 @@ QString QuotedName(const QString &name, const FormatContext *connection)
     if (IsMySQLFamily(type))
         return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QLatin1String("``")) +
                QLatin1Char('`');
-    if (type == kSQLServer)
+    if (type == kServerTypeSQLServer)
         return QLatin1Char('[') + QString(name).replace(QLatin1Char(']'), QLatin1String("]]")) +
                QLatin1Char(']');
     return FormatIdent(name, connection);
@@ -131,19 +125,19 @@ QString QuotedName(const QString &name, const FormatContext *connection)
 bool OffersRegularExpression(const FormatContext *connection)
 {
     const int type = TypeOf(connection);
-    if (type == kSQLite || type == kSQLServer)
+    if (type == kServerTypeSQLite || type == kServerTypeSQLServer)
         return false;
-    return !(type == kOracle && VersionOf(connection) <= 99999);
+    return !(type == kServerTypeOracle && VersionOf(connection) <= 99999);
 }
 
 bool ShowsCaseBox(const FormatContext *connection)
 {
     switch (TypeOf(connection)) {
-    case kPostgreSQL:
+    case kServerTypePostgreSQL:
         return true;
-    case kOracle:
+    case kServerTypeOracle:
         return VersionOf(connection) >= 102000;
-    case kSQLite:
+    case kServerTypeSQLite:
         return VersionOf(connection) >= 3000000;
     default:
         return false;
@@ -152,7 +146,7 @@ bool ShowsCaseBox(const FormatContext *connection)
 
 bool ChecksCaseBoxAtStart(const FormatContext *connection)
 {
-    return TypeOf(connection) == kSQLite && ShowsCaseBox(connection);
+    return TypeOf(connection) == kServerTypeSQLite && ShowsCaseBox(connection);
 }
 
 bool ShowsEscapeNote(const FormatContext *connection, int mode)
@@ -163,11 +157,11 @@ bool ShowsEscapeNote(const FormatContext *connection, int mode)
 QStringList SessionStatements(const FormatContext *connection, bool ignoreCase)
 {
     const int type = TypeOf(connection);
-    if (type == kOracle && VersionOf(connection) >= 102000)
+    if (type == kServerTypeOracle && VersionOf(connection) >= 102000)
         return {QStringLiteral("alter session set NLS_COMP = LINGUISTIC"),
                 QStringLiteral("alter session set NLS_SORT = ") +
                     (ignoreCase ? QStringLiteral("BINARY_CI") : QStringLiteral("BINARY"))};
-    if (type == kSQLite && VersionOf(connection) >= 3000000)
+    if (type == kServerTypeSQLite && VersionOf(connection) >= 3000000)
         return {QStringLiteral("PRAGMA case_sensitive_like = ") +
                 (ignoreCase ? QStringLiteral("off") : QStringLiteral("on"))};
     return {};
@@ -178,7 +172,7 @@ QString TablesStatement(const FormatContext *connection, const QString &schema)
     const QString literal = Literal(schema, connection);
     const int version = VersionOf(connection);
     switch (TypeOf(connection)) {
-    case kPostgreSQL:
+    case kServerTypePostgreSQL:
         if (version > 70399)
             return Arg(
                 "SELECT c.table_name, c.column_name, c.udt_name AS column_type FROM information_schema.columns AS c "
@@ -192,15 +186,15 @@ QString TablesStatement(const FormatContext *connection, const QString &schema)
             "pg_namespace nsc ON c.relnamespace = nsc.oid WHERE nsc.nspname = %@ AND a.attnum > 0 AND "
             "(c.relkind = 'r'::\"char\") ORDER BY c.relname, a.attnum",
             {literal});
-    case kOracle:
+    case kServerTypeOracle:
         return Arg(
             "SELECT t.TABLE_NAME, c.COLUMN_NAME, c.DATA_TYPE FROM SYS.ALL_TABLES t LEFT JOIN SYS.ALL_TAB_COLUMNS c "
             "ON t.OWNER = c.OWNER AND t.TABLE_NAME = c.TABLE_NAME WHERE t.OWNER = %@ ORDER BY t.TABLE_NAME, "
             "c.COLUMN_ID",
             {literal});
-    case kSQLite:
+    case kServerTypeSQLite:
         return Arg("SELECT name, sql FROM %@.sqlite_master WHERE type = 'table' ORDER BY name", {literal});
-    case kSQLServer:
+    case kServerTypeSQLServer:
         if (version >= 9000000)
             return Arg(
                 "SELECT o.name AS table_name, c.name AS column_name, t.name AS type_name FROM sys.objects o LEFT "
@@ -240,13 +234,13 @@ QString ViewsStatement(const FormatContext *connection, const QString &schema)
 {
     const QString literal = Literal(schema, connection);
     switch (TypeOf(connection)) {
-    case kMySQL:
-    case kMariaDB:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         return TableNamesStatement(connection, false);
-    case kPostgreSQL:
+    case kServerTypePostgreSQL:
         return Arg("SELECT viewname FROM pg_views WHERE schemaname = %@ ORDER BY schemaname, viewname",
                    {literal});
-    case kOracle:
+    case kServerTypeOracle:
         if (VersionOf(connection) > 99999)
             return Arg(
                 "SELECT OBJECT_NAME FROM SYS.ALL_OBJECTS WHERE OWNER = %@ AND OBJECT_TYPE = 'VIEW' AND "
@@ -256,9 +250,9 @@ QString ViewsStatement(const FormatContext *connection, const QString &schema)
         return Arg("SELECT OBJECT_NAME FROM SYS.ALL_OBJECTS WHERE OWNER = %@ AND OBJECT_TYPE = 'VIEW' AND "
                    "SUBOBJECT_NAME IS NULL ORDER BY OBJECT_NAME",
                    {literal});
-    case kSQLite:
+    case kServerTypeSQLite:
         return Arg("SELECT name FROM %@.sqlite_master WHERE type = 'view' ORDER BY name", {literal});
-    case kSQLServer:
+    case kServerTypeSQLServer:
         if (VersionOf(connection) >= 9000000)
             return Arg(
                 "SELECT v.name AS view_name, c.name AS column_name, t.name AS type_name FROM sys.all_views v LEFT "
@@ -281,10 +275,10 @@ QString ViewColumnsStatement(const FormatContext *connection, const QString &sch
     const QString viewLiteral = Literal(view, connection);
     const int version = VersionOf(connection);
     switch (TypeOf(connection)) {
-    case kMySQL:
-    case kMariaDB:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         return ColumnsStatement(connection, schema, view);
-    case kPostgreSQL:
+    case kServerTypePostgreSQL:
         if (version >= 70400)
             return Arg(
                 "SELECT column_name FROM information_schema.columns WHERE table_schema = %@ AND table_name = %@ "
@@ -295,11 +289,11 @@ QString ViewColumnsStatement(const FormatContext *connection, const QString &sch
             "pg_namespace s ON c.relnamespace = s.oid WHERE s.nspname = %@ AND c.relname =  %@ AND a.attnum > 0 "
             "ORDER BY a.attnum",
             {schemaLiteral, viewLiteral});
-    case kOracle:
+    case kServerTypeOracle:
         return Arg(
             "SELECT COLUMN_NAME FROM SYS.ALL_TAB_COLUMNS WHERE OWNER = %@ AND TABLE_NAME = %@ ORDER BY COLUMN_ID",
             {schemaLiteral, viewLiteral});
-    case kSQLite:
+    case kServerTypeSQLite:
         return Arg("PRAGMA %@table_info(%@)",
                    {version >= 3000000 ? schemaLiteral + QLatin1Char('.') : QString(), viewLiteral});
     default:
@@ -347,12 +341,12 @@ QString FieldCondition(const Field &field, bool table, const Search &search, con
         const QString pattern = Literal(search.text, connection);
         if (IsMySQLFamily(type))
             return name + QStringLiteral(" regexp ") + pattern;
-        if (type == kPostgreSQL)
+        if (type == kServerTypePostgreSQL)
             return kind == Kind::Number
                        ? QString()
                        : name + (search.ignoreCase ? QStringLiteral(" ~* ") : QStringLiteral(" ~ ")) +
                              pattern;
-        if (type == kOracle)
+        if (type == kServerTypeOracle)
             return QStringLiteral("regexp_like (") + name + QStringLiteral(", ") + pattern + QLatin1Char(')');
         return {};
     }
@@ -372,7 +366,7 @@ QString FieldCondition(const Field &field, bool table, const Search &search, con
                                      ? QStringLiteral("escape ") + Literal(QStringLiteral("\\"), connection)
                                      : QString();
     const QString op =
-        type == kPostgreSQL && search.ignoreCase ? QStringLiteral("ilike") : QStringLiteral("like");
+        type == kServerTypePostgreSQL && search.ignoreCase ? QStringLiteral("ilike") : QStringLiteral("like");
     return name + QLatin1Char(' ') + op + QLatin1Char(' ') + Literal(pattern, connection) + QLatin1Char(' ') +
            escapeClause;
 }
