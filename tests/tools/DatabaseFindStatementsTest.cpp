@@ -224,7 +224,7 @@ TEST(DatabaseFindStatements, CatalogueStatementsByVersion)
     {
         int type;
         int version;
-        const char *tablesPart; // a piece the tables statement holds
+        const char *tablesPart; // a text the tables statement holds
         const char *viewsPart;
     } cases[] = {
         {3, 90200, "LEFT JOIN SYS.ALL_TAB_COLUMNS c ON", "SUBOBJECT_NAME IS NULL ORDER BY OBJECT_NAME"},
