@@ -11,6 +11,7 @@
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/WindowOpeners.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
@@ -323,6 +324,18 @@ bool KorvaneMain::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
     for (const std::shared_ptr<TAdmTable> &table : tables)
         list << table;
     return schema->DumpTables(list, SecurityScopedBookmark(QUrl::fromLocalFile(path)), includingData);
+}
+
+void KorvaneMain::FindInSchema(QObject *)
+{
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+    if (!schema)
+        return;
+    if (!HasDatabaseFindOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    OpenDatabaseFind(schema);
 }
 
 void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)

@@ -287,6 +287,7 @@ public:
     }
     void ProjectMemberProperties(QObject *) { projectMemberProperties(); }
     void ExecuteBatchFile(QObject *sender);
+    void FindInSchema(QObject *sender);
     void DropDatabase(QObject *sender);
     void Preferences(QObject *sender);
     void CheckForUpdates(QObject *sender);

@@ -12,6 +12,7 @@ Hook<TransferWizardOpener> g_transferWizard("TransferWizardOpener");
 Hook<PrivilegeManagerOpener> g_privilegeManager("PrivilegeManagerOpener");
 Hook<SecurityDesignerOpener> g_securityDesigner("SecurityDesignerOpener");
 Hook<DebuggerStarter> g_debugger("DebuggerStarter");
+Hook<DatabaseFindOpener> g_databaseFind("DatabaseFindOpener");
 
 } // namespace
 
@@ -123,4 +124,19 @@ bool HasDebuggerStarter()
 bool StartDebugger(const DebugRunRequest &request)
 {
     return request.connection && g_debugger.has() && g_debugger.call(request);
+}
+
+void SetDatabaseFindOpener(DatabaseFindOpener opener)
+{
+    g_databaseFind.set(std::move(opener));
+}
+
+bool HasDatabaseFindOpener()
+{
+    return g_databaseFind.has();
+}
+
+bool OpenDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
+{
+    return schema && g_databaseFind.call(schema);
 }

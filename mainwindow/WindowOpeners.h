@@ -18,6 +18,7 @@ class TabControlView;
 class TAdmObjectSpace;
 class TAdmProfile;
 class TAdmQuery;
+class TAdmSchema;
 class TAdmServer;
 class TAdmTable;
 
@@ -128,3 +129,9 @@ using DebuggerStarter = std::function<bool(const DebugRunRequest &request)>;
 void SetDebuggerStarter(DebuggerStarter starter);
 bool HasDebuggerStarter();
 bool StartDebugger(const DebugRunRequest &request);
+
+// The find-in-database window on a schema, a new one every time. Answers whether one opened.
+using DatabaseFindOpener = std::function<bool(const std::shared_ptr<TAdmSchema> &schema)>;
+void SetDatabaseFindOpener(DatabaseFindOpener opener);
+bool HasDatabaseFindOpener();
+bool OpenDatabaseFind(const std::shared_ptr<TAdmSchema> &schema);

@@ -21,6 +21,7 @@
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
+#include "tools/DatabaseFindWindow.h"
 #include "transfer/DTTransfer.h"
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -64,6 +65,8 @@ void InstallHooks()
     InstallTableDesigner();
     InstallSourceDesigners();
     InstallDebugger();
+    // tools: the schema menu's Find in Schema opens the find-in-database window.
+    InstallDatabaseFind();
 }
 
 #ifndef KORVANE_PROGRAM_HOOKS_ONLY

@@ -924,6 +924,15 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
             r.schema = identName(t[s[5]]);
             return r;
         }
+        // ALTER SESSION SET NLS_COMP | NLS_SORT = value: the session's text matching.
+        if (s.size() == 6 && isWord(t[s[2]], "SET") &&
+            (isWord(t[s[3]], "NLS_COMP") || isWord(t[s[3]], "NLS_SORT")) && t[s[4]].text == "=" &&
+            (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted)) {
+            r.kind = Rewritten::SetParameter;
+            r.parameter = upper(t[s[3]].text);
+            r.parameterValue = upper(identName(t[s[5]]));
+            return r;
+        }
         // ALTER SESSION SET PLSQL_DEBUG = TRUE | FALSE: accepted; the stand-in debugs any unit.
         if (s.size() == 6 && isWord(t[s[2]], "SET") && isWord(t[s[3]], "PLSQL_DEBUG") &&
             t[s[4]].text == "=" && (isWord(t[s[5]], "TRUE") || isWord(t[s[5]], "FALSE"))) {

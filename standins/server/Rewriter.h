@@ -23,11 +23,23 @@ struct BlockStep
 
 struct Rewritten
 {
-    enum Kind { Sql, Commit, Rollback, SetSchema, Enable, Disable, GetLine, Block, Error } kind = Error;
+    enum Kind {
+        Sql,
+        Commit,
+        Rollback,
+        SetSchema,
+        SetParameter,
+        Enable,
+        Disable,
+        GetLine,
+        Block,
+        Error
+    } kind = Error;
     std::string sql;                       // Sql: SQLite text
     bool ddl = false;                      // Sql: ends the open transaction first
     bool query = false;                    // Sql: returns rows
     std::string schema;                    // SetSchema: the schema name as stored
+    std::string parameter, parameterValue; // SetParameter: ALTER SESSION SET name = value, upper case
     std::vector<std::string> attach;       // Sql: schema names to attach before running
     std::vector<BlockStep> steps;          // Block
     std::vector<std::string> rowidColumns; // Sql: result columns that hold a ROWID

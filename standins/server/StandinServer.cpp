@@ -35,6 +35,7 @@
 #include "standins/server/TableTablespaces.h"
 #include "standins/server/TableTriggers.h"
 #include "standins/server/TemporaryLobs.h"
+#include "standins/server/TextMatching.h"
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/UnitErrors.h"
@@ -742,6 +743,7 @@ private:
                    "NAME UNION ALL SELECT 13, 'execute count'");
         standin::installTemporaryLobView(db, m_sid);
         standin::installSessionFunctions(db);
+        standin::installTextMatching(db, &m_matching);
         standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
         sqlite3_create_function(db, "korvane_execute_count", 0, SQLITE_UTF8, this, fnExecuteCount, nullptr,
@@ -1340,6 +1342,14 @@ private:
                 ok = commit(err) && openSchema(r.schema, err);
             }
             break;
+        case standin::Rewritten::SetParameter: {
+            const std::string refused = standin::setMatchRule(m_matching, r.parameter, r.parameterValue);
+            if (!refused.empty()) {
+                err = {12705, refused};
+                ok = false;
+            }
+            break;
+        }
         case standin::Rewritten::Enable:
             m_output.enabled = true;
             m_output.limit = 20000;
@@ -2795,7 +2805,8 @@ private:
     bool m_cursorRow = false;
     std::set<int> m_cursorLobs; // the cursor's LOB columns
     plsql::OutputBuffer m_output;
-    plsql::SessionState m_plsql; // package state of this session
+    standin::MatchRules m_matching; // kept across schema switches
+    plsql::SessionState m_plsql;    // package state of this session
     // While a block runs: it began the transaction, and it set its savepoint.
     bool m_blockBegun = false, m_blockMarked = false;
     std::set<std::string> m_sqlFunctions; // stored functions installed on the connection

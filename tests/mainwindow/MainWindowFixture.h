@@ -9,11 +9,15 @@
 #include "app/PlistManager.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
+#include "model/SavedConnectionKeys.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -189,5 +193,51 @@ protected:
         main->awakeFromNib();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main->window()));
         return main;
+    }
+};
+
+// The stand-in holds the demo schema and the demo connection is saved as the demo set-up saves it:
+// net service name KORVANE_DEMO, user demo, no saved password.
+class DemoMainWindow : public MainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        return {"--user", "demo:demo", "--seed",
+                "demo=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
+                    "/standins/demo/demo.sql"};
+    }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        const QString tns = QString::fromStdString(korvane::test::TestHomePath()) + "/tns";
+        QDir().mkpath(tns);
+        QFile names(tns + "/tnsnames.ora");
+        ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+        names.write("KORVANE_DEMO = " + QByteArray::fromStdString(server->descriptor()) + "\n");
+        names.close();
+        qputenv("TNS_ADMIN", tns.toLocal8Bit());
+        const QVariantMap settings{
+            {SavedConnectionKey::Name, "KORVANE_DEMO"}, {SavedConnectionKey::UserName, "demo"},
+            {SavedConnectionKey::ConnectionMode, 1},    {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
+            {SavedConnectionKey::SavePassword, 0},
+        };
+        auto saved = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+        ASSERT_TRUE(saved);
+        TAdmServer::servers() << saved;
+        TAdmServer::saveOneServerToPlist(saved.get());
+        TAdmServer::servers().clear();
+    }
+    // Statements of the demo user on a connection of their own, before the window is up.
+    void runAsDemo(const QStringList &statements)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        ASSERT_TRUE(s->Activate());
+        for (const QString &statement : statements) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement.toStdString();
+        }
+        s->Close();
     }
 };

@@ -44,40 +44,17 @@
 
 namespace {
 
-class NewUser : public MainWindow
+class NewUser : public DemoMainWindow
 {
 protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        return {"--user", "demo:demo", "--seed",
-                "demo=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
-                    "/standins/demo/demo.sql"};
-    }
     void SetUp() override
     {
-        MainWindow::SetUp();
+        DemoMainWindow::SetUp();
         static const bool installed = [] {
             InstallHooks();
             return true;
         }();
         (void)installed;
-        const QString tns = QString::fromStdString(korvane::test::TestHomePath()) + "/tns";
-        QDir().mkpath(tns);
-        QFile names(tns + "/tnsnames.ora");
-        ASSERT_TRUE(names.open(QIODevice::WriteOnly));
-        names.write("KORVANE_DEMO = " + QByteArray::fromStdString(server->descriptor()) + "\n");
-        names.close();
-        qputenv("TNS_ADMIN", tns.toLocal8Bit());
-        const QVariantMap settings{
-            {SavedConnectionKey::Name, "KORVANE_DEMO"}, {SavedConnectionKey::UserName, "demo"},
-            {SavedConnectionKey::ConnectionMode, 1},    {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
-            {SavedConnectionKey::SavePassword, 0},
-        };
-        auto saved = TAdmServer::CreateServerFromServerDictionary(settings, 3);
-        ASSERT_TRUE(saved);
-        TAdmServer::servers() << saved;
-        TAdmServer::saveOneServerToPlist(saved.get());
-        TAdmServer::servers().clear();
         main = started();
     }
     void TearDown() override
@@ -90,7 +67,7 @@ protected:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main.reset();
-        MainWindow::TearDown();
+        DemoMainWindow::TearDown();
     }
     // Opens the demo connection from the tree, answering the password prompt; answers the prompt.
     PasswordPromptAnswer *openDemo()

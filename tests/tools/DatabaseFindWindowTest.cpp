@@ -1,0 +1,247 @@
+// The find-in-database window as a new user reaches it: the program's whole install list, the demo
+// connection as the demo set-up saves it (no saved password), the schema menu's Find in Schema.
+// With KORVANE_SCREENSHOT_DIR set, a picture of the window with results is saved there.
+
+#include "tools/DatabaseFindWindow.h"
+#include "MainWindowFixture.h"
+#include "grid/SQLDatasetView.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "model/SavedConnectionKeys.h"
+#include "platform/Localized.h"
+#include "program/InstallHooks.h"
+#include "query/window/QueryView.h"
+#include "support/TestHome.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+class DatabaseFindInProgram : public DemoMainWindow
+{
+protected:
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        main = started();
+    }
+    void TearDown() override
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<DatabaseFindWindow *>(window))
+                window->close();
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs()) {
+            if (auto *query = qobject_cast<QueryView *>(item->identifier()))
+                query->setSqlEdited(false);
+            if (item->tabView() && item->identifier() != main->controllerObject())
+                item->tabView()->tabControl()->closeTab(item);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    // Opens the demo connection (answering the password prompt), selects its schema and sends the
+    // schema menu's Find in Schema; answers the window it opened.
+    DatabaseFindWindow *openFindInSchema()
+    {
+        m_answer = std::make_unique<PasswordPromptAnswer>(QString("demo"));
+        main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+        main->OpenConnection(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
+        EXPECT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        QCoreApplication::processEvents();
+        main->resources()->performAction("FindInSchema:", nullptr); // as the menu item sends it
+        QCoreApplication::processEvents();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *find = qobject_cast<DatabaseFindWindow *>(window); find && find->isVisible())
+                return find;
+        return nullptr;
+    }
+    static void waitForEnd(DatabaseFindWindow *window)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (window->isFinding() && clock.elapsed() < 20000)
+            QTest::qWait(5);
+        EXPECT_FALSE(window->isFinding());
+    }
+    static void search(DatabaseFindWindow *window, const QString &text, int mode)
+    {
+        auto *field = window->findChild<QLineEdit *>("txtSearchField");
+        field->setText(text);
+        window->findChild<QComboBox *>("popSearchOption")->setCurrentIndex(mode);
+        QTest::keyClick(field, Qt::Key_Return);
+        waitForEnd(window);
+    }
+    static QStringList listed(DatabaseFindWindow *window)
+    {
+        QStringList out;
+        auto *list = window->findChild<QListWidget *>("resultgrid");
+        for (int r = 0; r < list->count(); ++r)
+            out << list->item(r)->text();
+        return out;
+    }
+    static QString countText(DatabaseFindWindow *window)
+    {
+        return window->findChild<QLabel *>("lblNumOfMatches")->text();
+    }
+    QueryView *openedTab(int before)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (TabControlViewManager::sharedInstance()->allTabs().size() == before && clock.elapsed() < 5000)
+            QTest::qWait(10);
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *query = qobject_cast<QueryView *>(item->identifier()))
+                return query;
+        return nullptr;
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<PasswordPromptAnswer> m_answer;
+};
+
+} // namespace
+
+TEST_F(DatabaseFindInProgram, FindInSchemaListsTheDemoTablesAndOpensTheMatchesInAQueryTab)
+{
+    DatabaseFindWindow *window = openFindInSchema();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle().left(Localized("databasefind").size()), Localized("databasefind"));
+    auto *find = window->findChild<QPushButton *>("btnSearch");
+    EXPECT_FALSE(find->isEnabled()) << "an empty field leaves Find disabled";
+    // The stand-in reports 11.2: four modes and the case box.
+    EXPECT_EQ(window->findChild<QComboBox *>("popSearchOption")->count(), 4);
+    EXPECT_FALSE(window->findChild<QCheckBox *>("btnCaseInsensitive")->isHidden());
+
+    search(window, "SALES", DatabaseFind::kContains);
+    EXPECT_EQ(listed(window), QStringList({"DEPT (1)", "EMP (2)"}));
+    EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"3"}));
+    saveScreenshot(window, "databasefind-results");
+
+    search(window, "SALES", DatabaseFind::kWholeValue);
+    EXPECT_EQ(listed(window), QStringList({"DEPT (1)"}));
+    EXPECT_EQ(countText(window), "1 " + Localized("lowercasematch"));
+
+    search(window, "NOWHERE", DatabaseFind::kContains);
+    EXPECT_TRUE(listed(window).isEmpty());
+    EXPECT_EQ(countText(window), Localized("notFound"));
+
+    // The text and mode as they stand at the double click, not those of the search.
+    search(window, "SALES", DatabaseFind::kContains);
+    window->findChild<QLineEdit *>("txtSearchField")->setText("SALESMAN");
+    window->findChild<QComboBox *>("popSearchOption")->setCurrentIndex(DatabaseFind::kWholeValue);
+    const int before = int(TabControlViewManager::sharedInstance()->allTabs().size());
+    auto *list = window->findChild<QListWidget *>("resultgrid");
+    const QRect rect = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QueryView *tab = openedTab(before);
+    ASSERT_TRUE(tab);
+    QElapsedTimer clock;
+    clock.start();
+    while ((tab->isRunningSQL() || tab->isWorkerBusy()) && clock.elapsed() < 10000)
+        QTest::qWait(5);
+    QTest::qWait(50);
+    EXPECT_TRUE(tab->sqlString().contains("'SALESMAN'")) << tab->sqlString().toStdString();
+    EXPECT_FALSE(tab->sqlString().contains("%")) << tab->sqlString().toStdString();
+    ASSERT_TRUE(tab->currentResultDatasetView() && tab->currentResultDatasetView()->datasetViewObject());
+    EXPECT_EQ(tab->currentResultDatasetView()->datasetViewObject()->tableModel()->rowCount(), 2);
+}
+
+TEST_F(DatabaseFindInProgram, CountsEveryTableListsFailuresAndStops)
+{
+    runAsDemo({"create table T1 (S varchar2(20))", "create table T2 (S varchar2(20), N number)",
+               "insert into T1 values ('needle 1')", "insert into T1 values ('a needle')",
+               "insert into T1 values ('needles')", "insert into T2 values ('NEEDLE', 1)",
+               "insert into T2 values ('needle', 2)", "insert into T2 values ('xneedlex', 3)",
+               "insert into T2 values ('needle', 4)", "insert into T2 values ('hay', 5)"});
+    DatabaseFindWindow *window = openFindInSchema();
+    ASSERT_TRUE(window);
+    search(window, "needle", DatabaseFind::kContains);
+    const QStringList found = listed(window);
+    EXPECT_EQ(found, QStringList({"T1 (3)", "T2 (3)"})); // letter case counts
+    EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"6"}));
+
+    // A count the server refuses lists the object with the error, and the next ones are still searched.
+    search(window, "(", DatabaseFind::kRegularExpression);
+    const QStringList refused = listed(window);
+    ASSERT_EQ(refused.size(), 4) << refused.join("; ").toStdString();
+    const QStringList tables = {"DEPT", "EMP", "T1", "T2"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(refused[i].startsWith(tables[i] + " (ORA-12725")) << refused[i].toStdString();
+    EXPECT_EQ(countText(window), Localized("notFound"));
+
+    window->findChild<QCheckBox *>("btnCaseInsensitive")->setChecked(true);
+    search(window, "needle", DatabaseFind::kContains);
+    EXPECT_EQ(listed(window).value(1), "T2 (4)");
+    EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"7"}));
+    const QStringList full = listed(window);
+
+    // Escape stops before the next object; what was found by then stays listed.
+    auto *field = window->findChild<QLineEdit *>("txtSearchField");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(window->isFinding());
+    EXPECT_EQ(window->findChild<QPushButton *>("btnSearch")->text(), Localized("stopfind"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    waitForEnd(window);
+    const QStringList stopped = listed(window);
+    EXPECT_LT(stopped.size(), full.size()) << stopped.join("; ").toStdString();
+    for (int i = 0; i < stopped.size(); ++i)
+        EXPECT_EQ(stopped[i], full[i]);
+    EXPECT_EQ(window->findChild<QPushButton *>("btnSearch")->text(), Localized("find"));
+    EXPECT_TRUE(field->isEnabled());
+}
+
+TEST_F(DatabaseFindInProgram, AnEmptySchemaEndsAtOnce)
+{
+    runAsDemo({"drop table EMP", "drop table DEPT"});
+    DatabaseFindWindow *window = openFindInSchema();
+    ASSERT_TRUE(window);
+    search(window, "x", DatabaseFind::kContains);
+    EXPECT_TRUE(listed(window).isEmpty());
+    EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"0"}));
+}
+
+TEST_F(DatabaseFindInProgram, ClosingDuringASearchLeavesTheWorkerToEndAlone)
+{
+    DatabaseFindWindow *window = openFindInSchema();
+    ASSERT_TRUE(window);
+    QPointer<DatabaseFindWindow> guard(window);
+    window->findChild<QLineEdit *>("txtSearchField")->setText("SALES");
+    window->FindButton();
+    ASSERT_TRUE(window->isFinding());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    // The worker's late answers find no window; the program goes on.
+    QTest::qWait(500);
+    main->NewQuery(nullptr);
+    EXPECT_FALSE(TabControlViewManager::sharedInstance()->allTabs().isEmpty());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// One search of a schema over a connection, on the calling thread: the session prepared for the
+// letter-case option, the tables then the views listed with their columns, and each searchable
+// object counted. Only the counts are kept, never the rows.
+
+#include "tools/DatabaseFindStatements.h"
+
+#include <atomic>
+#include <functional>
+
+class SQLConnection;
+
+namespace DatabaseFind {
+
+// One searched object: its count, or the server's error when the count failed.
+struct ObjectCount
+{
+    Object object;
+    qint64 count = 0;
+    QString error;
+};
+
+// Tables first, then views, each family as its catalogue lists them; the stop flag ends the list early.
+QList<Object> ListObjects(SQLConnection &connection, const QString &schema, const std::atomic<bool> &stop);
+
+// Counts every object with a searchable column until the stop flag is set (read before each object);
+// each searched object is reported with the running total of matching rows.
+void SearchSchema(SQLConnection &connection, const Search &search, const TypeClasses &classes,
+                  const std::atomic<bool> &stop,
+                  const std::function<void(const ObjectCount &, qint64)> &searched);
+
+} // namespace DatabaseFind

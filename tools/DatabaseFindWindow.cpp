@@ -1,0 +1,257 @@
+#include "tools/DatabaseFindWindow.h"
+
+#include "Common/ObjectTypeId.h"
+#include "access/SQLConnection.h"
+#include "mainwindow/ObjectIcons.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/DbIdentifierForTitle.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "query/PrivateConnection.h"
+#include "query/window/QueryView.h"
+#include "tools/DatabaseFindSearch.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtDebug>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace DatabaseFind;
+
+// What the window and its worker share; the worker keeps it alive after the window closed.
+struct DatabaseFindWindow::Shared
+{
+    std::unique_ptr<SQLConnection> connection;
+    std::atomic<bool> stop{false};
+    std::mutex running; // one search at a time on the connection
+};
+
+DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema)
+    : QWidget(nullptr, Qt::Window), m_schema(schema), m_shared(std::make_shared<Shared>())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("databasefind"));
+    auto *source = dynamic_cast<SQLConnection *>(schema->sqlConnection().get());
+    m_shared->connection = NewConnectionLike(source);
+    if (!source)
+        qWarning("DF: cloned connection is not set probably!");
+    m_shared->connection->setDefaultSchema(schema->name());
+    SQLConnection *connection = m_shared->connection.get();
+    setWindowTitle(Localized(QStringLiteral("databasefind")) + QStringLiteral(" @") +
+                   GetDbIdentifierForTitle(schema.get()));
+    m_tableImage = ObjectImage(EntityIconName(kTypeIdTable));
+    m_viewImage = ObjectImage(EntityIconName(kTypeIdView));
+
+    txtSearchField = new QLineEdit(this);
+    txtSearchField->setObjectName(QStringLiteral("txtSearchField"));
+    popSearchOption = new QComboBox(this);
+    popSearchOption->setObjectName(QStringLiteral("popSearchOption"));
+    for (const char *key : {"findcontains", "findstartswith", "findwholevalue", "findregularexpression"})
+        popSearchOption->addItem(Localized(QString::fromLatin1(key)));
+    if (!OffersRegularExpression(connection))
+        popSearchOption->removeItem(kRegularExpression);
+    btnCaseInsensitive = new QCheckBox(Localized(QStringLiteral("findignorecase")), this);
+    btnCaseInsensitive->setObjectName(QStringLiteral("btnCaseInsensitive"));
+    btnCaseInsensitive->setVisible(ShowsCaseBox(connection));
+    btnCaseInsensitive->setChecked(ChecksCaseBoxAtStart(connection));
+    btnSearch = new QPushButton(Localized(QStringLiteral("find")), this);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch->setEnabled(false);
+    txtEscapeChar = new QLabel(Localized(QStringLiteral("findescapenote")), this);
+    txtEscapeChar->setObjectName(QStringLiteral("txtEscapeChar"));
+    txtEscapeChar->setVisible(ShowsEscapeNote(connection, kContains));
+    lblFindResult = new QLabel(this);
+    lblFindResult->setObjectName(QStringLiteral("lblFindResult"));
+    lblFindResult->hide();
+    resultgrid = new QListWidget(this);
+    resultgrid->setObjectName(QStringLiteral("resultgrid"));
+    resultgrid->setEnabled(false);
+    lblNumOfMatches = new QLabel(this);
+    lblNumOfMatches->setObjectName(QStringLiteral("lblNumOfMatches"));
+    lblNumOfMatches->hide();
+    progressindicator = new QProgressBar(this);
+    progressindicator->setObjectName(QStringLiteral("progressindicator"));
+    progressindicator->setRange(0, 1);
+    progressindicator->setTextVisible(false);
+    progressindicator->setMaximumWidth(120);
+    progressindicator->hide();
+
+    auto *top = new QGridLayout;
+    top->addWidget(txtSearchField, 0, 0, 1, 2);
+    top->addWidget(btnSearch, 0, 2);
+    top->addWidget(popSearchOption, 1, 0);
+    top->addWidget(btnCaseInsensitive, 1, 1);
+    top->addWidget(txtEscapeChar, 2, 0, 1, 3);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lblNumOfMatches, 1);
+    bottom->addWidget(progressindicator);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lblFindResult);
+    layout->addWidget(resultgrid, 1);
+    layout->addLayout(bottom);
+    resize(460, 420);
+
+    connect(txtSearchField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { btnSearch->setEnabled(!text.isEmpty()); });
+    connect(txtSearchField, &QLineEdit::returnPressed, this, [this] {
+        if (btnSearch->isEnabled() && !m_finding)
+            FindButton();
+    });
+    connect(popSearchOption, &QComboBox::currentIndexChanged, this, [this](int mode) {
+        txtEscapeChar->setVisible(ShowsEscapeNote(m_shared->connection.get(), mode));
+    });
+    connect(btnSearch, &QPushButton::clicked, this, &DatabaseFindWindow::FindButton);
+    connect(resultgrid, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { openMatch(resultgrid->row(item)); });
+    m_classes = CompatibleDataTypes(connection->serverType());
+    txtSearchField->setFocus();
+}
+
+DatabaseFindWindow::~DatabaseFindWindow()
+{
+    m_generation.dropAll();
+}
+
+Search DatabaseFindWindow::currentSearch() const
+{
+    Search search;
+    search.schema = m_schema->name();
+    search.text = txtSearchField->text();
+    search.mode = popSearchOption->currentIndex();
+    search.ignoreCase = !btnCaseInsensitive->isHidden() && btnCaseInsensitive->isChecked();
+    return search;
+}
+
+void DatabaseFindWindow::setIdle(bool idle)
+{
+    txtSearchField->setEnabled(idle);
+    popSearchOption->setEnabled(idle);
+    btnCaseInsensitive->setEnabled(idle);
+    btnSearch->setText(Localized(idle ? QStringLiteral("find") : QStringLiteral("stopfind")));
+    progressindicator->setVisible(!idle);
+    progressindicator->setRange(0, idle ? 1 : 0); // busy while searching
+}
+
+void DatabaseFindWindow::FindButton()
+{
+    if (m_finding) {
+        m_shared->stop.store(true);
+        return;
+    }
+    m_finding = true;
+    m_shared->stop.store(false);
+    m_matches.clear();
+    resultgrid->clear();
+    resultgrid->setEnabled(true);
+    setIdle(false);
+    const Search search = currentSearch();
+    lblFindResult->setText(LocalizedWithArguments(QStringLiteral("findresultforstring"), {search.text}));
+    lblFindResult->show();
+    lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("numofmatches"), {QStringLiteral("0")}));
+    lblNumOfMatches->show();
+
+    const TaskTicket ticket(this, m_generation.counter(), m_generation.begin());
+    std::thread([shared = m_shared, ticket, search, classes = m_classes, window = this] {
+        const std::lock_guard<std::mutex> guard(shared->running);
+        SQLConnection &connection = *shared->connection;
+        if (!connection.isConnected() && !connection.connect())
+            qWarning("DF: cloned connection is not connected!");
+        if (connection.isConnected())
+            SearchSchema(connection, search, classes, shared->stop,
+                         [&](const ObjectCount &found, qint64 total) {
+                             Match match{found.object, found.count, found.error};
+                             const bool listed = match.count > 0 || !match.error.isEmpty();
+                             ticket.toOwner([window, match, listed, total] {
+                                 if (listed)
+                                     window->addMatch(match);
+                                 window->showTotal(total);
+                             });
+                         });
+        ticket.toOwner([window] { window->finished(); });
+    }).detach();
+}
+
+void DatabaseFindWindow::addMatch(const Match &match)
+{
+    m_matches << match;
+    const QString value = match.error.isEmpty() ? QString::number(match.count) : match.error;
+    auto *item = new QListWidgetItem(match.object.view ? m_viewImage : m_tableImage,
+                                     match.object.name + QStringLiteral(" (") + value + QLatin1Char(')'));
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    resultgrid->addItem(item);
+}
+
+void DatabaseFindWindow::showTotal(qint64 total)
+{
+    if (total >= 2)
+        lblNumOfMatches->setText(
+            LocalizedWithArguments(QStringLiteral("numofmatches"), {QString::number(total)}));
+    else if (total == 1)
+        lblNumOfMatches->setText(QStringLiteral("1 ") + Localized(QStringLiteral("lowercasematch")));
+    else
+        lblNumOfMatches->setText(Localized(QStringLiteral("notFound")));
+}
+
+void DatabaseFindWindow::finished()
+{
+    m_finding = false;
+    setIdle(true);
+}
+
+void DatabaseFindWindow::openMatch(int row)
+{
+    if (row < 0 || row >= m_matches.size())
+        return;
+    const QString statement =
+        ObjectStatement(m_matches[row].object, true, currentSearch(), m_classes, m_shared->connection.get());
+    if (statement.isEmpty())
+        return;
+    QueryView *tab = QueryView::initWithSQLHolder(statement, m_schema);
+    tab->view(); // the editor formats once it exists
+    tab->formatSQL();
+    TabControlViewManager::sharedInstance()->addTabByViewController(tab);
+    tab->runSQL();
+}
+
+void DatabaseFindWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape stops a running search, as Return starts one.
+    if (event->key() == Qt::Key_Escape && m_finding) {
+        FindButton();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DatabaseFindWindow::closeEvent(QCloseEvent *event)
+{
+    // The worker ends after the running statement and touches nothing of the closed window.
+    m_generation.dropAll();
+    m_shared->stop.store(true);
+    m_shared->connection->stopQuery();
+    QWidget::closeEvent(event);
+}
+
+void InstallDatabaseFind()
+{
+    SetDatabaseFindOpener([](const std::shared_ptr<TAdmSchema> &schema) {
+        auto *window = new DatabaseFindWindow(schema);
+        window->show();
+        window->raise();
+        return true;
+    });
+}
