@@ -40,8 +40,12 @@ const QSet<QString> &reservedWords(int languageCode)
         const QStringList l = Keywords::highlightKeywordList(2);
         return QSet<QString>(l.begin(), l.end());
     }();
+    // Oracle refuses only its reserved words as bare names; the further highlight words (hints, one-letter
+    // words such as A and P) are keywords it takes as names, and quoting them would make a generated
+    // PROCEDURE P (A IN NUMBER) read "P" ("A" IN NUMBER).
     static const QSet<QString> oracle = [] {
-        const QStringList l = Keywords::highlightKeywordList(3);
+        QStringList l = Keywords::keywordList(3) + Keywords::majorKeywordList(3);
+        l << QStringLiteral("CURSOR") << QStringLiteral("FUNCTION");
         return QSet<QString>(l.begin(), l.end());
     }();
     static const QSet<QString> sqlite = [] {

@@ -90,7 +90,15 @@ TEST(SmartFormatIdent, QuotesOnlyWhenNeeded)
         {SQLite, "Tab1", "Tab1"},
         {SQLite, "_t", "\"_t\""},
         {SQLite, "table", "\"table\""},
-        {Oracle, "NAV", "\"NAV\""}, // every highlight word is reserved, hint and function names too
+        // Only reserved words are quoted: keywords Oracle takes as names stay bare.
+        {Oracle, "NAV", "NAV"},
+        {Oracle, "P", "P"},
+        {Oracle, "A", "A"},
+        {Oracle, "a", "\"a\""},
+        {Oracle, "VARCHAR2", "\"VARCHAR2\""},
+        {Oracle, "procedure", "\"procedure\""},
+        {Oracle, "FUNCTION", "\"FUNCTION\""},
+        {Oracle, "BEGIN", "\"BEGIN\""},
         {MySQL, "select", "select"},
         {MySQL, "a b", "a b"},
         {MSSQL, "_t", "_t"},
