@@ -9,8 +9,7 @@
 //
 // The code editor colours with the highlight, function and aggregate lists and completes with the major
 // keyword, template and keyword lists in that order (so their order is what the user sees); identifier
-// quoting takes the highlight list as its reserved words (for Oracle the keyword and major keyword lists),
-// hence SQL words are upper case.
+// quoting takes the highlight list as its reserved words, hence SQL words are upper case.
 class Keywords
 {
 public:
