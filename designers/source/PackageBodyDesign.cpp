@@ -24,6 +24,12 @@ std::shared_ptr<TAdmPackageBody> PackageBodyDesign::originalPackageBody() const
     return std::static_pointer_cast<TAdmPackageBody>(unit());
 }
 
+void PackageBodyDesign::runCompileDebug()
+{
+    if (const std::shared_ptr<TAdmPackage> owner = package())
+        CompilePackageForDebugging(*owner, QStringLiteral("COMPILE DEBUG BODY"));
+}
+
 std::shared_ptr<TAdmPackage> PackageBodyDesign::package() const
 {
     const std::shared_ptr<TAdmPackageBody> body = originalPackageBody();

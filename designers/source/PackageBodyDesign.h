@@ -32,6 +32,7 @@ protected:
     void reloadSource() override;
     void extraActionWhenPrepareShow() override;
     void packageButtonClicked() override { DesignPackage(); }
+    void runCompileDebug() override;
     void sourceWasEmpty() override { DrawBodyTemplate(); }
     QString interfaceName() const override;
 

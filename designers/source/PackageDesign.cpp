@@ -71,6 +71,21 @@ void PackageDesign::Save()
     updateButtomBarViewItems();
 }
 
+void PackageDesign::runCompileDebug()
+{
+    if (const std::shared_ptr<TAdmPackage> shown = package())
+        CompilePackageForDebugging(*shown, QStringLiteral("COMPILE DEBUG"));
+}
+
+bool CompilePackageForDebugging(TAdmPackage &package, const QString &clause)
+{
+    if (!package.runAlterAction(clause))
+        return false;
+    if (package.body())
+        package.body()->setCompiledDebug(QStringLiteral("TRUE"));
+    return true;
+}
+
 void PackageDesign::updateButtomBarViewItems()
 {
     const std::shared_ptr<TAdmPackage> shown = package();
@@ -172,9 +187,8 @@ void PackageDesign::Debug()
     // Without the debug information the server never stops in the body.
     if (!compiled.isEmpty() && compiled.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0) {
         if (askOkCancel(QStringLiteral("debug"), QStringLiteral("compiledebugpackage"),
-                        QStringLiteral("compiledebugpackage")) &&
-            shown->runAlterAction(QStringLiteral("COMPILE DEBUG")))
-            shown->body()->setCompiledDebug(QStringLiteral("TRUE"));
+                        QStringLiteral("compiledebugpackage")))
+            CompilePackageForDebugging(*shown, QStringLiteral("COMPILE DEBUG"));
     }
     if (!checkRunnable(QStringLiteral("debug")))
         return;

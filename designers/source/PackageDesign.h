@@ -47,6 +47,7 @@ protected:
     bool bindToStoredUnit(const QString &name) override;
     void reloadSource() override;
     void packageButtonClicked() override { ShowPackageBody(); }
+    void runCompileDebug() override;
 
 private:
     void DrawBodyTemplate();
@@ -63,6 +64,10 @@ private:
 // units offered and the key chosen.
 QString RunPackageInputWindow(const TAdmPackage &package, const FormatContext *connection, QWidget *parent,
                               PackageProcList *procList = nullptr, QString *selected = nullptr);
+
+// Runs ALTER PACKAGE with the COMPILE DEBUG clause given; on success the body reads as compiled for
+// debugging. The server's refusal is shown by the package.
+bool CompilePackageForDebugging(TAdmPackage &package, const QString &clause);
 
 // Registers both package designers with the registry and the window-instance policy, and their
 // recoveries with the autosave controller.

@@ -128,7 +128,7 @@ QString PackageBodyTemplate(const QString &package, const QString &owner, const 
                     function = true;
                 } else {
                     list += QStringLiteral("%1 %2 %3,\n")
-                                .arg(SmartFormatIdent(p.name.toString(), connection),
+                                .arg(SmartFormatIdentReserved(p.name.toString(), connection),
                                      ParameterModeText(p.mode), bodyTypeText(p, owner));
                 }
             }
@@ -136,9 +136,9 @@ QString PackageBodyTemplate(const QString &package, const QString &owner, const 
                 list = QStringLiteral("(%1)").arg(list.chopped(2));
             body += QStringLiteral("\n\n\t%1 %2 %3%4 AS\n\tBEGIN\n\t\tNULL;\n\tEND;")
                         .arg(function ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE"),
-                             SmartFormatIdent(unit.key(), connection), list, result);
+                             SmartFormatIdentReserved(unit.key(), connection), list, result);
         }
     }
     return QStringLiteral("CREATE OR REPLACE\nPACKAGE BODY %1 AS%2\n\nEND;")
-        .arg(SmartFormatIdent(package, connection), body);
+        .arg(SmartFormatIdentReserved(package, connection), body);
 }

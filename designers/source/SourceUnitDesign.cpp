@@ -42,14 +42,22 @@ SourceUnitDesign::SourceUnitDesign(const SourceUnitDesignKind &kind,
         bar->insertWidget(bar->indexOf(saveBtn()) + 1, m_saveAsDebugBtn);
         bar->addWidget(m_packageBtn);
     }
-    // Compiling for the debugger comes with the debugger: until then it saves as Save does.
-    connect(m_saveAsDebugBtn, &QToolButton::clicked, this, [this] { Save(); });
+    connect(m_saveAsDebugBtn, &QToolButton::clicked, this, [this] { SaveAsDebug(); });
     connect(m_packageBtn, &QToolButton::clicked, this, [this] { packageButtonClicked(); });
 }
 
 SourceUnitDesign::~SourceUnitDesign()
 {
     AutosaveController::defaultController()->removeObject(this);
+}
+
+void SourceUnitDesign::SaveAsDebug()
+{
+    Save();
+    // A refused save keeps the tab edited, and a unit stored with errors has nothing to debug.
+    if (isModified() || isNewUnit() || !errorList().isEmpty())
+        return;
+    runCompileDebug();
 }
 
 bool SourceUnitDesign::isEntityEqualTo(const TAdmObject *object) const

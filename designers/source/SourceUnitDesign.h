@@ -35,6 +35,8 @@ public:
     // The bar's last item: the body of a unit, or the unit of a body.
     QToolButton *packageBtn() const { return m_packageBtn; }
     std::shared_ptr<TAdmOracleSource> unit() const { return m_unit; }
+    // Save, then the stored unit compiled again with the debugger's information.
+    void SaveAsDebug();
     bool isEntityEqualTo(const TAdmObject *object) const override;
     std::shared_ptr<TAdmObjectSpace> holder() const override;
 
@@ -66,6 +68,8 @@ protected:
     virtual QString interfaceName() const { return QString(); }
     // The last item of the bar was pressed.
     virtual void packageButtonClicked() = 0;
+    // Compiles the saved unit for debugging; the server's refusal is shown by the unit.
+    virtual void runCompileDebug() = 0;
 
 private:
     QToolButton *m_saveAsDebugBtn = nullptr;

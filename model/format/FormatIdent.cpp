@@ -66,6 +66,18 @@ const QSet<QString> &reservedWords(int languageCode)
     }
 }
 
+// The words Oracle refuses as bare names. The further highlight words (hints, one-letter words such as
+// A and P) are keywords it takes as names.
+const QSet<QString> &oracleReservedWords()
+{
+    static const QSet<QString> words = [] {
+        QStringList l = Keywords::keywordList(3) + Keywords::majorKeywordList(3);
+        l << QStringLiteral("CURSOR") << QStringLiteral("FUNCTION");
+        return QSet<QString>(l.begin(), l.end());
+    }();
+    return words;
+}
+
 bool holdsNonWordCharacter(const QString &name)
 {
     for (QChar c : name)
@@ -93,9 +105,9 @@ bool holds(const QString &name, bool (QChar::*predicate)() const)
     return false;
 }
 
-bool needsQuotes(const QString &name, int32_t type)
+bool needsQuotes(const QString &name, int32_t type, const QSet<QString> &reserved)
 {
-    if (name.isEmpty() || holdsNonWordCharacter(name) || reservedWords(type).contains(name.toUpper()))
+    if (name.isEmpty() || holdsNonWordCharacter(name) || reserved.contains(name.toUpper()))
         return true;
     const QChar first = name.front();
     switch (type) {
@@ -159,7 +171,16 @@ QString SmartFormatIdent(const QString &name, const FormatContext *connection)
     const int32_t type = typeOf(connection);
     if (type < kServerTypeMySQL || type > kServerTypeMariaDB)
         return FormatIdent(name, connection);
-    return needsQuotes(name, type) ? FormatIdent(name, connection) : name;
+    return needsQuotes(name, type, reservedWords(type)) ? FormatIdent(name, connection) : name;
+}
+
+QString SmartFormatIdentReserved(const QString &name, const FormatContext *connection)
+{
+    if (typeOf(connection) != kServerTypeOracle)
+        return SmartFormatIdent(name, connection);
+    if (name.isNull())
+        return QString();
+    return needsQuotes(name, kServerTypeOracle, oracleReservedWords()) ? FormatIdent(name, connection) : name;
 }
 
 QString FormatIdent2(const NonFlattenPath &path, const FormatContext *connection)

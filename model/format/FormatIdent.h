@@ -38,6 +38,9 @@ QString FormatIdent0(const QString &name, const FormatContext *connection);
 QString SmartQuoteIdent(const QString &name, const FormatContext *connection);
 QString SmartQuoteIdent0(const QString &name, const FormatContext *connection);
 QString SmartFormatIdent(const QString &name, const FormatContext *connection);
+// As SmartFormatIdent, but on Oracle only the reserved words among the keywords are quoted, as in
+// PL/SQL written by hand: PROCEDURE P (A IN NUMBER) rather than "P" ("A" IN NUMBER).
+QString SmartFormatIdentReserved(const QString &name, const FormatContext *connection);
 QString FormatIdent2(const NonFlattenPath &path, const FormatContext *connection);
 QString FormatIdentUnderSchema(const QString &name, const QString &schema, const FormatContext *connection);
 QString FormatCommaSeparatedIdent(const QStringList &names, const FormatContext *connection);

@@ -183,4 +183,28 @@ TEST(PackageUnits, TheGeneratedBodyHasABlockPerOverload)
               "CREATE OR REPLACE\nPACKAGE /*PACKAGE_NAME*/ AS\n\t/*Package declarations*/\nEND;");
 }
 
+// Names are quoted only where Oracle would not take them bare: one-letter keywords such as P and A stay
+// as written, lower case, reserved words and special characters are quoted.
+TEST(PackageUnits, TheGeneratedBodyQuotesOnlyNamesOracleNeedsQuoted)
+{
+    struct Case
+    {
+        const char *unit, *first, *second, *header;
+    } const cases[] = {
+        {"P", "A", "B", "\tPROCEDURE P (A IN NUMBER,\nB OUT VARCHAR2) AS"},
+        {"p", "a", "B", "\tPROCEDURE \"p\" (\"a\" IN NUMBER,\nB OUT VARCHAR2) AS"},
+        {"BEGIN", "FUNCTION", "NAV", "\tPROCEDURE \"BEGIN\" (\"FUNCTION\" IN NUMBER,\nNAV OUT VARCHAR2) AS"},
+        {"PUT$X", "A B", "T", "\tPROCEDURE \"PUT$X\" (\"A B\" IN NUMBER,\nT OUT VARCHAR2) AS"},
+    };
+    for (const Case &c : cases) {
+        PackageMemberMap members;
+        members[QString::fromUtf8(c.unit)][QString()] = {param(c.first, "NUMBER"),
+                                                         param(c.second, "VARCHAR2", 1)};
+        EXPECT_EQ(PackageBodyTemplate("EMP_PKG", "DEMO", members, oraclePackages.get()).toStdString(),
+                  std::string("CREATE OR REPLACE\nPACKAGE BODY EMP_PKG AS\n\n") + c.header +
+                      "\n\tBEGIN\n\t\tNULL;\n\tEND;\n\nEND;")
+            << c.unit;
+    }
+}
+
 } // namespace

@@ -50,13 +50,22 @@ protected:
                 return designer;
         return nullptr;
     }
+    QString firstValue(const QString &query) const
+    {
+        auto result = main->GetSelectedServer()->sqlConnection()->queryString(query);
+        return result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+    }
     QString status(const QString &name, const QString &type) const
     {
-        auto connection = main->GetSelectedServer()->sqlConnection();
-        auto result = connection->queryString(
-            "SELECT STATUS FROM SYS.ALL_OBJECTS WHERE OWNER = 'DEMO' AND OBJECT_NAME = '" + name +
-            "' AND OBJECT_TYPE = '" + type + "'");
-        return result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+        return firstValue("SELECT STATUS FROM SYS.ALL_OBJECTS WHERE OWNER = 'DEMO' AND OBJECT_NAME = '" +
+                          name + "' AND OBJECT_TYPE = '" + type + "'");
+    }
+    // The server's record of whether the unit carries the debugger's information: "TRUE" or "FALSE".
+    QString compiledDebug(const QString &name, const QString &type) const
+    {
+        return firstValue("SELECT PARAM_VALUE FROM SYS.ALL_STORED_SETTINGS WHERE OWNER = 'DEMO' AND "
+                          "OBJECT_NAME = '" +
+                          name + "' AND OBJECT_TYPE = '" + type + "' AND PARAM_NAME = 'plsql_debug'");
     }
     KRVScrollableAlert *saveError() const
     {
@@ -157,6 +166,49 @@ TEST_F(PackageDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyAndSave
     body->performCloseTab();
     EXPECT_FALSE(server->allWindows().contains(body));
     EXPECT_FALSE(schema->allWindows().contains(body));
+}
+
+// Save for Debugging stores the text and then compiles it with the debugger's information: the body
+// alone from the body's tab, interface and body from the interface's; Save alone never does, nor does a
+// save the server compiled with errors.
+TEST_F(PackageDesignerOnDemo, SaveForDebuggingCompilesTheSavedUnitForTheDebugger)
+{
+    PackageDesign *spec = doubleClick("EMP_PKG");
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->saveAsDebugBtn()->text(), Localized("saveasdebug"));
+    spec->packageBtn()->click();
+    ASSERT_EQ(openTabs<PackageBodyDesign>().size(), 1);
+    PackageBodyDesign *body = openTabs<PackageBodyDesign>().first();
+    EXPECT_TRUE(body->saveAsDebugBtn()->isVisibleTo(body->bottomBarView()));
+    const QString loaded = body->editorView()->string();
+    EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE BODY"), "FALSE");
+
+    body->editorView()->setString(QString(loaded).replace("G_HIRED NUMBER := 0;", "G_HIRED NUMBER := ;"));
+    body->saveAsDebugBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_FALSE(body->errorList().isEmpty());
+    EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE BODY"), "FALSE");
+
+    body->editorView()->setString(loaded);
+    body->saveBtn()->click();
+    EXPECT_TRUE(body->errorList().isEmpty());
+    EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE BODY"), "FALSE") << "Save alone";
+
+    body->editorView()->setString(loaded + " ");
+    body->saveAsDebugBtn()->click();
+    EXPECT_FALSE(body->isModified());
+    EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE BODY"), "TRUE");
+    EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE"), "FALSE") << "the body alone";
+    EXPECT_EQ(status("EMP_PKG", "PACKAGE BODY"), "VALID");
+    EXPECT_EQ(body->originalPackageBody()->compiledDebug(), "TRUE");
+
+    spec->editorView()->setString(spec->editorView()->string() + " ");
+    spec->saveAsDebugBtn()->click();
+    EXPECT_FALSE(spec->isModified());
+    EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE"), "TRUE");
+    EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE BODY"), "TRUE");
+    EXPECT_EQ(spec->package()->bodyCompiledDebug(), "TRUE") << "Debug asks nothing now";
+    EXPECT_EQ(spec->packageBtn()->text(), Localized("editpackagebody"));
 }
 
 TEST_F(PackageDesignerOnDemo, NewPackageWritesTheTemplateAndItsNewBodyIsGeneratedFromItsUnits)

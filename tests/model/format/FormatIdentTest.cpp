@@ -104,6 +104,36 @@ TEST(SmartFormatIdent, QuotesOnlyWhenNeeded)
     EXPECT_TRUE(SmartFormatIdent(QString(), ctx(Oracle)).isNull());
 }
 
+// On Oracle only the reserved words are quoted; every other rule and every other server is
+// SmartFormatIdent's.
+TEST(SmartFormatIdentReserved, QuotesOracleReservedWordsOnly)
+{
+    const IdentCase cases[] = {
+        {Oracle, "P", "P"},
+        {Oracle, "A", "A"},
+        {Oracle, "NAV", "NAV"},
+        {Oracle, "EMP_2", "EMP_2"},
+        {Oracle, "a", "\"a\""},
+        {Oracle, "2EMP", "\"2EMP\""},
+        {Oracle, "EMP$", "\"EMP$\""},
+        {Oracle, "", "\"\""},
+        {Oracle, "VARCHAR2", "\"VARCHAR2\""},
+        {Oracle, "procedure", "\"procedure\""},
+        {Oracle, "FUNCTION", "\"FUNCTION\""},
+        {Oracle, "CURSOR", "\"CURSOR\""},
+        {Oracle, "BEGIN", "\"BEGIN\""},
+        {Oracle, "SELECT", "\"SELECT\""},
+        {PgSQL, "select", "\"select\""},
+        {SQLite, "table", "\"table\""},
+        {MySQL, "select", "select"},
+    };
+    for (const IdentCase &c : cases)
+        EXPECT_EQ(SmartFormatIdentReserved(QString::fromUtf8(c.name), ctx(c.server)),
+                  QString::fromUtf8(c.expected))
+            << c.server << " " << c.name;
+    EXPECT_TRUE(SmartFormatIdentReserved(QString(), ctx(Oracle)).isNull());
+}
+
 TEST(UnFormatIdent, StripsQuotesAndBlanks)
 {
     const IdentCase cases[] = {
