@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSplitter>
@@ -37,6 +38,36 @@ QWidget *pane(QTabBar *control, QTableWidget *table)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
     return box;
+}
+
+// The context menu of a table while its control shows the segment; its items that act on a row
+// (tag 1) get the clicked row and are enabled only when there is one.
+QMenu *tableMenu(QTableWidget *table, QTabBar *control, int segment, const char *name)
+{
+    auto *menu = new QMenu(table);
+    menu->setObjectName(QString::fromLatin1(name));
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, menu, [=](const QPoint &position) {
+        if (control->currentIndex() != segment)
+            return;
+        const QModelIndex clicked = table->indexAt(position);
+        for (QAction *action : menu->actions())
+            if (action->property("tag").toInt() == 1) {
+                action->setData(clicked.isValid() ? clicked.row() : -1);
+                action->setEnabled(clicked.isValid());
+            }
+        menu->popup(table->viewport()->mapToGlobal(position));
+    });
+    return menu;
+}
+
+void addMenuItem(QMenu *menu, const char *key, const std::function<void(int)> &command, bool onRow = false)
+{
+    QAction *action = menu->addAction(Localized(QString::fromLatin1(key)));
+    action->setObjectName(QString::fromLatin1(key));
+    action->setProperty("tag", onRow ? 1 : 0);
+    QObject::connect(action, &QAction::triggered, menu,
+                     [action, command] { command(action->data().toInt()); });
 }
 
 QTableWidgetItem *cell(const QString &text)
@@ -109,6 +140,11 @@ void KRVDebugger::prepareShow()
     m_editorView = new KRVQueryViewer;
     m_editorView->setObjectName(QStringLiteral("editorView"));
     m_editorView->setEnableBreakPoint(true);
+    m_addToWatchListAction =
+        m_editorView->contextMenu()->addAction(Localized(QStringLiteral("addtowatchlist")));
+    m_addToWatchListAction->setObjectName(QStringLiteral("addtowatchlist"));
+    connect(m_addToWatchListAction, &QAction::triggered, this,
+            [this] { AddWatchWithString(m_editorView->selectedString().trimmed()); });
     sourceLayout->addWidget(m_editorView);
 
     m_logTextView = new QTextEdit;
@@ -136,6 +172,8 @@ void KRVDebugger::prepareShow()
     connect(m_breakPointAndStackTableView, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (m_breakPointAndStackControl->currentIndex() == kSegmentStack)
             StackTableViewDoubleClick(row);
+        else
+            BreakPointTableViewDoubleClick(row);
     });
     connect(m_breakPointAndStackTableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_breakPointAndStackControl->currentIndex() == kSegmentBreakPoints && item->column() == 0 &&
@@ -177,6 +215,9 @@ void KRVDebugger::prepareShow()
         }
     });
 
+    prepareWatchMenu();
+    prepareBreakPointMenu();
+
     // The editor's margin clicks.
     NotificationCenter &center = NotificationCenter::defaultCenter();
     for (const bool add : {true, false})
@@ -196,6 +237,38 @@ void KRVDebugger::prepareShow()
     fillDataTable();
     fillStackTable();
     m_breakPointAndStackControl->setCurrentIndex(kSegmentBreakPoints);
+}
+
+void KRVDebugger::prepareWatchMenu()
+{
+    m_watchMenu = tableMenu(m_dataAndWatchTableView, m_dataAndWatchControl, kSegmentWatch, "watchMenu");
+    addMenuItem(m_watchMenu, "addwatch", [this](int) { AddWatch(); });
+    addMenuItem(
+        m_watchMenu, "deletewatch", [this](int row) { DeleteWatch(row); }, true);
+}
+
+void KRVDebugger::prepareBreakPointMenu()
+{
+    m_breakPointMenu = tableMenu(m_breakPointAndStackTableView, m_breakPointAndStackControl,
+                                 kSegmentBreakPoints, "breakPointMenu");
+    addMenuItem(
+        m_breakPointMenu, "deletebreakpoint", [this](int row) { DeleteBreakpoint(row); }, true);
+    m_breakPointMenu->addSeparator();
+    addMenuItem(m_breakPointMenu, "enableallbreakpoints", [this](int) { setAllBreakpoints(true); });
+    addMenuItem(m_breakPointMenu, "disableallbreakpoints", [this](int) { setAllBreakpoints(false); });
+}
+
+void KRVDebugger::DeleteBreakpoint(int row)
+{
+    if (row >= 0 && row < numberOfBreakPoints())
+        deleteBreakPointOfRow(row);
+}
+
+void KRVDebugger::setAllBreakpoints(bool enable)
+{
+    for (int row = 0; row < numberOfBreakPoints(); ++row)
+        alterBreakPoint(enable, row);
+    fillBreakPointTable();
 }
 
 void KRVDebugger::clearDebugger()
@@ -269,6 +342,29 @@ bool KRVDebugger::isValidVariable(const QString &name) const
         if (v.variableName == name)
             return true;
     return false;
+}
+
+void KRVDebugger::AddWatch()
+{
+    QTableWidget *t = m_dataAndWatchTableView;
+    if (m_dataAndWatchControl->currentIndex() != kSegmentWatch)
+        m_dataAndWatchControl->setCurrentIndex(kSegmentWatch);
+    // One unnamed watch at a time: the user names it first.
+    int row = -1;
+    for (int i = 0; i < m_watchList.size() && row < 0; ++i)
+        if (m_watchList[i].variableName.isEmpty())
+            row = i;
+    if (row >= 0) {
+        QApplication::beep();
+    } else {
+        m_watchList.append(KRVDebuggerVariable{});
+        m_watchListChanged = true;
+        fillDataTable();
+        row = int(m_watchList.size()) - 1;
+    }
+    t->selectRow(row);
+    t->setCurrentCell(row, 0);
+    t->editItem(t->item(row, 0));
 }
 
 void KRVDebugger::AddWatchWithString(const QString &name)

@@ -15,6 +15,7 @@
 class KRVQueryViewer;
 class QAction;
 class QComboBox;
+class QMenu;
 class QTabBar;
 class QTableWidget;
 class QTextEdit;
@@ -57,9 +58,19 @@ public:
     const QList<KRVDebuggerVariable> &dataList() const { return m_dataList; }
     const QList<KRVDebuggerVariable> &watchList() const { return m_watchList; }
 
-    // Watch list commands.
+    // Watch list commands: a new watch row whose name the user types, the editor's selected name, a
+    // row removed.
+    void AddWatch();
     void AddWatchWithString(const QString &name);
     void DeleteWatch(int row);
+    QMenu *watchMenu() const { return m_watchMenu; }
+    QAction *addToWatchListAction() const { return m_addToWatchListAction; }
+    // The breakpoint table's menu: the clicked row's breakpoint removed, every breakpoint of the
+    // connection enabled or disabled.
+    void DeleteBreakpoint(int row);
+    void setAllBreakpoints(bool enable);
+    QMenu *breakPointMenu() const { return m_breakPointMenu; }
+
     // The value cell's command on a row of the list shown; the answer as the input box gives it
     // (nothing: cancelled).
     void setValueOfRow(int row, const std::optional<QString> &answer);
@@ -75,6 +86,9 @@ protected:
     virtual void alterBreakPoint(bool enable, int row) = 0;
     virtual void EditorObjectChanged() = 0;
     virtual void StackTableViewDoubleClick(int row) = 0;
+    virtual void BreakPointTableViewDoubleClick(int row) = 0;
+    virtual void deleteBreakPointOfRow(int row) = 0;
+    virtual int numberOfBreakPoints() const = 0;
     virtual void fillBreakPointTable() = 0;
 
     // The run ended: the log line, the empty editor, the commands off.
@@ -97,6 +111,8 @@ protected:
 private:
     void prepareShow();
     void StepCommand(int command);
+    void prepareWatchMenu();
+    void prepareBreakPointMenu();
 
     QList<QAction *> m_stepActions;
     KRVQueryViewer *m_editorView = nullptr;
@@ -104,6 +120,8 @@ private:
     QTabBar *m_breakPointAndStackControl = nullptr, *m_dataAndWatchControl = nullptr;
     QTableWidget *m_breakPointAndStackTableView = nullptr, *m_dataAndWatchTableView = nullptr;
     QTextEdit *m_logTextView = nullptr;
+    QMenu *m_watchMenu = nullptr, *m_breakPointMenu = nullptr;
+    QAction *m_addToWatchListAction = nullptr;
     bool m_fillingWatch = false;
 };
 

@@ -36,6 +36,9 @@ protected:
     void alterBreakPoint(bool enable, int row) override;
     void EditorObjectChanged() override;
     void StackTableViewDoubleClick(int row) override;
+    void BreakPointTableViewDoubleClick(int row) override;
+    void deleteBreakPointOfRow(int row) override;
+    int numberOfBreakPoints() const override;
     void fillBreakPointTable() override;
 
     // OracleDebugSessionListener, on the session's threads.
@@ -58,6 +61,9 @@ private:
     void markBreakPoints(const QString &schema, const QString &object);
     QString title(const QString &schema, const QString &object) const;
     TAdmObjectPtr findUnit(const OracleExecutionLineInfo &position);
+    // The breakpoint of the table's row, while a run shows them.
+    KRVBreakPointPtr breakPointOfRow(int row) const;
+    bool showsUnitOf(const KRVBreakPoint &breakPoint) const;
 
     std::shared_ptr<SQLConnectionBase> m_connection;
     std::unique_ptr<OracleDebugSession> m_session;
