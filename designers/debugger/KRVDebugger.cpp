@@ -1,8 +1,10 @@
 #include "designers/debugger/KRVDebugger.h"
 
+#include "mainwindow/KorvaneMain.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +12,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSplitter>
@@ -217,6 +220,7 @@ void KRVDebugger::prepareShow()
 
     prepareWatchMenu();
     prepareBreakPointMenu();
+    prepareMainMenus();
 
     // The editor's margin clicks.
     NotificationCenter &center = NotificationCenter::defaultCenter();
@@ -256,6 +260,72 @@ void KRVDebugger::prepareBreakPointMenu()
     m_breakPointMenu->addSeparator();
     addMenuItem(m_breakPointMenu, "enableallbreakpoints", [this](int) { setAllBreakpoints(true); });
     addMenuItem(m_breakPointMenu, "disableallbreakpoints", [this](int) { setAllBreakpoints(false); });
+}
+
+void KRVDebugger::prepareMainMenus()
+{
+    m_extraEditMenu = new QMenu(Localized(QStringLiteral("edit")), this);
+    m_extraEditMenu->setObjectName(QStringLiteral("extraEditMenu"));
+    KRVQueryViewer *editor = m_editorView;
+    const auto add = [this](QMenu *menu, const char *key, const QKeySequence &keys,
+                            std::function<void()> act) {
+        QAction *action = menu->addAction(Localized(QString::fromLatin1(key)));
+        action->setObjectName(QString::fromLatin1(key));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, std::move(act));
+    };
+    add(m_extraEditMenu, "zoomin", QKeySequence::ZoomIn, [editor] { editor->performZoomIn(); });
+    add(m_extraEditMenu, "zoomout", QKeySequence::ZoomOut, [editor] { editor->performZoomOut(); });
+    add(m_extraEditMenu, "actualsize", QKeySequence(Qt::CTRL | Qt::Key_0),
+        [editor] { editor->performResetZoomLevel(); });
+    QMenu *find = m_extraEditMenu->addMenu(Localized(QStringLiteral("find")));
+    add(find, "findmenu", QKeySequence::Find, [editor] { editor->setShowFindBar(true); });
+    add(find, "findnext", QKeySequence::FindNext, [editor] { editor->performFindNext(); });
+    add(find, "findprevious", QKeySequence::FindPrevious, [editor] { editor->performFindPrev(); });
+    add(find, "useselectionforfind", QKeySequence(Qt::CTRL | Qt::Key_E), [editor] {
+        editor->setShowFindBar(true);
+        editor->setFindBarString(editor->selectedString());
+    });
+    add(find, "jumptoselection", QKeySequence(Qt::CTRL | Qt::Key_J), [editor] { editor->scrollToCaret(); });
+
+    // The toolbar's own commands: enabled exactly while a run is active.
+    m_debugMenu = new QMenu(Localized(QStringLiteral("debug")), this);
+    m_debugMenu->setObjectName(QStringLiteral("debugMenu"));
+    m_debugMenu->addActions(m_stepActions);
+
+    // The main menu bar shows in this window too, as in the tab windows.
+    connect(TabControlViewManager::sharedInstance(), &TabControlViewManager::mainMenusChanged, this,
+            [this] { installMainMenuBar(); });
+    installMainMenuBar();
+}
+
+void KRVDebugger::installMainMenuBar()
+{
+    menuBar()->clear();
+    for (QMenu *menu : TabControlViewManager::sharedInstance()->mainMenus())
+        menuBar()->addMenu(menu);
+}
+
+bool KRVDebugger::event(QEvent *event)
+{
+    if (KorvaneMain *owner = KorvaneApp::sharedInstance()) {
+        if (event->type() == QEvent::WindowActivate) {
+            owner->SetupExtraEditMenu(m_extraEditMenu);
+            owner->SetupDebugMenu(m_debugMenu);
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            removeMainMenus();
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void KRVDebugger::removeMainMenus()
+{
+    // The Edit menu goes back to what the main window's current tab supplies.
+    if (KorvaneMain *owner = KorvaneApp::sharedInstance()) {
+        owner->SetupDebugMenu(nullptr);
+        owner->refreshMainMenu();
+    }
 }
 
 void KRVDebugger::DeleteBreakpoint(int row)
@@ -476,5 +546,6 @@ void KRVDebugger::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    removeMainMenus();
     QMainWindow::closeEvent(event);
 }

@@ -70,6 +70,10 @@ public:
     void DeleteBreakpoint(int row);
     void setAllBreakpoints(bool enable);
     QMenu *breakPointMenu() const { return m_breakPointMenu; }
+    // What the main window shows while this window is key: the editor's zoom and find items in its
+    // Edit menu, and the run and step commands as its Debug menu.
+    QMenu *extraEditMenu() const { return m_extraEditMenu; }
+    QMenu *debugMenu() const { return m_debugMenu; }
 
     // The value cell's command on a row of the list shown; the answer as the input box gives it
     // (nothing: cancelled).
@@ -99,6 +103,9 @@ protected:
     // A changed value of a name, in both lists.
     void variableChanged(const QString &name, const QString &value);
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    // The owner's menus lose this window's.
+    void removeMainMenus();
 
     TAdmObjectPtr m_targetObject;
     QList<TAdmObjectPtr> m_editorObjectList;
@@ -113,6 +120,8 @@ private:
     void StepCommand(int command);
     void prepareWatchMenu();
     void prepareBreakPointMenu();
+    void prepareMainMenus();
+    void installMainMenuBar();
 
     QList<QAction *> m_stepActions;
     KRVQueryViewer *m_editorView = nullptr;
@@ -120,7 +129,8 @@ private:
     QTabBar *m_breakPointAndStackControl = nullptr, *m_dataAndWatchControl = nullptr;
     QTableWidget *m_breakPointAndStackTableView = nullptr, *m_dataAndWatchTableView = nullptr;
     QTextEdit *m_logTextView = nullptr;
-    QMenu *m_watchMenu = nullptr, *m_breakPointMenu = nullptr;
+    QMenu *m_watchMenu = nullptr, *m_breakPointMenu = nullptr, *m_extraEditMenu = nullptr,
+          *m_debugMenu = nullptr;
     QAction *m_addToWatchListAction = nullptr;
     bool m_fillingWatch = false;
 };
