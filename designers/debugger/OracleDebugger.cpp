@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTabBar>
 #include <QTableWidget>
@@ -52,7 +53,39 @@ void loadDefinition(TAdmObject *unit)
 
 } // namespace
 
-OracleDebugger::OracleDebugger(QWidget *parent) : KRVDebugger(parent) {}
+OracleDebugger::OracleDebugger(QWidget *parent) : KRVDebugger(parent)
+{
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { endRunForQuit(); });
+}
+
+void OracleDebugger::endRunForQuit()
+{
+    // Terminate and wait with the event loop running: a stop reported meanwhile waits for this
+    // thread, so the session may only be joined once its run is over. A window closed just before
+    // goes once its run ends, meanwhile. Over once the session is and the window has shown its end
+    // (the commands off).
+    QPointer<OracleDebugger> self(this);
+    const auto running = [&] {
+        return self && self->m_session &&
+               (self->m_session->debugging() || self->stepAction(kTerminate)->isEnabled());
+    };
+    if (running()) {
+        if (m_session->isRunActive())
+            step(kTerminate);
+        QDeadlineTimer deadline(kQuitWaitMilliseconds);
+        while (running() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (!self || !m_session)
+        return;
+    if (m_session->debugging()) {
+        // A server that does not answer: its threads end with the process.
+        m_quitting = true;
+        (void)m_session.release();
+        return;
+    }
+    m_session.reset();
+}
 
 OracleDebugger::~OracleDebugger()
 {
@@ -129,6 +162,8 @@ void OracleDebugger::debugLog(const QString &text)
 QStringList OracleDebugger::debugStopped(const Stop &stop, const QList<OracleExecutionLineInfo> &stack)
 {
     QStringList names;
+    if (m_quitting.load())
+        return names;
     RunOnMainThreadAndWait([&] {
         m_currentInfo = stop.position;
         m_stackList = stack;

@@ -53,6 +53,8 @@ protected:
 private:
     TAdmServer *server() const;
     void finishClose();
+    // The program quits: the run ends first, then the session's threads.
+    void endRunForQuit();
     // The unit of the unit menu's selected entry, when it has source.
     TAdmNamedObject *shownUnit() const;
     void showCodeForCurrentObject();
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<OracleDebugSession> m_session;
     OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};
     QList<std::weak_ptr<KRVBreakPoint>> m_disabledBreakPoints;
+    std::atomic<bool> m_quitting{false};
+    static constexpr int kQuitWaitMilliseconds = 30000;
 };
 
 // Fills the debugger starter of the main window's openers with the Oracle debugger.

@@ -24,9 +24,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <Qsci/qsciscintillabase.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -251,4 +254,42 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
     EXPECT_FALSE(stepOver->isEnabled());
+}
+
+// Quitting the program during a stop ends the run first: the controller terminates it, the target
+// detaches, and the program's event loop returns. A watchdog fails the test instead of hanging.
+TEST_F(DebugFromMainWindow, QuittingDuringAStopEndsTheRunAndReturns)
+{
+    QPointer<OracleDebugger> d = debugRaiseSalaryStoppedAt(9);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->currentInfo().lineNumber, 9);
+    std::atomic<bool> returned{false};
+    std::thread watchdog([&returned] {
+        for (int i = 0; i < 600 && !returned.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!returned.load()) {
+            fprintf(stderr, "quitting during a stop hangs\n");
+            std::_Exit(3);
+        }
+    });
+    // The log outlives a window that goes.
+    QString logged;
+    QTextDocument *document = d->logTextView()->document();
+    QObject listening;
+    QObject::connect(document, &QTextDocument::contentsChanged, &listening,
+                     [&logged, document] { logged = document->toPlainText(); });
+    main->terminate();
+    // The program's loop ends as Quit ends it.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    returned = true;
+    watchdog.join();
+    // The controller's end and the target's answer come from two sessions, in either order.
+    EXPECT_TRUE(logged.contains("Debug Session Ended.\n") && logged.contains("Function Debug Finished\n"))
+        << logged.toStdString();
+    // Still there, it holds no session.
+    if (d) {
+        EXPECT_FALSE(d->debugging());
+        EXPECT_FALSE(d->session()) << "its threads are done";
+    }
 }
