@@ -80,6 +80,23 @@ QTableWidgetItem *cell(const QString &text)
 
 } // namespace
 
+QString DebuggerCallTip(const QList<KRVDebuggerVariable> &data, const QList<KRVDebuggerVariable> &watch,
+                        const QString &word, int64_t style)
+{
+    if ((style != 0 && style != 7) || word.isEmpty())
+        return QString();
+    for (const QList<KRVDebuggerVariable> *list : {&data, &watch})
+        for (const KRVDebuggerVariable &v : *list)
+            if (v.variableName.compare(word, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("%1 := %2").arg(v.variableName, v.variableValue);
+    return QString();
+}
+
+QString KRVDebugger::queryEditorCallTipStringForString(KRVQueryEditor *, const QString &word, int64_t style)
+{
+    return DebuggerCallTip(m_dataList, m_watchList, word, style);
+}
+
 bool IsDecimalDigits(const QString &text)
 {
     for (const QChar c : text)
@@ -98,6 +115,7 @@ KRVDebugger::KRVDebugger(QWidget *parent) : QMainWindow(parent)
 
 KRVDebugger::~KRVDebugger()
 {
+    m_editorView->setDelegate(nullptr);
     NotificationCenter::defaultCenter().removeObservers(this);
 }
 
@@ -143,6 +161,8 @@ void KRVDebugger::prepareShow()
     m_editorView = new KRVQueryViewer;
     m_editorView->setObjectName(QStringLiteral("editorView"));
     m_editorView->setEnableBreakPoint(true);
+    m_editorView->setDelegate(this);
+    m_editorView->setMouseDwellTime(1000);
     m_addToWatchListAction =
         m_editorView->contextMenu()->addAction(Localized(QStringLiteral("addtowatchlist")));
     m_addToWatchListAction->setObjectName(QStringLiteral("addtowatchlist"));

@@ -7,6 +7,7 @@
 
 #include "designers/debugger/OracleExecutionLineInfo.h"
 #include "model/TAdmObject.h"
+#include "query/editor/KRVQueryEditor.h"
 
 #include <QMainWindow>
 #include <QPair>
@@ -27,7 +28,7 @@ struct KRVDebuggerVariable
     QString variableValue;
 };
 
-class KRVDebugger : public QMainWindow
+class KRVDebugger : public QMainWindow, public KRVQueryeditorDelegate
 {
     Q_OBJECT
 public:
@@ -78,6 +79,10 @@ public:
     // The value cell's command on a row of the list shown; the answer as the input box gives it
     // (nothing: cancelled).
     void setValueOfRow(int row, const std::optional<QString> &answer);
+    // The call tip over a word of the editor at rest.
+    QString queryEditorCallTipStringForString(KRVQueryEditor *editor, const QString &word,
+                                              int64_t style) override;
+
     // A window-modal alert with the localised message of the key (its object name).
     void showAlert(const QString &messageKey);
 
@@ -134,6 +139,12 @@ private:
     QAction *m_addToWatchListAction = nullptr;
     bool m_fillingWatch = false;
 };
+
+// "name := value" for the word when it names a variable of the frame, else of the watch list
+// (ignoring case); a null string for none, and for styles other than 0 and 7 (plain text and
+// identifiers).
+QString DebuggerCallTip(const QList<KRVDebuggerVariable> &data, const QList<KRVDebuggerVariable> &watch,
+                        const QString &word, int64_t style);
 
 // True when the text is a plain decimal number, the only kind of new value the window assigns.
 bool IsDecimalDigits(const QString &text);

@@ -379,3 +379,54 @@ TEST_F(DebuggerWindow, TheBreakpointTablesMenuDeletesEnablesAndDisables)
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
     EXPECT_TRUE(log(d).contains("\nDBMS Output:\n5550\n")) << log(d).toStdString();
 }
+
+TEST(DebuggerCallTip, NamesAFrameVariableThenAWatchIgnoringCase)
+{
+    const QList<KRVDebuggerVariable> data = {{"V_SAL", "5000"}, {"P_NEW_SAL", "NULL"}};
+    const QList<KRVDebuggerVariable> watch = {{"v_sal", "1"}, {"V_DEPT", "10"}};
+    const struct
+    {
+        const char *word;
+        int64_t style;
+        const char *tip; // null: none
+    } cases[] = {
+        {"V_SAL", 7, "V_SAL := 5000"},
+        {"v_Sal", 0, "V_SAL := 5000"},
+        {"p_new_sal", 7, "P_NEW_SAL := NULL"},
+        {"V_DEPT", 7, "V_DEPT := 10"},
+        {"V_SAL", 4, nullptr},
+        {"V_SAL", 5, nullptr},
+        {"V_SA", 7, nullptr},
+        {"", 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString tip = DebuggerCallTip(data, watch, c.word, c.style);
+        if (c.tip)
+            EXPECT_EQ(tip, c.tip) << c.word << " " << c.style;
+        else
+            EXPECT_TRUE(tip.isNull()) << c.word << " " << c.style << " " << tip.toStdString();
+    }
+}
+
+TEST_F(DebuggerWindow, AVariableUnderTheRestingMouseShowsItsValue)
+{
+    addBreakPoint(14);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    QsciScintillaBase *view = d->editorView()->scintillaView();
+    const auto restOn = [&](const QString &word, int occurrence) {
+        qsizetype at = -1;
+        for (int i = 0; i <= occurrence; ++i)
+            at = d->editorView()->string().indexOf(word, at + 1);
+        const auto position = static_cast<unsigned long>(at + 1);
+        d->editorView()->mouseDwellEnded();
+        d->editorView()->mouseDwellStarted(
+            int(view->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(position))),
+            int(view->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(position))));
+        return view->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE) != 0;
+    };
+    EXPECT_TRUE(restOn("V_SAL", 1)) << "a variable in the body";
+    EXPECT_FALSE(restOn("EMPNO", 1)) << "a column is no variable";
+    EXPECT_FALSE(restOn("BEGIN", 0)) << "a keyword";
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+}
