@@ -1,5 +1,6 @@
 #include "designers/debugger/KRVDebugger.h"
 
+#include "designers/debugger/SplitViewMoveButton.h"
 #include "mainwindow/KorvaneMain.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -147,7 +148,8 @@ void KRVDebugger::prepareShow()
 
     auto *top = new QSplitter(Qt::Horizontal);
     top->setObjectName(QStringLiteral("splitView_top"));
-    top->addWidget(pane(m_breakPointAndStackControl, m_breakPointAndStackTableView));
+    QWidget *breakPointPane = pane(m_breakPointAndStackControl, m_breakPointAndStackTableView);
+    top->addWidget(breakPointPane);
     top->addWidget(pane(m_dataAndWatchControl, m_dataAndWatchTableView));
     top->setSizes({380, 380});
 
@@ -182,6 +184,7 @@ void KRVDebugger::prepareShow()
     middle->addWidget(m_logTextView);
     middle->setSizes({200, 400, 120});
     setCentralWidget(middle);
+    m_splitViewMoveButton = new SplitViewMoveButton(top, middle, breakPointPane);
     resize(800, 760);
 
     connect(m_editorPopupButton, &QComboBox::activated, this, [this] { EditorObjectChanged(); });

@@ -17,6 +17,7 @@ class KRVQueryViewer;
 class QAction;
 class QComboBox;
 class QMenu;
+class SplitViewMoveButton;
 class QTabBar;
 class QTableWidget;
 class QTextEdit;
@@ -56,6 +57,7 @@ public:
     QTabBar *breakPointAndStackControl() const { return m_breakPointAndStackControl; }
     QTabBar *dataAndWatchControl() const { return m_dataAndWatchControl; }
     QTextEdit *logTextView() const { return m_logTextView; }
+    SplitViewMoveButton *splitViewMoveButton() const { return m_splitViewMoveButton; }
     const QList<KRVDebuggerVariable> &dataList() const { return m_dataList; }
     const QList<KRVDebuggerVariable> &watchList() const { return m_watchList; }
 
@@ -134,6 +136,7 @@ private:
     QTabBar *m_breakPointAndStackControl = nullptr, *m_dataAndWatchControl = nullptr;
     QTableWidget *m_breakPointAndStackTableView = nullptr, *m_dataAndWatchTableView = nullptr;
     QTextEdit *m_logTextView = nullptr;
+    SplitViewMoveButton *m_splitViewMoveButton = nullptr;
     QMenu *m_watchMenu = nullptr, *m_breakPointMenu = nullptr, *m_extraEditMenu = nullptr,
           *m_debugMenu = nullptr;
     QAction *m_addToWatchListAction = nullptr;

@@ -7,6 +7,7 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/debugger/DemoStandin.h"
 #include "designers/debugger/OracleDebugger.h"
+#include "designers/debugger/SplitViewMoveButton.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObjectSpace.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -429,4 +431,61 @@ TEST_F(DebuggerWindow, AVariableUnderTheRestingMouseShowsItsValue)
     EXPECT_FALSE(restOn("EMPNO", 1)) << "a column is no variable";
     EXPECT_FALSE(restOn("BEGIN", 0)) << "a keyword";
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+}
+
+TEST(SplitViewMoveButtonDrag, KeepsTheFirstPaneAtItsMinimumAndTheSecondAtZeroOrMore)
+{
+    const struct
+    {
+        SplitPaneSizes before;
+        int delta;
+        SplitPaneSizes after;
+    } cases[] = {
+        {{300, 300}, 40, {340, 260}}, {{300, 300}, -40, {260, 340}}, {{300, 300}, -200, {160, 440}},
+        {{160, 440}, -5, {160, 440}}, {{300, 300}, 350, {600, 0}},   {{600, 0}, 10, {600, 0}},
+        {{100, 500}, 20, {160, 440}},
+    };
+    for (const auto &c : cases) {
+        const SplitPaneSizes after = DraggedPaneSizes(c.before, c.before.first + c.before.second, c.delta,
+                                                      SplitViewMoveButton::kMinimumWidth);
+        EXPECT_EQ(after, c.after) << c.before.first << "/" << c.before.second << " by " << c.delta << ": "
+                                  << after.first << "/" << after.second;
+    }
+}
+
+TEST(SplitViewMoveButtonDrag, TheCornerButtonMovesBothDividersAndStopsAtTheMinimums)
+{
+    QPointer<OracleDebugger> d = OracleDebugger::shared();
+    d->show();
+    ASSERT_TRUE(waitUntil([&] { return d->isVisible(); }));
+    SplitViewMoveButton *button = d->splitViewMoveButton();
+    ASSERT_TRUE(button && button->isVisible());
+    QSplitter *top = button->horizontalSplitView(), *middle = button->verticalSplitView();
+    ASSERT_TRUE(top && middle);
+    // In the breakpoint pane's lower right corner.
+    EXPECT_EQ(button->geometry().right(), button->parentWidget()->width() - 1);
+    const auto dragBy = [&](const QPoint &delta) {
+        const QPoint from = button->mapToGlobal(QPoint(7, 7));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(7, 7), QPointF(from), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(button, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(7, 7) + delta, QPointF(from + delta), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(button, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(7, 7) + delta, QPointF(from + delta),
+                            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(button, &release);
+    };
+    const int left = top->sizes()[0], upper = middle->sizes()[0];
+    dragBy({30, 20});
+    EXPECT_EQ(top->sizes()[0], left + 30);
+    EXPECT_EQ(middle->sizes()[0], upper + 20);
+    // Far up and left: the panes stop at their minimums, and the button stays in the corner.
+    dragBy({-2000, -2000});
+    EXPECT_EQ(top->sizes()[0], SplitViewMoveButton::kMinimumWidth);
+    EXPECT_EQ(middle->sizes()[0], SplitViewMoveButton::kMinimumHeight);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->geometry().right(), button->parentWidget()->width() - 1);
+    d->close();
+    EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
 }
