@@ -1,14 +1,19 @@
 #include "designers/debugger/KRVDebugger.h"
 
+#include "designers/debugger/SplitViewMoveButton.h"
+#include "mainwindow/KorvaneMain.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSplitter>
@@ -39,12 +44,59 @@ QWidget *pane(QTabBar *control, QTableWidget *table)
     return box;
 }
 
+// The context menu of a table while its control shows the segment; its items that act on a row
+// (tag 1) get the clicked row and are enabled only when there is one.
+QMenu *tableMenu(QTableWidget *table, QTabBar *control, int segment, const char *name)
+{
+    auto *menu = new QMenu(table);
+    menu->setObjectName(QString::fromLatin1(name));
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, menu, [=](const QPoint &position) {
+        if (control->currentIndex() != segment)
+            return;
+        const QModelIndex clicked = table->indexAt(position);
+        for (QAction *action : menu->actions())
+            if (action->property("tag").toInt() == 1) {
+                action->setData(clicked.isValid() ? clicked.row() : -1);
+                action->setEnabled(clicked.isValid());
+            }
+        menu->popup(table->viewport()->mapToGlobal(position));
+    });
+    return menu;
+}
+
+void addMenuItem(QMenu *menu, const char *key, const std::function<void(int)> &command, bool onRow = false)
+{
+    QAction *action = menu->addAction(Localized(QString::fromLatin1(key)));
+    action->setObjectName(QString::fromLatin1(key));
+    action->setProperty("tag", onRow ? 1 : 0);
+    QObject::connect(action, &QAction::triggered, menu,
+                     [action, command] { command(action->data().toInt()); });
+}
+
 QTableWidgetItem *cell(const QString &text)
 {
     return new QTableWidgetItem(text);
 }
 
 } // namespace
+
+QString DebuggerCallTip(const QList<KRVDebuggerVariable> &data, const QList<KRVDebuggerVariable> &watch,
+                        const QString &word, int64_t style)
+{
+    if ((style != 0 && style != 7) || word.isEmpty())
+        return QString();
+    for (const QList<KRVDebuggerVariable> *list : {&data, &watch})
+        for (const KRVDebuggerVariable &v : *list)
+            if (v.variableName.compare(word, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("%1 := %2").arg(v.variableName, v.variableValue);
+    return QString();
+}
+
+QString KRVDebugger::queryEditorCallTipStringForString(KRVQueryEditor *, const QString &word, int64_t style)
+{
+    return DebuggerCallTip(m_dataList, m_watchList, word, style);
+}
 
 bool IsDecimalDigits(const QString &text)
 {
@@ -64,6 +116,7 @@ KRVDebugger::KRVDebugger(QWidget *parent) : QMainWindow(parent)
 
 KRVDebugger::~KRVDebugger()
 {
+    m_editorView->setDelegate(nullptr);
     NotificationCenter::defaultCenter().removeObservers(this);
 }
 
@@ -95,7 +148,8 @@ void KRVDebugger::prepareShow()
 
     auto *top = new QSplitter(Qt::Horizontal);
     top->setObjectName(QStringLiteral("splitView_top"));
-    top->addWidget(pane(m_breakPointAndStackControl, m_breakPointAndStackTableView));
+    QWidget *breakPointPane = pane(m_breakPointAndStackControl, m_breakPointAndStackTableView);
+    top->addWidget(breakPointPane);
     top->addWidget(pane(m_dataAndWatchControl, m_dataAndWatchTableView));
     top->setSizes({380, 380});
 
@@ -109,6 +163,13 @@ void KRVDebugger::prepareShow()
     m_editorView = new KRVQueryViewer;
     m_editorView->setObjectName(QStringLiteral("editorView"));
     m_editorView->setEnableBreakPoint(true);
+    m_editorView->setDelegate(this);
+    m_editorView->setMouseDwellTime(1000);
+    m_addToWatchListAction =
+        m_editorView->contextMenu()->addAction(Localized(QStringLiteral("addtowatchlist")));
+    m_addToWatchListAction->setObjectName(QStringLiteral("addtowatchlist"));
+    connect(m_addToWatchListAction, &QAction::triggered, this,
+            [this] { AddWatchWithString(m_editorView->selectedString().trimmed()); });
     sourceLayout->addWidget(m_editorView);
 
     m_logTextView = new QTextEdit;
@@ -123,6 +184,7 @@ void KRVDebugger::prepareShow()
     middle->addWidget(m_logTextView);
     middle->setSizes({200, 400, 120});
     setCentralWidget(middle);
+    m_splitViewMoveButton = new SplitViewMoveButton(top, middle, breakPointPane);
     resize(800, 760);
 
     connect(m_editorPopupButton, &QComboBox::activated, this, [this] { EditorObjectChanged(); });
@@ -136,6 +198,8 @@ void KRVDebugger::prepareShow()
     connect(m_breakPointAndStackTableView, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (m_breakPointAndStackControl->currentIndex() == kSegmentStack)
             StackTableViewDoubleClick(row);
+        else
+            BreakPointTableViewDoubleClick(row);
     });
     connect(m_breakPointAndStackTableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_breakPointAndStackControl->currentIndex() == kSegmentBreakPoints && item->column() == 0 &&
@@ -177,6 +241,10 @@ void KRVDebugger::prepareShow()
         }
     });
 
+    prepareWatchMenu();
+    prepareBreakPointMenu();
+    prepareMainMenus();
+
     // The editor's margin clicks.
     NotificationCenter &center = NotificationCenter::defaultCenter();
     for (const bool add : {true, false})
@@ -196,6 +264,104 @@ void KRVDebugger::prepareShow()
     fillDataTable();
     fillStackTable();
     m_breakPointAndStackControl->setCurrentIndex(kSegmentBreakPoints);
+}
+
+void KRVDebugger::prepareWatchMenu()
+{
+    m_watchMenu = tableMenu(m_dataAndWatchTableView, m_dataAndWatchControl, kSegmentWatch, "watchMenu");
+    addMenuItem(m_watchMenu, "addwatch", [this](int) { AddWatch(); });
+    addMenuItem(
+        m_watchMenu, "deletewatch", [this](int row) { DeleteWatch(row); }, true);
+}
+
+void KRVDebugger::prepareBreakPointMenu()
+{
+    m_breakPointMenu = tableMenu(m_breakPointAndStackTableView, m_breakPointAndStackControl,
+                                 kSegmentBreakPoints, "breakPointMenu");
+    addMenuItem(
+        m_breakPointMenu, "deletebreakpoint", [this](int row) { DeleteBreakpoint(row); }, true);
+    m_breakPointMenu->addSeparator();
+    addMenuItem(m_breakPointMenu, "enableallbreakpoints", [this](int) { setAllBreakpoints(true); });
+    addMenuItem(m_breakPointMenu, "disableallbreakpoints", [this](int) { setAllBreakpoints(false); });
+}
+
+void KRVDebugger::prepareMainMenus()
+{
+    m_extraEditMenu = new QMenu(Localized(QStringLiteral("edit")), this);
+    m_extraEditMenu->setObjectName(QStringLiteral("extraEditMenu"));
+    KRVQueryViewer *editor = m_editorView;
+    const auto add = [this](QMenu *menu, const char *key, const QKeySequence &keys,
+                            std::function<void()> act) {
+        QAction *action = menu->addAction(Localized(QString::fromLatin1(key)));
+        action->setObjectName(QString::fromLatin1(key));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, std::move(act));
+    };
+    add(m_extraEditMenu, "zoomin", QKeySequence::ZoomIn, [editor] { editor->performZoomIn(); });
+    add(m_extraEditMenu, "zoomout", QKeySequence::ZoomOut, [editor] { editor->performZoomOut(); });
+    add(m_extraEditMenu, "actualsize", QKeySequence(Qt::CTRL | Qt::Key_0),
+        [editor] { editor->performResetZoomLevel(); });
+    QMenu *find = m_extraEditMenu->addMenu(Localized(QStringLiteral("find")));
+    add(find, "findmenu", QKeySequence::Find, [editor] { editor->setShowFindBar(true); });
+    add(find, "findnext", QKeySequence::FindNext, [editor] { editor->performFindNext(); });
+    add(find, "findprevious", QKeySequence::FindPrevious, [editor] { editor->performFindPrev(); });
+    add(find, "useselectionforfind", QKeySequence(Qt::CTRL | Qt::Key_E), [editor] {
+        editor->setShowFindBar(true);
+        editor->setFindBarString(editor->selectedString());
+    });
+    add(find, "jumptoselection", QKeySequence(Qt::CTRL | Qt::Key_J), [editor] { editor->scrollToCaret(); });
+
+    // The toolbar's own commands: enabled exactly while a run is active.
+    m_debugMenu = new QMenu(Localized(QStringLiteral("debug")), this);
+    m_debugMenu->setObjectName(QStringLiteral("debugMenu"));
+    m_debugMenu->addActions(m_stepActions);
+
+    // The main menu bar shows in this window too, as in the tab windows.
+    connect(TabControlViewManager::sharedInstance(), &TabControlViewManager::mainMenusChanged, this,
+            [this] { installMainMenuBar(); });
+    installMainMenuBar();
+}
+
+void KRVDebugger::installMainMenuBar()
+{
+    menuBar()->clear();
+    for (QMenu *menu : TabControlViewManager::sharedInstance()->mainMenus())
+        menuBar()->addMenu(menu);
+}
+
+bool KRVDebugger::event(QEvent *event)
+{
+    if (KorvaneMain *owner = KorvaneApp::sharedInstance()) {
+        if (event->type() == QEvent::WindowActivate) {
+            owner->SetupExtraEditMenu(m_extraEditMenu);
+            owner->SetupDebugMenu(m_debugMenu);
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            removeMainMenus();
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void KRVDebugger::removeMainMenus()
+{
+    // The Edit menu goes back to what the main window's current tab supplies.
+    if (KorvaneMain *owner = KorvaneApp::sharedInstance()) {
+        owner->SetupDebugMenu(nullptr);
+        owner->refreshMainMenu();
+    }
+}
+
+void KRVDebugger::DeleteBreakpoint(int row)
+{
+    if (row >= 0 && row < numberOfBreakPoints())
+        deleteBreakPointOfRow(row);
+}
+
+void KRVDebugger::setAllBreakpoints(bool enable)
+{
+    for (int row = 0; row < numberOfBreakPoints(); ++row)
+        alterBreakPoint(enable, row);
+    fillBreakPointTable();
 }
 
 void KRVDebugger::clearDebugger()
@@ -269,6 +435,29 @@ bool KRVDebugger::isValidVariable(const QString &name) const
         if (v.variableName == name)
             return true;
     return false;
+}
+
+void KRVDebugger::AddWatch()
+{
+    QTableWidget *t = m_dataAndWatchTableView;
+    if (m_dataAndWatchControl->currentIndex() != kSegmentWatch)
+        m_dataAndWatchControl->setCurrentIndex(kSegmentWatch);
+    // One unnamed watch at a time: the user names it first.
+    int row = -1;
+    for (int i = 0; i < m_watchList.size() && row < 0; ++i)
+        if (m_watchList[i].variableName.isEmpty())
+            row = i;
+    if (row >= 0) {
+        QApplication::beep();
+    } else {
+        m_watchList.append(KRVDebuggerVariable{});
+        m_watchListChanged = true;
+        fillDataTable();
+        row = int(m_watchList.size()) - 1;
+    }
+    t->selectRow(row);
+    t->setCurrentCell(row, 0);
+    t->editItem(t->item(row, 0));
 }
 
 void KRVDebugger::AddWatchWithString(const QString &name)
@@ -380,5 +569,6 @@ void KRVDebugger::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    removeMainMenus();
     QMainWindow::closeEvent(event);
 }

@@ -7,6 +7,7 @@
 
 #include "designers/debugger/OracleExecutionLineInfo.h"
 #include "model/TAdmObject.h"
+#include "query/editor/KRVQueryEditor.h"
 
 #include <QMainWindow>
 #include <QPair>
@@ -15,6 +16,8 @@
 class KRVQueryViewer;
 class QAction;
 class QComboBox;
+class QMenu;
+class SplitViewMoveButton;
 class QTabBar;
 class QTableWidget;
 class QTextEdit;
@@ -26,7 +29,7 @@ struct KRVDebuggerVariable
     QString variableValue;
 };
 
-class KRVDebugger : public QMainWindow
+class KRVDebugger : public QMainWindow, public KRVQueryeditorDelegate
 {
     Q_OBJECT
 public:
@@ -54,15 +57,34 @@ public:
     QTabBar *breakPointAndStackControl() const { return m_breakPointAndStackControl; }
     QTabBar *dataAndWatchControl() const { return m_dataAndWatchControl; }
     QTextEdit *logTextView() const { return m_logTextView; }
+    SplitViewMoveButton *splitViewMoveButton() const { return m_splitViewMoveButton; }
     const QList<KRVDebuggerVariable> &dataList() const { return m_dataList; }
     const QList<KRVDebuggerVariable> &watchList() const { return m_watchList; }
 
-    // Watch list commands.
+    // Watch list commands: a new watch row whose name the user types, the editor's selected name, a
+    // row removed.
+    void AddWatch();
     void AddWatchWithString(const QString &name);
     void DeleteWatch(int row);
+    QMenu *watchMenu() const { return m_watchMenu; }
+    QAction *addToWatchListAction() const { return m_addToWatchListAction; }
+    // The breakpoint table's menu: the clicked row's breakpoint removed, every breakpoint of the
+    // connection enabled or disabled.
+    void DeleteBreakpoint(int row);
+    void setAllBreakpoints(bool enable);
+    QMenu *breakPointMenu() const { return m_breakPointMenu; }
+    // What the main window shows while this window is key: the editor's zoom and find items in its
+    // Edit menu, and the run and step commands as its Debug menu.
+    QMenu *extraEditMenu() const { return m_extraEditMenu; }
+    QMenu *debugMenu() const { return m_debugMenu; }
+
     // The value cell's command on a row of the list shown; the answer as the input box gives it
     // (nothing: cancelled).
     void setValueOfRow(int row, const std::optional<QString> &answer);
+    // The call tip over a word of the editor at rest.
+    QString queryEditorCallTipStringForString(KRVQueryEditor *editor, const QString &word,
+                                              int64_t style) override;
+
     // A window-modal alert with the localised message of the key (its object name).
     void showAlert(const QString &messageKey);
 
@@ -75,6 +97,9 @@ protected:
     virtual void alterBreakPoint(bool enable, int row) = 0;
     virtual void EditorObjectChanged() = 0;
     virtual void StackTableViewDoubleClick(int row) = 0;
+    virtual void BreakPointTableViewDoubleClick(int row) = 0;
+    virtual void deleteBreakPointOfRow(int row) = 0;
+    virtual int numberOfBreakPoints() const = 0;
     virtual void fillBreakPointTable() = 0;
 
     // The run ended: the log line, the empty editor, the commands off.
@@ -85,6 +110,9 @@ protected:
     // A changed value of a name, in both lists.
     void variableChanged(const QString &name, const QString &value);
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    // The owner's menus lose this window's.
+    void removeMainMenus();
 
     TAdmObjectPtr m_targetObject;
     QList<TAdmObjectPtr> m_editorObjectList;
@@ -97,6 +125,10 @@ protected:
 private:
     void prepareShow();
     void StepCommand(int command);
+    void prepareWatchMenu();
+    void prepareBreakPointMenu();
+    void prepareMainMenus();
+    void installMainMenuBar();
 
     QList<QAction *> m_stepActions;
     KRVQueryViewer *m_editorView = nullptr;
@@ -104,8 +136,18 @@ private:
     QTabBar *m_breakPointAndStackControl = nullptr, *m_dataAndWatchControl = nullptr;
     QTableWidget *m_breakPointAndStackTableView = nullptr, *m_dataAndWatchTableView = nullptr;
     QTextEdit *m_logTextView = nullptr;
+    SplitViewMoveButton *m_splitViewMoveButton = nullptr;
+    QMenu *m_watchMenu = nullptr, *m_breakPointMenu = nullptr, *m_extraEditMenu = nullptr,
+          *m_debugMenu = nullptr;
+    QAction *m_addToWatchListAction = nullptr;
     bool m_fillingWatch = false;
 };
+
+// "name := value" for the word when it names a variable of the frame, else of the watch list
+// (ignoring case); a null string for none, and for styles other than 0 and 7 (plain text and
+// identifiers).
+QString DebuggerCallTip(const QList<KRVDebuggerVariable> &data, const QList<KRVDebuggerVariable> &watch,
+                        const QString &word, int64_t style);
 
 // True when the text is a plain decimal number, the only kind of new value the window assigns.
 bool IsDecimalDigits(const QString &text);

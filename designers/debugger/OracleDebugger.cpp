@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTabBar>
 #include <QTableWidget>
@@ -52,7 +53,39 @@ void loadDefinition(TAdmObject *unit)
 
 } // namespace
 
-OracleDebugger::OracleDebugger(QWidget *parent) : KRVDebugger(parent) {}
+OracleDebugger::OracleDebugger(QWidget *parent) : KRVDebugger(parent)
+{
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { endRunForQuit(); });
+}
+
+void OracleDebugger::endRunForQuit()
+{
+    // Terminate and wait with the event loop running: a stop reported meanwhile waits for this
+    // thread, so the session may only be joined once its run is over. A window closed just before
+    // goes once its run ends, meanwhile. Over once the session is and the window has shown its end
+    // (the commands off).
+    QPointer<OracleDebugger> self(this);
+    const auto running = [&] {
+        return self && self->m_session &&
+               (self->m_session->debugging() || self->stepAction(kTerminate)->isEnabled());
+    };
+    if (running()) {
+        if (m_session->isRunActive())
+            step(kTerminate);
+        QDeadlineTimer deadline(kQuitWaitMilliseconds);
+        while (running() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (!self || !m_session)
+        return;
+    if (m_session->debugging()) {
+        // A server that does not answer: its threads end with the process.
+        m_quitting = true;
+        (void)m_session.release();
+        return;
+    }
+    m_session.reset();
+}
 
 OracleDebugger::~OracleDebugger()
 {
@@ -129,6 +162,8 @@ void OracleDebugger::debugLog(const QString &text)
 QStringList OracleDebugger::debugStopped(const Stop &stop, const QList<OracleExecutionLineInfo> &stack)
 {
     QStringList names;
+    if (m_quitting.load())
+        return names;
     RunOnMainThreadAndWait([&] {
         m_currentInfo = stop.position;
         m_stackList = stack;
@@ -170,12 +205,14 @@ void OracleDebugger::debugBreakPointChanged(const KRVBreakPointPtr &breakPoint)
     RunOnMainThread([self = QPointer<OracleDebugger>(this), breakPoint] {
         if (!self || !self->m_session)
             return;
-        TAdmNamedObject *unit = self->shownUnit();
-        if (unit && holderOf(unit)->name() == breakPoint->schemaName &&
-            unit->name() == breakPoint->objectName) {
+        if (self->showsUnitOf(*breakPoint)) {
             self->editorView()->deleteBreakPointAtLine(breakPoint->lineNumber);
-            const int status = self->m_session->breakPointState(breakPoint.get()).status;
-            self->editorView()->addBreakPointAtLine(breakPoint->lineNumber, status > 0 ? status : 1);
+            // A breakpoint removed meanwhile keeps no marker.
+            TAdmServer *s = self->server();
+            if (s && s->breakPointList() && s->breakPointList()->contains(breakPoint)) {
+                const int status = self->m_session->breakPointState(breakPoint.get()).status;
+                self->editorView()->addBreakPointAtLine(breakPoint->lineNumber, status > 0 ? status : 1);
+            }
         }
         self->fillBreakPointTable();
     });
@@ -368,9 +405,53 @@ void OracleDebugger::deleteBreakPointAtLine(int64_t line)
 
 void OracleDebugger::alterBreakPoint(bool enable, int row)
 {
+    if (const KRVBreakPointPtr breakPoint = breakPointOfRow(row))
+        m_session->alterBreakPoint(breakPoint, enable);
+}
+
+KRVBreakPointPtr OracleDebugger::breakPointOfRow(int row) const
+{
     TAdmServer *s = server();
-    if (m_session && s && s->breakPointList() && row >= 0 && row < s->breakPointList()->size())
-        m_session->alterBreakPoint(s->breakPointList()->at(row), enable);
+    if (!m_session || row < 0 || row >= numberOfBreakPoints())
+        return nullptr;
+    return s->breakPointList()->at(row);
+}
+
+int OracleDebugger::numberOfBreakPoints() const
+{
+    TAdmServer *s = server();
+    return debugging() && s && s->breakPointList() ? int(s->breakPointList()->size()) : 0;
+}
+
+bool OracleDebugger::showsUnitOf(const KRVBreakPoint &breakPoint) const
+{
+    TAdmNamedObject *unit = shownUnit();
+    return unit && holderOf(unit)->name() == breakPoint.schemaName && unit->name() == breakPoint.objectName;
+}
+
+void OracleDebugger::deleteBreakPointOfRow(int row)
+{
+    const KRVBreakPointPtr breakPoint = breakPointOfRow(row);
+    if (!breakPoint)
+        return;
+    if (showsUnitOf(*breakPoint))
+        editorView()->deleteBreakPointAtLine(breakPoint->lineNumber);
+    server()->removeBreakPoint(breakPoint);
+    m_session->unsetBreakPoint(breakPoint);
+    fillBreakPointTable();
+}
+
+void OracleDebugger::BreakPointTableViewDoubleClick(int row)
+{
+    const KRVBreakPointPtr breakPoint = breakPointOfRow(row);
+    if (!breakPoint)
+        return;
+    const int index = editorPopupButton()->findText(title(breakPoint->schemaName, breakPoint->objectName));
+    if (index < 0)
+        return;
+    editorPopupButton()->setCurrentIndex(index);
+    showUnit(index);
+    editorView()->setSelectedLine(breakPoint->lineNumber);
 }
 
 void OracleDebugger::setVariable(const QString &name, const QString &value)

@@ -36,6 +36,9 @@ protected:
     void alterBreakPoint(bool enable, int row) override;
     void EditorObjectChanged() override;
     void StackTableViewDoubleClick(int row) override;
+    void BreakPointTableViewDoubleClick(int row) override;
+    void deleteBreakPointOfRow(int row) override;
+    int numberOfBreakPoints() const override;
     void fillBreakPointTable() override;
 
     // OracleDebugSessionListener, on the session's threads.
@@ -50,6 +53,8 @@ protected:
 private:
     TAdmServer *server() const;
     void finishClose();
+    // The program quits: the run ends first, then the session's threads.
+    void endRunForQuit();
     // The unit of the unit menu's selected entry, when it has source.
     TAdmNamedObject *shownUnit() const;
     void showCodeForCurrentObject();
@@ -58,11 +63,16 @@ private:
     void markBreakPoints(const QString &schema, const QString &object);
     QString title(const QString &schema, const QString &object) const;
     TAdmObjectPtr findUnit(const OracleExecutionLineInfo &position);
+    // The breakpoint of the table's row, while a run shows them.
+    KRVBreakPointPtr breakPointOfRow(int row) const;
+    bool showsUnitOf(const KRVBreakPoint &breakPoint) const;
 
     std::shared_ptr<SQLConnectionBase> m_connection;
     std::unique_ptr<OracleDebugSession> m_session;
     OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};
     QList<std::weak_ptr<KRVBreakPoint>> m_disabledBreakPoints;
+    std::atomic<bool> m_quitting{false};
+    static constexpr int kQuitWaitMilliseconds = 30000;
 };
 
 // Fills the debugger starter of the main window's openers with the Oracle debugger.

@@ -12,6 +12,7 @@
 #include "designers/source/SourceDesignerDriving.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/commands/MainMenuBar.h"
 #include "model/KRVBreakPoint.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -19,14 +20,36 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <Qsci/qsciscintillabase.h>
+#include <atomic>
+#include <thread>
 
 namespace {
+
+// Types the values into the input window once it shows.
+void answerInput(const QStringList &values)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, values] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || window->objectName() != QLatin1String("paramInputWindow"))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (int i = 0; i < values.size(); ++i)
+            window->findChild<QLineEdit *>(QStringLiteral("paramField%1").arg(i))->setText(values[i]);
+        window->findChild<QPushButton *>("paramInputOkButton")->click();
+    });
+    timer->start();
+}
 
 class DebugFromMainWindow : public DesignersOnDemo
 {
@@ -51,6 +74,23 @@ protected:
         }
         DesignersOnDemo::TearDown();
     }
+    // Debug Stored Procedure on RAISE_SALARY, as the object list's context menu item runs it, with a
+    // breakpoint at the line; the debugger once it shows the stop's variables, else null.
+    OracleDebugger *debugRaiseSalaryStoppedAt(int64_t line)
+    {
+        main->GetSelectedServer()->addBreakPoint(std::make_shared<KRVBreakPoint>(
+            KRVBreakPoint{"DEMO", "RAISE_SALARY", "TAdmStoredProc_oracle", line}));
+        listKind(6);
+        selectListed("RAISE_SALARY");
+        answerInput({"7839", "10"});
+        if (!main->resources())
+            return nullptr;
+        main->resources()->performAction("DebugStoredProc:", nullptr);
+        OracleDebugger *d = OracleDebugger::current();
+        if (!d || !waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
+            return nullptr;
+        return d;
+    }
     template <class F> static bool waitUntil(F condition)
     {
         QElapsedTimer clock;
@@ -61,41 +101,31 @@ protected:
     }
 };
 
-// Types the values into the input window once it shows.
-void answerInput(const QStringList &values)
+// The titles of a window's menu bar.
+QStringList barTitles(QMainWindow *window)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, values] {
-        QWidget *window = QApplication::activeModalWidget();
-        if (!window || window->objectName() != QLatin1String("paramInputWindow"))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        for (int i = 0; i < values.size(); ++i)
-            window->findChild<QLineEdit *>(QStringLiteral("paramField%1").arg(i))->setText(values[i]);
-        window->findChild<QPushButton *>("paramInputOkButton")->click();
-    });
-    timer->start();
+    QStringList titles;
+    for (QAction *entry : window->menuBar()->actions())
+        titles << entry->text();
+    return titles;
+}
+
+QAction *barItem(QMainWindow *window, const QString &menuTitle, const char *key)
+{
+    for (QAction *entry : window->menuBar()->actions())
+        if (entry->text() == menuTitle && entry->menu())
+            for (QAction *item : entry->menu()->actions())
+                if (item->text() == Localized(QString::fromLatin1(key)))
+                    return item;
+    return nullptr;
 }
 
 } // namespace
 
 TEST_F(DebugFromMainWindow, TheObjectListsDebugStopsAtTheBreakpointAndEndsWithTheOutput)
 {
-    TAdmServer *server = main->GetSelectedServer().get();
-    server->addBreakPoint(
-        std::make_shared<KRVBreakPoint>(KRVBreakPoint{"DEMO", "RAISE_SALARY", "TAdmStoredProc_oracle", 14}));
-    listKind(6);
-    selectListed("RAISE_SALARY");
-    answerInput({"7839", "10"});
-    // The command of the object list's context menu item.
-    ASSERT_TRUE(main->resources());
-    main->resources()->performAction("DebugStoredProc:", nullptr);
-    OracleDebugger *d = OracleDebugger::current();
+    OracleDebugger *d = debugRaiseSalaryStoppedAt(14);
     ASSERT_TRUE(d);
-    ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
-        << d->logTextView()->toPlainText().toStdString();
     EXPECT_EQ(d->currentInfo().lineNumber, 14);
     EXPECT_EQ(openTabs<StoredProcedureView_oracle>().size(), 1);
     d->stepAction(0)->trigger();
@@ -178,4 +208,88 @@ TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakp
     d->stepAction(0)->trigger();
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
+}
+
+// While the debugger is key the menu bar has its Debug menu and its Edit items; the main window in
+// front takes them away again.
+TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
+{
+    OracleDebugger *d = debugRaiseSalaryStoppedAt(9);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->currentInfo().lineNumber, 9);
+    const QString debug = Localized("debug"), edit = main->defaultEditMenu()->title();
+
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_TRUE(waitUntil([&] { return barTitles(d).contains(debug); }))
+        << barTitles(d).join(',').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return barTitles(main->mainWindow()).contains(debug); }));
+    // Right after View, in the debugger's own bar as in the main window's.
+    const QStringList titles = barTitles(d);
+    EXPECT_EQ(titles.indexOf(debug), titles.indexOf(Localized("view")) + 1) << titles.join(',').toStdString();
+    EXPECT_EQ(main->mainMenuBar()->menuOf(main->mainMenuBar()->itemWithTag(255)), d->debugMenu());
+    EXPECT_TRUE(main->mainMenuBar()->itemWithTag(102));
+    EXPECT_TRUE(barItem(d, edit, "zoomin")) << "the Edit menu holds the editor's zoom items";
+
+    // The Debug menu's Step Over steps; its items follow the run.
+    QAction *stepOver = barItem(d, debug, "stepover");
+    ASSERT_TRUE(stepOver);
+    EXPECT_TRUE(stepOver->isEnabled());
+    stepOver->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->currentInfo().lineNumber == 11; }))
+        << d->logTextView()->toPlainText().toStdString();
+    // Zoom In reaches the editor.
+    const long zoom = d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
+    barItem(d, edit, "zoomin")->trigger();
+    EXPECT_GT(d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_GETZOOM), zoom);
+
+    main->mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->mainWindow()));
+    EXPECT_TRUE(waitUntil([&] { return !barTitles(main->mainWindow()).contains(debug); }));
+    EXPECT_FALSE(barTitles(d).contains(debug));
+    // The Edit entry is the current tab's again (tag 102 marks an extra Edit menu).
+    EXPECT_FALSE(main->mainMenuBar()->itemWithTag(102));
+
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
+        << d->logTextView()->toPlainText().toStdString();
+    EXPECT_FALSE(stepOver->isEnabled());
+}
+
+// Quitting the program during a stop ends the run first: the controller terminates it, the target
+// detaches, and the program's event loop returns. A watchdog fails the test instead of hanging.
+TEST_F(DebugFromMainWindow, QuittingDuringAStopEndsTheRunAndReturns)
+{
+    QPointer<OracleDebugger> d = debugRaiseSalaryStoppedAt(9);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->currentInfo().lineNumber, 9);
+    std::atomic<bool> returned{false};
+    std::thread watchdog([&returned] {
+        for (int i = 0; i < 600 && !returned.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!returned.load()) {
+            fprintf(stderr, "quitting during a stop hangs\n");
+            std::_Exit(3);
+        }
+    });
+    // The log outlives a window that goes.
+    QString logged;
+    QTextDocument *document = d->logTextView()->document();
+    QObject listening;
+    QObject::connect(document, &QTextDocument::contentsChanged, &listening,
+                     [&logged, document] { logged = document->toPlainText(); });
+    main->terminate();
+    // The program's loop ends as Quit ends it.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    returned = true;
+    watchdog.join();
+    // The controller's end and the target's answer come from two sessions, in either order.
+    EXPECT_TRUE(logged.contains("Debug Session Ended.\n") && logged.contains("Function Debug Finished\n"))
+        << logged.toStdString();
+    // Still there, it holds no session.
+    if (d) {
+        EXPECT_FALSE(d->debugging());
+        EXPECT_FALSE(d->session()) << "its threads are done";
+    }
 }

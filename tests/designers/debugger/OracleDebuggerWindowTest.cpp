@@ -7,6 +7,7 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/debugger/DemoStandin.h"
 #include "designers/debugger/OracleDebugger.h"
+#include "designers/debugger/SplitViewMoveButton.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObjectSpace.h"
@@ -14,12 +15,20 @@
 #include "model/oracle/TAdmServer_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -47,6 +56,24 @@ QStringList column(QTableWidget *table, int column)
     for (int row = 0; row < table->rowCount(); ++row)
         texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
     return texts;
+}
+
+// The menu a right click opens on the widget, as the user gets it: null when none opens.
+QMenu *rightClick(QWidget *widget, const QPoint &position)
+{
+    if (QWidget *open = QApplication::activePopupWidget())
+        open->close();
+    QTest::mousePress(widget, Qt::RightButton, {}, position);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, position, widget->mapToGlobal(position));
+    QApplication::sendEvent(widget, &menuEvent);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, position);
+    // A menu pops up at once.
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+QAction *item(QMenu *menu, const char *name)
+{
+    return menu ? menu->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
 }
 
 class DebuggerWindow : public ::testing::Test
@@ -83,6 +110,24 @@ protected:
         return OracleDebugger::shared();
     }
     static QString log(OracleDebugger *d) { return d->logTextView()->toPlainText(); }
+    void addBreakPoint(int64_t line)
+    {
+        server->addBreakPoint(std::make_shared<KRVBreakPoint>(
+            KRVBreakPoint{"DEMO", "RAISE_SALARY", OracleBreakPointObjectType(routine.get()), line}));
+    }
+    // Started and stopped with the frame's variables shown; null when it never stops.
+    OracleDebugger *startStopped()
+    {
+        OracleDebugger *d = start();
+        if (!d || !waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
+            return nullptr;
+        return d;
+    }
+    static bool runToTheEnd(OracleDebugger *d)
+    {
+        d->stepAction(0)->trigger();
+        return waitUntil([&] { return log(d).contains("DBMS Output:") && !d->debugging(); });
+    }
 
     std::shared_ptr<TAdmServer_oracle> server;
     std::shared_ptr<TAdmStoredProc> routine;
@@ -179,20 +224,15 @@ TEST_F(DebuggerWindow, ClosingDuringAStopTerminatesTheRun)
 
 TEST_F(DebuggerWindow, ABreakpointUncheckedInOneRunDoesNotStopTheNext)
 {
-    server->addBreakPoint(std::make_shared<KRVBreakPoint>(
-        KRVBreakPoint{"DEMO", "RAISE_SALARY", OracleBreakPointObjectType(routine.get()), 14}));
-    OracleDebugger *d = start();
+    addBreakPoint(14);
+    OracleDebugger *d = startStopped();
     ASSERT_TRUE(d);
-    ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
-        << log(d).toStdString();
     QTableWidgetItem *enable = d->breakPointAndStackTableView()->item(0, 0);
     ASSERT_TRUE(enable);
     enable->setCheckState(Qt::Unchecked);
     ASSERT_TRUE(waitUntil([&] { return log(d).contains("Disable breakpoint 1 Successfully.\n"); }))
         << log(d).toStdString();
-    d->stepAction(0)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return log(d).contains("DBMS Output:") && !d->debugging(); }))
-        << log(d).toStdString();
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 
     d->logTextView()->clear();
     ASSERT_EQ(start(), d);
@@ -200,4 +240,252 @@ TEST_F(DebuggerWindow, ABreakpointUncheckedInOneRunDoesNotStopTheNext)
         << log(d).toStdString();
     EXPECT_EQ(d->currentInfo().lineNumber, -1);
     EXPECT_TRUE(log(d).contains("\nDBMS Output:\n5550\n")) << log(d).toStdString();
+}
+
+TEST_F(DebuggerWindow, WatchesComeFromTheEditorsMenuAndTheWatchTablesMenu)
+{
+    addBreakPoint(14);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    QTableWidget *table = d->dataAndWatchTableView();
+    QWidget *cells = table->viewport();
+    const auto rowCentre = [&](int row) { return table->visualItemRect(table->item(row, 0)).center(); };
+    const QPoint belowRows(10, cells->height() - 5);
+
+    // The data list has no menu.
+    EXPECT_EQ(rightClick(cells, belowRows), nullptr);
+
+    // The editor's menu adds the selected name.
+    const QString text = d->editorView()->string();
+    const auto select = [&](const QString &word) {
+        const qsizetype at = text.indexOf(word);
+        ASSERT_GE(at, 0) << word.toStdString();
+        d->editorView()->setSelectedRange({intptr_t(at), intptr_t(word.size())});
+    };
+    QWidget *editorCells = d->editorView()->scintillaView()->viewport();
+    select("V_SAL");
+    QMenu *editorMenu = rightClick(editorCells, {40, 40});
+    ASSERT_TRUE(item(editorMenu, "addtowatchlist"));
+    item(editorMenu, "addtowatchlist")->trigger();
+    ASSERT_EQ(d->watchList().size(), 1);
+    EXPECT_EQ(d->watchList()[0].variableName, "V_SAL");
+    EXPECT_EQ(d->watchList()[0].variableValue, "5000");
+    // A word that is no variable of the frame is refused.
+    select("ROUND");
+    item(rightClick(editorCells, {40, 40}), "addtowatchlist")->trigger();
+    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("variablenotdeclared") != nullptr; }));
+    delete d->findChild<QMessageBox *>("variablenotdeclared");
+    EXPECT_EQ(d->watchList().size(), 1);
+
+    d->dataAndWatchControl()->setCurrentIndex(1);
+    EXPECT_EQ(column(table, 0), QStringList{"V_SAL"});
+    EXPECT_EQ(column(table, 1), QStringList{"5000"});
+
+    // Add Watch opens a row whose name the user types; a name that is no variable goes away.
+    const auto addWatchNamed = [&](const QString &name) {
+        QMenu *menu = rightClick(cells, belowRows);
+        ASSERT_TRUE(item(menu, "addwatch") && item(menu, "deletewatch"));
+        EXPECT_FALSE(item(menu, "deletewatch")->isEnabled());
+        item(menu, "addwatch")->trigger();
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (editor = cells->findChild<QLineEdit *>()) && editor->isVisible(); }));
+        editor->setText(name);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    addWatchNamed("NOPE");
+    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("variablenotdeclared") != nullptr; }));
+    delete d->findChild<QMessageBox *>("variablenotdeclared");
+    EXPECT_TRUE(waitUntil([&] { return column(table, 0) == QStringList{"V_SAL"}; }))
+        << column(table, 0).join(',').toStdString();
+    addWatchNamed("P_PERCENT");
+    EXPECT_TRUE(waitUntil([&] {
+        return column(table, 1) == QStringList({"5000", "11"});
+    })) << column(table, 1).join(',').toStdString();
+    EXPECT_EQ(column(table, 0), QStringList({"V_SAL", "P_PERCENT"}));
+
+    // While an unnamed row waits for its name, Add Watch only selects it.
+    d->AddWatch();
+    d->AddWatch();
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->currentRow(), 2);
+
+    // Delete Watch removes the row clicked.
+    for (const int row : {2, 0}) {
+        QMenu *menu = rightClick(cells, rowCentre(row));
+        ASSERT_TRUE(item(menu, "deletewatch"));
+        EXPECT_TRUE(item(menu, "deletewatch")->isEnabled());
+        item(menu, "deletewatch")->trigger();
+    }
+    EXPECT_EQ(column(table, 0), QStringList{"P_PERCENT"});
+
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+    EXPECT_EQ(server->getWatchList(), QVariantList{"P_PERCENT"});
+}
+
+TEST_F(DebuggerWindow, TheBreakpointTablesMenuDeletesEnablesAndDisables)
+{
+    for (const int64_t line : {9, 14})
+        addBreakPoint(line);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->currentInfo().lineNumber, 9);
+    QTableWidget *table = d->breakPointAndStackTableView();
+    QWidget *cells = table->viewport();
+    ASSERT_EQ(column(table, 3), QStringList({"10", "15"}));
+    const auto marked = [&](int64_t line) {
+        return (d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
+                                                                static_cast<unsigned long>(line)) &
+                0x1e) != 0;
+    };
+    EXPECT_TRUE(marked(14));
+    const auto checks = [&] {
+        QStringList states;
+        for (int row = 0; row < table->rowCount(); ++row)
+            states << (table->item(row, 0)->checkState() == Qt::Checked ? "on" : "off");
+        return states;
+    };
+
+    // Below the rows there is nothing to delete.
+    QMenu *menu = rightClick(cells, {10, cells->height() - 5});
+    ASSERT_TRUE(item(menu, "deletebreakpoint"));
+    EXPECT_FALSE(item(menu, "deletebreakpoint")->isEnabled());
+    item(menu, "disableallbreakpoints")->trigger();
+    ASSERT_TRUE(waitUntil([&] {
+        return log(d).count("breakpoint") >= 4 && checks() == QStringList({"off", "off"});
+    })) << log(d).toStdString();
+    EXPECT_TRUE(log(d).contains("Disable breakpoint 1 Successfully.\nDisable breakpoint 2 Successfully.\n"))
+        << log(d).toStdString();
+    item(rightClick(cells, {10, cells->height() - 5}), "enableallbreakpoints")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return checks() == QStringList({"on", "on"}); })) << log(d).toStdString();
+    EXPECT_TRUE(log(d).contains("Enable breakpoint 2 Successfully.\n")) << log(d).toStdString();
+
+    // Delete on the second row: the list, the server and the editor's marker lose it.
+    menu = rightClick(cells, table->visualItemRect(table->item(1, 1)).center());
+    ASSERT_TRUE(item(menu, "deletebreakpoint"));
+    EXPECT_TRUE(item(menu, "deletebreakpoint")->isEnabled());
+    item(menu, "deletebreakpoint")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return log(d).contains("Remove breakpoint 2 Successfully.\n"); }))
+        << log(d).toStdString();
+    EXPECT_EQ(column(table, 3), QStringList{"10"});
+    EXPECT_EQ(server->breakPointList()->size(), 1);
+    EXPECT_FALSE(marked(14));
+    EXPECT_TRUE(marked(9));
+
+    // The call stack has no menu.
+    d->breakPointAndStackControl()->setCurrentIndex(1);
+    EXPECT_EQ(rightClick(cells, {10, cells->height() - 5}), nullptr);
+    d->breakPointAndStackControl()->setCurrentIndex(0);
+
+    // The deleted breakpoint no longer stops the run.
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+    EXPECT_TRUE(log(d).contains("\nDBMS Output:\n5550\n")) << log(d).toStdString();
+}
+
+TEST(DebuggerCallTip, NamesAFrameVariableThenAWatchIgnoringCase)
+{
+    const QList<KRVDebuggerVariable> data = {{"V_SAL", "5000"}, {"P_NEW_SAL", "NULL"}};
+    const QList<KRVDebuggerVariable> watch = {{"v_sal", "1"}, {"V_DEPT", "10"}};
+    const struct
+    {
+        const char *word;
+        int64_t style;
+        const char *tip; // null: none
+    } cases[] = {
+        {"V_SAL", 7, "V_SAL := 5000"},
+        {"v_Sal", 0, "V_SAL := 5000"},
+        {"p_new_sal", 7, "P_NEW_SAL := NULL"},
+        {"V_DEPT", 7, "V_DEPT := 10"},
+        {"V_SAL", 4, nullptr},
+        {"V_SAL", 5, nullptr},
+        {"V_SA", 7, nullptr},
+        {"", 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString tip = DebuggerCallTip(data, watch, c.word, c.style);
+        if (c.tip)
+            EXPECT_EQ(tip, c.tip) << c.word << " " << c.style;
+        else
+            EXPECT_TRUE(tip.isNull()) << c.word << " " << c.style << " " << tip.toStdString();
+    }
+}
+
+TEST_F(DebuggerWindow, AVariableUnderTheRestingMouseShowsItsValue)
+{
+    addBreakPoint(14);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    QsciScintillaBase *view = d->editorView()->scintillaView();
+    const auto restOn = [&](const QString &word, int occurrence) {
+        qsizetype at = -1;
+        for (int i = 0; i <= occurrence; ++i)
+            at = d->editorView()->string().indexOf(word, at + 1);
+        const auto position = static_cast<unsigned long>(at + 1);
+        d->editorView()->mouseDwellEnded();
+        d->editorView()->mouseDwellStarted(
+            int(view->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(position))),
+            int(view->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(position))));
+        return view->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE) != 0;
+    };
+    EXPECT_TRUE(restOn("V_SAL", 1)) << "a variable in the body";
+    EXPECT_FALSE(restOn("EMPNO", 1)) << "a column is no variable";
+    EXPECT_FALSE(restOn("BEGIN", 0)) << "a keyword";
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+}
+
+TEST(SplitViewMoveButtonDrag, KeepsTheFirstPaneAtItsMinimumAndTheSecondAtZeroOrMore)
+{
+    const struct
+    {
+        SplitPaneSizes before;
+        int delta;
+        SplitPaneSizes after;
+    } cases[] = {
+        {{300, 300}, 40, {340, 260}}, {{300, 300}, -40, {260, 340}}, {{300, 300}, -200, {160, 440}},
+        {{160, 440}, -5, {160, 440}}, {{300, 300}, 350, {600, 0}},   {{600, 0}, 10, {600, 0}},
+        {{100, 500}, 20, {160, 440}},
+    };
+    for (const auto &c : cases) {
+        const SplitPaneSizes after = DraggedPaneSizes(c.before, c.before.first + c.before.second, c.delta,
+                                                      SplitViewMoveButton::kMinimumWidth);
+        EXPECT_EQ(after, c.after) << c.before.first << "/" << c.before.second << " by " << c.delta << ": "
+                                  << after.first << "/" << after.second;
+    }
+}
+
+TEST(SplitViewMoveButtonDrag, TheCornerButtonMovesBothDividersAndStopsAtTheMinimums)
+{
+    QPointer<OracleDebugger> d = OracleDebugger::shared();
+    d->show();
+    ASSERT_TRUE(waitUntil([&] { return d->isVisible(); }));
+    SplitViewMoveButton *button = d->splitViewMoveButton();
+    ASSERT_TRUE(button && button->isVisible());
+    QSplitter *top = button->horizontalSplitView(), *middle = button->verticalSplitView();
+    ASSERT_TRUE(top && middle);
+    // In the breakpoint pane's lower right corner.
+    EXPECT_EQ(button->geometry().right(), button->parentWidget()->width() - 1);
+    const auto dragBy = [&](const QPoint &delta) {
+        const QPoint from = button->mapToGlobal(QPoint(7, 7));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(7, 7), QPointF(from), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(button, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(7, 7) + delta, QPointF(from + delta), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(button, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(7, 7) + delta, QPointF(from + delta),
+                            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(button, &release);
+    };
+    const int left = top->sizes()[0], upper = middle->sizes()[0];
+    dragBy({30, 20});
+    EXPECT_EQ(top->sizes()[0], left + 30);
+    EXPECT_EQ(middle->sizes()[0], upper + 20);
+    // Far up and left: the panes stop at their minimums, and the button stays in the corner.
+    dragBy({-2000, -2000});
+    EXPECT_EQ(top->sizes()[0], SplitViewMoveButton::kMinimumWidth);
+    EXPECT_EQ(middle->sizes()[0], SplitViewMoveButton::kMinimumHeight);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->geometry().right(), button->parentWidget()->width() - 1);
+    d->close();
+    EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
 }
