@@ -7,7 +7,6 @@
 #include <QSplitter>
 #include <QWidget>
 
-
 // The two pane sizes after a drag by delta along a split of the given total size, the first pane
 // kept at least at the minimum and the second at 0 or more.
 struct SplitPaneSizes
