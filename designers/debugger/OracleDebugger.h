@@ -19,6 +19,8 @@ public:
 
     void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection) override;
     bool debugging() const override { return m_session && m_session->debugging(); }
+    // A step is under way until the stop's values are read; a step asked meanwhile is refused.
+    bool stepping() const { return m_session && m_session->continuing(); }
     OracleDebugSession *session() const { return m_session.get(); }
     // The current stop; line -1 before the first.
     OracleExecutionLineInfo currentInfo() const { return m_currentInfo; }

@@ -238,6 +238,8 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
     stepOver->trigger();
     ASSERT_TRUE(waitUntil([&] { return d->currentInfo().lineNumber == 11; }))
         << d->logTextView()->toPlainText().toStdString();
+    // The stop is whole once its values are read; a step asked before is refused.
+    ASSERT_TRUE(waitUntil([&] { return !d->stepping(); }));
     // Zoom In reaches the editor.
     const long zoom = d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
     barItem(d, edit, "zoomin")->trigger();
@@ -250,6 +252,7 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
     // The Edit entry is the current tab's again (tag 102 marks an extra Edit menu).
     EXPECT_FALSE(main->mainMenuBar()->itemWithTag(102));
 
+    ASSERT_TRUE(waitUntil([&] { return !d->stepping(); }));
     d->stepAction(0)->trigger();
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
