@@ -5,10 +5,10 @@
 // KORVANE_SCREENSHOT_DIR set, pictures of the advanced and comment pages are saved there.
 #include "DesignersOnDemo.h"
 
-#include "app/QueryLogFile.h"
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/MaterializedViewDesign.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "support/SentStatementLog.h"
 
 #include "ui/dialogs/KRVDatePickerPanel.h"
 
@@ -63,38 +63,12 @@ protected:
         box->setCurrentIndex(at);
         emit box->activated(at);
     }
-    // The statements that change the schema, sent from here on, one a request.
-    void startLogging()
-    {
-        m_logPath = QString::fromStdString(korvane::test::TestHomePath()) + "/mview-statements.log";
-        QFile::remove(m_logPath);
-        m_savedLog = g_hQueryLogFile;
-        m_savedLogging = g_logQuery;
-        g_hQueryLogFile = fopen(m_logPath.toLocal8Bit().constData(), "w");
-        g_logQuery = true;
-    }
-    void stopLogging()
-    {
-        if (m_logPath.isEmpty())
-            return;
-        fclose(g_hQueryLogFile);
-        g_hQueryLogFile = m_savedLog;
-        g_logQuery = m_savedLogging;
-        m_logPath.clear();
-    }
+    // The statements that change the schema, sent from here on.
+    void startLogging() { m_log.start("mview-statements.log"); }
+    void stopLogging() { m_log.stop(); }
     QStringList sentChanges() const
     {
-        fflush(g_hQueryLogFile);
-        QFile file(m_logPath);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QStringList sent;
-        for (const QString &entry : QString::fromUtf8(file.readAll()).split("\n\n")) {
-            const QString statement = entry.section('\n', 1).trimmed();
-            for (const char *head : {"CREATE ", "ALTER ", "DROP ", "COMMENT "})
-                if (statement.startsWith(head))
-                    sent << statement;
-        }
-        return sent;
+        return m_log.sentStartingWith({"CREATE ", "ALTER ", "DROP ", "COMMENT "});
     }
     // Answers the name refusal the next time it shows; counts how often it did.
     void answerNameRefusal(int *shown)
@@ -114,9 +88,7 @@ protected:
         });
     }
 
-    QString m_logPath;
-    FILE *m_savedLog = nullptr;
-    bool m_savedLogging = false;
+    SentStatementLog m_log;
 };
 
 TEST_F(MaterializedViewDesignerOnDemo, ANewViewWithACommentIsCreatedThenCommentedAndItsRowsOpen)

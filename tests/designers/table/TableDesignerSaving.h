@@ -4,9 +4,9 @@
 // the name box answered, the designer of a listed table, the sheets and the statements sent.
 #include "TableDesignerOnDemo.h"
 
-#include "app/QueryLogFile.h"
 #include "designers/common/SQLPreview.h"
 #include "platform/NullValue.h"
+#include "support/SentStatementLog.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QLabel>
@@ -105,39 +105,12 @@ protected:
                 return alert;
         return nullptr;
     }
-    // The statements sent from here on go to a log of the test's own.
-    void startLogging()
-    {
-        m_logPath = QString::fromStdString(korvane::test::TestHomePath()) + "/statements.log";
-        QFile::remove(m_logPath);
-        m_savedLog = g_hQueryLogFile;
-        m_savedLogging = g_logQuery;
-        g_hQueryLogFile = fopen(m_logPath.toLocal8Bit().constData(), "w");
-        g_logQuery = true;
-    }
-    void stopLogging()
-    {
-        if (m_logPath.isEmpty())
-            return;
-        fclose(g_hQueryLogFile);
-        g_hQueryLogFile = m_savedLog;
-        g_logQuery = m_savedLogging;
-        m_logPath.clear();
-    }
-    // The statements changing the schema sent since logging started, in their order.
+    // The statements that change the schema, sent from here on.
+    void startLogging() { m_log.start("statements.log"); }
+    void stopLogging() { m_log.stop(); }
     QStringList sentChanges() const
     {
-        fflush(g_hQueryLogFile);
-        QFile file(m_logPath);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QStringList sent;
-        for (const QString &entry : QString::fromUtf8(file.readAll()).split("\n\n")) {
-            const QString statement = entry.section('\n', 1).trimmed();
-            for (const char *head : {"CREATE ", "ALTER TABLE ", "DROP ", "COMMENT "})
-                if (statement.startsWith(head))
-                    sent << statement;
-        }
-        return sent;
+        return m_log.sentStartingWith({"CREATE ", "ALTER TABLE ", "DROP ", "COMMENT "});
     }
     // The rows of the demo table, as the stand-in holds them.
     QString rows(const QString &query)
@@ -161,7 +134,5 @@ protected:
     }
 
 private:
-    QString m_logPath;
-    FILE *m_savedLog = nullptr;
-    bool m_savedLogging = false;
+    SentStatementLog m_log;
 };
