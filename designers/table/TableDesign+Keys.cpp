@@ -39,6 +39,21 @@ void selectOnlyRow(QAbstractItemView *grid, int row)
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// Takes the chosen definitions out of the tab's list: one added here leaves no trace, one loaded stays
+// for the save to drop.
+template <class Def, class RemoveNew>
+void DropDefinitions(QList<std::shared_ptr<Def>> &defs, const QList<std::shared_ptr<Def>> &gone,
+                     RemoveNew removeNew)
+{
+    for (const std::shared_ptr<Def> &def : gone) {
+        defs.removeOne(def);
+        if (def->status == kDefinitionNew)
+            removeNew(def);
+        else
+            def->status = kDefinitionDeleted;
+    }
+}
+
 } // namespace
 
 FieldSelectorCell *TableDesign::fieldSelectorCell(QAbstractItemView *grid, int mode)
@@ -330,14 +345,8 @@ void TableDesign::DeleteIndex()
     for (int row : rows)
         gone << m_indexdefs[row];
     confirmDeletion("deleteIndexAlert", "rusuredelindex", [this, gone] {
-        for (const TAdmIndexPtr &index : gone) {
-            m_indexdefs.removeOne(index);
-            // One added here leaves no trace; one loaded stays for the save to drop.
-            if (index->status == kDefinitionNew)
-                m_modifiedTable->removeIndex(index);
-            else
-                index->status = kDefinitionDeleted;
-        }
+        DropDefinitions(m_indexdefs, gone,
+                        [this](const TAdmIndexPtr &index) { m_modifiedTable->removeIndex(index); });
         m_indexesPage->reload();
         if (gone.size() > 1)
             m_indexesPage->indexesgrid->clearSelection();
@@ -403,13 +412,8 @@ void TableDesign::DeleteForeignKey()
     for (int row : rows)
         gone << m_foreignkeydefs[row];
     confirmDeletion("deleteForeignKeyAlert", "rusuredelforeignkey", [this, gone] {
-        for (const TAdmForeignKeyDefPtr &key : gone) {
-            m_foreignkeydefs.removeOne(key);
-            if (key->status == kDefinitionNew)
-                m_modifiedTable->removeForeignKey(key);
-            else
-                key->status = kDefinitionDeleted;
-        }
+        DropDefinitions(m_foreignkeydefs, gone,
+                        [this](const TAdmForeignKeyDefPtr &key) { m_modifiedTable->removeForeignKey(key); });
         m_foreignKeysPage->reload();
         if (gone.size() > 1)
             m_foreignKeysPage->foreignkeysgrid->clearSelection();
