@@ -325,8 +325,6 @@ void ImportRun::run()
         static_cast<long long>(job.statUpdated.load()), static_cast<long long>(job.statDeleted.load()),
         static_cast<long long>(job.statErrors.load())));
     job.afterImport();
-    if (job.importWizard)
-        RunOnMainThreadAndWait([this] { job._displayInfo(); });
     c.setSuspendPing(false);
 }
 
@@ -361,8 +359,12 @@ void TAdmImportProfile::afterImport()
         text = Localized("importfinish");
     }
     std::fflush(logfp);
+    // The wizard shows the final counts before it learns that the run ended.
     if (importWizard)
-        RunOnMainThreadAndWait([&] { importWizard->afterImport(text); });
+        RunOnMainThreadAndWait([&] {
+            _displayInfo();
+            importWizard->afterImport(text);
+        });
 }
 
 void TAdmImportProfile::start()
