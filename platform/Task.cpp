@@ -89,16 +89,32 @@ void RunOnWorkerAndWait(SerialWorker &worker, const std::function<void()> &job)
         job();
         return;
     }
+    // The worker never touches the loop: once it says done, the wait may end and the loop go
+    // before its quit arrives, so the quit goes through the application and finds the loop or nothing.
+    struct Wait
+    {
+        std::atomic<bool> done{false};
+        QEventLoop *loop = nullptr; // main thread only
+    };
     QEventLoop loop;
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    worker.post([&job, &loop, done] {
+    auto wait = std::make_shared<Wait>();
+    wait->loop = &loop;
+    QCoreApplication *app = QCoreApplication::instance();
+    worker.post([&job, wait, app] {
         job();
-        done->store(true);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        wait->done.store(true);
+        QMetaObject::invokeMethod(
+            app,
+            [wait] {
+                if (wait->loop)
+                    wait->loop->quit();
+            },
+            Qt::QueuedConnection);
     });
     // The quit may come before the loop starts; a nested wait may have swallowed it.
-    while (!done->load())
+    while (!wait->done.load())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    wait->loop = nullptr;
 }
 
 void KeepEventLoopAnswering()

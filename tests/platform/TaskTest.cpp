@@ -152,3 +152,16 @@ TEST(RunTask, ProgressReachesTheOwnerWhileCurrentAndTheJobSeesItBecomeStale)
 }
 
 } // namespace
+
+// The worker's last step of a waited job races the main thread leaving the wait: a wait that sees the job
+// done may end before the worker has sent its wake-up, which must then find nothing to wake.
+TEST(RunOnWorkerAndWait, ManyShortWaitsEndWithoutTouchingAFinishedWait)
+{
+    SerialWorker worker;
+    WorkerWaitScope scope;
+    int runs = 0;
+    for (int i = 0; i < 20000; ++i)
+        RunOnWorkerAndWait(worker, [&runs] { ++runs; });
+    EXPECT_EQ(runs, 20000);
+    QCoreApplication::processEvents();
+}
