@@ -6,6 +6,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "app/SecurityScopedBookmark.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
@@ -328,7 +329,30 @@ bool KorvaneMain::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
 
 void KorvaneMain::FindInSchema(QObject *)
 {
-    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+    openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase()));
+}
+
+// On the selected schema, else on the login user's own.
+void KorvaneMain::FindInDatabase(QObject *)
+{
+    auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+    const TAdmServerPtr server = GetSelectedServer();
+    if (!schema && server && server->Active() && server->sqlConnection()) {
+        const QString login = server->sqlConnection()->address()->login();
+        schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(login));
+        if (!schema) // an unquoted login names the upper-case schema
+            schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(login.toUpper()));
+    }
+    if (!schema && server && !server->Active()) {
+        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgOpenConnectionFirst"),
+                        QStringLiteral("selectionPrompt"));
+        return;
+    }
+    openDatabaseFind(schema);
+}
+
+void KorvaneMain::openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
+{
     if (!schema)
         return;
     if (!HasDatabaseFindOpener()) {

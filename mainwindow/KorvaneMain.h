@@ -288,6 +288,7 @@ public:
     void ProjectMemberProperties(QObject *) { projectMemberProperties(); }
     void ExecuteBatchFile(QObject *sender);
     void FindInSchema(QObject *sender);
+    void FindInDatabase(QObject *sender);
     void DropDatabase(QObject *sender);
     void Preferences(QObject *sender);
     void CheckForUpdates(QObject *sender);
@@ -685,6 +686,7 @@ private:
     void openObject(const TAdmObjectPtr &object);
     void openTableData(const QList<TAdmObjectPtr> &objects, const bool *blobTable);
     void showWindowNotBuilt();
+    void openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema);
     void showActionSheet(const QString &title, const QString &messageKey, const QString &objectName);
     void showNoOpenedSchemaOnPostgreSQL();
     TAdmObjectSpacePtr selectedOpenSchema(const TAdmObjectPtr &passed) const;

@@ -142,6 +142,7 @@ Entries ConnectionMenu()
                    FromRows({kSeparatorRow,
                              {"console", false, 0, "ConsoleButton:", 111},
                              {"executesqlfile", false, 0, "ExecuteBatchFile:", 113},
+                             {"findindatabase", true, 0, "FindInDatabase:", 0},
                              {"gotosettingsfolder", false, 0, "GoToSettingsSavePath:", 190},
                              kSeparatorRow,
                              {"refreshconnection", false, 0, "RefreshConnection:", 106}})});

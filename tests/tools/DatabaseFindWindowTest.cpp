@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -61,7 +63,7 @@ protected:
     }
     // Opens the demo connection (answering the password prompt), selects its schema and sends the
     // schema menu's Find in Schema; answers the window it opened.
-    DatabaseFindWindow *openFindInSchema()
+    void openDemoConnection()
     {
         m_answer = std::make_unique<PasswordPromptAnswer>(QString("demo"));
         main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
@@ -70,6 +72,10 @@ protected:
         clock.start();
         while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
             QTest::qWait(10);
+    }
+    DatabaseFindWindow *openFindInSchema()
+    {
+        openDemoConnection();
         ConnectionTreeModel *tree = main->connectionTreeModel();
         const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
         EXPECT_TRUE(row.isValid());
@@ -77,6 +83,10 @@ protected:
         main->didSelectConnectionTree();
         QCoreApplication::processEvents();
         main->resources()->performAction("FindInSchema:", nullptr); // as the menu item sends it
+        return shownWindow();
+    }
+    static DatabaseFindWindow *shownWindow()
+    {
         QCoreApplication::processEvents();
         for (QWidget *window : QApplication::topLevelWidgets())
             if (auto *find = qobject_cast<DatabaseFindWindow *>(window); find && find->isVisible())
@@ -244,4 +254,45 @@ TEST_F(DatabaseFindInProgram, ClosingDuringASearchLeavesTheWorkerToEndAlone)
     QTest::qWait(500);
     main->NewQuery(nullptr);
     EXPECT_FALSE(TabControlViewManager::sharedInstance()->allTabs().isEmpty());
+}
+
+TEST_F(DatabaseFindInProgram, FindInDatabaseOnAConnectionRowSearchesTheLoginUsersSchema)
+{
+    main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+    main->didSelectConnectionTree();
+    const auto connectionMenuItem = [&]() -> QAction * {
+        QMenu *menu = main->connectionTree()->colorDelegate().menuForRow(
+            main->connectionTree(),
+            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
+        if (!menu)
+            return nullptr;
+        for (QAction *action : menu->findChildren<QAction *>())
+            if (action->text().startsWith(Localized("findindatabase")))
+                return action;
+        return nullptr;
+    };
+    // Closed, the connection has no schema to search: the user is told, no window opens.
+    QAction *item = connectionMenuItem();
+    ASSERT_TRUE(item);
+    item->trigger();
+    EXPECT_EQ(shownWindow(), nullptr);
+    QMessageBox *prompt = nullptr;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (widget->objectName() == "selectionPrompt")
+            prompt = qobject_cast<QMessageBox *>(widget);
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->text(), Localized("msgOpenConnectionFirst"));
+    prompt->close();
+
+    openDemoConnection();
+    main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+    main->didSelectConnectionTree();
+    item = connectionMenuItem();
+    ASSERT_TRUE(item);
+    item->trigger();
+    DatabaseFindWindow *window = shownWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->windowTitle().contains("DEMO")) << window->windowTitle().toStdString();
+    search(window, "SALES", DatabaseFind::kContains);
+    EXPECT_EQ(listed(window), QStringList({"DEPT (1)", "EMP (2)"}));
 }
