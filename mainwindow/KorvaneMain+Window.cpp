@@ -9,6 +9,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowRules.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/StoredWindowFrame.h"
 #include "platform/Localized.h"
 #include "ui/controls/BorderView.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -112,18 +113,7 @@ QRect KorvaneMain::GetMainRect() const
 
 void KorvaneMain::restoreFrame()
 {
-    const QStringList parts = GetUserDefaultValue(1, kFrameKey).toString().split(u' ', Qt::SkipEmptyParts);
-    if (parts.size() < 4)
-        return;
-    const QRect saved(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-    QScreen *screen = QGuiApplication::screenAt(saved.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    // A frame saved on a screen that is gone or smaller comes back inside the screen we have.
-    const QRect frame = ClampWindowFrame(saved, screen ? screen->availableGeometry() : QRect(),
-                                         m_window.mainsheet->minimumSize());
-    m_window.mainsheet->resize(frame.size());
-    m_window.mainsheet->move(frame.topLeft());
+    PlaceWindowByStoredFrame(m_window.mainsheet, kFrameKey);
 }
 
 void KorvaneMain::applySavedSplitWidths()
@@ -148,10 +138,7 @@ void KorvaneMain::applySavedSplitWidths()
 
 void KorvaneMain::windowWillClose()
 {
-    const QRect frame = m_window.mainsheet->geometry();
-    SetUserDefaultValue(
-        kFrameKey,
-        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    StoreWindowFrame(kFrameKey, m_window.mainsheet->geometry());
     const ThreePaneWidths widths = m_window.splitview->paneWidths();
     SetUserDefaultValue(kTreeWidthKey, qint64(widths.first));
     SetUserDefaultValue(kActivityWidthKey, qint64(widths.last));

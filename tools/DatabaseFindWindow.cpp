@@ -3,6 +3,7 @@
 #include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "mainwindow/ObjectIcons.h"
+#include "mainwindow/StoredWindowFrame.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmSchema.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtDebug>
 #include <atomic>
@@ -246,10 +249,28 @@ void DatabaseFindWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+namespace {
+
+// Centred on the screen, then placed by the frame the user defaults keep under the window's name; the
+// window never writes that frame itself.
+void PlaceByFrameOrCentre(QWidget *window)
+{
+    if (PlaceWindowByStoredFrame(window, window->objectName()))
+        return;
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), window->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+} // namespace
+
 void InstallDatabaseFind()
 {
     SetDatabaseFindOpener([](const std::shared_ptr<TAdmSchema> &schema) {
         auto *window = new DatabaseFindWindow(schema);
+        PlaceByFrameOrCentre(window);
         window->show();
         window->raise();
         return true;

@@ -7,6 +7,7 @@
 #include "grid/SQLDatasetView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/StoredWindowFrame.h"
 #include "model/SavedConnectionKeys.h"
 #include "platform/Localized.h"
 #include "program/InstallHooks.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +32,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -295,4 +298,23 @@ TEST_F(DatabaseFindInProgram, FindInDatabaseOnAConnectionRowSearchesTheLoginUser
     EXPECT_TRUE(window->windowTitle().contains("DEMO")) << window->windowTitle().toStdString();
     search(window, "SALES", DatabaseFind::kContains);
     EXPECT_EQ(listed(window), QStringList({"DEPT (1)", "EMP (2)"}));
+}
+
+TEST_F(DatabaseFindInProgram, TheWindowTakesTheFrameTheUserDefaultsKeepAndNeverWritesIt)
+{
+    DatabaseFindWindow *first = openFindInSchema();
+    ASSERT_TRUE(first);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(first->geometry().center().x() - screen.center().x()), 2) << "centred without a frame";
+    first->move(first->pos() + QPoint(7, 9));
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(StoredWindowFrame("databasefind").has_value());
+
+    StoreWindowFrame("databasefind", QRect(40, 50, 520, 480));
+    main->resources()->performAction("FindInSchema:", nullptr);
+    DatabaseFindWindow *second = shownWindow();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->size(), QSize(520, 480));
+    EXPECT_EQ(second->pos(), QPoint(40, 50));
 }
