@@ -113,14 +113,14 @@ protected:
         owner.executer->GenQuerySql();
     }
     // The load thread hands over on the main thread: spin the event loop until it is back in browse.
-    void waitForLoad()
+    void waitForLoad(qint64 limitMs = 20000)
     {
         QElapsedTimer timer;
         timer.start();
         while ((owner.executer && owner.executer->isGettingResult()) ||
-               (owner.grid && owner.grid->state() == kGridBusy && timer.elapsed() < 20000)) {
+               (owner.grid && owner.grid->state() == kGridBusy && timer.elapsed() < limitMs)) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (timer.elapsed() > 20000)
+            if (timer.elapsed() > limitMs)
                 break;
         }
         QApplication::processEvents();
@@ -411,7 +411,7 @@ TEST_F(GridLoading, AHugeTextCellShowsItsBeginningAndItsSizeBounded)
     owner.grid->setShowTextInGrid(true); // as the table window shows text for a new user
     openTable("H", 1, 100);
     owner.executer->OpenQueryThread();
-    waitForLoad();
+    waitForLoad(300000); // 100 MB through the sanitized client on a loaded machine takes its time
     ASSERT_EQ(owner.grid->numberOfRows(), 2) << owner.executer->lastErrorMessage().toStdString();
     SQLDatasetTableModel *model = owner.grid->tableModel();
     const QString shown = model->data(model->index(0, 1), Qt::DisplayRole).toString();

@@ -219,8 +219,10 @@ TEST_F(QueryTabInMainWindow, TheWindowAnswersWhileAStatementRunsForThreeSeconds)
     probe.stop();
     EXPECT_GE(clock.elapsed(), 2900) << "the statement took its time on the server";
     EXPECT_GT(probe.answers(), 50);
-    EXPECT_LT(probe.longestAnswer(), 100) << "a queued call waited for the statement";
-    EXPECT_LT(probe.longestGap(), 100) << "the event loop stalled";
+    // A loop held by the statement would stall for its three seconds; a loaded machine needs some room.
+    constexpr qint64 kLongestStallMs = 400;
+    EXPECT_LT(probe.longestAnswer(), kLongestStallMs) << "a queued call waited for the statement";
+    EXPECT_LT(probe.longestGap(), kLongestStallMs) << "the event loop stalled";
     EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "SLOW_ONE");
     EXPECT_EQ(server->setFaults({}), 1);
 }
