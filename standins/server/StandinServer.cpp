@@ -728,6 +728,9 @@ private:
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         execSimple(db, "PRAGMA journal_mode=WAL");
+        // A commit survives the server's process being killed; only the machine's crash could lose the
+        // last ones, which a test server need not outlive. A flush per commit cost milliseconds a row.
+        execSimple(db, "PRAGMA synchronous=NORMAL");
         // The server's LIKE tells capitals from small letters.
         execSimple(db, "PRAGMA case_sensitive_like = ON");
         if (schema != "SYS")
