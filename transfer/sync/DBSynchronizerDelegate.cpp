@@ -6,6 +6,7 @@
 #include "access/SQLResult.h"
 #include "model/ModelConnection.h"
 #include "transfer/sync/DBSynchronizer.h"
+#include "transfer/sync/RowData.h"
 #include "transfer/sync/SyncIdent.h"
 
 #include <QIODevice>
@@ -25,6 +26,8 @@ const QString kCommitFailed =
 const QString kStoppedByError =
     QStringLiteral("[Err] [Dsy] Synchronization stopped due to error. (Error number : %1)\n");
 const QString kStopped = QStringLiteral("[Msg] [Dsy] Synchronization was stopped.\n");
+const QString kCutKeySkipped = QStringLiteral(
+    "[Msg] [Dsy] Table %1 skipped: a key of a row is longer than %2 bytes and cannot be compared.\n");
 const QString kUseTarget = QStringLiteral("-- Use the target database\nuse %1;\n\n");
 
 bool OpensTransferConnection(int type)
@@ -271,6 +274,14 @@ bool DBSynchronizerDelegate::synchronizerReplaceEntityFromUrlToUrl(Synchronizer 
 {
     if (auto *db = dynamic_cast<DBSynchronizer *>(synchronizer))
         db->changeInfo().append(entity);
+    return true;
+}
+
+bool DBSynchronizerDelegate::skipsTableForCutKey(const RowData &row, const QString &tableDisplayName)
+{
+    if (!row.hasCutKey())
+        return false;
+    m_logs += kCutKeySkipped.arg(tableDisplayName).arg(RowData::kValueCap);
     return true;
 }
 

@@ -19,6 +19,7 @@
 
 class DBSynchronizer;
 class QIODevice;
+class RowData;
 class SQLResult;
 
 // Error numbers of the framework.
@@ -93,6 +94,9 @@ public:
     // Files the entity in the synchronizer's changed list.
     bool synchronizerReplaceEntityFromUrlToUrl(Synchronizer *synchronizer, const QVariant &entity,
                                                const QVariant &fromUrl, const QVariant &toUrl) override;
+    // A row whose key text was cut at the row cap cannot be ordered or matched: its table is skipped
+    // with a "[Msg] [Dsy] " line. Answers whether the table is skipped.
+    bool skipsTableForCutKey(const RowData &row, const QString &tableDisplayName);
     // Holds the caller while a pause is requested, until it is cleared or a stop is requested.
     virtual void checkPause();
 

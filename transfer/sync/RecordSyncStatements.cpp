@@ -14,6 +14,7 @@ const QString kCutValue = QStringLiteral("a value longer than %1 bytes was cut w
 const QString kMissingValue = QStringLiteral("the row lacks the value of column %1");
 const QString kNoKeys = QStringLiteral("the table has no key columns");
 const QString kNoDataColumns = QStringLiteral("the table has no columns to update");
+const QString kNoEscaping = QStringLiteral("values cannot be written for this server type");
 
 // Renders values and conditions, remembering the first refusal.
 class Renderer
@@ -35,6 +36,10 @@ public:
     {
         if (IsCutRowValue(v))
             return fail(kCutValue.arg(RowData::kValueCap));
+        // Without the server's escape rules a text would come out empty: refuse rather than lose it.
+        if (m_connection && !m_connection->sqlEscapeMethods() && !IsNullValue(v) &&
+            v.typeId() != QMetaType::QByteArray)
+            return fail(kNoEscaping);
         return FormatValue(v, m_connection);
     }
     // The row's value at the index, or a refusal naming the column.

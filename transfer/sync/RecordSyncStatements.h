@@ -6,8 +6,8 @@
 // SyncIdent, values rendered with FormatValue of the connection that will run the statement.
 //
 // A builder refuses (null text, error set) rather than build a statement from a value that was cut at
-// the row cap, from a row that lacks a value, or without the columns the statement needs. SQL NULL in a
-// condition is matched with IS NULL.
+// the row cap, from a row that lacks a value, from a value the connection has no escape rules for, or
+// without the columns the statement needs. SQL NULL in a condition is matched with IS NULL.
 
 #include "access/SQLDatasetField.h"
 
