@@ -90,6 +90,14 @@ void DBSynchronizerDelegate::failWithError(int64_t number, const QString &line)
     requestStop();
 }
 
+void DBSynchronizerDelegate::failWithErrorInLevel(DBSynchronizer *synchronizer, int64_t number,
+                                                  const QString &line)
+{
+    failWithError(number, line);
+    if (m_fRollbackPass)
+        synchronizer->sendRollbackSignals();
+}
+
 void DBSynchronizerDelegate::setCommitsOnError(bool commits)
 {
     m_fCommitOnError = commits;

@@ -49,6 +49,9 @@ public:
     int64_t errorNo() const { return m_errorNo; }
     // Appends the line, keeps the number unless an earlier failure left one, and requests the stop.
     void failWithError(int64_t number, const QString &line);
+    // A failure inside a level: as failWithError, then the synchronizer's rollback statements unless
+    // commits on error are wanted.
+    void failWithErrorInLevel(DBSynchronizer *synchronizer, int64_t number, const QString &line);
 
     void requestStop() { m_stopSignal.store(true); }
     bool isStopRequested() const { return m_stopSignal.load(); }
