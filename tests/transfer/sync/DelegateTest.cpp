@@ -3,14 +3,19 @@
 // their numbers and log lines, the statement output, and the database synchronizer's plumbing.
 #include "Common/ServerType.h"
 #include "access/SQLEscapeMethods.h"
+#include "access/SQLResult.h"
 #include "model/ModelConnection.h"
 #include "model/format/NonFlattenPath.h"
+#include "platform/NullValue.h"
 #include "support/access/ScriptedSocket.h"
 #include "transfer/sync/DBSynchronizer.h"
 #include "transfer/sync/DBSynchronizerDelegate.h"
 
 #include <QBuffer>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using korvane::test::ScriptedConnection;
 using korvane::test::ScriptedReply;
@@ -408,6 +413,52 @@ TEST(DBSynchronizer, ReplacedEntitiesAreFiledAsChanged)
     EXPECT_TRUE(ex.insertInfo().isEmpty());
     EXPECT_TRUE(ex.entitiesInUrl(1).isEmpty());
     EXPECT_TRUE(ex.syncQueries().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DBSynchronizerDelegate, ColumnArrayOfAResult)
+{
+    auto server = std::make_shared<ScriptedServer>();
+    ScriptedReply rows;
+    rows.columns = {"T.ID", "T.NAME"};
+    rows.rows = {{QByteArray("1"), QByteArray("a")},
+                 {QByteArray("2"), std::nullopt},
+                 {QByteArray("3"), QByteArray("c")}};
+    server->script("SELECT ID, NAME FROM T", rows);
+    ScriptedConnection connection(server, kServerTypeOracle);
+    ASSERT_TRUE(connection.connect());
+    std::unique_ptr<SQLResult> result = connection.queryString("SELECT ID, NAME FROM T");
+    ASSERT_TRUE(result);
+    const QVariantList names = DBSynchronizerDelegate::columnArrayOfResultSet(result.get(), 1);
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names.at(0).toString(), "a");
+    EXPECT_TRUE(IsNullValue(names.at(1)));
+    EXPECT_EQ(names.at(2).toString(), "c");
+    EXPECT_TRUE(DBSynchronizerDelegate::columnArrayOfResultSet(nullptr, 0).isEmpty());
+}
+
+TEST(DBSynchronizerDelegate, APauseHoldsTheReaderUntilItIsClearedOrAStopIsRequested)
+{
+    for (bool endsByStop : {false, true}) {
+        DBSynchronizerDelegate delegate;
+        delegate.setPause(true);
+        std::atomic<bool> released{false};
+        std::thread reader([&] {
+            delegate.checkPause();
+            released = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(released.load()) << endsByStop;
+        if (endsByStop)
+            delegate.requestStop();
+        else
+            delegate.setPause(false);
+        reader.join();
+        EXPECT_TRUE(released.load()) << endsByStop;
+    }
 }
 
 } // namespace

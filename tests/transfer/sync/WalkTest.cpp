@@ -4,6 +4,12 @@
 #include "Common/ServerType.h"
 #include "FakeSyncDelegate.h"
 #include "access/SQLConnectionBase.h"
+#include "model/TAdmIndex.h"
+#include "model/TAdmSequence.h"
+#include "model/TAdmStoredProc.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmTrigger.h"
+#include "model/TAdmView.h"
 #include "transfer/sync/Branch.h"
 #include "transfer/sync/DBSynchronizer.h"
 
@@ -317,6 +323,88 @@ TEST(SynchronizerWalk, AnIgnoredSynchronizerContributesNothingWhenDismissed)
     s.setIgnored(false);
     s.dismiss();
     EXPECT_EQ(delegate.dismissed, 1);
+}
+
+} // namespace
+
+namespace {
+
+struct ReplaceCase
+{
+    const char *name;
+    const char *kind; // "view", "routine", "index", "trigger", "sequence", "table"
+    int serverType;
+    int64_t tag;
+    bool changed, comparesTables;
+    std::string expected;
+};
+
+SyncModelObjectPtr ModelObject(const char *kind, const std::shared_ptr<SQLContext> &context)
+{
+    std::shared_ptr<TAdmNamedObject> object;
+    const std::string k = kind;
+    if (k == "view")
+        object = TAdmView::GetInstanceByContext(context);
+    else if (k == "routine")
+        object = TAdmStoredProc::GetInstanceByContext(context);
+    else if (k == "index")
+        object = TAdmIndex::GetInstanceByContext(context);
+    else if (k == "trigger")
+        object = TAdmTrigger::GetInstanceByContext(context);
+    else if (k == "sequence")
+        object = TAdmSequence::GetInstanceByContext(context);
+    else
+        object = TAdmTable::GetInstanceByContext(context);
+    object->setName("X");
+    return object;
+}
+
+TEST(SynchronizerWalk, TheReorderingWalkReplacesWholeObjectsThroughChildrenOfATaggedSynchronizer)
+{
+    const ReplaceCase cases[] = {
+        {"a changed view, tagged", "view", kServerTypeOracle, 7, true, true, "descend X; replace X with X"},
+        {"an equal view, tagged", "view", kServerTypeOracle, 7, false, true, "descend X"},
+        {"a changed view, untagged", "view", kServerTypeOracle, 0, true, true, ""},
+        {"a changed routine on MySQL", "routine", kServerTypeMySQL, 3, true, true,
+         "descend X; replace X with X"},
+        {"a changed Oracle index", "index", kServerTypeOracle, 5, true, true, "descend X; replace X with X"},
+        {"a changed Oracle trigger", "trigger", kServerTypeOracle, 5, true, true,
+         "descend X; replace X with X"},
+        {"a changed Oracle sequence", "sequence", kServerTypeOracle, 5, true, true,
+         "descend X; replace X with X"},
+        // Elsewhere an index is a part like any other: descended into.
+        {"a changed MySQL index", "index", kServerTypeMySQL, 5, true, true, "descend X"},
+        {"a changed table compared", "table", kServerTypeOracle, 0, true, true, "table status X; descend X"},
+        {"a changed table not compared", "table", kServerTypeOracle, 0, true, false, "table status X"},
+        {"a changed table, tagged", "table", kServerTypeOracle, 2, true, false, "descend X"},
+    };
+    for (const ReplaceCase &c : cases) {
+        auto sides =
+            std::make_pair(std::make_shared<SQLConnectionBase>(), std::make_shared<SQLConnectionBase>());
+        sides.first->setServerType(c.serverType);
+        sides.second->setServerType(c.serverType);
+        FakeSyncDelegate delegate;
+        delegate.makesChildren = true;
+        if (c.changed)
+            delegate.changedNames = {"X"};
+        delegate.comparesTables = c.comparesTables;
+        const QVariant a = QVariant::fromValue(ModelObject(c.kind, sides.first));
+        const QVariant b = QVariant::fromValue(ModelObject(c.kind, sides.second));
+        DBSynchronizer s;
+        s.setResourceHandleAtIndex(sides.first, 0);
+        s.setResourceHandleAtIndex(sides.second, 1);
+        s.setAsMainSynchronizer();
+        s.setDelegate(&delegate);
+        s.setUrl1(QVariantList{ConnectionEntity(sides.first)});
+        s.setUrl2(QVariantList{ConnectionEntity(sides.second)});
+        s.setMode(SyncModeModify);
+        s.setDirection(1);
+        s.setDepthOfPath(2);
+        s.setTag(c.tag);
+        delegate.listUrlEntities = {{s.url1(), {a}}, {s.url2(), {b}}};
+        s.synchronizeWithReordering();
+        EXPECT_EQ(delegate.calls.join("; ").toStdString(), c.expected) << c.name;
+    }
 }
 
 } // namespace
