@@ -465,9 +465,17 @@ protected:
 };
 
 // The schema's and two tables' dumps, with rows of every kind of value, equal their golden copies in
-// tests/data/dump/ (the date line masked).
+// tests/data/dump/ (the date line masked): each object's structure and rows in transfer order, then
+// table by table the keys, constraints, indexes, triggers and comments, and last the foreign keys.
 TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
 {
+    for (const char *statement :
+         {"ALTER TABLE DEPT ADD CONSTRAINT DEPT_DNAME_UQ UNIQUE (DNAME)",
+          "ALTER TABLE EMP ADD CONSTRAINT EMP_SAL_CK CHECK (SAL > 0)", "CREATE INDEX EMP_JOB_IX ON EMP (JOB)",
+          "COMMENT ON TABLE EMP IS 'People of the company'", "COMMENT ON COLUMN EMP.ENAME IS 'Family name'",
+          "COMMENT ON TABLE EMP_DETAILS IS 'Employees with their departments'",
+          "CREATE TABLE T_EMPTY (A NUMBER)"})
+        run(statement);
     run("CREATE TABLE T_VALUES (ID NUMBER(4) NOT NULL, N NUMBER(10,3), TXT VARCHAR2(40), D DATE, "
         "TS TIMESTAMP(6), BIN RAW(8), DOC CLOB)");
     run("INSERT INTO T_VALUES (ID, N, TXT, D, TS, BIN, DOC) VALUES (1, -12.5, 'it''s \"q\" \\ ;', "
@@ -480,9 +488,11 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
         const char *file;
         QStringList tables; // empty: the whole schema
         int queryLimit;     // rows per page; 0 reads each table with one query
+        bool rows = true;
     };
     const Case cases[] = {
         {"schema-with-rows.sql", {}, 0},
+        {"schema-structure.sql", {}, 0, false},
         {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}, 0},
         {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}, 3},
     };
@@ -494,8 +504,8 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
         QList<TAdmTablePtr> chosen;
         for (const QString &name : c.tables)
             chosen << table(name);
-        ASSERT_TRUE(c.tables.isEmpty() ? schema->DumpToFile(path, true)
-                                       : schema->DumpTables(chosen, path, true));
+        ASSERT_TRUE(c.tables.isEmpty() ? schema->DumpToFile(path, c.rows)
+                                       : schema->DumpTables(chosen, path, c.rows));
         ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
         expectGolden(maskedFile(path), c.file);
     }
