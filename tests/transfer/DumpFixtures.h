@@ -148,6 +148,18 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         QDir().mkpath(folder);
     }
+    // What the demo schema gets besides its seed for the dumps: a unique and a check constraint, an
+    // index, comments of a table, a column and the view, and an empty table.
+    static QStringList demoDetails()
+    {
+        return {"ALTER TABLE DEPT ADD CONSTRAINT DEPT_DNAME_UQ UNIQUE (DNAME)",
+                "ALTER TABLE EMP ADD CONSTRAINT EMP_SAL_CK CHECK (SAL > 0)",
+                "CREATE INDEX EMP_JOB_IX ON EMP (JOB)",
+                "COMMENT ON TABLE EMP IS 'People of the company'",
+                "COMMENT ON COLUMN EMP.ENAME IS 'Family name'",
+                "COMMENT ON TABLE EMP_DETAILS IS 'Employees with their departments'",
+                "CREATE TABLE T_EMPTY (A NUMBER)"};
+    }
     // The file of a finished dump with its date line masked.
     static QString maskedFile(const QString &path)
     {

@@ -325,12 +325,7 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
 // table by table the keys, constraints, indexes, triggers and comments, and last the foreign keys.
 TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
 {
-    for (const char *statement :
-         {"ALTER TABLE DEPT ADD CONSTRAINT DEPT_DNAME_UQ UNIQUE (DNAME)",
-          "ALTER TABLE EMP ADD CONSTRAINT EMP_SAL_CK CHECK (SAL > 0)", "CREATE INDEX EMP_JOB_IX ON EMP (JOB)",
-          "COMMENT ON TABLE EMP IS 'People of the company'", "COMMENT ON COLUMN EMP.ENAME IS 'Family name'",
-          "COMMENT ON TABLE EMP_DETAILS IS 'Employees with their departments'",
-          "CREATE TABLE T_EMPTY (A NUMBER)"})
+    for (const QString &statement : demoDetails())
         run(statement);
     run("CREATE TABLE T_VALUES (ID NUMBER(4) NOT NULL, N NUMBER(10,3), TXT VARCHAR2(40), D DATE, "
         "TS TIMESTAMP(6), BIN RAW(8), DOC CLOB)");
@@ -372,6 +367,8 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
 // dates, timestamps, raw data, large objects and quotes written exactly.
 TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
 {
+    for (const QString &statement : demoDetails())
+        run(statement);
     run("CREATE TABLE \"a\"\"b\" (ID NUMBER, N NUMBER(10,3), TXT VARCHAR2(40), D DATE, TS TIMESTAMP(6), "
         "BIN RAW(8), DOC CLOB)");
     run("INSERT INTO \"a\"\"b\" VALUES (1, -12.5, 'it''s \"q\" \\ ; -- /* x */', "
@@ -429,10 +426,38 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
             result->fetchIsOver();
         return all;
     };
-    // The sequences as the schema model reads them.
-    for (const QString &query :
-         {QString("SELECT * FROM DEPT ORDER BY DEPTNO"), QString("SELECT * FROM EMP ORDER BY EMPNO"),
-          QString("SELECT * FROM \"a\"\"b\" ORDER BY ID"), TAdmSchema_oracle::sequencesStatement("'DEMO'")}) {
+    // The rows, the sequences as the schema model reads them, and the objects as the dictionary lists
+    // them. A NOT NULL column's own check is made again by its column, under a name of the server's.
+    for (
+        const QString &query : {
+            QString("SELECT * FROM DEPT ORDER BY DEPTNO"),
+            QString("SELECT * FROM EMP ORDER BY EMPNO"),
+            QString("SELECT * FROM \"a\"\"b\" ORDER BY ID"),
+            TAdmSchema_oracle::sequencesStatement("'DEMO'"),
+            QString(
+                "SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE "
+                "FROM ALL_TAB_COLUMNS WHERE OWNER = 'DEMO' ORDER BY TABLE_NAME, COLUMN_ID"),
+            QString(
+                "SELECT TABLE_NAME, CONSTRAINT_NAME, CONSTRAINT_TYPE, R_CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
+                "WHERE OWNER = 'DEMO' AND CONSTRAINT_NAME NOT LIKE 'SYS_C%' ORDER BY 1, 2"),
+            QString(
+                "SELECT TABLE_NAME, CONSTRAINT_TYPE, COUNT(*) FROM ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND "
+                "CONSTRAINT_TYPE <> 'C' GROUP BY TABLE_NAME, CONSTRAINT_TYPE ORDER BY 1, 2"),
+            QString("SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION FROM ALL_IND_COLUMNS WHERE "
+                    "INDEX_OWNER = 'DEMO' ORDER BY 1, 4"),
+            QString(
+                "SELECT TRIGGER_NAME, TABLE_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, STATUS FROM ALL_TRIGGERS "
+                "WHERE OWNER = 'DEMO' ORDER BY 1"),
+            QString("SELECT VIEW_NAME, TEXT FROM ALL_VIEWS WHERE OWNER = 'DEMO' ORDER BY 1"),
+            QString(
+                "SELECT TABLE_NAME, COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'DEMO' AND COMMENTS IS NOT "
+                "NULL ORDER BY 1"),
+            QString("SELECT TABLE_NAME, COLUMN_NAME, COMMENTS FROM ALL_COL_COMMENTS WHERE OWNER = 'DEMO' AND "
+                    "COMMENTS IS NOT NULL ORDER BY 1, 2"),
+            QString("SELECT OBJECT_NAME, OBJECT_TYPE, STATUS FROM ALL_OBJECTS WHERE OWNER = 'DEMO' AND "
+                    "OBJECT_TYPE IN ('PROCEDURE', 'FUNCTION', 'VIEW', 'SEQUENCE', 'TRIGGER') ORDER BY 1, 2"),
+
+        }) {
         SCOPED_TRACE(query.toStdString());
         const QStringList original = rowsOf(*connection(), query);
         EXPECT_FALSE(original.isEmpty());
@@ -483,9 +508,10 @@ TEST_F(DemoDump, TheSchemaIsCopiedOntoASecondServer)
     target->Close();
 }
 
-// Routines and sequences chosen by name: a missing one is reported and ends the run; one that exists
-// gets its section, a routine as a PL/SQL unit ended by a line holding "/", a sequence dropped first.
-TEST_F(DemoDump, ChosenRoutinesAndSequencesAreWrittenOrReported)
+// Tables, views, routines and sequences chosen by name: a missing one is reported and ends the run
+// without a file; one that exists gets its section, a view made with FORCE, a routine as a PL/SQL
+// unit ended by a line holding "/", a sequence dropped first.
+TEST_F(DemoDump, ChosenObjectsAreWrittenOrReported)
 {
     using P = TAdmDataTransferProfile;
     const struct
@@ -496,6 +522,12 @@ TEST_F(DemoDump, ChosenRoutinesAndSequencesAreWrittenOrReported)
         bool succeeded;
         QString inLog, inFile;
     } cases[] = {
+        {"missing table", &P::setSourceTables, "NO_TABLE", false,
+         "[Err] [Dtf] Table \"NO_TABLE\" not exist\n", ""},
+        {"missing view", &P::setSourceViews, "NO_VIEW", false, "[Err] [Dtf] View \"NO_VIEW\" not exist\n",
+         ""},
+        {"a view is no table", &P::setSourceTables, "EMP_DETAILS", false,
+         "[Err] [Dtf] Table \"EMP_DETAILS\" not exist\n", ""},
         {"missing sequence", &P::setSourceSequences, "NO_SEQ", false,
          "[Err] [Dtf] Sequence \"NO_SEQ\" not exist\n", ""},
         {"missing procedure", &P::setSourceProcs, "NO_PROC", false,
@@ -510,6 +542,10 @@ TEST_F(DemoDump, ChosenRoutinesAndSequencesAreWrittenOrReported)
          "[Msg] [Dtf] Create function: \"DEMO\".\"DEPT_HEADCOUNT\"\n",
          "--  Function structure for DEPT_HEADCOUNT\n-- ----------------------------\nCREATE OR REPLACE\nFUNCTION "
          "DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n"},
+        {"view", &P::setSourceViews, "EMP_DETAILS", true,
+         "[Msg] [Dtf] Create view: \"DEMO\".\"EMP_DETAILS\"\n",
+         "--  View structure for EMP_DETAILS\n-- ----------------------------\nCREATE OR REPLACE FORCE VIEW "
+         "\"DEMO\".\"EMP_DETAILS\" AS SELECT "},
         {"procedure", &P::setSourceProcs, "RAISE_SALARY", true,
          "[Msg] [Dtf] Create function: \"DEMO\".\"RAISE_SALARY\"\n", "END RAISE_SALARY;\n/\n\n\n"},
     };
