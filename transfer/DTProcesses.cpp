@@ -7,6 +7,14 @@
 #include "transfer/DTTargetProcess_oracle.h"
 #include "transfer/DTTransfer.h"
 
+bool RowsChangeServerType(const TAdmDataTransferProfile &profile)
+{
+    if (profile.isToServer())
+        return profile.toServerConnectionType() != profile.sourceConnectionType();
+    return profile.isToFile() && !profile.toFileSameAsSource() &&
+           int32_t(profile.toFileServerType()) != profile.sourceConnectionType();
+}
+
 DTSQLDataResult::DTSQLDataResult(std::unique_ptr<SQLResult> result) : m_result(std::move(result)) {}
 
 DTSQLDataResult::~DTSQLDataResult() = default;

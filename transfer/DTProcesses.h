@@ -14,6 +14,7 @@
 
 class DTTransfer;
 class SQLResult;
+class TAdmDataTransferProfile;
 class TAdmObject;
 class TAdmTable;
 
@@ -41,6 +42,10 @@ public:
 private:
     std::unique_ptr<SQLResult> m_result;
 };
+
+// The rows go to another server type than they come from: the target's columns are then all
+// nullable, and a table's columns are read even when no structure is written.
+bool RowsChangeServerType(const TAdmDataTransferProfile &profile);
 
 class DTSourceProcess
 {

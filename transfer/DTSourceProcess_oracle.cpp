@@ -5,6 +5,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmSequence.h"
 #include "model/TAdmTable.h"
+#include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
 #include "transfer/DTTransfer.h"
@@ -37,22 +38,43 @@ void DTSourceProcess_oracle::prepareObjects()
     m_objects.clear();
     m_tables.clear();
     m_rowsCount.clear();
-    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
     const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
     m_schema = TAdmSchema::GetInstanceByContext(connection);
-    m_schema->setName(profile->sourceDatabaseName());
+    m_schema->setName(m_transfer.profile()->sourceDatabaseName());
     m_schema->setActive(true);
     prepareTables();
     for (const std::shared_ptr<TAdmTable> &table : m_tables)
         m_objects.append(table);
+    prepareViews();
     prepareRoutines();
     prepareSequences();
+}
+
+bool DTSourceProcess_oracle::loaded(const QString &step)
+{
+    SQLConnection *connection = m_transfer.sourceConnection().get();
+    if (!connection->getLastErrorMessage().isEmpty())
+        m_transfer.checkErrorForConnection(connection, step);
+    return m_transfer.shouldContinue();
+}
+
+template <class Find>
+void DTSourceProcess_oracle::collectChosen(const QList<NonFlattenPath> &chosen, const char *missing,
+                                           Find find)
+{
+    for (const NonFlattenPath &path : chosen) {
+        if (!m_transfer.shouldContinue())
+            return;
+        // A path names the object by its last component alone.
+        if (!find(path.lastPathComponent()))
+            m_transfer.logError(QString::fromLatin1(missing).arg(
+                FormatIdent(path.lastPathComponent(), m_transfer.sourceConnection().get())));
+    }
 }
 
 void DTSourceProcess_oracle::prepareRoutines()
 {
     const TAdmDataTransferProfilePtr profile = m_transfer.profile();
-    const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
     struct Kind
     {
         bool all;
@@ -68,8 +90,8 @@ void DTSourceProcess_oracle::prepareRoutines()
         }))
         return;
     m_schema->GetStoredProcsAndReloadCategories(false);
-    if (!connection->getLastErrorMessage().isEmpty())
-        m_transfer.checkErrorForConnection(connection.get(), QStringLiteral("Get procedures and functions"));
+    if (!loaded(QStringLiteral("Get procedures and functions")))
+        return;
     QList<TAdmNamedObjectPtr> lists[2];
     m_schema->splitStoredProcsIntoProcedures(&lists[0], &lists[1]);
     for (int k = 0; k < 2; ++k) {
@@ -77,85 +99,122 @@ void DTSourceProcess_oracle::prepareRoutines()
             m_objects.append(QList<std::shared_ptr<TAdmObject>>(lists[k].begin(), lists[k].end()));
             continue;
         }
-        for (const NonFlattenPath &path : kinds[k].chosen) {
-            if (!m_transfer.shouldContinue())
-                return;
+        collectChosen(kinds[k].chosen, kinds[k].missing, [&](const QString &name) {
             const auto found =
-                std::find_if(lists[k].begin(), lists[k].end(), [&](const TAdmNamedObjectPtr &routine) {
-                    return routine->name() == path.lastPathComponent();
-                });
-            if (found != lists[k].end())
-                m_objects.append(*found);
-            else
-                m_transfer.logError(QString::fromLatin1(kinds[k].missing)
-                                        .arg(FormatIdent(path.lastPathComponent(), connection.get())));
-        }
+                std::find_if(lists[k].begin(), lists[k].end(),
+                             [&](const TAdmNamedObjectPtr &routine) { return routine->name() == name; });
+            if (found == lists[k].end())
+                return false;
+            m_objects.append(*found);
+            return true;
+        });
     }
 }
 
 void DTSourceProcess_oracle::prepareSequences()
 {
     const TAdmDataTransferProfilePtr profile = m_transfer.profile();
-    const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
-    const QList<NonFlattenPath> chosen = profile->sourceSequences();
-    if (!m_transfer.shouldContinue() || (!profile->isSelectAllSequences() && chosen.isEmpty()))
+    if (!m_transfer.shouldContinue() ||
+        (!profile->isSelectAllSequences() && profile->sourceSequences().isEmpty()))
         return;
     m_schema->GetSequences(false);
-    if (!connection->getLastErrorMessage().isEmpty())
-        m_transfer.checkErrorForConnection(connection.get(), QStringLiteral("Get sequences"));
+    if (!loaded(QStringLiteral("Get sequences")))
+        return;
     if (profile->isSelectAllSequences()) {
         for (const TAdmNamedObjectPtr &sequence : m_schema->sequences())
             m_objects.append(sequence);
         return;
     }
-    for (const NonFlattenPath &path : chosen) {
-        if (!m_transfer.shouldContinue())
-            break;
-        if (TAdmNamedObjectPtr sequence = m_schema->FindSequence(path.lastPathComponent()))
+    collectChosen(profile->sourceSequences(), "Sequence %1 not exist", [&](const QString &name) {
+        const TAdmNamedObjectPtr sequence = m_schema->FindSequence(name);
+        if (sequence)
             m_objects.append(sequence);
-        else
-            m_transfer.logError(QStringLiteral("Sequence %1 not exist")
-                                    .arg(FormatIdent(path.lastPathComponent(), connection.get())));
+        return sequence != nullptr;
+    });
+}
+
+void DTSourceProcess_oracle::prepareViews()
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
+    if (!m_transfer.shouldContinue() || (!profile->isSelectAllViews() && profile->sourceViews().isEmpty()))
+        return;
+    m_schema->GetViewsWithDetailsAndReloadCategories(false, false);
+    if (!loaded(QStringLiteral("Get views")))
+        return;
+    const QList<TAdmNamedObjectPtr> views = m_schema->views();
+    if (profile->isSelectAllViews()) {
+        m_objects.append(QList<std::shared_ptr<TAdmObject>>(views.begin(), views.end()));
+        return;
     }
+    collectChosen(profile->sourceViews(), "View %1 not exist", [&](const QString &name) {
+        const TAdmNamedObjectPtr view = m_schema->FindView(name, views);
+        if (view)
+            m_objects.append(view);
+        return view != nullptr;
+    });
 }
 
 void DTSourceProcess_oracle::prepareTables()
 {
     const TAdmDataTransferProfilePtr profile = m_transfer.profile();
-    const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
-    const QList<NonFlattenPath> chosen = profile->sourceTables();
-    if (!profile->isSelectAllTables() && chosen.isEmpty())
+    if (!m_transfer.shouldContinue() || (!profile->isSelectAllTables() && profile->sourceTables().isEmpty()))
         return;
     m_schema->GetTablesWithDetailsAndReloadCategories(false, false);
-    if (!connection->getLastErrorMessage().isEmpty())
-        m_transfer.checkErrorForConnection(connection.get(), QStringLiteral("Get tables"));
+    if (!loaded(QStringLiteral("Get tables")))
+        return;
     if (profile->isSelectAllTables()) {
         // External tables are left out of a whole-schema transfer.
         for (const std::shared_ptr<TAdmTable> &table : m_schema->tables()) {
             if (table->tableTypeID() != kTableTypeExternal)
                 m_tables.append(table);
         }
-    } else {
-        for (const NonFlattenPath &path : chosen) {
-            if (!m_transfer.shouldContinue())
-                break;
-            if (std::shared_ptr<TAdmTable> table = m_schema->FindTable(path.lastPathComponent()))
-                m_tables.append(table);
-            else
-                m_transfer.logError(QStringLiteral("Table %1 not exist")
-                                        .arg(FormatIdent(path.lastPathComponent(), connection.get())));
-        }
+        return;
     }
+    collectChosen(profile->sourceTables(), "Table %1 not exist", [&](const QString &name) {
+        const std::shared_ptr<TAdmTable> table = m_schema->FindTable(name);
+        if (table)
+            m_tables.append(table);
+        return table != nullptr;
+    });
 }
 
 void DTSourceProcess_oracle::runBeginOptions()
 {
-    // The row counts only size the steps of the bar; tables reached after a cancel count 0.
+    SQLConnection &connection = *m_transfer.sourceConnection();
+    if (m_transfer.profile()->isLockTables() && !m_tables.isEmpty()) {
+        QStringList names;
+        for (const std::shared_ptr<TAdmTable> &table : m_tables)
+            names << QStringLiteral("%1.%2").arg(FormatIdent(m_schema->name(), &connection),
+                                                 FormatIdent(table->name(), &connection));
+        // A lock lasts until the transaction ends: under autocommit it would end with its statement.
+        connection.setAutoCommit(false);
+        if (std::unique_ptr<SQLResult> result =
+                connection.queryString(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(names.join(", "))))
+            result->fetchIsOver();
+        const QString step = QStringLiteral("Lock source server tables for read");
+        m_transfer.logMessage(step);
+        m_transfer.checkErrorForConnection(&connection, step);
+    }
+    // The row counts only size the steps of the bar; tables reached after a cancel count 0. Taken
+    // under the lock, they count the rows that are read.
     m_rowsCount.clear();
     if (!m_transfer.profile()->isCreateRecord())
         return;
     for (const std::shared_ptr<TAdmTable> &table : m_tables)
         m_rowsCount.append(m_transfer.shouldContinue() ? queryRowsCountForTable(*table) : 0);
+}
+
+void DTSourceProcess_oracle::runEndOptions()
+{
+    if (!m_transfer.profile()->isLockTables() || m_tables.isEmpty())
+        return;
+    SQLConnection &connection = *m_transfer.sourceConnection();
+    if (std::unique_ptr<SQLResult> result = connection.queryString(QStringLiteral("COMMIT")))
+        result->fetchIsOver();
+    const QString step = QStringLiteral("Unlock source server tables");
+    m_transfer.logMessage(step);
+    m_transfer.checkErrorForConnection(&connection, step);
+    connection.setAutoCommit(true);
 }
 
 uint64_t DTSourceProcess_oracle::totalRowsCount() const
@@ -184,6 +243,29 @@ uint64_t DTSourceProcess_oracle::queryRowsCountForTable(const TAdmTable &table)
     return count;
 }
 
+void DTSourceProcess_oracle::loadTableDetails(TAdmTable &table)
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
+    if (!profile->isCreateTable()) {
+        if (RowsChangeServerType(*profile))
+            table.GetFieldsInfo();
+        return;
+    }
+    const int32_t type = table.tableTypeID();
+    if (type == kTableTypeExternal)
+        table.GetExternalTable();
+    else if (type == kTableTypeIndexOrganized)
+        table.GetIndexOrganizedTable();
+    table.GetFieldsInfo();
+    if (type != kTableTypeExternal)
+        table.GetForeignKeysInfo();
+    if (profile->isCreateTriggers())
+        table.GetTriggersInfo();
+    if (profile->isCreateIndexes())
+        table.GetIndexesInfoWithUpdatePrimaryKeyInfo(false);
+    table.GetTableCommentInfo();
+}
+
 std::shared_ptr<TAdmObject> DTSourceProcess_oracle::objectAtIndex(uint64_t index)
 {
     if (index >= uint64_t(m_objects.size()))
@@ -191,8 +273,9 @@ std::shared_ptr<TAdmObject> DTSourceProcess_oracle::objectAtIndex(uint64_t index
     const std::shared_ptr<TAdmObject> object = m_objects.at(qsizetype(index));
     // The details each object's statements are made of, read just before it is converted.
     if (auto table = std::dynamic_pointer_cast<TAdmTable>(object)) {
-        if (m_transfer.profile()->isCreateTable())
-            table->GetFieldsInfo();
+        loadTableDetails(*table);
+    } else if (auto view = std::dynamic_pointer_cast<TAdmView>(object)) {
+        view->GetViewInfo();
     } else if (auto sequence = std::dynamic_pointer_cast<TAdmSequence>(object)) {
         sequence->GetSequenceInfo();
     } else if (auto routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object)) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// The reading side of a transfer from an Oracle schema: the selected tables, routines and sequences of the
-// source schema, the tables' row counts, each object's details just before it is converted, and the
-// tables' rows.
+// The reading side of a transfer from an Oracle schema: the selected tables, views, routines and
+// sequences of the source schema, the tables' row counts (under a share lock when asked), each
+// object's details just before it is converted, and the tables' rows, whole or page by page.
 
 #include "transfer/DTProcesses.h"
+
+#include "model/format/NonFlattenPath.h"
 
 #include <QList>
 
@@ -18,6 +20,7 @@ public:
 
     void prepareObjects() override;
     void runBeginOptions() override;
+    void runEndOptions() override;
     uint64_t numberOfObjects() const override { return uint64_t(m_objects.size()); }
     uint64_t totalRowsCount() const override;
     std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) override;
@@ -25,10 +28,18 @@ public:
                                                      int64_t limit) override;
 
 private:
-    // The objects in transfer order: the tables, the procedures, the functions, the sequences.
+    // The objects in transfer order: the tables, the views, the procedures, the functions, the
+    // sequences.
     void prepareTables();
+    void prepareViews();
     void prepareRoutines();
     void prepareSequences();
+    // The chosen names found by find, in order; a missing one is logged as missing says.
+    template <class Find>
+    void collectChosen(const QList<NonFlattenPath> &chosen, const char *missing, Find find);
+    // YES when the kind was loaded; a load error is logged as the step.
+    bool loaded(const QString &step);
+    void loadTableDetails(TAdmTable &table);
     uint64_t queryRowsCountForTable(const TAdmTable &table);
 
     std::shared_ptr<TAdmSchema> m_schema;

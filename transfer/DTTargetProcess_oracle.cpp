@@ -2,10 +2,12 @@
 
 #include "access/SQLConnection.h"
 #include "model/TAdmSchema.h"
-#include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
+#include "model/oracle/TAdmTable_oracle.h"
+#include "model/oracle/TAdmView_oracle.h"
 #include "platform/NullValue.h"
 #include "transfer/DTTransfer.h"
 
@@ -18,30 +20,44 @@ const QString kOracleTimestampTZFormat = QStringLiteral("YYYY-MM-DD HH24:MI:SS.F
 DTTargetProcess_oracle::DTTargetProcess_oracle(DTTransfer &transfer)
     : DTTargetProcess(transfer), m_connection(transfer.targetConnection())
 {
+    const TAdmDataTransferProfilePtr profile = transfer.profile();
     m_schema = TAdmSchema::GetInstanceByContext(m_connection);
-    m_schema->setName(transfer.profile()->sourceDatabaseName());
+    m_schema->setName(transfer.isOutputToServer() ? profile->toServerDatabaseName()
+                                                  : profile->sourceDatabaseName());
 }
 
 DTTargetProcess_oracle::~DTTargetProcess_oracle() = default;
 
-void DTTargetProcess_oracle::addStatement(const QString &text, const char *terminator, uint64_t load,
-                                          const QString &message)
+namespace {
+DTData StatementItem(const QString &text, const char *terminator, uint64_t load = 0,
+                     const QString &message = QString())
 {
     DTData item(text);
     item.setCloseDelimiter(QLatin1String(terminator));
     item.setLoad(load);
     if (!message.isEmpty())
         item.setMessage(message);
-    m_transfer.addData(std::move(item));
+    return item;
+}
+
+DTData SectionComment(const QString &title)
+{
+    return DTData(QStringLiteral("-- ----------------------------\n--  %1\n-- ----------------------------")
+                      .arg(InComment(title)));
+}
+
+} // namespace
+
+void DTTargetProcess_oracle::addStatement(const QString &text, const char *terminator, uint64_t load,
+                                          const QString &message)
+{
+    m_transfer.addData(StatementItem(text, terminator, load, message));
 }
 
 void DTTargetProcess_oracle::addHeader(const QString &title)
 {
-    if (m_transfer.isOutputToServer())
-        return;
-    m_transfer.addData(
-        DTData(QStringLiteral("-- ----------------------------\n--  %1\n-- ----------------------------")
-                   .arg(InComment(title))));
+    if (!m_transfer.isOutputToServer())
+        m_transfer.addData(SectionComment(title));
 }
 
 void DTTargetProcess_oracle::addFooter()
@@ -50,13 +66,39 @@ void DTTargetProcess_oracle::addFooter()
         m_transfer.addData(DTData(QString()));
 }
 
+void DTTargetProcess_oracle::addDeferredSection(QList<DTData> *list, const QString &title,
+                                                const QStringList &statements, const char *terminator)
+{
+    QList<DTData> items;
+    for (const QString &statement : statements) {
+        if (!statement.isEmpty())
+            items << StatementItem(statement, terminator);
+    }
+    if (items.isEmpty())
+        return;
+    const bool toFile = !m_transfer.isOutputToServer();
+    if (toFile)
+        list->append(SectionComment(title));
+    list->append(items);
+    if (toFile)
+        list->append(DTData(QString()));
+}
+
+void DTTargetProcess_oracle::processRemainData()
+{
+    for (QList<DTData> *list : {&m_postData, &m_foreignKeyData}) {
+        for (DTData &item : *list)
+            m_transfer.addData(std::move(item));
+        list->clear();
+    }
+}
+
 QString DTTargetProcess_oracle::targetName(const QString &name) const
 {
     const QString quoted = FormatIdent(name, m_connection.get());
     if (!m_transfer.profile()->isIncludeSchemaNameInStatements())
         return quoted;
-    return QStringLiteral("%1.%2").arg(
-        FormatIdent(m_transfer.profile()->sourceDatabaseName(), m_connection.get()), quoted);
+    return QStringLiteral("%1.%2").arg(FormatIdent(m_schema->name(), m_connection.get()), quoted);
 }
 
 std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertObject(const std::shared_ptr<TAdmObject> &object)
@@ -65,41 +107,116 @@ std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertObject(const std::sha
     if (std::dynamic_pointer_cast<TAdmSequence_oracle>(object) ||
         std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object))
         return object;
-    const auto table = std::dynamic_pointer_cast<TAdmTable>(object);
-    if (!table)
-        return nullptr;
+    if (const auto view = std::dynamic_pointer_cast<TAdmView_oracle>(object)) {
+        auto copy = std::dynamic_pointer_cast<TAdmView_oracle>(view->copyView());
+        if (!copy)
+            return nullptr;
+        copy->setHolder(m_schema);
+        copy->setConnection(m_connection);
+        copy->setOwner(m_schema->name());
+        return copy;
+    }
+    if (const auto table = std::dynamic_pointer_cast<TAdmTable_oracle>(object))
+        return convertTable(*table);
+    return nullptr;
+}
+
+std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertTable(const TAdmTable_oracle &table)
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
     // The copy the target writes is bound to the engine's target connection, never to the source's model.
-    std::shared_ptr<TAdmTable> copy = table->cloneTableWithConnection(m_connection);
+    auto copy = std::dynamic_pointer_cast<TAdmTable_oracle>(table.cloneTableWithConnection(m_connection));
+    if (!copy)
+        return nullptr;
     copy->setHolder(m_schema);
     copy->setConnection(m_connection);
     copy->setNewTable(true);
-    TableSQLGenerateOptions options;
-    options.includePrimaryKeys = table->tableTypeID() == kTableTypeIndexOrganized;
-    copy->SetGenerateTableSQLOptions(options);
+    for (const TAdmFieldDefPtr &field : copy->GetFieldDefs()) {
+        if (!field->convertByContext(m_connection)) {
+            m_transfer.logError(QStringLiteral("Fail to convert table %1 (%2 is not supported)")
+                                    .arg(table.name(), field->type()));
+            return nullptr;
+        }
+    }
+    // Everything the table's sections write is new on the target.
+    if (const TAdmPrimaryKeyDefPtr key = copy->primaryKeyDef())
+        key->status = ChangeStatusNew;
+    const bool toServer = m_transfer.isOutputToServer();
+    const QString sourceSchema = profile->sourceDatabaseName();
+    for (const TAdmForeignKeyDefPtr &key : copy->GetForeignKeyDefs()) {
+        key->setMarkStatusAsNew();
+        // A key to a table of the source schema refers to the target schema's table.
+        QStringList path = key->referTable.pathComponents();
+        if (toServer && path.size() >= 2 && path.at(path.size() - 2) == sourceSchema) {
+            path[path.size() - 2] = profile->toServerDatabaseName();
+            key->referTable = NonFlattenPath(path);
+        }
+    }
+    for (const QList<TAdmConstraintDefPtr> &constraints : {copy->GetUniqueDefs(), copy->GetCheckDefs()}) {
+        for (const TAdmConstraintDefPtr &constraint : constraints)
+            constraint->status = ChangeStatusNew;
+    }
+    for (const TAdmTriggerPtr &trigger : copy->GetTriggerDefs()) {
+        trigger->status = ChangeStatusNew;
+        if (toServer && trigger->owner() == sourceSchema)
+            trigger->setOwner(profile->toServerDatabaseName());
+    }
+    const QList<TAdmIndexPtr> indexes = copy->GetIndexDefs();
+    copy->clearIndexes();
+    for (const TAdmIndexPtr &entry : indexes) {
+        const auto index = std::dynamic_pointer_cast<TAdmIndex_oracle>(entry);
+        if (!index)
+            continue;
+        const std::shared_ptr<TAdmIndex> target = index->cloneIndexWithConnection(m_connection);
+        target->setHolder(m_schema);
+        target->status = ChangeStatusNew;
+        copy->addIndex(target);
+    }
     return copy;
 }
 
 void DTTargetProcess_oracle::processObject(const std::shared_ptr<TAdmObject> &object)
 {
-    if (const auto sequence = std::dynamic_pointer_cast<TAdmSequence_oracle>(object)) {
+    if (const auto sequence = std::dynamic_pointer_cast<TAdmSequence_oracle>(object))
         processSequence(*sequence);
-        return;
-    }
-    if (const auto routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object)) {
+    else if (const auto routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object))
         processRoutine(*routine);
-        return;
+    else if (const auto view = std::dynamic_pointer_cast<TAdmView_oracle>(object))
+        processView(*view);
+    else if (const auto table = std::dynamic_pointer_cast<TAdmTable_oracle>(object))
+        processTable(table);
+}
+
+void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle> &full)
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
+    const int32_t type = full->tableTypeID();
+    // The table CREATE TABLE makes: its columns, and the key of an index-organized table, which
+    // cannot be made without it. Its keys, constraints, indexes, triggers and comment are the
+    // differences between the full table and this one.
+    auto create = std::static_pointer_cast<TAdmTable_oracle>(full->cloneTableWithConnection(m_connection));
+    create->setHolder(m_schema);
+    create->keepOnlyColumns(type == kTableTypeIndexOrganized);
+    create->setNewTable(true);
+    create->setComment(QString());
+    full->setNewTable(false);
+    if (RowsChangeServerType(*profile)) {
+        for (const auto &table : {create, full}) {
+            for (const TAdmFieldDefPtr &field : table->GetFieldDefs())
+                field->setAllowNull(true);
+        }
     }
-    const auto table = std::dynamic_pointer_cast<TAdmTable>(object);
-    // A table class that reads no columns gives no definition.
-    if (!table || table->GetFieldDefs().isEmpty())
-        return;
+    TableSQLGenerateOptions createOptions;
+    createOptions.includePrimaryKeys = type == kTableTypeIndexOrganized;
+    create->SetGenerateTableSQLOptions(createOptions);
     QStringList statements, others;
-    table->PrepareAlterSQL(&statements, &others, nullptr);
+    create->PrepareAlterSQL(&statements, &others, nullptr);
     if (statements.isEmpty())
         return;
-    const QString name = targetName(table->name());
-    addHeader(QStringLiteral("Table structure for %1").arg(table->name()));
-    if (m_transfer.profile()->isDropTableBeforeCreate())
+    const QString title = full->name();
+    const QString name = targetName(title);
+    addHeader(QStringLiteral("Table structure for %1").arg(title));
+    if (profile->isDropTableBeforeCreate())
         addStatement(QStringLiteral("DROP TABLE %1").arg(name), sqlDelimiter, 0,
                      QStringLiteral("Drop table: %1").arg(name));
     // The table's own load goes with its CREATE statement.
@@ -108,6 +225,63 @@ void DTTargetProcess_oracle::processObject(const std::shared_ptr<TAdmObject> &ob
                      i == 0 ? QStringLiteral("Create table: %1").arg(name) : QString());
     for (const QString &statement : others)
         addStatement(statement, sqlDelimiter);
+    addFooter();
+
+    TableSQLGenerateOptions fullOptions;
+    fullOptions.includeSchemaName = profile->isIncludeSchemaNameInStatements();
+    fullOptions.includePrimaryKeys = type != kTableTypeIndexOrganized;
+    fullOptions.includeForeignKeys = profile->isIncludeForeignKeys();
+    fullOptions.includeIndexes = profile->isCreateIndexes();
+    fullOptions.includeUniques = profile->isIncludeUniques();
+    fullOptions.includeChecks = profile->isIncludeChecks();
+    fullOptions.includeTriggers = profile->isCreateTriggers();
+    fullOptions.includeTableComments = true;
+    full->SetGenerateTableSQLOptions(fullOptions);
+    // Keys and constraints belong to normal and index-organized tables only.
+    if (type == kTableTypeNormal || type == kTableTypeIndexOrganized) {
+        if (type == kTableTypeNormal)
+            addDeferredSection(&m_postData, QStringLiteral("Primary key structure for table %1").arg(title),
+                               {full->GetAddChangePrimaryKeySQL(create.get())}, sqlDelimiter);
+        if (profile->isIncludeForeignKeys())
+            addDeferredSection(&m_foreignKeyData,
+                               QStringLiteral("Foreign keys structure for table %1").arg(title),
+                               {full->GetAddChangeForeignKeySQL(create.get())}, sqlDelimiter);
+        if (profile->isIncludeUniques())
+            addDeferredSection(&m_postData, QStringLiteral("Uniques structure for table %1").arg(title),
+                               SplitGeneratedStatements(full->GetAddChangeConstraintSQL(create.get(), 1)),
+                               sqlDelimiter);
+        if (profile->isIncludeChecks())
+            addDeferredSection(&m_postData, QStringLiteral("Checks structure for table %1").arg(title),
+                               SplitGeneratedStatements(full->GetAddChangeConstraintSQL(create.get(), 2)),
+                               sqlDelimiter);
+    }
+    if (type == kTableTypeExternal)
+        return;
+    if (profile->isCreateIndexes())
+        addDeferredSection(&m_postData, QStringLiteral("Indexes structure for table %1").arg(title),
+                           SplitGeneratedStatements(full->GetAddChangeIndexSQL(true, create.get())),
+                           sqlDelimiter);
+    if (profile->isCreateTriggers())
+        addDeferredSection(&m_postData, QStringLiteral("Triggers structure for table %1").arg(title),
+                           full->GetAddChangeTriggerSQL(create.get()), plsqlDelimiter);
+    addDeferredSection(&m_postData, QStringLiteral("Comment for table %1").arg(title),
+                       {full->GetTableCommentSQL(create.get())}, sqlDelimiter);
+}
+
+void DTTargetProcess_oracle::processView(TAdmView_oracle &view)
+{
+    // Made with FORCE: a view may name a table or view that the script makes later.
+    const std::shared_ptr<TAdmView> asLoaded = view.copyView();
+    view.setForceOnCreate(true);
+    const QStringList statements =
+        view.GetAddChangeSQL(m_transfer.profile()->isDropTableBeforeCreate() ? asLoaded.get() : nullptr,
+                             view.name(), m_transfer.profile()->isIncludeSchemaNameInStatements());
+    if (statements.isEmpty())
+        return;
+    addHeader(QStringLiteral("View structure for %1").arg(view.name()));
+    for (qsizetype i = 0; i < statements.size(); ++i)
+        addStatement(statements.at(i), sqlDelimiter, i == 0 ? 1 : 0,
+                     i == 0 ? QStringLiteral("Create view: %1").arg(targetName(view.name())) : QString());
     addFooter();
 }
 

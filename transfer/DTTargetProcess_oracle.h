@@ -1,8 +1,10 @@
 #pragma once
 
 // The writing side of a transfer onto Oracle: a table's DROP and CREATE statements from the table
-// model, a routine's and a sequence's from their models, in a file under their section comments, and the
-// table's rows as INSERT statements.
+// model, a view's, a routine's and a sequence's from their models, in a file under their section
+// comments, and the table's rows as INSERT statements. What depends on other tables (keys,
+// constraints, indexes, triggers, comments, and last the foreign keys) is held back until every
+// object and row is queued, so that a script never names a table it has not made yet.
 
 #include "transfer/DTProcesses.h"
 
@@ -12,6 +14,8 @@ class SQLConnection;
 class TAdmSchema;
 class TAdmSequence_oracle;
 class TAdmStoredProc_oracle;
+class TAdmTable_oracle;
+class TAdmView_oracle;
 
 class DTTargetProcess_oracle : public DTTargetProcess
 {
@@ -21,6 +25,7 @@ public:
 
     std::shared_ptr<TAdmObject> convertObject(const std::shared_ptr<TAdmObject> &object) override;
     void processObject(const std::shared_ptr<TAdmObject> &object) override;
+    void processRemainData() override;
     void switchToHandleDataForTable(const std::shared_ptr<TAdmTable> &table) override;
     void setDataFields(const QList<SQLDatasetField> &fields) override;
     void runBeginOptionsForData() override;
@@ -28,11 +33,18 @@ public:
     void runEndOptionsForData() override;
 
 private:
+    std::shared_ptr<TAdmObject> convertTable(const TAdmTable_oracle &table);
+    void processTable(const std::shared_ptr<TAdmTable_oracle> &table);
+    void processView(TAdmView_oracle &view);
     void processRoutine(TAdmStoredProc_oracle &routine);
     void processSequence(const TAdmSequence_oracle &sequence);
     // The section comment and the blank line after it; a server gets neither.
     void addHeader(const QString &title);
     void addFooter();
+    // A section queued after all objects and rows: in m_postData, or the foreign keys' in
+    // m_foreignKeyData. Empty statements are left out, and with them an empty section.
+    void addDeferredSection(QList<DTData> *list, const QString &title, const QStringList &statements,
+                            const char *terminator);
     void addStatement(const QString &text, const char *terminator, uint64_t load = 0,
                       const QString &message = QString());
     QString targetName(const QString &name) const;
@@ -41,6 +53,8 @@ private:
 
     std::shared_ptr<SQLConnection> m_connection;
     std::shared_ptr<TAdmSchema> m_schema;
+    QList<DTData> m_postData;
+    QList<DTData> m_foreignKeyData;
     std::shared_ptr<TAdmTable> m_table;
     QList<SQLDatasetField> m_fields;
     QString m_insertHead;

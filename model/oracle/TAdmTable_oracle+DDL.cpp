@@ -19,8 +19,15 @@ QString enableWord(bool enabled)
     return enabled ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE");
 }
 
-// The statements of a text of statements each followed by ";\n".
-QStringList splitStatements(const QString &text)
+void appendNonEmpty(QStringList *list, const QString &statement)
+{
+    if (!statement.isEmpty())
+        list->append(statement);
+}
+
+} // namespace
+
+QStringList SplitGeneratedStatements(const QString &text)
 {
     QStringList statements;
     for (const QString &statement : text.split(QStringLiteral(";\n"))) {
@@ -29,14 +36,6 @@ QStringList splitStatements(const QString &text)
     }
     return statements;
 }
-
-void appendNonEmpty(QStringList *list, const QString &statement)
-{
-    if (!statement.isEmpty())
-        list->append(statement);
-}
-
-} // namespace
 
 QString TAdmTable_oracle::tableReference() const
 {
@@ -548,7 +547,7 @@ bool TAdmTable_oracle::PrepareAlterSQL(QStringList *statements, QStringList *fol
         if (type != 2)
             *followUp += columnComments;
     } else if (!isNewTable() && (type == 1 || type == 3)) {
-        *followUp += splitStatements(dropIndexes);
+        *followUp += SplitGeneratedStatements(dropIndexes);
         appendNonEmpty(followUp, dropForeignKeys);
         appendNonEmpty(followUp, dropConstraints);
         appendNonEmpty(followUp, dropPrimaryKey);
@@ -578,7 +577,7 @@ bool TAdmTable_oracle::PrepareAlterSQL(QStringList *statements, QStringList *fol
             followUp->append(withHead(external));
     }
     if (type != 2) {
-        *followUp += splitStatements(indexes);
+        *followUp += SplitGeneratedStatements(indexes);
         for (const QString &trigger : triggers)
             appendNonEmpty(followUp, trigger);
         appendNonEmpty(followUp, tableComment);

@@ -58,6 +58,17 @@ TAdmTable_oracle::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBa
     return copy;
 }
 
+void TAdmTable_oracle::keepOnlyColumns(bool withPrimaryKey)
+{
+    m_indexes.clear();
+    m_foreignKeys.clear();
+    m_uniques.clear();
+    m_checks.clear();
+    m_triggers.clear();
+    if (!withPrimaryKey)
+        m_primaryKey.reset();
+}
+
 int64_t TAdmTable_oracle::parallelCount(const QString &text, int64_t unchanged)
 {
     const QString trimmed = text.trimmed();

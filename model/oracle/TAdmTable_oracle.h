@@ -30,6 +30,9 @@ public:
     void addCheck(const TAdmConstraintDefPtr &check) { m_checks.append(check); }
     void addTrigger(const TAdmTriggerPtr &trigger) { m_triggers.append(trigger); }
     void clearIndexes() { m_indexes.clear(); }
+    // Only the columns stay, and the primary key when asked: the table a script creates before its
+    // keys, constraints, indexes and triggers, which come later.
+    void keepOnlyColumns(bool withPrimaryKey);
     // NO when the list does not hold it.
     bool removeIndex(const TAdmIndexPtr &index) { return m_indexes.removeOne(index); }
     bool removeForeignKey(const TAdmForeignKeyDefPtr &key) { return m_foreignKeys.removeOne(key); }
@@ -188,6 +191,9 @@ private:
     bool m_newTable = false;
     Properties m_properties;
 };
+
+// The statements of a generator's text of statements each followed by ";\n" (index pieces).
+QStringList SplitGeneratedStatements(const QString &text);
 
 // The server's schema of that exact name; none when it lists no such schema.
 TAdmSchema *_locateSchemaInServer(TAdmServer *server, const QString &name);

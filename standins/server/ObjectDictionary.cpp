@@ -838,6 +838,7 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
     const auto comments = storedComments(sys);
     const std::string created = "2026-01-01 00:00:00";
     int objectId = 70000;
+    const auto invalid = invalidViews(sys);
     const auto object = [&](const std::string &owner, const std::string &name, const std::string &type,
                             const std::string &createdAt, const std::string &lastDdl, bool generated) {
         const std::string id = std::to_string(++objectId);
@@ -852,7 +853,7 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                          {"CREATED", createdAt.empty() ? created : createdAt},
                          {"LAST_DDL_TIME", lastDdl.empty() ? created : lastDdl},
                          {"TIMESTAMP", stamp},
-                         {"STATUS", "VALID"},
+                         {"STATUS", type == "VIEW" && invalid.count({owner, name}) ? "INVALID" : "VALID"},
                          {"TEMPORARY", "N"},
                          {"GENERATED", generated ? "Y" : "N"},
                          {"SECONDARY", "N"},

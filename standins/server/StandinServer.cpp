@@ -31,6 +31,7 @@
 #include "standins/server/SessionFunctions.h"
 #include "standins/server/TableDefinition.h"
 #include "standins/server/TableDictionary.h"
+#include "standins/server/TableLocks.h"
 #include "standins/server/TableMaintenance.h"
 #include "standins/server/TableTablespaces.h"
 #include "standins/server/TableTriggers.h"
@@ -686,6 +687,7 @@ private:
     {
         if (!m_sid)
             return;
+        standin::releaseShareLocks(m_sid);
         standin::forgetTemporaryLobs(m_sid);
         std::lock_guard<std::mutex> lock(g_sessionsMutex);
         g_sessions.erase(m_sid);
@@ -962,7 +964,28 @@ private:
             err = mapSqliteError(m_db, sqlite3_errcode(m_db));
             return false;
         }
+        standin::releaseShareLocks(m_sid);
         return true;
+    }
+
+    // The tables must exist; the locks last until the transaction ends, under autocommit with the
+    // statement itself.
+    void answerLockTable(const standin::LockTableStatement &lock, bool autoCommit, standin::Writer &out)
+    {
+        if (lock.error.code) {
+            fail(out, lock.error);
+            return;
+        }
+        for (const auto &[owner, table] : lock.tables) {
+            if (tableColumnNames(owner, table).empty()) {
+                fail(out, oraError(942));
+                return;
+            }
+        }
+        standin::holdShareLocks(m_sid, lock.tables);
+        if (autoCommit)
+            standin::releaseShareLocks(m_sid);
+        out.u8(0).u64(0).u32(0).u32(0);
     }
 
     bool bindValues(sqlite3_stmt *st, const std::vector<Value> &binds)
@@ -1081,6 +1104,10 @@ private:
         }
         if (answerBinStatement(sql, out))
             return;
+        if (standin::LockTableStatement lock = standin::parseLockTable(sql, m_schema); lock.isLock) {
+            answerLockTable(lock, autoCommit != 0, out);
+            return;
+        }
         // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
         if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
             standin::namesTableDictionary(sql) || standin::isJavaStatement(sql) ||
@@ -1335,6 +1362,7 @@ private:
         case standin::Rewritten::Rollback:
             if (inTransaction())
                 execSimple(m_db, "ROLLBACK");
+            standin::releaseShareLocks(m_sid);
             break;
         case standin::Rewritten::SetSchema:
             if (!ctx.schemas.count(r.schema) || !safeSchemaName(r.schema)) {
@@ -1815,6 +1843,13 @@ private:
     {
         Firing firing;
         firing.target = standin::dmlTarget(oracleSql, m_schema);
+        // Another session's share lock holds the change back until that session's transaction ends.
+        if (firing.target.kind != standin::DmlTarget::None &&
+            !standin::waitForShareLocks(m_sid, firing.target.owner, firing.target.table,
+                                        [this] { return m_interrupted.load(); })) {
+            err = oraError(1013);
+            return -1;
+        }
         if (firing.target.kind != standin::DmlTarget::None && !m_firing) {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             firing.triggers = standin::firingTriggers(g_sys, firing.target);

@@ -15,6 +15,10 @@ const char kTextsTable[] =
     "CREATE TABLE IF NOT EXISTS STORED_VIEW_TEXTS (OWNER TEXT NOT NULL, VIEW_NAME TEXT NOT NULL,"
     " TEXT TEXT NOT NULL, PRIMARY KEY (OWNER, VIEW_NAME))";
 
+// The views made with FORCE that could not read their tables: invalid, as the server lists them.
+const char kInvalidTable[] = "CREATE TABLE IF NOT EXISTS STORED_INVALID_VIEWS (OWNER TEXT NOT NULL,"
+                             " VIEW_NAME TEXT NOT NULL, PRIMARY KEY (OWNER, VIEW_NAME))";
+
 bool exec(sqlite3 *db, const std::string &sql)
 {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -95,7 +99,31 @@ void recordText(sqlite3 *sys, const std::string &owner, const std::string &view,
     sqlite3_finalize(st);
 }
 
+void recordValidity(sqlite3 *sys, const std::string &owner, const std::string &view, bool valid)
+{
+    exec(sys, kInvalidTable);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(sys,
+                       valid ? "DELETE FROM STORED_INVALID_VIEWS WHERE OWNER = ? AND VIEW_NAME = ?"
+                             : "INSERT OR REPLACE INTO STORED_INVALID_VIEWS VALUES (?, ?)",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, view.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+}
+
 } // namespace
+
+std::set<std::pair<std::string, std::string>> invalidViews(sqlite3 *sys)
+{
+    std::set<std::pair<std::string, std::string>> found;
+    exec(sys, kInvalidTable);
+    eachRow(sys, "SELECT OWNER, VIEW_NAME FROM STORED_INVALID_VIEWS", [&found](const auto &text) {
+        found.insert({text(0), text(1)});
+    });
+    return found;
+}
 
 OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const std::string &owner,
                     const Rewritten &r, const std::function<OraError(sqlite3 *, int)> &mapError,
@@ -131,6 +159,7 @@ OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
         return undo(mapError(db, sqlite3_errcode(db)));
     recordRestriction(sys, owner, r.tableName, r.viewRestriction, r.viewConstraint);
     recordText(sys, owner, r.tableName, r.viewText);
+    recordValidity(sys, owner, r.tableName, rc == SQLITE_OK);
     return {};
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // CREATE VIEW as the server runs it: OR REPLACE replaces a view only (any other object of the name
-// answers ORA-00955), a view must read its tables when it is made (FORCE keeps it all the same, with
-// the warning ORA-24344), and its WITH READ ONLY or WITH CHECK OPTION restriction is kept as the
+// answers ORA-00955), a view must read its tables when it is made (FORCE keeps it all the same, invalid,
+// with the warning ORA-24344), and its WITH READ ONLY or WITH CHECK OPTION restriction is kept as the
 // view's constraint for ALL_CONSTRAINTS and ALL_VIEWS, its query as written for ALL_VIEWS.TEXT.
 
 #include "standins/server/Rewriter.h"
@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,9 @@ std::map<std::pair<std::string, std::string>, ViewRestriction> viewRestrictions(
 // Every view's query as written by (owner, view name); a view made before the stand-in kept texts
 // has none.
 std::map<std::pair<std::string, std::string>, std::string> viewTexts(sqlite3 *sys);
+
+// The views made with FORCE over tables they could not read, by (owner, view name).
+std::set<std::pair<std::string, std::string>> invalidViews(sqlite3 *sys);
 
 // The DDL the server's metadata package writes for a view: CREATE OR REPLACE FORCE VIEW with the
 // columns, the query as written and the restriction; empty when the view has no kept text.

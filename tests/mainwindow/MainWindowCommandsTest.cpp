@@ -471,6 +471,24 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         {"table, structure only", schema + QStringList{Localized("tables"), "DEPT"}, kTypeIdTable,
          "structureonly", false},
     };
+    // The dump reads through model objects of its own: the main window's table list and the
+    // tables' definitions stay as they were.
+    selectInTree({schema});
+    const auto shownSchema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+    ASSERT_TRUE(shownSchema);
+    const auto shown = [&] {
+        QStringList list;
+        for (const TAdmTablePtr &table : shownSchema->tables())
+            list << QString("%1 %2 %3 %4")
+                        .arg(table->name())
+                        .arg(quintptr(table.get()))
+                        .arg(table->GetFieldDefs().size())
+                        .arg(table->GetForeignKeyDefs().size() + table->GetIndexDefs().size() +
+                             table->GetTriggerDefs().size());
+        return list;
+    };
+    const QStringList before = shown();
+    ASSERT_FALSE(before.isEmpty());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         selectInTree({c.row});
@@ -501,6 +519,7 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(text.contains("CREATE TABLE \"DEPT\"")) << text.toStdString();
         EXPECT_EQ(text.contains("INSERT INTO \"SCOTT\".\"DEPT\""), c.rows) << text.toStdString();
+        EXPECT_EQ(shown(), before);
     }
 }
 

@@ -1,6 +1,7 @@
 // SQL dumps of a schema and of chosen tables: the saved dump options and the profile built from
 // them, and the dump file written by the transfer engine from a stand-in schema, read back into
 // the server, cancelled through the progress window and failing on a missing table.
+#include "DumpFixtures.h"
 #include "ScriptStatements.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -35,27 +36,8 @@
 
 namespace {
 
+using namespace dumptest;
 using korvane::test::PlainConnection;
-
-// Runs the event loop until the condition holds (at most ten seconds).
-bool WaitUntil(const std::function<bool()> &condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
-QDialog *DumpProgressWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(widget);
-        if (dialog && dialog->isVisible() && dialog->windowTitle() == Localized("dumptofile"))
-            return dialog;
-    }
-    return nullptr;
-}
 
 QVariantMap DumpSettings()
 {
@@ -253,64 +235,6 @@ TEST_F(RecordedDump, ChosenTablesAreTheirPathsInOrderWithoutActivating)
     EXPECT_FALSE(schema->Active());
 }
 
-// Dumps written by the real engine from the stand-in's SCOTT schema.
-class StandinDump : public OracleStandinTest
-{
-protected:
-    void SetUp() override
-    {
-        OracleStandinTest::SetUp();
-        InstallTransferEngine();
-        server = TAdmServer::GetInstanceByServerType(3);
-        server->setName("demo");
-        server->sqlConnection()->setAddressNoCopy(address());
-        ASSERT_TRUE(server->Activate()) << server->sqlConnection()->getLastErrorMessage().toStdString();
-        schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
-        schema->setName("SCOTT");
-        schema->setServer(server);
-        ASSERT_TRUE(schema->Activate());
-        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), QVariant());
-        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/dumps-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        QDir().mkpath(folder);
-    }
-    void TearDown() override
-    {
-        SetTransferEngineFactory({});
-        server->Close();
-    }
-    SQLConnectionBase *connection() const { return server->sqlConnection().get(); }
-    void run(const QString &statement)
-    {
-        connection()->queryString(statement);
-        ASSERT_EQ(connection()->getLastErrorMessage(), "") << statement.toStdString();
-    }
-    QList<QVariantList> rows(const QString &query)
-    {
-        QList<QVariantList> all;
-        std::unique_ptr<SQLResult> result = connection()->queryString(query);
-        if (!result)
-            return all;
-        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-            all << row.toList();
-        result->fetchIsOver();
-        return all;
-    }
-    TAdmTablePtr table(const QString &name)
-    {
-        schema->GetTablesWithDetailsAndReloadCategories(false, false);
-        return schema->FindTable(name);
-    }
-    static QString readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    TAdmServerPtr server;
-    TAdmSchemaPtr schema;
-    QString folder;
-};
-
 TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
 {
     run("CREATE TABLE T_DUMP (ID NUMBER, NAME VARCHAR2(20), NOTE VARCHAR2(20))");
@@ -396,78 +320,13 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
     }
 }
 
-// Dumps of the demo schema as the demo connection holds it (scripts/run.sh's seed).
-class DemoDump : public StandinDump
-{
-protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
-        return {"--user",
-                "scott:tiger",
-                "--user",
-                "demo:demo",
-                "--seed",
-                "demo=" + demo + "demo.sql",
-                "--seed-statements",
-                "demo=" + demo + "demo-plsql.sql"};
-    }
-    void SetUp() override
-    {
-        OracleStandinTest::SetUp();
-        InstallTransferEngine();
-        server = TAdmServer::GetInstanceByServerType(3);
-        server->setName("demo");
-        server->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
-        ASSERT_TRUE(server->Activate()) << server->sqlConnection()->getLastErrorMessage().toStdString();
-        schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
-        schema->setName("DEMO");
-        schema->setServer(server);
-        ASSERT_TRUE(schema->Activate());
-        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), QVariant());
-        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/demo-dumps-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        QDir().mkpath(folder);
-    }
-    // The file of a finished dump with its date line masked.
-    static QString maskedFile(const QString &path)
-    {
-        return readFile(path).replace(QRegularExpression("\n Date: [^\n]*\n"), "\n Date: (masked)\n");
-    }
-    static std::string secondFolder()
-    {
-        return korvane::test::TestHomePath() + "/second-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-    // The demo login on another stand-in server, connected.
-    static TAdmServerPtr connectedTo(const korvane::test::StandinServerProcess &other)
-    {
-        auto connected = TAdmServer::GetInstanceByServerType(3);
-        connected->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
-            QString("second"), QString("127.0.0.1"), QString::number(other.port()), QString(""), 0,
-            QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("demo"),
-            QString("demo"), QString(""), QByteArray(), false, QString("")));
-        connected->Activate();
-        return connected;
-    }
-    static QString goldenFolder() { return qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/data/dump/"; }
-    // A differing file is written beside the test binary for a look.
-    static void expectGolden(const QString &text, const QString &file)
-    {
-        if (text == readFile(goldenFolder() + file))
-            return;
-        QFile actual(qEnvironmentVariable("KORVANE_BINARY_DIR") + "/" + file);
-        if (actual.open(QIODevice::WriteOnly))
-            actual.write(text.toUtf8());
-        ADD_FAILURE() << "differs from " << file.toStdString() << ", written to "
-                      << actual.fileName().toStdString();
-    }
-};
-
 // The schema's and two tables' dumps, with rows of every kind of value, equal their golden copies in
-// tests/data/dump/ (the date line masked).
+// tests/data/dump/ (the date line masked): each object's structure and rows in transfer order, then
+// table by table the keys, constraints, indexes, triggers and comments, and last the foreign keys.
 TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
 {
+    for (const QString &statement : demoDetails())
+        run(statement);
     run("CREATE TABLE T_VALUES (ID NUMBER(4) NOT NULL, N NUMBER(10,3), TXT VARCHAR2(40), D DATE, "
         "TS TIMESTAMP(6), BIN RAW(8), DOC CLOB)");
     run("INSERT INTO T_VALUES (ID, N, TXT, D, TS, BIN, DOC) VALUES (1, -12.5, 'it''s \"q\" \\ ;', "
@@ -480,9 +339,11 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
         const char *file;
         QStringList tables; // empty: the whole schema
         int queryLimit;     // rows per page; 0 reads each table with one query
+        bool rows = true;
     };
     const Case cases[] = {
         {"schema-with-rows.sql", {}, 0},
+        {"schema-structure.sql", {}, 0, false},
         {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}, 0},
         {"two-tables-with-rows.sql", {"DEPT", "T_VALUES"}, 3},
     };
@@ -494,8 +355,8 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
         QList<TAdmTablePtr> chosen;
         for (const QString &name : c.tables)
             chosen << table(name);
-        ASSERT_TRUE(c.tables.isEmpty() ? schema->DumpToFile(path, true)
-                                       : schema->DumpTables(chosen, path, true));
+        ASSERT_TRUE(c.tables.isEmpty() ? schema->DumpToFile(path, c.rows)
+                                       : schema->DumpTables(chosen, path, c.rows));
         ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
         expectGolden(maskedFile(path), c.file);
     }
@@ -506,6 +367,8 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
 // dates, timestamps, raw data, large objects and quotes written exactly.
 TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
 {
+    for (const QString &statement : demoDetails())
+        run(statement);
     run("CREATE TABLE \"a\"\"b\" (ID NUMBER, N NUMBER(10,3), TXT VARCHAR2(40), D DATE, TS TIMESTAMP(6), "
         "BIN RAW(8), DOC CLOB)");
     run("INSERT INTO \"a\"\"b\" VALUES (1, -12.5, 'it''s \"q\" \\ ; -- /* x */', "
@@ -563,10 +426,38 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
             result->fetchIsOver();
         return all;
     };
-    // The sequences as the schema model reads them.
-    for (const QString &query :
-         {QString("SELECT * FROM DEPT ORDER BY DEPTNO"), QString("SELECT * FROM EMP ORDER BY EMPNO"),
-          QString("SELECT * FROM \"a\"\"b\" ORDER BY ID"), TAdmSchema_oracle::sequencesStatement("'DEMO'")}) {
+    // The rows, the sequences as the schema model reads them, and the objects as the dictionary lists
+    // them. A NOT NULL column's own check is made again by its column, under a name of the server's.
+    for (
+        const QString &query : {
+            QString("SELECT * FROM DEPT ORDER BY DEPTNO"),
+            QString("SELECT * FROM EMP ORDER BY EMPNO"),
+            QString("SELECT * FROM \"a\"\"b\" ORDER BY ID"),
+            TAdmSchema_oracle::sequencesStatement("'DEMO'"),
+            QString(
+                "SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE "
+                "FROM ALL_TAB_COLUMNS WHERE OWNER = 'DEMO' ORDER BY TABLE_NAME, COLUMN_ID"),
+            QString(
+                "SELECT TABLE_NAME, CONSTRAINT_NAME, CONSTRAINT_TYPE, R_CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
+                "WHERE OWNER = 'DEMO' AND CONSTRAINT_NAME NOT LIKE 'SYS_C%' ORDER BY 1, 2"),
+            QString(
+                "SELECT TABLE_NAME, CONSTRAINT_TYPE, COUNT(*) FROM ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND "
+                "CONSTRAINT_TYPE <> 'C' GROUP BY TABLE_NAME, CONSTRAINT_TYPE ORDER BY 1, 2"),
+            QString("SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION FROM ALL_IND_COLUMNS WHERE "
+                    "INDEX_OWNER = 'DEMO' ORDER BY 1, 4"),
+            QString(
+                "SELECT TRIGGER_NAME, TABLE_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, STATUS FROM ALL_TRIGGERS "
+                "WHERE OWNER = 'DEMO' ORDER BY 1"),
+            QString("SELECT VIEW_NAME, TEXT FROM ALL_VIEWS WHERE OWNER = 'DEMO' ORDER BY 1"),
+            QString(
+                "SELECT TABLE_NAME, COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'DEMO' AND COMMENTS IS NOT "
+                "NULL ORDER BY 1"),
+            QString("SELECT TABLE_NAME, COLUMN_NAME, COMMENTS FROM ALL_COL_COMMENTS WHERE OWNER = 'DEMO' AND "
+                    "COMMENTS IS NOT NULL ORDER BY 1, 2"),
+            QString("SELECT OBJECT_NAME, OBJECT_TYPE, STATUS FROM ALL_OBJECTS WHERE OWNER = 'DEMO' AND "
+                    "OBJECT_TYPE IN ('PROCEDURE', 'FUNCTION', 'VIEW', 'SEQUENCE', 'TRIGGER') ORDER BY 1, 2"),
+
+        }) {
         SCOPED_TRACE(query.toStdString());
         const QStringList original = rowsOf(*connection(), query);
         EXPECT_FALSE(original.isEmpty());
@@ -617,9 +508,10 @@ TEST_F(DemoDump, TheSchemaIsCopiedOntoASecondServer)
     target->Close();
 }
 
-// Routines and sequences chosen by name: a missing one is reported and ends the run; one that exists
-// gets its section, a routine as a PL/SQL unit ended by a line holding "/", a sequence dropped first.
-TEST_F(DemoDump, ChosenRoutinesAndSequencesAreWrittenOrReported)
+// Tables, views, routines and sequences chosen by name: a missing one is reported and ends the run
+// without a file; one that exists gets its section, a view made with FORCE, a routine as a PL/SQL
+// unit ended by a line holding "/", a sequence dropped first.
+TEST_F(DemoDump, ChosenObjectsAreWrittenOrReported)
 {
     using P = TAdmDataTransferProfile;
     const struct
@@ -630,6 +522,12 @@ TEST_F(DemoDump, ChosenRoutinesAndSequencesAreWrittenOrReported)
         bool succeeded;
         QString inLog, inFile;
     } cases[] = {
+        {"missing table", &P::setSourceTables, "NO_TABLE", false,
+         "[Err] [Dtf] Table \"NO_TABLE\" not exist\n", ""},
+        {"missing view", &P::setSourceViews, "NO_VIEW", false, "[Err] [Dtf] View \"NO_VIEW\" not exist\n",
+         ""},
+        {"a view is no table", &P::setSourceTables, "EMP_DETAILS", false,
+         "[Err] [Dtf] Table \"EMP_DETAILS\" not exist\n", ""},
         {"missing sequence", &P::setSourceSequences, "NO_SEQ", false,
          "[Err] [Dtf] Sequence \"NO_SEQ\" not exist\n", ""},
         {"missing procedure", &P::setSourceProcs, "NO_PROC", false,
@@ -644,6 +542,10 @@ TEST_F(DemoDump, ChosenRoutinesAndSequencesAreWrittenOrReported)
          "[Msg] [Dtf] Create function: \"DEMO\".\"DEPT_HEADCOUNT\"\n",
          "--  Function structure for DEPT_HEADCOUNT\n-- ----------------------------\nCREATE OR REPLACE\nFUNCTION "
          "DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n"},
+        {"view", &P::setSourceViews, "EMP_DETAILS", true,
+         "[Msg] [Dtf] Create view: \"DEMO\".\"EMP_DETAILS\"\n",
+         "--  View structure for EMP_DETAILS\n-- ----------------------------\nCREATE OR REPLACE FORCE VIEW "
+         "\"DEMO\".\"EMP_DETAILS\" AS SELECT "},
         {"procedure", &P::setSourceProcs, "RAISE_SALARY", true,
          "[Msg] [Dtf] Create function: \"DEMO\".\"RAISE_SALARY\"\n", "END RAISE_SALARY;\n/\n\n\n"},
     };

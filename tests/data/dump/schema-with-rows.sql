@@ -32,6 +32,7 @@ COMMIT;
 -- ----------------------------
 DROP TABLE "DEMO"."EMP";
 CREATE TABLE "EMP" (   "EMPNO" NUMBER(4,0) NOT NULL, "ENAME" VARCHAR2(10BYTE), "JOB" VARCHAR2(9BYTE), "MGR" NUMBER(4,0), "HIREDATE" DATE, "SAL" NUMBER(7,2), "COMM" NUMBER(7,2), "DEPTNO" NUMBER(2,0));
+COMMENT ON COLUMN "EMP"."ENAME" IS 'Family name';
 
 -- ----------------------------
 --  Records of EMP
@@ -43,6 +44,12 @@ INSERT INTO "DEMO"."EMP" VALUES ('7788', 'SCOTT', 'ANALYST', '7566', TO_DATE('19
 INSERT INTO "DEMO"."EMP" VALUES ('7499', 'ALLEN', 'SALESMAN', '7698', TO_DATE('1981-02-20 00:00:00','YYYY-MM-DD HH24:MI:SS'), '1600', '300', '30');
 INSERT INTO "DEMO"."EMP" VALUES ('7521', 'WARD', 'SALESMAN', '7698', TO_DATE('1981-02-22 00:00:00','YYYY-MM-DD HH24:MI:SS'), '1250', '500', '30');
 COMMIT;
+
+-- ----------------------------
+--  Table structure for T_EMPTY
+-- ----------------------------
+DROP TABLE "DEMO"."T_EMPTY";
+CREATE TABLE "T_EMPTY" (   "A" NUMBER);
 
 -- ----------------------------
 --  Table structure for T_VALUES
@@ -57,6 +64,12 @@ INSERT INTO "DEMO"."T_VALUES" VALUES ('1', '-12.5', 'it''s "q" \ ;', TO_DATE('20
 line two');
 INSERT INTO "DEMO"."T_VALUES" VALUES ('2', null, null, null, null, null, null);
 COMMIT;
+
+-- ----------------------------
+--  View structure for EMP_DETAILS
+-- ----------------------------
+CREATE OR REPLACE FORCE VIEW "DEMO"."EMP_DETAILS" AS SELECT E.EMPNO, E.ENAME, E.JOB, E.SAL, D.DNAME, D.LOC FROM EMP E JOIN DEPT D ON D.DEPTNO = E.DEPTNO;
+COMMENT ON TABLE "DEMO"."EMP_DETAILS" IS 'Employees with their departments';
 
 -- ----------------------------
 --  Function structure for RAISE_SALARY
@@ -102,4 +115,55 @@ END DEPT_HEADCOUNT;
 -- ----------------------------
 DROP SEQUENCE "DEMO"."EMP_SEQ";
 CREATE SEQUENCE "EMP_SEQ" INCREMENT BY 1 START WITH 8000 MAXVALUE 9999999999999999999999999999 MINVALUE 1 NOCYCLE NOCACHE NOORDER;
+
+-- ----------------------------
+--  Primary key structure for table DEPT
+-- ----------------------------
+ALTER TABLE "DEMO"."DEPT" ADD CONSTRAINT "SYS_C0010000" PRIMARY KEY("DEPTNO");
+
+-- ----------------------------
+--  Uniques structure for table DEPT
+-- ----------------------------
+ALTER TABLE "DEMO"."DEPT" ADD CONSTRAINT "DEPT_DNAME_UQ" UNIQUE ("DNAME") ENABLE;
+
+-- ----------------------------
+--  Primary key structure for table EMP
+-- ----------------------------
+ALTER TABLE "DEMO"."EMP" ADD CONSTRAINT "SYS_C0010001" PRIMARY KEY("EMPNO");
+
+-- ----------------------------
+--  Checks structure for table EMP
+-- ----------------------------
+ALTER TABLE "DEMO"."EMP" ADD CONSTRAINT "EMP_SAL_CK" CHECK (SAL > 0) ENABLE;
+
+-- ----------------------------
+--  Indexes structure for table EMP
+-- ----------------------------
+CREATE INDEX DEMO.EMP_JOB_IX ON DEMO.EMP ("JOB" ASC) TABLESPACE "USERS" LOGGING VISIBLE PCTFREE 10 INITRANS 2 MAXTRANS 255 STORAGE( INITIAL 65536 NEXT 1048576 MINEXTENTS 1 MAXEXTENTS 2147483645);
+
+-- ----------------------------
+--  Triggers structure for table EMP
+-- ----------------------------
+CREATE TRIGGER "EMP_BIU" BEFORE INSERT OR UPDATE ON "DEMO"."EMP" REFERENCING OLD AS "OLD" NEW AS "NEW" FOR EACH ROW ENABLE BEGIN
+  IF :NEW.EMPNO IS NULL THEN
+    SELECT EMP_SEQ.NEXTVAL INTO :NEW.EMPNO FROM DUAL;
+  END IF;
+END;
+/
+
+
+-- ----------------------------
+--  Comment for table EMP
+-- ----------------------------
+COMMENT ON TABLE "DEMO"."EMP" IS 'People of the company';
+
+-- ----------------------------
+--  Checks structure for table T_VALUES
+-- ----------------------------
+ALTER TABLE "DEMO"."T_VALUES" ADD CONSTRAINT "SYS_C0010003" CHECK ("ID" IS NOT NULL) ENABLE;
+
+-- ----------------------------
+--  Foreign keys structure for table EMP
+-- ----------------------------
+ALTER TABLE "DEMO"."EMP" ADD CONSTRAINT "SYS_C0010002" FOREIGN KEY ("DEPTNO") REFERENCES "DEMO"."DEPT" ("DEPTNO") ENABLE;
 

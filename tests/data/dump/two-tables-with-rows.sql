@@ -41,3 +41,18 @@ line two');
 INSERT INTO "DEMO"."T_VALUES" VALUES ('2', null, null, null, null, null, null);
 COMMIT;
 
+-- ----------------------------
+--  Primary key structure for table DEPT
+-- ----------------------------
+ALTER TABLE "DEMO"."DEPT" ADD CONSTRAINT "SYS_C0010000" PRIMARY KEY("DEPTNO");
+
+-- ----------------------------
+--  Uniques structure for table DEPT
+-- ----------------------------
+ALTER TABLE "DEMO"."DEPT" ADD CONSTRAINT "DEPT_DNAME_UQ" UNIQUE ("DNAME") ENABLE;
+
+-- ----------------------------
+--  Checks structure for table T_VALUES
+-- ----------------------------
+ALTER TABLE "DEMO"."T_VALUES" ADD CONSTRAINT "SYS_C0010003" CHECK ("ID" IS NOT NULL) ENABLE;
+

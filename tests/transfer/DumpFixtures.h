@@ -1,0 +1,198 @@
+#pragma once
+
+// The stand-in servers and helpers of the SQL dump tests: the SCOTT schema of the stand-in, and the
+// demo schema as scripts/run.sh seeds it.
+
+#include "ScriptStatements.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "access/oracle/OracleTestSupport.h"
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "app/SecurityScopedBookmark.h"
+#include "model/ModelFixtures.h"
+#include "model/TAdmDataTransferProfile.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
+#include "model/TransferEngine.h"
+#include "model/oracle/TAdmSchema_oracle.h"
+#include "platform/Localized.h"
+#include "transfer/DTTransfer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace dumptest {
+
+// Runs the event loop until the condition holds (at most ten seconds).
+inline bool WaitUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+inline QDialog *DumpProgressWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible() && dialog->windowTitle() == Localized("dumptofile"))
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Dumps written by the real engine from the stand-in's SCOTT schema.
+class StandinDump : public OracleStandinTest
+{
+protected:
+    void SetUp() override
+    {
+        OracleStandinTest::SetUp();
+        InstallTransferEngine();
+        server = TAdmServer::GetInstanceByServerType(3);
+        server->setName("demo");
+        server->sqlConnection()->setAddressNoCopy(address());
+        ASSERT_TRUE(server->Activate()) << server->sqlConnection()->getLastErrorMessage().toStdString();
+        schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
+        schema->setName("SCOTT");
+        schema->setServer(server);
+        ASSERT_TRUE(schema->Activate());
+        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), QVariant());
+        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/dumps-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        QDir().mkpath(folder);
+    }
+    void TearDown() override
+    {
+        SetTransferEngineFactory({});
+        server->Close();
+    }
+    SQLConnectionBase *connection() const { return server->sqlConnection().get(); }
+    void run(const QString &statement)
+    {
+        connection()->queryString(statement);
+        ASSERT_EQ(connection()->getLastErrorMessage(), "") << statement.toStdString();
+    }
+    QList<QVariantList> rows(const QString &query)
+    {
+        QList<QVariantList> all;
+        std::unique_ptr<SQLResult> result = connection()->queryString(query);
+        if (!result)
+            return all;
+        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
+            all << row.toList();
+        result->fetchIsOver();
+        return all;
+    }
+    TAdmTablePtr table(const QString &name)
+    {
+        schema->GetTablesWithDetailsAndReloadCategories(false, false);
+        return schema->FindTable(name);
+    }
+    static QString readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    TAdmServerPtr server;
+    TAdmSchemaPtr schema;
+    QString folder;
+};
+
+// Dumps of the demo schema as the demo connection holds it (scripts/run.sh's seed).
+class DemoDump : public StandinDump
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+        return {"--user",
+                "scott:tiger",
+                "--user",
+                "demo:demo",
+                "--seed",
+                "demo=" + demo + "demo.sql",
+                "--seed-statements",
+                "demo=" + demo + "demo-plsql.sql"};
+    }
+    void SetUp() override
+    {
+        OracleStandinTest::SetUp();
+        InstallTransferEngine();
+        server = TAdmServer::GetInstanceByServerType(3);
+        server->setName("demo");
+        server->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        ASSERT_TRUE(server->Activate()) << server->sqlConnection()->getLastErrorMessage().toStdString();
+        schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
+        schema->setName("DEMO");
+        schema->setServer(server);
+        ASSERT_TRUE(schema->Activate());
+        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), QVariant());
+        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/demo-dumps-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        QDir().mkpath(folder);
+    }
+    // What the demo schema gets besides its seed for the dumps: a unique and a check constraint, an
+    // index, comments of a table, a column and the view, and an empty table.
+    static QStringList demoDetails()
+    {
+        return {"ALTER TABLE DEPT ADD CONSTRAINT DEPT_DNAME_UQ UNIQUE (DNAME)",
+                "ALTER TABLE EMP ADD CONSTRAINT EMP_SAL_CK CHECK (SAL > 0)",
+                "CREATE INDEX EMP_JOB_IX ON EMP (JOB)",
+                "COMMENT ON TABLE EMP IS 'People of the company'",
+                "COMMENT ON COLUMN EMP.ENAME IS 'Family name'",
+                "COMMENT ON TABLE EMP_DETAILS IS 'Employees with their departments'",
+                "CREATE TABLE T_EMPTY (A NUMBER)"};
+    }
+    // The file of a finished dump with its date line masked.
+    static QString maskedFile(const QString &path)
+    {
+        return readFile(path).replace(QRegularExpression("\n Date: [^\n]*\n"), "\n Date: (masked)\n");
+    }
+    static std::string secondFolder()
+    {
+        return korvane::test::TestHomePath() + "/second-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    // The demo login on another stand-in server, connected.
+    static TAdmServerPtr connectedTo(const korvane::test::StandinServerProcess &other)
+    {
+        auto connected = TAdmServer::GetInstanceByServerType(3);
+        connected->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+            QString("second"), QString("127.0.0.1"), QString::number(other.port()), QString(""), 0,
+            QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("demo"),
+            QString("demo"), QString(""), QByteArray(), false, QString("")));
+        connected->Activate();
+        return connected;
+    }
+    static QString goldenFolder() { return qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/data/dump/"; }
+    // A differing file is written beside the test binary for a look.
+    static void expectGolden(const QString &text, const QString &file)
+    {
+        if (text == readFile(goldenFolder() + file))
+            return;
+        QFile actual(qEnvironmentVariable("KORVANE_BINARY_DIR") + "/" + file);
+        if (actual.open(QIODevice::WriteOnly))
+            actual.write(text.toUtf8());
+        ADD_FAILURE() << "differs from " << file.toStdString() << ", written to "
+                      << actual.fileName().toStdString();
+    }
+};
+
+} // namespace dumptest
