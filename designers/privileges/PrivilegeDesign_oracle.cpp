@@ -527,8 +527,10 @@ bool PrivilegeDesign_oracle::heldOnPage(char kind, const QString &schema, const 
 {
     return std::any_of(m_modifiedObjectPrivilegeList.cbegin(), m_modifiedObjectPrivilegeList.cend(),
                        [&](const TAdmObjectPrivilegePtr &e) {
-                           return e->type() == kind && e->schemaName() == schema &&
-                                  e->objectName() == object &&
+                           // A directory has no schema of its own (the dictionary names SYS).
+                           const bool sameSchema =
+                               kind == PrivilegeKind::Directory || e->schemaName() == schema;
+                           return e->type() == kind && sameSchema && e->objectName() == object &&
                                   (kind != PrivilegeKind::Column || e->columnName() == column);
                        });
 }

@@ -115,7 +115,7 @@ protected:
 
 TEST_F(OraclePrivilegeEditor, PagesShowWhatTheGranteeHolds)
 {
-    openServer();
+    ASSERT_NO_FATAL_FAILURE(openServer());
     auto editor = editorFor(hr);
     EXPECT_FALSE(editor->gotSystemPrivilegeList()) << "a page loads when it is shown";
     editor->GetSystemPrivilegeList();
@@ -132,7 +132,7 @@ TEST_F(OraclePrivilegeEditor, PagesShowWhatTheGranteeHolds)
 
 TEST_F(OraclePrivilegeEditor, TheWorkedExampleAndDroppedOptionsRunOnTheServer)
 {
-    openServer();
+    ASSERT_NO_FATAL_FAILURE(openServer());
     auto editor = editorFor(hr);
     editor->GetSystemPrivilegeList();
     editor->GetObjectPrivilegeList();
@@ -177,7 +177,7 @@ TEST_F(OraclePrivilegeEditor, TheWorkedExampleAndDroppedOptionsRunOnTheServer)
 
 TEST_F(OraclePrivilegeEditor, AddDialogTreeIsLazyAndCached)
 {
-    openServer();
+    ASSERT_NO_FATAL_FAILURE(openServer());
     auto editor = editorFor(hr);
     editor->GetObjectPrivilegeList();
     const auto run = [&](const std::function<void(PrivilegeObjectTreeModel *)> &inside) {
@@ -206,6 +206,10 @@ TEST_F(OraclePrivilegeEditor, AddDialogTreeIsLazyAndCached)
             tree->indexOfPath({Localized("schemas"), "SCOTT", Localized("tables"), "ORDERS"});
         ASSERT_TRUE(orders.isValid());
         EXPECT_FALSE(tree->flags(orders).testFlag(Qt::ItemIsEnabled)) << "already on the page";
+        const QModelIndex directory = tree->indexOfPath({Localized("directories"), "D"});
+        ASSERT_TRUE(directory.isValid());
+        EXPECT_FALSE(tree->flags(directory).testFlag(Qt::ItemIsEnabled)) << "READ on D is on the page";
+        EXPECT_EQ(tree->data(directory, Qt::CheckStateRole).toInt(), Qt::Checked);
         const QModelIndex mixed =
             tree->indexOfPath({Localized("schemas"), "SCOTT", Localized("tables"), "mixed"});
         ASSERT_TRUE(mixed.isValid());
@@ -233,7 +237,7 @@ TEST_F(OraclePrivilegeEditor, AddDialogTreeIsLazyAndCached)
 
 TEST_F(OraclePrivilegeEditor, ADuplicateGrantsEverythingTheSourceHeld)
 {
-    openServer();
+    ASSERT_NO_FATAL_FAILURE(openServer());
     ASSERT_EQ(runStatement(*server, "CREATE USER COPY1 IDENTIFIED BY pw"), QString());
     server->GetUsers(true);
     auto editor = editorFor(server->FindUserByName("COPY1"), "HR");
@@ -257,7 +261,7 @@ TEST_F(OraclePrivilegeEditor, ADuplicateGrantsEverythingTheSourceHeld)
 
 TEST_F(OraclePrivilegeEditor, AUserWithoutTheDictionaryRightsSeesTheMessage)
 {
-    openServer();
+    ASSERT_NO_FATAL_FAILURE(openServer());
     auto asHr = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
     asHr->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
         QString("hr"), QString("127.0.0.1"), QString::number(process()->port()), QString(""), 0,

@@ -4,6 +4,7 @@
 
 #include "designers/privileges/PrivilegeDesign.h"
 #include "platform/UserDefaults.h"
+#include "ui/controls/OwnIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -243,6 +244,18 @@ TEST_F(PrivilegeEditorWidgets, CellsAndBulkActionsOfTheObjectPage)
     EXPECT_TRUE(flag.flag);
     editor.GrantSelected(nullptr); // another sender goes to the subclass
     EXPECT_EQ(editor.modifiedObjectPrivilegeList().at(0)->privilege("Select"), 0);
+}
+
+TEST(PrivilegeEditorImages, TheStateAndColumnPicturesLoadByName)
+{
+    for (const char *name : {"OV_Grant", "OV_Grant_Option", "OV_Deny", "OV_Revoke", "OV_Column"})
+        EXPECT_FALSE(OwnIcon(QString::fromLatin1(name)).isNull()) << name;
+    CannedEditor editor;
+    EXPECT_FALSE(editor.getImageByPrivilege(2).isNull());
+    EXPECT_TRUE(editor.getImageByPrivilege(4).isNull());
+    EXPECT_FALSE(editor.getImageByType('C', QString()).isNull());
+    EXPECT_FALSE(editor.getImageByType('G', QStringLiteral("tables")).isNull()) << "a group by its name";
+    EXPECT_TRUE(editor.getImageByType('G', QStringLiteral("nothing")).isNull());
 }
 
 } // namespace
