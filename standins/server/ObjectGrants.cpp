@@ -261,7 +261,7 @@ bool runObjectGrantStatement(sqlite3 *sys, const std::string &user, const std::s
     if (!takeTarget(sys, user, c, &target))
         return refuse(result, oraError(903));
     if (!c.take(grant ? "TO" : "FROM"))
-        return refuse(result, oraError(grant ? 905 : 905));
+        return refuse(result, oraError(905));
     std::vector<std::string> grantees;
     do {
         std::string grantee, owner;

@@ -57,6 +57,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1012, "not logged on"},
     {1013, "user requested cancel of current operation"},
     {1017, "invalid username/password; logon denied"},
+    {987, "missing or invalid username(s)"},
     {990, "missing or invalid privilege"},
     {1031, "insufficient privileges"},
     {1034, "ORACLE not available"},
