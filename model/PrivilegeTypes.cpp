@@ -4,11 +4,104 @@
 #include <QHash>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 struct PrivilegeName
 {
-    uint32_t type;
+    int32_t type;
     const char *name;
+};
+
+// MySQL and MariaDB report a privilege as a grant-table column or as a display-style name.
+struct MySQLName
+{
+    int32_t type;
+    const char *column;
+    const char *displayStyle;
+};
+
+struct LetterName
+{
+    char letter;
+    int32_t type;
+};
+
+// A SQL Server permission code; three codes name another type at the server level.
+struct SQLServerCode
+{
+    const char *code;
+    int32_t type;
+    int32_t serverLevelType;
+};
+
+struct NumberCode
+{
+    int number;
+    int32_t type;
+};
+
+const MySQLName kMySQLPrivileges[] = {
+    {1, "Alter_priv", "Alter"},
+    {2, "Alter_routine_priv", "Alter Routine"},
+    {3, "Create_priv", "Create"},
+    {4, "Create_routine_priv", "Create Routine"},
+    {5, "Create_tablespace_priv", "Create Tablespace"},
+    {6, "Create_tmp_table_priv", "Create Temporary Table"},
+    {7, "Create_user_priv", "Create User"},
+    {8, "Create_view_priv", "Create View"},
+    {9, "Delete_priv", "Delete"},
+    {10, "Drop_priv", "Drop"},
+    {11, "Event_priv", "Event"},
+    {12, "Execute_priv", "Execute"},
+    {13, "File_priv", "File"},
+    {14, "Grant_priv", "Grant"},
+    {15, "Index_priv", "Index"},
+    {16, "Insert_priv", "Insert"},
+    {17, "Lock_tables_priv", "Lock Tables"},
+    {18, "Process_priv", "Process"},
+    {19, "References_priv", "References"},
+    {20, "Reload_priv", "Reload"},
+    {21, "Repl_client_priv", "Replication Client"},
+    {22, "Repl_slave_priv", "Replication Slave"},
+    {23, "Select_priv", "Select"},
+    {24, "Show_db_priv", "Show Database"},
+    {25, "Show_view_priv", "Show view"},
+    {26, "Shutdown_priv", "Shutdown"},
+    {27, "Super_priv", "Super"},
+    {28, "Trigger_priv", "Trigger"},
+    {29, "Update_priv", "Update"},
+};
+
+const LetterName kPostgreSQLPrivileges[] = {
+    {'r', 23}, {'w', 29}, {'a', 16}, {'d', 9}, {'D', 34}, {'R', 32}, {'x', 19},
+    {'t', 28}, {'X', 12}, {'U', 30}, {'C', 3}, {'c', 31}, {'T', 33},
+};
+
+const SQLServerCode kSQLServerCodes[] = {
+    {"ADBO", 216, 216}, {"AL", 1, 1},       {"ALAA", 217, 217}, {"ALAK", 218, 218}, {"ALAR", 219, 219},
+    {"ALAS", 220, 220}, {"ALCD", 221, 221}, {"ALCF", 222, 222}, {"ALCO", 223, 223}, {"ALDA", 224, 224},
+    {"ALDB", 225, 225}, {"ALDS", 226, 226}, {"ALED", 227, 227}, {"ALES", 228, 228}, {"ALFT", 229, 229},
+    {"ALHE", 230, 230}, {"ALLG", 231, 231}, {"ALLS", 232, 232}, {"ALMT", 233, 233}, {"ALRL", 141, 141},
+    {"ALRS", 234, 234}, {"ALRT", 235, 235}, {"ALSB", 236, 236}, {"ALSC", 237, 237}, {"ALSK", 238, 238},
+    {"ALSM", 239, 239}, {"ALSS", 240, 240}, {"ALST", 241, 241}, {"ALSV", 242, 242}, {"ALTG", 243, 243},
+    {"ALTR", 244, 244}, {"ALUS", 245, 245}, {"AUTH", 247, 246}, {"BADB", 248, 248}, {"BALO", 249, 249},
+    {"CL", 251, 250},   {"CO", 31, 31},     {"CORP", 252, 252}, {"COSQ", 253, 253}, {"CP", 254, 254},
+    {"CRAG", 255, 255}, {"CRAK", 256, 256}, {"CRAS", 257, 257}, {"CRCF", 258, 258}, {"CRDB", 260, 259},
+    {"CRDE", 261, 261}, {"CRDF", 262, 262}, {"CRED", 263, 263}, {"CRFN", 264, 264}, {"CRFT", 265, 265},
+    {"CRHE", 266, 266}, {"CRMT", 267, 267}, {"CRPR", 132, 132}, {"CRQU", 268, 268}, {"CRRL", 140, 140},
+    {"CRRT", 269, 269}, {"CRRU", 270, 270}, {"CRSB", 271, 271}, {"CRSC", 272, 272}, {"CRSK", 273, 273},
+    {"CRSM", 274, 274}, {"CRSN", 156, 156}, {"CRSV", 275, 275}, {"CRTB", 161, 161}, {"CRTE", 276, 276},
+    {"CRTY", 180, 180}, {"CRVW", 8, 8},     {"CRXS", 277, 277}, {"DL", 9, 9},       {"EX", 12, 12},
+    {"IM", 278, 278},   {"IN", 16, 16},     {"RC", 279, 279},   {"RF", 19, 19},     {"SHDN", 26, 26},
+    {"SL", 23, 23},     {"SN", 280, 280},   {"SPLN", 281, 281}, {"SUQN", 282, 282}, {"TO", 283, 283},
+    {"UP", 29, 29},     {"VW", 284, 284},   {"VWCT", 285, 285}, {"VWAD", 286, 286}, {"VWDS", 287, 287},
+    {"VWSS", 288, 288}, {"XA", 289, 289},   {"XU", 290, 290},
+};
+
+const NumberCode kSQLServerNumbers[] = {
+    {26, 19}, {178, 264}, {193, 23}, {195, 16},  {196, 9},   {197, 29},  {198, 161}, {203, 260},
+    {207, 8}, {222, 132}, {224, 12}, {228, 248}, {233, 262}, {235, 249}, {236, 270},
 };
 
 // The one Oracle list; system and object privileges share it, eleven names reuse shared types.
@@ -207,27 +300,126 @@ const PrivilegeName kOraclePrivileges[] = {
     {215, "MERGE VIEW"},
 };
 
-struct OracleLists
-{
-    QHash<QString, uint32_t> typeByName;
-    QHash<uint32_t, QString> nameByType;
+// Display names of the types outside the Oracle range (35 to 215 are the Oracle names in mixed
+// case); type 14 differs by server type.
+const PrivilegeName kDisplayNames[] = {
+    {1, "Alter"},
+    {2, "Alter Routine"},
+    {3, "Create"},
+    {4, "Create Routine"},
+    {5, "Create Tablespace"},
+    {6, "Create Temporary Tables"},
+    {7, "Create User"},
+    {8, "Create View"},
+    {9, "Delete"},
+    {10, "Drop"},
+    {11, "Event"},
+    {12, "Execute"},
+    {13, "File"},
+    {15, "Index"},
+    {16, "Insert"},
+    {17, "Lock Tables"},
+    {18, "Process"},
+    {19, "References"},
+    {20, "Reload"},
+    {21, "Replication Client"},
+    {22, "Replication Slave"},
+    {23, "Select"},
+    {24, "Show Databases"},
+    {25, "Show View"},
+    {26, "Shutdown"},
+    {27, "Super"},
+    {28, "Trigger"},
+    {29, "Update"},
+    {30, "Usage"},
+    {31, "Connect"},
+    {32, "Rule"},
+    {33, "Temporary"},
+    {34, "Truncate"},
+    {216, "Administer Bulk Operations"},
+    {217, "Alter Any Server Audit"},
+    {218, "Alter Any Asymmetric Key"},
+    {219, "Alter Any Application Role"},
+    {220, "Alter Any Assembly"},
+    {221, "Alter Any Credential"},
+    {222, "Alter Any Certificate"},
+    {223, "Alter Any Connection"},
+    {224, "Alter Any Database Audit"},
+    {225, "Alter Any Database"},
+    {226, "Alter Any Dataspace"},
+    {227, "Alter Any Database Event Notification"},
+    {228, "Alter Any Event Notification"},
+    {229, "Alter Any Fulltext Catalog"},
+    {230, "Alter Any Endpoint"},
+    {231, "Alter Any Login"},
+    {232, "Alter Any Linked Server"},
+    {233, "Alter Any Message Type"},
+    {234, "Alter Resources"},
+    {235, "Alter Any Route"},
+    {236, "Alter Any Remote Service Binding"},
+    {237, "Alter Any Contract"},
+    {238, "Alter Any Symmetric Key"},
+    {239, "Alter Any Schema"},
+    {240, "Alter Server State"},
+    {241, "Alter Settings"},
+    {242, "Alter Any Service"},
+    {243, "Alter Any Database DDL Trigger"},
+    {244, "Alter Trace"},
+    {245, "Alter Any User"},
+    {246, "Authenticate Server"},
+    {247, "Authenticate"},
+    {248, "Backup Database"},
+    {249, "Backup Log"},
+    {250, "Control Server"},
+    {251, "Control"},
+    {252, "Connect Replication"},
+    {253, "Connect SQL"},
+    {254, "Checkpoint"},
+    {255, "Create Aggregate"},
+    {256, "Create Asymmetric Key"},
+    {257, "Create Assembly"},
+    {258, "Create Certificate"},
+    {259, "Create Any Database"},
+    {260, "Create Database"},
+    {261, "Create DDL Event Notification"},
+    {262, "Create Default"},
+    {263, "Create Database DDL Event Notification"},
+    {264, "Create Function"},
+    {265, "Create Fulltext Catalog"},
+    {266, "Create Endpoint"},
+    {267, "Create Message Type"},
+    {268, "Create Queue"},
+    {269, "Create Route"},
+    {270, "Create Rule"},
+    {271, "Create Remote Service Binding"},
+    {272, "Create Contract"},
+    {273, "Create Symmetric Key"},
+    {274, "Create Schema"},
+    {275, "Create Service"},
+    {276, "Create Trace Event Notification"},
+    {277, "Create XML Schema Collection"},
+    {278, "Impersonate"},
+    {279, "Receive"},
+    {280, "Send"},
+    {281, "Showplan"},
+    {282, "Subscribe Query Notifications"},
+    {283, "Take Ownership"},
+    {284, "View Definition"},
+    {285, "View Change Tracking"},
+    {286, "View Any Definition"},
+    {287, "View Database State"},
+    {288, "View Server State"},
+    {289, "External Access Assembly"},
+    {290, "Unsafe Assembly"},
 };
 
-const OracleLists &oracleLists()
-{
-    static const OracleLists lists = [] {
-        OracleLists l;
-        for (const PrivilegeName &entry : kOraclePrivileges) {
-            l.typeByName.insert(QString::fromLatin1(entry.name), entry.type);
-            l.nameByType.insert(entry.type, QString::fromLatin1(entry.name));
-        }
-        return l;
-    }();
-    return lists;
-}
+constexpr int32_t kGrantOptionType = 14;
+constexpr int32_t kLastType = 290;
 
 QString mixedCase(const QString &name)
 {
+    if (name == QLatin1String("SYSDBA") || name == QLatin1String("SYSOPER"))
+        return name;
     QStringList words = name.split(QLatin1Char(' '));
     for (QString &word : words) {
         if (word != QLatin1String("SQL"))
@@ -235,19 +427,98 @@ QString mixedCase(const QString &name)
     }
     return words.join(QLatin1Char(' '));
 }
-} // namespace
 
-uint32_t PrivilegeTypeFromString(const QString &name, int32_t serverType, bool)
+struct Lists
 {
-    return serverType == kServerTypeOracle ? oracleLists().typeByName.value(name, 0) : 0;
+    QHash<QString, int32_t> mysql;
+    QHash<QString, int32_t> postgresql;
+    QHash<QString, int32_t> oracle;
+    QHash<QString, const SQLServerCode *> sqlserver;
+    QHash<int, int32_t> sqlserverNumbers;
+    QHash<int32_t, QString> display;
+};
+
+const Lists &lists()
+{
+    static const Lists lists = [] {
+        Lists l;
+        for (const MySQLName &e : kMySQLPrivileges) {
+            l.mysql.insert(QString::fromLatin1(e.column), e.type);
+            l.mysql.insert(QString::fromLatin1(e.displayStyle), e.type);
+        }
+        for (const LetterName &e : kPostgreSQLPrivileges)
+            l.postgresql.insert(QString(QLatin1Char(e.letter)), e.type);
+        for (const PrivilegeName &e : kOraclePrivileges) {
+            l.oracle.insert(QString::fromLatin1(e.name), e.type);
+            if (e.type >= 35 && e.type <= 215)
+                l.display.insert(e.type, mixedCase(QString::fromLatin1(e.name)));
+        }
+        for (const SQLServerCode &e : kSQLServerCodes)
+            l.sqlserver.insert(QString::fromLatin1(e.code), &e);
+        for (const NumberCode &e : kSQLServerNumbers)
+            l.sqlserverNumbers.insert(e.number, e.type);
+        for (const PrivilegeName &e : kDisplayNames)
+            l.display.insert(e.type, QString::fromLatin1(e.name));
+        return l;
+    }();
+    return lists;
 }
 
-QString PrivilegeStringFromType(uint32_t type, int32_t serverType)
+// SQL Server answers permission codes as text (padded) or as numeric permission ids.
+int32_t sqlServerType(const QVariant &name, bool isServer)
 {
-    if (serverType != kServerTypeOracle)
+    const Lists &l = lists();
+    switch (name.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const SQLServerCode *code = l.sqlserver.value(name.toString().trimmed(), nullptr);
+        if (!code)
+            return 0;
+        return isServer ? code->serverLevelType : code->type;
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return l.sqlserverNumbers.value(name.toInt(), 0);
+    case QMetaType::Double: {
+        const double value = name.toDouble();
+        return value == std::floor(value) ? l.sqlserverNumbers.value(static_cast<int>(value), 0) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+int32_t PrivilegeTypeFromString(const QVariant &name, int32_t serverType, bool isServer)
+{
+    if (serverType == kServerTypeSQLServer)
+        return sqlServerType(name, isServer);
+    if (name.typeId() != QMetaType::QString)
+        return 0;
+    const QString text = name.toString();
+    switch (serverType) {
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
+        return lists().mysql.value(text, 0);
+    case kServerTypePostgreSQL:
+        return lists().postgresql.value(text, 0);
+    case kServerTypeOracle:
+        return lists().oracle.value(text, 0);
+    default:
+        return 0;
+    }
+}
+
+QString PrivilegeStringFromType(int32_t type, int32_t serverType)
+{
+    if (type < 1 || type > kLastType)
         return QStringLiteral("");
-    const QString name = oracleLists().nameByType.value(type);
-    if (name == QLatin1String("SYSDBA") || name == QLatin1String("SYSOPER"))
-        return name;
-    return mixedCase(name);
+    if (type == kGrantOptionType) {
+        return IsMySQLFamily(serverType) ? QStringLiteral("Grant Option") : QStringLiteral("GrantOption");
+    }
+    return lists().display.value(type);
 }

@@ -1,15 +1,17 @@
 #pragma once
 
-// The privilege type codes of the privilege manager for Oracle: the names the data dictionary
-// spells (upper case, single blanks) to their integer types and back to the display names that
-// grids show and statements write. Other server types know no name here (0 and the empty text).
+// The one table between privilege types and names, for every server type: the names a server
+// reports a privilege under (MySQL grant-table columns, PostgreSQL access letters, Oracle
+// dictionary names, SQL Server permission codes and numbers) map to an integer type, and each type
+// 1 to 290 maps back to one display name, which grids show and Oracle statements write.
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
-// 0 for a name the server type's list does not hold (exact spelling). isServer matters only to
-// servers that tell server-level permissions apart; Oracle ignores it.
-uint32_t PrivilegeTypeFromString(const QString &name, int32_t serverType, bool isServer);
-// The display name of a type of the Oracle list: its words in mixed case ("Select Any Table"),
-// "SQL", "SYSDBA" and "SYSOPER" as they are; the empty text for any other type.
-QString PrivilegeStringFromType(uint32_t type, int32_t serverType);
+// 0 for a name the server type's list does not hold. Lookups are exact and case-sensitive; only
+// SQL Server trims its codes and also takes permission numbers. isServer picks SQL Server's
+// server-level permission where a code names two; the other server types ignore it.
+int32_t PrivilegeTypeFromString(const QVariant &name, int32_t serverType, bool isServer);
+// The display name of a type; the empty text for 0 and anything outside 1 to 290.
+QString PrivilegeStringFromType(int32_t type, int32_t serverType);

@@ -728,6 +728,36 @@ def cmd_search(c):
 
 # ---- badges ----
 
+def grant_mark(c):
+    c.paint(Ellipse(8, 8, 6.8), '#2E9E44')
+    c.paint(Line([(4.6, 8.3), (7, 10.8), (11.6, 5.4)], 1.7), '#FFFFFF')
+
+
+def grant_option_mark(c):
+    grant_mark(c)
+    c.paint(Ellipse(12.3, 12.3, 3.6), '#FFFFFF')
+    c.paint(Poly((12.3, 9.5), (15, 12.4), (13.2, 12.4), (13.2, 14.8), (11.4, 14.8), (11.4, 12.4), (9.6, 12.4)),
+            '#1F6FB2')
+
+
+def deny_mark(c):
+    c.paint(Ellipse(8, 8, 6.8), '#C62828')
+    c.paint(Line([(5.2, 5.2), (10.8, 10.8)], 1.7), '#FFFFFF')
+    c.paint(Line([(5.2, 10.8), (10.8, 5.2)], 1.7), '#FFFFFF')
+
+
+def revoke_mark(c):
+    c.paint(Arc(8, 8, 6.2, 1.3), '#9AA3AE')
+    c.paint(Rect(4.5, 7.3, 11.5, 8.7, 0.5), '#9AA3AE')
+
+
+def column(c):
+    c.paint(Rect(4.5, 1.5, 11.5, 14.5, 1.0), '#4A73A8')
+    c.paint(Rect(5.5, 4.5, 10.5, 13.5), '#FFFFFF')
+    for y in (7.5, 10.5):
+        c.paint(Rect(5.5, y - 0.4, 10.5, y + 0.4), '#9DB7D8')
+
+
 def error_mark(c, cx=12, cy=12, r=3.8):
     c.paint(Ellipse(cx, cy, r), '#C62828')
     d = r * 0.45
@@ -829,6 +859,11 @@ KINDS = {
     'OV_JavaClass_Error': (java_class, 'error'),
     'OV_JavaResource_Error': (java_resource, 'error'),
     'OV_JavaSource_Error': (java_source, 'error'),
+    'OV_Grant': (grant_mark, ''),
+    'OV_Grant_Option': (grant_option_mark, ''),
+    'OV_Deny': (deny_mark, ''),
+    'OV_Revoke': (revoke_mark, ''),
+    'OV_Column': (column, ''),
 }
 
 # The toolbar's pictures, drawn at 32 pixels.

@@ -201,10 +201,10 @@ QList<int> TAdmServer_oracle::GetSupportedPrivs()
     if (!result)
         return supportedPrivilegeArray;
     for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
-        const uint32_t type =
+        const int32_t type =
             PrivilegeTypeFromString(row.toList().value(0).toString(), connection->serverType(), true);
         if (type != 0)
-            supportedPrivilegeArray.append(static_cast<int>(type));
+            supportedPrivilegeArray.append(type);
     }
     result->fetchIsOver();
     return supportedPrivilegeArray;

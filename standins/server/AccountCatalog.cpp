@@ -69,7 +69,7 @@ const char *const kSeed =
     " ('DEFAULT', 'PASSWORD_LIFE_TIME', 'PASSWORD', '180'), ('MONITORING_PROFILE', 'FAILED_LOGIN_ATTEMPTS', 'PASSWORD',"
     " 'UNLIMITED');"
     "INSERT INTO STORED_ROLES VALUES ('CONNECT', 'NO', NULL), ('RESOURCE', 'NO', NULL), ('DBA', 'NO', NULL);"
-    "INSERT OR IGNORE INTO USER_PRIVILEGES VALUES ('CONNECT', 'CREATE SESSION'), ('RESOURCE', 'CREATE TABLE'),"
+    "INSERT OR IGNORE INTO USER_PRIVILEGES (USERNAME, PRIVILEGE) VALUES ('CONNECT', 'CREATE SESSION'), ('RESOURCE', 'CREATE TABLE'),"
     " ('RESOURCE', 'CREATE SEQUENCE'), ('DBA', 'CREATE SESSION'), ('DBA', 'SELECT ANY DICTIONARY');";
 
 struct Column
@@ -351,12 +351,6 @@ int takeIdentification(Cursor &c, bool role, Identification *out)
     return 922;
 }
 
-// The grantees of a grant; PUBLIC is a grantee of its own.
-bool isGrantee(sqlite3 *sys, const std::string &name)
-{
-    return name == "PUBLIC" || isUser(sys, name) || isRole(sys, name);
-}
-
 // Whether role already holds grantee, directly or through other roles (a grant would close a circle).
 bool holds(sqlite3 *sys, const std::string &role, const std::string &grantee, int depth = 0)
 {
@@ -512,12 +506,14 @@ bool runDropUser(sqlite3 *sys, const std::string &name, Cursor &c, const Account
     sqlite3_close_v2(schema);
     if (owns && !cascade)
         return refuse(result, oraError(1922, {name}));
-    if (!applyAll(sys,
-                  {{"DELETE FROM USERS WHERE USERNAME = ?", {name}},
-                   {"DELETE FROM STORED_ROLE_GRANTS WHERE GRANTEE = ?", {name}},
-                   {"DELETE FROM STORED_TS_QUOTAS WHERE USERNAME = ?", {name}},
-                   {"DELETE FROM USER_PRIVILEGES WHERE USERNAME = ?", {name}}},
-                  result))
+    if (!applyAll(
+            sys,
+            {{"DELETE FROM USERS WHERE USERNAME = ?", {name}},
+             {"DELETE FROM STORED_ROLE_GRANTS WHERE GRANTEE = ?", {name}},
+             {"DELETE FROM STORED_TS_QUOTAS WHERE USERNAME = ?", {name}},
+             {"DELETE FROM USER_PRIVILEGES WHERE USERNAME = ?", {name}},
+             {"DELETE FROM STORED_OBJECT_GRANTS WHERE GRANTEE = ?1 OR GRANTOR = ?1 OR OWNER = ?1", {name}}},
+            result))
         return true;
     for (const char *suffix : {"", "-wal", "-shm"})
         std::remove((file + suffix).c_str());
@@ -540,7 +536,8 @@ bool runRoleStatement(sqlite3 *sys, const std::string &user, const std::string &
             sys,
             {{"DELETE FROM STORED_ROLES WHERE ROLE = ?", {name}},
              {"DELETE FROM STORED_ROLE_GRANTS WHERE GRANTEE = ? OR GRANTED_ROLE = ?", {name, name}},
-             {"DELETE FROM USER_PRIVILEGES WHERE USERNAME = ?", {name}}},
+             {"DELETE FROM USER_PRIVILEGES WHERE USERNAME = ?", {name}},
+             {"DELETE FROM STORED_OBJECT_GRANTS WHERE GRANTEE = ?", {name}}},
             result);
     }
     if (verb == "CREATE" && (known || isUser(sys, name)))
@@ -635,16 +632,28 @@ bool runGrantStatement(sqlite3 *sys, const std::string &user, bool grant, Cursor
                              : "INSERT INTO STORED_ROLE_GRANTS VALUES (?2, ?3, ?1, 'YES')",
                      {admin ? "YES" : "NO", grantee, item}});
             } else if (exists(sys, "SELECT 1 FROM SYSTEM_PRIVILEGE_MAP WHERE NAME = ?", {item})) {
-                if (!hasPrivilege(sys, user, "GRANT ANY PRIVILEGE"))
+                // The right to grant any privilege, or the admin option on this one.
+                if (!hasPrivilege(sys, user, "GRANT ANY PRIVILEGE") &&
+                    !exists(sys,
+                            "SELECT 1 FROM USER_PRIVILEGES WHERE USERNAME = ? AND PRIVILEGE = ? AND "
+                            "ADMIN_OPTION = 'YES'",
+                            {user, item}))
                     return refuse(result, oraError(1031));
                 const bool granted =
                     exists(sys, "SELECT 1 FROM USER_PRIVILEGES WHERE USERNAME = ? AND PRIVILEGE = ?",
                            {grantee, item});
                 if (!grant && !granted)
                     return refuse(result, oraError(1952, {grantee}));
-                changes.push_back({grant ? "INSERT OR IGNORE INTO USER_PRIVILEGES VALUES (?, ?)"
-                                         : "DELETE FROM USER_PRIVILEGES WHERE USERNAME = ? AND PRIVILEGE = ?",
-                                   {grantee, item}});
+                // A grant again keeps the admin option it had.
+                if (grant)
+                    changes.push_back(
+                        {"INSERT INTO USER_PRIVILEGES VALUES (?, ?, ?) ON CONFLICT DO UPDATE SET "
+                         "ADMIN_OPTION = CASE WHEN excluded.ADMIN_OPTION = 'YES' THEN 'YES' ELSE "
+                         "ADMIN_OPTION END",
+                         {grantee, item, admin ? "YES" : "NO"}});
+                else
+                    changes.push_back({"DELETE FROM USER_PRIVILEGES WHERE USERNAME = ? AND PRIVILEGE = ?",
+                                       {grantee, item}});
             } else {
                 return refuse(result, oraError(1919, {item}));
             }
@@ -727,6 +736,11 @@ bool runTablespaceStatement(sqlite3 *sys, bool drop, Cursor &c, int version, Cat
 }
 
 } // namespace
+
+bool isGrantee(sqlite3 *sys, const std::string &name)
+{
+    return name == "PUBLIC" || isUser(sys, name) || isRole(sys, name);
+}
 
 bool createAccountCatalog(sqlite3 *sys, int version, std::string *err)
 {
@@ -862,7 +876,7 @@ bool namesDbaAccountView(const std::string &sql)
     for (const char *view :
          {"DBA_USERS", "DBA_ROLES", "DBA_ROLE_PRIVS", "DBA_PROFILES", "DBA_TABLESPACE", "DBA_DATA_FILES",
           "DBA_FREE_SPACE", "DBA_TEMP_FILES", "DBA_TS_QUOTAS", "V_$TABLESPACE", "V_$ENCRYPTED_TABLESPACES",
-          "V_$TEMP_SPACE_HEADER", "V_$TEMP_EXTENT_POOL"})
+          "V_$TEMP_SPACE_HEADER", "V_$TEMP_EXTENT_POOL", "DBA_SYS_PRIVS", "DBA_TAB_PRIVS", "DBA_COL_PRIVS"})
         if (text.find(view) != std::string::npos)
             return true;
     return false;

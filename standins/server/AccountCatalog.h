@@ -48,6 +48,8 @@ bool runAccountStatement(sqlite3 *sys, const std::string &user, const std::strin
 // CREATE SESSION, directly or through a granted role (ORA-01045), after it.
 bool accountLocked(sqlite3 *sys, const std::string &user);
 bool mayCreateSession(sqlite3 *sys, const std::string &user);
+// The grantees of a grant: users, roles and PUBLIC.
+bool isGrantee(sqlite3 *sys, const std::string &name);
 // Whether the statement reads a view above that needs the dictionary rights.
 bool namesDbaAccountView(const std::string &sql);
 

@@ -9,7 +9,7 @@ namespace {
 // Views are read by the session's user (korvane_user()); the tables behind them are the server's.
 const char *const kCatalog =
     "CREATE TABLE IF NOT EXISTS USER_PRIVILEGES (USERNAME VARCHAR2(128) NOT NULL, PRIVILEGE VARCHAR2(40) NOT NULL,"
-    " PRIMARY KEY (USERNAME, PRIVILEGE));"
+    " ADMIN_OPTION VARCHAR2(3) NOT NULL DEFAULT 'NO', PRIMARY KEY (USERNAME, PRIVILEGE));"
     "CREATE VIEW IF NOT EXISTS SESSION_PRIVS AS"
     " SELECT PRIVILEGE FROM USER_PRIVILEGES WHERE USERNAME = korvane_user() ORDER BY PRIVILEGE;"
     "CREATE TABLE IF NOT EXISTS SYSTEM_PRIVILEGE_MAP (PRIVILEGE NUMBER NOT NULL, NAME VARCHAR2(40) NOT NULL,"
@@ -118,6 +118,7 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
                                              "DROP ANY ROLE",
                                              "GRANT ANY ROLE",
                                              "GRANT ANY PRIVILEGE",
+                                             "GRANT ANY OBJECT PRIVILEGE",
                                              "MANAGE TABLESPACE",
                                              "CREATE TABLESPACE",
                                              "ALTER TABLESPACE",
@@ -129,7 +130,8 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
     if (!insert(sys, "DELETE FROM USER_PRIVILEGES WHERE USERNAME = ?", {user}, 0, err))
         return false;
     for (const std::string &privilege : privileges) {
-        if (!insert(sys, "INSERT INTO USER_PRIVILEGES VALUES (?, ?)", {user, privilege}, 0, err))
+        if (!insert(sys, "INSERT INTO USER_PRIVILEGES (USERNAME, PRIVILEGE) VALUES (?, ?)", {user, privilege},
+                    0, err))
             return false;
     }
     return true;

@@ -1138,6 +1138,21 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                 argumentRow({}, 1, "IN", {}, {}, false);
         }
     }
+    // Directories are objects of SYS; sequences and materialized views are kept apart from the
+    // schemas' catalogs.
+    for (const std::string &directory : query(sys, "SELECT NAME FROM DIRECTORIES ORDER BY NAME", {}))
+        object("SYS", directory, "DIRECTORY", {}, {}, false);
+    for (const std::string &sequence :
+         query(sys, "SELECT OWNER || '.' || NAME FROM STORED_SEQUENCES ORDER BY OWNER, NAME", {})) {
+        const size_t dot = sequence.find('.');
+        object(sequence.substr(0, dot), sequence.substr(dot + 1), "SEQUENCE", {}, {}, false);
+    }
+    // A materialized view is an object of its own beside its container table.
+    for (const std::string &mview :
+         query(sys, "SELECT OWNER || '.' || NAME FROM STORED_MVIEWS ORDER BY OWNER, NAME", {})) {
+        const size_t dot = mview.find('.');
+        object(mview.substr(0, dot), mview.substr(dot + 1), "MATERIALIZED VIEW", {}, {}, false);
+    }
     // What the bins keep is still an object of its owner, under its name in the bin.
     if (ok && viewExists(kViews[RecycleBin], version))
         ok = runSql(

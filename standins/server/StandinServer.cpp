@@ -20,6 +20,7 @@
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/ObjectDictionary.h"
+#include "standins/server/ObjectGrants.h"
 #include "standins/server/PlsqlSession.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RecycleBin.h"
@@ -1111,7 +1112,11 @@ private:
         // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
         if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
             standin::namesTableDictionary(sql) || standin::isJavaStatement(sql) ||
-            standin::namesXmlSchemas(sql) || standin::namesSeededView(sql)) {
+            standin::namesXmlSchemas(sql) || standin::namesSeededView(sql) ||
+            standin::isObjectGrantStatement(sql) || standin::namesPrivilegeView(sql) || [&] {
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                return standin::mayRevivePurgedGrants(g_sys, sql);
+            }()) {
             OraError dictionaryError;
             if (!refreshIndexDictionary(sql, dictionaryError) || !refreshObjectDictionary(dictionaryError)) {
                 fail(out, dictionaryError);
@@ -1194,6 +1199,7 @@ private:
                                                                                 : std::string();
                     },
                     &catalogResult) ||
+                standin::runObjectGrantStatement(g_sys, m_user, sql, &catalogResult) ||
                 standin::runAccountStatement(g_sys, m_user, sql, serverTime(),
                                              standin::versionOfBanner(g_options.banner), accountHooks(),
                                              &catalogResult) ||
@@ -2625,7 +2631,8 @@ private:
         if ((!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) ||
             !standin::listTriggerObjects(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
             !standin::markInvalidObjects(g_sys, &text) || !standin::forgetDroppedJava(g_sys, &text) ||
-            !standin::forgetDeletedXmlSchemas(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
+            !standin::forgetDeletedXmlSchemas(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
+            !standin::purgeObjectGrants(g_sys, &text)) {
             err = oraError(600, {text});
             return false;
         }
@@ -2912,7 +2919,8 @@ bool openSys(std::string &err)
            standin::createSeededViews(g_sys, &err) && standin::createTableSettingsStore(g_sys, &err) &&
            standin::createMaterializedViewLogStore(g_sys, &err) &&
            standin::createMaterializedViewStore(g_sys, &err) && standin::createTriggerStore(g_sys, &err) &&
-           standin::createAccountCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err);
+           standin::createAccountCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createObjectGrants(g_sys, &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]

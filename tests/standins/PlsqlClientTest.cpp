@@ -548,8 +548,8 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
                 "'DEMO' AND OBJECT_TYPE NOT IN ('TABLE', 'INDEX') ORDER BY OBJECT_TYPE, OBJECT_NAME"),
             (std::vector<std::string>{"FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID",
                                       "PACKAGE BODY EMP_PKG VALID", "PROCEDURE RAISE_SALARY VALID",
-                                      "TRIGGER EMP_BIU VALID", "TYPE ADDRESS_T VALID",
-                                      "VIEW EMP_DETAILS VALID"}));
+                                      "SEQUENCE EMP_SEQ VALID", "TRIGGER EMP_BIU VALID",
+                                      "TYPE ADDRESS_T VALID", "VIEW EMP_DETAILS VALID"}));
         EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_ERRORS WHERE OWNER = 'DEMO'"), "0");
         EXPECT_EQ(c.scalar("SELECT LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'"), "8000");
         EXPECT_EQ(c.scalar("SELECT ATTRIBUTES FROM ALL_TYPES WHERE TYPE_NAME = 'ADDRESS_T'"), "3");

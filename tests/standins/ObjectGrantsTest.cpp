@@ -1,0 +1,176 @@
+// The stand-in's object and column privileges as the privilege editor sends them: GRANT and
+// REVOKE on tables, columns, views, sequences, procedures, directories and Java sources, the
+// refusals of the server, the cascade of a REVOKE, and the privilege views the editor reads.
+#include "StandinClientSession.h"
+
+#include <map>
+
+namespace {
+
+using korvane::test::Client;
+using korvane::test::StandinServerProcess;
+
+class StandinObjectGrants : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string data = std::string(std::getenv("KORVANE_SOURCE_DIR")) + "/tests/model/data/";
+        server = std::make_unique<StandinServerProcess>(
+            korvane::test::TestHomePath() + "/standin-grants-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "admin:pw:dba", "--user", "scott:tiger", "--user", "sales:pw",
+                                     "--user", "clerk:pw", "--dictionary", data + "java-objects.sql"});
+        ASSERT_TRUE(server->start());
+        for (const char *user : {"admin", "scott", "sales", "clerk"}) {
+            auto client = std::make_unique<Client>();
+            ASSERT_EQ(
+                client->connect(server->descriptor(), user, user == std::string("scott") ? "tiger" : "pw"),
+                OCI_SUCCESS)
+                << client->error();
+            clients[user] = std::move(client);
+        }
+        for (const char *sql :
+             {"CREATE TABLE ORDERS (ID NUMBER, AMOUNT NUMBER, NOTE VARCHAR2(20))",
+              "CREATE VIEW V AS SELECT ID FROM ORDERS", "CREATE SEQUENCE Q",
+              "CREATE PROCEDURE P AS BEGIN NULL; END;", "CREATE TABLE \"lower\" (X NUMBER)"})
+            ASSERT_EQ(code("sales", sql), 0) << sql << ": " << clients["sales"]->error();
+        for (const char *sql : {"CREATE DIRECTORY D AS '/tmp/d'", "CREATE ROLE R"})
+            ASSERT_EQ(code("admin", sql), 0) << sql << ": " << clients["admin"]->error();
+    }
+    // The ORA number a statement answers, 0 when it passes.
+    sb4 code(const char *user, const std::string &sql)
+    {
+        sb4 number = 0;
+        if (clients[user]->run(sql) != OCI_SUCCESS)
+            clients[user]->error(&number);
+        return number;
+    }
+    std::vector<std::string> rows(const std::string &sql) { return clients["admin"]->column(sql); }
+    std::vector<std::string> tabPrivs(const char *grantee)
+    {
+        return rows(
+            std::string("SELECT OWNER || '.' || TABLE_NAME || ' ' || PRIVILEGE || ' ' || GRANTABLE || ' by ' "
+                        "|| GRANTOR FROM SYS.DBA_TAB_PRIVS WHERE GRANTEE = '") +
+            grantee + "' ORDER BY OWNER, TABLE_NAME, PRIVILEGE");
+    }
+    std::vector<std::string> colPrivs(const char *grantee)
+    {
+        return rows(
+            std::string(
+                "SELECT TABLE_NAME || '.' || COLUMN_NAME || ' ' || PRIVILEGE || ' ' || GRANTABLE FROM "
+                "SYS.DBA_COL_PRIVS WHERE GRANTEE = '") +
+            grantee + "' ORDER BY TABLE_NAME, COLUMN_NAME, PRIVILEGE");
+    }
+    struct GrantStep
+    {
+        const char *user;
+        const char *sql;
+        sb4 code;
+    };
+    void runSteps(std::initializer_list<GrantStep> steps)
+    {
+        for (const GrantStep &s : steps)
+            EXPECT_EQ(code(s.user, s.sql), s.code) << s.user << ": " << s.sql;
+    }
+    std::unique_ptr<StandinServerProcess> server;
+    std::map<std::string, std::unique_ptr<Client>> clients;
+};
+
+} // namespace
+
+TEST_F(StandinObjectGrants, GrantsAndRefusals)
+{
+    runSteps({
+        {"sales", "GRANT Select, update (AMOUNT, NOTE) ON ORDERS TO scott WITH GRANT OPTION", 0},
+        {"sales", "GRANT SELECT ON ORDERS TO NOBODY", 1917},
+        {"sales", "GRANT EXECUTE ON ORDERS TO scott", 990},
+        {"sales", "GRANT SELECT ON MISSING TO scott", 942},
+        {"sales", "GRANT SELECT ON ORDERS TO sales", 1749},
+        {"sales", "GRANT SELECT (AMOUNT) ON ORDERS TO clerk", 990},
+        {"sales", "GRANT UPDATE (MISSING) ON ORDERS TO clerk", 904},
+        {"sales", "GRANT SELECT, ALTER ON Q TO R", 0},
+        {"sales", "GRANT EXECUTE ON P TO R, PUBLIC", 0},
+        {"sales", "GRANT SELECT ON \"lower\" TO clerk", 0},
+        {"clerk", "GRANT SELECT ON SALES.ORDERS TO R", 1031},
+        {"scott", "GRANT SELECT ON SALES.ORDERS TO clerk", 0},
+        {"admin", "GRANT READ ON DIRECTORY D TO scott", 0},
+        {"admin", "GRANT EXECUTE ON JAVA SOURCE SCOTT.\"/7f3c2a1b_Greeter\" TO clerk", 0},
+        {"admin", "GRANT EXECUTE ON JAVA RESOURCE SCOTT.\"/7f3c2a1b_Greeter\" TO clerk", 942},
+        {"sales", "REVOKE UPDATE (NOTE) ON ORDERS FROM scott", 1750},
+        {"clerk", "REVOKE SELECT ON SALES.ORDERS FROM scott", 1927},
+        {"sales", "REVOKE INSERT ON ORDERS FROM scott", 1927},
+    });
+    EXPECT_EQ(tabPrivs("SCOTT"),
+              (std::vector<std::string>{"SALES.ORDERS SELECT YES by SALES", "SYS.D READ NO by SYS"}));
+    EXPECT_EQ(colPrivs("SCOTT"),
+              (std::vector<std::string>{"ORDERS.AMOUNT UPDATE YES", "ORDERS.NOTE UPDATE YES"}));
+    EXPECT_EQ(tabPrivs("CLERK"),
+              (std::vector<std::string>{"SALES.ORDERS SELECT NO by SCOTT", "SALES.lower SELECT NO by SALES",
+                                        "SCOTT./7f3c2a1b_Greeter EXECUTE NO by SCOTT"}));
+    EXPECT_EQ(tabPrivs("R"),
+              (std::vector<std::string>{"SALES.P EXECUTE NO by SALES", "SALES.Q ALTER NO by SALES",
+                                        "SALES.Q SELECT NO by SALES"}));
+    // What the privilege editor reads: the grants with their object's kind.
+    EXPECT_EQ(
+        rows(
+            "SELECT PRIV.OWNER || '.' || PRIV.TABLE_NAME || ' ' || OBJ.OBJECT_TYPE || ' ' || PRIV.PRIVILEGE "
+            "FROM SYS.DBA_TAB_PRIVS PRIV INNER JOIN SYS.DBA_OBJECTS OBJ ON PRIV.TABLE_NAME = OBJ.OBJECT_NAME "
+            "AND PRIV.OWNER = OBJ.OWNER WHERE PRIV.GRANTEE = 'SCOTT' ORDER BY 1"),
+        (std::vector<std::string>{"SALES.ORDERS TABLE SELECT", "SYS.D DIRECTORY READ"}));
+}
+
+TEST_F(StandinObjectGrants, RevokeTakesWhatWasPassedOnAndTheColumnGrants)
+{
+    runSteps({
+        {"sales", "GRANT SELECT, UPDATE (AMOUNT, NOTE) ON ORDERS TO scott WITH GRANT OPTION", 0},
+        {"sales", "GRANT INSERT (NOTE) ON ORDERS TO scott", 0},
+        {"scott", "GRANT SELECT ON SALES.ORDERS TO clerk WITH GRANT OPTION", 0},
+        {"clerk", "GRANT SELECT ON SALES.ORDERS TO R", 0},
+        {"sales", "REVOKE SELECT ON ORDERS FROM scott", 0},
+        {"sales", "REVOKE UPDATE ON ORDERS FROM scott", 0},
+    });
+    EXPECT_TRUE(tabPrivs("SCOTT").empty());
+    EXPECT_TRUE(tabPrivs("CLERK").empty()) << "passed on with the option";
+    EXPECT_TRUE(tabPrivs("R").empty()) << "and on again";
+    EXPECT_EQ(colPrivs("SCOTT"), (std::vector<std::string>{"ORDERS.NOTE INSERT NO"}));
+}
+
+TEST_F(StandinObjectGrants, DropsTakeTheirGrants)
+{
+    runSteps({
+        {"sales", "GRANT SELECT ON V TO R", 0},
+        {"sales", "GRANT SELECT ON V TO clerk", 0},
+        {"sales", "GRANT SELECT ON ORDERS TO clerk", 0},
+        {"sales", "DROP VIEW V", 0},
+        {"admin", "DROP ROLE R", 0},
+        {"sales", "CREATE VIEW V AS SELECT AMOUNT FROM ORDERS", 0},
+    });
+    EXPECT_EQ(tabPrivs("CLERK"), (std::vector<std::string>{"SALES.ORDERS SELECT NO by SALES"}));
+    EXPECT_TRUE(rows("SELECT GRANTEE FROM SYS.DBA_TAB_PRIVS WHERE GRANTEE = 'R'").empty());
+}
+
+TEST_F(StandinObjectGrants, SystemPrivilegesKeepTheirAdminOption)
+{
+    const std::string clerk =
+        "SELECT PRIVILEGE || ' ' || ADMIN_OPTION FROM SYS.DBA_SYS_PRIVS WHERE GRANTEE = "
+        "'CLERK' ORDER BY PRIVILEGE";
+    runSteps({
+        {"admin", "GRANT CREATE VIEW TO clerk WITH ADMIN OPTION", 0},
+        {"admin", "GRANT CREATE VIEW TO clerk", 0},
+        {"clerk", "GRANT CREATE VIEW TO scott", 0},
+        {"clerk", "GRANT CREATE SEQUENCE TO scott", 1031},
+        {"admin", "REVOKE CREATE SEQUENCE FROM R", 1952},
+    });
+    EXPECT_EQ(rows(clerk),
+              (std::vector<std::string>{"CREATE SESSION NO", "CREATE TABLE NO", "CREATE VIEW YES"}));
+    runSteps({{"admin", "REVOKE CREATE VIEW FROM clerk", 0}, {"admin", "GRANT CREATE VIEW TO clerk", 0}});
+    EXPECT_EQ(rows(clerk),
+              (std::vector<std::string>{"CREATE SESSION NO", "CREATE TABLE NO", "CREATE VIEW NO"}));
+}
+
+TEST_F(StandinObjectGrants, PrivilegeViewsNeedTheDictionaryRights)
+{
+    for (const char *view : {"DBA_TAB_PRIVS", "DBA_COL_PRIVS", "DBA_SYS_PRIVS"})
+        EXPECT_EQ(code("clerk", std::string("SELECT * FROM SYS.") + view), 942) << view;
+}
