@@ -338,6 +338,15 @@ void KorvaneMain::FindInSchema(QObject *)
     OpenDatabaseFind(schema);
 }
 
+void KorvaneMain::ServerMonitorButton(QObject *)
+{
+    if (!HasServerMonitorOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    OpenServerMonitor();
+}
+
 void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
 {
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());

@@ -288,6 +288,8 @@ public:
     void ProjectMemberProperties(QObject *) { projectMemberProperties(); }
     void ExecuteBatchFile(QObject *sender);
     void FindInSchema(QObject *sender);
+    // The server monitor tab (the open one comes to the front).
+    void ServerMonitorButton(QObject *sender);
     void DropDatabase(QObject *sender);
     void Preferences(QObject *sender);
     void CheckForUpdates(QObject *sender);
