@@ -3,6 +3,7 @@
 #include "platform/NullValue.h"
 #include "platform/VariantKinds.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace ProcessListOrdering {
@@ -25,6 +26,41 @@ QVariantMap EntryOf(const QVariantMap &row, const QStringList &identityKeys)
     for (const QString &key : identityKeys)
         entry.insert(key, row.value(key));
     return entry;
+}
+
+// A process's identity as one text, for lookups among many rows: values of the same kind that
+// compare the same give the same text (the rows and the entries taken from them hold the same kinds).
+QString IdentityText(const QVariantMap &row, const QStringList &identityKeys)
+{
+    QString text;
+    for (const QString &key : identityKeys) {
+        const QVariant value = row.value(key);
+        if (IsNullValue(value))
+            text += QStringLiteral("N") + QChar(0x1f);
+        else if (IsNumberValue(value))
+            text += QStringLiteral("#") + QString::number(value.toDouble(), 'g', 17) + QChar(0x1f);
+        else
+            text += QStringLiteral("T") + value.toString() + QChar(0x1f);
+    }
+    return text;
+}
+
+// The first row of each identity.
+QHash<QString, int> IdentityIndex(const Rows &rows, const QStringList &identityKeys)
+{
+    QHash<QString, int> index;
+    index.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString text = IdentityText(rows[i], identityKeys);
+        if (!index.contains(text))
+            index.insert(text, i);
+    }
+    return index;
+}
+
+int Locate(const QHash<QString, int> &index, const QVariantMap &entry, const QStringList &identityKeys)
+{
+    return index.value(IdentityText(entry, identityKeys), -1);
 }
 
 Qt::CaseSensitivity Sensitivity(bool matchCase)
@@ -120,8 +156,8 @@ void removeRowInStoredRows(Entries &list, const Rows &selectedRows, const QStrin
 
 void refreshStoredRows(Entries &list, const Rows &rows, const QStringList &identityKeys)
 {
-    list.removeIf(
-        [&](const QVariantMap &entry) { return locateConnectionAndId(rows, entry, identityKeys) < 0; });
+    const QHash<QString, int> index = IdentityIndex(rows, identityKeys);
+    list.removeIf([&](const QVariantMap &entry) { return Locate(index, entry, identityKeys) < 0; });
 }
 
 int sortProcessList(Rows &rows, const SortKeys &keys, Entries &pinned, const QStringList &identityKeys)
@@ -136,23 +172,35 @@ int sortProcessList(Rows &rows, const SortKeys &keys, Entries &pinned, const QSt
             return false;
         });
     refreshStoredRows(pinned, rows, identityKeys);
-    int numOnTop = 0;
-    for (auto entry = pinned.rbegin(); entry != pinned.rend(); ++entry) {
-        const int index = locateConnectionAndId(rows, *entry, identityKeys);
-        if (index < 0)
-            continue;
-        rows.move(index, 0);
-        ++numOnTop;
+    if (pinned.isEmpty())
+        return 0;
+    // The pinned rows lead in the list's order, the others follow in sort order.
+    const QHash<QString, int> index = IdentityIndex(rows, identityKeys);
+    QList<int> leading;
+    for (const QVariantMap &entry : pinned)
+        if (const int row = Locate(index, entry, identityKeys); row >= 0 && !leading.contains(row))
+            leading << row;
+    QList<bool> moved(rows.size(), false);
+    Rows ordered;
+    ordered.reserve(rows.size());
+    for (const int row : leading) {
+        ordered.append(rows[row]);
+        moved[row] = true;
     }
-    return numOnTop;
+    for (int row = 0; row < rows.size(); ++row)
+        if (!moved[row])
+            ordered.append(std::move(rows[row]));
+    rows = std::move(ordered);
+    return static_cast<int>(leading.size());
 }
 
 QList<int> retrieveFocusRows(const Rows &rows, const Entries &focus, const QStringList &identityKeys)
 {
+    const QHash<QString, int> index = IdentityIndex(rows, identityKeys);
     QList<int> found;
     for (const QVariantMap &entry : focus)
-        if (const int index = locateConnectionAndId(rows, entry, identityKeys); index >= 0)
-            found << index;
+        if (const int row = Locate(index, entry, identityKeys); row >= 0)
+            found << row;
     return found;
 }
 

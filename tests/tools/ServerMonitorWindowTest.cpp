@@ -3,6 +3,7 @@
 // pictures of the process list and of the parameters page are saved there.
 
 #include "MainWindowFixture.h"
+#include "app/PlistManager.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "program/InstallHooks.h"
 #include "standins/StandinClientSession.h"
@@ -225,8 +226,10 @@ TEST_F(ServerMonitorInProgram, TwoServersShowTheirSessionsApartAndEndOnlyTheChos
     EXPECT_EQ(monitor->gridModel()->numOnTop(), 1);
     EXPECT_EQ(monitor->gridModel()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
               QColor(Qt::red));
-    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR"))
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        monitor->dbgrid()->clearSelection(); // the pinned row's red shows
         saveScreenshot(monitor->view()->window(), "servermonitor-processes");
+    }
 
     // Ending ONE's session ends only that one; the page reloads.
     selectRows(monitor, {rowOf(monitor, "ONE", sid)});
@@ -331,4 +334,108 @@ TEST_F(ServerMonitorInProgram, ParametersAreChangedThroughTheValueDialog)
     monitor->RefreshButton();
     waitForPage(monitor);
     EXPECT_GT(valueOf("user commits").toLongLong(), commits);
+}
+
+TEST_F(ServerMonitorInProgram, AStalledServerNeverHoldsTheWindowAndTheTabClosesAtOnce)
+{
+    korvane::test::StandinServerProcess slow(
+        korvane::test::TestHomePath() + "/slow",
+        {"--user", "demo:demo:dba", "--delay-statement", "20000:V$SESSION"});
+    ASSERT_TRUE(slow.start());
+    saveConnection("SLOW", "demo", {{"port", QString::number(slow.port())}});
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    PasswordPromptAnswer answer(QString("demo"));
+    outlineItem(monitor, "SLOW")->setCheckState(Qt::Checked);
+    QElapsedTimer clock;
+    clock.start();
+    while (!monitor->isFetching() && clock.elapsed() < 5000)
+        QTest::qWait(5);
+    ASSERT_TRUE(monitor->isFetching());
+    // The fetch hangs on the server; the program keeps serving its events and the grid its cells.
+    int ticks = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++ticks; });
+    probe.start(10);
+    QTest::qWait(500);
+    EXPECT_GT(ticks, 20);
+    EXPECT_TRUE(monitor->isFetching());
+    EXPECT_EQ(monitor->gridModel()->index(0, 0).data().toString(), "");
+
+    // Closing saves the check box and does not wait for the server.
+    const QPointer<ServerMonitor> alive(monitor);
+    clock.restart();
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == monitor)
+            item->tabView()->tabControl()->closeTab(item);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(alive);
+    const QVariantMap saved = GetServerMonitorSettingsByServerType(3).toMap();
+    EXPECT_EQ(saved.value("selectedconnection").toMap(), (QVariantMap{{"SLOW", "SLOW"}}));
+    EXPECT_FALSE(saved.contains("selectedcloudconnection"));
+    EXPECT_EQ(saved.value("autorefreshrate"), 1);
+    QTest::qWait(100); // the broken statement's late answer reaches no window
+}
+
+TEST_F(ServerMonitorInProgram, RefreshRateAndPagesFollowTheirRules)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap{{"autorefreshrate", "soon"}, {"kept", 7}});
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    EXPECT_EQ(monitor->autoRefreshRate(), 1) << "a rate that is no number reads as 1";
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        check(monitor, "DEMO");
+    }
+    // 0 and letters are refused with the error alert and asked again; 15 restarts the timer.
+    {
+        ConfirmationAnswer errors("none");
+        QStringList answers{"0", "abc", "15"};
+        QTimer typing;
+        QObject::connect(&typing, &QTimer::timeout, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            auto *field = box ? box->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || field->isHidden() || answers.isEmpty())
+                return;
+            field->setText(answers.takeFirst());
+            box->findChild<QPushButton *>("GetInfoOKButton")->click();
+        });
+        typing.start(10);
+        monitor->SetRefreshRate();
+        EXPECT_TRUE(answers.isEmpty());
+        EXPECT_EQ(errors.alerts.size(), 2);
+    }
+    EXPECT_EQ(monitor->autoRefreshRate(), 15);
+    EXPECT_TRUE(monitor->isTimerRunning());
+    EXPECT_TRUE(monitor->statusString().endsWith(Localized("autorefreshrate") + " 15"))
+        << monitor->statusString().toStdString();
+
+    // The variables page stops the timer and drops the sort keys; the process page starts again
+    // unsorted, with the timer.
+    monitor->dbgrid()->setCurrentIndex(monitor->gridModel()->index(0, columnOf(monitor, "User")));
+    monitor->Descending();
+    EXPECT_EQ(monitor->seqPlSortDescriptor(), "User Desc");
+    monitor->setShowSortSeq(true);
+    EXPECT_TRUE(monitor->statusString().endsWith(Localized("sortingseq") + ": User Desc"));
+    monitor->setShowSortSeq(false);
+    monitor->VariablesButton();
+    EXPECT_FALSE(monitor->isTimerRunning());
+    EXPECT_TRUE(monitor->sortKeys().isEmpty());
+    EXPECT_TRUE(monitor->validateAction("Find:"));
+    EXPECT_FALSE(monitor->validateAction("EndProcess:"));
+    waitForPage(monitor);
+    monitor->ProcessListButton();
+    EXPECT_TRUE(monitor->isTimerRunning());
+    EXPECT_TRUE(monitor->sortKeys().isEmpty());
+    EXPECT_FALSE(monitor->validateAction("Find:"));
+    waitForPage(monitor);
+
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == monitor)
+            item->tabView()->tabControl()->closeTab(item);
+    const QVariantMap saved = GetServerMonitorSettingsByServerType(3).toMap();
+    EXPECT_EQ(saved.value("autorefreshrate"), 15);
+    EXPECT_EQ(saved.value("kept"), 7);
 }
