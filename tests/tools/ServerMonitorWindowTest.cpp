@@ -439,3 +439,39 @@ TEST_F(ServerMonitorInProgram, RefreshRateAndPagesFollowTheirRules)
     EXPECT_EQ(saved.value("autorefreshrate"), 15);
     EXPECT_EQ(saved.value("kept"), 7);
 }
+
+TEST_F(ServerMonitorInProgram, ANineTwoServerShowsNoEventsWhereATenTwoOneDoes)
+{
+    korvane::test::StandinServerProcess old(korvane::test::TestHomePath() + "/old",
+                                            {"--user", "demo:demo:dba", "--banner",
+                                             "Oracle9i Enterprise Edition Release 9.2.0.8.0 - Production"});
+    korvane::test::StandinServerProcess ten(
+        korvane::test::TestHomePath() + "/ten",
+        {"--user", "demo:demo:dba", "--banner",
+         "Oracle Database 10g Enterprise Edition Release 10.2.0.4.0 - 64bit Production"});
+    ASSERT_TRUE(old.start());
+    ASSERT_TRUE(ten.start());
+    saveConnection("OLD", "demo", {{"port", QString::number(old.port())}});
+    saveConnection("TEN", "demo", {{"port", QString::number(ten.port())}});
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton();
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "OLD");
+    check(monitor, "TEN");
+    const int info = columnOf(monitor, "Info"), connection = columnOf(monitor, "Connection");
+    ASSERT_GE(info, 0);
+    int oldRows = 0, tenRows = 0;
+    for (int r = 0; r < monitor->gridModel()->rowCount(); ++r) {
+        const QString text = monitor->gridModel()->cellText(r, info);
+        if (monitor->gridModel()->cellText(r, connection) == "OLD") {
+            ++oldRows;
+            EXPECT_EQ(text, "") << r;
+        } else {
+            ++tenRows;
+            EXPECT_FALSE(text.isEmpty()) << r;
+        }
+    }
+    EXPECT_EQ(oldRows, 2);
+    EXPECT_EQ(tenRows, 2);
+}
