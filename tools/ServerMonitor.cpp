@@ -1,5 +1,6 @@
 #include "tools/ServerMonitor.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
 #include "app/PlistManager.h"
@@ -33,15 +34,15 @@ namespace {
 QString ServerTypeName(int serverType)
 {
     switch (serverType) {
-    case 1:
+    case kServerTypeMySQL:
         return QStringLiteral("MySQL");
-    case 2:
+    case kServerTypePostgreSQL:
         return QStringLiteral("PostgreSQL");
-    case 3:
+    case kServerTypeOracle:
         return QStringLiteral("Oracle");
-    case 5:
+    case kServerTypeSQLServer:
         return QStringLiteral("SQL Server");
-    case 6:
+    case kServerTypeMariaDB:
         return QStringLiteral("MariaDB");
     default:
         return QString();
@@ -347,8 +348,8 @@ void ServerMonitor::setBottomBarItemsAction()
     m_stopAutoRefreshButton->setVisible(processPage && m_isAutoRefresh);
     m_customSortButton->setVisible(processPage);
     // Server type 5 offers the process page alone.
-    m_variablesButton->setVisible(m_serverType != 5);
-    m_statusButton->setVisible(m_serverType != 5);
+    m_variablesButton->setVisible(m_serverType != kServerTypeSQLServer);
+    m_statusButton->setVisible(m_serverType != kServerTypeSQLServer);
 }
 
 void ServerMonitor::ProcessListButton()

@@ -1,5 +1,6 @@
 #include "tools/ServerMonitorStatements.h"
 
+#include "Common/ServerType.h"
 #include "platform/NullValue.h"
 #include "platform/VariantKinds.h"
 
@@ -115,17 +116,17 @@ void ConnectionCounts::add(int serverType)
 {
     ++total;
     switch (serverType) {
-    case 1:
-    case 6:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         ++mySQL;
         break;
-    case 2:
+    case kServerTypePostgreSQL:
         ++pgSQL;
         break;
-    case 3:
+    case kServerTypeOracle:
         ++oracle;
         break;
-    case 5:
+    case kServerTypeSQLServer:
         ++msSQL;
         break;
     default:

@@ -6,6 +6,8 @@
 // shows no rows), the tagging of a connection's process rows, the identity of a process across
 // refreshes, and the merge of parameter rows of several connections into one row per name.
 
+#include "Common/ServerType.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,6 @@
 
 namespace ServerMonitorSQL {
 
-constexpr int kServerTypeOracle = 3;
 // From release 10 the process list carries the wait event as "Info".
 constexpr int kFirstVersionWithEvent = 100000;
 
