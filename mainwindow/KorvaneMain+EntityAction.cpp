@@ -362,6 +362,15 @@ void KorvaneMain::openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
     OpenDatabaseFind(schema);
 }
 
+void KorvaneMain::ServerMonitorButton(QObject *)
+{
+    if (!HasServerMonitorOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    OpenServerMonitor();
+}
+
 void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
 {
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());

@@ -289,6 +289,8 @@ public:
     void ExecuteBatchFile(QObject *sender);
     void FindInSchema(QObject *sender);
     void FindInDatabase(QObject *sender);
+    // The server monitor tab (the open one comes to the front).
+    void ServerMonitorButton(QObject *sender);
     void DropDatabase(QObject *sender);
     void Preferences(QObject *sender);
     void CheckForUpdates(QObject *sender);

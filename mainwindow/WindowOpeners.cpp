@@ -13,6 +13,7 @@ Hook<PrivilegeManagerOpener> g_privilegeManager("PrivilegeManagerOpener");
 Hook<SecurityDesignerOpener> g_securityDesigner("SecurityDesignerOpener");
 Hook<DebuggerStarter> g_debugger("DebuggerStarter");
 Hook<DatabaseFindOpener> g_databaseFind("DatabaseFindOpener");
+Hook<ServerMonitorOpener> g_serverMonitor("ServerMonitorOpener");
 
 } // namespace
 
@@ -139,4 +140,19 @@ bool HasDatabaseFindOpener()
 bool OpenDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
 {
     return schema && g_databaseFind.call(schema);
+}
+
+void SetServerMonitorOpener(ServerMonitorOpener opener)
+{
+    g_serverMonitor.set(std::move(opener));
+}
+
+bool HasServerMonitorOpener()
+{
+    return g_serverMonitor.has();
+}
+
+bool OpenServerMonitor()
+{
+    return g_serverMonitor.has() && g_serverMonitor.call();
 }

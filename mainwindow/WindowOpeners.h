@@ -135,3 +135,10 @@ using DatabaseFindOpener = std::function<bool(const std::shared_ptr<TAdmSchema> 
 void SetDatabaseFindOpener(DatabaseFindOpener opener);
 bool HasDatabaseFindOpener();
 bool OpenDatabaseFind(const std::shared_ptr<TAdmSchema> &schema);
+
+// The server monitor: a monitor tab over the user's connections, or the open one brought to the
+// front. Answers whether one is shown.
+using ServerMonitorOpener = std::function<bool()>;
+void SetServerMonitorOpener(ServerMonitorOpener opener);
+bool HasServerMonitorOpener();
+bool OpenServerMonitor();

@@ -22,6 +22,7 @@
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
 #include "tools/DatabaseFindWindow.h"
+#include "tools/ServerMonitor.h"
 #include "transfer/DTTransfer.h"
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -67,6 +68,8 @@ void InstallHooks()
     InstallDebugger();
     // tools: the schema menu's Find in Schema opens the find-in-database window.
     InstallDatabaseFind();
+    // tools: the Connection menu's Server Monitor opens the monitor tab.
+    InstallServerMonitor();
 }
 
 #ifndef KORVANE_PROGRAM_HOOKS_ONLY

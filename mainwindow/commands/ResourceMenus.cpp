@@ -141,6 +141,7 @@ Entries ConnectionMenu()
                     MenuWithSubmenu("movetoproject", 1110, QString(), {})},
                    FromRows({kSeparatorRow,
                              {"console", false, 0, "ConsoleButton:", 111},
+                             {"servermonitor", false, 0, "ServerMonitorButton:", 0},
                              {"executesqlfile", false, 0, "ExecuteBatchFile:", 113},
                              {"findindatabase", true, 0, "FindInDatabase:", 0},
                              {"gotosettingsfolder", false, 0, "GoToSettingsSavePath:", 190},
@@ -339,6 +340,7 @@ std::vector<MenuEntry> GeneralConnectionMenuEntries()
             // The texts of the two exchange items carry their dots already (the File menu shows them too).
             MenuItem("exportconnections", "ExportConnections:", 0, false),
             MenuItem("importconnections", "ImportConnections:", 0, false), MenuSeparator(),
+            MenuItem("servermonitor", "ServerMonitorButton:", 0, false), MenuSeparator(),
             MenuWithSubmenu("sort", 108, QString(), ConnectionSortMenuEntries()), MenuSeparator(),
             MenuItem("refreshconnection", "syncAndRefreshConnectionTree:", 106, false)};
 }

@@ -123,6 +123,7 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
                                              "CREATE TABLESPACE",
                                              "ALTER TABLESPACE",
                                              "ALTER DATABASE",
+                                             "ALTER SYSTEM",
                                              "DROP TABLESPACE",
                                              "CREATE ANY DIRECTORY",
                                              "DROP ANY DIRECTORY",

@@ -5,6 +5,7 @@
 #include "access/oracle/OracleClientAPI.h"
 #include "standins/server/AccountCatalog.h"
 #include "standins/server/AlteredRows.h"
+#include "standins/server/CatalogStatements.h"
 #include "standins/server/CollectionTypes.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/DebugStatements.h"
@@ -29,6 +30,7 @@
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/SchemaObjectCatalog.h"
 #include "standins/server/SeededViews.h"
+#include "standins/server/ServerMonitorViews.h"
 #include "standins/server/SessionFunctions.h"
 #include "standins/server/TableDefinition.h"
 #include "standins/server/TableDictionary.h"
@@ -108,6 +110,7 @@ Options g_options;
 std::mutex g_sysMutex;
 sqlite3 *g_sys = nullptr;
 std::atomic<uint64_t> g_nextSid{100};
+std::atomic<uint64_t> g_nextSerial{1};
 
 std::string upper(std::string s)
 {
@@ -604,11 +607,17 @@ public:
                 login(in, out);
                 break;
             case standin::Op::Exec:
+                if (answerKilled(out))
+                    break;
+                beginCall();
                 exec(in, out);
                 break;
             case standin::Op::Fetch:
+                if (answerKilled(out))
+                    break;
                 if (standin::fetchFaultStrikes())
                     return; // dropped, as a lost connection: the open transaction is rolled back
+                beginCall();
                 fetch(in, out);
                 break;
             case standin::Op::Ping:
@@ -636,6 +645,7 @@ public:
             default:
                 fail(out, oraError(3106));
             }
+            endCall();
             if (!standin::sendFrame(m_fd, out.bytes()) || !keep)
                 break;
             if (op == standin::Op::Fetch || op == standin::Op::Exec)
@@ -653,6 +663,30 @@ public:
 
     const std::string &user() const { return m_user; }
     uint64_t executeCount() const { return m_executeCount; }
+
+    // The session's row of V$SESSION; called under the sessions' lock.
+    standin::SessionRow monitorRow() const
+    {
+        standin::SessionRow row;
+        row.sid = m_sid;
+        row.serial = m_serial;
+        row.user = m_user;
+        row.machine = m_machine;
+        row.command = m_command.load();
+        row.active = m_active.load();
+        row.lastCallSeconds = std::max<int64_t>(0, steadySeconds() - m_callMark.load());
+        return row;
+    }
+
+    // Ends the session for ALTER SYSTEM KILL SESSION: a running call breaks as with a break, the next
+    // one answers ORA-00028. Called under the sessions' lock.
+    void kill()
+    {
+        m_killed = true;
+        interrupt();
+    }
+    uint64_t serial() const { return m_serial; }
+    bool isKilled() const { return m_killed.load(); }
     uint64_t sid() const { return m_sid; }
 
     // Runs one statement through the session's own path as `user` (logged in without a password, for
@@ -679,6 +713,34 @@ public:
     }
 
 private:
+    static int64_t steadySeconds()
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void beginCall()
+    {
+        ++standin::serverCounters().userCalls;
+        m_callMark = steadySeconds();
+        m_active = true;
+    }
+    void endCall()
+    {
+        if (m_active.exchange(false))
+            m_callMark = steadySeconds();
+    }
+    // A killed session answers its next call with ORA-00028 and is logged off from then on.
+    bool answerKilled(standin::Writer &out)
+    {
+        if (!m_killed || !m_db)
+            return false;
+        fail(out, oraError(28));
+        unregister();
+        closeDb();
+        return true;
+    }
+
     static void fail(standin::Writer &out, const OraError &e)
     {
         out.u8(static_cast<uint8_t>(standin::Reply::Error)).u32(static_cast<uint32_t>(e.code)).str(e.text);
@@ -855,7 +917,9 @@ private:
             return;
         }
         m_sid = g_nextSid++;
+        m_serial = g_nextSerial++;
         m_user = user;
+        m_machine = peerAddress();
         OraError err;
         if (!openSchema(user, err)) {
             m_sid = 0;
@@ -866,7 +930,22 @@ private:
             std::lock_guard<std::mutex> lock(g_sessionsMutex);
             g_sessions[m_sid] = this;
         }
+        ++standin::serverCounters().logons;
         out.u8(0).u64(m_sid).str(g_options.banner);
+    }
+
+    std::string peerAddress() const
+    {
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        char text[INET6_ADDRSTRLEN] = {0};
+        if (getpeername(m_fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+            return "localhost";
+        const void *address =
+            peer.ss_family == AF_INET6
+                ? static_cast<const void *>(&reinterpret_cast<sockaddr_in6 *>(&peer)->sin6_addr)
+                : static_cast<const void *>(&reinterpret_cast<sockaddr_in *>(&peer)->sin_addr);
+        return inet_ntop(peer.ss_family, address, text, sizeof text) ? text : "localhost";
     }
 
     // The rows of a table of any schema, -1 when they cannot be counted.
@@ -1074,7 +1153,9 @@ private:
     void exec(standin::Reader &in, standin::Writer &out)
     {
         ++m_executeCount;
+        ++standin::serverCounters().executeCount;
         std::string sql = in.str();
+        m_command = standin::commandOfStatement(sql);
         uint8_t autoCommit = in.u8();
         uint32_t nbinds = in.u32();
         std::vector<Value> binds;
@@ -1103,6 +1184,8 @@ private:
             fail(out, fault);
             return;
         }
+        if (answerMonitorStatement(sql, out))
+            return;
         if (answerBinStatement(sql, out))
             return;
         if (standin::LockTableStatement lock = standin::parseLockTable(sql, m_schema); lock.isLock) {
@@ -1364,8 +1447,10 @@ private:
             break;
         case standin::Rewritten::Commit:
             ok = commit(err);
+            standin::serverCounters().userCommits += ok;
             break;
         case standin::Rewritten::Rollback:
+            ++standin::serverCounters().userRollbacks;
             if (inTransaction())
                 execSimple(m_db, "ROLLBACK");
             standin::releaseShareLocks(m_sid);
@@ -1526,10 +1611,11 @@ private:
             }
             break;
         }
-        if (ok && autoCommit && r.kind != standin::Rewritten::Sql)
+        const bool commits = ok && autoCommit && (r.kind != standin::Rewritten::Sql || !r.query);
+        if (commits)
             ok = commit(err);
-        else if (ok && autoCommit && !r.query)
-            ok = commit(err);
+        // A commit on success is a user commit, as an explicit one is.
+        standin::serverCounters().userCommits += commits && ok && r.kind != standin::Rewritten::Commit;
         if (!ok) {
             if (begun && inTransaction())
                 execSimple(m_db, "ROLLBACK");
@@ -2104,6 +2190,71 @@ private:
     }
 
     // The recycle bin's statements (RecycleBin.h): false for any other statement.
+    // The monitor's views are filled before a statement reads them; ALTER SYSTEM is answered here.
+    bool answerMonitorStatement(const std::string &sql, standin::Writer &out)
+    {
+        const standin::AlterSystem alter = standin::parseAlterSystem(sql);
+        if (alter.kind == standin::AlterSystem::None) {
+            if (!standin::namesMonitorView(sql))
+                return false;
+            bool granted = false;
+            {
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                granted =
+                    standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner));
+            }
+            std::string text;
+            if (!granted) {
+                fail(out, oraError(942));
+                return true;
+            }
+            if (!standin::fillMonitorViews(m_db, liveSessions(), &text)) {
+                fail(out, oraError(600, {text}));
+                return true;
+            }
+            return false;
+        }
+        bool granted = false;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            granted = standin::hasPrivilege(g_sys, m_user, "ALTER SYSTEM");
+        }
+        OraError err = granted ? alter.error : oraError(1031);
+        if (!err.code && alter.kind == standin::AlterSystem::Set)
+            err = standin::setSystemParameter(alter.name, alter.value);
+        else if (!err.code)
+            err = killSession(alter.sid, alter.serial);
+        if (err.code)
+            fail(out, err);
+        else
+            out.u8(0).u64(0).u32(0).u32(0);
+        return true;
+    }
+
+    static std::vector<standin::SessionRow> liveSessions()
+    {
+        std::vector<standin::SessionRow> rows;
+        std::lock_guard<std::mutex> lock(g_sessionsMutex);
+        for (const auto &[sid, session] : g_sessions)
+            if (!session->isKilled())
+                rows.push_back(session->monitorRow());
+        return rows;
+    }
+
+    OraError killSession(uint64_t sid, uint64_t serial)
+    {
+        if (sid == standin::backgroundSession().sid && serial == standin::backgroundSession().serial)
+            return oraError(29);
+        std::lock_guard<std::mutex> lock(g_sessionsMutex);
+        const auto found = g_sessions.find(sid);
+        if (found == g_sessions.end() || found->second->serial() != serial || found->second->isKilled())
+            return oraError(30);
+        if (found->second == this)
+            return oraError(27);
+        found->second->kill();
+        return {};
+    }
+
     bool answerBinStatement(const std::string &sql, standin::Writer &out)
     {
         const int version = standin::versionOfBanner(g_options.banner);
@@ -2862,6 +3013,12 @@ private:
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;
     uint64_t m_executeCount = 0;
+    uint64_t m_serial = 0;
+    std::string m_machine;
+    std::atomic<int> m_command{0};
+    std::atomic<int64_t> m_callMark{0}; // when the last call began (while active) or ended
+    std::atomic<bool> m_active{false};
+    std::atomic<bool> m_killed{false};
 };
 
 void fnExecuteCount(sqlite3_context *ctx, int, sqlite3_value **)

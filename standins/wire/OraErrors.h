@@ -25,6 +25,11 @@ struct OraMessage
 
 inline constexpr OraMessage kOraMessages[] = {
     {1, "unique constraint violated"},
+    {26, "missing or invalid session ID"},
+    {27, "cannot kill current session"},
+    {28, "your session has been killed"},
+    {29, "session is not a user session"},
+    {30, "User session ID does not exist."},
     {54, "resource busy and acquire with NOWAIT specified or timeout expired"},
     {600, "internal error code, arguments: [%s]"},
     {712, "cannot rename system tablespace"},
@@ -138,6 +143,8 @@ inline constexpr OraMessage kOraMessages[] = {
     {2292, "integrity constraint (%s) violated - child record found"},
     {2296, "cannot enable (%s) - null values found"},
     {2298, "cannot validate (%s) - parent keys not found"},
+    {2065, "illegal option for ALTER SYSTEM"},
+    {2097, "parameter cannot be modified because specified value is invalid"},
     {2315, "incorrect number of arguments for default constructor"},
     {2380, "profile %s does not exist"},
     {2441, "Cannot drop nonexistent primary key"},

@@ -429,7 +429,7 @@ TEST_F(Chrome, CloseAllConnectionsIsThereOnlyWhileSignedIn)
     QStringList tags;
     for (QAction *item : menus[1]->actions())
         tags << (item->isSeparator() ? "-" : QString::number(MenuTag(item)));
-    EXPECT_EQ(tags, (QStringList{"103", "30004", "-", "0", "0", "-", "108", "-", "106"}));
+    EXPECT_EQ(tags, (QStringList{"103", "30004", "-", "0", "0", "-", "0", "-", "108", "-", "106"}));
 
     const auto shown = [&] {
         QList<bool> states;

@@ -167,13 +167,14 @@ TEST(ResourceMenus, ModifiersMapOntoThisKeyboard)
 
 TEST(ResourceMenus, ConnectionListMenusCarryTheirTagsAndTheSortMenusAreDistinct)
 {
-    EXPECT_EQ(Described(GeneralConnectionMenuEntries()),
-              (QStringList{"newconnection\u2026|NewConnection:|103||",
-                           "closeallconnections|CloseAllConnection:|30004||", "-|0",
-                           "exportconnections|ExportConnections:|0||",
-                           "importconnections|ImportConnections:|0||", "-|0", "sort||108||>",
-                           "  byname|UseDefaultSorting:|108||", "  bytype|UseDefaultSorting:|108||", "-|0",
-                           "refreshconnection|syncAndRefreshConnectionTree:|106||"}));
+    EXPECT_EQ(
+        Described(GeneralConnectionMenuEntries()),
+        (QStringList{"newconnection\u2026|NewConnection:|103||",
+                     "closeallconnections|CloseAllConnection:|30004||", "-|0",
+                     "exportconnections|ExportConnections:|0||", "importconnections|ImportConnections:|0||",
+                     "-|0", "servermonitor|ServerMonitorButton:|0||", "-|0", "sort||108||>",
+                     "  byname|UseDefaultSorting:|108||", "  bytype|UseDefaultSorting:|108||", "-|0",
+                     "refreshconnection|syncAndRefreshConnectionTree:|106||"}));
     EXPECT_EQ(Titles(CloudRootMenuEntries()),
               (QStringList{"newproject", "-", "closeallconnections", "-", "refresh"}));
     const auto resources = NewResources();

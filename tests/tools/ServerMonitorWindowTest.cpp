@@ -1,0 +1,477 @@
+// The server monitor as a user reaches it: the program's whole install list, saved connections
+// without a saved password, the Connection menu's Server Monitor. With KORVANE_SCREENSHOT_DIR set,
+// pictures of the process list and of the parameters page are saved there.
+
+#include "MainWindowFixture.h"
+#include "app/PlistManager.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "program/InstallHooks.h"
+#include "standins/StandinClientSession.h"
+#include "tools/ServerMonitor.h"
+#include "tools/ServerMonitorGridModel.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+
+using korvane::test::Client;
+
+namespace {
+
+class ServerMonitorInProgram : public MainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override { return {"--user", "demo:demo:dba"}; }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+    }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->tabView() && main && item->identifier() != main->controllerObject())
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // Starts the main window and sends the Connection menu's Server Monitor item.
+    ServerMonitor *openMonitor()
+    {
+        if (!main)
+            main = started();
+        QAction *item = nullptr;
+        for (QMenu *menu : main->mainMenuBar()->menus())
+            if (menu && menu->title() == Localized("connection"))
+                for (QAction *action : menu->actions())
+                    if (action->text() == Localized("servermonitor"))
+                        item = action;
+        EXPECT_TRUE(item) << "the Connection menu offers Server Monitor";
+        if (!item)
+            return nullptr;
+        item->trigger();
+        QCoreApplication::processEvents();
+        return shownMonitor();
+    }
+    static ServerMonitor *shownMonitor()
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *monitor = qobject_cast<ServerMonitor *>(item->identifier()))
+                return monitor;
+        return nullptr;
+    }
+    static QStandardItem *outlineItem(ServerMonitor *monitor, const QString &name)
+    {
+        QList<QStandardItem *> pending{monitor->outlineModel()->invisibleRootItem()};
+        while (!pending.isEmpty()) {
+            QStandardItem *item = pending.takeFirst();
+            if (item->isCheckable() && item->text() == name)
+                return item;
+            for (int r = 0; r < item->rowCount(); ++r)
+                pending << item->child(r);
+        }
+        return nullptr;
+    }
+    // Checks a connection's box as a click does and waits for the page it reloads with its rows.
+    static void check(ServerMonitor *monitor, const QString &name)
+    {
+        QStandardItem *item = outlineItem(monitor, name);
+        ASSERT_TRUE(item) << name.toStdString();
+        item->setCheckState(Qt::Checked);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && (monitor->isFetching() || !showsConnection(monitor, name)))
+            QTest::qWait(10);
+        EXPECT_TRUE(showsConnection(monitor, name)) << name.toStdString();
+    }
+    static bool showsConnection(ServerMonitor *monitor, const QString &name)
+    {
+        const ServerMonitorGridModel *grid = monitor->gridModel();
+        if (!grid->isProcessPage())
+            return columnOf(monitor, name) >= 0;
+        for (const QVariantMap &row : grid->processRows())
+            if (row.value("Connection").toString() == name)
+                return true;
+        return false;
+    }
+    static void waitForPage(ServerMonitor *monitor)
+    {
+        QSignalSpy shown(monitor, &ServerMonitor::pageShown);
+        EXPECT_TRUE(shown.wait(10000));
+    }
+    // The process rows as "Connection:Id:User".
+    static QStringList processes(ServerMonitor *monitor)
+    {
+        QStringList out;
+        const ServerMonitorGridModel *grid = monitor->gridModel();
+        const int user = columnOf(monitor, "User"), id = columnOf(monitor, "Id"),
+                  con = columnOf(monitor, "Connection");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->cellText(r, con) + ":" + grid->cellText(r, id) + ":" + grid->cellText(r, user);
+        return out;
+    }
+    static int columnOf(ServerMonitor *monitor, const QString &identifier)
+    {
+        const auto &columns = monitor->gridModel()->columns();
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].identifier == identifier)
+                return i;
+        return -1;
+    }
+    static int rowOf(ServerMonitor *monitor, const QString &connection, const QString &id)
+    {
+        return static_cast<int>(processes(monitor).indexOf(
+            QRegularExpression("^" + QRegularExpression::escape(connection + ":" + id + ":") + ".*")));
+    }
+    static void selectRows(ServerMonitor *monitor, const QList<int> &rows)
+    {
+        QItemSelection selection;
+        for (const int row : rows)
+            selection.select(monitor->gridModel()->index(row, 0),
+                             monitor->gridModel()->index(row, monitor->gridModel()->columnCount() - 1));
+        monitor->dbgrid()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+};
+
+std::string sidOf(Client &client)
+{
+    return client.scalar("SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1");
+}
+
+} // namespace
+
+TEST_F(ServerMonitorInProgram, ConnectionMenuOpensTheMonitorWhichAsksThePasswordOnce)
+{
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    EXPECT_EQ(monitor->tabTitle(), Localized("processlist") + " - Oracle");
+    // Nothing is checked at first: no rows, and the columns of no monitored server type.
+    ASSERT_TRUE(outlineItem(monitor, "DEMO"));
+    EXPECT_EQ(outlineItem(monitor, "DEMO")->checkState(), Qt::Unchecked);
+    EXPECT_EQ(monitor->gridModel()->rowCount(), 0);
+
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "DEMO");
+    EXPECT_EQ(answer.asked, 1);
+    const QStringList rows = processes(monitor);
+    EXPECT_TRUE(rows.contains("DEMO:1:Null")) << rows.join("; ").toStdString() << " (the background process)";
+    EXPECT_EQ(rows.filter(":DEMO").size(), 1) << rows.join("; ").toStdString();
+    EXPECT_GE(columnOf(monitor, "Serial"), 0);
+    EXPECT_GE(columnOf(monitor, "Info"), 0) << "11.2 shows the wait event";
+    EXPECT_TRUE(monitor->statusString().startsWith(LocalizedWithArguments("serverselected", {"1"})))
+        << monitor->statusString().toStdString();
+
+    // Automatic refreshes reuse the password; the find commands wait for it to be off.
+    EXPECT_TRUE(monitor->isTimerRunning());
+    EXPECT_FALSE(monitor->validateAction("Find:"));
+    waitForPage(monitor);
+    waitForPage(monitor);
+    EXPECT_EQ(answer.asked, 1);
+    monitor->AutoRefreshButton();
+    EXPECT_FALSE(monitor->isTimerRunning());
+    EXPECT_TRUE(monitor->validateAction("Find:"));
+
+    // The menu again brings this monitor to the front instead of opening a second one.
+    openMonitor();
+    int monitors = 0;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        monitors += qobject_cast<ServerMonitor *>(item->identifier()) != nullptr;
+    EXPECT_EQ(monitors, 1);
+}
+
+TEST_F(ServerMonitorInProgram, TwoServersShowTheirSessionsApartAndEndOnlyTheChosenOne)
+{
+    korvane::test::StandinServerProcess second(korvane::test::TestHomePath() + "/second",
+                                               {"--user", "demo:demo:dba"});
+    ASSERT_TRUE(second.start());
+    // A client on each server logs in first, so both have a session of the same number.
+    Client firstClient, secondClient;
+    ASSERT_EQ(firstClient.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
+    ASSERT_EQ(secondClient.connect(second.descriptor(), "demo", "demo"), OCI_SUCCESS);
+    const QString sid = QString::fromStdString(sidOf(firstClient));
+    ASSERT_EQ(sidOf(secondClient), sid.toStdString());
+    saveConnection("ONE", "demo");
+    saveConnection("TWO", "demo", {{"port", QString::number(second.port())}});
+
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton(); // off: the rows stay put while the test looks
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "ONE");
+    check(monitor, "TWO");
+    EXPECT_EQ(answer.asked, 2);
+    ASSERT_GE(rowOf(monitor, "ONE", sid), 0) << processes(monitor).join("; ").toStdString();
+    ASSERT_GE(rowOf(monitor, "TWO", sid), 0);
+
+    // Pinning TWO's session puts it on top in red.
+    selectRows(monitor, {rowOf(monitor, "TWO", sid)});
+    monitor->AlwaysOnTop();
+    waitForPage(monitor);
+    EXPECT_EQ(rowOf(monitor, "TWO", sid), 0);
+    EXPECT_EQ(monitor->gridModel()->numOnTop(), 1);
+    EXPECT_EQ(monitor->gridModel()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::red));
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        monitor->dbgrid()->clearSelection(); // the pinned row's red shows
+        saveScreenshot(monitor->view()->window(), "servermonitor-processes");
+    }
+
+    // Ending ONE's session ends only that one; the page reloads.
+    selectRows(monitor, {rowOf(monitor, "ONE", sid)});
+    {
+        ConfirmationAnswer confirm("endprocessalert");
+        monitor->EndProcessButton();
+        waitForPage(monitor);
+        EXPECT_EQ(confirm.confirmations.size(), 1);
+        EXPECT_TRUE(confirm.alerts.isEmpty()) << confirm.alerts.join("; ").toStdString();
+    }
+    EXPECT_LT(rowOf(monitor, "ONE", sid), 0);
+    EXPECT_GE(rowOf(monitor, "TWO", sid), 0);
+    sb4 code = 0;
+    EXPECT_NE(firstClient.run("SELECT 1 FROM DUAL"), OCI_SUCCESS);
+    firstClient.error(&code);
+    EXPECT_EQ(code, 28);
+    EXPECT_EQ(secondClient.scalar("SELECT 1 FROM DUAL"), "1");
+
+    // The monitor's own session on ONE cannot be ended (the server's message is shown); TWO's is
+    // still ended after it.
+    int ownRow = -1;
+    for (int r = 0; r < monitor->gridModel()->rowCount(); ++r)
+        if (monitor->gridModel()->cellText(r, columnOf(monitor, "Connection")) == "ONE" &&
+            monitor->gridModel()->cellText(r, columnOf(monitor, "User")) == "DEMO")
+            ownRow = r;
+    ASSERT_GE(ownRow, 0) << processes(monitor).join("; ").toStdString();
+    selectRows(monitor, {ownRow, rowOf(monitor, "TWO", sid)});
+    {
+        ConfirmationAnswer confirm("endprocessalert");
+        monitor->EndProcessButton();
+        waitForPage(monitor);
+        QTest::qWait(100);
+        ASSERT_EQ(confirm.alerts.size(), 1);
+        EXPECT_TRUE(confirm.alerts[0].startsWith("ORA-00027")) << confirm.alerts[0].toStdString();
+    }
+    EXPECT_NE(secondClient.run("SELECT 1 FROM DUAL"), OCI_SUCCESS);
+    secondClient.error(&code);
+    EXPECT_EQ(code, 28);
+    EXPECT_LT(rowOf(monitor, "TWO", sid), 0) << "its pin went with it";
+    EXPECT_EQ(monitor->gridModel()->numOnTop(), 0);
+}
+
+TEST_F(ServerMonitorInProgram, ParametersAreChangedThroughTheValueDialog)
+{
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        check(monitor, "DEMO");
+    }
+    monitor->VariablesButton();
+    waitForPage(monitor);
+    EXPECT_FALSE(monitor->isTimerRunning());
+    const auto valueOf = [&](const QString &name) {
+        for (int r = 0; r < monitor->gridModel()->rowCount(); ++r)
+            if (monitor->gridModel()->cellText(r, 0) == name)
+                return monitor->gridModel()->cellText(r, 1);
+        return QString("<none>");
+    };
+    const auto rowNamed = [&](const QString &name) {
+        for (int r = 0; r < monitor->gridModel()->rowCount(); ++r)
+            if (monitor->gridModel()->cellText(r, 0) == name)
+                return r;
+        return -1;
+    };
+    EXPECT_EQ(valueOf("open_cursors"), "300");
+    {
+        PasswordPromptAnswer typed(QString("500"), "getinfofield");
+        monitor->updateVariables(rowNamed("open_cursors"), 1);
+        waitForPage(monitor);
+        EXPECT_EQ(typed.title, "DEMO");
+        EXPECT_EQ(typed.label, "open_cursors");
+    }
+    EXPECT_EQ(valueOf("open_cursors"), "500");
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR"))
+        saveScreenshot(monitor->view()->window(), "servermonitor-parameters");
+    {
+        ConfirmationAnswer errors("none");
+        PasswordPromptAnswer typed(QString("many"), "getinfofield");
+        monitor->updateVariables(rowNamed("open_cursors"), 1);
+        waitForPage(monitor);
+        QTest::qWait(100);
+        ASSERT_EQ(errors.alerts.size(), 1);
+        EXPECT_TRUE(errors.alerts[0].startsWith("ORA-02097")) << errors.alerts[0].toStdString();
+    }
+    {
+        PasswordPromptAnswer cancelled(std::nullopt, "getinfofield");
+        monitor->updateVariables(rowNamed("open_cursors"), 1);
+        EXPECT_EQ(cancelled.asked, 1);
+        EXPECT_FALSE(monitor->isFetching()) << "Cancel runs nothing";
+    }
+    EXPECT_EQ(valueOf("open_cursors"), "500");
+
+    // Statistics: another session's commit shows after a refresh.
+    monitor->StatusButton();
+    waitForPage(monitor);
+    const qlonglong commits = valueOf("user commits").toLongLong();
+    Client other;
+    ASSERT_EQ(other.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
+    ASSERT_EQ(other.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS);
+    monitor->RefreshButton();
+    waitForPage(monitor);
+    EXPECT_GT(valueOf("user commits").toLongLong(), commits);
+}
+
+TEST_F(ServerMonitorInProgram, AStalledServerNeverHoldsTheWindowAndTheTabClosesAtOnce)
+{
+    korvane::test::StandinServerProcess slow(
+        korvane::test::TestHomePath() + "/slow",
+        {"--user", "demo:demo:dba", "--delay-statement", "20000:V$SESSION"});
+    ASSERT_TRUE(slow.start());
+    saveConnection("SLOW", "demo", {{"port", QString::number(slow.port())}});
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    PasswordPromptAnswer answer(QString("demo"));
+    outlineItem(monitor, "SLOW")->setCheckState(Qt::Checked);
+    QElapsedTimer clock;
+    clock.start();
+    while (!monitor->isFetching() && clock.elapsed() < 5000)
+        QTest::qWait(5);
+    ASSERT_TRUE(monitor->isFetching());
+    // The fetch hangs on the server; the program keeps serving its events and the grid its cells.
+    int ticks = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++ticks; });
+    probe.start(10);
+    QTest::qWait(500);
+    EXPECT_GT(ticks, 20);
+    EXPECT_TRUE(monitor->isFetching());
+    EXPECT_EQ(monitor->gridModel()->index(0, 0).data().toString(), "");
+
+    // Closing saves the check box and does not wait for the server.
+    const QPointer<ServerMonitor> alive(monitor);
+    clock.restart();
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == monitor)
+            item->tabView()->tabControl()->closeTab(item);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(alive);
+    const QVariantMap saved = GetServerMonitorSettingsByServerType(3).toMap();
+    EXPECT_EQ(saved.value("selectedconnection").toMap(), (QVariantMap{{"SLOW", "SLOW"}}));
+    EXPECT_FALSE(saved.contains("selectedcloudconnection"));
+    EXPECT_EQ(saved.value("autorefreshrate"), 1);
+    QTest::qWait(100); // the broken statement's late answer reaches no window
+}
+
+TEST_F(ServerMonitorInProgram, RefreshRateAndPagesFollowTheirRules)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap{{"autorefreshrate", "soon"}, {"kept", 7}});
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    EXPECT_EQ(monitor->autoRefreshRate(), 1) << "a rate that is no number reads as 1";
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        check(monitor, "DEMO");
+    }
+    // 0 and letters are refused with the error alert and asked again; 15 restarts the timer.
+    {
+        ConfirmationAnswer errors("none");
+        QStringList answers{"0", "abc", "15"};
+        QTimer typing;
+        QObject::connect(&typing, &QTimer::timeout, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            auto *field = box ? box->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || field->isHidden() || answers.isEmpty())
+                return;
+            field->setText(answers.takeFirst());
+            box->findChild<QPushButton *>("GetInfoOKButton")->click();
+        });
+        typing.start(10);
+        monitor->SetRefreshRate();
+        EXPECT_TRUE(answers.isEmpty());
+        EXPECT_EQ(errors.alerts.size(), 2);
+    }
+    EXPECT_EQ(monitor->autoRefreshRate(), 15);
+    EXPECT_TRUE(monitor->isTimerRunning());
+    EXPECT_TRUE(monitor->statusString().endsWith(Localized("autorefreshrate") + " 15"))
+        << monitor->statusString().toStdString();
+
+    // The variables page stops the timer and drops the sort keys; the process page starts again
+    // unsorted, with the timer.
+    monitor->dbgrid()->setCurrentIndex(monitor->gridModel()->index(0, columnOf(monitor, "User")));
+    monitor->Descending();
+    EXPECT_EQ(monitor->seqPlSortDescriptor(), "User Desc");
+    monitor->setShowSortSeq(true);
+    EXPECT_TRUE(monitor->statusString().endsWith(Localized("sortingseq") + ": User Desc"));
+    monitor->setShowSortSeq(false);
+    monitor->VariablesButton();
+    EXPECT_FALSE(monitor->isTimerRunning());
+    EXPECT_TRUE(monitor->sortKeys().isEmpty());
+    EXPECT_TRUE(monitor->validateAction("Find:"));
+    EXPECT_FALSE(monitor->validateAction("EndProcess:"));
+    waitForPage(monitor);
+    monitor->ProcessListButton();
+    EXPECT_TRUE(monitor->isTimerRunning());
+    EXPECT_TRUE(monitor->sortKeys().isEmpty());
+    EXPECT_FALSE(monitor->validateAction("Find:"));
+    waitForPage(monitor);
+
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == monitor)
+            item->tabView()->tabControl()->closeTab(item);
+    const QVariantMap saved = GetServerMonitorSettingsByServerType(3).toMap();
+    EXPECT_EQ(saved.value("autorefreshrate"), 15);
+    EXPECT_EQ(saved.value("kept"), 7);
+}
+
+TEST_F(ServerMonitorInProgram, ANineTwoServerShowsNoEventsWhereATenTwoOneDoes)
+{
+    korvane::test::StandinServerProcess old(korvane::test::TestHomePath() + "/old",
+                                            {"--user", "demo:demo:dba", "--banner",
+                                             "Oracle9i Enterprise Edition Release 9.2.0.8.0 - Production"});
+    korvane::test::StandinServerProcess ten(
+        korvane::test::TestHomePath() + "/ten",
+        {"--user", "demo:demo:dba", "--banner",
+         "Oracle Database 10g Enterprise Edition Release 10.2.0.4.0 - 64bit Production"});
+    ASSERT_TRUE(old.start());
+    ASSERT_TRUE(ten.start());
+    saveConnection("OLD", "demo", {{"port", QString::number(old.port())}});
+    saveConnection("TEN", "demo", {{"port", QString::number(ten.port())}});
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton();
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "OLD");
+    check(monitor, "TEN");
+    const int info = columnOf(monitor, "Info"), connection = columnOf(monitor, "Connection");
+    ASSERT_GE(info, 0);
+    int oldRows = 0, tenRows = 0;
+    for (int r = 0; r < monitor->gridModel()->rowCount(); ++r) {
+        const QString text = monitor->gridModel()->cellText(r, info);
+        if (monitor->gridModel()->cellText(r, connection) == "OLD") {
+            ++oldRows;
+            EXPECT_EQ(text, "") << r;
+        } else {
+            ++tenRows;
+            EXPECT_FALSE(text.isEmpty()) << r;
+        }
+    }
+    EXPECT_EQ(oldRows, 2);
+    EXPECT_EQ(tenRows, 2);
+}

@@ -1,0 +1,245 @@
+// The monitored connections and the outline of check boxes on the left of the server monitor.
+
+#include "access/SQLConnection.h"
+#include "app/CommonWindows.h"
+#include "cloud/QCXCenter.h"
+#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/ObjectIcons.h"
+#include "mainwindow/objectlist/ListComparators.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "query/PrivateConnection.h"
+#include "tools/ServerMonitor.h"
+#include "tools/ServerMonitorShared.h"
+
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kProjectRole = Qt::UserRole + 2;
+constexpr int kConnectionRole = Qt::UserRole + 3; // true on a connection's row
+
+QString SignedInAccount()
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    return center && center->isLogin() ? center->uuid() : QString();
+}
+
+bool Contains(const QString &name, const QString &filter)
+{
+    return filter.isEmpty() || name.contains(filter, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void ServerMonitor::GetConnections(bool includeCloudProjects)
+{
+    m_counts = {};
+    m_sourceProjects.clear();
+    m_projectInfos.clear();
+    if (includeCloudProjects && KorvaneApp::sharedInstance()) {
+        m_sourceProjects = KorvaneApp::sharedInstance()->treeDataSource().m_cloudProjects;
+        std::stable_sort(m_sourceProjects.begin(), m_sourceProjects.end(),
+                         [](const std::shared_ptr<TAdmProject> &a, const std::shared_ptr<TAdmProject> &b) {
+                             return SortProject(a.get(), b.get(), 0) < 0;
+                         });
+    }
+    for (const std::shared_ptr<TAdmProject> &project : m_sourceProjects)
+        m_projectInfos.append({project->qcxProjectUUID(), project->name(), project->qcxOwnerKorvaneID()});
+    const QString account = SignedInAccount();
+    m_sourceconnections.clear();
+    for (const TAdmServerPtr &saved : TAdmServer::servers()) {
+        if (!saved->qcxProjectUUID().isEmpty() && !includeCloudProjects)
+            continue;
+        SourceConnection source;
+        source.name = saved->name();
+        source.qcxSync = saved->qcxSync();
+        source.projectUUID = saved->qcxProjectUUID();
+        source.selected = ServerMonitorSettings::WasChecked(
+            m_settings, {source.name, source.qcxSync, source.projectUUID}, account);
+        source.askpassword = saved->ShouldAskPasswordBeforeConnect();
+        source.icon =
+            ObjectImage(ConnectionIconName({!account.isEmpty(), false, false, source.qcxSync, true}));
+        std::shared_ptr<SQLConnection> connection =
+            NewConnectionLike(dynamic_cast<SQLConnection *>(saved->sqlConnection().get()));
+        connection->setAbsentOfBinaryData(true);
+        source.serverType = connection->serverType();
+        source.mySQLConnection = std::move(connection);
+        m_counts.add(source.serverType);
+        m_sourceconnections.append(std::move(source));
+    }
+    m_keysIdentifyProcessList = ServerMonitorSQL::KeysIdentifyProcessList(m_counts);
+    rebuildOutline();
+}
+
+// The outline from the lists and the filter text: the local connections directly while no cloud
+// project is listed, else a cloud group with the projects and a group of the local ones.
+void ServerMonitor::rebuildOutline()
+{
+    if (!m_outlineModel)
+        return;
+    // The view must hear of the reset; only the check-box handler ignores the build.
+    m_buildingOutline = true;
+    const auto done = qScopeGuard([this] { m_buildingOutline = false; });
+    m_outlineModel->clear();
+    const QString filter = m_searchField ? m_searchField->text() : QString();
+    const auto connectionItem = [this](const SourceConnection &source) {
+        auto *item = new QStandardItem(source.icon, source.name);
+        item->setEditable(false);
+        item->setCheckable(true);
+        item->setCheckState(source.selected ? Qt::Checked : Qt::Unchecked);
+        item->setData(source.name, kNameRole);
+        item->setData(source.projectUUID, kProjectRole);
+        item->setData(true, kConnectionRole);
+        return item;
+    };
+    const auto groupItem = [](const QIcon &icon, const QString &text) {
+        auto *item = new QStandardItem(icon, text);
+        item->setEditable(false);
+        item->setSelectable(false);
+        return item;
+    };
+    QList<const SourceConnection *> locals;
+    for (const SourceConnection &source : m_sourceconnections)
+        if (source.projectUUID.isEmpty() && Contains(source.name, filter))
+            locals << &source;
+    if (m_sourceProjects.isEmpty()) {
+        for (const SourceConnection *source : locals)
+            m_outlineModel->appendRow(connectionItem(*source));
+        m_serverConnectionTree->setRootIsDecorated(false);
+        return;
+    }
+    m_serverConnectionTree->setRootIsDecorated(true);
+    QStandardItem *cloud = groupItem(m_cloudImage, Localized(QStringLiteral("korvanecloud")));
+    QStandardItem *mine = groupItem(m_myConnectionImage, Localized(QStringLiteral("myconnections")));
+    m_outlineModel->appendRow(cloud);
+    m_outlineModel->appendRow(mine);
+    for (const std::shared_ptr<TAdmProject> &project : m_sourceProjects) {
+        QList<const SourceConnection *> members;
+        bool anyMatches = false;
+        for (const SourceConnection &source : m_sourceconnections)
+            if (!project->qcxProjectUUID().isEmpty() && source.projectUUID == project->qcxProjectUUID()) {
+                anyMatches = anyMatches || Contains(source.name, filter);
+                if (Contains(source.name, filter))
+                    members << &source;
+            }
+        if (!Contains(project->name(), filter) && !anyMatches)
+            continue;
+        QString title = project->name();
+        if (project->qcxOwnerUserUUID() != SignedInAccount())
+            title += QStringLiteral(" (%1)").arg(project->qcxOwnerKorvaneID());
+        QStandardItem *projectItem = groupItem(ObjectImage(QStringLiteral("OV_Project")), title);
+        for (const SourceConnection *source : members)
+            projectItem->appendRow(connectionItem(*source));
+        cloud->appendRow(projectItem);
+    }
+    for (const SourceConnection *source : locals)
+        mine->appendRow(connectionItem(*source));
+    m_serverConnectionTree->expandAll();
+}
+
+int ServerMonitor::sourceIndex(const QString &name, const QString &projectUUID) const
+{
+    for (int i = 0; i < m_sourceconnections.size(); ++i)
+        if (m_sourceconnections[i].name == name && m_sourceconnections[i].projectUUID == projectUUID)
+            return i;
+    return -1;
+}
+
+void ServerMonitor::setConnectionChecked(const QString &name, const QString &projectUUID, bool checked)
+{
+    const int index = sourceIndex(name, projectUUID);
+    if (index < 0)
+        return;
+    SourceConnection &source = m_sourceconnections[index];
+    source.selected = checked;
+    if (!checked) {
+        // The disconnect waits behind a running fetch on the worker, never on the main thread.
+        std::thread([shared = m_shared, connection = source.mySQLConnection] {
+            const std::lock_guard<std::mutex> guard(shared->running);
+            connection->disconnect();
+        }).detach();
+    }
+    rebuildOutline();
+    if (m_listtype == kProcessList)
+        ProcessListButton();
+    else if (m_listtype == kVariables)
+        VariablesButton();
+    else
+        StatusButton();
+}
+
+void ServerMonitor::checkBoxDidClicked(QStandardItem *item)
+{
+    if (m_buildingOutline || !item || !item->data(kConnectionRole).toBool())
+        return;
+    const QString name = item->data(kNameRole).toString(), project = item->data(kProjectRole).toString();
+    const bool checked = item->checkState() == Qt::Checked;
+    // Rebuilding the outline deletes the item: leave its signal first.
+    QMetaObject::invokeMethod(
+        this, [this, name, project, checked] { setConnectionChecked(name, project, checked); },
+        Qt::QueuedConnection);
+}
+
+void ServerMonitor::serverMenuSelection(bool select)
+{
+    for (SourceConnection &source : m_sourceconnections)
+        if (!source.projectUUID.isEmpty())
+            source.selected = select;
+    rebuildOutline();
+}
+
+bool ServerMonitor::DoConnection(SourceConnection &source, bool popError)
+{
+    (void)popError; // failures come back from the worker's connect and are reported there
+    if (!source.selected)
+        return false;
+    bool ask = source.askpassword;
+    for (const TAdmServerPtr &saved : TAdmServer::servers())
+        if (saved->name() == source.name && saved->serverType() == source.serverType &&
+            !saved->ShouldAskPasswordBeforeConnect())
+            ask = false;
+    if (ask) {
+        // A refresh while the question is open leaves the connection out; it does not ask again.
+        if (source.mySQLConnection->isConnecting())
+            return false;
+        source.mySQLConnection->setIsConnecting(true);
+        const std::optional<QString> password =
+            InputPasswordBox(Localized(QStringLiteral("enterpassword")),
+                             LocalizedWithArguments(QStringLiteral("passwordforconn"), {source.name}));
+        source.mySQLConnection->setIsConnecting(false);
+        if (!password) {
+            source.selected = false;
+            rebuildOutline();
+            return false;
+        }
+        // Kept in memory only, for as long as the monitor is open.
+        source.mySQLConnection->setPassword(*password);
+        source.askpassword = false;
+    }
+    return true;
+}
+
+void ServerMonitor::saveCheckBoxes()
+{
+    QList<ServerMonitorSettings::CheckedConnection> checked;
+    for (const SourceConnection &source : m_sourceconnections)
+        if (source.selected)
+            checked.append({source.name, source.qcxSync, source.projectUUID});
+    QCXCenter *center = QCXCenter::defaultCenter();
+    const QString account = SignedInAccount();
+    ServerMonitorSettings::SaveCheckBoxes(m_settings, checked, account,
+                                          account.isEmpty() || !center ? QString() : center->korvaneID());
+}
+
+void ServerMonitor::cloudDidLogout(bool bigSync)
+{
+    GetConnections(bigSync);
+}

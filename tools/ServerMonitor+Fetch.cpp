@@ -1,0 +1,355 @@
+// Loading the server monitor's pages off the main thread, and the statements that end sessions
+// and change parameters, queued behind a running fetch.
+
+#include "access/SQLConnection.h"
+#include "app/CommonWindows.h"
+#include "platform/FinderCompare.h"
+#include "platform/Localized.h"
+#include "tools/ServerMonitor.h"
+#include "tools/ServerMonitorGridModel.h"
+#include "tools/ServerMonitorShared.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+#include <thread>
+
+using namespace ServerMonitorSQL;
+
+QList<ServerMonitorFetch::Source> ServerMonitor::checkedSources() const
+{
+    QList<ServerMonitorFetch::Source> sources;
+    for (const SourceConnection &source : m_sourceconnections)
+        if (source.selected && !source.mySQLConnection->isConnecting()) // not while its password is asked
+            sources.append({source.name, source.qcxSync, source.projectUUID, source.mySQLConnection});
+    return sources;
+}
+
+bool ServerMonitor::isFetching() const
+{
+    return m_shared->fetching.load();
+}
+
+void ServerMonitor::ProcessList(bool popError)
+{
+    for (SourceConnection &source : m_sourceconnections)
+        DoConnection(source, popError);
+    startFetch(popError);
+}
+
+void ServerMonitor::VariablesList(bool popError)
+{
+    ProcessList(popError);
+}
+
+void ServerMonitor::RefreshProcessList()
+{
+    if (isFetching())
+        return; // one background fetch at a time: this refresh is dropped
+    setWorking(true);
+    ProcessList(false);
+}
+
+void ServerMonitor::RefreshVariablesList()
+{
+    if (isFetching())
+        return;
+    setWorking(true);
+    VariablesList(false);
+}
+
+void ServerMonitor::startFetch(bool popError)
+{
+    m_shared->fetching = true;
+    const TaskTicket ticket(this, m_generation.counter(), m_generation.current());
+    const int page = m_listtype;
+    const int width = static_cast<int>(m_sourceconnections.size()) + 1;
+    std::thread([shared = m_shared, ticket, sources = checkedSources(), projects = m_projectInfos, page,
+                 width, popError, monitor = this] {
+        const std::lock_guard<std::mutex> guard(shared->running);
+        const QList<ServerMonitorFetch::ConnectFailure> failures = ServerMonitorFetch::ConnectAll(sources);
+        if (page == kProcessList) {
+            QList<QVariantMap> rows = ServerMonitorFetch::FetchProcessList(sources, projects);
+            shared->fetching = false;
+            ticket.toOwner([monitor, rows = std::move(rows), failures, popError, page] {
+                if (popError)
+                    monitor->reportConnectFailures(failures);
+                if (monitor->m_listtype == page)
+                    monitor->UpdateProcessList(rows, popError);
+            });
+        } else {
+            QList<VariableRow> rows = ServerMonitorFetch::FetchVariableList(sources, page, width);
+            shared->fetching = false;
+            ticket.toOwner([monitor, rows = std::move(rows), failures, popError, page] {
+                if (popError)
+                    monitor->reportConnectFailures(failures);
+                if (monitor->m_listtype == page)
+                    monitor->UpdateVariableList(rows, popError);
+            });
+        }
+    }).detach();
+}
+
+void ServerMonitor::reportConnectFailures(const QList<ServerMonitorFetch::ConnectFailure> &failures)
+{
+    for (const ServerMonitorFetch::ConnectFailure &failure : failures) {
+        for (SourceConnection &source : m_sourceconnections)
+            if (source.name == failure.name && source.selected && !source.mySQLConnection->isConnected())
+                source.selected = false;
+        rebuildOutline();
+        showStatementError(failure.message);
+    }
+}
+
+void ServerMonitor::applyProcessRows(QList<QVariantMap> rows)
+{
+    m_numOnTop = ProcessListOrdering::sortProcessList(rows, m_plSortDescriptor, m_plOnTopList,
+                                                      m_keysIdentifyProcessList);
+    m_rows = std::move(rows);
+    m_gridModel->setProcessRows(m_rows, m_numOnTop);
+}
+
+void ServerMonitor::UpdateProcessList(const QList<QVariantMap> &rows, bool popError)
+{
+    if (m_windowWillClose)
+        return;
+    const int currentColumn = m_dbgrid->currentIndex().column();
+    if (!popError) {
+        m_plFocusList.clear();
+        ProcessListOrdering::storeHighlightedRows(m_plFocusList, selectedProcessRows(),
+                                                  m_keysIdentifyProcessList);
+    }
+    if (popError || !m_columnsDrawn)
+        DrawProcessListGrid();
+    applyProcessRows(rows);
+    setupStatusBar();
+    setBottomBarItemsAction();
+    if (!popError) {
+        const QList<int> found =
+            ProcessListOrdering::retrieveFocusRows(m_rows, m_plFocusList, m_keysIdentifyProcessList);
+        m_plFocusList.clear();
+        QItemSelection selection;
+        for (const int row : found)
+            selection.select(m_gridModel->index(row, 0),
+                             m_gridModel->index(row, m_gridModel->columnCount() - 1));
+        m_dbgrid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        if (!found.isEmpty())
+            m_dbgrid->selectionModel()->setCurrentIndex(
+                m_gridModel->index(found.first(), std::max(currentColumn, 0)), QItemSelectionModel::NoUpdate);
+    } else {
+        SetupTitle();
+    }
+    emit pageShown();
+}
+
+void ServerMonitor::UpdateVariableList(const QList<VariableRow> &rows, bool popError)
+{
+    if (m_windowWillClose)
+        return;
+    QList<VariableRow> sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const VariableRow &a, const VariableRow &b) {
+        return finderCompare(a.value(0), b.value(0)) < 0;
+    });
+    if (popError || !m_columnsDrawn)
+        DrawVariablesGrid();
+    m_gridModel->setVariableRows(sorted);
+    setupStatusBar();
+    setBottomBarItemsAction();
+    if (popError)
+        SetupTitle();
+    emit pageShown();
+}
+
+int ServerMonitor::GetColumnWidth(const QString &identifier, int defaultWidth) const
+{
+    return m_fieldwidth.contains(identifier) ? m_fieldwidth.value(identifier).toInt() : defaultWidth;
+}
+
+void ServerMonitor::storeColumnWidths()
+{
+    const QList<ServerMonitorGridModel::Column> &columns = m_gridModel->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        m_fieldwidth.insert(columns[i].identifier, m_dbgrid->columnWidth(i));
+}
+
+void ServerMonitor::DrawProcessListGrid()
+{
+    QList<ServerMonitorGridModel::Column> columns;
+    QList<int> widths;
+    for (const ProcessColumn &column : ProcessListColumns(m_counts, !m_sourceProjects.isEmpty())) {
+        const QString title =
+            column.headerKey == QLatin1String("CPU Time") ? column.headerKey : Localized(column.headerKey);
+        columns.append({column.identifier, title});
+        widths << GetColumnWidth(column.identifier, column.defaultWidth);
+    }
+    const QSignalBlocker blocker(m_dbgrid->horizontalHeader());
+    m_gridModel->setColumns(columns);
+    for (int i = 0; i < widths.size(); ++i)
+        m_dbgrid->setColumnWidth(i, widths[i]);
+    m_columnsDrawn = true;
+}
+
+void ServerMonitor::DrawVariablesGrid()
+{
+    QList<ServerMonitorGridModel::Column> columns{
+        {QStringLiteral("Variables"), Localized(QStringLiteral("variables"))}};
+    QList<int> widths{GetColumnWidth(QStringLiteral("Variables"), 200)};
+    for (const SourceConnection &source : m_sourceconnections)
+        if (source.selected) {
+            columns.append({source.name, source.name});
+            widths << GetColumnWidth(source.name, 200);
+        }
+    const QSignalBlocker blocker(m_dbgrid->horizontalHeader());
+    m_gridModel->setColumns(columns);
+    for (int i = 0; i < widths.size(); ++i)
+        m_dbgrid->setColumnWidth(i, widths[i]);
+    m_columnsDrawn = true;
+}
+
+QList<QVariantMap> ServerMonitor::selectedProcessRows() const
+{
+    QList<QVariantMap> rows;
+    if (!m_dbgrid || !m_gridModel->isProcessPage())
+        return rows;
+    QList<int> indexes;
+    for (const QModelIndex &index : m_dbgrid->selectionModel()->selectedIndexes())
+        if (!indexes.contains(index.row()))
+            indexes << index.row();
+    std::sort(indexes.begin(), indexes.end());
+    for (const int row : indexes)
+        if (row < m_rows.size())
+            rows << m_rows[row];
+    return rows;
+}
+
+void ServerMonitor::showStatementError(const QString &message)
+{
+    if (message.isEmpty())
+        return;
+    std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+        Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(), message,
+        view()->window());
+    alert->setObjectName(QStringLiteral("servermonitorerror"));
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert.release()->open();
+}
+
+// Runs the statements (monitored connection index, text) one after another behind a running fetch,
+// shows each error, then calls after on the main thread.
+void ServerMonitor::runStatements(const QList<std::pair<int, QString>> &statements,
+                                  std::function<void()> after)
+{
+    setWorking(true);
+    QList<std::pair<std::shared_ptr<SQLConnection>, QString>> work;
+    for (const auto &[index, statement] : statements)
+        work.append({m_sourceconnections[index].mySQLConnection, statement});
+    const TaskTicket ticket(this, m_generation.counter(), m_generation.current());
+    std::thread([shared = m_shared, ticket, work, after = std::move(after), monitor = this] {
+        const std::lock_guard<std::mutex> guard(shared->running);
+        QStringList errors;
+        for (const auto &[connection, statement] : work) {
+            if (!connection->isConnected() && !connection->connect()) {
+                errors << connection->getLastErrorMessage();
+                continue;
+            }
+            errors << ServerMonitorFetch::RunStatement(*connection, statement);
+        }
+        ticket.toOwner([monitor, errors, after] {
+            for (const QString &error : errors)
+                monitor->showStatementError(error);
+            after();
+        });
+    }).detach();
+}
+
+void ServerMonitor::EndProcessButton()
+{
+    if (m_listtype != kProcessList)
+        return;
+    const QList<QVariantMap> rows = selectedProcessRows();
+    if (rows.isEmpty())
+        return;
+    QStringList ids, connections;
+    for (const QVariantMap &row : rows) {
+        ids << row.value(QStringLiteral("Id")).toString();
+        connections << row.value(QStringLiteral("Connection")).toString();
+    }
+    auto *box = new QMessageBox(view()->window());
+    box->setObjectName(QStringLiteral("endprocessalert"));
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setText(Localized(QStringLiteral("warning")));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(
+        LocalizedWithArguments(QStringLiteral("rusureendprocess"),
+                               {ids.join(QStringLiteral(", ")), connections.join(QStringLiteral(", "))}));
+    QPushButton *ok = box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    box->setDefaultButton(ok);
+    connect(box, &QMessageBox::finished, this, [this, box, ok] {
+        if (box->clickedButton() != ok)
+            return;
+        const QList<QVariantMap> chosen = selectedProcessRows();
+        if (chosen.isEmpty())
+            return;
+        QList<std::pair<int, QString>> statements;
+        bool reload = true;
+        QString refused;
+        for (const QVariantMap &row : chosen) {
+            const QString name = row.value(QStringLiteral("Connection")).toString();
+            int index = -1;
+            for (int i = 0; i < m_sourceconnections.size() && index < 0; ++i)
+                if (m_sourceconnections[i].name == name)
+                    index = i;
+            if (index < 0)
+                continue;
+            if (!DoConnection(m_sourceconnections[index], false)) {
+                reload = false;
+                break;
+            }
+            const QString statement = GetEndProcessQuery(m_sourceconnections[index].serverType, row);
+            if (statement.isEmpty()) {
+                // Id and Serial that are not whole numbers never reach a statement.
+                refused = Localized(QStringLiteral("error"));
+                continue;
+            }
+            statements.append({index, statement});
+        }
+        showStatementError(refused);
+        runStatements(statements, [this, reload] {
+            if (reload)
+                ProcessListButton();
+            else
+                setBottomBarItemsAction();
+        });
+    });
+    box->open();
+}
+
+void ServerMonitor::updateVariables(int row, int column)
+{
+    if (m_listtype != kVariables || row < 0 || row >= m_gridModel->rowCount() || column <= 0 ||
+        column >= m_gridModel->columnCount())
+        return;
+    const QString name = m_gridModel->cellText(row, 0);
+    const QString value = m_gridModel->cellText(row, column);
+    const QString connectionName = m_gridModel->columns()[column].identifier;
+    int index = -1;
+    for (int i = 0; i < m_sourceconnections.size() && index < 0; ++i)
+        if (m_sourceconnections[i].name == connectionName)
+            index = i;
+    if (index < 0)
+        return;
+    const std::optional<QString> typed = InputBox(connectionName, name, value);
+    if (!typed)
+        return;
+    // The value goes in as typed (a text value with its quotes); the name is the row's.
+    runStatements({{index, GetSetVariableQuery(m_sourceconnections[index].serverType, name, *typed)}},
+                  [this] { RefreshVariablesList(); });
+}
