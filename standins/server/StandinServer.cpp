@@ -793,8 +793,6 @@ private:
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         execSimple(db, "PRAGMA journal_mode=WAL");
-        // A commit survives the server's process being killed; only the machine's crash could lose the
-        // last ones, which a test server need not outlive. A flush per commit cost milliseconds a row.
         execSimple(db, "PRAGMA synchronous=NORMAL");
         // The server's LIKE tells capitals from small letters.
         execSimple(db, "PRAGMA case_sensitive_like = ON");
@@ -3056,6 +3054,9 @@ bool openSys(std::string &err)
     }
     sqlite3_busy_timeout(g_sys, 3000);
     execSimple(g_sys, "PRAGMA journal_mode=WAL");
+    // A commit outlives a killed server without a flush to disk: only a power cut could take back the
+    // last ones. Flushing each commit made the server's start (its dictionary) and every test slow.
+    execSimple(g_sys, "PRAGMA synchronous=NORMAL");
     return execSimple(g_sys,
                       "CREATE TABLE IF NOT EXISTS USERS (USERNAME TEXT PRIMARY KEY, PASSWORD TEXT NOT NULL, "
                       "EXPIRED INTEGER NOT NULL DEFAULT 0, FLAGS TEXT NOT NULL DEFAULT '', USER_ID INTEGER, "
