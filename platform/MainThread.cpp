@@ -36,22 +36,36 @@ bool claim(const std::shared_ptr<WaitedCall> &call)
     return true;
 }
 
+void finish(const std::shared_ptr<WaitedCall> &call)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_callsLock);
+        call->done = true;
+    }
+    g_callsDone.notify_all();
+}
+
 void runClaimed(const std::shared_ptr<WaitedCall> &call)
 {
     struct Done
     {
         const std::shared_ptr<WaitedCall> &call;
-        ~Done()
-        {
-            {
-                std::lock_guard<std::mutex> guard(g_callsLock);
-                call->done = true;
-            }
-            g_callsDone.notify_all();
-        }
+        ~Done() { finish(call); }
     } done{call};
     (*call->function)();
 }
+
+// Goes with the queued call: a call the event loop drops unrun (the application ends first) still
+// lets its thread go on.
+struct UnservedRelease
+{
+    std::shared_ptr<WaitedCall> call;
+    ~UnservedRelease()
+    {
+        if (claim(call))
+            finish(call);
+    }
+};
 
 } // namespace
 
@@ -83,9 +97,11 @@ void RunOnMainThreadAndWait(const std::function<void()> &function)
         std::lock_guard<std::mutex> guard(g_callsLock);
         g_waitedCalls.push_back(call);
     }
+    std::shared_ptr<UnservedRelease> release(new UnservedRelease{call});
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [call] {
+        [call, release = std::move(release)] {
+            (void)release;
             if (claim(call))
                 runClaimed(call);
         },
