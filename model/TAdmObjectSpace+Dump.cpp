@@ -13,10 +13,13 @@
 #include "model/TransferEngine.h"
 #include "platform/Hook.h"
 #include "platform/Localized.h"
+#include "platform/MainThread.h"
 #include "platform/StringEncoding.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPushButton>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -45,6 +48,47 @@ TransferEnginePtr NewTransferEngine(const TAdmDataTransferProfilePtr &profile,
 }
 
 namespace {
+
+// The dump's thread belongs to its progress window: closing the window stops the dump as its Stop
+// button does, and the window goes only after the thread ended.
+class DumpRun : public QObject
+{
+public:
+    DumpRun(TransferEnginePtr engine, GetInfo *progress)
+        : QObject(progress), m_engine(std::move(engine)), m_progress(progress)
+    {
+        QObject::connect(progress->cmdStopProgress, &QPushButton::clicked, this, &DumpRun::cancel);
+        QObject::connect(progress->wndProgress, &QDialog::rejected, this, &DumpRun::cancel);
+        m_thread = std::thread([this, engine = m_engine] {
+            engine->Start();
+            QMetaObject::invokeMethod(this, &DumpRun::finish, Qt::QueuedConnection);
+            m_ended.store(true);
+        });
+    }
+    ~DumpRun() override
+    {
+        cancel();
+        JoinServingWaitedCalls(m_thread, m_ended);
+    }
+
+private:
+    void cancel()
+    {
+        if (m_engine)
+            m_engine->Cancel();
+    }
+    void finish()
+    {
+        JoinServingWaitedCalls(m_thread, m_ended);
+        m_engine.reset();
+        EndProgressShowing(m_progress);
+    }
+
+    TransferEnginePtr m_engine;
+    GetInfo *m_progress;
+    std::atomic<bool> m_ended{false};
+    std::thread m_thread;
+};
 
 // Steps 1 to 7 of both dumps; build fills the option copies of its keys and answers the profile.
 bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBookmark *bookmark,
@@ -77,15 +121,7 @@ bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBo
         BeginProgressShowing(Localized(QStringLiteral("dumptofile")), QStringLiteral(""), 100);
     engine->setProgressIndicator(progress->barProgress);
     engine->setProgressTextField(progress->lblProgress);
-    // The window's button keeps the engine for as long as the window lives.
-    QObject::connect(progress->cmdStopProgress, &QPushButton::clicked, progress,
-                     [engine] { engine->Cancel(); });
-
-    std::thread([engine, progress]() mutable {
-        engine->Start();
-        engine.reset();
-        EndProgressShowing(progress);
-    }).detach();
+    new DumpRun(std::move(engine), progress);
     return true;
 }
 

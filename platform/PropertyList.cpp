@@ -7,13 +7,44 @@
 #include <QFile>
 #include <QStringList>
 #include <QTimeZone>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <plist/plist.h>
 
 namespace {
 
 // libplist counts dates in seconds from 2001-01-01 00:00:00 UTC.
 const qint64 kPlistEpochMSecs = 978307200000LL;
+
+// The date's seconds since 2001. libplist splits its double into whole seconds and the size of the
+// fraction, so before 2001 the fraction's sign is lost; the binary form of the node alone holds the
+// double itself (a 0x33 marker and eight bytes, big-endian, right after the header).
+double DateSeconds(plist_t node)
+{
+    char *binary = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &binary, &length);
+    double seconds = 0;
+    if (binary && length >= 17 && static_cast<unsigned char>(binary[8]) == 0x33) {
+        uint64_t bits = 0;
+        for (int i = 9; i < 17; ++i)
+            bits = bits << 8 | static_cast<unsigned char>(binary[i]);
+        std::memcpy(&seconds, &bits, sizeof seconds);
+    } else {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        seconds = sec + usec / 1e6;
+    }
+    plist_to_bin_free(binary);
+    // What the writer can give back (whole seconds in 32 bits); a damaged file's NaN is the epoch.
+    if (!std::isfinite(seconds))
+        return 0;
+    return std::clamp(seconds, double(INT32_MIN), double(INT32_MAX));
+}
 
 QVariant FromNode(plist_t node)
 {
@@ -61,12 +92,9 @@ QVariant FromNode(plist_t node)
         const char *bytes = plist_get_data_ptr(node, &length);
         return QByteArray(bytes, qsizetype(length));
     }
-    case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        return QDateTime::fromMSecsSinceEpoch(kPlistEpochMSecs + qint64(sec) * 1000 + usec / 1000,
+    case PLIST_DATE:
+        return QDateTime::fromMSecsSinceEpoch(kPlistEpochMSecs + std::llround(DateSeconds(node) * 1000),
                                               QTimeZone::utc());
-    }
     case PLIST_UINT: {
         uint64_t v = 0;
         plist_get_uint_val(node, &v);

@@ -16,7 +16,7 @@ SerialWorker::~SerialWorker()
         m_stopping = true;
     }
     m_wake.notify_one();
-    m_thread.join();
+    JoinServingWaitedCalls(m_thread, m_ended);
 }
 
 void SerialWorker::post(std::function<void()> job)
@@ -36,8 +36,10 @@ void SerialWorker::loop()
         {
             std::unique_lock<std::mutex> guard(m_lock);
             m_wake.wait(guard, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_jobs.empty())
+            if (m_jobs.empty()) {
+                m_ended.store(true);
                 return;
+            }
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }

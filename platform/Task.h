@@ -16,7 +16,8 @@
 #include <thread>
 
 // One thread running posted jobs one after another. The destructor lets the queued jobs run, then
-// joins: jobs touch objects their owner frees after the worker.
+// joins: jobs touch objects their owner frees after the worker. A job that waits for the main thread
+// meanwhile (RunOnMainThreadAndWait) is served by the destructor.
 class SerialWorker
 {
 public:
@@ -39,6 +40,7 @@ private:
     std::deque<std::function<void()>> m_jobs;
     bool m_stopping = false;
     std::atomic<int> m_pending{0};
+    std::atomic<bool> m_ended{false};
     std::thread m_thread;
 };
 

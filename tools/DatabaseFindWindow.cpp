@@ -29,21 +29,19 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 #include <atomic>
-#include <mutex>
-#include <thread>
 
 using namespace DatabaseFind;
 
-// What the window and its worker share; the worker keeps it alive after the window closed.
+// What the window and its worker share.
 struct DatabaseFindWindow::Shared
 {
     std::unique_ptr<SQLConnection> connection;
     std::atomic<bool> stop{false};
-    std::mutex running; // one search at a time on the connection
 };
 
 DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema)
-    : QWidget(nullptr, Qt::Window), m_schema(schema), m_shared(std::make_shared<Shared>())
+    : QWidget(nullptr, Qt::Window), m_schema(schema), m_shared(std::make_shared<Shared>()),
+      m_worker(std::make_unique<SerialWorker>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("databasefind"));
@@ -127,6 +125,10 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
 DatabaseFindWindow::~DatabaseFindWindow()
 {
     m_generation.dropAll();
+    // The search ends with its running statement, before the connection goes with the window.
+    m_shared->stop.store(true);
+    m_shared->connection->stopQuery();
+    m_worker.reset();
 }
 
 Search DatabaseFindWindow::currentSearch() const
@@ -168,8 +170,7 @@ void DatabaseFindWindow::FindButton()
     lblNumOfMatches->show();
 
     const TaskTicket ticket(this, m_generation.counter(), m_generation.begin());
-    std::thread([shared = m_shared, ticket, search, classes = m_classes, window = this] {
-        const std::lock_guard<std::mutex> guard(shared->running);
+    m_worker->post([shared = m_shared, ticket, search, classes = m_classes, window = this] {
         SQLConnection &connection = *shared->connection;
         if (!connection.isConnected() && !connection.connect())
             qWarning("DF: cloned connection is not connected!");
@@ -185,7 +186,7 @@ void DatabaseFindWindow::FindButton()
                              });
                          });
         ticket.toOwner([window] { window->finished(); });
-    }).detach();
+    });
 }
 
 void DatabaseFindWindow::addMatch(const Match &match)
@@ -242,7 +243,8 @@ void DatabaseFindWindow::keyPressEvent(QKeyEvent *event)
 
 void DatabaseFindWindow::closeEvent(QCloseEvent *event)
 {
-    // The worker ends after the running statement and touches nothing of the closed window.
+    // The worker ends after the running statement and touches nothing of the closed window; the
+    // window's destruction waits for it.
     m_generation.dropAll();
     m_shared->stop.store(true);
     m_shared->connection->stopQuery();

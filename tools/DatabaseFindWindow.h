@@ -58,6 +58,8 @@ private:
 
     std::shared_ptr<TAdmSchema> m_schema;
     std::shared_ptr<Shared> m_shared;
+    // The searches run one after another; the window waits for the running one when it goes.
+    std::unique_ptr<SerialWorker> m_worker;
     DatabaseFind::TypeClasses m_classes;
     TaskGeneration m_generation;
     QList<Match> m_matches;

@@ -369,6 +369,7 @@ void TAdmImportProfile::afterImport()
 
 void TAdmImportProfile::start()
 {
+    endRun(); // the one before, if any
     if (!beforeImport())
         return;
     stopImport = false;
@@ -379,9 +380,21 @@ void TAdmImportProfile::start()
         importThread();
         return;
     }
-    // The run keeps the job alive: the window that started it may close first.
-    std::shared_ptr<TAdmObject> self = weak_from_this().lock();
-    std::thread([this, self] { importThread(); }).detach();
+    // The wizard owns the job, and the job its run: the wizard's end stops the run and waits for it.
+    m_runEnded.store(false);
+    m_runThread = std::thread([this] {
+        importThread();
+        m_runEnded.store(true);
+    });
+}
+
+void TAdmImportProfile::endRun()
+{
+    if (!m_runThread.joinable() || m_runThread.get_id() == std::this_thread::get_id())
+        return;
+    stopImport = true;
+    pauseImport = false;
+    JoinServingWaitedCalls(m_runThread, m_runEnded);
 }
 
 bool TAdmImportProfile::pause()

@@ -58,6 +58,7 @@ TAdmImportProfile::TAdmImportProfile()
 
 TAdmImportProfile::~TAdmImportProfile()
 {
+    endRun();
     freeDocument();
     enabledImportObjects_.clear();
     importObjects_.clear();

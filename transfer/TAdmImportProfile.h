@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <variant>
 
 class ImportObject;
@@ -102,6 +103,9 @@ public:
 
     // Run
     void start();
+    // The wizard goes: a running import stops, and the call returns once its thread ended (the
+    // wizard's calls of the run are served meanwhile). The destructor does the same.
+    void endRun();
     void stop();
     bool pause();
     bool beforeImport();
@@ -190,4 +194,6 @@ private:
     xmlDoc *_xmlDoc = nullptr;
     QString loadErrMsg;
     double m_progressMaximum = 0; // the sources' sizes, as the progress bar was given them
+    std::thread m_runThread;      // a wizard's run
+    std::atomic<bool> m_runEnded{true};
 };

@@ -232,10 +232,12 @@ QString TAdmFieldDef_oracle::typeWithLengthAndModifiers() const
         break;
     case 4:
     case 23:
-        // Character semantics are written from 9.0 on, without a blank: VARCHAR2(20CHAR).
+        // Character semantics are written from 9.0 on, as the server writes them: VARCHAR2(20 CHAR).
         if (connection && connection->version >= 90000)
             text = getLength() == 0 ? type()
-                                    : QStringLiteral("%1(%2%3)").arg(type()).arg(getLength()).arg(sizeUnit());
+                   : sizeUnit().isEmpty()
+                       ? QStringLiteral("%1(%2)").arg(type()).arg(getLength())
+                       : QStringLiteral("%1(%2 %3)").arg(type()).arg(getLength()).arg(sizeUnit());
         break;
     case 20:
     case 21:

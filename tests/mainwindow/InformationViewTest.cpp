@@ -221,7 +221,7 @@ TEST_F(InformationPaneOnStandin, ATableShowsItsInformationColumnsDependenciesAnd
 
     selectPage(InformationPage::Columns);
     EXPECT_EQ(column(InformationPage::Columns, 0), QStringList({"EMPNO", "ENAME", "HIRED"}));
-    EXPECT_EQ(column(InformationPage::Columns, 1), QStringList({"NUMBER(4,0)", "VARCHAR2(10BYTE)", "DATE"}));
+    EXPECT_EQ(column(InformationPage::Columns, 1), QStringList({"NUMBER(4,0)", "VARCHAR2(10 BYTE)", "DATE"}));
 
     selectPage(InformationPage::Using);
     EXPECT_EQ(column(InformationPage::Using, 0), QStringList({"DEPT"}));
@@ -339,7 +339,7 @@ TEST_F(InformationPaneOnStandin, CopiedColumnTypesLieOnePerLine)
     {
         int column;
         const char *copied;
-    } cases[] = {{0, "EMPNO\nENAME\nHIRED"}, {1, "NUMBER(4,0)\nVARCHAR2(10BYTE)\nDATE"}};
+    } cases[] = {{0, "EMPNO\nENAME\nHIRED"}, {1, "NUMBER(4,0)\nVARCHAR2(10 BYTE)\nDATE"}};
     for (const auto &c : cases) {
         QApplication::clipboard()->setText("before");
         columns->setFocus();

@@ -80,10 +80,10 @@ TEST(OracleColumn, TypeTexts)
         const char *text;
     };
     const Case cases[] = {
-        {{"VARCHAR2", 20, 0, "CHAR"}, 90000, "VARCHAR2(20CHAR)"},
+        {{"VARCHAR2", 20, 0, "CHAR"}, 90000, "VARCHAR2(20 CHAR)"},
         {{"VARCHAR2", 20, 0, "CHAR"}, 81700, "VARCHAR2(20)"},
         {{"VARCHAR2", 0, 0, "CHAR"}, 112040, "VARCHAR2"},
-        {{"CHAR", 1, 0, "BYTE"}, 112040, "CHAR(1BYTE)"},
+        {{"CHAR", 1, 0, "BYTE"}, 112040, "CHAR(1 BYTE)"},
         {{"VARCHAR2", 20}, 112040, "VARCHAR2(20)"},
         {{"NVARCHAR2", 20, 0, "CHAR"}, 112040, "NVARCHAR2(20)"},
         {{"NCHAR", 10, 0, "CHAR"}, 112040, "NCHAR(10)"},

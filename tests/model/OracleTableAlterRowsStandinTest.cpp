@@ -99,7 +99,7 @@ TEST_F(OracleTableAlterRows, EveryFieldAndKeyFormRunsInTheScriptsOrderAndTheRows
         "ALTER TABLE \"SCOTT\".\"R\" DROP PRIMARY KEY\n"
         "ALTER TABLE \"SCOTT\".\"R\"   DROP (\"OLD_NOTE\")\n"
         "ALTER TABLE \"SCOTT\".\"R\" RENAME COLUMN \"NAME\" TO \"CUSTOMER_NAME\"\n"
-        "ALTER TABLE \"SCOTT\".\"R\"   MODIFY \"CUSTOMER_NAME\" VARCHAR2(40BYTE) NOT NULL  MODIFY \"QTY\" "
+        "ALTER TABLE \"SCOTT\".\"R\"   MODIFY \"CUSTOMER_NAME\" VARCHAR2(40 BYTE) NOT NULL  MODIFY \"QTY\" "
         "NUMBER(9,0) DEFAULT '0'  ADD \"PRICE\" NUMBER(8,2) \n"
         "COMMENT ON COLUMN \"SCOTT\".\"R\".\"QTY\" IS 'Units ordered'\n"
         "ALTER TABLE \"SCOTT\".\"R\" ADD CONSTRAINT \"PK_R\" PRIMARY KEY(\"ID\",\"CUSTOMER_NAME\")");

@@ -243,7 +243,7 @@ TEST_F(OracleTableRoundTrip, CreatedAlteredAndReadBack)
 
         const Table loaded = readBack("T");
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(columnsOf(*loaded), "A NUMBER(10,0) NOT NULL\nB VARCHAR2(20BYTE) -- Name\nC NUMBER(5,0)");
+        EXPECT_EQ(columnsOf(*loaded), "A NUMBER(10,0) NOT NULL\nB VARCHAR2(20 BYTE) -- Name\nC NUMBER(5,0)");
         const std::string designedConstraints =
             "CHECK CK_A (A < 1000) DISABLED\nCHECK CK_C (C > 0)\nFOREIGN FK_C (C) SCOTT.P (ID) 1\nINDEX IX_C (C ASC)\n"
             "PRIMARY PK_T (A)\nTRIGGER TR_T BEFORE INSERT UPDATE OF A ROW ENABLED: "
@@ -370,7 +370,7 @@ TEST_F(OracleTableRoundTrip, ExternalAndIndexOrganizedTablesReadBack)
         ASSERT_TRUE(loaded);
         loaded->GetExternalTable();
         EXPECT_EQ(loaded->tableTypeID(), 2);
-        EXPECT_EQ(columnsOf(*loaded), "A NUMBER(10,0)\nB VARCHAR2(20BYTE)")
+        EXPECT_EQ(columnsOf(*loaded), "A NUMBER(10,0)\nB VARCHAR2(20 BYTE)")
             << "external columns are nullable";
         EXPECT_EQ(externalOf(*loaded),
                   "ORACLE_LOADER Data Dir UNLIMITED [RECORDS DELIMITED BY NEWLINE FIELDS "

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -25,6 +27,26 @@ TEST(MainThread, WorkerWaitsForWorkDoneOnTheMainThread)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     EXPECT_EQ(ranOn, mainThread);
+}
+
+// The application may drop a posted call unrun (it ends, or its events are removed): the thread that
+// waits for it goes on rather than waiting for ever.
+TEST(MainThread, AWaitedCallDroppedUnrunLetsItsThreadGoOn)
+{
+    std::atomic<bool> returned{false};
+    bool ran = false;
+    std::thread worker([&] {
+        RunOnMainThreadAndWait([&] { ran = true; });
+        returned.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the call is posted
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    for (int i = 0; i < 500 && !returned.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(returned.load()) << "the worker still waits for a call that will never run";
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
 }
 
 TEST(ModalSession, StopModalFromAWorkerEndsTheRunWithItsCode)

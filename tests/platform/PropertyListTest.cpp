@@ -54,13 +54,23 @@ TEST(PropertyList, RoundTripKeepsTypesApartInBothFormats)
     }
 }
 
-// XML dates are whole seconds by the format; binary keeps the fraction.
+// XML dates are whole seconds by the format; binary keeps the fraction, pass after pass (the form's
+// double holds 4 ms as 3999 microseconds: the fuzzer's find).
 TEST(PropertyList, BinaryDatesKeepMilliseconds)
 {
     const QDateTime when(QDate(2026, 12, 16), QTime(14, 3, 7, 250), QTimeZone::utc());
     QVariant back;
-    ASSERT_TRUE(PlistFromData(PlistToData(QVariantList{when}, PlistFormat::Binary), &back));
-    EXPECT_EQ(back.toList().value(0).toDateTime(), when);
+    for (const QDateTime &date : {when, QDateTime(QDate(2026, 12, 18), QTime(7, 53, 36, 4), QTimeZone::utc()),
+                                  QDateTime(QDate(2026, 12, 18), QTime(7, 53, 36, 999), QTimeZone::utc()),
+                                  QDateTime(QDate(1999, 1, 2), QTime(3, 4, 5, 1), QTimeZone::utc())}) {
+        SCOPED_TRACE(date.toString(Qt::ISODateWithMs).toStdString());
+        QVariant value = QVariantList{date};
+        for (int pass = 0; pass < 3; ++pass) {
+            ASSERT_TRUE(PlistFromData(PlistToData(value, PlistFormat::Binary), &back));
+            EXPECT_EQ(back.toList().value(0).toDateTime(), date) << "pass " << pass;
+            value = back;
+        }
+    }
     ASSERT_TRUE(PlistFromData(PlistToData(QVariantList{when}, PlistFormat::Xml), &back));
     EXPECT_EQ(back.toList().value(0).toDateTime(), when.addMSecs(-250));
 }

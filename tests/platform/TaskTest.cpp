@@ -1,8 +1,12 @@
 #include "platform/Task.h"
 
+#include "platform/MainThread.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <gtest/gtest.h>
 #include <vector>
@@ -55,6 +59,42 @@ TEST(SerialWorker, DestructionRunsTheQueuedJobsFirst)
             });
     }
     EXPECT_EQ(ran.load(), 5);
+}
+
+// A window closes while its worker's job waits for the main thread (an alert, a question): the
+// destructor on the main thread must not simply join. A watchdog ends a deadlocked run as a failure.
+TEST(SerialWorker, DestructionServesTheMainThreadCallsItsJobsWaitFor)
+{
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1000 && !finished.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!finished.load()) {
+            std::fputs("the worker's destructor waits for a job that waits for the main thread\n", stderr);
+            std::_Exit(1);
+        }
+    });
+    std::atomic<bool> started{false};
+    int ranOnMainThread = 0;
+    int ranAfter = 0;
+    {
+        SerialWorker worker;
+        worker.post([&] {
+            started.store(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the destructor is waiting
+            RunOnMainThreadAndWait([&] { ranOnMainThread += IsMainThread() ? 1 : 100; });
+        });
+        worker.post([&] { ++ranAfter; });
+        while (!started.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    finished.store(true);
+    watchdog.join();
+    EXPECT_EQ(ranOnMainThread, 1);
+    EXPECT_EQ(ranAfter, 1);
+    // The call's queued copy finds it served and runs nothing.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ranOnMainThread, 1);
 }
 
 // What happens between the job's start and the arrival of its value, and whether the value arrives.

@@ -33,12 +33,19 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <set>
 
 namespace {
 
 class DatabaseFindInProgram : public DemoMainWindow
 {
 protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
     void SetUp() override
     {
         DemoMainWindow::SetUp();
@@ -85,6 +92,7 @@ protected:
         main->connectionTree()->setCurrentIndex(row);
         main->didSelectConnectionTree();
         QCoreApplication::processEvents();
+        threadsBeforeFind = threadsOfProcess();
         main->resources()->performAction("FindInSchema:", nullptr); // as the menu item sends it
         return shownWindow();
     }
@@ -136,8 +144,17 @@ protected:
         return nullptr;
     }
 
+    // The ids of the process's threads now.
+    static std::set<QString> threadsOfProcess()
+    {
+        const QStringList ids =
+            QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return {ids.begin(), ids.end()};
+    }
+
     std::unique_ptr<KorvaneMain> main;
     std::unique_ptr<PasswordPromptAnswer> m_answer;
+    std::set<QString> threadsBeforeFind; // as the find window was about to open
 };
 
 } // namespace
@@ -242,19 +259,38 @@ TEST_F(DatabaseFindInProgram, AnEmptySchemaEndsAtOnce)
     EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"0"}));
 }
 
-TEST_F(DatabaseFindInProgram, ClosingDuringASearchLeavesTheWorkerToEndAlone)
+// The search's threads (its worker, what its connection started) end with the window: none is left
+// to touch the connection after the window went, or to outlive the program.
+TEST_F(DatabaseFindInProgram, ClosingDuringASearchEndsTheSearchWithTheWindow)
 {
     DatabaseFindWindow *window = openFindInSchema();
     ASSERT_TRUE(window);
     QPointer<DatabaseFindWindow> guard(window);
-    window->findChild<QLineEdit *>("txtSearchField")->setText("SALES");
+    standin::StatementDelay slow;
+    slow.milliseconds = 20000;
+    slow.text = "SLOW_ONE";
+    ASSERT_EQ(server->setFaults({}, slow), 0);
+    window->findChild<QLineEdit *>("txtSearchField")->setText("SLOW_ONE");
     window->FindButton();
     ASSERT_TRUE(window->isFinding());
+    QTest::qWait(300); // a count waits on the server
+    std::set<QString> started;
+    for (const QString &thread : threadsOfProcess())
+        if (!threadsBeforeFind.count(thread))
+            started.insert(thread);
+    ASSERT_FALSE(started.empty());
+    QElapsedTimer clock;
+    clock.start();
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
-    // The worker's late answers find no window; the program goes on.
-    QTest::qWait(500);
+    EXPECT_LT(clock.elapsed(), 5000) << "the close breaks the running count";
+    const std::set<QString> after = threadsOfProcess();
+    for (const QString &thread : started)
+        EXPECT_FALSE(after.count(thread)) << "thread " << thread.toStdString() << " outlives the window";
+    server->setFaults({});
+    // Late answers find no window; the program goes on.
+    QTest::qWait(200);
     main->NewQuery(nullptr);
     EXPECT_FALSE(TabControlViewManager::sharedInstance()->allTabs().isEmpty());
 }

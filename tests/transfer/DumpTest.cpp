@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -634,32 +635,46 @@ TEST_F(StandinDump, HostileNamesStayInsideTheirComments)
         EXPECT_TRUE(text.contains(comment)) << comment << "\n" << text.toStdString();
 }
 
-TEST_F(StandinDump, StopButtonLeavesNoFileAtTheTarget)
+// Stopped by its button or by closing its progress window (its close box, Escape), the dump ends and
+// its thread with it before the window goes.
+TEST_F(StandinDump, StopButtonOrClosedWindowLeavesNoFileAtTheTarget)
 {
     run("CREATE TABLE T_MANY (ID NUMBER, NAME VARCHAR2(20))");
     for (int i = 0; i < 250; ++i)
         run(QString("INSERT INTO T_MANY (ID, NAME) VALUES (%1, 'row %1')").arg(i));
-    const QString path = folder + "/many.sql";
-    ASSERT_TRUE(schema->DumpTables({table("T_MANY")}, path, true));
-    QDialog *window = DumpProgressWindow();
-    ASSERT_TRUE(window) << "the progress window opens with the dump";
-    auto *bar = window->findChild<QProgressBar *>();
-    auto *stop = window->findChild<QPushButton *>("cmdStopProgress");
-    ASSERT_TRUE(bar && stop);
-    // The engine waits for each step of the bar, so the stop lands in the middle of the rows.
-    bool stopped = false;
-    QObject::connect(bar, &QProgressBar::valueChanged, stop, [&](int value) {
-        if (value > 0 && !stopped) {
-            stopped = true;
-            stop->click();
-        }
-    });
-    ASSERT_TRUE(WaitUntil([] { return !DumpProgressWindow(); }))
-        << "the progress window closes when the run ends";
-    EXPECT_TRUE(stopped);
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList())
-        << "no temporary file stays behind";
+    const struct
+    {
+        const char *name;
+        bool closeWindow;
+    } ways[] = {{"Stop button", false}, {"window closed", true}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString path = folder + "/many.sql";
+        ASSERT_TRUE(schema->DumpTables({table("T_MANY")}, path, true));
+        QDialog *window = DumpProgressWindow();
+        ASSERT_TRUE(window) << "the progress window opens with the dump";
+        auto *bar = window->findChild<QProgressBar *>();
+        auto *stop = window->findChild<QPushButton *>("cmdStopProgress");
+        ASSERT_TRUE(bar && stop);
+        // The engine waits for each step of the bar, so the stop lands in the middle of the rows.
+        bool stopped = false;
+        QObject::connect(bar, &QProgressBar::valueChanged, stop, [&](int value) {
+            if (value > 0 && !stopped) {
+                stopped = true;
+                if (way.closeWindow)
+                    window->close();
+                else
+                    stop->click();
+            }
+        });
+        const QPointer<QDialog> guard(window);
+        ASSERT_TRUE(WaitUntil([&] { return guard.isNull(); }))
+            << "the progress window goes when the run ends";
+        EXPECT_TRUE(stopped);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList())
+            << "no temporary file stays behind";
+    }
 }
 
 TEST_F(StandinDump, FailuresAreReportedAndWriteNoFile)

@@ -16,7 +16,7 @@
 --  Table structure for DEPT
 -- ----------------------------
 DROP TABLE "DEMO"."DEPT";
-CREATE TABLE "DEPT" (   "DEPTNO" NUMBER(2,0) NOT NULL, "DNAME" VARCHAR2(14BYTE), "LOC" VARCHAR2(13BYTE));
+CREATE TABLE "DEPT" (   "DEPTNO" NUMBER(2,0) NOT NULL, "DNAME" VARCHAR2(14 BYTE), "LOC" VARCHAR2(13 BYTE));
 
 -- ----------------------------
 --  Records of DEPT
@@ -31,7 +31,7 @@ COMMIT;
 --  Table structure for EMP
 -- ----------------------------
 DROP TABLE "DEMO"."EMP";
-CREATE TABLE "EMP" (   "EMPNO" NUMBER(4,0) NOT NULL, "ENAME" VARCHAR2(10BYTE), "JOB" VARCHAR2(9BYTE), "MGR" NUMBER(4,0), "HIREDATE" DATE, "SAL" NUMBER(7,2), "COMM" NUMBER(7,2), "DEPTNO" NUMBER(2,0));
+CREATE TABLE "EMP" (   "EMPNO" NUMBER(4,0) NOT NULL, "ENAME" VARCHAR2(10 BYTE), "JOB" VARCHAR2(9 BYTE), "MGR" NUMBER(4,0), "HIREDATE" DATE, "SAL" NUMBER(7,2), "COMM" NUMBER(7,2), "DEPTNO" NUMBER(2,0));
 COMMENT ON COLUMN "EMP"."ENAME" IS 'Family name';
 
 -- ----------------------------
@@ -55,7 +55,7 @@ CREATE TABLE "T_EMPTY" (   "A" NUMBER);
 --  Table structure for T_VALUES
 -- ----------------------------
 DROP TABLE "DEMO"."T_VALUES";
-CREATE TABLE "T_VALUES" (   "ID" NUMBER(4,0) NOT NULL, "N" NUMBER(10,3), "TXT" VARCHAR2(40BYTE), "D" DATE, "TS" TIMESTAMP(6) NULL, "BIN" RAW(8), "DOC" CLOB);
+CREATE TABLE "T_VALUES" (   "ID" NUMBER(4,0) NOT NULL, "N" NUMBER(10,3), "TXT" VARCHAR2(40 BYTE), "D" DATE, "TS" TIMESTAMP(6) NULL, "BIN" RAW(8), "DOC" CLOB);
 
 -- ----------------------------
 --  Records of T_VALUES

@@ -161,8 +161,8 @@ TEST_F(DebugSessionOnStandin, StopsAtABreakpointReadsAndSetsAValueAndEndsWithThe
     EXPECT_EQ(*answer, std::make_pair(true, QString("50")));
 
     ASSERT_TRUE(session->step(kContinue));
-    ASSERT_TRUE(recorder.waitFor([&] { return recorder.finished; }));
-    EXPECT_TRUE(recorder.ended);
+    // The target's end and the session's end come from two threads, in either order.
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.finished && recorder.ended; }));
     EXPECT_TRUE(recorder.log.endsWith("Debug Session Ended.\n")) << recorder.log.toStdString();
     EXPECT_EQ(recorder.output, "7500\n");
     EXPECT_FALSE(session->debugging());

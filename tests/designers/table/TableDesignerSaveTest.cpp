@@ -105,7 +105,7 @@ TEST_F(TableDesignerSave, SaveOfAChangedTableRunsWhatThePreviewShowsAndKeepsTheR
               "ALTER TABLE \"DEMO\".\"ORDERS_T\" DROP PRIMARY KEY;\n/\n"
               "ALTER TABLE \"DEMO\".\"ORDERS_T\"   DROP (\"OLD_NOTE\");\n/\n"
               "ALTER TABLE \"DEMO\".\"ORDERS_T\" RENAME COLUMN \"CUSTOMER\" TO \"CUSTOMER_NAME\";\n/\n"
-              "ALTER TABLE \"DEMO\".\"ORDERS_T\"   MODIFY \"CUSTOMER_NAME\" VARCHAR2(40BYTE) NOT NULL  ADD "
+              "ALTER TABLE \"DEMO\".\"ORDERS_T\"   MODIFY \"CUSTOMER_NAME\" VARCHAR2(40 BYTE) NOT NULL  ADD "
               "\"UNIT_PRICE\" NUMBER;\n/\n"
               "ALTER TABLE \"DEMO\".\"ORDERS_T\" ADD CONSTRAINT \"PK_ORDERS_T\" "
               "PRIMARY KEY(\"ORDER_ID\",\"CUSTOMER_NAME\");");

@@ -308,7 +308,7 @@ TEST_F(TableDesignerOnDemo, ThePaneShowsTheSelectedFieldsPropertiesAndWritesItsE
     EXPECT_EQ(ename->getChangeStatus(), 13);
     EXPECT_TRUE(designer->isModified());
     const QString preview = previewText(designer);
-    EXPECT_TRUE(preview.contains("MODIFY \"ENAME\" VARCHAR2(10BYTE) DEFAULT 'it''s'"))
+    EXPECT_TRUE(preview.contains("MODIFY \"ENAME\" VARCHAR2(10 BYTE) DEFAULT 'it''s'"))
         << preview.toStdString();
     EXPECT_TRUE(preview.contains("COMMENT ON COLUMN \"DEMO\".\"EMP\".\"ENAME\" IS 'Staff''s name'"))
         << preview.toStdString();

@@ -75,6 +75,22 @@ protected:
         r->fetchIsOver();
         return found;
     }
+    // A wizard's run of 5,000 rows into a new table MANY, loaded from its saved profile and started;
+    // null when a step before the start fails.
+    std::shared_ptr<TAdmImportProfile> startManyRows(ImportWizardInterface &wizard, const char *saved)
+    {
+        std::string many = "ID,NAME\n";
+        for (int i = 1; i <= 5000; ++i)
+            many += std::to_string(i) + ",n" + std::to_string(i) + "\n";
+        job({{many.c_str(), "MANY"}}, kImportAppend, true)->saveProfile(files.path(saved));
+        auto driven = std::make_shared<TAdmImportProfile>();
+        if (!driven->initWithKorvaneMainImportWizardDatabase(nullptr, &wizard, schema) ||
+            !driven->constructXMLDoc(files.path(saved)) || !driven->loadProfileGeneral() ||
+            driven->loadProfileRemain() != 1 || !driven->setupImportMode())
+            return nullptr;
+        driven->start();
+        return driven;
+    }
     // A job over the files, mapped and keyed on ID, as the wizard leaves it before the run.
     std::shared_ptr<TAdmImportProfile> job(const std::vector<std::pair<const char *, const char *>> &sources,
                                            int32_t mode, bool continueOnErrors, int32_t type = kImportCSV)
@@ -709,19 +725,10 @@ TEST_F(ImportRunOnStandin, AWizardsRunGoesOnAWorkerAndShowsItsProgressOnTheMainT
 
 TEST_F(ImportRunOnStandin, TheStopSheetCancelledAfterAPauseLeavesTheRunPaused)
 {
-    std::string many = "ID,NAME\n";
-    for (int i = 1; i <= 5000; ++i)
-        many += std::to_string(i) + ",n" + std::to_string(i) + "\n";
     RecordingWizard wizard;
     wizard.log = OpenImportLogFile(*schema);
-    auto profile = job({{many.c_str(), "MANY"}}, kImportAppend, true);
-    auto driven = std::make_shared<TAdmImportProfile>();
-    ASSERT_TRUE(driven->initWithKorvaneMainImportWizardDatabase(nullptr, &wizard, schema));
-    profile->saveProfile(files.path("m.kopi"));
-    ASSERT_TRUE(driven->constructXMLDoc(files.path("m.kopi")) && driven->loadProfileGeneral());
-    ASSERT_EQ(driven->loadProfileRemain(), 1);
-    ASSERT_TRUE(driven->setupImportMode());
-    driven->start();
+    auto driven = startManyRows(wizard, "m.kopi");
+    ASSERT_TRUE(driven);
     ASSERT_TRUE(WaitFor([&] { return driven->statProcessed >= 50; }));
     EXPECT_TRUE(driven->pause()) << "the user pauses";
     wizard.offersPause = false;
@@ -750,6 +757,27 @@ TEST_F(ImportRunOnStandin, TheStopSheetCancelledAfterAPauseLeavesTheRunPaused)
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Stopped before completion");
     EXPECT_TRUE(lines.at(lines.size() - 2).startsWith("[Msg] [Imp] Processed: "));
+}
+
+// The wizard closes mid-run: it lets go of its job, whose end stops the run and waits for it, so
+// nothing reaches the wizard after it went and no row arrives later.
+TEST_F(ImportRunOnStandin, AWizardClosedMidRunEndsTheRunBeforeItGoes)
+{
+    auto wizard = std::make_unique<RecordingWizard>();
+    wizard->log = OpenImportLogFile(*schema);
+    auto driven = startManyRows(*wizard, "c.kopi");
+    ASSERT_TRUE(driven);
+    ASSERT_TRUE(WaitFor([&] { return driven->statProcessed >= 50; }));
+    const std::weak_ptr<TAdmImportProfile> left = driven;
+    driven.reset();
+    EXPECT_TRUE(left.expired()) << "the run does not keep its job alive";
+    std::fclose(wizard->log);
+    wizard.reset();
+    const size_t held = rows("MANY").size();
+    EXPECT_LT(held, 5000u);
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows("MANY").size(), held) << "no row arrives after the wizard went";
 }
 
 } // namespace
