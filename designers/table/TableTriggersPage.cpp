@@ -222,11 +222,7 @@ QVariant TriggersGridModel::headerData(int section, Qt::Orientation orientation,
     const TriggerColumn *column = columnNamed(identifierAt(section));
     if (orientation != Qt::Horizontal || !column)
         return {};
-    if (role == Qt::DisplayRole)
-        return Localized(QString::fromLatin1(column->headerKey));
-    if (role == Qt::SizeHintRole)
-        return QSize(column->width, 0);
-    return {};
+    return role == Qt::DisplayRole ? QVariant(Localized(QString::fromLatin1(column->headerKey))) : QVariant();
 }
 
 Qt::ItemFlags TriggersGridModel::flags(const QModelIndex &index) const
@@ -266,8 +262,7 @@ TableTriggersPage::TableTriggersPage(QList<TAdmTriggerPtr> *rows, int serverVers
     triggersgrid->verticalHeader()->hide();
     triggersgrid->horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < model->columnCount(); ++column)
-        triggersgrid->setColumnWidth(
-            column, model->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+        triggersgrid->setColumnWidth(column, columnNamed(model->identifierAt(column))->width);
     triggersgrid->setItemDelegateForColumn(model->columnOf(QStringLiteral("Name")),
                                            new TypedTextCell([this] { typedInRow(); }, triggersgrid));
     triggersgrid->setItemDelegateForColumn(
