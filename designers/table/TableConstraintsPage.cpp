@@ -221,6 +221,14 @@ TableConstraintsPage::TableConstraintsPage(QList<TAdmConstraintDefPtr> *rows, bo
     showSelection();
 }
 
+TableConstraintsPage::~TableConstraintsPage()
+{
+    // The children go before the page's own connections: a text view or combo box that reports a
+    // change or an ended edit while it is destroyed must not reach the half-destroyed page.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 TAdmConstraintDefPtr TableConstraintsPage::selectedConstraint() const
 {
     const QModelIndexList rows = grid->selectionModel()->selectedRows();

@@ -54,6 +54,7 @@ class TableConstraintsPage : public QWidget
     Q_OBJECT
 public:
     TableConstraintsPage(QList<TAdmConstraintDefPtr> *rows, bool checks, QWidget *parent = nullptr);
+    ~TableConstraintsPage() override;
     void setEditedHandler(std::function<void()> handler) { model->setEditedHandler(std::move(handler)); }
     bool isChecks() const { return m_checks; }
     // The constraint of the selected row; null when none or several.

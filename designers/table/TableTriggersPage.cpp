@@ -338,6 +338,14 @@ TableTriggersPage::TableTriggersPage(QList<TAdmTriggerPtr> *rows, int serverVers
     showSelection();
 }
 
+TableTriggersPage::~TableTriggersPage()
+{
+    // The children go before the page's own connections: a text view or combo box that reports a
+    // change or an ended edit while it is destroyed must not reach the half-destroyed page.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 void TableTriggersPage::setSchemaNames(const QStringList &names)
 {
     RefillKeepingText(comboTriggerSchema, names);

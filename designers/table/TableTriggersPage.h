@@ -69,6 +69,7 @@ class TableTriggersPage : public QWidget
     Q_OBJECT
 public:
     TableTriggersPage(QList<TAdmTriggerPtr> *rows, int serverVersion, QWidget *parent = nullptr);
+    ~TableTriggersPage() override;
     void setEditedHandler(std::function<void()> handler) { model->setEditedHandler(std::move(handler)); }
     void setSchemaNames(const QStringList &names);
     // The trigger of the selected row; null when none or several.
