@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -334,7 +335,6 @@ void ObjectDesignerTab::askToSaveBeforeClosing()
     alert->setObjectName(QStringLiteral("closeAlert"));
     alert->setTextFormat(Qt::PlainText);
     alert->setInformativeText(Localized(QStringLiteral("wanttosave")));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     QPushButton *save = alert->addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
     QPushButton *discard =
@@ -345,6 +345,9 @@ void ObjectDesignerTab::askToSaveBeforeClosing()
     connect(alert, &QMessageBox::finished, this, [this, alert, save, discard](int) {
         TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
         QAbstractButton *pressed = alert->clickedButton();
+        // Deleted once this handler is done: a save that waits on the server runs events, and the
+        // alert must not go while its own click is still being handled.
+        const auto release = qScopeGuard([alert] { alert->deleteLater(); });
         if (pressed == save) {
             Save();
             // A save that did not happen (refused, cancelled) keeps the tab and stops a batch close.

@@ -1,5 +1,6 @@
-// The table designer's indexes and foreign keys pages: their grids with the field selector cells,
-// their commands, their row checks and the primary key's name.
+// The table designer's indexes, foreign keys, uniques and checks pages: their grids with the field
+// selector cells, their commands (the constraints' through the generic commands of a definition
+// item category), their row checks and the primary key's name.
 
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
@@ -7,15 +8,18 @@
 #include "designers/table/FieldSelectionController.h"
 #include "designers/table/FieldSelectorCell.h"
 #include "designers/table/FieldsGridModel.h"
+#include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableForeignKeysPage.h"
 #include "designers/table/TableIndexesPage.h"
 #include "designers/table/TableKeyRules.h"
 #include "designers/table/TablePageControls.h"
+#include "designers/table/TableTriggersPage.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
 #include "platform/Localized.h"
 
 #include <QApplication>
@@ -54,6 +58,27 @@ void DropDefinitions(QList<std::shared_ptr<Def>> &defs, const QList<std::shared_
     }
 }
 
+// The selected rows of a page's grid, taken out of its list once the user confirms (the designer's
+// sheet); the grid is reloaded and, after several, left without a selection.
+template <class Def, class RemoveNew>
+void DeleteSelectedRows(FieldsGrid *grid, QList<std::shared_ptr<Def>> &defs,
+                        const std::function<void(std::function<void()>)> &confirm, RemoveNew removeNew,
+                        std::function<void()> reload)
+{
+    grid->endEditing();
+    QList<std::shared_ptr<Def>> gone;
+    for (int row : selectedRows(grid))
+        gone << defs.value(row);
+    if (gone.isEmpty())
+        return;
+    confirm([grid, &defs, gone, removeNew, reload] {
+        DropDefinitions(defs, gone, removeNew);
+        reload();
+        if (gone.size() > 1)
+            grid->clearSelection();
+    });
+}
+
 } // namespace
 
 FieldSelectorCell *TableDesign::fieldSelectorCell(QAbstractItemView *grid, int mode)
@@ -78,6 +103,24 @@ FieldSelectorCell *TableDesign::fieldSelectorCell(QAbstractItemView *grid, int m
             const TAdmIndexPtr index = m_indexdefs.value(row);
             return FieldSelectionContext{kSelectIndexFields, serverType, index ? index->type : 1, version};
         };
+    } else if (mode == kSelectTriggerUpdateOf) {
+        rows.objectDef = [this](int row) {
+            return std::static_pointer_cast<TAdmObject>(m_triggerdefs.value(row));
+        };
+        rows.buttonEnabled = [this](int row) {
+            const TAdmTriggerPtr trigger = m_triggerdefs.value(row);
+            return trigger && trigger->updateEvent();
+        };
+        rows.context = [serverType, version](int) {
+            return FieldSelectionContext{kSelectTriggerUpdateOf, serverType, 1, version};
+        };
+    } else if (mode == kSelectUniqueFields) {
+        rows.objectDef = [this](int row) {
+            return std::static_pointer_cast<TAdmObject>(m_uniquedefs.value(row));
+        };
+        rows.context = [serverType, version](int) {
+            return FieldSelectionContext{kSelectUniqueFields, serverType, 1, version};
+        };
     } else {
         rows.objectDef = [this](int row) {
             return std::static_pointer_cast<TAdmObject>(m_foreignkeydefs.value(row));
@@ -97,8 +140,8 @@ void TableDesign::setControlWindowOpened(bool open)
 {
     m_controlWindowOpened = open;
     // No cell of any grid is edited under an open sheet.
-    for (FieldsGrid *grid : {m_fieldsgrid, m_indexesPage ? m_indexesPage->indexesgrid : nullptr,
-                             m_foreignKeysPage ? m_foreignKeysPage->foreignkeysgrid : nullptr}) {
+    const QList<FieldsGrid *> grids = keyGrids() << m_fieldsgrid;
+    for (FieldsGrid *grid : grids) {
         if (!grid)
             continue;
         if (open && grid->isEditing())
@@ -126,14 +169,19 @@ QWidget *TableDesign::buildIndexesPage()
                 if (!m_errorFound)
                     IndexDefChecking(current.row());
             });
+    m_indexesPage->setSchemaNames(serverSchemaNames());
+    return m_indexesPage;
+}
+
+QStringList TableDesign::serverSchemaNames() const
+{
     const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
     const std::shared_ptr<TAdmServer> server = schema ? schema->sharedServer() : nullptr;
     QStringList names;
     for (const TAdmObjectSpacePtr &space : server ? server->schemas() : QList<TAdmObjectSpacePtr>())
         names << space->name();
     names.sort();
-    m_indexesPage->setSchemaNames(names);
-    return m_indexesPage;
+    return names;
 }
 
 QWidget *TableDesign::buildForeignKeysPage()
@@ -184,6 +232,58 @@ QWidget *TableDesign::buildForeignKeysPage()
     return m_foreignKeysPage;
 }
 
+QWidget *TableDesign::buildConstraintsPage(bool checks)
+{
+    QList<TAdmConstraintDefPtr> *rows = checks ? &m_checkdefs : &m_uniquedefs;
+    auto *page = new TableConstraintsPage(rows, checks);
+    (checks ? m_checksPage : m_uniquesPage) = page;
+    page->setEditedHandler([this] { RefreshTitle(true); });
+    page->model->setLocked([this] { return m_controlWindowOpened; });
+    if (!checks) {
+        page->fieldsCell = fieldSelectorCell(page->grid, kSelectUniqueFields);
+        page->grid->setItemDelegateForColumn(ConstraintsGridModel::FieldsOrExpr, page->fieldsCell);
+    }
+    connect(page->addButton, &QPushButton::clicked, this,
+            [this, checks] { checks ? AddCheck() : AddUnique(); });
+    connect(page->deleteButton, &QPushButton::clicked, this,
+            [this, checks] { checks ? DeleteCheck() : DeleteUnique(); });
+    connect(page->grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, checks](const QModelIndex &current) {
+                if (!m_errorFound)
+                    checks ? CheckDefChecking(current.row()) : ConstraintDefChecking(current.row());
+            });
+    return page;
+}
+
+QWidget *TableDesign::buildTriggersPage()
+{
+    m_triggersPage = new TableTriggersPage(&m_triggerdefs, sqlConnection() ? sqlConnection()->version : 0);
+    m_triggersPage->setEditedHandler([this] { RefreshTitle(true); });
+    m_triggersPage->model->setLocked([this] { return m_controlWindowOpened; });
+    m_triggersPage->updateOfCell = fieldSelectorCell(m_triggersPage->triggersgrid, kSelectTriggerUpdateOf);
+    m_triggersPage->triggersgrid->setItemDelegateForColumn(
+        m_triggersPage->model->columnOf(QStringLiteral("UpdateOf")), m_triggersPage->updateOfCell);
+    connect(m_triggersPage->addTriggerButton, &QPushButton::clicked, this, [this] { AddTrigger(); });
+    connect(m_triggersPage->deleteTriggerButton, &QPushButton::clicked, this, [this] { DeleteTrigger(); });
+    connect(m_triggersPage->triggersgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_errorFound)
+                    TriggerDefChecking(current.row());
+            });
+    m_triggersPage->setSchemaNames(serverSchemaNames());
+    return m_triggersPage;
+}
+
+TableConstraintsPage *TableDesign::constraintsPageOf(int category) const
+{
+    return category == 4 ? m_uniquesPage : category == 5 ? m_checksPage : nullptr;
+}
+
+QList<TAdmConstraintDefPtr> *TableDesign::constraintListOf(int category)
+{
+    return category == 4 ? &m_uniquedefs : category == 5 ? &m_checkdefs : nullptr;
+}
+
 QList<FieldsGrid *> TableDesign::keyGrids() const
 {
     QList<FieldsGrid *> grids;
@@ -191,6 +291,11 @@ QList<FieldsGrid *> TableDesign::keyGrids() const
         grids << m_indexesPage->indexesgrid;
     if (m_foreignKeysPage)
         grids << m_foreignKeysPage->foreignkeysgrid;
+    if (m_triggersPage)
+        grids << m_triggersPage->triggersgrid;
+    for (TableConstraintsPage *page : {m_uniquesPage, m_checksPage})
+        if (page)
+            grids << page->grid;
     return grids;
 }
 
@@ -200,6 +305,11 @@ void TableDesign::reloadKeyPages()
         m_indexesPage->reload();
     if (m_foreignKeysPage)
         m_foreignKeysPage->reload();
+    if (m_triggersPage)
+        m_triggersPage->reload();
+    for (TableConstraintsPage *page : {m_uniquesPage, m_checksPage})
+        if (page)
+            page->reload();
 }
 
 // The row checks
@@ -269,16 +379,208 @@ bool TableDesign::ForeignKeyDefChecking(int skip)
     return true;
 }
 
+bool TableDesign::ConstraintDefChecking(int skip)
+{
+    if (!m_uniquesPage)
+        return true;
+    for (int row = 0; row < m_uniquedefs.size(); ++row) {
+        if (row == skip || !m_uniquedefs[row]->fields.isEmpty())
+            continue;
+        m_uniquesPage->grid->endEditing();
+        showRowCheckAlert("indexfieldsmustenter", QString::fromLatin1(TABLE_UNIQUE_ID), m_uniquesPage->grid,
+                          row, -1);
+        return false;
+    }
+    return true;
+}
+
+bool TableDesign::CheckDefChecking(int skip)
+{
+    if (!m_checksPage)
+        return true;
+    for (int row = 0; row < m_checkdefs.size(); ++row) {
+        if (row == skip || !m_checkdefs[row]->checkExpression.isEmpty())
+            continue;
+        m_checksPage->grid->endEditing();
+        showRowCheckAlert("checkexprmustenter", QString::fromLatin1(TABLE_CHECK_ID), m_checksPage->grid, row,
+                          ConstraintsGridModel::FieldsOrExpr);
+        return false;
+    }
+    return true;
+}
+
+bool TableDesign::TriggerDefChecking(int skip)
+{
+    if (!m_triggersPage)
+        return true;
+    for (int row = 0; row < m_triggerdefs.size(); ++row) {
+        const auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(m_triggerdefs[row]);
+        if (row == skip || !trigger ||
+            (!trigger->name().isEmpty() && !trigger->statement().isEmpty() &&
+             (trigger->insertEvent() || trigger->updateEvent() || trigger->deleteEvent())))
+            continue;
+        m_triggersPage->triggersgrid->endEditing();
+        showRowCheckAlert("triggernamemustenter_oracle", QString::fromLatin1(TABLE_TRIGGER_ID),
+                          m_triggersPage->triggersgrid, row,
+                          trigger->name().isEmpty() ? m_triggersPage->model->columnOf(QStringLiteral("Name"))
+                                                    : -1);
+        return false;
+    }
+    return true;
+}
+
+bool TableDesign::checkForDefinitionItemCategory(int category)
+{
+    switch (category) {
+    case 1:
+        return FieldDefChecking(-1);
+    case 2:
+        return IndexDefChecking(-1);
+    case 3:
+        return ForeignKeyDefChecking(-1);
+    case 4:
+        return ConstraintDefChecking(-1);
+    case 5:
+        return CheckDefChecking(-1);
+    case 6:
+        return TriggerDefChecking(-1);
+    case 401:
+    case 402:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The commands
 
-void TableDesign::confirmDeletion(const char *objectName, const char *questionKey,
+void TableDesign::selectAddedRow(FieldsGrid *grid, int row)
+{
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    selectOnlyRow(grid, row);
+    m_errorFound = found;
+}
+
+TAdmConstraintDefPtr TableDesign::AddDefinitionItem(int category)
+{
+    TableConstraintsPage *page = constraintsPageOf(category);
+    if (!m_modifiedTable || !page)
+        return nullptr;
+    page->grid->endEditing();
+    if (!checkForDefinitionItemCategory(category))
+        return nullptr;
+    auto item = std::make_shared<TAdmConstraintDef>();
+    item->init();
+    item->status = kDefinitionNew;
+    item->type = category == 4 ? TAdmConstraintDef::TypeUnique : TAdmConstraintDef::TypeCheck;
+    constraintListOf(category)->append(item);
+    if (category == 4)
+        m_modifiedTable->addUnique(item);
+    else
+        m_modifiedTable->addCheck(item);
+    RefreshTitle(true);
+    page->reload();
+    const int row = int(constraintListOf(category)->size()) - 1;
+    selectAddedRow(page->grid, row);
+    page->grid->setFocus();
+    page->grid->edit(page->model->index(row, ConstraintsGridModel::Name));
+    return item;
+}
+
+void TableDesign::DeleteDefinitionItem(int category)
+{
+    TableConstraintsPage *page = constraintsPageOf(category);
+    if (!m_modifiedTable || !page)
+        return;
+    const QString question = Localized(QStringLiteral("rusuredel%@"))
+                                 .replace(QStringLiteral("%@"), NameForDefinitionItemCategory(category));
+    DeleteSelectedRows(
+        page->grid, *constraintListOf(category),
+        [this, question](std::function<void()> remove) {
+            confirmDeletion("deleteConstraintAlert", question, std::move(remove));
+        },
+        [this, category](const TAdmConstraintDefPtr &item) {
+            if (category == 4)
+                m_modifiedTable->removeUnique(item);
+            else
+                m_modifiedTable->removeCheck(item);
+        },
+        [page] { page->reload(); });
+}
+
+void TableDesign::AddTrigger()
+{
+    if (!m_modifiedTable || !m_triggersPage)
+        return;
+    selectPage(QString::fromLatin1(TABLE_TRIGGER_ID));
+    m_triggersPage->triggersgrid->endEditing();
+    if (!TriggerDefChecking(-1))
+        return;
+    auto trigger =
+        std::dynamic_pointer_cast<TAdmTrigger_oracle>(TAdmTrigger::GetInstanceByContext(sqlConnection()));
+    if (!trigger)
+        return;
+    trigger->setHolder(m_originalTable ? m_originalTable->holder() : nullptr);
+    trigger->status = kDefinitionNew;
+    trigger->setOwner(m_modifiedTable->holderName());
+    m_triggerdefs.append(trigger);
+    m_modifiedTable->addTrigger(trigger);
+    RefreshTitle(true);
+    SetupStatusBar();
+    m_triggersPage->reload();
+    const int row = int(m_triggerdefs.size()) - 1;
+    selectAddedRow(m_triggersPage->triggersgrid, row);
+    m_triggersPage->triggersgrid->setFocus();
+    m_triggersPage->triggersgrid->edit(
+        m_triggersPage->model->index(row, m_triggersPage->model->columnOf(QStringLiteral("Name"))));
+}
+
+void TableDesign::DeleteTrigger()
+{
+    if (!m_modifiedTable || !m_triggersPage || selectedPageIdentifier() != QLatin1String(TABLE_TRIGGER_ID))
+        return;
+    DeleteSelectedRows(
+        m_triggersPage->triggersgrid, m_triggerdefs,
+        [this](std::function<void()> remove) {
+            confirmDeletion("deleteTriggerAlert", Localized(QStringLiteral("rusuredeltrigger")),
+                            std::move(remove));
+        },
+        [this](const TAdmTriggerPtr &trigger) { m_modifiedTable->removeTrigger(trigger); },
+        [this] { m_triggersPage->reload(); });
+}
+
+void TableDesign::AddUnique()
+{
+    AddDefinitionItem(4);
+    SetupStatusBar();
+}
+
+void TableDesign::DeleteUnique()
+{
+    DeleteDefinitionItem(4);
+    SetupStatusBar();
+}
+
+void TableDesign::AddCheck()
+{
+    AddDefinitionItem(5);
+    SetupStatusBar();
+}
+
+void TableDesign::DeleteCheck()
+{
+    DeleteDefinitionItem(5);
+    SetupStatusBar();
+}
+
+void TableDesign::confirmDeletion(const char *objectName, const QString &question,
                                   std::function<void()> remove)
 {
-    auto *ask =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                        Localized(QString::fromLatin1(questionKey)), QMessageBox::NoButton, view()->window());
+    auto *ask = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")), question,
+                                QMessageBox::NoButton, view()->window());
     ask->setObjectName(QString::fromLatin1(objectName));
-    ask->setInformativeText(Localized(QString::fromLatin1(questionKey)));
+    ask->setInformativeText(question);
     QPushButton *ok = ask->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     ask->setDefaultButton(ok);
@@ -333,24 +635,19 @@ void TableDesign::DeleteIndex()
     if (!m_modifiedTable || !m_indexesPage || selectedPageIdentifier() != QLatin1String(TABLE_INDEX_ID))
         return;
     m_indexesPage->indexesgrid->endEditing();
-    const QList<int> rows = selectedRows(m_indexesPage->indexesgrid);
-    for (int row : rows)
+    for (int row : selectedRows(m_indexesPage->indexesgrid))
         if (!IsIndexDefSupport(*m_indexdefs[row])) {
             RefusedBeep();
             return;
         }
-    if (rows.isEmpty())
-        return;
-    QList<TAdmIndexPtr> gone;
-    for (int row : rows)
-        gone << m_indexdefs[row];
-    confirmDeletion("deleteIndexAlert", "rusuredelindex", [this, gone] {
-        DropDefinitions(m_indexdefs, gone,
-                        [this](const TAdmIndexPtr &index) { m_modifiedTable->removeIndex(index); });
-        m_indexesPage->reload();
-        if (gone.size() > 1)
-            m_indexesPage->indexesgrid->clearSelection();
-    });
+    DeleteSelectedRows(
+        m_indexesPage->indexesgrid, m_indexdefs,
+        [this](std::function<void()> remove) {
+            confirmDeletion("deleteIndexAlert", Localized(QStringLiteral("rusuredelindex")),
+                            std::move(remove));
+        },
+        [this](const TAdmIndexPtr &index) { m_modifiedTable->removeIndex(index); },
+        [this] { m_indexesPage->reload(); });
 }
 
 void TableDesign::setPrimaryKeyName()
@@ -404,20 +701,14 @@ void TableDesign::DeleteForeignKey()
 {
     if (!m_modifiedTable || !m_foreignKeysPage || selectedPageIdentifier() != QLatin1String(TABLE_FKEY_ID))
         return;
-    m_foreignKeysPage->foreignkeysgrid->endEditing();
-    const QList<int> rows = selectedRows(m_foreignKeysPage->foreignkeysgrid);
-    if (rows.isEmpty())
-        return;
-    QList<TAdmForeignKeyDefPtr> gone;
-    for (int row : rows)
-        gone << m_foreignkeydefs[row];
-    confirmDeletion("deleteForeignKeyAlert", "rusuredelforeignkey", [this, gone] {
-        DropDefinitions(m_foreignkeydefs, gone,
-                        [this](const TAdmForeignKeyDefPtr &key) { m_modifiedTable->removeForeignKey(key); });
-        m_foreignKeysPage->reload();
-        if (gone.size() > 1)
-            m_foreignKeysPage->foreignkeysgrid->clearSelection();
-    });
+    DeleteSelectedRows(
+        m_foreignKeysPage->foreignkeysgrid, m_foreignkeydefs,
+        [this](std::function<void()> remove) {
+            confirmDeletion("deleteForeignKeyAlert", Localized(QStringLiteral("rusuredelforeignkey")),
+                            std::move(remove));
+        },
+        [this](const TAdmForeignKeyDefPtr &key) { m_modifiedTable->removeForeignKey(key); },
+        [this] { m_foreignKeysPage->reload(); });
 }
 
 void TableDesign::addForeignKeyWithFieldName(const QString &fieldName, const QString &targetTableName,

@@ -43,7 +43,8 @@ bool TableDesign::BeforeSaveChecking()
         grid->clearSelection();
         m_errorFound = found;
     }
-    if (!FieldDefChecking(-1) || !IndexDefChecking(-1) || !ForeignKeyDefChecking(-1))
+    if (!FieldDefChecking(-1) || !IndexDefChecking(-1) || !ForeignKeyDefChecking(-1) ||
+        !TriggerDefChecking(-1) || !ConstraintDefChecking(-1) || !CheckDefChecking(-1))
         return false;
     // An external table checks its locations too, on their page.
     if (m_externalPage) {
@@ -91,6 +92,13 @@ bool TableDesign::SaveTable(bool saveAs, const QString &proposedName)
             return false;
         }
         m_modifiedTable->setName(*typed);
+        // A copy of a saved table keeps its indexes and triggers, whose names the schema already
+        // holds.
+        const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
+        if (schema && m_originalTable && !m_originalTable->name().isEmpty()) {
+            m_modifiedTable->chooseFreeIndexAndTriggerNames(*schema);
+            reloadKeyPages();
+        }
     }
     QStringList statements, followUp;
     if (!PrepareAlterSQL(&statements, &followUp, saveAs)) {

@@ -185,6 +185,9 @@ void TableDesign::rebuildWorkingCopy()
     // The pages' rows are the working copy's own objects.
     m_indexdefs = m_modifiedTable ? m_modifiedTable->GetIndexDefs() : QList<TAdmIndexPtr>();
     m_foreignkeydefs = m_modifiedTable ? m_modifiedTable->GetForeignKeyDefs() : QList<TAdmForeignKeyDefPtr>();
+    m_uniquedefs = m_modifiedTable ? m_modifiedTable->GetUniqueDefs() : QList<TAdmConstraintDefPtr>();
+    m_checkdefs = m_modifiedTable ? m_modifiedTable->GetCheckDefs() : QList<TAdmConstraintDefPtr>();
+    m_triggerdefs = m_modifiedTable ? m_modifiedTable->GetTriggerDefs() : QList<TAdmTriggerPtr>();
     if (m_fieldsModel)
         m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == kTableTypeExternal);
     reloadKeyPages();
@@ -238,6 +241,10 @@ QWidget *TableDesign::buildPage(const QString &identifier)
         return buildIndexesPage();
     if (identifier == QLatin1String(TABLE_FKEY_ID))
         return buildForeignKeysPage();
+    if (identifier == QLatin1String(TABLE_TRIGGER_ID))
+        return buildTriggersPage();
+    if (identifier == QLatin1String(TABLE_UNIQUE_ID) || identifier == QLatin1String(TABLE_CHECK_ID))
+        return buildConstraintsPage(identifier == QLatin1String(TABLE_CHECK_ID));
     if (identifier == QLatin1String(TABLE_OPTION_ID)) {
         const int version = sqlConnection() ? sqlConnection()->getSimplifiedServerVersion().toInt() : 0;
         m_optionsPage = new TableOptionsPage(version, tableTypeID() == kTableTypeIndexOrganized);
@@ -446,9 +453,12 @@ void TableDesign::selectPage(const QString &identifier)
 QString TableDesign::statusString() const
 {
     const QString page = selectedPageIdentifier();
-    const qsizetype count = page == QLatin1String(TABLE_INDEX_ID)  ? m_indexdefs.size()
-                            : page == QLatin1String(TABLE_FKEY_ID) ? m_foreignkeydefs.size()
-                                                                   : m_fielddefs.size();
+    const qsizetype count = page == QLatin1String(TABLE_INDEX_ID)     ? m_indexdefs.size()
+                            : page == QLatin1String(TABLE_FKEY_ID)    ? m_foreignkeydefs.size()
+                            : page == QLatin1String(TABLE_UNIQUE_ID)  ? m_uniquedefs.size()
+                            : page == QLatin1String(TABLE_CHECK_ID)   ? m_checkdefs.size()
+                            : page == QLatin1String(TABLE_TRIGGER_ID) ? m_triggerdefs.size()
+                                                                      : m_fielddefs.size();
     return StatusTextForPage(page, count);
 }
 
@@ -878,6 +888,8 @@ void TableDesign_oracle::GetMembersInfo()
         }
         // The key positions of the fields come with the table's constraints.
         m_originalTable->GetForeignKeysInfo();
+        if (tableTypeID() != kTableTypeExternal)
+            m_originalTable->GetTriggersInfo();
     }
     GetTableInfo();
 }

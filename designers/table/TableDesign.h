@@ -7,9 +7,11 @@
 
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/table/TableDesignRules.h"
+#include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
 #include "model/TAdmIndex.h"
+#include "model/TAdmTrigger.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -26,6 +28,8 @@ class TAdmTable;
 class TAdmTable_oracle;
 class TableAccessParametersPage;
 class TableCommentPage;
+class TableConstraintsPage;
+class TableTriggersPage;
 class TableExternalPropertiesPage;
 class TableForeignKeysPage;
 class TableIndexesPage;
@@ -71,6 +75,9 @@ public:
     const QList<TAdmFieldDefPtr> &fielddefs() const { return m_fielddefs; }
     const QList<TAdmIndexPtr> &indexdefs() const { return m_indexdefs; }
     const QList<TAdmForeignKeyDefPtr> &foreignkeydefs() const { return m_foreignkeydefs; }
+    const QList<TAdmConstraintDefPtr> &uniquedefs() const { return m_uniquedefs; }
+    const QList<TAdmConstraintDefPtr> &checkdefs() const { return m_checkdefs; }
+    const QList<TAdmTriggerPtr> &triggerdefs() const { return m_triggerdefs; }
 
     bool isEntityEqualTo(const TAdmObject *object) const override;
     std::shared_ptr<TAdmObjectSpace> holder() const override;
@@ -109,9 +116,28 @@ public:
                                                                    const QStringList &fields,
                                                                    const QString &targetTableName,
                                                                    const QStringList &targetFields);
-    // The row checks of the two pages, as the field check: YES when complete, else the alert.
+    // Commands of the uniques and checks pages, through the generic
+    // commands of a definition item category (4 unique, 5 check).
+    void AddUnique();
+    void DeleteUnique();
+    void AddCheck();
+    void DeleteCheck();
+    // A new item of the category after the last row, its name in edit; null when the category has
+    // no grid or the current rows are incomplete.
+    TAdmConstraintDefPtr AddDefinitionItem(int category);
+    // Asks, then removes the selected rows of the category's grid.
+    void DeleteDefinitionItem(int category);
+    // The category's check over every row; NO for a category without one.
+    bool checkForDefinitionItemCategory(int category);
+    // The row checks of the pages, as the field check: YES when complete, else the alert.
     bool IndexDefChecking(int skip);
     bool ForeignKeyDefChecking(int skip);
+    bool ConstraintDefChecking(int skip);
+    bool CheckDefChecking(int skip);
+    bool TriggerDefChecking(int skip);
+    // Commands of the triggers page. Add Trigger switches to the page first.
+    void AddTrigger();
+    void DeleteTrigger();
     // A field-selection sheet is open over a grid: no grid cell may be edited meanwhile.
     bool controlWindowOpened() const { return m_controlWindowOpened; }
     void setControlWindowOpened(bool open);
@@ -136,6 +162,9 @@ public:
     TableAccessParametersPage *accessParametersPage() const { return m_accessParametersPage; }
     TableIndexesPage *indexesPage() const { return m_indexesPage; }
     TableForeignKeysPage *foreignKeysPage() const { return m_foreignKeysPage; }
+    TableConstraintsPage *uniquesPage() const { return m_uniquesPage; }
+    TableConstraintsPage *checksPage() const { return m_checksPage; }
+    TableTriggersPage *triggersPage() const { return m_triggersPage; }
     QPushButton *commandButton(const QString &name) const;
     bool errorFound() const { return m_errorFound; }
 
@@ -204,6 +233,9 @@ protected:
     QList<TAdmFieldDefPtr> m_fielddefs;
     QList<TAdmIndexPtr> m_indexdefs;
     QList<TAdmForeignKeyDefPtr> m_foreignkeydefs;
+    QList<TAdmConstraintDefPtr> m_uniquedefs;
+    QList<TAdmConstraintDefPtr> m_checkdefs;
+    QList<TAdmTriggerPtr> m_triggerdefs;
     bool m_refreshModifiedTable = true;
     bool m_errorFound = false;
 
@@ -211,6 +243,13 @@ private:
     QWidget *buildFieldsPage();
     QWidget *buildIndexesPage();
     QWidget *buildForeignKeysPage();
+    QWidget *buildConstraintsPage(bool checks);
+    QWidget *buildTriggersPage();
+    // The server's schema names in order, for the owner combo boxes.
+    QStringList serverSchemaNames() const;
+    // The uniques or checks page and the designer's list of a category (4 or 5); null for another.
+    TableConstraintsPage *constraintsPageOf(int category) const;
+    QList<TAdmConstraintDefPtr> *constraintListOf(int category);
     // The field selector cell of a grid column: the working copy's fields, its name in the title.
     FieldSelectorCell *fieldSelectorCell(QAbstractItemView *grid, int mode);
     // The alert of an incomplete row of a page; its end edits the row's cell (none: -1).
@@ -219,9 +258,12 @@ private:
     // Removes the selected rows of a page after the confirmation: added ones from the working copy,
     // loaded ones marked for the save to drop.
     void reloadKeyPages();
-    // The grids of the indexes and foreign keys pages that this table's pages have.
+    // The grids of the indexes, foreign keys, triggers, uniques and checks pages that this table's pages
+    // have.
     QList<FieldsGrid *> keyGrids() const;
-    void confirmDeletion(const char *objectName, const char *questionKey, std::function<void()> remove);
+    void confirmDeletion(const char *objectName, const QString &question, std::function<void()> remove);
+    // Selects the row only, the selection's check not run for it.
+    void selectAddedRow(FieldsGrid *grid, int row);
     QWidget *buildPage(const QString &identifier);
     TAdmFieldDefPtr newField() const;
     void addFieldAt(int row);
@@ -241,6 +283,9 @@ private:
     TableAccessParametersPage *m_accessParametersPage = nullptr;
     TableIndexesPage *m_indexesPage = nullptr;
     TableForeignKeysPage *m_foreignKeysPage = nullptr;
+    TableConstraintsPage *m_uniquesPage = nullptr;
+    TableConstraintsPage *m_checksPage = nullptr;
+    TableTriggersPage *m_triggersPage = nullptr;
     bool m_controlWindowOpened = false;
     QList<QPushButton *> m_commandButtons;
     QPointer<QMenu> m_editMenu;

@@ -35,51 +35,6 @@ const KeyColumn kColumns[] = {
     {"Enable", "enable", 50},
 };
 
-// A combo cell whose items are read when it opens: one of the three reference lists, or the
-// delete rules.
-class ListCell : public QStyledItemDelegate
-{
-public:
-    ListCell(std::function<QStringList()> items, bool editable, bool byPosition, const char *name,
-             QObject *parent)
-        : QStyledItemDelegate(parent), m_items(std::move(items)), m_editable(editable),
-          m_byPosition(byPosition), m_name(name)
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *combo = new QComboBox(parent);
-        combo->setObjectName(QString::fromLatin1(m_name));
-        combo->setEditable(m_editable);
-        combo->addItems(m_items());
-        combo->setMaxVisibleItems(10);
-        if (m_editable)
-            combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
-        return combo;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(editor);
-        if (m_byPosition)
-            combo->setCurrentIndex(index.data(Qt::EditRole).toInt());
-        else if (m_editable)
-            combo->setEditText(index.data(Qt::EditRole).toString());
-        else
-            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(editor);
-        model->setData(index, m_byPosition ? QVariant(combo->currentIndex()) : QVariant(combo->currentText()),
-                       Qt::EditRole);
-    }
-
-private:
-    std::function<QStringList()> m_items;
-    bool m_editable, m_byPosition;
-    const char *m_name;
-};
-
 } // namespace
 
 // The dictionary
@@ -299,11 +254,7 @@ TableForeignKeysPage::TableForeignKeysPage(QList<TAdmForeignKeyDefPtr> *rows,
 
     auto *buttons = new QHBoxLayout;
     const auto button = [this, buttons](const char *name, const char *key) {
-        auto *b = new QPushButton(Localized(QString::fromLatin1(key)), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return AddPageButton(this, buttons, QString::fromLatin1(name), key);
     };
     addForeignKeyButton = button("addForeignKeyButton", "addforeignkey");
     deleteForeignKeyButton = button("deleteForeignKeyButton", "deleteforeignkey");

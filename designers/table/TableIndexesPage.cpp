@@ -202,11 +202,7 @@ TableIndexesPage::TableIndexesPage(QList<TAdmIndexPtr> *rows, QWidget *parent) :
 
     auto *buttons = new QHBoxLayout;
     const auto button = [this, buttons](const char *name, const char *key) {
-        auto *b = new QPushButton(Localized(QString::fromLatin1(key)), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return AddPageButton(this, buttons, QString::fromLatin1(name), key);
     };
     addIndexButton = button("addIndexButton", "addindex");
     deleteIndexButton = button("deleteIndexButton", "deleteindex");

@@ -1,11 +1,15 @@
 #include "designers/table/TablePageControls.h"
 
 #include "designers/table/TableDesignRules.h"
+#include "platform/Localized.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
+#include <QPushButton>
 
 int64_t ParallelDegreeOf(const QCheckBox *box, const QLineEdit *text)
 {
@@ -49,9 +53,48 @@ QWidget *TypedTextCell::createEditor(QWidget *parent, const QStyleOptionViewItem
 {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor))
-        QObject::connect(line, &QLineEdit::textEdited, line, [typed = m_typed] {
+        QObject::connect(line, &QLineEdit::textEdited, line, [typed = m_typed](const QString &text) {
             if (typed)
-                typed();
+                typed(text);
         });
     return editor;
+}
+
+QWidget *ListCell::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(m_name));
+    combo->setEditable(m_editable);
+    combo->addItems(m_items());
+    combo->setMaxVisibleItems(10);
+    if (m_editable)
+        combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    return combo;
+}
+
+void ListCell::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *combo = static_cast<QComboBox *>(editor);
+    if (m_byPosition)
+        combo->setCurrentIndex(index.data(Qt::EditRole).toInt());
+    else if (m_editable)
+        combo->setEditText(index.data(Qt::EditRole).toString());
+    else
+        combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+}
+
+void ListCell::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *combo = static_cast<QComboBox *>(editor);
+    model->setData(index, m_byPosition ? QVariant(combo->currentIndex()) : QVariant(combo->currentText()),
+                   Qt::EditRole);
+}
+
+QPushButton *AddPageButton(QWidget *page, QBoxLayout *row, const QString &name, const char *labelKey)
+{
+    auto *button = new QPushButton(Localized(QString::fromLatin1(labelKey)), page);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    row->addWidget(button);
+    return button;
 }

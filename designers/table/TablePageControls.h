@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
+class QPushButton;
+class QWidget;
 class QComboBox;
 class QLineEdit;
 
@@ -19,6 +22,8 @@ int64_t ParallelDegreeOf(const QCheckBox *box, const QLineEdit *text);
 void ShowParallelDegree(QCheckBox *box, QLineEdit *text, int64_t degree);
 // Replaces the items of an editable combo box, keeping its text.
 void RefillKeepingText(QComboBox *combo, const QStringList &items);
+// A command button of a page, added to its row of buttons; it is never the default button.
+QPushButton *AddPageButton(QWidget *page, QBoxLayout *row, const QString &name, const char *labelKey);
 // The beep of a refused edit or command, counted so that a refusal can be told from nothing.
 void RefusedBeep();
 int RefusedBeepCount();
@@ -28,6 +33,14 @@ class TypedTextCell : public QStyledItemDelegate
 {
 public:
     TypedTextCell(std::function<void()> typed, QObject *parent)
+        : QStyledItemDelegate(parent), m_typed([typed = std::move(typed)](const QString &) {
+              if (typed)
+                  typed();
+          })
+    {
+    }
+    // Told the cell's whole text at each change.
+    TypedTextCell(std::function<void(const QString &)> typed, QObject *parent)
         : QStyledItemDelegate(parent), m_typed(std::move(typed))
     {
     }
@@ -35,5 +48,26 @@ public:
                           const QModelIndex &index) const override;
 
 private:
-    std::function<void()> m_typed;
+    std::function<void(const QString &)> m_typed;
+};
+
+// A combo cell whose items are read when it opens; the value is the item's position (byPosition)
+// or its text, editable or chosen from the list.
+class ListCell : public QStyledItemDelegate
+{
+public:
+    ListCell(std::function<QStringList()> items, bool editable, bool byPosition, const char *name,
+             QObject *parent)
+        : QStyledItemDelegate(parent), m_items(std::move(items)), m_editable(editable),
+          m_byPosition(byPosition), m_name(name)
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    std::function<QStringList()> m_items;
+    bool m_editable, m_byPosition;
+    const char *m_name;
 };

@@ -88,9 +88,18 @@ std::shared_ptr<TAdmTable_oracle> TAdmTable_oracle::duplicateCopy(TAdmSchema &ta
     for (const TAdmConstraintDefPtr &constraint : copy->m_uniques + copy->m_checks)
         constraint->constraintSymbol = QStringLiteral("");
 
+    copy->chooseFreeIndexAndTriggerNames(target);
+    return copy;
+}
+
+void TAdmTable_oracle::chooseFreeIndexAndTriggerNames(TAdmSchema &target)
+{
+    const std::shared_ptr<TAdmSchema> own = holder();
+    if (!own)
+        return;
     TAdmServer *server = own->serverObject();
     QSet<TAdmSchema *> met;
-    for (const TAdmIndexPtr &entry : copy->m_indexes) {
+    for (const TAdmIndexPtr &entry : m_indexes) {
         auto index = std::dynamic_pointer_cast<TAdmIndex_oracle>(entry);
         if (!index)
             continue;
@@ -102,7 +111,7 @@ std::shared_ptr<TAdmTable_oracle> TAdmTable_oracle::duplicateCopy(TAdmSchema &ta
                 index->name(), [schema](const QString &n) { return bool(schema->FindIndex(n)); }));
     }
     met.clear();
-    for (const TAdmTriggerPtr &trigger : copy->m_triggers) {
+    for (const TAdmTriggerPtr &trigger : m_triggers) {
         if (trigger->owner() == own->name())
             trigger->setOwner(target.name());
         TAdmSchema *schema =
@@ -111,7 +120,6 @@ std::shared_ptr<TAdmTable_oracle> TAdmTable_oracle::duplicateCopy(TAdmSchema &ta
             trigger->setName(ChooseDuplicateName(
                 trigger->name(), [schema](const QString &n) { return bool(schema->FindTrigger(n)); }));
     }
-    return copy;
 }
 
 bool TAdmTable_oracle::_duplicateTo(TAdmObject *target, bool withData)

@@ -36,6 +36,9 @@ public:
     // NO when the list does not hold it.
     bool removeIndex(const TAdmIndexPtr &index) { return m_indexes.removeOne(index); }
     bool removeForeignKey(const TAdmForeignKeyDefPtr &key) { return m_foreignKeys.removeOne(key); }
+    bool removeUnique(const TAdmConstraintDefPtr &unique) { return m_uniques.removeOne(unique); }
+    bool removeCheck(const TAdmConstraintDefPtr &check) { return m_checks.removeOne(check); }
+    bool removeTrigger(const TAdmTriggerPtr &trigger) { return m_triggers.removeOne(trigger); }
     // The table designer's edits of the field list, on the very objects its grid shows. An index
     // past either end appends or prepends.
     void insertField(qsizetype index, const TAdmFieldDefPtr &field);
@@ -85,6 +88,10 @@ public:
     // names freed and its clashing index and trigger names changed; none for a table type that
     // cannot be duplicated (after the alert).
     std::shared_ptr<TAdmTable_oracle> duplicateCopy(TAdmSchema &target) const;
+    // Index and trigger names are schema-wide: those a copy into target would clash with (the
+    // owner's lists read again) take the first free "_copy" name; triggers of the own schema move
+    // to target.
+    void chooseFreeIndexAndTriggerNames(TAdmSchema &target);
     // A maintenance action word of the main window, run on the holder's connection.
     using TAdmTable::runAlterAction;
     bool runAlterAction(const QString &action);

@@ -47,6 +47,9 @@ std::vector<RowRequirement> rowRequirements(const std::string &storedCreate,
             (old->size < 0 || now.size < old->size))
             out.push_back({RowRequirement::ValuesFit, old->name, now.size, now.characters});
     }
+    for (const ValidatedConstraint &constraint : alteration.validated)
+        out.push_back({constraint.kind == "UNIQUE" ? RowRequirement::UniqueKeys : RowRequirement::CheckHolds,
+                       "", -1, false, constraint});
     return out;
 }
 
@@ -66,6 +69,20 @@ std::string violationQuery(const RowRequirement &requirement, const std::string 
             (requirement.characters ? "length(" + column + ")" : "length(CAST(" + column + " AS BLOB))") +
             " > " + std::to_string(requirement.size);
         break;
+    case RowRequirement::UniqueKeys: {
+        // Rows whose key columns are all null are never duplicates.
+        std::string columns, present;
+        for (const std::string &name : requirement.constraint.columns) {
+            columns += (columns.empty() ? "" : ", ") + quotedIdentifier(name);
+            present += (present.empty() ? "" : " OR ") + quotedIdentifier(name) + " IS NOT NULL";
+        }
+        return "SELECT 1 FROM " + qualifiedTable + " WHERE " + present + " GROUP BY " + columns +
+               " HAVING COUNT(*) > 1 LIMIT 1";
+    }
+    case RowRequirement::CheckHolds:
+        // A condition that is unknown for a row holds for it.
+        condition = "NOT (" + requirement.constraint.condition + ")";
+        break;
     }
     return "SELECT 1 FROM " + qualifiedTable + " WHERE " + condition + " LIMIT 1";
 }
@@ -77,6 +94,11 @@ OraError violationError(const RowRequirement &requirement, const std::string &sc
         return oraError(1758);
     case RowRequirement::ValuesFit:
         return oraError(1441);
+    case RowRequirement::UniqueKeys:
+    case RowRequirement::CheckHolds: {
+        const std::string name = requirement.constraint.name.empty() ? "SYS_C" : requirement.constraint.name;
+        return oraError(requirement.kind == RowRequirement::UniqueKeys ? 2299 : 2293, {schema + "." + name});
+    }
     case RowRequirement::NoNulls:
         break;
     }

@@ -3,7 +3,9 @@
 // What an ALTER TABLE asks of the rows its table holds, as the server refuses it: a mandatory
 // column without a default added to a table with rows (ORA-01758), a character column made
 // shorter than a value it holds (ORA-01441), a column made NOT NULL over a row without a value
-// (ORA-02296). Pure: the server runs each requirement's query and refuses at the first row found.
+// (ORA-02296), a unique constraint added over duplicate keys (ORA-02299), a check constraint added
+// that a row breaks (ORA-02293). Pure: the server runs each requirement's query and refuses at the first row
+// found.
 
 #include "standins/server/TableDefinition.h"
 
@@ -14,10 +16,11 @@ namespace standin {
 
 struct RowRequirement
 {
-    enum Kind { EmptyTable, ValuesFit, NoNulls } kind;
-    std::string column;      // the column as the table stands before the statement
-    long size = -1;          // ValuesFit: the new length
-    bool characters = false; // ValuesFit: the length counts characters, not bytes
+    enum Kind { EmptyTable, ValuesFit, NoNulls, UniqueKeys, CheckHolds } kind;
+    std::string column;                  // the column as the table stands before the statement
+    long size = -1;                      // ValuesFit: the new length
+    bool characters = false;             // ValuesFit: the length counts characters, not bytes
+    ValidatedConstraint constraint = {}; // UniqueKeys, CheckHolds: the constraint added
 };
 
 // The requirements of an alteration of the table whose stored CREATE TABLE text is given.

@@ -393,6 +393,50 @@ OraError addItem(Definition *d, const Item &item)
     return {};
 }
 
+// The added item as a constraint the rows must keep; false for a column, another kind of
+// constraint, or one added DISABLE or NOVALIDATE.
+bool validatedConstraint(const Item &item, ValidatedConstraint *out)
+{
+    if (!isConstraintItem(item))
+        return false;
+    const Item w = solidOf(item);
+    const Constraint c = constraintOf(w);
+    if (c.kind != "UNIQUE" && c.kind != "CHECK")
+        return false;
+    size_t open = 0;
+    while (open < w.size() && w[open].text != "(")
+        ++open;
+    int depth = 0;
+    size_t close = open;
+    for (; close < w.size(); ++close) {
+        depth += w[close].text == "(" ? 1 : w[close].text == ")" ? -1 : 0;
+        if (depth == 0)
+            break;
+    }
+    for (size_t j = close; j < w.size(); ++j)
+        if (isWord(w[j], "DISABLE") || isWord(w[j], "NOVALIDATE"))
+            return false;
+    out->name = c.name;
+    out->kind = c.kind;
+    if (c.kind == "UNIQUE") {
+        out->columns = c.columns;
+        return true;
+    }
+    // The condition keeps its blanks: the tokens of the item between the parentheses.
+    size_t seen = 0, from = 0, to = 0;
+    for (size_t j = 0; j < item.size(); ++j) {
+        if (item[j].kind == Token::Space)
+            continue;
+        if (seen == open)
+            from = j + 1;
+        if (seen == close)
+            to = j;
+        ++seen;
+    }
+    out->condition = from < to ? itemText(Item(item.begin() + long(from), item.begin() + long(to))) : "";
+    return !out->condition.empty();
+}
+
 OraError dropColumn(Definition *d, const std::string &name)
 {
     const int at = d->columnAt(name);
@@ -811,6 +855,9 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
                 if (error.code)
                     break;
                 error = clause == "ADD" ? addItem(&d, item) : modifyColumn(&d, item);
+                if (ValidatedConstraint added;
+                    !error.code && clause == "ADD" && validatedConstraint(item, &added))
+                    out->validated.push_back(added);
             }
         }
         if (error.code)

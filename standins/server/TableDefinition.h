@@ -53,6 +53,14 @@ bool disabledConstraintText(const std::vector<Token> &solidItem, std::string *co
 std::vector<std::string> definedColumns(const std::string &storedCreate);
 bool hasPrimaryKey(const std::string &storedCreate);
 
+// A unique or check constraint an ALTER TABLE adds enabled, which the rows must already keep.
+struct ValidatedConstraint
+{
+    std::string name, kind;           // kind "UNIQUE" or "CHECK"; name empty: the server names it
+    std::vector<std::string> columns; // UNIQUE: its columns
+    std::string condition;            // CHECK: the condition as written, without its parentheses
+};
+
 struct TableAlteration
 {
     std::string schema, table;      // schema: the current one when the statement names none
@@ -61,6 +69,7 @@ struct TableAlteration
     // (new column, old column) of every column whose values are kept.
     std::vector<std::pair<std::string, std::string>> kept;
     std::vector<std::string> dropped; // columns no longer in the table
+    std::vector<ValidatedConstraint> validated;
     TableSettings settings;
 };
 

@@ -50,6 +50,23 @@ TEST(AlteredRows, EachColumnChangeAsksWhatTheRowsMustAllow)
          "values found\nSELECT 1 FROM \"S\".\"T\" WHERE length(CAST(\"NAME\" AS BLOB)) > 8 LIMIT 1 -> ORA-01441: "
          "cannot decrease column length because some value is too big"},
         {"a dropped column asks nothing", "ALTER TABLE T DROP (\"NOTE\")", ""},
+        {"an added unique asks for no duplicate keys",
+         "ALTER TABLE \"T\" ADD CONSTRAINT \"UQ_N\" UNIQUE (\"NAME\",\"CODE\") ENABLE",
+         "SELECT 1 FROM \"S\".\"T\" WHERE \"NAME\" IS NOT NULL OR \"CODE\" IS NOT NULL GROUP BY \"NAME\", "
+         "\"CODE\" HAVING COUNT(*) > 1 LIMIT 1 -> ORA-02299: cannot validate (SCOTT.UQ_N) - duplicate keys found"},
+        {"an added check asks every row to keep it",
+         "ALTER TABLE \"T\" ADD CONSTRAINT \"CK_Q\" CHECK (QTY  > 0 AND (QTY < 9)) ENABLE",
+         "SELECT 1 FROM \"S\".\"T\" WHERE NOT (QTY > 0 AND (QTY < 9)) LIMIT 1 -> ORA-02293: cannot validate "
+         "(SCOTT.CK_Q) - check constraint violated"},
+        {"an unnamed check: the server names it", "ALTER TABLE T ADD CHECK (QTY > 0)",
+         "SELECT 1 FROM \"S\".\"T\" WHERE NOT (QTY > 0) LIMIT 1 -> ORA-02293: cannot validate (SCOTT.SYS_C) - "
+         "check constraint violated"},
+        {"a disabled or unvalidated constraint asks nothing",
+         "ALTER TABLE T ADD CONSTRAINT UQ_N UNIQUE (NAME) DISABLE ADD CONSTRAINT CK_Q CHECK (QTY > 0) ENABLE "
+         "NOVALIDATE",
+         ""},
+        {"a foreign key is checked apart",
+         "ALTER TABLE T ADD CONSTRAINT FK_S FOREIGN KEY (QTY) REFERENCES U (ID)", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(requirementsOf(c.alter), c.requirements) << c.name;

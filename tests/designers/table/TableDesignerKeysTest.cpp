@@ -616,4 +616,28 @@ TEST_F(TableDesignerKeys, TheEntryPointsForOtherWindowsAddAndSelectKeys)
                                                                                      "KP", {"ID"}));
 }
 
+TEST_F(TableDesignerKeys, SaveAsGivesTheCopysIndexesNamesTheSchemaDoesNotHold)
+{
+    TableDesign_oracle *designer = designTable("KT");
+    ASSERT_TRUE(designer);
+    startLogging();
+    {
+        NameBoxReplies copy({"KT_COPY"});
+        designer->saveAsBtn()->click();
+    }
+    KRVScrollableAlert *refused = saveError();
+    ASSERT_FALSE(refused) << refused->informativeText().toStdString();
+    QStringList indexes;
+    for (const QString &statement : sentChanges())
+        if (statement.startsWith("CREATE INDEX"))
+            indexes << statement.section(' ', 2, 4);
+    EXPECT_EQ(indexes,
+              (QStringList{"DEMO.\"IX_KT_AB_copy\" ON DEMO.KT_COPY", "DEMO.\"IX_KT_D_copy\" ON DEMO.KT_COPY",
+                           "DEMO.\"IX_KT_FN_copy\" ON DEMO.KT_COPY"}))
+        << sentChanges().join("\n").toStdString();
+    EXPECT_EQ(designer->originalTable()->name(), "KT_COPY");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ALL_INDEXES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'KT'"), "3")
+        << "the first table's stay";
+}
+
 } // namespace

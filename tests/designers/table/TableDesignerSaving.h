@@ -110,7 +110,7 @@ protected:
     void stopLogging() { m_log.stop(); }
     QStringList sentChanges() const
     {
-        return m_log.sentStartingWith({"CREATE ", "ALTER TABLE ", "DROP ", "COMMENT "});
+        return m_log.sentStartingWith({"CREATE ", "ALTER TABLE ", "ALTER TRIGGER ", "DROP ", "COMMENT "});
     }
     // The rows of the demo table, as the stand-in holds them.
     QString rows(const QString &query)
