@@ -5,6 +5,7 @@
 // table's rows as INSERT statements.
 
 #include "transfer/DTProcesses.h"
+#include "transfer/DTRowStatements.h"
 
 #include <QString>
 
@@ -36,13 +37,11 @@ private:
     void addStatement(const QString &text, const char *terminator, uint64_t load = 0,
                       const QString &message = QString());
     QString targetName(const QString &name) const;
-    bool ignoreField(const SQLDatasetField &field) const;
-    QString valueText(const SQLDatasetField &field, const QVariant &value) const;
+    // The schema the statements name: the target schema on a server, the source's own in a file.
+    QString targetSchemaName() const;
 
     std::shared_ptr<SQLConnection> m_connection;
     std::shared_ptr<TAdmSchema> m_schema;
     std::shared_ptr<TAdmTable> m_table;
-    QList<SQLDatasetField> m_fields;
-    QString m_insertHead;
-    bool m_firstRecord = true;
+    DTRowStatements m_rows;
 };
