@@ -338,6 +338,16 @@ void KorvaneMain::FindInSchema(QObject *)
     OpenDatabaseFind(schema);
 }
 
+void KorvaneMain::DataTransferButton(QObject *)
+{
+    if (!HasDataTransferOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    const TAdmObjectSpacePtr space = GetSelectedDatabase();
+    OpenDataTransfer({GetSelectedServer(), space ? space->name() : QString()});
+}
+
 void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
 {
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());

@@ -288,6 +288,8 @@ public:
     void ProjectMemberProperties(QObject *) { projectMemberProperties(); }
     void ExecuteBatchFile(QObject *sender);
     void FindInSchema(QObject *sender);
+    // The Data Transfer tab on the selected schema (or connection), from the schema menu and Tools.
+    void DataTransferButton(QObject *sender);
     void DropDatabase(QObject *sender);
     void Preferences(QObject *sender);
     void CheckForUpdates(QObject *sender);

@@ -13,6 +13,7 @@ Hook<PrivilegeManagerOpener> g_privilegeManager("PrivilegeManagerOpener");
 Hook<SecurityDesignerOpener> g_securityDesigner("SecurityDesignerOpener");
 Hook<DebuggerStarter> g_debugger("DebuggerStarter");
 Hook<DatabaseFindOpener> g_databaseFind("DatabaseFindOpener");
+Hook<DataTransferOpener> g_dataTransfer("DataTransferOpener");
 
 } // namespace
 
@@ -139,4 +140,19 @@ bool HasDatabaseFindOpener()
 bool OpenDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
 {
     return schema && g_databaseFind.call(schema);
+}
+
+void SetDataTransferOpener(DataTransferOpener opener)
+{
+    g_dataTransfer.set(std::move(opener));
+}
+
+bool HasDataTransferOpener()
+{
+    return g_dataTransfer.has();
+}
+
+bool OpenDataTransfer(const DataTransferRequest &request)
+{
+    return g_dataTransfer.has() && g_dataTransfer.call(request);
 }

@@ -135,3 +135,15 @@ using DatabaseFindOpener = std::function<bool(const std::shared_ptr<TAdmSchema> 
 void SetDatabaseFindOpener(DatabaseFindOpener opener);
 bool HasDatabaseFindOpener();
 bool OpenDatabaseFind(const std::shared_ptr<TAdmSchema> &schema);
+
+// The Data Transfer tab, preset to a connection of the tree and a schema of it (empty: none chosen
+// yet). A new tab every time; answers whether one opened.
+struct DataTransferRequest
+{
+    std::shared_ptr<TAdmServer> server;
+    QString schema;
+};
+using DataTransferOpener = std::function<bool(const DataTransferRequest &request)>;
+void SetDataTransferOpener(DataTransferOpener opener);
+bool HasDataTransferOpener();
+bool OpenDataTransfer(const DataTransferRequest &request);

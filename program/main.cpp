@@ -23,6 +23,7 @@
 #include "query/window/ViewDesign.h"
 #include "tools/DatabaseFindWindow.h"
 #include "transfer/DTTransfer.h"
+#include "transfer/DataTransferWindow.h"
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -67,6 +68,8 @@ void InstallHooks()
     InstallDebugger();
     // tools: the schema menu's Find in Schema opens the find-in-database window.
     InstallDatabaseFind();
+    // transfer: the schema menu's and the Tools menu's Data Transfer opens its tab.
+    InstallDataTransferWindow();
 }
 
 #ifndef KORVANE_PROGRAM_HOOKS_ONLY
