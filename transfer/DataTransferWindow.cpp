@@ -440,8 +440,6 @@ void DataTransferWindow::stopAndWait()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     }
     m_thread.join();
-    if (m_start)
-        setRunning(false);
 }
 
 void DataTransferWindow::setRunning(bool running)
@@ -461,6 +459,8 @@ void DataTransferWindow::appendLog(const QString &line)
         m_begun = true;
         setRunning(true);
     }
+    if (!m_log)
+        return;
     // The engine's lines end with their line feed.
     QString text = line;
     if (text.endsWith(QLatin1Char('\n')))

@@ -10,6 +10,8 @@
 #include "ui/tabs/KRVViewController.h"
 
 #include <QMap>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <atomic>
@@ -22,7 +24,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -95,7 +96,7 @@ private:
     QPushButton *m_stop = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_label = nullptr;
-    QPlainTextEdit *m_log = nullptr;
+    QPointer<QPlainTextEdit> m_log;
 };
 
 // The opener of the schema menu's and the Tools menu's Data Transfer item.

@@ -4,6 +4,7 @@
 
 #include "transfer/DataTransferWindow.h"
 #include "MainWindowFixture.h"
+#include "access/QueryLog.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/ActionTags.h"
@@ -28,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <cstdio>
 
 namespace {
 
@@ -196,6 +199,17 @@ TEST_F(DataTransferInProgram, TheSameSchemaOfTheSameConnectionIsRefused)
 // password is asked for (the tree's connection stays closed), and into a file.
 TEST_F(DataTransferInProgram, RunsFromTheWindowOntoAConnectionAndIntoAFile)
 {
+    // The query log is on: the engine's connections and the window's list reader write nothing to it.
+    const QString logPath = folder() + "/QueryExec.log";
+    FILE *const previousLog = g_hQueryLogFile;
+    const bool previousLogging = g_logQuery;
+    g_hQueryLogFile = std::fopen(logPath.toLocal8Bit().constData(), "w");
+    g_logQuery = true;
+    const auto restoreLog = qScopeGuard([&] {
+        std::fclose(g_hQueryLogFile);
+        g_hQueryLogFile = previousLog;
+        g_logQuery = previousLogging;
+    });
     selectDemoSchema();
     DataTransferWindow *window = openFrom(toolsMenu());
     ASSERT_TRUE(window);
@@ -236,6 +250,12 @@ TEST_F(DataTransferInProgram, RunsFromTheWindowOntoAConnectionAndIntoAFile)
     ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
     const QString text = readFile(path);
     EXPECT_TRUE(text.contains("INSERT INTO \"EMP\" VALUES (7839, 'KING'")) << text.toStdString();
+    std::fflush(g_hQueryLogFile);
+    const QString queryLog = readFile(logPath);
+    EXPECT_FALSE(queryLog.isEmpty()) << "the tree's own connection logs its statements";
+    for (const char *unlogged :
+         {"INSERT INTO", "CREATE TABLE", "'PROCEDURE', 'FUNCTION', 'SEQUENCE')", "copy"})
+        EXPECT_FALSE(queryLog.contains(unlogged)) << unlogged << " in\n" << queryLog.toStdString();
     saveScreenshot(main->window(), "datatransfer-window");
 }
 
