@@ -439,7 +439,9 @@ void DataTransferWindow::stopAndWait()
         m_engine->Cancel();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     }
-    m_thread.join();
+    // The run's end, served by the loop above, may have joined it already.
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void DataTransferWindow::setRunning(bool running)
