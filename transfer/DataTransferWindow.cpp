@@ -1,5 +1,6 @@
 #include "transfer/DataTransferWindow.h"
 
+#include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -74,7 +75,7 @@ QStringList OracleConnectionNames()
 {
     QStringList names;
     for (const TAdmServerPtr &server : TAdmServer::servers())
-        if (server && server->serverType() == 3)
+        if (server && server->serverType() == kServerTypeOracle)
             names << server->name();
     return names;
 }
