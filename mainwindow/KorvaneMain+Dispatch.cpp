@@ -74,6 +74,7 @@ const QHash<QString, Command> &commands()
          [](M &m, QObject *) { return m.NewTableWithType(kTableTypeIndexOrganized, nullptr); }},
         {"NewForeignTable:", [](M &m, QObject *) { return m.NewTableWithType(kTableTypeForeign, nullptr); }},
         {"ImportWizard:", run([](M &m, QObject *s) { m.ImportWizard(s); })},
+        {"DataTransferButton:", run([](M &m, QObject *s) { m.DataTransferButton(s); })},
         {"ExportWizard:", run([](M &m, QObject *s) { m.ExportWizard(s); })},
         {"OpenView:", run([](M &m, QObject *s) { m.OpenView(s); })},
         {"DesignView:", run([](M &m, QObject *s) { m.DesignView(s); })},

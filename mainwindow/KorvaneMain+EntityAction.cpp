@@ -371,6 +371,16 @@ void KorvaneMain::ServerMonitorButton(QObject *)
     OpenServerMonitor();
 }
 
+void KorvaneMain::DataTransferButton(QObject *)
+{
+    if (!HasDataTransferOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    const TAdmObjectSpacePtr space = GetSelectedDatabase();
+    OpenDataTransfer({GetSelectedServer(), space ? space->name() : QString()});
+}
+
 void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
 {
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());

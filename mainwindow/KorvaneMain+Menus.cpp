@@ -98,9 +98,10 @@ void KorvaneMain::buildMainMenuBar()
             validateMenuItems(general);
     });
     m_menus.menuitemconnection = NewEntry(*m_menus.m_mainMenuBar, connections, 0);
+    m_menus.menuitemTools = NewEntry(*m_menus.m_mainMenuBar, m_resources->toolsMenu(), 0);
     m_menus.menuitemHelp = NewEntry(*m_menus.m_mainMenuBar, m_resources->helpMenu(), 0);
     for (QAction *entry : {m_menus.menuitemfile, m_menus.menuitemEdit, m_menus.menuitemView,
-                           m_menus.menuitemconnection, m_menus.menuitemHelp})
+                           m_menus.menuitemconnection, m_menus.menuitemTools, m_menus.menuitemHelp})
         m_menus.m_mainMenuBar->addMainMenuItem(entry, int(m_menus.m_mainMenuBar->items().size()));
 
     // The cloud item of the application menu, whose items the File menu carries here (before Quit).

@@ -291,6 +291,8 @@ public:
     void FindInDatabase(QObject *sender);
     // The server monitor tab (the open one comes to the front).
     void ServerMonitorButton(QObject *sender);
+    // The Data Transfer tab on the selected schema (or connection), from the schema menu and Tools.
+    void DataTransferButton(QObject *sender);
     void DropDatabase(QObject *sender);
     void Preferences(QObject *sender);
     void CheckForUpdates(QObject *sender);

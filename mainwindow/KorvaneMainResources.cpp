@@ -95,6 +95,7 @@ KorvaneMainResources::KorvaneMainResources()
         }
     }
 
+    m_mainToolsMenu = ownedMenu(QStringLiteral("tools"), MainToolsMenuEntries());
     m_generalConnectionMenu = ownedMenu(QStringLiteral("connection"), GeneralConnectionMenuEntries());
     if (QAction *sort = MenuItemWithTag(m_generalConnectionMenu, 108))
         m_defaultSortMenu = sort->menu();

@@ -46,6 +46,7 @@ public:
     void appendApplicationItems(QMenu *fileMenu) const;
     QMenu *viewMenu() const { return m_mainViewMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
+    QMenu *toolsMenu() const { return m_mainToolsMenu; }
     QMenu *defaultSortMenu() const { return m_defaultSortMenu; }
 
     // View-menu items; the diagram, flatten and outline tree items are held in no menu.
@@ -126,6 +127,7 @@ protected:
     QPointer<QAction> m_applicationItemsFirst, m_quitItem;
     QMenu *m_mainViewMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
+    QMenu *m_mainToolsMenu = nullptr;
     QMenu *m_generalConnectionMenu = nullptr;
     QMenu *m_collaborationMenu = nullptr;
     QMenu *m_cloudProjectMenu = nullptr;

@@ -14,6 +14,7 @@ Hook<SecurityDesignerOpener> g_securityDesigner("SecurityDesignerOpener");
 Hook<DebuggerStarter> g_debugger("DebuggerStarter");
 Hook<DatabaseFindOpener> g_databaseFind("DatabaseFindOpener");
 Hook<ServerMonitorOpener> g_serverMonitor("ServerMonitorOpener");
+Hook<DataTransferOpener> g_dataTransfer("DataTransferOpener");
 
 } // namespace
 
@@ -155,4 +156,19 @@ bool HasServerMonitorOpener()
 bool OpenServerMonitor()
 {
     return g_serverMonitor.has() && g_serverMonitor.call();
+}
+
+void SetDataTransferOpener(DataTransferOpener opener)
+{
+    g_dataTransfer.set(std::move(opener));
+}
+
+bool HasDataTransferOpener()
+{
+    return g_dataTransfer.has();
+}
+
+bool OpenDataTransfer(const DataTransferRequest &request)
+{
+    return g_dataTransfer.has() && g_dataTransfer.call(request);
 }

@@ -142,3 +142,15 @@ using ServerMonitorOpener = std::function<bool()>;
 void SetServerMonitorOpener(ServerMonitorOpener opener);
 bool HasServerMonitorOpener();
 bool OpenServerMonitor();
+
+// The Data Transfer tab, preset to a connection of the tree and a schema of it (empty: none chosen
+// yet). A new tab every time; answers whether one opened.
+struct DataTransferRequest
+{
+    std::shared_ptr<TAdmServer> server;
+    QString schema;
+};
+using DataTransferOpener = std::function<bool(const DataTransferRequest &request)>;
+void SetDataTransferOpener(DataTransferOpener opener);
+bool HasDataTransferOpener();
+bool OpenDataTransfer(const DataTransferRequest &request);

@@ -24,6 +24,7 @@
 #include "tools/DatabaseFindWindow.h"
 #include "tools/ServerMonitor.h"
 #include "transfer/DTTransfer.h"
+#include "transfer/DataTransferWindow.h"
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -70,6 +71,8 @@ void InstallHooks()
     InstallDatabaseFind();
     // tools: the Connection menu's Server Monitor opens the monitor tab.
     InstallServerMonitor();
+    // transfer: the schema menu's and the Tools menu's Data Transfer opens its tab.
+    InstallDataTransferWindow();
 }
 
 #ifndef KORVANE_PROGRAM_HOOKS_ONLY

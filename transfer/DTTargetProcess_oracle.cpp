@@ -1,6 +1,7 @@
 #include "transfer/DTTargetProcess_oracle.h"
 
 #include "access/SQLConnection.h"
+#include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmIndex_oracle.h"
@@ -11,19 +12,21 @@
 #include "platform/NullValue.h"
 #include "transfer/DTTransfer.h"
 
-namespace {
-const QString kOracleDateFormat = QStringLiteral("YYYY-MM-DD HH24:MI:SS");
-const QString kOracleTimestampFormat = QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF");
-const QString kOracleTimestampTZFormat = QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF TZR");
-} // namespace
-
 DTTargetProcess_oracle::DTTargetProcess_oracle(DTTransfer &transfer)
-    : DTTargetProcess(transfer), m_connection(transfer.targetConnection())
+    : DTTargetProcess(transfer), m_connection(transfer.targetConnection()),
+      m_rows(DTRowStatements::OptionsOfProfile(*transfer.profile(), transfer.isOutputToServer()),
+             transfer.targetConnection().get(), targetSchemaName())
 {
-    const TAdmDataTransferProfilePtr profile = transfer.profile();
     m_schema = TAdmSchema::GetInstanceByContext(m_connection);
-    m_schema->setName(transfer.isOutputToServer() ? profile->toServerDatabaseName()
-                                                  : profile->sourceDatabaseName());
+    m_schema->setName(targetSchemaName());
+}
+
+QString DTTargetProcess_oracle::targetSchemaName() const
+{
+    const TAdmDataTransferProfile &profile = *m_transfer.profile();
+    if (m_transfer.isOutputToServer() && !profile.toServerDatabaseName().isEmpty())
+        return profile.toServerDatabaseName();
+    return profile.sourceDatabaseName();
 }
 
 DTTargetProcess_oracle::~DTTargetProcess_oracle() = default;
@@ -98,7 +101,7 @@ QString DTTargetProcess_oracle::targetName(const QString &name) const
     const QString quoted = FormatIdent(name, m_connection.get());
     if (!m_transfer.profile()->isIncludeSchemaNameInStatements())
         return quoted;
-    return QStringLiteral("%1.%2").arg(FormatIdent(m_schema->name(), m_connection.get()), quoted);
+    return FormatIdent(targetSchemaName(), m_connection.get()) + QLatin1Char('.') + quoted;
 }
 
 std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertObject(const std::shared_ptr<TAdmObject> &object)
@@ -315,31 +318,16 @@ void DTTargetProcess_oracle::processSequence(const TAdmSequence_oracle &sequence
 void DTTargetProcess_oracle::switchToHandleDataForTable(const std::shared_ptr<TAdmTable> &table)
 {
     m_table = table;
-    m_fields.clear();
-    m_insertHead.clear();
-    m_firstRecord = true;
-}
-
-bool DTTargetProcess_oracle::ignoreField(const SQLDatasetField &field) const
-{
-    return m_transfer.profile()->isIgnoreBLOB() && (field.typeIsBLOB() || field.typeIsOracleCLOB() ||
-                                                    field.typeIsOracleLONG() || field.typeIsOracleRAW());
+    m_rows.switchToTable(table ? table->name() : QString());
 }
 
 void DTTargetProcess_oracle::setDataFields(const QList<SQLDatasetField> &fields)
 {
-    m_fields = fields;
-    // Leaving out large objects needs the column list, as does a complete insert.
-    QStringList columns;
-    if (m_transfer.profile()->isIgnoreBLOB() || m_transfer.profile()->isUseCompleteInsert()) {
-        for (const SQLDatasetField &field : fields) {
-            if (!ignoreField(field))
-                columns.append(FormatIdent(field.name(), m_connection.get()));
-        }
-    }
-    const QString columnList =
-        columns.isEmpty() ? QString() : QStringLiteral("(%1) ").arg(columns.join(QStringLiteral(", ")));
-    m_insertHead = QStringLiteral("INSERT INTO %1 %2VALUES (").arg(targetName(m_table->name()), columnList);
+    // Rows that change server type are written after the target's column definitions.
+    if (DTRowStatements::IsConversionMode(*m_transfer.profile(), m_transfer.isOutputToServer()) && m_table)
+        m_rows.setColumnDefinitions(m_table->GetFieldDefs());
+    else
+        m_rows.setDataFields(fields);
 }
 
 void DTTargetProcess_oracle::runBeginOptionsForData()
@@ -347,47 +335,10 @@ void DTTargetProcess_oracle::runBeginOptionsForData()
     addHeader(QStringLiteral("Records of %1").arg(m_table->name()));
 }
 
-QString DTTargetProcess_oracle::valueText(const SQLDatasetField &field, const QVariant &value) const
-{
-    const SQLContext *target = m_connection.get();
-    if (IsNullValue(value))
-        return FormatValue(value, target);
-    if (field.typeIsOracleDate())
-        return QStringLiteral("TO_DATE(%1,%2)")
-            .arg(FormatValue(value, target), FormatValue(kOracleDateFormat, target));
-    if (field.typeIsOracleTimestamp())
-        return QStringLiteral("TO_TIMESTAMP(%1,%2)")
-            .arg(FormatValue(value, target), FormatValue(kOracleTimestampFormat, target));
-    if (field.typeIsOracleTimestampWithTimezone())
-        return QStringLiteral("TO_TIMESTAMP_TZ(%1,%2)")
-            .arg(FormatValue(value, target), FormatValue(kOracleTimestampTZFormat, target));
-    if (field.typeIsOracleDSInterval())
-        return QStringLiteral("TO_DSINTERVAL(%1)").arg(FormatValue(value, target));
-    if (field.typeIsOracleYMInterval())
-        return QStringLiteral("TO_YMINTERVAL(%1)").arg(FormatValue(value, target));
-    if (field.typeIsNTY() && value.typeId() == QMetaType::QString)
-        return value.toString();
-    return FormatValue(value, target);
-}
-
 void DTTargetProcess_oracle::processData(const QVariantList &row)
 {
-    QStringList texts;
-    for (qsizetype i = 0; i < row.size() && i < m_fields.size(); ++i) {
-        if (!ignoreField(m_fields.at(i)))
-            texts.append(valueText(m_fields.at(i), row.at(i)));
-    }
-    if (texts.isEmpty())
-        return;
-    DTData item(m_insertHead + texts.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    item.setCloseDelimiter(QLatin1String(sqlDelimiter));
-    item.setLoad(1);
-    item.setSize(uint64_t(item.sql().size()) * sizeof(QChar));
-    if (m_firstRecord)
-        item.setMessage(QStringLiteral("Start transfer data for table: %1")
-                            .arg(FormatIdent(m_table->name(), m_connection.get())));
-    m_firstRecord = false;
-    m_transfer.addData(std::move(item));
+    if (std::optional<DTData> item = m_rows.itemForRow(row))
+        m_transfer.addData(std::move(*item));
 }
 
 void DTTargetProcess_oracle::runEndOptionsForData()

@@ -7,6 +7,7 @@
 // object and row is queued, so that a script never names a table it has not made yet.
 
 #include "transfer/DTProcesses.h"
+#include "transfer/DTRowStatements.h"
 
 #include <QString>
 
@@ -48,15 +49,13 @@ private:
     void addStatement(const QString &text, const char *terminator, uint64_t load = 0,
                       const QString &message = QString());
     QString targetName(const QString &name) const;
-    bool ignoreField(const SQLDatasetField &field) const;
-    QString valueText(const SQLDatasetField &field, const QVariant &value) const;
+    // The schema the statements name: the target schema on a server, the source's own in a file.
+    QString targetSchemaName() const;
 
     std::shared_ptr<SQLConnection> m_connection;
     std::shared_ptr<TAdmSchema> m_schema;
     QList<DTData> m_postData;
     QList<DTData> m_foreignKeyData;
     std::shared_ptr<TAdmTable> m_table;
-    QList<SQLDatasetField> m_fields;
-    QString m_insertHead;
-    bool m_firstRecord = true;
+    DTRowStatements m_rows;
 };

@@ -24,6 +24,7 @@ class QObject;
 class SQLConnection;
 class DTSourceProcess;
 class DTTargetProcess;
+class TAdmTable;
 
 class DTTransfer : public TransferEngine
 {

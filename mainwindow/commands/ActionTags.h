@@ -4,6 +4,8 @@
 // and the command table maps each to its action. Tags run in hundreds by kind; within a kind 1 opens
 // or designs, 2 makes a new one, 3 drops, 4 renames, 5 refreshes. Settings and menus store them.
 
+// The Data Transfer window, from the schema menu and the Tools menu.
+inline constexpr int kTagDataTransfer = 138;
 inline constexpr int kTagOpenTable = 201;
 inline constexpr int kTagDesignTable = 203;
 inline constexpr int kTagNewTable = 204;

@@ -19,7 +19,8 @@ struct MainMenuOutlets
     QPointer<QMenu> m_defaultEditCopy;
     bool _appendedEditMenuDefaultItems = false;
     QAction *menuitemfile = nullptr, *menuitemEdit = nullptr, *menuitemView = nullptr;
-    QAction *menuitemFormat = nullptr, *menuitemDebug = nullptr, *menuitemHelp = nullptr;
+    QAction *menuitemFormat = nullptr, *menuitemDebug = nullptr, *menuitemTools = nullptr,
+            *menuitemHelp = nullptr;
     QAction *menuitemconnection = nullptr;
     QList<QAction *> _mainMenuOtherMenuItems;
     QAction *m_qcxMenuItem = nullptr;

@@ -54,7 +54,7 @@ const std::initializer_list<FamilyRules> &Families()
         {MenuFamily::Schema,
          37,
          {{{121, 122, 123, 124, 133, 134, 135, 136, 137}, Need::SchemaSelected},
-          {{125, 127, 131, 132}, Need::SchemaSelectedOpen},
+          {{125, 127, 131, 132, 138}, Need::SchemaSelectedOpen},
           {{107}, Need::ConnectionSelected},
           {{}, Need::Base}}},
         {MenuFamily::Table, 1, {{{204, 211, 215, 217, 218}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},

@@ -154,7 +154,8 @@ Entries SchemaMenu()
     return Concat({FromRows({{"opendatabase", false, 0, "OpenDatabase:", 121},
                              {"closedatabase", false, 0, "CloseDatabase:", 125},
                              kSeparatorRow,
-                             {"findinschema", true, 0, "FindInSchema:", 127}}),
+                             {"findinschema", true, 0, "FindInSchema:", 127},
+                             {"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer}}),
                    {DumpItem("DumpDatabaseToSQLFile:", 135)}});
 }
 
@@ -331,6 +332,12 @@ std::vector<MenuEntry> ConnectionSortMenuEntries()
 {
     return {MenuItem("byname", "UseDefaultSorting:", 108, false),
             MenuItem("bytype", "UseDefaultSorting:", 108, false)};
+}
+
+std::vector<MenuEntry> MainToolsMenuEntries()
+{
+    // One row per tool window.
+    return FromRows({{"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer}});
 }
 
 std::vector<MenuEntry> GeneralConnectionMenuEntries()

@@ -15,6 +15,8 @@ std::vector<MenuEntry> MainFileMenuEntries();
 std::vector<MenuEntry> MainViewMenuEntries(int systemVersion);
 // The items the main window keeps as state holders in no menu: diagram, both flatten items, outline tree.
 std::vector<MenuEntry> HeldViewItemEntries();
+// The Tools menu: the tool windows, a row each.
+std::vector<MenuEntry> MainToolsMenuEntries();
 std::vector<MenuEntry> ConnectionSortMenuEntries();
 std::vector<MenuEntry> GeneralConnectionMenuEntries();
 std::vector<MenuEntry> CloudRootMenuEntries();

@@ -728,6 +728,14 @@ std::vector<TableColumn> tableColumns(const std::string &sql)
         } else if (t == "DATE") {
             c.length = "7";
             c.charLength = "0";
+        } else if (t == "INTERVAL DAY_TO_SECOND" || t == "INTERVAL YEAR_TO_MONTH") {
+            const bool day = t == "INTERVAL DAY_TO_SECOND";
+            c.precision = sizes.empty() ? "2" : sizes[0];
+            c.scale = day ? (sizes.size() > 1 ? sizes[1] : "6") : "0";
+            c.type = day ? "INTERVAL DAY(" + c.precision + ") TO SECOND(" + c.scale + ")"
+                         : "INTERVAL YEAR(" + c.precision + ") TO MONTH";
+            c.length = day ? "11" : "5";
+            c.charLength = "0";
         } else if (t.rfind("TIMESTAMP", 0) == 0) {
             c.length = "11";
             c.scale = sizes.empty() ? "6" : sizes[0];

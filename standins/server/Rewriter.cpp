@@ -275,9 +275,62 @@ void orderNullsAsOracle(std::vector<Token> &t)
     t = out;
 }
 
+// The datetime types whose words go around their precisions, which SQLite takes only at the end of a
+// type name: TIMESTAMP (p) WITH [LOCAL] TIME ZONE is kept as TIMESTAMP WITH [LOCAL] TIME ZONE(p),
+// INTERVAL DAY [(p)] TO SECOND [(s)] as INTERVAL DAY_TO_SECOND(p,s) and INTERVAL YEAR [(p)] TO MONTH as
+// INTERVAL YEAR_TO_MONTH(p); the dictionary gives the server's own names back.
+void foldDatetimeTypes(std::vector<Token> &t)
+{
+    const std::vector<size_t> s = solid(t);
+    const auto word = [&](size_t k, const char *text) { return k < s.size() && isWord(t[s[k]], text); };
+    // "(n)" at k: its number, and k moved past it; none leaves k.
+    const auto precision = [&](size_t &k) {
+        if (k + 2 >= s.size() || t[s[k]].text != "(" || t[s[k + 1]].kind != Token::Number ||
+            t[s[k + 2]].text != ")")
+            return std::string();
+        const std::string number = t[s[k + 1]].text;
+        for (size_t i = k; i < k + 3; ++i)
+            t[s[i]].text.clear();
+        k += 3;
+        return number;
+    };
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (word(k, "TIMESTAMP") && k + 1 < s.size() && t[s[k + 1]].text == "(") {
+            size_t at = k + 1;
+            const std::vector<Token> kept = t;
+            const std::string p = precision(at);
+            size_t zone = at + (word(at + 1, "LOCAL") ? 3 : 2);
+            if (p.empty() || !word(at, "WITH") || !word(zone - 1, "TIME") || !word(zone, "ZONE")) {
+                t = kept;
+                continue;
+            }
+            t[s[zone]].text += "(" + p + ")";
+            k = zone;
+        } else if (word(k, "INTERVAL") && (word(k + 1, "DAY") || word(k + 1, "YEAR"))) {
+            const bool day = word(k + 1, "DAY");
+            const std::vector<Token> kept = t;
+            size_t at = k + 2;
+            std::string p = precision(at);
+            if (!word(at, "TO") || !word(at + 1, day ? "SECOND" : "MONTH")) {
+                t = kept;
+                continue;
+            }
+            t[s[at]].text.clear();
+            t[s[at + 1]].text.clear();
+            size_t end = at + 2;
+            std::string fraction = day ? precision(end) : std::string();
+            t[s[k + 1]].text = day ? "DAY_TO_SECOND(" + (p.empty() ? "2" : p) + "," +
+                                         (fraction.empty() ? "6" : fraction) + ")"
+                                   : "YEAR_TO_MONTH(" + (p.empty() ? "2" : p) + ")";
+            k = end - 1;
+        }
+    }
+}
+
 void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector<std::string> &attach)
 {
     foldCursorExpressions(t);
+    foldDatetimeTypes(t);
     std::vector<size_t> s = solid(t);
     for (size_t k = 0; k < s.size(); ++k) {
         Token &tok = t[s[k]];

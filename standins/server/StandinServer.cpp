@@ -355,12 +355,12 @@ Column describeColumn(const std::string &name, const char *decl, const Value *fi
     } else if (base.rfind("INTERVAL YEAR", 0) == 0) {
         c.type = SQLT_INTERVAL_YM;
         c.size = 5;
-        c.precision = 2;
+        c.precision = static_cast<int16_t>(n1 >= 0 ? n1 : 2);
     } else if (base.rfind("INTERVAL DAY", 0) == 0) {
         c.type = SQLT_INTERVAL_DS;
         c.size = 11;
-        c.precision = 2;
-        c.scale = 6;
+        c.precision = static_cast<int16_t>(n1 >= 0 ? n1 : 2);
+        c.scale = static_cast<int8_t>(n2 >= 0 ? n2 : 6);
     } else if (first && (first->kind == Value::Integer || first->kind == Value::Real)) {
         c.type = SQLT_NUM;
         c.size = 22;

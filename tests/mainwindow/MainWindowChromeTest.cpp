@@ -417,7 +417,7 @@ TEST_F(Chrome, TheBarNamesItsMenusInEveryWindow)
     TabControlEnclosingWindow other;
     for (QMainWindow *window :
          {static_cast<QMainWindow *>(main->window()), static_cast<QMainWindow *>(&other)})
-        EXPECT_EQ(BarTitles(window), (QStringList{"File", "Edit", "View", "Connection", "Help"}));
+        EXPECT_EQ(BarTitles(window), (QStringList{"File", "Edit", "View", "Connection", "Tools", "Help"}));
 }
 
 TEST_F(Chrome, CloseAllConnectionsIsThereOnlyWhileSignedIn)

@@ -231,6 +231,14 @@ const Case kCases[] = {
      "\t\t\t\tEND IF; \t\t\t\t:3 := KORVANE_BUFFER; \t\t\t\tEND;",
      Rewritten::GetLine, ""},
     {"binds", "INSERT INTO T VALUES (:1, :2, :name)", Rewritten::Sql, "INSERT INTO T VALUES (?, ?, ?)"},
+    {"datetime types with their precisions inside",
+     "CREATE TABLE T (A TIMESTAMP(6) WITH TIME ZONE, B TIMESTAMP (3) WITH LOCAL TIME ZONE, "
+     "C INTERVAL DAY(3) TO SECOND(2), D INTERVAL DAY TO SECOND, E INTERVAL YEAR(4) TO MONTH, F TIMESTAMP(6))",
+     Rewritten::Sql,
+     "CREATE TABLE T (A TIMESTAMP WITH TIME ZONE(6), B TIMESTAMP  WITH LOCAL TIME ZONE(3), "
+     "C INTERVAL DAY_TO_SECOND(3,2)  , D INTERVAL DAY_TO_SECOND(2,6)  , E INTERVAL YEAR_TO_MONTH(4)  , "
+     "F TIMESTAMP(6))",
+     true},
     {"char semantics", "CREATE TABLE T (A VARCHAR2(40 CHAR), B VARCHAR2(10 BYTE), C NUMBER(10,2))",
      Rewritten::Sql, "CREATE TABLE T (A VARCHAR2(40,1), B VARCHAR2(10), C NUMBER(10,2))", true},
     {"sysdate", "select sysdate, systimestamp from dual", Rewritten::Sql,

@@ -21,10 +21,10 @@ CREATE TABLE "DEPT" (   "DEPTNO" NUMBER(2,0) NOT NULL, "DNAME" VARCHAR2(14 BYTE)
 -- ----------------------------
 --  Records of DEPT
 -- ----------------------------
-INSERT INTO "DEMO"."DEPT" VALUES ('10', 'ACCOUNTING', 'NEW YORK');
-INSERT INTO "DEMO"."DEPT" VALUES ('20', 'RESEARCH', 'DALLAS');
-INSERT INTO "DEMO"."DEPT" VALUES ('30', 'SALES', 'CHICAGO');
-INSERT INTO "DEMO"."DEPT" VALUES ('40', 'OPERATIONS', 'BOSTON');
+INSERT INTO "DEMO"."DEPT" VALUES (10, 'ACCOUNTING', 'NEW YORK');
+INSERT INTO "DEMO"."DEPT" VALUES (20, 'RESEARCH', 'DALLAS');
+INSERT INTO "DEMO"."DEPT" VALUES (30, 'SALES', 'CHICAGO');
+INSERT INTO "DEMO"."DEPT" VALUES (40, 'OPERATIONS', 'BOSTON');
 COMMIT;
 
 -- ----------------------------
@@ -36,9 +36,9 @@ CREATE TABLE "T_VALUES" (   "ID" NUMBER(4,0) NOT NULL, "N" NUMBER(10,3), "TXT" V
 -- ----------------------------
 --  Records of T_VALUES
 -- ----------------------------
-INSERT INTO "DEMO"."T_VALUES" VALUES ('1', '-12.5', 'it''s "q" \ ;', TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00ff10'), 'line one
+INSERT INTO "DEMO"."T_VALUES" VALUES (1, -12.5, 'it''s "q" \ ;', TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00ff10'), 'line one
 line two');
-INSERT INTO "DEMO"."T_VALUES" VALUES ('2', null, null, null, null, null, null);
+INSERT INTO "DEMO"."T_VALUES" VALUES (2, null, null, null, null, null, null);
 COMMIT;
 
 -- ----------------------------

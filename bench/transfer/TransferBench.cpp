@@ -1,0 +1,234 @@
+// A generated table of eight columns (numbers, text, DATE, TIMESTAMP, a RAW) of 250,000 and 1,000,000
+// rows (or the counts given), (a) dumped to a file and (b) transferred onto a second stand-in server by
+// the transfer engine at the default "bufferLimit", each run in a child process of its own so that its
+// time and peak memory (getrusage) are its own. Beside them, in the same run, the sqlite3 shell's
+// .dump of the same rows to a file and that dump fed to a second sqlite3 shell writing a new database.
+// Prints rows per second, the ratio to the shell, the peak memory and the program's own CPU share.
+//   bench_transfer [rows ...]
+
+#include "access/DBSocketAddress.h"
+#include "access/SQLConnection.h"
+#include "model/TAdmDataTransferProfile.h"
+#include "model/TAdmServer.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+#include "transfer/DTTransfer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using korvane::test::StandinServerProcess;
+
+TAdmServerPtr Connect(int port, const QString &login)
+{
+    auto server = TAdmServer::GetInstanceByServerType(3);
+    server->setName(login);
+    server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+        login, QString("127.0.0.1"), QString::number(port), QString(""), 0, QString("ORCL"),
+        QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), login, login, QString(""),
+        QByteArray(), false, QString("")));
+    return server->Activate() ? server : nullptr;
+}
+
+bool Run(SQLConnectionBase &connection, const QString &statement)
+{
+    connection.queryString(statement);
+    if (connection.getLastErrorMessage().isEmpty())
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(statement), qPrintable(connection.getLastErrorMessage()));
+    return false;
+}
+
+const char *const kColumns = "(ID NUMBER(10) NOT NULL, N NUMBER(12,3), QTY NUMBER(8), NAME VARCHAR2(40), "
+                             "NOTE VARCHAR2(60), D DATE, TS TIMESTAMP(6), R RAW(8))";
+
+// The table of the rows on the source server, by doubling one row.
+bool FillSource(SQLConnectionBase &connection, const QString &table, long rows)
+{
+    if (!Run(connection, QString("CREATE TABLE %1 %2").arg(table, kColumns)) ||
+        !Run(connection, QString("INSERT INTO %1 VALUES (1, 1.5, 7, 'name 1', 'a note with a few words', "
+                                 "TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), "
+                                 "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), "
+                                 "HEXTORAW('00FF10AB'))")
+                             .arg(table)))
+        return false;
+    for (long have = 1; have < rows; have *= 2)
+        if (!Run(connection,
+                 QString("INSERT INTO %1 SELECT ID + %2, N + ID, QTY, NAME, NOTE, D, TS, R FROM %1 "
+                         "WHERE ID + %2 <= %3")
+                     .arg(table)
+                     .arg(have)
+                     .arg(rows)))
+            return false;
+    return true;
+}
+
+// The same rows in an SQLite database, written by the sqlite3 shell.
+bool FillSqlite(const std::string &path, long rows)
+{
+    const std::string script =
+        "CREATE TABLE t (ID INTEGER NOT NULL, N REAL, QTY INTEGER, NAME TEXT, NOTE TEXT, D TEXT, TS TEXT, R BLOB);"
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " +
+        std::to_string(rows) +
+        ") INSERT INTO t SELECT i, 1.5 + i - 1, 7, 'name 1', 'a note with a few words', '2024-02-29 23:59:58', "
+        "'1999-12-31 00:00:01.250000', X'00FF10AB' FROM c;";
+    const std::string command = "rm -f '" + path + "' && sqlite3 '" + path + "' \"" + script + "\"";
+    return std::system(command.c_str()) == 0;
+}
+
+struct Measure
+{
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long peakKb = 0;
+    bool ok = false;
+};
+
+// Runs the shell command or this program with the arguments in a child; its wall time, CPU and peak.
+Measure InChild(const std::vector<std::string> &arguments, bool shell)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (shell) {
+            execl("/bin/sh", "sh", "-c", arguments.front().c_str(), static_cast<char *>(nullptr));
+        } else {
+            std::vector<char *> argv;
+            for (const std::string &a : arguments)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv("/proc/self/exe", argv.data());
+        }
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Measure m;
+    m.seconds = double(timer.nsecsElapsed()) / 1e9;
+    m.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    m.peakKb = usage.ru_maxrss;
+    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return m;
+}
+
+// The child: one transfer of the table, to the file or onto the target server.
+int TransferChild(int argc, char **argv)
+{
+    if (argc < 7)
+        return 2;
+    int qtArgc = 1;
+    QCoreApplication app(qtArgc, argv);
+    const QString table = argv[2], file = argv[3];
+    const int sourcePort = std::atoi(argv[4]), targetPort = std::atoi(argv[5]);
+    const long rows = std::atol(argv[6]);
+    const TAdmServerPtr source = Connect(sourcePort, "src");
+    TAdmServerPtr onTarget = file == "-" ? Connect(targetPort, "tgt") : nullptr;
+    if (!source || (file == "-" && !onTarget))
+        return 3;
+    TAdmDataTransferProfilePtr profile = TAdmDataTransferProfile::GetInstanceByDataTransferType(2);
+    profile->setSourceDatabaseName("SRC");
+    profile->setSourceTables({NonFlattenPath(QStringList{"SRC", table})});
+    profile->setCreateTable(true);
+    profile->setCreateRecord(true);
+    profile->setDropTableBeforeCreate(true);
+    if (onTarget) {
+        profile->setToServer(true);
+        profile->setToServerDatabaseName("TGT");
+    } else {
+        profile->setToFile(true);
+        profile->setToFilePath(file);
+        profile->setToFileEncoding(source->sqlConnection()->encoding());
+    }
+    DTTransfer engine(profile, source->sqlConnection(), onTarget ? onTarget->sqlConnection() : nullptr,
+                      false);
+    std::atomic<int> outcome{-1};
+    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
+    while (outcome.load() < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker.join();
+    if (outcome.load() != 1) {
+        std::fprintf(stderr, "%s", qPrintable(engine.logLines().join("")));
+        return 4;
+    }
+    if (onTarget && engine.numberOfTransferredRecords() != uint64_t(rows))
+        return 5;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--child")
+        return TransferChild(argc, argv);
+    std::vector<long> counts;
+    for (int i = 1; i < argc; ++i)
+        counts.push_back(std::atol(argv[i]));
+    if (counts.empty())
+        counts = {250000, 1000000};
+    korvane::test::IsolateHome();
+    const std::string home = korvane::test::TestHomePath();
+    setenv("ORACLE_HOME", StandinServerProcess::oracleHome().c_str(), 1);
+    StandinServerProcess first(home + "/first", {"--user", "src:src"});
+    StandinServerProcess second(home + "/second", {"--user", "tgt:tgt"});
+    if (!first.start() || !second.start()) {
+        std::fprintf(stderr, "cannot start the stand-in servers\n");
+        return 1;
+    }
+    int qtArgc = 1;
+    QCoreApplication app(qtArgc, argv);
+    const TAdmServerPtr source = Connect(first.port(), "src");
+    if (!source)
+        return 1;
+    std::printf("%10s %-14s %10s %9s %8s %10s %12s %8s\n", "rows", "run", "seconds", "rows/s", "x shell",
+                "peak MiB", "cpu s (own)", "share");
+    for (const long rows : counts) {
+        const QString table = QString("T_BENCH_%1").arg(rows);
+        if (!FillSource(*source->sqlConnection(), table, rows))
+            return 1;
+        const std::string db = home + "/rows.db", dumped = home + "/shell.sql", copy = home + "/copy.db";
+        if (!FillSqlite(db, rows))
+            return 1;
+        const Measure shellDump = InChild({"sqlite3 '" + db + "' .dump > '" + dumped + "'"}, true);
+        const Measure shellCopy =
+            InChild({"rm -f '" + copy + "' && sqlite3 '" + db + "' .dump | sqlite3 '" + copy + "'"}, true);
+        const std::string file = home + "/dump.sql";
+        const std::string self = argv[0];
+        const std::string ports[] = {std::to_string(first.port()), std::to_string(second.port())};
+        const Measure fileRun = InChild(
+            {self, "--child", table.toStdString(), file, ports[0], ports[1], std::to_string(rows)}, false);
+        const Measure serverRun = InChild(
+            {self, "--child", table.toStdString(), "-", ports[0], ports[1], std::to_string(rows)}, false);
+        const auto line = [rows](const char *name, const Measure &m, const Measure *reference) {
+            std::printf("%10ld %-14s %10.2f %9.0f %8s %10.1f %12.2f %7.0f%%%s\n", rows, name, m.seconds,
+                        double(rows) / m.seconds,
+                        reference ? std::to_string(m.seconds / reference->seconds).substr(0, 5).c_str() : "",
+                        double(m.peakKb) / 1024.0, m.cpuSeconds, 100.0 * m.cpuSeconds / m.seconds,
+                        m.ok ? "" : "  FAILED");
+        };
+        line("shell .dump", shellDump, nullptr);
+        line("dump file", fileRun, &shellDump);
+        line("shell copy", shellCopy, nullptr);
+        line("server copy", serverRun, &shellCopy);
+        std::fflush(stdout);
+    }
+    source->Close();
+    return 0;
+}

@@ -1,0 +1,317 @@
+// The Data Transfer tab as a new user reaches it: the program's whole install list, the demo
+// connection as the demo set-up saves it (no saved password), the schema row's context menu and the
+// Tools menu. With KORVANE_SCREENSHOT_DIR set, a picture of the window after a run is saved there.
+
+#include "transfer/DataTransferWindow.h"
+#include "MainWindowFixture.h"
+#include "access/QueryLog.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/commands/ActionTags.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "platform/Localized.h"
+#include "program/InstallHooks.h"
+#include "support/TestHome.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <cstdio>
+
+namespace {
+
+bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return condition();
+}
+
+QAction *ItemWithTag(QMenu *menu, int tag)
+{
+    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+        if (MenuTag(item) == tag)
+            return item;
+    return nullptr;
+}
+
+class DataTransferInProgram : public DemoMainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        args.insert(args.end(), {"--user", "copy:copy"});
+        return args;
+    }
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        saveConnection("COPY_TARGET", "copy");
+        main = started();
+    }
+    void TearDown() override
+    {
+        for (DataTransferWindow *window : windows()) {
+            window->StopButton();
+            WaitFor([window] { return !window->isRunning(); });
+        }
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->tabView() && item->identifier() != main->controllerObject())
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    static QList<DataTransferWindow *> windows()
+    {
+        QList<DataTransferWindow *> found;
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *window = qobject_cast<DataTransferWindow *>(item->identifier()))
+                found << window;
+        return found;
+    }
+    static KRVTabViewItem *tabOf(DataTransferWindow *window)
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == window)
+                return item;
+        return nullptr;
+    }
+    // Opens the demo connection (answering the password prompt) and selects its schema row.
+    void selectDemoSchema()
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(
+            WaitFor([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }));
+        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        QCoreApplication::processEvents();
+    }
+    QMenu *schemaRowMenu()
+    {
+        return main->connectionTree()->colorDelegate().menuForRow(
+            main->connectionTree(),
+            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
+    }
+    QMenu *toolsMenu()
+    {
+        for (QAction *entry : main->mainMenuBar()->items())
+            if (QMenu *menu = main->mainMenuBar()->menuOf(entry); menu && menu->title() == Localized("tools"))
+                return menu;
+        return nullptr;
+    }
+    // Triggers the Data Transfer item of the menu as a click does; answers the tab it opened.
+    DataTransferWindow *openFrom(QMenu *menu)
+    {
+        QAction *item = ItemWithTag(menu, kTagDataTransfer);
+        EXPECT_TRUE(item);
+        if (!item)
+            return nullptr;
+        emit menu->aboutToShow(); // validation, as when the menu opens
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_EQ(item->text(), Localized("datatransfer") + QString::fromUtf8("\u2026"));
+        const qsizetype before = windows().size();
+        item->trigger();
+        QCoreApplication::processEvents();
+        return windows().size() > before ? windows().last() : nullptr;
+    }
+    static void set(DataTransferWindow *window, const char *name, const QString &text)
+    {
+        window->view()->findChild<QLineEdit *>(name)->setText(text);
+    }
+    static QString readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static QString logOf(DataTransferWindow *window)
+    {
+        return window->view()->findChild<QPlainTextEdit *>("log")->toPlainText();
+    }
+    QString folder() const { return QString::fromStdString(korvane::test::TestHomePath()); }
+
+    std::unique_ptr<KorvaneMain> main;
+};
+
+} // namespace
+
+TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchema)
+{
+    selectDemoSchema();
+    for (QMenu *menu : {schemaRowMenu(), toolsMenu()}) {
+        ASSERT_TRUE(menu);
+        SCOPED_TRACE(menu->title().toStdString());
+        DataTransferWindow *window = openFrom(menu);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(tabOf(window)->isSelected(), true);
+        EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceConnection")->currentText(), "KORVANE_DEMO");
+        EXPECT_EQ(window->view()->findChild<QLineEdit *>("sourceSchema")->text(), "DEMO");
+        EXPECT_EQ(window->tabTitle(), Localized("datatransfer") + " @DEMO");
+        // The schema's objects, read off the main thread.
+        EXPECT_TRUE(WaitFor([&] { return window->listed(DataTransferChoice::Tables).contains("EMP"); }));
+        EXPECT_EQ(window->listed(DataTransferChoice::Tables), QStringList({"DEPT", "EMP"}));
+        EXPECT_TRUE(window->listed(DataTransferChoice::Views).isEmpty());
+    }
+    EXPECT_EQ(windows().size(), 2) << "a new tab each time";
+}
+
+TEST_F(DataTransferInProgram, TheSameSchemaOfTheSameConnectionIsRefused)
+{
+    selectDemoSchema();
+    DataTransferWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    set(window, "targetSchema", "DEMO");
+    ConfirmationAnswer answer("none");
+    QTimer::singleShot(0, [window] { window->view()->findChild<QPushButton *>("startButton")->click(); });
+    ASSERT_TRUE(WaitFor([&] { return !answer.alerts.isEmpty(); }, 5000));
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_TRUE(logOf(window).isEmpty()) << "nothing ran";
+}
+
+// Every table of the demo schema onto the schema of another saved connection of the same server, whose
+// password is asked for (the tree's connection stays closed), and into a file.
+TEST_F(DataTransferInProgram, RunsFromTheWindowOntoAConnectionAndIntoAFile)
+{
+    // The query log is on: the engine's connections and the window's list reader write nothing to it.
+    const QString logPath = folder() + "/QueryExec.log";
+    FILE *const previousLog = g_hQueryLogFile;
+    const bool previousLogging = g_logQuery;
+    g_hQueryLogFile = std::fopen(logPath.toLocal8Bit().constData(), "w");
+    g_logQuery = true;
+    const auto restoreLog = qScopeGuard([&] {
+        std::fclose(g_hQueryLogFile);
+        g_hQueryLogFile = previousLog;
+        g_logQuery = previousLogging;
+    });
+    selectDemoSchema();
+    DataTransferWindow *window = openFrom(toolsMenu());
+    ASSERT_TRUE(window);
+    window->view()->findChild<QComboBox *>("targetConnection")->setCurrentText("COPY_TARGET");
+    set(window, "targetSchema", "COPY");
+    {
+        PasswordPromptAnswer answer(QString("copy"));
+        window->view()->findChild<QPushButton *>("startButton")->click();
+        ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
+        EXPECT_EQ(answer.asked, 1);
+    }
+    const QString log = logOf(window);
+    EXPECT_TRUE(log.contains("[Msg] [Dtf] Start transfer data for table: \"EMP\"")) << log.toStdString();
+    EXPECT_FALSE(log.contains("[Err]")) << log.toStdString();
+    EXPECT_FALSE(log.contains("copy")) << "no password in the log";
+    EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text(),
+              Localized("datatransferfinished"));
+    const TAdmServerPtr target = main->FindServer("COPY_TARGET");
+    ASSERT_TRUE(target);
+    EXPECT_FALSE(target->Active()) << "the engine ran on a copy of its own";
+    EXPECT_TRUE(target->sqlConnection()->address()->password().isEmpty())
+        << "the password stays with the copy";
+    {
+        auto check = TAdmServer::GetInstanceByServerType(3);
+        check->sqlConnection()->setAddressNoCopy(address("copy", "copy"));
+        ASSERT_TRUE(check->Activate());
+        std::unique_ptr<SQLResult> result = check->sqlConnection()->queryString("SELECT COUNT(*) FROM EMP");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->fetchRowAsArray().toList().value(0).toString(), "6");
+        result->fetchIsOver();
+        check->Close();
+    }
+
+    const QString path = folder() + "/window-dump.sql";
+    window->view()->findChild<QRadioButton *>("toFile")->setChecked(true);
+    set(window, "filePath", path);
+    window->view()->findChild<QPushButton *>("startButton")->click();
+    ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
+    const QString text = readFile(path);
+    EXPECT_TRUE(text.contains("INSERT INTO \"EMP\" VALUES (7839, 'KING'")) << text.toStdString();
+    std::fflush(g_hQueryLogFile);
+    const QString queryLog = readFile(logPath);
+    EXPECT_FALSE(queryLog.isEmpty()) << "the tree's own connection logs its statements";
+    for (const char *unlogged :
+         {"INSERT INTO", "CREATE TABLE", "'PROCEDURE', 'FUNCTION', 'SEQUENCE')", "copy"})
+        EXPECT_FALSE(queryLog.contains(unlogged)) << unlogged << " in\n" << queryLog.toStdString();
+    saveScreenshot(main->window(), "datatransfer-window");
+}
+
+// Pause holds the run; closing the tab asks, No keeps it running, Yes stops it and closes.
+TEST_F(DataTransferInProgram, PauseResumeAndClosingMidRunAsksFirst)
+{
+    QStringList fill{"CREATE TABLE T_MANY (ID NUMBER, NAME VARCHAR2(40))"};
+    for (int i = 0; i < 100; ++i)
+        fill << QString("INSERT INTO T_MANY VALUES (%1, 'row %1')").arg(i);
+    for (int step = 100; step < 3200; step *= 2)
+        fill << QString("INSERT INTO T_MANY SELECT ID + %1, NAME FROM T_MANY").arg(step);
+    runAsDemo(fill);
+    selectDemoSchema();
+    DataTransferWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    const QString path = folder() + "/paused.sql";
+    window->view()->findChild<QRadioButton *>("toFile")->setChecked(true);
+    set(window, "filePath", path);
+    window->view()->findChild<QPushButton *>("startButton")->click();
+    auto *pause = window->view()->findChild<QPushButton *>("pauseButton");
+    ASSERT_TRUE(WaitFor([pause] { return pause->isEnabled(); })) << "Pause waits for the engine to begin";
+    pause->click();
+    EXPECT_TRUE(window->isPaused());
+    EXPECT_EQ(window->view()->findChild<QPushButton *>("pauseButton")->text(), Localized("resume"));
+    QTest::qWait(300);
+    EXPECT_TRUE(window->isRunning()) << "a paused run does not end";
+    const QString held = logOf(window);
+    QTest::qWait(200);
+    EXPECT_EQ(logOf(window), held) << "nothing moves while paused";
+
+    KRVTabViewItem *item = tabOf(window);
+    ASSERT_TRUE(item);
+    const auto answerClose = [](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [button] {
+            QMessageBox *alert = nullptr;
+            for (QWidget *widget : QApplication::allWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(widget);
+                    box && box->objectName() == "datatransferclosealert" && box->isVisible())
+                    alert = box;
+            ASSERT_TRUE(alert) << "closing a running tab asks first";
+            EXPECT_EQ(alert->text(), Localized("datatransferrunning"));
+            alert->button(button)->click();
+        });
+    };
+    item->tabView()->tabControl()->closeTab(item);
+    answerClose(QMessageBox::No);
+    QTest::qWait(100);
+    ASSERT_EQ(windows().size(), 1) << "No keeps the tab";
+    EXPECT_TRUE(window->isRunning());
+
+    window->view()->findChild<QPushButton *>("pauseButton")->click(); // resume
+    EXPECT_FALSE(window->isPaused());
+    QPointer<QObject> alive(window);
+    item->tabView()->tabControl()->closeTab(item);
+    answerClose(QMessageBox::Yes);
+    ASSERT_TRUE(WaitFor([&] { return windows().isEmpty(); }, 10000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive) << "the closed tab's window is gone";
+}

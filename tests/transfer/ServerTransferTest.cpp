@@ -1,0 +1,251 @@
+// Transfers onto a target server: a schema of one stand-in server copied onto a schema of a second
+// server and onto another schema of the same server, values of every type bound as data; a missing
+// target schema and statements the target refuses.
+#include "access/FileObject.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "model/TAdmDataTransferProfile.h"
+#include "model/TAdmServer.h"
+#include "platform/NullValue.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+#include "transfer/DTTransfer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using korvane::test::StandinServerProcess;
+
+TAdmServerPtr Connect(const StandinServerProcess &process, const QString &login)
+{
+    auto server = TAdmServer::GetInstanceByServerType(3);
+    server->setName(login);
+    server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+        login, QString("127.0.0.1"), QString::number(process.port()), QString(""), 0, QString("ORCL"),
+        QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), login, login, QString(""),
+        QByteArray(), false, QString("")));
+    server->Activate();
+    return server;
+}
+
+struct Outcome
+{
+    bool succeeded = false;
+    QString log;
+    uint64_t transferred = 0;
+};
+
+TAdmDataTransferProfilePtr ServerProfile(const QString &source, const QString &target)
+{
+    TAdmDataTransferProfilePtr profile = TAdmDataTransferProfile::GetInstanceByDataTransferType(2);
+    profile->setSourceDatabaseName(source);
+    profile->setSelectAllTables(true);
+    profile->setToServer(true);
+    profile->setToServerDatabaseName(target);
+    profile->setCreateTable(true);
+    profile->setCreateRecord(true);
+    profile->setDropTableBeforeCreate(true);
+    return profile;
+}
+
+// Start runs off the main thread, as the window runs it; the main thread keeps serving the engine.
+Outcome RunTransfer(const TAdmDataTransferProfilePtr &profile, const TAdmServerPtr &source,
+                    const TAdmServerPtr &target)
+{
+    DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection(), false);
+    std::atomic<int> result{-1};
+    std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+    QElapsedTimer clock;
+    clock.start();
+    while (result.load() < 0 && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker.join();
+    return {result.load() == 1, engine.logLines().join(""), engine.numberOfTransferredRecords()};
+}
+
+// Every row as text, data as hex and server files by their names: byte for byte.
+QStringList Rows(SQLConnectionBase &connection, const QString &query)
+{
+    QStringList all;
+    std::unique_ptr<SQLResult> result = connection.queryString(query);
+    EXPECT_EQ(connection.getLastErrorMessage().toStdString(), "") << query.toStdString();
+    for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+         row = result->fetchRowAsArray()) {
+        QStringList values;
+        for (const QVariant &value : row.toList()) {
+            if (IsNullValue(value))
+                values << "<null>";
+            else if (value.typeId() == QMetaType::QByteArray)
+                values << "0x" + value.toByteArray().toHex();
+            else if (value.metaType() == QMetaType::fromType<FileObject>())
+                values << "file:" + value.value<FileObject>().directory() + "/" +
+                              value.value<FileObject>().fileName();
+            else
+                values << value.toString();
+        }
+        all << values.join('|');
+    }
+    if (result)
+        result->fetchIsOver();
+    return all;
+}
+
+class ServerTransfer : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        setenv("ORACLE_HOME", StandinServerProcess::oracleHome().c_str(), 1);
+        const std::string home = korvane::test::TestHomePath() + "/" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        first = std::make_unique<StandinServerProcess>(
+            home + "-first", std::vector<std::string>{"--user", "src:src", "--user", "tgt:tgt"});
+        second = std::make_unique<StandinServerProcess>(home + "-second",
+                                                        std::vector<std::string>{"--user", "tgt:tgt"});
+        ASSERT_TRUE(first->start());
+        ASSERT_TRUE(second->start());
+        source = Connect(*first, "src");
+        ASSERT_TRUE(source->Active());
+    }
+    void TearDown() override
+    {
+        for (const TAdmServerPtr &server : {source, target})
+            if (server)
+                server->Close();
+    }
+    void run(const QString &statement, SQLConnectionBase *on = nullptr)
+    {
+        SQLConnectionBase &connection = on ? *on : *source->sqlConnection();
+        connection.queryString(statement);
+        ASSERT_EQ(connection.getLastErrorMessage().toStdString(), "") << statement.toStdString();
+    }
+    std::unique_ptr<StandinServerProcess> first, second;
+    TAdmServerPtr source, target;
+};
+
+// A table of the types the transfer binds, with quotes, statement text, nulls and 1 MiB large objects.
+void FillEveryType(ServerTransfer &test, int rows)
+{
+    test.run("CREATE TABLE T_ALL (ID NUMBER(8) NOT NULL, N NUMBER(12,3), V VARCHAR2(60), NV NVARCHAR2(20), "
+             "D DATE, TS TIMESTAMP(6), TZ TIMESTAMP(6) WITH TIME ZONE, DS INTERVAL DAY(2) TO SECOND(6), "
+             "YM INTERVAL YEAR(2) TO MONTH, R RAW(16), C CLOB, NC NCLOB, B BLOB)");
+    test.run(
+        "INSERT INTO T_ALL VALUES (1, -12.5, 'it''s', '\u017e\u00e4', "
+        "TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), "
+        "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), "
+        "TO_TIMESTAMP_TZ('2001-01-01 10:00:00.000000 +02:00','YYYY-MM-DD HH24:MI:SS.FF TZR'), "
+        "TO_DSINTERVAL('+03 04:05:06.000000'), TO_YMINTERVAL('+02-03'), HEXTORAW('00FF10'), 'line one' || CHR(10) || 'line two', 'n\u00e4', HEXTORAW('0102'))");
+    test.run("INSERT INTO T_ALL (ID, V) VALUES (2, '''); DROP TABLE T_ALL; --')");
+    test.run("INSERT INTO T_ALL (ID) VALUES (3)");
+    // 1 MiB large objects: text and data.
+    test.run("INSERT INTO T_ALL (ID, C, B) VALUES (4, RPAD('x', 1048576, 'abc'), "
+             "HEXTORAW(RPAD('AB', 2097152, 'C0')))");
+    for (int step = 4; step < rows; step *= 2)
+        test.run(QString("INSERT INTO T_ALL SELECT ID + %1, N, V, NV, D, TS, TZ, DS, YM, R, "
+                         "CASE WHEN ID = 4 THEN NULL ELSE C END, NC, CASE WHEN ID = 4 THEN NULL ELSE B END "
+                         "FROM T_ALL WHERE ID + %1 <= %2")
+                     .arg(step)
+                     .arg(rows));
+}
+
+const QString kEveryTypeRows = "SELECT * FROM T_ALL ORDER BY ID";
+
+TEST_F(ServerTransfer, SchemaIsCopiedOntoASecondServerWithEveryValueExact)
+{
+    const int kRows = 10000;
+    FillEveryType(*this, kRows);
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    const QStringList original = Rows(*source->sqlConnection(), kEveryTypeRows);
+    ASSERT_EQ(original.size(), kRows);
+    // A second run drops what the first created and gives the same rows.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const Outcome outcome = RunTransfer(ServerProfile("SRC", "TGT"), source, target);
+        EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+        EXPECT_FALSE(outcome.log.contains("[Err]")) << outcome.log.toStdString();
+        EXPECT_EQ(outcome.transferred, uint64_t(kRows));
+        EXPECT_TRUE(outcome.log.contains("[Msg] [Dtf] Start transfer data for table: \"T_ALL\"\n"));
+        const QString columns = "SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, "
+                                "NULLABLE, CHAR_LENGTH FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'T_ALL' AND "
+                                "OWNER = '%1' ORDER BY COLUMN_ID";
+        EXPECT_EQ(Rows(*target->sqlConnection(), columns.arg("TGT")),
+                  Rows(*source->sqlConnection(), columns.arg("SRC")));
+        const QStringList copied = Rows(*target->sqlConnection(), kEveryTypeRows);
+        ASSERT_EQ(copied.size(), original.size());
+        for (qsizetype i = 0; i < original.size(); ++i)
+            ASSERT_EQ(copied.at(i).toStdString(), original.at(i).toStdString()) << "row " << i;
+    }
+}
+
+TEST_F(ServerTransfer, AnotherSchemaOfTheSameServer)
+{
+    FillEveryType(*this, 8);
+    target = Connect(*first, "tgt");
+    ASSERT_TRUE(target->Active());
+    const Outcome outcome = RunTransfer(ServerProfile("SRC", "TGT"), source, target);
+    EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+    EXPECT_EQ(Rows(*target->sqlConnection(), kEveryTypeRows), Rows(*source->sqlConnection(), kEveryTypeRows));
+    EXPECT_EQ(
+        Rows(*target->sqlConnection(), "SELECT OWNER FROM ALL_TABLES WHERE TABLE_NAME = 'T_ALL' ORDER BY 1"),
+        (QStringList{"SRC", "TGT"}));
+}
+
+TEST_F(ServerTransfer, MissingTargetSchemaWritesNothing)
+{
+    FillEveryType(*this, 4);
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    const Outcome outcome = RunTransfer(ServerProfile("SRC", "NOBODY"), source, target);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_TRUE(outcome.log.contains("[Err] [Dtf] Access denied to the schema `NOBODY': ORA-"))
+        << outcome.log.toStdString();
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM ALL_TABLES WHERE TABLE_NAME = 'T_ALL'"),
+              QStringList{"0"});
+}
+
+// Rows onto an existing table that refuses some of them: the error names the server's message and the
+// table, the rows before it stay, and nothing after it is written.
+TEST_F(ServerTransfer, RefusedRowsStopTheRunAndKeepTheRowsBefore)
+{
+    const struct
+    {
+        const char *name;
+        QString value;
+        const char *error;
+    } cases[] = {
+        {"too long for the column", "'abcdef'", "ORA-12899"},
+        {"null in a NOT NULL column", "NULL", "ORA-01400"},
+    };
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        run("CREATE TABLE T_R (ID NUMBER, NAME VARCHAR2(20))");
+        run("INSERT INTO T_R VALUES (1, 'ab')");
+        run("INSERT INTO T_R VALUES (2, " + c.value + ")");
+        run("INSERT INTO T_R VALUES (3, 'x')");
+        run("CREATE TABLE T_R (ID NUMBER, NAME VARCHAR2(3) NOT NULL)", target->sqlConnection().get());
+        TAdmDataTransferProfilePtr profile = ServerProfile("SRC", "TGT");
+        profile->setCreateTable(false);
+        profile->setDropTableBeforeCreate(false);
+        const Outcome outcome = RunTransfer(profile, source, target);
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_TRUE(outcome.log.contains("[Err] [Dtf] Transfer Data [INSERT INTO \"T_R\""))
+            << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.log.contains(c.error)) << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.log.contains("[Msg] [Dtf] End transaction on target server\n"))
+            << outcome.log.toStdString();
+        EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID, NAME FROM T_R ORDER BY ID"),
+                  QStringList{"1|ab"});
+        run("DROP TABLE T_R");
+        run("DROP TABLE T_R", target->sqlConnection().get());
+    }
+}
+
+} // namespace

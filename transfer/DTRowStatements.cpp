@@ -1,0 +1,352 @@
+#include "transfer/DTRowStatements.h"
+
+#include "access/FileObject.h"
+#include "access/oracle/OracleLibrary.h"
+#include "model/TAdmDataTransferProfile.h"
+#include "model/TAdmFieldDef.h"
+#include "model/format/FormatIdent.h"
+#include "platform/NullValue.h"
+#include "transfer/DTTransfer.h"
+
+#include <QRegularExpression>
+#include <ctime>
+
+namespace {
+// Oracle type codes of column definitions.
+enum OracleFieldNumber : int32_t {
+    kOracleBLOB = 3,
+    kOracleCLOB = 5,
+    kOracleDate = 6,
+    kOracleDSInterval = 10,
+    kOracleYMInterval = 11,
+    kOracleLong = 12,
+    kOracleLongRaw = 13,
+    kOracleNCLOB = 15,
+    kOracleRaw = 18,
+    kOracleTimestamp = 20,
+    kOracleTimestampTZ = 21,
+    kOracleUserDefined = 24,
+};
+
+// The formats of OracleDateTimeFormat.
+enum OracleDateTimeKind { kDateFormat = 1, kTimestampFormat = 2, kTimestampTZFormat = 3 };
+
+QString FormatLiteral(int kind, const FormatContext *target)
+{
+    return FormatValue(QString::fromLatin1(OracleDateTimeFormat(kind)), target);
+}
+
+// A date text as a DATE column holds it: a day alone when shorter than 11 characters, else a day and a
+// time. The whole text must read; a text that does not stays text.
+struct ReadDate
+{
+    std::tm time{};
+    const char *pattern = nullptr;
+};
+
+std::optional<ReadDate> ReadDateText(const QString &text)
+{
+    ReadDate read;
+    read.pattern = text.size() < 11 ? "%Y-%m-%d" : "%Y-%m-%d %H:%M:%S";
+    const QByteArray bytes = text.toLatin1();
+    const char *end = strptime(bytes.constData(), read.pattern, &read.time);
+    if (!end || *end != '\0')
+        return std::nullopt;
+    return read;
+}
+
+QString DateTextAgain(const ReadDate &read)
+{
+    char buffer[64];
+    const size_t length = strftime(buffer, sizeof buffer, read.pattern, &read.time);
+    return QString::fromLatin1(buffer, qsizetype(length));
+}
+
+QDateTime DateOf(const ReadDate &read)
+{
+    return QDateTime(QDate(read.time.tm_year + 1900, read.time.tm_mon + 1, read.time.tm_mday),
+                     QTime(read.time.tm_hour, read.time.tm_min, read.time.tm_sec));
+}
+
+// The text of a number as the source gives it, written without quotes only when it is a number.
+const QRegularExpression &NumberLiteral()
+{
+    static const QRegularExpression pattern(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
+    return pattern;
+}
+
+bool IsNumberValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QString:
+        return NumberLiteral().match(value.toString()).hasMatch();
+    default:
+        return false;
+    }
+}
+
+// Bytes held by a bound value: its text or data, or a server file's two names.
+uint64_t BoundBytes(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return uint64_t(value.toString().size()) * sizeof(QChar);
+    if (value.typeId() == QMetaType::QByteArray)
+        return uint64_t(value.toByteArray().size());
+    if (value.metaType() == QMetaType::fromType<FileObject>()) {
+        const FileObject file = value.value<FileObject>();
+        return uint64_t(file.directory().size() + file.fileName().size()) * sizeof(QChar);
+    }
+    return 0;
+}
+
+bool IsEmptyTextOrData(const QVariant &value)
+{
+    return (value.typeId() == QMetaType::QString && value.toString().isEmpty()) ||
+           (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty());
+}
+} // namespace
+
+struct DTRowStatements::Values
+{
+    QStringList texts;
+    QVariantList binds;
+    QList<int> types;
+    QList<bool> nchars;
+    uint64_t size = 0;
+
+    void bind(const QVariant &value, int type, bool nchar)
+    {
+        binds.append(value);
+        types.append(type);
+        nchars.append(nchar);
+        texts.append(QStringLiteral(":%1").arg(binds.size()));
+        size += BoundBytes(value);
+    }
+};
+
+DTRowStatements::Options DTRowStatements::OptionsOfProfile(const TAdmDataTransferProfile &profile,
+                                                           bool toServer)
+{
+    Options options;
+    options.toServer = toServer;
+    options.ignoreBLOB = profile.isIgnoreBLOB();
+    options.useCompleteInsert = profile.isUseCompleteInsert();
+    options.includeSchemaName = profile.isIncludeSchemaNameInStatements();
+    return options;
+}
+
+bool DTRowStatements::IsConversionMode(const TAdmDataTransferProfile &profile, bool toServer)
+{
+    if (toServer)
+        return profile.toServerConnectionType() != profile.sourceConnectionType();
+    return !profile.toFileSameAsSource() &&
+           int64_t(profile.toFileServerType()) != int64_t(profile.sourceConnectionType());
+}
+
+DTRowStatements::DTRowStatements(const Options &options, const FormatContext *target,
+                                 const QString &targetSchema)
+    : m_options(options), m_target(target), m_targetSchema(targetSchema)
+{
+}
+
+void DTRowStatements::switchToTable(const QString &tableName)
+{
+    m_tableName = tableName;
+    m_firstRecord = true;
+    m_fields.clear();
+    m_columns.clear();
+    m_insertFormat.clear();
+}
+
+bool DTRowStatements::ignoreField(const SQLDatasetField &field) const
+{
+    return m_options.ignoreBLOB && (field.typeIsBLOB() || field.typeIsOracleCLOB() ||
+                                    field.typeIsOracleLONG() || field.typeIsOracleRAW());
+}
+
+bool DTRowStatements::ignoreTAdmField(const TAdmFieldDef &column) const
+{
+    if (!m_options.ignoreBLOB)
+        return false;
+    switch (column.GetOracleFieldNumber()) {
+    case kOracleBLOB:
+    case kOracleCLOB:
+    case kOracleLong:
+    case kOracleLongRaw:
+    case kOracleRaw:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DTRowStatements::setDataFields(const QList<SQLDatasetField> &fields)
+{
+    m_conversion = false;
+    m_fields = fields;
+    QStringList names;
+    for (const SQLDatasetField &field : fields) {
+        if (!skipping() || !ignoreField(field))
+            names.append(field.name());
+    }
+    buildInsertFormat(names);
+}
+
+void DTRowStatements::setColumnDefinitions(const QList<std::shared_ptr<TAdmFieldDef>> &columns)
+{
+    m_conversion = true;
+    m_columns = columns;
+    QStringList names;
+    for (const auto &column : columns) {
+        if (!skipping() || !ignoreTAdmField(*column))
+            names.append(column->name());
+    }
+    buildInsertFormat(names);
+}
+
+void DTRowStatements::buildInsertFormat(const QStringList &columnNames)
+{
+    QString columnList;
+    if ((skipping() || m_options.useCompleteInsert) && !columnNames.isEmpty()) {
+        QStringList quoted;
+        for (const QString &name : columnNames)
+            quoted.append(FormatIdent(name, m_target));
+        columnList = QStringLiteral("(%1) ").arg(quoted.join(QStringLiteral(", ")));
+    }
+    QString table = FormatIdent(m_tableName, m_target);
+    if (m_options.includeSchemaName)
+        table = FormatIdent(m_targetSchema, m_target) + QLatin1Char('.') + table;
+    // The values and the closing parenthesis follow per row; names are never a format of their own.
+    m_insertFormat =
+        QStringLiteral("INSERT INTO ") + table + QLatin1Char(' ') + columnList + QStringLiteral("VALUES (");
+}
+
+QString DTRowStatements::fileLiteral(const SQLDatasetField &field, const QVariant &value) const
+{
+    if (IsNullValue(value))
+        return FormatValue(value, m_target);
+    if (field.typeIsOracleDate())
+        return QStringLiteral("TO_DATE(%1,%2)")
+            .arg(FormatValue(value, m_target), FormatLiteral(kDateFormat, m_target));
+    if (field.typeIsOracleTimestamp())
+        return QStringLiteral("TO_TIMESTAMP(%1,%2)")
+            .arg(FormatValue(value, m_target), FormatLiteral(kTimestampFormat, m_target));
+    if (field.typeIsOracleTimestampWithTimezone())
+        return QStringLiteral("TO_TIMESTAMP_TZ(%1,%2)")
+            .arg(FormatValue(value, m_target), FormatLiteral(kTimestampTZFormat, m_target));
+    if (field.typeIsOracleDSInterval())
+        return QStringLiteral("TO_DSINTERVAL(%1)").arg(FormatValue(value, m_target));
+    if (field.typeIsOracleYMInterval())
+        return QStringLiteral("TO_YMINTERVAL(%1)").arg(FormatValue(value, m_target));
+    if (field.typeIsNTY() && value.typeId() == QMetaType::QString)
+        return value.toString();
+    // A number column's text is written as a number: quoted, the file would insert text.
+    if (field.typeIsNumeric() && IsNumberValue(value))
+        return value.toString();
+    return FormatValue(value, m_target);
+}
+
+QString DTRowStatements::fileLiteral(const TAdmFieldDef &column, const QVariant &value) const
+{
+    if (IsNullValue(value))
+        return FormatValue(value, m_target);
+    const bool text = value.typeId() == QMetaType::QString;
+    switch (column.GetOracleFieldNumber()) {
+    case kOracleDate:
+        if (text) {
+            if (const std::optional<ReadDate> read = ReadDateText(value.toString()))
+                return QStringLiteral("TO_DATE(%1,%2)")
+                    .arg(FormatValue(DateTextAgain(*read), m_target), FormatLiteral(kDateFormat, m_target));
+        }
+        break;
+    case kOracleTimestamp:
+        return QStringLiteral("TO_TIMESTAMP(%1,%2)")
+            .arg(FormatValue(value, m_target), FormatLiteral(kTimestampFormat, m_target));
+    case kOracleTimestampTZ:
+        return QStringLiteral("TO_TIMESTAMP_TZ(%1,%2)")
+            .arg(FormatValue(value, m_target), FormatLiteral(kTimestampTZFormat, m_target));
+    case kOracleDSInterval:
+        return QStringLiteral("TO_DSINTERVAL(%1)").arg(FormatValue(value, m_target));
+    case kOracleYMInterval:
+        return QStringLiteral("TO_YMINTERVAL(%1)").arg(FormatValue(value, m_target));
+    case kOracleUserDefined:
+        if (text)
+            return value.toString();
+        break;
+    default:
+        break;
+    }
+    return FormatValue(value, m_target);
+}
+
+void DTRowStatements::bindField(Values &values, const SQLDatasetField &field, const QVariant &value) const
+{
+    if (field.typeIsNTY()) {
+        values.texts.append(value.typeId() == QMetaType::QString ? value.toString()
+                                                                 : FormatValue(value, m_target));
+        return;
+    }
+    values.bind(value, int(field.getTypeIDOfAPI()), field.getIsNCharType());
+}
+
+void DTRowStatements::bindColumn(Values &values, const TAdmFieldDef &column, const QVariant &value) const
+{
+    const int32_t code = column.GetOracleFieldNumber();
+    if (code == kOracleUserDefined) {
+        values.texts.append(value.typeId() == QMetaType::QString ? value.toString()
+                                                                 : FormatValue(value, m_target));
+        return;
+    }
+    QVariant bound = value;
+    if ((code == kOracleBLOB || code == kOracleCLOB || code == kOracleNCLOB) && IsEmptyTextOrData(value))
+        bound = KNullValue();
+    else if (code == kOracleDate && value.typeId() == QMetaType::QString) {
+        if (const std::optional<ReadDate> read = ReadDateText(value.toString()))
+            bound = DateOf(*read);
+    }
+    values.bind(bound, column.OracleInternalTypeID(), column.isNCharType());
+}
+
+std::optional<DTData> DTRowStatements::itemForRow(const QVariantList &row)
+{
+    Values values;
+    const qsizetype count = m_conversion ? m_columns.size() : m_fields.size();
+    for (qsizetype i = 0; i < row.size() && i < count; ++i) {
+        const QVariant &value = row.at(i);
+        if (m_conversion) {
+            const TAdmFieldDef &column = *m_columns.at(i);
+            if (m_options.toServer)
+                bindColumn(values, column, value);
+            else if (!ignoreTAdmField(column))
+                values.texts.append(fileLiteral(column, value));
+        } else {
+            const SQLDatasetField &field = m_fields.at(i);
+            if (m_options.toServer)
+                bindField(values, field, value);
+            else if (!ignoreField(field))
+                values.texts.append(fileLiteral(field, value));
+        }
+    }
+    if (values.texts.isEmpty())
+        return std::nullopt;
+    const QString statement = m_insertFormat + values.texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const uint64_t statementBytes = uint64_t(statement.size()) * sizeof(QChar);
+    DTData item = values.binds.isEmpty()
+                      ? DTData(statement)
+                      : DTData::dataWithBindSQL(statement, values.binds, values.types, values.nchars);
+    item.setCloseDelimiter(QLatin1String(sqlDelimiter));
+    item.setLoad(1);
+    item.setSize(statementBytes + values.size);
+    if (m_firstRecord)
+        item.setMessage(
+            QStringLiteral("Start transfer data for table: %1").arg(FormatIdent(m_tableName, m_target)));
+    m_firstRecord = false;
+    return item;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The INSERT statement of each row a transfer reads. A dump file gets every value as an Oracle literal
+// (dates and times through TO_DATE and its kin, data as HEXTORAW, server files as BFILENAME); a target
+// server gets numbered bind markers, so that large and binary values travel as data. The fields are
+// either the result fields of the source (the rows keep their server type) or, when the rows change
+// server type, the target's column definitions (conversion mode). A file that skips large objects
+// leaves their columns out. Each item's size is its statement plus the bytes of its bound values, so
+// the queue budget bounds the memory of rows waiting to be written.
+
+#include "access/SQLDatasetField.h"
+#include "transfer/DTData.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+class FormatContext;
+class TAdmDataTransferProfile;
+class TAdmFieldDef;
+
+class DTRowStatements
+{
+public:
+    struct Options
+    {
+        bool toServer = false;
+        bool ignoreBLOB = false;
+        bool useCompleteInsert = false;
+        bool includeSchemaName = false;
+    };
+    static Options OptionsOfProfile(const TAdmDataTransferProfile &profile, bool toServer);
+    // The rows change server type: the target's type differs from the source's.
+    static bool IsConversionMode(const TAdmDataTransferProfile &profile, bool toServer);
+
+    DTRowStatements(const Options &options, const FormatContext *target, const QString &targetSchema);
+
+    // The table whose rows follow; its first row carries the start message.
+    void switchToTable(const QString &tableName);
+    // One of the two for every page; the pattern is built here, not per row.
+    void setDataFields(const QList<SQLDatasetField> &fields);
+    void setColumnDefinitions(const QList<std::shared_ptr<TAdmFieldDef>> &columns);
+    // The statement up to its values: "INSERT INTO name (columns) VALUES (".
+    const QString &insertFormat() const { return m_insertFormat; }
+
+    // The row's item; none when every column is left out.
+    std::optional<DTData> itemForRow(const QVariantList &row);
+
+    bool ignoreField(const SQLDatasetField &field) const;
+    bool ignoreTAdmField(const TAdmFieldDef &column) const;
+
+private:
+    bool skipping() const { return !m_options.toServer && m_options.ignoreBLOB; }
+    void buildInsertFormat(const QStringList &columnNames);
+    QString fileLiteral(const SQLDatasetField &field, const QVariant &value) const;
+    QString fileLiteral(const TAdmFieldDef &column, const QVariant &value) const;
+
+    struct Values;
+    void bindField(Values &values, const SQLDatasetField &field, const QVariant &value) const;
+    void bindColumn(Values &values, const TAdmFieldDef &column, const QVariant &value) const;
+
+    Options m_options;
+    const FormatContext *m_target;
+    QString m_targetSchema;
+    QString m_tableName;
+    bool m_firstRecord = true;
+    QList<SQLDatasetField> m_fields;
+    QList<std::shared_ptr<TAdmFieldDef>> m_columns;
+    bool m_conversion = false;
+    QString m_insertFormat;
+};
