@@ -9,16 +9,22 @@ using P = TAdmDataTransferProfile;
 struct KindSettings
 {
     const char *objectType;
-    void (P::*setAll)(const bool &);
-    void (P::*setList)(const QList<NonFlattenPath> &);
+    void (*setAll)(P &, bool);
+    void (*setList)(P &, const QList<NonFlattenPath> &);
 };
 
+using Paths = QList<NonFlattenPath>;
 const KindSettings kKinds[DataTransferChoice::KindCount] = {
-    {"TABLE", &P::setSelectAllTables, &P::setSourceTables},
-    {"VIEW", &P::setSelectAllViews, &P::setSourceViews},
-    {"PROCEDURE", &P::setSelectAllProcs, &P::setSourceProcs},
-    {"FUNCTION", &P::setSelectAllFuncs, &P::setSourceFuncs},
-    {"SEQUENCE", &P::setSelectAllSequences, &P::setSourceSequences},
+    {"TABLE", [](P &p, bool all) { p.setSelectAllTables(all); },
+     [](P &p, const Paths &l) { p.setSourceTables(l); }},
+    {"VIEW", [](P &p, bool all) { p.setSelectAllViews(all); },
+     [](P &p, const Paths &l) { p.setSourceViews(l); }},
+    {"PROCEDURE", [](P &p, bool all) { p.setSelectAllProcs(all); },
+     [](P &p, const Paths &l) { p.setSourceProcs(l); }},
+    {"FUNCTION", [](P &p, bool all) { p.setSelectAllFuncs(all); },
+     [](P &p, const Paths &l) { p.setSourceFuncs(l); }},
+    {"SEQUENCE", [](P &p, bool all) { p.setSelectAllSequences(all); },
+     [](P &p, const Paths &l) { p.setSourceSequences(l); }},
 };
 } // namespace
 
@@ -49,13 +55,13 @@ TAdmDataTransferProfilePtr DataTransferProfile(const DataTransferChoice &choice)
     profile->setSourceDatabaseName(choice.sourceSchema);
     for (int kind = 0; kind < DataTransferChoice::KindCount; ++kind) {
         const DataTransferChoice::Objects &objects = choice.objects[size_t(kind)];
-        ((*profile).*kKinds[kind].setAll)(objects.all);
+        kKinds[kind].setAll(*profile, objects.all);
         QList<NonFlattenPath> paths;
         if (!objects.all) {
             for (const QString &name : objects.chosen)
                 paths.append(NonFlattenPath(QStringList{choice.sourceSchema, name}));
         }
-        ((*profile).*kKinds[kind].setList)(paths);
+        kKinds[kind].setList(*profile, paths);
     }
     if (choice.toFile) {
         profile->setToFile(true);

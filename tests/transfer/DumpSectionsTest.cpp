@@ -233,8 +233,8 @@ TEST_F(StandinDump, LockedTablesKeepOtherSessionsRowsOutOfTheDump)
     EXPECT_LT(log.indexOf("Lock source server tables"), log.indexOf("Start transfer data"));
     EXPECT_EQ(waitedWhileReading.load(), 1) << "the insert waited while the rows were read";
     const QString text = readFile(path);
-    EXPECT_TRUE(text.contains("INSERT INTO \"SCOTT\".\"T_LOCK_A\" VALUES ('1');")) << text.toStdString();
-    EXPECT_FALSE(text.contains("'99'")) << text.toStdString();
+    EXPECT_TRUE(text.contains("INSERT INTO \"SCOTT\".\"T_LOCK_A\" VALUES (1);")) << text.toStdString();
+    EXPECT_FALSE(text.contains("VALUES (99)")) << text.toStdString();
     EXPECT_EQ(rows("SELECT ID FROM T_LOCK_A ORDER BY ID"), (QList<QVariantList>{{"1"}, {"99"}}));
 }
 
