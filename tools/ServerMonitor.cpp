@@ -31,24 +31,6 @@
 
 namespace {
 
-QString ServerTypeName(int serverType)
-{
-    switch (serverType) {
-    case kServerTypeMySQL:
-        return QStringLiteral("MySQL");
-    case kServerTypePostgreSQL:
-        return QStringLiteral("PostgreSQL");
-    case kServerTypeOracle:
-        return QStringLiteral("Oracle");
-    case kServerTypeSQLServer:
-        return QStringLiteral("SQL Server");
-    case kServerTypeMariaDB:
-        return QStringLiteral("MariaDB");
-    default:
-        return QString();
-    }
-}
-
 QString PageKey(int listtype)
 {
     return listtype == ServerMonitor::kVariables ? QStringLiteral("variables")
@@ -87,7 +69,8 @@ ServerMonitor::~ServerMonitor()
 
 QString ServerMonitor::tabTitle() const
 {
-    return QStringLiteral("%1 - %2").arg(Localized(PageKey(m_listtype)), ServerTypeName(m_serverType));
+    return QStringLiteral("%1 - %2").arg(Localized(PageKey(m_listtype)),
+                                         PreferenceKeyNameByServerType(m_serverType));
 }
 
 QIcon ServerMonitor::tabIcon() const
