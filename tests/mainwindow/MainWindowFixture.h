@@ -196,16 +196,21 @@ protected:
     }
 };
 
-// The stand-in holds the demo schema and the demo connection is saved as the demo set-up saves it:
+// The stand-in holds the demo schema as standins/start-demo.sh seeds it (its units and statistics
+// included), and the demo connection is saved as the demo set-up saves it:
 // net service name KORVANE_DEMO, user demo, no saved password.
 class DemoMainWindow : public MainWindow
 {
 protected:
     std::vector<std::string> serverArgs() const override
     {
-        return {"--user", "demo:demo", "--seed",
-                "demo=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
-                    "/standins/demo/demo.sql"};
+        const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+        return {"--user",
+                "demo:demo",
+                "--seed",
+                "demo=" + demo + "demo.sql",
+                "--seed-statements",
+                "demo=" + demo + "demo-plsql.sql"};
     }
     void SetUp() override
     {

@@ -170,14 +170,15 @@ TEST_F(DatabaseFindInProgram, FindInSchemaListsTheDemoTablesAndOpensTheMatchesIn
     EXPECT_EQ(window->findChild<QComboBox *>("popSearchOption")->count(), 4);
     EXPECT_FALSE(window->findChild<QCheckBox *>("btnCaseInsensitive")->isHidden());
 
+    // EMP_DETAILS is the demo's view joining both tables.
     search(window, "SALES", DatabaseFind::kContains);
-    EXPECT_EQ(listed(window), QStringList({"DEPT (1)", "EMP (2)"}));
-    EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"3"}));
+    EXPECT_EQ(listed(window), QStringList({"DEPT (1)", "EMP (2)", "EMP_DETAILS (3)"}));
+    EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"6"}));
     saveScreenshot(window, "databasefind-results");
 
     search(window, "SALES", DatabaseFind::kWholeValue);
-    EXPECT_EQ(listed(window), QStringList({"DEPT (1)"}));
-    EXPECT_EQ(countText(window), "1 " + Localized("lowercasematch"));
+    EXPECT_EQ(listed(window), QStringList({"DEPT (1)", "EMP_DETAILS (3)"}));
+    EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"4"}));
 
     search(window, "NOWHERE", DatabaseFind::kContains);
     EXPECT_TRUE(listed(window).isEmpty());
@@ -222,9 +223,9 @@ TEST_F(DatabaseFindInProgram, CountsEveryTableListsFailuresAndStops)
     // A count the server refuses lists the object with the error, and the next ones are still searched.
     search(window, "(", DatabaseFind::kRegularExpression);
     const QStringList refused = listed(window);
-    ASSERT_EQ(refused.size(), 4) << refused.join("; ").toStdString();
-    const QStringList tables = {"DEPT", "EMP", "T1", "T2"};
-    for (int i = 0; i < 4; ++i)
+    const QStringList tables = {"DEPT", "EMP", "T1", "T2", "EMP_DETAILS"}; // tables, then views
+    ASSERT_EQ(refused.size(), tables.size()) << refused.join("; ").toStdString();
+    for (int i = 0; i < tables.size(); ++i)
         EXPECT_TRUE(refused[i].startsWith(tables[i] + " (ORA-12725")) << refused[i].toStdString();
     EXPECT_EQ(countText(window), Localized("notFound"));
 
@@ -251,7 +252,7 @@ TEST_F(DatabaseFindInProgram, CountsEveryTableListsFailuresAndStops)
 
 TEST_F(DatabaseFindInProgram, AnEmptySchemaEndsAtOnce)
 {
-    runAsDemo({"drop table EMP", "drop table DEPT"});
+    runAsDemo({"drop view EMP_DETAILS", "drop table EMP", "drop table DEPT"});
     DatabaseFindWindow *window = openFindInSchema();
     ASSERT_TRUE(window);
     search(window, "x", DatabaseFind::kContains);
@@ -333,7 +334,7 @@ TEST_F(DatabaseFindInProgram, FindInDatabaseOnAConnectionRowSearchesTheLoginUser
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->windowTitle().contains("DEMO")) << window->windowTitle().toStdString();
     search(window, "SALES", DatabaseFind::kContains);
-    EXPECT_EQ(listed(window), QStringList({"DEPT (1)", "EMP (2)"}));
+    EXPECT_EQ(listed(window), QStringList({"DEPT (1)", "EMP (2)", "EMP_DETAILS (3)"}));
 }
 
 TEST_F(DatabaseFindInProgram, TheWindowTakesTheFrameTheUserDefaultsKeepAndNeverWritesIt)

@@ -177,7 +177,7 @@ TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchem
         // The schema's objects, read off the main thread.
         EXPECT_TRUE(WaitFor([&] { return window->listed(DataTransferChoice::Tables).contains("EMP"); }));
         EXPECT_EQ(window->listed(DataTransferChoice::Tables), QStringList({"DEPT", "EMP"}));
-        EXPECT_TRUE(window->listed(DataTransferChoice::Views).isEmpty());
+        EXPECT_EQ(window->listed(DataTransferChoice::Views), QStringList({"EMP_DETAILS"}));
     }
     EXPECT_EQ(windows().size(), 2) << "a new tab each time";
 }
