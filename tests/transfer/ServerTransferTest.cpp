@@ -196,6 +196,74 @@ TEST_F(ServerTransfer, AnotherSchemaOfTheSameServer)
         (QStringList{"SRC", "TGT"}));
 }
 
+// Every kind of object a schema holds arrives as the dictionary shows it in the source, onto another
+// server and onto another schema of the same server, and a foreign key names the target's own table.
+TEST_F(ServerTransfer, KeysIndexesTriggersViewsRoutinesAndSequencesArriveWithTheirDefinitions)
+{
+    for (
+        const char *statement :
+        {"CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT DEPT_PK PRIMARY KEY, DNAME VARCHAR2(14) CONSTRAINT "
+         "DEPT_UQ UNIQUE)",
+         "CREATE TABLE EMP (EMPNO NUMBER(4) CONSTRAINT EMP_PK PRIMARY KEY, ENAME VARCHAR2(10), SAL NUMBER(7,2) "
+         "CONSTRAINT EMP_SAL_CK CHECK (SAL > 0), DEPTNO NUMBER(2) CONSTRAINT EMP_DEPT_FK REFERENCES DEPT)",
+         "CREATE INDEX EMP_ENAME_IX ON EMP (ENAME, SAL)",
+         "CREATE TRIGGER EMP_BI BEFORE INSERT ON EMP FOR EACH ROW BEGIN :NEW.ENAME := UPPER(:NEW.ENAME); END;",
+         "CREATE VIEW EMP_V AS SELECT EMPNO, ENAME FROM EMP",
+         "CREATE PROCEDURE RAISE_SAL (P NUMBER) IS BEGIN UPDATE EMP SET SAL = SAL + P; END;",
+         "CREATE FUNCTION HEADCOUNT RETURN NUMBER IS N NUMBER; BEGIN SELECT COUNT(*) INTO N FROM EMP; RETURN N; "
+         "END;",
+         "CREATE SEQUENCE EMP_SEQ START WITH 100 INCREMENT BY 5", "INSERT INTO DEPT VALUES (10, 'SALES')",
+         "INSERT INTO EMP VALUES (1, 'ann', 100, 10)"})
+        run(statement);
+    // Each row of a dictionary query, the owner's name written as OWNER so both schemas compare.
+    const auto described = [](SQLConnectionBase &on, const QString &schema) {
+        const QStringList queries = {
+            "SELECT CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, R_OWNER, R_CONSTRAINT_NAME, SEARCH_CONDITION "
+            "FROM ALL_CONSTRAINTS WHERE OWNER = '%1' AND CONSTRAINT_NAME NOT LIKE 'SYS%' ORDER BY 1",
+            "SELECT INDEX_NAME, TABLE_NAME, UNIQUENESS FROM ALL_INDEXES WHERE OWNER = '%1' ORDER BY 1",
+            "SELECT INDEX_NAME, COLUMN_NAME, COLUMN_POSITION FROM ALL_IND_COLUMNS WHERE INDEX_OWNER = '%1' "
+            "ORDER BY 1, 3",
+            "SELECT TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_NAME, STATUS FROM ALL_TRIGGERS WHERE "
+            "OWNER = '%1' ORDER BY 1",
+            "SELECT OBJECT_NAME, OBJECT_TYPE, STATUS FROM ALL_OBJECTS WHERE OWNER = '%1' AND OBJECT_TYPE IN "
+            "('VIEW', 'PROCEDURE', 'FUNCTION', 'SEQUENCE', 'TRIGGER') ORDER BY 1",
+            "SELECT NAME, TYPE, LINE, TEXT FROM ALL_SOURCE WHERE OWNER = '%1' ORDER BY 1, 2, 3",
+            "SELECT VIEW_NAME, TEXT FROM ALL_VIEWS WHERE OWNER = '%1' ORDER BY 1",
+            "SELECT SEQUENCE_NAME, INCREMENT_BY, LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_OWNER = '%1'",
+            "SELECT EMPNO, ENAME, SAL, DEPTNO FROM %1.EMP"};
+        QStringList rows;
+        for (const QString &query : queries)
+            for (const QString &row : Rows(on, query.arg(schema)))
+                rows << QString(row).replace(schema, "OWNER");
+        return rows;
+    };
+    const QStringList expected = described(*source->sqlConnection(), "SRC");
+    ASSERT_TRUE(expected.contains("EMP_DEPT_FK|R|EMP|OWNER|DEPT_PK|<null>"))
+        << expected.join('\n').toStdString();
+    const struct
+    {
+        const char *name;
+        StandinServerProcess *server;
+    } cases[] = {{"another server", second.get()}, {"another schema of the same server", first.get()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        target = Connect(*c.server, "tgt");
+        ASSERT_TRUE(target->Active());
+        TAdmDataTransferProfilePtr profile = ServerProfile("SRC", "TGT");
+        profile->setSelectAllViews(true);
+        profile->setSelectAllProcs(true);
+        profile->setSelectAllFuncs(true);
+        profile->setSelectAllSequences(true);
+        const Outcome outcome = RunTransfer(profile, source, target);
+        EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+        EXPECT_FALSE(outcome.log.contains("[Err]")) << outcome.log.toStdString();
+        const QStringList arrived = described(*target->sqlConnection(), "TGT");
+        EXPECT_EQ(arrived.join('\n').toStdString(), expected.join('\n').toStdString());
+        target->Close();
+        target.reset();
+    }
+}
+
 TEST_F(ServerTransfer, MissingTargetSchemaWritesNothing)
 {
     FillEveryType(*this, 4);
