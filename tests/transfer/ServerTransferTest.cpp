@@ -264,6 +264,45 @@ TEST_F(ServerTransfer, KeysIndexesTriggersViewsRoutinesAndSequencesArriveWithThe
     }
 }
 
+// Stop once the rows flow: the run ends without success soon after, with fewer rows than the source's
+// on the target, and the rows it reports are the rows the target holds.
+TEST_F(ServerTransfer, StopDuringTheRowsEndsTheRunAtTheNextRow)
+{
+    const int kRows = 20000;
+    run("CREATE TABLE T_MANY (ID NUMBER, V VARCHAR2(30))");
+    run("INSERT INTO T_MANY VALUES (1, 'row')");
+    for (int step = 1; step < kRows; step *= 2)
+        run(QString("INSERT INTO T_MANY SELECT ID + %1, V FROM T_MANY WHERE ID + %1 <= %2")
+                .arg(step)
+                .arg(kRows));
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    TAdmDataTransferProfilePtr profile = ServerProfile("SRC", "TGT");
+    profile->setUseTransaction(false);
+    DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection(), false);
+    QElapsedTimer sinceStop;
+    engine.setShowMessage([&](const QString &line) {
+        if (line.contains("Start transfer data for table") && !engine.IsCancelled()) {
+            engine.Cancel();
+            sinceStop.start();
+        }
+    });
+    std::atomic<int> result{-1};
+    std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+    QElapsedTimer clock;
+    clock.start();
+    while (result.load() < 0 && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker.join();
+    ASSERT_TRUE(sinceStop.isValid()) << engine.logLines().join("").toStdString();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_LT(sinceStop.elapsed(), 10000);
+    // What was queued before the stop may still arrive; nothing is read after it.
+    EXPECT_LT(engine.numberOfTransferredRecords(), uint64_t(kRows / 10));
+    const QStringList held = Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM T_MANY");
+    EXPECT_EQ(held, QStringList{QString::number(engine.numberOfTransferredRecords())});
+}
+
 TEST_F(ServerTransfer, MissingTargetSchemaWritesNothing)
 {
     FillEveryType(*this, 4);
