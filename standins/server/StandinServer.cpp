@@ -1697,13 +1697,15 @@ private:
         return {};
     }
 
-    // A change inside a block: the transaction begun if none is open, and the block's savepoint set,
-    // so that an unhandled error undoes the block's own changes only.
+    // A change inside a block: the transaction begun if none is open, else the block's savepoint set,
+    // so that an unhandled error undoes the block's own changes only. A transaction the block began is
+    // rolled back whole instead: an open savepoint makes the engine keep every page the block changes
+    // in a journal that each later statement walks, so a loop of statements would slow quadratically.
     void markBlockChange()
     {
         if (!inTransaction())
             m_blockBegun = execSimple(m_db, "BEGIN") || m_blockBegun;
-        if (!m_blockMarked)
+        else if (!m_blockMarked && !m_blockBegun)
             m_blockMarked = execSimple(m_db, "SAVEPOINT korvane_block");
     }
 

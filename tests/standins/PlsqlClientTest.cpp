@@ -378,6 +378,39 @@ TEST_F(StandinPlsql, BlocksAndRoutinesRunWithTheirOutputAndErrorStacks)
     EXPECT_EQ(c.scalar("SELECT SAL FROM EMP WHERE EMPNO = 7369"), "800");
 }
 
+// An unhandled error undoes the failing block's own changes: what the open transaction held before the
+// block stays, uncommitted; a block that began the transaction leaves nothing of a loop of changes.
+TEST_F(StandinPlsql, AFailingBlockUndoesItsOwnChangesOnly)
+{
+    const auto uncommitted = [this](const std::string &sql) {
+        OCIStmt *st = c.prepare(sql);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        return rc == OCI_SUCCESS ? std::string() : c.error();
+    };
+    Client other;
+    ASSERT_EQ(other.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << other.error();
+
+    ASSERT_EQ(uncommitted("UPDATE EMP SET SAL = 900 WHERE EMPNO = 7369"), "");
+    EXPECT_EQ(uncommitted("BEGIN UPDATE EMP SET SAL = 1 WHERE EMPNO = 7499; "
+                          "RAISE_APPLICATION_ERROR(-20001, 'no'); END;"),
+              "ORA-20001: no\nORA-06512: at line 1");
+    EXPECT_EQ(c.scalar("SELECT SAL FROM EMP WHERE EMPNO = 7369"), "900");
+    EXPECT_EQ(c.scalar("SELECT SAL FROM EMP WHERE EMPNO = 7499"), "1600");
+    EXPECT_EQ(other.scalar("SELECT SAL FROM EMP WHERE EMPNO = 7369"), "800") << "still not committed";
+    ASSERT_EQ(c.run("COMMIT"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(other.scalar("SELECT SAL FROM EMP WHERE EMPNO = 7369"), "900");
+
+    EXPECT_EQ(uncommitted("BEGIN FOR I IN 1 .. 200 LOOP INSERT INTO EMP (EMPNO, SAL) VALUES (I, I); "
+                          "UPDATE EMP SET SAL = SAL + 1 WHERE EMPNO = I; END LOOP; "
+                          "RAISE_APPLICATION_ERROR(-20001, 'no'); END;"),
+              "ORA-20001: no\nORA-06512: at line 1");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM EMP"), "3");
+    ASSERT_EQ(c.run("ROLLBACK"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM EMP"), "3");
+    EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM EMP"), "3");
+}
+
 TEST_F(StandinPlsql, PackagesKeepTheirStatePerSession)
 {
     ASSERT_EQ(answerOf(c, "CREATE PACKAGE COUNTER AS\n  STEP CONSTANT NUMBER := 10;\n  TOTAL NUMBER := 0;\n"
