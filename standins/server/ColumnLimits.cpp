@@ -58,8 +58,10 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
         standin::oraError(12899, {"\"" + table + "\".\"" + name + "\"", std::to_string(maximum)}).text;
     for (const char *op : {"INSERT", "UPDATE"}) {
         const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op;
+        // An update that leaves the column alone keeps a value that was checked when it was written.
+        const std::string event = std::string(op) == "UPDATE" ? "UPDATE OF " + quotedIdentifier(name) : op;
         const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quotedIdentifier(trigger) + " BEFORE " +
-                                op + " ON " + quotedIdentifier(table) + " WHEN " + value +
+                                event + " ON " + quotedIdentifier(table) + " WHEN " + value +
                                 " IS NOT NULL AND typeof(" + value + ") = 'text' AND " + tooLong +
                                 " BEGIN SELECT RAISE(ABORT, " + stringLiteral(message) + "); END";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);

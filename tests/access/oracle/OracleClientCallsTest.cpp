@@ -249,6 +249,23 @@ TEST_F(OracleClientCalls, TextColumnsHoldWhatTheirSizeAllows)
         EXPECT_EQ(rc, c.fits ? OCI_SUCCESS : OCI_ERROR);
         EXPECT_EQ(socket->errorNo(), c.fits ? 0 : 12899) << socket->getLastErrorMessage().toStdString();
     }
+    // An update is held to the same sizes; one that leaves a column alone passes whatever it holds.
+    exec(*socket, "INSERT INTO S (CHARS, BYTES) VALUES ('a', 'b')");
+    const struct
+    {
+        const char *sql;
+        int error;
+    } updates[] = {
+        {"UPDATE S SET BYTES = 'abcdef' WHERE CHARS = 'a'", 12899},
+        {"UPDATE S SET CHARS = 'abcdef' WHERE BYTES = 'b'", 12899},
+        {"UPDATE S SET BYTES = 'abcde' WHERE CHARS = 'a'", 0},
+        {"UPDATE S SET CHARS = 'xyz' WHERE BYTES = 'abcde'", 0},
+    };
+    for (const auto &u : updates) {
+        SCOPED_TRACE(u.sql);
+        run(*socket, u.sql);
+        EXPECT_EQ(socket->errorNo(), u.error) << socket->getLastErrorMessage().toStdString();
+    }
 }
 
 TEST_F(OracleClientCalls, RawBindsKeepTheirLengthConventions)
