@@ -101,7 +101,8 @@ double seconds(const std::chrono::steady_clock::time_point &since)
 
 int main()
 {
-    // A new schema each run.
+    // A new schema each run, in a home of its own.
+    korvane::test::IsolateHome();
     const std::string data = korvane::test::TestHomePath() + "/bench-plsql";
     std::filesystem::remove_all(data);
     korvane::test::StandinServerProcess server(data, {"--user", "bench:bench"});
