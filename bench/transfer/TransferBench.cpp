@@ -158,10 +158,13 @@ int TransferChild(int argc, char **argv)
     }
     DTTransfer engine(profile, source->sqlConnection(), onTarget ? onTarget->sqlConnection() : nullptr,
                       false);
+    // The main thread serves the engine's calls as the window's event loop does: asleep between them.
     std::atomic<int> outcome{-1};
-    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
-    while (outcome.load() < 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::thread worker([&] {
+        outcome = engine.Start() ? 1 : 0;
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    app.exec();
     worker.join();
     if (outcome.load() != 1) {
         std::fprintf(stderr, "%s", qPrintable(engine.logLines().join("")));
