@@ -222,17 +222,35 @@ TEST_F(UserDesigner, AFailedLaterStatementKeepsWhatRanAndTheEdits)
     EXPECT_FALSE(designer->isModified());
 }
 
-TEST_F(UserDesigner, ASaveWithNoConnectionSelectedStillBindsToTheNewUser)
+// A second connection to the same server, open and selected in the tree while a designer of the
+// demo connection saves.
+class UserDesignerBesideAnotherConnection : public UserDesigner
+{
+protected:
+    void saveMoreConnections() override { saveConnection("OTHER", "demo"); }
+};
+
+TEST_F(UserDesignerBesideAnotherConnection, ASaveRebindsWhileTheTreeShowsAnotherConnection)
 {
     UserDesign_oracle *designer = typedNewUser("ANN", "pw1");
     ASSERT_TRUE(designer);
-    // The main window shows no connection: its refresh reads nothing.
-    main->connectionTree()->selectionModel()->clearSelection();
-    main->connectionTree()->setCurrentIndex(QModelIndex());
-    ASSERT_FALSE(main->GetSelectedServer());
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const QModelIndex other = ChildNamed(tree, {}, "OTHER");
+    ASSERT_TRUE(other.isValid());
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        main->connectionTree()->setCurrentIndex(other);
+        main->OpenConnection(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+            QTest::qWait(10);
+    }
+    ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->name() == "OTHER");
     save(designer);
     ASSERT_EQ(saveErrorText(), "");
     EXPECT_EQ(designer->tabTitle(), "ANN @(KORVANE_DEMO)");
+    EXPECT_FALSE(designer->txtUsername()->isEnabled());
     type(designer->txtPassword(), "pw2");
     type(designer->txtConfirmPassword(), "pw2");
     const QStringList second =
@@ -242,6 +260,7 @@ TEST_F(UserDesigner, ASaveWithNoConnectionSelectedStillBindsToTheNewUser)
         << second.first().toStdString();
     save(designer);
     EXPECT_EQ(saveErrorText(), "") << "a second CREATE would be refused";
+    EXPECT_FALSE(designer->isModified());
 }
 
 TEST_F(UserDesigner, DuplicateUserGivesTheCopyTheSameGrants)
