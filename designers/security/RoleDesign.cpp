@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kRoleLabelLeft = 10, kRoleFieldLeft = 150;
+constexpr int kRoleLabelLeft = 10, kRoleFieldLeft = 170;
 const QString kRolePlaceholder = QStringLiteral("<role_name>");
 
 } // namespace

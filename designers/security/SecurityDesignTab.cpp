@@ -11,6 +11,7 @@
 #include "ui/dialogs/OnlineDocument.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,7 @@ QTableView *SecurityDesignTab::makeGrid(QWidget *page, const char *objectName, c
     QFont font = grid->font();
     font.setPointSizeF(QApplication::font().pointSizeF() * 11 / 13);
     grid->setFont(font);
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
     for (int c = 0; c < model->columnCount(); ++c) {
         const SecurityGridColumn &column = model->columns().at(c);
         grid->setColumnWidth(c, column.width);
@@ -212,7 +214,7 @@ QLabel *SecurityDesignTab::makeLabel(QWidget *page, const char *objectName, cons
     auto *label = new QLabel(text, page);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->resize(130, 17);
+    label->resize(150, 17);
     return label;
 }
 

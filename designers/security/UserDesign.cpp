@@ -19,7 +19,7 @@
 namespace {
 
 // Where the controls stand that no authentication choice moves, and the columns of the page.
-constexpr int kUserLabelLeft = 10, kUserFieldLeft = 150;
+constexpr int kUserLabelLeft = 10, kUserFieldLeft = 170;
 const QString kUserPlaceholder = QStringLiteral("<user_name>");
 
 } // namespace

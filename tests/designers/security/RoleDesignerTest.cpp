@@ -51,6 +51,8 @@ TEST_F(RoleDesigner, NewRoleSavesItsAuthenticationRolesAndMembers)
     EXPECT_FALSE(designer->txtRolename()->isEnabled());
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(designer->modifiedRole()->password(), kLoadedPasswordMarker);
+    showPage(designer, 0, "role-designer-general");
+    showPage(designer, 2, "role-designer-members");
     listServerKind(kTypeIdServerRole);
     EXPECT_TRUE(listed().contains("CLERK"));
 }
@@ -72,6 +74,7 @@ TEST_F(RoleDesigner, PublicHasNoAuthenticationAndNoMembers)
     EXPECT_FALSE(pages.contains("3"));
     EXPECT_EQ(pages.mid(0, 4), (QStringList{"1", "2", "S", "O"}));
     EXPECT_FALSE(designer->isModified());
+    expectHelpPages(designer, "ROLEDESIGN", {"S", "O", "2", "3"});
     const QIcon icon = main->resources()->designIconByContext(designer->sqlConnection(), 118);
     EXPECT_EQ(designer->tabIcon().cacheKey() == icon.cacheKey() ||
                   designer->tabIcon().pixmap(16).toImage() == icon.pixmap(16).toImage(),

@@ -13,6 +13,8 @@
 #include "designers/security/UserDesign.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "program/InstallHooks.h"
+#include "ui/dialogs/OnlineDocument.h"
+#include "ui/tabs/TabControlTabView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +142,32 @@ protected:
             },
             Qt::SingleShotConnection);
         editor->addObjectPrivilege();
+    }
+    // Shows a page as its segment does; with KORVANE_SCREENSHOT_DIR set, saves a picture of the window.
+    void showPage(ObjectDesignerTab *designer, int index, const char *picture)
+    {
+        if (KRVTabViewItem *tab = tabOf(designer))
+            tab->tabView()->selectTabViewItem(tab);
+        designer->tabViewSegmentedControl()->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        saveScreenshot(main->window(), picture);
+    }
+    // The help page of each page, as the main window's online documentation command asks for it.
+    static void expectHelpPages(SecurityDesignTab *designer, const QString &form,
+                                const QStringList &grantPages)
+    {
+        for (int i = 0; i < designer->tabview()->numberOfTabViewItems(); ++i) {
+            designer->tabViewSegmentedControl()->setCurrentIndex(i);
+            QString address;
+            QMetaObject::invokeMethod(designer, "getDocumentURL", Qt::DirectConnection,
+                                      Q_RETURN_ARG(QString, address));
+            const QString page = designer->tabview()->widget(i)->objectName();
+            const QString sub = grantPages.contains(page) ? "GRANT" : "GENERAL";
+            EXPECT_EQ(address, OnlineDocument::urlOfDocument(designer->sqlConnection().get(), form, sub))
+                << page.toStdString();
+        }
+        EXPECT_NE(OnlineDocument::urlOfDocument(designer->sqlConnection().get(), form, "GRANT"),
+                  OnlineDocument::urlOfDocument(designer->sqlConnection().get(), form, "GENERAL"));
     }
     static void save(ObjectDesignerTab *designer)
     {

@@ -75,6 +75,8 @@ TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
     listServerKind(kTypeIdServerUser);
     EXPECT_TRUE(listed().contains("SAM"));
     EXPECT_EQ(previewText(designer), "") << "the tab is what the server holds";
+    showPage(designer, 0, "user-designer-general");
+    showPage(designer, 2, "user-designer-quotas");
 
     // Design on the user brings this tab forward; with multiple instances allowed a second opens.
     selectListed("SAM");
@@ -313,6 +315,7 @@ TEST_F(UserDesigner, DoubleClickOpensTheDesignerAndCloseAsksToSave)
     UserDesign_oracle *designer = openTabs<UserDesign_oracle>().first();
     EXPECT_EQ(designer->tabTitle(), "DEMO @(KORVANE_DEMO)");
     EXPECT_EQ(designer->txtPassword()->text(), kShownPasswordMarker);
+    expectHelpPages(designer, "USERDESIGN", {"S", "O", "2"});
     chooseItem(designer->profileButton(), designer->profileButton()->findText("MONITORING_PROFILE"));
     ASSERT_TRUE(designer->isModified());
 
