@@ -5,6 +5,7 @@
 
 #include "SecurityDesignersOnDemo.h"
 #include "app/QueryLogFile.h"
+#include "platform/UserDefaults.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 
 #include <QTemporaryDir>
@@ -79,10 +80,21 @@ TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
     showPage(designer, 2, "user-designer-quotas");
 
     // Design on the user brings this tab forward; with multiple instances allowed a second opens.
+    TabControlViewManager::sharedInstance()->selectMainTab();
     selectListed("SAM");
     main->resources()->performAction("DesignServerUser:", nullptr);
     EXPECT_EQ(openTabs<UserDesign_oracle>().size(), 1);
+    EXPECT_TRUE(designer->isTabSelected());
     EXPECT_EQ(designer->originalUser(), demo()->FindUserByName("SAM"));
+    QVariantMap preferences = UserDefaults::standard().value("preferences").toMap();
+    preferences.insert("AllowMultipleInstances", true);
+    UserDefaults::standard().setValue("preferences", preferences);
+    listServerKind(kTypeIdServerUser);
+    selectListed("SAM");
+    main->resources()->performAction("DesignServerUser:", nullptr);
+    EXPECT_EQ(openTabs<UserDesign_oracle>().size(), 2);
+    preferences.insert("AllowMultipleInstances", false);
+    UserDefaults::standard().setValue("preferences", preferences);
 }
 
 TEST_F(UserDesigner, ThePasswordNeverShowsInThePreviewOrTheQueryLog)
@@ -134,10 +146,12 @@ TEST_F(UserDesigner, RefusalsAndEmptySavesRunNothing)
     save(designer);
     ASSERT_EQ(saveErrorText(), "");
     ASSERT_EQ(designer->tabTitle(), "LEE @(KORVANE_DEMO)");
-    // A save without edits runs nothing and clears the mark.
-    const QStringList before = rows("SELECT VALUE FROM V$MYSTAT WHERE \"STATISTIC#\" = 13");
+    // A save without edits runs nothing (any statement would be refused) and clears the mark.
     designer->setModifiedFlag(false);
+    ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
     save(designer);
+    EXPECT_EQ(server->setFaults({}), 0) << "no statement reached the server";
+    EXPECT_EQ(saveErrorText(), "");
     EXPECT_FALSE(designer->isModified());
     // Turning Expired off empties both fields and sends no new password.
     designer->expirePasswordButton()->click();
@@ -157,8 +171,11 @@ TEST_F(UserDesigner, AuthenticationChoicesMoveTheTablespacePopups)
     const auto top = [&](QWidget *control) {
         return designer->tabview()->height() - control->y() - control->height();
     };
-    const int height = designer->tabview()->height();
-    (void)height;
+    // The tab's New button opens another new user.
+    designer->newBtn()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 2);
+    EXPECT_EQ(openTabs<UserDesign_oracle>().last()->tabTitle(), Localized("untitled") + " @(KORVANE_DEMO)");
     chooseItem(designer->authenticationPopupButton(), 1);
     EXPECT_FALSE(designer->txtPassword()->isVisibleTo(designer->view()));
     EXPECT_FALSE(designer->txtDistinguishedName()->isVisibleTo(designer->view()));
