@@ -12,6 +12,7 @@
 #include "model/TAdmUser.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
@@ -294,6 +295,10 @@ int DoubleClickTagOfObject(const TAdmObject &object)
         return kTagOpenMaterializedView;
     if (is<TAdmMaterializedViewLog>(object))
         return kTagDesignMaterializedViewLog;
+    if (auto *user = dynamic_cast<const TAdmUser *>(&object))
+        return user->isServer() ? kTagDesignServerUser : kTagDesignDatabaseUser;
+    if (is<TAdmGroup>(object))
+        return kTagDesignServerRole;
     if (auto *synonym = dynamic_cast<const TAdmSynonym *>(&object))
         return synonym->isPublic() ? 1721 : 1701;
     if (auto *profile = dynamic_cast<const TAdmProfile *>(&object)) {

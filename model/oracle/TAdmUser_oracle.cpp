@@ -249,9 +249,10 @@ bool TAdmUser_oracle::openDesignView(QObject *)
 
 bool TAdmUser_oracle::duplicate()
 {
-    GetQuotaTablespaces();
+    // The role reload reads the users again, which empties their quotas: the quotas come after.
     if (TAdmServer *server = serverObject())
         server->GetRoles(false);
+    GetQuotaTablespaces();
     std::shared_ptr<TAdmUser> copy = copyUser();
     if (!copy)
         return false;

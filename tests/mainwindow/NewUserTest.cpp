@@ -6,6 +6,7 @@
 #include "Common/ObjectTypeId.h"
 #include "MainWindowFixture.h"
 #include "app/Preferences.h"
+#include "designers/security/UserDesign.h"
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
@@ -210,7 +211,7 @@ TEST_F(NewUser, ThePasswordPromptNamesTheNetService)
     EXPECT_EQ(answer->title.toStdString(), "KORVANE_DEMO");
 }
 
-TEST_F(NewUser, AWindowNotBuiltIsSaidOncePerCommand)
+TEST_F(NewUser, TheUserCommandsOpenTheUserDesigner)
 {
     openDemo();
     const std::vector<std::pair<const char *, bool>> rows = {
@@ -222,18 +223,18 @@ TEST_F(NewUser, AWindowNotBuiltIsSaidOncePerCommand)
         ObjectListModel *model = main->objectListModel();
         ASSERT_GT(model->rowCount(), 0) << "the demo lists its users";
         main->majoroutlineview()->clearSelection();
+        const QString user = model->index(0, 0).data().toString();
         if (selectsUser)
-            selectListed(model->index(0, 0).data().toString());
+            selectListed(user);
         // As a menu item sends it.
         main->resources()->performAction(action, nullptr);
         QTest::qWait(20);
-        int shown = 0;
         for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
-            if (box->isVisible() && box->objectName() == "windowNotAvailable") {
-                ++shown;
-                box->done(0);
-            }
-        EXPECT_EQ(shown, 1) << action;
+            EXPECT_FALSE(box->isVisible() && box->objectName() == "windowNotAvailable") << action;
+        auto *designer = qobject_cast<UserDesign *>(selectedTab());
+        ASSERT_TRUE(designer) << action;
+        EXPECT_EQ(designer->tabTitle(), (selectsUser ? user : Localized("untitled")) + " @(KORVANE_DEMO)")
+            << action;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -13,6 +13,7 @@
 #include "model/TAdmUser.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmTablespace.h"
 
@@ -181,6 +182,8 @@ TEST(MajorActions, ADoubleClickSendsTheTagOfTheObjectsKind)
         {"public database link", link, 1711},
         {"index", TAdmIndex::GetInstanceByContext(none), 1750},
         {"tablespace", TAdmTablespace::GetInstanceByContext(none), 601},
+        {"server user", TAdmUser::GetInstanceByContext(none, true), 1820},
+        {"role", TAdmGroup::GetInstanceByContext(none, true), 1830},
     };
     for (const Row &row : rows)
         EXPECT_EQ(DoubleClickTagOfObject(*row.object), row.tag) << row.name;

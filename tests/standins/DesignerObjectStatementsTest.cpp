@@ -268,3 +268,63 @@ TEST_F(DesignerStatements, MaterializedViewsAsTheDesignerSendsThem)
         hr.column("SELECT PCT_FREE FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND TABLE_NAME = 'MLOG$_EMP'"),
         (std::vector<std::string>{"30"}));
 }
+
+TEST_F(DesignerStatements, UserAndRoleDesignerStatementsAndTheirRefusals)
+{
+    runAll({
+        {"a new account", &scott,
+         "CREATE USER \"SAM\" IDENTIFIED BY \"Tiger9\" PROFILE \"DEFAULT\" DEFAULT TABLESPACE \"USERS\" "
+         "TEMPORARY TABLESPACE \"TEMP\" PASSWORD EXPIRE ACCOUNT LOCK",
+         0},
+        {"a globally identified account", &scott, "CREATE USER \"G1\" IDENTIFIED GLOBALLY AS 'CN=O''Brien'",
+         0},
+        {"an external account", &scott, "CREATE USER \"OPS$X\" IDENTIFIED EXTERNALLY", 0},
+        {"a role with the admin option", &scott, "GRANT \"CONNECT\" TO \"SAM\" WITH ADMIN OPTION", 0},
+        {"a role", &scott, "GRANT \"RESOURCE\" TO \"SAM\"", 0},
+        {"its default roles", &scott, "ALTER USER \"SAM\" DEFAULT ROLE \"CONNECT\"", 0},
+        {"megabytes", &scott, "ALTER USER \"SAM\" QUOTA 10 M ON \"USERS\"", 0},
+        {"bytes have no letter", &scott, "ALTER USER \"G1\" QUOTA 100  ON \"USERS\"", 0},
+        {"kilobytes", &scott, "ALTER USER \"OPS$X\" QUOTA 5 K ON \"USERS\"", 0},
+        {"unlimited", &scott, "ALTER USER \"OPS$X\" QUOTA UNLIMITED ON \"SYSAUX\"", 0},
+        {"a new password ends the expiry", &scott,
+         "ALTER USER \"SAM\" IDENTIFIED BY \"Lion7\" ACCOUNT UNLOCK", 0},
+        {"no default role", &scott, "ALTER USER \"G1\" DEFAULT ROLE NONE", 0},
+        {"a role revoked", &scott, "REVOKE \"RESOURCE\" FROM \"SAM\"", 0},
+        {"a role not identified", &scott, "CREATE ROLE \"CLERK\" NOT IDENTIFIED", 0},
+        {"a password role", &scott, "CREATE ROLE \"KEEPER\" IDENTIFIED BY \"pw\"", 0},
+        {"an external role", &scott, "CREATE ROLE \"EXT\" IDENTIFIED EXTERNALLY", 0},
+        {"a global role", &scott, "CREATE ROLE \"GLOB\" IDENTIFIED GLOBALLY", 0},
+        {"a role's new password", &scott, "ALTER ROLE \"CLERK\" IDENTIFIED BY \"pw2\"", 0},
+        {"a member", &scott, "GRANT \"CLERK\" TO \"SAM\" WITH ADMIN OPTION", 0},
+        {"a role to a role", &scott, "GRANT \"CONNECT\" TO \"CLERK\"", 0},
+        {"the account again", &scott, "CREATE USER \"SAM\" IDENTIFIED BY \"x\"", 1920},
+        {"an account named as a role", &scott, "CREATE USER \"CLERK\" IDENTIFIED BY \"x\"", 1920},
+        {"a role named as an account", &scott, "CREATE ROLE \"SAM\" NOT IDENTIFIED", 1921},
+        {"a role again", &scott, "CREATE ROLE \"CLERK\"", 1921},
+        {"a quota on no tablespace", &scott, "ALTER USER \"SAM\" QUOTA 1 M ON \"NOWHERE\"", 959},
+        {"a default tablespace that is not there", &scott,
+         "CREATE USER \"NEW1\" IDENTIFIED BY \"x\" DEFAULT TABLESPACE \"NOWHERE\"", 959},
+        {"no such account", &scott, "ALTER USER \"NOBODY\" ACCOUNT LOCK", 1918},
+        {"an empty password", &scott, "CREATE ROLE \"EMPTY\" IDENTIFIED BY \"\"", 988},
+        {"accounts need the right", &hr, "CREATE USER \"H2\" IDENTIFIED BY \"x\"", 1031},
+    });
+    EXPECT_EQ(
+        scott.column("SELECT USERNAME || ':' || DEFAULT_TABLESPACE || ':' || TEMPORARY_TABLESPACE || ':' || "
+                     "PROFILE || ':' || ACCOUNT_STATUS FROM SYS.DBA_USERS WHERE USERNAME = 'SAM'"),
+        (std::vector<std::string>{"SAM:USERS:TEMP:DEFAULT:OPEN"}));
+    EXPECT_EQ(
+        scott.column("SELECT GRANTEE || ':' || GRANTED_ROLE || ':' || ADMIN_OPTION || ':' || DEFAULT_ROLE "
+                     "FROM SYS.DBA_ROLE_PRIVS WHERE GRANTEE IN ('SAM', 'G1', 'CLERK') ORDER BY 1"),
+        (std::vector<std::string>{"CLERK:CONNECT:NO:YES", "SAM:CLERK:YES:YES", "SAM:CONNECT:YES:YES"}));
+    EXPECT_EQ(
+        scott.column("SELECT USERNAME || ':' || TABLESPACE_NAME || ':' || MAX_BYTES FROM SYS.DBA_TS_QUOTAS "
+                     "WHERE USERNAME IN ('SAM', 'G1', 'OPS$X') ORDER BY 1"),
+        (std::vector<std::string>{"G1:USERS:100", "OPS$X:SYSAUX:-1", "OPS$X:USERS:5120",
+                                  "SAM:USERS:10485760"}));
+    EXPECT_EQ(
+        scott.column("SELECT ROLE || ':' || PASSWORD_REQUIRED FROM SYS.DBA_ROLES WHERE ROLE IN ('CLERK', "
+                     "'KEEPER', 'EXT', 'GLOB') ORDER BY 1"),
+        (std::vector<std::string>{"CLERK:YES", "EXT:EXTERNAL", "GLOB:GLOBAL", "KEEPER:YES"}));
+    EXPECT_EQ(scott.column("SELECT EXTERNAL_NAME FROM SYS.DBA_USERS WHERE USERNAME = 'G1'"),
+              (std::vector<std::string>{"CN=O'Brien"}));
+}

@@ -59,6 +59,7 @@ protected:
         qputenv("TNS_ADMIN", tns.toLocal8Bit());
         runAsDemo(beforeStart());
         saveDemoConnection();
+        saveMoreConnections();
         InstallTableDataWindow();
         InstallDesigners();
         InstallObjectDesigners();
@@ -87,6 +88,8 @@ protected:
     }
     // The statements the demo user runs before the window is up.
     virtual QStringList beforeStart() const { return {}; }
+    // Connections saved after the demo one.
+    virtual void saveMoreConnections() {}
     void runAsDemo(const QStringList &statements)
     {
         auto s = TAdmServer::GetInstanceByServerType(3);

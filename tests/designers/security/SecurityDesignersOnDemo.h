@@ -1,0 +1,191 @@
+#pragma once
+
+// The user and role designers in the main window started with the program's whole install list,
+// on a stand-in holding the demo schema whose demo login may administer accounts, with the demo
+// connection saved as the demo set-up saves it.
+
+#include "Common/ObjectTypeId.h"
+#include "DesignersOnDemo.h"
+#include "access/SQLResult.h"
+#include "designers/privileges/PrivilegeDesign_oracle.h"
+#include "designers/security/RoleDesign.h"
+#include "designers/security/SecurityDesignRules.h"
+#include "designers/security/UserDesign.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "program/InstallHooks.h"
+#include "ui/dialogs/OnlineDocument.h"
+#include "ui/tabs/TabControlTabView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+// Readable failures: a text as its text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+class SecurityDesignersOnDemo : public DesignersOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DesignersOnDemo::serverArgs();
+        args[1] = "demo:demo:dba"; // accounts and roles need the rights
+        args.push_back("--fault-control");
+        return args;
+    }
+    void SetUp() override
+    {
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        DesignersOnDemo::SetUp();
+    }
+    // Presses a command as its menu item does, on the demo connection's list of the kind.
+    template <class Designer> Designer *press(const char *action, int listedType = kTypeIdServerUser)
+    {
+        listServerKind(listedType);
+        const int before = static_cast<int>(openTabs<Designer>().size());
+        main->resources()->performAction(action, nullptr);
+        QCoreApplication::processEvents();
+        const QList<Designer *> tabs = openTabs<Designer>();
+        EXPECT_EQ(tabs.size(), before + 1) << action;
+        return tabs.size() > before ? tabs.last() : nullptr;
+    }
+    TAdmServerPtr demo() const { return main->GetSelectedServer(); }
+    QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        EXPECT_TRUE(s->Activate());
+        std::unique_ptr<SQLResult> result = s->sqlConnection()->queryString(sql);
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray())
+            out << row.toList().value(0).toString();
+        if (result)
+            result->fetchIsOver();
+        EXPECT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << sql.toStdString();
+        s->Close();
+        return out;
+    }
+    static void type(QLineEdit *field, const QString &text)
+    {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    static void choose(QComboBox *popup, const QString &title)
+    {
+        const int index = popup->findText(title);
+        ASSERT_GE(index, 0) << title.toStdString();
+        popup->setCurrentIndex(index);
+        emit popup->activated(index);
+    }
+    static void chooseItem(QComboBox *popup, int index)
+    {
+        popup->setCurrentIndex(index);
+        emit popup->activated(index);
+    }
+    // Sets a cell of a grid as the grid's click or editor does.
+    static void setCell(SecurityGridModel *grid, const QString &rowName, const QString &column,
+                        const QVariant &value, int nameColumn = 0)
+    {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (grid->index(r, nameColumn).data().toString() == rowName) {
+                const bool check =
+                    grid->columns().at(grid->columnOf(column)).kind == SecurityGridColumn::Check;
+                ASSERT_TRUE(
+                    grid->setData(grid->index(r, grid->columnOf(column)),
+                                  check ? QVariant(value.toBool() ? Qt::Checked : Qt::Unchecked) : value,
+                                  check ? Qt::CheckStateRole : Qt::EditRole));
+                return;
+            }
+        }
+        ADD_FAILURE() << rowName.toStdString() << " is not a row";
+    }
+    static QVariant cell(SecurityGridModel *grid, const QString &rowName, const QString &column,
+                         int nameColumn = 0, int role = Qt::CheckStateRole)
+    {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (grid->index(r, nameColumn).data().toString() == rowName)
+                return grid->index(r, grid->columnOf(column)).data(role);
+        }
+        return {};
+    }
+    // Shows the object-privilege page, runs its add dialog and ticks the privilege on the demo's table.
+    static void grantOnDemoTable(SecurityDesignTab *designer, const QString &table, const QString &privilege)
+    {
+        PrivilegeDesign *editor = designer->privilegeDesign();
+        designer->tabViewSegmentedControl()->setCurrentIndex(4);
+        QCoreApplication::processEvents();
+        QObject::connect(
+            editor, &PrivilegeDesign::addObjectPrivilegeWindowShown, editor,
+            [&] {
+                PrivilegeObjectTreeModel *tree = editor->addObjPriv_objectTreeModel();
+                const QModelIndex node =
+                    tree->indexOfPath({Localized("schemas"), "DEMO", Localized("tables"), table});
+                ASSERT_TRUE(node.isValid());
+                tree->setData(node, Qt::Checked, Qt::CheckStateRole);
+                PrivilegeTableModel *rowsModel = editor->addObjPriv_objectPrivilegeTableModel();
+                for (int r = 0; r < rowsModel->rowCount(); ++r) {
+                    if (rowsModel->index(r, 0).data().toString() == privilege)
+                        rowsModel->setData(rowsModel->index(r, 1), Qt::Checked, Qt::CheckStateRole);
+                }
+                editor->addObjectPrivilegeWindow()->findChild<QPushButton *>("Save")->click();
+            },
+            Qt::SingleShotConnection);
+        editor->addObjectPrivilege();
+    }
+    // Shows a page as its segment does; with KORVANE_SCREENSHOT_DIR set, saves a picture of the window.
+    void showPage(ObjectDesignerTab *designer, int index, const char *picture)
+    {
+        if (KRVTabViewItem *tab = tabOf(designer))
+            tab->tabView()->selectTabViewItem(tab);
+        designer->tabViewSegmentedControl()->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        saveScreenshot(main->window(), picture);
+    }
+    // The help page of each page, as the main window's online documentation command asks for it.
+    static void expectHelpPages(SecurityDesignTab *designer, const QString &form,
+                                const QStringList &grantPages)
+    {
+        for (int i = 0; i < designer->tabview()->numberOfTabViewItems(); ++i) {
+            designer->tabViewSegmentedControl()->setCurrentIndex(i);
+            QString address;
+            QMetaObject::invokeMethod(designer, "getDocumentURL", Qt::DirectConnection,
+                                      Q_RETURN_ARG(QString, address));
+            const QString page = designer->tabview()->widget(i)->objectName();
+            const QString sub = grantPages.contains(page) ? "GRANT" : "GENERAL";
+            EXPECT_EQ(address, OnlineDocument::urlOfDocument(designer->sqlConnection().get(), form, sub))
+                << page.toStdString();
+        }
+        EXPECT_NE(OnlineDocument::urlOfDocument(designer->sqlConnection().get(), form, "GRANT"),
+                  OnlineDocument::urlOfDocument(designer->sqlConnection().get(), form, "GENERAL"));
+    }
+    static void save(ObjectDesignerTab *designer)
+    {
+        designer->saveBtn()->click();
+        QCoreApplication::processEvents();
+    }
+    QMessageBox *sheet(const char *name) const
+    {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>(name))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
+    void dismiss(const char *name)
+    {
+        while (QMessageBox *box = sheet(name)) {
+            box->done(0);
+            QCoreApplication::processEvents();
+        }
+    }
+};

@@ -1,0 +1,373 @@
+// The user designer in the main window: New User from the menu opens an untitled tab whose preview
+// shows CREATE USER "<user_name>"; an account typed with its roles, quota and a table privilege
+// saves and the tab binds to it; the password never shows in the preview or the query log; a
+// failed statement keeps the user's edits; duplicates carry the source's grants over.
+
+#include "SecurityDesignersOnDemo.h"
+#include "app/QueryLogFile.h"
+#include "platform/UserDefaults.h"
+#include "ui/tabs/KRVViewControllerTabViewItem.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class UserDesigner : public SecurityDesignersOnDemo
+{
+protected:
+    // A new user typed as a user types it: name, password twice, USERS as default tablespace,
+    // CONNECT with Default, 10 MBytes on USERS.
+    UserDesign_oracle *typedNewUser(const QString &name, const QString &password)
+    {
+        UserDesign_oracle *designer = press<UserDesign_oracle>("NewServerUser:");
+        if (!designer)
+            return nullptr;
+        type(designer->txtUsername(), name);
+        type(designer->txtPassword(), password);
+        type(designer->txtConfirmPassword(), password);
+        choose(designer->defaultTablespaceButton(), "USERS");
+        setCell(designer->rolesModel(), "CONNECT", kColumnDefault, true);
+        setCell(designer->quotasModel(), "USERS", kColumnQuota, "10");
+        setCell(designer->quotasModel(), "USERS", kColumnUnit, 2);
+        return designer;
+    }
+};
+
+TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
+{
+    UserDesign_oracle *designer = press<UserDesign_oracle>("NewServerUser:");
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @(KORVANE_DEMO)");
+    EXPECT_TRUE(previewText(designer).startsWith("CREATE USER \"<user_name>\" IDENTIFIED BY "))
+        << previewText(designer).toStdString();
+    EXPECT_FALSE(designer->isModified()) << "opening sets no mark";
+    QStringList pages;
+    for (int i = 0; i < designer->tabview()->numberOfTabViewItems(); ++i)
+        pages << designer->tabview()->widget(i)->objectName();
+    EXPECT_EQ(pages.mid(0, 5), (QStringList{"1", "2", "3", "S", "O"}));
+    EXPECT_EQ(designer->tabview()->widget(5), designer->sqlPreview()->tabViewItem());
+
+    type(designer->txtUsername(), "SAM");
+    type(designer->txtPassword(), "Tiger9");
+    type(designer->txtConfirmPassword(), "Tiger9");
+    choose(designer->defaultTablespaceButton(), "USERS");
+    setCell(designer->rolesModel(), "CONNECT", kColumnDefault, true);
+    EXPECT_EQ(cell(designer->rolesModel(), "CONNECT", kColumnGranted).toInt(), Qt::Checked);
+    setCell(designer->quotasModel(), "USERS", kColumnQuota, "10");
+    setCell(designer->quotasModel(), "USERS", kColumnUnit, 2);
+    grantOnDemoTable(designer, "EMP", "Select");
+    EXPECT_TRUE(designer->isModified());
+    save(designer);
+    EXPECT_EQ(saveErrorText(), "");
+
+    EXPECT_EQ(rows("SELECT DEFAULT_TABLESPACE FROM SYS.DBA_USERS WHERE USERNAME = 'SAM'"),
+              QStringList{"USERS"});
+    EXPECT_EQ(
+        rows("SELECT GRANTED_ROLE || ' ' || DEFAULT_ROLE FROM SYS.DBA_ROLE_PRIVS WHERE GRANTEE = 'SAM'"),
+        QStringList{"CONNECT YES"});
+    EXPECT_EQ(
+        rows("SELECT TABLESPACE_NAME || ' ' || MAX_BYTES FROM SYS.DBA_TS_QUOTAS WHERE USERNAME = 'SAM'"),
+        QStringList{"USERS 10485760"});
+    EXPECT_EQ(rows("SELECT TABLE_NAME || ' ' || PRIVILEGE FROM SYS.DBA_TAB_PRIVS WHERE GRANTEE = 'SAM'"),
+              QStringList{"EMP SELECT"});
+    EXPECT_EQ(designer->tabTitle(), "SAM @(KORVANE_DEMO)");
+    EXPECT_FALSE(designer->txtUsername()->isEnabled());
+    EXPECT_FALSE(designer->isModified());
+    listServerKind(kTypeIdServerUser);
+    EXPECT_TRUE(listed().contains("SAM"));
+    EXPECT_EQ(previewText(designer), "") << "the tab is what the server holds";
+    showPage(designer, 0, "user-designer-general");
+    showPage(designer, 2, "user-designer-quotas");
+
+    // Design on the user brings this tab forward; with multiple instances allowed a second opens.
+    TabControlViewManager::sharedInstance()->selectMainTab();
+    selectListed("SAM");
+    main->resources()->performAction("DesignServerUser:", nullptr);
+    EXPECT_EQ(openTabs<UserDesign_oracle>().size(), 1);
+    EXPECT_TRUE(designer->isTabSelected());
+    EXPECT_EQ(designer->originalUser(), demo()->FindUserByName("SAM"));
+    QVariantMap preferences = UserDefaults::standard().value("preferences").toMap();
+    preferences.insert("AllowMultipleInstances", true);
+    UserDefaults::standard().setValue("preferences", preferences);
+    listServerKind(kTypeIdServerUser);
+    selectListed("SAM");
+    main->resources()->performAction("DesignServerUser:", nullptr);
+    EXPECT_EQ(openTabs<UserDesign_oracle>().size(), 2);
+    preferences.insert("AllowMultipleInstances", false);
+    UserDefaults::standard().setValue("preferences", preferences);
+}
+
+TEST_F(UserDesigner, ThePasswordNeverShowsInThePreviewOrTheQueryLog)
+{
+    QTemporaryDir folder;
+    const QString logPath = folder.filePath("query.log");
+    FILE *log = std::fopen(logPath.toLocal8Bit().constData(), "w");
+    ASSERT_TRUE(log);
+    FILE *const previousLog = g_hQueryLogFile;
+    const bool previousFlag = g_logQuery;
+    g_hQueryLogFile = log;
+    g_logQuery = true;
+    UserDesign_oracle *designer = typedNewUser("KIM", "Zebra4711");
+    ASSERT_TRUE(designer);
+    const QString preview = previewText(designer);
+    save(designer);
+    g_hQueryLogFile = previousLog;
+    g_logQuery = previousFlag;
+    std::fclose(log);
+    QFile file(logPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(file.readAll());
+
+    EXPECT_TRUE(preview.contains("CREATE USER \"KIM\" IDENTIFIED BY ")) << preview.toStdString();
+    EXPECT_FALSE(preview.contains("Zebra4711")) << preview.toStdString();
+    EXPECT_TRUE(logged.contains("CREATE USER \"KIM\"")) << "the statement ran and was logged";
+    EXPECT_FALSE(logged.contains("Zebra4711"));
+    EXPECT_EQ(rows("SELECT USERNAME FROM SYS.DBA_USERS WHERE USERNAME = 'KIM'"), QStringList{"KIM"});
+    // The statement that ran carried the password: the new account logs in with it.
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->sqlConnection()->setAddressNoCopy(address("KIM", "Zebra4711"));
+    EXPECT_TRUE(s->Activate()) << s->sqlConnection()->getLastErrorMessage().toStdString();
+    s->Close();
+}
+
+TEST_F(UserDesigner, RefusalsAndEmptySavesRunNothing)
+{
+    // Different password and confirmation: the warning, nothing runs.
+    UserDesign_oracle *designer = typedNewUser("LEE", "one");
+    ASSERT_TRUE(designer);
+    type(designer->txtConfirmPassword(), "two");
+    save(designer);
+    EXPECT_TRUE(sheet("confirmPasswordAlert"));
+    dismiss("confirmPasswordAlert");
+    EXPECT_TRUE(rows("SELECT USERNAME FROM SYS.DBA_USERS WHERE USERNAME = 'LEE'").isEmpty());
+    EXPECT_TRUE(designer->isModified());
+
+    type(designer->txtConfirmPassword(), "one");
+    save(designer);
+    ASSERT_EQ(saveErrorText(), "");
+    ASSERT_EQ(designer->tabTitle(), "LEE @(KORVANE_DEMO)");
+    // A save without edits runs nothing (any statement would be refused) and clears the mark.
+    designer->setModifiedFlag(false);
+    ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
+    save(designer);
+    EXPECT_EQ(server->setFaults({}), 0) << "no statement reached the server";
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_FALSE(designer->isModified());
+    // Turning Expired off empties both fields and sends no new password.
+    designer->expirePasswordButton()->click();
+    designer->expirePasswordButton()->click();
+    EXPECT_EQ(designer->txtPassword()->text(), "");
+    EXPECT_EQ(designer->txtConfirmPassword()->text(), "");
+    const QStringList statements =
+        designer->SQLsForSaveInSQLPreview(designer->sqlPreview()).value_or(QStringList());
+    for (const QString &statement : statements)
+        EXPECT_FALSE(statement.contains("IDENTIFIED")) << statement.toStdString();
+}
+
+TEST_F(UserDesigner, AuthenticationChoicesMoveTheTablespacePopups)
+{
+    UserDesign_oracle *designer = press<UserDesign_oracle>("NewServerUser:");
+    ASSERT_TRUE(designer);
+    const auto top = [&](QWidget *control) {
+        return designer->tabview()->height() - control->y() - control->height();
+    };
+    // The tab's New button opens another new user.
+    designer->newBtn()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 2);
+    EXPECT_EQ(openTabs<UserDesign_oracle>().last()->tabTitle(), Localized("untitled") + " @(KORVANE_DEMO)");
+    chooseItem(designer->authenticationPopupButton(), 1);
+    EXPECT_FALSE(designer->txtPassword()->isVisibleTo(designer->view()));
+    EXPECT_FALSE(designer->txtDistinguishedName()->isVisibleTo(designer->view()));
+    EXPECT_EQ(designer->tabview()->height() - top(designer->defaultTablespaceButton()), 102);
+    EXPECT_EQ(designer->tabview()->height() - top(designer->tempTablespaceButton()), 130);
+    EXPECT_EQ(designer->modifiedUser()->authentication().toString(), "EXTERNAL");
+    chooseItem(designer->authenticationPopupButton(), 2);
+    EXPECT_TRUE(designer->txtDistinguishedName()->isVisibleTo(designer->view()));
+    EXPECT_EQ(designer->tabview()->height() - top(designer->txtDistinguishedName()), 100);
+    EXPECT_EQ(designer->tabview()->height() - top(designer->defaultTablespaceButton()), 130);
+    EXPECT_EQ(designer->tabview()->height() - top(designer->tempTablespaceButton()), 158);
+    type(designer->txtUsername(), "O\"Brien");
+    type(designer->txtDistinguishedName(), "CN=O'Brien");
+    const QStringList statements =
+        designer->SQLsForSaveInSQLPreview(designer->sqlPreview()).value_or(QStringList());
+    ASSERT_FALSE(statements.isEmpty());
+    EXPECT_EQ(statements.first(), "CREATE USER \"O\"\"Brien\" IDENTIFIED GLOBALLY AS 'CN=O''Brien'");
+}
+
+TEST_F(UserDesigner, AFailedFirstStatementLeavesTheTabAsItWas)
+{
+    UserDesign_oracle *designer = typedNewUser("MAY", "pw1");
+    ASSERT_TRUE(designer);
+    ASSERT_EQ(server->setFaults({1, 1920, -1, 0}), 0);
+    save(designer);
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_TRUE(saveErrorText().contains("ORA-01920")) << saveErrorText().toStdString();
+    dismissSaveError();
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_TRUE(designer->originalUser()->name().isEmpty()) << "nothing was reloaded";
+    EXPECT_TRUE(designer->txtUsername()->isEnabled());
+    EXPECT_EQ(designer->txtUsername()->text(), "MAY") << "nothing typed is lost";
+    EXPECT_TRUE(rows("SELECT USERNAME FROM SYS.DBA_USERS WHERE USERNAME = 'MAY'").isEmpty());
+    save(designer);
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(rows("SELECT USERNAME FROM SYS.DBA_USERS WHERE USERNAME = 'MAY'"), QStringList{"MAY"});
+}
+
+TEST_F(UserDesigner, AFailedLaterStatementKeepsWhatRanAndTheEdits)
+{
+    UserDesign_oracle *designer = typedNewUser("JOE", "pw1");
+    ASSERT_TRUE(designer);
+    // CREATE USER, GRANT, DEFAULT ROLE run; the quota is refused.
+    ASSERT_EQ(server->setFaults({4, 959, -1, 0}, {}, "USERS"), 0);
+    save(designer);
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_TRUE(saveErrorText().contains("ORA-00959")) << saveErrorText().toStdString();
+    dismissSaveError();
+    EXPECT_EQ(rows("SELECT USERNAME FROM SYS.DBA_USERS WHERE USERNAME = 'JOE'"), QStringList{"JOE"});
+    EXPECT_TRUE(rows("SELECT TABLESPACE_NAME FROM SYS.DBA_TS_QUOTAS WHERE USERNAME = 'JOE'").isEmpty());
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->tabTitle(), "JOE @(KORVANE_DEMO)") << "bound to the account that was made";
+    EXPECT_EQ(cell(designer->quotasModel(), "USERS", kColumnQuota, 0, Qt::DisplayRole).toString(), "10");
+    // The next save sends what is still missing, as an ALTER.
+    const QStringList rest =
+        designer->SQLsForSaveInSQLPreview(designer->sqlPreview()).value_or(QStringList());
+    EXPECT_TRUE(rest.contains("ALTER USER \"JOE\" QUOTA 10 M ON \"USERS\"")) << rest.join("\n").toStdString();
+    EXPECT_FALSE(rest.join("\n").contains("CREATE")) << rest.join("\n").toStdString();
+    save(designer);
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(rows("SELECT MAX_BYTES FROM SYS.DBA_TS_QUOTAS WHERE USERNAME = 'JOE'"),
+              QStringList{"10485760"});
+    EXPECT_FALSE(designer->isModified());
+}
+
+// A second connection to the same server, open and selected in the tree while a designer of the
+// demo connection saves.
+class UserDesignerBesideAnotherConnection : public UserDesigner
+{
+protected:
+    void saveMoreConnections() override { saveConnection("OTHER", "demo"); }
+};
+
+TEST_F(UserDesignerBesideAnotherConnection, ASaveRebindsWhileTheTreeShowsAnotherConnection)
+{
+    UserDesign_oracle *designer = typedNewUser("ANN", "pw1");
+    ASSERT_TRUE(designer);
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const QModelIndex other = ChildNamed(tree, {}, "OTHER");
+    ASSERT_TRUE(other.isValid());
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        main->connectionTree()->setCurrentIndex(other);
+        main->OpenConnection(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+            QTest::qWait(10);
+    }
+    ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->name() == "OTHER");
+    save(designer);
+    ASSERT_EQ(saveErrorText(), "");
+    EXPECT_EQ(designer->tabTitle(), "ANN @(KORVANE_DEMO)");
+    EXPECT_FALSE(designer->txtUsername()->isEnabled());
+    type(designer->txtPassword(), "pw2");
+    type(designer->txtConfirmPassword(), "pw2");
+    const QStringList second =
+        designer->SQLsForSaveInSQLPreview(designer->sqlPreview()).value_or(QStringList());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_TRUE(second.first().startsWith("ALTER USER \"ANN\" IDENTIFIED BY "))
+        << second.first().toStdString();
+    save(designer);
+    EXPECT_EQ(saveErrorText(), "") << "a second CREATE would be refused";
+    EXPECT_FALSE(designer->isModified());
+}
+
+TEST_F(UserDesigner, DuplicateUserGivesTheCopyTheSameGrants)
+{
+    UserDesign_oracle *source = typedNewUser("SRC", "pw1");
+    ASSERT_TRUE(source);
+    setCell(source->rolesModel(), "RESOURCE", kColumnAdmin, true);
+    grantOnDemoTable(source, "DEPT", "Select");
+    save(source);
+    ASSERT_EQ(saveErrorText(), "");
+    listServerKind(kTypeIdServerUser);
+    selectListed("SRC");
+    main->resources()->performAction("DuplicateServerUser:", nullptr);
+    QCoreApplication::processEvents();
+    const QList<UserDesign_oracle *> tabs = openTabs<UserDesign_oracle>();
+    ASSERT_EQ(tabs.size(), 2);
+    UserDesign_oracle *copy = tabs.last();
+    EXPECT_TRUE(copy->txtUsername()->text().isEmpty());
+    EXPECT_EQ(copy->defaultTablespaceButton()->currentText(), "USERS");
+    EXPECT_EQ(cell(copy->rolesModel(), "RESOURCE", kColumnAdmin).toInt(), Qt::Checked);
+    EXPECT_EQ(cell(copy->quotasModel(), "USERS", kColumnQuota, 0, Qt::DisplayRole).toString(), "10485760");
+    type(copy->txtUsername(), "DUP");
+    type(copy->txtPassword(), "pw2");
+    type(copy->txtConfirmPassword(), "pw2");
+    save(copy);
+    ASSERT_EQ(saveErrorText(), "");
+    const auto held = [&](const char *grantee) {
+        return rows(
+            QString("SELECT GRANTED_ROLE || ' ' || ADMIN_OPTION || ' ' || DEFAULT_ROLE FROM "
+                    "SYS.DBA_ROLE_PRIVS WHERE GRANTEE = '%1' UNION ALL SELECT TABLE_NAME || ' ' || "
+                    "PRIVILEGE FROM SYS.DBA_TAB_PRIVS WHERE GRANTEE = '%1' UNION ALL SELECT "
+                    "TABLESPACE_NAME || ' ' || MAX_BYTES FROM SYS.DBA_TS_QUOTAS WHERE USERNAME = '%1' "
+                    "ORDER BY 1")
+                .arg(grantee));
+    };
+    EXPECT_EQ(held("DUP"), held("SRC"));
+    EXPECT_EQ(held("DUP").size(), 4);
+}
+
+TEST_F(UserDesigner, DoubleClickOpensTheDesignerAndCloseAsksToSave)
+{
+    listServerKind(kTypeIdServerUser);
+    selectListed("DEMO");
+    ColorOutlineView *list = main->majoroutlineview();
+    const QRect row = list->visualRect(list->currentIndex());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 1);
+    UserDesign_oracle *designer = openTabs<UserDesign_oracle>().first();
+    EXPECT_EQ(designer->tabTitle(), "DEMO @(KORVANE_DEMO)");
+    EXPECT_EQ(designer->txtPassword()->text(), kShownPasswordMarker);
+    expectHelpPages(designer, "USERDESIGN", {"S", "O", "2"});
+    chooseItem(designer->profileButton(), designer->profileButton()->findText("MONITORING_PROFILE"));
+    ASSERT_TRUE(designer->isModified());
+
+    struct Row
+    {
+        const char *name;
+        const char *button;
+        bool failSave;
+        bool closed;
+    } rows[] = {{"cancel keeps it", "cancel", false, false},
+                {"a save that fails keeps it", "save", true, false},
+                {"do not save closes", "donotsave", false, true}};
+    for (const Row &row : rows) {
+        if (row.failSave) {
+            ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
+        }
+        tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+        QCoreApplication::processEvents();
+        QMessageBox *alert = sheet("closeAlert");
+        ASSERT_TRUE(alert) << row.name;
+        EXPECT_EQ(alert->informativeText(), Localized("wanttosave")) << row.name;
+        for (QAbstractButton *button : alert->buttons()) {
+            if (button->text() == Localized(row.button)) {
+                button->click();
+                break;
+            }
+        }
+        QCoreApplication::processEvents();
+        if (row.failSave) {
+            EXPECT_EQ(server->setFaults({}), 1);
+            dismissSaveError();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(openTabs<UserDesign_oracle>().size(), row.closed ? 0 : 1) << row.name;
+    }
+}
+
+} // namespace
