@@ -292,10 +292,29 @@ public:
     QList<TAdmConstraintDefPtr> GetUniqueDefs() const override { return m_uniques; }
     void addField(const TAdmFieldDefPtr &field) override { m_fields.append(field); }
     void addUnique(const TAdmConstraintDefPtr &unique) override { m_uniques.append(unique); }
+    TAdmPrimaryKeyDefPtr primaryKeyDef() const override { return m_primaryKey; }
+    void setPrimaryKeyDef(const TAdmPrimaryKeyDefPtr &key) override { m_primaryKey = key; }
     void clearDefinitionItems() override
     {
         m_fields.clear();
         m_uniques.clear();
+        m_primaryKey.reset();
+    }
+    // MySQL's forms: changed columns as MODIFY clauses, the key dropped and added.
+    QString GetAddChangeFieldSQLWithPrimaryKey(bool, bool, const TAdmTable *) const override
+    {
+        QString text;
+        for (const TAdmFieldDefPtr &f : m_fields)
+            if (f->getChangeStatus() == ChangeStatusChanged)
+                text += QStringLiteral(" MODIFY %1%2,")
+                            .arg(f->name(), f->testModifiers(FieldModAutoIncrement) ? " AUTO_INCREMENT" : "");
+        return text;
+    }
+    QString GetDropPrimaryKeySQL(const TAdmTable *) const override { return "DROP PRIMARY KEY,"; }
+    QString GetAddChangePrimaryKeySQL(const TAdmTable *) const override
+    {
+        return m_primaryKey ? QStringLiteral("ADD PRIMARY KEY (%1),").arg(m_primaryKey->columnNameAtIndex(0))
+                            : "";
     }
     QString GetAddFieldSQL(const TAdmTable *) const override
     {
@@ -333,6 +352,22 @@ public:
 private:
     QList<TAdmFieldDefPtr> m_fields;
     QList<TAdmConstraintDefPtr> m_uniques;
+    TAdmPrimaryKeyDefPtr m_primaryKey;
+};
+
+class FakeServerColumn : public TAdmFieldDef
+{
+public:
+    std::shared_ptr<TAdmFieldDef> copy() const override
+    {
+        auto column = std::make_shared<FakeServerColumn>();
+        column->init();
+        column->setName(name());
+        column->setType(type());
+        column->setModifiers(modifiers());
+        column->setChangeStatus(getChangeStatus());
+        return column;
+    }
 };
 
 class StructureBuilders : public ::testing::Test
@@ -362,7 +397,7 @@ protected:
     }
     static TAdmFieldDefPtr column(const QString &name, const QString &type, int status)
     {
-        auto c = Named<TAdmFieldDef>(name);
+        auto c = Named<FakeServerColumn>(name);
         c->setType(type);
         c->setChangeStatus(status);
         return c;
@@ -413,6 +448,42 @@ TEST_F(StructureBuilders, PostgreSQLConstraintsTakeTheQualifiedPrefixButNeverAlo
     EXPECT_EQ(DBStructureSyncDelegate::getAlterTableByUniques(a, {Constraint("", "uq_same")},
                                                               {Constraint("", "uq_same")}),
               QStringList());
+}
+
+TEST_F(StructureBuilders, MySQLAutoIncrementMovesFromTheColumnToTheKeyStatements)
+{
+    const auto a = args(kServerTypeMySQL, 80000, "shop");
+    const auto key = [](const QStringList &columns) {
+        auto k = Named<TAdmPrimaryKeyDef>("PRIMARY");
+        for (const QString &c : columns)
+            k->addColumnName(c, 0);
+        return k;
+    };
+    // The source's key is on the auto-increment id; the target's on (id, code), id without it.
+    const TAdmPrimaryKeyDefPtr sourceKey = key({"id"}), targetKey = key({"id", "code"});
+    sourceKey->status = ChangeStatusChanged;
+    const TAdmFieldDefPtr sourceId = column("id", "int", ChangeStatusChanged);
+    sourceId->setModifiers(FieldModAutoIncrement, true);
+    DBSynchronizerEx keys;
+    keys.entitiesInUrl(0) = {Entity(sourceKey)};
+    keys.entitiesInUrl(1) = {Entity(targetKey)};
+
+    EXPECT_EQ(
+        DBStructureSyncDelegate::getAlterTableByFields(a, {column("id", "int", -1)}, {sourceId}, true, &keys),
+        QStringList({"ALTER TABLE `orders` MODIFY id"}));
+    EXPECT_EQ(sourceKey->autoIncrementField, sourceId);
+    EXPECT_FALSE(sourceId->testModifiers(FieldModAutoIncrement));
+    EXPECT_EQ(DBStructureSyncDelegate::getAlterTableByPrimaryKey(a, targetKey, sourceKey),
+              QStringList({"ALTER TABLE `orders` DROP PRIMARY KEY",
+                           "ALTER TABLE `orders` ADD PRIMARY KEY (id), MODIFY id AUTO_INCREMENT"}));
+
+    // Keys that do not differ leave the attribute with the column.
+    const TAdmFieldDefPtr same = column("id", "int", ChangeStatusChanged);
+    same->setModifiers(FieldModAutoIncrement, true);
+    keys.entitiesInUrl(1) = {Entity(key({"id"}))};
+    EXPECT_EQ(
+        DBStructureSyncDelegate::getAlterTableByFields(a, {column("id", "int", -1)}, {same}, true, &keys),
+        QStringList({"ALTER TABLE `orders` MODIFY id AUTO_INCREMENT"}));
 }
 
 TEST_F(StructureBuilders, RulesAndExclusionConstraintsGiveNothing)

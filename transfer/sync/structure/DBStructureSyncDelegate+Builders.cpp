@@ -209,12 +209,75 @@ QString StructureJoinAfter(const QString &text, const QString &separator, const 
     return text + (text.isEmpty() ? QString() : separator) + more.join(joiner);
 }
 
+bool StructureIsAutoIncrement(const TAdmFieldDef &column)
+{
+    return column.testModifiers(FieldModAutoIncrement);
+}
+
+// MySQL and MariaDB: the auto-increment attribute goes with the primary-key statements, so a key
+// change can drop and add it around the key; the columns registered with each key carry it there.
+void StructureMoveAutoIncrementToKeys(const TAdmTable &source, const TAdmTable &target,
+                                      DBSynchronizerEx &keys, const SQLContext *context)
+{
+    auto keyAt = [&keys](int side) {
+        return std::dynamic_pointer_cast<TAdmPrimaryKeyDef>(
+            ModelObjectOfEntity(keys.entitiesInUrl(side).value(0)));
+    };
+    const TAdmPrimaryKeyDefPtr sourceKey = keyAt(0), targetKey = keyAt(1);
+    const auto registerTargetColumns = [&] {
+        for (const TAdmFieldDefPtr &column : target.GetFieldDefs())
+            if (StructureIsAutoIncrement(*column))
+                targetKey->autoIncrementField = column;
+    };
+    if (!sourceKey) {
+        if (targetKey)
+            registerTargetColumns();
+        return;
+    }
+    if (targetKey && sourceKey->compare(targetKey.get(), context) != TAdmCompareChanged)
+        return;
+    for (const TAdmFieldDefPtr &column : source.GetFieldDefs()) {
+        if (!StructureIsAutoIncrement(*column))
+            continue;
+        const TAdmFieldDefPtr same = target.FindField(column->name());
+        if (same && StructureIsAutoIncrement(*same))
+            continue;
+        sourceKey->autoIncrementField = column;
+        column->setModifiers(FieldModAutoIncrement, false);
+    }
+    if (targetKey)
+        registerTargetColumns();
+}
+
+// Makes the column the copy's only one, its primary key kept.
+void StructureOnlyColumn(TAdmTable &copy, const TAdmFieldDefPtr &column)
+{
+    const TAdmPrimaryKeyDefPtr key = copy.primaryKeyDef();
+    copy.clearDefinitionItems();
+    copy.setPrimaryKeyDef(key);
+    if (column)
+        copy.addField(column);
+}
+
+// The key statement of a MySQL table followed by the column that takes (or loses) the attribute.
+QString StructureWithAutoIncrementColumn(const QString &text, TAdmTable &source, TAdmTable &target,
+                                         const TAdmFieldDefPtr &column, bool sourceHasIt)
+{
+    column->setModifiers(FieldModAutoIncrement, sourceHasIt);
+    StructureOnlyColumn(source, column);
+    TAdmFieldDefPtr other = column->copy();
+    if (other)
+        other->setModifiers(FieldModAutoIncrement, !sourceHasIt);
+    StructureOnlyColumn(target, other);
+    return text + source.GetAddChangeFieldSQLWithPrimaryKey(false, false, &target);
+}
+
 } // namespace
 
 QStringList DBStructureSyncDelegate::getAlterTableByFields(const AlterTableArgs &args,
                                                            const QList<TAdmFieldDefPtr> &targetFields,
                                                            const QList<TAdmFieldDefPtr> &sourceFields,
-                                                           bool isComplete, DBSynchronizerEx *)
+                                                           bool isComplete, DBSynchronizerEx *primaryKey)
 {
     QStringList statements;
     const int type = StructureServerType(args.connection);
@@ -225,9 +288,10 @@ QStringList DBStructureSyncDelegate::getAlterTableByFields(const AlterTableArgs 
     TAdmTable &source = *copies.source;
     if (IsMySQLFamily(type)) {
         for (const TAdmFieldDefPtr &column : sourceFields) {
-            if (column->getCharacterSet().isEmpty())
+            if (column->getCharacterSet().isEmpty()) {
                 column->setCharacterSet(column->tableCharset());
-            column->setTableCharset(QString(""));
+                column->setTableCharset(QString(""));
+            }
         }
     }
     if (type == kServerTypeOracle) {
@@ -238,6 +302,8 @@ QStringList DBStructureSyncDelegate::getAlterTableByFields(const AlterTableArgs 
                 column->setAllowNullOriginally(same->isAllowNull());
         }
     }
+    if (IsMySQLFamily(type) && primaryKey)
+        StructureMoveAutoIncrementToKeys(source, target, *primaryKey, args.connection.get());
     if (type == kServerTypeSQLServer)
         StructureDowngradeSQLServerTypes(source, args.connection->version);
 
@@ -506,8 +572,13 @@ QStringList DBStructureSyncDelegate::getAlterTableByPrimaryKey(const AlterTableA
         const QString drop = type == kServerTypePostgreSQL
                                  ? source->GetDropPrimaryKeySQL(target.get(), args.dropWithCascade)
                                  : source->GetDropPrimaryKeySQL(target.get());
-        if (!drop.isEmpty())
-            statements.append(wrap(drop));
+        if (!drop.isEmpty()) {
+            if (IsMySQLFamily(type) && targetKey && targetKey->autoIncrementField)
+                statements.append(wrap(StructureWithAutoIncrementColumn(
+                    drop, *source, *target, targetKey->autoIncrementField, false)));
+            else
+                statements.append(wrap(drop));
+        }
     }
     if (deciding->status == ChangeStatusNew || deciding->status == ChangeStatusChanged) {
         QString add;
@@ -519,6 +590,9 @@ QStringList DBStructureSyncDelegate::getAlterTableByPrimaryKey(const AlterTableA
         } else {
             add = source->GetAddChangePrimaryKeySQL(target.get());
         }
+        if (!add.isEmpty() && IsMySQLFamily(type) && sourceKey && sourceKey->autoIncrementField)
+            add =
+                StructureWithAutoIncrementColumn(add, *source, *target, sourceKey->autoIncrementField, true);
         if (!add.isEmpty())
             statements.append(wrap(add));
     }
