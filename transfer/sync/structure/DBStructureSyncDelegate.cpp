@@ -250,9 +250,9 @@ bool DBStructureSyncDelegate::fileSchemaLevelEntity(DBSynchronizer *s, const QVa
             if (copied) {
                 std::lock_guard<std::mutex> lock(queryExecLock());
                 if (auto *table = dynamic_cast<TAdmTable *>(ModelObjectOfEntity(e).get())) {
-                    if (table->tableTypeID() == 2)
+                    if (table->tableTypeID() == kTableTypeExternal)
                         table->GetExternalTable();
-                    else if (table->tableTypeID() == 3)
+                    else if (table->tableTypeID() == kTableTypeIndexOrganized)
                         table->GetIndexOrganizedTable();
                 }
                 s->insertInfo().append(e);
