@@ -103,6 +103,15 @@ public:
     virtual void GetForeignKeysInfo() {}
     virtual void GetTriggersInfo() {}
     TAdmFieldDefPtr FindField(const QString &name) const;
+    // The definition lists' edits; generic: nothing is stored.
+    virtual void addField(const TAdmFieldDefPtr &) {}
+    virtual void addIndex(const TAdmIndexPtr &) {}
+    virtual void addForeignKey(const TAdmForeignKeyDefPtr &) {}
+    virtual void addUnique(const TAdmConstraintDefPtr &) {}
+    virtual void addCheck(const TAdmConstraintDefPtr &) {}
+    virtual void addTrigger(const TAdmTriggerPtr &) {}
+    // Empties every definition list and forgets the primary key; the table-level properties stay.
+    virtual void clearDefinitionItems() {}
 
     // Details interface, shared set (TAdmTableDetailsInterfaceCommon; TAdmTable+Details.cpp)
     virtual std::shared_ptr<TAdmTable>

@@ -1,6 +1,7 @@
 #include "mainwindow/objectlist/ListComparators.h"
 
 #include "model/EntityKinds.h"
+#include "model/TAdmConstraintDef.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmProject.h"
@@ -480,6 +481,14 @@ int SortFunction(const TAdmObject *a, const TAdmObject *b, uintptr_t)
 int SortByName(const TAdmObject *a, const TAdmObject *b, uintptr_t)
 {
     return CollateNames(a, b);
+}
+
+int SortByConstraintSymbol(const TAdmObject *a, const TAdmObject *b, uintptr_t)
+{
+    const auto *first = dynamic_cast<const TAdmConstraintDef *>(a);
+    const auto *second = dynamic_cast<const TAdmConstraintDef *>(b);
+    return finderCompare(first ? &first->constraintSymbol : nullptr,
+                         second ? &second->constraintSymbol : nullptr);
 }
 
 int SortImExProfile(const TAdmObject *a, const TAdmObject *b, uintptr_t)

@@ -77,7 +77,9 @@ int SortTable(const TAdmObject *a, const TAdmObject *b, uintptr_t flag);        
 int SortView(const TAdmObject *a, const TAdmObject *b, uintptr_t flag);         // ignored
 int SortFunction(const TAdmObject *a, const TAdmObject *b, uintptr_t flag);     // ignored
 int SortByName(const TAdmObject *a, const TAdmObject *b, uintptr_t flag);       // ignored
-int SortImExProfile(const TAdmObject *a, const TAdmObject *b, uintptr_t flag);  // ignored
+// Unique and check constraints by their constraint symbols, Finder-like; the flag is ignored.
+int SortByConstraintSymbol(const TAdmObject *a, const TAdmObject *b, uintptr_t flag);
+int SortImExProfile(const TAdmObject *a, const TAdmObject *b, uintptr_t flag); // ignored
 int SortAllBy_type(const TAdmObject *a, const TAdmObject *b, uintptr_t flag);
 
 #define KORVANE_DECLARE_LIST_COMPARATOR(name, ...)                                                           \

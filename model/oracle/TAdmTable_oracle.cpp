@@ -58,6 +58,12 @@ TAdmTable_oracle::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBa
     return copy;
 }
 
+void TAdmTable_oracle::clearDefinitionItems()
+{
+    m_fields.clear();
+    keepOnlyColumns(false);
+}
+
 void TAdmTable_oracle::keepOnlyColumns(bool withPrimaryKey)
 {
     m_indexes.clear();

@@ -23,13 +23,14 @@ public:
     QList<TAdmConstraintDefPtr> GetCheckDefs() const override { return m_checks; }
     TAdmPrimaryKeyDefPtr primaryKeyDef() const override { return m_primaryKey; }
     void setPrimaryKeyDef(const TAdmPrimaryKeyDefPtr &key) override { m_primaryKey = key; }
-    void addField(const TAdmFieldDefPtr &field) { m_fields.append(field); }
-    void addIndex(const TAdmIndexPtr &index) { m_indexes.append(index); }
-    void addForeignKey(const TAdmForeignKeyDefPtr &key) { m_foreignKeys.append(key); }
-    void addUnique(const TAdmConstraintDefPtr &unique) { m_uniques.append(unique); }
-    void addCheck(const TAdmConstraintDefPtr &check) { m_checks.append(check); }
-    void addTrigger(const TAdmTriggerPtr &trigger) { m_triggers.append(trigger); }
+    void addField(const TAdmFieldDefPtr &field) override { m_fields.append(field); }
+    void addIndex(const TAdmIndexPtr &index) override { m_indexes.append(index); }
+    void addForeignKey(const TAdmForeignKeyDefPtr &key) override { m_foreignKeys.append(key); }
+    void addUnique(const TAdmConstraintDefPtr &unique) override { m_uniques.append(unique); }
+    void addCheck(const TAdmConstraintDefPtr &check) override { m_checks.append(check); }
+    void addTrigger(const TAdmTriggerPtr &trigger) override { m_triggers.append(trigger); }
     void clearIndexes() { m_indexes.clear(); }
+    void clearDefinitionItems() override;
     // Only the columns stay, and the primary key when asked: the table a script creates before its
     // keys, constraints, indexes and triggers, which come later.
     void keepOnlyColumns(bool withPrimaryKey);

@@ -1,6 +1,5 @@
 #include "transfer/sync/DBRecordsSyncDelegate.h"
 
-#include "platform/NullValue.h"
 #include "transfer/sync/DBSynchronizer.h"
 #include "transfer/sync/RowData.h"
 
@@ -11,27 +10,6 @@ namespace {
 const QString kDeletedFrom = QStringLiteral("[Msg] [Dsy] %1 records deleted from %2\n");
 const QString kUpdatedTo = QStringLiteral("[Msg] [Dsy] %1 records updated to %2\n");
 const QString kInsertedTo = QStringLiteral("[Msg] [Dsy] %1 records inserted to %2\n");
-
-// A total order for values of any kind: NULL first, then by value where the kinds compare, else by kind
-// and text, so that two different values never count as the same key.
-int CompareValues(const QVariant &first, const QVariant &second)
-{
-    const bool firstNull = IsNullValue(first) || !first.isValid();
-    const bool secondNull = IsNullValue(second) || !second.isValid();
-    if (firstNull || secondNull)
-        return firstNull == secondNull ? 0 : (firstNull ? -1 : 1);
-    const QPartialOrdering order = QVariant::compare(first, second);
-    if (order == QPartialOrdering::Less)
-        return -1;
-    if (order == QPartialOrdering::Greater)
-        return 1;
-    if (order == QPartialOrdering::Equivalent)
-        return 0;
-    if (first.metaType() != second.metaType())
-        return first.metaType().id() < second.metaType().id() ? -1 : 1;
-    const int text = QString::compare(first.toString(), second.toString());
-    return text < 0 ? -1 : (text > 0 ? 1 : 0);
-}
 
 } // namespace
 
@@ -80,7 +58,7 @@ int DBRecordsSyncDelegate::compareIdOfEntity(const QVariant &first, const QVaria
         return CompareRowDataKeys(*a, *b);
     if (BranchOfEntity(first) && BranchOfEntity(second))
         return 0;
-    return CompareValues(first, second);
+    return CompareSyncValues(first, second);
 }
 
 bool DBRecordsSyncDelegate::equalsEntityWithConnection(const QVariant &first, const QVariant &second,

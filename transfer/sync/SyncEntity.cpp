@@ -1,5 +1,7 @@
 #include "transfer/sync/SyncEntity.h"
 
+#include "platform/NullValue.h"
+
 bool SyncListEnumerator::nextObject(QVariant *entity)
 {
     if (m_next >= m_entities.size())
@@ -47,4 +49,23 @@ SyncModelObjectPtr ModelObjectOfEntity(const QVariant &entity)
 {
     return entity.metaType() == QMetaType::fromType<SyncModelObjectPtr>() ? entity.value<SyncModelObjectPtr>()
                                                                           : nullptr;
+}
+
+int CompareSyncValues(const QVariant &first, const QVariant &second)
+{
+    const bool firstNull = IsNullValue(first) || !first.isValid();
+    const bool secondNull = IsNullValue(second) || !second.isValid();
+    if (firstNull || secondNull)
+        return firstNull == secondNull ? 0 : (firstNull ? -1 : 1);
+    const QPartialOrdering order = QVariant::compare(first, second);
+    if (order == QPartialOrdering::Less)
+        return -1;
+    if (order == QPartialOrdering::Greater)
+        return 1;
+    if (order == QPartialOrdering::Equivalent)
+        return 0;
+    if (first.metaType() != second.metaType())
+        return first.metaType().id() < second.metaType().id() ? -1 : 1;
+    const int text = QString::compare(first.toString(), second.toString());
+    return text < 0 ? -1 : (text > 0 ? 1 : 0);
 }

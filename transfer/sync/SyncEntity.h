@@ -54,3 +54,6 @@ QVariant ConnectionEntity(const SyncConnectionPtr &connection);
 BranchPtr BranchOfEntity(const QVariant &entity);
 RowDataPtr RowDataOfEntity(const QVariant &entity);
 SyncModelObjectPtr ModelObjectOfEntity(const QVariant &entity);
+// A total order for values of any kind: NULL first, then by value where the kinds compare, else by kind
+// and text, so that two different values never count as the same key. -1, 0 or 1.
+int CompareSyncValues(const QVariant &first, const QVariant &second);

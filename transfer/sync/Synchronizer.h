@@ -11,6 +11,7 @@
 #include "transfer/sync/SynchronizerDelegate.h"
 
 #include <cstdint>
+#include <memory>
 
 enum SyncMode : int32_t {
     SyncModeModify = 1,
@@ -27,7 +28,9 @@ enum SyncDirection : int16_t {
 // The walk asks the delegate whether to stop each time it has counted this many steps.
 inline constexpr int kSyncStopPollSteps = 10000;
 
-class Synchronizer
+// A synchronizer held by a shared pointer can hand itself on (the structure comparison pools the
+// children it made).
+class Synchronizer : public std::enable_shared_from_this<Synchronizer>
 {
 public:
     Synchronizer() = default;
