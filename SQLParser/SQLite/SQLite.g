@@ -453,10 +453,12 @@ expr_order_opt
     | KEY_DESC
     ;
 
-// The row count first, the offset second, in either syntax; only integers count.
+// The row count first, the offset second, in either syntax; only integers count. The empty action keeps
+// the choice inside the rule: a caller enters on LIMIT alone, so a LIMIT it cannot take still fails here.
 limit_clause
 options { memoize = true; }
-    : ( options {k = 1;} :
+    : { }
+      ( options {k = 1;} :
         {LA(2) == INTEGER && LA(3) == COMMA}?=> KEY_LIMIT o=INTEGER COMMA r=INTEGER -> ^(KEY_LIMIT $r $o)
       | {LA(2) == INTEGER && LA(3) == KEY_OFFSET}?=> KEY_LIMIT r=INTEGER KEY_OFFSET o=INTEGER -> ^(KEY_LIMIT $r $o)
       | {LA(2) == INTEGER && (LA(3) == KEY_LIMIT || LA(3) == SEMICOLON || LA(3) == RPAREN
