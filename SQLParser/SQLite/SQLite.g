@@ -26,16 +26,20 @@ options {
 }
 
 // Where the parse's stack began, for the nesting guard of the recursive rules; the element form last
-// worked out, by token index.
+// worked out, by token index; the last run of parentheses looked past for a query.
 @parser::context {
     const char *stackBase;
     ANTLR3_INT64 formIndex;
     int form;
+    struct KgsQueryRun queryRun;
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
     ctx->formIndex = -1;
+    kgsForgetQueryRun(&ctx->queryRun);
+    // The look-ahead helpers reach the context through the runtime parser.
+    PARSER->super = ctx;
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.

@@ -93,14 +93,12 @@ bool callHeadAhead(pANTLR3_PARSER parser)
     return kgsCallHeadAhead(parser, isQualifier, isName, RESERVED, LPAREN, PERIOD);
 }
 
-// One or more LPAREN and then KEY_SELECT from LA(k) on.
+// One or more LPAREN and then KEY_SELECT from LA(k) on. Each level of a nested run asks again: the
+// parser keeps the last run's answer, so a deep run is scanned once.
 bool parenthesisedSelectAhead(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 {
-    if (la(parser, k) != LPAREN)
-        return false;
-    while (la(parser, k) == LPAREN)
-        ++k;
-    return la(parser, k) == KEY_SELECT;
+    auto *ctx = static_cast<pSQLiteParser>(parser->super);
+    return kgsQueryAhead(parser, &ctx->queryRun, k, LPAREN, KEY_SELECT, 0) != 0;
 }
 
 // After IN (at LA(k) on): a sub-query, a list, or otherwise the fallback.
