@@ -200,7 +200,8 @@ statements
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
     ;
 
-// The first tokens choose the kind; the end of the input and the kinds they refuse have no alternative.
+// The first tokens choose the kind; the end of the input, the kinds they refuse and a CREATE that goes on
+// as neither a view nor a trigger have no alternative.
 // The empty action keeps the choice inside the rule (a trigger body asks only for its END).
 statement
 @init { const enum SqlStatementKind kind = sqlStatementKind(PARSER); }
@@ -212,7 +213,7 @@ statement
       | {kind == SQL_STMT_INSERT}?=> insert_replace_statement
       | {kind == SQL_STMT_UPDATE}?=> update_statement
       | {kind == SQL_STMT_DELETE}?=> delete_statement
-      | {kind != SQL_STMT_NONE}?=> other_statement )
+      | {kind != SQL_STMT_NONE && kind != SQL_STMT_CREATE_OTHER}?=> other_statement )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
     ;
     catch [pANTLR3_EXCEPTION e] {
