@@ -26,16 +26,20 @@ options {
 }
 
 // Where the parse's stack began, for the nesting guard of the recursive rules; the element form last
-// worked out, by token index.
+// worked out, by token index; the last run of parentheses looked past for a query.
 @parser::context {
     const char *stackBase;
     ANTLR3_INT64 formIndex;
     int form;
+    struct KgsQueryRun queryRun;
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
     ctx->formIndex = -1;
+    kgsForgetQueryRun(&ctx->queryRun);
+    // The look-ahead helpers reach the context through the runtime parser.
+    PARSER->super = ctx;
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -196,12 +200,20 @@ statements
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
     ;
 
-// The kinds with rules of their own (CREATE, INSERT and REPLACE, UPDATE, DELETE) are passed
-// over like any other until their rules arrive; the end of the input and the kinds the first tokens
-// refuse have no alternative.
+// The first tokens choose the kind; the end of the input, the kinds they refuse and a CREATE that goes on
+// as neither a view nor a trigger have no alternative.
+// The empty action keeps the choice inside the rule (a trigger body asks only for its END).
 statement
-    : ( options {k = 1;} : {sqlStatementKind(PARSER) == SQL_STMT_SELECT}?=> select_statement
-      | {sqlStatementKind(PARSER) != SQL_STMT_NONE}?=> other_statement )
+@init { const enum SqlStatementKind kind = sqlStatementKind(PARSER); }
+    : { }
+      ( options {k = 1;} : {kind == SQL_STMT_SELECT}?=> select_statement
+      | {kind == SQL_STMT_CREATE_TABLE}?=> create_table_statement
+      | {kind == SQL_STMT_CREATE_OTHER && sqlCreateObject(PARSER) == SQL_CREATE_TRIGGER}?=> create_trigger_statement
+      | {kind == SQL_STMT_CREATE_OTHER && sqlCreateObject(PARSER) == SQL_CREATE_VIEW}?=> create_view_statement
+      | {kind == SQL_STMT_INSERT}?=> insert_replace_statement
+      | {kind == SQL_STMT_UPDATE}?=> update_statement
+      | {kind == SQL_STMT_DELETE}?=> delete_statement
+      | {kind != SQL_STMT_NONE && kind != SQL_STMT_CREATE_OTHER}?=> other_statement )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -212,6 +224,148 @@ statement
 other_statement
 @init { ANTLR3_MARKER mark = 0; }
     : { if (SQL_LIVE) mark = MARK(); } . { if (SQL_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON, 0); } ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// CREATE TRIGGER: the name and the body reach the tree; timing, event, table and condition are checked
+// only. The soft words are matched as IDENT or RESERVED and tested by their text.
+
+create_trigger_statement
+@init {
+    SQL_DEPTH_GUARD();
+    ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : KEY_CREATE
+      ( {sqlTriggerTempAhead(PARSER)}?=> ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {sqlTempWord(LT(-1))}? )?
+      ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {sqlWordReads(LT(-1), "TRIGGER")}?
+      ( {LA(1) == KEY_IF}?=> KEY_IF KEY_NOT KEY_EXISTS )?
+      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? n=name
+      ( {LA(1) == KEY_BEFORE}?=> KEY_BEFORE
+      | {LA(1) == KEY_AFTER}?=> KEY_AFTER
+      | {LA(1) == KEY_INSTEAD}?=> KEY_INSTEAD KEY_OF
+      )?
+      ( options {k = 1;} : {LA(1) == KEY_DELETE}?=> KEY_DELETE
+      | {LA(1) == KEY_INSERT}?=> KEY_INSERT
+      | {LA(1) == KEY_UPDATE}?=> KEY_UPDATE ( {LA(1) == KEY_OF}?=> KEY_OF col_list )?
+      )
+      KEY_ON name
+      ( {LA(1) == KEY_FOR}?=> KEY_FOR KEY_EACH KEY_ROW )?
+      ( {LA(1) == KEY_WHEN}?=> KEY_WHEN expr[SQL_STOP_BEGIN] )?
+      compound_statement
+      -> ^(CREATE_TRIGGER_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME $n) ^(PARENT parent?)
+           compound_statement?)
+    ;
+
+col_list
+    : name ( {LA(1) == COMMA}?=> COMMA name )*
+    ;
+
+// The body's range stays open until its END is matched (a conjured END leaves it open).
+compound_statement
+    : b=KEY_BEGIN^ { if (SQL_LIVE) kgsSetOpenRange($b, kgsStartOf(PARSER, $b)); }
+      ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+      e=KEY_END! { if (SQL_LIVE && $e == LT(-1)) kgsSetRangeEnd($b, kgsLastStop(PARSER)); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// CREATE VIEW and CREATE TABLE: the name and the defining query reach the tree; column definitions and
+// table options are passed over.
+
+create_view_statement
+@init { ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0; }
+    : KEY_CREATE
+      ( {sqlViewTempAhead(PARSER)}?=> ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {sqlTempWord(LT(-1))}? )?
+      ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {sqlWordReads(LT(-1), "VIEW")}?
+      ( {LA(1) == KEY_IF}?=> KEY_IF KEY_NOT KEY_EXISTS )?
+      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      KEY_AS select_statement
+      -> ^(CREATE_VIEW_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME name) ^(PARENT parent?)
+           select_statement?)
+    ;
+
+create_table_statement
+@init { ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0; }
+    : KEY_CREATE
+      ( {sqlSoftWord(LT(1))}?=> ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {sqlTempWord(LT(-1))}? )?
+      KEY_TABLE
+      ( {LA(1) == KEY_IF}?=> KEY_IF KEY_NOT KEY_EXISTS )?
+      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == LPAREN}?=> create_definition )?
+      { sqlSkipToAs(PARSER); }
+      ( {LA(1) == KEY_AS}?=> KEY_AS select_statement )?
+      -> ^(CREATE_TABLE_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME name) ^(PARENT parent?)
+           select_statement?)
+    ;
+
+create_definition
+    : LPAREN { sqlSkipBalanced(PARSER); } RPAREN
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// INSERT and REPLACE: the first token is the root and carries the statement's range; the rows or the
+// query follow. Only the first row of VALUES is taken.
+
+insert_replace_statement
+@init { ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( options {k = 1;} : {LA(1) == KEY_INSERT}?=> kir=KEY_INSERT ( {LA(1) == KEY_OR}?=> insert_update_opt )?
+      | {LA(1) == KEY_REPLACE}?=> kir=KEY_REPLACE
+      )
+      KEY_INTO ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      insert_definition
+      { if (SQL_LIVE) kgsSetRange($kir, begin, kgsLastStop(PARSER)); }
+      -> ^($kir insert_definition?)
+    ;
+
+insert_update_opt
+    : KEY_OR ( KEY_REPLACE | KEY_ROLLBACK | KEY_ABORT | KEY_FAIL | KEY_IGNORE )
+    ;
+
+// The parentheses kept are the first pair matched: the column list's when there is one.
+insert_definition
+@init { int columns = 0; }
+    : ( options {k = 1;} :
+        {sqlInsertForm(PARSER) == SQL_INSERT_VALUES}?=>
+        ( {LA(1) == LPAREN}?=> cl=LPAREN col_list cr=RPAREN { columns = 1; } )?
+        KEY_VALUES vl=LPAREN expr_list vr=RPAREN
+        -> {columns}? $cl expr_list $cr
+        -> $vl expr_list $vr
+      | {sqlInsertForm(PARSER) == SQL_INSERT_QUERY}?=>
+        ( {LA(1) == LPAREN && SQL_IN(IDENTIFIER, LA(2))}?=> LPAREN col_list RPAREN )? select_statement
+        -> select_statement
+      | {sqlInsertForm(PARSER) == SQL_INSERT_DEFAULT}?=> KEY_DEFAULT KEY_VALUES -> KEY_DEFAULT KEY_VALUES
+      )
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// UPDATE and DELETE: the first token is the root and carries the statement's range; the target table,
+// the conflict clause and LIMIT are checked only.
+
+update_statement
+@init { ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0; }
+    : u=KEY_UPDATE ( {LA(1) == KEY_OR}?=> insert_update_opt )? qualified_table_name
+      KEY_SET expr_list
+      ( {LA(1) == KEY_WHERE}?=> where_clause )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
+      { if (SQL_LIVE) kgsSetRange($u, begin, kgsLastStop(PARSER)); }
+      -> ^($u ^(KEY_SET expr_list?) where_clause? order_by_clause?)
+    ;
+
+delete_statement
+@init { ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0; }
+    : d=KEY_DELETE KEY_FROM qualified_table_name
+      ( {LA(1) == KEY_WHERE}?=> where_clause )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
+      { if (SQL_LIVE) kgsSetRange($d, begin, kgsLastStop(PARSER)); }
+      -> ^($d where_clause?)
+    ;
+
+qualified_table_name
+    : ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_INDEXED}?=> KEY_INDEXED KEY_BY name
+      | {LA(1) == KEY_NOT}?=> KEY_NOT KEY_INDEXED
+      )?
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -453,10 +607,12 @@ expr_order_opt
     | KEY_DESC
     ;
 
-// The row count first, the offset second, in either syntax; only integers count.
+// The row count first, the offset second, in either syntax; only integers count. The empty action keeps
+// the choice inside the rule: a caller enters on LIMIT alone, so a LIMIT it cannot take still fails here.
 limit_clause
 options { memoize = true; }
-    : ( options {k = 1;} :
+    : { }
+      ( options {k = 1;} :
         {LA(2) == INTEGER && LA(3) == COMMA}?=> KEY_LIMIT o=INTEGER COMMA r=INTEGER -> ^(KEY_LIMIT $r $o)
       | {LA(2) == INTEGER && LA(3) == KEY_OFFSET}?=> KEY_LIMIT r=INTEGER KEY_OFFSET o=INTEGER -> ^(KEY_LIMIT $r $o)
       | {LA(2) == INTEGER && (LA(3) == KEY_LIMIT || LA(3) == SEMICOLON || LA(3) == RPAREN

@@ -93,14 +93,12 @@ bool callHeadAhead(pANTLR3_PARSER parser)
     return kgsCallHeadAhead(parser, isQualifier, isName, RESERVED, LPAREN, PERIOD);
 }
 
-// One or more LPAREN and then KEY_SELECT from LA(k) on.
+// One or more LPAREN and then KEY_SELECT from LA(k) on. Each level of a nested run asks again: the
+// parser keeps the last run's answer, so a deep run is scanned once.
 bool parenthesisedSelectAhead(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 {
-    if (la(parser, k) != LPAREN)
-        return false;
-    while (la(parser, k) == LPAREN)
-        ++k;
-    return la(parser, k) == KEY_SELECT;
+    auto *ctx = static_cast<pSQLiteParser>(parser->super);
+    return kgsQueryAhead(parser, &ctx->queryRun, k, LPAREN, KEY_SELECT, 0) != 0;
 }
 
 // After IN (at LA(k) on): a sub-query, a list, or otherwise the fallback.
@@ -117,18 +115,68 @@ bool temporaryWord(pANTLR3_COMMON_TOKEN token)
     return token && (strcasecmpLT(token, "TEMPORARY") || strcasecmpLT(token, "TEMP"));
 }
 
+constexpr const char *kSoftWords[] = {"TEMP", "TEMPORARY", "TRIGGER", "VIEW"};
+
+bool softWordAt(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    return sqlSoftWord(lt(parser, k)) != 0;
+}
+
 enum SqlStatementKind createKind(pANTLR3_PARSER parser)
 {
     const ANTLR3_UINT32 second = la(parser, 2);
     if (second == KEY_TABLE)
         return SQL_STMT_CREATE_TABLE;
-    if (second == IDENT) {
+    if (softWordAt(parser, 2)) {
         const ANTLR3_UINT32 third = la(parser, 3);
         if (third == KEY_TABLE)
             return temporaryWord(lt(parser, 2)) ? SQL_STMT_CREATE_TABLE : SQL_STMT_NONE;
-        return third == KEY_IF || member(kIdentifiers, third) ? SQL_STMT_CREATE_OTHER : SQL_STMT_NONE;
+        return third == KEY_IF || member(kIdentifiers, third) || softWordAt(parser, 3) ? SQL_STMT_CREATE_OTHER
+                                                                                       : SQL_STMT_NONE;
     }
     return endsStatement(second) ? SQL_STMT_OTHER : SQL_STMT_NONE;
+}
+
+// From LA(k) on: IF NOT EXISTS, qualifiers and a name, then what follows them.
+enum SqlCreateObject createObjectAfterWords(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    if (la(parser, k) == KEY_IF) {
+        if (la(parser, k + 1) != KEY_NOT || la(parser, k + 2) != KEY_EXISTS)
+            return SQL_CREATE_NONE;
+        k += 3;
+    }
+    k = kgsAfterQualifiers(parser, k, isQualifier, PERIOD);
+    if (!member(kIdentifiers, la(parser, k)))
+        return SQL_CREATE_NONE;
+    switch (la(parser, k + 1)) {
+    case KEY_AS:
+        return SQL_CREATE_VIEW;
+    case KEY_BEFORE:
+    case KEY_AFTER:
+    case KEY_INSTEAD:
+    case KEY_INSERT:
+    case KEY_UPDATE:
+    case KEY_DELETE:
+        return SQL_CREATE_TRIGGER;
+    default:
+        return SQL_CREATE_NONE;
+    }
+}
+
+bool isIdentifierToken(ANTLR3_UINT32 type)
+{
+    return member(kIdentifiers, type);
+}
+
+// A column list from LA(k) on, "(" name, ... ")": the position after it, or 0.
+ANTLR3_INT32 afterColumnList(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    if (la(parser, k) != LPAREN || !isIdentifierToken(la(parser, k + 1)))
+        return 0;
+    k += 2;
+    while (la(parser, k) == COMMA && isIdentifierToken(la(parser, k + 1)))
+        k += 2;
+    return la(parser, k) == RPAREN ? k + 1 : 0;
 }
 
 // A data-changing statement's kind when its second token fits, passed over when the statement ends
@@ -289,6 +337,122 @@ enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser)
     default:
         return SQL_STMT_OTHER;
     }
+}
+
+int sqlSoftWord(pANTLR3_COMMON_TOKEN token)
+{
+    if (!token)
+        return 0;
+    if (token->getType(token) == IDENT)
+        return 1;
+    if (token->getType(token) != RESERVED)
+        return 0;
+    for (const char *word : kSoftWords)
+        if (strcasecmpLT(token, word))
+            return 1;
+    return 0;
+}
+
+int sqlTempWord(pANTLR3_COMMON_TOKEN token)
+{
+    return temporaryWord(token);
+}
+
+int sqlWordReads(pANTLR3_COMMON_TOKEN token, const char *word)
+{
+    return token && strcasecmpLT(token, word);
+}
+
+enum SqlCreateObject sqlCreateObject(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) != KEY_CREATE || !softWordAt(parser, 2))
+        return SQL_CREATE_NONE;
+    // The TEMP word's place may hold the object's word instead: the longer reading first.
+    if (softWordAt(parser, 3)) {
+        const enum SqlCreateObject object = createObjectAfterWords(parser, 4);
+        if (object != SQL_CREATE_NONE)
+            return object;
+    }
+    return createObjectAfterWords(parser, 3);
+}
+
+int sqlTriggerTempAhead(pANTLR3_PARSER parser)
+{
+    if (!softWordAt(parser, 1) || !softWordAt(parser, 2))
+        return 0;
+    switch (la(parser, 3)) {
+    case KEY_BEFORE:
+    case KEY_AFTER:
+        return temporaryWord(lt(parser, 1));
+    case KEY_INSTEAD:
+        switch (la(parser, 4)) {
+        case KEY_INSERT:
+        case KEY_UPDATE:
+        case KEY_DELETE:
+        case KEY_BEFORE:
+        case KEY_AFTER:
+        case KEY_INSTEAD:
+            return 1;
+        default:
+            return 0;
+        }
+    default:
+        return la(parser, 3) == KEY_IF || member(kIdentifiers, la(parser, 3));
+    }
+}
+
+int sqlViewTempAhead(pANTLR3_PARSER parser)
+{
+    return softWordAt(parser, 1) && softWordAt(parser, 2) &&
+           (la(parser, 3) == KEY_IF || member(kIdentifiers, la(parser, 3)));
+}
+
+enum SqlInsertForm sqlInsertForm(pANTLR3_PARSER parser)
+{
+    ANTLR3_INT32 k = 1;
+    if (la(parser, 1) == LPAREN && la(parser, 2) != KEY_SELECT && la(parser, 2) != LPAREN) {
+        k = afterColumnList(parser, 1);
+        if (k == 0)
+            return SQL_INSERT_NONE;
+    }
+    switch (la(parser, k)) {
+    case KEY_VALUES:
+        return SQL_INSERT_VALUES;
+    case KEY_SELECT:
+    case LPAREN:
+        return SQL_INSERT_QUERY;
+    case KEY_DEFAULT:
+        return k == 1 ? SQL_INSERT_DEFAULT : SQL_INSERT_NONE;
+    default:
+        return SQL_INSERT_NONE;
+    }
+}
+
+void sqlSkipBalanced(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->backtracking > 0)
+        return;
+    unsigned depth = 0;
+    for (ANTLR3_UINT32 next = la(parser, 1); !endsStatement(next); next = la(parser, 1)) {
+        if (next == RPAREN) {
+            if (depth == 0)
+                return;
+            --depth;
+        } else if (next == LPAREN) {
+            ++depth;
+        }
+        parser->tstream->istream->consume(parser->tstream->istream);
+    }
+}
+
+void sqlSkipToAs(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->backtracking > 0)
+        return;
+    pANTLR3_BITSET stop = antlr3BitsetNew(0);
+    addKeywordsToSet(stop, KEY_AS, SEMICOLON, -1);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
 }
 
 int sqlSelectAhead(pANTLR3_PARSER parser)

@@ -57,6 +57,31 @@ enum SqlStatementKind {
 };
 enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser);
 
+// The words TEMP, TEMPORARY, TRIGGER and VIEW are no keywords: an IDENT, or a RESERVED when the engine's
+// list holds them. Whether the token may stand as one of them (any IDENT; a RESERVED reading one of the
+// four), and whether it reads TEMP or TEMPORARY, or the given word, letter case ignored.
+int sqlSoftWord(pANTLR3_COMMON_TOKEN token);
+int sqlTempWord(pANTLR3_COMMON_TOKEN token);
+int sqlWordReads(pANTLR3_COMMON_TOKEN token, const char *word);
+
+// At CREATE: what the text goes on as, a view (AS after the name) or a trigger (a timing
+// or an event after it), else none.
+enum SqlCreateObject { SQL_CREATE_NONE, SQL_CREATE_VIEW, SQL_CREATE_TRIGGER };
+enum SqlCreateObject sqlCreateObject(pANTLR3_PARSER parser);
+// After CREATE: whether a TEMP word stands before the TRIGGER or VIEW word.
+int sqlTriggerTempAhead(pANTLR3_PARSER parser);
+int sqlViewTempAhead(pANTLR3_PARSER parser);
+
+// The source of an INSERT's rows, by the tokens ahead (past a column list).
+enum SqlInsertForm { SQL_INSERT_NONE, SQL_INSERT_VALUES, SQL_INSERT_QUERY, SQL_INSERT_DEFAULT };
+enum SqlInsertForm sqlInsertForm(pANTLR3_PARSER parser);
+
+// A table's column definitions: consumes up to the RPAREN that closes the LPAREN just matched (not
+// taking it), or to a semicolon or the end; nesting by a counter, so depth costs no stack.
+void sqlSkipBalanced(pANTLR3_PARSER parser);
+// Consumes up to AS, a semicolon or the end.
+void sqlSkipToAs(pANTLR3_PARSER parser);
+
 // Whether one or more LPAREN and then SELECT follow from LA(1).
 int sqlSelectAhead(pANTLR3_PARSER parser);
 

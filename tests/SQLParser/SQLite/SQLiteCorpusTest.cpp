@@ -1,15 +1,21 @@
 // Real SQLite scripts, each statement parsed alone as the engine's splitter cuts it, and each statement's
 // text read as one expression (most of it is names, literals, operators and calls, so the expression
 // rules meet real SQL): nothing crashes, leaks or prints, and no tree holds an error node or a type the
-// lexer never emits.
+// lexer never emits. The SQLite library itself says which statements are valid SQLite; the report of
+// what the grammar makes of them is printed, not asserted.
 #include "SQLParser/KParser.h"
+#include "SQLParser/SQLite/SQLiteGrammarSupport.h"
 #include "support/Corpora.h"
 #include "tests/SQLParser/SQLite/support/SQLiteParse.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,108 @@ using korvane::test::grammar::treeHolds;
 using korvane::test::sqlite::Entry;
 using korvane::test::sqlite::SQLiteParse;
 
+namespace {
+
+// Compiled on an empty in-memory database and never stepped, so nothing the statement says is run:
+// only a syntax error or incomplete input makes it invalid (a missing table does not).
+class SQLiteReference
+{
+public:
+    SQLiteReference()
+    {
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    }
+    ~SQLiteReference() { sqlite3_close(db); }
+    SQLiteReference(const SQLiteReference &) = delete;
+    SQLiteReference &operator=(const SQLiteReference &) = delete;
+
+    bool valid(const std::string &statement) const
+    {
+        sqlite3_stmt *compiled = nullptr;
+        const int rc =
+            sqlite3_prepare_v2(db, statement.c_str(), static_cast<int>(statement.size()), &compiled, nullptr);
+        sqlite3_finalize(compiled);
+        if (rc == SQLITE_OK)
+            return true;
+        const std::string message = sqlite3_errmsg(db);
+        return message.find("syntax error") == std::string::npos &&
+               message.find("incomplete input") == std::string::npos;
+    }
+
+private:
+    sqlite3 *db = nullptr;
+};
+
+pANTLR3_COMMON_TOKEN tokenAt(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    return parser->tstream->_LT(parser->tstream, k);
+}
+
+// Whether the statement is of a kind the grammar builds a tree for, by its first words.
+bool builtKind(const std::string &statement, KParser *engine)
+{
+    SQLiteParse start(statement, engine, Entry::None);
+    pANTLR3_PARSER parser = start.runtimeParser();
+    auto reads = [&](ANTLR3_INT32 k, const char *word) {
+        return sqlWordReads(tokenAt(parser, k), word) != 0;
+    };
+    for (const char *word : {"(", "SELECT", "INSERT", "REPLACE", "UPDATE", "DELETE"})
+        if (reads(1, word))
+            return true;
+    if (!reads(1, "CREATE"))
+        return false;
+    const ANTLR3_INT32 k = sqlTempWord(tokenAt(parser, 2)) ? 3 : 2;
+    return reads(k, "TABLE") || reads(k, "VIEW") || reads(k, "TRIGGER");
+}
+
+struct FileReport
+{
+    size_t statements = 0;
+    size_t valid = 0;
+    size_t trees = 0;
+    size_t skippedKinds = 0;
+    std::vector<std::string> validWithoutTree;
+};
+
+std::string fileOf(const std::string &where)
+{
+    return fs::path(where.substr(0, where.find(" statement "))).filename().string();
+}
+
+std::string oneLine(std::string text)
+{
+    for (char &c : text)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return text;
+}
+
+std::string reportText(const std::map<std::string, FileReport> &files)
+{
+    std::ostringstream out;
+    FileReport total;
+    out << "SQLite corpus: file, statements, valid by the library, with a tree, of kinds passed over\n";
+    for (const auto &[name, file] : files) {
+        out << "  " << name << ": " << file.statements << ", " << file.valid << ", " << file.trees << ", "
+            << file.skippedKinds << "\n";
+        total.statements += file.statements;
+        total.valid += file.valid;
+        total.trees += file.trees;
+        total.skippedKinds += file.skippedKinds;
+        total.validWithoutTree.insert(total.validWithoutTree.end(), file.validWithoutTree.begin(),
+                                      file.validWithoutTree.end());
+    }
+    out << "  total: " << total.statements << ", " << total.valid << ", " << total.trees << ", "
+        << total.skippedKinds << "\n";
+    out << "Valid statements of a kind the grammar builds that give no tree: "
+        << total.validWithoutTree.size() << "\n";
+    for (const std::string &where : total.validWithoutTree)
+        out << "  " << where << "\n";
+    return out.str();
+}
+
+} // namespace
+
 TEST(SQLiteCorpora, EveryStatementLexesAndParsesQuietly)
 {
     const std::vector<fs::path> folders = {corpora() / "sql-examples" / "sql" / "sqlite" / "examples"};
@@ -28,22 +136,38 @@ TEST(SQLiteCorpora, EveryStatementLexesAndParsesQuietly)
         KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
     std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeSQLite));
     engine->setVersion(30000);
+    const SQLiteReference reference;
+    std::map<std::string, FileReport> files;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const auto count = parseCorpusStatements(ConnTypeSQLite, folders,
-                                             [&](const std::string &statement, const std::string &where) {
-                                                 bool clean = true;
-                                                 for (Entry entry : {Entry::Statements, Entry::Expr}) {
-                                                     SQLiteParse parse(statement, engine.get(), entry);
-                                                     EXPECT_FALSE(hasErrorNode(parse.tree())) << where;
-                                                     for (ANTLR3_UINT32 type : {126u, 161u})
-                                                         EXPECT_FALSE(treeHolds(parse.tree(), type)) << where;
-                                                     clean = clean && parse.errors() == 0;
-                                                 }
-                                                 return clean;
-                                             });
+    const auto count = parseCorpusStatements(
+        ConnTypeSQLite, folders, [&](const std::string &statement, const std::string &where) {
+            bool clean = true;
+            bool tree = false;
+            for (Entry entry : {Entry::Statements, Entry::Expr}) {
+                SQLiteParse parse(statement, engine.get(), entry);
+                EXPECT_FALSE(hasErrorNode(parse.tree())) << where;
+                for (ANTLR3_UINT32 type : {126u, 161u})
+                    EXPECT_FALSE(treeHolds(parse.tree(), type)) << where;
+                clean = clean && parse.errors() == 0;
+                if (entry == Entry::Statements)
+                    tree = parse.tree() != nullptr;
+            }
+            FileReport &file = files[fileOf(where)];
+            const bool valid = reference.valid(statement);
+            const bool built = builtKind(statement, engine.get());
+            ++file.statements;
+            file.valid += valid;
+            file.trees += tree;
+            file.skippedKinds += !built;
+            if (valid && built && !tree)
+                file.validWithoutTree.push_back(
+                    oneLine(fileOf(where) + where.substr(where.find(" statement "))));
+            return clean;
+        });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_GT(count.files, 10u);
     EXPECT_GT(count.statements, 100u);
+    std::cout << reportText(files);
 }

@@ -61,82 +61,83 @@ TEST_P(SQLiteTrees, RowsParseToTheirTreesQuietly)
 INSTANTIATE_TEST_SUITE_P(Parts, SQLiteTrees,
                          ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt",
                                            "case-and-calls.txt", "select.txt", "select-list.txt", "from.txt",
-                                           "clauses.txt"));
+                                           "clauses.txt", "triggers.txt", "views-and-tables.txt",
+                                           "insert.txt", "update-delete.txt"));
 
-// The kinds with no statement rule yet pass over silently; the one error counted is the statement
-// list's own, which has no tree to build.
-TEST(SQLiteStatements, KindsWithoutARulePassOverSilently)
+// The engine's list makes TEMP, TEMPORARY, TRIGGER and VIEW reserved words: the statement rows read the
+// same without an engine, where every bare word is an IDENT.
+TEST(SQLiteStatements, SoftWordsGiveTheSameTreesWithAndWithoutTheEnginesList)
 {
-    auto engine = sqliteEngine();
-    for (const char *text : {"CREATE TABLE t(a)", "INSERT INTO t VALUES (1)", "REPLACE INTO t VALUES (1)",
-                             "UPDATE t SET a = 1", "DELETE FROM t", "ALTER TABLE t ADD c; PRAGMA x"}) {
-        SQLiteParse parse(text, engine.get());
-        EXPECT_EQ(parse.tree(), nullptr) << text;
-        EXPECT_EQ(parse.errors(), 1u) << text;
+    for (const char *file :
+         {"statements.txt", "triggers.txt", "views-and-tables.txt", "insert.txt", "update-delete.txt"}) {
+        for (const auto &row : readCases(casesFolder("sqlite") + "/" + file)) {
+            SQLiteParse parse(row.text, nullptr, entryOfRow(row.name));
+            EXPECT_EQ(parse.dump(), row.expected) << file << ": " << row.name << " [" << row.text << "]";
+            EXPECT_EQ(parse.errors(), row.errors) << file << ": " << row.name;
+        }
     }
 }
 
-// The first tokens' choice of a statement kind, with the engine's list (TEMP, VIEW and TRIGGER reserved)
-// and without an engine (every bare word an IDENT).
+// The first tokens' choice of a statement kind, the same with the engine's list (TEMP, VIEW and TRIGGER
+// reserved) and without an engine (every bare word an IDENT); the kinds with a rule give a tree.
 TEST(SQLiteStatements, FirstTokensChooseTheStatementKind)
 {
     struct Row
     {
         const char *text;
-        bool engine;
         SqlStatementKind kind;
     } rows[] = {
-        {"SELECT 1", true, SQL_STMT_SELECT},
-        {"((SELECT 1))", true, SQL_STMT_SELECT},
-        {"((1))", true, SQL_STMT_NONE},
-        {"(;", true, SQL_STMT_OTHER},
-        {"(", true, SQL_STMT_OTHER},
-        {"CREATE TABLE t(a)", true, SQL_STMT_CREATE_TABLE},
-        {"CREATE TEMP TABLE t(a)", false, SQL_STMT_CREATE_TABLE},
-        {"CREATE temporary TABLE t(a)", false, SQL_STMT_CREATE_TABLE},
-        {"CREATE TEMP TABLE t(a)", true, SQL_STMT_NONE},
-        {"CREATE FOO TABLE t(a)", false, SQL_STMT_NONE},
-        {"CREATE TEMPORARY VIEW v AS SELECT 1", false, SQL_STMT_CREATE_OTHER},
-        {"CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT 1; END", false, SQL_STMT_CREATE_OTHER},
-        {"CREATE VIEW IF NOT EXISTS v AS SELECT 1", false, SQL_STMT_CREATE_OTHER},
-        {"CREATE VIEW v AS SELECT 1", true, SQL_STMT_NONE},
-        {"CREATE INDEX i ON t(c)", true, SQL_STMT_NONE},
-        {"CREATE UNIQUE INDEX i ON t(c)", false, SQL_STMT_NONE},
-        {"CREATE;", true, SQL_STMT_OTHER},
-        {"INSERT INTO t VALUES (1)", true, SQL_STMT_INSERT},
-        {"INSERT OR REPLACE INTO t VALUES (1)", true, SQL_STMT_INSERT},
-        {"INSERT;", true, SQL_STMT_OTHER},
-        {"INSERT t", true, SQL_STMT_NONE},
-        {"REPLACE INTO t VALUES (1)", true, SQL_STMT_INSERT},
-        {"REPLACE(x)", true, SQL_STMT_NONE},
-        {"UPDATE t SET a = 1", true, SQL_STMT_UPDATE},
-        {"UPDATE OR ROLLBACK t SET a = 1", true, SQL_STMT_UPDATE},
-        {"UPDATE key SET a = 1", true, SQL_STMT_UPDATE},
-        {"UPDATE 1", true, SQL_STMT_NONE},
-        {"DELETE FROM t", true, SQL_STMT_DELETE},
-        {"DELETE", true, SQL_STMT_OTHER},
-        {"DELETE t", true, SQL_STMT_NONE},
-        {"ALTER TABLE t ADD c", true, SQL_STMT_OTHER},
-        {";", true, SQL_STMT_OTHER},
-        {"WITH x AS (SELECT 1) SELECT * FROM x", true, SQL_STMT_OTHER},
-        {"", true, SQL_STMT_NONE},
+        {"SELECT 1", SQL_STMT_SELECT},
+        {"((SELECT 1))", SQL_STMT_SELECT},
+        {"((1))", SQL_STMT_NONE},
+        {"(;", SQL_STMT_OTHER},
+        {"(", SQL_STMT_OTHER},
+        {"CREATE TABLE t(a)", SQL_STMT_CREATE_TABLE},
+        {"CREATE TEMP TABLE t(a)", SQL_STMT_CREATE_TABLE},
+        {"CREATE temporary TABLE t(a)", SQL_STMT_CREATE_TABLE},
+        {"CREATE FOO TABLE t(a)", SQL_STMT_NONE},
+        {"CREATE TEMPORARY VIEW v AS SELECT 1", SQL_STMT_CREATE_OTHER},
+        {"CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT 1; END", SQL_STMT_CREATE_OTHER},
+        {"CREATE TEMP TRIGGER g BEFORE DELETE ON t BEGIN END", SQL_STMT_CREATE_OTHER},
+        {"CREATE VIEW IF NOT EXISTS v AS SELECT 1", SQL_STMT_CREATE_OTHER},
+        {"CREATE VIEW v AS SELECT 1", SQL_STMT_CREATE_OTHER},
+        {"CREATE INDEX i ON t(c)", SQL_STMT_NONE},
+        {"CREATE UNIQUE INDEX i ON t(c)", SQL_STMT_NONE},
+        {"CREATE;", SQL_STMT_OTHER},
+        {"INSERT INTO t VALUES (1)", SQL_STMT_INSERT},
+        {"INSERT OR REPLACE INTO t VALUES (1)", SQL_STMT_INSERT},
+        {"INSERT;", SQL_STMT_OTHER},
+        {"INSERT t", SQL_STMT_NONE},
+        {"REPLACE INTO t VALUES (1)", SQL_STMT_INSERT},
+        {"REPLACE(x)", SQL_STMT_NONE},
+        {"UPDATE t SET a = 1", SQL_STMT_UPDATE},
+        {"UPDATE OR ROLLBACK t SET a = 1", SQL_STMT_UPDATE},
+        {"UPDATE key SET a = 1", SQL_STMT_UPDATE},
+        {"UPDATE 1", SQL_STMT_NONE},
+        {"DELETE FROM t", SQL_STMT_DELETE},
+        {"DELETE", SQL_STMT_OTHER},
+        {"DELETE t", SQL_STMT_NONE},
+        {"ALTER TABLE t ADD c", SQL_STMT_OTHER},
+        {";", SQL_STMT_OTHER},
+        {"WITH x AS (SELECT 1) SELECT * FROM x", SQL_STMT_OTHER},
+        {"", SQL_STMT_NONE},
     };
     auto engine = sqliteEngine();
     for (const Row &row : rows) {
-        SQLiteParse parse(row.text, row.engine ? engine.get() : nullptr, korvane::test::sqlite::Entry::None);
-        EXPECT_EQ(sqlStatementKind(parse.runtimeParser()), row.kind)
-            << row.text << (row.engine ? "" : " (no engine)");
-        // A SELECT has its tree; elsewhere the empty list counts an error, and where no kind is viable
-        // the statement's handler another.
-        SQLiteParse whole(row.text, row.engine ? engine.get() : nullptr);
-        const bool select = row.kind == SQL_STMT_SELECT;
-        EXPECT_EQ(whole.errors(), select ? 0u : row.kind == SQL_STMT_NONE ? 2u : 1u) << row.text;
-        EXPECT_EQ(whole.tree() != nullptr, select) << row.text;
+        for (KParser *words : {engine.get(), static_cast<KParser *>(nullptr)}) {
+            const char *which = words ? "" : " (no engine)";
+            SQLiteParse parse(row.text, words, korvane::test::sqlite::Entry::None);
+            EXPECT_EQ(sqlStatementKind(parse.runtimeParser()), row.kind) << row.text << which;
+            SQLiteParse whole(row.text, words);
+            const bool built = row.kind != SQL_STMT_NONE && row.kind != SQL_STMT_OTHER;
+            EXPECT_EQ(whole.tree() != nullptr, built) << row.text << which;
+            EXPECT_EQ(whole.errors(), built ? 0u : row.kind == SQL_STMT_NONE ? 2u : 1u) << row.text << which;
+        }
     }
 }
 
 // Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls, signs,
-// and whole statements of nested sub-queries.
+// whole statements of nested sub-queries and trigger bodies, and parentheses in a column definition.
 TEST(SQLiteDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
     using korvane::test::sqlite::Entry;
@@ -155,6 +156,11 @@ TEST(SQLiteDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
         {"in lists", "a" + repeat(" IN (a", 1000) + repeat(")", 1000), Entry::Expr},
         {"select-list sub-queries", repeat("SELECT (", 1000) + "1" + repeat(")", 1000), Entry::Statements},
         {"FROM sub-queries", repeat("SELECT * FROM (", 1000) + "SELECT 1" + repeat(")", 1000),
+         Entry::Statements},
+        {"trigger bodies",
+         repeat("CREATE TRIGGER g AFTER INSERT ON t BEGIN ", 1000) + "SELECT 1" + repeat("; END", 1000),
+         Entry::Statements},
+        {"column definition", "CREATE TABLE t (a" + repeat("(", 10000) + repeat(")", 10000) + ")",
          Entry::Statements},
     };
     auto engine = sqliteEngine();

@@ -19,7 +19,21 @@ constexpr ANTLR3_UINT32 kTypes = 167;
 // The tokens whose own range the walker reads.
 bool carriesRange(ANTLR3_UINT32 type)
 {
-    return type == KEY_CASE || type == KEY_WHEN || type == KEY_FROM || type == KEY_ON || type == KEY_USING;
+    switch (type) {
+    case KEY_CASE:
+    case KEY_WHEN:
+    case KEY_FROM:
+    case KEY_ON:
+    case KEY_USING:
+    case KEY_BEGIN:
+    case KEY_INSERT:
+    case KEY_REPLACE:
+    case KEY_UPDATE:
+    case KEY_DELETE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
