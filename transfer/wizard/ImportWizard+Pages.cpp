@@ -873,7 +873,7 @@ void ImportWizard::advancedOptions()
         return;
     m_profile->fUseExtendedInsert = false;
     m_profile->fUseForeignKeyConstraint = false;
-    m_profile->fUseEmptyStringAsNull = emptyAsNull->isChecked();
+    m_profile->fUseEmptyStringAsNull = !json && emptyAsNull->isChecked();
     m_profile->fContinueOnErr = continueOnError->isChecked();
 }
 

@@ -13,12 +13,14 @@
 #include "platform/Localized.h"
 #include "program/InstallHooks.h"
 #include "support/TestHome.h"
+#include "transfer/import/HttpPeer.h"
 #include "transfer/wizard/ImportWizard.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -116,6 +118,14 @@ protected:
         EXPECT_TRUE(found) << name;
         return found;
     }
+    static QStringList listedSources(ImportWizard *wizard)
+    {
+        QStringList rows;
+        auto *list = find<QListWidget>(wizard, "tblImportSourceEntries");
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        return rows;
+    }
     static QString page(ImportWizard *wizard)
     {
         auto *pages = wizard->findChild<QStackedWidget *>();
@@ -159,7 +169,10 @@ protected:
         find<QButtonGroup>(wizard, "radImportDataFormat")->button(format)->click();
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "step2");
-        wizard->addSourceFiles({file});
+        if (file.startsWith("http", Qt::CaseInsensitive))
+            wizard->addSourceURL(file);
+        else
+            wizard->addSourceFiles({file});
         saveScreenshot(wizard, "import-wizard-step2");
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard).left(5), "step3");
@@ -425,6 +438,25 @@ TEST_F(ImportWizardInProgram, StopAsksAndViewLogHoldsThisRunOnly)
     EXPECT_TRUE(lines.last().endsWith("[Msg] [Imp] Finished - Stopped before completion"));
     EXPECT_EQ(lines.filter("Import start").size(), 1) << "this run's lines only";
     EXPECT_LT(rowsOf("MANY"), 20000);
+    delete wizard;
+
+    // Closing the window during a run asks as Stop does and goes once the run ended.
+    wizard = openFromObjectList();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "MANY2");
+    click(wizard, "btnStart");
+    ASSERT_TRUE(WaitFor([&] { return find<QLabel>(wizard, "importprocessed")->text().toInt() >= 20; }));
+    EXPECT_FALSE(wizard->close()) << "not while the run goes on";
+    question = wizard->findChild<QMessageBox *>("stopQuestion");
+    ASSERT_TRUE(question);
+    for (QAbstractButton *button : question->buttons())
+        if (button->text() == Localized("ok"))
+            button->click();
+    ASSERT_TRUE(WaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ImportWizard::openWizards().isEmpty();
+    }));
+    EXPECT_LT(rowsOf("MANY2"), 20000);
 }
 
 TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
@@ -462,6 +494,33 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
             emit tag->activated(index);
             EXPECT_EQ(find<QCheckBox>(wizard, "chkIncludeTagAttr")->isVisible(), c.format == kImportXML);
         });
+        click(wizard, "btnBack");
+        click(wizard, "btnBack");
+        ASSERT_EQ(page(wizard), "step6");
+        auto *type =
+            qobject_cast<QComboBox *>(find<QTableWidget>(wizard, "tblFieldMapping")->cellWidget(0, 3));
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->findText("BFILE"), -1) << "no BFILE on Oracle";
+        EXPECT_GE(type->findText("VARCHAR2"), 0);
+        click(wizard, "btnNext");
+        // The advanced sheet shows only the options of an Oracle connection.
+        QStringList boxes;
+        bool emptyAsNullEnabled = true;
+        QTimer::singleShot(0, [&] {
+            auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(sheet);
+            for (QCheckBox *box : sheet->findChildren<QCheckBox *>())
+                boxes << box->objectName();
+            auto *emptyAsNull = sheet->findChild<QCheckBox *>("chkEmptyStringAsNull");
+            emptyAsNullEnabled = emptyAsNull->isEnabled();
+            emptyAsNull->setChecked(true);
+            sheet->accept();
+        });
+        click(wizard, "btnAdvanced");
+        EXPECT_EQ(boxes, (QStringList{"chkEmptyStringAsNull", "chkContinueOnErr"}));
+        EXPECT_EQ(emptyAsNullEnabled, c.format != kImportJSON);
+        EXPECT_EQ(wizard->profile()->fUseEmptyStringAsNull, c.format != kImportJSON);
+        click(wizard, "btnNext");
         runToTheEnd(wizard);
         EXPECT_EQ(rowsOf(c.table), c.rows) << c.file.toStdString();
         delete wizard;
@@ -478,4 +537,110 @@ TEST_F(ImportWizardInProgram, ExportRequestsAreAnsweredThatTheWindowIsNotAvailab
     QCoreApplication::processEvents();
     EXPECT_EQ(main->mainWindow()->findChildren<QMessageBox *>("windowNotAvailable").size(), 1);
     EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
+}
+
+TEST_F(ImportWizardInProgram, WebAddressesAreDownloadedAndALoadedProfileAsksFirst)
+{
+    HttpPeer peer;
+    peer.route("/web.csv", {"200 OK", "", "ID,NAME\n1,a\n2,b\n3,c\n"});
+    selectDemoSchema();
+    ImportWizard *wizard = openFromObjectList();
+    ASSERT_TRUE(wizard);
+    // The default text alone is no address; the list stays as it was.
+    wizard->addSourceURL("http://");
+    auto *invalid = wizard->findChild<QMessageBox *>("urlinvalid");
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->informativeText(), Localized("urlinvalid"));
+    invalid->done(0);
+    EXPECT_TRUE(listedSources(wizard).isEmpty());
+    const QString address = peer.url("/web.csv").replace("http://", "HTTP://");
+    {
+        ConfirmationAnswer failures("none");
+        walkIntoNewTable(wizard, kImportCSV, address, "IMPW");
+        EXPECT_TRUE(failures.alerts.isEmpty()) << failures.alerts.join('\n').toStdString();
+    }
+    EXPECT_EQ(listedSources(wizard).size(), 1);
+    runToTheEnd(wizard);
+    EXPECT_EQ(rowsOf("IMPW"), 3);
+    {
+        PasswordPromptAnswer name(QString("web"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    delete wizard;
+    const QString path = saveFolder + "/DEMO/web.kopi";
+    ASSERT_TRUE(QFile::exists(path));
+
+    struct Case
+    {
+        const char *answer;
+        QString enabled;
+        bool keepsMapping;
+    };
+    for (const Case &c : {Case{"cancel", "1-------", false}, Case{"ok", "1-------", true}}) {
+        SCOPED_TRACE(c.answer);
+        {
+            ConfirmationAnswer answer("downloadQuestion", c.answer);
+            main->openFile(path);
+            ASSERT_TRUE(WaitFor([&] { return !answer.confirmations.isEmpty(); }, 5000));
+            QTest::qWait(50);
+        }
+        ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+        ImportWizard *loaded = ImportWizard::openWizards().first();
+        EXPECT_EQ(enabledSteps(loaded), c.enabled);
+        EXPECT_EQ(listedSources(loaded).size(), 1);
+        EXPECT_EQ(listedSources(loaded).value(0).toLower(), peer.url("/web.csv").toLower());
+        EXPECT_EQ(loaded->steps().mappingPrepared(), c.keepsMapping);
+        delete loaded;
+    }
+}
+
+TEST_F(ImportWizardInProgram, DroppedFilesOpenOnStepTwoInTheirOrder)
+{
+    // A name holding " | " is one file, not two.
+    const QString odd = write("a | b.csv", "ID\n1\n2\n");
+    const QString plain = write("second.csv", "ID\n7\n");
+    selectDemoSchema();
+    TransferWizardRequest request;
+    request.database = demo();
+    request.sourcePaths = {odd, plain};
+    ASSERT_TRUE(OpenTransferWizard(request));
+    ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+    ImportWizard *wizard = ImportWizard::openWizards().first();
+    EXPECT_EQ(page(wizard), "step2");
+    EXPECT_EQ(listedSources(wizard), (QStringList{odd, plain}));
+    EXPECT_EQ(find<QButtonGroup>(wizard, "radImportDataFormat")->checkedId(), kImportCSV);
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    typeFieldNamesInRowOne(wizard);
+    click(wizard, "btnNext");
+    auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), "a | b");
+    qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("DROP1");
+    qobject_cast<QComboBox *>(grid->cellWidget(1, 1))->setEditText("DROP2");
+    for (int step = 6; step <= 8; ++step)
+        click(wizard, "btnNext");
+    runToTheEnd(wizard);
+    EXPECT_EQ(rowsOf("DROP1"), 2);
+    EXPECT_EQ(rowsOf("DROP2"), 1);
+}
+
+TEST_F(ImportWizardInProgram, ALogFileThatCannotBeOpenedStopsTheStart)
+{
+    const QString csv = write("six.csv", kSixRows);
+    // A folder where the log file would be.
+    QFile::remove(saveFolder + "/DEMO/log.txt");
+    ASSERT_TRUE(QDir().mkpath(saveFolder + "/DEMO/log.txt"));
+    selectDemoSchema();
+    ImportWizard *wizard = openFromObjectList();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "NOLOG");
+    {
+        ConfirmationAnswer answer("none");
+        click(wizard, "btnStart");
+        ASSERT_EQ(answer.alerts.size(), 1);
+    }
+    EXPECT_EQ(wizard->steps().status(), ImportWizardSteps::Ready);
+    EXPECT_EQ(page(wizard), "stepMax");
+    EXPECT_EQ(rowsOf("NOLOG"), -1) << "no table was made";
 }
