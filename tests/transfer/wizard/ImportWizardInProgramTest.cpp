@@ -332,6 +332,9 @@ TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
         EXPECT_EQ(page(loaded), "step1");
         EXPECT_EQ(enabledSteps(loaded), "1-------");
         EXPECT_EQ(loaded->windowTitle(), Localized("importwizard") + " - daily @DEMO");
+        EXPECT_EQ(find<QButtonGroup>(loaded, "radFieldDelimiter")->checkedId(), 2)
+            << "the comma row, not other";
+        EXPECT_TRUE(find<QLineEdit>(loaded, "txtOtherDelimiter")->text().isEmpty());
         // A second Open brings the same wizard forward.
         opening.open();
         EXPECT_EQ(ImportWizard::openWizards().size(), 1);
@@ -643,4 +646,87 @@ TEST_F(ImportWizardInProgram, ALogFileThatCannotBeOpenedStopsTheStart)
     EXPECT_EQ(wizard->steps().status(), ImportWizardSteps::Ready);
     EXPECT_EQ(page(wizard), "stepMax");
     EXPECT_EQ(rowsOf("NOLOG"), -1) << "no table was made";
+}
+
+TEST_F(ImportWizardInProgram, ThePagesKeepTheirRules)
+{
+    const QString text = write("six.txt", QByteArray(kSixRows).replace(',', ';'));
+    selectDemoSchema();
+    ImportWizard *wizard = openFromObjectList();
+    ASSERT_TRUE(wizard);
+    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportText)->click();
+    click(wizard, "btnNext");
+    // The same file twice is listed twice.
+    wizard->addSourceFiles({text});
+    wizard->addSourceFiles({text});
+    EXPECT_EQ(listedSources(wizard), (QStringList{text, text}));
+    find<QListWidget>(wizard, "tblImportSourceEntries")->setCurrentRow(1);
+    click(wizard, "btnRemoveSelectedEntries");
+    EXPECT_EQ(listedSources(wizard), QStringList{text});
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step3a");
+    // Text offers the delimiter list; two typed qualifier characters leave the first.
+    auto *qualifier = find<QComboBox>(wizard, "comboTextQualifier");
+    qualifier->lineEdit()->clear();
+    QTest::keyClicks(qualifier->lineEdit(), "ab");
+    EXPECT_EQ(qualifier->currentText(), "a");
+    qualifier->setEditText("\"");
+    find<QButtonGroup>(wizard, "radFieldDelimiter")->button(1)->click();
+    click(wizard, "btnNext");
+    // Empty rows take their defaults on the way into step 5.
+    QTest::keyClicks(find<QLineEdit>(wizard, "txtFirstRow"), "2");
+    find<QLineEdit>(wizard, "txtLastRow")->clear();
+    find<QLineEdit>(wizard, "txtFieldNameRow")->clear();
+    click(wizard, "btnNext");
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtLastRow")->text(), "");
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtFieldNameRow")->text(), "0");
+    EXPECT_EQ(wizard->profile()->lastRow, 0);
+    EXPECT_EQ(wizard->profile()->fieldNameRow, 0);
+    EXPECT_EQ(wizard->profile()->delimiter, ';');
+    // With the field names read from row 1 the source has its three fields.
+    click(wizard, "btnBack");
+    QTest::keyClicks(find<QLineEdit>(wizard, "txtFieldNameRow"), "1");
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    EXPECT_EQ(find<QTableWidget>(wizard, "tblFieldMapping")->rowCount(), 3);
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    // Back from the start page: the choosing buttons again.
+    click(wizard, "btnBack");
+    EXPECT_EQ(wizard->steps().status(), ImportWizardSteps::Choosing);
+    EXPECT_FALSE(find<QPushButton>(wizard, "btnStart")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(wizard, "btnSave")->isVisible());
+    EXPECT_TRUE(find<QPushButton>(wizard, "btnCancel")->isVisible());
+    // A delimiter changed after step 7 takes steps 4 to 8 out of reach.
+    find<QListWidget>(wizard, "stepList")->setCurrentRow(2);
+    wizard->SelectStep(3);
+    ASSERT_EQ(page(wizard), "step3a");
+    find<QButtonGroup>(wizard, "radFieldDelimiter")->button(0)->click();
+    EXPECT_EQ(enabledSteps(wizard), "123-----");
+    delete wizard;
+}
+
+TEST_F(ImportWizardInProgram, AProfileFileThatCannotBeReadOpensNoWizard)
+{
+    selectDemoSchema();
+    struct Case
+    {
+        const char *name;
+        QByteArray text;
+    };
+    const QList<Case> cases = {
+        {"broken.kopi", "<not xml"},
+        {"elsewhere.kopi", "<?xml version=\"1.0\"?><Ver version=\"2.0\"><General ConnectionName=\"NOWHERE\" "
+                           "DatabaseName=\"DEMO\"/></Ver>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(c.name, c.text);
+        const qsizetype before = main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size();
+        main->openFile(path);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
+        EXPECT_EQ(main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size(), before + 1);
+    }
 }
