@@ -117,8 +117,12 @@ ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
     m_saveMenu = new QMenu(this);
     m_saveMenu->addAction(Localized(QStringLiteral("save")), this, &ImportWizard::Save);
     m_saveMenu->addAction(Localized(QStringLiteral("saveas")), this, &ImportWizard::SaveAs);
-    auto *saveMenuButton = WizardButton("saveas", "btnSaveMenu", this);
-    connect(saveMenuButton, &QPushButton::clicked, this,
+    // Save As sits in the menu beside Save.
+    m_saveMenuButton = new QPushButton(QString::fromUtf8("\u25BE"), this);
+    m_saveMenuButton->setObjectName(QStringLiteral("btnSaveMenu"));
+    m_saveMenuButton->setAutoDefault(false);
+    m_saveMenuButton->setFixedWidth(28);
+    connect(m_saveMenuButton, &QPushButton::clicked, this,
             [this] { m_saveMenu->popup(m_save->mapToGlobal(QPoint(10, m_save->height()))); });
     m_first = WizardButton("first", "btnFirst", this);
     m_back = WizardButton("back", "btnBack", this);
@@ -136,13 +140,9 @@ ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
     connect(m_pause, &QPushButton::clicked, this, &ImportWizard::PauseBtn);
     connect(m_start, &QPushButton::clicked, this, &ImportWizard::StartBtn);
     connect(m_viewLog, &QPushButton::clicked, this, &ImportWizard::ViewLogBtn);
-    saveMenuButton->setVisible(false);
-    connect(m_save, &QWidget::customContextMenuRequested, this,
-            [this] { m_saveMenu->popup(QCursor::pos()); });
-    m_save->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {m_cancel, m_save, m_viewLog})
+    for (QPushButton *button : {m_cancel, m_save, m_saveMenuButton, m_viewLog})
         buttons->addWidget(button);
     buttons->addStretch();
     for (QPushButton *button : {m_first, m_back, m_next, m_last, m_pause, m_start})
@@ -297,6 +297,7 @@ void ImportWizard::setImportStatus(int status)
     const ImportWizardButtons shown = ImportWizardSteps::buttonsForStatus(status);
     ShowButton(m_cancel, shown.cancel);
     ShowButton(m_save, shown.save);
+    ShowButton(m_saveMenuButton, shown.save);
     ShowButton(m_first, shown.firstBack);
     ShowButton(m_back, shown.firstBack);
     ShowButton(m_next, shown.nextLast);

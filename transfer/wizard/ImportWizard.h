@@ -151,6 +151,7 @@ private:
     QListWidget *m_stepList = nullptr;
     QStackedWidget *m_pages = nullptr;
     QPushButton *m_cancel, *m_save, *m_first, *m_back, *m_next, *m_last, *m_pause, *m_start, *m_viewLog;
+    QPushButton *m_saveMenuButton = nullptr;
     QMenu *m_saveMenu = nullptr;
     // step 1, 2
     QButtonGroup *m_formats = nullptr;

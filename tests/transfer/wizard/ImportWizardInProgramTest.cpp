@@ -190,6 +190,7 @@ protected:
         EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Checked) << "a new table";
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "step6");
+        saveScreenshot(wizard, "import-wizard-step6-new-table");
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "step7");
         click(wizard, "btnNext");
