@@ -14,6 +14,8 @@
 #include "program/InstallHooks.h"
 #include "support/TestHome.h"
 #include "transfer/import/HttpPeer.h"
+#include "transfer/import/ImportFieldMapping.h"
+#include "transfer/import/ImportObject.h"
 #include "transfer/wizard/ImportWizard.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -689,7 +691,38 @@ TEST_F(ImportWizardInProgram, ThePagesKeepTheirRules)
     QTest::keyClicks(find<QLineEdit>(wizard, "txtFieldNameRow"), "1");
     click(wizard, "btnNext");
     click(wizard, "btnNext");
-    EXPECT_EQ(find<QTableWidget>(wizard, "tblFieldMapping")->rowCount(), 3);
+    auto *fields = find<QTableWidget>(wizard, "tblFieldMapping");
+    EXPECT_EQ(fields->rowCount(), 3);
+    // Edits of a new table's fields: each cell's value goes to the mapping, the grid shows it again.
+    struct Edit
+    {
+        int row, column;
+        QString text;
+        QString shown; // the cell after the grid reloaded
+    };
+    const QList<Edit> edits = {
+        {1, 4, "40", "40"},                               // NAME's length
+        {1, 4, "-5", "40"},                               // a negative length is ignored
+        {1, 4, "abc", ""},                                // not a number: 0, shown empty
+        {2, 2, "SALARY", "SALARY"}, {2, 2, "", "SALARY"}, // an empty name is ignored
+    };
+    ImportFieldMapping &mapping = wizard->profile()->enabledImportObjects().first()->getImportFieldMapping();
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(e.text.toStdString());
+        fields->item(e.row, e.column)->setText(e.text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fields->item(e.row, e.column)->text(), e.shown);
+        EXPECT_EQ(enabledSteps(wizard), "123456--") << "typing resets the step list to 6";
+    }
+    EXPECT_EQ(mapping.getTargetFields().value(2)->getName(), "SALARY");
+    fields->item(0, 0)->setCheckState(Qt::Unchecked);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mapping.getSourceFields().value(0)->getUsed());
+    fields->item(0, 5)->setCheckState(Qt::Checked);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mapping.getTargetFields().value(0)->getKey());
+    fields->item(0, 0)->setCheckState(Qt::Checked);
+    QCoreApplication::processEvents();
     click(wizard, "btnNext");
     click(wizard, "btnNext");
     ASSERT_EQ(page(wizard), "stepMax");
