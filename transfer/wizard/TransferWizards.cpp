@@ -3,6 +3,7 @@
 #include "Common/ServerType.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/WindowOpeners.h"
+#include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
@@ -101,7 +102,7 @@ bool OpenImportWizard(const TransferWizardRequest &request)
         const QString ext = TAdmImportProfile::FileExtension(
             schema->serverObject() ? schema->serverObject()->serverType() : kServerTypeOracle);
         const QString path =
-            SaveFolderOfHolder(schema.get()) + QLatin1Char('/') + profile->name() + QLatin1Char('.') + ext;
+            SafeChildPath(SaveFolderOfHolder(schema.get()), profile->name() + QLatin1Char('.') + ext);
         return OpenLoadedProfile(schema, profile, path);
     }
     if (!request.profilePath.isEmpty()) {

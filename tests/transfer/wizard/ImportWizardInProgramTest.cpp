@@ -1,5 +1,5 @@
 // The import wizard as a new user reaches it: the program's whole install list, the demo connection
-// as the demo set-up saves it (no saved password, its save folder), the object list's Import Wizard,
+// as the demo set-up saves it (no saved password, its save folder), the menu item Import Wizard,
 // a CSV, XML and JSON file walked through the eight steps with the real widgets, a run, the profile
 // saved and opened again. With KORVANE_SCREENSHOT_DIR set, pictures of steps 2, 6, 7 and 8 and of
 // the run are saved there.
@@ -7,6 +7,8 @@
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/WindowOpeners.h"
+#include "mainwindow/commands/ActionTags.h"
+#include "mainwindow/commands/MainMenuBar.h"
 #include "model/SafePath.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProfile.h"
@@ -106,11 +108,27 @@ protected:
     {
         return main->FindServer("KORVANE_DEMO")->FindDatabase("DEMO");
     }
-    // Import Wizard as the object list's command runs it.
-    ImportWizard *openFromObjectList()
+    // The Import Wizard item of the main menu, validated as when its menu opens, and triggered.
+    QAction *importWizardItem()
+    {
+        for (QAction *entry : main->mainMenuBar()->items()) {
+            QMenu *menu = main->mainMenuBar()->menuOf(entry);
+            for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+                if (MenuTag(item) == kTagImportTable) {
+                    emit menu->aboutToShow();
+                    return item;
+                }
+        }
+        return nullptr;
+    }
+    ImportWizard *openFromMenu()
     {
         const qsizetype before = ImportWizard::openWizards().size();
-        main->PerformNamedAction("ImportWizard:", nullptr);
+        QAction *item = importWizardItem();
+        EXPECT_TRUE(item && item->isEnabled());
+        if (!item)
+            return nullptr;
+        item->trigger();
         QCoreApplication::processEvents();
         return ImportWizard::openWizards().size() > before ? ImportWizard::openWizards().last() : nullptr;
     }
@@ -222,7 +240,7 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
 {
     const QString csv = write("six.csv", kSixRows);
     selectDemoSchema();
-    ImportWizard *wizard = openFromObjectList();
+    ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - " + Localized("untitled") + " @DEMO");
@@ -284,7 +302,7 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
 
     // A name that would leave the folder is refused and writes nothing.
-    ImportWizard *second = openFromObjectList();
+    ImportWizard *second = openFromMenu();
     ASSERT_TRUE(second);
     walkIntoNewTable(second, kImportCSV, csv, "IMP2");
     {
@@ -301,7 +319,7 @@ TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
 {
     const QString csv = write("six.csv", kSixRows);
     selectDemoSchema();
-    ImportWizard *wizard = openFromObjectList();
+    ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     walkIntoNewTable(wizard, kImportCSV, csv, "IMP3");
     {
@@ -369,7 +387,7 @@ TEST_F(ImportWizardInProgram, ExistingTableModesAndUpdate)
         {unkeyed, {true, false, false, false, true}},
     };
     for (const Case &c : cases) {
-        ImportWizard *wizard = openFromObjectList();
+        ImportWizard *wizard = openFromMenu();
         ASSERT_TRUE(wizard);
         find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
         click(wizard, "btnNext");
@@ -410,7 +428,7 @@ TEST_F(ImportWizardInProgram, StopAsksAndViewLogHoldsThisRunOnly)
         many += QByteArray::number(i) + ",name" + QByteArray::number(i) + "\n";
     const QString csv = write("many.csv", many);
     selectDemoSchema();
-    ImportWizard *wizard = openFromObjectList();
+    ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     walkIntoNewTable(wizard, kImportCSV, csv, "MANY");
     click(wizard, "btnStart");
@@ -447,7 +465,7 @@ TEST_F(ImportWizardInProgram, StopAsksAndViewLogHoldsThisRunOnly)
     delete wizard;
 
     // Closing the window during a run asks as Stop does and goes once the run ended.
-    wizard = openFromObjectList();
+    wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     walkIntoNewTable(wizard, kImportCSV, csv, "MANY2");
     click(wizard, "btnStart");
@@ -484,7 +502,7 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
         {kImportJSON, json, "IMPJ", "items", Localized("chooseJsonTag"), 3},
     };
     for (const Case &c : cases) {
-        ImportWizard *wizard = openFromObjectList();
+        ImportWizard *wizard = openFromMenu();
         ASSERT_TRUE(wizard);
         walkIntoNewTable(wizard, c.format, c.file, c.table, [&] {
             EXPECT_EQ(page(wizard), "step3b");
@@ -550,7 +568,7 @@ TEST_F(ImportWizardInProgram, WebAddressesAreDownloadedAndALoadedProfileAsksFirs
     HttpPeer peer;
     peer.route("/web.csv", {"200 OK", "", "ID,NAME\n1,a\n2,b\n3,c\n"});
     selectDemoSchema();
-    ImportWizard *wizard = openFromObjectList();
+    ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     // The default text alone is no address; the list stays as it was.
     wizard->addSourceURL("http://");
@@ -638,7 +656,7 @@ TEST_F(ImportWizardInProgram, ALogFileThatCannotBeOpenedStopsTheStart)
     QFile::remove(saveFolder + "/DEMO/log.txt");
     ASSERT_TRUE(QDir().mkpath(saveFolder + "/DEMO/log.txt"));
     selectDemoSchema();
-    ImportWizard *wizard = openFromObjectList();
+    ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     walkIntoNewTable(wizard, kImportCSV, csv, "NOLOG");
     {
@@ -655,7 +673,7 @@ TEST_F(ImportWizardInProgram, ThePagesKeepTheirRules)
 {
     const QString text = write("six.txt", QByteArray(kSixRows).replace(',', ';'));
     selectDemoSchema();
-    ImportWizard *wizard = openFromObjectList();
+    ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportText)->click();
     click(wizard, "btnNext");
