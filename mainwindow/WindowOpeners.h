@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,8 @@ struct TransferWizardRequest
     // Import: the target object space and the tables offered as existing targets.
     std::shared_ptr<TAdmObjectSpace> database;
     QList<std::shared_ptr<TAdmTable>> referenceTables;
+    // Import of dropped data files: their paths, in the order given (the wizard opens on step 2).
+    QStringList sourcePaths;
     // Export of one object: the table, view, materialized view or saved query and its entity type
     // (1, 4, 56, 8); server is the holder's connection object.
     TAdmObjectPtr object;

@@ -27,6 +27,7 @@
 #include "transfer/DTTransfer.h"
 #include "transfer/DataTransferWindow.h"
 #include "transfer/ProfileKinds.h"
+#include "transfer/TransferWizards.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,8 @@ void InstallHooks()
     InstallServerMonitor();
     // transfer: the schema menu's and the Tools menu's Data Transfer opens its tab.
     InstallDataTransferWindow();
+    // transfer: Import Wizard, the table data window's Import and import profiles open the import wizard.
+    InstallTransferWizards();
 }
 
 #ifndef KORVANE_PROGRAM_HOOKS_ONLY

@@ -26,7 +26,6 @@ const std::set<std::string> kTestSeams = {
 // gets built leaves this list in the same change.
 const std::set<std::string> kWindowsNotBuilt = {
     "PrivilegeManagerOpener",
-    "TransferWizardOpener",
 };
 
 std::set<std::string> EmptyHooks()

@@ -1,0 +1,784 @@
+// The import wizard as a new user reaches it: the program's whole install list, the demo connection
+// as the demo set-up saves it (no saved password, its save folder), the menu item Import Wizard,
+// a CSV, XML and JSON file walked through the eight steps with the real widgets, a run, the profile
+// saved and opened again. With KORVANE_SCREENSHOT_DIR set, pictures of steps 2, 6, 7 and 8 and of
+// the run are saved there.
+
+#include "MainWindowFixture.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/commands/ActionTags.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "model/SafePath.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmProfile.h"
+#include "platform/Localized.h"
+#include "program/InstallHooks.h"
+#include "support/TestHome.h"
+#include "transfer/import/HttpPeer.h"
+#include "transfer/import/ImportFieldMapping.h"
+#include "transfer/import/ImportObject.h"
+#include "transfer/wizard/ImportWizard.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return condition();
+}
+
+class ImportWizardInProgram : public DemoMainWindow
+{
+protected:
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        // The demo set-up gives the connection the folder the connection window gives a new one.
+        saveFolder = home() + "/KORVANE_DEMO";
+        const QVariantMap settings{
+            {SavedConnectionKey::Name, "KORVANE_DEMO"}, {SavedConnectionKey::UserName, "demo"},
+            {SavedConnectionKey::ConnectionMode, 1},    {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
+            {SavedConnectionKey::SavePassword, 0},      {SavedConnectionKey::SavePath, saveFolder},
+        };
+        auto saved = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+        ASSERT_TRUE(saved);
+        TAdmServer::servers() << saved;
+        TAdmServer::saveOneServerToPlist(saved.get());
+        TAdmServer::servers().clear();
+        main = started();
+    }
+    void TearDown() override
+    {
+        for (ImportWizard *wizard : ImportWizard::openWizards())
+            delete wizard;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    static QString home() { return QString::fromStdString(korvane::test::TestHomePath()); }
+    QString write(const QString &name, const QByteArray &text)
+    {
+        const QString path = home() + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    void selectDemoSchema()
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(
+            WaitFor([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }));
+        main->setSelectedType(1);
+        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        QCoreApplication::processEvents();
+    }
+    std::shared_ptr<TAdmObjectSpace> demo() const
+    {
+        return main->FindServer("KORVANE_DEMO")->FindDatabase("DEMO");
+    }
+    // The Import Wizard item of the main menu, validated as when its menu opens, and triggered.
+    QAction *importWizardItem()
+    {
+        for (QAction *entry : main->mainMenuBar()->items()) {
+            QMenu *menu = main->mainMenuBar()->menuOf(entry);
+            for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+                if (MenuTag(item) == kTagImportTable) {
+                    emit menu->aboutToShow();
+                    return item;
+                }
+        }
+        return nullptr;
+    }
+    ImportWizard *openFromMenu()
+    {
+        const qsizetype before = ImportWizard::openWizards().size();
+        QAction *item = importWizardItem();
+        EXPECT_TRUE(item && item->isEnabled());
+        if (!item)
+            return nullptr;
+        item->trigger();
+        QCoreApplication::processEvents();
+        return ImportWizard::openWizards().size() > before ? ImportWizard::openWizards().last() : nullptr;
+    }
+    template <typename T> static T *find(ImportWizard *wizard, const char *name)
+    {
+        T *found = wizard->findChild<T *>(name);
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    static QStringList listedSources(ImportWizard *wizard)
+    {
+        QStringList rows;
+        auto *list = find<QListWidget>(wizard, "tblImportSourceEntries");
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        return rows;
+    }
+    static QString page(ImportWizard *wizard)
+    {
+        auto *pages = wizard->findChild<QStackedWidget *>();
+        return pages->currentWidget()->objectName();
+    }
+    static void click(ImportWizard *wizard, const char *button)
+    {
+        QPushButton *b = find<QPushButton>(wizard, button);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << button;
+        b->click();
+        QCoreApplication::processEvents();
+    }
+    static QString enabledSteps(ImportWizard *wizard)
+    {
+        auto *list = find<QListWidget>(wizard, "stepList");
+        QString cells;
+        for (int i = 0; i < list->count(); ++i)
+            cells += list->item(i)->flags() & Qt::ItemIsEnabled ? QString::number(i + 1) : QString("-");
+        return cells;
+    }
+    // Counts the rows of a table of the demo schema on a connection of the test's own.
+    int rowsOf(const QString &table, const QString &where = QString())
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        EXPECT_TRUE(s->Activate());
+        std::unique_ptr<SQLResult> result = s->sqlConnection()->queryString(
+            "SELECT COUNT(*) FROM " + table + (where.isEmpty() ? "" : " WHERE " + where));
+        int count = -1;
+        if (result) {
+            count = result->fetchRowAsArray().toList().value(0).toInt();
+            result->fetchIsOver();
+        }
+        s->Close();
+        return count;
+    }
+    // Walks steps 2 to 8 for a file into a new table; step 3 is left as it shows.
+    void walkIntoNewTable(ImportWizard *wizard, int format, const QString &file, const QString &table,
+                          const std::function<void()> &onStep3 = {})
+    {
+        find<QButtonGroup>(wizard, "radImportDataFormat")->button(format)->click();
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step2");
+        if (file.startsWith("http", Qt::CaseInsensitive))
+            wizard->addSourceURL(file);
+        else
+            wizard->addSourceFiles({file});
+        saveScreenshot(wizard, "import-wizard-step2");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard).left(5), "step3");
+        if (onStep3)
+            onStep3();
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step4");
+        if (format == kImportCSV)
+            typeFieldNamesInRowOne(wizard);
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step5");
+        auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+        ASSERT_EQ(grid->rowCount(), 1);
+        qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText(table);
+        EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Checked) << "a new table";
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step6");
+        saveScreenshot(wizard, "import-wizard-step6-new-table");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step7");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "stepMax");
+    }
+    static void typeFieldNamesInRowOne(ImportWizard *wizard)
+    {
+        QTest::keyClicks(find<QLineEdit>(wizard, "txtFieldNameRow"), "1");
+        QTest::keyClicks(find<QLineEdit>(wizard, "txtFirstRow"), "2");
+    }
+    void runToTheEnd(ImportWizard *wizard)
+    {
+        click(wizard, "btnStart");
+        ASSERT_TRUE(WaitFor([&] { return wizard->steps().status() == ImportWizardSteps::Finished; }));
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+    QString saveFolder;
+};
+
+constexpr char kSixRows[] = "ID,NAME,SAL\n1,Ann,100\n2,Bob,200\n3,Cid,300\n4,Dan,400\n5,Eve,500\n6,Fay,600\n";
+
+} // namespace
+
+TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
+{
+    const QString csv = write("six.csv", kSixRows);
+    selectDemoSchema();
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - " + Localized("untitled") + " @DEMO");
+    EXPECT_EQ(page(wizard), "step1");
+    EXPECT_EQ(find<QButtonGroup>(wizard, "radImportDataFormat")->buttons().size(), 4);
+    EXPECT_FALSE(find<QPushButton>(wizard, "btnBack")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(wizard, "btnSave")->isVisible());
+
+    // An empty source list keeps Last on step 2.
+    {
+        ConfirmationAnswer answer("none");
+        click(wizard, "btnLast");
+        EXPECT_EQ(answer.alerts, QStringList{Localized("noimportfile")});
+    }
+    EXPECT_EQ(page(wizard), "step2");
+    EXPECT_EQ(enabledSteps(wizard), "12------");
+    click(wizard, "btnFirst");
+
+    walkIntoNewTable(wizard, kImportCSV, csv, "IMP1", [&] {
+        EXPECT_EQ(find<QButtonGroup>(wizard, "radFieldDelimiter")->checkedId(), 2) << "comma";
+        EXPECT_EQ(find<QComboBox>(wizard, "comboTextQualifier")->currentText(), "\"");
+    });
+    EXPECT_EQ(enabledSteps(wizard), "12345678");
+    EXPECT_TRUE(find<QPushButton>(wizard, "btnSave")->isVisible());
+    EXPECT_TRUE(find<QPushButton>(wizard, "btnStart")->isEnabled());
+    saveScreenshot(wizard, "import-wizard-step8");
+    runToTheEnd(wizard);
+    EXPECT_EQ(find<QLabel>(wizard, "importprocessed")->text(), "6");
+    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "6");
+    EXPECT_EQ(find<QLabel>(wizard, "labelStepProgress")->text(), Localized("importfinish"));
+    EXPECT_EQ(find<QPushButton>(wizard, "btnStart")->text(), Localized("close"));
+    EXPECT_TRUE(find<QPushButton>(wizard, "btnViewLog")->isVisible());
+    const QString shown = find<QPlainTextEdit>(wizard, "logView")->toPlainText();
+    EXPECT_TRUE(shown.contains("[Msg] [Imp] Processed: 6, Added: 6")) << shown.toStdString();
+    EXPECT_EQ(enabledSteps(wizard), "-------8");
+    saveScreenshot(wizard, "import-wizard-run");
+    EXPECT_EQ(rowsOf("IMP1"), 6);
+    QFile log(wizard->logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << wizard->logPath().toStdString();
+    EXPECT_EQ(wizard->logPath(), saveFolder + "/DEMO/log.txt");
+    EXPECT_EQ(QString(log.readAll()).count("Import start"), 1);
+
+    // Save asks for the name; another extension becomes the profile's.
+    {
+        PasswordPromptAnswer name(QString("daily.xml"), "getinfofield");
+        click(wizard, "btnSave");
+        EXPECT_EQ(name.asked, 1);
+    }
+    const QString profile = saveFolder + "/DEMO/daily.kopi";
+    EXPECT_TRUE(QFile::exists(profile));
+    EXPECT_EQ(wizard->profilePath(), profile);
+    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - daily @DEMO");
+    QStringList listed;
+    for (const auto &p : demo()->tableProfiles())
+        listed << p->name();
+    EXPECT_TRUE(listed.contains("daily")) << listed.join(',').toStdString();
+    click(wizard, "btnStart"); // "close"
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
+
+    // A name that would leave the folder is refused and writes nothing.
+    ImportWizard *second = openFromMenu();
+    ASSERT_TRUE(second);
+    walkIntoNewTable(second, kImportCSV, csv, "IMP2");
+    {
+        PasswordPromptAnswer name(QString("../../x"), "getinfofield");
+        click(second, "btnSave");
+    }
+    EXPECT_TRUE(second->profilePath().isEmpty());
+    EXPECT_FALSE(QFile::exists(saveFolder + "/x.kopi"));
+    EXPECT_FALSE(QFile::exists(home() + "/x.kopi"));
+    EXPECT_TRUE(second->findChild<QMessageBox *>("importprofilenameinvalid"));
+}
+
+TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
+{
+    const QString csv = write("six.csv", kSixRows);
+    selectDemoSchema();
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "IMP3");
+    {
+        PasswordPromptAnswer name(QString("daily"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    delete wizard;
+    const QString path = saveFolder + "/DEMO/daily.kopi";
+    ASSERT_TRUE(QFile::exists(path));
+
+    std::shared_ptr<TAdmProfile> listed;
+    for (const auto &p : demo()->tableProfiles())
+        if (p->name() == "daily")
+            listed = p;
+    ASSERT_TRUE(listed);
+    struct Opening
+    {
+        const char *how;
+        std::function<void()> open;
+    };
+    const QList<Opening> openings = {
+        {"double click", [&] { main->ImportWizard(nullptr, listed); }},
+        {"handed file", [&] { main->openFile(path); }},
+    };
+    for (const Opening &opening : openings) {
+        SCOPED_TRACE(opening.how);
+        opening.open();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+        ImportWizard *loaded = ImportWizard::openWizards().first();
+        EXPECT_EQ(page(loaded), "step1");
+        EXPECT_EQ(enabledSteps(loaded), "1-------");
+        EXPECT_EQ(loaded->windowTitle(), Localized("importwizard") + " - daily @DEMO");
+        EXPECT_EQ(find<QButtonGroup>(loaded, "radFieldDelimiter")->checkedId(), 2)
+            << "the comma row, not other";
+        EXPECT_TRUE(find<QLineEdit>(loaded, "txtOtherDelimiter")->text().isEmpty());
+        // A second Open brings the same wizard forward.
+        opening.open();
+        EXPECT_EQ(ImportWizard::openWizards().size(), 1);
+        for (int step = 2; step <= 6; ++step)
+            click(loaded, "btnNext");
+        EXPECT_EQ(page(loaded), "step6");
+        EXPECT_EQ(find<QLineEdit>(loaded, "txtTargetTableName")->text(), "IMP3") << "the loaded mapping";
+        auto *grid = find<QTableWidget>(loaded, "tblFieldMapping");
+        EXPECT_EQ(grid->rowCount(), 3);
+        click(loaded, "btnLast");
+        EXPECT_EQ(page(loaded), "stepMax");
+        delete loaded;
+    }
+}
+
+TEST_F(ImportWizardInProgram, ExistingTableModesAndUpdate)
+{
+    // EMP has the key EMPNO; a source with it offers every mode, one without only Append and Copy.
+    const QString keyed = write("emp.csv", "EMPNO,SAL\n7839,9999\n7566,1111\n");
+    const QString unkeyed = write("names.csv", "ENAME\nZED\n");
+    selectDemoSchema();
+    struct Case
+    {
+        QString file;
+        QList<bool> modes;
+    };
+    const QList<Case> cases = {
+        {keyed, {true, true, true, true, true}},
+        {unkeyed, {true, false, false, false, true}},
+    };
+    for (const Case &c : cases) {
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
+        click(wizard, "btnNext");
+        wizard->addSourceFiles({c.file});
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        typeFieldNamesInRowOne(wizard);
+        click(wizard, "btnNext");
+        auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+        qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("EMP");
+        EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Unchecked) << "typing an existing name";
+        click(wizard, "btnNext");
+        EXPECT_EQ(find<QTableWidget>(wizard, "tblFieldMapping")->columnCount(), 3) << "existing-table layout";
+        saveScreenshot(wizard, "import-wizard-step6");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step7");
+        QList<bool> enabled;
+        for (QAbstractButton *mode : find<QButtonGroup>(wizard, "radImportMode")->buttons())
+            enabled << mode->isEnabled();
+        EXPECT_EQ(enabled, c.modes) << c.file.toStdString();
+        saveScreenshot(wizard, "import-wizard-step7");
+        if (c.file == keyed) {
+            find<QButtonGroup>(wizard, "radImportMode")->button(kImportUpdate)->click();
+            click(wizard, "btnNext");
+            runToTheEnd(wizard);
+            EXPECT_EQ(find<QLabel>(wizard, "importupdated")->text(), "2");
+            EXPECT_EQ(rowsOf("EMP", "SAL = 9999 AND EMPNO = 7839"), 1);
+            EXPECT_EQ(rowsOf("EMP"), 6) << "no row added";
+        }
+        delete wizard;
+    }
+}
+
+TEST_F(ImportWizardInProgram, StopAsksAndViewLogHoldsThisRunOnly)
+{
+    QByteArray many = "ID,NAME\n";
+    for (int i = 0; i < 20000; ++i)
+        many += QByteArray::number(i) + ",name" + QByteArray::number(i) + "\n";
+    const QString csv = write("many.csv", many);
+    selectDemoSchema();
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "MANY");
+    click(wizard, "btnStart");
+    ASSERT_TRUE(WaitFor([&] { return find<QLabel>(wizard, "importprocessed")->text().toInt() >= 20; }));
+    // Pause, then Stop cancelled: the run stays paused.
+    click(wizard, "btnPause");
+    EXPECT_EQ(find<QPushButton>(wizard, "btnPause")->text(), Localized("resume"));
+    click(wizard, "btnStart");
+    auto *question = wizard->findChild<QMessageBox *>("stopQuestion");
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->informativeText(), Localized("rusurestopimport"));
+    for (QAbstractButton *button : question->buttons())
+        if (button->text() == Localized("cancel"))
+            button->click();
+    QCoreApplication::processEvents();
+    const QString held = find<QLabel>(wizard, "importprocessed")->text();
+    QTest::qWait(200);
+    EXPECT_TRUE(wizard->profile()->pauseImport.load());
+    EXPECT_EQ(find<QLabel>(wizard, "importprocessed")->text(), held);
+    // Stop answered OK ends the run.
+    click(wizard, "btnStart");
+    question = wizard->findChildren<QMessageBox *>("stopQuestion").last();
+    for (QAbstractButton *button : question->buttons())
+        if (button->text() == Localized("ok"))
+            button->click();
+    ASSERT_TRUE(WaitFor([&] { return wizard->steps().status() == ImportWizardSteps::Finished; }));
+    EXPECT_EQ(find<QPushButton>(wizard, "btnStart")->text(), Localized("close"));
+    QFile log(wizard->logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.last().endsWith("[Msg] [Imp] Finished - Stopped before completion"));
+    EXPECT_EQ(lines.filter("Import start").size(), 1) << "this run's lines only";
+    EXPECT_LT(rowsOf("MANY"), 20000);
+    delete wizard;
+
+    // Closing the window during a run asks as Stop does and goes once the run ended.
+    wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "MANY2");
+    click(wizard, "btnStart");
+    ASSERT_TRUE(WaitFor([&] { return find<QLabel>(wizard, "importprocessed")->text().toInt() >= 20; }));
+    EXPECT_FALSE(wizard->close()) << "not while the run goes on";
+    question = wizard->findChild<QMessageBox *>("stopQuestion");
+    ASSERT_TRUE(question);
+    for (QAbstractButton *button : question->buttons())
+        if (button->text() == Localized("ok"))
+            button->click();
+    ASSERT_TRUE(WaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ImportWizard::openWizards().isEmpty();
+    }));
+    EXPECT_LT(rowsOf("MANY2"), 20000);
+}
+
+TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
+{
+    const QString xml = write(
+        "rows.xml", "<rows><row><ID>1</ID><NAME>a</NAME></row><row><ID>2</ID><NAME>b</NAME></row></rows>");
+    const QString json =
+        write("rows.json", R"({"items":[{"ID":1,"NAME":"a"},{"ID":2,"NAME":"b"},{"ID":3,"NAME":"c"}]})");
+    selectDemoSchema();
+    struct Case
+    {
+        int format;
+        QString file, table, tag;
+        QString firstItem;
+        int rows;
+    };
+    const QList<Case> cases = {
+        {kImportXML, xml, "IMPX", "row", Localized("tagAt2ndLevel"), 2},
+        {kImportJSON, json, "IMPJ", "items", Localized("chooseJsonTag"), 3},
+    };
+    for (const Case &c : cases) {
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        walkIntoNewTable(wizard, c.format, c.file, c.table, [&] {
+            EXPECT_EQ(page(wizard), "step3b");
+            auto *tag = find<QComboBox>(wizard, "comboTagNameForRow");
+            ASSERT_GE(tag->count(), 2);
+            EXPECT_EQ(tag->itemText(0), c.firstItem);
+            if (c.format == kImportJSON) {
+                EXPECT_EQ(tag->itemText(1), "") << "the empty item";
+            }
+            const int index = tag->findText(c.tag);
+            ASSERT_GE(index, 0) << c.tag.toStdString();
+            tag->setCurrentIndex(index);
+            emit tag->activated(index);
+            EXPECT_EQ(find<QCheckBox>(wizard, "chkIncludeTagAttr")->isVisible(), c.format == kImportXML);
+        });
+        click(wizard, "btnBack");
+        click(wizard, "btnBack");
+        ASSERT_EQ(page(wizard), "step6");
+        auto *type =
+            qobject_cast<QComboBox *>(find<QTableWidget>(wizard, "tblFieldMapping")->cellWidget(0, 3));
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->findText("BFILE"), -1) << "no BFILE on Oracle";
+        EXPECT_GE(type->findText("VARCHAR2"), 0);
+        click(wizard, "btnNext");
+        // The advanced sheet shows only the options of an Oracle connection.
+        QStringList boxes;
+        bool emptyAsNullEnabled = true;
+        QTimer::singleShot(0, [&] {
+            auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(sheet);
+            for (QCheckBox *box : sheet->findChildren<QCheckBox *>())
+                boxes << box->objectName();
+            auto *emptyAsNull = sheet->findChild<QCheckBox *>("chkEmptyStringAsNull");
+            emptyAsNullEnabled = emptyAsNull->isEnabled();
+            emptyAsNull->setChecked(true);
+            sheet->accept();
+        });
+        click(wizard, "btnAdvanced");
+        EXPECT_EQ(boxes, (QStringList{"chkEmptyStringAsNull", "chkContinueOnErr"}));
+        EXPECT_EQ(emptyAsNullEnabled, c.format != kImportJSON);
+        EXPECT_EQ(wizard->profile()->fUseEmptyStringAsNull, c.format != kImportJSON);
+        click(wizard, "btnNext");
+        runToTheEnd(wizard);
+        EXPECT_EQ(rowsOf(c.table), c.rows) << c.file.toStdString();
+        delete wizard;
+    }
+}
+
+TEST_F(ImportWizardInProgram, ExportRequestsAreAnsweredThatTheWindowIsNotAvailable)
+{
+    selectDemoSchema();
+    TransferWizardRequest request;
+    request.exporting = true;
+    request.database = demo();
+    EXPECT_FALSE(OpenTransferWizard(request));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->mainWindow()->findChildren<QMessageBox *>("windowNotAvailable").size(), 1);
+    EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
+}
+
+TEST_F(ImportWizardInProgram, WebAddressesAreDownloadedAndALoadedProfileAsksFirst)
+{
+    HttpPeer peer;
+    peer.route("/web.csv", {"200 OK", "", "ID,NAME\n1,a\n2,b\n3,c\n"});
+    selectDemoSchema();
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    // The default text alone is no address; the list stays as it was.
+    wizard->addSourceURL("http://");
+    auto *invalid = wizard->findChild<QMessageBox *>("urlinvalid");
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->informativeText(), Localized("urlinvalid"));
+    invalid->done(0);
+    EXPECT_TRUE(listedSources(wizard).isEmpty());
+    const QString address = peer.url("/web.csv").replace("http://", "HTTP://");
+    {
+        ConfirmationAnswer failures("none");
+        walkIntoNewTable(wizard, kImportCSV, address, "IMPW");
+        EXPECT_TRUE(failures.alerts.isEmpty()) << failures.alerts.join('\n').toStdString();
+    }
+    EXPECT_EQ(listedSources(wizard).size(), 1);
+    runToTheEnd(wizard);
+    EXPECT_EQ(rowsOf("IMPW"), 3);
+    {
+        PasswordPromptAnswer name(QString("web"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    delete wizard;
+    const QString path = saveFolder + "/DEMO/web.kopi";
+    ASSERT_TRUE(QFile::exists(path));
+
+    struct Case
+    {
+        const char *answer;
+        QString enabled;
+        bool keepsMapping;
+    };
+    for (const Case &c : {Case{"cancel", "1-------", false}, Case{"ok", "1-------", true}}) {
+        SCOPED_TRACE(c.answer);
+        {
+            ConfirmationAnswer answer("downloadQuestion", c.answer);
+            main->openFile(path);
+            ASSERT_TRUE(WaitFor([&] { return !answer.confirmations.isEmpty(); }, 5000));
+            QTest::qWait(50);
+        }
+        ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+        ImportWizard *loaded = ImportWizard::openWizards().first();
+        EXPECT_EQ(enabledSteps(loaded), c.enabled);
+        EXPECT_EQ(listedSources(loaded).size(), 1);
+        EXPECT_EQ(listedSources(loaded).value(0).toLower(), peer.url("/web.csv").toLower());
+        EXPECT_EQ(loaded->steps().mappingPrepared(), c.keepsMapping);
+        delete loaded;
+    }
+}
+
+TEST_F(ImportWizardInProgram, DroppedFilesOpenOnStepTwoInTheirOrder)
+{
+    // A name holding " | " is one file, not two.
+    const QString odd = write("a | b.csv", "ID\n1\n2\n");
+    const QString plain = write("second.csv", "ID\n7\n");
+    selectDemoSchema();
+    TransferWizardRequest request;
+    request.database = demo();
+    request.sourcePaths = {odd, plain};
+    ASSERT_TRUE(OpenTransferWizard(request));
+    ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+    ImportWizard *wizard = ImportWizard::openWizards().first();
+    EXPECT_EQ(page(wizard), "step2");
+    EXPECT_EQ(listedSources(wizard), (QStringList{odd, plain}));
+    EXPECT_EQ(find<QButtonGroup>(wizard, "radImportDataFormat")->checkedId(), kImportCSV);
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    typeFieldNamesInRowOne(wizard);
+    click(wizard, "btnNext");
+    auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), "a | b");
+    qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("DROP1");
+    qobject_cast<QComboBox *>(grid->cellWidget(1, 1))->setEditText("DROP2");
+    for (int step = 6; step <= 8; ++step)
+        click(wizard, "btnNext");
+    runToTheEnd(wizard);
+    EXPECT_EQ(rowsOf("DROP1"), 2);
+    EXPECT_EQ(rowsOf("DROP2"), 1);
+}
+
+TEST_F(ImportWizardInProgram, ALogFileThatCannotBeOpenedStopsTheStart)
+{
+    const QString csv = write("six.csv", kSixRows);
+    // A folder where the log file would be.
+    QFile::remove(saveFolder + "/DEMO/log.txt");
+    ASSERT_TRUE(QDir().mkpath(saveFolder + "/DEMO/log.txt"));
+    selectDemoSchema();
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "NOLOG");
+    {
+        ConfirmationAnswer answer("none");
+        click(wizard, "btnStart");
+        ASSERT_EQ(answer.alerts.size(), 1);
+    }
+    EXPECT_EQ(wizard->steps().status(), ImportWizardSteps::Ready);
+    EXPECT_EQ(page(wizard), "stepMax");
+    EXPECT_EQ(rowsOf("NOLOG"), -1) << "no table was made";
+}
+
+TEST_F(ImportWizardInProgram, ThePagesKeepTheirRules)
+{
+    const QString text = write("six.txt", QByteArray(kSixRows).replace(',', ';'));
+    selectDemoSchema();
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportText)->click();
+    click(wizard, "btnNext");
+    // The same file twice is listed twice.
+    wizard->addSourceFiles({text});
+    wizard->addSourceFiles({text});
+    EXPECT_EQ(listedSources(wizard), (QStringList{text, text}));
+    find<QListWidget>(wizard, "tblImportSourceEntries")->setCurrentRow(1);
+    click(wizard, "btnRemoveSelectedEntries");
+    EXPECT_EQ(listedSources(wizard), QStringList{text});
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step3a");
+    // Text offers the delimiter list; two typed qualifier characters leave the first.
+    auto *qualifier = find<QComboBox>(wizard, "comboTextQualifier");
+    qualifier->lineEdit()->clear();
+    QTest::keyClicks(qualifier->lineEdit(), "ab");
+    EXPECT_EQ(qualifier->currentText(), "a");
+    qualifier->setEditText("\"");
+    find<QButtonGroup>(wizard, "radFieldDelimiter")->button(1)->click();
+    click(wizard, "btnNext");
+    // Empty rows take their defaults on the way into step 5.
+    QTest::keyClicks(find<QLineEdit>(wizard, "txtFirstRow"), "2");
+    find<QLineEdit>(wizard, "txtLastRow")->clear();
+    find<QLineEdit>(wizard, "txtFieldNameRow")->clear();
+    click(wizard, "btnNext");
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtLastRow")->text(), "");
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtFieldNameRow")->text(), "0");
+    EXPECT_EQ(wizard->profile()->lastRow, 0);
+    EXPECT_EQ(wizard->profile()->fieldNameRow, 0);
+    EXPECT_EQ(wizard->profile()->delimiter, ';');
+    // With the field names read from row 1 the source has its three fields.
+    click(wizard, "btnBack");
+    QTest::keyClicks(find<QLineEdit>(wizard, "txtFieldNameRow"), "1");
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    auto *fields = find<QTableWidget>(wizard, "tblFieldMapping");
+    EXPECT_EQ(fields->rowCount(), 3);
+    // Edits of a new table's fields: each cell's value goes to the mapping, the grid shows it again.
+    struct Edit
+    {
+        int row, column;
+        QString text;
+        QString shown; // the cell after the grid reloaded
+    };
+    const QList<Edit> edits = {
+        {1, 4, "40", "40"},                               // NAME's length
+        {1, 4, "-5", "40"},                               // a negative length is ignored
+        {1, 4, "abc", ""},                                // not a number: 0, shown empty
+        {2, 2, "SALARY", "SALARY"}, {2, 2, "", "SALARY"}, // an empty name is ignored
+    };
+    ImportFieldMapping &mapping = wizard->profile()->enabledImportObjects().first()->getImportFieldMapping();
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(e.text.toStdString());
+        fields->item(e.row, e.column)->setText(e.text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fields->item(e.row, e.column)->text(), e.shown);
+        EXPECT_EQ(enabledSteps(wizard), "123456--") << "typing resets the step list to 6";
+    }
+    EXPECT_EQ(mapping.getTargetFields().value(2)->getName(), "SALARY");
+    fields->item(0, 0)->setCheckState(Qt::Unchecked);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mapping.getSourceFields().value(0)->getUsed());
+    fields->item(0, 5)->setCheckState(Qt::Checked);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mapping.getTargetFields().value(0)->getKey());
+    fields->item(0, 0)->setCheckState(Qt::Checked);
+    QCoreApplication::processEvents();
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    // Back from the start page: the choosing buttons again.
+    click(wizard, "btnBack");
+    EXPECT_EQ(wizard->steps().status(), ImportWizardSteps::Choosing);
+    EXPECT_FALSE(find<QPushButton>(wizard, "btnStart")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(wizard, "btnSave")->isVisible());
+    EXPECT_TRUE(find<QPushButton>(wizard, "btnCancel")->isVisible());
+    // A delimiter changed after step 7 takes steps 4 to 8 out of reach.
+    find<QListWidget>(wizard, "stepList")->setCurrentRow(2);
+    wizard->SelectStep(3);
+    ASSERT_EQ(page(wizard), "step3a");
+    find<QButtonGroup>(wizard, "radFieldDelimiter")->button(0)->click();
+    EXPECT_EQ(enabledSteps(wizard), "123-----");
+    delete wizard;
+}
+
+TEST_F(ImportWizardInProgram, AProfileFileThatCannotBeReadOpensNoWizard)
+{
+    selectDemoSchema();
+    struct Case
+    {
+        const char *name;
+        QByteArray text;
+    };
+    const QList<Case> cases = {
+        {"broken.kopi", "<not xml"},
+        {"elsewhere.kopi", "<?xml version=\"1.0\"?><Ver version=\"2.0\"><General ConnectionName=\"NOWHERE\" "
+                           "DatabaseName=\"DEMO\"/></Ver>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(c.name, c.text);
+        const qsizetype before = main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size();
+        main->openFile(path);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
+        EXPECT_EQ(main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size(), before + 1);
+    }
+}
