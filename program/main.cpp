@@ -26,6 +26,7 @@
 #include "transfer/DTTransfer.h"
 #include "transfer/DataTransferWindow.h"
 #include "transfer/ProfileKinds.h"
+#include "transfer/export/ExportWizardOpener.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,10 @@ void InstallHooks()
     InstallServerMonitor();
     // transfer: the schema menu's and the Tools menu's Data Transfer opens its tab.
     InstallDataTransferWindow();
+    // transfer: Export Wizard on an object, a data window's Export, a query tab's Export Result and
+    // export profiles open the export wizard.
+    SetTransferWizardOpener(
+        [](const TransferWizardRequest &request) { return OpenExportWizardWindow(request); });
 }
 
 #ifndef KORVANE_PROGRAM_HOOKS_ONLY
