@@ -533,6 +533,8 @@ bool ExportWizardWindow::setupExportFilesListForProfile()
 {
     m_files.clear();
     m_columns.clear();
+    if (m_profile->exportPathSSB)
+        m_folder->setText(m_profile->exportFolderPath());
     if (!m_profile->generatedSQL) {
         for (const ExportFilePtr &entry : m_profile->tableList) {
             entry->setSelected(true);
@@ -543,8 +545,6 @@ bool ExportWizardWindow::setupExportFilesListForProfile()
         }
         return true;
     }
-    if (m_profile->exportPathSSB)
-        m_folder->setText(m_profile->exportFolderPath());
     const QList<ExportFilePtr> stored = m_profile->tableList;
     const auto storedEntry = [&stored](const QString &name) -> ExportFilePtr {
         for (const ExportFilePtr &entry : stored)

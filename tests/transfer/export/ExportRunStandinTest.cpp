@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "transfer/export/ExportRules.h"
 #include "transfer/export/ExportRun.h"
+#include "transfer/export/ExportWizardWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -408,6 +409,38 @@ TEST_F(ExportRunOnStandin, AQueryOfTwoStatementsAndAGridsSelectedRowsGoIntoOneFi
     const QStringList all = rows("SELECT EMPNO, ENAME FROM EMP ORDER BY EMPNO");
     EXPECT_EQ(ReadBack(folder + "/EMP.csv", kExportCSV), QStringList({"EMPNO|ENAME", all[1], all[3]}));
     EXPECT_TRUE(picked.log.endsWith(ending(ExportLog::kSuccessful)));
+}
+
+} // namespace
+
+namespace {
+
+// The wizard's column list: the exact statement, and the columns in the table's order however the
+// dictionary happens to list them.
+TEST_F(ExportRunOnStandin, TheColumnListFollowsTheTablesColumnOrder)
+{
+    run({"CREATE TABLE ZEBRA (ZZ NUMBER, AA NUMBER, MM NUMBER, \"o'q\" NUMBER)"});
+    EXPECT_EQ(
+        ExportWizardWindow::ColumnListStatement("SCOTT", "ZEBRA", schema->sqlConnection().get())
+            .toStdString(),
+        "SELECT COLUMN_NAME FROM \"SYS\".\"ALL_TAB_COLUMNS\" WHERE TABLE_NAME = 'ZEBRA' AND OWNER = 'SCOTT' "
+        "ORDER BY COLUMN_ID");
+    EXPECT_EQ(
+        ExportWizardWindow::ColumnListStatement("SCOTT", "O'NEIL", schema->sqlConnection().get())
+            .toStdString(),
+        "SELECT COLUMN_NAME FROM \"SYS\".\"ALL_TAB_COLUMNS\" WHERE TABLE_NAME = 'O''NEIL' AND OWNER = 'SCOTT' "
+        "ORDER BY COLUMN_ID");
+    const struct
+    {
+        const char *table;
+        QStringList columns;
+    } cases[] = {{"ZEBRA", {"ZZ", "AA", "MM", "o'q"}},
+                 {"EMP", {"EMPNO", "ENAME", "JOB", "MGR", "HIREDATE", "SAL", "COMM", "DEPTNO"}},
+                 {"NO_SUCH", {}}};
+    for (const auto &c : cases) {
+        const ExportFilePtr made = entry<TAdmTable>(c.table, "x.csv");
+        EXPECT_EQ(ExportWizardWindow::GetColumnList(made->sourceObject().get()), c.columns) << c.table;
+    }
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -355,4 +356,160 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
     EXPECT_EQ(file[1].section('|', 0, 0), shown[0]);
     EXPECT_EQ(file[2].section('|', 0, 0), shown[1]);
     EXPECT_FALSE(child<QPushButton>(wizard, "exportSave")->isVisible()) << "selected rows are not saved";
+}
+
+TEST_F(ExportWizardInProgram, TheStepChecksStopTheWizardWhereTheUserMustAct)
+{
+    listDemoTables();
+    selectListed("EMP");
+    struct Case
+    {
+        const char *name;
+        std::function<void(ExportWizardWindow *)> edit; // on the objects step
+        const char *sheet;                              // empty: the columns step is reached
+    };
+    const Case cases[] = {
+        {"no folder", [](ExportWizardWindow *w) { child<QLineEdit>(w, "exportFolder")->clear(); },
+         "exportdirectoryentered"},
+        {"a relative folder",
+         [](ExportWizardWindow *w) { child<QLineEdit>(w, "exportFolder")->setText("out"); },
+         "exportdirectoryinvlaid"},
+        {"the last checked object unchecked",
+         [](ExportWizardWindow *w) {
+             child<QTableWidget>(w, "exportObjects")->item(1, 0)->setCheckState(Qt::Unchecked);
+         },
+         "selectoneexportfile"},
+        {"a cleared file name unchecks its object",
+         [](ExportWizardWindow *w) {
+             auto *objects = child<QTableWidget>(w, "exportObjects");
+             objects->item(1, 3)->setText("");
+             EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Unchecked);
+         },
+         "selectoneexportfile"},
+        {"a checked object without a file name",
+         [](ExportWizardWindow *w) {
+             auto *objects = child<QTableWidget>(w, "exportObjects");
+             objects->item(1, 3)->setText("");
+             objects->item(1, 0)->setCheckState(Qt::Checked);
+         },
+         "filenameentered"},
+        {"a name of its own gets the type's extension",
+         [](ExportWizardWindow *w) {
+             child<QTableWidget>(w, "exportObjects")->item(1, 3)->setText("orders");
+             click(w, "exportBack");
+             child<QListWidget>(w, "exportTypes")->setCurrentRow(kExportJSON);
+             click(w, "exportContinue");
+             EXPECT_EQ(child<QTableWidget>(w, "exportObjects")->item(1, 3)->text(), "orders.json");
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        main->ExportWizard(nullptr);
+        ASSERT_EQ(wizards().size(), 1);
+        ExportWizardWindow *wizard = wizards().first();
+        click(wizard, "exportContinue");
+        child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+        c.edit(wizard);
+        click(wizard, "exportContinue");
+        const QList<QMessageBox *> sheets = wizard->findChildren<QMessageBox *>();
+        if (*c.sheet) {
+            ASSERT_EQ(sheets.size(), 1);
+            EXPECT_EQ(sheets.first()->objectName().toStdString(), c.sheet);
+            EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabObjects);
+            sheets.first()->close();
+        } else {
+            EXPECT_TRUE(sheets.isEmpty());
+            EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
+        }
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Changing the type after the columns step rebuilds every column record with all columns selected.
+    main->ExportWizard(nullptr);
+    ExportWizardWindow *wizard = wizards().first();
+    click(wizard, "exportContinue");
+    child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+    click(wizard, "exportContinue");
+    QListWidget *columns = child<QListWidget>(wizard, "exportColumns");
+    ASSERT_EQ(columns->count(), 8);
+    columns->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(wizard->selectedColumnsList().first()->allFields());
+    click(wizard, "exportHome");
+    child<QListWidget>(wizard, "exportTypes")->setCurrentRow(kExportXML);
+    click(wizard, "exportContinue");
+    click(wizard, "exportContinue");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
+    EXPECT_TRUE(wizard->selectedColumnsList().first()->allFields());
+    EXPECT_EQ(columns->item(0)->checkState(), Qt::Checked);
+    // Deselect All with all fields off leaves no column: the columns step stops there.
+    child<QCheckBox>(wizard, "exportAllFields")->setChecked(false);
+    click(wizard, "exportDeselectAllColumns");
+    click(wizard, "exportContinue");
+    ASSERT_EQ(wizard->findChildren<QMessageBox *>().size(), 1);
+    EXPECT_EQ(wizard->findChildren<QMessageBox *>().first()->objectName(), "selectonecolumn");
+    EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
+}
+
+// A profile file from elsewhere that runs a query of its own: nothing runs until the user agreed.
+TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
+{
+    listDemoTables();
+    QDir().mkpath(folder);
+    const QString path = folder + "/own.kopeq";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ExportProfile Ver=\"2.2\">\n  <General "
+        "ConnectionProjectName=\"\" ConnectionProjectOwnerKorvaneID=\"\" ConnectionName=\"KORVANE_DEMO\" "
+        "DatabaseName=\"DEMO\" SchemaName=\"\" ExportType=\"CSV\" ExportDirectoryBookmark=\"\" "
+        "ExportDirectoryPath=\"" +
+        folder.toUtf8() +
+        "\" TargetCodepage=\"65001\" TimeStampFormat=\"\" IncludeTitle=\"True\" BlankIfZero=\"False\" "
+        "AppendRecord=\"False\" ContinueOnError=\"False\" FieldDelimiter=\",\" DateFormat=\"MDY\" "
+        "DateSeparator=\"/\" TimeSeparator=\":\" DecimalSeparator=\".\" TextQualifier=\"&quot;\" "
+        "RowDelimiter=\"LF\" QueryString=\"SELECT ENAME FROM EMP ORDER BY EMPNO\" GeneratedSQL=\"False\"/>\n"
+        "  <STable SType=\"Query\" STableName=\"own\" ExportFileName=\"../own.csv\" AllFields=\"True\"/>\n"
+        "</ExportProfile>\n");
+    file.close();
+    for (const char *answer : {"cancel", "ok"}) {
+        SCOPED_TRACE(answer);
+        TransferWizardRequest handed;
+        handed.exporting = true;
+        handed.profilePath = path;
+        handed.entityType = 8;
+        ASSERT_TRUE(OpenTransferWizard(handed));
+        ASSERT_EQ(wizards().size(), 1);
+        ExportWizardWindow *wizard = wizards().first();
+        EXPECT_TRUE(wizard->queryMode());
+        click(wizard, "exportEnd");
+        ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->objectName(), "exportRunProfileQuery");
+            shown = box->text() + "\n" + box->informativeText();
+            box->button(QString(answer) == "ok" ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        });
+        click(wizard, "exportStart");
+        EXPECT_TRUE(shown.contains("KORVANE_DEMO")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("SELECT ENAME FROM EMP ORDER BY EMPNO"));
+        if (QString(answer) == "cancel") {
+            EXPECT_FALSE(wizard->isRunning());
+            EXPECT_EQ(wizard->logText(), "");
+            EXPECT_FALSE(QFile::exists(folder + "/own.csv"));
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }));
+            wizard->waitForRun();
+            EXPECT_TRUE(wizard->logText().contains("Finished - Successfully"))
+                << wizard->logText().toStdString();
+            QStringList expected = {"ENAME"};
+            expected += demoRows("SELECT ENAME FROM EMP ORDER BY EMPNO");
+            EXPECT_EQ(ReadCsv(folder + "/own.csv"), expected) << "the stored name stays inside the folder";
+        }
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
