@@ -15,6 +15,7 @@
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/WindowOpeners.h"
 #include "platform/SingleInstance.h"
 #include "query/SQLTextWindows.h"
 #include "query/editor/InformationCodeViewers.h"

@@ -470,7 +470,9 @@ void ExportWizardWindow::prepareShow()
         setupExportFilesListForObjects();
     } else {
         m_reloadColumnsForTables = !setupExportFilesListForProfile();
-        ApplyProfile(*m_profile);
+        // No writer exists for the other types: the user is told rather than given an empty file.
+        if (!ApplyProfile(*m_profile))
+            showSheet("exportwizardunsupportedtype");
     }
     if (queryMode())
         delete m_steps->takeItem(kTabColumns);

@@ -20,6 +20,7 @@
 #include "transfer/export/ExportWizardWindow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -414,6 +415,28 @@ TEST_F(ExportRunOnStandin, AQueryOfTwoStatementsAndAGridsSelectedRowsGoIntoOneFi
 } // namespace
 
 namespace {
+
+// Time-stamped names: each run stamps the names the user gave, so a second run writes the same name
+// again rather than a stamp on a stamp; the list keeps the plain names.
+TEST_F(ExportRunOnStandin, EveryRunStampsThePlainNames)
+{
+    const QString stamp = ExportFormatTime("YYYY-MM-DD", QDateTime::currentDateTime());
+    ExportJob made = job(kExportCSV, {entry<TAdmTable>("EMP", "EMP.csv"), entry<TAdmTable>("DEPT", "DEPT")});
+    made.timestampTitle = "YYYY-MM-DD";
+    for (int run = 0; run < 2; ++run) {
+        HeadlessHost host;
+        start(host, made);
+        EXPECT_TRUE(host.log.contains(ExportLogLine(ExportLog::kExportTo, folder + "/EMP_" + stamp + ".csv")))
+            << host.log.toStdString();
+        EXPECT_EQ(made.files[0]->exportFileName(), "EMP.csv");
+        EXPECT_EQ(made.files[1]->exportFileName(), "DEPT");
+    }
+    EXPECT_EQ(ReadBack(folder + "/EMP_" + stamp + ".csv", kExportCSV).size(), 7);
+    EXPECT_EQ(ReadBack(folder + "/DEPT_" + stamp, kExportCSV).size(), 5);
+    QStringList written = QDir(folder).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, QStringList({"DEPT_" + stamp, "EMP_" + stamp + ".csv"}));
+}
 
 // The wizard's column list: the exact statement, and the columns in the table's order however the
 // dictionary happens to list them.

@@ -18,6 +18,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "program/InstallHooks.h"
+#include "query/window/QueryView.h"
 #include "support/TestHome.h"
 #include "transfer/export/ExportRules.h"
 #include "transfer/export/ExportWizardWindow.h"
@@ -82,7 +83,8 @@ protected:
             window->close();
         }
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (qobject_cast<TableView *>(item->identifier()))
+            if (qobject_cast<TableView *>(item->identifier()) ||
+                qobject_cast<QueryView *>(item->identifier()))
                 item->tabView()->tabControl()->closeTab(item);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main.reset();
@@ -290,29 +292,33 @@ TEST_F(ExportWizardInProgram, TwoOfTheColumnsInColumnOrderAndEachFileTypeReadBac
 TEST_F(ExportWizardInProgram, ExportResultOfAQueryTabWritesBothResultsIntoOneFile)
 {
     listDemoTables();
-    TransferWizardRequest request;
-    request.exporting = true;
-    request.entityType = 8;
-    auto schema = std::dynamic_pointer_cast<TAdmObjectSpace>(main->GetSelectedDatabase(true, true));
-    ASSERT_TRUE(schema);
-    auto query = NewModelObject<TAdmQuery>(schema->sqlConnection());
-    query->setName("two");
-    query->setHolder(schema);
-    request.object = query;
-    request.database = schema;
-    request.server = schema->sharedServer();
-    request.sql = "SELECT DNAME FROM DEPT ORDER BY DEPTNO;\nSELECT ENAME FROM EMP ORDER BY EMPNO";
-    ASSERT_TRUE(OpenTransferWizard(request));
+    main->NewQuery(nullptr);
+    QueryView *tab = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *found = qobject_cast<QueryView *>(item->identifier()))
+                tab = found;
+        return tab != nullptr;
+    }));
+    tab->setSQLEditorString("SELECT DNAME FROM DEPT ORDER BY DEPTNO;\nSELECT ENAME FROM EMP ORDER BY EMPNO");
+    tab->setSqlEdited(true);
+    ASSERT_TRUE(tab->exportResultButton()->isEnabled());
+    tab->exportResultButton()->click();
     ASSERT_EQ(wizards().size(), 1);
     ExportWizardWindow *wizard = wizards().first();
     EXPECT_TRUE(wizard->queryMode());
     EXPECT_EQ(child<QListWidget>(wizard, "exportSteps")->count(), 4) << "no columns step";
+    const QString file = Localized("untitled") + ".csv";
     runThrough(wizard, kExportCSV);
     QStringList expected = {"DNAME"};
     expected += demoRows("SELECT DNAME FROM DEPT ORDER BY DEPTNO");
     expected += demoRows("SELECT ENAME FROM EMP ORDER BY EMPNO");
-    EXPECT_EQ(ReadCsv(folder + "/two.csv"), expected);
-    EXPECT_TRUE(wizard->logText().contains("[Msg] [Exp] Export Query [two]\n"));
+    EXPECT_EQ(ReadCsv(folder + "/" + file), expected) << "the second result without its titles";
+    EXPECT_TRUE(wizard->logText().contains("[Msg] [Exp] Export to - " + folder + "/" + file + "\n"))
+        << wizard->logText().toStdString();
+    EXPECT_FALSE(child<QPushButton>(wizard, "exportSave")->isVisible()) << "an unnamed query is not saved";
+    wizard->close();
+    tab->setSqlEdited(false);
 }
 
 TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHoldsThem)
@@ -473,6 +479,29 @@ TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
         "  <STable SType=\"Query\" STableName=\"own\" ExportFileName=\"../own.csv\" AllFields=\"True\"/>\n"
         "</ExportProfile>\n");
     file.close();
+    // The same profile naming a type without a writer is refused with a message.
+    {
+        QFile original(path);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        QByteArray xlsx = original.readAll().replace("ExportType=\"CSV\"", "ExportType=\"XLSX\"");
+        original.close();
+        QFile refused(folder + "/sheet.kopeq");
+        ASSERT_TRUE(refused.open(QIODevice::WriteOnly));
+        refused.write(xlsx);
+        refused.close();
+        TransferWizardRequest handed;
+        handed.exporting = true;
+        handed.profilePath = folder + "/sheet.kopeq";
+        handed.entityType = 8;
+        ASSERT_TRUE(OpenTransferWizard(handed));
+        ASSERT_EQ(wizards().size(), 1);
+        ExportWizardWindow *wizard = wizards().first();
+        const QList<QMessageBox *> sheets = wizard->findChildren<QMessageBox *>();
+        ASSERT_EQ(sheets.size(), 1);
+        EXPECT_EQ(sheets.first()->objectName(), "exportwizardunsupportedtype");
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     for (const char *answer : {"cancel", "ok"}) {
         SCOPED_TRACE(answer);
         TransferWizardRequest handed;
