@@ -27,7 +27,6 @@ const std::set<std::string> kTestSeams = {
 const std::set<std::string> kWindowsNotBuilt = {
     "PrivilegeManagerOpener",
     "SecurityDesignerOpener",
-    "TransferWizardOpener",
 };
 
 std::set<std::string> EmptyHooks()

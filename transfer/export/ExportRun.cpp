@@ -1,5 +1,6 @@
 #include "transfer/export/ExportRun.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "grid/SQLBatchRunner.h"
@@ -91,7 +92,7 @@ bool ExportRun::objectMode() const
         return false;
     const bool noStatement = !m_job.executer || m_job.executer->queryString().isEmpty();
     return (m_job.openedOnObject && !m_job.executer) ||
-           (m_job.generatedProfile && m_job.profileTypeId != 8 && noStatement);
+           (m_job.generatedProfile && m_job.profileTypeId != kTypeIdQuery && noStatement);
 }
 
 void ExportRun::finish(const char *line)

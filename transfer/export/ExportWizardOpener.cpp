@@ -1,5 +1,6 @@
 #include "transfer/export/ExportWizardOpener.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -61,7 +62,7 @@ bool OpenExportWizardWindow(const TransferWizardRequest &request)
         }
         source.executer = ExecuterFor(source.schema, source.server, profile->queryForSourceData);
     } else if (!request.profilePath.isEmpty()) {
-        profile->setTypeId(request.entityType ? request.entityType : 1);
+        profile->setTypeId(request.entityType ? request.entityType : kTypeIdTable);
         profile->setName(QFileInfo(request.profilePath).completeBaseName());
         if (profile->LoadProfile(request.profilePath, true) != 1) {
             ProfileNotLoaded(request.profilePath);
@@ -77,7 +78,7 @@ bool OpenExportWizardWindow(const TransferWizardRequest &request)
         source.schema = request.database;
         source.server =
             request.server ? request.server : (request.database ? request.database->sharedServer() : nullptr);
-        if (request.entityType == 8) {
+        if (request.entityType == kTypeIdQuery) {
             source.query = request.object;
             source.executer = ExecuterFor(source.schema, source.server, request.sql);
         } else {
@@ -88,7 +89,7 @@ bool OpenExportWizardWindow(const TransferWizardRequest &request)
             source.executer = grid->sqlExecuter();
             source.selectedRowsOnly = request.selectedRowsOnly;
         }
-        profile->setup(source.server, source.schema, request.entityType ? request.entityType : 1);
+        profile->setup(source.server, source.schema, request.entityType ? request.entityType : kTypeIdTable);
     }
     auto *window = new ExportWizardWindow(source, profile);
     window->prepareShow();

@@ -1,5 +1,6 @@
 #include "transfer/export/ExportWizardWindow.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -334,7 +335,7 @@ QWidget *ExportWizardWindow::buildOptionsPage()
     for (int i = 0; i < 6; ++i)
         m_dateOrder->addItem(LocalizedOr(kExportDateOrderKeys[i]), i + 1);
     const ExportDateScan scan = ExportScanDateFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    const int found = m_dateOrder->findText(scan.order);
+    const int found = m_dateOrder->findText(scan.order, Qt::MatchFixedString);
     m_dateOrder->setCurrentIndex(scan.order.size() == 3 && found >= 0 ? found : 2);
     m_dateDelimiter = new QLineEdit(QString(scan.dateDelimiter), page);
     m_dateDelimiter->setObjectName(QStringLiteral("exportDateDelimiter"));
@@ -424,7 +425,7 @@ QWidget *ExportWizardWindow::buildRunPage()
 
 bool ExportWizardWindow::queryMode() const
 {
-    return m_source.query || !m_profile->generatedSQL || m_profile->typeId() == 8;
+    return m_source.query || !m_profile->generatedSQL || m_profile->typeId() == kTypeIdQuery;
 }
 
 int ExportWizardWindow::currentTab() const
