@@ -480,6 +480,7 @@ void ExportWizardWindow::prepareShow()
     const int encoding = m_encoding->findData(QVariant::fromValue<qulonglong>(m_profile->encoding));
     if (encoding >= 0)
         m_encoding->setCurrentIndex(encoding);
+    m_rowDelimiter->setCurrentText(m_profile->rowDelimiter);
     fillObjectTable();
     typeChanged();
     setWindowTitleFromProfile(true);

@@ -173,6 +173,7 @@ protected:
         }
         ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabOptions);
         child<QCheckBox>(wizard, "exportTitles")->setChecked(true);
+        screenshot(wizard, "options");
         click(wizard, "exportContinue");
         ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
         click(wizard, "exportStart");
@@ -362,6 +363,32 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
     EXPECT_EQ(file[1].section('|', 0, 0), shown[0]);
     EXPECT_EQ(file[2].section('|', 0, 0), shown[1]);
     EXPECT_FALSE(child<QPushButton>(wizard, "exportSave")->isVisible()) << "selected rows are not saved";
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // This page: every row the grid holds, in its order; all data: a statement of its own.
+    for (const char *choice : {"datainthispage", "alldata"}) {
+        SCOPED_TRACE(choice);
+        QFile::remove(folder + "/EMP.csv");
+        ASSERT_TRUE(window->exportWithAmount(choice));
+        ASSERT_EQ(wizards().size(), 1);
+        ExportWizardWindow *page = wizards().first();
+        runThrough(page, kExportCSV);
+        const QStringList rows = ReadCsv(folder + "/EMP.csv");
+        ASSERT_EQ(rows.size(), 7);
+        QStringList numbers, expected;
+        for (int r = 0; r < 6; ++r) {
+            numbers << rows[r + 1].section('|', 0, 0);
+            expected << grid->dbgrid()->model()->index(r, 0).data().toString();
+        }
+        if (QString(choice) == "alldata") {
+            numbers.sort();
+            expected = demoRows("SELECT EMPNO FROM EMP ORDER BY EMPNO");
+        }
+        EXPECT_EQ(numbers, expected);
+        page->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ExportWizardInProgram, TheStepChecksStopTheWizardWhereTheUserMustAct)
