@@ -456,6 +456,12 @@ ExportColumnPtr ExportWizardWindow::columnRecordNamed(const QString &name) const
 
 void ExportWizardWindow::prepareShow()
 {
+    // The rows selected when the user asked for them, ascending.
+    m_selectedRows.clear();
+    if (m_source.grid && m_source.selectedRowsOnly && m_source.grid->dbgrid())
+        for (int row : m_source.grid->dbgrid()->selectedRowIndexes())
+            m_selectedRows.append(row);
+    std::sort(m_selectedRows.begin(), m_selectedRows.end());
     const QString last = UserDefaults::standard().value(QStringLiteral("exportFilePath")).toString();
     const auto restoreLastFolder = [&] {
         if (last.isEmpty())
@@ -1010,11 +1016,6 @@ void ExportWizardWindow::StartButton()
     m_job.generatedProfile = m_profile->generatedSQL;
     m_job.profileTypeId = m_profile->typeId();
     m_job.ownQuery = m_source.query;
-    m_selectedRows.clear();
-    if (m_source.grid && m_source.selectedRowsOnly && m_source.grid->dbgrid())
-        for (int row : m_source.grid->dbgrid()->selectedRowIndexes())
-            m_selectedRows.append(row);
-    std::sort(m_selectedRows.begin(), m_selectedRows.end());
     if (!m_job.folder.isEmpty())
         m_profile->exportPathSSB = SecurityScopedBookmark(QUrl::fromLocalFile(m_job.folder));
     m_progress->setRange(0, 100);

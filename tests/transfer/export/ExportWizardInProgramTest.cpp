@@ -343,8 +343,9 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
             if (auto *found = qobject_cast<TableView *>(item->identifier()))
                 window = found;
         return window && !window->sqlExecuter()->isGettingResult() &&
-               window->datasetView()->numberOfRows() == 6;
+               window->datasetView()->state() != kGridBusy && window->datasetView()->numberOfRows() == 6;
     }));
+    QTest::qWait(20);
     SQLDatasetView *grid = window->datasetView();
     grid->dbgrid()->clearSelection();
     grid->dbgrid()->selectRow(1);
@@ -353,6 +354,7 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
     QStringList shown;
     for (int r : {1, 3})
         shown << grid->dbgrid()->model()->index(r, 0).data().toString();
+    ASSERT_EQ(grid->dbgrid()->selectedRowIndexes().size(), 2);
     ASSERT_TRUE(window->exportWithAmount("dataofselectedrows"));
     ASSERT_EQ(wizards().size(), 1);
     ExportWizardWindow *wizard = wizards().first();
