@@ -145,3 +145,13 @@ bool SQLExecuter::OpenQuery(const QString &sql, uint64_t fetchRow, bool)
     m_isGettingResult.store(false);
     return outcome == Done;
 }
+
+void SQLExecuter::clearResultSets()
+{
+    if (m_exportResult)
+        m_exportResult->fetchIsOver();
+    m_exportResult.reset();
+    m_resultSets.clear();
+    m_fetchCycle = 0;
+    m_fetchToEnd = true;
+}

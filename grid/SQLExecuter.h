@@ -82,6 +82,8 @@ public:
     bool OpenQuery(const QString &sql, uint64_t fetchRow, bool showError);
     bool fetchToEnd() const { return m_fetchToEnd; }
     int64_t fetchCycle() const { return m_fetchCycle; }
+    // Ends a cycle-wise read early and lets its rows go; the next OpenQuery starts afresh.
+    void clearResultSets();
 
 protected:
     SQLExecuter(SQLConnection *connection, const QString &defaultSchema, GridCallbackView *owner);

@@ -39,31 +39,74 @@ QString TAdmExportProfile::FileExtension(int32_t serverType)
     return FileExtension(1, serverType);
 }
 
-// The type ids of a kind: its list id, its object id and the id of its export profile (a profile's
-// own path is built from the last).
-QString TAdmExportProfile::FileExtension(int typeId, int32_t serverType)
+namespace {
+
+// The export profile extensions of each server type: tables, views, queries, materialized views.
+struct ExportExtensions
 {
-    if (serverType != kServerTypeOracle)
-        return QStringLiteral("");
+    int32_t serverType;
+    const char *kinds[4];
+};
+const ExportExtensions kExportProfileExtensions[] = {
+    {kServerTypeMySQL, {"kpe", "kpev", "kpeq", ""}},
+    {kServerTypePostgreSQL, {"kppe", "kppev", "kppeq", "kppem"}},
+    {kServerTypeOracle, {"kope", "kopev", "kopeq", "kopem"}},
+    {kServerTypeSQLServer, {"kspe", "kspev", "kspeq", ""}},
+    {kServerTypeMariaDB, {"kmpe", "kmpev", "kmpeq", ""}},
+};
+const char *const kOtherServerExportExtensions[4] = {"klpe", "klpev", "klpeq", ""};
+
+// The kind column of a type id: its list id, its object id and the id of its export profile.
+int ExportKindColumn(int typeId)
+{
     switch (typeId) {
     case kTypeIdTable:
     case kTypeIdTableExportProfile:
     case kTypeIdTableImportProfile:
-        return QStringLiteral("kope");
+        return 0;
     case kTypeIdView:
     case kTypeIdViewImportProfile:
     case kTypeIdViewExportProfile:
-        return QStringLiteral("kopev");
+        return 1;
     case kTypeIdQuery:
     case kTypeIdQueryExportProfile:
-        return QStringLiteral("kopeq");
+        return 2;
     case kTypeIdMaterializedView:
     case kTypeIdMaterializedViewImportProfile:
     case kTypeIdMaterializedViewExportProfile:
-        return QStringLiteral("kopem");
+        return 3;
     default:
-        return QStringLiteral("");
+        return -1;
     }
+}
+
+} // namespace
+
+QString TAdmExportProfile::FileExtension(int typeId, int32_t serverType)
+{
+    const int column = ExportKindColumn(typeId);
+    if (column < 0)
+        return QStringLiteral("");
+    for (const ExportExtensions &row : kExportProfileExtensions)
+        if (row.serverType == serverType)
+            return QString::fromLatin1(row.kinds[column]);
+    return QString::fromLatin1(kOtherServerExportExtensions[column]);
+}
+
+int32_t TAdmExportProfile::serverTypeForFileExtension(const QString &extension)
+{
+    static const struct
+    {
+        const char *head;
+        int32_t serverType;
+    } heads[] = {{"kpe", 1}, {"kpp", 2}, {"kop", 3}, {"klp", 4}, {"ksp", 5}};
+    const QString head = extension.left(3).toLower();
+    if (head.size() < 3)
+        return 0;
+    for (const auto &row : heads)
+        if (head == QLatin1String(row.head))
+            return row.serverType;
+    return 0;
 }
 
 void InstallProfileKinds()

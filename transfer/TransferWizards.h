@@ -7,5 +7,5 @@ struct TransferWizardRequest;
 // Fills the transfer opener: import requests open an import wizard, export requests the export wizard.
 void InstallTransferWizards();
 bool OpenImportWizard(const TransferWizardRequest &request);
-// The export wizard; until it exists the request is answered that the window is not available.
+// The export wizard (transfer/export/).
 bool OpenExportWizard(const TransferWizardRequest &request);

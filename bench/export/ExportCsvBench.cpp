@@ -1,10 +1,12 @@
-// Exports a stand-in table of 1,000,000 rows of 8 columns to CSV as the export wizard does: the
-// executor reads 10,000 rows a cycle and the grid's text writer writes each cycle to the file. The
-// same rows are then exported by the sqlite3 shell (-csv) from the schema's database file, and the
-// two times and their ratio are printed.
+// Exports a stand-in table of 1,000,000 rows of 8 columns to CSV and to JSON through the export run:
+// the executor reads 10,000 rows a cycle and the grid's writer writes each cycle to the file. The
+// same rows are then exported by the sqlite3 shell (-csv, -json) from the schema's database file, and
+// the times and their ratios are printed.
 
-#include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "model/TAdmTable.h"
+#include "transfer/export/ExportRules.h"
+#include "transfer/export/ExportRun.h"
 
 #include "access/SQLConnection.h"
 #include "bench/support/CpuTime.h"
@@ -22,7 +24,13 @@
 namespace {
 
 constexpr int kRows = 1000000;
-constexpr uint64_t kRowsPerCycle = 10000;
+
+class BenchHost : public ExportRunHost
+{
+public:
+    void addMessage(const QString &line) override { log += line; }
+    QString log;
+};
 
 bool buildSchemaFile(const std::string &path)
 {
@@ -64,66 +72,69 @@ int main(int argc, char **argv)
     SQLConnection connection(3, "127.0.0.1", "bench", "bench", server.port());
     connection.setServiceName("ORCL");
 
-    std::shared_ptr<SQLExecuter> executer = SQLExecuter::GetInstanceByContext(&connection, "BENCH", nullptr);
-    std::unique_ptr<SQLDatasetView> grid =
-        SQLDatasetView::GetInstanceWithoutDatasetByContext(executer->connection(), kResultViewNone);
-    ExportOptions options;
-    options.includeColumnTitles = true;
-    options.fieldDelimiter = ',';
-    options.quotedFieldsChar = '"';
-    options.rowDelimiter = "\n";
-    ExportWizard wizard;
-    const QString ours = QString::fromStdString(data + "/ours.csv");
+    int failures = 0;
+    const struct
+    {
+        int type;
+        const char *name, *shellMode;
+    } kinds[] = {{kExportCSV, "csv", "-csv -header"}, {kExportJSON, "json", "-json"}};
+    for (const auto &kind : kinds) {
+        // One object with the statement on its executor, as a query export runs.
+        ExportJob job;
+        auto table = TAdmTable::GetInstanceByContext(nullptr);
+        table->setName("BIG");
+        auto entry = std::make_shared<ExportFile>();
+        entry->setSourceObject(table);
+        entry->setSelected(true);
+        entry->setExportFileName(QStringLiteral("ours.%1").arg(kind.name));
+        job.files = {entry};
+        job.folder = QString::fromStdString(data);
+        job.fileType = kind.type;
+        job.options.includeColumnTitles = true;
+        job.options.fieldDelimiter = ',';
+        job.options.quotedFieldsChar = '"';
+        job.options.rowDelimiter = "\n";
+        job.executer = SQLExecuter::GetInstanceByContext(&connection, "BENCH", nullptr);
+        job.executer->setQueryString(QStringLiteral("SELECT * FROM BIG"));
+        BenchHost host;
+        host.isRunningInLongTerm.store(true);
 
-    QElapsedTimer clock;
-    const double cpu0 = korvane::bench::processCpuSeconds();
-    const double server0 = korvane::bench::cpuSecondsOfProcess(server.pid());
-    clock.start();
-    FILE *fp = nullptr;
-    bool start = true;
-    int64_t writeNanos = 0;
-    QElapsedTimer writing;
-    for (;;) {
-        const bool ok = executer->OpenQuery(QStringLiteral("SELECT * FROM BIG"), kRowsPerCycle, false);
-        if (!ok && !executer->lastErrorMessage().isEmpty()) {
-            fprintf(stderr, "%s\n", qPrintable(executer->lastErrorMessage()));
+        QElapsedTimer clock;
+        const double cpu0 = korvane::bench::processCpuSeconds();
+        const double server0 = korvane::bench::cpuSecondsOfProcess(server.pid());
+        clock.start();
+        ExportRun(host, job).run();
+        const double oursSeconds = clock.nsecsElapsed() / 1e9;
+        const double oursCpu = korvane::bench::processCpuSeconds() - cpu0 +
+                               korvane::bench::cpuSecondsOfProcess(server.pid()) - server0;
+
+        const double shellCpu0 = korvane::bench::childrenCpuSeconds();
+        clock.restart();
+        const std::string shellFile = std::string("shell.") + kind.name;
+        const std::string shell = std::string("sqlite3 ") + kind.shellMode + " '" + data +
+                                  "/BENCH.db' 'SELECT * FROM BIG' > '" + data + "/" + shellFile + "'";
+        if (std::system(shell.c_str()) != 0) {
+            fprintf(stderr, "the sqlite3 shell failed\n");
             return 1;
         }
-        if (executer->resultSets().isEmpty())
-            break;
-        grid->setSQLDataset(executer->resultSets().last());
-        const bool end = executer->fetchToEnd();
-        writing.start();
-        fp = grid->exportRowsToTextFile(ours, options, &wizard, start, end, fp, true, {});
-        writeNanos += writing.nsecsElapsed();
-        start = false;
-        if (end)
-            break;
+        const double shellSeconds = clock.nsecsElapsed() / 1e9;
+        const double shellCpu = korvane::bench::childrenCpuSeconds() - shellCpu0;
+        const auto size = [&](const std::string &name) {
+            return std::filesystem::file_size(data + "/" + name);
+        };
+        printf("%s rows: %lld of %d\n", kind.name, static_cast<long long>(host.processedRecords.load()),
+               kRows);
+        printf("%s_export_s: %.3f (%llu bytes); CPU time of this process and the server: %.3f\n", kind.name,
+               oursSeconds, static_cast<unsigned long long>(size(std::string("ours.") + kind.name)), oursCpu);
+        printf("sqlite3_shell_%s_s: %.3f (%llu bytes); CPU time of the shell: %.3f\n", kind.name,
+               shellSeconds, static_cast<unsigned long long>(size(shellFile)), shellCpu);
+        printf("%s ratio: %.2f (aim: at most 1.5); in CPU time: %.2f\n", kind.name,
+               oursSeconds / shellSeconds, shellCpu > 0 ? oursCpu / shellCpu : 0.0);
+        if (host.processedRecords.load() != kRows ||
+            !host.log.endsWith(QString::fromLatin1(ExportLog::kSuccessful) + ExportLog::kSeparator)) {
+            fprintf(stderr, "%s", qPrintable(host.log));
+            ++failures;
+        }
     }
-    const double oursSeconds = clock.nsecsElapsed() / 1e9;
-    const double oursCpu = korvane::bench::processCpuSeconds() - cpu0 +
-                           korvane::bench::cpuSecondsOfProcess(server.pid()) - server0;
-
-    const double shellCpu0 = korvane::bench::childrenCpuSeconds();
-    clock.restart();
-    const std::string shell =
-        "sqlite3 -csv -header '" + data + "/BENCH.db' 'SELECT * FROM BIG' > '" + data + "/shell.csv'";
-    if (std::system(shell.c_str()) != 0) {
-        fprintf(stderr, "the sqlite3 shell failed\n");
-        return 1;
-    }
-    const double shellSeconds = clock.nsecsElapsed() / 1e9;
-    const double shellCpu = korvane::bench::childrenCpuSeconds() - shellCpu0;
-    const auto size = [&](const char *name) { return std::filesystem::file_size(data + "/" + name); };
-    printf("rows: %lld of %d\n", static_cast<long long>(wizard.processedRecords.load()), kRows);
-    printf("grid_export_s: %.3f (%llu bytes)\n", oursSeconds,
-           static_cast<unsigned long long>(size("ours.csv")));
-    printf("  of which the writer: %.3f; CPU time of this process and the server: %.3f\n", writeNanos / 1e9,
-           oursCpu);
-    printf("sqlite3_shell_s: %.3f (%llu bytes)\n", shellSeconds,
-           static_cast<unsigned long long>(size("shell.csv")));
-    printf("  CPU time of the shell: %.3f\n", shellCpu);
-    printf("ratio: %.2f (aim: at most 1.5); in CPU time: %.2f\n", oursSeconds / shellSeconds,
-           shellCpu > 0 ? oursCpu / shellCpu : 0.0);
-    return wizard.processedRecords.load() == kRows ? 0 : 1;
+    return failures ? 1 : 0;
 }

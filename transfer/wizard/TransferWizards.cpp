@@ -1,4 +1,5 @@
 #include "transfer/TransferWizards.h"
+#include "transfer/export/ExportWizardOpener.h"
 
 #include "Common/ServerType.h"
 #include "mainwindow/KorvaneMain.h"
@@ -131,11 +132,9 @@ bool OpenImportWizard(const TransferWizardRequest &request)
     return true;
 }
 
-bool OpenExportWizard(const TransferWizardRequest &)
+bool OpenExportWizard(const TransferWizardRequest &request)
 {
-    if (KorvaneMain *main = KorvaneApp::sharedInstance())
-        main->showWindowNotAvailable();
-    return false;
+    return OpenExportWizardWindow(request);
 }
 
 void InstallTransferWizards()

@@ -551,18 +551,6 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
     }
 }
 
-TEST_F(ImportWizardInProgram, ExportRequestsAreAnsweredThatTheWindowIsNotAvailable)
-{
-    selectDemoSchema();
-    TransferWizardRequest request;
-    request.exporting = true;
-    request.database = demo();
-    EXPECT_FALSE(OpenTransferWizard(request));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(main->mainWindow()->findChildren<QMessageBox *>("windowNotAvailable").size(), 1);
-    EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
-}
-
 TEST_F(ImportWizardInProgram, WebAddressesAreDownloadedAndALoadedProfileAsksFirst)
 {
     HttpPeer peer;

@@ -1,0 +1,469 @@
+// Export runs on the stand-in server without a window: the schema's tables, a view and a
+// materialized view, a query of two statements and a grid's rows, written as CSV, XML and JSON and
+// read back by python3's csv, xml and json modules; the log compared line by line; cycles, stop,
+// failed counts and unopenable files.
+
+#include "model/OracleStandinFixture.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "platform/NullValue.h"
+#include "platform/UserDefaults.h"
+#include "transfer/export/ExportRules.h"
+#include "transfer/export/ExportRun.h"
+#include "transfer/export/ExportWizardWindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <mutex>
+
+namespace {
+
+struct Cycle
+{
+    int64_t rows;
+    bool opened, closed;
+};
+
+// The run's host without a window: the log, the cycles, and a stop asked for at the first progress.
+class HeadlessHost : public ExportRunHost
+{
+public:
+    void addMessage(const QString &line) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        log += line;
+    }
+    void cycleWritten(int64_t rows, bool opened, bool closed) override
+    {
+        cycles.push_back({rows, opened, closed});
+    }
+    void progressIncrementBy(int64_t) override
+    {
+        if (stopAtProgress)
+            signaledCanelExport.store(true);
+    }
+    bool selectedRowsOnly() const override { return !selected.isEmpty(); }
+    QList<int64_t> getSelectedRowEnumerator() const override { return selected; }
+    void runEnded() override { ++ended; }
+
+    QString log;
+    std::vector<Cycle> cycles;
+    bool stopAtProgress = false;
+    QList<int64_t> selected;
+    int ended = 0;
+
+private:
+    std::mutex m_lock;
+};
+
+// The file read back by python3: one line per row, the fields joined by "|" (None as <null>).
+QStringList ReadBack(const QString &path, int type)
+{
+    const char *script = nullptr;
+    switch (type) {
+    case kExportCSV:
+        script = "import csv,sys\nfor r in csv.reader(open(sys.argv[1], newline='')): print('|'.join(r))";
+        break;
+    case kExportXML:
+        script = "import sys, xml.etree.ElementTree as E\nfor r in E.parse(sys.argv[1]).getroot():\n"
+                 "    print('|'.join(c.tag + '=' + (c.text or '') for c in r))";
+        break;
+    default:
+        script = "import json,sys\nfor r in json.load(open(sys.argv[1]))['RECORDS']:\n"
+                 "    print('|'.join(k + '=' + ('<null>' if v is None else str(v)) for k, v in r.items()))";
+        break;
+    }
+    QProcess python;
+    python.start("python3", {"-c", script, path});
+    python.waitForFinished(30000);
+    if (python.exitCode() != 0)
+        return {"<python: " + QString::fromUtf8(python.readAllStandardError()) + ">"};
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString Lines(std::initializer_list<QString> lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line;
+    return text;
+}
+
+class ExportRunOnStandin : public OracleServerOnStandin
+{
+protected:
+    void SetUp() override
+    {
+        OracleServerOnStandin::SetUp();
+        server = open(kBanner112, "", {"--seed", "scott=" KORVANE_DEMO_SQL});
+        ASSERT_TRUE(server);
+        schema = activeSchema(server, "SCOTT");
+        ASSERT_TRUE(schema);
+        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/exports-" +
+                 QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir(folder).removeRecursively();
+        UserDefaults::standard().setValue("exportfetchrowspercycle", QVariant());
+    }
+    void run(const std::vector<const char *> &statements)
+    {
+        for (const char *statement : statements)
+            ASSERT_EQ(runStatement(*server, statement).toStdString(), "") << statement;
+    }
+    // The rows of a statement on the server, fields joined by "|".
+    QStringList rows(const QString &sql)
+    {
+        QStringList found;
+        SQLConnectionBase *c = server->sqlConnection().get();
+        std::unique_ptr<SQLResult> r = c->queryString(sql);
+        if (!r)
+            return {"<error: " + c->getLastErrorMessage() + ">"};
+        for (QVariant row = r->fetchRowAsArray(); row.isValid(); row = r->fetchRowAsArray()) {
+            QStringList values;
+            for (const QVariant &v : row.toList())
+                values.append(IsNullValue(v) ? QString() : v.toString());
+            found.append(values.join('|'));
+        }
+        r->fetchIsOver();
+        return found;
+    }
+    template <class T> ExportFilePtr entry(const QString &name, const QString &file)
+    {
+        std::shared_ptr<T> object;
+        if constexpr (std::is_same_v<T, TAdmTable>) {
+            object = TAdmTable::GetInstanceByContext(schema->sqlConnection());
+            object->setHolder(schema);
+        } else if constexpr (std::is_same_v<T, TAdmView>) {
+            object = TAdmView::GetInstanceByContext(schema->sqlConnection());
+            object->setHolder(schema);
+        } else {
+            object = NewModelObject<T>(schema->sqlConnection());
+            object->initWithHolder(schema);
+        }
+        object->setConnection(schema->sqlConnection());
+        object->setName(name);
+        auto made = std::make_shared<ExportFile>();
+        made->setSourceObject(object);
+        made->setSelected(true);
+        made->setExportFileName(file);
+        return made;
+    }
+    ExportJob job(int type, QList<ExportFilePtr> files)
+    {
+        ExportJob made;
+        made.files = std::move(files);
+        made.folder = folder;
+        made.fileType = type;
+        made.options.includeColumnTitles = true;
+        made.options.fieldDelimiter = type == kExportText ? '\t' : ',';
+        made.options.quotedFieldsChar = '"';
+        made.options.rowDelimiter = "\n";
+        made.openedOnObject = true;
+        return made;
+    }
+    void start(HeadlessHost &host, ExportJob &made)
+    {
+        host.isRunningInLongTerm.store(true);
+        ExportRun(host, made).run();
+        EXPECT_FALSE(host.isRunningInLongTerm.load());
+        EXPECT_EQ(host.ended, 1);
+    }
+    QString head() const { return QString::fromLatin1(ExportLog::kGettingData); }
+    QString objectLines(const QString &kind, const QString &name, const QString &file) const
+    {
+        return ExportLogLine(ExportLog::kExportObject, kind, name) +
+               ExportLogLine(ExportLog::kExportTo, folder + "/" + file);
+    }
+    static QString ending(const char *line) { return QString::fromLatin1(line) + ExportLog::kSeparator; }
+
+    std::shared_ptr<TAdmServer_oracle> server;
+    std::shared_ptr<TAdmSchema_oracle> schema;
+    QString folder;
+};
+
+TEST_F(ExportRunOnStandin, EmpInEveryFileTypeReadsBackAsTheTableWithTheLogOfTheRun)
+{
+    const QStringList table = rows("SELECT EMPNO, ENAME, JOB FROM EMP ORDER BY EMPNO");
+    ASSERT_EQ(table.size(), 6);
+    const struct
+    {
+        int type;
+        const char *file;
+    } cases[] = {{kExportCSV, "EMP.csv"}, {kExportXML, "EMP.xml"}, {kExportJSON, "EMP.json"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        HeadlessHost host;
+        ExportJob made = job(c.type, {entry<TAdmTable>("EMP", c.file)});
+        start(host, made);
+        EXPECT_EQ(host.log,
+                  Lines({ExportLogLine(ExportLog::kFormat, ExportFileExtensionOfType(c.type)), head(),
+                         objectLines("Table", "EMP", c.file), ending(ExportLog::kSuccessful)}));
+        EXPECT_EQ(made.files[0]->numberOfRows(), 6u);
+        EXPECT_EQ(host.processedRecords.load(), 6);
+        const QStringList back = ReadBack(folder + "/" + c.file, c.type);
+        QStringList found;
+        for (const QString &line : back) {
+            const QStringList fields = line.split('|');
+            if (c.type == kExportCSV) {
+                found.append(QStringList(fields.mid(0, 3)).join('|'));
+                continue;
+            }
+            QStringList values;
+            for (const char *column : {"EMPNO", "ENAME", "JOB"})
+                for (const QString &field : fields)
+                    if (field.startsWith(QString(column) + "="))
+                        values.append(field.mid(int(strlen(column)) + 1));
+            found.append(values.join('|'));
+        }
+        if (c.type == kExportCSV) {
+            ASSERT_FALSE(found.isEmpty());
+            EXPECT_EQ(back.first(), "EMPNO|ENAME|JOB|MGR|HIREDATE|SAL|COMM|DEPTNO");
+            found.removeFirst();
+        }
+        found.sort();
+        QStringList expected = table;
+        expected.sort();
+        EXPECT_EQ(found, expected) << back.join('\n').toStdString();
+    }
+}
+
+TEST_F(ExportRunOnStandin, ChosenColumnsViewsEmptyTablesAndCycles)
+{
+    run({"CREATE TABLE EMPTY_T (ID NUMBER, NAME VARCHAR2(10))",
+         "CREATE VIEW EMP_V AS SELECT EMPNO, ENAME FROM EMP",
+         "CREATE MATERIALIZED VIEW DEPT_MV AS SELECT DEPTNO, DNAME FROM DEPT",
+         "CREATE TABLE MANY (ID NUMBER, NAME VARCHAR2(20))"});
+    SQLConnectionBase *c = server->sqlConnection().get();
+    for (int block = 0; block < 100; ++block) {
+        QStringList values;
+        for (int i = 1; i <= 250; ++i)
+            values.append(QString("SELECT %1, 'row %1' FROM DUAL").arg(block * 250 + i));
+        c->queryString("INSERT INTO MANY " + values.join(" UNION ALL "));
+        ASSERT_EQ(c->getLastErrorMessage().toStdString(), "");
+    }
+    auto two = std::make_shared<ExportColumn>();
+    two->setObjectName("EMP");
+    two->setColumnNames({"EMPNO", "ENAME", "JOB", "MGR", "SAL"});
+    two->setColumnSelected({false, true, false, false, true});
+    two->setAllFields(false);
+
+    HeadlessHost host;
+    ExportJob made =
+        job(kExportCSV, {entry<TAdmTable>("EMP", "EMP.csv"), entry<TAdmTable>("EMPTY_T", "EMPTY_T.csv"),
+                         entry<TAdmView>("EMP_V", "EMP_V.csv"),
+                         entry<TAdmMaterializedView_oracle>("DEPT_MV", "DEPT_MV.csv"),
+                         entry<TAdmTable>("MANY", "MANY.csv")});
+    made.columns = {two};
+    start(host, made);
+    EXPECT_TRUE(host.log.endsWith(ending(ExportLog::kSuccessful))) << host.log.toStdString();
+    EXPECT_TRUE(host.log.contains(objectLines("View", "EMP_V", "EMP_V.csv")));
+    EXPECT_TRUE(host.log.contains(objectLines("Materialized View", "DEPT_MV", "DEPT_MV.csv")));
+
+    const QStringList chosen = ReadBack(folder + "/EMP.csv", kExportCSV);
+    ASSERT_EQ(chosen.size(), 7);
+    EXPECT_EQ(chosen.first(), "ENAME|SAL");
+    EXPECT_EQ(ReadBack(folder + "/EMPTY_T.csv", kExportCSV), QStringList({"ID|NAME"}));
+    EXPECT_EQ(ReadBack(folder + "/EMP_V.csv", kExportCSV).size(), 7);
+    EXPECT_EQ(ReadBack(folder + "/DEPT_MV.csv", kExportCSV).size(), 5);
+    const QStringList many = ReadBack(folder + "/MANY.csv", kExportCSV);
+    ASSERT_EQ(many.size(), 25001);
+    EXPECT_EQ(many.last(), "25000|row 25000");
+    // EMP, EMPTY_T, EMP_V and DEPT_MV in one cycle each; MANY in three, opened once and closed once.
+    ASSERT_EQ(host.cycles.size(), 7u);
+    const Cycle expected[] = {{10000, true, false}, {10000, false, false}, {5000, false, true}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(host.cycles[4 + i].rows, expected[i].rows) << i;
+        EXPECT_EQ(host.cycles[4 + i].opened, expected[i].opened) << i;
+        EXPECT_EQ(host.cycles[4 + i].closed, expected[i].closed) << i;
+    }
+    EXPECT_EQ(host.processedRecords.load(), 6 + 0 + 6 + 4 + 25000);
+}
+
+TEST_F(ExportRunOnStandin, StopsCountsThatFailAndFilesThatCannotBeOpenedEndTheRunAsTheyShould)
+{
+    run({"CREATE TABLE MANY (ID NUMBER)"});
+    SQLConnectionBase *c = server->sqlConnection().get();
+    for (int block = 0; block < 20; ++block) {
+        QStringList values;
+        for (int i = 1; i <= 250; ++i)
+            values.append(QString("SELECT %1 FROM DUAL").arg(block * 250 + i));
+        c->queryString("INSERT INTO MANY " + values.join(" UNION ALL "));
+        ASSERT_EQ(c->getLastErrorMessage().toStdString(), "");
+    }
+    QDir().mkpath(folder + "/BLOCKED.csv"); // a folder where the file should go
+
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<const char *, const char *>> objects; // table, file
+        bool continueOnErrors;
+        bool stopAtProgress;
+        const char *last;
+        std::vector<bool> checkedAfter;
+    };
+    const Case cases[] = {
+        {"a stop during a write", {{"MANY", "MANY.csv"}}, false, true, ExportLog::kStopped, {true}},
+        {"a failed count without continuing writes nothing",
+         {{"NOPE", "NOPE.csv"}, {"EMP", "EMP.csv"}},
+         false,
+         false,
+         ExportLog::kUnsuccessful,
+         {true, true}},
+        {"a failed count while continuing unchecks its object",
+         {{"NOPE", "NOPE.csv"}, {"EMP", "EMP.csv"}},
+         true,
+         false,
+         ExportLog::kUnsuccessful,
+         {false, true}},
+        {"a file that cannot be opened",
+         {{"EMP", "BLOCKED.csv"}, {"DEPT", "DEPT.csv"}},
+         false,
+         false,
+         ExportLog::kUnsuccessful,
+         {true, true}},
+        {"nothing checked", {}, false, false, ExportLog::kUnsuccessful, {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char *file : {"EMP.csv", "DEPT.csv", "MANY.csv"})
+            QFile::remove(folder + "/" + file);
+        QList<ExportFilePtr> files;
+        for (const auto &[table, file] : k.objects)
+            files.append(entry<TAdmTable>(table, file));
+        HeadlessHost host;
+        host.stopAtProgress = k.stopAtProgress;
+        ExportJob made = job(kExportCSV, files);
+        made.options.continueOnErrors = k.continueOnErrors;
+        start(host, made);
+        EXPECT_TRUE(host.log.endsWith(ending(k.last))) << host.log.toStdString();
+        for (size_t i = 0; i < k.checkedAfter.size(); ++i)
+            EXPECT_EQ(made.files[int(i)]->selected(), k.checkedAfter[i]) << i;
+        EXPECT_FALSE(host.signaledCanelExport.load());
+        EXPECT_FALSE(host.hasErrors.load());
+        if (QString(k.name).startsWith("a failed count")) {
+            EXPECT_TRUE(host.log.contains("[Err] [Exp] Error: ORA-00942")) << host.log.toStdString();
+            EXPECT_EQ(QFile::exists(folder + "/EMP.csv"), k.continueOnErrors);
+        }
+        if (QString(k.name).startsWith("a file that")) {
+            EXPECT_TRUE(host.log.contains(folder + "/BLOCKED.csv\n"));
+            EXPECT_FALSE(QFile::exists(folder + "/DEPT.csv")) << "the run ends at the failed file";
+        }
+        if (QString(k.name).startsWith("nothing")) {
+            EXPECT_TRUE(host.log.contains(ExportLog::kObjectsNotFound));
+        }
+        if (k.stopAtProgress) {
+            EXPECT_LT(ReadBack(folder + "/MANY.csv", kExportCSV).size(), 5001);
+        }
+    }
+}
+
+TEST_F(ExportRunOnStandin, AQueryOfTwoStatementsAndAGridsSelectedRowsGoIntoOneFileEach)
+{
+    auto connection = std::dynamic_pointer_cast<SQLConnection>(schema->sqlConnection());
+    ASSERT_TRUE(connection);
+    auto query = NewModelObject<TAdmQuery>(schema->sqlConnection());
+    query->setName("two");
+    query->setHolder(schema);
+    query->setConnection(schema->sqlConnection());
+
+    HeadlessHost host;
+    ExportJob made = job(kExportCSV, {std::make_shared<ExportFile>()});
+    made.files[0]->setSourceObject(query);
+    made.files[0]->setSelected(true);
+    made.files[0]->setExportFileName("two.csv");
+    made.openedOnObject = false;
+    made.profileTypeId = 8;
+    made.ownQuery = query;
+    made.executer = SQLExecuter::GetInstanceByContext(connection.get(), "SCOTT", nullptr);
+    made.executer->setQueryString(
+        "SELECT DNAME FROM DEPT ORDER BY DEPTNO;\nSELECT ENAME FROM EMP ORDER BY EMPNO");
+    start(host, made);
+    EXPECT_TRUE(host.log.endsWith(ending(ExportLog::kSuccessful))) << host.log.toStdString();
+    QStringList expected = {"DNAME"};
+    expected += rows("SELECT DNAME FROM DEPT ORDER BY DEPTNO");
+    expected += rows("SELECT ENAME FROM EMP ORDER BY EMPNO");
+    EXPECT_EQ(ReadBack(folder + "/two.csv", kExportCSV), expected);
+
+    // A data window's grid: its selected rows only, written as they are.
+    std::shared_ptr<SQLExecuter> window =
+        SQLExecuter::GetInstanceByContext(connection.get(), "SCOTT", nullptr);
+    window->OpenQuery("SELECT EMPNO, ENAME FROM EMP ORDER BY EMPNO", 0, false);
+    ASSERT_EQ(window->resultSets().size(), 1);
+    std::unique_ptr<SQLDatasetView> grid =
+        SQLDatasetView::GetInstanceWithoutDatasetByContext(window->connection(), kResultViewNone);
+    grid->setSQLDataset(window->resultSets().first());
+    HeadlessHost picked;
+    picked.selected = {1, 3};
+    ExportJob fromGrid = job(kExportCSV, {entry<TAdmTable>("EMP", "EMP.csv")});
+    fromGrid.executer = window;
+    fromGrid.sourceGrid = grid.get();
+    start(picked, fromGrid);
+    const QStringList all = rows("SELECT EMPNO, ENAME FROM EMP ORDER BY EMPNO");
+    EXPECT_EQ(ReadBack(folder + "/EMP.csv", kExportCSV), QStringList({"EMPNO|ENAME", all[1], all[3]}));
+    EXPECT_TRUE(picked.log.endsWith(ending(ExportLog::kSuccessful)));
+}
+
+} // namespace
+
+namespace {
+
+// Time-stamped names: each run stamps the names the user gave, so a second run writes the same name
+// again rather than a stamp on a stamp; the list keeps the plain names.
+TEST_F(ExportRunOnStandin, EveryRunStampsThePlainNames)
+{
+    const QString stamp = ExportFormatTime("YYYY-MM-DD", QDateTime::currentDateTime());
+    ExportJob made = job(kExportCSV, {entry<TAdmTable>("EMP", "EMP.csv"), entry<TAdmTable>("DEPT", "DEPT")});
+    made.timestampTitle = "YYYY-MM-DD";
+    for (int run = 0; run < 2; ++run) {
+        HeadlessHost host;
+        start(host, made);
+        EXPECT_TRUE(host.log.contains(ExportLogLine(ExportLog::kExportTo, folder + "/EMP_" + stamp + ".csv")))
+            << host.log.toStdString();
+        EXPECT_EQ(made.files[0]->exportFileName(), "EMP.csv");
+        EXPECT_EQ(made.files[1]->exportFileName(), "DEPT");
+    }
+    EXPECT_EQ(ReadBack(folder + "/EMP_" + stamp + ".csv", kExportCSV).size(), 7);
+    EXPECT_EQ(ReadBack(folder + "/DEPT_" + stamp, kExportCSV).size(), 5);
+    QStringList written = QDir(folder).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, QStringList({"DEPT_" + stamp, "EMP_" + stamp + ".csv"}));
+}
+
+// The wizard's column list: the exact statement, and the columns in the table's order however the
+// dictionary happens to list them.
+TEST_F(ExportRunOnStandin, TheColumnListFollowsTheTablesColumnOrder)
+{
+    run({"CREATE TABLE ZEBRA (ZZ NUMBER, AA NUMBER, MM NUMBER, \"o'q\" NUMBER)"});
+    EXPECT_EQ(
+        ExportWizardWindow::ColumnListStatement("SCOTT", "ZEBRA", schema->sqlConnection().get())
+            .toStdString(),
+        "SELECT COLUMN_NAME FROM \"SYS\".\"ALL_TAB_COLUMNS\" WHERE TABLE_NAME = 'ZEBRA' AND OWNER = 'SCOTT' "
+        "ORDER BY COLUMN_ID");
+    EXPECT_EQ(
+        ExportWizardWindow::ColumnListStatement("SCOTT", "O'NEIL", schema->sqlConnection().get())
+            .toStdString(),
+        "SELECT COLUMN_NAME FROM \"SYS\".\"ALL_TAB_COLUMNS\" WHERE TABLE_NAME = 'O''NEIL' AND OWNER = 'SCOTT' "
+        "ORDER BY COLUMN_ID");
+    const struct
+    {
+        const char *table;
+        QStringList columns;
+    } cases[] = {{"ZEBRA", {"ZZ", "AA", "MM", "o'q"}},
+                 {"EMP", {"EMPNO", "ENAME", "JOB", "MGR", "HIREDATE", "SAL", "COMM", "DEPTNO"}},
+                 {"NO_SUCH", {}}};
+    for (const auto &c : cases) {
+        const ExportFilePtr made = entry<TAdmTable>(c.table, "x.csv");
+        EXPECT_EQ(ExportWizardWindow::GetColumnList(made->sourceObject().get()), c.columns) << c.table;
+    }
+}
+
+} // namespace

@@ -1,0 +1,573 @@
+// The export wizard as a new user reaches it: the program's whole install list, the demo connection
+// as the demo set-up saves it (no saved password), Export Wizard on a table of the object list and
+// Export Result in a query tab; the wizard driven through its widgets, the files read back by
+// python3, the profile saved and opened again. With KORVANE_SCREENSHOT_DIR set, pictures of the
+// wizard's steps are saved there.
+
+#include "MainWindowFixture.h"
+#include "access/SQLResult.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "grid/TableView.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "program/InstallHooks.h"
+#include "query/window/QueryView.h"
+#include "support/TestHome.h"
+#include "transfer/export/ExportRules.h"
+#include "transfer/export/ExportWizardWindow.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+bool WaitFor(const std::function<bool()> &condition, int milliseconds = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return condition();
+}
+
+QStringList ReadCsv(const QString &path)
+{
+    QProcess python;
+    python.start("python3",
+                 {"-c",
+                  "import csv,sys\nfor r in csv.reader(open(sys.argv[1], newline='')): print('|'.join(r))",
+                  path});
+    python.waitForFinished(30000);
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+class ExportWizardInProgram : public DemoMainWindow
+{
+protected:
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        main = started();
+        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/exported";
+        QDir(folder).removeRecursively();
+    }
+    void TearDown() override
+    {
+        for (ExportWizardWindow *window : wizards()) {
+            window->waitForRun();
+            window->close();
+        }
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (qobject_cast<TableView *>(item->identifier()) ||
+                qobject_cast<QueryView *>(item->identifier()))
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    static QList<ExportWizardWindow *> wizards()
+    {
+        QList<ExportWizardWindow *> found;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *wizard = qobject_cast<ExportWizardWindow *>(top); wizard && wizard->isVisible())
+                found << wizard;
+        return found;
+    }
+    // Opens the demo connection (answering the password prompt) and lists the schema's tables.
+    void listDemoTables()
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(
+            WaitFor([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }));
+        main->setSelectedType(1);
+        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        QCoreApplication::processEvents();
+    }
+    void selectListed(const QString &name)
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        list->clearSelection();
+        ObjectListModel *model = main->objectListModel();
+        ASSERT_TRUE(WaitFor([&] {
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (model->index(r, 0).data().toString() == name)
+                    return true;
+            return false;
+        }));
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                list->selectionModel()->select(model->index(r, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->setFocus();
+        QCoreApplication::processEvents();
+    }
+    template <class T> static T *child(ExportWizardWindow *wizard, const char *name)
+    {
+        T *found = wizard->findChild<T *>(name);
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    static void click(ExportWizardWindow *wizard, const char *name)
+    {
+        if (auto *button = child<QPushButton>(wizard, name))
+            button->click();
+        QCoreApplication::processEvents();
+    }
+    void screenshot(ExportWizardWindow *wizard, const QString &name) const
+    {
+        const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            wizard->grab().save(
+                dir + "/exportwizard-" +
+                QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                    .left(12) +
+                "-" + name + ".png");
+    }
+    // From the type step to a finished run: the type row, the folder, the options, Start.
+    void runThrough(ExportWizardWindow *wizard, int type, const std::function<void()> &onColumns = {})
+    {
+        child<QListWidget>(wizard, "exportTypes")->setCurrentRow(type);
+        screenshot(wizard, "type");
+        click(wizard, "exportContinue");
+        ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabObjects);
+        child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+        screenshot(wizard, "objects");
+        click(wizard, "exportContinue");
+        if (!wizard->queryMode()) {
+            ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
+            if (onColumns)
+                onColumns();
+            screenshot(wizard, "columns");
+            click(wizard, "exportContinue");
+        }
+        ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabOptions);
+        child<QCheckBox>(wizard, "exportTitles")->setChecked(true);
+        screenshot(wizard, "options");
+        click(wizard, "exportContinue");
+        ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+        click(wizard, "exportStart");
+        ASSERT_TRUE(WaitFor([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }))
+            << wizard->logText().toStdString();
+        wizard->waitForRun();
+        QCoreApplication::processEvents();
+        screenshot(wizard, "run");
+    }
+    QStringList demoRows(const QString &sql)
+    {
+        QStringList found;
+        SQLConnectionBase *c = main->GetSelectedServer()->sqlConnection().get();
+        std::unique_ptr<SQLResult> r = c->queryString(sql);
+        for (QVariant row = r ? r->fetchRowAsArray() : QVariant(); row.isValid();
+             row = r->fetchRowAsArray()) {
+            QStringList values;
+            for (const QVariant &v : row.toList())
+                values << v.toString();
+            found << values.join('|');
+        }
+        if (r)
+            r->fetchIsOver();
+        return found;
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(ExportWizardInProgram, ExportWizardOnEmpWritesTheSixRowsAndSavesAProfileThatOpensAgain)
+{
+    listDemoTables();
+    selectListed("EMP");
+    main->ExportWizard(nullptr);
+    ASSERT_EQ(wizards().size(), 1);
+    ExportWizardWindow *wizard = wizards().first();
+    EXPECT_EQ(
+        wizard->windowTitle().toStdString(),
+        (Localized("exportwizard") + " - " + Localized("untitled") + " @DEMO (KORVANE_DEMO)").toStdString());
+    const QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
+    ASSERT_EQ(objects->rowCount(), 2);
+    EXPECT_EQ(objects->item(0, 2)->text(), "DEPT");
+    EXPECT_EQ(objects->item(0, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Checked) << "the selected table";
+
+    runThrough(wizard, kExportCSV);
+    const QString path = folder + "/EMP.csv";
+    EXPECT_EQ(wizard->logText(),
+              QString("[Msg] [Exp] Export Format - csv\n[Msg] [Exp] Getting and Exporting data "
+                      "...\n[Msg] [Exp] Export Table [EMP]\n[Msg] [Exp] Export to - ") +
+                  path + "\n[Msg] [Exp] Finished - Successfully\n" + QString(50, '-') + "\n\n");
+    QStringList file = ReadCsv(path);
+    ASSERT_EQ(file.size(), 7);
+    EXPECT_EQ(file.takeFirst(), "EMPNO|ENAME|JOB|MGR|HIREDATE|SAL|COMM|DEPTNO");
+    QStringList names;
+    for (const QString &line : file)
+        names << line.section('|', 0, 1);
+    names.sort();
+    EXPECT_EQ(names, demoRows("SELECT EMPNO, ENAME FROM EMP ORDER BY EMPNO"));
+    EXPECT_EQ(child<QPushButton>(wizard, "exportStart")->text(), Localized("close"));
+
+    // Saved as a profile in a file of the user's choice, and opened again as a file handed to the program.
+    const QString profilePath = folder + "/daily.kope";
+    ASSERT_TRUE(wizard->SaveAs(profilePath));
+    ASSERT_TRUE(QFile::exists(profilePath));
+    wizard->close();
+    QCoreApplication::processEvents();
+    TransferWizardRequest handed;
+    handed.exporting = true;
+    handed.profilePath = profilePath;
+    handed.entityType = 1;
+    ASSERT_TRUE(OpenTransferWizard(handed));
+    ASSERT_EQ(wizards().size(), 1);
+    ExportWizardWindow *again = wizards().first();
+    const QTableWidget *reopened = child<QTableWidget>(again, "exportObjects");
+    ASSERT_EQ(reopened->rowCount(), 2);
+    EXPECT_EQ(reopened->item(1, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(reopened->item(1, 3)->text(), "EMP.csv");
+    EXPECT_TRUE(child<QCheckBox>(again, "exportTitles")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(again, "exportFolder")->text(), folder);
+    again->close();
+}
+
+TEST_F(ExportWizardInProgram, TwoOfTheColumnsInColumnOrderAndEachFileTypeReadBack)
+{
+    listDemoTables();
+    selectListed("EMP");
+    main->ExportWizard(nullptr);
+    ASSERT_EQ(wizards().size(), 1);
+    ExportWizardWindow *wizard = wizards().first();
+    runThrough(wizard, kExportCSV, [&] {
+        QListWidget *columns = child<QListWidget>(wizard, "exportColumns");
+        ASSERT_EQ(columns->count(), 8);
+        QStringList listed;
+        for (int i = 0; i < columns->count(); ++i)
+            listed << columns->item(i)->text();
+        EXPECT_EQ(listed, QStringList({"EMPNO", "ENAME", "JOB", "MGR", "HIREDATE", "SAL", "COMM", "DEPTNO"}))
+            << "the table's column order";
+        for (int i = 0; i < columns->count(); ++i)
+            columns->item(i)->setCheckState(i == 1 || i == 5 ? Qt::Checked : Qt::Unchecked);
+        EXPECT_FALSE(child<QCheckBox>(wizard, "exportAllFields")->isChecked());
+    });
+    const QStringList file = ReadCsv(folder + "/EMP.csv");
+    ASSERT_EQ(file.size(), 7);
+    EXPECT_EQ(file.first(), "ENAME|SAL");
+    ASSERT_TRUE(wizard->SaveAs(folder + "/two.kope"));
+    QFile saved(folder + "/two.kope");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray xml = saved.readAll();
+    EXPECT_LT(xml.indexOf("SFieldName=\"ENAME\""), xml.indexOf("SFieldName=\"SAL\""));
+    EXPECT_EQ(xml.count("<SField "), 2);
+}
+
+TEST_F(ExportWizardInProgram, ExportResultOfAQueryTabWritesBothResultsIntoOneFile)
+{
+    listDemoTables();
+    main->NewQuery(nullptr);
+    QueryView *tab = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *found = qobject_cast<QueryView *>(item->identifier()))
+                tab = found;
+        return tab != nullptr;
+    }));
+    tab->setSQLEditorString("SELECT DNAME FROM DEPT ORDER BY DEPTNO;\nSELECT ENAME FROM EMP ORDER BY EMPNO");
+    tab->setSqlEdited(true);
+    ASSERT_TRUE(tab->exportResultButton()->isEnabled());
+    tab->exportResultButton()->click();
+    ASSERT_EQ(wizards().size(), 1);
+    ExportWizardWindow *wizard = wizards().first();
+    EXPECT_TRUE(wizard->queryMode());
+    EXPECT_EQ(child<QListWidget>(wizard, "exportSteps")->count(), 4) << "no columns step";
+    const QString file = Localized("untitled") + ".csv";
+    runThrough(wizard, kExportCSV);
+    QStringList expected = {"DNAME"};
+    expected += demoRows("SELECT DNAME FROM DEPT ORDER BY DEPTNO");
+    expected += demoRows("SELECT ENAME FROM EMP ORDER BY EMPNO");
+    EXPECT_EQ(ReadCsv(folder + "/" + file), expected) << "the second result without its titles";
+    EXPECT_TRUE(wizard->logText().contains("[Msg] [Exp] Export to - " + folder + "/" + file + "\n"))
+        << wizard->logText().toStdString();
+    EXPECT_FALSE(child<QPushButton>(wizard, "exportSave")->isVisible()) << "an unnamed query is not saved";
+    wizard->close();
+    tab->setSqlEdited(false);
+}
+
+TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHoldsThem)
+{
+    listDemoTables();
+    ObjectListModel *list = main->objectListModel();
+    ASSERT_TRUE(WaitFor([&] { return list->rowCount() > 0; }));
+    int row = -1;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->index(r, 0).data().toString() == "EMP")
+            row = r;
+    ASSERT_GE(row, 0);
+    ColorOutlineView *view = main->majoroutlineview();
+    view->selectRowAlone(row);
+    const QPoint at = view->visualRect(list->index(row, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    TableView *window = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *found = qobject_cast<TableView *>(item->identifier()))
+                window = found;
+        return window && !window->sqlExecuter()->isGettingResult() &&
+               window->datasetView()->state() != kGridBusy && window->datasetView()->numberOfRows() == 6;
+    }));
+    QTest::qWait(20);
+    SQLDatasetView *grid = window->datasetView();
+    grid->dbgrid()->clearSelection();
+    grid->dbgrid()->selectRow(1);
+    grid->dbgrid()->selectionModel()->select(grid->dbgrid()->model()->index(3, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QStringList shown;
+    for (int r : {1, 3})
+        shown << grid->dbgrid()->model()->index(r, 0).data().toString();
+    ASSERT_EQ(grid->dbgrid()->selectedRowIndexes().size(), 2);
+    ASSERT_TRUE(window->exportWithAmount("dataofselectedrows"));
+    ASSERT_EQ(wizards().size(), 1);
+    ExportWizardWindow *wizard = wizards().first();
+    EXPECT_EQ(child<QTableWidget>(wizard, "exportObjects")->rowCount(), 1) << "the grid's object alone";
+    runThrough(wizard, kExportCSV);
+    const QStringList file = ReadCsv(folder + "/EMP.csv");
+    ASSERT_EQ(file.size(), 3) << file.join('\n').toStdString();
+    EXPECT_EQ(file[1].section('|', 0, 0), shown[0]);
+    EXPECT_EQ(file[2].section('|', 0, 0), shown[1]);
+    EXPECT_FALSE(child<QPushButton>(wizard, "exportSave")->isVisible()) << "selected rows are not saved";
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // This page: every row the grid holds, in its order; all data: a statement of its own.
+    for (const char *choice : {"datainthispage", "alldata"}) {
+        SCOPED_TRACE(choice);
+        QFile::remove(folder + "/EMP.csv");
+        ASSERT_TRUE(window->exportWithAmount(choice));
+        ASSERT_EQ(wizards().size(), 1);
+        ExportWizardWindow *page = wizards().first();
+        runThrough(page, kExportCSV);
+        const QStringList rows = ReadCsv(folder + "/EMP.csv");
+        ASSERT_EQ(rows.size(), 7);
+        QStringList numbers, expected;
+        for (int r = 0; r < 6; ++r) {
+            numbers << rows[r + 1].section('|', 0, 0);
+            expected << grid->dbgrid()->model()->index(r, 0).data().toString();
+        }
+        if (QString(choice) == "alldata") {
+            numbers.sort();
+            expected = demoRows("SELECT EMPNO FROM EMP ORDER BY EMPNO");
+        }
+        EXPECT_EQ(numbers, expected);
+        page->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ExportWizardInProgram, TheStepChecksStopTheWizardWhereTheUserMustAct)
+{
+    listDemoTables();
+    selectListed("EMP");
+    struct Case
+    {
+        const char *name;
+        std::function<void(ExportWizardWindow *)> edit; // on the objects step
+        const char *sheet;                              // empty: the columns step is reached
+    };
+    const Case cases[] = {
+        {"no folder", [](ExportWizardWindow *w) { child<QLineEdit>(w, "exportFolder")->clear(); },
+         "exportdirectoryentered"},
+        {"a relative folder",
+         [](ExportWizardWindow *w) { child<QLineEdit>(w, "exportFolder")->setText("out"); },
+         "exportdirectoryinvlaid"},
+        {"the last checked object unchecked",
+         [](ExportWizardWindow *w) {
+             child<QTableWidget>(w, "exportObjects")->item(1, 0)->setCheckState(Qt::Unchecked);
+         },
+         "selectoneexportfile"},
+        {"a cleared file name unchecks its object",
+         [](ExportWizardWindow *w) {
+             auto *objects = child<QTableWidget>(w, "exportObjects");
+             objects->item(1, 3)->setText("");
+             EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Unchecked);
+         },
+         "selectoneexportfile"},
+        {"a checked object without a file name",
+         [](ExportWizardWindow *w) {
+             auto *objects = child<QTableWidget>(w, "exportObjects");
+             objects->item(1, 3)->setText("");
+             objects->item(1, 0)->setCheckState(Qt::Checked);
+         },
+         "filenameentered"},
+        {"a name of its own gets the type's extension",
+         [](ExportWizardWindow *w) {
+             child<QTableWidget>(w, "exportObjects")->item(1, 3)->setText("orders");
+             click(w, "exportBack");
+             child<QListWidget>(w, "exportTypes")->setCurrentRow(kExportJSON);
+             click(w, "exportContinue");
+             EXPECT_EQ(child<QTableWidget>(w, "exportObjects")->item(1, 3)->text(), "orders.json");
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        main->ExportWizard(nullptr);
+        ASSERT_EQ(wizards().size(), 1);
+        ExportWizardWindow *wizard = wizards().first();
+        click(wizard, "exportContinue");
+        child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+        c.edit(wizard);
+        click(wizard, "exportContinue");
+        const QList<QMessageBox *> sheets = wizard->findChildren<QMessageBox *>();
+        if (*c.sheet) {
+            ASSERT_EQ(sheets.size(), 1);
+            EXPECT_EQ(sheets.first()->objectName().toStdString(), c.sheet);
+            EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabObjects);
+            sheets.first()->close();
+        } else {
+            EXPECT_TRUE(sheets.isEmpty());
+            EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
+        }
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Changing the type after the columns step rebuilds every column record with all columns selected.
+    main->ExportWizard(nullptr);
+    ExportWizardWindow *wizard = wizards().first();
+    click(wizard, "exportContinue");
+    child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+    click(wizard, "exportContinue");
+    QListWidget *columns = child<QListWidget>(wizard, "exportColumns");
+    ASSERT_EQ(columns->count(), 8);
+    columns->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(wizard->selectedColumnsList().first()->allFields());
+    click(wizard, "exportHome");
+    child<QListWidget>(wizard, "exportTypes")->setCurrentRow(kExportXML);
+    click(wizard, "exportContinue");
+    click(wizard, "exportContinue");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
+    EXPECT_TRUE(wizard->selectedColumnsList().first()->allFields());
+    EXPECT_EQ(columns->item(0)->checkState(), Qt::Checked);
+    // Deselect All with all fields off leaves no column: the columns step stops there.
+    child<QCheckBox>(wizard, "exportAllFields")->setChecked(false);
+    click(wizard, "exportDeselectAllColumns");
+    click(wizard, "exportContinue");
+    ASSERT_EQ(wizard->findChildren<QMessageBox *>().size(), 1);
+    EXPECT_EQ(wizard->findChildren<QMessageBox *>().first()->objectName(), "selectonecolumn");
+    EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
+}
+
+// A profile file from elsewhere that runs a query of its own: nothing runs until the user agreed.
+TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
+{
+    listDemoTables();
+    QDir().mkpath(folder);
+    const QString path = folder + "/own.kopeq";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ExportProfile Ver=\"2.2\">\n  <General "
+        "ConnectionProjectName=\"\" ConnectionProjectOwnerKorvaneID=\"\" ConnectionName=\"KORVANE_DEMO\" "
+        "DatabaseName=\"DEMO\" SchemaName=\"\" ExportType=\"CSV\" ExportDirectoryBookmark=\"\" "
+        "ExportDirectoryPath=\"" +
+        folder.toUtf8() +
+        "\" TargetCodepage=\"65001\" TimeStampFormat=\"\" IncludeTitle=\"True\" BlankIfZero=\"False\" "
+        "AppendRecord=\"False\" ContinueOnError=\"False\" FieldDelimiter=\",\" DateFormat=\"MDY\" "
+        "DateSeparator=\"/\" TimeSeparator=\":\" DecimalSeparator=\".\" TextQualifier=\"&quot;\" "
+        "RowDelimiter=\"LF\" QueryString=\"SELECT ENAME FROM EMP ORDER BY EMPNO\" GeneratedSQL=\"False\"/>\n"
+        "  <STable SType=\"Query\" STableName=\"own\" ExportFileName=\"../own.csv\" AllFields=\"True\"/>\n"
+        "</ExportProfile>\n");
+    file.close();
+    // The same profile naming a type without a writer is refused with a message.
+    {
+        QFile original(path);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        QByteArray xlsx = original.readAll().replace("ExportType=\"CSV\"", "ExportType=\"XLSX\"");
+        original.close();
+        QFile refused(folder + "/sheet.kopeq");
+        ASSERT_TRUE(refused.open(QIODevice::WriteOnly));
+        refused.write(xlsx);
+        refused.close();
+        TransferWizardRequest handed;
+        handed.exporting = true;
+        handed.profilePath = folder + "/sheet.kopeq";
+        handed.entityType = 8;
+        ASSERT_TRUE(OpenTransferWizard(handed));
+        ASSERT_EQ(wizards().size(), 1);
+        ExportWizardWindow *wizard = wizards().first();
+        const QList<QMessageBox *> sheets = wizard->findChildren<QMessageBox *>();
+        ASSERT_EQ(sheets.size(), 1);
+        EXPECT_EQ(sheets.first()->objectName(), "exportwizardunsupportedtype");
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    for (const char *answer : {"cancel", "ok"}) {
+        SCOPED_TRACE(answer);
+        TransferWizardRequest handed;
+        handed.exporting = true;
+        handed.profilePath = path;
+        handed.entityType = 8;
+        ASSERT_TRUE(OpenTransferWizard(handed));
+        ASSERT_EQ(wizards().size(), 1);
+        ExportWizardWindow *wizard = wizards().first();
+        EXPECT_TRUE(wizard->queryMode());
+        click(wizard, "exportEnd");
+        ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->objectName(), "exportRunProfileQuery");
+            shown = box->text() + "\n" + box->informativeText();
+            box->button(QString(answer) == "ok" ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        });
+        click(wizard, "exportStart");
+        EXPECT_TRUE(shown.contains("KORVANE_DEMO")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("SELECT ENAME FROM EMP ORDER BY EMPNO"));
+        if (QString(answer) == "cancel") {
+            EXPECT_FALSE(wizard->isRunning());
+            EXPECT_EQ(wizard->logText(), "");
+            EXPECT_FALSE(QFile::exists(folder + "/own.csv"));
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }));
+            wizard->waitForRun();
+            EXPECT_TRUE(wizard->logText().contains("Finished - Successfully"))
+                << wizard->logText().toStdString();
+            QStringList expected = {"ENAME"};
+            expected += demoRows("SELECT ENAME FROM EMP ORDER BY EMPNO");
+            EXPECT_EQ(ReadCsv(folder + "/own.csv"), expected) << "the stored name stays inside the folder";
+        }
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

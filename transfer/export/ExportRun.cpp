@@ -1,0 +1,421 @@
+#include "transfer/export/ExportRun.h"
+
+#include "Common/ObjectTypeId.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "grid/SQLBatchRunner.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "model/format/FormatIdent.h"
+#include "platform/UserDefaults.h"
+#include "transfer/export/ExportRules.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// The schema an object belongs to and the connection it is read on.
+struct ExportBinding
+{
+    std::shared_ptr<TAdmSchema> schema;
+    std::shared_ptr<SQLConnectionBase> connection;
+};
+
+ExportBinding BindingOf(const TAdmObject *object)
+{
+    if (const auto *table = dynamic_cast<const TAdmTable *>(object))
+        return {table->holder(), table->connection()};
+    if (const auto *view = dynamic_cast<const TAdmViewBase *>(object))
+        return {view->holder(), view->connection()};
+    if (const auto *query = dynamic_cast<const TAdmQuery *>(object))
+        return {std::dynamic_pointer_cast<TAdmSchema>(query->qcxHolder()), query->connection()};
+    return {};
+}
+
+SQLConnectionBase *CountingConnection(const ExportBinding &binding)
+{
+    std::shared_ptr<SQLConnectionBase> connection = binding.schema && binding.schema->sqlConnection()
+                                                        ? binding.schema->sqlConnection()
+                                                        : binding.connection;
+    if (connection && !connection->isConnected())
+        connection->connect();
+    return connection.get();
+}
+
+// The qualified name of the object in statements.
+QString QualifiedName(const ExportFile &entry, const ExportBinding &binding)
+{
+    if (binding.schema)
+        return ObjectIdentityInSchema(entry.sourceName(), binding.schema.get());
+    return FormatIdent(entry.sourceName(), binding.connection.get());
+}
+
+int64_t LeadingInteger(const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    qsizetype n = 0;
+    while (n < text.size() && text[n].isDigit())
+        ++n;
+    return n ? text.left(n).toLongLong() : 0;
+}
+
+} // namespace
+
+uint64_t ExportRun::RowsPerCycle()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    if (!defaults.value(QStringLiteral("exportlimitinquery")).isValid())
+        defaults.setValue(QStringLiteral("exportlimitinquery"), 0);
+    QVariant rows = defaults.value(QStringLiteral("exportfetchrowspercycle"));
+    if (!rows.isValid()) {
+        rows = 10000;
+        defaults.setValue(QStringLiteral("exportfetchrowspercycle"), rows);
+    }
+    defaults.synchronize();
+    const qlonglong n = rows.toLongLong();
+    return n > 0 ? static_cast<uint64_t>(n) : 0;
+}
+
+bool ExportRun::objectMode() const
+{
+    if (m_job.sourceGrid)
+        return false;
+    const bool noStatement = !m_job.executer || m_job.executer->queryString().isEmpty();
+    return (m_job.openedOnObject && !m_job.executer) ||
+           (m_job.generatedProfile && m_job.profileTypeId != kTypeIdQuery && noStatement);
+}
+
+void ExportRun::finish(const char *line)
+{
+    m_host.addMessage(QString::fromLatin1(line));
+    m_host.addMessage(QString::fromLatin1(ExportLog::kSeparator));
+    m_host.isRunningInLongTerm.store(false);
+    m_host.signaledCanelExport.store(false);
+    m_host.pause.store(false);
+    m_host.hasErrors.store(false);
+    m_host.runEnded();
+}
+
+void ExportRun::countRows()
+{
+    for (const ExportFilePtr &entry : m_job.files) {
+        if (!entry->selected() || entry->exportFileName().isEmpty())
+            continue;
+        const ExportBinding binding = BindingOf(entry->sourceObject().get());
+        SQLConnectionBase *connection = CountingConnection(binding);
+        if (!connection)
+            continue;
+        std::unique_ptr<SQLResult> result = connection->queryString(
+            QStringLiteral("select count(*) from %1").arg(QualifiedName(*entry, binding)));
+        const QString error = result ? QString() : connection->getLastErrorMessage();
+        if (!result) {
+            m_host.addMessage(ExportLogLine(ExportLog::kError, error));
+            m_host.hasErrors.store(true);
+            if (!m_host.continueOnErrors.load())
+                return;
+            entry->setSelected(false);
+            continue;
+        }
+        const QVariant row = result->fetchRowAsArray();
+        const int64_t count = row.isValid() ? LeadingInteger(row.toList().value(0)) : 0;
+        result->fetchRowAsArray();
+        result->fetchIsOver();
+        entry->setNumberOfRows(static_cast<uint64_t>(count));
+    }
+}
+
+void ExportRun::run()
+{
+    using namespace std::chrono_literals;
+    m_host.processedRecords.store(0);
+    QElapsedTimer started;
+    started.start();
+    std::thread elapsed([this, &started] {
+        while (m_host.isRunningInLongTerm.load()) {
+            m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
+            std::this_thread::sleep_for(100ms);
+        }
+        m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
+    });
+    const auto endRun = [&](const char *line) {
+        finish(line);
+        elapsed.join();
+    };
+    m_host.signaledCanelExport.store(false);
+    m_host.continueOnErrors.store(m_job.options.continueOnErrors);
+
+    // A copy of the names is stamped each run: a second run stamps the plain names again.
+    const QString extension = ExportFileExtensionOfType(m_job.fileType);
+    QList<QString> names;
+    for (const ExportFilePtr &entry : m_job.files)
+        names.append(entry->exportFileName());
+    if (!m_job.timestampTitle.isEmpty()) {
+        const QString stamp = ExportFormatTime(m_job.timestampTitle, QDateTime::currentDateTime());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (m_job.files[i]->selected() && !names[i].isEmpty())
+                names[i] = ExportStampedName(names[i], stamp);
+    }
+
+    m_host.addMessage(ExportLogLine(ExportLog::kFormat, extension));
+    m_host.addMessage(QString::fromLatin1(ExportLog::kGettingData));
+    bool anyChecked = false;
+    for (const ExportFilePtr &entry : m_job.files)
+        anyChecked = anyChecked || entry->selected();
+    if (!anyChecked) {
+        m_host.hasErrors.store(true);
+        m_host.addMessage(QString::fromLatin1(ExportLog::kObjectsNotFound));
+    }
+
+    if (objectMode()) {
+        countRows();
+        int64_t total = 0;
+        for (const ExportFilePtr &entry : m_job.files)
+            if (entry->selected() && !entry->exportFileName().isEmpty())
+                total += static_cast<int64_t>(entry->numberOfRows());
+        m_host.showTotal(total);
+    } else if (m_job.sourceGrid && m_job.openedOnObject) {
+        m_host.showTotal(m_host.selectedRowsOnly() ? m_host.getSelectedRowEnumerator().size()
+                                                   : m_job.sourceGrid->numberOfRows());
+    } else {
+        m_host.showTotal(-1);
+    }
+    if (stopRequested())
+        return endRun(ExportLog::kStopped);
+    if (m_host.hasErrors.load() && !m_host.continueOnErrors.load())
+        return endRun(ExportLog::kUnsuccessful);
+
+    const uint64_t rowsPerCycle = RowsPerCycle();
+    if (!QDir().mkpath(m_job.folder))
+        std::fprintf(stderr, "cannot create the export folder `%s'\n", qPrintable(m_job.folder));
+    m_savedStatement = m_job.executer ? m_job.executer->queryString() : QString();
+    int files = 0;
+    for (const ExportFilePtr &entry : m_job.files)
+        files += entry->selected() && !entry->exportFileName().isEmpty();
+
+    const QList<QString> plainNames = [&] {
+        QList<QString> kept;
+        for (const ExportFilePtr &entry : m_job.files)
+            kept.append(entry->exportFileName());
+        return kept;
+    }();
+    for (qsizetype i = 0; i < m_job.files.size(); ++i)
+        m_job.files[i]->setExportFileName(names[i]);
+    bool endedAtOnce = false;
+    for (const ExportFilePtr &entry : m_job.files) {
+        if (mustEnd())
+            break;
+        if (!entry->selected() || entry->exportFileName().isEmpty())
+            continue;
+        if (exportObject(entry, rowsPerCycle, files > 1) == ObjectEnd::EndRun) {
+            endedAtOnce = true;
+            break;
+        }
+    }
+    for (qsizetype i = 0; i < m_job.files.size(); ++i)
+        m_job.files[i]->setExportFileName(plainNames[i]);
+    if (endedAtOnce)
+        return elapsed.join();
+    if (stopRequested())
+        return endRun(ExportLog::kStopped);
+    endRun(m_host.hasErrors.load() ? ExportLog::kUnsuccessful : ExportLog::kSuccessful);
+}
+
+void ExportRun::failed(const QString &line)
+{
+    m_host.addMessage(line);
+    finish(ExportLog::kUnsuccessful);
+}
+
+ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_t rowsPerCycle,
+                                             bool severalFiles)
+{
+    const TAdmObjectPtr object = entry->sourceObject();
+    const ExportBinding binding = BindingOf(object.get());
+    const QString path = QDir(m_job.folder).filePath(entry->exportFileName());
+    m_host.showCurrentObject(entry->sourceName());
+    m_host.addMessage(
+        ExportLogLine(ExportLog::kExportObject, entry->sourceObjectType(), entry->sourceName()));
+    m_host.addMessage(ExportLogLine(ExportLog::kExportTo, path));
+
+    const ExportColumnPtr record = entry->correspondingExportColumn(m_job.columns);
+    const bool allFields = !record || record->allFields();
+    QStringList chosen;
+    QStringList quoted;
+    if (!allFields) {
+        chosen = record->selectedColumnNames();
+        for (const QString &name : chosen)
+            quoted.append(FormatIdent(name, binding.connection.get()));
+        if (chosen.isEmpty())
+            return ObjectEnd::Done;
+    }
+    const QString columnText = allFields ? QStringLiteral("*") : quoted.join(',');
+    const bool isQuery = ExportSourceKindOf(object.get()) == ExportSourceKind::Query;
+    std::shared_ptr<SQLExecuter> &executer = m_job.executer;
+    if (severalFiles && executer)
+        executer->setQueryString(object == m_job.ownQuery && !m_savedStatement.isEmpty() ? m_savedStatement
+                                                                                         : QString());
+    const bool reuse = m_job.sourceGrid || (executer && !executer->resultSets().isEmpty());
+    const bool prepared = executer && executer->isDatasetPrepared() && !executer->queryString().isEmpty();
+    if (!reuse && !prepared) {
+        if ((!executer || executer->queryString().isEmpty()) && !m_job.openedOnObject &&
+            !m_job.generatedProfile) {
+            std::fputs("An internal error encountered, export stopped. (dataNotReady)\n", stderr);
+            failed(QString::fromLatin1(ExportLog::kDataNotReady));
+            return ObjectEnd::EndRun;
+        }
+        if (!executer) {
+            auto *connection = dynamic_cast<SQLConnection *>(binding.connection.get());
+            if (connection)
+                executer = SQLExecuter::GetInstanceByContext(
+                    connection, binding.schema ? binding.schema->name() : QString(), nullptr);
+            if (!executer) {
+                failed(QString::fromLatin1(ExportLog::kDataNotReady));
+                return ObjectEnd::EndRun;
+            }
+        } else {
+            executer->setStopFetch(false);
+            executer->setTerminate(false);
+        }
+        if (executer->queryString().isEmpty()) {
+            if (const auto *query = dynamic_cast<const TAdmQuery *>(object.get())) {
+                executer->setQueryString(query->readFromFile(nullptr));
+            } else {
+                executer->setQueryString(
+                    QStringLiteral("select %1 from %2").arg(columnText, QualifiedName(*entry, binding)));
+                executer->setRpp(static_cast<int64_t>(entry->numberOfRows()));
+            }
+        }
+        if (mustEnd())
+            return ObjectEnd::Done;
+    }
+
+    const int type = m_job.fileType;
+    FILE *fp = nullptr;
+    bool jsonOpen = false;
+    if (type == kExportJSON) {
+        fp = SQLDatasetView::beforeExportRowsToJSONFile(path, m_job.options, &m_host, nullptr);
+        jsonOpen = fp != nullptr;
+    }
+    const auto closeFile = [&] {
+        if (jsonOpen && fp)
+            SQLDatasetView::afterExportRowsToJSONFile(fp);
+        else if (fp)
+            fclose(fp);
+        fp = nullptr;
+        jsonOpen = false;
+    };
+    const auto giveUp = [&] {
+        closeFile();
+        if (!reuse && executer)
+            executer->clearResultSets();
+        finish(ExportLog::kUnsuccessful);
+        return ObjectEnd::EndRun;
+    };
+    const QString statement = executer ? executer->queryString() : QString();
+    std::unique_ptr<SQLDatasetView> batch;
+    // Sets [0, written) are complete in the file; set `written` is started when started is past it.
+    int written = 0, started = 0;
+    bool firstCycle = true;
+    for (;;) {
+        QList<std::shared_ptr<SQLDataset>> results;
+        QString error;
+        bool fetchedToEnd = true;
+        if (reuse) {
+            if (!m_job.sourceGrid)
+                results = executer->resultSets();
+        } else if (firstCycle) {
+            // The text as a script: several statements are read whole, one alone in cycles.
+            SQLBatchRunner runner(executer);
+            const QList<QVariantMap> answers =
+                runner.queryBatch(nullptr, nullptr, false, static_cast<int>(rowsPerCycle), nullptr, nullptr);
+            results = runner.resultSets();
+            error = executer->lastErrorMessage();
+            for (const QVariantMap &answer : answers) {
+                const QString message = answer.value(QStringLiteral("message")).toString();
+                if (message.startsWith(QLatin1String("Error : ")))
+                    error = message.mid(8);
+            }
+            fetchedToEnd = !answers.isEmpty() || rowsPerCycle == 0 || executer->fetchToEnd();
+        } else {
+            executer->OpenQuery(statement, rowsPerCycle, false);
+            results = executer->resultSets();
+            error = executer->lastErrorMessage();
+            fetchedToEnd = executer->fetchToEnd();
+        }
+        firstCycle = false;
+        const bool hasResults =
+            m_job.sourceGrid || (executer && !executer->isTerminated() && !results.isEmpty());
+        if (hasResults && error.isEmpty()) {
+            const int sets = m_job.sourceGrid ? 1 : static_cast<int>(results.size());
+            const int64_t before = m_host.processedRecords.load();
+            const int startedBefore = started, writtenBefore = written;
+            // Earlier statements' results are complete once a later one is read: each is written once.
+            for (int j = written; j < sets; ++j) {
+                ExportOptions options = m_job.options;
+                if (j > 0) {
+                    options.append = true;
+                    options.includeColumnTitles = false;
+                }
+                SQLDatasetView *view = m_job.sourceGrid;
+                if (!view) {
+                    if (!batch)
+                        batch = SQLDatasetView::GetInstanceWithoutDatasetByContext(executer->connection(),
+                                                                                   kResultViewNone);
+                    batch->setSQLDataset(results[j]);
+                    view = batch.get();
+                }
+                const bool start = j >= started;
+                const bool end = j < sets - 1 || fetchedToEnd;
+                if (type == kExportXML)
+                    fp = view->exportRowsToXMLFile(path, options, &m_host, start, end, fp, allFields, chosen);
+                else if (type == kExportJSON && jsonOpen)
+                    fp =
+                        view->exportRowsToJSONFile(path, options, &m_host, start, end, fp, allFields, chosen);
+                else if (type != kExportJSON)
+                    fp =
+                        view->exportRowsToTextFile(path, options, &m_host, start, end, fp, allFields, chosen);
+                if (type == kExportJSON && !fp)
+                    jsonOpen = false;
+                started = std::max(started, j + 1);
+                if (end)
+                    written = j + 1;
+                if (!fp && type != kExportJSON && !end)
+                    break;
+            }
+            m_host.cycleWritten(m_host.processedRecords.load() - before, started > startedBefore,
+                                written > writtenBefore && fetchedToEnd);
+        } else if (error.isEmpty()) {
+            if (executer && !executer->isDatasetPrepared() && !fetchedToEnd) {
+                m_host.addMessage(QString::fromLatin1(ExportLog::kDataNotReady));
+                if (!m_host.continueOnErrors.load())
+                    return giveUp();
+                m_host.hasErrors.store(true);
+            }
+        } else {
+            m_host.addMessage(ExportLogLine(ExportLog::kError, error));
+            if (!m_host.continueOnErrors.load())
+                return giveUp();
+            m_host.hasErrors.store(true);
+        }
+        const bool open = type == kExportJSON ? jsonOpen : fp != nullptr;
+        if (!open || fetchedToEnd || stopRequested() || !error.isEmpty() || mustEnd())
+            break;
+    }
+    closeFile();
+    if (!reuse && executer) {
+        executer->clearResultSets();
+        if (!isQuery)
+            executer->setQueryString(QString());
+    }
+    return ObjectEnd::Done;
+}

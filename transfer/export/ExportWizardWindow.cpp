@@ -1,0 +1,1222 @@
+#include "transfer/export/ExportWizardWindow.h"
+
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "app/ApplicationFolders.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "model/DbIdentifierForTitle.h"
+#include "model/TAdmMaterializedView.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "model/format/FormatIdent.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/StringEncoding.h"
+#include "platform/UserDefaults.h"
+#include "transfer/export/ExportRules.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const char *const kExportStepKeys[5] = {"exportstepfiletype", "exportstepobjects", "exportstepcolumns",
+                                        "exportstepoptions", "exportsteprun"};
+const char *const kExportTypeTitles[4] = {"CSV", "Text", "XML", "JSON"};
+// The field delimiter rows: tab, ";", ",", space, other.
+const char kExportDelimiters[4] = {'\t', ';', ',', ' '};
+const char *const kExportRowDelimiters[3] = {"CRLF", "CR", "LF"};
+
+enum ObjectColumn { kObjectCheck = 0, kObjectKind, kObjectSource, kObjectFile };
+
+QString LocalizedOr(const char *key)
+{
+    return Localized(QString::fromLatin1(key));
+}
+
+char FirstByte(const QString &text)
+{
+    return text.isEmpty() ? 0 : static_cast<char>(text.at(0).unicode() & 0xff);
+}
+
+std::shared_ptr<TAdmSchema> SchemaOf(const TAdmObject *object)
+{
+    if (const auto *table = dynamic_cast<const TAdmTable *>(object))
+        return table->holder();
+    if (const auto *view = dynamic_cast<const TAdmViewBase *>(object))
+        return view->holder();
+    return nullptr;
+}
+
+} // namespace
+
+ExportWizardWindow::ExportWizardWindow(const Source &source, std::shared_ptr<TAdmExportProfile> profile)
+    : QWidget(nullptr, Qt::Window), m_source(source), m_profile(std::move(profile))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("ExportWizard"));
+    buildWindow();
+}
+
+ExportWizardWindow::~ExportWizardWindow()
+{
+    signaledCanelExport.store(true);
+    waitForRun();
+}
+
+QString ExportWizardWindow::ColumnListStatement(const QString &owner, const QString &name,
+                                                const FormatContext *connection)
+{
+    // The dictionary lists columns in no set order: the select list follows the table's own.
+    return QStringLiteral(
+               "SELECT COLUMN_NAME FROM \"SYS\".\"ALL_TAB_COLUMNS\" WHERE TABLE_NAME = %1 AND OWNER = %2 "
+               "ORDER BY COLUMN_ID")
+        .arg(FormatValue(name, connection), FormatValue(owner, connection));
+}
+
+QStringList ExportWizardWindow::GetColumnList(const TAdmObject *object)
+{
+    const std::shared_ptr<TAdmSchema> schema = SchemaOf(object);
+    const auto *named = dynamic_cast<const TAdmNamedObject *>(object);
+    const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sqlConnection() : nullptr;
+    if (!schema || !named || !connection)
+        return {};
+    if (!connection->isConnected())
+        connection->connect();
+    std::unique_ptr<SQLResult> result =
+        connection->queryString(ColumnListStatement(schema->name(), named->name(), connection.get()));
+    QStringList names;
+    if (!result)
+        return names;
+    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
+        names.append(row.toList().value(0).toString());
+    result->fetchIsOver();
+    return names;
+}
+
+void ExportWizardWindow::buildWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *body = new QHBoxLayout;
+    m_steps = new QListWidget(this);
+    m_steps->setObjectName(QStringLiteral("exportSteps"));
+    m_steps->setFixedWidth(150);
+    for (const char *key : kExportStepKeys)
+        m_steps->addItem(LocalizedOr(key));
+    body->addWidget(m_steps);
+    m_tabs = new QStackedWidget(this);
+    m_tabs->addWidget(buildTypePage());
+    m_tabs->addWidget(buildObjectsPage());
+    m_tabs->addWidget(buildColumnsPage());
+    m_tabs->addWidget(buildOptionsPage());
+    m_tabs->addWidget(buildRunPage());
+    body->addWidget(m_tabs, 1);
+    layout->addLayout(body, 1);
+    auto *buttons = new QHBoxLayout;
+    const auto button = [this, buttons](const char *name, const char *key,
+                                        void (ExportWizardWindow::*slot)()) {
+        auto *made = new QPushButton(LocalizedOr(key), this);
+        made->setObjectName(QString::fromLatin1(name));
+        connect(made, &QPushButton::clicked, this, slot);
+        buttons->addWidget(made);
+        return made;
+    };
+    m_home = button("exportHome", "exportwizardhome", &ExportWizardWindow::HomeButton);
+    m_back = button("exportBack", "exportwizardback", &ExportWizardWindow::GoBackButton);
+    buttons->addStretch(1);
+    m_continue = button("exportContinue", "next", &ExportWizardWindow::ContinueButton);
+    m_end = button("exportEnd", "exportwizardend", &ExportWizardWindow::EndButton);
+    layout->addLayout(buttons);
+    connect(m_steps, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = m_steps->row(item);
+        if (row >= 2 && !filePathsChecking())
+            return setTab(currentTab());
+        if (row >= 3 && !selectedColumnsChecking())
+            return setTab(currentTab());
+        endEditingObjects();
+        setTab(queryMode() && row > 1 ? row + 1 : row);
+    });
+    resize(760, 520);
+}
+
+QWidget *ExportWizardWindow::buildTypePage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    m_types = new QListWidget(page);
+    m_types->setObjectName(QStringLiteral("exportTypes"));
+    for (const char *title : kExportTypeTitles)
+        m_types->addItem(QString::fromLatin1(title));
+    m_types->setCurrentRow(kExportCSV);
+    connect(m_types, &QListWidget::currentRowChanged, this, [this] { typeChanged(); });
+    layout->addWidget(m_types);
+    return page;
+}
+
+QWidget *ExportWizardWindow::buildObjectsPage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    auto *folderRow = new QHBoxLayout;
+    m_folder = new QLineEdit(page);
+    m_folder->setObjectName(QStringLiteral("exportFolder"));
+    auto *choose = new QPushButton(LocalizedOr("exportwizardchoose"), page);
+    choose->setObjectName(QStringLiteral("exportChooseFolder"));
+    connect(choose, &QPushButton::clicked, this, [this] {
+        QString start = m_folder->text();
+        if (start.isEmpty() && m_profile->exportPathSSB)
+            start = m_profile->exportFolderPath();
+        const QString chosen = QFileDialog::getExistingDirectory(this, QString(), start);
+        if (chosen.isEmpty())
+            return;
+        m_folder->setText(chosen);
+        m_profile->exportPathSSB = SecurityScopedBookmark(QUrl::fromLocalFile(chosen));
+        UserDefaults::standard().setValue(QStringLiteral("exportFilePath"), chosen);
+        UserDefaults::standard().synchronize();
+    });
+    folderRow->addWidget(new QLabel(LocalizedOr("exportwizardfolder"), page));
+    folderRow->addWidget(m_folder, 1);
+    folderRow->addWidget(choose);
+    layout->addLayout(folderRow);
+    m_objects = new QTableWidget(0, 4, page);
+    m_objects->setObjectName(QStringLiteral("exportObjects"));
+    m_objects->setHorizontalHeaderLabels(
+        {QString(), QString(), Localized("sourcename"), Localized("filename")});
+    m_objects->setColumnWidth(kObjectCheck, 25);
+    m_objects->setColumnWidth(kObjectKind, 120);
+    m_objects->setColumnWidth(kObjectSource, 150);
+    m_objects->horizontalHeader()->setStretchLastSection(true);
+    m_objects->verticalHeader()->hide();
+    connect(m_objects, &QTableWidget::cellChanged, this, &ExportWizardWindow::objectCellChanged);
+    layout->addWidget(m_objects, 1);
+    auto *extras = new QHBoxLayout;
+    m_encoding = new QComboBox(page);
+    m_encoding->setObjectName(QStringLiteral("exportEncoding"));
+    for (const StringEncodingInfo &info : AvailableStringEncodings())
+        m_encoding->addItem(QString::fromLatin1(*info.ianaName ? info.ianaName : info.localizedName),
+                            QVariant::fromValue<qulonglong>(info.encoding));
+    m_timestampBox = new QCheckBox(LocalizedOr("timestamp"), page);
+    m_timestampBox->setObjectName(QStringLiteral("exportTimestampBox"));
+    m_timestamp = new QComboBox(page);
+    m_timestamp->setObjectName(QStringLiteral("exportTimestamp"));
+    m_timestamp->addItems(ExportTimestampPatterns());
+    m_timestamp->setEnabled(false);
+    connect(m_timestampBox, &QCheckBox::toggled, m_timestamp, &QWidget::setEnabled);
+    extras->addWidget(new QLabel(LocalizedOr("encoding"), page));
+    extras->addWidget(m_encoding);
+    extras->addStretch(1);
+    extras->addWidget(m_timestampBox);
+    extras->addWidget(m_timestamp);
+    layout->addLayout(extras);
+    return page;
+}
+
+QWidget *ExportWizardWindow::buildColumnsPage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    auto *top = new QHBoxLayout;
+    m_columnObjects = new QComboBox(page);
+    m_columnObjects->setObjectName(QStringLiteral("exportColumnObjects"));
+    m_allFields = new QCheckBox(LocalizedOr("exportwizardallfields"), page);
+    m_allFields->setObjectName(QStringLiteral("exportAllFields"));
+    m_selectAll = new QPushButton(LocalizedOr("selectall"), page);
+    m_selectAll->setObjectName(QStringLiteral("exportSelectAllColumns"));
+    m_deselectAll = new QPushButton(LocalizedOr("deselectall"), page);
+    m_deselectAll->setObjectName(QStringLiteral("exportDeselectAllColumns"));
+    top->addWidget(m_columnObjects, 1);
+    top->addWidget(m_allFields);
+    top->addWidget(m_selectAll);
+    top->addWidget(m_deselectAll);
+    layout->addLayout(top);
+    m_columnList = new QListWidget(page);
+    m_columnList->setObjectName(QStringLiteral("exportColumns"));
+    layout->addWidget(m_columnList, 1);
+    connect(m_columnObjects, &QComboBox::currentIndexChanged, this, [this] { refreshColumnsPage(); });
+    connect(m_allFields, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_filling)
+            return;
+        m_selectAll->setEnabled(!on);
+        m_deselectAll->setEnabled(!on);
+        if (const ExportColumnPtr record = columnRecordNamed(m_columnObjects->currentText())) {
+            record->setAllFields(on);
+            if (on)
+                record->selectAll(true);
+        }
+        refreshColumnsPage();
+    });
+    const auto selectEvery = [this](bool selected) {
+        if (const ExportColumnPtr record = columnRecordNamed(m_columnObjects->currentText()))
+            record->selectAll(selected);
+        refreshColumnsPage();
+        if (!selected)
+            enableStepsFrom(3, false);
+    };
+    connect(m_selectAll, &QPushButton::clicked, this, [selectEvery] { selectEvery(true); });
+    connect(m_deselectAll, &QPushButton::clicked, this, [selectEvery] { selectEvery(false); });
+    connect(m_columnList, &QListWidget::itemChanged, this, [this] { columnItemChanged(); });
+    return page;
+}
+
+QWidget *ExportWizardWindow::buildOptionsPage()
+{
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    const auto box = [page, form](const char *name, const char *key) {
+        auto *made = new QCheckBox(LocalizedOr(key), page);
+        made->setObjectName(QString::fromLatin1(name));
+        form->addRow(made);
+        return made;
+    };
+    m_titles = box("exportTitles", "exportwizardtitles");
+    m_blankIfZero = box("exportBlankIfZero", "exportwizardblankifzero");
+    m_append = box("exportAppend", "exportwizardappend");
+    m_continueOnErrors = box("exportContinueOnErrors", "exportwizardcontinueonerrors");
+    m_rowDelimiter = new QComboBox(page);
+    m_rowDelimiter->setObjectName(QStringLiteral("exportRowDelimiter"));
+    for (const char *title : kExportRowDelimiters)
+        m_rowDelimiter->addItem(QString::fromLatin1(title));
+    m_rowDelimiter->setCurrentIndex(0);
+    form->addRow(LocalizedOr("exportwizardrowdelimiter"), m_rowDelimiter);
+    m_qualifier = new QComboBox(page);
+    m_qualifier->setObjectName(QStringLiteral("exportQualifier"));
+    m_qualifier->setEditable(true);
+    m_qualifier->addItems({QStringLiteral("\""), QStringLiteral("'")});
+    m_qualifier->setCurrentIndex(0);
+    connect(m_qualifier, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (text.size() > 1)
+            m_qualifier->setEditText(text.left(1));
+    });
+    form->addRow(LocalizedOr("exportwizardqualifier"), m_qualifier);
+    m_fieldDelimiter = new QListWidget(page);
+    m_fieldDelimiter->setObjectName(QStringLiteral("exportFieldDelimiter"));
+    for (const char *key :
+         {"exportwizardtab", "exportwizardsemicolon", "exportwizardcomma", "space", "other"})
+        m_fieldDelimiter->addItem(LocalizedOr(key));
+    m_fieldDelimiter->setMaximumHeight(100);
+    m_fieldDelimiter->setCurrentRow(2);
+    m_otherDelimiter = new QLineEdit(page);
+    m_otherDelimiter->setObjectName(QStringLiteral("exportOtherDelimiter"));
+    m_otherDelimiter->setMaxLength(1);
+    connect(m_fieldDelimiter, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_otherDelimiter->setEnabled(row == 4 && m_types->currentRow() == kExportText);
+    });
+    form->addRow(LocalizedOr("exportwizardfielddelimiter"), m_fieldDelimiter);
+    form->addRow(QString(), m_otherDelimiter);
+    m_dateOrder = new QComboBox(page);
+    m_dateOrder->setObjectName(QStringLiteral("exportDateOrder"));
+    for (int i = 0; i < 6; ++i)
+        m_dateOrder->addItem(LocalizedOr(kExportDateOrderKeys[i]), i + 1);
+    const ExportDateScan scan = ExportScanDateFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    const int found = m_dateOrder->findText(scan.order, Qt::MatchFixedString);
+    m_dateOrder->setCurrentIndex(scan.order.size() == 3 && found >= 0 ? found : 2);
+    m_dateDelimiter = new QLineEdit(QString(scan.dateDelimiter), page);
+    m_dateDelimiter->setObjectName(QStringLiteral("exportDateDelimiter"));
+    m_timeDelimiter =
+        new QLineEdit(QString(ExportScanTimeFormat(QLocale().timeFormat(QLocale::ShortFormat))), page);
+    m_timeDelimiter->setObjectName(QStringLiteral("exportTimeDelimiter"));
+    m_decimalSymbol = new QLineEdit(QStringLiteral("."), page);
+    m_decimalSymbol->setObjectName(QStringLiteral("exportDecimalSymbol"));
+    const int32_t serverType = m_source.schema && m_source.schema->sqlConnection()
+                                   ? m_source.schema->sqlConnection()->serverType()
+                                   : 3;
+    // The server formats dates itself on these servers: the date controls are not shown.
+    const bool dates = !(serverType == kServerTypeOracle || serverType == kServerTypeSQLite ||
+                         serverType == kServerTypeSQLServer);
+    if (dates) {
+        form->addRow(LocalizedOr("exportwizarddateorder"), m_dateOrder);
+        form->addRow(LocalizedOr("exportwizarddatedelimiter"), m_dateDelimiter);
+        form->addRow(LocalizedOr("exportwizardtimedelimiter"), m_timeDelimiter);
+    } else {
+        m_dateOrder->hide();
+        m_dateDelimiter->hide();
+        m_timeDelimiter->hide();
+    }
+    form->addRow(LocalizedOr("exportwizarddecimalsymbol"), m_decimalSymbol);
+    return page;
+}
+
+QWidget *ExportWizardWindow::buildRunPage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    auto *form = new QFormLayout;
+    const auto label = [page, form](const char *name, const char *key) {
+        auto *made = new QLabel(page);
+        made->setObjectName(QString::fromLatin1(name));
+        form->addRow(LocalizedOr(key), made);
+        return made;
+    };
+    m_currentObject = label("exportCurrentObject", "exportwizardcurrentobject");
+    m_total = label("exportTotal", "exportwizardtotal");
+    m_processed = label("exportProcessed", "exportwizardprocessed");
+    m_elapsed = label("exportElapsed", "exportwizardelapsed");
+    layout->addLayout(form);
+    m_progress = new QProgressBar(page);
+    m_progress->setObjectName(QStringLiteral("exportProgress"));
+    layout->addWidget(m_progress);
+    m_log = new QPlainTextEdit(page);
+    m_log->setObjectName(QStringLiteral("exportLog"));
+    m_log->setReadOnly(true);
+    layout->addWidget(m_log, 1);
+    auto *buttons = new QHBoxLayout;
+    m_start = new QPushButton(LocalizedOr("start"), page);
+    m_start->setObjectName(QStringLiteral("exportStart"));
+    connect(m_start, &QPushButton::clicked, this, [this] {
+        if (isRunning())
+            StopButton();
+        else if (m_thread.joinable())
+            close();
+        else
+            StartButton();
+    });
+    m_pause = new QPushButton(LocalizedOr("pause"), page);
+    m_pause->setObjectName(QStringLiteral("exportPause"));
+    connect(m_pause, &QPushButton::clicked, this, &ExportWizardWindow::PauseButton);
+    m_save = new QPushButton(LocalizedOr("save"), page);
+    m_save->setObjectName(QStringLiteral("exportSave"));
+    connect(m_save, &QPushButton::clicked, this, &ExportWizardWindow::Save);
+    m_saveAs = new QPushButton(LocalizedOr("saveas"), page);
+    m_saveAs->setObjectName(QStringLiteral("exportSaveAs"));
+    connect(m_saveAs, &QPushButton::clicked, this, [this] {
+        const QString start = m_profile->profilePath.isEmpty() ? savingFolder() : m_profile->profilePath;
+        const QString extension = TAdmExportProfile::FileExtension(m_profile->typeId(), kServerTypeOracle);
+        const QString path =
+            QFileDialog::getSaveFileName(this, QString(), start, QStringLiteral("(*.%1)").arg(extension));
+        if (!path.isEmpty())
+            SaveAs(path);
+    });
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_saveAs);
+    buttons->addStretch(1);
+    buttons->addWidget(m_pause);
+    buttons->addWidget(m_start);
+    layout->addLayout(buttons);
+    m_pause->hide();
+    return page;
+}
+
+bool ExportWizardWindow::queryMode() const
+{
+    return m_source.query || !m_profile->generatedSQL || m_profile->typeId() == kTypeIdQuery;
+}
+
+int ExportWizardWindow::currentTab() const
+{
+    return m_tabs->currentIndex();
+}
+
+int ExportWizardWindow::stepRowOfTab(int tab) const
+{
+    return queryMode() && tab >= kTabColumns ? tab - 1 : tab;
+}
+
+void ExportWizardWindow::enableStepsFrom(int row, bool enabled)
+{
+    for (int i = row; i < m_steps->count(); ++i) {
+        QListWidgetItem *item = m_steps->item(i);
+        item->setFlags(enabled ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+    }
+}
+
+ExportColumnPtr ExportWizardWindow::columnRecordNamed(const QString &name) const
+{
+    for (const ExportColumnPtr &record : m_columns)
+        if (record->objectName() == name)
+            return record;
+    return nullptr;
+}
+
+void ExportWizardWindow::prepareShow()
+{
+    // The rows selected when the user asked for them, ascending.
+    m_selectedRows.clear();
+    if (m_source.grid && m_source.selectedRowsOnly && m_source.grid->dbgrid())
+        for (int row : m_source.grid->dbgrid()->selectedRowIndexes())
+            m_selectedRows.append(row);
+    std::sort(m_selectedRows.begin(), m_selectedRows.end());
+    const QString last = UserDefaults::standard().value(QStringLiteral("exportFilePath")).toString();
+    const auto restoreLastFolder = [&] {
+        if (last.isEmpty())
+            return;
+        const SecurityScopedBookmark folder(QUrl::fromLocalFile(last));
+        if (folder.isValid()) {
+            m_profile->exportPathSSB = folder;
+            m_folder->setText(last);
+        }
+    };
+    if (m_source.table || m_source.query) {
+        restoreLastFolder();
+        setupExportFilesListForObjects();
+    } else {
+        m_reloadColumnsForTables = !setupExportFilesListForProfile();
+        // No writer exists for the other types: the user is told rather than given an empty file.
+        if (!ApplyProfile(*m_profile))
+            showSheet("exportwizardunsupportedtype");
+    }
+    if (queryMode())
+        delete m_steps->takeItem(kTabColumns);
+    const int encoding = m_encoding->findData(QVariant::fromValue<qulonglong>(m_profile->encoding));
+    if (encoding >= 0)
+        m_encoding->setCurrentIndex(encoding);
+    m_rowDelimiter->setCurrentText(m_profile->rowDelimiter);
+    fillObjectTable();
+    typeChanged();
+    setWindowTitleFromProfile(true);
+    setTab(kTabType);
+}
+
+void ExportWizardWindow::setupExportFilesListForObjects()
+{
+    m_files.clear();
+    const auto add = [this](const TAdmObjectPtr &object, bool checked) {
+        auto entry = std::make_shared<ExportFile>();
+        entry->setSourceObject(object);
+        const auto *named = dynamic_cast<const TAdmNamedObject *>(object.get());
+        const QString name = named && !named->name().isEmpty() ? named->name() : Localized("untitled");
+        entry->setExportFileName(name);
+        entry->setSelected(checked);
+        m_files.append(entry);
+    };
+    if (m_source.query || m_source.grid) {
+        add(m_source.query ? m_source.query : m_source.table, true);
+        m_reloadColumnsForTables = true;
+        return;
+    }
+    const auto *chosen = dynamic_cast<const TAdmNamedObject *>(m_source.table.get());
+    const QString chosenName = chosen ? chosen->name() : QString();
+    auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_source.schema);
+    if (!schema) {
+        add(m_source.table, true);
+        return;
+    }
+    schema->GetTablesWithDetailsAndReloadCategories(false, false);
+    schema->GetViewsWithDetailsAndReloadCategories(false, false);
+    schema->GetMaterializedViews(false);
+    const auto byName = [](const auto &a, const auto &b) { return a->name().compare(b->name()) < 0; };
+    QList<TAdmTablePtr> tables = schema->tables();
+    std::sort(tables.begin(), tables.end(), byName);
+    QList<TAdmNamedObjectPtr> views = schema->views();
+    std::sort(views.begin(), views.end(), byName);
+    QList<TAdmNamedObjectPtr> materialized = schema->materializedviews();
+    std::sort(materialized.begin(), materialized.end(), byName);
+    const int kind = ExportSourceKindOf(m_source.table.get()) == ExportSourceKind::View               ? 1
+                     : ExportSourceKindOf(m_source.table.get()) == ExportSourceKind::MaterializedView ? 2
+                                                                                                      : 0;
+    for (const TAdmTablePtr &table : tables)
+        add(table, kind == 0 && table->name() == chosenName);
+    for (const TAdmNamedObjectPtr &view : views)
+        add(view, kind == 1 && view->name() == chosenName);
+    for (const TAdmNamedObjectPtr &view : materialized)
+        add(view, kind == 2 && view->name() == chosenName);
+    m_reloadColumnsForTables = true;
+}
+
+bool ExportWizardWindow::setupExportFilesListForProfile()
+{
+    m_files.clear();
+    m_columns.clear();
+    if (m_profile->exportPathSSB)
+        m_folder->setText(m_profile->exportFolderPath());
+    if (!m_profile->generatedSQL) {
+        for (const ExportFilePtr &entry : m_profile->tableList) {
+            entry->setSelected(true);
+            m_files.append(entry);
+            auto record = std::make_shared<ExportColumn>();
+            record->setObjectName(entry->sourceName());
+            m_columns.append(record);
+        }
+        return true;
+    }
+    const QList<ExportFilePtr> stored = m_profile->tableList;
+    const auto storedEntry = [&stored](const QString &name) -> ExportFilePtr {
+        for (const ExportFilePtr &entry : stored)
+            if (entry->sourceName() == name)
+                return entry;
+        return nullptr;
+    };
+    // The schema's objects, those of the profile checked with their stored file names.
+    if (m_source.schema) {
+        const TAdmObjectPtr kept = m_source.table;
+        m_source.table = TAdmTable::GetInstanceByContext(m_source.schema->sqlConnection());
+        setupExportFilesListForObjects();
+        m_source.table = kept;
+    }
+    bool found = false;
+    for (const ExportFilePtr &entry : m_files) {
+        const ExportFilePtr match = storedEntry(entry->sourceName());
+        entry->setSelected(static_cast<bool>(match));
+        if (match) {
+            entry->setExportFileName(match->exportFileName());
+            found = true;
+        }
+    }
+    for (const ExportFilePtr &entry : m_files) {
+        if (!entry->selected())
+            continue;
+        auto record = std::make_shared<ExportColumn>();
+        record->setObjectName(entry->sourceName());
+        record->setColumnNames(GetColumnList(entry->sourceObject().get()));
+        const ExportColumnPtr storedRecord = entry->correspondingExportColumn(m_profile->tableColumnList);
+        if (storedRecord && !storedRecord->allFields()) {
+            record->selectAll(false);
+            for (int i = 0; i < record->columnNames().size(); ++i)
+                if (storedRecord->columnNames().contains(record->columnNames()[i]))
+                    record->setColumnSelectedAt(i, true);
+        }
+        record->setAllFields(!storedRecord || storedRecord->allFields());
+        m_columns.append(record);
+    }
+    if (found) {
+        m_filling = true;
+        m_columnObjects->clear();
+        for (const ExportColumnPtr &record : m_columns)
+            m_columnObjects->addItem(record->objectName());
+        m_filling = false;
+        refreshColumnsPage();
+    }
+    return found;
+}
+
+void ExportWizardWindow::fillObjectTable()
+{
+    m_filling = true;
+    m_objects->setRowCount(static_cast<int>(m_files.size()));
+    for (int row = 0; row < m_files.size(); ++row) {
+        const ExportFilePtr &entry = m_files[row];
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        check->setCheckState(entry->selected() ? Qt::Checked : Qt::Unchecked);
+        m_objects->setItem(row, kObjectCheck, check);
+        auto *kind = new QTableWidgetItem(entry->sourceObjectType());
+        kind->setFlags(Qt::ItemIsEnabled);
+        m_objects->setItem(row, kObjectKind, kind);
+        auto *source = new QTableWidgetItem(entry->sourceName());
+        source->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        m_objects->setItem(row, kObjectSource, source);
+        m_objects->setItem(row, kObjectFile, new QTableWidgetItem(entry->exportFileName()));
+    }
+    m_filling = false;
+}
+
+void ExportWizardWindow::objectCellChanged(int row, int column)
+{
+    if (m_filling || row < 0 || row >= m_files.size())
+        return;
+    const ExportFilePtr &entry = m_files[row];
+    if (column == kObjectCheck) {
+        entry->setSelected(m_objects->item(row, column)->checkState() == Qt::Checked);
+    } else if (column == kObjectFile) {
+        const QString name = m_objects->item(row, column)->text();
+        entry->setExportFileName(name);
+        entry->setSelected(!name.isEmpty());
+        m_filling = true;
+        m_objects->item(row, kObjectCheck)->setCheckState(name.isEmpty() ? Qt::Unchecked : Qt::Checked);
+        m_filling = false;
+    } else {
+        return;
+    }
+    m_reloadColumnsForTables = true;
+    enableStepsFrom(2, false);
+}
+
+void ExportWizardWindow::typeChanged()
+{
+    const int type = m_types->currentRow();
+    m_fieldDelimiter->setEnabled(type == kExportText);
+    m_otherDelimiter->setEnabled(type == kExportText && m_fieldDelimiter->currentRow() == 4);
+    m_titles->setEnabled(type == kExportCSV || type == kExportText);
+    for (QWidget *control : {static_cast<QWidget *>(m_qualifier), static_cast<QWidget *>(m_rowDelimiter),
+                             static_cast<QWidget *>(m_append)})
+        control->setEnabled(type == kExportCSV || type == kExportText);
+    m_decimalSymbol->setEnabled(type >= kExportCSV && type <= kExportXML);
+    m_encoding->setEnabled(type >= kExportCSV && type <= kExportXML);
+    m_blankIfZero->setEnabled(type != kExportJSON);
+    if (type == kExportCSV)
+        m_fieldDelimiter->setCurrentRow(2);
+    enableStepsFrom(1, false);
+    const QString extension = ExportFileExtensionOfType(type);
+    for (const ExportFilePtr &entry : m_files)
+        if (!entry->exportFileName().isEmpty() &&
+            !ExportNameWithoutExtension(entry->exportFileName()).isEmpty())
+            entry->setExportFileName(ExportNameWithExtension(entry->exportFileName(), extension));
+    fillObjectTable();
+    m_reloadColumnsForTables = true;
+    m_continue->setEnabled(IsWritableExportType(type));
+    m_end->setEnabled(IsWritableExportType(type));
+}
+
+void ExportWizardWindow::refreshColumnsPage()
+{
+    if (m_filling)
+        return;
+    const ExportColumnPtr record = columnRecordNamed(m_columnObjects->currentText());
+    m_filling = true;
+    m_columnList->clear();
+    m_allFields->setChecked(!record || record->allFields());
+    m_selectAll->setEnabled(record && !record->allFields());
+    m_deselectAll->setEnabled(record && !record->allFields());
+    if (record) {
+        for (int i = 0; i < record->columnNames().size(); ++i) {
+            auto *item = new QListWidgetItem(record->columnNames()[i], m_columnList);
+            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            item->setCheckState(record->columnSelected().value(i) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    m_filling = false;
+}
+
+void ExportWizardWindow::columnItemChanged()
+{
+    if (m_filling)
+        return;
+    const ExportColumnPtr record = columnRecordNamed(m_columnObjects->currentText());
+    if (!record)
+        return;
+    bool unchecked = false;
+    for (int i = 0; i < m_columnList->count(); ++i) {
+        const bool on = m_columnList->item(i)->checkState() == Qt::Checked;
+        record->setColumnSelectedAt(i, on);
+        unchecked = unchecked || !on;
+    }
+    if (unchecked && record->allFields()) {
+        record->setAllFields(false);
+        m_filling = true;
+        m_allFields->setChecked(false);
+        m_filling = false;
+        m_selectAll->setEnabled(true);
+        m_deselectAll->setEnabled(true);
+    }
+    enableStepsFrom(3, false);
+}
+
+void ExportWizardWindow::showSheet(const char *textKey)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized("warning"), LocalizedOr(textKey),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QString::fromLatin1(textKey));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void ExportWizardWindow::endEditingObjects()
+{
+    if (QTableWidgetItem *item = m_objects->currentItem())
+        m_objects->closePersistentEditor(item);
+    m_objects->setCurrentItem(nullptr);
+}
+
+bool ExportWizardWindow::filePathsChecking()
+{
+    if (currentTab() != kTabObjects || !m_reloadColumnsForTables)
+        return true;
+    const QString folder = m_folder->text().trimmed();
+    if (folder.isEmpty()) {
+        showSheet("exportdirectoryentered");
+        return false;
+    }
+    if (!QUrl::fromLocalFile(folder).isValid() || !QFileInfo(folder).isAbsolute()) {
+        showSheet("exportdirectoryinvlaid");
+        return false;
+    }
+    bool any = false;
+    for (int row = 0; row < m_files.size(); ++row) {
+        if (!m_files[row]->selected())
+            continue;
+        if (m_files[row]->exportFileName().isEmpty()) {
+            m_objects->selectRow(row);
+            showSheet("filenameentered");
+            return false;
+        }
+        any = true;
+    }
+    if (!any) {
+        showSheet("selectoneexportfile");
+        return false;
+    }
+    if (queryMode())
+        return true;
+    rebuildColumnRecords();
+    return true;
+}
+
+void ExportWizardWindow::rebuildColumnRecords()
+{
+    m_columns.clear();
+    m_filling = true;
+    m_columnObjects->clear();
+    for (const ExportFilePtr &entry : m_files) {
+        if (!entry->selected())
+            continue;
+        auto record = std::make_shared<ExportColumn>();
+        record->setObjectName(entry->sourceName());
+        record->setColumnNames(GetColumnList(entry->sourceObject().get()));
+        m_columns.append(record);
+        m_columnObjects->addItem(entry->sourceName());
+    }
+    m_filling = false;
+    refreshColumnsPage();
+    m_reloadColumnsForTables = false;
+}
+
+bool ExportWizardWindow::selectedColumnsChecking()
+{
+    if (currentTab() != kTabColumns)
+        return true;
+    for (const ExportColumnPtr &record : m_columns) {
+        if (!record->allFields() && record->selectedColumnNames().isEmpty()) {
+            showSheet("selectonecolumn");
+            return false;
+        }
+    }
+    return true;
+}
+
+void ExportWizardWindow::setTab(int tab)
+{
+    if (tab == kTabObjects) {
+        const QString extension = ExportFileExtensionOfType(m_types->currentRow());
+        for (const ExportFilePtr &entry : m_files)
+            if (!entry->exportFileName().isEmpty() &&
+                QFileInfo(entry->exportFileName()).suffix() != extension)
+                entry->setExportFileName(ExportNameWithExtension(entry->exportFileName(), extension));
+        fillObjectTable();
+    }
+    m_tabs->setCurrentIndex(tab);
+    controlSettingOfTabView();
+}
+
+void ExportWizardWindow::controlSettingOfTabView()
+{
+    const int tab = currentTab();
+    const bool running = isRunning() || m_thread.joinable();
+    m_home->setEnabled(tab != kTabType);
+    m_back->setEnabled(tab != kTabType);
+    m_continue->setEnabled(tab != kTabRun && IsWritableExportType(m_types->currentRow()));
+    m_end->setEnabled(tab != kTabRun && IsWritableExportType(m_types->currentRow()));
+    const bool saving = tab == kTabRun && !m_source.selectedRowsOnly &&
+                        !(m_source.query && dynamic_cast<const TAdmNamedObject *>(m_source.query.get()) &&
+                          dynamic_cast<const TAdmNamedObject *>(m_source.query.get())->name().isEmpty());
+    m_save->setVisible(saving);
+    m_saveAs->setVisible(saving);
+    m_start->setEnabled(tab == kTabRun);
+    const int row = stepRowOfTab(tab);
+    if (row >= 0 && row < m_steps->count()) {
+        QListWidgetItem *item = m_steps->item(row);
+        item->setFlags(item->flags() | Qt::ItemIsEnabled);
+        m_steps->setCurrentRow(row);
+    }
+    for (QPushButton *button : {m_home, m_back, m_continue, m_end})
+        button->setVisible(!running);
+}
+
+void ExportWizardWindow::ContinueButton()
+{
+    const int tab = currentTab();
+    if (tab == kTabRun || !filePathsChecking() || !selectedColumnsChecking())
+        return;
+    if (tab == kTabObjects) {
+        endEditingObjects();
+        const QString folder = m_folder->text().trimmed();
+        if (folder != m_profile->exportFolderPath()) {
+            UserDefaults::standard().setValue(QStringLiteral("exportFilePath"), folder);
+            UserDefaults::standard().synchronize();
+        }
+    }
+    setTab(queryMode() && tab == kTabObjects ? kTabOptions : tab + 1);
+}
+
+void ExportWizardWindow::GoBackButton()
+{
+    const int tab = currentTab();
+    if (tab == kTabType)
+        return;
+    setTab(queryMode() && tab == kTabOptions ? kTabObjects : tab - 1);
+}
+
+void ExportWizardWindow::HomeButton()
+{
+    setTab(kTabType);
+}
+
+void ExportWizardWindow::EndButton()
+{
+    if (currentTab() == kTabRun)
+        return;
+    if (currentTab() == kTabType)
+        setTab(kTabObjects);
+    if (!filePathsChecking())
+        return;
+    setTab(kTabColumns);
+    if (!queryMode() && !selectedColumnsChecking())
+        return;
+    enableStepsFrom(0, true);
+    setTab(kTabRun);
+}
+
+bool ExportWizardWindow::ApplyProfile(const TAdmExportProfile &profile)
+{
+    if (!IsWritableExportType(static_cast<int>(profile.fileTypeID))) {
+        typeChanged();
+        return false;
+    }
+    m_types->setCurrentRow(static_cast<int>(profile.fileTypeID));
+    typeChanged();
+    if (!profile.timestamp.isEmpty()) {
+        m_timestamp->setCurrentText(profile.timestamp);
+        m_timestampBox->setChecked(true);
+    }
+    m_titles->setChecked(profile.includeColumnTitles);
+    m_blankIfZero->setChecked(profile.blankIfZero);
+    m_append->setChecked(profile.append);
+    m_continueOnErrors->setChecked(profile.continueOnErrors);
+    m_qualifier->setEditText(profile.quotedFieldsChar);
+    m_rowDelimiter->setCurrentText(profile.rowDelimiter);
+    int row = 4;
+    for (int i = 0; i < 4; ++i)
+        if (profile.fieldDelimiter == QString(QChar(kExportDelimiters[i])))
+            row = i;
+    if (row == 4)
+        m_otherDelimiter->setText(profile.fieldDelimiter);
+    m_fieldDelimiter->setCurrentRow(row);
+    int tag = 1;
+    for (int i = 0; i < 6; ++i)
+        if (profile.dateOrder == LocalizedOr(kExportDateOrderKeys[i]))
+            tag = i + 1;
+    m_dateOrder->setCurrentIndex(tag - 1);
+    m_dateDelimiter->setText(profile.dateDelimiter);
+    m_timeDelimiter->setText(profile.timeDelimiter);
+    m_decimalSymbol->setText(profile.decimalSymbol);
+    const int encoding = m_encoding->findData(QVariant::fromValue<qulonglong>(profile.encoding));
+    if (encoding >= 0)
+        m_encoding->setCurrentIndex(encoding);
+    return true;
+}
+
+void ExportWizardWindow::CopyGUISettingsToProfile(TAdmExportProfile &profile) const
+{
+    profile.fileTypeID = m_types->currentRow();
+    const QString folder = m_folder->text().trimmed();
+    if (profile.exportFolderPath() != folder && !folder.isEmpty())
+        profile.exportPathSSB = SecurityScopedBookmark(QUrl::fromLocalFile(folder));
+    profile.tableList.clear();
+    for (const ExportFilePtr &entry : m_files)
+        if (entry->selected())
+            profile.tableList.append(entry);
+    profile.tableColumnList = m_columns;
+    profile.timestamp = m_timestampBox->isChecked() ? m_timestamp->currentText() : QString();
+    profile.encoding = m_encoding->currentData().toULongLong();
+    profile.includeColumnTitles = m_titles->isChecked();
+    profile.blankIfZero = m_blankIfZero->isChecked();
+    profile.append = m_append->isChecked();
+    profile.continueOnErrors = m_continueOnErrors->isChecked();
+    profile.quotedFieldsChar = m_qualifier->currentText();
+    profile.rowDelimiter = m_rowDelimiter->currentText();
+    const int row = m_fieldDelimiter->currentRow();
+    profile.fieldDelimiter = row >= 0 && row < 4                  ? QString(QChar(kExportDelimiters[row]))
+                             : m_otherDelimiter->text().isEmpty() ? QStringLiteral("\t")
+                                                                  : m_otherDelimiter->text().left(1);
+    const int tag = m_dateOrder->currentData().toInt();
+    profile.dateOrder =
+        tag >= 1 && tag <= 6 ? LocalizedOr(kExportDateOrderKeys[tag - 1]) : QStringLiteral("MDY");
+    profile.dateDelimiter = m_dateDelimiter->text();
+    profile.timeDelimiter = m_timeDelimiter->text();
+    profile.decimalSymbol = m_decimalSymbol->text();
+    profile.generatedSQL = true;
+    profile.queryForSourceData.clear();
+}
+
+ExportOptions ExportWizardWindow::exportOptions() const
+{
+    TAdmExportProfile settings;
+    CopyGUISettingsToProfile(settings);
+    ExportOptions options;
+    options.includeColumnTitles = settings.includeColumnTitles;
+    options.blankIfZero = settings.blankIfZero;
+    options.append = settings.append;
+    options.fieldDelimiter = FirstByte(settings.fieldDelimiter);
+    options.rowDelimiter = settings.rowDelimiter == QLatin1String("CRLF") ? "\r\n"
+                           : settings.rowDelimiter == QLatin1String("CR") ? "\r"
+                                                                          : "\n";
+    options.quotedFieldsChar = FirstByte(settings.quotedFieldsChar);
+    // A tag outside the six falls back to the month-day-year order.
+    const int tag = m_dateOrder->currentData().toInt();
+    options.dateOrder = LocalizedOr(kExportDateOrderKeys[tag >= 1 && tag <= 6 ? tag - 1 : 0]).toStdString();
+    options.dateDelimiter = FirstByte(settings.dateDelimiter);
+    options.timeDelimiter = FirstByte(settings.timeDelimiter);
+    options.decimalSymbol = FirstByte(settings.decimalSymbol);
+    options.encoding = settings.encoding;
+    options.continueOnErrors = settings.continueOnErrors;
+    return options;
+}
+
+bool ExportWizardWindow::mayRunHandedQuery()
+{
+    if (!m_source.handedProfile || m_profile->generatedSQL || m_handedQueryAccepted)
+        return true;
+    // A profile file from elsewhere names a saved connection and a query of its own: the user sees
+    // both before anything runs.
+    const std::shared_ptr<TAdmServer> server = m_profile->connectionObject();
+    QMessageBox box(QMessageBox::Question, Localized("warning"),
+                    Localized("exportwizardrunprofilequery")
+                        .arg(server ? server->name() : m_profile->connectionName, m_profile->databaseName),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("exportRunProfileQuery"));
+    box.setDetailedText(m_profile->queryForSourceData);
+    box.setInformativeText(m_profile->queryForSourceData);
+    m_handedQueryAccepted = box.exec() == QMessageBox::Ok;
+    return m_handedQueryAccepted;
+}
+
+void ExportWizardWindow::StartButton()
+{
+    if (m_thread.joinable() || !mayRunHandedQuery())
+        return;
+    waitForRun();
+    enableStepsFrom(0, false);
+    enableStepsFrom(m_steps->count() - 1, true);
+    m_job = ExportJob();
+    m_job.files = m_files;
+    m_job.columns = m_columns;
+    m_job.folder = m_folder->text().trimmed();
+    m_job.fileType = m_types->currentRow();
+    m_job.options = exportOptions();
+    m_job.timestampTitle = m_timestampBox->isChecked() ? m_timestamp->currentText() : QString();
+    m_job.executer = m_source.executer;
+    m_job.sourceGrid = m_source.grid;
+    m_job.openedOnObject = static_cast<bool>(m_source.table);
+    m_job.generatedProfile = m_profile->generatedSQL;
+    m_job.profileTypeId = m_profile->typeId();
+    m_job.ownQuery = m_source.query;
+    if (!m_job.folder.isEmpty())
+        m_profile->exportPathSSB = SecurityScopedBookmark(QUrl::fromLocalFile(m_job.folder));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    isRunningInLongTerm.store(true);
+    m_runEnded.store(false);
+    updateButtons();
+    m_thread = std::thread([this] {
+        ExportRun(*this, m_job).run();
+        m_runEnded.store(true);
+    });
+}
+
+void ExportWizardWindow::waitForRun()
+{
+    if (m_thread.joinable())
+        JoinServingWaitedCalls(m_thread, m_runEnded);
+}
+
+void ExportWizardWindow::PauseButton()
+{
+    const bool paused = !pause.load();
+    pause.store(paused);
+    m_pause->setText(Localized(paused ? QStringLiteral("resume") : QStringLiteral("pause")));
+}
+
+void ExportWizardWindow::StopButton()
+{
+    if (!isRunning())
+        return;
+    const bool wasPaused = pause.exchange(true);
+    const auto answer =
+        QMessageBox::warning(this, Localized("warning"), LocalizedOr("doyouwanttostoptheexport"),
+                             QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok) {
+        pause.store(wasPaused);
+        return;
+    }
+    isRunningInLongTerm.store(false);
+    signaledCanelExport.store(true);
+    if (m_source.executer && !m_source.executer->stopFetch())
+        m_source.executer->setTerminate(true);
+    updateButtons();
+}
+
+void ExportWizardWindow::updateButtons()
+{
+    const bool running = isRunningInLongTerm.load() && !m_runEnded.load();
+    m_pause->setVisible(running);
+    m_pause->setText(Localized("pause"));
+    m_start->setText(Localized(running               ? QStringLiteral("stop")
+                               : m_thread.joinable() ? QStringLiteral("close")
+                                                     : QStringLiteral("start")));
+    for (QPushButton *button : {m_home, m_back, m_continue, m_end})
+        button->setVisible(!running && !m_thread.joinable());
+}
+
+QString ExportWizardWindow::logText() const
+{
+    return m_log->toPlainText();
+}
+
+void ExportWizardWindow::addMessage(const QString &line)
+{
+    RunOnMainThreadAndWait([this, line] {
+        m_log->moveCursor(QTextCursor::End);
+        m_log->insertPlainText(line);
+    });
+}
+
+void ExportWizardWindow::progressIncrementBy(int64_t rows)
+{
+    QPointer<QProgressBar> bar = m_progress;
+    RunOnMainThread([bar, rows] {
+        if (bar && bar->maximum() > 0)
+            bar->setValue(static_cast<int>(std::min<int64_t>(bar->value() + rows, bar->maximum())));
+    });
+}
+
+void ExportWizardWindow::showTotal(int64_t total)
+{
+    QPointer<ExportWizardWindow> self = this;
+    RunOnMainThreadAndWait([self, total] {
+        if (!self)
+            return;
+        self->m_total->setText(total < 0 ? QString() : QString::number(total));
+        if (total < 0)
+            self->m_progress->setRange(0, 0);
+        else
+            self->m_progress->setRange(0, static_cast<int>(std::min<int64_t>(total, INT32_MAX)));
+    });
+}
+
+void ExportWizardWindow::showCurrentObject(const QString &name)
+{
+    RunOnMainThreadAndWait([this, name] { m_currentObject->setText(name); });
+}
+
+void ExportWizardWindow::showElapsed(double seconds, int64_t rows)
+{
+    QPointer<ExportWizardWindow> self = this;
+    RunOnMainThread([self, seconds, rows] {
+        if (!self)
+            return;
+        self->m_elapsed->setText(QString::asprintf("%.3fs", seconds));
+        self->m_processed->setText(QString::number(rows));
+    });
+}
+
+void ExportWizardWindow::runEnded()
+{
+    RunOnMainThreadAndWait([this] {
+        m_progress->setRange(0, std::max(1, m_progress->maximum()));
+        updateButtons();
+        // The file list shows the objects a failed count unchecked.
+        fillObjectTable();
+    });
+}
+
+void ExportWizardWindow::closeEvent(QCloseEvent *event)
+{
+    if (isRunning()) {
+        const bool wasPaused = pause.exchange(true);
+        const auto answer =
+            QMessageBox::warning(this, Localized("warning"), LocalizedOr("doyouwanttostoptheexport"),
+                                 QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer != QMessageBox::Ok) {
+            pause.store(wasPaused);
+            event->ignore();
+            return;
+        }
+    }
+    signaledCanelExport.store(true);
+    if (m_source.executer && isRunning())
+        m_source.executer->setTerminate(true);
+    waitForRun();
+    event->accept();
+}
+
+QString ExportWizardWindow::savingFolder() const
+{
+    const std::shared_ptr<TAdmObjectSpace> schema = m_source.schema;
+    if (schema && !schema->savepath().isEmpty())
+        return schema->savepath() + "/" + schema->name() + "/";
+    if (m_source.server && !m_source.server->savepath().isEmpty())
+        return m_source.server->savepath() + "/";
+    return QString();
+}
+
+bool ExportWizardWindow::Save()
+{
+    if (!m_profile->profilePath.isEmpty()) {
+        CopyGUISettingsToProfile(*m_profile);
+        m_profile->saveProfile(m_profile->profilePath);
+        afterSave(false);
+        return true;
+    }
+    const QString folder = savingFolder();
+    if (folder.isEmpty()) {
+        // No save folder: the user picks the file.
+        m_saveAs->click();
+        return !m_profile->profilePath.isEmpty();
+    }
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, Localized("newexportprofile"),
+                                               QStringLiteral("%1:").arg(Localized("profilename")),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.trimmed().isEmpty())
+        return false;
+    CreateDirectories(folder);
+    const QString extension = TAdmExportProfile::FileExtension(m_profile->typeId(), kServerTypeOracle);
+    return SaveAs(folder + ExportSafeFileName(name.trimmed()) + "." + extension);
+}
+
+bool ExportWizardWindow::SaveAs(const QString &chosen)
+{
+    const QString extension = TAdmExportProfile::FileExtension(m_profile->typeId(), kServerTypeOracle);
+    QString path = chosen;
+    if (QFileInfo(path).suffix() != extension)
+        path = QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + "." + extension;
+    CreateDirectories(QFileInfo(path).path());
+    CopyGUISettingsToProfile(*m_profile);
+    m_profile->profilePath = path;
+    m_profile->saveProfile(path);
+    afterSave(true);
+    return true;
+}
+
+void ExportWizardWindow::afterSave(bool asNamed)
+{
+    if (m_source.schema)
+        m_source.schema->GetImportExportProfiles(m_profile->entityTypeId());
+    setWindowTitleFromProfile(!asNamed);
+}
+
+void ExportWizardWindow::setWindowTitleFromProfile(bool displayName)
+{
+    const QString name = displayName ? m_profile->displayName() : m_profile->name();
+    const TAdmObject *where = m_source.schema ? static_cast<const TAdmObject *>(m_source.schema.get())
+                                              : static_cast<const TAdmObject *>(m_source.server.get());
+    setWindowTitle(QStringLiteral("%1 - %2 @%3")
+                       .arg(Localized("exportwizard"), name.isEmpty() ? Localized("untitled") : name,
+                            where ? GetDbIdentifierForTitle(where) : QString()));
+}
