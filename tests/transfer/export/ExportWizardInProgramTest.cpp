@@ -217,10 +217,13 @@ TEST_F(ExportWizardInProgram, ExportWizardOnEmpWritesTheSixRowsAndSavesAProfileT
         wizard->windowTitle().toStdString(),
         (Localized("exportwizard") + " - " + Localized("untitled") + " @DEMO (KORVANE_DEMO)").toStdString());
     const QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
-    ASSERT_EQ(objects->rowCount(), 2);
+    // The schema's tables and its view, the selected table ticked.
+    ASSERT_EQ(objects->rowCount(), 3);
     EXPECT_EQ(objects->item(0, 2)->text(), "DEPT");
+    EXPECT_EQ(objects->item(2, 2)->text(), "EMP_DETAILS");
     EXPECT_EQ(objects->item(0, 0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Checked) << "the selected table";
+    EXPECT_EQ(objects->item(2, 0)->checkState(), Qt::Unchecked);
 
     runThrough(wizard, kExportCSV);
     const QString path = folder + "/EMP.csv";
@@ -252,7 +255,7 @@ TEST_F(ExportWizardInProgram, ExportWizardOnEmpWritesTheSixRowsAndSavesAProfileT
     ASSERT_EQ(wizards().size(), 1);
     ExportWizardWindow *again = wizards().first();
     const QTableWidget *reopened = child<QTableWidget>(again, "exportObjects");
-    ASSERT_EQ(reopened->rowCount(), 2);
+    ASSERT_EQ(reopened->rowCount(), 3);
     EXPECT_EQ(reopened->item(1, 0)->checkState(), Qt::Checked);
     EXPECT_EQ(reopened->item(1, 3)->text(), "EMP.csv");
     EXPECT_TRUE(child<QCheckBox>(again, "exportTitles")->isChecked());
