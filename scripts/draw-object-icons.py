@@ -777,8 +777,15 @@ def design_badge(c):
     pen(c, 11.3, 11.3, 0.55)
 
 
+def privilege_badge(c):
+    c.paint(Ellipse(12, 12, 4.4), '#FFFFFF')
+    c.paint(Ellipse(12, 12, 3.6), '#2E9E44')
+    c.paint(Line([(10.2, 12.1), (11.5, 13.4), (13.9, 10.6)], 1.0), '#FFFFFF')
+
+
 BADGES = {
     '': None,
+    'priv': privilege_badge,
     'error': lambda c: (c.paint(Ellipse(12, 12, 4.4), '#FFFFFF'), error_mark(c)),
     'synced': dot('#2EB82E'),
     'pending': dot('#F39C12'),
@@ -864,6 +871,13 @@ KINDS = {
     'OV_Deny': (deny_mark, ''),
     'OV_Revoke': (revoke_mark, ''),
     'OV_Column': (column, ''),
+    # objects someone holds privileges on, in the privilege manager's tree
+    'OV_Database_Priv': (database, 'priv'),
+    'OV_Table_Priv': (table, 'priv'),
+    'OV_View_Priv': (view, 'priv'),
+    'OV_Procedure_Priv': (procedure, 'priv'),
+    'OV_Function_Priv': (function, 'priv'),
+    'OV_Column_Priv': (column, 'priv'),
 }
 
 # The toolbar's pictures, drawn at 32 pixels.

@@ -25,7 +25,6 @@ const std::set<std::string> kTestSeams = {
 // Windows that nothing builds yet: their commands say the window is not available. A window that
 // gets built leaves this list in the same change.
 const std::set<std::string> kWindowsNotBuilt = {
-    "PrivilegeManagerOpener",
     "SecurityDesignerOpener",
     "TransferWizardOpener",
 };
