@@ -620,3 +620,33 @@ TEST_F(PrivilegeManagerInProgram, PanelsAddGranteesAndFilterTheColumns)
     EXPECT_TRUE(after.indexOf("Update") >= 0 && after.indexOf("Update") < after.indexOf("Select"));
     EXPECT_EQ(after.size(), before.size() - 1);
 }
+
+// A column privilege is taken away at table level; the grants on the table's other columns come back.
+TEST_F(PrivilegeManagerInProgram, RevokingOnAColumnRestoresTheOtherColumns)
+{
+    runAsDemo({"GRANT UPDATE (JOB) ON EMP TO SALES"});
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    const QModelIndex ename = rowNamed(m, m->privObjectOutlineView()->currentIndex(), "ENAME");
+    ASSERT_TRUE(ename.isValid());
+    EXPECT_EQ(ename.data(Qt::DecorationRole).value<QIcon>().cacheKey(), OwnIcon("OV_Column_Priv").cacheKey());
+    EXPECT_EQ(rowNamed(m, ename.parent(), "SAL").data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+              OwnIcon("OV_Column").cacheKey());
+    clickRow(m, ename);
+    EXPECT_EQ(headers(m).mid(3), QStringList({"Insert", "References", "Update"}));
+    ASSERT_EQ(m->privilegeKeys(), QStringList({"SALES@DEMO"}));
+    clickCell(m, "SALES@DEMO", "Insert"); // 1 -> 2
+    EXPECT_EQ(m->statementsForSelection(),
+              QStringList({R"(GRANT Insert("ENAME") ON "DEMO"."EMP" TO "SALES" WITH GRANT OPTION)"}));
+    EXPECT_EQ(save(m), QString());
+    EXPECT_EQ(grants("EMP"),
+              QStringList({"CLERK UPDATE YES", "SALES ENAME INSERT YES", "SALES JOB UPDATE NO"}));
+    clickCell(m, "SALES@DEMO", "Insert"); // 2 -> 0
+    EXPECT_EQ(m->statementsForSelection(),
+              QStringList({R"(REVOKE Insert ON "DEMO"."EMP" FROM "SALES")",
+                           R"(GRANT Update("JOB") ON "DEMO"."EMP" TO "SALES")"}));
+    EXPECT_EQ(save(m), QString());
+    EXPECT_EQ(grants("EMP"), QStringList({"CLERK UPDATE YES", "SALES JOB UPDATE NO"}));
+    EXPECT_TRUE(m->privilegeKeys().isEmpty());
+}
