@@ -146,6 +146,7 @@ public:
     void SelectObjectInConnectionTree(const TAdmObjectPtr &object);
     std::shared_ptr<TAdmServer> server() const { return m_server; }
     int serverType() const;
+    int serverVersion() const;
 
     QString tabTitle() const override { return m_title; }
     QIcon tabIcon() const override;
