@@ -352,10 +352,9 @@ void PrivilegeManager_oracle::RefreshPrivileges()
         GetDirectoryPrivileges();
         break;
     case Selected::Object:
-        GetObjectPrivileges();
-        GetColumnPrivileges();
-        break;
     case Selected::Column:
+        // A column's revoke runs at table level: the table's privileges may have changed too.
+        GetObjectPrivileges();
         GetColumnPrivileges();
         break;
     default:
