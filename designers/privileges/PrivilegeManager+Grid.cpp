@@ -236,10 +236,19 @@ bool PrivilegeManager::cellEnabled(PrivilegeManagerTable table, const QString &c
 {
     if (table != PrivilegeManagerTable::Users || column != QLatin1String("Selected"))
         return true;
-    // A grantee that has a row under its name already is not offered again.
+    // A grantee that has a row already (under its name, or from any grantor) is not offered again:
+    // a second row of the same grantee would hide which of them Save writes.
     const SelectedUser &entry = m_userList.at(row);
-    auto *records = const_cast<PrivilegeManager *>(this)->GetSelectedObjectPrivilegeList();
-    return !(entry.user && records->entries.contains(entry.user->name()));
+    if (!entry.user)
+        return true;
+    const PrivilegeRecordDictionary *records =
+        const_cast<PrivilegeManager *>(this)->GetSelectedObjectPrivilegeList();
+    for (auto it = records->entries.cbegin(); it != records->entries.cend(); ++it) {
+        const PrivilegeRecord record = PrivilegeRecordAt(records, it.key());
+        if (it.key() == entry.user->name() || (record && PrivilegeGranteeName(*record) == entry.user->name()))
+            return false;
+    }
+    return true;
 }
 
 bool PrivilegeManager::acceptDrop(int from, int to)

@@ -9,6 +9,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/TAdmUser.h"
 #include "program/InstallHooks.h"
 #include "standins/server/Faults.h"
 #include "ui/controls/OwnIcons.h"
@@ -87,10 +88,10 @@ protected:
     std::vector<std::string> serverArgs() const override
     {
         std::vector<std::string> args = DemoMainWindow::serverArgs();
-        args.insert(args.end(),
-                    {"--user", "clerk:clerk", "--user", "sales:sales", "--fault-control", "--dictionary",
-                     qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
-                         "/tests/designers/privileges/data/demo-java.sql"});
+        args.insert(args.end(), {"--user", "clerk:clerk", "--user", "sales:sales", "--user",
+                                 "admin:admin:dba", "--fault-control", "--dictionary",
+                                 qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
+                                     "/tests/designers/privileges/data/demo-java.sql"});
         return args;
     }
     void SetUp() override
@@ -104,6 +105,7 @@ protected:
         runAsDemo({"CREATE SEQUENCE ORDER_SEQ", "CREATE PACKAGE PAY AS PROCEDURE RUN; END;",
                    "GRANT SELECT ON DEPT TO PUBLIC", "GRANT UPDATE ON EMP TO CLERK WITH GRANT OPTION",
                    "GRANT INSERT (ENAME) ON EMP TO SALES"});
+        beforeStart();
         main = started();
         PasswordPromptAnswer answer(QString("demo"));
         ConnectionTreeModel *tree = main->connectionTreeModel();
@@ -124,6 +126,7 @@ protected:
         main.reset();
         DemoMainWindow::TearDown();
     }
+    virtual void beforeStart() {}
     static QList<PrivilegeManager_oracle *> managers()
     {
         QList<PrivilegeManager_oracle *> found;
@@ -142,7 +145,7 @@ protected:
     }
     // Triggers the item as a click does (the password of the window's own connection answered);
     // the manager it opened.
-    PrivilegeManager_oracle *openFrom(QMenu *menu, const char *key)
+    PrivilegeManager_oracle *openFrom(QMenu *menu, const char *key, const QString &password = "demo")
     {
         QAction *item = itemTitled(menu, key);
         EXPECT_TRUE(item) << key;
@@ -150,18 +153,19 @@ protected:
             return nullptr;
         emit menu->aboutToShow();
         EXPECT_TRUE(item->isEnabled());
-        PasswordPromptAnswer answer(QString("demo"));
+        PasswordPromptAnswer answer(password);
         const qsizetype before = managers().size();
         item->trigger();
         QCoreApplication::processEvents();
         passwordTitle = answer.title;
         return managers().size() > before ? managers().last() : nullptr;
     }
-    PrivilegeManager_oracle *openFromTools()
+    PrivilegeManager_oracle *openFromTools(const QString &connection = "KORVANE_DEMO",
+                                           const QString &password = "demo")
     {
-        main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"));
+        main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, connection));
         main->didSelectConnectionTree();
-        return openFrom(toolsMenu(), "privilegemanager");
+        return openFrom(toolsMenu(), "privilegemanager", password);
     }
     // Lists the kind in the object list, selects the row and opens Set Privileges from its menu.
     PrivilegeManager_oracle *setPrivilegesOn(int typeId, const QString &name)
@@ -259,27 +263,33 @@ protected:
                 return state;
         return -1;
     }
-    // What the owner sees of the table's grants: "grantee privilege grantable", sorted.
-    QStringList grants(const QString &table)
+    // The first column of the query's rows, read on a connection of the login's own.
+    QStringList rowsAs(const QString &login, const QString &sql)
     {
         auto s = TAdmServer::GetInstanceByServerType(3);
-        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        s->sqlConnection()->setAddressNoCopy(address(login, login));
         EXPECT_TRUE(s->Activate());
         QStringList rows;
-        for (const char *view : {"ALL_TAB_PRIVS", "ALL_COL_PRIVS"}) {
-            const bool columns = QByteArray(view) == "ALL_COL_PRIVS";
-            std::unique_ptr<SQLResult> result = s->sqlConnection()->queryString(
-                QString(
-                    "SELECT GRANTEE || ' ' || %1PRIVILEGE || ' ' || GRANTABLE FROM SYS.%2 WHERE TABLE_SCHEMA = "
-                    "'DEMO' AND TABLE_NAME = '%3'")
-                    .arg(columns ? "COLUMN_NAME || ' ' || " : "", view, table));
-            for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
-                 row = result->fetchRowAsArray())
-                rows << row.toList().value(0).toString();
-            if (result)
-                result->fetchIsOver();
-        }
+        std::unique_ptr<SQLResult> result = s->sqlConnection()->queryString(sql);
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray())
+            rows << row.toList().value(0).toString();
+        if (result)
+            result->fetchIsOver();
         s->Close();
+        return rows;
+    }
+    // What the owner sees of the table's grants: "grantee [column] privilege grantable", sorted.
+    QStringList grants(const QString &table)
+    {
+        QStringList rows =
+            rowsAs("demo", QString("SELECT GRANTEE || ' ' || PRIVILEGE || ' ' || GRANTABLE FROM "
+                                   "SYS.ALL_TAB_PRIVS WHERE TABLE_SCHEMA = 'DEMO' AND TABLE_NAME = '%1'")
+                               .arg(table)) +
+            rowsAs("demo", QString("SELECT GRANTEE || ' ' || COLUMN_NAME || ' ' || PRIVILEGE || ' ' || "
+                                   "GRANTABLE FROM SYS.ALL_COL_PRIVS WHERE TABLE_SCHEMA = 'DEMO' AND "
+                                   "TABLE_NAME = '%1'")
+                               .arg(table));
         rows.sort();
         return rows;
     }
@@ -577,6 +587,22 @@ TEST_F(PrivilegeManagerInProgram, PanelsAddGranteesAndFilterTheColumns)
     for (const SelectedUser &entry : m->userList())
         offered << entry.user->name();
     EXPECT_TRUE(offered.contains("CLERK") && offered.contains("SALES") && offered.contains("DEMO"));
+    // CLERK holds UPDATE on EMP: its box is unchecked and disabled; the others can be ticked.
+    {
+        ModalStep look("addPrivilegePanel", [&](QWidget *panel) {
+            QAbstractItemModel *users = m->userTableView()->model();
+            for (int r = 0; r < users->rowCount(); ++r) {
+                const QString name = users->index(r, 2).data().toString();
+                const Qt::ItemFlags flags = users->index(r, 0).flags();
+                EXPECT_EQ(bool(flags & Qt::ItemIsEnabled), name != "CLERK") << name.toStdString();
+                EXPECT_EQ(users->index(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+            }
+            static_cast<QDialog *>(panel)->done(0);
+        });
+        m->AddPrivilege();
+        EXPECT_EQ(look.shown, 1);
+    }
+    EXPECT_EQ(m->privilegeKeys(), QStringList({"CLERK@DEMO"})) << "a cancelled panel adds nothing";
     const QStringList before = headers(m);
     ASSERT_TRUE(before.indexOf("Select") < before.indexOf("Update"));
     ASSERT_TRUE(before.contains("Insert"));
@@ -649,4 +675,71 @@ TEST_F(PrivilegeManagerInProgram, RevokingOnAColumnRestoresTheOtherColumns)
     EXPECT_EQ(save(m), QString());
     EXPECT_EQ(grants("EMP"), QStringList({"CLERK UPDATE YES", "SALES JOB UPDATE NO"}));
     EXPECT_TRUE(m->privilegeKeys().isEmpty());
+}
+
+// An account with the dictionary rights reads the DBA_ views: every grantee's system privileges, the
+// roles in the grantee list, and the directories' grants, which it changes.
+class PrivilegeManagerAsDba : public PrivilegeManagerInProgram
+{
+protected:
+    void beforeStart() override
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("admin", "admin"));
+        ASSERT_TRUE(s->Activate());
+        for (const char *statement :
+             {"CREATE DIRECTORY EXPORTS AS '/tmp/exports'", "GRANT READ ON DIRECTORY EXPORTS TO CLERK",
+              "CREATE ROLE AUDITORS", "GRANT SELECT ANY TABLE TO AUDITORS WITH ADMIN OPTION"}) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+        }
+        s->Close();
+        saveConnection("ADMIN_CONNECTION", "admin");
+    }
+    QStringList adminRows(const QString &sql) { return rowsAs("admin", sql); }
+};
+
+TEST_F(PrivilegeManagerAsDba, ReadsEveryGrantAndChangesSystemAndDirectoryPrivileges)
+{
+    PrivilegeManager_oracle *m = openFromTools("ADMIN_CONNECTION", "admin");
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->server()->DBAUser());
+    QStringList users, roles;
+    for (const SelectedUser &entry : m->userList())
+        (dynamic_cast<const TAdmUser *>(entry.user.get()) ? users : roles) << entry.user->name();
+    EXPECT_TRUE(users.contains("CLERK") && users.contains("DEMO"));
+    EXPECT_TRUE(roles.contains("PUBLIC") && roles.contains("AUDITORS"));
+    EXPECT_EQ(m->userList().first().user->name(), users.first()) << "users first, then roles";
+
+    clickRow(m, m->treeModel()->index(0, 0));
+    EXPECT_TRUE(m->privilegeKeys().contains("AUDITORS") && m->privilegeKeys().contains("CLERK") &&
+                m->privilegeKeys().contains("DEMO"))
+        << "DBA_SYS_PRIVS: every grantee";
+    EXPECT_EQ(cellState(m, "AUDITORS", "Select Any Table"), 2);
+    clickCell(m, "AUDITORS", "Select Any Table"); // 2 -> 0
+    clickCell(m, "CLERK", "Create View");         // 0 -> 1
+    clickCell(m, "CLERK", "Create View");         // 1 -> 2
+    EXPECT_EQ(m->statementsForSelection(),
+              QStringList({R"(REVOKE Select Any Table FROM "AUDITORS")",
+                           R"(GRANT Create View TO "CLERK" WITH ADMIN OPTION)"}));
+    EXPECT_EQ(save(m), QString());
+    EXPECT_EQ(
+        adminRows("SELECT GRANTEE || ' ' || PRIVILEGE || ' ' || ADMIN_OPTION FROM SYS.DBA_SYS_PRIVS WHERE "
+                  "GRANTEE IN ('AUDITORS', 'CLERK') AND PRIVILEGE IN ('SELECT ANY TABLE', 'CREATE VIEW')"),
+        QStringList({"CLERK CREATE VIEW YES"}));
+
+    const QModelIndex exports = pathTo(m, {Localized("system"), Localized("directories"), "EXPORTS"});
+    ASSERT_TRUE(exports.isValid());
+    clickRow(m, exports);
+    EXPECT_EQ(headers(m).mid(1), QStringList({Localized("username"), Localized("grantor"), "Read", "Write"}));
+    ASSERT_EQ(m->privilegeKeys(), QStringList({"CLERK@SYS"}));
+    EXPECT_EQ(cellState(m, "CLERK@SYS", "Read"), 1);
+    clickCell(m, "CLERK@SYS", "Write");
+    EXPECT_EQ(m->statementsForSelection(), QStringList({R"(GRANT Write ON DIRECTORY "EXPORTS" TO "CLERK")"}));
+    EXPECT_EQ(save(m), QString());
+    EXPECT_EQ(
+        adminRows("SELECT GRANTEE || ' ' || PRIVILEGE FROM SYS.DBA_TAB_PRIVS WHERE TABLE_NAME = 'EXPORTS' "
+                  "ORDER BY 1"),
+        QStringList({"CLERK READ", "CLERK WRITE"}));
+    EXPECT_EQ(cellState(m, "CLERK@SYS", "Write"), 1) << "the grid shows what the server holds";
 }
