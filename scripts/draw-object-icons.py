@@ -726,6 +726,11 @@ def cmd_search(c):
     c.paint(Arc(6.5, 6.5, 2.6, 0.9, 190, 260), '#FFFFFF')
 
 
+def cmd_filter(c):
+    c.paint(Poly((1.5, 2), (14.5, 2), (9.5, 8), (9.5, 14), (6.5, 12.5), (6.5, 8)), '#4B5563')
+    c.paint(Poly((3.6, 3), (12.4, 3), (8.6, 7.6), (7.4, 7.6)), '#D7E8F8')
+
+
 # ---- badges ----
 
 def grant_mark(c):
@@ -921,6 +926,7 @@ COMMANDS = {
     'BB_Purge': cmd_purge,
     'BB_Flashback': cmd_flashback,
     'BB_Search': cmd_search,
+    'Filter_Template': cmd_filter,
 }
 
 

@@ -118,10 +118,8 @@ QWidget *PrivilegeManager::loadView()
     m_toolbar = new QToolBar(view);
     m_toolbar->setObjectName(QStringLiteral("privilegeManagerToolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QIcon filterIcon = OwnIcon(QStringLiteral("Filter_Template"));
-    if (filterIcon.isNull())
-        filterIcon = QIcon::fromTheme(QStringLiteral("view-filter"));
-    QAction *filter = m_toolbar->addAction(filterIcon, Localized(QStringLiteral("filter")));
+    QAction *filter =
+        m_toolbar->addAction(OwnIcon(QStringLiteral("Filter_Template")), Localized(QStringLiteral("filter")));
     filter->setObjectName(QStringLiteral("filterprivilege"));
     connect(filter, &QAction::triggered, this, [this] { FilterPrivilege(); });
     layout->addWidget(m_toolbar);
