@@ -391,6 +391,37 @@ TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfIts
     EXPECT_EQ(cellState(m, "DEMO", "Create Session"), 1);
 }
 
+TEST_F(PrivilegeManagerInProgram, ACancelledOrRefusedPasswordOpensNoWindow)
+{
+    main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"));
+    main->didSelectConnectionTree();
+    QAction *item = itemTitled(toolsMenu(), "privilegemanager");
+    ASSERT_TRUE(item);
+    {
+        PasswordPromptAnswer cancel(std::nullopt);
+        ConfirmationAnswer boxes("none");
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cancel.asked, 1);
+        EXPECT_TRUE(boxes.alerts.isEmpty()) << "a cancelled prompt shows nothing";
+    }
+    EXPECT_TRUE(managers().isEmpty());
+    {
+        PasswordPromptAnswer wrong(QString("wrong"));
+        QString message;
+        ModalStep failed("connectionfail", [&](QWidget *box) {
+            message = static_cast<QMessageBox *>(box)->text();
+            static_cast<QMessageBox *>(box)->done(0);
+        });
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(failed.shown, 1);
+        EXPECT_TRUE(message.contains("ORA-01017")) << message.toStdString();
+    }
+    EXPECT_TRUE(managers().isEmpty());
+    EXPECT_TRUE(main->GetSelectedServer()->Active()) << "the main window's connection is untouched";
+}
+
 TEST_F(PrivilegeManagerInProgram, SetPrivilegesSelectsTheObjectInTheTree)
 {
     struct Case
