@@ -152,7 +152,8 @@ public:
     QIcon tabIcon() const override;
     QWidget *bottomBarView() override { return m_bottomBarView; }
     bool tabShouldClose(KRVTabViewItem *item) override;
-    QString getDocumentURL() const;
+    // The help page of the window; the Help menu asks the tab in front for it.
+    Q_INVOKABLE QString getDocumentURL() const;
 
     // Tree behaviour (the outline's data source and delegate).
     PrivilegeTreeNodes GetObjectTreeItems(const TAdmObjectPtr &holder);

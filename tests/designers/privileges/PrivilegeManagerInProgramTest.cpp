@@ -349,6 +349,11 @@ TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfIts
     ASSERT_TRUE(m);
     EXPECT_EQ(passwordTitle, Localized("enterpassword").replace("%@", "KORVANE_DEMO"));
     EXPECT_EQ(m->tabTitle(), "Privilege Manager @ KORVANE_DEMO");
+    QString help;
+    EXPECT_TRUE(
+        QMetaObject::invokeMethod(m, "getDocumentURL", Qt::DirectConnection, Q_RETURN_ARG(QString, help)))
+        << "the Help menu reaches the window's page";
+    EXPECT_EQ(help, m->getDocumentURL());
     KRVTabViewItem *tab = nullptr;
     for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
         if (item->identifier() == m)
