@@ -11,6 +11,7 @@
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
+#include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/objectlist/ObjectKindButtons.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
@@ -533,7 +534,10 @@ void KorvaneMain::SetPrivilegeButton(QObject *sender)
     if (!server)
         return;
     TAdmObjectPtr select;
-    const PrivilegeTarget target = PrivilegeTargetOfTag(sender ? sender->property("tag").toInt() : 0);
+    // A menu item carries its tag as its data; a button made for a double click as a property.
+    const auto *item = qobject_cast<const QAction *>(sender);
+    const int tag = item ? MenuTag(item) : sender ? sender->property("tag").toInt() : 0;
+    const PrivilegeTarget target = PrivilegeTargetOfTag(tag);
     switch (target.accessor) {
     case PrivilegeTarget::Database:
         select = GetSelectedDatabase();

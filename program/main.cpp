@@ -10,6 +10,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/debugger/OracleDebugger.h"
 #include "designers/objects/ObjectDesigners.h"
+#include "designers/privileges/PrivilegeManager_oracle.h"
 #include "designers/security/SecurityDesigners.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "designers/table/TableDesign.h"
@@ -71,6 +72,8 @@ void InstallHooks()
     InstallDebugger();
     // designers: New, Design and Duplicate User and Role open the user and role designers.
     InstallSecurityDesigners();
+    // designers: Set Privileges and the Tools menu's Privilege Manager open the manager's tab.
+    InstallPrivilegeManager();
     // tools: the schema menu's Find in Schema opens the find-in-database window.
     InstallDatabaseFind();
     // tools: the Connection menu's Server Monitor opens the monitor tab.

@@ -726,6 +726,11 @@ def cmd_search(c):
     c.paint(Arc(6.5, 6.5, 2.6, 0.9, 190, 260), '#FFFFFF')
 
 
+def cmd_filter(c):
+    c.paint(Poly((1.5, 2), (14.5, 2), (9.5, 8), (9.5, 14), (6.5, 12.5), (6.5, 8)), '#4B5563')
+    c.paint(Poly((3.6, 3), (12.4, 3), (8.6, 7.6), (7.4, 7.6)), '#D7E8F8')
+
+
 # ---- badges ----
 
 def grant_mark(c):
@@ -777,8 +782,15 @@ def design_badge(c):
     pen(c, 11.3, 11.3, 0.55)
 
 
+def privilege_badge(c):
+    c.paint(Ellipse(12, 12, 4.4), '#FFFFFF')
+    c.paint(Ellipse(12, 12, 3.6), '#2E9E44')
+    c.paint(Line([(10.2, 12.1), (11.5, 13.4), (13.9, 10.6)], 1.0), '#FFFFFF')
+
+
 BADGES = {
     '': None,
+    'priv': privilege_badge,
     'error': lambda c: (c.paint(Ellipse(12, 12, 4.4), '#FFFFFF'), error_mark(c)),
     'synced': dot('#2EB82E'),
     'pending': dot('#F39C12'),
@@ -864,6 +876,13 @@ KINDS = {
     'OV_Deny': (deny_mark, ''),
     'OV_Revoke': (revoke_mark, ''),
     'OV_Column': (column, ''),
+    # objects someone holds privileges on, in the privilege manager's tree
+    'OV_Database_Priv': (database, 'priv'),
+    'OV_Table_Priv': (table, 'priv'),
+    'OV_View_Priv': (view, 'priv'),
+    'OV_Procedure_Priv': (procedure, 'priv'),
+    'OV_Function_Priv': (function, 'priv'),
+    'OV_Column_Priv': (column, 'priv'),
 }
 
 # The toolbar's pictures, drawn at 32 pixels.
@@ -907,6 +926,7 @@ COMMANDS = {
     'BB_Purge': cmd_purge,
     'BB_Flashback': cmd_flashback,
     'BB_Search': cmd_search,
+    'Filter_Template': cmd_filter,
 }
 
 

@@ -16,6 +16,10 @@ public:
     // share the grantee object.
     std::shared_ptr<TAdmNamedObject> grantee() const { return m_grantee; }
     void setGrantee(const std::shared_ptr<TAdmNamedObject> &grantee) { m_grantee = grantee; }
+    // The grantee as the server reported it (or as added); statements name it when there is no
+    // grantee object.
+    QString granteeName() const { return m_granteeName; }
+    void setGranteeName(const QString &name) { m_granteeName = name; }
     QString grantor() const { return m_grantor; }
     void setGrantor(const QString &grantor) { m_grantor = grantor; }
     const QMap<int, int> &privDict() const { return m_privDict; }
@@ -29,6 +33,7 @@ public:
 
 private:
     std::shared_ptr<TAdmNamedObject> m_grantee;
+    QString m_granteeName = QStringLiteral("");
     QString m_grantor = QStringLiteral("");
     QMap<int, int> m_privDict;
     int m_status = -1;

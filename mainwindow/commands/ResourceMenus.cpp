@@ -337,7 +337,8 @@ std::vector<MenuEntry> ConnectionSortMenuEntries()
 std::vector<MenuEntry> MainToolsMenuEntries()
 {
     // One row per tool window.
-    return FromRows({{"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer}});
+    return FromRows({{"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
+                     {"privilegemanager", true, 0, "PrivilegeManagerButton:", 0}});
 }
 
 std::vector<MenuEntry> GeneralConnectionMenuEntries()

@@ -10,6 +10,10 @@ namespace standin {
 
 namespace {
 
+#define VISIBLE_GRANT                                                                                        \
+    "(korvane_user() IN (GRANTOR, GRANTEE, OWNER) OR GRANTEE = 'PUBLIC' OR GRANTEE IN"                       \
+    " (SELECT GRANTED_ROLE FROM STORED_ROLE_GRANTS WHERE GRANTEE = korvane_user()))"
+
 const char *const kStore =
     "CREATE TABLE IF NOT EXISTS STORED_OBJECT_GRANTS (GRANTEE VARCHAR2(128) NOT NULL, OWNER VARCHAR2(128) NOT NULL,"
     " TABLE_NAME VARCHAR2(128) NOT NULL, OBJECT_TYPE VARCHAR2(23) NOT NULL, COLUMN_NAME VARCHAR2(128) NOT NULL,"
@@ -22,7 +26,18 @@ const char *const kStore =
     "CREATE VIEW DBA_COL_PRIVS AS SELECT GRANTEE, OWNER, TABLE_NAME, COLUMN_NAME, GRANTOR, PRIVILEGE, GRANTABLE"
     " FROM STORED_OBJECT_GRANTS WHERE COLUMN_NAME <> '';"
     "DROP VIEW IF EXISTS DBA_SYS_PRIVS;"
-    "CREATE VIEW DBA_SYS_PRIVS AS SELECT USERNAME AS GRANTEE, PRIVILEGE, ADMIN_OPTION FROM USER_PRIVILEGES;";
+    "CREATE VIEW DBA_SYS_PRIVS AS SELECT USERNAME AS GRANTEE, PRIVILEGE, ADMIN_OPTION FROM USER_PRIVILEGES;"
+    // What any session may read: its own grants and PUBLIC's; for objects also the grants it made, those
+    // on its objects and those to its roles.
+    "DROP VIEW IF EXISTS USER_SYS_PRIVS;"
+    "CREATE VIEW USER_SYS_PRIVS AS SELECT USERNAME, PRIVILEGE, ADMIN_OPTION FROM USER_PRIVILEGES"
+    " WHERE USERNAME IN (korvane_user(), 'PUBLIC');"
+    "DROP VIEW IF EXISTS ALL_TAB_PRIVS;"
+    "CREATE VIEW ALL_TAB_PRIVS AS SELECT GRANTOR, GRANTEE, OWNER AS TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE,"
+    " 'NO' AS HIERARCHY FROM STORED_OBJECT_GRANTS WHERE COLUMN_NAME = '' AND " VISIBLE_GRANT ";"
+    "DROP VIEW IF EXISTS ALL_COL_PRIVS;"
+    "CREATE VIEW ALL_COL_PRIVS AS SELECT GRANTOR, GRANTEE, OWNER AS TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, PRIVILEGE,"
+    " GRANTABLE FROM STORED_OBJECT_GRANTS WHERE COLUMN_NAME <> '' AND " VISIBLE_GRANT ";";
 
 // The privileges each kind of object takes; columns take INSERT, UPDATE and REFERENCES.
 struct KindPrivileges
@@ -338,7 +353,8 @@ bool mayRevivePurgedGrants(sqlite3 *sys, const std::string &sql)
 bool namesPrivilegeView(const std::string &sql)
 {
     const std::string text = upperCase(sql);
-    for (const char *view : {"DBA_TAB_PRIVS", "DBA_COL_PRIVS", "DBA_SYS_PRIVS"})
+    for (const char *view : {"DBA_TAB_PRIVS", "DBA_COL_PRIVS", "DBA_SYS_PRIVS", "ALL_TAB_PRIVS",
+                             "ALL_COL_PRIVS", "USER_SYS_PRIVS"})
         if (text.find(view) != std::string::npos)
             return true;
     return false;

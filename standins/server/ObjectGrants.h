@@ -3,7 +3,10 @@
 // Object and column privileges of the stand-in server, kept in the SYS database and served by
 // DBA_TAB_PRIVS (GRANTEE, OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY) and
 // DBA_COL_PRIVS (GRANTEE, OWNER, TABLE_NAME, COLUMN_NAME, GRANTOR, PRIVILEGE, GRANTABLE); system
-// privileges with their admin option by DBA_SYS_PRIVS (GRANTEE, PRIVILEGE, ADMIN_OPTION). The
+// privileges with their admin option by DBA_SYS_PRIVS (GRANTEE, PRIVILEGE, ADMIN_OPTION). Any
+// session reads the rows it may see through USER_SYS_PRIVS (USERNAME, PRIVILEGE, ADMIN_OPTION),
+// ALL_TAB_PRIVS (GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE, HIERARCHY) and
+// ALL_COL_PRIVS (GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, PRIVILEGE, GRANTABLE). The
 // statements, with the server's rules and refusals:
 //   GRANT p [(col, ...)], ... ON [schema.]object | DIRECTORY d | JAVA SOURCE s.o | JAVA RESOURCE s.o
 //     TO grantee, ... [WITH GRANT OPTION];

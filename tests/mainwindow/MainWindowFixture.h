@@ -9,6 +9,7 @@
 #include "app/PlistManager.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/commands/MainMenuBar.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
@@ -64,6 +65,15 @@ inline void saveScreenshot(QWidget *window, const char *name)
     const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
     if (!dir.isEmpty() && window)
         window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+// The menu of the main window's menu bar titled by the localized key (null when none is).
+inline QMenu *MainMenuTitled(KorvaneMain &main, const char *key)
+{
+    for (QAction *entry : main.mainMenuBar()->items())
+        if (QMenu *menu = main.mainMenuBar()->menuOf(entry); menu && menu->title() == Localized(key))
+            return menu;
+    return nullptr;
 }
 
 // The first row under the parent whose first column shows the text; invalid when none does.

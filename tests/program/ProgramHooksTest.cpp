@@ -24,9 +24,7 @@ const std::set<std::string> kTestSeams = {
 
 // Windows that nothing builds yet: their commands say the window is not available. A window that
 // gets built leaves this list in the same change.
-const std::set<std::string> kWindowsNotBuilt = {
-    "PrivilegeManagerOpener",
-};
+const std::set<std::string> kWindowsNotBuilt = {};
 
 std::set<std::string> EmptyHooks()
 {

@@ -174,3 +174,76 @@ TEST_F(StandinObjectGrants, PrivilegeViewsNeedTheDictionaryRights)
     for (const char *view : {"DBA_TAB_PRIVS", "DBA_COL_PRIVS", "DBA_SYS_PRIVS"})
         EXPECT_EQ(code("clerk", std::string("SELECT * FROM SYS.") + view), 942) << view;
 }
+
+// The privilege manager's four loads, as the DBA reads them and as a user without the dictionary
+// rights does: each user sees the grants it made or received, those on its objects, and those to
+// PUBLIC and to its roles.
+TEST_F(StandinObjectGrants, PrivilegeManagerLoadsSeeWhatTheSessionMay)
+{
+    runSteps({
+        {"sales", "GRANT SELECT ON ORDERS TO scott WITH GRANT OPTION", 0},
+        {"scott", "GRANT SELECT ON sales.ORDERS TO clerk", 0},
+        {"sales", "GRANT UPDATE (NOTE) ON ORDERS TO R", 0},
+        {"sales", "GRANT INSERT (AMOUNT) ON ORDERS TO scott", 0},
+        {"sales", "GRANT SELECT ON V TO PUBLIC", 0},
+        {"sales", "GRANT SELECT ON Q TO scott", 0},
+        {"admin", "GRANT R TO clerk", 0},
+        {"admin", "GRANT READ ON DIRECTORY D TO clerk", 0},
+        {"admin", "GRANT WRITE ON DIRECTORY D TO scott WITH GRANT OPTION", 0},
+        {"admin", "GRANT CREATE VIEW TO clerk WITH ADMIN OPTION", 0},
+    });
+    const std::string directories = "SELECT PRIV.TABLE_NAME, PRIV.GRANTOR, PRIV.GRANTEE, PRIV.PRIVILEGE, "
+                                    "PRIV.GRANTABLE FROM SYS.%1 PRIV, SYS.ALL_DIRECTORIES DIR WHERE "
+                                    "PRIV.TABLE_NAME = DIR.DIRECTORY_NAME";
+    auto directoryQuery = [&](const char *view) {
+        std::string sql = directories;
+        return sql.replace(sql.find("%1"), 2, view) + " ORDER BY 3, 4";
+    };
+    struct Case
+    {
+        const char *user;
+        std::string sql;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"admin",
+         "SELECT GRANTEE, PRIVILEGE, ADMIN_OPTION FROM SYS.DBA_SYS_PRIVS WHERE GRANTEE = 'CLERK' ORDER BY 2",
+         {"CLERK|CREATE SESSION|NO", "CLERK|CREATE TABLE|NO", "CLERK|CREATE VIEW|YES"}},
+        {"clerk",
+         "SELECT USERNAME AS GRANTEE, PRIVILEGE, ADMIN_OPTION FROM SYS.USER_SYS_PRIVS ORDER BY 2",
+         {"CLERK|CREATE SESSION|NO", "CLERK|CREATE TABLE|NO", "CLERK|CREATE VIEW|YES"}},
+        {"scott",
+         "SELECT USERNAME AS GRANTEE, PRIVILEGE, ADMIN_OPTION FROM SYS.USER_SYS_PRIVS ORDER BY 2",
+         {"SCOTT|CREATE SESSION|NO", "SCOTT|CREATE TABLE|NO"}},
+        {"admin", directoryQuery("DBA_TAB_PRIVS"), {"D|SYS|CLERK|READ|NO", "D|SYS|SCOTT|WRITE|YES"}},
+        {"clerk", directoryQuery("ALL_TAB_PRIVS"), {"D|SYS|CLERK|READ|NO"}},
+        {"admin",
+         "SELECT TABLE_NAME, GRANTOR, GRANTEE, PRIVILEGE, GRANTABLE FROM SYS.DBA_TAB_PRIVS WHERE OWNER = 'SALES' "
+         "ORDER BY 1, 3",
+         {"ORDERS|SCOTT|CLERK|SELECT|NO", "ORDERS|SALES|SCOTT|SELECT|YES", "Q|SALES|SCOTT|SELECT|NO",
+          "V|SALES|PUBLIC|SELECT|NO"}},
+        {"clerk",
+         "SELECT TABLE_NAME, GRANTOR, GRANTEE, PRIVILEGE, GRANTABLE FROM SYS.ALL_TAB_PRIVS WHERE TABLE_SCHEMA = "
+         "'SALES' ORDER BY 1, 3",
+         {"ORDERS|SCOTT|CLERK|SELECT|NO", "V|SALES|PUBLIC|SELECT|NO"}},
+        {"scott",
+         "SELECT TABLE_NAME, GRANTOR, GRANTEE, PRIVILEGE, GRANTABLE FROM SYS.ALL_TAB_PRIVS WHERE TABLE_SCHEMA = "
+         "'SALES' ORDER BY 1, 3",
+         {"ORDERS|SCOTT|CLERK|SELECT|NO", "ORDERS|SALES|SCOTT|SELECT|YES", "Q|SALES|SCOTT|SELECT|NO",
+          "V|SALES|PUBLIC|SELECT|NO"}},
+        {"admin",
+         "SELECT TABLE_NAME, COLUMN_NAME, GRANTEE, GRANTOR, PRIVILEGE, GRANTABLE FROM SYS.DBA_COL_PRIVS WHERE "
+         "OWNER = 'SALES' ORDER BY 3",
+         {"ORDERS|NOTE|R|SALES|UPDATE|NO", "ORDERS|AMOUNT|SCOTT|SALES|INSERT|NO"}},
+        {"clerk",
+         "SELECT TABLE_NAME, COLUMN_NAME, GRANTEE, GRANTOR, PRIVILEGE, GRANTABLE FROM SYS.ALL_COL_PRIVS WHERE "
+         "TABLE_SCHEMA = 'SALES' ORDER BY 3",
+         {"ORDERS|NOTE|R|SALES|UPDATE|NO"}},
+        {"sales",
+         "SELECT TABLE_NAME, COLUMN_NAME, GRANTEE, GRANTOR, PRIVILEGE, GRANTABLE FROM SYS.ALL_COL_PRIVS WHERE "
+         "TABLE_SCHEMA = 'SALES' ORDER BY 3",
+         {"ORDERS|NOTE|R|SALES|UPDATE|NO", "ORDERS|AMOUNT|SCOTT|SALES|INSERT|NO"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(korvane::test::rowsOf(*clients[c.user], c.sql), c.rows) << c.user << ": " << c.sql;
+}

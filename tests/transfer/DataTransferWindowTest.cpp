@@ -120,13 +120,7 @@ protected:
             main->connectionTree(),
             main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
     }
-    QMenu *toolsMenu()
-    {
-        for (QAction *entry : main->mainMenuBar()->items())
-            if (QMenu *menu = main->mainMenuBar()->menuOf(entry); menu && menu->title() == Localized("tools"))
-                return menu;
-        return nullptr;
-    }
+    QMenu *toolsMenu() { return MainMenuTitled(*main, "tools"); }
     // Triggers the Data Transfer item of the menu as a click does; answers the tab it opened.
     DataTransferWindow *openFrom(QMenu *menu)
     {

@@ -2,23 +2,12 @@
 // edited: one row per situation, the exact statements expected.
 
 #include "designers/privileges/OraclePrivilegeStatements.h"
-#include "model/format/FormatContext.h"
+#include "OracleTestFormat.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
-
-class OracleFormat : public FormatContext
-{
-public:
-    int32_t serverType() const override { return 3; }
-    int32_t serverVersion() const override { return 19; }
-    QString schemaForUnqualifiedNames() const override { return {}; }
-    QString EscStr(const QString &text) const override { return QString(text).replace("'", "''"); }
-    QString stringFromBytes(const QByteArray &bytes) const override { return QString::fromUtf8(bytes); }
-    QString serverValueLiteral(const QVariant &) const override { return {}; }
-};
 
 using Dict = QMap<QString, int>;
 
@@ -214,7 +203,7 @@ TEST(OraclePrivilegeStatements, EditsBecomeTheseStatements)
          {{'V', "S", "V", "", Dict{{"Select", 1}}, Dict{{"Select", 1}}}},
          {}},
     };
-    OracleFormat oracle;
+    OracleTestFormat oracle;
     for (const Case &c : cases) {
         EXPECT_EQ(OracleGrantRevokeStatements(listsOf(c), QString::fromUtf8(c.grantee), &oracle), c.expected)
             << c.what;
@@ -231,7 +220,7 @@ TEST(OraclePrivilegeStatements, PagesNotLoadedGiveNothing)
     OraclePrivilegeLists lists = listsOf(c);
     lists.gotSystemPrivilegeList = false;
     lists.gotObjectPrivilegeList = false;
-    OracleFormat oracle;
+    OracleTestFormat oracle;
     EXPECT_TRUE(OracleGrantRevokeStatements(lists, QStringLiteral("U"), &oracle).isEmpty());
     lists.gotObjectPrivilegeList = true;
     EXPECT_EQ(OracleGrantRevokeStatements(lists, QStringLiteral("U"), &oracle),

@@ -1,0 +1,72 @@
+#pragma once
+
+// The privilege manager of an Oracle server: who holds which system, directory, object and column
+// privilege, read from the dictionary (the DBA_ views for a session with the dictionary rights, the
+// ALL_ and USER_ views otherwise) into pairs of lists as loaded and as edited, and the GRANT and
+// REVOKE statements of the selected object's edits, run one by one with a log of the failures.
+//
+// Object and column privileges load per schema, when an object of another schema is selected.
+
+#include "designers/privileges/PrivilegeManager.h"
+
+class PrivilegeManager_oracle : public PrivilegeManager
+{
+    Q_OBJECT
+public:
+    PrivilegeManager_oracle() = default;
+
+    // What the selected row is, for loading and saving.
+    enum class Selected { None, Server, Directory, Object, Column, Other };
+    Selected selectedKind() const;
+    QString GetSelectedSchemaName() const;
+    QString currentSchema() const { return m_currentSchema; }
+
+    const PrivilegeRecordDictionary &originalSystemPrivilegeList() const { return m_originalSystem; }
+    const PrivilegeRecordDictionary &originalObjectPrivilegeList() const { return m_originalObject; }
+    const PrivilegeRecordDictionary &originalColumnPrivilegeList() const { return m_originalColumn; }
+
+    // The statements of the selected object's edits (what Save runs).
+    QStringList statementsForSelection();
+    // Runs the statements in order, whatever failed before; the log of all of them is shown when one
+    // failed. False only for no statements.
+    bool savePrivilegeSQL(const QStringList &statements);
+
+protected:
+    void ExtraAwakeFromNib() override;
+    bool ExtraSelectObjectInConnectionTree(const TAdmObjectPtr &object) override;
+    void ExtraDrawPrivTableViewGrid() override;
+    void GetAllPrivileges() override;
+    void ResetPrivileges() override;
+    void RefreshPrivileges() override;
+    PrivilegeRecordDictionary *GetSelectedObjectPrivilegeList() override;
+    void ExtraSetupPrivTypeButton(const TAdmObject *object) override;
+    TAdmObjectPtr GetExtraObjectSelectedForFilter() override;
+    QString GetExtraObjectTypeString(const TAdmObject *object) const override;
+    bool saveChanges() override;
+    void setExtraObjectValue(const QVariant &value, const QString &column, int row) override;
+    QIcon willDisplayExtraCell(const PrivilegeTreeNode &node) const override;
+    void privilegesForNewSelection() override;
+    QList<int> supportedPrivileges(TAdmObject *object) const override;
+
+private:
+    void GetServerPrivileges();
+    void GetDirectoryPrivileges();
+    void GetObjectPrivileges();
+    void GetColumnPrivileges();
+    // Runs a loader's query: each row's privilege (a known name only) goes into the record of its key.
+    void loadRows(const QString &sql, bool system, PrivilegeRecordDictionary &list,
+                  const std::function<PrivilegeRecordDictionary *(const QVariantMap &)> &recordsOfRow);
+    std::shared_ptr<TAdmNamedObject> IsExistingUser(const QString &name) const;
+    bool dba() const;
+    QString selectedObjectName() const;
+    QString selectedTableName() const;
+
+    PrivilegeRecordDictionary m_originalSystem, m_modifiedSystem;
+    PrivilegeRecordDictionary m_originalDirectory, m_modifiedDirectory;
+    PrivilegeRecordDictionary m_originalObject, m_modifiedObject;
+    PrivilegeRecordDictionary m_originalColumn, m_modifiedColumn;
+    QString m_currentSchema = QStringLiteral("");
+};
+
+// Installs the opener of the main window's Set Privileges and Tools items.
+void InstallPrivilegeManager();

@@ -1,0 +1,781 @@
+// The privilege manager as a new user reaches it: the program's whole install list, the demo
+// connection as the demo set-up saves it (no saved password), the Tools menu and the Set Privileges
+// items of the object list; the window's grid, panels and Save checked through the server's views.
+// With KORVANE_SCREENSHOT_DIR set, pictures of the window and its panels are saved there.
+
+#include "MainWindowFixture.h"
+#include "access/SQLResult.h"
+#include "designers/privileges/PrivilegeManager_oracle.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/TAdmUser.h"
+#include "program/InstallHooks.h"
+#include "standins/server/Faults.h"
+#include "ui/controls/OwnIcons.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTreeView>
+#include <functional>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+bool WaitUntil(const std::function<bool()> &condition, int milliseconds = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return condition();
+}
+
+// Runs the step on the modal window of that object name whenever one shows, and records its texts.
+class ModalStep
+{
+public:
+    ModalStep(const QString &name, std::function<void(QWidget *)> step) : m_step(std::move(step))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, name] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || w->objectName() != name || m_busy)
+                return;
+            m_busy = true;
+            ++shown;
+            for (auto *text : w->findChildren<QPlainTextEdit *>())
+                texts << text->toPlainText();
+            m_step(w);
+            m_busy = false;
+        });
+        m_poll.start(10);
+    }
+    int shown = 0;
+    QStringList texts;
+
+private:
+    std::function<void(QWidget *)> m_step;
+    QTimer m_poll;
+    bool m_busy = false;
+};
+
+void pressButton(QWidget *box, const QString &text)
+{
+    for (auto *button : box->findChildren<QAbstractButton *>())
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+class PrivilegeManagerInProgram : public DemoMainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        args.insert(args.end(), {"--user", "clerk:clerk", "--user", "sales:sales", "--user",
+                                 "admin:admin:dba", "--fault-control", "--dictionary",
+                                 qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
+                                     "/tests/designers/privileges/data/demo-java.sql"});
+        return args;
+    }
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        runAsDemo({"CREATE SEQUENCE ORDER_SEQ", "CREATE PACKAGE PAY AS PROCEDURE RUN; END;",
+                   "GRANT SELECT ON DEPT TO PUBLIC", "GRANT UPDATE ON EMP TO CLERK WITH GRANT OPTION",
+                   "GRANT INSERT (ENAME) ON EMP TO SALES"});
+        beforeStart();
+        main = started();
+        PasswordPromptAnswer answer(QString("demo"));
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(
+            WaitUntil([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }));
+    }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->tabView() && item->identifier() != main->controllerObject()) {
+                if (auto *manager = qobject_cast<PrivilegeManager *>(item->identifier()))
+                    manager->saveButton()->setEnabled(false);
+                item->tabView()->tabControl()->closeTab(item);
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    virtual void beforeStart() {}
+    static QList<PrivilegeManager_oracle *> managers()
+    {
+        QList<PrivilegeManager_oracle *> found;
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *manager = qobject_cast<PrivilegeManager_oracle *>(item->identifier()))
+                found << manager;
+        return found;
+    }
+    QMenu *toolsMenu() { return MainMenuTitled(*main, "tools"); }
+    static QAction *itemTitled(QMenu *menu, const QString &key)
+    {
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text() == Localized(key) + QString::fromUtf8("\u2026"))
+                return item;
+        return nullptr;
+    }
+    // Triggers the item as a click does (the password of the window's own connection answered);
+    // the manager it opened.
+    PrivilegeManager_oracle *openFrom(QMenu *menu, const char *key, const QString &password = "demo")
+    {
+        QAction *item = itemTitled(menu, key);
+        EXPECT_TRUE(item) << key;
+        if (!item)
+            return nullptr;
+        emit menu->aboutToShow();
+        EXPECT_TRUE(item->isEnabled());
+        PasswordPromptAnswer answer(password);
+        const qsizetype before = managers().size();
+        item->trigger();
+        QCoreApplication::processEvents();
+        passwordTitle = answer.title;
+        return managers().size() > before ? managers().last() : nullptr;
+    }
+    PrivilegeManager_oracle *openFromTools(const QString &connection = "KORVANE_DEMO",
+                                           const QString &password = "demo")
+    {
+        main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, connection));
+        main->didSelectConnectionTree();
+        return openFrom(toolsMenu(), "privilegemanager", password);
+    }
+    // Lists the kind in the object list, selects the row and opens Set Privileges from its menu.
+    PrivilegeManager_oracle *setPrivilegesOn(int typeId, const QString &name)
+    {
+        main->setSelectedType(typeId);
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(
+            ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO"));
+        main->didSelectConnectionTree();
+        QCoreApplication::processEvents();
+        ColorOutlineView *list = main->majoroutlineview();
+        ObjectListModel *model = main->objectListModel();
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                row = r;
+        EXPECT_GE(row, 0) << name.toStdString() << " is not listed";
+        if (row < 0)
+            return nullptr;
+        list->selectionModel()->select(model->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->setCurrentIndex(model->index(row, 0));
+        list->setFocus();
+        QCoreApplication::processEvents();
+        return openFrom(list->colorDelegate().menuForRow(list, row), "setprivilege");
+    }
+    // The tree row under the parent that shows the text, loaded as an expansion does.
+    static QModelIndex rowNamed(PrivilegeManager *m, const QModelIndex &parent, const QString &text)
+    {
+        PrivilegeTreeModel *tree = m->treeModel();
+        if (tree->canFetchMore(parent))
+            tree->fetchMore(parent);
+        for (int r = 0; r < tree->rowCount(parent); ++r)
+            if (tree->index(r, 0, parent).data().toString() == text)
+                return tree->index(r, 0, parent);
+        return {};
+    }
+    static QModelIndex pathTo(PrivilegeManager *m, const QStringList &texts)
+    {
+        QModelIndex at;
+        for (const QString &text : texts) {
+            at = rowNamed(m, at, text);
+            if (!at.isValid())
+                return {};
+        }
+        return at;
+    }
+    // Clicks the tree row as the user does.
+    static void clickRow(PrivilegeManager *m, const QModelIndex &index)
+    {
+        QTreeView *tree = m->privObjectOutlineView();
+        tree->scrollTo(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+        QCoreApplication::processEvents();
+    }
+    // Opens the demo schema and selects the object of the group.
+    static void selectObject(PrivilegeManager *m, const QString &group, const QString &object)
+    {
+        const QModelIndex schema = pathTo(m, {Localized("system"), Localized("schemas"), "DEMO"});
+        ASSERT_TRUE(schema.isValid());
+        clickRow(m, schema);
+        const QModelIndex row = pathTo(m, {Localized("system"), Localized("schemas"), "DEMO", group, object});
+        ASSERT_TRUE(row.isValid()) << object.toStdString();
+        clickRow(m, row);
+        ASSERT_EQ(m->privObjectOutlineView()->currentIndex(), row);
+    }
+    static QStringList headers(PrivilegeManager *m)
+    {
+        QStringList out;
+        for (const PrivilegeColumn &column : m->gridModel()->columns())
+            out << column.header;
+        return out;
+    }
+    // Clicks the cell of the grantee row and the privilege column.
+    static void clickCell(PrivilegeManager *m, const QString &key, const QString &privilege)
+    {
+        const int row = int(m->privilegeKeys().indexOf(key));
+        const int column = int(headers(m).indexOf(privilege));
+        ASSERT_GE(row, 0) << key.toStdString();
+        ASSERT_GE(column, 0) << privilege.toStdString();
+        QTableView *grid = m->privTableView();
+        const QModelIndex cell = m->gridModel()->index(row, column);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+        QCoreApplication::processEvents();
+    }
+    // The grid's state of the cell as its picture's cache key stands for it.
+    static int cellState(PrivilegeManager *m, const QString &key, const QString &privilege)
+    {
+        const int row = int(m->privilegeKeys().indexOf(key));
+        const int column = int(headers(m).indexOf(privilege));
+        const QIcon shown = m->gridModel()->index(row, column).data(Qt::DecorationRole).value<QIcon>();
+        for (int state = 0; state <= 3; ++state)
+            if (shown.cacheKey() == m->GetPrivImage(state).cacheKey())
+                return state;
+        return -1;
+    }
+    // The first column of the query's rows, read on a connection of the login's own.
+    QStringList rowsAs(const QString &login, const QString &sql)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address(login, login));
+        EXPECT_TRUE(s->Activate());
+        QStringList rows;
+        std::unique_ptr<SQLResult> result = s->sqlConnection()->queryString(sql);
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray())
+            rows << row.toList().value(0).toString();
+        if (result)
+            result->fetchIsOver();
+        s->Close();
+        return rows;
+    }
+    // What the owner sees of the table's grants: "grantee [column] privilege grantable", sorted.
+    QStringList grants(const QString &table)
+    {
+        QStringList rows =
+            rowsAs("demo", QString("SELECT GRANTEE || ' ' || PRIVILEGE || ' ' || GRANTABLE FROM "
+                                   "SYS.ALL_TAB_PRIVS WHERE TABLE_SCHEMA = 'DEMO' AND TABLE_NAME = '%1'")
+                               .arg(table)) +
+            rowsAs("demo", QString("SELECT GRANTEE || ' ' || COLUMN_NAME || ' ' || PRIVILEGE || ' ' || "
+                                   "GRANTABLE FROM SYS.ALL_COL_PRIVS WHERE TABLE_SCHEMA = 'DEMO' AND "
+                                   "TABLE_NAME = '%1'")
+                               .arg(table));
+        rows.sort();
+        return rows;
+    }
+    static QString sessionOf(SQLConnectionBase *connection)
+    {
+        std::unique_ptr<SQLResult> result = connection->queryString("SELECT USERENV('SID') FROM DUAL");
+        const QString sid = result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+        if (result)
+            result->fetchIsOver();
+        return sid;
+    }
+    // Runs the add panel: checks the grantees and the privilege states, and confirms.
+    static void addGrantees(PrivilegeManager *m, const QStringList &grantees,
+                            const QMap<QString, QString> &checks, const char *screenshot = nullptr)
+    {
+        ModalStep step("addPrivilegePanel", [&](QWidget *panel) {
+            for (int r = 0; r < m->userList().size(); ++r)
+                if (grantees.contains(m->userList().at(r).user->name()))
+                    m->userTableView()->model()->setData(m->userTableView()->model()->index(r, 0),
+                                                         Qt::Checked, Qt::CheckStateRole);
+            QAbstractItemModel *privileges = m->addPrivTableView()->model();
+            for (auto it = checks.cbegin(); it != checks.cend(); ++it)
+                for (int r = 0; r < privileges->rowCount(); ++r)
+                    if (privileges->index(r, 0).data().toString() == it.key())
+                        for (int c = 0; c < privileges->columnCount(); ++c)
+                            if (privileges->headerData(c, Qt::Horizontal).toString() == it.value())
+                                privileges->setData(privileges->index(r, c), Qt::Checked, Qt::CheckStateRole);
+            if (screenshot)
+                saveScreenshot(panel, screenshot);
+            static_cast<QDialog *>(panel)->done(1);
+        });
+        m->AddPrivilege();
+        EXPECT_EQ(step.shown, 1);
+    }
+    // Saves and answers the error window, if one shows; its text.
+    static QString save(PrivilegeManager *m)
+    {
+        QString errors;
+        ModalStep step("window", [&](QWidget *window) {
+            errors = window->findChild<QPlainTextEdit *>()->toPlainText();
+            static_cast<QDialog *>(window)->done(0);
+        });
+        m->saveButton()->click();
+        QCoreApplication::processEvents();
+        return errors;
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+    QString passwordTitle;
+};
+
+} // namespace
+
+TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfItsOwn)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(passwordTitle, Localized("enterpassword").replace("%@", "KORVANE_DEMO"));
+    EXPECT_EQ(m->tabTitle(), "Privilege Manager @ KORVANE_DEMO");
+    QString help;
+    EXPECT_TRUE(
+        QMetaObject::invokeMethod(m, "getDocumentURL", Qt::DirectConnection, Q_RETURN_ARG(QString, help)))
+        << "the Help menu reaches the window's page";
+    EXPECT_EQ(help, m->getDocumentURL());
+    KRVTabViewItem *tab = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == m)
+            tab = item;
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(tab->isSelected());
+    const QString windowSession = sessionOf(m->server()->sqlConnection().get());
+    EXPECT_FALSE(windowSession.isEmpty());
+    EXPECT_NE(windowSession, sessionOf(main->GetSelectedServer()->sqlConnection().get()))
+        << "the window's statements run on a session of its own";
+
+    PrivilegeTreeModel *tree = m->treeModel();
+    const QModelIndex root = tree->index(0, 0);
+    EXPECT_EQ(root.data().toString(), Localized("system"));
+    ASSERT_EQ(tree->rowCount(root), 2);
+    EXPECT_EQ(tree->index(0, 0, root).data().toString(), Localized("schemas"));
+    EXPECT_EQ(tree->index(1, 0, root).data().toString(), Localized("directories"));
+    EXPECT_TRUE(rowNamed(m, tree->index(0, 0, root), "DEMO").isValid());
+    const QModelIndex demo = rowNamed(m, tree->index(0, 0, root), "DEMO");
+    EXPECT_FALSE(tree->hasChildren(demo)) << "a schema opens when clicked";
+    clickRow(m, demo);
+    QStringList groups;
+    for (int r = 0; r < tree->rowCount(demo); ++r)
+        groups << tree->index(r, 0, demo).data().toString();
+    EXPECT_EQ(groups, QStringList({Localized("tables"), Localized("views"), Localized("procedureandfunction"),
+                                   Localized("java"), Localized("materializedviews"), Localized("packages"),
+                                   Localized("sequences"), Localized("types")}));
+    const QModelIndex emp =
+        pathTo(m, {Localized("system"), Localized("schemas"), "DEMO", Localized("tables"), "EMP"});
+    ASSERT_TRUE(emp.isValid());
+    EXPECT_TRUE(rowNamed(m, emp, "ENAME").isValid()) << "a table opens to its columns";
+
+    // The server node: one column per system privilege, a row for the user, who reads only its own.
+    clickRow(m, root);
+    const QStringList columns = headers(m);
+    EXPECT_EQ(columns.mid(0, 2), QStringList({"", Localized("username")}));
+    EXPECT_EQ(columns.size() - 2, m->server()->GetSupportedPrivs().size());
+    EXPECT_TRUE(columns.contains("Create Session"));
+    EXPECT_EQ(m->privilegeKeys(), QStringList({"DEMO"})) << "USER_SYS_PRIVS: the user's own privileges";
+    EXPECT_EQ(cellState(m, "DEMO", "Create Session"), 1);
+}
+
+TEST_F(PrivilegeManagerInProgram, ACancelledOrRefusedPasswordOpensNoWindow)
+{
+    main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"));
+    main->didSelectConnectionTree();
+    QAction *item = itemTitled(toolsMenu(), "privilegemanager");
+    ASSERT_TRUE(item);
+    {
+        PasswordPromptAnswer cancel(std::nullopt);
+        ConfirmationAnswer boxes("none");
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cancel.asked, 1);
+        EXPECT_TRUE(boxes.alerts.isEmpty()) << "a cancelled prompt shows nothing";
+    }
+    EXPECT_TRUE(managers().isEmpty());
+    {
+        PasswordPromptAnswer wrong(QString("wrong"));
+        QString message;
+        ModalStep failed("connectionfail", [&](QWidget *box) {
+            message = static_cast<QMessageBox *>(box)->text();
+            static_cast<QMessageBox *>(box)->done(0);
+        });
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(failed.shown, 1);
+        EXPECT_TRUE(message.contains("ORA-01017")) << message.toStdString();
+    }
+    EXPECT_TRUE(managers().isEmpty());
+    EXPECT_TRUE(main->GetSelectedServer()->Active()) << "the main window's connection is untouched";
+}
+
+TEST_F(PrivilegeManagerInProgram, SetPrivilegesSelectsTheObjectInTheTree)
+{
+    struct Case
+    {
+        int typeId;
+        const char *name;
+        const char *group;
+        const char *column;
+    };
+    const Case cases[] = {
+        {22, "ORDER_SEQ", "sequences", "Select"},
+        {51, "PAY", "packages", "Execute"},
+        {70, "Hello", "java", "Execute"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivilegeManager_oracle *m = setPrivilegesOn(c.typeId, c.name);
+        ASSERT_TRUE(m);
+        const QModelIndex current = m->privObjectOutlineView()->currentIndex();
+        EXPECT_EQ(current.data().toString(), c.name);
+        EXPECT_EQ(current.parent().data().toString(), Localized(c.group));
+        EXPECT_EQ(current.parent().parent().data().toString(), "DEMO");
+        EXPECT_TRUE(headers(m).contains(c.column));
+        EXPECT_TRUE(headers(m).contains(Localized("grantor")));
+    }
+    EXPECT_EQ(managers().size(), 3) << "a new window each time";
+}
+
+// Edits through the grid and the add panel, saved and read back from the server's views.
+TEST_F(PrivilegeManagerInProgram, SaveRunsTheEditsAndTheGridShowsTheServer)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    EXPECT_EQ(headers(m).mid(0, 3), QStringList({"", Localized("username"), Localized("grantor")}));
+    EXPECT_EQ(m->privilegeKeys(), QStringList({"CLERK@DEMO"}));
+    EXPECT_EQ(cellState(m, "CLERK@DEMO", "Update"), 2);
+    EXPECT_EQ(m->treeModel()
+                  ->index(m->privObjectOutlineView()->currentIndex().row(), 0,
+                          m->privObjectOutlineView()->currentIndex().parent())
+                  .data(Qt::DecorationRole)
+                  .value<QIcon>()
+                  .cacheKey(),
+              OwnIcon("OV_Table_Priv").cacheKey())
+        << "a table someone holds privileges on";
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> edit;
+        QStringList statements;
+        QStringList held;
+    };
+    const Step steps[] = {
+        {"SELECT with the grant option to a new grantee",
+         [&] {
+             addGrantees(m, {"SALES"}, {{"Select", "Grant Option"}}, "privilege-manager-add");
+         },
+         {R"(GRANT Select ON "DEMO"."EMP" TO "SALES" WITH GRANT OPTION)"},
+         {"CLERK UPDATE YES", "SALES ENAME INSERT NO", "SALES SELECT YES"}},
+        {"2 to 0 on a click",
+         [&] { clickCell(m, "CLERK@DEMO", "Update"); },
+         {R"(REVOKE Update ON "DEMO"."EMP" FROM "CLERK")"},
+         {"SALES ENAME INSERT NO", "SALES SELECT YES"}},
+        {"0 to 1, then 2 to 1",
+         [&] {
+             clickCell(m, "SALES@DEMO", "Select");
+             clickCell(m, "SALES@DEMO", "Select");
+             clickCell(m, "SALES@DEMO", "Insert");
+         },
+         {R"(REVOKE Select ON "DEMO"."EMP" FROM "SALES")",
+          R"(GRANT Insert, Select ON "DEMO"."EMP" TO "SALES")"},
+         {"SALES ENAME INSERT NO", "SALES INSERT NO", "SALES SELECT NO"}},
+        {"1 to 2 gives only the option grant",
+         [&] { clickCell(m, "SALES@DEMO", "Select"); },
+         {R"(GRANT Select ON "DEMO"."EMP" TO "SALES" WITH GRANT OPTION)"},
+         {"SALES ENAME INSERT NO", "SALES INSERT NO", "SALES SELECT YES"}},
+        {"a deleted row revokes all it held",
+         [&] {
+             m->privTableView()->selectRow(int(m->privilegeKeys().indexOf("SALES@DEMO")));
+             m->DeletePrivilege();
+         },
+         {R"(REVOKE Insert, Select ON "DEMO"."EMP" FROM "SALES")"},
+         {}},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.edit();
+        EXPECT_TRUE(m->saveButton()->isEnabled());
+        EXPECT_EQ(m->statementsForSelection(), s.statements);
+        EXPECT_EQ(save(m), QString()) << "no error";
+        EXPECT_FALSE(m->saveButton()->isEnabled());
+        EXPECT_EQ(grants("EMP"), s.held);
+        EXPECT_TRUE(m->statementsForSelection().isEmpty()) << "the grid shows what the server holds";
+    }
+    // Nothing changed: Save runs nothing.
+    EXPECT_EQ(save(m), QString());
+    EXPECT_TRUE(grants("EMP").isEmpty());
+}
+
+// PUBLIC and the roles are not in the user list of an account without the dictionary rights: their
+// rows keep the name the server reported, and their statements name it (PUBLIC bare).
+TEST_F(PrivilegeManagerInProgram, AGranteeTheUserListLacksIsNamedAsTheServerReportedIt)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    for (const SelectedUser &entry : m->userList())
+        EXPECT_NE(entry.user->name(), "PUBLIC");
+    selectObject(m, Localized("tables"), "DEPT");
+    ASSERT_EQ(m->privilegeKeys(), QStringList({"PUBLIC@DEMO"}));
+    EXPECT_EQ(m->gridModel()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+              OwnIcon("OV_Public").cacheKey());
+    clickCell(m, "PUBLIC@DEMO", "Insert");
+    EXPECT_EQ(m->statementsForSelection(), QStringList({R"(GRANT Insert ON "DEMO"."DEPT" TO PUBLIC)"}));
+    m->privTableView()->selectRow(0);
+    m->DeletePrivilege();
+    EXPECT_EQ(m->statementsForSelection(), QStringList({R"(REVOKE Select ON "DEMO"."DEPT" FROM PUBLIC)"}));
+    EXPECT_EQ(save(m), QString());
+    EXPECT_TRUE(grants("DEPT").isEmpty());
+}
+
+TEST_F(PrivilegeManagerInProgram, AFailingStatementAmongThreeIsLoggedAndTheOthersRun)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    addGrantees(m, {"SALES"}, {{"Select", Localized("grant")}});
+    clickCell(m, "CLERK@DEMO", "Update"); // 2 -> 0
+    clickCell(m, "CLERK@DEMO", "Select"); // a grant
+    const QStringList statements = m->statementsForSelection();
+    ASSERT_EQ(statements, QStringList({R"(REVOKE Update ON "DEMO"."EMP" FROM "CLERK")",
+                                       R"(GRANT Select ON "DEMO"."EMP" TO "CLERK")",
+                                       R"(GRANT Select ON "DEMO"."EMP" TO "SALES")"}));
+    standin::FaultSwitches faults;
+    faults.failStatement = 2;
+    faults.failCode = 1031;
+    server->setFaults(faults);
+    const QString log = save(m);
+    server->setFaults({});
+    EXPECT_TRUE(log.startsWith("SQL Succeeded: " + statements[0] +
+                               "\n\nSQL Error Occurred For: " + statements[1] + "\nError ORA-01031"))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith("SQL Succeeded: " + statements[2] + "\n\n")) << log.toStdString();
+    EXPECT_EQ(log.count("SQL Error Occurred For"), 1);
+    EXPECT_EQ(grants("EMP"), QStringList({"SALES ENAME INSERT NO", "SALES SELECT NO"}));
+    EXPECT_EQ(m->privilegeKeys(), QStringList({"SALES@DEMO"})) << "the grid shows the server's state";
+}
+
+TEST_F(PrivilegeManagerInProgram, ACancelledSelectionChangeKeepsTheEdits)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    const QModelIndex emp = m->privObjectOutlineView()->currentIndex();
+    clickCell(m, "CLERK@DEMO", "Select");
+    ASSERT_TRUE(m->saveButton()->isEnabled());
+    const QModelIndex dept = rowNamed(m, emp.parent(), "DEPT");
+    {
+        ModalStep cancel("wanttosave", [](QWidget *box) { pressButton(box, Localized("cancel")); });
+        clickRow(m, dept);
+        EXPECT_EQ(cancel.shown, 1);
+    }
+    EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), emp);
+    EXPECT_TRUE(m->saveButton()->isEnabled());
+    EXPECT_EQ(cellState(m, "CLERK@DEMO", "Select"), 1) << "the edit survived";
+    {
+        ModalStep discard("wanttosave", [](QWidget *box) { pressButton(box, Localized("donotsave")); });
+        clickRow(m, dept);
+        EXPECT_EQ(discard.shown, 1);
+    }
+    EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), dept);
+    EXPECT_FALSE(m->saveButton()->isEnabled());
+    clickRow(m, emp);
+    EXPECT_EQ(cellState(m, "CLERK@DEMO", "Select"), 0) << "dropped";
+    EXPECT_EQ(grants("EMP"), QStringList({"CLERK UPDATE YES", "SALES ENAME INSERT NO"}));
+}
+
+TEST_F(PrivilegeManagerInProgram, PanelsAddGranteesAndFilterTheColumns)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    // A group has no privilege column: no panel, an alert.
+    clickRow(m, pathTo(m, {Localized("system"), Localized("schemas")}));
+    m->AddPrivilege();
+    auto *alert = m->view()->window()->findChild<QMessageBox *>("noprivilegeavailable");
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->informativeText(), Localized("noprivilegeavailable"));
+    alert->done(0);
+
+    selectObject(m, Localized("tables"), "EMP");
+    saveScreenshot(m->view()->window(), "privilege-manager-table");
+    // Users come first (the account reads no roles); a grantee is offered until it has a row.
+    QStringList offered;
+    for (const SelectedUser &entry : m->userList())
+        offered << entry.user->name();
+    EXPECT_TRUE(offered.contains("CLERK") && offered.contains("SALES") && offered.contains("DEMO"));
+    // CLERK holds UPDATE on EMP: its box is unchecked and disabled; the others can be ticked.
+    {
+        ModalStep look("addPrivilegePanel", [&](QWidget *panel) {
+            QAbstractItemModel *users = m->userTableView()->model();
+            for (int r = 0; r < users->rowCount(); ++r) {
+                const QString name = users->index(r, 2).data().toString();
+                const Qt::ItemFlags flags = users->index(r, 0).flags();
+                EXPECT_EQ(bool(flags & Qt::ItemIsEnabled), name != "CLERK") << name.toStdString();
+                EXPECT_EQ(users->index(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+            }
+            static_cast<QDialog *>(panel)->done(0);
+        });
+        m->AddPrivilege();
+        EXPECT_EQ(look.shown, 1);
+    }
+    EXPECT_EQ(m->privilegeKeys(), QStringList({"CLERK@DEMO"})) << "a cancelled panel adds nothing";
+    const QStringList before = headers(m);
+    ASSERT_TRUE(before.indexOf("Select") < before.indexOf("Update"));
+    ASSERT_TRUE(before.contains("Insert"));
+
+    auto filterRow = [m](const QString &name) {
+        QAbstractItemModel *list = m->filterPrivTableView()->model();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 1).data().toString() == name)
+                return r;
+        return -1;
+    };
+    auto dragAbove = [m](int from, int to) {
+        QAbstractItemModel *list = m->filterPrivTableView()->model();
+        std::unique_ptr<QMimeData> data(list->mimeData({list->index(from, 0), list->index(from, 1)}));
+        EXPECT_TRUE(data && data->hasFormat("PboardType for privilege reordering"));
+        list->dropMimeData(data.get(), Qt::MoveAction, to, 0, {});
+    };
+    // Cancel restores what was in force.
+    {
+        ModalStep cancel("filterPrivilegePanel", [&](QWidget *panel) {
+            EXPECT_EQ(m->privTypeButton()->currentText(), "Table");
+            m->DeselectAll();
+            static_cast<QDialog *>(panel)->done(0);
+        });
+        m->FilterPrivilege();
+    }
+    EXPECT_EQ(headers(m), before);
+    // Unticking Insert hides its column; Update dragged above Select comes first.
+    {
+        ModalStep confirm("filterPrivilegePanel", [&](QWidget *panel) {
+            QAbstractItemModel *list = m->filterPrivTableView()->model();
+            list->setData(list->index(filterRow("Insert"), 0), Qt::Unchecked, Qt::CheckStateRole);
+            dragAbove(filterRow("Update"), filterRow("Select"));
+            saveScreenshot(panel, "privilege-manager-filter");
+            static_cast<QDialog *>(panel)->done(1);
+        });
+        m->FilterPrivilege();
+    }
+    const QStringList after = headers(m);
+    EXPECT_FALSE(after.contains("Insert"));
+    EXPECT_TRUE(after.indexOf("Update") >= 0 && after.indexOf("Update") < after.indexOf("Select"));
+    EXPECT_EQ(after.size(), before.size() - 1);
+}
+
+// A column privilege is taken away at table level; the grants on the table's other columns come back.
+TEST_F(PrivilegeManagerInProgram, RevokingOnAColumnRestoresTheOtherColumns)
+{
+    runAsDemo({"GRANT UPDATE (JOB) ON EMP TO SALES"});
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    const QModelIndex ename = rowNamed(m, m->privObjectOutlineView()->currentIndex(), "ENAME");
+    ASSERT_TRUE(ename.isValid());
+    EXPECT_EQ(ename.data(Qt::DecorationRole).value<QIcon>().cacheKey(), OwnIcon("OV_Column_Priv").cacheKey());
+    EXPECT_EQ(rowNamed(m, ename.parent(), "SAL").data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+              OwnIcon("OV_Column").cacheKey());
+    clickRow(m, ename);
+    EXPECT_EQ(headers(m).mid(3), QStringList({"Insert", "References", "Update"}));
+    ASSERT_EQ(m->privilegeKeys(), QStringList({"SALES@DEMO"}));
+    clickCell(m, "SALES@DEMO", "Insert"); // 1 -> 2
+    EXPECT_EQ(m->statementsForSelection(),
+              QStringList({R"(GRANT Insert("ENAME") ON "DEMO"."EMP" TO "SALES" WITH GRANT OPTION)"}));
+    EXPECT_EQ(save(m), QString());
+    EXPECT_EQ(grants("EMP"),
+              QStringList({"CLERK UPDATE YES", "SALES ENAME INSERT YES", "SALES JOB UPDATE NO"}));
+    clickCell(m, "SALES@DEMO", "Insert"); // 2 -> 0
+    EXPECT_EQ(m->statementsForSelection(),
+              QStringList({R"(REVOKE Insert ON "DEMO"."EMP" FROM "SALES")",
+                           R"(GRANT Update("JOB") ON "DEMO"."EMP" TO "SALES")"}));
+    EXPECT_EQ(save(m), QString());
+    EXPECT_EQ(grants("EMP"), QStringList({"CLERK UPDATE YES", "SALES JOB UPDATE NO"}));
+    EXPECT_TRUE(m->privilegeKeys().isEmpty());
+}
+
+// An account with the dictionary rights reads the DBA_ views: every grantee's system privileges, the
+// roles in the grantee list, and the directories' grants, which it changes.
+class PrivilegeManagerAsDba : public PrivilegeManagerInProgram
+{
+protected:
+    void beforeStart() override
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("admin", "admin"));
+        ASSERT_TRUE(s->Activate());
+        for (const char *statement :
+             {"CREATE DIRECTORY EXPORTS AS '/tmp/exports'", "GRANT READ ON DIRECTORY EXPORTS TO CLERK",
+              "CREATE ROLE AUDITORS", "GRANT SELECT ANY TABLE TO AUDITORS WITH ADMIN OPTION"}) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+        }
+        s->Close();
+        saveConnection("ADMIN_CONNECTION", "admin");
+    }
+    QStringList adminRows(const QString &sql) { return rowsAs("admin", sql); }
+};
+
+TEST_F(PrivilegeManagerAsDba, ReadsEveryGrantAndChangesSystemAndDirectoryPrivileges)
+{
+    PrivilegeManager_oracle *m = openFromTools("ADMIN_CONNECTION", "admin");
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->server()->DBAUser());
+    QStringList users, roles;
+    for (const SelectedUser &entry : m->userList())
+        (dynamic_cast<const TAdmUser *>(entry.user.get()) ? users : roles) << entry.user->name();
+    EXPECT_TRUE(users.contains("CLERK") && users.contains("DEMO"));
+    EXPECT_TRUE(roles.contains("PUBLIC") && roles.contains("AUDITORS"));
+    EXPECT_EQ(m->userList().first().user->name(), users.first()) << "users first, then roles";
+
+    clickRow(m, m->treeModel()->index(0, 0));
+    EXPECT_TRUE(m->privilegeKeys().contains("AUDITORS") && m->privilegeKeys().contains("CLERK") &&
+                m->privilegeKeys().contains("DEMO"))
+        << "DBA_SYS_PRIVS: every grantee";
+    EXPECT_EQ(cellState(m, "AUDITORS", "Select Any Table"), 2);
+    clickCell(m, "AUDITORS", "Select Any Table"); // 2 -> 0
+    clickCell(m, "CLERK", "Create View");         // 0 -> 1
+    clickCell(m, "CLERK", "Create View");         // 1 -> 2
+    EXPECT_EQ(m->statementsForSelection(),
+              QStringList({R"(REVOKE Select Any Table FROM "AUDITORS")",
+                           R"(GRANT Create View TO "CLERK" WITH ADMIN OPTION)"}));
+    EXPECT_EQ(save(m), QString());
+    EXPECT_EQ(
+        adminRows("SELECT GRANTEE || ' ' || PRIVILEGE || ' ' || ADMIN_OPTION FROM SYS.DBA_SYS_PRIVS WHERE "
+                  "GRANTEE IN ('AUDITORS', 'CLERK') AND PRIVILEGE IN ('SELECT ANY TABLE', 'CREATE VIEW')"),
+        QStringList({"CLERK CREATE VIEW YES"}));
+
+    const QModelIndex exports = pathTo(m, {Localized("system"), Localized("directories"), "EXPORTS"});
+    ASSERT_TRUE(exports.isValid());
+    clickRow(m, exports);
+    EXPECT_EQ(headers(m).mid(1), QStringList({Localized("username"), Localized("grantor"), "Read", "Write"}));
+    ASSERT_EQ(m->privilegeKeys(), QStringList({"CLERK@SYS"}));
+    EXPECT_EQ(cellState(m, "CLERK@SYS", "Read"), 1);
+    clickCell(m, "CLERK@SYS", "Write");
+    EXPECT_EQ(m->statementsForSelection(), QStringList({R"(GRANT Write ON DIRECTORY "EXPORTS" TO "CLERK")"}));
+    EXPECT_EQ(save(m), QString());
+    EXPECT_EQ(
+        adminRows("SELECT GRANTEE || ' ' || PRIVILEGE FROM SYS.DBA_TAB_PRIVS WHERE TABLE_NAME = 'EXPORTS' "
+                  "ORDER BY 1"),
+        QStringList({"CLERK READ", "CLERK WRITE"}));
+    EXPECT_EQ(cellState(m, "CLERK@SYS", "Write"), 1) << "the grid shows what the server holds";
+}
