@@ -40,7 +40,7 @@ void SQLDatasetView::updateSQLInBatchUpdate()
         return;
     for (const QVariant &entry : m_dataset->getContentForBatchUpdate()) {
         const QVariantMap e = entry.toMap();
-        if (e.value(kIndex).toLongLong() != m_lastSelectedRowIndex)
+        if (e.value(kIndex).toLongLong() != m_rows.lastSelectedRowIndex)
             continue;
         if (e.value(kInsert).toBool())
             RunInsertStatement();
@@ -52,15 +52,15 @@ void SQLDatasetView::updateSQLInBatchUpdate()
 
 void SQLDatasetView::saveBatch()
 {
-    if (m_threadIsRunning)
+    if (m_saving.threadIsRunning)
         return; // one batch thread at a time over the one list
     if (m_resultViewType == kResultViewQuery)
         updateSQLInBatchUpdate();
     setBeginTransaction();
     UpdateState(kGridBusy);
     setProcessing(true);
-    m_threadIsRunning = true;
-    m_showErrorMsgForThread = true;
+    m_saving.threadIsRunning = true;
+    m_saving.showErrorMsgForThread = true;
 
     // The thread gets its own copy of the statements; the entries are marked done on the main thread.
     struct Step
@@ -82,7 +82,7 @@ void SQLDatasetView::saveBatch()
     noteTransactionStart();
     // On a connection that commits each statement, one save is still one transaction: all its rows
     // or none of them.
-    const bool ownTransaction = connection->isAutoCommit() && !m_transactionInAutoCommit;
+    const bool ownTransaction = connection->isAutoCommit() && !m_saving.transactionInAutoCommit;
     QPointer<SQLDatasetView> self(this);
     std::thread([=] {
         auto result = std::make_shared<BatchResult>();
@@ -134,7 +134,7 @@ void SQLDatasetView::saveBatch()
         RunOnMainThreadAndWait([self, result, executer, dataset] {
             if (!self)
                 return;
-            self->m_threadIsRunning = false;
+            self->m_saving.threadIsRunning = false;
             self->AfterBatchQueryString(*result);
         });
     }).detach();
@@ -147,12 +147,12 @@ void SQLDatasetView::AfterBatchQueryString(const BatchResult &result)
     QVariantList &batch = m_dataset->getContentForBatchUpdate();
     QList<QVariantMap> &edited = m_dataset->getEditedCellInGrid();
     SQLConnection *connection = m_dataset->connection();
-    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_transactionInAutoCommit;
+    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit;
     // Rows sent into a session that was lost meanwhile are not saved: they stay pending.
     const bool lostNow = result.lossesAfter != result.lossesBefore;
     const int ran = lostNow ? 0 : std::min<int>(result.ran, static_cast<int>(batch.size()));
     if (ran > 0 && manualCommit)
-        m_needCommit = true;
+        m_saving.needCommit = true;
     const int64_t failing = result.lastErrorIndex >= 0
                                 ? batch.value(result.lastErrorIndex).toMap().value(kIndex).toLongLong()
                                 : -1;
@@ -183,23 +183,23 @@ void SQLDatasetView::AfterBatchQueryString(const BatchResult &result)
         UpdateState(kGridBatchEdit);
         const QString message =
             result.lastErrorIndex >= 0 ? result.lastErrorMessage : connection->lastTransactionLossMessage();
-        if (m_showErrorMsgForThread) {
+        if (m_saving.showErrorMsgForThread) {
             showSaveError(message);
         }
-        m_lastClickedRow = -1;
-        if (m_shouldInsertOneRow) {
+        m_rows.lastClickedRow = -1;
+        if (m_saving.shouldInsertOneRow) {
             removeLastRow();
-            m_shouldInsertOneRow = false;
+            m_saving.shouldInsertOneRow = false;
         }
-        if (m_model)
-            m_model->reloadData();
-        if (m_dbgrid && failing >= 0 && failing < numberOfRows())
-            m_dbgrid->selectionModel()->setCurrentIndex(m_model->index(static_cast<int>(failing), 0),
-                                                        QItemSelectionModel::ClearAndSelect |
-                                                            QItemSelectionModel::Rows);
-        if (m_willCloseWindow) {
-            if (m_showErrorMsgForThread)
-                m_willCloseWindow = false;
+        if (m_outlets.model)
+            m_outlets.model->reloadData();
+        if (m_outlets.dbgrid && failing >= 0 && failing < numberOfRows())
+            m_outlets.dbgrid->selectionModel()->setCurrentIndex(
+                m_outlets.model->index(static_cast<int>(failing), 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (m_saving.willCloseWindow) {
+            if (m_saving.showErrorMsgForThread)
+                m_saving.willCloseWindow = false;
             else
                 closeWindowAfterThread();
         }
@@ -208,18 +208,18 @@ void SQLDatasetView::AfterBatchQueryString(const BatchResult &result)
     if (!all.isEmpty())
         rebuildAllValues();
     batch.clear();
-    if (m_shouldInsertOneRow) {
+    if (m_saving.shouldInsertOneRow) {
         UpdateState(kGridInsert);
-        m_shouldInsertOneRow = false;
+        m_saving.shouldInsertOneRow = false;
     } else {
-        if (m_model)
-            m_model->reloadData();
+        if (m_outlets.model)
+            m_outlets.model->reloadData();
         UpdateState(kGridBrowse);
     }
     ResetFields();
     edited.clear();
     continueWhereClicked();
-    if (m_willCloseWindow)
+    if (m_saving.willCloseWindow)
         closeWindowAfterThread();
 }
 
@@ -235,8 +235,8 @@ QStringList SQLDatasetView::cellsOfRow(int64_t row) const
 
 void SQLDatasetView::noteTransactionStart()
 {
-    if (m_sentUncommitted.isEmpty() && !m_needCommit && m_dataset && m_dataset->connection())
-        m_transactionMark = m_dataset->connection()->transactionLosses();
+    if (m_saving.sentUncommitted.isEmpty() && !m_saving.needCommit && m_dataset && m_dataset->connection())
+        m_saving.transactionMark = m_dataset->connection()->transactionLosses();
 }
 
 // A change sent into the open transaction, kept until COMMIT or ROLLBACK: if the session is lost
@@ -245,7 +245,7 @@ void SQLDatasetView::noteSentChange(QVariantMap entry, const QStringList &cells,
 {
     entry.insert(QStringLiteral("cells"), cells);
     entry.insert(QStringLiteral("losses"), QVariant::fromValue<qulonglong>(losses));
-    m_sentUncommitted.append(entry);
+    m_saving.sentUncommitted.append(entry);
 }
 
 bool SQLDatasetView::takeBackLostChanges()
@@ -254,19 +254,19 @@ bool SQLDatasetView::takeBackLostChanges()
     if (!connection)
         return false;
     const uint64_t losses = connection->transactionLosses();
-    const bool lost = losses != m_transactionMark;
+    const bool lost = losses != m_saving.transactionMark;
     QVariantList back;
-    for (qsizetype i = 0; i < m_sentUncommitted.size();) {
-        if (m_sentUncommitted[i].toMap().value(QStringLiteral("losses")).toULongLong() != losses)
-            back.append(m_sentUncommitted.takeAt(i));
+    for (qsizetype i = 0; i < m_saving.sentUncommitted.size();) {
+        if (m_saving.sentUncommitted[i].toMap().value(QStringLiteral("losses")).toULongLong() != losses)
+            back.append(m_saving.sentUncommitted.takeAt(i));
         else
             ++i;
     }
-    m_transactionMark = losses;
+    m_saving.transactionMark = losses;
     if (!lost && back.isEmpty())
         return false;
-    if (m_sentUncommitted.isEmpty())
-        m_needCommit = false; // the transaction is gone: nothing is left to commit
+    if (m_saving.sentUncommitted.isEmpty())
+        m_saving.needCommit = false; // the transaction is gone: nothing is left to commit
     if (back.isEmpty())
         return true;
     QVariantList &batch = m_dataset->getContentForBatchUpdate();
@@ -288,8 +288,8 @@ bool SQLDatasetView::takeBackLostChanges()
         batch.prepend(e);
     }
     UpdateState(kGridBatchEdit);
-    if (m_model)
-        m_model->reloadData();
+    if (m_outlets.model)
+        m_outlets.model->reloadData();
     return true;
 }
 
@@ -313,18 +313,18 @@ void SQLDatasetView::cancelBatch()
         } else {
             const QVariantMap old = e.value(kDict).toMap();
             setRowAtIndex(old, index);
-            m_lastSelectedRow = old;
-            m_lastSelectedRowIndex = index;
+            m_rows.lastSelectedRow = old;
+            m_rows.lastSelectedRowIndex = index;
         }
     }
     batch.clear();
     m_dataset->getEditedCellInGrid().clear();
     restoreMatchListAfterCancel();
-    if (m_dbgrid)
-        m_dbgrid->clearSelection();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->clearSelection();
     UpdateState(kGridBrowse);
-    if (m_model)
-        m_model->reloadData();
-    if (m_dbgrid && numberOfRows() > 0)
-        m_dbgrid->scrollToBottom();
+    if (m_outlets.model)
+        m_outlets.model->reloadData();
+    if (m_outlets.dbgrid && numberOfRows() > 0)
+        m_outlets.dbgrid->scrollToBottom();
 }

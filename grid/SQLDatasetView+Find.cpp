@@ -79,7 +79,7 @@ void UpdateMatchList(QList<int64_t> *rows, QList<int> *columns, int64_t row, int
 
 int SQLDatasetView::shownColumnAtPosition(int position) const
 {
-    return m_dbgrid ? m_dbgrid->horizontalHeader()->logicalIndex(position) : position;
+    return m_outlets.dbgrid ? m_outlets.dbgrid->horizontalHeader()->logicalIndex(position) : position;
 }
 
 int SQLDatasetView::positionOfIdentifier(const QString &identifier) const
@@ -109,8 +109,8 @@ QString SQLDatasetView::findCellText(const QVariantMap &row, int position) const
 void SQLDatasetView::refreshFindCount()
 {
     const int64_t count = findNumber(true);
-    if (m_searchBar)
-        m_searchBar->updateFindNumber(count);
+    if (m_find.searchBar)
+        m_find.searchBar->updateFindNumber(count);
 }
 
 void SQLDatasetView::setfindString(const QString &text, bool matchcase)
@@ -162,26 +162,26 @@ void SQLDatasetView::UpdateSearchInfo(const QVariant &value, int position, int64
 
 void SQLDatasetView::highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position)
 {
-    if (!m_dbgrid || !m_model)
+    if (!m_outlets.dbgrid || !m_outlets.model)
         return;
     const int shown = shownColumnAtPosition(position);
-    const QModelIndex index = m_model->index(static_cast<int>(row), shown);
-    m_dbgrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_dbgrid->scrollTo(index);
+    const QModelIndex index = m_outlets.model->index(static_cast<int>(row), shown);
+    m_outlets.dbgrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_outlets.dbgrid->scrollTo(index);
     m_find.highlightRowIndex = row;
     m_find.highlightColumnIndex = position;
     m_find.highlightStart = start;
     m_find.highlightLength = length;
     if (!m_isGridView)
         updateForm();
-    if (m_highlighter) {
-        m_highlighter->highlightRange(start, length, shown, row);
+    if (m_find.highlighter) {
+        m_find.highlighter->highlightRange(start, length, shown, row);
         return;
     }
     // Without the view's highlight the range is shown selected in the cell's editor.
     if (!isReadOnlyGrid() && selectedRow() == row) {
-        m_dbgrid->edit(index);
-        if (auto *line = qobject_cast<QLineEdit *>(m_dbgrid->indexWidget(index))) {
+        m_outlets.dbgrid->edit(index);
+        if (auto *line = qobject_cast<QLineEdit *>(m_outlets.dbgrid->indexWidget(index))) {
             const int from = static_cast<int>(std::min<int64_t>(start, line->text().size()));
             line->setSelection(from, static_cast<int>(std::min<int64_t>(length, line->text().size() - from)));
         }
@@ -190,35 +190,35 @@ void SQLDatasetView::highlightStringInCellWithRange(int64_t start, int64_t lengt
 
 void SQLDatasetView::unhighlightStringInLastCell()
 {
-    if (m_highlighter)
-        m_highlighter->unhighlightLastRange();
+    if (m_find.highlighter)
+        m_find.highlighter->unhighlightLastRange();
 }
 
 void SQLDatasetView::unhighlightAllCells()
 {
-    if (m_highlighter)
-        m_highlighter->unhighlightAllCells();
+    if (m_find.highlighter)
+        m_find.highlighter->unhighlightAllCells();
 }
 
 void SQLDatasetView::highlightAllMatchedCells()
 {
     unhighlightAllCells();
-    if (!m_highlighter || numberOfRows() == 0)
+    if (!m_find.highlighter || numberOfRows() == 0)
         return;
     for (qsizetype k = 0; k < m_find.rows.size(); ++k)
         if (k == 0 || m_find.rows[k] != m_find.rows[k - 1] || m_find.cols[k] != m_find.cols[k - 1])
-            m_highlighter->highlightCellAtColumn(shownColumnAtPosition(m_find.cols[k]), m_find.rows[k]);
+            m_find.highlighter->highlightCellAtColumn(shownColumnAtPosition(m_find.cols[k]), m_find.rows[k]);
 }
 
 void SQLDatasetView::highlightAllMatchedColumnCells(const QString &text, bool matchcase)
 {
     unhighlightAllCells();
-    if (!m_highlighter || numberOfRows() == 0)
+    if (!m_find.highlighter || numberOfRows() == 0)
         return;
     for (int p = 0; p < m_shownColumns.size(); ++p)
         if (columnTitleAt(p).contains(text, matchcase ? Qt::CaseSensitive : Qt::CaseInsensitive))
             for (int64_t r = 0; r < numberOfRows(); ++r)
-                m_highlighter->highlightCellAtColumn(shownColumnAtPosition(p), r);
+                m_find.highlighter->highlightCellAtColumn(shownColumnAtPosition(p), r);
 }
 
 QString SQLDatasetView::columnTitleAt(int position) const
@@ -230,8 +230,10 @@ QString SQLDatasetView::columnTitleAt(int position) const
 
 int64_t SQLDatasetView::findReferenceRow() const
 {
-    const int64_t last = m_highlighter ? m_highlighter->lastHighlightRow() : m_find.highlightRowIndex;
-    const int lastColumn = m_highlighter ? m_highlighter->lastHighlightColumn() : m_find.highlightColumnIndex;
+    const int64_t last =
+        m_find.highlighter ? m_find.highlighter->lastHighlightRow() : m_find.highlightRowIndex;
+    const int lastColumn =
+        m_find.highlighter ? m_find.highlighter->lastHighlightColumn() : m_find.highlightColumnIndex;
     if (last >= 0 && lastColumn >= 0)
         return last;
     return std::max<int64_t>(selectedRow(), 0);
@@ -278,7 +280,7 @@ bool SQLDatasetView::Find(const QString &text, int mode, bool matchcase)
     const auto follow = [this] {
         m_find.previousRow = PreviousSearchRow(m_find.rows, m_find.currentRow);
         m_find.nextRow = NextSearchRow(m_find.rows, m_find.currentRow);
-        m_lastClickedRow = m_find.currentRow;
+        m_rows.lastClickedRow = m_find.currentRow;
     };
     if (mode == 0) {
         m_find.backupRows.clear();
@@ -333,7 +335,7 @@ bool SQLDatasetView::Find(const QString &text, int mode, bool matchcase)
             m_find.currentRow = m_find.nextRow;
             m_find.nextRow = NextSearchRow(m_find.rows, m_find.currentRow);
         }
-        m_lastClickedRow = m_find.currentRow;
+        m_rows.lastClickedRow = m_find.currentRow;
         if (!findInRow(m_find.currentRow, backwards ? last : 0, backwards, false))
             m_find.currentColIdent = m_allTableColumns[m_shownColumns[shownColumnAtPosition(0)]].identifier;
     }
@@ -358,14 +360,14 @@ bool SQLDatasetView::FindColumn(const QString &text, int mode, bool matchcase)
             return false;
     }
     const int count = static_cast<int>(m_shownColumns.size());
-    if (count == 0 || !m_dbgrid)
+    if (count == 0 || !m_outlets.dbgrid)
         return false;
     int s = 0;
-    QHeaderView *header = m_dbgrid->horizontalHeader();
-    if (m_highlighter && m_highlighter->highlightedTableColumn() >= 0)
-        s = header->visualIndex(m_highlighter->highlightedTableColumn());
-    else if (!m_dbgrid->getSelectedTableColumns().isEmpty())
-        s = header->visualIndex(m_dbgrid->getSelectedTableColumns().first());
+    QHeaderView *header = m_outlets.dbgrid->horizontalHeader();
+    if (m_find.highlighter && m_find.highlighter->highlightedTableColumn() >= 0)
+        s = header->visualIndex(m_find.highlighter->highlightedTableColumn());
+    else if (!m_outlets.dbgrid->getSelectedTableColumns().isEmpty())
+        s = header->visualIndex(m_outlets.dbgrid->getSelectedTableColumns().first());
     if (mode == 2)
         s = s == 0 ? count - 1 : s - 1;
     else if (mode == 1)
@@ -379,18 +381,18 @@ bool SQLDatasetView::FindColumn(const QString &text, int mode, bool matchcase)
         }
     if (mode == 0) {
         m_find.findNumber = countColumnTitles(text, matchcase);
-        if (m_searchBar)
-            m_searchBar->updateFindNumber(m_find.findNumber);
+        if (m_find.searchBar)
+            m_find.searchBar->updateFindNumber(m_find.findNumber);
     }
     if (found < 0) {
         m_find.highlightColumnIndex = -1;
         return false;
     }
-    if (m_highlighter)
-        m_highlighter->setHighlightedTableColumn(shownColumnAtPosition(found));
-    if (m_model && m_model->rowCount() > 0)
-        m_dbgrid->scrollTo(
-            m_model->index(std::max<int>(0, static_cast<int>(selectedRow())), shownColumnAtPosition(found)));
+    if (m_find.highlighter)
+        m_find.highlighter->setHighlightedTableColumn(shownColumnAtPosition(found));
+    if (m_outlets.model && m_outlets.model->rowCount() > 0)
+        m_outlets.dbgrid->scrollTo(m_outlets.model->index(std::max<int>(0, static_cast<int>(selectedRow())),
+                                                          shownColumnAtPosition(found)));
     m_find.highlightColumnIndex = found;
     return true;
 }
@@ -434,20 +436,20 @@ bool SQLDatasetView::Replace(const QString &newValue, const QString &oldValue, i
             setObjectValue(value, shown, m_find.currentRow);
             UpdateSearchInfo(value, position, m_find.currentRow);
             unhighlightStringInLastCell();
-            if (m_searchBar)
-                m_searchBar->updateFindNumber(m_find.findNumber);
-        } else if (m_dbgrid && m_model) {
-            m_dbgrid->selectionModel()->setCurrentIndex(
-                m_model->index(static_cast<int>(m_find.currentRow), shown),
+            if (m_find.searchBar)
+                m_find.searchBar->updateFindNumber(m_find.findNumber);
+        } else if (m_outlets.dbgrid && m_outlets.model) {
+            m_outlets.dbgrid->selectionModel()->setCurrentIndex(
+                m_outlets.model->index(static_cast<int>(m_find.currentRow), shown),
                 QItemSelectionModel::ClearAndSelect);
         }
-        if (m_dbgrid)
-            m_dbgrid->viewport()->update();
+        if (m_outlets.dbgrid)
+            m_outlets.dbgrid->viewport()->update();
         return true;
     }
 
     unhighlightAllCells();
-    m_lastSelectedRowIndex = -1;
+    m_rows.lastSelectedRowIndex = -1;
     const QString table = FormatIdent2(m_dataset->tablePath(), m_dataset->connection());
     QVariantList &batch = m_dataset->getContentForBatchUpdate();
     int64_t row = -1;
@@ -495,8 +497,8 @@ bool SQLDatasetView::Replace(const QString &newValue, const QString &oldValue, i
     UpdateState(kGridBatchEdit);
     refreshFindCount();
     unhighlightStringInLastCell();
-    if (m_model)
-        m_model->reloadData();
+    if (m_outlets.model)
+        m_outlets.model->reloadData();
     return true;
 }
 
@@ -525,8 +527,8 @@ void SQLDatasetView::resumeWaitingFind(bool saved)
 {
     const int mode = m_find.lastFindMode;
     m_find.lastFindMode = -1;
-    if (saved && mode >= 0 && m_searchBar)
-        m_searchBar->ParentFind(mode);
+    if (saved && mode >= 0 && m_find.searchBar)
+        m_find.searchBar->ParentFind(mode);
 }
 
 namespace {
@@ -573,7 +575,7 @@ void SQLDatasetView::FindPrompt(const QString *text, bool ask)
         box->open();
     };
     const int64_t rows = numberOfRows();
-    if (!m_dataset || !m_dbgrid || target.isEmpty() || rows == 0) {
+    if (!m_dataset || !m_outlets.dbgrid || target.isEmpty() || rows == 0) {
         notFound();
         return;
     }
@@ -593,8 +595,9 @@ void SQLDatasetView::FindPrompt(const QString *text, bool ask)
     int64_t row = 0;
     qsizetype column = 0;
     const int64_t selected = selectedRow();
-    if (m_dbgrid->editedColumn() >= 0 && selected >= 0) {
-        const int position = m_dbgrid->horizontalHeader()->visualIndex(m_dbgrid->editedColumn());
+    if (m_outlets.dbgrid->editedColumn() >= 0 && selected >= 0) {
+        const int position =
+            m_outlets.dbgrid->horizontalHeader()->visualIndex(m_outlets.dbgrid->editedColumn());
         row = selected;
         column = 0;
         while (column < columns.size() && columns[column].first <= position)
@@ -635,17 +638,17 @@ void SQLDatasetView::FindPrompt(const QString *text, bool ask)
         }
         if (hit) {
             const int shown = shownColumnAtPosition(columns[column].first);
-            const QModelIndex index = m_model->index(static_cast<int>(row), shown);
-            m_dbgrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            const QModelIndex index = m_outlets.model->index(static_cast<int>(row), shown);
+            m_outlets.dbgrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
             if (selectedRow() == row && !isReadOnlyGrid() && shouldEditTableColumn(shown, row)) {
-                m_dbgrid->edit(index);
-                if (auto *line = qobject_cast<QLineEdit *>(m_dbgrid->indexWidget(index))) {
+                m_outlets.dbgrid->edit(index);
+                if (auto *line = qobject_cast<QLineEdit *>(m_outlets.dbgrid->indexWidget(index))) {
                     const qsizetype at = line->text().indexOf(target, 0, Qt::CaseInsensitive);
                     if (at >= 0)
                         line->setSelection(static_cast<int>(at), static_cast<int>(target.size()));
                 }
             }
-            m_dbgrid->scrollTo(index);
+            m_outlets.dbgrid->scrollTo(index);
             if (wrapped)
                 QApplication::beep();
             return;
@@ -668,7 +671,7 @@ void SQLDatasetView::FindPrompt(const QString *text, bool ask)
 // Find and Find and Replace put the bar into their mode (laying out a shown bar anew) and show it.
 void SQLDatasetView::showSearchBarForReplace(bool replace)
 {
-    SearchBarController *bar = m_searchBarController.get();
+    SearchBarController *bar = m_find.searchBarController.get();
     if (!bar)
         return;
     const bool wasReplace = bar->forReplace();
@@ -690,12 +693,12 @@ void SQLDatasetView::SearchBarFindAndReplace()
 
 void SQLDatasetView::SearchBarFindNext()
 {
-    if (m_searchBarController)
-        m_searchBarController->FindNext();
+    if (m_find.searchBarController)
+        m_find.searchBarController->FindNext();
 }
 
 void SQLDatasetView::SearchBarFindPrevious()
 {
-    if (m_searchBarController)
-        m_searchBarController->FindPrevious();
+    if (m_find.searchBarController)
+        m_find.searchBarController->FindPrevious();
 }

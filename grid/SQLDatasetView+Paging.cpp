@@ -88,8 +88,8 @@ void SQLDatasetView::rebuildAndLoad()
 
 void SQLDatasetView::FirstPage()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->abortEditing();
     if (m_page > 1) {
         setPage(1);
         rebuildAndLoad();
@@ -98,8 +98,8 @@ void SQLDatasetView::FirstPage()
 
 void SQLDatasetView::PreviousPage()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->abortEditing();
     if (m_page > 1) {
         setPage(m_page - 1);
         rebuildAndLoad();
@@ -108,8 +108,8 @@ void SQLDatasetView::PreviousPage()
 
 void SQLDatasetView::NextPage()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->abortEditing();
     if (m_page < GetPageCount()) {
         setPage(m_page + 1);
         rebuildAndLoad();
@@ -118,8 +118,8 @@ void SQLDatasetView::NextPage()
 
 void SQLDatasetView::LastPage()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->abortEditing();
     const int64_t count = GetPageCount();
     if (m_page < count) {
         setPage(count);
@@ -131,12 +131,12 @@ void SQLDatasetView::jumpToPage(int64_t page)
 {
     if (page == m_page)
         return;
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->abortEditing();
     if (page < 1) {
         beep();
-        if (m_pagesettingfield)
-            m_pagesettingfield->setText(QString::number(m_page));
+        if (m_outlets.pagesettingfield)
+            m_outlets.pagesettingfield->setText(QString::number(m_page));
         return;
     }
     setPage(page);
@@ -145,39 +145,39 @@ void SQLDatasetView::jumpToPage(int64_t page)
 
 void SQLDatasetView::LimitRecordButton()
 {
-    if (!m_vwLimit)
+    if (!m_outlets.vwLimit)
         return;
-    if (m_vwLimit->isHidden()) {
-        m_vwLimit->setHidden(false);
-        m_vwPage->setHidden(true);
+    if (m_outlets.vwLimit->isHidden()) {
+        m_outlets.vwLimit->setHidden(false);
+        m_outlets.vwPage->setHidden(true);
         UpdateValuesOfLimitRecordsUI();
-        m_txtRecordsPerPage->setFocus();
+        m_outlets.txtRecordsPerPage->setFocus();
     } else {
-        m_vwLimit->setHidden(true);
-        m_vwPage->setHidden(m_rpp < 0);
+        m_outlets.vwLimit->setHidden(true);
+        m_outlets.vwPage->setHidden(m_rpp < 0);
     }
 }
 
 void SQLDatasetView::UpdateValuesOfLimitRecordsUI()
 {
-    if (!m_vwPage)
+    if (!m_outlets.vwPage)
         return;
     if (m_rpp < 0) {
-        m_vwPage->setHidden(true);
-        m_chkLimitRecords->setChecked(false);
+        m_outlets.vwPage->setHidden(true);
+        m_outlets.chkLimitRecords->setChecked(false);
     } else {
-        m_vwPage->setHidden(!m_vwLimit->isHidden());
-        m_txtRecordsPerPage->setText(QString::number(m_rpp));
+        m_outlets.vwPage->setHidden(!m_outlets.vwLimit->isHidden());
+        m_outlets.txtRecordsPerPage->setText(QString::number(m_rpp));
     }
 }
 
 void SQLDatasetView::OnLimitRecordChange(QObject *sender)
 {
-    if (!isTableView() || !m_chkLimitRecords)
+    if (!isTableView() || !m_outlets.chkLimitRecords)
         return;
-    const int64_t value =
-        RecordsPerPageFromLimitEditor(m_chkLimitRecords->isChecked(), m_txtRecordsPerPage->text(),
-                                      sender == m_txtRecordsPerPage, m_rpp, PreferredRecordsPerPage());
+    const int64_t value = RecordsPerPageFromLimitEditor(
+        m_outlets.chkLimitRecords->isChecked(), m_outlets.txtRecordsPerPage->text(),
+        sender == m_outlets.txtRecordsPerPage, m_rpp, PreferredRecordsPerPage());
     if (value == m_rpp)
         return;
     setPage(PageAfterLimitChange(m_page, m_rpp, value));
@@ -191,14 +191,14 @@ void SQLDatasetView::OnLimitRecordChange(QObject *sender)
 
 void SQLDatasetView::RefreshPageTextField()
 {
-    if (m_page >= 0 && m_rpp >= 0 && m_state == kGridBrowse && m_pagesettingfield)
-        m_pagesettingfield->setText(QString::number(m_page));
+    if (m_page >= 0 && m_rpp >= 0 && m_state == kGridBrowse && m_outlets.pagesettingfield)
+        m_outlets.pagesettingfield->setText(QString::number(m_page));
     const StatusText status = PageStatusText(m_state, m_page, m_rpp, numberOfRows(), selectedRow());
     if (status.key.isEmpty())
         return;
     const QString text = LocalizedStatusText(status);
-    if (m_pagetextfield)
-        m_pagetextfield->setText(text);
+    if (m_outlets.pagetextfield)
+        m_outlets.pagetextfield->setText(text);
     setStatusString(text);
     NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("KRVSQLDatasetViewStatusStringDidChangeNotification"),

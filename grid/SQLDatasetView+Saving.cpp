@@ -50,23 +50,23 @@ bool SQLDatasetView::isOracle() const
 
 void SQLDatasetView::endEditing()
 {
-    if (m_dbgrid)
-        m_dbgrid->commitEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->commitEditing();
     NotifyEditorToEndEditing();
 }
 
 void SQLDatasetView::makeGridFirstResponder()
 {
-    if (m_dbgrid && m_isGridView)
-        m_dbgrid->setFocus();
+    if (m_outlets.dbgrid && m_isGridView)
+        m_outlets.dbgrid->setFocus();
 }
 
 void SQLDatasetView::noteClickedCell(int64_t row, int column)
 {
-    if (m_threadIsRunning || (m_state != kGridEdit && m_state != kGridInsert))
+    if (m_saving.threadIsRunning || (m_state != kGridEdit && m_state != kGridInsert))
         return;
-    m_noteClickedRow = row;
-    m_noteClickedColumn = column;
+    m_rows.noteClickedRow = row;
+    m_rows.noteClickedColumn = column;
 }
 
 // The columns of the selected row that take part in its statement: the edited ones, or in a pending
@@ -77,7 +77,7 @@ QList<GridStatementColumn> SQLDatasetView::takingPartColumns(QVariantMap *row, b
     QList<GridStatementColumn> columns;
     const bool batch = m_state == kGridBatchEdit && !m_dataset->getContentForBatchUpdate().isEmpty();
     if (batch && row)
-        *row = getRowAtIndex(m_lastSelectedRowIndex);
+        *row = getRowAtIndex(m_rows.lastSelectedRowIndex);
     SQLConnection *connection = m_dataset->connection();
     for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
         if (isOracle() && m_dataset->isInternalField(*f))
@@ -90,7 +90,7 @@ QList<GridStatementColumn> SQLDatasetView::takingPartColumns(QVariantMap *row, b
         if (batch) {
             const QList<bool> fetched = m_fetchedBlobValue.value(f->composedName);
             if (leavesLargeValuesOut() && m_fetchedBlobValue.contains(f->composedName) &&
-                !fetched.value(static_cast<qsizetype>(m_lastSelectedRowIndex), false))
+                !fetched.value(static_cast<qsizetype>(m_rows.lastSelectedRowIndex), false))
                 continue;
             f->newvalue = row ? row->value(f->composedName, KNullValue()) : f->newvalue;
         }
@@ -151,13 +151,14 @@ bool SQLDatasetView::RunUpdateStatement()
     QVariantList &batch = m_dataset->getContentForBatchUpdate();
     if (m_state == kGridBatchEdit && !batch.isEmpty()) {
         const QList<QVariantMap> &before = m_dataset->getAllValues();
-        const QVariantMap old = m_lastSelectedRowIndex >= 0 && m_lastSelectedRowIndex < before.size()
-                                    ? before[m_lastSelectedRowIndex]
-                                    : QVariantMap();
+        const QVariantMap old =
+            m_rows.lastSelectedRowIndex >= 0 && m_rows.lastSelectedRowIndex < before.size()
+                ? before[m_rows.lastSelectedRowIndex]
+                : QVariantMap();
         const GridStatement statement = builder.update(table, columns, m_dataset->GetWhereStringForRow(old));
         if (statement.isEmpty())
             return false;
-        SetBatchStatementOfRow(batch, m_lastSelectedRowIndex, statement);
+        SetBatchStatementOfRow(batch, m_rows.lastSelectedRowIndex, statement);
         return false;
     }
     const QString where = m_dataset->GetWhereString();
@@ -187,7 +188,7 @@ bool SQLDatasetView::RunInsertStatement()
         return false;
     QVariantList &batch = m_dataset->getContentForBatchUpdate();
     if (m_state == kGridBatchEdit && !batch.isEmpty()) {
-        SetBatchStatementOfRow(batch, m_lastSelectedRowIndex, statement);
+        SetBatchStatementOfRow(batch, m_rows.lastSelectedRowIndex, statement);
         return false;
     }
     return startSave(statement, false, QString());
@@ -289,18 +290,19 @@ bool SQLDatasetView::startSave(const GridStatement &statement, bool isUpdate, co
         if (f->edited)
             cells.append(f->composedName);
     }
-    m_savingEntry = {{QStringLiteral("index"), QVariant::fromValue<qlonglong>(m_lastSelectedRowIndex)},
-                     {QStringLiteral("insert"), !isUpdate},
-                     {QStringLiteral("sql"), statement.text},
-                     {QStringLiteral("cells"), cells}};
+    m_saving.savingEntry = {
+        {QStringLiteral("index"), QVariant::fromValue<qlonglong>(m_rows.lastSelectedRowIndex)},
+        {QStringLiteral("insert"), !isUpdate},
+        {QStringLiteral("sql"), statement.text},
+        {QStringLiteral("cells"), cells}};
     if (isUpdate)
-        m_savingEntry.insert(QStringLiteral("dict"), old);
+        m_saving.savingEntry.insert(QStringLiteral("dict"), old);
     if (statement.hasBinds())
-        m_savingEntry.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
+        m_saving.savingEntry.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
     UpdateState(kGridBusy);
     setProcessing(true);
-    m_threadIsRunning = true;
-    m_showErrorMsgForThread = true;
+    m_saving.threadIsRunning = true;
+    m_saving.showErrorMsgForThread = true;
     queryStringThread(std::make_shared<GridStatement>(statement), isUpdate, countSql);
     return true;
 }
@@ -362,7 +364,7 @@ void SQLDatasetView::queryStringThread(const std::shared_ptr<GridStatement> &sta
         RunOnMainThread([self, result, isUpdate, executer, dataset, statement] {
             if (!self)
                 return;
-            self->m_threadIsRunning = false;
+            self->m_saving.threadIsRunning = false;
             if (isUpdate)
                 self->AfterUpdateTable(*result);
             else
@@ -387,59 +389,61 @@ void SQLDatasetView::AfterInsertTable(const SaveResult &result)
 void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
 {
     setProcessing(false);
-    m_confirmedSave = false;
+    m_saving.confirmedSave = false;
     setSQLTextFieldString(result.sql);
     SQLConnection *connection = m_dataset->connection();
-    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_transactionInAutoCommit;
+    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit;
     if (result.failed && result.lossesAfter != result.lossesBefore && manualCommit &&
-        !m_sentUncommitted.isEmpty() && m_lastSelectedRowIndex >= 0) {
+        !m_saving.sentUncommitted.isEmpty() && m_rows.lastSelectedRowIndex >= 0) {
         // The rows saved before went with the lost session: this row waits with them.
-        setRowAtIndex(result.currentRowDict, m_lastSelectedRowIndex);
-        noteSentChange(m_savingEntry, m_savingEntry.value(QStringLiteral("cells")).toStringList(),
+        setRowAtIndex(result.currentRowDict, m_rows.lastSelectedRowIndex);
+        noteSentChange(m_saving.savingEntry,
+                       m_saving.savingEntry.value(QStringLiteral("cells")).toStringList(),
                        result.lossesBefore);
         takeBackLostChanges();
         ResetFields();
         showSaveError(result.lastErrorMessage);
-        m_commitRollbackAfterThread = false;
-        m_lastClickedRow = -1;
-        m_lastClickedColumn = -1;
+        m_saving.commitRollbackAfterThread = false;
+        m_rows.lastClickedRow = -1;
+        m_rows.lastClickedColumn = -1;
         return;
     }
     if (result.failed) {
         UpdateState(isUpdate ? kGridEdit : kGridInsert);
-        if (m_showErrorMsgForThread) {
+        if (m_saving.showErrorMsgForThread) {
             showSaveError(result.lastErrorMessage);
         }
-        if (m_willCloseWindow) {
-            if (m_showErrorMsgForThread)
-                m_willCloseWindow = false;
+        if (m_saving.willCloseWindow) {
+            if (m_saving.showErrorMsgForThread)
+                m_saving.willCloseWindow = false;
             else
                 closeWindowAfterThread();
         }
-        m_commitRollbackAfterThread = false;
-        m_lastClickedRow = -1;
-        m_lastClickedColumn = -1;
+        m_saving.commitRollbackAfterThread = false;
+        m_rows.lastClickedRow = -1;
+        m_rows.lastClickedColumn = -1;
         resumeWaitingFind(false);
         return;
     }
-    if (m_lastSelectedRowIndex >= 0) {
-        const int64_t index = m_lastSelectedRowIndex;
+    if (m_rows.lastSelectedRowIndex >= 0) {
+        const int64_t index = m_rows.lastSelectedRowIndex;
         // The read-back finds the row by what was saved (a new row by its returned ROWID).
-        m_lastSelectedRow = result.currentRowDict;
+        m_rows.lastSelectedRow = result.currentRowDict;
         QVariantMap row;
         if (isUpdate || !isQueryView())
             row = fetchUpdatedRow(!isUpdate);
         const QVariantMap stored = row.isEmpty() ? result.currentRowDict : row;
         setRowAtIndex(stored, index);
-        m_lastSelectedRow = stored;
-        m_lastSelectedRowIndex = index;
-        if (m_model)
-            m_model->refreshValues(); // the saved row stays selected
+        m_rows.lastSelectedRow = stored;
+        m_rows.lastSelectedRowIndex = index;
+        if (m_outlets.model)
+            m_outlets.model->refreshValues(); // the saved row stays selected
         if (!m_isGridView)
             updateForm();
         if (manualCommit) {
-            m_needCommit = true;
-            noteSentChange(m_savingEntry, m_savingEntry.value(QStringLiteral("cells")).toStringList(),
+            m_saving.needCommit = true;
+            noteSentChange(m_saving.savingEntry,
+                           m_saving.savingEntry.value(QStringLiteral("cells")).toStringList(),
                            result.lossesBefore);
         }
         if (m_editMode == 1) {
@@ -459,17 +463,17 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
     if (takeBackLostChanges()) {
         // Saved into a new session, while what was saved before went with the lost one.
         showSaveError(connection->lastTransactionLossMessage());
-        m_commitRollbackAfterThread = false;
-        m_lastClickedRow = -1;
-        m_lastClickedColumn = -1;
+        m_saving.commitRollbackAfterThread = false;
+        m_rows.lastClickedRow = -1;
+        m_rows.lastClickedColumn = -1;
         return;
     }
     continueWhereClicked();
     resumeWaitingFind(true);
-    if (m_commitRollbackAfterThread) {
-        m_commitRollbackAfterThread = false;
+    if (m_saving.commitRollbackAfterThread) {
+        m_saving.commitRollbackAfterThread = false;
         popUpWarningMessageForCommitChanges();
-    } else if (m_willCloseWindow) {
+    } else if (m_saving.willCloseWindow) {
         closeWindowAfterThread();
     }
 }
@@ -478,28 +482,28 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
 // below the last row adds a new row first.
 void SQLDatasetView::continueWhereClicked()
 {
-    if (!m_dbgrid)
+    if (!m_outlets.dbgrid)
         return;
-    if (m_lastClickedRow >= 0) {
-        const int64_t clicked = m_lastClickedRow;
-        const int column = m_lastClickedColumn;
+    if (m_rows.lastClickedRow >= 0) {
+        const int64_t clicked = m_rows.lastClickedRow;
+        const int column = m_rows.lastClickedColumn;
         if (clicked >= numberOfRows() && column >= 0)
             _addAndSelectRow();
         else if (clicked < numberOfRows()) {
-            const QModelIndex to = m_model->index(static_cast<int>(clicked), std::max(0, column));
-            m_dbgrid->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
+            const QModelIndex to = m_outlets.model->index(static_cast<int>(clicked), std::max(0, column));
+            m_outlets.dbgrid->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect |
+                                                                        QItemSelectionModel::Rows);
         }
         if (column >= 0) {
-            const QModelIndex cell = m_model->index(static_cast<int>(selectedRow()), column);
+            const QModelIndex cell = m_outlets.model->index(static_cast<int>(selectedRow()), column);
             if (shouldEditTableColumn(column, selectedRow()) && textShouldBeginEditing(column))
-                m_dbgrid->edit(cell);
-            m_lastClickedColumn = -1;
+                m_outlets.dbgrid->edit(cell);
+            m_rows.lastClickedColumn = -1;
         }
     } else if (m_isGridView) {
-        m_dbgrid->clearSelection();
+        m_outlets.dbgrid->clearSelection();
     }
-    m_lastClickedRow = -1;
+    m_rows.lastClickedRow = -1;
 }
 
 void SQLDatasetView::rebuildAllValues()
@@ -537,9 +541,9 @@ void SQLDatasetView::Post()
 {
     makeGridFirstResponder();
     endEditing();
-    if (m_setRowIndex != -1) {
-        setRowAtIndex(m_storedRow, m_setRowIndex);
-        m_setRowIndex = -1;
+    if (m_rows.setRowIndex != -1) {
+        setRowAtIndex(m_rows.storedRow, m_rows.setRowIndex);
+        m_rows.setRowIndex = -1;
     }
     if (m_dataset && !m_dataset->getContentForBatchUpdate().isEmpty()) {
         saveBatch();
@@ -566,12 +570,12 @@ void SQLDatasetView::InsertTable()
 // Starts the save of the edited or new row; with nothing to save the row goes back to browse.
 void SQLDatasetView::saveRow(bool (SQLDatasetView::*run)())
 {
-    if (m_lastClickedRow == -1) {
-        m_lastClickedRow = m_noteClickedRow;
-        m_lastClickedColumn = m_noteClickedColumn;
+    if (m_rows.lastClickedRow == -1) {
+        m_rows.lastClickedRow = m_rows.noteClickedRow;
+        m_rows.lastClickedColumn = m_rows.noteClickedColumn;
     }
-    m_noteClickedRow = -1;
-    m_noteClickedColumn = -1;
+    m_rows.noteClickedRow = -1;
+    m_rows.noteClickedColumn = -1;
     setBeginTransaction();
     if (!(this->*run)())
         Cancel();
@@ -589,12 +593,12 @@ bool SQLDatasetView::determinePost(int64_t row)
 
 void SQLDatasetView::Cancel()
 {
-    m_isCancel = true;
+    m_saving.isCancel = true;
     NotifyEditorToCancelEditing();
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
-    m_storedRow.clear();
-    m_setRowIndex = -1;
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->abortEditing();
+    m_rows.storedRow.clear();
+    m_rows.setRowIndex = -1;
     if (m_state == kGridEdit && m_dataset) {
         QVariantMap row = getCurrentRow();
         for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
@@ -606,16 +610,16 @@ void SQLDatasetView::Cancel()
         }
         // Earlier cell edits of the row may already stand in row storage: the restored values go
         // there too, so cancelled edits leave the screen.
-        const int64_t index = m_lastSelectedRowIndex;
+        const int64_t index = m_rows.lastSelectedRowIndex;
         if (index >= 0) {
             setRowAtIndex(row, index);
-            m_lastSelectedRow = row;
-            m_lastSelectedRowIndex = index;
+            m_rows.lastSelectedRow = row;
+            m_rows.lastSelectedRowIndex = index;
         }
         m_dataset->getEditedCellInGrid().clear();
         UpdateState(kGridBrowse);
-        if (m_model)
-            m_model->refreshValues(); // the row stays selected, the form shows it again
+        if (m_outlets.model)
+            m_outlets.model->refreshValues(); // the row stays selected, the form shows it again
         if (!m_isGridView)
             updateForm();
     } else if (m_state == kGridBatchEdit) {
@@ -624,30 +628,30 @@ void SQLDatasetView::Cancel()
         removeLastRow();
         m_dataset->getEditedCellInGrid().clear();
         UpdateState(kGridBrowse);
-        if (m_model)
-            m_model->reloadData();
+        if (m_outlets.model)
+            m_outlets.model->reloadData();
         if (!m_isGridView) {
             if (numberOfRows() == 0)
                 initToForm();
             else
                 FirstRow();
         }
-        if (m_dbgrid && numberOfRows() > 0)
-            m_dbgrid->scrollToBottom();
+        if (m_outlets.dbgrid && numberOfRows() > 0)
+            m_outlets.dbgrid->scrollToBottom();
     }
     makeGridFirstResponder();
-    m_isCancel = false;
+    m_saving.isCancel = false;
 }
 
 void SQLDatasetView::setBeginTransaction()
 {
-    if (isOracle() && m_transactionInAutoCommit)
+    if (isOracle() && m_saving.transactionInAutoCommit)
         m_dataset->connection()->setAutoCommit(false);
 }
 
 void SQLDatasetView::Commit()
 {
-    if (!m_needCommit || (m_state != kGridBrowse && m_state != kGridBatchEdit) || !m_dataset)
+    if (!m_saving.needCommit || (m_state != kGridBrowse && m_state != kGridBatchEdit) || !m_dataset)
         return;
     endEditing();
     SQLConnection *connection = m_dataset->connection();
@@ -666,41 +670,41 @@ void SQLDatasetView::Commit()
         makeGridFirstResponder();
         return;
     }
-    if (isOracle() && m_transactionInAutoCommit)
+    if (isOracle() && m_saving.transactionInAutoCommit)
         connection->setAutoCommit(true);
-    m_needCommit = false;
-    m_sentUncommitted.clear();
+    m_saving.needCommit = false;
+    m_saving.sentUncommitted.clear();
     UpdateState(m_state == kGridBatchEdit ? kGridBatchEdit : kGridBrowse);
-    m_transactionInAutoCommit = false;
+    m_saving.transactionInAutoCommit = false;
     makeGridFirstResponder();
 }
 
 void SQLDatasetView::_Rollback(bool reload)
 {
-    if (m_needCommit && (m_state == kGridBrowse || m_state == kGridBatchEdit) && m_dataset) {
+    if (m_saving.needCommit && (m_state == kGridBrowse || m_state == kGridBatchEdit) && m_dataset) {
         endEditing();
         SQLConnection *connection = m_dataset->connection();
         connection->queryString(QStringLiteral("ROLLBACK"));
         const QString error = connection->getLastErrorMessage();
         // A lost session has rolled back by itself; a refused ROLLBACK leaves the changes waiting.
-        if (!error.isEmpty() && connection->transactionLosses() == m_transactionMark) {
+        if (!error.isEmpty() && connection->transactionLosses() == m_saving.transactionMark) {
             showQueryError(error);
             makeGridFirstResponder();
             return;
         }
-        m_transactionMark = connection->transactionLosses();
-        if (isOracle() && m_transactionInAutoCommit)
+        m_saving.transactionMark = connection->transactionLosses();
+        if (isOracle() && m_saving.transactionInAutoCommit)
             connection->setAutoCommit(true);
-        m_needCommit = false;
-        m_sentUncommitted.clear();
+        m_saving.needCommit = false;
+        m_saving.sentUncommitted.clear();
         UpdateState(kGridBrowse);
         if (reload && m_sqlExecuter)
             m_sqlExecuter->OpenQueryThread();
-        m_transactionInAutoCommit = false;
+        m_saving.transactionInAutoCommit = false;
         makeGridFirstResponder();
         return;
     }
-    m_transactionInAutoCommit = false;
+    m_saving.transactionInAutoCommit = false;
     if (m_dataset)
         m_dataset->setHasTransaction(false);
 }
@@ -733,7 +737,7 @@ QMessageBox *openSheet(QWidget *window, const QString &messageKey, const QString
 
 void SQLDatasetView::popUpWarningMessageForCommitChanges()
 {
-    if (m_state != kGridBrowse || !m_needCommit)
+    if (m_state != kGridBrowse || !m_saving.needCommit)
         return;
     QPointer<SQLDatasetView> self(this);
     openSheet(callbackViewWindow(), QStringLiteral("commitchangesquestion"),
@@ -742,51 +746,51 @@ void SQLDatasetView::popUpWarningMessageForCommitChanges()
                   if (!self)
                       return;
                   if (button == 1) {
-                      self->m_willCloseWindow = false;
+                      self->m_saving.willCloseWindow = false;
                       return;
                   }
                   if (button == 0)
                       self->Commit();
                   else
                       self->_Rollback(false);
-                  if (self->m_needCommit || self->m_state != kGridBrowse) {
-                      self->m_willCloseWindow = false; // it failed: the changes still wait
+                  if (self->m_saving.needCommit || self->m_state != kGridBrowse) {
+                      self->m_saving.willCloseWindow = false; // it failed: the changes still wait
                       return;
                   }
                   if (self->m_dataset)
                       self->m_dataset->setHasTransaction(false);
-                  if (self->m_willCloseWindow && self->m_callbackView)
+                  if (self->m_saving.willCloseWindow && self->m_callbackView)
                       self->m_callbackView->closeWindow();
               });
 }
 
 bool SQLDatasetView::ShouldClose()
 {
-    m_willCloseWindow = true;
+    m_saving.willCloseWindow = true;
     // A load in progress is no edit: the window that owns it stops it when it closes.
-    const bool loading = m_state == kGridBusy && !m_threadIsRunning;
+    const bool loading = m_state == kGridBusy && !m_saving.threadIsRunning;
     const bool editing = m_state != kGridBrowse && !loading;
     QPointer<SQLDatasetView> self(this);
     SQLConnection *connection = m_dataset ? m_dataset->connection() : nullptr;
-    if (m_threadIsRunning && !m_confirmedSave) {
+    if (m_saving.threadIsRunning && !m_saving.confirmedSave) {
         openSheet(callbackViewWindow(), QStringLiteral("stopexecutingsqlwarning"),
                   {QStringLiteral("ok"), QStringLiteral("cancel")}, [self](int button) {
                       if (!self)
                           return;
                       if (button == 0) {
                           // The stopped statement's error is not shown; its completion closes.
-                          self->m_showErrorMsgForThread = false;
+                          self->m_saving.showErrorMsgForThread = false;
                           if (self->m_sqlExecuter)
                               self->m_sqlExecuter->setStopFetch(true);
                           if (self->m_dataset && self->m_dataset->connection())
                               self->m_dataset->connection()->stopQuery();
                       } else {
-                          self->m_willCloseWindow = false;
+                          self->m_saving.willCloseWindow = false;
                       }
                   });
-    } else if ((connection && !connection->isAutoCommit()) || m_transactionInAutoCommit) {
+    } else if ((connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit) {
         if (editing) {
-            m_commitRollbackAfterThread = true;
+            m_saving.commitRollbackAfterThread = true;
             Post();
         } else {
             popUpWarningMessageForCommitChanges();
@@ -799,14 +803,14 @@ bool SQLDatasetView::ShouldClose()
                           return;
                       GridCallbackView *owner = self->m_callbackView;
                       if (button == 0) {
-                          self->m_confirmedSave = true;
+                          self->m_saving.confirmedSave = true;
                           self->Post();
                       } else if (button == 1) {
                           self->Cancel();
                           if (owner)
                               owner->closeWindow();
                       } else {
-                          self->m_willCloseWindow = false;
+                          self->m_saving.willCloseWindow = false;
                           if (owner)
                               owner->cancelClosingPendingTabs();
                       }
@@ -814,7 +818,7 @@ bool SQLDatasetView::ShouldClose()
                           owner->continueClosingPendingTabs();
                   });
     }
-    return !editing && !m_needCommit;
+    return !editing && !m_saving.needCommit;
 }
 
 void SQLDatasetView::closeWindowAfterThread()

@@ -19,9 +19,10 @@ bool SQLDatasetView::isSortField(const QString &name) const
 
 void SQLDatasetView::SortColumn(int sortType, bool doRefresh)
 {
-    if (m_reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager || !m_dbgrid)
+    if (m_outlets.reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager ||
+        !m_outlets.dbgrid)
         return;
-    const QList<int> columns = m_dbgrid->getSelectedTableColumns();
+    const QList<int> columns = m_outlets.dbgrid->getSelectedTableColumns();
     if (columns.isEmpty())
         return;
     m_filterManager->removeAllSortings();
@@ -39,7 +40,7 @@ void SQLDatasetView::SortColumn(int sortType, bool doRefresh)
 
 void SQLDatasetView::RemoveAllSortingsDoRefresh(bool doRefresh)
 {
-    if (m_reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager)
+    if (m_outlets.reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager)
         return;
     m_filterManager->removeAllSortings();
     if (doRefresh) {

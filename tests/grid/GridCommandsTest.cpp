@@ -7,6 +7,7 @@
 #include "grid/DatetimePicker.h"
 #include "grid/Editor.h"
 #include "grid/GridFind.h"
+#include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
