@@ -319,7 +319,7 @@ void SQLDatasetView::cancelBatch()
     }
     batch.clear();
     m_dataset->getEditedCellInGrid().clear();
-    restoreMatchListAfterCancel();
+    m_finder.restoreMatchListAfterCancel();
     if (m_outlets.dbgrid)
         m_outlets.dbgrid->clearSelection();
     UpdateState(kGridBrowse);

@@ -315,10 +315,10 @@ QMenu *SQLDatasetView::gridContextMenu(const QModelIndex &clicked)
     item(menu, "setRowHeight", "SetRowHeight:", [this] { SetRowHeight(); });
     item(menu, "jumptorow", "JumpToRow:", [this] { JumpToRow(); });
     item(menu, "find", "Find:", [this] {
-        if (m_find.searchBarController)
+        if (m_finder.searchBarController())
             SearchBarFind();
         else
-            FindPrompt(nullptr, true);
+            m_finder.FindPrompt(nullptr, true);
     });
     return menu;
 }

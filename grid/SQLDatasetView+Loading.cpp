@@ -54,10 +54,10 @@ void SQLDatasetView::AfterOpenQuery(bool endProcessing)
     if (endProcessing)
         setProcessing(false);
     // New rows: a shown find bar searches them again.
-    if (m_find.searchBarController && m_find.searchBarController->isShown() &&
-        m_find.searchBarController->FindDataFlag()) {
-        m_find.searchBarController->ParentFind(0);
-        m_find.searchBarController->updateFindNumber(findNumber(true));
+    if (m_finder.searchBarController() && m_finder.searchBarController()->isShown() &&
+        m_finder.searchBarController()->FindDataFlag()) {
+        m_finder.searchBarController()->ParentFind(0);
+        m_finder.searchBarController()->updateFindNumber(findNumber(true));
     }
     if (QWidget *window = callbackViewWindow())
         window->update();

@@ -422,7 +422,7 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
         m_saving.commitRollbackAfterThread = false;
         m_rows.lastClickedRow = -1;
         m_rows.lastClickedColumn = -1;
-        resumeWaitingFind(false);
+        m_finder.resumeWaitingFind(false);
         return;
     }
     if (m_rows.lastSelectedRowIndex >= 0) {
@@ -469,7 +469,7 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
         return;
     }
     continueWhereClicked();
-    resumeWaitingFind(true);
+    m_finder.resumeWaitingFind(true);
     if (m_saving.commitRollbackAfterThread) {
         m_saving.commitRollbackAfterThread = false;
         popUpWarningMessageForCommitChanges();

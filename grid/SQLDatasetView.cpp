@@ -92,8 +92,8 @@ SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int t
 SQLDatasetView::~SQLDatasetView()
 {
     unbindStatusBarProperty();
-    m_find.searchBar = nullptr;
-    m_find.searchBarController.reset();
+    m_finder.state().searchBar = nullptr;
+    m_finder.state().searchBarController.reset();
     if (m_dataset && m_dataset->datasetView() == this)
         m_dataset->setDatasetObject(nullptr);
     delete m_outlets.contentView.data();
@@ -195,8 +195,8 @@ void SQLDatasetView::loadNib()
     m_outlets.model = new SQLDatasetTableModel(this, m_outlets.dbgrid);
     m_outlets.dbgrid->setModel(m_outlets.model);
     m_outlets.dbgrid->setItemDelegate(new CustomTableCell(this, m_outlets.dbgrid));
-    m_find.tableHighlighting = std::make_unique<TableViewFindHighlighting>(m_outlets.dbgrid);
-    setFindHighlighting(m_find.tableHighlighting.get());
+    m_finder.state().tableHighlighting = std::make_unique<TableViewFindHighlighting>(m_outlets.dbgrid);
+    m_finder.setFindHighlighting(m_finder.state().tableHighlighting.get());
     m_isGridView = true;
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this] { selectionDidChange(); });
@@ -328,10 +328,11 @@ bool SQLDatasetView::setupViewBasic()
         m_page = -1;
         m_rpp = -1;
     }
-    if (!m_find.searchBarController && m_outlets.splitview &&
+    if (!m_finder.searchBarController() && m_outlets.splitview &&
         (isTableView() || m_resultViewType == kResultViewQuery || isViewDesignPreview())) {
-        m_find.searchBarController = std::make_unique<SearchBarController>(this, m_outlets.splitview);
-        setSearchBar(m_find.searchBarController.get());
+        m_finder.state().searchBarController =
+            std::make_unique<SearchBarController>(this, m_outlets.splitview);
+        m_finder.setSearchBar(m_finder.state().searchBarController.get());
     }
     return true;
 }
@@ -467,8 +468,8 @@ void SQLDatasetView::setProcessing(bool busy)
     m_processing = busy;
     if (m_outlets.progressindicator)
         m_outlets.progressindicator->setVisible(busy);
-    if (m_find.searchBarController)
-        m_find.searchBarController->enableSearchControls(!busy);
+    if (m_finder.searchBarController())
+        m_finder.searchBarController()->enableSearchControls(!busy);
     emit processingChanged(busy);
 }
 

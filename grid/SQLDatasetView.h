@@ -11,7 +11,7 @@
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
 #include "grid/SearchBarController.h"
-#include "grid/view/GridFindState.h"
+#include "grid/view/GridFinder.h"
 #include "grid/view/GridPickerState.h"
 #include "grid/view/GridRowCache.h"
 #include "grid/view/GridSaveState.h"
@@ -20,7 +20,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
 #include <QVariantMap>
 #include <cstdio>
@@ -329,7 +328,10 @@ public:
     bool validateMenuItem(const QString &action) const;
     QMenu *gridContextMenu(const QModelIndex &clicked);
 
-    // Find and replace over the rows the grid holds; positions are columns in display order.
+    // Find and replace over the rows the grid holds (view/GridFinder.h); positions are columns in
+    // display order.
+    GridFinder &finder() { return m_finder; }
+    const GridFinder &finder() const { return m_finder; }
     void setfindString(const QString &text, bool matchcase);
     void processDataforFind();
     int64_t findNumber(bool recount);
@@ -350,24 +352,11 @@ public:
     void unhighlightAllCells() override;
     // The find bar above the grid (table data, query result and preview grids; null for others) and
     // the commands that open it and step through the matches.
-    SearchBarController *GetSearchBarController() const { return m_find.searchBarController.get(); }
+    SearchBarController *GetSearchBarController() const { return m_finder.searchBarController(); }
     void SearchBarFind();
     void SearchBarFindAndReplace();
     void SearchBarFindNext();
     void SearchBarFindPrevious();
-    void setFindHighlighting(GridFindHighlighting *view) { m_find.highlighter = view; }
-    void setSearchBar(GridSearchBar *bar) { m_find.searchBar = bar; }
-    const QList<int64_t> &matchRows() const { return m_find.rows; }
-    const QList<int> &matchColumns() const { return m_find.cols; }
-    int64_t currentFindRow() const { return m_find.currentRow; }
-    QString currentColIdent() const { return m_find.currentColIdent; }
-    QPair<int64_t, int64_t> currentRange() const { return {m_find.rangeStart, m_find.rangeLength}; }
-    int64_t highlightRowIndex() const { return m_find.highlightRowIndex; }
-    int highlightColumnIndex() const { return m_find.highlightColumnIndex; }
-    // The find of grids without a find bar: a given text, the last one (null), or asked for (ask).
-    void FindPrompt(const QString *text, bool ask = false);
-    // A save ended: the find that waited for it runs (saved) or is dropped.
-    void resumeWaitingFind(bool saved);
 
     // Copy As: rows as INSERT or UPDATE statements, or as tab-separated values, to the clipboard
     CopyAsSelection copyAsSelection() const;
@@ -453,16 +442,6 @@ protected:
     virtual void initializeFetchedBlobValue();
 
 private:
-    int shownColumnAtPosition(int position) const;
-    int positionOfIdentifier(const QString &identifier) const;
-    QString findCellText(const QVariantMap &row, int position) const;
-    QString columnTitleAt(int position) const;
-    int64_t findReferenceRow() const;
-    bool findInRow(int64_t row, int fromPosition, bool backwards, bool partOfFirst);
-    int64_t countColumnTitles(const QString &text, bool matchcase) const;
-    void restoreMatchListAfterCancel();
-    void showSearchBarForReplace(bool replace);
-    void refreshFindCount();
     void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row);
     int commandColumn(QWidget **formControl) const;
     void setCommandValue(const QVariant &value, const QString &shown);
@@ -544,8 +523,9 @@ private:
     GridViewOutlets m_outlets;
     GridRowCache m_rows;
     GridSaveState m_saving;
-    GridFindState m_find;
+    GridFinder m_finder{*this};
     GridPickerState m_pickers;
 
     friend class SQLDatasetView_oracle;
+    friend class GridFinder;
 };
