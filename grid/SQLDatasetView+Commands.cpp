@@ -135,10 +135,10 @@ void SQLDatasetView::StopButton()
     if (!m_sqlExecuter)
         return;
     SQLConnection *datasetConnection = m_dataset ? m_dataset->connection() : nullptr;
-    if (isOracle() && m_saving.threadIsRunning && datasetConnection)
+    if (isOracle() && m_saver.state().threadIsRunning && datasetConnection)
         datasetConnection->stopQuery();
-    if (m_saving.threadIsRunning)
-        m_saving.showErrorMsgForThread = false;
+    if (m_saver.state().threadIsRunning)
+        m_saver.state().showErrorMsgForThread = false;
     m_sqlExecuter->setStopFetch(true);
     SQLConnection *connection = m_sqlExecuter->connection();
     if (!connection)

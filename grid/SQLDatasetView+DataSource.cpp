@@ -184,7 +184,7 @@ int SQLDatasetView::editorState() const
 // when it has succeeded (to the row noted by noteClickedCell) and stays when it fails.
 bool SQLDatasetView::selectionShouldChange()
 {
-    if (m_saving.threadIsRunning)
+    if (m_saver.state().threadIsRunning)
         return false;
     if (m_outlets.dbgrid)
         m_outlets.dbgrid->commitEditing();

@@ -26,7 +26,7 @@ void SQLDatasetView::BeforeOpenQuery()
     m_allTableColumns.clear();
     m_shownColumns.clear();
     removeAllRows();
-    m_saving.sentUncommitted.clear(); // their rows are gone from the grid
+    m_saver.state().sentUncommitted.clear(); // their rows are gone from the grid
     setProcessing(false);
     setStatusString(LocalizedStatusText({QStringLiteral("recordsfetched"), {0}}));
     setProcessing(true);

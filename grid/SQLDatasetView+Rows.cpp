@@ -205,7 +205,7 @@ void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
         const QVariantMap values = getRowAtIndex(row);
         if (where.isEmpty())
             break;
-        if (!identifiesOneRowOnly(&values)) {
+        if (!m_saver.identifiesOneRowOnly(&values)) {
             std::unique_ptr<SQLResult> counted =
                 connection->queryString(GridRowStatements::countStatement(table, where));
             const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
@@ -224,8 +224,8 @@ void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
             break;
         edited.clear();
         removeRowAtIndex(row);
-        if ((connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit)
-            m_saving.needCommit = true;
+        if ((connection && !connection->isAutoCommit()) || m_saver.state().transactionInAutoCommit)
+            m_saver.state().needCommit = true;
     }
     rebuildAllValues();
     setSQLTextFieldString(shown);

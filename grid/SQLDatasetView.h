@@ -14,7 +14,7 @@
 #include "grid/view/GridFinder.h"
 #include "grid/view/GridPickerState.h"
 #include "grid/view/GridRowCache.h"
-#include "grid/view/GridSaveState.h"
+#include "grid/view/GridSaver.h"
 #include "grid/view/GridViewOutlets.h"
 #include "ui/dialogs/SortManager.h"
 
@@ -243,7 +243,7 @@ public:
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
 
-    // Saving and transactions
+    // Saving and transactions (view/GridSaver.h)
     void Post();
     void UpdateTable();
     void InsertTable();
@@ -256,13 +256,13 @@ public:
     bool ShouldClose();
     void closeWindowAfterThread();
     void setBeginTransaction();
-    bool needCommit() const { return m_saving.needCommit; }
-    void setNeedCommit(bool v) { m_saving.needCommit = v; }
+    bool needCommit() const { return m_saver.state().needCommit; }
+    void setNeedCommit(bool v) { m_saver.state().needCommit = v; }
     bool isOracleGrid() const { return isOracle(); }
-    bool transactionInAutoCommit() const { return m_saving.transactionInAutoCommit; }
-    void setTransactionInAutoCommit(bool v) { m_saving.transactionInAutoCommit = v; }
-    bool isThreadRunning() const { return m_saving.threadIsRunning; }
-    bool willCloseWindow() const { return m_saving.willCloseWindow; }
+    bool transactionInAutoCommit() const { return m_saver.state().transactionInAutoCommit; }
+    void setTransactionInAutoCommit(bool v) { m_saver.state().transactionInAutoCommit = v; }
+    bool isThreadRunning() const { return m_saver.state().threadIsRunning; }
+    bool willCloseWindow() const { return m_saver.state().willCloseWindow; }
     // Where a click or key asked the selection to go while a row was being edited.
     void noteClickedCell(int64_t row, int column);
 
@@ -427,8 +427,8 @@ public:
     // Batch edit: pending row changes saved together
     void updateSQLInBatchUpdate();
     void removeBatchUpdateRows(int64_t row);
-    bool shouldInsertOneRow() const { return m_saving.shouldInsertOneRow; }
-    void setShouldInsertOneRow(bool v) { m_saving.shouldInsertOneRow = v; }
+    bool shouldInsertOneRow() const { return m_saver.state().shouldInsertOneRow; }
+    void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
 
     // Deleting rows
     void DeleteRow();
@@ -453,31 +453,10 @@ public:
     QRect pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const;
 
 private:
-    struct SaveResult;
-    QList<GridStatementColumn> takingPartColumns(QVariantMap *row, bool forInsert);
-    bool startSave(const GridStatement &statement, bool isUpdate, const QString &countSql);
-    void queryStringThread(const std::shared_ptr<GridStatement> &statement, bool isUpdate,
-                           const QString &countSql);
-    void AfterUpdateTable(const SaveResult &result);
-    void AfterInsertTable(const SaveResult &result);
-    void afterSave(const SaveResult &result, bool isUpdate);
-    void continueWhereClicked();
-    void saveRow(bool (SQLDatasetView::*run)());
     void moveFocusInForm(QWidget *control, bool forward);
     void ensureFormView();
     void updateGridAndFormViewButton();
     void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last);
-    struct BatchResult;
-    void saveBatch();
-    void AfterBatchQueryString(const BatchResult &result);
-    void cancelBatch();
-    QStringList cellsOfRow(int64_t row) const;
-    void noteTransactionStart();
-    void noteSentChange(QVariantMap entry, const QStringList &cells, uint64_t losses);
-    // Changes sent into a session that has been lost since go back into the pending batch; true when
-    // the grid's transaction was lost.
-    bool takeBackLostChanges();
-    bool identifiesOneRowOnly(const QVariantMap *row) const;
     void rebuildAllValues();
     void makeGridFirstResponder();
     void endEditing();
@@ -522,10 +501,11 @@ private:
     // The owned parts: the views, the rows kept apart from the dataset, saving, find and pickers.
     GridViewOutlets m_outlets;
     GridRowCache m_rows;
-    GridSaveState m_saving;
+    GridSaver m_saver{*this};
     GridFinder m_finder{*this};
     GridPickerState m_pickers;
 
     friend class SQLDatasetView_oracle;
     friend class GridFinder;
+    friend class GridSaver;
 };
