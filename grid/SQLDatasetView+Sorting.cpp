@@ -35,7 +35,7 @@ void SQLDatasetView::SortColumn(int sortType, bool doRefresh)
                                              NonFlattenPath({column.field->name()}));
     }
     if (doRefresh)
-        rebuildAndLoad();
+        m_pager.rebuildAndLoad();
 }
 
 void SQLDatasetView::RemoveAllSortingsDoRefresh(bool doRefresh)
@@ -45,7 +45,7 @@ void SQLDatasetView::RemoveAllSortingsDoRefresh(bool doRefresh)
     m_filterManager->removeAllSortings();
     if (doRefresh) {
         m_sortColumnIndex = 0;
-        rebuildAndLoad();
+        m_pager.rebuildAndLoad();
     }
 }
 
@@ -78,5 +78,5 @@ void SQLDatasetView::CustomSortDoRefresh(bool doRefresh)
         if (DatasetFieldRef f = byKey.value(key))
             m_filterManager->setSortTypeForField(ascending ? 1 : 2, NonFlattenPath({f->name()}));
     if (doRefresh)
-        rebuildAndLoad();
+        m_pager.rebuildAndLoad();
 }

@@ -310,12 +310,12 @@ void SQLDatasetView::setupView()
 
 bool SQLDatasetView::setupViewBasic()
 {
-    if (isTableView() && (m_page > 0 || m_rpp > 0))
+    if (isTableView() && (m_pager.page() > 0 || m_pager.rpp() > 0))
         return false; // a repeated set-up after a load changes no view
     m_allowfilter = isTableView();
     if (isTableView() || m_resultViewType == kResultViewQuery) {
-        m_page = m_sqlExecuter ? m_sqlExecuter->page() : -1;
-        m_rpp = m_sqlExecuter ? m_sqlExecuter->rpp() : -1;
+        m_pager.adoptPaging(m_sqlExecuter ? m_sqlExecuter->page() : -1,
+                            m_sqlExecuter ? m_sqlExecuter->rpp() : -1);
         if (isTableView())
             m_filterManager = std::make_unique<MySQLDatasetFilterManager>(this);
         if (m_sqlExecuter)
@@ -325,8 +325,7 @@ bool SQLDatasetView::setupViewBasic()
         if (m_outlets.dbgrid)
             m_outlets.dbgrid->setRowSelectionAuxController(m_outlets.rowSelectionAux);
     } else {
-        m_page = -1;
-        m_rpp = -1;
+        m_pager.adoptPaging(-1, -1);
     }
     if (!m_finder.searchBarController() && m_outlets.splitview &&
         (isTableView() || m_resultViewType == kResultViewQuery || isViewDesignPreview())) {

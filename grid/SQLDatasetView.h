@@ -12,6 +12,7 @@
 #include "grid/SQLDataset.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridFinder.h"
+#include "grid/view/GridPager.h"
 #include "grid/view/GridPickerState.h"
 #include "grid/view/GridRowCache.h"
 #include "grid/view/GridSaver.h"
@@ -37,7 +38,10 @@ class FileSelection;
 class FileObject;
 class QMenu;
 
-class SQLDatasetView : public QObject, public FormControlDelegate, public SearchProtocol
+class SQLDatasetView : public QObject,
+                       public FormControlDelegate,
+                       public SearchProtocol,
+                       public SQLDatasetListener
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -62,9 +66,11 @@ public:
     bool isViewDesignPreview() const { return m_resultViewType == kResultViewDesignPreview; }
     bool isGridView() const { return m_isGridView; }
 
-    // Dataset, executor, owner
+    // Dataset, executor, owner; the grid listens to the dataset it shows.
     const std::shared_ptr<SQLDataset> &dataset() const { return m_dataset; }
     void setSQLDataset(const std::shared_ptr<SQLDataset> &dataset);
+    void datasetDidChange(SQLDataset &) override { DrawDBGrid(); }
+    bool validatesFieldsEditable() const override { return isQueryView(); }
     const std::shared_ptr<SQLExecuter> &sqlExecuter() const { return m_sqlExecuter; }
     void setSQLExecuter(const std::shared_ptr<SQLExecuter> &executer) { m_sqlExecuter = executer; }
     GridCallbackView *callbackView() const { return m_callbackView; }
@@ -197,9 +203,9 @@ public:
     int editMode() const { return m_editMode; }
     void setEditMode(int mode) { m_editMode = mode; }
 
-    // Paging
-    int64_t page() const { return m_page; }
-    int64_t rpp() const { return m_rpp; }
+    // Paging (view/GridPager.h)
+    int64_t page() const { return m_pager.page(); }
+    int64_t rpp() const { return m_pager.rpp(); }
     void setPage(int64_t page);
     void setRpp(int64_t rpp);
     int64_t GetPageCount();
@@ -234,7 +240,7 @@ public:
     void addRow(const QVariantMap &row);
     void removeLastRow();
 
-    // UPDATE and INSERT statements; false when nothing takes part or the statement went into the batch.
+    // Saving: the row's statements, transactions and the pending batch (view/GridSaver.h).
     bool RunUpdateStatement();
     bool RunInsertStatement();
     QString getUpdateStatementForRow(int64_t row);
@@ -242,8 +248,6 @@ public:
     QList<GridStatementColumn> copiedRowColumns(const QVariantMap &row, bool forInsert);
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
-
-    // Saving and transactions (view/GridSaver.h)
     void Post();
     void UpdateTable();
     void InsertTable();
@@ -463,7 +467,6 @@ private:
     bool isOracle() const;
     void loadNib();
     void applyControlEnables();
-    void rebuildAndLoad();
     void _DrawDBGrid();
     void setRowButtons();
     void beep() const;
@@ -485,8 +488,6 @@ private:
     bool m_fEditingCellDirty = false;
     int m_editMode = 0;
     QString m_statusString;
-    int64_t m_page = -1;
-    int64_t m_rpp = -1;
     int64_t m_sortColumnIndex = 0;
     int m_defaultcolumnwidth = 100;
     GridColumnWidths m_fieldwidth;
@@ -498,14 +499,16 @@ private:
     // Old datasets stay alive until the next load: row values read without copying point into them.
     std::shared_ptr<SQLDataset> m_retiredDataset;
 
-    // The owned parts: the views, the rows kept apart from the dataset, saving, find and pickers.
+    // The owned parts: the views, the rows kept apart from the dataset, saving, paging, find and pickers.
     GridViewOutlets m_outlets;
     GridRowCache m_rows;
     GridSaver m_saver{*this};
+    GridPager m_pager{*this};
     GridFinder m_finder{*this};
     GridPickerState m_pickers;
 
     friend class SQLDatasetView_oracle;
     friend class GridFinder;
     friend class GridSaver;
+    friend class GridPager;
 };
