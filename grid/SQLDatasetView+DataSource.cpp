@@ -35,7 +35,7 @@ CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row
             out.value = QString("");
             return out;
         }
-        if (f.typeIsBLOB() && m_showimageingrid) {
+        if (f.typeIsBLOB() && m_display.showimageingrid) {
             out.value = value.userType() == QMetaType::QByteArray ? value : QVariant();
             return out;
         }
@@ -44,7 +44,7 @@ CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row
             out.value = QString(f.typeIsOracleRAW() ? "[RAW]" : "[BLOB]");
             return out;
         }
-        if (f.typeIsText() && !m_showtextingrid && column.cell == CustomTableColumn::Cell::Text) {
+        if (f.typeIsText() && !m_display.showtextingrid && column.cell == CustomTableColumn::Cell::Text) {
             out.valueType =
                 f.typeIsOracleCLOB() ? kValueCLOB : (f.typeIsOracleLONG() ? kValueLONG : kValueTEXT);
             out.value = value;
@@ -75,7 +75,7 @@ bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
         return false;
     const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
     if (isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_editMode != 1) || f.typeIsBLOB() ||
-        f.typeIsFile() || (f.typeIsText() && !m_showtextingrid))
+        f.typeIsFile() || (f.typeIsText() && !m_display.showtextingrid))
         return false;
     return true;
 }
@@ -120,7 +120,7 @@ void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int6
         return;
     if ((f.typeIsBLOB() && !f.typeIsOracleRAW()) || f.typeIsFile())
         return;
-    if (m_isGridView && (f.typeIsText() || f.typeIsOracleRAW()) && !m_showtextingrid)
+    if (m_isGridView && (f.typeIsText() || f.typeIsOracleRAW()) && !m_display.showtextingrid)
         return;
     QVariant value = typed;
     if (!value.isValid() ||

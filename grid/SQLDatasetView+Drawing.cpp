@@ -73,7 +73,7 @@ void SQLDatasetView::_DrawDBGrid()
                 column.cell = CustomTableColumn::Cell::Combo;
             else if (f->typeIsSet())
                 column.cell = CustomTableColumn::Cell::TextAndButton;
-            else if (f->typeIsBLOB() && m_showimageingrid)
+            else if (f->typeIsBLOB() && m_display.showimageingrid)
                 column.cell = CustomTableColumn::Cell::Image;
             else if (f->typeIsFile()) {
                 column.cell = CustomTableColumn::Cell::TextAndButton;

@@ -257,7 +257,7 @@ void SQLDatasetView::updateForm()
         const SQLDatasetField &f = *column.field;
         if (leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
             RetrieveBLOBValueFromDBAtRow(row, f);
-        else if (m_previewbfile && f.typeIsFile())
+        else if (m_display.previewbfile && f.typeIsFile())
             RetrieveBFLIEValueFromDBAtRow(row, f);
         const QVariantMap values = getRowAtIndex(row);
         if (!values.contains(column.identifier))

@@ -76,7 +76,7 @@ void SQLDatasetView::AddRow()
     const int64_t row = selectedRow();
     shouldEditTableColumn(0, row);
     const CustomTableColumn &first = m_allTableColumns[m_shownColumns[0]];
-    if (m_showimageingrid && first.field->typeIsBLOB())
+    if (m_display.showimageingrid && first.field->typeIsBLOB())
         return; // an image cell does not go into text editing
     if (textShouldBeginEditing(0))
         m_outlets.dbgrid->edit(m_outlets.model->index(static_cast<int>(row), 0));

@@ -29,7 +29,7 @@ void SQLDatasetView::SortColumn(int sortType, bool doRefresh)
     for (int shown : columns) {
         if (shown < 0 || shown >= m_shownColumns.size())
             continue;
-        m_sortColumnIndex = shown;
+        m_display.sortColumnIndex = shown;
         const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shown]];
         m_filterManager->setSortTypeForField(static_cast<int16_t>(sortType),
                                              NonFlattenPath({column.field->name()}));
@@ -44,7 +44,7 @@ void SQLDatasetView::RemoveAllSortingsDoRefresh(bool doRefresh)
         return;
     m_filterManager->removeAllSortings();
     if (doRefresh) {
-        m_sortColumnIndex = 0;
+        m_display.sortColumnIndex = 0;
         m_pager.rebuildAndLoad();
     }
 }
@@ -67,13 +67,13 @@ void SQLDatasetView::CustomSortDoRefresh(bool doRefresh)
                 order.append({f->composedName, row.sortid == 1});
                 break;
             }
-    if (!m_sortManager)
-        m_sortManager = std::make_unique<SortManager>();
-    if (m_sortManager->runModalForSortKeys(keys, order) == 0)
+    if (!m_display.sortManager)
+        m_display.sortManager = std::make_unique<SortManager>();
+    if (m_display.sortManager->runModalForSortKeys(keys, order) == 0)
         return;
-    order = m_sortManager->sortDescriptors();
+    order = m_display.sortManager->sortDescriptors();
     m_filterManager->removeAllSortings();
-    m_sortColumnIndex = order.isEmpty() ? 0 : keys.indexOf(order.first().key);
+    m_display.sortColumnIndex = order.isEmpty() ? 0 : keys.indexOf(order.first().key);
     for (const auto &[key, ascending] : order)
         if (DatasetFieldRef f = byKey.value(key))
             m_filterManager->setSortTypeForField(ascending ? 1 : 2, NonFlattenPath({f->name()}));

@@ -50,7 +50,7 @@ void SQLDatasetView::refreshEditorForCurrentCell()
         return;
     const int64_t row = current.row();
     QVariant value = getRowAtIndex(row).value(column->identifier);
-    if (m_previewbfile && column->field->typeIsFile())
+    if (m_display.previewbfile && column->field->typeIsFile())
         value = RetrieveBFLIEValueFromDBAtRow(row, *column->field);
     NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, -1, 0);
 }
@@ -69,7 +69,7 @@ void SQLDatasetView::refreshEditorForFormControl(QWidget *control)
         return;
     const int64_t row = selectedRow();
     QVariant value = getRowAtIndex(row).value(column->identifier);
-    if (m_previewbfile && column->field->typeIsFile())
+    if (m_display.previewbfile && column->field->typeIsFile())
         value = RetrieveBFLIEValueFromDBAtRow(row, *column->field);
     NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, 0, 0);
 }

@@ -11,6 +11,7 @@
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
 #include "grid/SearchBarController.h"
+#include "grid/view/GridDisplayState.h"
 #include "grid/view/GridFinder.h"
 #include "grid/view/GridPager.h"
 #include "grid/view/GridPickerState.h"
@@ -155,13 +156,13 @@ public:
     {
         return m_outlets.showHideColumnsController.get();
     }
-    void setShowTextInGrid(bool v) { m_showtextingrid = v; }
-    void setShowImageInGrid(bool v) { m_showimageingrid = v; }
-    bool showTextInGrid() const { return m_showtextingrid; }
-    bool showImageInGrid() const { return m_showimageingrid; }
+    void setShowTextInGrid(bool v) { m_display.showtextingrid = v; }
+    void setShowImageInGrid(bool v) { m_display.showimageingrid = v; }
+    bool showTextInGrid() const { return m_display.showtextingrid; }
+    bool showImageInGrid() const { return m_display.showimageingrid; }
     // Oracle server files show their contents when previewed.
-    void setPreviewBFile(bool v) { m_previewbfile = v; }
-    bool previewBFile() const { return m_previewbfile; }
+    void setPreviewBFile(bool v) { m_display.previewbfile = v; }
+    bool previewBFile() const { return m_display.previewbfile; }
 
     // Row cache
     QVariantMap getRowAtIndex(int64_t row);
@@ -226,9 +227,9 @@ public:
     void RemoveAllSortingsDoRefresh(bool doRefresh);
     void CustomSortDoRefresh(bool doRefresh);
     bool isSortField(const QString &name) const;
-    int64_t sortIndex() const { return m_sortColumnIndex; }
-    void setSortIndex(int64_t index) { m_sortColumnIndex = index; }
-    void setSortManager(std::unique_ptr<SortManager> manager) { m_sortManager = std::move(manager); }
+    int64_t sortIndex() const { return m_display.sortColumnIndex; }
+    void setSortIndex(int64_t index) { m_display.sortColumnIndex = index; }
+    void setSortManager(std::unique_ptr<SortManager> manager) { m_display.sortManager = std::move(manager); }
 
     // Adding rows and reading saved rows back
     tabu_row getNewRow() const;
@@ -480,27 +481,24 @@ private:
     bool m_isGridView = false;
     bool m_isReadOnly = false;
     bool m_allowfilter = false;
-    bool m_showtextingrid = false;
-    bool m_showimageingrid = false;
-    bool m_previewbfile = false;
     bool m_processing = false;
     bool m_statusBound = false;
     bool m_fEditingCellDirty = false;
     int m_editMode = 0;
     QString m_statusString;
-    int64_t m_sortColumnIndex = 0;
     int m_defaultcolumnwidth = 100;
     GridColumnWidths m_fieldwidth;
     std::unique_ptr<MySQLDatasetFilterManager> m_filterManager;
-    std::unique_ptr<SortManager> m_sortManager;
     QHash<QString, QList<bool>> m_fetchedBlobValue;
     QList<CustomTableColumn> m_allTableColumns;
     QList<int> m_shownColumns;
     // Old datasets stay alive until the next load: row values read without copying point into them.
     std::shared_ptr<SQLDataset> m_retiredDataset;
 
-    // The owned parts: the views, the rows kept apart from the dataset, saving, paging, find and pickers.
+    // The owned parts: the views, what they show, the rows kept apart from the dataset, saving, paging,
+    // find and pickers.
     GridViewOutlets m_outlets;
+    GridDisplayState m_display;
     GridRowCache m_rows;
     GridSaver m_saver{*this};
     GridPager m_pager{*this};
