@@ -19,10 +19,10 @@
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
+#include "mainwindow/MainToolbar.h"
 #include "mainwindow/cloud/CloudSyncEvents.h"
 #include "mainwindow/cloud/MainWindowCloudState.h"
 #include "mainwindow/commands/MainMenuOutlets.h"
-#include "mainwindow/commands/MainToolbarOutlets.h"
 #include "mainwindow/connectiontree/ConnectionTreeSelectionState.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 #include "mainwindow/objectlist/ObjectListViewState.h"
@@ -207,24 +207,16 @@ public:
     QMenu *fileMenu() override;
     QMenu *editMenu(bool *appendDefaultItems) override;
 
-    // Toolbar (KorvaneMain+Toolbar.cpp). Items carry their identifier as object name and their tag
-    // as data.
+    // Toolbar (MainToolbar.h).
+    MainToolbar &mainToolbar() { return m_toolbar; }
     void SetupToolbar() { SetupToolbar(true, false); }
-    void SetupToolbar(bool rebuild, bool force);
-    QToolBar *toolbar() const { return m_toolbarItems.m_toolbar; }
-    QAction *toolbarItemForIdentifier(const QString &identifier);
-    QAction *toolbarItemWithIdentifier(const QString &identifier) const;
-    void setupToolbarOthersItem(QAction *item);
-    void setupToolbarSecurityItem(QAction *item);
-    void setUpToolbarLoginItem(QAction *item);
-    bool containsToolbarItem(int tag) const;
-    QList<QAction *> toolBarItemList() const { return m_toolbarItems.m_toolBarItemList; }
-    // The user adds or removes an item (the customise dialog, or tests).
-    void toolbarInsertItem(const QString &identifier, int index);
-    void toolbarRemoveItemAt(int index);
-    // Keeps the toolbar's identifiers in the settings.
-    void saveToolbarConfiguration() const;
-    void customizeToolbar();
+    void SetupToolbar(bool rebuild, bool force) { m_toolbar.SetupToolbar(rebuild, force); }
+    QToolBar *toolbar() const { return m_toolbar.outlets().m_toolbar; }
+    void setupToolbarOthersItem(QAction *item) { m_toolbar.setupToolbarOthersItem(item); }
+    void setupToolbarSecurityItem(QAction *item) { m_toolbar.setupToolbarSecurityItem(item); }
+    void setUpToolbarLoginItem(QAction *item) { m_toolbar.setUpToolbarLoginItem(item); }
+    bool containsToolbarItem(int tag) const { return m_toolbar.containsToolbarItem(tag); }
+    QList<QAction *> toolBarItemList() const { return m_toolbar.outlets().m_toolBarItemList; }
     // Enabled states of the main window's own menu items; the second sets them for a whole menu.
     bool validateMenuItem(QAction *item) const;
     void validateMenuItems(QMenu *menu) const;
@@ -697,22 +689,19 @@ private:
     void setupChrome();
     void buildMainMenuBar();
     void snapDivider(int position, int handle);
-    QAction *makeToolbarItem(const QString &identifier);
-    QAction *makePullDownItem(const QString &identifier, int type);
-    void replaceOthersItems();
-    void selectToolbarItemForListedKind();
     StatusBarFacts statusBarFacts() const;
     QWidget *cloudAccountWindow() const;
     void afterProjectFailure();
 
     friend class KorvaneMainWindow;
+    friend class MainToolbar;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
     MainWindowState m_state;
     EventSchedulerPanelOutlets m_eventScheduler;
     MainMenuOutlets m_menus;
-    MainToolbarOutlets m_toolbarItems;
+    MainToolbar m_toolbar{*this};
     StatusIndicatorCallers m_indicatorCallers;
     QString m_statusString;
     QString m_windowTitle;
