@@ -2,8 +2,10 @@
 
 // The data grid controller every result display embeds: it owns the views of one grid (table view,
 // tool bars, paging bar, status text), shows one dataset, keeps the grid state and enables its
-// controls by it, and talks to its owner through GridCallbackView. The Oracle grid adds the hidden
-// ROWID column, shown on request. Main thread only.
+// controls by it, and talks to its owner through GridCallbackView. It listens to its dataset. The
+// Oracle grid (SQLDatasetView_oracle.h) adds the hidden ROWID column, shown on request. Main thread
+// only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
+// show, the kept rows, the saver, the pager, the finder and the pickers' state.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"

@@ -9,10 +9,10 @@
 // quitting), KorvaneMain+Tree.cpp (the connection tree and opening connections),
 // KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
 //
-// Its state lives in owned parts: window/ (the outlets, switches and panels), commands/ (the menu
-// bar's and the toolbar's outlets), objectlist/ (the list's view state and order), connectiontree/
-// (when the tree's selection switches the list) and cloud/ (the activity panel, the cloud centre
-// and the connection operations).
+// Its state lives in owned parts: window/ (the window class, outlets, switches and panels),
+// commands/ (the menu bar's outlets), MainToolbar.h (the toolbar), objectlist/ (the list's view state
+// and order), connectiontree/ (when the tree's selection switches the list) and cloud/ (the activity
+// panel and its answers, and the connection operations).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
