@@ -252,7 +252,7 @@ void RecordValueSelectionController::findInListing(bool ask)
         return;
     const bool shown = m_panel && m_panel->isVisible();
     m_fCouldClose = false;
-    m_datasetViewForListing->FindPrompt(nullptr, ask);
+    m_datasetViewForListing->finder().FindPrompt(nullptr, ask);
     // The prompt may have taken the pop-up down: the pick goes on where it was.
     if (shown && m_panel) {
         m_panel->show();

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 std::optional<GridControlEnables> ControlEnablesForState(int state, bool editable)
 {
@@ -180,4 +181,12 @@ FormControlLayout FormControlLayoutWithForeignKeyPicker(const FormControlLayout 
     picked.kind = FormControlLayout::Kind::TextFieldWithButton;
     picked.button = FormControlLayout::Button::ForeignKey;
     return picked;
+}
+
+float GridDialogNumber(const std::optional<QString> &answer)
+{
+    if (!answer)
+        return 0;
+    const QByteArray text = answer->trimmed().toLatin1();
+    return strtof(text.constData(), nullptr);
 }

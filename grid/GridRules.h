@@ -75,3 +75,6 @@ FormControlLayout FormControlLayoutForField(const SQLDatasetField &field, bool e
 // An editable column with a foreign-key picker: its plain text field gets the picker's button;
 // every other control stays as it is.
 FormControlLayout FormControlLayoutWithForeignKeyPicker(const FormControlLayout &layout);
+
+// The number typed into a width or height dialog (leading number; 0 when cancelled or none).
+float GridDialogNumber(const std::optional<QString> &answer);

@@ -5,7 +5,9 @@
 #include "Common/ServerType.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <cstdint>
 
 // Column widths by column identifier as the user gave them; the header applies them in whole pixels.
 using GridColumnWidths = QHash<QString, double>;
@@ -32,4 +34,11 @@ enum GridState : int {
     kGridInsert = 2,
     kGridBusy = 3,
     kGridBatchEdit = 4,
+};
+
+// The rows and columns a Copy As takes: selected rows ascending, whole selected columns in display order.
+struct CopyAsSelection
+{
+    QList<int64_t> rows;
+    QList<int> columns;
 };

@@ -2,7 +2,6 @@
 
 #include "access/SQLConnection.h"
 #include "grid/GridTypes.h"
-#include "grid/SQLDatasetView.h"
 #include "model/format/FormatIdent.h"
 #include "platform/NullValue.h"
 #include "platform/SystemLog.h"
@@ -44,8 +43,8 @@ SQLDataset::~SQLDataset()
 
 void SQLDataset::DrawDBGrid()
 {
-    if (m_datasetView)
-        m_datasetView->DrawDBGrid();
+    if (m_listener)
+        m_listener->datasetDidChange(*this);
 }
 
 void SQLDataset::setFields(const QList<SQLDatasetField> &fields)
@@ -82,7 +81,7 @@ uint64_t SQLDataset::numberOfSourceTablesInDataset() const
 
 bool SQLDataset::shouldValidateFieldsEditable() const
 {
-    return m_datasetView && m_datasetView->isQueryView();
+    return m_listener && m_listener->validatesFieldsEditable();
 }
 
 void SQLDataset::determineFieldsEditable()

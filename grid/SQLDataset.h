@@ -19,10 +19,21 @@
 #include <mutex>
 
 class SQLConnection;
-class SQLDatasetView;
 class GridCallbackView;
+class SQLDataset;
 
 using DatasetFieldRef = std::shared_ptr<SQLDatasetField>;
+
+// Who shows a dataset's rows: the dataset owns them and tells its listener, it never draws.
+class SQLDatasetListener
+{
+public:
+    virtual ~SQLDatasetListener() = default;
+    // The rows or columns were set anew; the listener draws them again.
+    virtual void datasetDidChange(SQLDataset &dataset) = 0;
+    // A query result's listener has the dataset check which columns can be edited.
+    virtual bool validatesFieldsEditable() const = 0;
+};
 
 class SQLDataset
 {
@@ -36,8 +47,8 @@ public:
 
     SQLConnection *connection() const { return mySQLConnection; }
     GridCallbackView *callbackView() const { return m_callbackView; }
-    SQLDatasetView *datasetView() const { return m_datasetView; }
-    void setDatasetObject(SQLDatasetView *grid) { m_datasetView = grid; }
+    SQLDatasetListener *datasetView() const { return m_listener; }
+    void setDatasetObject(SQLDatasetListener *listener) { m_listener = listener; }
     void DrawDBGrid();
 
     QString querysql() const { return m_querysql; }
@@ -105,7 +116,7 @@ protected:
 private:
     SQLConnection *mySQLConnection;
     GridCallbackView *m_callbackView;
-    SQLDatasetView *m_datasetView = nullptr;
+    SQLDatasetListener *m_listener = nullptr;
     QString m_querysql;
     QHash<QString, DatasetFieldRef> m_fields;
     QList<DatasetFieldRef> m_fieldsInOrder;

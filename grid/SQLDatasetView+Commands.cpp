@@ -5,6 +5,7 @@
 #include "grid/DatetimePicker.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
+#include "grid/GridRules.h"
 #include "grid/SQLExecuter.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
@@ -19,33 +20,25 @@
 #include <QToolButton>
 #include <QUuid>
 
-float GridDialogNumber(const std::optional<QString> &answer)
-{
-    if (!answer)
-        return 0;
-    const QByteArray text = answer->trimmed().toLatin1();
-    return strtof(text.constData(), nullptr);
-}
-
 void SQLDatasetView::putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row)
 {
     QVariantMap current = getCurrentRow();
     current.insert(identifier, value);
-    m_lastSelectedRow = current;
-    m_lastRow = current;
-    m_lastRowIndex = row;
-    m_storedRow = current;
-    m_setRowIndex = row;
+    m_rows.lastSelectedRow = current;
+    m_rows.lastRow = current;
+    m_rows.lastRowIndex = row;
+    m_rows.storedRow = current;
+    m_rows.setRowIndex = row;
 }
 
 // The column a value command applies to: the edited cell's, or the focused form control's.
 int SQLDatasetView::commandColumn(QWidget **formControl) const
 {
     *formControl = nullptr;
-    if (m_isGridView || !m_formView) {
-        if (!m_dbgrid || m_dbgrid->editedColumn() < 0 || selectedRow() < 0)
+    if (m_isGridView || !m_outlets.formView) {
+        if (!m_outlets.dbgrid || m_outlets.dbgrid->editedColumn() < 0 || selectedRow() < 0)
             return -1;
-        return m_dbgrid->editedColumn();
+        return m_outlets.dbgrid->editedColumn();
     }
     *formControl = searchFormControlFromFirstResponder();
     return *formControl ? searchTableColumnFromControl(*formControl) : -1;
@@ -68,7 +61,9 @@ void SQLDatasetView::setCommandValue(const QVariant &value, const QString &shown
     NotifyEditorToChangeWithData(value);
     m_fEditingCellDirty = false;
     QWidget *editor =
-        control ? control : (m_dbgrid ? m_dbgrid->indexWidget(m_dbgrid->currentIndex()) : nullptr);
+        control
+            ? control
+            : (m_outlets.dbgrid ? m_outlets.dbgrid->indexWidget(m_outlets.dbgrid->currentIndex()) : nullptr);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         line->setText(shown);
         line->selectAll();
@@ -107,16 +102,16 @@ void SQLDatasetView::EditSegmentedPressed(int segment)
 {
     if (!m_dataset)
         return;
-    if (segment == m_addSegment) {
+    if (segment == m_outlets.addSegment) {
         AddRow();
-    } else if (segment == m_deleteSegment) {
+    } else if (segment == m_outlets.deleteSegment) {
         DeleteRow();
-    } else if (segment == m_postSegment) {
+    } else if (segment == m_outlets.postSegment) {
         endEditing();
-        m_lastClickedRow = selectedRow();
+        m_rows.lastClickedRow = selectedRow();
         updateSQLInBatchUpdate();
         Post();
-    } else if (segment == m_cancelSegment) {
+    } else if (segment == m_outlets.cancelSegment) {
         Cancel();
     }
 }
@@ -124,7 +119,7 @@ void SQLDatasetView::EditSegmentedPressed(int segment)
 void SQLDatasetView::ReloadSegmentedPressed(int segment)
 {
     // A query result's control has the one segment Stop.
-    if (segment == 1 || (segment == 0 && m_stopSegment == 0))
+    if (segment == 1 || (segment == 0 && m_outlets.stopSegment == 0))
         StopButton();
     else if (segment == 0)
         ReloadDataButton();
@@ -140,10 +135,10 @@ void SQLDatasetView::StopButton()
     if (!m_sqlExecuter)
         return;
     SQLConnection *datasetConnection = m_dataset ? m_dataset->connection() : nullptr;
-    if (isOracle() && m_threadIsRunning && datasetConnection)
+    if (isOracle() && m_saver.state().threadIsRunning && datasetConnection)
         datasetConnection->stopQuery();
-    if (m_threadIsRunning)
-        m_showErrorMsgForThread = false;
+    if (m_saver.state().threadIsRunning)
+        m_saver.state().showErrorMsgForThread = false;
     m_sqlExecuter->setStopFetch(true);
     SQLConnection *connection = m_sqlExecuter->connection();
     if (!connection)
@@ -162,27 +157,27 @@ void SQLDatasetView::StopButton()
 
 void SQLDatasetView::switchGridOrForm(QObject *sender)
 {
-    if (sender == m_gridViewButton)
+    if (sender == m_outlets.gridViewButton)
         SwitchToGridViewWithAnimation(true);
-    else if (sender == m_formViewButton)
+    else if (sender == m_outlets.formViewButton)
         SwitchToFormViewWithAnimation(true);
 }
 
 void SQLDatasetView::SelectAll()
 {
-    if (m_dbgrid)
-        m_dbgrid->selectAll();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->selectAll();
 }
 
 void SQLDatasetView::DeselectAll()
 {
-    if (m_dbgrid)
-        m_dbgrid->clearSelection();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->clearSelection();
 }
 
 void SQLDatasetView::SetColumnWidth()
 {
-    const QList<int> columns = m_dbgrid ? m_dbgrid->getSelectedTableColumns() : QList<int>();
+    const QList<int> columns = m_outlets.dbgrid ? m_outlets.dbgrid->getSelectedTableColumns() : QList<int>();
     if (!columns.isEmpty()) {
         setGridColumnWidth(columns);
         return;
@@ -200,7 +195,7 @@ void SQLDatasetView::SetColumnWidth()
 void SQLDatasetView::SetAllColumnsWidth()
 {
     QList<int> columns;
-    for (int c = 0; m_model && c < m_model->columnCount(); ++c)
+    for (int c = 0; m_outlets.model && c < m_outlets.model->columnCount(); ++c)
         columns.append(c);
     setGridColumnWidth(columns);
 }
@@ -220,10 +215,10 @@ void SQLDatasetView::JumpToRow()
 
 void SQLDatasetView::setGridColumnWidth(const QList<int> &columns)
 {
-    if (columns.isEmpty() || !m_dbgrid)
+    if (columns.isEmpty() || !m_outlets.dbgrid)
         return;
     endEditing();
-    QHeaderView *header = m_dbgrid->horizontalHeader();
+    QHeaderView *header = m_outlets.dbgrid->horizontalHeader();
     const auto identifier = [this](int c) {
         return c >= 0 && c < m_shownColumns.size() ? m_allTableColumns[m_shownColumns[c]].identifier
                                                    : QString();
@@ -249,10 +244,10 @@ void SQLDatasetView::setGridColumnWidth(const QList<int> &columns)
 
 void SQLDatasetView::setGridRowHeight()
 {
-    if (!m_dbgrid)
+    if (!m_outlets.dbgrid)
         return;
     endEditing();
-    QHeaderView *rows = m_dbgrid->verticalHeader();
+    QHeaderView *rows = m_outlets.dbgrid->verticalHeader();
     const float height = GridDialogNumber(
         InputBox(Localized(QStringLiteral("setRowHeight")),
                  QStringLiteral("%1:").arg(Localized(QStringLiteral("newHeight"))),
@@ -260,14 +255,14 @@ void SQLDatasetView::setGridRowHeight()
     if (height <= 0)
         return;
     rows->setDefaultSectionSize(qRound(height));
-    if (m_model)
-        m_model->reloadData();
+    if (m_outlets.model)
+        m_outlets.model->reloadData();
 }
 
 bool SQLDatasetView::validateMenuItem(const QString &action) const
 {
     if (action == QLatin1String("SetColumnWidth:"))
-        return m_dbgrid && !m_dbgrid->getSelectedTableColumns().isEmpty();
+        return m_outlets.dbgrid && !m_outlets.dbgrid->getSelectedTableColumns().isEmpty();
     if (action.startsWith(QLatin1String("CopyAs")))
         return validateCopyAs();
     return true;
@@ -275,15 +270,15 @@ bool SQLDatasetView::validateMenuItem(const QString &action) const
 
 void SQLDatasetView::installGridContextMenu()
 {
-    if (!m_dbgrid)
+    if (!m_outlets.dbgrid)
         return;
     // The table's menu; the row header shows it too.
-    m_dbgrid->setTableMenu([this](const QModelIndex &clicked) { return gridContextMenu(clicked); });
+    m_outlets.dbgrid->setTableMenu([this](const QModelIndex &clicked) { return gridContextMenu(clicked); });
 }
 
 QMenu *SQLDatasetView::gridContextMenu(const QModelIndex &clicked)
 {
-    auto *menu = new QMenu(m_dbgrid);
+    auto *menu = new QMenu(m_outlets.dbgrid);
     const auto item = [this](QMenu *into, const char *key, const char *action, auto run) {
         QAction *a = into->addAction(Localized(QLatin1String(key)));
         a->setObjectName(QLatin1String(action));
@@ -320,10 +315,10 @@ QMenu *SQLDatasetView::gridContextMenu(const QModelIndex &clicked)
     item(menu, "setRowHeight", "SetRowHeight:", [this] { SetRowHeight(); });
     item(menu, "jumptorow", "JumpToRow:", [this] { JumpToRow(); });
     item(menu, "find", "Find:", [this] {
-        if (m_searchBarController)
+        if (m_finder.searchBarController())
             SearchBarFind();
         else
-            FindPrompt(nullptr, true);
+            m_finder.FindPrompt(nullptr, true);
     });
     return menu;
 }

@@ -13,12 +13,12 @@
 CopyAsSelection SQLDatasetView::copyAsSelection() const
 {
     CopyAsSelection selection;
-    if (!m_dbgrid || !m_dbgrid->selectionModel())
+    if (!m_outlets.dbgrid || !m_outlets.dbgrid->selectionModel())
         return selection;
-    const QItemSelectionModel *model = m_dbgrid->selectionModel();
+    const QItemSelectionModel *model = m_outlets.dbgrid->selectionModel();
     for (const QModelIndex &c : model->selectedColumns())
         selection.columns.append(c.column());
-    QHeaderView *header = m_dbgrid->horizontalHeader();
+    QHeaderView *header = m_outlets.dbgrid->horizontalHeader();
     std::sort(selection.columns.begin(), selection.columns.end(),
               [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
     // Cells outside whole selected columns make their rows the selected rows.
@@ -58,9 +58,9 @@ QString SQLDatasetView::copyAsValuesText(bool withData, bool withFieldName)
 {
     const CopyAsSelection selection = copyAsSelection();
     QList<int> allColumns;
-    if (m_dbgrid)
-        for (int visual = 0; visual < m_dbgrid->horizontalHeader()->count(); ++visual)
-            allColumns.append(m_dbgrid->horizontalHeader()->logicalIndex(visual));
+    if (m_outlets.dbgrid)
+        for (int visual = 0; visual < m_outlets.dbgrid->horizontalHeader()->count(); ++visual)
+            allColumns.append(m_outlets.dbgrid->horizontalHeader()->logicalIndex(visual));
     const bool byRows = !selection.rows.isEmpty();
     const QList<int> columns = byRows ? allColumns : selection.columns;
     const auto columnOf = [this](int shown) -> const CustomTableColumn & {

@@ -35,7 +35,7 @@ CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row
             out.value = QString("");
             return out;
         }
-        if (f.typeIsBLOB() && m_showimageingrid) {
+        if (f.typeIsBLOB() && m_display.showimageingrid) {
             out.value = value.userType() == QMetaType::QByteArray ? value : QVariant();
             return out;
         }
@@ -44,7 +44,7 @@ CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row
             out.value = QString(f.typeIsOracleRAW() ? "[RAW]" : "[BLOB]");
             return out;
         }
-        if (f.typeIsText() && !m_showtextingrid && column.cell == CustomTableColumn::Cell::Text) {
+        if (f.typeIsText() && !m_display.showtextingrid && column.cell == CustomTableColumn::Cell::Text) {
             out.valueType =
                 f.typeIsOracleCLOB() ? kValueCLOB : (f.typeIsOracleLONG() ? kValueLONG : kValueTEXT);
             out.value = value;
@@ -67,7 +67,7 @@ CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row
 
 bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
 {
-    if (m_reloadSegment < 0 || (m_dataset && m_dataset->numberOfSourceTablesInDataset() >= 2)) {
+    if (m_outlets.reloadSegment < 0 || (m_dataset && m_dataset->numberOfSourceTablesInDataset() >= 2)) {
         beep(); // a grid without reload, or rows joined from several tables, cannot be saved back
         return false;
     }
@@ -75,14 +75,14 @@ bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
         return false;
     const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
     if (isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_editMode != 1) || f.typeIsBLOB() ||
-        f.typeIsFile() || (f.typeIsText() && !m_showtextingrid))
+        f.typeIsFile() || (f.typeIsText() && !m_display.showtextingrid))
         return false;
     return true;
 }
 
 bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t row)
 {
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_controlWindowOpened)
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_pickers.controlWindowOpened)
         return false;
     m_fEditingCellDirty = false;
     const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
@@ -102,9 +102,9 @@ void SQLDatasetView::controlTextDidChange(int shownColumn)
 
 void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int64_t row)
 {
-    if (m_setRowIndex != -1) {
-        setRowAtIndex(m_storedRow, m_setRowIndex);
-        m_setRowIndex = -1;
+    if (m_rows.setRowIndex != -1) {
+        setRowAtIndex(m_rows.storedRow, m_rows.setRowIndex);
+        m_rows.setRowIndex = -1;
     }
     if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || !m_dataset)
         return;
@@ -120,7 +120,7 @@ void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int6
         return;
     if ((f.typeIsBLOB() && !f.typeIsOracleRAW()) || f.typeIsFile())
         return;
-    if (m_isGridView && (f.typeIsText() || f.typeIsOracleRAW()) && !m_showtextingrid)
+    if (m_isGridView && (f.typeIsText() || f.typeIsOracleRAW()) && !m_display.showtextingrid)
         return;
     QVariant value = typed;
     if (!value.isValid() ||
@@ -157,37 +157,37 @@ void SQLDatasetView::setCurrentRowValue(const QString &identifier, const QVarian
         return;
     QVariantMap current = getCurrentRow();
     current.insert(identifier, value);
-    m_lastSelectedRow = current;
-    m_lastRow = current;
-    m_lastRowIndex = row;
-    m_storedRow = current;
-    m_setRowIndex = row;
+    m_rows.lastSelectedRow = current;
+    m_rows.lastRow = current;
+    m_rows.lastRowIndex = row;
+    m_rows.storedRow = current;
+    m_rows.setRowIndex = row;
 }
 
 void SQLDatasetView::ToggleEditor(int kind)
 {
-    if (!m_editor)
+    if (!m_outlets.editor)
         return;
-    m_editor->swapViewer(kind);
-    if (m_model)
-        m_model->reloadData();
-    if (m_dbgrid && selectedRow() >= 0)
-        m_dbgrid->scrollTo(m_model->index(static_cast<int>(selectedRow()), 0));
+    m_outlets.editor->swapViewer(kind);
+    if (m_outlets.model)
+        m_outlets.model->reloadData();
+    if (m_outlets.dbgrid && selectedRow() >= 0)
+        m_outlets.dbgrid->scrollTo(m_outlets.model->index(static_cast<int>(selectedRow()), 0));
 }
 
 int SQLDatasetView::editorState() const
 {
-    return m_editor ? m_editor->getCurrentEditorEnum() : -1;
+    return m_outlets.editor ? m_outlets.editor->getCurrentEditorEnum() : -1;
 }
 
 // Leaving an edited or new row saves it first; the save runs on a thread, so the selection moves
 // when it has succeeded (to the row noted by noteClickedCell) and stays when it fails.
 bool SQLDatasetView::selectionShouldChange()
 {
-    if (m_threadIsRunning)
+    if (m_saver.state().threadIsRunning)
         return false;
-    if (m_dbgrid)
-        m_dbgrid->commitEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->commitEditing();
     if (m_state == kGridInsert)
         InsertTable();
     else if (m_state == kGridEdit) {
@@ -201,7 +201,7 @@ bool SQLDatasetView::selectionShouldChange()
 
 void SQLDatasetView::selectionDidChange()
 {
-    m_rowAtSelectionChange = selectedRow();
+    m_rows.rowAtSelectionChange = selectedRow();
     NotifyEditorToEndEditing();
     ResetFields();
     RefreshPageTextField();
@@ -243,12 +243,12 @@ void SQLDatasetView::getDefaultColumnWidth()
 
 void SQLDatasetView::columnDidResize()
 {
-    if (!m_dbgrid)
+    if (!m_outlets.dbgrid)
         return;
     // A width the header shows rounded stays as it was given.
     const GridColumnWidths given = m_fieldwidth;
     m_fieldwidth.clear();
-    QHeaderView *header = m_dbgrid->horizontalHeader();
+    QHeaderView *header = m_outlets.dbgrid->horizontalHeader();
     for (int i = 0; i < m_shownColumns.size(); ++i) {
         const QString &identifier = m_allTableColumns[m_shownColumns[i]].identifier;
         const auto kept = given.constFind(identifier);

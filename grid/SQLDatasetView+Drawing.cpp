@@ -22,33 +22,34 @@ void SQLDatasetView::DrawDBGrid()
         m_dataset->numberOfSourceTablesInDataset() == 1 && m_dataset->tablesname().size() == 1)
         m_dataset->setTablePath(*m_dataset->tablesname().begin());
     m_dataset->determineFieldsEditable();
-    if (m_showHideColumnsController)
-        m_showHideColumnsController->reloadColumns();
+    if (m_outlets.showHideColumnsController)
+        m_outlets.showHideColumnsController->reloadColumns();
     _DrawDBGrid();
 }
 
 ShowHideColumnsController *SQLDatasetView::constructShowHideColumnsController()
 {
-    if (!m_showHideColumnsController)
-        m_showHideColumnsController = std::make_unique<ShowHideColumnsController>(this);
-    return m_showHideColumnsController.get();
+    if (!m_outlets.showHideColumnsController)
+        m_outlets.showHideColumnsController = std::make_unique<ShowHideColumnsController>(this);
+    return m_outlets.showHideColumnsController.get();
 }
 
 void SQLDatasetView::RedrawDBGrid()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->abortEditing();
     _DrawDBGrid();
 }
 
 bool SQLDatasetView::shouldDrawField(const SQLDatasetField &field) const
 {
-    return !m_showHideColumnsController || m_showHideColumnsController->shouldShowColumnWithField(field);
+    return !m_outlets.showHideColumnsController ||
+           m_outlets.showHideColumnsController->shouldShowColumnWithField(field);
 }
 
 void SQLDatasetView::_DrawDBGrid()
 {
-    if (!m_dbgrid)
+    if (!m_outlets.dbgrid)
         return;
     m_allTableColumns.clear();
     m_shownColumns.clear();
@@ -65,13 +66,14 @@ void SQLDatasetView::_DrawDBGrid()
             column.width = qRound(GetColumnWidth(f->composedName));
             if (const QString widest = WidestTemporalText(*f);
                 !widest.isEmpty() && !m_fieldwidth.contains(f->composedName))
-                column.width = std::max(column.width, m_dbgrid->fontMetrics().horizontalAdvance(widest) + 12);
+                column.width =
+                    std::max(column.width, m_outlets.dbgrid->fontMetrics().horizontalAdvance(widest) + 12);
             column.numberFormatter = f->typeIsNumeric() && !f->typeIsDecimal();
             if (f->typeIsEnum())
                 column.cell = CustomTableColumn::Cell::Combo;
             else if (f->typeIsSet())
                 column.cell = CustomTableColumn::Cell::TextAndButton;
-            else if (f->typeIsBLOB() && m_showimageingrid)
+            else if (f->typeIsBLOB() && m_display.showimageingrid)
                 column.cell = CustomTableColumn::Cell::Image;
             else if (f->typeIsFile()) {
                 column.cell = CustomTableColumn::Cell::TextAndButton;
@@ -85,8 +87,8 @@ void SQLDatasetView::_DrawDBGrid()
             m_shownColumns.append(static_cast<int>(m_allTableColumns.size() - 1));
         }
     }
-    m_model->reloadData();
-    QHeaderView *header = m_dbgrid->horizontalHeader();
+    m_outlets.model->reloadData();
+    QHeaderView *header = m_outlets.dbgrid->horizontalHeader();
     const QSignalBlocker quiet(header); // the widths set here are not the user's resizing
     for (int i = 0; i < m_shownColumns.size(); ++i)
         header->resizeSection(i, m_allTableColumns[m_shownColumns[i]].width);

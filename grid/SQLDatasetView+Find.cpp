@@ -1,701 +1,97 @@
-#include "grid/GridFind.h"
-#include "grid/SQLDatasetView+ExportToFile.h"
+// The grid's find commands, answered by its finder (view/GridFinder.h).
 #include "grid/SQLDatasetView.h"
-
-#include "access/FileObject.h"
-#include "access/SQLConnection.h"
-#include "access/SQLEncoding.h"
-#include "access/splitters/HorspoolStringSearcher.h"
-#include "app/CommonWindows.h"
-#include "grid/GridCallbackView.h"
-#include "model/format/FormatIdent.h"
-#include "platform/Localized.h"
-#include "platform/NullValue.h"
-
-#include <QApplication>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QMessageBox>
-
-int64_t CountOccurrences(const QString &text, const QString &find, bool matchCase)
-{
-    if (find.isEmpty())
-        return 0;
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    int64_t count = 0;
-    for (qsizetype at = text.indexOf(find, 0, cs); at >= 0; at = text.indexOf(find, at + find.size(), cs))
-        ++count;
-    return count;
-}
-
-int64_t NextSearchRow(const QList<int64_t> &rows, int64_t currentRow)
-{
-    const qsizetype at = rows.indexOf(currentRow);
-    if (at >= 0)
-        for (qsizetype k = at + 1; k < rows.size(); ++k)
-            if (rows[k] != currentRow)
-                return rows[k];
-    return rows.first();
-}
-
-int64_t PreviousSearchRow(const QList<int64_t> &rows, int64_t currentRow)
-{
-    const qsizetype at = rows.indexOf(currentRow);
-    for (qsizetype k = at - 1; at >= 0 && k >= 0; --k)
-        if (rows[k] != currentRow)
-            return rows[k];
-    return rows.last();
-}
-
-void UpdateMatchList(QList<int64_t> *rows, QList<int> *columns, int64_t row, int column, int64_t count)
-{
-    qsizetype insertAt = 0;
-    qsizetype oldFrom = -1, oldCount = 0;
-    for (qsizetype k = 0; k < rows->size(); ++k) {
-        const int64_t r = (*rows)[k];
-        const int c = (*columns)[k];
-        if (r > row)
-            break;
-        if (r == row && c == column) {
-            if (oldFrom < 0)
-                oldFrom = k;
-            ++oldCount;
-        } else if (r < row || c < column) {
-            insertAt = k + 1;
-        } else {
-            break;
-        }
-    }
-    if (oldFrom >= 0) {
-        rows->remove(oldFrom, oldCount);
-        columns->remove(oldFrom, oldCount);
-        insertAt = oldFrom;
-    }
-    for (int64_t i = 0; i < count; ++i) {
-        rows->insert(insertAt, row);
-        columns->insert(insertAt, column);
-    }
-}
-
-int SQLDatasetView::shownColumnAtPosition(int position) const
-{
-    return m_dbgrid ? m_dbgrid->horizontalHeader()->logicalIndex(position) : position;
-}
-
-int SQLDatasetView::positionOfIdentifier(const QString &identifier) const
-{
-    for (int p = 0; p < m_shownColumns.size(); ++p)
-        if (m_allTableColumns[m_shownColumns[shownColumnAtPosition(p)]].identifier == identifier)
-            return p;
-    return -1;
-}
-
-QString SQLDatasetView::findCellText(const QVariantMap &row, int position) const
-{
-    const int shown = shownColumnAtPosition(position);
-    if (shown < 0 || shown >= m_shownColumns.size())
-        return QString();
-    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shown]];
-    const QVariant v = row.value(column.identifier);
-    if (column.field->typeIsBLOB() || !v.isValid() || IsNullValue(v))
-        return QString();
-    if (v.userType() == QMetaType::QByteArray)
-        return u'<' + QString::fromLatin1(v.toByteArray().toHex()) + u'>';
-    if (v.userType() == qMetaTypeId<FileObject>())
-        return QString();
-    return v.toString();
-}
-
-void SQLDatasetView::refreshFindCount()
-{
-    const int64_t count = findNumber(true);
-    if (m_searchBar)
-        m_searchBar->updateFindNumber(count);
-}
 
 void SQLDatasetView::setfindString(const QString &text, bool matchcase)
 {
-    m_find.findString = text;
-    m_find.matchcaseflag = matchcase;
+    m_finder.setfindString(text, matchcase);
 }
 
 void SQLDatasetView::processDataforFind()
 {
-    m_find.rows.clear();
-    m_find.cols.clear();
-    const int columns = static_cast<int>(m_shownColumns.size());
-    for (int64_t r = 0; r < numberOfRows(); ++r) {
-        const QVariantMap row = getRowAtIndex(r);
-        for (int p = 0; p < columns && p < row.size(); ++p) {
-            const int64_t n = CountOccurrences(findCellText(row, p), m_find.findString, m_find.matchcaseflag);
-            for (int64_t i = 0; i < n; ++i) {
-                m_find.rows.append(r);
-                m_find.cols.append(p);
-            }
-        }
-    }
-    m_find.findNumber = m_find.rows.size();
+    m_finder.processDataforFind();
 }
 
 int64_t SQLDatasetView::findNumber(bool recount)
 {
-    if (recount)
-        m_find.findNumber = m_find.rows.size();
-    return m_find.findNumber;
-}
-
-void SQLDatasetView::UpdateSearchInfo(const QVariant &value, int position, int64_t row)
-{
-    const int shown = shownColumnAtPosition(position);
-    if (shown < 0 || shown >= m_shownColumns.size())
-        return;
-    const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shown]].field;
-    if (!(f.typeIsGeometry() && value.toString() == QLatin1String("<null>"))) {
-        const QString text = !value.isValid() || IsNullValue(value) ? QString() : value.toString();
-        const int64_t count = CountOccurrences(text, m_find.findString, m_find.matchcaseflag);
-        if (!m_find.backupRows.isEmpty())
-            UpdateMatchList(&m_find.backupRows, &m_find.backupCols, row, position, count);
-        UpdateMatchList(&m_find.rows, &m_find.cols, row, position, count);
-    }
-    refreshFindCount();
-}
-
-void SQLDatasetView::highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position)
-{
-    if (!m_dbgrid || !m_model)
-        return;
-    const int shown = shownColumnAtPosition(position);
-    const QModelIndex index = m_model->index(static_cast<int>(row), shown);
-    m_dbgrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_dbgrid->scrollTo(index);
-    m_find.highlightRowIndex = row;
-    m_find.highlightColumnIndex = position;
-    m_find.highlightStart = start;
-    m_find.highlightLength = length;
-    if (!m_isGridView)
-        updateForm();
-    if (m_highlighter) {
-        m_highlighter->highlightRange(start, length, shown, row);
-        return;
-    }
-    // Without the view's highlight the range is shown selected in the cell's editor.
-    if (!isReadOnlyGrid() && selectedRow() == row) {
-        m_dbgrid->edit(index);
-        if (auto *line = qobject_cast<QLineEdit *>(m_dbgrid->indexWidget(index))) {
-            const int from = static_cast<int>(std::min<int64_t>(start, line->text().size()));
-            line->setSelection(from, static_cast<int>(std::min<int64_t>(length, line->text().size() - from)));
-        }
-    }
-}
-
-void SQLDatasetView::unhighlightStringInLastCell()
-{
-    if (m_highlighter)
-        m_highlighter->unhighlightLastRange();
-}
-
-void SQLDatasetView::unhighlightAllCells()
-{
-    if (m_highlighter)
-        m_highlighter->unhighlightAllCells();
-}
-
-void SQLDatasetView::highlightAllMatchedCells()
-{
-    unhighlightAllCells();
-    if (!m_highlighter || numberOfRows() == 0)
-        return;
-    for (qsizetype k = 0; k < m_find.rows.size(); ++k)
-        if (k == 0 || m_find.rows[k] != m_find.rows[k - 1] || m_find.cols[k] != m_find.cols[k - 1])
-            m_highlighter->highlightCellAtColumn(shownColumnAtPosition(m_find.cols[k]), m_find.rows[k]);
-}
-
-void SQLDatasetView::highlightAllMatchedColumnCells(const QString &text, bool matchcase)
-{
-    unhighlightAllCells();
-    if (!m_highlighter || numberOfRows() == 0)
-        return;
-    for (int p = 0; p < m_shownColumns.size(); ++p)
-        if (columnTitleAt(p).contains(text, matchcase ? Qt::CaseSensitive : Qt::CaseInsensitive))
-            for (int64_t r = 0; r < numberOfRows(); ++r)
-                m_highlighter->highlightCellAtColumn(shownColumnAtPosition(p), r);
-}
-
-QString SQLDatasetView::columnTitleAt(int position) const
-{
-    const int shown = shownColumnAtPosition(position);
-    return shown >= 0 && shown < m_shownColumns.size() ? m_allTableColumns[m_shownColumns[shown]].title
-                                                       : QString();
-}
-
-int64_t SQLDatasetView::findReferenceRow() const
-{
-    const int64_t last = m_highlighter ? m_highlighter->lastHighlightRow() : m_find.highlightRowIndex;
-    const int lastColumn = m_highlighter ? m_highlighter->lastHighlightColumn() : m_find.highlightColumnIndex;
-    if (last >= 0 && lastColumn >= 0)
-        return last;
-    return std::max<int64_t>(selectedRow(), 0);
-}
-
-// The first hit from a column on in one row; false when the rest of the row has none.
-bool SQLDatasetView::findInRow(int64_t row, int fromPosition, bool backwards, bool partOfFirst)
-{
-    const QVariantMap values = getRowAtIndex(row);
-    const Qt::CaseSensitivity cs = m_find.matchcaseflag ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QString &text = m_find.findString;
-    for (int p = fromPosition; backwards ? p >= 0 : p < m_shownColumns.size(); p += backwards ? -1 : 1) {
-        const QString cell = findCellText(values, p);
-        qsizetype at = -1;
-        if (p == fromPosition && partOfFirst)
-            at = backwards ? cell.left(m_find.rangeStart).lastIndexOf(text, -1, cs)
-                           : cell.indexOf(text, m_find.rangeStart + m_find.rangeLength, cs);
-        else
-            at = backwards ? cell.lastIndexOf(text, -1, cs) : cell.indexOf(text, 0, cs);
-        if (at >= 0) {
-            m_find.currentColIdent = m_allTableColumns[m_shownColumns[shownColumnAtPosition(p)]].identifier;
-            m_find.rangeStart = at;
-            m_find.rangeLength = text.size();
-            return true;
-        }
-    }
-    return false;
-}
-
-bool SQLDatasetView::Find(const QString &text, int mode, bool matchcase)
-{
-    if (!m_dataset)
-        return false;
-    setfindString(text, matchcase);
-    if (m_find.lastFindMode == -1 && m_state != kGridBrowse) {
-        m_find.lastFindMode = mode;
-        Post();
-        return true;
-    }
-    if (numberOfRows() == 0)
-        return false;
-    const int64_t r = findReferenceRow();
-    const Qt::CaseSensitivity cs = matchcase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const auto follow = [this] {
-        m_find.previousRow = PreviousSearchRow(m_find.rows, m_find.currentRow);
-        m_find.nextRow = NextSearchRow(m_find.rows, m_find.currentRow);
-        m_lastClickedRow = m_find.currentRow;
-    };
-    if (mode == 0) {
-        m_find.backupRows.clear();
-        m_find.backupCols.clear();
-        processDataforFind();
-        if (m_find.rows.isEmpty()) {
-            unhighlightStringInLastCell();
-            m_find.highlightRowIndex = -1;
-            m_find.highlightColumnIndex = -1;
-            m_find.highlightStart = -1;
-            m_find.highlightLength = 0;
-            return false;
-        }
-        qsizetype k = 0;
-        while (k < m_find.rows.size() && m_find.rows[k] < r)
-            ++k;
-        if (k == m_find.rows.size())
-            k = 0;
-        m_find.currentRow = m_find.rows[k];
-        follow();
-        m_find.currentColIdent =
-            m_allTableColumns[m_shownColumns[shownColumnAtPosition(m_find.cols[k])]].identifier;
-        m_find.rangeStart =
-            findCellText(getRowAtIndex(m_find.currentRow), m_find.cols[k]).indexOf(text, 0, cs);
-        m_find.rangeLength = text.size();
-        highlightStringInCellWithRange(m_find.rangeStart, m_find.rangeLength, m_find.currentRow,
-                                       m_find.cols[k]);
-        return true;
-    }
-    if (m_find.findNumber < 1)
-        return false;
-    const bool backwards = mode == 2;
-    if (r != m_find.currentRow) {
-        m_find.rangeStart = 0;
-        m_find.rangeLength = 0;
-        qsizetype k = 0;
-        while (k < m_find.rows.size() && (backwards ? m_find.rows[k] <= r : m_find.rows[k] < r))
-            ++k;
-        m_find.currentRow = m_find.rows[k == m_find.rows.size() ? 0 : k];
-        follow();
-    }
-    unhighlightStringInLastCell();
-    const int last = static_cast<int>(m_shownColumns.size()) - 1;
-    const int from = positionOfIdentifier(m_find.currentColIdent);
-    if (from < 0 || !findInRow(m_find.currentRow, from, backwards, true)) {
-        if (backwards) {
-            m_find.nextRow = m_find.currentRow;
-            m_find.currentRow = m_find.previousRow;
-            m_find.previousRow = PreviousSearchRow(m_find.rows, m_find.currentRow);
-        } else {
-            m_find.previousRow = m_find.currentRow;
-            m_find.currentRow = m_find.nextRow;
-            m_find.nextRow = NextSearchRow(m_find.rows, m_find.currentRow);
-        }
-        m_lastClickedRow = m_find.currentRow;
-        if (!findInRow(m_find.currentRow, backwards ? last : 0, backwards, false))
-            m_find.currentColIdent = m_allTableColumns[m_shownColumns[shownColumnAtPosition(0)]].identifier;
-    }
-    highlightStringInCellWithRange(m_find.rangeStart, m_find.rangeLength, m_find.currentRow,
-                                   std::max(0, positionOfIdentifier(m_find.currentColIdent)));
-    return true;
-}
-
-int64_t SQLDatasetView::countColumnTitles(const QString &text, bool matchcase) const
-{
-    int64_t n = 0;
-    for (int p = 0; p < m_shownColumns.size(); ++p)
-        n += columnTitleAt(p).contains(text, matchcase ? Qt::CaseSensitive : Qt::CaseInsensitive) ? 1 : 0;
-    return n;
-}
-
-bool SQLDatasetView::FindColumn(const QString &text, int mode, bool matchcase)
-{
-    if (m_state != kGridBrowse) {
-        Post();
-        if (m_state != kGridBrowse)
-            return false;
-    }
-    const int count = static_cast<int>(m_shownColumns.size());
-    if (count == 0 || !m_dbgrid)
-        return false;
-    int s = 0;
-    QHeaderView *header = m_dbgrid->horizontalHeader();
-    if (m_highlighter && m_highlighter->highlightedTableColumn() >= 0)
-        s = header->visualIndex(m_highlighter->highlightedTableColumn());
-    else if (!m_dbgrid->getSelectedTableColumns().isEmpty())
-        s = header->visualIndex(m_dbgrid->getSelectedTableColumns().first());
-    if (mode == 2)
-        s = s == 0 ? count - 1 : s - 1;
-    else if (mode == 1)
-        s = s == count - 1 ? 0 : s + 1;
-    const Qt::CaseSensitivity cs = matchcase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    int found = -1;
-    for (int step = 0, p = s; step < count; ++step, p = mode == 2 ? (p + count - 1) % count : (p + 1) % count)
-        if (columnTitleAt(p).contains(text, cs)) {
-            found = p;
-            break;
-        }
-    if (mode == 0) {
-        m_find.findNumber = countColumnTitles(text, matchcase);
-        if (m_searchBar)
-            m_searchBar->updateFindNumber(m_find.findNumber);
-    }
-    if (found < 0) {
-        m_find.highlightColumnIndex = -1;
-        return false;
-    }
-    if (m_highlighter)
-        m_highlighter->setHighlightedTableColumn(shownColumnAtPosition(found));
-    if (m_model && m_model->rowCount() > 0)
-        m_dbgrid->scrollTo(
-            m_model->index(std::max<int>(0, static_cast<int>(selectedRow())), shownColumnAtPosition(found)));
-    m_find.highlightColumnIndex = found;
-    return true;
-}
-
-int64_t SQLDatasetView::FindResultNumber(const QString &text, bool matchcase, bool isfinddata)
-{
-    if (!m_dataset || numberOfRows() == 0)
-        return 0;
-    if (!isfinddata)
-        m_find.findNumber = countColumnTitles(text, matchcase);
-    return m_find.findNumber;
-}
-
-bool SQLDatasetView::Replace(const QString &newValue, const QString &oldValue, int mode)
-{
-    if (!m_dataset || m_find.findNumber == 0)
-        return false;
-    const Qt::CaseSensitivity cs = m_find.matchcaseflag ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (mode == 1) {
-        const int position = positionOfIdentifier(m_find.currentColIdent);
-        const int shown = shownColumnAtPosition(position);
-        if (position < 0)
-            return false;
-        if (m_find.currentRow == selectedRow()) {
-            const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shown]];
-            QString text = findCellText(getRowAtIndex(m_find.currentRow), position);
-            text.replace(m_find.rangeStart, m_find.rangeLength, newValue);
-            QVariant value = text;
-            if (column.field->typeIsNumeric()) {
-                // A number column takes the new text as a decimal number; text that is none is refused.
-                QString decimal;
-                if (!ExportDecimalText(text, '.', &decimal)) {
-                    QApplication::beep();
-                    return false;
-                }
-                value = decimal;
-            }
-            if (m_state == kGridBrowse)
-                UpdateState(kGridEdit);
-            column.field->editing = true;
-            setObjectValue(value, shown, m_find.currentRow);
-            UpdateSearchInfo(value, position, m_find.currentRow);
-            unhighlightStringInLastCell();
-            if (m_searchBar)
-                m_searchBar->updateFindNumber(m_find.findNumber);
-        } else if (m_dbgrid && m_model) {
-            m_dbgrid->selectionModel()->setCurrentIndex(
-                m_model->index(static_cast<int>(m_find.currentRow), shown),
-                QItemSelectionModel::ClearAndSelect);
-        }
-        if (m_dbgrid)
-            m_dbgrid->viewport()->update();
-        return true;
-    }
-
-    unhighlightAllCells();
-    m_lastSelectedRowIndex = -1;
-    const QString table = FormatIdent2(m_dataset->tablePath(), m_dataset->connection());
-    QVariantList &batch = m_dataset->getContentForBatchUpdate();
-    int64_t row = -1;
-    QVariantMap before, changed;
-    QString assignments;
-    const auto finishRow = [&] {
-        if (row < 0)
-            return;
-        assignments.chop(1);
-        batch.append(QVariantMap{
-            {QStringLiteral("sql"), QStringLiteral("update %1 set %2 %3")
-                                        .arg(table, assignments.trimmed(), GetWhereStringAtIndex(row))},
-            {QStringLiteral("insert"), false},
-            {QStringLiteral("index"), QVariant::fromValue<qlonglong>(row)},
-            {QStringLiteral("dict"), before}});
-        setRowAtIndex(changed, row);
-    };
-    for (qsizetype k = 0; k < m_find.rows.size(); ++k) {
-        if (k > 0 && m_find.rows[k] == m_find.rows[k - 1] && m_find.cols[k] == m_find.cols[k - 1])
-            continue;
-        if (m_find.rows[k] != row) {
-            finishRow();
-            row = m_find.rows[k];
-            before = getRowAtIndex(row);
-            changed = before;
-            assignments.clear();
-        }
-        const CustomTableColumn &column =
-            m_allTableColumns[m_shownColumns[shownColumnAtPosition(m_find.cols[k])]];
-        QString text = findCellText(before, m_find.cols[k]);
-        text.replace(oldValue, newValue, cs);
-        m_dataset->getEditedCellInGrid().append(
-            QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(row)},
-                        {QStringLiteral("colIdent"), column.identifier}});
-        assignments +=
-            QStringLiteral(" %1=%2,").arg(FormatIdent(column.field->name(), m_dataset->connection()),
-                                          FormatValue(text, m_dataset->connection()));
-        changed.insert(column.identifier, text);
-    }
-    finishRow();
-    m_find.backupRows = m_find.rows;
-    m_find.backupCols = m_find.cols;
-    m_find.rows.clear();
-    m_find.cols.clear();
-    UpdateState(kGridBatchEdit);
-    refreshFindCount();
-    unhighlightStringInLastCell();
-    if (m_model)
-        m_model->reloadData();
-    return true;
-}
-
-void SQLDatasetView::restoreMatchListAfterCancel()
-{
-    if (m_find.backupRows.isEmpty())
-        return;
-    m_find.rows = m_find.backupRows;
-    m_find.cols = m_find.backupCols;
-    m_find.backupRows.clear();
-    m_find.backupCols.clear();
-    refreshFindCount();
+    return m_finder.findNumber(recount);
 }
 
 int64_t SQLDatasetView::nextSearchRow() const
 {
-    return NextSearchRow(m_find.rows, m_find.currentRow);
+    return m_finder.nextSearchRow();
 }
 
 int64_t SQLDatasetView::previousSearchRow() const
 {
-    return PreviousSearchRow(m_find.rows, m_find.currentRow);
+    return m_finder.previousSearchRow();
 }
 
-void SQLDatasetView::resumeWaitingFind(bool saved)
+void SQLDatasetView::UpdateSearchInfo(const QVariant &value, int position, int64_t row)
 {
-    const int mode = m_find.lastFindMode;
-    m_find.lastFindMode = -1;
-    if (saved && mode >= 0 && m_searchBar)
-        m_searchBar->ParentFind(mode);
+    m_finder.UpdateSearchInfo(value, position, row);
 }
 
-namespace {
-
-// The last text of the prompted find, shared by every grid.
-QString &lastSearchTarget()
+void SQLDatasetView::highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position)
 {
-    static QString target;
-    return target;
+    m_finder.highlightStringInCellWithRange(start, length, row, position);
 }
 
-} // namespace
-
-void SQLDatasetView::FindPrompt(const QString *text, bool ask)
+void SQLDatasetView::unhighlightStringInLastCell()
 {
-    if (m_state != kGridBrowse) {
-        Post();
-        if (m_state != kGridBrowse)
-            return;
-    }
-    QString target = text ? *text : lastSearchTarget();
-    if (ask) {
-        for (;;) {
-            const std::optional<QString> answer =
-                InputBox(Localized(QStringLiteral("find")), Localized(QStringLiteral("find")) + u':',
-                         lastSearchTarget());
-            if (!answer)
-                return;
-            if (!answer->isEmpty()) {
-                target = *answer;
-                break;
-            }
-            QApplication::beep();
-        }
-    }
-    lastSearchTarget() = target;
-    const auto notFound = [this] {
-        auto *box = new QMessageBox(QMessageBox::Information, Localized(QStringLiteral("find")),
-                                    Localized(QStringLiteral("notFound")), QMessageBox::NoButton,
-                                    m_callbackView ? m_callbackView->window() : nullptr);
-        box->setObjectName(QStringLiteral("notFound"));
-        box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    };
-    const int64_t rows = numberOfRows();
-    if (!m_dataset || !m_dbgrid || target.isEmpty() || rows == 0) {
-        notFound();
-        return;
-    }
-    // Positions (display order) of the columns taking part, with their row-buffer column.
-    QList<QPair<int, int>> columns;
-    const QList<DatasetFieldRef> &fields = m_dataset->fieldsInOrder();
-    for (int p = 0; p < m_shownColumns.size(); ++p) {
-        const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumnAtPosition(p)]];
-        if (!column.field->typeIsBLOB())
-            columns.append({p, static_cast<int>(fields.indexOf(column.field))});
-    }
-    if (columns.isEmpty()) {
-        notFound();
-        return;
-    }
-    // The start: behind the edited cell, else the selected row (the next one in a read-only grid).
-    int64_t row = 0;
-    qsizetype column = 0;
-    const int64_t selected = selectedRow();
-    if (m_dbgrid->editedColumn() >= 0 && selected >= 0) {
-        const int position = m_dbgrid->horizontalHeader()->visualIndex(m_dbgrid->editedColumn());
-        row = selected;
-        column = 0;
-        while (column < columns.size() && columns[column].first <= position)
-            ++column;
-    } else if (selected >= 0) {
-        row = isReadOnlyGrid() ? selected + 1 : selected;
-    }
-    if (column >= columns.size()) {
-        column = 0;
-        ++row;
-    }
-    if (row >= rows) {
-        notFound();
-        return;
-    }
-    const QByteArray pattern = cStringFromString(target, m_encoding, nullptr);
-    const HorspoolStringSearcher searcher(pattern.constData(), static_cast<size_t>(pattern.size()));
-    const int64_t startRow = row;
-    const qsizetype startColumn = column;
-    bool wrapped = false;
-    for (;;) {
-        QString cellText;
-        bool hit = false;
-        {
-            std::lock_guard<std::mutex> lock(m_dataset->rowLock());
-            const tabu_table *table = m_dataset->gridData();
-            const int buffer = columns[column].second;
-            if (static_cast<uint64_t>(row) < table->row_count && buffer >= 0 &&
-                static_cast<uint32_t>(buffer) < table->column_count) {
-                const tabu_row *raw = tabu_table_row(table, static_cast<uint64_t>(row));
-                const char *bytes = raw->values[buffer];
-                if (bytes &&
-                    searcher.findWithinCharString(bytes, static_cast<size_t>(raw->lengths[buffer]))) {
-                    cellText = m_dataset->connection()->stringWithCString(bytes, raw->lengths[buffer]);
-                    hit = cellText.contains(target, Qt::CaseInsensitive);
-                }
-            }
-        }
-        if (hit) {
-            const int shown = shownColumnAtPosition(columns[column].first);
-            const QModelIndex index = m_model->index(static_cast<int>(row), shown);
-            m_dbgrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-            if (selectedRow() == row && !isReadOnlyGrid() && shouldEditTableColumn(shown, row)) {
-                m_dbgrid->edit(index);
-                if (auto *line = qobject_cast<QLineEdit *>(m_dbgrid->indexWidget(index))) {
-                    const qsizetype at = line->text().indexOf(target, 0, Qt::CaseInsensitive);
-                    if (at >= 0)
-                        line->setSelection(static_cast<int>(at), static_cast<int>(target.size()));
-                }
-            }
-            m_dbgrid->scrollTo(index);
-            if (wrapped)
-                QApplication::beep();
-            return;
-        }
-        if (++column >= columns.size()) {
-            column = 0;
-            if (++row >= rows) {
-                if (wrapped)
-                    break;
-                wrapped = true;
-                row = 0;
-            }
-        }
-        if (wrapped && row == startRow && column == startColumn)
-            break;
-    }
-    notFound();
+    m_finder.unhighlightStringInLastCell();
 }
 
-// Find and Find and Replace put the bar into their mode (laying out a shown bar anew) and show it.
-void SQLDatasetView::showSearchBarForReplace(bool replace)
+void SQLDatasetView::unhighlightAllCells()
 {
-    SearchBarController *bar = m_searchBarController.get();
-    if (!bar)
-        return;
-    const bool wasReplace = bar->forReplace();
-    bar->setForReplace(replace);
-    if (bar->isShown() && wasReplace != replace)
-        bar->adjustControls();
-    bar->ShowSearchBar();
+    m_finder.unhighlightAllCells();
+}
+
+void SQLDatasetView::highlightAllMatchedCells()
+{
+    m_finder.highlightAllMatchedCells();
+}
+
+void SQLDatasetView::highlightAllMatchedColumnCells(const QString &text, bool matchcase)
+{
+    m_finder.highlightAllMatchedColumnCells(text, matchcase);
+}
+
+bool SQLDatasetView::Find(const QString &text, int mode, bool matchcase)
+{
+    return m_finder.Find(text, mode, matchcase);
+}
+
+bool SQLDatasetView::FindColumn(const QString &text, int mode, bool matchcase)
+{
+    return m_finder.FindColumn(text, mode, matchcase);
+}
+
+int64_t SQLDatasetView::FindResultNumber(const QString &text, bool matchcase, bool isfinddata)
+{
+    return m_finder.FindResultNumber(text, matchcase, isfinddata);
+}
+
+bool SQLDatasetView::Replace(const QString &newValue, const QString &oldValue, int mode)
+{
+    return m_finder.Replace(newValue, oldValue, mode);
 }
 
 void SQLDatasetView::SearchBarFind()
 {
-    showSearchBarForReplace(false);
+    m_finder.SearchBarFind();
 }
 
 void SQLDatasetView::SearchBarFindAndReplace()
 {
-    showSearchBarForReplace(true);
+    m_finder.SearchBarFindAndReplace();
 }
 
 void SQLDatasetView::SearchBarFindNext()
 {
-    if (m_searchBarController)
-        m_searchBarController->FindNext();
+    m_finder.SearchBarFindNext();
 }
 
 void SQLDatasetView::SearchBarFindPrevious()
 {
-    if (m_searchBarController)
-        m_searchBarController->FindPrevious();
+    m_finder.SearchBarFindPrevious();
 }

@@ -39,53 +39,53 @@ QString DecodedText(const QByteArray &bytes, SQLConnection *connection)
 
 void SQLDatasetView::ensureFormView()
 {
-    if (m_formView || !m_splitview)
+    if (m_outlets.formView || !m_outlets.splitview)
         return;
-    m_recordsNavigationView = new QWidget;
-    auto *bar = new QHBoxLayout(m_recordsNavigationView);
+    m_outlets.recordsNavigationView = new QWidget;
+    auto *bar = new QHBoxLayout(m_outlets.recordsNavigationView);
     bar->setContentsMargins(4, 0, 4, 0);
     const char *names[] = {"firstrow", "previousrow", "nextrow", "lastrow"};
     const char *texts[] = {"|<", "<", ">", ">|"};
     for (int i = 0; i < 4; ++i) {
-        auto *b = new QToolButton(m_recordsNavigationView);
+        auto *b = new QToolButton(m_outlets.recordsNavigationView);
         b->setObjectName(QLatin1String(names[i]));
         b->setText(QLatin1String(texts[i]));
         bar->addWidget(b);
-        m_rowButtons[i] = b;
+        m_outlets.rowButtons[i] = b;
     }
     bar->addStretch(1);
-    QObject::connect(m_rowButtons[0], &QToolButton::clicked, this, [this] { FirstRow(); });
-    QObject::connect(m_rowButtons[1], &QToolButton::clicked, this, [this] { PreviousRow(); });
-    QObject::connect(m_rowButtons[2], &QToolButton::clicked, this, [this] { NextRow(); });
-    QObject::connect(m_rowButtons[3], &QToolButton::clicked, this, [this] { LastRow(); });
-    m_formView = new DBFormView(m_recordsNavigationView);
-    m_formView->setObjectName(QStringLiteral("dbformView"));
-    m_splitview->insertWidget(0, m_formView);
-    m_formView->hide();
+    QObject::connect(m_outlets.rowButtons[0], &QToolButton::clicked, this, [this] { FirstRow(); });
+    QObject::connect(m_outlets.rowButtons[1], &QToolButton::clicked, this, [this] { PreviousRow(); });
+    QObject::connect(m_outlets.rowButtons[2], &QToolButton::clicked, this, [this] { NextRow(); });
+    QObject::connect(m_outlets.rowButtons[3], &QToolButton::clicked, this, [this] { LastRow(); });
+    m_outlets.formView = new DBFormView(m_outlets.recordsNavigationView);
+    m_outlets.formView->setObjectName(QStringLiteral("dbformView"));
+    m_outlets.splitview->insertWidget(0, m_outlets.formView);
+    m_outlets.formView->hide();
 }
 
 void SQLDatasetView::SwitchToFormViewWithAnimation(bool)
 {
     ensureFormView();
-    if (!m_formView)
+    if (!m_outlets.formView)
         return;
     endEditing();
     m_isGridView = false;
     gridPane()->hide();
-    m_formView->show();
+    m_outlets.formView->show();
     initToForm();
     updateGridAndFormViewButton();
 }
 
 void SQLDatasetView::SwitchToGridViewWithAnimation(bool)
 {
-    if (m_formView)
-        m_formView->hide();
+    if (m_outlets.formView)
+        m_outlets.formView->hide();
     m_isGridView = true;
-    if (m_dbgrid) {
+    if (m_outlets.dbgrid) {
         gridPane()->show();
-        m_dbgrid->show();
-        m_dbgrid->setFocus();
+        m_outlets.dbgrid->show();
+        m_outlets.dbgrid->setFocus();
     }
     updateGridAndFormViewButton();
 }
@@ -93,54 +93,54 @@ void SQLDatasetView::SwitchToGridViewWithAnimation(bool)
 // The grid's part of the split view: the grid, or the row header's container holding it.
 QWidget *SQLDatasetView::gridPane() const
 {
-    QWidget *pane = m_dbgrid;
-    while (pane && pane->parentWidget() && pane->parentWidget() != m_splitview)
+    QWidget *pane = m_outlets.dbgrid;
+    while (pane && pane->parentWidget() && pane->parentWidget() != m_outlets.splitview)
         pane = pane->parentWidget();
-    return pane && pane->parentWidget() == m_splitview ? pane : m_dbgrid;
+    return pane && pane->parentWidget() == m_outlets.splitview ? pane : m_outlets.dbgrid;
 }
 
 void SQLDatasetView::updateGridAndFormViewButton()
 {
-    if (m_gridViewButton)
-        m_gridViewButton->setChecked(m_isGridView);
-    if (m_formViewButton)
-        m_formViewButton->setChecked(!m_isGridView);
+    if (m_outlets.gridViewButton)
+        m_outlets.gridViewButton->setChecked(m_isGridView);
+    if (m_outlets.formViewButton)
+        m_outlets.formViewButton->setChecked(!m_isGridView);
 }
 
 void SQLDatasetView::setRecordButtonsEnabled(bool first, bool previous, bool next, bool last)
 {
     const bool on[] = {first, previous, next, last};
     for (int i = 0; i < 4; ++i)
-        if (m_rowButtons[i])
-            m_rowButtons[i]->setEnabled(on[i]);
+        if (m_outlets.rowButtons[i])
+            m_outlets.rowButtons[i]->setEnabled(on[i]);
 }
 
 void SQLDatasetView::initToForm()
 {
     ensureFormView();
-    if (!m_formView)
+    if (!m_outlets.formView)
         return;
-    QScrollArea *container = m_formView->dbFormContainer();
-    m_formControls.clear();
-    m_dbform = new CustomView;
-    m_dbform->setObjectName(QStringLiteral("dbform"));
-    m_dbform->setDataSource(this);
+    QScrollArea *container = m_outlets.formView->dbFormContainer();
+    m_outlets.formControls.clear();
+    m_outlets.dbform = new CustomView;
+    m_outlets.dbform->setObjectName(QStringLiteral("dbform"));
+    m_outlets.dbform->setDataSource(this);
     const QSize content = container->viewport()->size();
     if (m_shownColumns.isEmpty()) {
-        m_dbform->resize(content);
-        container->setWidget(m_dbform); // the old form goes with it
+        m_outlets.dbform->resize(content);
+        container->setWidget(m_outlets.dbform); // the old form goes with it
         return;
     }
     const int64_t rows = numberOfRows();
     if (selectedRow() < 0 && rows > 0) {
-        m_model->reloadData();
-        m_dbgrid->selectionModel()->setCurrentIndex(
-            m_model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_outlets.model->reloadData();
+        m_outlets.dbgrid->selectionModel()->setCurrentIndex(
+            m_outlets.model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     const int64_t row = selectedRow();
     setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
 
-    const QFont font = m_dbgrid->font();
+    const QFont font = m_outlets.dbgrid->font();
     const QFontMetrics metrics(font);
     int labelWidth = 0;
     for (int c : m_shownColumns)
@@ -153,7 +153,7 @@ void SQLDatasetView::initToForm()
     for (int i = 0; i < m_shownColumns.size(); ++i) {
         const CustomTableColumn &column = m_allTableColumns[m_shownColumns[i]];
         const SQLDatasetField &f = *column.field;
-        auto *label = new QLabel(column.identifier, m_dbform);
+        auto *label = new QLabel(column.identifier, m_outlets.dbform);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(kLabelLeft, y, labelWidth, labelHeight);
         FormControlLayout layout = FormControlLayoutForField(f, editableGrid && f.iseditable, false, 0);
@@ -163,17 +163,17 @@ void SQLDatasetView::initToForm()
         QWidget *placed = nullptr;
         switch (layout.kind) {
         case FormControlLayout::Kind::ImageView: {
-            auto *image = new SelectableImageView(m_dbform);
+            auto *image = new SelectableImageView(m_outlets.dbform);
             image->setDelegate(this);
             control = placed = image;
             placed->setGeometry(controlLeft, y, kImageWidth, layout.height);
             break;
         }
         case FormControlLayout::Kind::TextView: {
-            auto *text = new SelectableTextView(m_dbform);
+            auto *text = new SelectableTextView(m_outlets.dbform);
             text->setDelegate(this);
             QObject::connect(text, &QPlainTextEdit::textChanged, this, [this, i, text] {
-                if (m_fillingForm)
+                if (m_outlets.fillingForm)
                     return;
                 controlTextDidChange(i);
                 setObjectValue(text->toPlainText(), i, selectedRow());
@@ -183,12 +183,12 @@ void SQLDatasetView::initToForm()
             break;
         }
         case FormControlLayout::Kind::ComboBox: {
-            auto *combo = new SelectableComboBox(m_dbform);
+            auto *combo = new SelectableComboBox(m_outlets.dbform);
             combo->setDelegate(this);
             combo->setEditable(true);
             combo->addItems(f.enumValues());
             QObject::connect(combo, &QComboBox::currentTextChanged, this, [this, i](const QString &text) {
-                if (m_fillingForm)
+                if (m_outlets.fillingForm)
                     return;
                 controlTextDidChange(i);
                 setObjectValue(text, i, selectedRow());
@@ -197,7 +197,7 @@ void SQLDatasetView::initToForm()
             break;
         }
         case FormControlLayout::Kind::TextFieldWithButton: {
-            auto *cell = new TextFieldAndButtonCell_formView(QString(), m_dbform);
+            auto *cell = new TextFieldAndButtonCell_formView(QString(), m_outlets.dbform);
             cell->setObjectName(column.identifier);
             QObject::connect(cell, &TextFieldAndButtonCell_formView::buttonClicked, this,
                              [this, i, picker = layout.button == FormControlLayout::Button::ForeignKey] {
@@ -211,7 +211,7 @@ void SQLDatasetView::initToForm()
             break;
         }
         case FormControlLayout::Kind::TextField: {
-            auto *field = new SelectableTextField(m_dbform);
+            auto *field = new SelectableTextField(m_outlets.dbform);
             field->setDelegate(this);
             control = placed = field;
             break;
@@ -223,32 +223,33 @@ void SQLDatasetView::initToForm()
                 NotifyEditorToChangeWithData(text);
             });
             QObject::connect(line, &QLineEdit::editingFinished, this, [this, i, line] {
-                if (!m_fillingForm && line->isModified())
+                if (!m_outlets.fillingForm && line->isModified())
                     setObjectValue(line->text(), i, selectedRow());
             });
         }
         if (layout.kind != FormControlLayout::Kind::ImageView)
             placed->setGeometry(controlLeft, y, controlWidth, layout.height);
         control->setEnabled(rows > 0);
-        m_formControls.append(control);
+        m_outlets.formControls.append(control);
         y += layout.step;
     }
-    m_dbform->resize(content.width(), std::max(y, content.height()));
-    container->setWidget(m_dbform);
+    m_outlets.dbform->resize(content.width(), std::max(y, content.height()));
+    container->setWidget(m_outlets.dbform);
     // The key view ring: Tab from the last control comes back to the first.
-    for (qsizetype i = 0; i + 1 < m_formControls.size(); ++i)
-        QWidget::setTabOrder(m_formControls[i], m_formControls[i + 1]);
-    if (m_formControls.size() > 1)
-        QWidget::setTabOrder(m_formControls.last(), m_formControls.first());
+    for (qsizetype i = 0; i + 1 < m_outlets.formControls.size(); ++i)
+        QWidget::setTabOrder(m_outlets.formControls[i], m_outlets.formControls[i + 1]);
+    if (m_outlets.formControls.size() > 1)
+        QWidget::setTabOrder(m_outlets.formControls.last(), m_outlets.formControls.first());
     updateForm();
     makeFormControlAsFirstResponder();
 }
 
 void SQLDatasetView::updateForm()
 {
-    if (m_formControls.isEmpty() || m_formControls.size() != m_shownColumns.size() || selectedRow() < 0)
+    if (m_outlets.formControls.isEmpty() || m_outlets.formControls.size() != m_shownColumns.size() ||
+        selectedRow() < 0)
         return;
-    m_fillingForm = true;
+    m_outlets.fillingForm = true;
     const int64_t row = selectedRow();
     SQLConnection *connection = m_dataset ? m_dataset->connection() : nullptr;
     for (int i = 0; i < m_shownColumns.size(); ++i) {
@@ -256,7 +257,7 @@ void SQLDatasetView::updateForm()
         const SQLDatasetField &f = *column.field;
         if (leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
             RetrieveBLOBValueFromDBAtRow(row, f);
-        else if (m_previewbfile && f.typeIsFile())
+        else if (m_display.previewbfile && f.typeIsFile())
             RetrieveBFLIEValueFromDBAtRow(row, f);
         const QVariantMap values = getRowAtIndex(row);
         if (!values.contains(column.identifier))
@@ -276,7 +277,7 @@ void SQLDatasetView::updateForm()
             text = number.isNull() ? value.toString() : number;
         } else
             text = value.toString();
-        QWidget *control = m_formControls[i];
+        QWidget *control = m_outlets.formControls[i];
         if (auto *line = qobject_cast<QLineEdit *>(control)) {
             line->setText(text);
         } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
@@ -296,21 +297,22 @@ void SQLDatasetView::updateForm()
             image->setPixmap(pixmap);
         }
     }
-    m_fillingForm = false;
+    m_outlets.fillingForm = false;
 }
 
 void SQLDatasetView::makeFormControlAsFirstResponder()
 {
-    if (m_formControls.isEmpty() || isReadOnlyGrid() || !m_formView || !m_formView->isVisible())
+    if (m_outlets.formControls.isEmpty() || isReadOnlyGrid() || !m_outlets.formView ||
+        !m_outlets.formView->isVisible())
         return;
-    m_formControls.first()->setFocus();
-    didClickControl(m_formControls.first());
+    m_outlets.formControls.first()->setFocus();
+    didClickControl(m_outlets.formControls.first());
 }
 
 QWidget *SQLDatasetView::searchFormControlFromFirstResponder() const
 {
     QWidget *focus = QApplication::focusWidget();
-    for (QWidget *control : m_formControls)
+    for (QWidget *control : m_outlets.formControls)
         if (control == focus)
             return control;
     return nullptr;
@@ -318,15 +320,15 @@ QWidget *SQLDatasetView::searchFormControlFromFirstResponder() const
 
 int SQLDatasetView::searchTableColumnFromControl(const QWidget *control) const
 {
-    if (m_formControls.size() != m_shownColumns.size())
+    if (m_outlets.formControls.size() != m_shownColumns.size())
         return -1;
-    return static_cast<int>(m_formControls.indexOf(const_cast<QWidget *>(control)));
+    return static_cast<int>(m_outlets.formControls.indexOf(const_cast<QWidget *>(control)));
 }
 
 bool SQLDatasetView::didClickControl(QWidget *control)
 {
-    if (m_dbform && m_formView)
-        m_formView->dbFormContainer()->ensureWidgetVisible(control);
+    if (m_outlets.dbform && m_outlets.formView)
+        m_outlets.formView->dbFormContainer()->ensureWidgetVisible(control);
     refreshEditorForFormControl(control);
     return true;
 }
@@ -336,9 +338,9 @@ void SQLDatasetView::moveFocusInForm(QWidget *control, bool forward)
 {
     auto step = [forward](QWidget *w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
     QWidget *to = step(control);
-    while (to && to != control && !m_formControls.contains(to))
+    while (to && to != control && !m_outlets.formControls.contains(to))
         to = step(to);
-    if (to && m_formControls.contains(to)) {
+    if (to && m_outlets.formControls.contains(to)) {
         to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         didClickControl(to);
     }

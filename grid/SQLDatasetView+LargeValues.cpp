@@ -82,15 +82,15 @@ void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField
 void SQLDatasetView::storeFetchedRow(const QVariantMap &values, int64_t row)
 {
     setRowAtIndex(values, row);
-    if (row == m_lastSelectedRowIndex)
-        m_lastSelectedRow = values;
+    if (row == m_rows.lastSelectedRowIndex)
+        m_rows.lastSelectedRow = values;
 }
 
 void SQLDatasetView::SaveLOBAs()
 {
-    if (!m_dataset || !m_dbgrid || selectedRow() < 0)
+    if (!m_dataset || !m_outlets.dbgrid || selectedRow() < 0)
         return;
-    const int column = m_dbgrid->currentIndex().column();
+    const int column = m_outlets.dbgrid->currentIndex().column();
     if (column < 0 || column >= m_shownColumns.size())
         return;
     const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[column]].field;

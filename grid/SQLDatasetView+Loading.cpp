@@ -17,64 +17,65 @@ void SQLDatasetView::BeforeOpenQuery()
     setProcessing(true);
     if (m_dataset && m_dataset->connection())
         m_encoding = m_dataset->connection()->encoding();
-    if (m_dbgrid) {
-        m_dbgrid->abortEditing();
-        m_dbgrid->clearSelection();
+    if (m_outlets.dbgrid) {
+        m_outlets.dbgrid->abortEditing();
+        m_outlets.dbgrid->clearSelection();
     }
     if (m_dataset)
         m_dataset->removeAllFields();
     m_allTableColumns.clear();
     m_shownColumns.clear();
     removeAllRows();
-    m_sentUncommitted.clear(); // their rows are gone from the grid
+    m_saver.state().sentUncommitted.clear(); // their rows are gone from the grid
     setProcessing(false);
     setStatusString(LocalizedStatusText({QStringLiteral("recordsfetched"), {0}}));
     setProcessing(true);
-    if (m_model)
-        m_model->reloadData();
+    if (m_outlets.model)
+        m_outlets.model->reloadData();
     RefreshPageTextField();
 }
 
 void SQLDatasetView::rowsDidArrive(SQLDataset *dataset)
 {
-    if (m_model && dataset == m_dataset.get())
-        m_model->rowsAppended(static_cast<int>(std::min<int64_t>(numberOfRows(), INT_MAX)));
+    if (m_outlets.model && dataset == m_dataset.get())
+        m_outlets.model->rowsAppended(static_cast<int>(std::min<int64_t>(numberOfRows(), INT_MAX)));
 }
 
 void SQLDatasetView::AfterOpenQuery(bool endProcessing)
 {
-    if (m_model)
-        m_model->reloadData();
+    if (m_outlets.model)
+        m_outlets.model->reloadData();
     UpdateState(kGridBrowse);
     NotifyEditorToEndEditing(); // the rows are new
     ResetFields();
-    m_storedRow.clear();
-    m_setRowIndex = -1;
+    m_rows.storedRow.clear();
+    m_rows.setRowIndex = -1;
     RefreshPageTextField();
     if (endProcessing)
         setProcessing(false);
     // New rows: a shown find bar searches them again.
-    if (m_searchBarController && m_searchBarController->isShown() && m_searchBarController->FindDataFlag()) {
-        m_searchBarController->ParentFind(0);
-        m_searchBarController->updateFindNumber(findNumber(true));
+    if (m_finder.searchBarController() && m_finder.searchBarController()->isShown() &&
+        m_finder.searchBarController()->FindDataFlag()) {
+        m_finder.searchBarController()->ParentFind(0);
+        m_finder.searchBarController()->updateFindNumber(findNumber(true));
     }
     if (QWidget *window = callbackViewWindow())
         window->update();
-    if (m_applyFilterType == 1 && m_filterManager) {
-        m_applyFilterType = 0;
+    if (m_pickers.applyFilterType == 1 && m_filterManager) {
+        m_pickers.applyFilterType = 0;
         m_filterManager->reapplyFilter();
     }
 }
 
 void SQLDatasetView::Refresh()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->abortEditing();
     getDefaultColumnWidth();
     if (m_sqlExecuter)
         m_sqlExecuter->OpenQueryThread();
-    if (m_dbgrid)
-        m_dbgrid->setFocus();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->setFocus();
 }
 
 void SQLDatasetView::showSaveError(const QString &message)

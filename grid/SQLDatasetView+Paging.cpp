@@ -1,206 +1,72 @@
-#include "grid/DatasetFilterManager.h"
-#include "grid/GridCallbackView.h"
-#include "grid/GridRules.h"
+// The grid's paging commands, answered by its pager (view/GridPager.h).
 #include "grid/SQLDatasetView.h"
-#include "grid/SQLExecuter.h"
-
-#include "access/SQLConnection.h"
-#include "access/SQLResult.h"
-#include "model/format/FormatIdent.h"
-#include "platform/Localized.h"
-#include "platform/NotificationCenter.h"
-#include "ui/dialogs/KRVScrollableAlert.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 
 void SQLDatasetView::setPage(int64_t page)
 {
-    m_page = page;
-    if (m_sqlExecuter)
-        m_sqlExecuter->setPage(page);
+    m_pager.setPage(page);
 }
 
 void SQLDatasetView::setRpp(int64_t rpp)
 {
-    m_rpp = rpp;
-    if (m_sqlExecuter)
-        m_sqlExecuter->setRpp(rpp);
+    m_pager.setRpp(rpp);
 }
 
 int64_t SQLDatasetView::GetPageCount()
 {
-    if (!m_sqlExecuter)
-        return 1;
-    return GetPageCountUsingConnection(m_dataset ? m_dataset->connection() : m_sqlExecuter->connection());
-}
-
-// The count leaves ORDER BY out on every server: Oracle refuses an aggregate ordered by a plain column
-// (ORA-00979), and the order changes no count.
-QString SQLDatasetView::pageCountStatement() const
-{
-    SQLConnection *c = m_sqlExecuter->connection();
-    const QString filter = m_filterManager ? m_filterManager->GetWhereString() : QString();
-    const QString tail = filter.isEmpty() ? QString("") : QStringLiteral("where%1").arg(filter);
-    return QStringLiteral("select count(1) from %1 %2")
-        .arg(FormatIdent2(m_sqlExecuter->tablePath(), c), tail);
+    return m_pager.GetPageCount();
 }
 
 int64_t SQLDatasetView::GetPageCountUsingConnection(SQLConnection *connection)
 {
-    const NonFlattenPath &table = m_sqlExecuter->tablePath();
-    if (!connection || table.numComponents() == 0 || table.lastPathComponent().isEmpty())
-        return 1;
-    if (!connection->isConnected())
-        connection->connect();
-    if (!connection->isConnected())
-        return 1;
-    connection->setAbsentOfBinaryData(true);
-    std::unique_ptr<SQLResult> result = connection->queryString(pageCountStatement());
-    connection->setAbsentOfBinaryData(false);
-    int64_t count = 0;
-    if (result) {
-        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-            count = row.toList().value(0).toLongLong();
-        result->fetchIsOver();
-    }
-    return PageCountFor(count, m_rpp);
+    return m_pager.GetPageCountUsingConnection(connection);
 }
 
-void SQLDatasetView::rebuildAndLoad()
+QString SQLDatasetView::pageCountStatement() const
 {
-    if (!m_sqlExecuter)
-        return;
-    m_sqlExecuter->GenQuerySql();
-    SQLConnection *c = m_sqlExecuter->connection();
-    const QString error = c->getLastErrorMessage();
-    if (!error.isEmpty()) {
-        std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-            Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
-            QString(), callbackViewWindow());
-        alert->setAccessoryText(error);
-        alert->runModal();
-    } else if (c->isConnected()) {
-        m_sqlExecuter->OpenQueryThread();
-    }
+    return m_pager.pageCountStatement();
 }
 
 void SQLDatasetView::FirstPage()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
-    if (m_page > 1) {
-        setPage(1);
-        rebuildAndLoad();
-    }
+    m_pager.FirstPage();
 }
 
 void SQLDatasetView::PreviousPage()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
-    if (m_page > 1) {
-        setPage(m_page - 1);
-        rebuildAndLoad();
-    }
+    m_pager.PreviousPage();
 }
 
 void SQLDatasetView::NextPage()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
-    if (m_page < GetPageCount()) {
-        setPage(m_page + 1);
-        rebuildAndLoad();
-    }
+    m_pager.NextPage();
 }
 
 void SQLDatasetView::LastPage()
 {
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
-    const int64_t count = GetPageCount();
-    if (m_page < count) {
-        setPage(count);
-        rebuildAndLoad();
-    }
-}
-
-void SQLDatasetView::jumpToPage(int64_t page)
-{
-    if (page == m_page)
-        return;
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
-    if (page < 1) {
-        beep();
-        if (m_pagesettingfield)
-            m_pagesettingfield->setText(QString::number(m_page));
-        return;
-    }
-    setPage(page);
-    rebuildAndLoad();
+    m_pager.LastPage();
 }
 
 void SQLDatasetView::LimitRecordButton()
 {
-    if (!m_vwLimit)
-        return;
-    if (m_vwLimit->isHidden()) {
-        m_vwLimit->setHidden(false);
-        m_vwPage->setHidden(true);
-        UpdateValuesOfLimitRecordsUI();
-        m_txtRecordsPerPage->setFocus();
-    } else {
-        m_vwLimit->setHidden(true);
-        m_vwPage->setHidden(m_rpp < 0);
-    }
+    m_pager.LimitRecordButton();
 }
 
 void SQLDatasetView::UpdateValuesOfLimitRecordsUI()
 {
-    if (!m_vwPage)
-        return;
-    if (m_rpp < 0) {
-        m_vwPage->setHidden(true);
-        m_chkLimitRecords->setChecked(false);
-    } else {
-        m_vwPage->setHidden(!m_vwLimit->isHidden());
-        m_txtRecordsPerPage->setText(QString::number(m_rpp));
-    }
-}
-
-void SQLDatasetView::OnLimitRecordChange(QObject *sender)
-{
-    if (!isTableView() || !m_chkLimitRecords)
-        return;
-    const int64_t value =
-        RecordsPerPageFromLimitEditor(m_chkLimitRecords->isChecked(), m_txtRecordsPerPage->text(),
-                                      sender == m_txtRecordsPerPage, m_rpp, PreferredRecordsPerPage());
-    if (value == m_rpp)
-        return;
-    setPage(PageAfterLimitChange(m_page, m_rpp, value));
-    setRpp(value);
-    if (m_callbackView && m_callbackView->needRefresh() && m_sqlExecuter) {
-        UpdateValuesOfLimitRecordsUI();
-        m_sqlExecuter->GenQuerySql();
-        Refresh();
-    }
+    m_pager.UpdateValuesOfLimitRecordsUI();
 }
 
 void SQLDatasetView::RefreshPageTextField()
 {
-    if (m_page >= 0 && m_rpp >= 0 && m_state == kGridBrowse && m_pagesettingfield)
-        m_pagesettingfield->setText(QString::number(m_page));
-    const StatusText status = PageStatusText(m_state, m_page, m_rpp, numberOfRows(), selectedRow());
-    if (status.key.isEmpty())
-        return;
-    const QString text = LocalizedStatusText(status);
-    if (m_pagetextfield)
-        m_pagetextfield->setText(text);
-    setStatusString(text);
-    NotificationCenter::defaultCenter().postNotification(
-        QStringLiteral("KRVSQLDatasetViewStatusStringDidChangeNotification"),
-        QVariant::fromValue<void *>(this), {{QStringLiteral("statusString"), text}});
+    m_pager.RefreshPageTextField();
+}
+
+void SQLDatasetView::jumpToPage(int64_t page)
+{
+    m_pager.jumpToPage(page);
+}
+
+void SQLDatasetView::OnLimitRecordChange(QObject *sender)
+{
+    m_pager.OnLimitRecordChange(sender);
 }

@@ -66,26 +66,28 @@ QDateTime DatetimePickerStart(const SQLDatasetField &field, const QVariant &valu
 // A picker opened for a cell edits the selected row: the cell becomes the current one.
 void SQLDatasetView::selectCell(int shownColumn, int64_t row)
 {
-    if (m_dbgrid && m_model && row != selectedRow())
-        m_dbgrid->selectionModel()->setCurrentIndex(m_model->index(static_cast<int>(row), shownColumn),
-                                                    QItemSelectionModel::ClearAndSelect);
+    if (m_outlets.dbgrid && m_outlets.model && row != selectedRow())
+        m_outlets.dbgrid->selectionModel()->setCurrentIndex(
+            m_outlets.model->index(static_cast<int>(row), shownColumn), QItemSelectionModel::ClearAndSelect);
 }
 
 QRect SQLDatasetView::pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const
 {
-    if (!m_isGridView && shownColumn >= 0 && shownColumn < m_formControls.size()) {
-        QWidget *control = m_formControls[shownColumn];
+    if (!m_isGridView && shownColumn >= 0 && shownColumn < m_outlets.formControls.size()) {
+        QWidget *control = m_outlets.formControls[shownColumn];
         *anchorView = control;
         return control->rect();
     }
-    *anchorView = m_dbgrid ? m_dbgrid->viewport() : nullptr;
-    return m_dbgrid && m_model ? m_dbgrid->visualRect(m_model->index(static_cast<int>(row), shownColumn))
-                               : QRect();
+    *anchorView = m_outlets.dbgrid ? m_outlets.dbgrid->viewport() : nullptr;
+    return m_outlets.dbgrid && m_outlets.model
+               ? m_outlets.dbgrid->visualRect(m_outlets.model->index(static_cast<int>(row), shownColumn))
+               : QRect();
 }
 
 void SQLDatasetView::setDatetime(int shownColumn, int64_t row)
 {
-    if (!m_dataset || shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_controlWindowOpened)
+    if (!m_dataset || shownColumn < 0 || shownColumn >= m_shownColumns.size() ||
+        m_pickers.controlWindowOpened)
         return;
     const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
     int type = 0;
@@ -96,16 +98,16 @@ void SQLDatasetView::setDatetime(int shownColumn, int64_t row)
     if (m_isGridView) {
         selectCell(shownColumn, row);
         value = getRowAtIndex(row).value(column.identifier);
-    } else if (auto *line = qobject_cast<QLineEdit *>(m_formControls.value(shownColumn))) {
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_outlets.formControls.value(shownColumn))) {
         value = line->text();
         row = selectedRow();
     }
-    m_controlWindowOpened = true;
+    m_pickers.controlWindowOpened = true;
     QWidget *anchorView = nullptr;
     const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
     auto *picker = new DatetimePicker(this, anchorView, type, shownColumn, row);
     picker->setDatetime(DatetimePickerStart(*column.field, value, QDateTime::currentDateTime()));
-    m_openPicker = picker;
+    m_pickers.openPicker = picker;
     picker->showAt(PickerAnchorUnder(anchorView, cell));
 }
 
@@ -121,41 +123,42 @@ void SQLDatasetView::datetimePickerSetDatetimeValue(DatetimePicker *picker, cons
     column.field->editing = true;
     setObjectValue(text, shownColumn, picker->row());
     if (!m_isGridView)
-        if (auto *line = qobject_cast<QLineEdit *>(m_formControls.value(shownColumn)))
+        if (auto *line = qobject_cast<QLineEdit *>(m_outlets.formControls.value(shownColumn)))
             line->setText(text);
-    if (m_dbgrid)
-        m_dbgrid->viewport()->update();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->viewport()->update();
     if (m_state == kGridBrowse)
         UpdateState(kGridEdit);
 }
 
 void SQLDatasetView::datetimePickerWillClose(DatetimePicker *)
 {
-    m_controlWindowOpened = false;
+    m_pickers.controlWindowOpened = false;
 }
 
 const QStringList &SQLDatasetView::directoryOptions()
 {
-    if (m_directoryOptionsFetched || !m_dataset || !m_dataset->connection())
-        return m_directoryOptions;
-    m_directoryOptionsFetched = true;
+    if (m_pickers.directoryOptionsFetched || !m_dataset || !m_dataset->connection())
+        return m_pickers.directoryOptions;
+    m_pickers.directoryOptionsFetched = true;
     SQLConnection *connection = m_dataset->connection();
     std::unique_ptr<SQLResult> result = connection->queryString(
         QStringLiteral("SELECT DIRECTORY_NAME FROM ALL_DIRECTORIES ORDER BY DIRECTORY_NAME"));
     if (!result)
-        return m_directoryOptions;
+        return m_pickers.directoryOptions;
     for (QVariant row = result->fetchRowAsDictionary(); row.isValid(); row = result->fetchRowAsDictionary())
-        m_directoryOptions.append(row.toMap().value(QStringLiteral("DIRECTORY_NAME")).toString());
+        m_pickers.directoryOptions.append(row.toMap().value(QStringLiteral("DIRECTORY_NAME")).toString());
     result->fetchIsOver();
-    return m_directoryOptions;
+    return m_pickers.directoryOptions;
 }
 
 void SQLDatasetView::setFile(int shownColumn, int64_t row)
 {
-    if (!isOracle() || shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_controlWindowOpened)
+    if (!isOracle() || shownColumn < 0 || shownColumn >= m_shownColumns.size() ||
+        m_pickers.controlWindowOpened)
         return;
     const QStringList &directories = directoryOptions();
-    m_controlWindowOpened = true;
+    m_pickers.controlWindowOpened = true;
     if (!m_isGridView)
         row = selectedRow();
     else
@@ -168,7 +171,7 @@ void SQLDatasetView::setFile(int shownColumn, int64_t row)
     QWidget *anchorView = nullptr;
     const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
     auto *picker = new FileSelection(this, anchorView, file, directories, shownColumn, row);
-    m_openPicker = picker;
+    m_pickers.openPicker = picker;
     picker->showAt(PickerAnchorUnder(anchorView, cell));
 }
 
@@ -189,7 +192,7 @@ void SQLDatasetView::fileSelectionChose(FileSelection *picker, const FileObject 
 
 void SQLDatasetView::removeFilePane()
 {
-    m_controlWindowOpened = false;
+    m_pickers.controlWindowOpened = false;
 }
 
 void SQLDatasetView::formButtonClicked(int shownColumn)
@@ -207,7 +210,8 @@ void SQLDatasetView::formButtonClicked(int shownColumn)
 
 void SQLDatasetView::setSelection(int shownColumn, int64_t row)
 {
-    if (!m_dataset || shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_controlWindowOpened)
+    if (!m_dataset || shownColumn < 0 || shownColumn >= m_shownColumns.size() ||
+        m_pickers.controlWindowOpened)
         return;
     const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
     if (!column.field->typeIsSet())
@@ -219,16 +223,16 @@ void SQLDatasetView::setSelection(int shownColumn, int64_t row)
     if (m_isGridView) {
         selectCell(shownColumn, row);
         value = getRowAtIndex(row).value(column.identifier).toString();
-    } else if (auto *line = qobject_cast<QLineEdit *>(m_formControls.value(shownColumn))) {
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_outlets.formControls.value(shownColumn))) {
         value = line->text();
         row = selectedRow();
     }
-    m_controlWindowOpened = true;
+    m_pickers.controlWindowOpened = true;
     QWidget *anchorView = nullptr;
     const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
     auto *picker =
         new SetSelectionController(this, anchorView, quoted.join(QLatin1Char(',')), value, shownColumn, row);
-    m_openPicker = picker;
+    m_pickers.openPicker = picker;
     picker->showAt(PickerAnchorUnder(anchorView, cell));
 }
 
@@ -237,8 +241,8 @@ void SQLDatasetView::setSelectionChose(int shownColumn, int64_t row, const QStri
     if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || !m_dataset)
         return;
     const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
-    if (m_dbgrid)
-        m_dbgrid->commitEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->commitEditing();
     column.field->editing = true;
     setObjectValue(value, shownColumn, row);
     pickerDidWrite();
@@ -254,15 +258,15 @@ void SQLDatasetView::pickerDidWrite()
 {
     if (!m_isGridView)
         updateForm();
-    else if (m_dbgrid)
-        m_dbgrid->viewport()->update();
+    else if (m_outlets.dbgrid)
+        m_outlets.dbgrid->viewport()->update();
     if (m_state == kGridBrowse)
         UpdateState(kGridEdit);
 }
 
 void SQLDatasetView::setForeignKeySettings(const QVariantList &settingsList)
 {
-    m_foreignKeyPickers.clear();
+    m_pickers.foreignKeyPickers.clear();
     QList<QVariantMap> seen;
     for (const QVariant &item : settingsList) {
         const QVariantMap settings = item.toMap();
@@ -277,13 +281,13 @@ void SQLDatasetView::setForeignKeySettings(const QVariantList &settingsList)
         auto picker = std::make_unique<RecordValueSelectionController>(this);
         picker->loadKeySettings(settings);
         if (!picker->isSettingsCleared())
-            m_foreignKeyPickers.push_back(std::move(picker));
+            m_pickers.foreignKeyPickers.push_back(std::move(picker));
     }
 }
 
 RecordValueSelectionController *SQLDatasetView::foreignKeyPickerForColumn(const QString &identifier) const
 {
-    for (const std::unique_ptr<RecordValueSelectionController> &picker : m_foreignKeyPickers)
+    for (const std::unique_ptr<RecordValueSelectionController> &picker : m_pickers.foreignKeyPickers)
         if (picker->nativeFieldNames().contains(identifier))
             return picker.get();
     return nullptr;
@@ -293,7 +297,7 @@ void SQLDatasetView::chooseForeignValue(int shownColumn, int64_t row)
 {
     const CustomTableColumn *column = tableColumnAt(shownColumn);
     RecordValueSelectionController *picker = column ? foreignKeyPickerForColumn(column->identifier) : nullptr;
-    if (!picker || m_controlWindowOpened || m_resultViewType == kResultViewForeignKeyPicker)
+    if (!picker || m_pickers.controlWindowOpened || m_resultViewType == kResultViewForeignKeyPicker)
         return;
     if (m_isGridView)
         selectCell(shownColumn, row);
@@ -307,8 +311,8 @@ void SQLDatasetView::setForeignKeyValues(const QVariantMap &byColumn)
     const int64_t row = selectedRow();
     if (row < 0 || !m_dataset)
         return;
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->abortEditing();
     for (auto it = byColumn.constBegin(); it != byColumn.constEnd(); ++it) {
         for (const CustomTableColumn &column : m_allTableColumns) {
             if (column.identifier != it.key() || !column.field)
@@ -319,7 +323,8 @@ void SQLDatasetView::setForeignKeyValues(const QVariantMap &byColumn)
             f.editing = false;
             putIntoCurrentRow(column.identifier, it.value(), row);
             // The pane shows the value when it shows this column.
-            if (m_editor && m_editor->getEditorSynchronization()->editingColumn() == column.identifier)
+            if (m_outlets.editor &&
+                m_outlets.editor->getEditorSynchronization()->editingColumn() == column.identifier)
                 NotifyEditorToChangeWithData(it.value());
         }
     }

@@ -8,17 +8,17 @@
 
 void SQLDatasetView::TogglePrimitiveValues()
 {
-    if (!m_dataset || !m_dbgrid || selectedRow() < 0 || m_editMode == 1)
+    if (!m_dataset || !m_outlets.dbgrid || selectedRow() < 0 || m_editMode == 1)
         return;
     if (m_state == kGridBrowse)
         UpdateState(kGridEdit);
     if (m_state != kGridEdit && m_state != kGridInsert && m_state != kGridBatchEdit)
         return;
-    const int editedColumn = m_dbgrid->editedColumn();
+    const int editedColumn = m_outlets.dbgrid->editedColumn();
     const int64_t index = selectedRow();
     QVariantMap row = getCurrentRow();
-    m_dbgrid->setFocus();
-    m_dbgrid->abortEditing();
+    m_outlets.dbgrid->setFocus();
+    m_outlets.dbgrid->abortEditing();
     m_editMode = 1;
     SQLConnection *connection = m_dataset->connection();
     for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
@@ -36,14 +36,14 @@ void SQLDatasetView::TogglePrimitiveValues()
     }
     // The row is read from storage on every read while the mode is on: the literals go there.
     setRowAtIndex(row, index);
-    m_lastSelectedRow = row;
-    m_lastSelectedRowIndex = index;
+    m_rows.lastSelectedRow = row;
+    m_rows.lastSelectedRowIndex = index;
     // In place: a reset would drop the current cell, and the next click on the row would count as
     // leaving it and save or cancel the mode.
-    m_model->refreshValues();
-    m_dbgrid->setFocus();
+    m_outlets.model->refreshValues();
+    m_outlets.dbgrid->setFocus();
     if (editedColumn >= 0)
-        m_dbgrid->edit(m_model->index(static_cast<int>(index), editedColumn));
+        m_outlets.dbgrid->edit(m_outlets.model->index(static_cast<int>(index), editedColumn));
 }
 
 void SQLDatasetView::SwitchPrimitiveEditModeOff()
@@ -51,6 +51,6 @@ void SQLDatasetView::SwitchPrimitiveEditModeOff()
     if (m_editMode == 0)
         return;
     m_editMode = 0;
-    if (m_model)
-        m_model->reloadData();
+    if (m_outlets.model)
+        m_outlets.model->reloadData();
 }

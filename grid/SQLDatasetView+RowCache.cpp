@@ -48,18 +48,19 @@ int64_t SQLDatasetView::numberOfRows() const
 
 int64_t SQLDatasetView::selectedRow() const
 {
-    if (!m_dbgrid || !m_dbgrid->selectionModel() || !m_dbgrid->selectionModel()->hasSelection())
+    if (!m_outlets.dbgrid || !m_outlets.dbgrid->selectionModel() ||
+        !m_outlets.dbgrid->selectionModel()->hasSelection())
         return -1;
-    const QModelIndex current = m_dbgrid->currentIndex();
+    const QModelIndex current = m_outlets.dbgrid->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
 QVariantMap SQLDatasetView::getRowAtIndex(int64_t index)
 {
-    if (index == m_lastRowIndex)
-        return m_lastRow;
-    if (index == m_lastSelectedRowIndex && m_editMode != 1)
-        return m_lastSelectedRow;
+    if (index == m_rows.lastRowIndex)
+        return m_rows.lastRow;
+    if (index == m_rows.lastSelectedRowIndex && m_editMode != 1)
+        return m_rows.lastSelectedRow;
     QVariantMap row;
     if (!m_dataset)
         return row;
@@ -76,22 +77,22 @@ QVariantMap SQLDatasetView::getRowAtIndex(int64_t index)
                    ObjectFromRawDataWithUDDT(raw->values[c], raw->lengths[c], f.typeEnum(), m_encoding, false,
                                              serverType, f.isunsigned, true, serverType));
     }
-    m_lastRow = row;
-    m_lastRowIndex = index;
+    m_rows.lastRow = row;
+    m_rows.lastRowIndex = index;
     return row;
 }
 
 QVariantMap SQLDatasetView::getCurrentRow()
 {
     const int64_t selected = selectedRow();
-    if (selected == m_lastSelectedRowIndex && selected >= 0) {
-        m_lastRow = m_lastSelectedRow;
-        m_lastRowIndex = selected;
-        return m_lastSelectedRow;
+    if (selected == m_rows.lastSelectedRowIndex && selected >= 0) {
+        m_rows.lastRow = m_rows.lastSelectedRow;
+        m_rows.lastRowIndex = selected;
+        return m_rows.lastSelectedRow;
     }
-    m_lastSelectedRow = getRowAtIndex(selected);
-    m_lastSelectedRowIndex = selected;
-    return m_lastSelectedRow;
+    m_rows.lastSelectedRow = getRowAtIndex(selected);
+    m_rows.lastSelectedRowIndex = selected;
+    return m_rows.lastSelectedRow;
 }
 
 void SQLDatasetView::setRowAtIndex(const QVariantMap &values, int64_t index)
@@ -149,12 +150,12 @@ void SQLDatasetView::removeAllRows()
     if (m_dataset)
         m_retiredDataset = m_dataset;
     m_dataset.reset();
-    m_storedRow.clear(); // its values may point into the rows that go
-    m_setRowIndex = -1;
-    m_lastRow.clear();
-    m_lastRowIndex = -1;
-    m_lastSelectedRow.clear();
-    m_lastSelectedRowIndex = -1;
+    m_rows.storedRow.clear(); // its values may point into the rows that go
+    m_rows.setRowIndex = -1;
+    m_rows.lastRow.clear();
+    m_rows.lastRowIndex = -1;
+    m_rows.lastSelectedRow.clear();
+    m_rows.lastSelectedRowIndex = -1;
     m_fetchedBlobValue.clear();
 }
 
@@ -163,13 +164,13 @@ void SQLDatasetView::removeRowCacheForRow(int64_t row, bool allRowsAfter, bool c
     auto matches = [&](int64_t cached) {
         return cached >= 0 && (cached == row || (allRowsAfter && cached >= row));
     };
-    if (matches(m_lastRowIndex)) {
-        m_lastRow.clear();
-        m_lastRowIndex = -1;
+    if (matches(m_rows.lastRowIndex)) {
+        m_rows.lastRow.clear();
+        m_rows.lastRowIndex = -1;
     }
-    if (clearEditingCache && matches(m_lastSelectedRowIndex)) {
-        m_lastSelectedRow.clear();
-        m_lastSelectedRowIndex = -1;
+    if (clearEditingCache && matches(m_rows.lastSelectedRowIndex)) {
+        m_rows.lastSelectedRow.clear();
+        m_rows.lastSelectedRowIndex = -1;
     }
 }
 
@@ -197,39 +198,41 @@ void selectRow(CustomTableView *grid, int64_t row)
 // edit does not move its selection.
 void SQLDatasetView::FirstRow()
 {
-    if (!m_dbgrid || m_model->columnCount() == 0 || m_state != kGridBrowse || numberOfRows() == 0)
+    if (!m_outlets.dbgrid || m_outlets.model->columnCount() == 0 || m_state != kGridBrowse ||
+        numberOfRows() == 0)
         return;
-    selectRow(m_dbgrid, 0);
+    selectRow(m_outlets.dbgrid, 0);
 }
 
 void SQLDatasetView::PreviousRow()
 {
     const int64_t s = selectedRow();
-    if (m_dbgrid && m_state == kGridBrowse && s > 0)
-        selectRow(m_dbgrid, s - 1);
+    if (m_outlets.dbgrid && m_state == kGridBrowse && s > 0)
+        selectRow(m_outlets.dbgrid, s - 1);
 }
 
 void SQLDatasetView::NextRow()
 {
     const int64_t s = selectedRow();
-    if (m_dbgrid && m_state == kGridBrowse && s + 1 < numberOfRows())
-        selectRow(m_dbgrid, s + 1);
+    if (m_outlets.dbgrid && m_state == kGridBrowse && s + 1 < numberOfRows())
+        selectRow(m_outlets.dbgrid, s + 1);
 }
 
 void SQLDatasetView::LastRow()
 {
-    if (!m_dbgrid || m_model->columnCount() == 0 || m_state != kGridBrowse || numberOfRows() == 0)
+    if (!m_outlets.dbgrid || m_outlets.model->columnCount() == 0 || m_state != kGridBrowse ||
+        numberOfRows() == 0)
         return;
-    selectRow(m_dbgrid, numberOfRows() - 1);
+    selectRow(m_outlets.dbgrid, numberOfRows() - 1);
 }
 
 void SQLDatasetView::jumpToRow(int64_t rowNumber)
 {
-    if (m_state != kGridBrowse || !m_dbgrid)
+    if (m_state != kGridBrowse || !m_outlets.dbgrid)
         return;
-    m_dbgrid->setFocus();
+    m_outlets.dbgrid->setFocus();
     if (rowNumber >= 1 && rowNumber <= numberOfRows())
-        selectRow(m_dbgrid, rowNumber - 1);
+        selectRow(m_outlets.dbgrid, rowNumber - 1);
     else
         beep();
 }

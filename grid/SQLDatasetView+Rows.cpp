@@ -35,7 +35,7 @@ tabu_row SQLDatasetView::getNewRow() const
 void SQLDatasetView::_addAndSelectRow()
 {
     endEditing();
-    if (m_state == kGridInsert || !m_dataset || !m_dbgrid)
+    if (m_state == kGridInsert || !m_dataset || !m_outlets.dbgrid)
         return;
     const int64_t index = numberOfRows();
     for (int c : m_shownColumns)
@@ -53,15 +53,15 @@ void SQLDatasetView::_addAndSelectRow()
     for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
         it.value().append(true); // a new row has nothing stored to keep
     removeRowCacheForRow(index, true, true);
-    m_model->reloadData();
+    m_outlets.model->reloadData();
     UpdateState(kGridInsert);
-    const QModelIndex cell = m_model->index(static_cast<int>(index), 0);
-    m_dbgrid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
-                                                          QItemSelectionModel::Rows);
-    m_dbgrid->scrollTo(cell);
+    const QModelIndex cell = m_outlets.model->index(static_cast<int>(index), 0);
+    m_outlets.dbgrid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+    m_outlets.dbgrid->scrollTo(cell);
     ResetFields();
     if (m_isGridView)
-        m_dbgrid->setFocus();
+        m_outlets.dbgrid->setFocus();
     else
         initToForm();
 }
@@ -71,15 +71,15 @@ void SQLDatasetView::AddRow()
     if (!m_dataset)
         return;
     _addAndSelectRow();
-    if (m_shownColumns.isEmpty() || !m_dbgrid)
+    if (m_shownColumns.isEmpty() || !m_outlets.dbgrid)
         return;
     const int64_t row = selectedRow();
     shouldEditTableColumn(0, row);
     const CustomTableColumn &first = m_allTableColumns[m_shownColumns[0]];
-    if (m_showimageingrid && first.field->typeIsBLOB())
+    if (m_display.showimageingrid && first.field->typeIsBLOB())
         return; // an image cell does not go into text editing
     if (textShouldBeginEditing(0))
-        m_dbgrid->edit(m_model->index(static_cast<int>(row), 0));
+        m_outlets.dbgrid->edit(m_outlets.model->index(static_cast<int>(row), 0));
 }
 
 void SQLDatasetView::removeRowAtIndex(int64_t row)
@@ -96,9 +96,9 @@ void SQLDatasetView::removeRowAtIndex(int64_t row)
         if (row < it.value().size())
             it.value().removeAt(static_cast<qsizetype>(row));
     removeRowCacheForRow(row, true, true);
-    if (m_setRowIndex >= row) {
-        m_storedRow.clear();
-        m_setRowIndex = -1;
+    if (m_rows.setRowIndex >= row) {
+        m_rows.storedRow.clear();
+        m_rows.setRowIndex = -1;
     }
 }
 
@@ -112,8 +112,8 @@ void SQLDatasetView::addRow(const QVariantMap &row)
         return;
     for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
         it.value().append(true); // the values are all here
-    if (m_model)
-        m_model->rowsAppended(static_cast<int>(numberOfRows()));
+    if (m_outlets.model)
+        m_outlets.model->rowsAppended(static_cast<int>(numberOfRows()));
 }
 
 void SQLDatasetView::removeLastRow()
@@ -123,14 +123,14 @@ void SQLDatasetView::removeLastRow()
 
 void SQLDatasetView::DeleteRow()
 {
-    if (!m_dataset || !m_dbgrid)
+    if (!m_dataset || !m_outlets.dbgrid)
         return;
     endEditing();
     if (selectedRow() < 0)
         return;
-    if (QToolButton *segment = editSegment(m_deleteSegment); segment && !segment->isEnabled())
+    if (QToolButton *segment = editSegment(m_outlets.deleteSegment); segment && !segment->isEnabled())
         return;
-    const int count = static_cast<int>(m_dbgrid->selectionModel()->selectedRows().size());
+    const int count = static_cast<int>(m_outlets.dbgrid->selectionModel()->selectedRows().size());
     const QString message = count > 1 ? Localized(QStringLiteral("rusuredelselrow")).arg(count)
                                       : Localized(QStringLiteral("rusuredelrow"));
     auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
@@ -153,7 +153,7 @@ void SQLDatasetView::DeleteRow()
 
 void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
 {
-    if (!confirmed || !m_dataset || !m_dbgrid)
+    if (!confirmed || !m_dataset || !m_outlets.dbgrid)
         return;
     SQLConnection *connection = m_dataset->connection();
     const QString table = FormatIdent2(m_dataset->tablePath(), connection);
@@ -188,7 +188,7 @@ void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
         }
     };
     QList<int64_t> rows;
-    for (const QModelIndex &index : m_dbgrid->selectionModel()->selectedRows())
+    for (const QModelIndex &index : m_outlets.dbgrid->selectionModel()->selectedRows())
         rows.append(index.row());
     if (rows.isEmpty())
         rows.append(selectedRow());
@@ -205,7 +205,7 @@ void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
         const QVariantMap values = getRowAtIndex(row);
         if (where.isEmpty())
             break;
-        if (!identifiesOneRowOnly(&values)) {
+        if (!m_saver.identifiesOneRowOnly(&values)) {
             std::unique_ptr<SQLResult> counted =
                 connection->queryString(GridRowStatements::countStatement(table, where));
             const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
@@ -224,12 +224,12 @@ void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
             break;
         edited.clear();
         removeRowAtIndex(row);
-        if ((connection && !connection->isAutoCommit()) || m_transactionInAutoCommit)
-            m_needCommit = true;
+        if ((connection && !connection->isAutoCommit()) || m_saver.state().transactionInAutoCommit)
+            m_saver.state().needCommit = true;
     }
     rebuildAllValues();
     setSQLTextFieldString(shown);
-    m_model->reloadData();
+    m_outlets.model->reloadData();
     ResetFields();
     if (!m_isGridView) {
         if (selectedRow() < 0)
@@ -243,5 +243,5 @@ void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
         showQueryError(failure);
     const int64_t at = std::clamp<int64_t>(selectedRow(), 0, std::max<int64_t>(0, numberOfRows() - 1));
     if (numberOfRows() > 0)
-        m_dbgrid->scrollTo(m_model->index(static_cast<int>(at), 0));
+        m_outlets.dbgrid->scrollTo(m_outlets.model->index(static_cast<int>(at), 0));
 }

@@ -1,6 +1,5 @@
-// Saving a grid's edits: the UPDATE or INSERT of the edited or new row runs on a detached thread over
-// the dataset's connection, the saved row is read back, and COMMIT or ROLLBACK follow when the
-// connection does not commit by itself. Closing a grid with pending work asks first.
+// The grid's saving commands, answered by its saver (view/GridSaver.h), and the editing steps the
+// saver shares with the rest of the grid.
 
 #include "grid/GridCallbackView.h"
 #include "grid/SQLDatasetView.h"
@@ -22,27 +21,6 @@
 #include <functional>
 #include <thread>
 
-struct SQLDatasetView::SaveResult
-{
-    QString sql;
-    QString lastErrorMessage; // set only when the statement failed
-    bool failed = false;
-    QString rowid; // the ROWID an Oracle INSERT returned
-    QVariantMap currentRowDict;
-    uint64_t lossesBefore = 0; // the connection's lost transactions before and after the save
-    uint64_t lossesAfter = 0;
-};
-
-namespace {
-
-// The cell edits a typed value can bring: values of the grid's own editor that already are SQL.
-bool takesTextAsSql(const SQLDatasetField &f, int editMode, bool batch)
-{
-    return !batch && f.edited && (f.typeIsNTY() || editMode == 1);
-}
-
-} // namespace
-
 bool SQLDatasetView::isOracle() const
 {
     return m_dataset && m_dataset->connection() && m_dataset->connection()->serverType() == kServerTypeOracle;
@@ -50,456 +28,23 @@ bool SQLDatasetView::isOracle() const
 
 void SQLDatasetView::endEditing()
 {
-    if (m_dbgrid)
-        m_dbgrid->commitEditing();
+    if (m_outlets.dbgrid)
+        m_outlets.dbgrid->commitEditing();
     NotifyEditorToEndEditing();
 }
 
 void SQLDatasetView::makeGridFirstResponder()
 {
-    if (m_dbgrid && m_isGridView)
-        m_dbgrid->setFocus();
+    if (m_outlets.dbgrid && m_isGridView)
+        m_outlets.dbgrid->setFocus();
 }
 
 void SQLDatasetView::noteClickedCell(int64_t row, int column)
 {
-    if (m_threadIsRunning || (m_state != kGridEdit && m_state != kGridInsert))
+    if (m_saver.state().threadIsRunning || (m_state != kGridEdit && m_state != kGridInsert))
         return;
-    m_noteClickedRow = row;
-    m_noteClickedColumn = column;
-}
-
-// The columns of the selected row that take part in its statement: the edited ones, or in a pending
-// batch every column with the row's current values. Large values never fetched stay out of a batch:
-// the row holds placeholders for them, not the stored values.
-QList<GridStatementColumn> SQLDatasetView::takingPartColumns(QVariantMap *row, bool forInsert)
-{
-    QList<GridStatementColumn> columns;
-    const bool batch = m_state == kGridBatchEdit && !m_dataset->getContentForBatchUpdate().isEmpty();
-    if (batch && row)
-        *row = getRowAtIndex(m_lastSelectedRowIndex);
-    SQLConnection *connection = m_dataset->connection();
-    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
-        if (isOracle() && m_dataset->isInternalField(*f))
-            continue;
-        if (!f->edited && !batch)
-            continue;
-        // Generic INSERTs leave out columns that fill themselves unless typed.
-        if (forInsert && !isOracle() && f->autoincrement && !f->edited)
-            continue;
-        if (batch) {
-            const QList<bool> fetched = m_fetchedBlobValue.value(f->composedName);
-            if (leavesLargeValuesOut() && m_fetchedBlobValue.contains(f->composedName) &&
-                !fetched.value(static_cast<qsizetype>(m_lastSelectedRowIndex), false))
-                continue;
-            f->newvalue = row ? row->value(f->composedName, KNullValue()) : f->newvalue;
-        }
-        GridStatementColumn c;
-        c.reference = f->getUpdatePathUsingConnection(connection);
-        c.value = f->newvalue;
-        c.bindType = static_cast<int>(f->getTypeIDOfAPI());
-        c.nchar = f->getIsNCharType();
-        c.objectType = f->typeIsNTY();
-        c.sqlText = takesTextAsSql(*f, m_editMode, batch);
-        columns.append(c);
-    }
-    return columns;
-}
-
-// Under the all-column WHERE (no key, no ROWID) one statement may change many rows.
-bool SQLDatasetView::identifiesOneRowOnly(const QVariantMap *row) const
-{
-    if (DatasetFieldRef rowid = m_dataset->fieldNamed(OracleExtraColumn_ROWID)) {
-        const QVariant value = row ? row->value(rowid->composedName, KNullValue()) : rowid->oldvalue;
-        if (value.isValid() && !IsNullValue(value))
-            return true;
-    }
-    int keys = 0;
-    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder())
-        keys += f->primarykey ? 1 : 0;
-    return keys > 0 && keys >= m_dataset->tablesPriKeyDeg().value(m_dataset->tablePath(), 0);
-}
-
-namespace {
-
-// The batch entries of a row carry the statement that saves it.
-void SetBatchStatementOfRow(QVariantList &batch, int64_t row, const GridStatement &statement)
-{
-    for (QVariant &entry : batch) {
-        QVariantMap e = entry.toMap();
-        if (e.value(QStringLiteral("index")).toLongLong() != row)
-            continue;
-        e.insert(QStringLiteral("sql"), statement.text);
-        if (statement.hasBinds())
-            e.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
-        entry = e;
-    }
-}
-
-} // namespace
-
-bool SQLDatasetView::RunUpdateStatement()
-{
-    if (!m_dataset)
-        return false;
-    QVariantMap batchRow;
-    const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, false);
-    GridRowStatements builder;
-    builder.connection = m_dataset->connection();
-    builder.form = isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
-    const QString table = FormatIdent2(m_dataset->tablePath(), m_dataset->connection());
-    QVariantList &batch = m_dataset->getContentForBatchUpdate();
-    if (m_state == kGridBatchEdit && !batch.isEmpty()) {
-        const QList<QVariantMap> &before = m_dataset->getAllValues();
-        const QVariantMap old = m_lastSelectedRowIndex >= 0 && m_lastSelectedRowIndex < before.size()
-                                    ? before[m_lastSelectedRowIndex]
-                                    : QVariantMap();
-        const GridStatement statement = builder.update(table, columns, m_dataset->GetWhereStringForRow(old));
-        if (statement.isEmpty())
-            return false;
-        SetBatchStatementOfRow(batch, m_lastSelectedRowIndex, statement);
-        return false;
-    }
-    const QString where = m_dataset->GetWhereString();
-    const GridStatement statement = builder.update(table, columns, where);
-    if (statement.isEmpty())
-        return false;
-    const QString count =
-        identifiesOneRowOnly(nullptr) ? QString() : GridRowStatements::countStatement(table, where);
-    return startSave(statement, true, count);
-}
-
-bool SQLDatasetView::RunInsertStatement()
-{
-    if (!m_dataset)
-        return false;
-    QVariantMap batchRow;
-    const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, true);
-    GridRowStatements builder;
-    builder.connection = m_dataset->connection();
-    const int serverType = m_dataset->connection() ? m_dataset->connection()->serverType() : 0;
-    builder.form = isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
-    builder.returningRowid = isOracle();
-    builder.returningAll = serverType == kServerTypePostgreSQL;
-    const GridStatement statement =
-        builder.insert(FormatIdent2(m_dataset->tablePath(), m_dataset->connection()), columns);
-    if (statement.isEmpty())
-        return false;
-    QVariantList &batch = m_dataset->getContentForBatchUpdate();
-    if (m_state == kGridBatchEdit && !batch.isEmpty()) {
-        SetBatchStatementOfRow(batch, m_lastSelectedRowIndex, statement);
-        return false;
-    }
-    return startSave(statement, false, QString());
-}
-
-bool SQLDatasetView::isOracleDateTimeRelatedType(const SQLDatasetField &f) const
-{
-    return f.typeIsOracleDate() || f.typeIsOracleTimestamp() || f.typeIsOracleTimestampWithTimezone() ||
-           f.typeIsOracleDSInterval() || f.typeIsOracleYMInterval();
-}
-
-namespace {
-
-// The Oracle conversion a date or time literal (%1) is wrapped in; empty for other columns.
-QString OracleDateTimeConversion(const SQLDatasetField &f)
-{
-    if (f.typeIsOracleDate())
-        return QStringLiteral("TO_DATE(%1,'") + QLatin1String(OracleDateTimeFormat(1)) + QStringLiteral("')");
-    if (f.typeIsOracleTimestamp())
-        return QStringLiteral("TO_TIMESTAMP(%1,'") + QLatin1String(OracleDateTimeFormat(2)) +
-               QStringLiteral("')");
-    if (f.typeIsOracleTimestampWithTimezone())
-        return QStringLiteral("TO_TIMESTAMP_TZ(%1,'") + QLatin1String(OracleDateTimeFormat(3)) +
-               QStringLiteral("')");
-    if (f.typeIsOracleDSInterval())
-        return QStringLiteral("TO_DSINTERVAL(%1)");
-    if (f.typeIsOracleYMInterval())
-        return QStringLiteral("TO_YMINTERVAL(%1)");
-    return {};
-}
-
-} // namespace
-
-QString SQLDatasetView::dateTimeFormatValue(const SQLDatasetField &f) const
-{
-    const FormatContext *context = m_dataset ? m_dataset->connection() : nullptr;
-    if (IsNullValue(f.oldvalue))
-        return FormatValue(f.oldvalue, context);
-    const QString value = m_editMode == 1 && f.oldvalue.userType() == QMetaType::QString
-                              ? f.oldvalue.toString()
-                              : FormatValue(f.oldvalue, context);
-    const QString conversion = OracleDateTimeConversion(f);
-    return conversion.isEmpty() ? value : conversion.arg(value);
-}
-
-// The columns of a copied row with its values; an INSERT leaves out what the server fills itself.
-QList<GridStatementColumn> SQLDatasetView::copiedRowColumns(const QVariantMap &row, bool forInsert)
-{
-    QList<GridStatementColumn> columns;
-    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
-        f->oldvalue = row.value(f->composedName, KNullValue());
-        if ((isOracle() && m_dataset->isInternalField(*f)) || (forInsert && !isOracle() && f->autoincrement))
-            continue;
-        GridStatementColumn c;
-        c.reference = f->getUpdatePathUsingConnection(m_dataset->connection());
-        c.value = f->oldvalue;
-        c.sqlText = m_editMode == 1;
-        if (isOracle())
-            c.conversion = OracleDateTimeConversion(*f);
-        columns.append(c);
-    }
-    return columns;
-}
-
-// The statements that recreate or rewrite row i, for copying rows: every column with the row's values
-// as literals. The fields' old values become the row's, which the WHERE reads.
-QString SQLDatasetView::getUpdateStatementForRow(int64_t i)
-{
-    if (!m_dataset || i < 0 || i >= numberOfRows())
-        return QString("");
-    const QVariantMap row = getRowAtIndex(i);
-    const QList<GridStatementColumn> columns = copiedRowColumns(row, false);
-    GridRowStatements builder;
-    builder.connection = m_dataset->connection();
-    const QString where = isOracle() ? m_dataset->GetWhereString() : m_dataset->GetWhereStringForRow(row);
-    return builder.update(FormatIdent2(m_dataset->tablePath(), m_dataset->connection()), columns, where).text;
-}
-
-QString SQLDatasetView::getInsertStatementForRow(int64_t i)
-{
-    if (!m_dataset || i < 0 || i >= numberOfRows())
-        return QString("");
-    const QList<GridStatementColumn> columns = copiedRowColumns(getRowAtIndex(i), true);
-    GridRowStatements builder;
-    builder.connection = m_dataset->connection();
-    builder.returningAll =
-        m_dataset->connection() && m_dataset->connection()->serverType() == kServerTypePostgreSQL;
-    return builder.insert(FormatIdent2(m_dataset->tablePath(), m_dataset->connection()), columns).text;
-}
-
-bool SQLDatasetView::startSave(const GridStatement &statement, bool isUpdate, const QString &countSql)
-{
-    noteTransactionStart();
-    // The row as a batch entry, should its transaction be lost after the save.
-    QVariantMap old;
-    QStringList cells;
-    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
-        old.insert(f->composedName, f->oldvalue);
-        if (f->edited)
-            cells.append(f->composedName);
-    }
-    m_savingEntry = {{QStringLiteral("index"), QVariant::fromValue<qlonglong>(m_lastSelectedRowIndex)},
-                     {QStringLiteral("insert"), !isUpdate},
-                     {QStringLiteral("sql"), statement.text},
-                     {QStringLiteral("cells"), cells}};
-    if (isUpdate)
-        m_savingEntry.insert(QStringLiteral("dict"), old);
-    if (statement.hasBinds())
-        m_savingEntry.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
-    UpdateState(kGridBusy);
-    setProcessing(true);
-    m_threadIsRunning = true;
-    m_showErrorMsgForThread = true;
-    queryStringThread(std::make_shared<GridStatement>(statement), isUpdate, countSql);
-    return true;
-}
-
-// The save runs on a thread of its own; it holds the executor (and so the connection) and the dataset
-// until it has ended, and touches no widget and no row cache.
-void SQLDatasetView::queryStringThread(const std::shared_ptr<GridStatement> &statement, bool isUpdate,
-                                       const QString &countSql)
-{
-    auto result = std::make_shared<SaveResult>();
-    result->sql = statement->text;
-    result->currentRowDict = getCurrentRow();
-    std::shared_ptr<SQLExecuter> executer = m_sqlExecuter;
-    std::shared_ptr<SQLDataset> dataset = m_dataset;
-    SQLConnection *connection = dataset->connection();
-    QPointer<SQLDatasetView> self(this);
-    std::thread([=] {
-        if (!connection->isConnected())
-            connection->connect(); // a reconnect that failed before: try again
-        result->lossesBefore = connection->transactionLosses();
-        bool refused = false;
-        if (!countSql.isEmpty()) {
-            std::unique_ptr<SQLResult> counted = connection->queryString(countSql);
-            const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
-            const int64_t matches = first.isEmpty() ? -1 : first.first().toLongLong();
-            const QString error = connection->getLastErrorMessage();
-            if (!error.isEmpty()) {
-                result->failed = true;
-                result->lastErrorMessage = error;
-                refused = true;
-            } else if (matches > 1) {
-                result->failed = true;
-                result->lastErrorMessage = Localized(QStringLiteral("rowsmatchsaverefused")).arg(matches);
-                refused = true;
-            }
-        }
-        if (!refused) {
-            if (statement->hasBinds()) {
-                BindSQL bind = statement->bindSQL();
-                connection->queryBindSQL(&bind);
-            } else {
-                connection->queryString(statement->text);
-            }
-            const QString error = connection->getLastErrorMessage();
-            if (!error.isEmpty()) {
-                result->failed = true;
-                result->lastErrorMessage = error;
-            } else if (isUpdate && connection->getLastAffectedRows() == 0) {
-                // The row is gone or changed under the grid: nothing was saved.
-                result->failed = true;
-                result->lastErrorMessage = Localized(QStringLiteral("rownotfoundforsave"));
-            } else if (statement->output) {
-                const char *bytes = statement->output->pointer();
-                result->rowid =
-                    connection->stringWithCString(bytes, strnlen(bytes, statement->output->length()));
-            }
-        }
-        result->lossesAfter = connection->transactionLosses();
-        RunOnMainThread([self, result, isUpdate, executer, dataset, statement] {
-            if (!self)
-                return;
-            self->m_threadIsRunning = false;
-            if (isUpdate)
-                self->AfterUpdateTable(*result);
-            else
-                self->AfterInsertTable(*result);
-        });
-    }).detach();
-}
-
-void SQLDatasetView::AfterUpdateTable(const SaveResult &result)
-{
-    afterSave(result, true);
-}
-
-void SQLDatasetView::AfterInsertTable(const SaveResult &result)
-{
-    SaveResult saved = result;
-    if (!saved.failed && !saved.rowid.isEmpty() && isOracle())
-        saved.currentRowDict.insert(OracleExtraColumn_ROWID, saved.rowid);
-    afterSave(saved, false);
-}
-
-void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
-{
-    setProcessing(false);
-    m_confirmedSave = false;
-    setSQLTextFieldString(result.sql);
-    SQLConnection *connection = m_dataset->connection();
-    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_transactionInAutoCommit;
-    if (result.failed && result.lossesAfter != result.lossesBefore && manualCommit &&
-        !m_sentUncommitted.isEmpty() && m_lastSelectedRowIndex >= 0) {
-        // The rows saved before went with the lost session: this row waits with them.
-        setRowAtIndex(result.currentRowDict, m_lastSelectedRowIndex);
-        noteSentChange(m_savingEntry, m_savingEntry.value(QStringLiteral("cells")).toStringList(),
-                       result.lossesBefore);
-        takeBackLostChanges();
-        ResetFields();
-        showSaveError(result.lastErrorMessage);
-        m_commitRollbackAfterThread = false;
-        m_lastClickedRow = -1;
-        m_lastClickedColumn = -1;
-        return;
-    }
-    if (result.failed) {
-        UpdateState(isUpdate ? kGridEdit : kGridInsert);
-        if (m_showErrorMsgForThread) {
-            showSaveError(result.lastErrorMessage);
-        }
-        if (m_willCloseWindow) {
-            if (m_showErrorMsgForThread)
-                m_willCloseWindow = false;
-            else
-                closeWindowAfterThread();
-        }
-        m_commitRollbackAfterThread = false;
-        m_lastClickedRow = -1;
-        m_lastClickedColumn = -1;
-        resumeWaitingFind(false);
-        return;
-    }
-    if (m_lastSelectedRowIndex >= 0) {
-        const int64_t index = m_lastSelectedRowIndex;
-        // The read-back finds the row by what was saved (a new row by its returned ROWID).
-        m_lastSelectedRow = result.currentRowDict;
-        QVariantMap row;
-        if (isUpdate || !isQueryView())
-            row = fetchUpdatedRow(!isUpdate);
-        const QVariantMap stored = row.isEmpty() ? result.currentRowDict : row;
-        setRowAtIndex(stored, index);
-        m_lastSelectedRow = stored;
-        m_lastSelectedRowIndex = index;
-        if (m_model)
-            m_model->refreshValues(); // the saved row stays selected
-        if (!m_isGridView)
-            updateForm();
-        if (manualCommit) {
-            m_needCommit = true;
-            noteSentChange(m_savingEntry, m_savingEntry.value(QStringLiteral("cells")).toStringList(),
-                           result.lossesBefore);
-        }
-        if (m_editMode == 1) {
-            m_dataset->getEditedCellInGrid().clear();
-            UpdateState(kGridBrowse);
-            Refresh();
-            return;
-        }
-        UpdateState(kGridBrowse);
-        ResetFields();
-    } else {
-        UpdateState(kGridBrowse);
-    }
-    m_dataset->getEditedCellInGrid().clear();
-    if (!m_dataset->getAllValues().isEmpty())
-        rebuildAllValues();
-    if (takeBackLostChanges()) {
-        // Saved into a new session, while what was saved before went with the lost one.
-        showSaveError(connection->lastTransactionLossMessage());
-        m_commitRollbackAfterThread = false;
-        m_lastClickedRow = -1;
-        m_lastClickedColumn = -1;
-        return;
-    }
-    continueWhereClicked();
-    resumeWaitingFind(true);
-    if (m_commitRollbackAfterThread) {
-        m_commitRollbackAfterThread = false;
-        popUpWarningMessageForCommitChanges();
-    } else if (m_willCloseWindow) {
-        closeWindowAfterThread();
-    }
-}
-
-// After a save the selection goes where the user clicked, and the clicked cell into editing; a click
-// below the last row adds a new row first.
-void SQLDatasetView::continueWhereClicked()
-{
-    if (!m_dbgrid)
-        return;
-    if (m_lastClickedRow >= 0) {
-        const int64_t clicked = m_lastClickedRow;
-        const int column = m_lastClickedColumn;
-        if (clicked >= numberOfRows() && column >= 0)
-            _addAndSelectRow();
-        else if (clicked < numberOfRows()) {
-            const QModelIndex to = m_model->index(static_cast<int>(clicked), std::max(0, column));
-            m_dbgrid->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
-        }
-        if (column >= 0) {
-            const QModelIndex cell = m_model->index(static_cast<int>(selectedRow()), column);
-            if (shouldEditTableColumn(column, selectedRow()) && textShouldBeginEditing(column))
-                m_dbgrid->edit(cell);
-            m_lastClickedColumn = -1;
-        }
-    } else if (m_isGridView) {
-        m_dbgrid->clearSelection();
-    }
-    m_lastClickedRow = -1;
+    m_rows.noteClickedRow = row;
+    m_rows.noteClickedColumn = column;
 }
 
 void SQLDatasetView::rebuildAllValues()
@@ -533,293 +78,102 @@ QVariantMap SQLDatasetView::fetchUpdatedRow(bool, int64_t row)
     return result->fetchRowAsDictionary().toMap();
 }
 
+bool SQLDatasetView::RunUpdateStatement()
+{
+    return m_saver.RunUpdateStatement();
+}
+
+bool SQLDatasetView::RunInsertStatement()
+{
+    return m_saver.RunInsertStatement();
+}
+
+QString SQLDatasetView::getUpdateStatementForRow(int64_t row)
+{
+    return m_saver.getUpdateStatementForRow(row);
+}
+
+QString SQLDatasetView::getInsertStatementForRow(int64_t row)
+{
+    return m_saver.getInsertStatementForRow(row);
+}
+
+QList<GridStatementColumn> SQLDatasetView::copiedRowColumns(const QVariantMap &row, bool forInsert)
+{
+    return m_saver.copiedRowColumns(row, forInsert);
+}
+
+bool SQLDatasetView::isOracleDateTimeRelatedType(const SQLDatasetField &field) const
+{
+    return m_saver.isOracleDateTimeRelatedType(field);
+}
+
+QString SQLDatasetView::dateTimeFormatValue(const SQLDatasetField &field) const
+{
+    return m_saver.dateTimeFormatValue(field);
+}
+
 void SQLDatasetView::Post()
 {
-    makeGridFirstResponder();
-    endEditing();
-    if (m_setRowIndex != -1) {
-        setRowAtIndex(m_storedRow, m_setRowIndex);
-        m_setRowIndex = -1;
-    }
-    if (m_dataset && !m_dataset->getContentForBatchUpdate().isEmpty()) {
-        saveBatch();
-        return;
-    }
-    if (m_state == kGridEdit)
-        UpdateTable();
-    else if (m_state == kGridInsert)
-        InsertTable();
+    m_saver.Post();
 }
 
 void SQLDatasetView::UpdateTable()
 {
-    if (m_state == kGridEdit)
-        saveRow(&SQLDatasetView::RunUpdateStatement);
+    m_saver.UpdateTable();
 }
 
 void SQLDatasetView::InsertTable()
 {
-    if (m_state == kGridInsert)
-        saveRow(&SQLDatasetView::RunInsertStatement);
-}
-
-// Starts the save of the edited or new row; with nothing to save the row goes back to browse.
-void SQLDatasetView::saveRow(bool (SQLDatasetView::*run)())
-{
-    if (m_lastClickedRow == -1) {
-        m_lastClickedRow = m_noteClickedRow;
-        m_lastClickedColumn = m_noteClickedColumn;
-    }
-    m_noteClickedRow = -1;
-    m_noteClickedColumn = -1;
-    setBeginTransaction();
-    if (!(this->*run)())
-        Cancel();
+    m_saver.InsertTable();
 }
 
 bool SQLDatasetView::determinePost(int64_t row)
 {
-    if (m_dataset)
-        for (const QVariantMap &cell : m_dataset->getEditedCellInGrid())
-            if (cell.value(QStringLiteral("rowIndex")).toLongLong() == row)
-                return false;
-    Post();
-    return true;
+    return m_saver.determinePost(row);
 }
 
 void SQLDatasetView::Cancel()
 {
-    m_isCancel = true;
-    NotifyEditorToCancelEditing();
-    if (m_dbgrid)
-        m_dbgrid->abortEditing();
-    m_storedRow.clear();
-    m_setRowIndex = -1;
-    if (m_state == kGridEdit && m_dataset) {
-        QVariantMap row = getCurrentRow();
-        for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
-            if (m_editMode != 1 && !f->edited)
-                continue;
-            row.insert(f->composedName, f->oldvalue);
-            f->edited = false;
-            f->editing = false;
-        }
-        // Earlier cell edits of the row may already stand in row storage: the restored values go
-        // there too, so cancelled edits leave the screen.
-        const int64_t index = m_lastSelectedRowIndex;
-        if (index >= 0) {
-            setRowAtIndex(row, index);
-            m_lastSelectedRow = row;
-            m_lastSelectedRowIndex = index;
-        }
-        m_dataset->getEditedCellInGrid().clear();
-        UpdateState(kGridBrowse);
-        if (m_model)
-            m_model->refreshValues(); // the row stays selected, the form shows it again
-        if (!m_isGridView)
-            updateForm();
-    } else if (m_state == kGridBatchEdit) {
-        cancelBatch();
-    } else if (m_state == kGridInsert) {
-        removeLastRow();
-        m_dataset->getEditedCellInGrid().clear();
-        UpdateState(kGridBrowse);
-        if (m_model)
-            m_model->reloadData();
-        if (!m_isGridView) {
-            if (numberOfRows() == 0)
-                initToForm();
-            else
-                FirstRow();
-        }
-        if (m_dbgrid && numberOfRows() > 0)
-            m_dbgrid->scrollToBottom();
-    }
-    makeGridFirstResponder();
-    m_isCancel = false;
-}
-
-void SQLDatasetView::setBeginTransaction()
-{
-    if (isOracle() && m_transactionInAutoCommit)
-        m_dataset->connection()->setAutoCommit(false);
+    m_saver.Cancel();
 }
 
 void SQLDatasetView::Commit()
 {
-    if (!m_needCommit || (m_state != kGridBrowse && m_state != kGridBatchEdit) || !m_dataset)
-        return;
-    endEditing();
-    SQLConnection *connection = m_dataset->connection();
-    // A COMMIT in the new session of a lost one would report success over the lost changes.
-    if (takeBackLostChanges()) {
-        showQueryError(connection->lastTransactionLossMessage());
-        makeGridFirstResponder();
-        return;
-    }
-    connection->queryString(QStringLiteral("COMMIT"));
-    const QString error = connection->getLastErrorMessage();
-    if (!error.isEmpty()) {
-        // Nothing was committed: the changes still wait, or go back to pending with a lost session.
-        showQueryError(error);
-        takeBackLostChanges();
-        makeGridFirstResponder();
-        return;
-    }
-    if (isOracle() && m_transactionInAutoCommit)
-        connection->setAutoCommit(true);
-    m_needCommit = false;
-    m_sentUncommitted.clear();
-    UpdateState(m_state == kGridBatchEdit ? kGridBatchEdit : kGridBrowse);
-    m_transactionInAutoCommit = false;
-    makeGridFirstResponder();
+    m_saver.Commit();
 }
 
 void SQLDatasetView::_Rollback(bool reload)
 {
-    if (m_needCommit && (m_state == kGridBrowse || m_state == kGridBatchEdit) && m_dataset) {
-        endEditing();
-        SQLConnection *connection = m_dataset->connection();
-        connection->queryString(QStringLiteral("ROLLBACK"));
-        const QString error = connection->getLastErrorMessage();
-        // A lost session has rolled back by itself; a refused ROLLBACK leaves the changes waiting.
-        if (!error.isEmpty() && connection->transactionLosses() == m_transactionMark) {
-            showQueryError(error);
-            makeGridFirstResponder();
-            return;
-        }
-        m_transactionMark = connection->transactionLosses();
-        if (isOracle() && m_transactionInAutoCommit)
-            connection->setAutoCommit(true);
-        m_needCommit = false;
-        m_sentUncommitted.clear();
-        UpdateState(kGridBrowse);
-        if (reload && m_sqlExecuter)
-            m_sqlExecuter->OpenQueryThread();
-        m_transactionInAutoCommit = false;
-        makeGridFirstResponder();
-        return;
-    }
-    m_transactionInAutoCommit = false;
-    if (m_dataset)
-        m_dataset->setHasTransaction(false);
+    m_saver._Rollback(reload);
 }
-
-namespace {
-
-QMessageBox *openSheet(QWidget *window, const QString &messageKey, const QStringList &buttonKeys,
-                       std::function<void(int)> answer)
-{
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                Localized(messageKey), QMessageBox::NoButton, window);
-    box->setObjectName(messageKey);
-    QList<QAbstractButton *> buttons;
-    for (const QString &key : buttonKeys) {
-        QPushButton *b = box->addButton(Localized(key), QMessageBox::ActionRole);
-        b->setObjectName(key);
-        buttons.append(b);
-    }
-    if (!buttons.isEmpty())
-        box->setDefaultButton(static_cast<QPushButton *>(buttons.first()));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    QObject::connect(box, &QMessageBox::buttonClicked, box,
-                     [buttons, answer](QAbstractButton *b) { answer(static_cast<int>(buttons.indexOf(b))); });
-    box->open();
-    return box;
-}
-
-} // namespace
 
 void SQLDatasetView::popUpWarningMessageForCommitChanges()
 {
-    if (m_state != kGridBrowse || !m_needCommit)
-        return;
-    QPointer<SQLDatasetView> self(this);
-    openSheet(callbackViewWindow(), QStringLiteral("commitchangesquestion"),
-              {QStringLiteral("commit"), QStringLiteral("cancel"), QStringLiteral("rollback")},
-              [self](int button) {
-                  if (!self)
-                      return;
-                  if (button == 1) {
-                      self->m_willCloseWindow = false;
-                      return;
-                  }
-                  if (button == 0)
-                      self->Commit();
-                  else
-                      self->_Rollback(false);
-                  if (self->m_needCommit || self->m_state != kGridBrowse) {
-                      self->m_willCloseWindow = false; // it failed: the changes still wait
-                      return;
-                  }
-                  if (self->m_dataset)
-                      self->m_dataset->setHasTransaction(false);
-                  if (self->m_willCloseWindow && self->m_callbackView)
-                      self->m_callbackView->closeWindow();
-              });
+    m_saver.popUpWarningMessageForCommitChanges();
 }
 
 bool SQLDatasetView::ShouldClose()
 {
-    m_willCloseWindow = true;
-    // A load in progress is no edit: the window that owns it stops it when it closes.
-    const bool loading = m_state == kGridBusy && !m_threadIsRunning;
-    const bool editing = m_state != kGridBrowse && !loading;
-    QPointer<SQLDatasetView> self(this);
-    SQLConnection *connection = m_dataset ? m_dataset->connection() : nullptr;
-    if (m_threadIsRunning && !m_confirmedSave) {
-        openSheet(callbackViewWindow(), QStringLiteral("stopexecutingsqlwarning"),
-                  {QStringLiteral("ok"), QStringLiteral("cancel")}, [self](int button) {
-                      if (!self)
-                          return;
-                      if (button == 0) {
-                          // The stopped statement's error is not shown; its completion closes.
-                          self->m_showErrorMsgForThread = false;
-                          if (self->m_sqlExecuter)
-                              self->m_sqlExecuter->setStopFetch(true);
-                          if (self->m_dataset && self->m_dataset->connection())
-                              self->m_dataset->connection()->stopQuery();
-                      } else {
-                          self->m_willCloseWindow = false;
-                      }
-                  });
-    } else if ((connection && !connection->isAutoCommit()) || m_transactionInAutoCommit) {
-        if (editing) {
-            m_commitRollbackAfterThread = true;
-            Post();
-        } else {
-            popUpWarningMessageForCommitChanges();
-        }
-    } else if (editing && (isTableView() || m_resultViewType == kResultViewQuery)) {
-        openSheet(callbackViewWindow(), QStringLiteral("wanttosave"),
-                  {QStringLiteral("save"), QStringLiteral("donotsave"), QStringLiteral("cancel")},
-                  [self](int button) {
-                      if (!self)
-                          return;
-                      GridCallbackView *owner = self->m_callbackView;
-                      if (button == 0) {
-                          self->m_confirmedSave = true;
-                          self->Post();
-                      } else if (button == 1) {
-                          self->Cancel();
-                          if (owner)
-                              owner->closeWindow();
-                      } else {
-                          self->m_willCloseWindow = false;
-                          if (owner)
-                              owner->cancelClosingPendingTabs();
-                      }
-                      if (owner)
-                          owner->continueClosingPendingTabs();
-                  });
-    }
-    return !editing && !m_needCommit;
+    return m_saver.ShouldClose();
 }
 
 void SQLDatasetView::closeWindowAfterThread()
 {
-    Cancel();
-    if (m_callbackView)
-        m_callbackView->closeWindow();
+    m_saver.closeWindowAfterThread();
+}
+
+void SQLDatasetView::setBeginTransaction()
+{
+    m_saver.setBeginTransaction();
+}
+
+void SQLDatasetView::updateSQLInBatchUpdate()
+{
+    m_saver.updateSQLInBatchUpdate();
+}
+
+void SQLDatasetView::removeBatchUpdateRows(int64_t row)
+{
+    m_saver.removeBatchUpdateRows(row);
 }

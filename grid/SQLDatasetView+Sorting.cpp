@@ -19,32 +19,33 @@ bool SQLDatasetView::isSortField(const QString &name) const
 
 void SQLDatasetView::SortColumn(int sortType, bool doRefresh)
 {
-    if (m_reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager || !m_dbgrid)
+    if (m_outlets.reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager ||
+        !m_outlets.dbgrid)
         return;
-    const QList<int> columns = m_dbgrid->getSelectedTableColumns();
+    const QList<int> columns = m_outlets.dbgrid->getSelectedTableColumns();
     if (columns.isEmpty())
         return;
     m_filterManager->removeAllSortings();
     for (int shown : columns) {
         if (shown < 0 || shown >= m_shownColumns.size())
             continue;
-        m_sortColumnIndex = shown;
+        m_display.sortColumnIndex = shown;
         const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shown]];
         m_filterManager->setSortTypeForField(static_cast<int16_t>(sortType),
                                              NonFlattenPath({column.field->name()}));
     }
     if (doRefresh)
-        rebuildAndLoad();
+        m_pager.rebuildAndLoad();
 }
 
 void SQLDatasetView::RemoveAllSortingsDoRefresh(bool doRefresh)
 {
-    if (m_reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager)
+    if (m_outlets.reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager)
         return;
     m_filterManager->removeAllSortings();
     if (doRefresh) {
-        m_sortColumnIndex = 0;
-        rebuildAndLoad();
+        m_display.sortColumnIndex = 0;
+        m_pager.rebuildAndLoad();
     }
 }
 
@@ -66,16 +67,16 @@ void SQLDatasetView::CustomSortDoRefresh(bool doRefresh)
                 order.append({f->composedName, row.sortid == 1});
                 break;
             }
-    if (!m_sortManager)
-        m_sortManager = std::make_unique<SortManager>();
-    if (m_sortManager->runModalForSortKeys(keys, order) == 0)
+    if (!m_display.sortManager)
+        m_display.sortManager = std::make_unique<SortManager>();
+    if (m_display.sortManager->runModalForSortKeys(keys, order) == 0)
         return;
-    order = m_sortManager->sortDescriptors();
+    order = m_display.sortManager->sortDescriptors();
     m_filterManager->removeAllSortings();
-    m_sortColumnIndex = order.isEmpty() ? 0 : keys.indexOf(order.first().key);
+    m_display.sortColumnIndex = order.isEmpty() ? 0 : keys.indexOf(order.first().key);
     for (const auto &[key, ascending] : order)
         if (DatasetFieldRef f = byKey.value(key))
             m_filterManager->setSortTypeForField(ascending ? 1 : 2, NonFlattenPath({f->name()}));
     if (doRefresh)
-        rebuildAndLoad();
+        m_pager.rebuildAndLoad();
 }

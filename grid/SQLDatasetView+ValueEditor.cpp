@@ -12,7 +12,8 @@
 
 void SQLDatasetView::NotifyEditorToChangeWithData(const QVariant &value)
 {
-    if (EditorSynchronization *syn = m_editor ? m_editor->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn =
+            m_outlets.editor ? m_outlets.editor->getEditorSynchronization() : nullptr)
         syn->EditorDidChangeWithData(value, nullptr);
 }
 
@@ -20,33 +21,36 @@ void SQLDatasetView::NotifyEditorToRefreshWithData(const QVariant &value, const 
                                                    const QString &columnIdentifier, int64_t row, qint64 start,
                                                    qint64 length)
 {
-    if (EditorSynchronization *syn = m_editor ? m_editor->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn =
+            m_outlets.editor ? m_outlets.editor->getEditorSynchronization() : nullptr)
         syn->EditorRefreshWithData(value, field, columnIdentifier, row, start, length);
 }
 
 void SQLDatasetView::NotifyEditorToEndEditing()
 {
-    if (EditorSynchronization *syn = m_editor ? m_editor->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn =
+            m_outlets.editor ? m_outlets.editor->getEditorSynchronization() : nullptr)
         syn->EditorEndEditing();
 }
 
 void SQLDatasetView::NotifyEditorToCancelEditing()
 {
-    if (EditorSynchronization *syn = m_editor ? m_editor->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn =
+            m_outlets.editor ? m_outlets.editor->getEditorSynchronization() : nullptr)
         syn->EditorCancel();
 }
 
 void SQLDatasetView::refreshEditorForCurrentCell()
 {
-    if (!m_editor || !m_dbgrid || !m_isGridView)
+    if (!m_outlets.editor || !m_outlets.dbgrid || !m_isGridView)
         return;
-    const QModelIndex current = m_dbgrid->currentIndex();
+    const QModelIndex current = m_outlets.dbgrid->currentIndex();
     CustomTableColumn *column = tableColumnAt(current.column());
     if (!column || !column->field || !current.isValid())
         return;
     const int64_t row = current.row();
     QVariant value = getRowAtIndex(row).value(column->identifier);
-    if (m_previewbfile && column->field->typeIsFile())
+    if (m_display.previewbfile && column->field->typeIsFile())
         value = RetrieveBFLIEValueFromDBAtRow(row, *column->field);
     NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, -1, 0);
 }
@@ -60,12 +64,12 @@ void SQLDatasetView::refreshEditorAfterRowDidChangeInFormView()
 void SQLDatasetView::refreshEditorForFormControl(QWidget *control)
 {
     CustomTableColumn *column =
-        control && m_editor ? tableColumnAt(searchTableColumnFromControl(control)) : nullptr;
+        control && m_outlets.editor ? tableColumnAt(searchTableColumnFromControl(control)) : nullptr;
     if (!column || !column->field)
         return;
     const int64_t row = selectedRow();
     QVariant value = getRowAtIndex(row).value(column->identifier);
-    if (m_previewbfile && column->field->typeIsFile())
+    if (m_display.previewbfile && column->field->typeIsFile())
         value = RetrieveBFLIEValueFromDBAtRow(row, *column->field);
     NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, 0, 0);
 }

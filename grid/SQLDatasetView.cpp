@@ -1,6 +1,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/Editor.h"
 #include "grid/ForeignKeyPickerWindow.h"
+#include "grid/SQLDatasetView_oracle.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewFindHighlighting.h"
 
@@ -91,164 +92,174 @@ SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int t
 SQLDatasetView::~SQLDatasetView()
 {
     unbindStatusBarProperty();
-    m_searchBar = nullptr;
-    m_searchBarController.reset();
+    m_finder.state().searchBar = nullptr;
+    m_finder.state().searchBarController.reset();
     if (m_dataset && m_dataset->datasetView() == this)
         m_dataset->setDatasetObject(nullptr);
-    delete m_contentView.data();
+    delete m_outlets.contentView.data();
 }
 
 // The views of a grid: a tools split view (tool view over the grid and its editor pane) and the
 // progress view with the status texts below.
 void SQLDatasetView::loadNib()
 {
-    m_contentView = new QWidget;
-    m_contentView->setObjectName(QStringLiteral("SQLDatasetView"));
-    auto *column = new QVBoxLayout(m_contentView);
+    m_outlets.contentView = new QWidget;
+    m_outlets.contentView->setObjectName(QStringLiteral("SQLDatasetView"));
+    auto *column = new QVBoxLayout(m_outlets.contentView);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_toolsSplitView = new QSplitter(Qt::Vertical, m_contentView);
-    m_toolsSplitView->setObjectName(QStringLiteral("toolsSplitView"));
-    m_toolsSplitView->setHandleWidth(0);
-    column->addWidget(m_toolsSplitView, 1);
+    m_outlets.toolsSplitView = new QSplitter(Qt::Vertical, m_outlets.contentView);
+    m_outlets.toolsSplitView->setObjectName(QStringLiteral("toolsSplitView"));
+    m_outlets.toolsSplitView->setHandleWidth(0);
+    column->addWidget(m_outlets.toolsSplitView, 1);
 
-    m_toolsView = new QWidget(m_toolsSplitView);
-    m_toolsView->setObjectName(QStringLiteral("tv_toolsView"));
-    m_toolsView->setFixedHeight(24);
-    auto *tools = new QHBoxLayout(m_toolsView);
+    m_outlets.toolsView = new QWidget(m_outlets.toolsSplitView);
+    m_outlets.toolsView->setObjectName(QStringLiteral("tv_toolsView"));
+    m_outlets.toolsView->setFixedHeight(24);
+    auto *tools = new QHBoxLayout(m_outlets.toolsView);
     tools->setContentsMargins(20, 0, 4, 0);
     tools->setSpacing(4);
-    m_editBar = new QWidget(m_toolsView);
-    auto *edit = new QHBoxLayout(m_editBar);
+    m_outlets.editBar = new QWidget(m_outlets.toolsView);
+    auto *edit = new QHBoxLayout(m_outlets.editBar);
     edit->setContentsMargins(0, 0, 0, 0);
     edit->setSpacing(0);
     const char *editNames[] = {"add", "delete", "post", "cancel"};
     const char *editTexts[] = {"+", "-", "\u2713", "\u2715"};
     for (int i = 0; i < 4; ++i) {
-        m_editSegments.append(
-            segmentButton(QString::fromUtf8(editTexts[i]), QLatin1String(editNames[i]), m_editBar));
-        edit->addWidget(m_editSegments.last());
+        m_outlets.editSegments.append(
+            segmentButton(QString::fromUtf8(editTexts[i]), QLatin1String(editNames[i]), m_outlets.editBar));
+        edit->addWidget(m_outlets.editSegments.last());
     }
-    tools->addWidget(m_editBar);
-    m_reloadBar = new QWidget(m_toolsView);
-    auto *reload = new QHBoxLayout(m_reloadBar);
+    tools->addWidget(m_outlets.editBar);
+    m_outlets.reloadBar = new QWidget(m_outlets.toolsView);
+    auto *reload = new QHBoxLayout(m_outlets.reloadBar);
     reload->setContentsMargins(0, 0, 0, 0);
     reload->setSpacing(0);
-    m_reloadSegments.append(
-        segmentButton(QString::fromUtf8("\u21bb"), QStringLiteral("reload"), m_reloadBar));
-    m_reloadSegments.append(segmentButton(QString::fromUtf8("\u25a0"), QStringLiteral("stop"), m_reloadBar));
-    for (QToolButton *b : m_reloadSegments)
+    m_outlets.reloadSegments.append(
+        segmentButton(QString::fromUtf8("\u21bb"), QStringLiteral("reload"), m_outlets.reloadBar));
+    m_outlets.reloadSegments.append(
+        segmentButton(QString::fromUtf8("\u25a0"), QStringLiteral("stop"), m_outlets.reloadBar));
+    for (QToolButton *b : m_outlets.reloadSegments)
         reload->addWidget(b);
-    tools->addWidget(m_reloadBar);
-    m_gridViewButton = segmentButton(QString::fromUtf8("\u2637"), QStringLiteral("gridview"), m_toolsView);
-    m_formViewButton = segmentButton(QString::fromUtf8("\u2630"), QStringLiteral("formview"), m_toolsView);
-    for (QToolButton *b : {m_gridViewButton, m_formViewButton}) {
+    tools->addWidget(m_outlets.reloadBar);
+    m_outlets.gridViewButton =
+        segmentButton(QString::fromUtf8("\u2637"), QStringLiteral("gridview"), m_outlets.toolsView);
+    m_outlets.formViewButton =
+        segmentButton(QString::fromUtf8("\u2630"), QStringLiteral("formview"), m_outlets.toolsView);
+    for (QToolButton *b : {m_outlets.gridViewButton, m_outlets.formViewButton}) {
         b->setCheckable(true);
         tools->addWidget(b);
     }
-    m_gridViewButton->setChecked(true);
-    m_sqltextfield = new QLabel(m_toolsView);
-    m_sqltextfield->setObjectName(QStringLiteral("tv_sqltextfield"));
-    m_sqltextfield->setTextFormat(Qt::PlainText);
-    tools->addWidget(m_sqltextfield, 1);
+    m_outlets.gridViewButton->setChecked(true);
+    m_outlets.sqltextfield = new QLabel(m_outlets.toolsView);
+    m_outlets.sqltextfield->setObjectName(QStringLiteral("tv_sqltextfield"));
+    m_outlets.sqltextfield->setTextFormat(Qt::PlainText);
+    tools->addWidget(m_outlets.sqltextfield, 1);
 
-    m_vwLimit = new QWidget(m_toolsView);
-    auto *limit = new QHBoxLayout(m_vwLimit);
+    m_outlets.vwLimit = new QWidget(m_outlets.toolsView);
+    auto *limit = new QHBoxLayout(m_outlets.vwLimit);
     limit->setContentsMargins(0, 0, 0, 0);
-    m_chkLimitRecords = new QCheckBox(m_vwLimit);
-    m_txtRecordsPerPage = new QLineEdit(m_vwLimit);
-    m_txtRecordsPerPage->setFixedWidth(70);
-    limit->addWidget(m_chkLimitRecords);
-    limit->addWidget(m_txtRecordsPerPage);
-    tools->addWidget(m_vwLimit);
-    m_vwPage = new QWidget(m_toolsView);
-    auto *pages = new QHBoxLayout(m_vwPage);
+    m_outlets.chkLimitRecords = new QCheckBox(m_outlets.vwLimit);
+    m_outlets.txtRecordsPerPage = new QLineEdit(m_outlets.vwLimit);
+    m_outlets.txtRecordsPerPage->setFixedWidth(70);
+    limit->addWidget(m_outlets.chkLimitRecords);
+    limit->addWidget(m_outlets.txtRecordsPerPage);
+    tools->addWidget(m_outlets.vwLimit);
+    m_outlets.vwPage = new QWidget(m_outlets.toolsView);
+    auto *pages = new QHBoxLayout(m_outlets.vwPage);
     pages->setContentsMargins(0, 0, 0, 0);
     pages->setSpacing(0);
-    m_firstpagebutton = segmentButton(QStringLiteral("|<"), QStringLiteral("firstpage"), m_vwPage);
-    m_previouspagebutton = segmentButton(QStringLiteral("<"), QStringLiteral("previouspage"), m_vwPage);
-    m_pagesettingfield = new QLineEdit(m_vwPage);
-    m_pagesettingfield->setFixedWidth(50);
-    m_pagesettingfield->setAlignment(Qt::AlignCenter);
-    m_nextpagebutton = segmentButton(QStringLiteral(">"), QStringLiteral("nextpage"), m_vwPage);
-    m_lastpagebutton = segmentButton(QStringLiteral(">|"), QStringLiteral("lastpage"), m_vwPage);
+    m_outlets.firstpagebutton =
+        segmentButton(QStringLiteral("|<"), QStringLiteral("firstpage"), m_outlets.vwPage);
+    m_outlets.previouspagebutton =
+        segmentButton(QStringLiteral("<"), QStringLiteral("previouspage"), m_outlets.vwPage);
+    m_outlets.pagesettingfield = new QLineEdit(m_outlets.vwPage);
+    m_outlets.pagesettingfield->setFixedWidth(50);
+    m_outlets.pagesettingfield->setAlignment(Qt::AlignCenter);
+    m_outlets.nextpagebutton =
+        segmentButton(QStringLiteral(">"), QStringLiteral("nextpage"), m_outlets.vwPage);
+    m_outlets.lastpagebutton =
+        segmentButton(QStringLiteral(">|"), QStringLiteral("lastpage"), m_outlets.vwPage);
     for (QWidget *w :
-         {static_cast<QWidget *>(m_firstpagebutton), static_cast<QWidget *>(m_previouspagebutton),
-          static_cast<QWidget *>(m_pagesettingfield), static_cast<QWidget *>(m_nextpagebutton),
-          static_cast<QWidget *>(m_lastpagebutton)})
+         {static_cast<QWidget *>(m_outlets.firstpagebutton),
+          static_cast<QWidget *>(m_outlets.previouspagebutton),
+          static_cast<QWidget *>(m_outlets.pagesettingfield),
+          static_cast<QWidget *>(m_outlets.nextpagebutton), static_cast<QWidget *>(m_outlets.lastpagebutton)})
         pages->addWidget(w);
-    tools->addWidget(m_vwPage);
+    tools->addWidget(m_outlets.vwPage);
 
-    m_splitview = new QSplitter(Qt::Vertical, m_toolsSplitView);
-    m_splitview->setObjectName(QStringLiteral("splitview"));
-    m_dbgrid = new ColorTableView(this, m_splitview);
-    m_model = new SQLDatasetTableModel(this, m_dbgrid);
-    m_dbgrid->setModel(m_model);
-    m_dbgrid->setItemDelegate(new CustomTableCell(this, m_dbgrid));
-    m_tableHighlighting = std::make_unique<TableViewFindHighlighting>(m_dbgrid);
-    setFindHighlighting(m_tableHighlighting.get());
+    m_outlets.splitview = new QSplitter(Qt::Vertical, m_outlets.toolsSplitView);
+    m_outlets.splitview->setObjectName(QStringLiteral("splitview"));
+    m_outlets.dbgrid = new ColorTableView(this, m_outlets.splitview);
+    m_outlets.model = new SQLDatasetTableModel(this, m_outlets.dbgrid);
+    m_outlets.dbgrid->setModel(m_outlets.model);
+    m_outlets.dbgrid->setItemDelegate(new CustomTableCell(this, m_outlets.dbgrid));
+    m_finder.state().tableHighlighting = std::make_unique<TableViewFindHighlighting>(m_outlets.dbgrid);
+    m_finder.setFindHighlighting(m_finder.state().tableHighlighting.get());
     m_isGridView = true;
-    QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this] { selectionDidChange(); });
-    QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (selectedRow() != m_rowAtSelectionChange)
-            selectionDidChange();
-    });
+    QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                     [this] {
+                         if (selectedRow() != m_rows.rowAtSelectionChange)
+                             selectionDidChange();
+                     });
     // The value pane shows the current cell (for a new row once the row has changed).
-    QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                      [this](const QModelIndex &current, const QModelIndex &previous) {
                          if (current.row() == previous.row())
                              refreshEditorForCurrentCell();
                      });
-    QObject::connect(m_dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
+    QObject::connect(m_outlets.dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
                      [this](int, int, int) { columnDidResize(); });
 
-    m_vwProgress = new QWidget(m_contentView);
-    auto *progress = new QHBoxLayout(m_vwProgress);
+    m_outlets.vwProgress = new QWidget(m_outlets.contentView);
+    auto *progress = new QHBoxLayout(m_outlets.vwProgress);
     progress->setContentsMargins(4, 2, 4, 2);
-    m_progresstextfield = new QLabel(m_vwProgress);
-    m_progresstextfield->setObjectName(QStringLiteral("progresstextfield"));
-    m_progressindicator = new QProgressBar(m_vwProgress);
-    m_progressindicator->setRange(0, 0);
-    m_progressindicator->setFixedWidth(60);
-    m_progressindicator->setVisible(false);
-    m_pagetextfield = new QLabel(m_vwProgress);
-    m_pagetextfield->setObjectName(QStringLiteral("pagetextfield"));
-    m_pagetextfield->setAlignment(Qt::AlignCenter);
-    progress->addWidget(m_progressindicator);
-    progress->addWidget(m_progresstextfield, 1);
-    progress->addWidget(m_pagetextfield, 1);
-    column->addWidget(m_vwProgress);
+    m_outlets.progresstextfield = new QLabel(m_outlets.vwProgress);
+    m_outlets.progresstextfield->setObjectName(QStringLiteral("progresstextfield"));
+    m_outlets.progressindicator = new QProgressBar(m_outlets.vwProgress);
+    m_outlets.progressindicator->setRange(0, 0);
+    m_outlets.progressindicator->setFixedWidth(60);
+    m_outlets.progressindicator->setVisible(false);
+    m_outlets.pagetextfield = new QLabel(m_outlets.vwProgress);
+    m_outlets.pagetextfield->setObjectName(QStringLiteral("pagetextfield"));
+    m_outlets.pagetextfield->setAlignment(Qt::AlignCenter);
+    progress->addWidget(m_outlets.progressindicator);
+    progress->addWidget(m_outlets.progresstextfield, 1);
+    progress->addWidget(m_outlets.pagetextfield, 1);
+    column->addWidget(m_outlets.vwProgress);
 
-    QObject::connect(m_firstpagebutton, &QToolButton::clicked, this, [this] { FirstPage(); });
-    QObject::connect(m_previouspagebutton, &QToolButton::clicked, this, [this] { PreviousPage(); });
-    QObject::connect(m_nextpagebutton, &QToolButton::clicked, this, [this] { NextPage(); });
-    QObject::connect(m_lastpagebutton, &QToolButton::clicked, this, [this] { LastPage(); });
-    QObject::connect(m_pagesettingfield, &QLineEdit::returnPressed, this,
-                     [this] { jumpToPage(static_cast<int64_t>(m_pagesettingfield->text().toDouble())); });
-    QObject::connect(m_gridViewButton, &QToolButton::clicked, this,
+    QObject::connect(m_outlets.firstpagebutton, &QToolButton::clicked, this, [this] { FirstPage(); });
+    QObject::connect(m_outlets.previouspagebutton, &QToolButton::clicked, this, [this] { PreviousPage(); });
+    QObject::connect(m_outlets.nextpagebutton, &QToolButton::clicked, this, [this] { NextPage(); });
+    QObject::connect(m_outlets.lastpagebutton, &QToolButton::clicked, this, [this] { LastPage(); });
+    QObject::connect(m_outlets.pagesettingfield, &QLineEdit::returnPressed, this, [this] {
+        jumpToPage(static_cast<int64_t>(m_outlets.pagesettingfield->text().toDouble()));
+    });
+    QObject::connect(m_outlets.gridViewButton, &QToolButton::clicked, this,
                      [this] { SwitchToGridViewWithAnimation(true); });
-    QObject::connect(m_formViewButton, &QToolButton::clicked, this,
+    QObject::connect(m_outlets.formViewButton, &QToolButton::clicked, this,
                      [this] { SwitchToFormViewWithAnimation(true); });
-    for (int i = 0; i < m_editSegments.size(); ++i)
-        QObject::connect(m_editSegments[i], &QToolButton::clicked, this,
+    for (int i = 0; i < m_outlets.editSegments.size(); ++i)
+        QObject::connect(m_outlets.editSegments[i], &QToolButton::clicked, this,
                          [this, i] { EditSegmentedPressed(i); });
-    for (int i = 0; i < m_reloadSegments.size(); ++i)
-        QObject::connect(m_reloadSegments[i], &QToolButton::clicked, this,
+    for (int i = 0; i < m_outlets.reloadSegments.size(); ++i)
+        QObject::connect(m_outlets.reloadSegments[i], &QToolButton::clicked, this,
                          [this, i] { ReloadSegmentedPressed(i); });
     installGridContextMenu();
-    m_progresstextfield->setText(QString());
+    m_outlets.progresstextfield->setText(QString());
 }
 
 QToolButton *SQLDatasetView::editSegment(int index) const
 {
-    return index >= 0 && index < m_editSegments.size() ? m_editSegments[index] : nullptr;
+    return index >= 0 && index < m_outlets.editSegments.size() ? m_outlets.editSegments[index] : nullptr;
 }
 
 QToolButton *SQLDatasetView::reloadSegment(int index) const
 {
-    return index >= 0 && index < m_reloadSegments.size() ? m_reloadSegments[index] : nullptr;
+    return index >= 0 && index < m_outlets.reloadSegments.size() ? m_outlets.reloadSegments[index] : nullptr;
 }
 
 QWidget *SQLDatasetView::callbackViewWindow() const
@@ -292,42 +303,42 @@ void SQLDatasetView::setupView()
     if (!setupViewBasic() && isTableView())
         return;
     setupViewWithOptions(SetupOptionsForType(m_resultViewType));
-    if (m_resultViewType == kResultViewQuery && m_dbgrid)
-        m_dbgrid->scrollToTop();
+    if (m_resultViewType == kResultViewQuery && m_outlets.dbgrid)
+        m_outlets.dbgrid->scrollToTop();
     showControls(false);
 }
 
 bool SQLDatasetView::setupViewBasic()
 {
-    if (isTableView() && (m_page > 0 || m_rpp > 0))
+    if (isTableView() && (m_pager.page() > 0 || m_pager.rpp() > 0))
         return false; // a repeated set-up after a load changes no view
     m_allowfilter = isTableView();
     if (isTableView() || m_resultViewType == kResultViewQuery) {
-        m_page = m_sqlExecuter ? m_sqlExecuter->page() : -1;
-        m_rpp = m_sqlExecuter ? m_sqlExecuter->rpp() : -1;
+        m_pager.adoptPaging(m_sqlExecuter ? m_sqlExecuter->page() : -1,
+                            m_sqlExecuter ? m_sqlExecuter->rpp() : -1);
         if (isTableView())
             m_filterManager = std::make_unique<MySQLDatasetFilterManager>(this);
         if (m_sqlExecuter)
             m_sqlExecuter->setFilterManager(m_filterManager.get());
-        if (!m_rowSelectionAux && m_dbgrid)
-            m_rowSelectionAux = new RowSelectionAuxController(m_dbgrid, this);
-        if (m_dbgrid)
-            m_dbgrid->setRowSelectionAuxController(m_rowSelectionAux);
+        if (!m_outlets.rowSelectionAux && m_outlets.dbgrid)
+            m_outlets.rowSelectionAux = new RowSelectionAuxController(m_outlets.dbgrid, this);
+        if (m_outlets.dbgrid)
+            m_outlets.dbgrid->setRowSelectionAuxController(m_outlets.rowSelectionAux);
     } else {
-        m_page = -1;
-        m_rpp = -1;
+        m_pager.adoptPaging(-1, -1);
     }
-    if (!m_searchBarController && m_splitview &&
+    if (!m_finder.searchBarController() && m_outlets.splitview &&
         (isTableView() || m_resultViewType == kResultViewQuery || isViewDesignPreview())) {
-        m_searchBarController = std::make_unique<SearchBarController>(this, m_splitview);
-        setSearchBar(m_searchBarController.get());
+        m_finder.state().searchBarController =
+            std::make_unique<SearchBarController>(this, m_outlets.splitview);
+        m_finder.setSearchBar(m_finder.state().searchBarController.get());
     }
     return true;
 }
 
 void SQLDatasetView::setupViewWithOptions(int options)
 {
-    if (!m_contentView)
+    if (!m_outlets.contentView)
         return;
     if (options & 1) {
         if (m_callbackView && isTableView())
@@ -335,42 +346,42 @@ void SQLDatasetView::setupViewWithOptions(int options)
                 if (!host->layout())
                     new QVBoxLayout(host);
                 host->layout()->setContentsMargins(0, 0, 0, 0);
-                host->layout()->addWidget(m_contentView);
+                host->layout()->addWidget(m_outlets.contentView);
             }
     }
-    m_toolsView->setVisible(options & 2);
-    m_vwProgress->setVisible(options & 4);
+    m_outlets.toolsView->setVisible(options & 2);
+    m_outlets.vwProgress->setVisible(options & 4);
     if (options & 8) {
-        m_addSegment = 0;
-        m_deleteSegment = 1;
-        m_postSegment = 2;
-        m_cancelSegment = 3;
+        m_outlets.addSegment = 0;
+        m_outlets.deleteSegment = 1;
+        m_outlets.postSegment = 2;
+        m_outlets.cancelSegment = 3;
     }
-    m_editBar->setVisible(options & 8);
+    m_outlets.editBar->setVisible(options & 8);
     if (options & 16) {
         if (m_resultViewType == kResultViewQuery) {
             // One segment, stop; the reload segment never exists for a query result.
-            m_reloadBar->setVisible(false);
-            m_reloadSegments[0]->setEnabled(false);
-            m_reloadSegments[1]->setVisible(false);
-            m_reloadSegment = 1;
-            m_stopSegment = 0;
+            m_outlets.reloadBar->setVisible(false);
+            m_outlets.reloadSegments[0]->setEnabled(false);
+            m_outlets.reloadSegments[1]->setVisible(false);
+            m_outlets.reloadSegment = 1;
+            m_outlets.stopSegment = 0;
         } else {
-            m_reloadSegment = 0;
-            m_stopSegment = 1;
+            m_outlets.reloadSegment = 0;
+            m_outlets.stopSegment = 1;
         }
     } else {
-        m_reloadBar->setVisible(false);
+        m_outlets.reloadBar->setVisible(false);
     }
     if (isTableView()) {
-        m_vwLimit->setVisible(false);
-        QObject::connect(m_chkLimitRecords, &QCheckBox::clicked, this,
-                         [this] { OnLimitRecordChange(m_chkLimitRecords); });
-        QObject::connect(m_txtRecordsPerPage, &QLineEdit::returnPressed, this,
-                         [this] { OnLimitRecordChange(m_txtRecordsPerPage); });
+        m_outlets.vwLimit->setVisible(false);
+        QObject::connect(m_outlets.chkLimitRecords, &QCheckBox::clicked, this,
+                         [this] { OnLimitRecordChange(m_outlets.chkLimitRecords); });
+        QObject::connect(m_outlets.txtRecordsPerPage, &QLineEdit::returnPressed, this,
+                         [this] { OnLimitRecordChange(m_outlets.txtRecordsPerPage); });
     } else {
-        m_vwLimit->setVisible(false);
-        m_vwPage->setVisible(false);
+        m_outlets.vwLimit->setVisible(false);
+        m_outlets.vwPage->setVisible(false);
     }
     if (options & 4) {
         if (m_dataset)
@@ -387,33 +398,33 @@ void SQLDatasetView::setupViewWithOptions(int options)
 
 void SQLDatasetView::showControls(bool show)
 {
-    if (!m_contentView)
+    if (!m_outlets.contentView)
         return;
     if (m_resultViewType == kResultViewForeignKeyPicker) {
-        m_toolsSplitView->setHidden(!show);
+        m_outlets.toolsSplitView->setHidden(!show);
     } else if (isTableView()) {
-        m_toolsSplitView->setHidden(!show);
-        m_editBar->setHidden(!show);
-        m_vwProgress->setHidden(!show);
-        m_reloadBar->setHidden(!show);
+        m_outlets.toolsSplitView->setHidden(!show);
+        m_outlets.editBar->setHidden(!show);
+        m_outlets.vwProgress->setHidden(!show);
+        m_outlets.reloadBar->setHidden(!show);
     } else if (m_resultViewType == kResultViewQuery) {
-        m_editBar->setHidden(!show);
+        m_outlets.editBar->setHidden(!show);
     }
 }
 
 void SQLDatasetView::setSQLTextFieldString(const QString &text)
 {
-    if (!m_sqltextfield || (!isTableView() && m_resultViewType != kResultViewQuery))
+    if (!m_outlets.sqltextfield || (!isTableView() && m_resultViewType != kResultViewQuery))
         return;
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_sqltextfield->setText(line);
-    m_sqltextfield->setToolTip(text);
+    m_outlets.sqltextfield->setText(line);
+    m_outlets.sqltextfield->setToolTip(text);
 }
 
 QString SQLDatasetView::sqlTextFieldString() const
 {
-    return m_sqltextfield ? m_sqltextfield->text() : QString();
+    return m_outlets.sqltextfield ? m_outlets.sqltextfield->text() : QString();
 }
 
 void SQLDatasetView::bindStatusBarProperty()
@@ -423,19 +434,19 @@ void SQLDatasetView::bindStatusBarProperty()
     m_statusBound = true;
     GridCallbackView *owner = m_callbackView;
     if (owner->answersStatusString())
-        m_statusBindings.append(
+        m_outlets.statusBindings.append(
             QObject::connect(this, &SQLDatasetView::statusStringChanged, this,
                              [owner](const QString &text) { owner->setStatusString(text); }));
     if (owner->answersProcessing())
-        m_statusBindings.append(QObject::connect(this, &SQLDatasetView::processingChanged, this,
-                                                 [owner](bool busy) { owner->setProcessing(busy); }));
+        m_outlets.statusBindings.append(QObject::connect(this, &SQLDatasetView::processingChanged, this,
+                                                         [owner](bool busy) { owner->setProcessing(busy); }));
 }
 
 void SQLDatasetView::unbindStatusBarProperty()
 {
-    for (const QMetaObject::Connection &c : m_statusBindings)
+    for (const QMetaObject::Connection &c : m_outlets.statusBindings)
         QObject::disconnect(c);
-    m_statusBindings.clear();
+    m_outlets.statusBindings.clear();
     m_statusBound = false;
 }
 
@@ -443,8 +454,9 @@ void SQLDatasetView::setStatusString(const QString &text)
 {
     m_statusString = text;
     // The record position already stands in the page text field; the progress text shows load status.
-    if (m_progresstextfield)
-        m_progresstextfield->setText(m_pagetextfield && text == m_pagetextfield->text() ? QString() : text);
+    if (m_outlets.progresstextfield)
+        m_outlets.progresstextfield->setText(
+            m_outlets.pagetextfield && text == m_outlets.pagetextfield->text() ? QString() : text);
     emit statusStringChanged(text);
 }
 
@@ -453,10 +465,10 @@ void SQLDatasetView::setProcessing(bool busy)
     if (m_processing == busy)
         return;
     m_processing = busy;
-    if (m_progressindicator)
-        m_progressindicator->setVisible(busy);
-    if (m_searchBarController)
-        m_searchBarController->enableSearchControls(!busy);
+    if (m_outlets.progressindicator)
+        m_outlets.progressindicator->setVisible(busy);
+    if (m_finder.searchBarController())
+        m_finder.searchBarController()->enableSearchControls(!busy);
     emit processingChanged(busy);
 }
 
@@ -476,31 +488,34 @@ void SQLDatasetView::applyControlEnables()
 {
     const std::optional<GridControlEnables> on =
         ControlEnablesForState(m_state, !isReadOnlyGrid() && isAllFieldsEditable());
-    if (!on || !m_contentView)
+    if (!on || !m_outlets.contentView)
         return;
     auto set = [](QToolButton *b, bool enabled) {
         if (b)
             b->setEnabled(enabled);
     };
-    set(editSegment(m_addSegment), on->add);
-    set(editSegment(m_deleteSegment), on->del);
-    set(editSegment(m_postSegment), on->post);
-    set(editSegment(m_cancelSegment), on->cancel);
-    if (m_reloadBar->isVisibleTo(m_contentView) || m_resultViewType != kResultViewQuery) {
-        set(reloadSegment(m_reloadSegment), on->reload);
-        set(reloadSegment(m_stopSegment), on->stop);
+    set(editSegment(m_outlets.addSegment), on->add);
+    set(editSegment(m_outlets.deleteSegment), on->del);
+    set(editSegment(m_outlets.postSegment), on->post);
+    set(editSegment(m_outlets.cancelSegment), on->cancel);
+    if (m_outlets.reloadBar->isVisibleTo(m_outlets.contentView) || m_resultViewType != kResultViewQuery) {
+        set(reloadSegment(m_outlets.reloadSegment), on->reload);
+        set(reloadSegment(m_outlets.stopSegment), on->stop);
     }
     for (QWidget *w :
-         {static_cast<QWidget *>(m_firstpagebutton), static_cast<QWidget *>(m_previouspagebutton),
-          static_cast<QWidget *>(m_nextpagebutton), static_cast<QWidget *>(m_lastpagebutton),
-          static_cast<QWidget *>(m_pagesettingfield), static_cast<QWidget *>(m_chkLimitRecords),
-          static_cast<QWidget *>(m_txtRecordsPerPage)})
+         {static_cast<QWidget *>(m_outlets.firstpagebutton),
+          static_cast<QWidget *>(m_outlets.previouspagebutton),
+          static_cast<QWidget *>(m_outlets.nextpagebutton), static_cast<QWidget *>(m_outlets.lastpagebutton),
+          static_cast<QWidget *>(m_outlets.pagesettingfield),
+          static_cast<QWidget *>(m_outlets.chkLimitRecords),
+          static_cast<QWidget *>(m_outlets.txtRecordsPerPage)})
         w->setEnabled(on->paging);
 }
 
 void SQLDatasetView::disableAllButtonsInEditSegmentedControl()
 {
-    for (int index : {m_addSegment, m_deleteSegment, m_postSegment, m_cancelSegment})
+    for (int index :
+         {m_outlets.addSegment, m_outlets.deleteSegment, m_outlets.postSegment, m_outlets.cancelSegment})
         if (QToolButton *b = editSegment(index))
             b->setEnabled(false);
 }
@@ -513,7 +528,7 @@ void SQLDatasetView::setReadOnlyGrid(bool readOnly)
 
 bool SQLDatasetView::isReadOnlyGrid() const
 {
-    return m_postSegment < 0 || m_isReadOnly;
+    return m_outlets.postSegment < 0 || m_isReadOnly;
 }
 
 bool SQLDatasetView::isAllFieldsEditable() const
@@ -534,40 +549,4 @@ void SQLDatasetView::beep() const
 void SQLDatasetView::initializeFetchedBlobValue()
 {
     m_fetchedBlobValue.clear();
-}
-
-void SQLDatasetView_oracle::ShowHideRowID()
-{
-    m_showRowID = !m_showRowID;
-    RedrawDBGrid();
-}
-
-bool SQLDatasetView_oracle::shouldDrawField(const SQLDatasetField &field) const
-{
-    if (field.composedName == OracleExtraColumn_ROWID)
-        return m_showRowID;
-    return field.composedName != OracleExtraColumn_ROWNUM && SQLDatasetView::shouldDrawField(field);
-}
-
-void SQLDatasetView_oracle::DrawDBGrid()
-{
-    SQLDatasetView::DrawDBGrid();
-    if (!m_tableview)
-        return;
-    if (dataset() && dataset()->fieldNamed(OracleExtraColumn_ROWID))
-        m_tableview->insertShowHideRowIDItem();
-    else
-        m_tableview->removeShowHideRowIDItem();
-}
-
-// Whether each row's full large value is present: sorted large columns are fetched in full.
-void SQLDatasetView_oracle::initializeFetchedBlobValue()
-{
-    SQLDatasetView::initializeFetchedBlobValue();
-    if (!dataset())
-        return;
-    const int64_t rows = numberOfRows();
-    for (const DatasetFieldRef &f : dataset()->fieldsInOrder())
-        if (f->typeIsBLOB() || f->typeIsOracleCLOB())
-            m_fetchedBlobValue.insert(f->composedName, QList<bool>(rows, isSortField(f->name())));
 }

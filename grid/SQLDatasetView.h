@@ -2,8 +2,10 @@
 
 // The data grid controller every result display embeds: it owns the views of one grid (table view,
 // tool bars, paging bar, status text), shows one dataset, keeps the grid state and enables its
-// controls by it, and talks to its owner through GridCallbackView. The Oracle grid adds the hidden
-// ROWID column, shown on request. Main thread only.
+// controls by it, and talks to its owner through GridCallbackView. It listens to its dataset. The
+// Oracle grid (SQLDatasetView_oracle.h) adds the hidden ROWID column, shown on request. Main thread
+// only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
+// show, the kept rows, the saver, the pager, the finder and the pickers' state.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
@@ -11,33 +13,26 @@
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
 #include "grid/SearchBarController.h"
+#include "grid/view/GridDisplayState.h"
+#include "grid/view/GridFinder.h"
+#include "grid/view/GridPager.h"
+#include "grid/view/GridPickerState.h"
+#include "grid/view/GridRowCache.h"
+#include "grid/view/GridSaver.h"
+#include "grid/view/GridViewOutlets.h"
 #include "ui/dialogs/SortManager.h"
 
 #include <QHash>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
 #include <QVariantMap>
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <vector>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QSplitter;
-class QToolButton;
-class QWidget;
-class Editor;
 class GridCallbackView;
-class ShowHideColumnsController;
-class RowSelectionAuxController;
 class MySQLDatasetFilterManager;
 class SQLConnection;
-class RecordValueSelectionController;
 class SQLExecuter;
 struct GridStatement;
 struct GridStatementColumn;
@@ -45,20 +40,11 @@ class DatetimePicker;
 class FileSelection;
 class FileObject;
 class QMenu;
-class GridFindHighlighting;
-class GridSearchBar;
 
-// The rows and columns a Copy As takes: selected rows ascending, whole selected columns in display order.
-struct CopyAsSelection
-{
-    QList<int64_t> rows;
-    QList<int> columns;
-};
-
-// The number typed into a width or height dialog (leading number; 0 when cancelled or none).
-float GridDialogNumber(const std::optional<QString> &answer);
-
-class SQLDatasetView : public QObject, public FormControlDelegate, public SearchProtocol
+class SQLDatasetView : public QObject,
+                       public FormControlDelegate,
+                       public SearchProtocol,
+                       public SQLDatasetListener
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -83,9 +69,11 @@ public:
     bool isViewDesignPreview() const { return m_resultViewType == kResultViewDesignPreview; }
     bool isGridView() const { return m_isGridView; }
 
-    // Dataset, executor, owner
+    // Dataset, executor, owner; the grid listens to the dataset it shows.
     const std::shared_ptr<SQLDataset> &dataset() const { return m_dataset; }
     void setSQLDataset(const std::shared_ptr<SQLDataset> &dataset);
+    void datasetDidChange(SQLDataset &) override { DrawDBGrid(); }
+    bool validatesFieldsEditable() const override { return isQueryView(); }
     const std::shared_ptr<SQLExecuter> &sqlExecuter() const { return m_sqlExecuter; }
     void setSQLExecuter(const std::shared_ptr<SQLExecuter> &executer) { m_sqlExecuter = executer; }
     GridCallbackView *callbackView() const { return m_callbackView; }
@@ -95,26 +83,26 @@ public:
     uint64_t encoding() const { return m_encoding; }
 
     // Views
-    QWidget *contentView() const { return m_contentView; }
-    CustomTableView *dbgrid() const { return m_dbgrid; }
-    ColorTableView *colorTableView() const { return qobject_cast<ColorTableView *>(m_dbgrid); }
-    SQLDatasetTableModel *tableModel() const { return m_model; }
-    QLabel *progresstextfield() const { return m_progresstextfield; }
-    QLabel *pagetextfield() const { return m_pagetextfield; }
-    QLineEdit *pagesettingfield() const { return m_pagesettingfield; }
-    QCheckBox *chkLimitRecords() const { return m_chkLimitRecords; }
-    QLineEdit *txtRecordsPerPage() const { return m_txtRecordsPerPage; }
-    QWidget *vwLimit() const { return m_vwLimit; }
-    QWidget *vwPage() const { return m_vwPage; }
+    QWidget *contentView() const { return m_outlets.contentView; }
+    CustomTableView *dbgrid() const { return m_outlets.dbgrid; }
+    ColorTableView *colorTableView() const { return qobject_cast<ColorTableView *>(m_outlets.dbgrid); }
+    SQLDatasetTableModel *tableModel() const { return m_outlets.model; }
+    QLabel *progresstextfield() const { return m_outlets.progresstextfield; }
+    QLabel *pagetextfield() const { return m_outlets.pagetextfield; }
+    QLineEdit *pagesettingfield() const { return m_outlets.pagesettingfield; }
+    QCheckBox *chkLimitRecords() const { return m_outlets.chkLimitRecords; }
+    QLineEdit *txtRecordsPerPage() const { return m_outlets.txtRecordsPerPage; }
+    QWidget *vwLimit() const { return m_outlets.vwLimit; }
+    QWidget *vwPage() const { return m_outlets.vwPage; }
     QToolButton *editSegment(int index) const;
     QToolButton *reloadSegment(int index) const;
-    int addSegment() const { return m_addSegment; }
-    int deleteSegment() const { return m_deleteSegment; }
-    int postSegment() const { return m_postSegment; }
-    int cancelSegment() const { return m_cancelSegment; }
-    int reloadSegmentIndex() const { return m_reloadSegment; }
-    int stopSegment() const { return m_stopSegment; }
-    QSplitter *splitview() const { return m_splitview; }
+    int addSegment() const { return m_outlets.addSegment; }
+    int deleteSegment() const { return m_outlets.deleteSegment; }
+    int postSegment() const { return m_outlets.postSegment; }
+    int cancelSegment() const { return m_outlets.cancelSegment; }
+    int reloadSegmentIndex() const { return m_outlets.reloadSegment; }
+    int stopSegment() const { return m_outlets.stopSegment; }
+    QSplitter *splitview() const { return m_outlets.splitview; }
 
     // Set-up of the views
     void setupView();
@@ -166,14 +154,17 @@ public:
     const QList<int> &shownColumns() const { return m_shownColumns; }
     // The column list, made on first use and kept with the grid.
     ShowHideColumnsController *constructShowHideColumnsController();
-    ShowHideColumnsController *showHideColumnsController() const { return m_showHideColumnsController.get(); }
-    void setShowTextInGrid(bool v) { m_showtextingrid = v; }
-    void setShowImageInGrid(bool v) { m_showimageingrid = v; }
-    bool showTextInGrid() const { return m_showtextingrid; }
-    bool showImageInGrid() const { return m_showimageingrid; }
+    ShowHideColumnsController *showHideColumnsController() const
+    {
+        return m_outlets.showHideColumnsController.get();
+    }
+    void setShowTextInGrid(bool v) { m_display.showtextingrid = v; }
+    void setShowImageInGrid(bool v) { m_display.showimageingrid = v; }
+    bool showTextInGrid() const { return m_display.showtextingrid; }
+    bool showImageInGrid() const { return m_display.showimageingrid; }
     // Oracle server files show their contents when previewed.
-    void setPreviewBFile(bool v) { m_previewbfile = v; }
-    bool previewBFile() const { return m_previewbfile; }
+    void setPreviewBFile(bool v) { m_display.previewbfile = v; }
+    bool previewBFile() const { return m_display.previewbfile; }
 
     // Row cache
     QVariantMap getRowAtIndex(int64_t row);
@@ -188,9 +179,9 @@ public:
     // The row being edited or inserted; -1 in the other states.
     int64_t editingRowIndex() const
     {
-        return m_state == kGridEdit || m_state == kGridInsert ? m_lastSelectedRowIndex : -1;
+        return m_state == kGridEdit || m_state == kGridInsert ? m_rows.lastSelectedRowIndex : -1;
     }
-    RowSelectionAuxController *rowHeaderController() const { return m_rowSelectionAux; }
+    RowSelectionAuxController *rowHeaderController() const { return m_outlets.rowSelectionAux; }
     void FirstRow();
     void PreviousRow();
     void NextRow();
@@ -215,9 +206,9 @@ public:
     int editMode() const { return m_editMode; }
     void setEditMode(int mode) { m_editMode = mode; }
 
-    // Paging
-    int64_t page() const { return m_page; }
-    int64_t rpp() const { return m_rpp; }
+    // Paging (view/GridPager.h)
+    int64_t page() const { return m_pager.page(); }
+    int64_t rpp() const { return m_pager.rpp(); }
     void setPage(int64_t page);
     void setRpp(int64_t rpp);
     int64_t GetPageCount();
@@ -238,9 +229,9 @@ public:
     void RemoveAllSortingsDoRefresh(bool doRefresh);
     void CustomSortDoRefresh(bool doRefresh);
     bool isSortField(const QString &name) const;
-    int64_t sortIndex() const { return m_sortColumnIndex; }
-    void setSortIndex(int64_t index) { m_sortColumnIndex = index; }
-    void setSortManager(std::unique_ptr<SortManager> manager) { m_sortManager = std::move(manager); }
+    int64_t sortIndex() const { return m_display.sortColumnIndex; }
+    void setSortIndex(int64_t index) { m_display.sortColumnIndex = index; }
+    void setSortManager(std::unique_ptr<SortManager> manager) { m_display.sortManager = std::move(manager); }
 
     // Adding rows and reading saved rows back
     tabu_row getNewRow() const;
@@ -252,7 +243,7 @@ public:
     void addRow(const QVariantMap &row);
     void removeLastRow();
 
-    // UPDATE and INSERT statements; false when nothing takes part or the statement went into the batch.
+    // Saving: the row's statements, transactions and the pending batch (view/GridSaver.h).
     bool RunUpdateStatement();
     bool RunInsertStatement();
     QString getUpdateStatementForRow(int64_t row);
@@ -260,8 +251,6 @@ public:
     QList<GridStatementColumn> copiedRowColumns(const QVariantMap &row, bool forInsert);
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
-
-    // Saving and transactions
     void Post();
     void UpdateTable();
     void InsertTable();
@@ -274,13 +263,13 @@ public:
     bool ShouldClose();
     void closeWindowAfterThread();
     void setBeginTransaction();
-    bool needCommit() const { return m_needCommit; }
-    void setNeedCommit(bool v) { m_needCommit = v; }
+    bool needCommit() const { return m_saver.state().needCommit; }
+    void setNeedCommit(bool v) { m_saver.state().needCommit = v; }
     bool isOracleGrid() const { return isOracle(); }
-    bool transactionInAutoCommit() const { return m_transactionInAutoCommit; }
-    void setTransactionInAutoCommit(bool v) { m_transactionInAutoCommit = v; }
-    bool isThreadRunning() const { return m_threadIsRunning; }
-    bool willCloseWindow() const { return m_willCloseWindow; }
+    bool transactionInAutoCommit() const { return m_saver.state().transactionInAutoCommit; }
+    void setTransactionInAutoCommit(bool v) { m_saver.state().transactionInAutoCommit = v; }
+    bool isThreadRunning() const { return m_saver.state().threadIsRunning; }
+    bool willCloseWindow() const { return m_saver.state().willCloseWindow; }
     // Where a click or key asked the selection to go while a row was being edited.
     void noteClickedCell(int64_t row, int column);
 
@@ -317,14 +306,14 @@ public:
     void fileSelectionChose(FileSelection *picker, const FileObject &file);
     void removeFilePane();
     void formButtonClicked(int shownColumn);
-    bool controlWindowOpened() const { return m_controlWindowOpened; }
-    void setControlWindowOpened(bool open) { m_controlWindowOpened = open; }
+    bool controlWindowOpened() const { return m_pickers.controlWindowOpened; }
+    void setControlWindowOpened(bool open) { m_pickers.controlWindowOpened = open; }
     // 1 while a filter re-apply waits for the running load to end.
-    int applyFilterType() const { return m_applyFilterType; }
-    void setApplyFilterType(int type) { m_applyFilterType = type; }
+    int applyFilterType() const { return m_pickers.applyFilterType; }
+    void setApplyFilterType(int type) { m_pickers.applyFilterType = type; }
     // The server's directory objects, asked once per grid.
     const QStringList &directoryOptions();
-    QWidget *openPicker() const { return m_openPicker; }
+    QWidget *openPicker() const { return m_pickers.openPicker; }
 
     // Grid commands and their menu
     void SetNULL();
@@ -346,7 +335,10 @@ public:
     bool validateMenuItem(const QString &action) const;
     QMenu *gridContextMenu(const QModelIndex &clicked);
 
-    // Find and replace over the rows the grid holds; positions are columns in display order.
+    // Find and replace over the rows the grid holds (view/GridFinder.h); positions are columns in
+    // display order.
+    GridFinder &finder() { return m_finder; }
+    const GridFinder &finder() const { return m_finder; }
     void setfindString(const QString &text, bool matchcase);
     void processDataforFind();
     int64_t findNumber(bool recount);
@@ -367,24 +359,11 @@ public:
     void unhighlightAllCells() override;
     // The find bar above the grid (table data, query result and preview grids; null for others) and
     // the commands that open it and step through the matches.
-    SearchBarController *GetSearchBarController() const { return m_searchBarController.get(); }
+    SearchBarController *GetSearchBarController() const { return m_finder.searchBarController(); }
     void SearchBarFind();
     void SearchBarFindAndReplace();
     void SearchBarFindNext();
     void SearchBarFindPrevious();
-    void setFindHighlighting(GridFindHighlighting *view) { m_highlighter = view; }
-    void setSearchBar(GridSearchBar *bar) { m_searchBar = bar; }
-    const QList<int64_t> &matchRows() const { return m_find.rows; }
-    const QList<int> &matchColumns() const { return m_find.cols; }
-    int64_t currentFindRow() const { return m_find.currentRow; }
-    QString currentColIdent() const { return m_find.currentColIdent; }
-    QPair<int64_t, int64_t> currentRange() const { return {m_find.rangeStart, m_find.rangeLength}; }
-    int64_t highlightRowIndex() const { return m_find.highlightRowIndex; }
-    int highlightColumnIndex() const { return m_find.highlightColumnIndex; }
-    // The find of grids without a find bar: a given text, the last one (null), or asked for (ask).
-    void FindPrompt(const QString *text, bool ask = false);
-    // A save ended: the find that waited for it runs (saved) or is dropped.
-    void resumeWaitingFind(bool saved);
 
     // Copy As: rows as INSERT or UPDATE statements, or as tab-separated values, to the clipboard
     CopyAsSelection copyAsSelection() const;
@@ -420,12 +399,12 @@ public:
     bool didClickControl(QWidget *control) override;
     bool pressTabForControl(QWidget *control) override;
     bool pressShiftAndTabForControl(QWidget *control) override;
-    const QList<QWidget *> &formControls() const { return m_formControls; }
-    CustomView *dbform() const { return m_dbform; }
-    DBFormView *formView() const { return m_formView; }
+    const QList<QWidget *> &formControls() const { return m_outlets.formControls; }
+    CustomView *dbform() const { return m_outlets.dbform; }
+    DBFormView *formView() const { return m_outlets.formView; }
     QToolButton *rowButton(int index) const
     {
-        return index >= 0 && index < 4 ? m_rowButtons[index] : nullptr;
+        return index >= 0 && index < 4 ? m_outlets.rowButtons[index] : nullptr;
     }
 
     // Primitive values: the current row as SQL literals
@@ -433,8 +412,8 @@ public:
     void SwitchPrimitiveEditModeOff();
 
     // The cell value pane (owned by the window that made it); kinds 0 image, 1 text, 2 hex.
-    Editor *editor() const { return m_editor; }
-    void setEditor(Editor *editor) { m_editor = editor; }
+    Editor *editor() const { return m_outlets.editor; }
+    void setEditor(Editor *editor) { m_outlets.editor = editor; }
     void ToggleEditor(int kind);
     int editorState() const;
     // What the pane hears of the grid: an edit typed or set in the grid or the form, the focus on
@@ -455,8 +434,8 @@ public:
     // Batch edit: pending row changes saved together
     void updateSQLInBatchUpdate();
     void removeBatchUpdateRows(int64_t row);
-    bool shouldInsertOneRow() const { return m_shouldInsertOneRow; }
-    void setShouldInsertOneRow(bool v) { m_shouldInsertOneRow = v; }
+    bool shouldInsertOneRow() const { return m_saver.state().shouldInsertOneRow; }
+    void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
 
     // Deleting rows
     void DeleteRow();
@@ -470,16 +449,6 @@ protected:
     virtual void initializeFetchedBlobValue();
 
 private:
-    int shownColumnAtPosition(int position) const;
-    int positionOfIdentifier(const QString &identifier) const;
-    QString findCellText(const QVariantMap &row, int position) const;
-    QString columnTitleAt(int position) const;
-    int64_t findReferenceRow() const;
-    bool findInRow(int64_t row, int fromPosition, bool backwards, bool partOfFirst);
-    int64_t countColumnTitles(const QString &text, bool matchcase) const;
-    void restoreMatchListAfterCancel();
-    void showSearchBarForReplace(bool replace);
-    void refreshFindCount();
     void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row);
     int commandColumn(QWidget **formControl) const;
     void setCommandValue(const QVariant &value, const QString &shown);
@@ -491,38 +460,16 @@ public:
     QRect pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const;
 
 private:
-    struct SaveResult;
-    QList<GridStatementColumn> takingPartColumns(QVariantMap *row, bool forInsert);
-    bool startSave(const GridStatement &statement, bool isUpdate, const QString &countSql);
-    void queryStringThread(const std::shared_ptr<GridStatement> &statement, bool isUpdate,
-                           const QString &countSql);
-    void AfterUpdateTable(const SaveResult &result);
-    void AfterInsertTable(const SaveResult &result);
-    void afterSave(const SaveResult &result, bool isUpdate);
-    void continueWhereClicked();
-    void saveRow(bool (SQLDatasetView::*run)());
     void moveFocusInForm(QWidget *control, bool forward);
     void ensureFormView();
     void updateGridAndFormViewButton();
     void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last);
-    struct BatchResult;
-    void saveBatch();
-    void AfterBatchQueryString(const BatchResult &result);
-    void cancelBatch();
-    QStringList cellsOfRow(int64_t row) const;
-    void noteTransactionStart();
-    void noteSentChange(QVariantMap entry, const QStringList &cells, uint64_t losses);
-    // Changes sent into a session that has been lost since go back into the pending batch; true when
-    // the grid's transaction was lost.
-    bool takeBackLostChanges();
-    bool identifiesOneRowOnly(const QVariantMap *row) const;
     void rebuildAllValues();
     void makeGridFirstResponder();
     void endEditing();
     bool isOracle() const;
     void loadNib();
     void applyControlEnables();
-    void rebuildAndLoad();
     void _DrawDBGrid();
     void setRowButtons();
     void beep() const;
@@ -536,147 +483,32 @@ private:
     bool m_isGridView = false;
     bool m_isReadOnly = false;
     bool m_allowfilter = false;
-    bool m_showtextingrid = false;
-    bool m_showimageingrid = false;
-    bool m_previewbfile = false;
     bool m_processing = false;
     bool m_statusBound = false;
     bool m_fEditingCellDirty = false;
     int m_editMode = 0;
     QString m_statusString;
-    int64_t m_page = -1;
-    int64_t m_rpp = -1;
-    int64_t m_sortColumnIndex = 0;
     int m_defaultcolumnwidth = 100;
     GridColumnWidths m_fieldwidth;
     std::unique_ptr<MySQLDatasetFilterManager> m_filterManager;
-    std::unique_ptr<SortManager> m_sortManager;
     QHash<QString, QList<bool>> m_fetchedBlobValue;
     QList<CustomTableColumn> m_allTableColumns;
     QList<int> m_shownColumns;
-
-    // Row cache
-    QVariantMap m_lastRow;
-    int64_t m_lastRowIndex = -1;
-    QVariantMap m_lastSelectedRow;
-    int64_t m_lastSelectedRowIndex = -1;
-    // The selected row when the selection last changed: a row selected without a new current row
-    // (the current cell was set on focus, before any row was selected) changes the selection too.
-    int64_t m_rowAtSelectionChange = -1;
-    QVariantMap m_storedRow;
-    int64_t m_setRowIndex = -1;
-    int64_t m_lastClickedRow = -1;
-    int m_lastClickedColumn = -1;
-    int64_t m_noteClickedRow = -1;
-    int m_noteClickedColumn = -1;
-
-    // Saving
-    bool m_needCommit = false;
-    bool m_transactionInAutoCommit = false;
-    // The changes sent into the open transaction (as batch entries) and the connection's count of
-    // lost transactions when it began.
-    QVariantList m_sentUncommitted;
-    uint64_t m_transactionMark = 0;
-    QVariantMap m_savingEntry; // the row being saved, as a batch entry
-    std::atomic<bool> m_threadIsRunning{false};
-    std::atomic<bool> m_showErrorMsgForThread{true};
-    bool m_willCloseWindow = false;
-    bool m_commitRollbackAfterThread = false;
-    bool m_confirmedSave = false;
-    bool m_isCancel = false;
-    bool m_shouldInsertOneRow = false;
-
-    // Find: the match list, its copy while a replace-all waits, and the current match.
-    struct FindState
-    {
-        QString findString;
-        bool matchcaseflag = false;
-        QList<int64_t> rows, backupRows;
-        QList<int> cols, backupCols;
-        int64_t findNumber = 0;
-        int64_t currentRow = -1, previousRow = -1, nextRow = -1;
-        QString currentColIdent;
-        int64_t rangeStart = 0, rangeLength = 0;
-        int64_t highlightRowIndex = -1;
-        int highlightColumnIndex = -1;
-        int64_t highlightStart = -1, highlightLength = 0;
-        int lastFindMode = -1;
-    } m_find;
-    GridFindHighlighting *m_highlighter = nullptr;
-    std::unique_ptr<GridFindHighlighting> m_tableHighlighting; // the grid view's, installed at setup
-    GridSearchBar *m_searchBar = nullptr;
-    std::unique_ptr<SearchBarController> m_searchBarController;
-
-    // Pickers
-    bool m_controlWindowOpened = false;
-    int m_applyFilterType = 0;
-    std::vector<std::unique_ptr<RecordValueSelectionController>> m_foreignKeyPickers;
-    bool m_directoryOptionsFetched = false;
-    QStringList m_directoryOptions;
-    QPointer<QWidget> m_openPicker;
-
-    // Form view
-    DBFormView *m_formView = nullptr;
-    QWidget *m_recordsNavigationView = nullptr;
-    QToolButton *m_rowButtons[4] = {};
-    QPointer<CustomView> m_dbform;
-    QList<QWidget *> m_formControls;
-    bool m_fillingForm = false;
-    QToolButton *m_gridViewButton = nullptr;
-    QToolButton *m_formViewButton = nullptr;
     // Old datasets stay alive until the next load: row values read without copying point into them.
     std::shared_ptr<SQLDataset> m_retiredDataset;
 
-    // Segment indices; -1 while the segment does not exist.
-    int m_addSegment = -1, m_deleteSegment = -1, m_postSegment = -1, m_cancelSegment = -1;
-    int m_reloadSegment = -1, m_stopSegment = -1;
-
-    QPointer<QWidget> m_contentView;
-    QWidget *m_toolsView = nullptr;
-    QSplitter *m_toolsSplitView = nullptr;
-    QSplitter *m_splitview = nullptr;
-    CustomTableView *m_dbgrid = nullptr;
-    SQLDatasetTableModel *m_model = nullptr;
-    QList<QToolButton *> m_editSegments;
-    QList<QToolButton *> m_reloadSegments;
-    QWidget *m_editBar = nullptr;
-    QWidget *m_reloadBar = nullptr;
-    QLabel *m_sqltextfield = nullptr;
-    QWidget *m_vwLimit = nullptr;
-    QCheckBox *m_chkLimitRecords = nullptr;
-    QLineEdit *m_txtRecordsPerPage = nullptr;
-    QWidget *m_vwPage = nullptr;
-    QLineEdit *m_pagesettingfield = nullptr;
-    QToolButton *m_firstpagebutton = nullptr, *m_previouspagebutton = nullptr, *m_nextpagebutton = nullptr,
-                *m_lastpagebutton = nullptr;
-    QWidget *m_vwProgress = nullptr;
-    QProgressBar *m_progressindicator = nullptr;
-    QLabel *m_progresstextfield = nullptr;
-    QLabel *m_pagetextfield = nullptr;
-    QList<QMetaObject::Connection> m_statusBindings;
-    RowSelectionAuxController *m_rowSelectionAux = nullptr;
-    Editor *m_editor = nullptr;
-    std::unique_ptr<ShowHideColumnsController> m_showHideColumnsController;
+    // The owned parts: the views, what they show, the rows kept apart from the dataset, saving, paging,
+    // find and pickers.
+    GridViewOutlets m_outlets;
+    GridDisplayState m_display;
+    GridRowCache m_rows;
+    GridSaver m_saver{*this};
+    GridPager m_pager{*this};
+    GridFinder m_finder{*this};
+    GridPickerState m_pickers;
 
     friend class SQLDatasetView_oracle;
-};
-
-class SQLDatasetView_oracle : public SQLDatasetView
-{
-    Q_OBJECT
-public:
-    using SQLDatasetView::SQLDatasetView;
-    void ShowHideRowID();
-    void DrawDBGrid() override;
-    bool isShowRowID() const { return m_showRowID; }
-    bool shouldDrawField(const SQLDatasetField &field) const override;
-    // The table data window whose ROWID menu item follows the dataset.
-    void setTableView(GridCallbackView *window) { m_tableview = window; }
-
-protected:
-    void initializeFetchedBlobValue() override;
-
-private:
-    bool m_showRowID = false;
-    GridCallbackView *m_tableview = nullptr;
+    friend class GridFinder;
+    friend class GridSaver;
+    friend class GridPager;
 };

@@ -7,6 +7,7 @@
 #include "grid/DatasetFilterManager.h"
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"
 #include "grid/SearchBarController.h"
 #include "grid/ShowHideColumnsController.h"

@@ -8,6 +8,7 @@
 #include "grid/GridCallbackView.h"
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewRules.h"

@@ -14,6 +14,7 @@
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowRules.h"
+#include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/ModelServices.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
@@ -144,8 +145,8 @@ void KorvaneMain::awakeWindowAndPanes()
     // 5
     m_window.activitylogview->setBackgroundColor(QColor::fromRgbF(0.9569f, 0.9569f, 0.9606f));
     m_cloud._actTableViewController = new QCXActivityTableViewController;
-    m_cloud._actTableViewController->setDataSource(this);
-    m_cloud._actTableViewController->setDelegate(this);
+    m_cloud._actTableViewController->setDataSource(&cloudActivity());
+    m_cloud._actTableViewController->setDelegate(&cloudActivity());
     m_window.activitylogview->layout()->addWidget(m_cloud._actTableViewController->view());
     // 7-8
     m_window.connectiontree->setFocusPolicy(Qt::StrongFocus);

@@ -297,9 +297,9 @@ QWidget *KorvaneMain::cloudAccountWindow() const
 
 void KorvaneMain::ShowQCXWindow(QObject *)
 {
-    if (m_toolbarItems.m_toolbarSelection && m_toolbarItems.m_toolbarSelection->checkedAction() &&
-        m_toolbarItems.m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
-        m_toolbarItems.m_toolbarSelection->checkedAction()->setChecked(false);
+    if (m_toolbar.outlets().m_toolbarSelection && m_toolbar.outlets().m_toolbarSelection->checkedAction() &&
+        m_toolbar.outlets().m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
+        m_toolbar.outlets().m_toolbarSelection->checkedAction()->setChecked(false);
     // The sign-out item waits while the account window is open.
     if (m_menus.m_qcxMenuItem &&
         m_menus.m_qcxMenuItem->text() == Localized(QStringLiteral("korvanecloudsignout")))
@@ -427,7 +427,7 @@ void KorvaneMain::didQcxLoginWithCenter(QCXCenter *, int result, int)
             redrawInformationPanes(m_window.connectiontree);
         setCloseAllConnectionsItemHidden(false);
         updateQCXMenuItem();
-        if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+        if (QAction *item = m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
             setUpToolbarLoginItem(item);
     });
 }
@@ -476,7 +476,7 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
             m_window.splitview->collapseSubview(m_window.activitylogview, true);
         m_resources->mainShowProjectActivityLog->setChecked(false);
         m_resources->mainShowProjectActivityLog->setVisible(false);
-        if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+        if (QAction *item = m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
             setUpToolbarLoginItem(item);
         setCloseAllConnectionsItemHidden(true);
     });

@@ -69,7 +69,7 @@ bool KorvaneMain::KindButton(const QString &action, QObject *sender)
     ButtonPrepare(*kind);
     if (kind->relabelsSecurityItem) {
         QAction *security = nullptr;
-        for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList)) {
+        for (QAction *item : std::as_const(m_toolbar.outlets().m_toolBarItemList)) {
             if (item->data().toInt() == 112)
                 security = item;
         }
@@ -191,7 +191,7 @@ void KorvaneMain::markListedKind()
         if (checked)
             checked->setChecked(true);
     }
-    selectToolbarItemForListedKind();
+    m_toolbar.selectToolbarItemForListedKind();
 
     // Tables get back the presentation chosen last; other kinds never stay in the diagram.
     KorvaneMainResources &r = *m_resources;

@@ -5,6 +5,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmCatalog.h"

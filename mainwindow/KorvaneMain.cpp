@@ -12,6 +12,7 @@
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 #include "platform/MainBundle.h"
@@ -45,19 +46,6 @@ void KorvaneMain::becomeSharedInstance()
 QString KorvaneMain::applicationName()
 {
     return MainBundle::displayName();
-}
-
-KorvaneMainWindow::KorvaneMainWindow(KorvaneMain *controller) : m_controller(controller) {}
-
-void KorvaneMainWindow::closeEvent(QCloseEvent *event)
-{
-    // Closing the main window ends the program, so it asks as Quit does.
-    if (!m_controller || m_controller->m_state.m_closed) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    QMetaObject::invokeMethod(m_controller, &KorvaneMain::terminate, Qt::QueuedConnection);
 }
 
 KorvaneMain::KorvaneMain(QObject *parent) : QObject(parent)

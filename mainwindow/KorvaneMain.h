@@ -9,23 +9,25 @@
 // quitting), KorvaneMain+Tree.cpp (the connection tree and opening connections),
 // KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
 //
-// Its state lives in owned parts: window/ (the outlets, switches and panels), commands/ (the menu
-// bar's and the toolbar's outlets), objectlist/ (the list's view state and order), connectiontree/
-// (when the tree's selection switches the list) and cloud/ (the activity panel, the cloud centre
-// and the connection operations).
+// Its state lives in owned parts: window/ (the window class, outlets, switches and panels),
+// commands/ (the menu bar's outlets), MainToolbar.h (the toolbar), objectlist/ (the list's view state
+// and order), connectiontree/ (when the tree's selection switches the list) and cloud/ (the activity
+// panel and its answers, and the connection operations).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/KorvaneApp.h"
+#include "mainwindow/MainToolbar.h"
 #include "mainwindow/cloud/CloudSyncEvents.h"
 #include "mainwindow/cloud/MainWindowCloudState.h"
 #include "mainwindow/commands/MainMenuOutlets.h"
-#include "mainwindow/commands/MainToolbarOutlets.h"
 #include "mainwindow/connectiontree/ConnectionTreeSelectionState.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 #include "mainwindow/objectlist/ObjectListViewState.h"
 #include "mainwindow/window/EventSchedulerPanelOutlets.h"
+#include "mainwindow/window/KorvaneMainWindow.h"
 #include "mainwindow/window/MainWindowOutlets.h"
 #include "mainwindow/window/MainWindowState.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
@@ -46,6 +48,7 @@ class ConnectionInformationView;
 class InformationView;
 class KRVTabViewItem;
 class MainMenuBar;
+class MainWindowCloudActivity;
 class ConnectionOutlineView;
 class ConnectionTreeModel;
 class ConnectionTreeSearch;
@@ -79,44 +82,11 @@ struct ObjectKindButton;
 class ConnectionCloudOperations;
 struct ConnectionInformationFacts;
 
-// The main window: closing it asks the controller first (the platform's quit cannot be vetoed).
-class KorvaneMainWindow : public TabControlEnclosingWindow
-{
-    Q_OBJECT
-public:
-    explicit KorvaneMainWindow(KorvaneMain *controller);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    KorvaneMain *m_controller;
-};
-
-// The object list of the main window.
-class KorvaneMainColorOutlineView;
-
-class KorvaneApp
-{
-public:
-    // The first controller that finished building its window; null before and in runs without one.
-    static KorvaneMain *sharedInstance();
-};
-
-// The tunnels' connection lookup (through the main controller once there is one) and saved SSH
-// passwords. The program installs them at start; the controller again when its window is built.
-void InstallTunnelServices();
-// The window-instance policy of the model's designers.
-void InstallInstancePolicy();
-
 class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,
                     public TabMainController,
                     public KorvaneMainMenuSource,
-                    public QCXLogoutDelegate,
-                    public QCXActivityGetObjectInfo,
-                    public QCXActivityOpenObjects,
-                    public QCXActivityOpenProjectMembers
+                    public QCXLogoutDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -198,19 +168,9 @@ public:
     void setMaintenanceImageViewHidden(bool hidden);
     void projectMemberProperties();
 
-    // The answers to the cloud activity panel (KorvaneMain+CloudActivity.cpp). Entries come from
-    // other members of a project: their names are shown as plain text and checked before they
-    // make a file path. The project UUID of an entry is never used; the connection ID decides.
-    QString qcxActivityTableViewControllerFindServerTypeWithConnID(QCXActivityTableViewController *panel,
-                                                                   const QString &connID) override;
-    QString qcxActivityTableViewControllerFindServerNameWithConnID(QCXActivityTableViewController *panel,
-                                                                   const QString &connID) override;
-    void qcxActivityTableViewControllerOpenObjectWithType(QCXActivityTableViewController *panel, int type,
-                                                          const QString &name, const QString &projectUUID,
-                                                          const QString &connID, const QString &catalogName,
-                                                          const QString &schemaName) override;
-    void openProjectMemberPropertiesForQCXActivityTableViewController(
-        QCXActivityTableViewController *panel) override;
+    // The answers to the cloud activity panel (cloud/MainWindowCloudActivity.h), made on first use;
+    // the window hosts them (KorvaneMain+CloudActivity.cpp).
+    MainWindowCloudActivity &cloudActivity();
     void findAndOpenServer(const QString &connID);
     void findAndOpenQuery(const QString &queryName, const QString &catalogName, const QString &schemaName,
                           const QString &connID);
@@ -218,9 +178,6 @@ public:
                    const TAdmObjectSpacePtr &catalog, const TAdmServerPtr &server, const QString &queryName);
     // The sheet for an object that no longer exists: 1 query, 2 model, 3 connection.
     void popUpAlertWindowForRemovedObject(int kind);
-    // The cloud centre the activity answers sync through (the process's one unless set).
-    QCXCenter *activityCloudCenter() const;
-    void setActivityCloudCenter(QCXCenter *center) { m_cloud.m_activityCloudCenter = center; }
     // Expands a listed row of the connection tree; selects one alone and scrolls to it.
     void expandTreeRowOf(const ConnectionTreeItem &item);
     void selectTreeRowAloneOf(const ConnectionTreeItem &item);
@@ -250,24 +207,16 @@ public:
     QMenu *fileMenu() override;
     QMenu *editMenu(bool *appendDefaultItems) override;
 
-    // Toolbar (KorvaneMain+Toolbar.cpp). Items carry their identifier as object name and their tag
-    // as data.
+    // Toolbar (MainToolbar.h).
+    MainToolbar &mainToolbar() { return m_toolbar; }
     void SetupToolbar() { SetupToolbar(true, false); }
-    void SetupToolbar(bool rebuild, bool force);
-    QToolBar *toolbar() const { return m_toolbarItems.m_toolbar; }
-    QAction *toolbarItemForIdentifier(const QString &identifier);
-    QAction *toolbarItemWithIdentifier(const QString &identifier) const;
-    void setupToolbarOthersItem(QAction *item);
-    void setupToolbarSecurityItem(QAction *item);
-    void setUpToolbarLoginItem(QAction *item);
-    bool containsToolbarItem(int tag) const;
-    QList<QAction *> toolBarItemList() const { return m_toolbarItems.m_toolBarItemList; }
-    // The user adds or removes an item (the customise dialog, or tests).
-    void toolbarInsertItem(const QString &identifier, int index);
-    void toolbarRemoveItemAt(int index);
-    // Keeps the toolbar's identifiers in the settings.
-    void saveToolbarConfiguration() const;
-    void customizeToolbar();
+    void SetupToolbar(bool rebuild, bool force) { m_toolbar.SetupToolbar(rebuild, force); }
+    QToolBar *toolbar() const { return m_toolbar.outlets().m_toolbar; }
+    void setupToolbarOthersItem(QAction *item) { m_toolbar.setupToolbarOthersItem(item); }
+    void setupToolbarSecurityItem(QAction *item) { m_toolbar.setupToolbarSecurityItem(item); }
+    void setUpToolbarLoginItem(QAction *item) { m_toolbar.setUpToolbarLoginItem(item); }
+    bool containsToolbarItem(int tag) const { return m_toolbar.containsToolbarItem(tag); }
+    QList<QAction *> toolBarItemList() const { return m_toolbar.outlets().m_toolBarItemList; }
     // Enabled states of the main window's own menu items; the second sets them for a whole menu.
     bool validateMenuItem(QAction *item) const;
     void validateMenuItems(QMenu *menu) const;
@@ -740,22 +689,19 @@ private:
     void setupChrome();
     void buildMainMenuBar();
     void snapDivider(int position, int handle);
-    QAction *makeToolbarItem(const QString &identifier);
-    QAction *makePullDownItem(const QString &identifier, int type);
-    void replaceOthersItems();
-    void selectToolbarItemForListedKind();
     StatusBarFacts statusBarFacts() const;
     QWidget *cloudAccountWindow() const;
     void afterProjectFailure();
 
     friend class KorvaneMainWindow;
+    friend class MainToolbar;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
     MainWindowState m_state;
     EventSchedulerPanelOutlets m_eventScheduler;
     MainMenuOutlets m_menus;
-    MainToolbarOutlets m_toolbarItems;
+    MainToolbar m_toolbar{*this};
     StatusIndicatorCallers m_indicatorCallers;
     QString m_statusString;
     QString m_windowTitle;
@@ -781,7 +727,3 @@ private:
     ObjectListViewState m_objectList;
     MainWindowCloudState m_cloud;
 };
-
-// The password prompt before a connection opens, when its password is not saved; NO when the user
-// cancelled it. The connection is marked connecting from the prompt on.
-bool AskPasswordBeforeConnect(TAdmServer &server);

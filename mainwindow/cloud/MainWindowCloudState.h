@@ -1,19 +1,19 @@
 #pragma once
 
-// What the main window keeps of the cloud: the activity panel it shows, the cloud centre its
-// answers sync through (the process's one unless set), the operations that copy and move
-// connections into projects, and the outcome of the last query sync.
+// What the main window keeps of the cloud: the activity panel it shows and the answers it gives
+// the panel, the operations that copy and move connections into projects, and the outcome of the
+// last query sync.
 
 #include <memory>
 
 class ConnectionCloudOperations;
+class MainWindowCloudActivity;
 class QCXActivityTableViewController;
-class QCXCenter;
 
 struct MainWindowCloudState
 {
     QCXActivityTableViewController *_actTableViewController = nullptr;
-    QCXCenter *m_activityCloudCenter = nullptr;
+    std::unique_ptr<MainWindowCloudActivity> m_activity;
     std::shared_ptr<ConnectionCloudOperations> m_connectionCloud;
     int m_syncSucceed = 0;
 };

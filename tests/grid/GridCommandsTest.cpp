@@ -7,6 +7,7 @@
 #include "grid/DatetimePicker.h"
 #include "grid/Editor.h"
 #include "grid/GridFind.h"
+#include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
@@ -427,41 +428,41 @@ TEST_F(GridCommands, FindCountsStepsAndFollowsEdits)
     grid()->setfindString("ab", true);
     grid()->processDataforFind();
     EXPECT_EQ(grid()->findNumber(false), 4);
-    EXPECT_EQ(grid()->matchRows(), (QList<int64_t>{0, 0, 3, 3}));
+    EXPECT_EQ(grid()->finder().matchRows(), (QList<int64_t>{0, 0, 3, 3}));
 
     ASSERT_TRUE(grid()->Find("ab", 0, false));
-    EXPECT_EQ(grid()->currentFindRow(), 0);
+    EXPECT_EQ(grid()->finder().currentFindRow(), 0);
     ASSERT_TRUE(grid()->Find("ab", 1, false));
-    EXPECT_EQ(grid()->currentFindRow(), 0);
-    EXPECT_EQ(grid()->currentRange(), (QPair<int64_t, int64_t>{2, 2}));
+    EXPECT_EQ(grid()->finder().currentFindRow(), 0);
+    EXPECT_EQ(grid()->finder().currentRange(), (QPair<int64_t, int64_t>{2, 2}));
     ASSERT_TRUE(grid()->Find("ab", 1, false));
-    EXPECT_EQ(grid()->currentFindRow(), 2);
+    EXPECT_EQ(grid()->finder().currentFindRow(), 2);
     ASSERT_TRUE(grid()->Find("ab", 1, false));
-    EXPECT_EQ(grid()->currentFindRow(), 3);
+    EXPECT_EQ(grid()->finder().currentFindRow(), 3);
     ASSERT_TRUE(grid()->Find("ab", 1, false));
-    EXPECT_EQ(grid()->currentRange(), (QPair<int64_t, int64_t>{3, 2})); // the second "ab" of "ab ab"
+    EXPECT_EQ(grid()->finder().currentRange(), (QPair<int64_t, int64_t>{3, 2})); // the second "ab" of "ab ab"
     ASSERT_TRUE(grid()->Find("ab", 2, false));
-    EXPECT_EQ(grid()->currentRange(), (QPair<int64_t, int64_t>{0, 2})); // back to the first
+    EXPECT_EQ(grid()->finder().currentRange(), (QPair<int64_t, int64_t>{0, 2})); // back to the first
     ASSERT_TRUE(grid()->Find("ab", 1, false));
     ASSERT_TRUE(grid()->Find("ab", 1, false));
-    EXPECT_EQ(grid()->currentFindRow(), 0); // wrapped
+    EXPECT_EQ(grid()->finder().currentFindRow(), 0); // wrapped
 
     // A changed cell changes its entries only.
     grid()->setfindString("ab", false);
     grid()->processDataforFind();
     grid()->UpdateSearchInfo(QString("cab"), 1, 1);
-    EXPECT_EQ(grid()->matchRows(), (QList<int64_t>{0, 0, 1, 2, 3, 3}));
+    EXPECT_EQ(grid()->finder().matchRows(), (QList<int64_t>{0, 0, 1, 2, 3, 3}));
     grid()->UpdateSearchInfo(QString("none"), 1, 0);
     EXPECT_EQ(grid()->findNumber(false), 4);
     EXPECT_EQ(grid()->FindResultNumber("ab", false, true), 4);
     EXPECT_EQ(grid()->FindResultNumber("NO", false, false), 1); // the title NOTE
     EXPECT_TRUE(grid()->FindColumn("NAME", 0, false));
-    EXPECT_EQ(grid()->highlightColumnIndex(), 1);
+    EXPECT_EQ(grid()->finder().highlightColumnIndex(), 1);
     EXPECT_FALSE(grid()->FindColumn("nothing", 0, false));
     // The text "null" matches, the NULL value never does.
     ASSERT_TRUE(grid()->Find("null", 0, false));
-    EXPECT_EQ(grid()->matchRows(), (QList<int64_t>{3}));
-    EXPECT_EQ(grid()->currentColIdent(), "NAME");
+    EXPECT_EQ(grid()->finder().matchRows(), (QList<int64_t>{3}));
+    EXPECT_EQ(grid()->finder().currentColIdent(), "NAME");
 }
 
 // The find of grids without a find bar starts at the selected row, or the row after it when the grid
@@ -471,14 +472,14 @@ TEST_F(GridCommands, PromptedFindStartsByTheGridsKind)
     loadNames();
     const QString ab("ab");
     grid()->dbgrid()->setCurrentIndex(index(0, 0));
-    grid()->FindPrompt(&ab);
+    grid()->finder().FindPrompt(&ab);
     EXPECT_EQ(grid()->selectedRow(), 0);
     grid()->dbgrid()->clearSelection();
     grid()->setReadOnlyGrid(true);
     grid()->dbgrid()->setCurrentIndex(index(0, 0));
-    grid()->FindPrompt(&ab);
+    grid()->finder().FindPrompt(&ab);
     EXPECT_EQ(grid()->selectedRow(), 3);
-    grid()->FindPrompt(&ab); // the start lies behind the last row
+    grid()->finder().FindPrompt(&ab); // the start lies behind the last row
     EXPECT_EQ(grid()->selectedRow(), 3);
     bool alert = false;
     for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
@@ -519,9 +520,9 @@ TEST_F(GridCommands, ReplaceInANumberCellStoresADecimal)
 {
     loadNames();
     ASSERT_TRUE(grid()->Find("2", 0, true));
-    ASSERT_EQ(grid()->currentFindRow(), 1);
+    ASSERT_EQ(grid()->finder().currentFindRow(), 1);
     ASSERT_TRUE(grid()->Find("2", 1, true));
-    ASSERT_EQ(grid()->currentFindRow(), 3); // the "2" of 12
+    ASSERT_EQ(grid()->finder().currentFindRow(), 3); // the "2" of 12
     ASSERT_EQ(grid()->selectedRow(), 3);
     ASSERT_TRUE(grid()->Replace("5.5", "2", 1));
     EXPECT_EQ(grid()->getCurrentRow().value("ID").toString(), "15.5");
@@ -530,7 +531,7 @@ TEST_F(GridCommands, ReplaceInANumberCellStoresADecimal)
     EXPECT_EQ(stored("SELECT COUNT(*) FROM T WHERE ID = 15.5"), "1");
     // Text that is no number is refused.
     ASSERT_TRUE(grid()->Find("15", 0, true));
-    ASSERT_EQ(grid()->selectedRow(), grid()->currentFindRow());
+    ASSERT_EQ(grid()->selectedRow(), grid()->finder().currentFindRow());
     EXPECT_FALSE(grid()->Replace("x", "15", 1));
     EXPECT_EQ(grid()->state(), kGridBrowse);
 }

@@ -10,6 +10,7 @@
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"
 
 #include "access/SQLConnection.h"

@@ -10,6 +10,7 @@
 #include "grid/HexEditorController.h"
 #include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TextEditorController.h"

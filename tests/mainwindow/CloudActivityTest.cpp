@@ -6,6 +6,7 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/WindowOpeners.h"
+#include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/TAdmQuery.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -54,7 +55,7 @@ protected:
         MainWindow::SetUp();
         saveConnection("KORVANE_DEMO", "scott");
         main = started();
-        main->setActivityCloudCenter(&center);
+        main->cloudActivity().setActivityCloudCenter(&center);
         demo = main->FindServer("KORVANE_DEMO");
         ASSERT_TRUE(demo);
         demo->setQcxUUIDTmp("conn-1"); // the cloud id the lookups read
@@ -88,8 +89,9 @@ protected:
     void openQuery(const QString &name, const QString &schema, const QString &project = "some-project")
     {
         PasswordPromptAnswer answer(QString("tiger"));
-        main->qcxActivityTableViewControllerOpenObjectWithType(main->activityTableViewController(), 1, name,
-                                                               project, "conn-1", QString(), schema);
+        QCXActivityTableViewController *panel = main->activityTableViewController();
+        panel->objectOpener()->qcxActivityTableViewControllerOpenObjectWithType(panel, 1, name, project,
+                                                                                "conn-1", QString(), schema);
     }
 
     FakeCenter center;
@@ -118,7 +120,7 @@ TEST_F(CloudActivity, DescribesConnectionsByTheirCloudId)
 TEST_F(CloudActivity, ADeletedConnectionShowsTheSheetAndChangesNothing)
 {
     const QModelIndex before = main->connectionTree()->currentIndex();
-    main->qcxActivityTableViewControllerOpenObjectWithType(
+    main->activityTableViewController()->objectOpener()->qcxActivityTableViewControllerOpenObjectWithType(
         main->activityTableViewController(), 3, "KORVANE_DEMO", demo->qcxProjectUUID(), "deleted-id", {}, {});
     EXPECT_EQ(removedSheet(), Localized("connectionremoved"));
     EXPECT_FALSE(demo->Active());
@@ -129,7 +131,7 @@ TEST_F(CloudActivity, ADeletedConnectionShowsTheSheetAndChangesNothing)
 TEST_F(CloudActivity, AConnectionEntryOpensAndSelectsTheConnection)
 {
     PasswordPromptAnswer answer(QString("tiger"));
-    main->qcxActivityTableViewControllerOpenObjectWithType(
+    main->activityTableViewController()->objectOpener()->qcxActivityTableViewControllerOpenObjectWithType(
         main->activityTableViewController(), 3, "renamed elsewhere", "another-project", "conn-1", {}, {});
     EXPECT_TRUE(demo->Active());
     EXPECT_EQ(main->GetSelectedServer(), demo) << "the connection ID alone decides";

@@ -156,7 +156,7 @@ protected:
     QStringList othersMenu() const
     {
         QStringList kinds;
-        QAction *others = main->toolbarItemWithIdentifier("Others");
+        QAction *others = main->mainToolbar().toolbarItemWithIdentifier("Others");
         auto *button =
             others ? main->toolbar()->widgetForAction(others)->findChild<QToolButton *>() : nullptr;
         if (!button)
@@ -271,12 +271,12 @@ TEST_F(Chrome, TheToolbarStartsWithItsDefaultsAndRebuildsOthersAfterChanges)
     EXPECT_TRUE(othersMenu().contains("22"));
 
     const int table = int(toolbarIds().indexOf("Table"));
-    main->toolbarRemoveItemAt(table);
+    main->mainToolbar().toolbarRemoveItemAt(table);
     EXPECT_TRUE(othersMenu().contains("1")) << "tables are offered again";
-    main->toolbarInsertItem("Table", table);
+    main->mainToolbar().toolbarInsertItem("Table", table);
     EXPECT_FALSE(othersMenu().contains("1"));
     EXPECT_EQ(toolbarIds(), ToolbarDefaultItemIdentifiers("mainsheettoolbar_oracle"));
-    main->toolbarInsertItem("Sequence", 4);
+    main->mainToolbar().toolbarInsertItem("Sequence", 4);
     EXPECT_FALSE(othersMenu().contains("22"));
     const QVariantMap saved =
         GetUserDefaultValue(1, "NSToolbar Configuration mainsheettoolbar_oracle").toMap();
@@ -293,7 +293,7 @@ TEST_F(Chrome, TheToolbarStartsWithItsDefaultsAndRebuildsOthersAfterChanges)
 
     // The cloud item shows the account's name once signed in.
     signIn();
-    QAction *cloud = main->toolbarItemWithIdentifier("qcxToolbarItem");
+    QAction *cloud = main->mainToolbar().toolbarItemWithIdentifier("qcxToolbarItem");
     ASSERT_TRUE(cloud);
     main->setUpToolbarLoginItem(cloud);
     EXPECT_EQ(qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(cloud))->text(), "Ada");

@@ -114,7 +114,7 @@ TEST_F(KindSwitching, EachKindChecksItsViewMenuItemAndListsItsObjects)
 
 TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
 {
-    QAction *others = main->toolbarItemWithIdentifier("Others");
+    QAction *others = main->mainToolbar().toolbarItemWithIdentifier("Others");
     ASSERT_TRUE(others);
     auto *pullDown = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(others));
     if (!pullDown)
@@ -142,10 +142,10 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
     for (const Row &row : rows) {
         // A kind without an item of its own is in the "Others" pull-down (an earlier test may have placed
         // it).
-        QAction *item =
-            *row.identifier ? main->toolbarItemWithIdentifier(row.identifier) : othersEntry(row.othersTag);
+        QAction *item = *row.identifier ? main->mainToolbar().toolbarItemWithIdentifier(row.identifier)
+                                        : othersEntry(row.othersTag);
         if (!item && !*row.identifier)
-            item = main->toolbarItemWithIdentifier("Sequence");
+            item = main->mainToolbar().toolbarItemWithIdentifier("Sequence");
         ASSERT_TRUE(item) << row.identifier << row.othersTag;
         item->trigger();
         QTest::qWait(10);
@@ -153,7 +153,7 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
         EXPECT_EQ(checkedViewMenuTags(), row.checked) << row.listedType;
         EXPECT_EQ(listed(), row.listed) << row.listedType;
     }
-    EXPECT_TRUE(main->toolbarItemWithIdentifier("Table")->isChecked());
+    EXPECT_TRUE(main->mainToolbar().toolbarItemWithIdentifier("Table")->isChecked());
 }
 
 TEST_F(KindSwitching, OtherKindsNeverStayInTheDiagramAndTablesKeepTheirPresentation)

@@ -1,6 +1,8 @@
 // The main window's toolbar: its items by identifier, the two pull-downs, the cloud account item,
 // the user's own arrangement, and the validation of the main window's menu items.
 
+#include "mainwindow/MainToolbar.h"
+
 #include "mainwindow/KorvaneMain.h"
 
 #include "Common/ObjectTypeId.h"
@@ -60,7 +62,7 @@ QStringList SavedIdentifiers()
 
 } // namespace
 
-void KorvaneMain::SetupToolbar(bool rebuild, bool force)
+void MainToolbar::SetupToolbar(bool rebuild, bool force)
 {
     m_toolbarItems.m_settingToolbar = true;
     // Built once: later calls find the toolbar of the same identifier and change nothing.
@@ -69,7 +71,7 @@ void KorvaneMain::SetupToolbar(bool rebuild, bool force)
         return;
     }
     delete m_toolbarItems.m_toolbar;
-    m_toolbarItems.m_toolbar = new QToolBar(kToolbarIdentifier, m_window.mainsheet);
+    m_toolbarItems.m_toolbar = new QToolBar(kToolbarIdentifier, m_main.m_window.mainsheet);
     m_toolbarItems.m_toolbar->setObjectName(kToolbarIdentifier);
     m_toolbarItems.m_toolbar->setMovable(false);
     m_toolbarItems.m_toolbar->setFloatable(false);
@@ -77,15 +79,15 @@ void KorvaneMain::SetupToolbar(bool rebuild, bool force)
     // The toolbar's pictures are drawn at 32 pixels: shown at that size they stay sharp.
     m_toolbarItems.m_toolbar->setIconSize(QSize(32, 32));
     auto *customize = new QAction(Localized(QStringLiteral("customizetoolbar")), m_toolbarItems.m_toolbar);
-    connect(customize, &QAction::triggered, this, &KorvaneMain::customizeToolbar);
+    QObject::connect(customize, &QAction::triggered, &m_main, [this] { customizeToolbar(); });
     m_toolbarItems.m_toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_toolbarItems.m_toolbar, &QToolBar::customContextMenuRequested, this,
-            [this, customize](const QPoint &at) {
-                QMenu menu;
-                menu.addAction(customize);
-                menu.exec(m_toolbarItems.m_toolbar->mapToGlobal(at));
-            });
-    m_window.mainsheet->addToolBar(m_toolbarItems.m_toolbar);
+    QObject::connect(m_toolbarItems.m_toolbar, &QToolBar::customContextMenuRequested, &m_main,
+                     [this, customize](const QPoint &at) {
+                         QMenu menu;
+                         menu.addAction(customize);
+                         menu.exec(m_toolbarItems.m_toolbar->mapToGlobal(at));
+                     });
+    m_main.m_window.mainsheet->addToolBar(m_toolbarItems.m_toolbar);
     m_toolbarItems.m_toolbarSelection = new QActionGroup(m_toolbarItems.m_toolbar);
     m_toolbarItems.m_toolbarSelection->setExclusive(true);
 
@@ -105,7 +107,7 @@ void KorvaneMain::SetupToolbar(bool rebuild, bool force)
     m_toolbarItems.m_settingToolbar = false;
 }
 
-QAction *KorvaneMain::toolbarItemForIdentifier(const QString &identifier)
+QAction *MainToolbar::toolbarItemForIdentifier(const QString &identifier)
 {
     if (!ToolbarAllowedItemIdentifiers(kToolbarIdentifier).contains(identifier))
         return nullptr;
@@ -115,7 +117,7 @@ QAction *KorvaneMain::toolbarItemForIdentifier(const QString &identifier)
     return item;
 }
 
-QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
+QAction *MainToolbar::makeToolbarItem(const QString &identifier)
 {
     if (identifier == ToolbarSeparatorIdentifier()) {
         auto *separator = new QAction(m_toolbarItems.m_toolbar);
@@ -133,11 +135,11 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
         return space;
     }
     if (identifier == "Connection") {
-        auto *item = new QAction(m_resources->imageNamed(QStringLiteral("TB_Connection")),
+        auto *item = new QAction(m_main.m_resources->imageNamed(QStringLiteral("TB_Connection")),
                                  Localized(QStringLiteral("connection")), m_toolbarItems.m_toolbar);
-        connect(item, &QAction::triggered, this, [this] {
+        QObject::connect(item, &QAction::triggered, &m_main, [this] {
             if (InstalledConnectionDialog())
-                NewConnection();
+                m_main.NewConnection();
         });
         return item;
     }
@@ -152,7 +154,7 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         button->setIconSize(QSize(32, 32));
-        connect(button, &QToolButton::clicked, this, [this] { ShowQCXWindow(nullptr); });
+        QObject::connect(button, &QToolButton::clicked, &m_main, [this] { m_main.ShowQCXWindow(nullptr); });
         item->setDefaultWidget(button);
         setUpToolbarLoginItem(item);
         return item;
@@ -160,7 +162,7 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
     const std::optional<ToolbarKindItem> kind = ToolbarKindItemForIdentifier(identifier);
     if (!kind)
         return nullptr;
-    auto *item = new QAction(m_resources->toolbarIconForType(kind->typeId),
+    auto *item = new QAction(m_main.m_resources->toolbarIconForType(kind->typeId),
                              Localized(ToolbarLabelKey(identifier)), m_toolbarItems.m_toolbar);
     if (kind->hasTag)
         SetMenuTag(item, kind->typeId);
@@ -169,11 +171,11 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
         m_toolbarItems.m_toolbarSelection->addAction(item);
     }
     const int type = kind->typeId;
-    connect(item, &QAction::triggered, this, [this, type, item] { ListKind(type, item); });
+    QObject::connect(item, &QAction::triggered, &m_main, [this, type, item] { m_main.ListKind(type, item); });
     return item;
 }
 
-QAction *KorvaneMain::makePullDownItem(const QString &identifier, int type)
+QAction *MainToolbar::makePullDownItem(const QString &identifier, int type)
 {
     auto *item = new QWidgetAction(m_toolbarItems.m_toolbar);
     SetMenuTag(item, type);
@@ -186,11 +188,12 @@ QAction *KorvaneMain::makePullDownItem(const QString &identifier, int type)
     button->setIconSize(QSize(32, 32));
     // The resources' pull-down menu: its first item is the title, the kinds follow, rebuilt as it
     // opens so it follows the toolbar.
-    QMenu *menu = m_resources->GetEntityMenuByContext(nullptr, type, nullptr);
+    QMenu *menu = m_main.m_resources->GetEntityMenuByContext(nullptr, type, nullptr);
     if (!menu->property("rebuiltOnShow").toBool()) {
         menu->setProperty("rebuiltOnShow", true);
-        connect(menu, &QMenu::aboutToShow, this,
-                [this, type] { m_resources->GetEntityMenuByContext(nullptr, type, nullptr); });
+        QObject::connect(menu, &QMenu::aboutToShow, &m_main, [this, type] {
+            m_main.m_resources->GetEntityMenuByContext(nullptr, type, nullptr);
+        });
     }
     button->setMenu(menu);
     button->setEnabled(menu->actions().size() > 1);
@@ -219,22 +222,22 @@ void LabelPullDown(QAction *item, const PullDownLabel &label, const QIcon &icon)
 
 } // namespace
 
-void KorvaneMain::setupToolbarOthersItem(QAction *item)
+void MainToolbar::setupToolbarOthersItem(QAction *item)
 {
-    const PullDownLabel label =
-        OthersItemLabel(m_objectList.selectedType, [this](int tag) { return containsToolbarItem(tag); });
-    LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
+    const PullDownLabel label = OthersItemLabel(m_main.m_objectList.selectedType,
+                                                [this](int tag) { return containsToolbarItem(tag); });
+    LabelPullDown(item, label, m_main.m_resources->toolbarIconForType(label.iconType));
 }
 
-void KorvaneMain::setupToolbarSecurityItem(QAction *item)
+void MainToolbar::setupToolbarSecurityItem(QAction *item)
 {
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     const PullDownLabel label =
-        SecurityItemLabel(m_objectList.selectedType, server ? server->serverType() : -1);
-    LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
+        SecurityItemLabel(m_main.m_objectList.selectedType, server ? server->serverType() : -1);
+    LabelPullDown(item, label, m_main.m_resources->toolbarIconForType(label.iconType));
 }
 
-void KorvaneMain::setUpToolbarLoginItem(QAction *item)
+void MainToolbar::setUpToolbarLoginItem(QAction *item)
 {
     QToolButton *button = ButtonOf(item);
     if (!button)
@@ -259,17 +262,17 @@ void KorvaneMain::setUpToolbarLoginItem(QAction *item)
                                     : name);
 }
 
-bool KorvaneMain::containsToolbarItem(int tag) const
+bool MainToolbar::containsToolbarItem(int tag) const
 {
     return m_toolbarItems.containsItemWithTag(tag);
 }
 
-QAction *KorvaneMain::toolbarItemWithIdentifier(const QString &identifier) const
+QAction *MainToolbar::toolbarItemWithIdentifier(const QString &identifier) const
 {
     return m_toolbarItems.itemWithIdentifier(identifier);
 }
 
-void KorvaneMain::replaceOthersItems()
+void MainToolbar::replaceOthersItems()
 {
     const bool was = m_toolbarItems.m_settingToolbar;
     m_toolbarItems.m_settingToolbar = true;
@@ -286,7 +289,7 @@ void KorvaneMain::replaceOthersItems()
     m_toolbarItems.m_settingToolbar = was;
 }
 
-void KorvaneMain::toolbarInsertItem(const QString &identifier, int index)
+void MainToolbar::toolbarInsertItem(const QString &identifier, int index)
 {
     QAction *item = toolbarItemForIdentifier(identifier);
     if (!item)
@@ -301,7 +304,7 @@ void KorvaneMain::toolbarInsertItem(const QString &identifier, int index)
     saveToolbarConfiguration();
 }
 
-void KorvaneMain::saveToolbarConfiguration() const
+void MainToolbar::saveToolbarConfiguration() const
 {
     QStringList ids;
     for (QAction *a : std::as_const(m_toolbarItems.m_toolBarItemList))
@@ -309,7 +312,7 @@ void KorvaneMain::saveToolbarConfiguration() const
     SetUserDefaultValue(kConfigurationKey, QVariantMap{{kIdentifiersKey, ids}});
 }
 
-void KorvaneMain::toolbarRemoveItemAt(int index)
+void MainToolbar::toolbarRemoveItemAt(int index)
 {
     if (index < 0 || index >= m_toolbarItems.m_toolBarItemList.size())
         return;
@@ -321,9 +324,9 @@ void KorvaneMain::toolbarRemoveItemAt(int index)
     saveToolbarConfiguration();
 }
 
-void KorvaneMain::customizeToolbar()
+void MainToolbar::customizeToolbar()
 {
-    QDialog dialog(m_window.mainsheet);
+    QDialog dialog(m_main.m_window.mainsheet);
     dialog.setObjectName(QStringLiteral("customizeToolbarDialog"));
     dialog.setWindowTitle(Localized(QStringLiteral("customizetoolbar")));
     auto *layout = new QVBoxLayout(&dialog);
@@ -361,7 +364,7 @@ void KorvaneMain::customizeToolbar()
     lists->addLayout(buttons);
     lists->addWidget(present);
     layout->addLayout(lists);
-    connect(add, &QPushButton::clicked, &dialog, [&] {
+    QObject::connect(add, &QPushButton::clicked, &dialog, [&] {
         if (QListWidgetItem *row = available->currentItem()) {
             const int at = present->currentRow() < 0 ? int(m_toolbarItems.m_toolBarItemList.size())
                                                      : present->currentRow() + 1;
@@ -369,13 +372,13 @@ void KorvaneMain::customizeToolbar()
             fill();
         }
     });
-    connect(remove, &QPushButton::clicked, &dialog, [&] {
+    QObject::connect(remove, &QPushButton::clicked, &dialog, [&] {
         toolbarRemoveItemAt(present->currentRow());
         fill();
     });
     auto *box = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::RestoreDefaults);
-    connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(box->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, &dialog, [&] {
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(box->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, &dialog, [&] {
         SetUserDefaultValue(kConfigurationKey, QVariant());
         SetupToolbar(true, true);
         fill();
@@ -385,11 +388,11 @@ void KorvaneMain::customizeToolbar()
     SynchronizeUserDefault();
 }
 
-void KorvaneMain::selectToolbarItemForListedKind()
+void MainToolbar::selectToolbarItemForListedKind()
 {
     if (!m_toolbarItems.m_toolbar)
         return;
-    const int kind = ObjectListKindOf(m_objectList.selectedType);
+    const int kind = ObjectListKindOf(m_main.m_objectList.selectedType);
     bool selected = false;
     for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList)) {
         if (item->isCheckable() && item->data().isValid() && MenuTag(item) == kind) {
@@ -406,32 +409,4 @@ void KorvaneMain::selectToolbarItemForListedKind()
         m_toolbarItems.m_toolbarSelection->checkedAction()->setChecked(false);
         m_toolbarItems.m_toolbarSelection->setExclusive(true);
     }
-}
-
-bool KorvaneMain::validateMenuItem(QAction *item) const
-{
-    if (!item)
-        return false;
-    const int tag = MenuTag(item);
-    if (tag == 104 || tag == 105)
-        return GetSelectedServer() != nullptr;
-    if (item->menuRole() == QAction::AboutRole)
-        return !AboutBox::sharedInstance()->isShown();
-    if (tag != 30004)
-        return true;
-    // Close all connections of a group: the selected heading's group has an open connection.
-    if (!m_treeModel)
-        return false;
-    const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
-    const ConnectionTreeItem row = rows->item(rows->lastSelectedRow());
-    if (row.kind != ConnectionTreeItem::Heading)
-        return false;
-    const bool cloud = row.heading == Localized(QStringLiteral("korvanecloud"));
-    if (!cloud && row.heading != Localized(QStringLiteral("myconnections")))
-        return false;
-    for (const TAdmServerPtr &server : TAdmServer::servers()) {
-        if (server->qcxSync() == cloud && server->Active())
-            return true;
-    }
-    return false;
 }

@@ -2,6 +2,8 @@
 // date while the user edits, run together on one detached thread, or all taken back.
 
 #include "grid/GridCallbackView.h"
+#include "grid/view/GridSaver.h"
+
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
@@ -13,7 +15,7 @@
 #include <algorithm>
 #include <thread>
 
-struct SQLDatasetView::BatchResult
+struct GridSaver::BatchResult
 {
     QString sql; // the last statement that ran, empty when none did
     QString lastErrorMessage;
@@ -34,13 +36,13 @@ const QString kRowIndex = QStringLiteral("rowIndex");
 
 } // namespace
 
-void SQLDatasetView::updateSQLInBatchUpdate()
+void GridSaver::updateSQLInBatchUpdate()
 {
-    if (!m_dataset)
+    if (!m_view.m_dataset)
         return;
-    for (const QVariant &entry : m_dataset->getContentForBatchUpdate()) {
+    for (const QVariant &entry : m_view.m_dataset->getContentForBatchUpdate()) {
         const QVariantMap e = entry.toMap();
-        if (e.value(kIndex).toLongLong() != m_lastSelectedRowIndex)
+        if (e.value(kIndex).toLongLong() != m_view.m_rows.lastSelectedRowIndex)
             continue;
         if (e.value(kInsert).toBool())
             RunInsertStatement();
@@ -50,17 +52,17 @@ void SQLDatasetView::updateSQLInBatchUpdate()
     }
 }
 
-void SQLDatasetView::saveBatch()
+void GridSaver::saveBatch()
 {
-    if (m_threadIsRunning)
+    if (m_saving.threadIsRunning)
         return; // one batch thread at a time over the one list
-    if (m_resultViewType == kResultViewQuery)
+    if (m_view.m_resultViewType == kResultViewQuery)
         updateSQLInBatchUpdate();
     setBeginTransaction();
-    UpdateState(kGridBusy);
-    setProcessing(true);
-    m_threadIsRunning = true;
-    m_showErrorMsgForThread = true;
+    m_view.UpdateState(kGridBusy);
+    m_view.setProcessing(true);
+    m_saving.threadIsRunning = true;
+    m_saving.showErrorMsgForThread = true;
 
     // The thread gets its own copy of the statements; the entries are marked done on the main thread.
     struct Step
@@ -69,21 +71,21 @@ void SQLDatasetView::saveBatch()
         std::shared_ptr<GridStatement> bound;
     };
     std::vector<Step> steps;
-    for (const QVariant &entry : m_dataset->getContentForBatchUpdate()) {
+    for (const QVariant &entry : m_view.m_dataset->getContentForBatchUpdate()) {
         const QVariantMap e = entry.toMap();
         Step step{e.value(kSql).toString(), nullptr};
         if (e.value(kBindSql).userType() == qMetaTypeId<GridStatement>())
             step.bound = std::make_shared<GridStatement>(e.value(kBindSql).value<GridStatement>());
         steps.push_back(std::move(step));
     }
-    std::shared_ptr<SQLExecuter> executer = m_sqlExecuter;
-    std::shared_ptr<SQLDataset> dataset = m_dataset;
+    std::shared_ptr<SQLExecuter> executer = m_view.m_sqlExecuter;
+    std::shared_ptr<SQLDataset> dataset = m_view.m_dataset;
     SQLConnection *connection = dataset->connection();
     noteTransactionStart();
     // On a connection that commits each statement, one save is still one transaction: all its rows
     // or none of them.
-    const bool ownTransaction = connection->isAutoCommit() && !m_transactionInAutoCommit;
-    QPointer<SQLDatasetView> self(this);
+    const bool ownTransaction = connection->isAutoCommit() && !m_saving.transactionInAutoCommit;
+    QPointer<SQLDatasetView> self(&m_view);
     std::thread([=] {
         auto result = std::make_shared<BatchResult>();
         if (!connection->isConnected())
@@ -134,29 +136,29 @@ void SQLDatasetView::saveBatch()
         RunOnMainThreadAndWait([self, result, executer, dataset] {
             if (!self)
                 return;
-            self->m_threadIsRunning = false;
-            self->AfterBatchQueryString(*result);
+            self->m_saver.m_saving.threadIsRunning = false;
+            self->m_saver.AfterBatchQueryString(*result);
         });
     }).detach();
 }
 
-void SQLDatasetView::AfterBatchQueryString(const BatchResult &result)
+void GridSaver::AfterBatchQueryString(const BatchResult &result)
 {
-    setProcessing(false);
-    setSQLTextFieldString(result.sql);
-    QVariantList &batch = m_dataset->getContentForBatchUpdate();
-    QList<QVariantMap> &edited = m_dataset->getEditedCellInGrid();
-    SQLConnection *connection = m_dataset->connection();
-    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_transactionInAutoCommit;
+    m_view.setProcessing(false);
+    m_view.setSQLTextFieldString(result.sql);
+    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
+    QList<QVariantMap> &edited = m_view.m_dataset->getEditedCellInGrid();
+    SQLConnection *connection = m_view.m_dataset->connection();
+    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit;
     // Rows sent into a session that was lost meanwhile are not saved: they stay pending.
     const bool lostNow = result.lossesAfter != result.lossesBefore;
     const int ran = lostNow ? 0 : std::min<int>(result.ran, static_cast<int>(batch.size()));
     if (ran > 0 && manualCommit)
-        m_needCommit = true;
+        m_saving.needCommit = true;
     const int64_t failing = result.lastErrorIndex >= 0
                                 ? batch.value(result.lastErrorIndex).toMap().value(kIndex).toLongLong()
                                 : -1;
-    QList<QVariantMap> &all = m_dataset->getAllValues();
+    QList<QVariantMap> &all = m_view.m_dataset->getAllValues();
     if (result.lastErrorIndex >= 0 || lostNow) {
         // The entries that ran are done: their marks go, and the snapshot takes their saved values.
         for (int i = 0; i < ran; ++i) {
@@ -169,7 +171,7 @@ void SQLDatasetView::AfterBatchQueryString(const BatchResult &result)
                              [row](const QVariantMap &c) { return c.value(kRowIndex).toLongLong() == row; }),
                          edited.end());
             if (!all.isEmpty() && row < all.size())
-                all[row] = getRowAtIndex(row);
+                all[row] = m_view.getRowAtIndex(row);
             batch.removeFirst();
         }
     } else if (manualCommit) {
@@ -180,101 +182,102 @@ void SQLDatasetView::AfterBatchQueryString(const BatchResult &result)
     }
     const bool tookBack = takeBackLostChanges();
     if (result.lastErrorIndex >= 0 || lostNow || tookBack) {
-        UpdateState(kGridBatchEdit);
+        m_view.UpdateState(kGridBatchEdit);
         const QString message =
             result.lastErrorIndex >= 0 ? result.lastErrorMessage : connection->lastTransactionLossMessage();
-        if (m_showErrorMsgForThread) {
-            showSaveError(message);
+        if (m_saving.showErrorMsgForThread) {
+            m_view.showSaveError(message);
         }
-        m_lastClickedRow = -1;
-        if (m_shouldInsertOneRow) {
-            removeLastRow();
-            m_shouldInsertOneRow = false;
+        m_view.m_rows.lastClickedRow = -1;
+        if (m_saving.shouldInsertOneRow) {
+            m_view.removeLastRow();
+            m_saving.shouldInsertOneRow = false;
         }
-        if (m_model)
-            m_model->reloadData();
-        if (m_dbgrid && failing >= 0 && failing < numberOfRows())
-            m_dbgrid->selectionModel()->setCurrentIndex(m_model->index(static_cast<int>(failing), 0),
-                                                        QItemSelectionModel::ClearAndSelect |
-                                                            QItemSelectionModel::Rows);
-        if (m_willCloseWindow) {
-            if (m_showErrorMsgForThread)
-                m_willCloseWindow = false;
+        if (m_view.m_outlets.model)
+            m_view.m_outlets.model->reloadData();
+        if (m_view.m_outlets.dbgrid && failing >= 0 && failing < m_view.numberOfRows())
+            m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
+                m_view.m_outlets.model->index(static_cast<int>(failing), 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (m_saving.willCloseWindow) {
+            if (m_saving.showErrorMsgForThread)
+                m_saving.willCloseWindow = false;
             else
                 closeWindowAfterThread();
         }
         return;
     }
     if (!all.isEmpty())
-        rebuildAllValues();
+        m_view.rebuildAllValues();
     batch.clear();
-    if (m_shouldInsertOneRow) {
-        UpdateState(kGridInsert);
-        m_shouldInsertOneRow = false;
+    if (m_saving.shouldInsertOneRow) {
+        m_view.UpdateState(kGridInsert);
+        m_saving.shouldInsertOneRow = false;
     } else {
-        if (m_model)
-            m_model->reloadData();
-        UpdateState(kGridBrowse);
+        if (m_view.m_outlets.model)
+            m_view.m_outlets.model->reloadData();
+        m_view.UpdateState(kGridBrowse);
     }
-    ResetFields();
+    m_view.ResetFields();
     edited.clear();
     continueWhereClicked();
-    if (m_willCloseWindow)
+    if (m_saving.willCloseWindow)
         closeWindowAfterThread();
 }
 
 // The columns marked as edited in a row.
-QStringList SQLDatasetView::cellsOfRow(int64_t row) const
+QStringList GridSaver::cellsOfRow(int64_t row) const
 {
     QStringList cells;
-    for (const QVariantMap &c : m_dataset->getEditedCellInGrid())
+    for (const QVariantMap &c : m_view.m_dataset->getEditedCellInGrid())
         if (c.value(kRowIndex).toLongLong() == row)
             cells.append(c.value(QStringLiteral("colIdent")).toString());
     return cells;
 }
 
-void SQLDatasetView::noteTransactionStart()
+void GridSaver::noteTransactionStart()
 {
-    if (m_sentUncommitted.isEmpty() && !m_needCommit && m_dataset && m_dataset->connection())
-        m_transactionMark = m_dataset->connection()->transactionLosses();
+    if (m_saving.sentUncommitted.isEmpty() && !m_saving.needCommit && m_view.m_dataset &&
+        m_view.m_dataset->connection())
+        m_saving.transactionMark = m_view.m_dataset->connection()->transactionLosses();
 }
 
 // A change sent into the open transaction, kept until COMMIT or ROLLBACK: if the session is lost
 // before, the entry goes back into the pending batch.
-void SQLDatasetView::noteSentChange(QVariantMap entry, const QStringList &cells, uint64_t losses)
+void GridSaver::noteSentChange(QVariantMap entry, const QStringList &cells, uint64_t losses)
 {
     entry.insert(QStringLiteral("cells"), cells);
     entry.insert(QStringLiteral("losses"), QVariant::fromValue<qulonglong>(losses));
-    m_sentUncommitted.append(entry);
+    m_saving.sentUncommitted.append(entry);
 }
 
-bool SQLDatasetView::takeBackLostChanges()
+bool GridSaver::takeBackLostChanges()
 {
-    SQLConnection *connection = m_dataset ? m_dataset->connection() : nullptr;
+    SQLConnection *connection = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
     if (!connection)
         return false;
     const uint64_t losses = connection->transactionLosses();
-    const bool lost = losses != m_transactionMark;
+    const bool lost = losses != m_saving.transactionMark;
     QVariantList back;
-    for (qsizetype i = 0; i < m_sentUncommitted.size();) {
-        if (m_sentUncommitted[i].toMap().value(QStringLiteral("losses")).toULongLong() != losses)
-            back.append(m_sentUncommitted.takeAt(i));
+    for (qsizetype i = 0; i < m_saving.sentUncommitted.size();) {
+        if (m_saving.sentUncommitted[i].toMap().value(QStringLiteral("losses")).toULongLong() != losses)
+            back.append(m_saving.sentUncommitted.takeAt(i));
         else
             ++i;
     }
-    m_transactionMark = losses;
+    m_saving.transactionMark = losses;
     if (!lost && back.isEmpty())
         return false;
-    if (m_sentUncommitted.isEmpty())
-        m_needCommit = false; // the transaction is gone: nothing is left to commit
+    if (m_saving.sentUncommitted.isEmpty())
+        m_saving.needCommit = false; // the transaction is gone: nothing is left to commit
     if (back.isEmpty())
         return true;
-    QVariantList &batch = m_dataset->getContentForBatchUpdate();
-    QList<QVariantMap> &all = m_dataset->getAllValues();
+    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
+    QList<QVariantMap> &all = m_view.m_dataset->getAllValues();
     if (all.isEmpty())
-        for (int64_t i = 0; i < numberOfRows(); ++i)
-            all.append(getRowAtIndex(i));
-    QList<QVariantMap> &edited = m_dataset->getEditedCellInGrid();
+        for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
+            all.append(m_view.getRowAtIndex(i));
+    QList<QVariantMap> &edited = m_view.m_dataset->getEditedCellInGrid();
     for (qsizetype i = back.size() - 1; i >= 0; --i) {
         QVariantMap e = back[i].toMap();
         const int64_t row = e.value(kIndex).toLongLong();
@@ -287,20 +290,20 @@ bool SQLDatasetView::takeBackLostChanges()
         e.remove(QStringLiteral("losses"));
         batch.prepend(e);
     }
-    UpdateState(kGridBatchEdit);
-    if (m_model)
-        m_model->reloadData();
+    m_view.UpdateState(kGridBatchEdit);
+    if (m_view.m_outlets.model)
+        m_view.m_outlets.model->reloadData();
     return true;
 }
 
-void SQLDatasetView::removeBatchUpdateRows(int64_t row)
+void GridSaver::removeBatchUpdateRows(int64_t row)
 {
-    removeRowAtIndex(row);
+    m_view.removeRowAtIndex(row);
 }
 
-void SQLDatasetView::cancelBatch()
+void GridSaver::cancelBatch()
 {
-    QVariantList &batch = m_dataset->getContentForBatchUpdate();
+    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
     int64_t removed = 0;
     for (const QVariant &entry : batch) {
         const QVariantMap e = entry.toMap();
@@ -312,19 +315,19 @@ void SQLDatasetView::cancelBatch()
             ++removed;
         } else {
             const QVariantMap old = e.value(kDict).toMap();
-            setRowAtIndex(old, index);
-            m_lastSelectedRow = old;
-            m_lastSelectedRowIndex = index;
+            m_view.setRowAtIndex(old, index);
+            m_view.m_rows.lastSelectedRow = old;
+            m_view.m_rows.lastSelectedRowIndex = index;
         }
     }
     batch.clear();
-    m_dataset->getEditedCellInGrid().clear();
-    restoreMatchListAfterCancel();
-    if (m_dbgrid)
-        m_dbgrid->clearSelection();
-    UpdateState(kGridBrowse);
-    if (m_model)
-        m_model->reloadData();
-    if (m_dbgrid && numberOfRows() > 0)
-        m_dbgrid->scrollToBottom();
+    m_view.m_dataset->getEditedCellInGrid().clear();
+    m_view.m_finder.restoreMatchListAfterCancel();
+    if (m_view.m_outlets.dbgrid)
+        m_view.m_outlets.dbgrid->clearSelection();
+    m_view.UpdateState(kGridBrowse);
+    if (m_view.m_outlets.model)
+        m_view.m_outlets.model->reloadData();
+    if (m_view.m_outlets.dbgrid && m_view.numberOfRows() > 0)
+        m_view.m_outlets.dbgrid->scrollToBottom();
 }

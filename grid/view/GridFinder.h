@@ -1,0 +1,79 @@
+#pragma once
+
+// The find and replace of one grid over the rows it holds: the match list and the current match,
+// the find bar's commands, the prompted find of grids without a bar, and the replace that turns
+// matches into a pending batch. Positions are columns in display order. It reads and edits its
+// grid's rows and cells through the grid; main thread only.
+
+#include "grid/view/GridFindState.h"
+
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+class SQLDatasetView;
+
+class GridFinder
+{
+public:
+    explicit GridFinder(SQLDatasetView &view) : m_view(view) {}
+
+    // The find bar and the view that draws the matches, installed by the grid's set-up.
+    GridFindState &state() { return m_find; }
+    void setFindHighlighting(GridFindHighlighting *view) { m_find.highlighter = view; }
+    void setSearchBar(GridSearchBar *bar) { m_find.searchBar = bar; }
+    SearchBarController *searchBarController() const { return m_find.searchBarController.get(); }
+
+    const QList<int64_t> &matchRows() const { return m_find.rows; }
+    const QList<int> &matchColumns() const { return m_find.cols; }
+    int64_t currentFindRow() const { return m_find.currentRow; }
+    QString currentColIdent() const { return m_find.currentColIdent; }
+    QPair<int64_t, int64_t> currentRange() const { return {m_find.rangeStart, m_find.rangeLength}; }
+    int64_t highlightRowIndex() const { return m_find.highlightRowIndex; }
+    int highlightColumnIndex() const { return m_find.highlightColumnIndex; }
+
+    void setfindString(const QString &text, bool matchcase);
+    void processDataforFind();
+    int64_t findNumber(bool recount);
+    int64_t nextSearchRow() const;
+    int64_t previousSearchRow() const;
+    // A cell's value changed: its matches are counted again.
+    void UpdateSearchInfo(const QVariant &value, int position, int64_t row);
+    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position);
+    void unhighlightStringInLastCell();
+    void unhighlightAllCells();
+    void highlightAllMatchedCells();
+    void highlightAllMatchedColumnCells(const QString &text, bool matchcase);
+    // Modes: 0 first, 1 next, 2 previous. A find while a row is edited saves the row first and
+    // runs when the save ended.
+    bool Find(const QString &text, int mode, bool matchcase);
+    bool FindColumn(const QString &text, int mode, bool matchcase);
+    int64_t FindResultNumber(const QString &text, bool matchcase, bool isfinddata);
+    // Modes: 1 the current match, else every match (into the pending batch).
+    bool Replace(const QString &newValue, const QString &oldValue, int mode);
+    // A cancelled batch gives back the matches a replace-all took.
+    void restoreMatchListAfterCancel();
+    // A save ended: the find that waited for it runs (saved) or is dropped.
+    void resumeWaitingFind(bool saved);
+    // The find of grids without a find bar: a given text, the last one (null), or asked for (ask).
+    void FindPrompt(const QString *text, bool ask = false);
+    void SearchBarFind();
+    void SearchBarFindAndReplace();
+    void SearchBarFindNext();
+    void SearchBarFindPrevious();
+
+private:
+    int shownColumnAtPosition(int position) const;
+    int positionOfIdentifier(const QString &identifier) const;
+    QString findCellText(const QVariantMap &row, int position) const;
+    QString columnTitleAt(int position) const;
+    int64_t findReferenceRow() const;
+    bool findInRow(int64_t row, int fromPosition, bool backwards, bool partOfFirst);
+    int64_t countColumnTitles(const QString &text, bool matchcase) const;
+    void showSearchBarForReplace(bool replace);
+    void refreshFindCount();
+
+    SQLDatasetView &m_view;
+    GridFindState m_find;
+};

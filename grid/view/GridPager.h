@@ -1,0 +1,48 @@
+#pragma once
+
+// The paging of one grid's rows: the page and the records per page its executer loads, the page
+// count the server gives, moving between pages, and the paging and record-limit bars. It reloads
+// and redraws through the grid.
+
+#include <QString>
+#include <cstdint>
+
+class QObject;
+class SQLConnection;
+class SQLDatasetView;
+
+class GridPager
+{
+public:
+    explicit GridPager(SQLDatasetView &view) : m_view(view) {}
+
+    int64_t page() const { return m_page; }
+    int64_t rpp() const { return m_rpp; }
+    // The page and its size as the executer keeps them (-1 for none), not told back to it.
+    void adoptPaging(int64_t page, int64_t rpp)
+    {
+        m_page = page;
+        m_rpp = rpp;
+    }
+    void setPage(int64_t page);
+    void setRpp(int64_t rpp);
+    int64_t GetPageCount();
+    int64_t GetPageCountUsingConnection(SQLConnection *connection);
+    QString pageCountStatement() const;
+    void FirstPage();
+    void PreviousPage();
+    void NextPage();
+    void LastPage();
+    void jumpToPage(int64_t page);
+    void LimitRecordButton();
+    void OnLimitRecordChange(QObject *sender);
+    void UpdateValuesOfLimitRecordsUI();
+    void RefreshPageTextField();
+    // The statement built again for the current page and the rows loaded.
+    void rebuildAndLoad();
+
+private:
+    SQLDatasetView &m_view;
+    int64_t m_page = -1;
+    int64_t m_rpp = -1;
+};

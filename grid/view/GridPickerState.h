@@ -1,0 +1,23 @@
+#pragma once
+
+// The value pickers of a grid's cells: the open one, the foreign-key pickers, and the server's
+// directory objects the server-file picker offers (asked once per grid).
+
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class RecordValueSelectionController;
+
+struct GridPickerState
+{
+    bool controlWindowOpened = false;
+    // 1 while a filter re-apply waits for the running load to end.
+    int applyFilterType = 0;
+    std::vector<std::unique_ptr<RecordValueSelectionController>> foreignKeyPickers;
+    bool directoryOptionsFetched = false;
+    QStringList directoryOptions;
+    QPointer<QWidget> openPicker;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+// A grid's saving: the open transaction and what was sent into it, the row being saved, and the
+// switches of the save thread (read on the GUI thread while the thread runs).
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <atomic>
+#include <cstdint>
+
+struct GridSaveState
+{
+    bool needCommit = false;
+    bool transactionInAutoCommit = false;
+    // The changes sent into the open transaction (as batch entries) and the connection's count of
+    // lost transactions when it began.
+    QVariantList sentUncommitted;
+    uint64_t transactionMark = 0;
+    QVariantMap savingEntry; // the row being saved, as a batch entry
+    std::atomic<bool> threadIsRunning{false};
+    std::atomic<bool> showErrorMsgForThread{true};
+    bool willCloseWindow = false;
+    bool commitRollbackAfterThread = false;
+    bool confirmedSave = false;
+    bool isCancel = false;
+    bool shouldInsertOneRow = false;
+};

@@ -1,0 +1,787 @@
+// Saving a grid's edits: the UPDATE or INSERT of the edited or new row runs on a detached thread over
+// the dataset's connection, the saved row is read back, and COMMIT or ROLLBACK follow when the
+// connection does not commit by itself. Closing a grid with pending work asks first.
+
+#include "grid/view/GridSaver.h"
+#include "grid/GridCallbackView.h"
+
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "access/oracle/OracleLibrary.h"
+#include "app/tools/RowToQueryWrapper.h"
+#include "model/format/FormatIdent.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/NullValue.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+struct GridSaver::SaveResult
+{
+    QString sql;
+    QString lastErrorMessage; // set only when the statement failed
+    bool failed = false;
+    QString rowid; // the ROWID an Oracle INSERT returned
+    QVariantMap currentRowDict;
+    uint64_t lossesBefore = 0; // the connection's lost transactions before and after the save
+    uint64_t lossesAfter = 0;
+};
+
+namespace {
+
+// The cell edits a typed value can bring: values of the grid's own editor that already are SQL.
+bool takesTextAsSql(const SQLDatasetField &f, int editMode, bool batch)
+{
+    return !batch && f.edited && (f.typeIsNTY() || editMode == 1);
+}
+
+} // namespace
+
+// The columns of the selected row that take part in its statement: the edited ones, or in a pending
+// batch every column with the row's current values. Large values never fetched stay out of a batch:
+// the row holds placeholders for them, not the stored values.
+QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool forInsert)
+{
+    QList<GridStatementColumn> columns;
+    const bool batch =
+        m_view.m_state == kGridBatchEdit && !m_view.m_dataset->getContentForBatchUpdate().isEmpty();
+    if (batch && row)
+        *row = m_view.getRowAtIndex(m_view.m_rows.lastSelectedRowIndex);
+    SQLConnection *connection = m_view.m_dataset->connection();
+    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
+        if (m_view.isOracle() && m_view.m_dataset->isInternalField(*f))
+            continue;
+        if (!f->edited && !batch)
+            continue;
+        // Generic INSERTs leave out columns that fill themselves unless typed.
+        if (forInsert && !m_view.isOracle() && f->autoincrement && !f->edited)
+            continue;
+        if (batch) {
+            const QList<bool> fetched = m_view.m_fetchedBlobValue.value(f->composedName);
+            if (m_view.leavesLargeValuesOut() && m_view.m_fetchedBlobValue.contains(f->composedName) &&
+                !fetched.value(static_cast<qsizetype>(m_view.m_rows.lastSelectedRowIndex), false))
+                continue;
+            f->newvalue = row ? row->value(f->composedName, KNullValue()) : f->newvalue;
+        }
+        GridStatementColumn c;
+        c.reference = f->getUpdatePathUsingConnection(connection);
+        c.value = f->newvalue;
+        c.bindType = static_cast<int>(f->getTypeIDOfAPI());
+        c.nchar = f->getIsNCharType();
+        c.objectType = f->typeIsNTY();
+        c.sqlText = takesTextAsSql(*f, m_view.m_editMode, batch);
+        columns.append(c);
+    }
+    return columns;
+}
+
+// Under the all-column WHERE (no key, no ROWID) one statement may change many rows.
+bool GridSaver::identifiesOneRowOnly(const QVariantMap *row) const
+{
+    if (DatasetFieldRef rowid = m_view.m_dataset->fieldNamed(OracleExtraColumn_ROWID)) {
+        const QVariant value = row ? row->value(rowid->composedName, KNullValue()) : rowid->oldvalue;
+        if (value.isValid() && !IsNullValue(value))
+            return true;
+    }
+    int keys = 0;
+    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder())
+        keys += f->primarykey ? 1 : 0;
+    return keys > 0 && keys >= m_view.m_dataset->tablesPriKeyDeg().value(m_view.m_dataset->tablePath(), 0);
+}
+
+namespace {
+
+// The batch entries of a row carry the statement that saves it.
+void SetBatchStatementOfRow(QVariantList &batch, int64_t row, const GridStatement &statement)
+{
+    for (QVariant &entry : batch) {
+        QVariantMap e = entry.toMap();
+        if (e.value(QStringLiteral("index")).toLongLong() != row)
+            continue;
+        e.insert(QStringLiteral("sql"), statement.text);
+        if (statement.hasBinds())
+            e.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
+        entry = e;
+    }
+}
+
+} // namespace
+
+bool GridSaver::RunUpdateStatement()
+{
+    if (!m_view.m_dataset)
+        return false;
+    QVariantMap batchRow;
+    const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, false);
+    GridRowStatements builder;
+    builder.connection = m_view.m_dataset->connection();
+    builder.form = m_view.isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
+    const QString table = FormatIdent2(m_view.m_dataset->tablePath(), m_view.m_dataset->connection());
+    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
+    if (m_view.m_state == kGridBatchEdit && !batch.isEmpty()) {
+        const QList<QVariantMap> &before = m_view.m_dataset->getAllValues();
+        const QVariantMap old =
+            m_view.m_rows.lastSelectedRowIndex >= 0 && m_view.m_rows.lastSelectedRowIndex < before.size()
+                ? before[m_view.m_rows.lastSelectedRowIndex]
+                : QVariantMap();
+        const GridStatement statement =
+            builder.update(table, columns, m_view.m_dataset->GetWhereStringForRow(old));
+        if (statement.isEmpty())
+            return false;
+        SetBatchStatementOfRow(batch, m_view.m_rows.lastSelectedRowIndex, statement);
+        return false;
+    }
+    const QString where = m_view.m_dataset->GetWhereString();
+    const GridStatement statement = builder.update(table, columns, where);
+    if (statement.isEmpty())
+        return false;
+    const QString count =
+        identifiesOneRowOnly(nullptr) ? QString() : GridRowStatements::countStatement(table, where);
+    return startSave(statement, true, count);
+}
+
+bool GridSaver::RunInsertStatement()
+{
+    if (!m_view.m_dataset)
+        return false;
+    QVariantMap batchRow;
+    const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, true);
+    GridRowStatements builder;
+    builder.connection = m_view.m_dataset->connection();
+    const int serverType = m_view.m_dataset->connection() ? m_view.m_dataset->connection()->serverType() : 0;
+    builder.form = m_view.isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
+    builder.returningRowid = m_view.isOracle();
+    builder.returningAll = serverType == kServerTypePostgreSQL;
+    const GridStatement statement =
+        builder.insert(FormatIdent2(m_view.m_dataset->tablePath(), m_view.m_dataset->connection()), columns);
+    if (statement.isEmpty())
+        return false;
+    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
+    if (m_view.m_state == kGridBatchEdit && !batch.isEmpty()) {
+        SetBatchStatementOfRow(batch, m_view.m_rows.lastSelectedRowIndex, statement);
+        return false;
+    }
+    return startSave(statement, false, QString());
+}
+
+bool GridSaver::isOracleDateTimeRelatedType(const SQLDatasetField &f) const
+{
+    return f.typeIsOracleDate() || f.typeIsOracleTimestamp() || f.typeIsOracleTimestampWithTimezone() ||
+           f.typeIsOracleDSInterval() || f.typeIsOracleYMInterval();
+}
+
+namespace {
+
+// The Oracle conversion a date or time literal (%1) is wrapped in; empty for other columns.
+QString OracleDateTimeConversion(const SQLDatasetField &f)
+{
+    if (f.typeIsOracleDate())
+        return QStringLiteral("TO_DATE(%1,'") + QLatin1String(OracleDateTimeFormat(1)) + QStringLiteral("')");
+    if (f.typeIsOracleTimestamp())
+        return QStringLiteral("TO_TIMESTAMP(%1,'") + QLatin1String(OracleDateTimeFormat(2)) +
+               QStringLiteral("')");
+    if (f.typeIsOracleTimestampWithTimezone())
+        return QStringLiteral("TO_TIMESTAMP_TZ(%1,'") + QLatin1String(OracleDateTimeFormat(3)) +
+               QStringLiteral("')");
+    if (f.typeIsOracleDSInterval())
+        return QStringLiteral("TO_DSINTERVAL(%1)");
+    if (f.typeIsOracleYMInterval())
+        return QStringLiteral("TO_YMINTERVAL(%1)");
+    return {};
+}
+
+} // namespace
+
+QString GridSaver::dateTimeFormatValue(const SQLDatasetField &f) const
+{
+    const FormatContext *context = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
+    if (IsNullValue(f.oldvalue))
+        return FormatValue(f.oldvalue, context);
+    const QString value = m_view.m_editMode == 1 && f.oldvalue.userType() == QMetaType::QString
+                              ? f.oldvalue.toString()
+                              : FormatValue(f.oldvalue, context);
+    const QString conversion = OracleDateTimeConversion(f);
+    return conversion.isEmpty() ? value : conversion.arg(value);
+}
+
+// The columns of a copied row with its values; an INSERT leaves out what the server fills itself.
+QList<GridStatementColumn> GridSaver::copiedRowColumns(const QVariantMap &row, bool forInsert)
+{
+    QList<GridStatementColumn> columns;
+    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
+        f->oldvalue = row.value(f->composedName, KNullValue());
+        if ((m_view.isOracle() && m_view.m_dataset->isInternalField(*f)) ||
+            (forInsert && !m_view.isOracle() && f->autoincrement))
+            continue;
+        GridStatementColumn c;
+        c.reference = f->getUpdatePathUsingConnection(m_view.m_dataset->connection());
+        c.value = f->oldvalue;
+        c.sqlText = m_view.m_editMode == 1;
+        if (m_view.isOracle())
+            c.conversion = OracleDateTimeConversion(*f);
+        columns.append(c);
+    }
+    return columns;
+}
+
+// The statements that recreate or rewrite row i, for copying rows: every column with the row's values
+// as literals. The fields' old values become the row's, which the WHERE reads.
+QString GridSaver::getUpdateStatementForRow(int64_t i)
+{
+    if (!m_view.m_dataset || i < 0 || i >= m_view.numberOfRows())
+        return QString("");
+    const QVariantMap row = m_view.getRowAtIndex(i);
+    const QList<GridStatementColumn> columns = copiedRowColumns(row, false);
+    GridRowStatements builder;
+    builder.connection = m_view.m_dataset->connection();
+    const QString where =
+        m_view.isOracle() ? m_view.m_dataset->GetWhereString() : m_view.m_dataset->GetWhereStringForRow(row);
+    return builder
+        .update(FormatIdent2(m_view.m_dataset->tablePath(), m_view.m_dataset->connection()), columns, where)
+        .text;
+}
+
+QString GridSaver::getInsertStatementForRow(int64_t i)
+{
+    if (!m_view.m_dataset || i < 0 || i >= m_view.numberOfRows())
+        return QString("");
+    const QList<GridStatementColumn> columns = copiedRowColumns(m_view.getRowAtIndex(i), true);
+    GridRowStatements builder;
+    builder.connection = m_view.m_dataset->connection();
+    builder.returningAll = m_view.m_dataset->connection() &&
+                           m_view.m_dataset->connection()->serverType() == kServerTypePostgreSQL;
+    return builder
+        .insert(FormatIdent2(m_view.m_dataset->tablePath(), m_view.m_dataset->connection()), columns)
+        .text;
+}
+
+bool GridSaver::startSave(const GridStatement &statement, bool isUpdate, const QString &countSql)
+{
+    noteTransactionStart();
+    // The row as a batch entry, should its transaction be lost after the save.
+    QVariantMap old;
+    QStringList cells;
+    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
+        old.insert(f->composedName, f->oldvalue);
+        if (f->edited)
+            cells.append(f->composedName);
+    }
+    m_saving.savingEntry = {
+        {QStringLiteral("index"), QVariant::fromValue<qlonglong>(m_view.m_rows.lastSelectedRowIndex)},
+        {QStringLiteral("insert"), !isUpdate},
+        {QStringLiteral("sql"), statement.text},
+        {QStringLiteral("cells"), cells}};
+    if (isUpdate)
+        m_saving.savingEntry.insert(QStringLiteral("dict"), old);
+    if (statement.hasBinds())
+        m_saving.savingEntry.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
+    m_view.UpdateState(kGridBusy);
+    m_view.setProcessing(true);
+    m_saving.threadIsRunning = true;
+    m_saving.showErrorMsgForThread = true;
+    queryStringThread(std::make_shared<GridStatement>(statement), isUpdate, countSql);
+    return true;
+}
+
+// The save runs on a thread of its own; it holds the executor (and so the connection) and the dataset
+// until it has ended, and touches no widget and no row cache.
+void GridSaver::queryStringThread(const std::shared_ptr<GridStatement> &statement, bool isUpdate,
+                                  const QString &countSql)
+{
+    auto result = std::make_shared<SaveResult>();
+    result->sql = statement->text;
+    result->currentRowDict = m_view.getCurrentRow();
+    std::shared_ptr<SQLExecuter> executer = m_view.m_sqlExecuter;
+    std::shared_ptr<SQLDataset> dataset = m_view.m_dataset;
+    SQLConnection *connection = dataset->connection();
+    QPointer<SQLDatasetView> self(&m_view);
+    std::thread([=] {
+        if (!connection->isConnected())
+            connection->connect(); // a reconnect that failed before: try again
+        result->lossesBefore = connection->transactionLosses();
+        bool refused = false;
+        if (!countSql.isEmpty()) {
+            std::unique_ptr<SQLResult> counted = connection->queryString(countSql);
+            const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
+            const int64_t matches = first.isEmpty() ? -1 : first.first().toLongLong();
+            const QString error = connection->getLastErrorMessage();
+            if (!error.isEmpty()) {
+                result->failed = true;
+                result->lastErrorMessage = error;
+                refused = true;
+            } else if (matches > 1) {
+                result->failed = true;
+                result->lastErrorMessage = Localized(QStringLiteral("rowsmatchsaverefused")).arg(matches);
+                refused = true;
+            }
+        }
+        if (!refused) {
+            if (statement->hasBinds()) {
+                BindSQL bind = statement->bindSQL();
+                connection->queryBindSQL(&bind);
+            } else {
+                connection->queryString(statement->text);
+            }
+            const QString error = connection->getLastErrorMessage();
+            if (!error.isEmpty()) {
+                result->failed = true;
+                result->lastErrorMessage = error;
+            } else if (isUpdate && connection->getLastAffectedRows() == 0) {
+                // The row is gone or changed under the grid: nothing was saved.
+                result->failed = true;
+                result->lastErrorMessage = Localized(QStringLiteral("rownotfoundforsave"));
+            } else if (statement->output) {
+                const char *bytes = statement->output->pointer();
+                result->rowid =
+                    connection->stringWithCString(bytes, strnlen(bytes, statement->output->length()));
+            }
+        }
+        result->lossesAfter = connection->transactionLosses();
+        RunOnMainThread([self, result, isUpdate, executer, dataset, statement] {
+            if (!self)
+                return;
+            self->m_saver.m_saving.threadIsRunning = false;
+            if (isUpdate)
+                self->m_saver.AfterUpdateTable(*result);
+            else
+                self->m_saver.AfterInsertTable(*result);
+        });
+    }).detach();
+}
+
+void GridSaver::AfterUpdateTable(const SaveResult &result)
+{
+    afterSave(result, true);
+}
+
+void GridSaver::AfterInsertTable(const SaveResult &result)
+{
+    SaveResult saved = result;
+    if (!saved.failed && !saved.rowid.isEmpty() && m_view.isOracle())
+        saved.currentRowDict.insert(OracleExtraColumn_ROWID, saved.rowid);
+    afterSave(saved, false);
+}
+
+void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
+{
+    m_view.setProcessing(false);
+    m_saving.confirmedSave = false;
+    m_view.setSQLTextFieldString(result.sql);
+    SQLConnection *connection = m_view.m_dataset->connection();
+    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit;
+    if (result.failed && result.lossesAfter != result.lossesBefore && manualCommit &&
+        !m_saving.sentUncommitted.isEmpty() && m_view.m_rows.lastSelectedRowIndex >= 0) {
+        // The rows saved before went with the lost session: this row waits with them.
+        m_view.setRowAtIndex(result.currentRowDict, m_view.m_rows.lastSelectedRowIndex);
+        noteSentChange(m_saving.savingEntry,
+                       m_saving.savingEntry.value(QStringLiteral("cells")).toStringList(),
+                       result.lossesBefore);
+        takeBackLostChanges();
+        m_view.ResetFields();
+        m_view.showSaveError(result.lastErrorMessage);
+        m_saving.commitRollbackAfterThread = false;
+        m_view.m_rows.lastClickedRow = -1;
+        m_view.m_rows.lastClickedColumn = -1;
+        return;
+    }
+    if (result.failed) {
+        m_view.UpdateState(isUpdate ? kGridEdit : kGridInsert);
+        if (m_saving.showErrorMsgForThread) {
+            m_view.showSaveError(result.lastErrorMessage);
+        }
+        if (m_saving.willCloseWindow) {
+            if (m_saving.showErrorMsgForThread)
+                m_saving.willCloseWindow = false;
+            else
+                closeWindowAfterThread();
+        }
+        m_saving.commitRollbackAfterThread = false;
+        m_view.m_rows.lastClickedRow = -1;
+        m_view.m_rows.lastClickedColumn = -1;
+        m_view.m_finder.resumeWaitingFind(false);
+        return;
+    }
+    if (m_view.m_rows.lastSelectedRowIndex >= 0) {
+        const int64_t index = m_view.m_rows.lastSelectedRowIndex;
+        // The read-back finds the row by what was saved (a new row by its returned ROWID).
+        m_view.m_rows.lastSelectedRow = result.currentRowDict;
+        QVariantMap row;
+        if (isUpdate || !m_view.isQueryView())
+            row = m_view.fetchUpdatedRow(!isUpdate);
+        const QVariantMap stored = row.isEmpty() ? result.currentRowDict : row;
+        m_view.setRowAtIndex(stored, index);
+        m_view.m_rows.lastSelectedRow = stored;
+        m_view.m_rows.lastSelectedRowIndex = index;
+        if (m_view.m_outlets.model)
+            m_view.m_outlets.model->refreshValues(); // the saved row stays selected
+        if (!m_view.m_isGridView)
+            m_view.updateForm();
+        if (manualCommit) {
+            m_saving.needCommit = true;
+            noteSentChange(m_saving.savingEntry,
+                           m_saving.savingEntry.value(QStringLiteral("cells")).toStringList(),
+                           result.lossesBefore);
+        }
+        if (m_view.m_editMode == 1) {
+            m_view.m_dataset->getEditedCellInGrid().clear();
+            m_view.UpdateState(kGridBrowse);
+            m_view.Refresh();
+            return;
+        }
+        m_view.UpdateState(kGridBrowse);
+        m_view.ResetFields();
+    } else {
+        m_view.UpdateState(kGridBrowse);
+    }
+    m_view.m_dataset->getEditedCellInGrid().clear();
+    if (!m_view.m_dataset->getAllValues().isEmpty())
+        m_view.rebuildAllValues();
+    if (takeBackLostChanges()) {
+        // Saved into a new session, while what was saved before went with the lost one.
+        m_view.showSaveError(connection->lastTransactionLossMessage());
+        m_saving.commitRollbackAfterThread = false;
+        m_view.m_rows.lastClickedRow = -1;
+        m_view.m_rows.lastClickedColumn = -1;
+        return;
+    }
+    continueWhereClicked();
+    m_view.m_finder.resumeWaitingFind(true);
+    if (m_saving.commitRollbackAfterThread) {
+        m_saving.commitRollbackAfterThread = false;
+        popUpWarningMessageForCommitChanges();
+    } else if (m_saving.willCloseWindow) {
+        closeWindowAfterThread();
+    }
+}
+
+// After a save the selection goes where the user clicked, and the clicked cell into editing; a click
+// below the last row adds a new row first.
+void GridSaver::continueWhereClicked()
+{
+    if (!m_view.m_outlets.dbgrid)
+        return;
+    if (m_view.m_rows.lastClickedRow >= 0) {
+        const int64_t clicked = m_view.m_rows.lastClickedRow;
+        const int column = m_view.m_rows.lastClickedColumn;
+        if (clicked >= m_view.numberOfRows() && column >= 0)
+            m_view._addAndSelectRow();
+        else if (clicked < m_view.numberOfRows()) {
+            const QModelIndex to =
+                m_view.m_outlets.model->index(static_cast<int>(clicked), std::max(0, column));
+            m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
+                to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        if (column >= 0) {
+            const QModelIndex cell =
+                m_view.m_outlets.model->index(static_cast<int>(m_view.selectedRow()), column);
+            if (m_view.shouldEditTableColumn(column, m_view.selectedRow()) &&
+                m_view.textShouldBeginEditing(column))
+                m_view.m_outlets.dbgrid->edit(cell);
+            m_view.m_rows.lastClickedColumn = -1;
+        }
+    } else if (m_view.m_isGridView) {
+        m_view.m_outlets.dbgrid->clearSelection();
+    }
+    m_view.m_rows.lastClickedRow = -1;
+}
+
+void GridSaver::Post()
+{
+    m_view.makeGridFirstResponder();
+    m_view.endEditing();
+    if (m_view.m_rows.setRowIndex != -1) {
+        m_view.setRowAtIndex(m_view.m_rows.storedRow, m_view.m_rows.setRowIndex);
+        m_view.m_rows.setRowIndex = -1;
+    }
+    if (m_view.m_dataset && !m_view.m_dataset->getContentForBatchUpdate().isEmpty()) {
+        saveBatch();
+        return;
+    }
+    if (m_view.m_state == kGridEdit)
+        UpdateTable();
+    else if (m_view.m_state == kGridInsert)
+        InsertTable();
+}
+
+void GridSaver::UpdateTable()
+{
+    if (m_view.m_state == kGridEdit)
+        saveRow(&GridSaver::RunUpdateStatement);
+}
+
+void GridSaver::InsertTable()
+{
+    if (m_view.m_state == kGridInsert)
+        saveRow(&GridSaver::RunInsertStatement);
+}
+
+// Starts the save of the edited or new row; with nothing to save the row goes back to browse.
+void GridSaver::saveRow(bool (GridSaver::*run)())
+{
+    if (m_view.m_rows.lastClickedRow == -1) {
+        m_view.m_rows.lastClickedRow = m_view.m_rows.noteClickedRow;
+        m_view.m_rows.lastClickedColumn = m_view.m_rows.noteClickedColumn;
+    }
+    m_view.m_rows.noteClickedRow = -1;
+    m_view.m_rows.noteClickedColumn = -1;
+    setBeginTransaction();
+    if (!(this->*run)())
+        Cancel();
+}
+
+bool GridSaver::determinePost(int64_t row)
+{
+    if (m_view.m_dataset)
+        for (const QVariantMap &cell : m_view.m_dataset->getEditedCellInGrid())
+            if (cell.value(QStringLiteral("rowIndex")).toLongLong() == row)
+                return false;
+    Post();
+    return true;
+}
+
+void GridSaver::Cancel()
+{
+    m_saving.isCancel = true;
+    m_view.NotifyEditorToCancelEditing();
+    if (m_view.m_outlets.dbgrid)
+        m_view.m_outlets.dbgrid->abortEditing();
+    m_view.m_rows.storedRow.clear();
+    m_view.m_rows.setRowIndex = -1;
+    if (m_view.m_state == kGridEdit && m_view.m_dataset) {
+        QVariantMap row = m_view.getCurrentRow();
+        for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
+            if (m_view.m_editMode != 1 && !f->edited)
+                continue;
+            row.insert(f->composedName, f->oldvalue);
+            f->edited = false;
+            f->editing = false;
+        }
+        // Earlier cell edits of the row may already stand in row storage: the restored values go
+        // there too, so cancelled edits leave the screen.
+        const int64_t index = m_view.m_rows.lastSelectedRowIndex;
+        if (index >= 0) {
+            m_view.setRowAtIndex(row, index);
+            m_view.m_rows.lastSelectedRow = row;
+            m_view.m_rows.lastSelectedRowIndex = index;
+        }
+        m_view.m_dataset->getEditedCellInGrid().clear();
+        m_view.UpdateState(kGridBrowse);
+        if (m_view.m_outlets.model)
+            m_view.m_outlets.model->refreshValues(); // the row stays selected, the form shows it again
+        if (!m_view.m_isGridView)
+            m_view.updateForm();
+    } else if (m_view.m_state == kGridBatchEdit) {
+        cancelBatch();
+    } else if (m_view.m_state == kGridInsert) {
+        m_view.removeLastRow();
+        m_view.m_dataset->getEditedCellInGrid().clear();
+        m_view.UpdateState(kGridBrowse);
+        if (m_view.m_outlets.model)
+            m_view.m_outlets.model->reloadData();
+        if (!m_view.m_isGridView) {
+            if (m_view.numberOfRows() == 0)
+                m_view.initToForm();
+            else
+                m_view.FirstRow();
+        }
+        if (m_view.m_outlets.dbgrid && m_view.numberOfRows() > 0)
+            m_view.m_outlets.dbgrid->scrollToBottom();
+    }
+    m_view.makeGridFirstResponder();
+    m_saving.isCancel = false;
+}
+
+void GridSaver::setBeginTransaction()
+{
+    if (m_view.isOracle() && m_saving.transactionInAutoCommit)
+        m_view.m_dataset->connection()->setAutoCommit(false);
+}
+
+void GridSaver::Commit()
+{
+    if (!m_saving.needCommit || (m_view.m_state != kGridBrowse && m_view.m_state != kGridBatchEdit) ||
+        !m_view.m_dataset)
+        return;
+    m_view.endEditing();
+    SQLConnection *connection = m_view.m_dataset->connection();
+    // A COMMIT in the new session of a lost one would report success over the lost changes.
+    if (takeBackLostChanges()) {
+        m_view.showQueryError(connection->lastTransactionLossMessage());
+        m_view.makeGridFirstResponder();
+        return;
+    }
+    connection->queryString(QStringLiteral("COMMIT"));
+    const QString error = connection->getLastErrorMessage();
+    if (!error.isEmpty()) {
+        // Nothing was committed: the changes still wait, or go back to pending with a lost session.
+        m_view.showQueryError(error);
+        takeBackLostChanges();
+        m_view.makeGridFirstResponder();
+        return;
+    }
+    if (m_view.isOracle() && m_saving.transactionInAutoCommit)
+        connection->setAutoCommit(true);
+    m_saving.needCommit = false;
+    m_saving.sentUncommitted.clear();
+    m_view.UpdateState(m_view.m_state == kGridBatchEdit ? kGridBatchEdit : kGridBrowse);
+    m_saving.transactionInAutoCommit = false;
+    m_view.makeGridFirstResponder();
+}
+
+void GridSaver::_Rollback(bool reload)
+{
+    if (m_saving.needCommit && (m_view.m_state == kGridBrowse || m_view.m_state == kGridBatchEdit) &&
+        m_view.m_dataset) {
+        m_view.endEditing();
+        SQLConnection *connection = m_view.m_dataset->connection();
+        connection->queryString(QStringLiteral("ROLLBACK"));
+        const QString error = connection->getLastErrorMessage();
+        // A lost session has rolled back by itself; a refused ROLLBACK leaves the changes waiting.
+        if (!error.isEmpty() && connection->transactionLosses() == m_saving.transactionMark) {
+            m_view.showQueryError(error);
+            m_view.makeGridFirstResponder();
+            return;
+        }
+        m_saving.transactionMark = connection->transactionLosses();
+        if (m_view.isOracle() && m_saving.transactionInAutoCommit)
+            connection->setAutoCommit(true);
+        m_saving.needCommit = false;
+        m_saving.sentUncommitted.clear();
+        m_view.UpdateState(kGridBrowse);
+        if (reload && m_view.m_sqlExecuter)
+            m_view.m_sqlExecuter->OpenQueryThread();
+        m_saving.transactionInAutoCommit = false;
+        m_view.makeGridFirstResponder();
+        return;
+    }
+    m_saving.transactionInAutoCommit = false;
+    if (m_view.m_dataset)
+        m_view.m_dataset->setHasTransaction(false);
+}
+
+namespace {
+
+QMessageBox *openSheet(QWidget *window, const QString &messageKey, const QStringList &buttonKeys,
+                       std::function<void(int)> answer)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                Localized(messageKey), QMessageBox::NoButton, window);
+    box->setObjectName(messageKey);
+    QList<QAbstractButton *> buttons;
+    for (const QString &key : buttonKeys) {
+        QPushButton *b = box->addButton(Localized(key), QMessageBox::ActionRole);
+        b->setObjectName(key);
+        buttons.append(b);
+    }
+    if (!buttons.isEmpty())
+        box->setDefaultButton(static_cast<QPushButton *>(buttons.first()));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+                     [buttons, answer](QAbstractButton *b) { answer(static_cast<int>(buttons.indexOf(b))); });
+    box->open();
+    return box;
+}
+
+} // namespace
+
+void GridSaver::popUpWarningMessageForCommitChanges()
+{
+    if (m_view.m_state != kGridBrowse || !m_saving.needCommit)
+        return;
+    QPointer<SQLDatasetView> self(&m_view);
+    openSheet(m_view.callbackViewWindow(), QStringLiteral("commitchangesquestion"),
+              {QStringLiteral("commit"), QStringLiteral("cancel"), QStringLiteral("rollback")},
+              [self](int button) {
+                  if (!self)
+                      return;
+                  if (button == 1) {
+                      self->m_saver.m_saving.willCloseWindow = false;
+                      return;
+                  }
+                  if (button == 0)
+                      self->m_saver.Commit();
+                  else
+                      self->m_saver._Rollback(false);
+                  if (self->m_saver.m_saving.needCommit || self->m_state != kGridBrowse) {
+                      self->m_saver.m_saving.willCloseWindow = false; // it failed: the changes still wait
+                      return;
+                  }
+                  if (self->m_dataset)
+                      self->m_dataset->setHasTransaction(false);
+                  if (self->m_saver.m_saving.willCloseWindow && self->m_callbackView)
+                      self->m_callbackView->closeWindow();
+              });
+}
+
+bool GridSaver::ShouldClose()
+{
+    m_saving.willCloseWindow = true;
+    // A load in progress is no edit: the window that owns it stops it when it closes.
+    const bool loading = m_view.m_state == kGridBusy && !m_saving.threadIsRunning;
+    const bool editing = m_view.m_state != kGridBrowse && !loading;
+    QPointer<SQLDatasetView> self(&m_view);
+    SQLConnection *connection = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
+    if (m_saving.threadIsRunning && !m_saving.confirmedSave) {
+        openSheet(m_view.callbackViewWindow(), QStringLiteral("stopexecutingsqlwarning"),
+                  {QStringLiteral("ok"), QStringLiteral("cancel")}, [self](int button) {
+                      if (!self)
+                          return;
+                      if (button == 0) {
+                          // The stopped statement's error is not shown; its completion closes.
+                          self->m_saver.m_saving.showErrorMsgForThread = false;
+                          if (self->m_sqlExecuter)
+                              self->m_sqlExecuter->setStopFetch(true);
+                          if (self->m_dataset && self->m_dataset->connection())
+                              self->m_dataset->connection()->stopQuery();
+                      } else {
+                          self->m_saver.m_saving.willCloseWindow = false;
+                      }
+                  });
+    } else if ((connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit) {
+        if (editing) {
+            m_saving.commitRollbackAfterThread = true;
+            Post();
+        } else {
+            popUpWarningMessageForCommitChanges();
+        }
+    } else if (editing && (m_view.isTableView() || m_view.m_resultViewType == kResultViewQuery)) {
+        openSheet(m_view.callbackViewWindow(), QStringLiteral("wanttosave"),
+                  {QStringLiteral("save"), QStringLiteral("donotsave"), QStringLiteral("cancel")},
+                  [self](int button) {
+                      if (!self)
+                          return;
+                      GridCallbackView *owner = self->m_callbackView;
+                      if (button == 0) {
+                          self->m_saver.m_saving.confirmedSave = true;
+                          self->m_saver.Post();
+                      } else if (button == 1) {
+                          self->m_saver.Cancel();
+                          if (owner)
+                              owner->closeWindow();
+                      } else {
+                          self->m_saver.m_saving.willCloseWindow = false;
+                          if (owner)
+                              owner->cancelClosingPendingTabs();
+                      }
+                      if (owner)
+                          owner->continueClosingPendingTabs();
+                  });
+    }
+    return !editing && !m_saving.needCommit;
+}
+
+void GridSaver::closeWindowAfterThread()
+{
+    Cancel();
+    if (m_view.m_callbackView)
+        m_view.m_callbackView->closeWindow();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// The views of one grid as its controller builds them: the table and form views, the edit and
+// reload bars with their segment indices, the paging and record-limit bars, the progress bar and
+// the status texts. The controller owns them through its content view; the column list it owns here.
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <memory>
+
+class CustomTableView;
+class CustomView;
+class DBFormView;
+class Editor;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QSplitter;
+class QToolButton;
+class QWidget;
+class RowSelectionAuxController;
+class SQLDatasetTableModel;
+class ShowHideColumnsController;
+
+struct GridViewOutlets
+{
+    QPointer<QWidget> contentView;
+    QWidget *toolsView = nullptr;
+    QSplitter *toolsSplitView = nullptr;
+    QSplitter *splitview = nullptr;
+    CustomTableView *dbgrid = nullptr;
+    SQLDatasetTableModel *model = nullptr;
+    QList<QToolButton *> editSegments;
+    QList<QToolButton *> reloadSegments;
+    QWidget *editBar = nullptr;
+    QWidget *reloadBar = nullptr;
+    // Segment indices; -1 while the segment does not exist.
+    int addSegment = -1, deleteSegment = -1, postSegment = -1, cancelSegment = -1;
+    int reloadSegment = -1, stopSegment = -1;
+    QLabel *sqltextfield = nullptr;
+    QWidget *vwLimit = nullptr;
+    QCheckBox *chkLimitRecords = nullptr;
+    QLineEdit *txtRecordsPerPage = nullptr;
+    QWidget *vwPage = nullptr;
+    QLineEdit *pagesettingfield = nullptr;
+    QToolButton *firstpagebutton = nullptr, *previouspagebutton = nullptr, *nextpagebutton = nullptr,
+                *lastpagebutton = nullptr;
+    QWidget *vwProgress = nullptr;
+    QProgressBar *progressindicator = nullptr;
+    QLabel *progresstextfield = nullptr;
+    QLabel *pagetextfield = nullptr;
+    QList<QMetaObject::Connection> statusBindings;
+    RowSelectionAuxController *rowSelectionAux = nullptr;
+    Editor *editor = nullptr;
+    std::unique_ptr<ShowHideColumnsController> showHideColumnsController;
+
+    // The form view: one control per column of the selected row, and its record buttons.
+    DBFormView *formView = nullptr;
+    QWidget *recordsNavigationView = nullptr;
+    QToolButton *rowButtons[4] = {};
+    QPointer<CustomView> dbform;
+    QList<QWidget *> formControls;
+    bool fillingForm = false;
+    QToolButton *gridViewButton = nullptr;
+    QToolButton *formViewButton = nullptr;
+};
