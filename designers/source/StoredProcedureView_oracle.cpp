@@ -5,6 +5,7 @@
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/source/ObjectTypeDesign.h"
 #include "designers/source/PackageDesign.h"
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/RoutineInputWindow.h"
@@ -390,6 +391,7 @@ void InstallSourceDesigners()
         });
     RegisterAutosaveClass(kClassName, &StoredProcedureView_oracle::recoveryWithPath);
     InstallPackageDesigners();
+    InstallObjectTypeDesigners();
     TAdmStoredProc::setDesignerOpener([](const std::shared_ptr<TAdmStoredProc> &routine,
                                          bool execute) -> QObject * {
         if (!routine)
