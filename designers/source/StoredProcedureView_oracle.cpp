@@ -9,6 +9,7 @@
 #include "designers/source/PackageDesign.h"
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/RoutineInputWindow.h"
+#include "designers/source/TriggerDesign.h"
 #include "mainwindow/InstancePolicy.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/WindowOpeners.h"
@@ -392,6 +393,7 @@ void InstallSourceDesigners()
     RegisterAutosaveClass(kClassName, &StoredProcedureView_oracle::recoveryWithPath);
     InstallPackageDesigners();
     InstallObjectTypeDesigners();
+    InstallTriggerDesigner();
     TAdmStoredProc::setDesignerOpener([](const std::shared_ptr<TAdmStoredProc> &routine,
                                          bool execute) -> QObject * {
         if (!routine)

@@ -57,7 +57,7 @@ void WriteTriggerForm(const TriggerForm &form, TAdmTrigger_oracle &trigger)
     trigger.setRefOld(form.refOld);
     trigger.setRefNew(form.refNew);
     trigger.setRefParent(form.refParent);
-    trigger.setNestedTableColumn(form.nestedTable ? form.nestedTableColumn : QString());
+    trigger.setNestedTableColumn(form.nestedTable ? form.nestedTableColumn : QStringLiteral(""));
     QList<std::shared_ptr<TAdmTrigger>> follows;
     for (const TriggerFollows &row : form.followsList) {
         std::shared_ptr<TAdmTrigger> entry = TAdmTrigger::GetInstanceByContext(trigger.getSQLContext());

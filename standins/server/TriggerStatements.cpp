@@ -222,7 +222,13 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
                 if (depth == 0)
                     break;
             }
-            when = joined(t, s, k + 2, close);
+            // The condition as written, blanks and comments as one blank each.
+            for (size_t i = s[k + 1] + 1; close < s.size() && i < s[close]; ++i)
+                when += t[i].text;
+            while (!when.empty() && when.front() == ' ')
+                when.erase(0, 1);
+            while (!when.empty() && when.back() == ' ')
+                when.pop_back();
             k = close + 1;
         } else if (isWord(t[s[k]], "FOLLOWS")) {
             for (++k; k < s.size() && (isName(t[s[k]]) || t[s[k]].text == "." || t[s[k]].text == ","); ++k) {
