@@ -1273,7 +1273,7 @@ private:
                     },
                     &catalogResult) ||
                 standin::runTriggerStatement(
-                    g_sys, m_schema, sql,
+                    g_sys, m_schema, sql, standin::versionOfBanner(g_options.banner),
                     [](const std::string &owner, const std::string &name) {
                         return !storedCreateText(owner, "table", name).empty()  ? std::string("TABLE")
                                : !storedCreateText(owner, "view", name).empty() ? std::string("VIEW")
@@ -1924,6 +1924,7 @@ private:
         std::vector<standin::TableTrigger> triggers;
         std::vector<std::string> columns;
         bool busy = false;
+        int64_t rows = 0; // the rows an INSTEAD OF trigger ran for
     };
 
     // A DML statement with the triggers of its table: the statement ones around it, the row ones from
@@ -1950,6 +1951,8 @@ private:
         plsql::TriggerRow statementRow = eventRow(firing.target);
         if (!fireTriggers(firing, true, false, statementRow, err))
             return -1;
+        if (firing.triggers.front().insteadOf)
+            return runInsteadOf(firing, sqliteSql, binds, err);
         const bool rowTriggers = std::any_of(firing.triggers.begin(), firing.triggers.end(),
                                              [](const standin::TableTrigger &t) { return t.rowLevel; });
         if (rowTriggers && !installRowTrigger(firing, err))
@@ -1962,6 +1965,70 @@ private:
         if (rows < 0 || !fireTriggers(firing, false, false, statementRow, err))
             return -1;
         return rows;
+    }
+
+    // A change of a view with INSTEAD OF triggers: each row it would change runs them instead, with
+    // :NEW and :OLD as the view's columns; the rows counted are those.
+    int64_t runInsteadOf(Firing &firing, const std::string &sqliteSql, const std::vector<Value> &binds,
+                         OraError &err)
+    {
+        if (!m_viewRowFunction) {
+            sqlite3_create_function(m_db, "korvane_view_row", -1, SQLITE_UTF8, this, fireViewRow, nullptr,
+                                    nullptr);
+            m_viewRowFunction = true;
+        }
+        const standin::DmlTarget &t = firing.target;
+        std::string args = std::to_string(firing.columns.size());
+        for (const char *side : {"NEW", "OLD"}) {
+            const bool present = std::string(side) == "NEW" ? t.kind != standin::DmlTarget::Delete
+                                                            : t.kind != standin::DmlTarget::Insert;
+            for (const std::string &c : firing.columns)
+                args += present ? std::string(", ") + side + ".\"" + c + "\"" : std::string(", NULL");
+        }
+        const char *event = t.kind == standin::DmlTarget::Insert   ? "INSERT"
+                            : t.kind == standin::DmlTarget::Update ? "UPDATE"
+                                                                   : "DELETE";
+        const std::string sql = std::string("CREATE TEMP TRIGGER korvane_rows INSTEAD OF ") + event + " ON " +
+                                (t.owner == m_schema ? "main" : "\"" + t.owner + "\"") + "." +
+                                standin::quotedIdentifier(t.table) + " BEGIN SELECT korvane_view_row(" +
+                                args + "); END";
+        std::string text;
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        if (!execSimple(m_db, sql, &text)) {
+            err = oraError(600, {text});
+            return -1;
+        }
+        firing.rows = 0;
+        m_firing = &firing;
+        const int64_t changed = runChange(sqliteSql, binds, err);
+        m_firing = nullptr;
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        return changed < 0 ? -1 : firing.rows;
+    }
+
+    // korvane_view_row(column count, new values..., old values...): a view's INSTEAD OF triggers for
+    // one row.
+    static void fireViewRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+    {
+        Session &self = *static_cast<Session *>(sqlite3_user_data(ctx));
+        Firing *firing = self.m_firing;
+        if (!firing || firing->busy || argc < 1)
+            return;
+        const size_t count = static_cast<size_t>(sqlite3_value_int64(argv[0]));
+        plsql::TriggerRow row = eventRow(firing->target);
+        for (size_t i = 0; i < firing->columns.size() && i < count; ++i) {
+            const int at = static_cast<int>(i) + 1;
+            row.newRow[firing->columns[i]] = at < argc ? plsqlValue(valueOf(argv[at])) : plsql::Value{};
+            row.oldRow[firing->columns[i]] =
+                at + static_cast<int>(count) < argc ? plsqlValue(valueOf(argv[at + count])) : plsql::Value{};
+        }
+        firing->busy = true;
+        OraError err;
+        const bool ok = self.fireTriggers(*firing, false, true, row, err);
+        firing->busy = false;
+        ++firing->rows;
+        if (!ok)
+            sqlite3_result_error(ctx, err.text.c_str(), -1);
     }
 
     static plsql::TriggerRow eventRow(const standin::DmlTarget &target)
@@ -3007,6 +3074,7 @@ private:
     Firing *m_firing = nullptr;           // the DML statement whose row triggers are firing
     std::unordered_map<std::string, EmbeddedStatement> m_embedded; // during one statement of the client
     bool m_rowTriggerFunction = false;
+    bool m_viewRowFunction = false;
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;

@@ -129,9 +129,17 @@ bool systemEvent(const std::string &word)
     return false;
 }
 
-OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::string &sql,
+// The system events whose triggers the stand-in fires; a trigger on another is refused.
+bool raisedEvent(const std::string &word)
+{
+    return word == "LOGON" || word == "CREATE" || word == "ALTER" || word == "DROP" || word == "DDL";
+}
+
+OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::string &sql, int version,
                        const std::function<std::string(const std::string &, const std::string &)> &kindOf)
 {
+    // Compound triggers, FOLLOWS and the state in CREATE came with release 11.
+    const bool release11 = version >= 110000;
     const size_t body = bodyStart(sql);
     if (body == std::string::npos)
         return oraError(4079);
@@ -153,6 +161,8 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
         type = "INSTEAD OF";
         k += 2;
     } else if (k < s.size() && isWord(t[s[k]], "FOR")) {
+        if (!release11)
+            return oraError(4079);
         type = "COMPOUND";
         ++k;
     } else {
@@ -161,7 +171,9 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
     std::vector<std::string> events, columns;
     while (k < s.size() && !isWord(t[s[k]], "ON")) {
         const std::string word = upperCase(t[s[k]].text);
-        if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || systemEvent(word)) {
+        if (systemEvent(word) && !raisedEvent(word)) {
+            return {3001, oraError(3001).text + ": " + word};
+        } else if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || systemEvent(word)) {
             events.push_back(word);
         } else if (word == "OF" && !events.empty() && events.back() == "UPDATE") {
             for (++k; k < s.size() && isName(t[s[k]]); k += 2) {
@@ -213,6 +225,9 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
                    isWord(t[s[k + 2]], "ROW")) {
             row = true;
             k += 3;
+        } else if (!release11 &&
+                   (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE") || isWord(t[s[k]], "FOLLOWS"))) {
+            return oraError(4079);
         } else if (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE")) {
             status = isWord(t[s[k++]], "ENABLE") ? "ENABLED" : "DISABLED";
         } else if (isWord(t[s[k]], "WHEN") && k + 1 < s.size() && t[s[k + 1]].text == "(") {
@@ -275,7 +290,7 @@ bool createTriggerStore(sqlite3 *sys, std::string *err)
     return runSql(sys, kStore, err);
 }
 
-bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,
+bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::string &sql, int version,
                          const std::function<std::string(const std::string &, const std::string &)> &kindOf,
                          CatalogStatementResult *result)
 {
@@ -287,7 +302,7 @@ bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::str
         isWord(t[s[0]], "CREATE") &&
         (isWord(t[s[1]], "TRIGGER") || (s.size() > 3 && isWord(t[s[1]], "OR") && isWord(t[s[3]], "TRIGGER")));
     if (create)
-        return refuse(result, createTrigger(sys, schema, sql, kindOf));
+        return refuse(result, createTrigger(sys, schema, sql, version, kindOf));
     if (!(isWord(t[s[0]], "ALTER") || isWord(t[s[0]], "DROP")) || !isWord(t[s[1]], "TRIGGER"))
         return false;
     size_t k = 2;

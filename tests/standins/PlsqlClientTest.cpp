@@ -546,10 +546,11 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
             c.column(
                 "SELECT OBJECT_TYPE || ' ' || OBJECT_NAME || ' ' || STATUS FROM ALL_OBJECTS WHERE OWNER = "
                 "'DEMO' AND OBJECT_TYPE NOT IN ('TABLE', 'INDEX') ORDER BY OBJECT_TYPE, OBJECT_NAME"),
-            (std::vector<std::string>{
-                "FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID", "PACKAGE BODY EMP_PKG VALID",
-                "PROCEDURE RAISE_SALARY VALID", "SEQUENCE EMP_SEQ VALID", "TRIGGER EMP_BIU VALID",
-                "TYPE ADDRESS_T VALID", "TYPE BODY ADDRESS_T VALID", "VIEW EMP_DETAILS VALID"}));
+            (std::vector<std::string>{"FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID",
+                                      "PACKAGE BODY EMP_PKG VALID", "PROCEDURE RAISE_SALARY VALID",
+                                      "SEQUENCE EMP_SEQ VALID", "TRIGGER EMP_BIU VALID",
+                                      "TRIGGER EMP_DETAILS_INS VALID", "TYPE ADDRESS_T VALID",
+                                      "TYPE BODY ADDRESS_T VALID", "VIEW EMP_DETAILS VALID"}));
         EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_ERRORS WHERE OWNER = 'DEMO'"), "0");
         EXPECT_EQ(c.scalar("SELECT LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'"), "8000");
         EXPECT_EQ(
@@ -566,6 +567,14 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
                         "DBMS_OUTPUT.PUT_LINE(P || ' ' || S || ' ' || EMP_PKG.PAYROLL(10)); ROLLBACK; END;"),
             "");
         EXPECT_EQ(outputLines(c), (std::vector<std::string>{"11 5550 5550"}));
+        // The view's INSTEAD OF trigger makes an INSERT on it an employee of the department named.
+        ASSERT_EQ(
+            c.run("INSERT INTO EMP_DETAILS (EMPNO, ENAME, JOB, SAL, DNAME) VALUES (7900, 'JAMES', 'CLERK', "
+                  "950, 'SALES')"),
+            OCI_SUCCESS)
+            << c.error();
+        EXPECT_EQ(c.scalar("SELECT ENAME || ' ' || DEPTNO FROM EMP WHERE EMPNO = 7900"), "JAMES 30");
+        ASSERT_EQ(c.run("DELETE FROM EMP WHERE EMPNO = 7900"), OCI_SUCCESS) << c.error();
         server.stop();
     }
 }
