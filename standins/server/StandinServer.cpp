@@ -11,6 +11,7 @@
 #include "standins/server/DebugStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DirectoryStatements.h"
+#include "standins/server/EventTriggers.h"
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
 #include "standins/server/FetchAhead.h"
@@ -1163,6 +1164,64 @@ private:
         std::vector<size_t> bindRooms;
         for (uint32_t i = 0; i < nbinds && in.ok() && !in.atEnd(); ++i)
             bindRooms.push_back(in.u32());
+        // The schema's and the database's triggers of the statement's event, around it.
+        const standin::DdlEvent ddl =
+            m_db && !m_firingEvent ? standin::ddlEventOf(sql, m_schema) : standin::DdlEvent{};
+        if (ddl.event.empty()) {
+            execStatement(sql, autoCommit, binds, bindRooms, out);
+            return;
+        }
+        if (const OraError e = fireEventTriggers(ddl, true); e.code) {
+            fail(out, e);
+            return;
+        }
+        standin::Writer answer;
+        execStatement(sql, autoCommit, binds, bindRooms, answer);
+        const bool done = !answer.bytes().empty() && static_cast<uint8_t>(answer.bytes()[0]) !=
+                                                         static_cast<uint8_t>(standin::Reply::Error);
+        if (const OraError e = done ? fireEventTriggers(ddl, false) : OraError{}; e.code)
+            fail(out, e);
+        else
+            out.raw(answer.bytes());
+    }
+
+    OraError fireEventTriggers(const standin::DdlEvent &ddl, bool before)
+    {
+        std::vector<standin::EventTrigger> triggers;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            triggers = standin::eventTriggers(g_sys, m_schema, ddl.event, before);
+        }
+        if (triggers.empty())
+            return {};
+        standin::PlsqlSessionHost host = plsqlHost(standin::eventAttributes(ddl, m_user));
+        m_firingEvent = true;
+        OraError err;
+        for (const standin::EventTrigger &t : triggers) {
+            // A trigger does not fire for its own creation.
+            if (ddl.event == "CREATE" && ddl.objectType == "TRIGGER" && t.owner == ddl.owner &&
+                t.name == ddl.name)
+                continue;
+            const plsql::StoredUnit unit = host.storedUnit(t.owner, t.name, "TRIGGER");
+            if (!unit.valid || !unit.unit) {
+                err = {4098, "ORA-04098: trigger '" + t.owner + "." + t.name +
+                                 "' is invalid and failed re-validation"};
+                break;
+            }
+            plsql::TriggerRow row;
+            if (const plsql::Failure f =
+                    plsql::runTrigger(host, m_plsql, t.owner, t.name, *unit.unit, t.when, row)) {
+                err = {f.code, f.text};
+                break;
+            }
+        }
+        m_firingEvent = false;
+        return err;
+    }
+
+    void execStatement(const std::string &sql, uint8_t autoCommit, const std::vector<Value> &binds,
+                       const std::vector<size_t> &bindRooms, standin::Writer &out)
+    {
         if (!m_db) {
             fail(out, oraError(1012));
             return;
@@ -1635,9 +1694,10 @@ private:
     }
 
     // --- PL/SQL ---------------------------------------------------------------------------------
-    standin::PlsqlSessionHost plsqlHost()
+    standin::PlsqlSessionHost plsqlHost(std::map<std::string, std::string> event = {})
     {
         standin::PlsqlSessionHooks hooks;
+        hooks.event = std::move(event);
         hooks.runSql = [this](const std::string &sql, const std::vector<plsql::Value> &binds) {
             return runEmbedded(sql, binds);
         };
@@ -3075,6 +3135,7 @@ private:
     std::unordered_map<std::string, EmbeddedStatement> m_embedded; // during one statement of the client
     bool m_rowTriggerFunction = false;
     bool m_viewRowFunction = false;
+    bool m_firingEvent = false; // a system event's triggers run: their own statements raise none
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;

@@ -134,4 +134,35 @@ TEST_F(TriggerKinds, FromElevenTheCreateCarriesTheStateAndCompoundTriggersAreKep
         (std::vector<std::string>{"C1|COMPOUND|ENABLED", "T1|BEFORE STATEMENT|DISABLED"}));
 }
 
+TEST_F(TriggerKinds, SchemaTriggersFireAroundTheDdlOfTheirSchema)
+{
+    start();
+    for (
+        const char *sql : {
+            "CREATE TABLE DDL_LOG (N NUMBER, WHAT VARCHAR2(200))",
+            "CREATE OR REPLACE TRIGGER LOG_AFTER AFTER CREATE OR DROP ON SCOTT.SCHEMA DECLARE W VARCHAR2(200) := "
+            "'after ' || ORA_SYSEVENT || ' ' || ORA_DICT_OBJ_TYPE || ' ' || ORA_DICT_OBJ_OWNER || '.' || "
+            "ORA_DICT_OBJ_NAME || ' by ' || ORA_LOGIN_USER; BEGIN INSERT INTO DDL_LOG SELECT COUNT(*) + 1, W FROM "
+            "DDL_LOG; END;",
+            "CREATE OR REPLACE TRIGGER LOG_BEFORE BEFORE DDL ON SCHEMA DECLARE W VARCHAR2(200) := 'before ' || "
+            "ORA_SYSEVENT || ' ' || ORA_DICT_OBJ_NAME; BEGIN INSERT INTO DDL_LOG SELECT COUNT(*) + 1, W FROM "
+            "DDL_LOG; END;",
+        })
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    ASSERT_EQ(scott.run("CREATE TABLE T1 (N NUMBER)"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("ALTER TABLE T1 ADD (M NUMBER)"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("DROP TABLE T1"), OCI_SUCCESS) << scott.error();
+    EXPECT_NE(codeOf("CREATE TABLE STAFF (N NUMBER)"), 0) << "refused: the AFTER trigger does not run";
+    EXPECT_EQ(
+        rowsOf(scott, "SELECT WHAT FROM DDL_LOG ORDER BY N"),
+        (std::vector<std::string>{"after CREATE TRIGGER SCOTT.LOG_BEFORE by SCOTT", "before CREATE T1",
+                                  "after CREATE TABLE SCOTT.T1 by SCOTT", "before ALTER T1", "before DROP T1",
+                                  "after DROP TABLE SCOTT.T1 by SCOTT", "before CREATE STAFF"}));
+    // A disabled trigger fires no more.
+    ASSERT_EQ(scott.run("ALTER TRIGGER LOG_BEFORE DISABLE"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("CREATE VIEW V1 AS SELECT N FROM DDL_LOG"), OCI_SUCCESS) << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT WHAT FROM DDL_LOG WHERE N > 7 ORDER BY N"),
+              (std::vector<std::string>{"before ALTER LOG_BEFORE", "after CREATE VIEW SCOTT.V1 by SCOTT"}));
+}
+
 } // namespace

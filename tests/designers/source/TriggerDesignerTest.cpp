@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -168,14 +169,27 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     saveScreenshot(main->window(), "trigger-view");
     {
-        NameBoxAnswer answer(QString("EMP_DETAILS_INS"));
+        // The demo's own view trigger holds the first name: the name is asked for again.
+        auto answer = std::make_unique<NameBoxAnswer>(QString("EMP_DETAILS_INS"));
+        std::unique_ptr<NameBoxAnswer> second;
+        int taken = 0;
+        whenModal("triggerNameTaken", [&](QWidget *alert) {
+            ++taken;
+            EXPECT_EQ(qobject_cast<QMessageBox *>(alert)->informativeText(), Localized("triggernameinvalid"));
+            answer.reset();
+            second = std::make_unique<NameBoxAnswer>(QString("EMP_DETAILS_ADD"));
+            qobject_cast<QMessageBox *>(alert)->buttons().first()->click();
+        });
         designer->saveBtn()->click();
+        EXPECT_EQ(taken, 1);
     }
     EXPECT_EQ(saveErrorText(), "");
     EXPECT_EQ(
         value("SELECT TRIGGER_TYPE || ' ' || BASE_OBJECT_TYPE FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = "
-              "'EMP_DETAILS_INS'"),
+              "'EMP_DETAILS_ADD'"),
         "INSTEAD OF VIEW");
+    run("INSERT INTO EMP_DETAILS (EMPNO, ENAME, JOB, SAL, DNAME) VALUES (7900, 'JAMES', 'CLERK', 950, 'SALES')");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM EMP WHERE EMPNO = 7900"), "1") << "the view takes the insert";
 
     // A compound body typed for a table stays in its slot; a schema trigger saves the normal body.
     designer->NewButton();
@@ -211,6 +225,10 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
               "COMPOUND TRIGGER\n  AFTER STATEMENT IS BEGIN NULL; END AFTER STATEMENT;\nEND;");
     schema->triggerTypePopupButton()->setCurrentIndex(kTriggerOnSchema);
     tick(schema->columnTableView(), "CREATE");
+    run("CREATE TABLE DDL_LOG (WHAT VARCHAR2(100))");
+    schema->editorView()->setString(
+        "DECLARE\n  W VARCHAR2(100) := ORA_DICT_OBJ_TYPE || ' ' || ORA_DICT_OBJ_NAME;\nBEGIN\n  INSERT INTO DDL_LOG "
+        "VALUES (W);\nEND;");
     {
         NameBoxAnswer answer(QString("ON_CREATE"));
         schema->saveBtn()->click();
@@ -219,6 +237,8 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
     EXPECT_EQ(value("SELECT TRIGGER_TYPE || ' ' || TRIGGERING_EVENT || ' ' || BASE_OBJECT_TYPE FROM "
                     "SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'ON_CREATE'"),
               "AFTER EVENT CREATE SCHEMA");
+    run("CREATE TABLE NEW_ONE (N NUMBER)");
+    EXPECT_EQ(value("SELECT WHAT FROM DDL_LOG"), "TABLE NEW_ONE") << "the trigger fired";
 }
 
 } // namespace
