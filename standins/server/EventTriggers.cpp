@@ -70,7 +70,7 @@ std::vector<EventTrigger> eventTriggers(sqlite3 *sys, const std::string &schema,
             " WHERE STATUS = 'ENABLED' AND TRIGGER_TYPE = ?1"
             " AND ((BASE_OBJECT_TYPE = 'SCHEMA' AND TABLE_OWNER = ?2) OR BASE_OBJECT_TYPE = 'DATABASE')"
             " AND ((' ' || TRIGGERING_EVENT || ' ') LIKE '% ' || ?3 || ' %'"
-            " OR (' ' || TRIGGERING_EVENT || ' ') LIKE '% DDL %')"
+            " OR (?4 AND (' ' || TRIGGERING_EVENT || ' ') LIKE '% DDL %'))"
             " ORDER BY TRIGGER_NAME",
             -1, &st, nullptr) != SQLITE_OK)
         return list;
@@ -78,6 +78,8 @@ std::vector<EventTrigger> eventTriggers(sqlite3 *sys, const std::string &schema,
     sqlite3_bind_text(st, 1, type.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 3, event.c_str(), -1, SQLITE_TRANSIENT);
+    // DDL stands for the events of an object's definition, not for a logon.
+    sqlite3_bind_int(st, 4, event == "CREATE" || event == "ALTER" || event == "DROP");
     while (sqlite3_step(st) == SQLITE_ROW) {
         const auto text = [&](int i) {
             return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The schema and database triggers of system events the stand-in raises: CREATE, ALTER and DROP of
-// an object (and DDL for any of them), before and after the statement, with the event's attributes
+// an object (and DDL for any of them), before and after the statement, and LOGON after a session
+// began, with the event's attributes
 // their bodies read as ORA_SYSEVENT, ORA_DICT_OBJ_NAME, ORA_DICT_OBJ_OWNER, ORA_DICT_OBJ_TYPE and
 // ORA_LOGIN_USER.
 

@@ -925,6 +925,12 @@ private:
             fail(out, err);
             return;
         }
+        // A failing logon trigger refuses the session.
+        if (const OraError e = fireEventTriggers({"LOGON", "", "", ""}, false); e.code) {
+            m_sid = 0;
+            fail(out, e);
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(g_sessionsMutex);
             g_sessions[m_sid] = this;
@@ -1179,7 +1185,11 @@ private:
         execStatement(sql, autoCommit, binds, bindRooms, answer);
         const bool done = !answer.bytes().empty() && static_cast<uint8_t>(answer.bytes()[0]) !=
                                                          static_cast<uint8_t>(standin::Reply::Error);
-        if (const OraError e = done ? fireEventTriggers(ddl, false) : OraError{}; e.code)
+        OraError e = done ? fireEventTriggers(ddl, false) : OraError{};
+        // What the triggers changed is committed as the statement asked.
+        if (!e.code && done && autoCommit)
+            commit(e);
+        if (e.code)
             fail(out, e);
         else
             out.raw(answer.bytes());

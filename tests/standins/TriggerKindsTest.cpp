@@ -158,6 +158,20 @@ TEST_F(TriggerKinds, SchemaTriggersFireAroundTheDdlOfTheirSchema)
         (std::vector<std::string>{"after CREATE TRIGGER SCOTT.LOG_BEFORE by SCOTT", "before CREATE T1",
                                   "after CREATE TABLE SCOTT.T1 by SCOTT", "before ALTER T1", "before DROP T1",
                                   "after DROP TABLE SCOTT.T1 by SCOTT", "before CREATE STAFF"}));
+    // A logon trigger runs when a session begins; DDL triggers do not.
+    ASSERT_EQ(
+        scott.run("CREATE OR REPLACE TRIGGER ON_LOGON AFTER LOGON ON SCHEMA DECLARE W VARCHAR2(100) := "
+                  "ORA_SYSEVENT || ' ' || ORA_LOGIN_USER; BEGIN INSERT INTO DDL_LOG VALUES (100, W); COMMIT; "
+                  "END;"),
+        OCI_SUCCESS)
+        << scott.error();
+    {
+        Client again;
+        ASSERT_EQ(again.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << again.error();
+    }
+    EXPECT_EQ(rowsOf(scott, "SELECT WHAT FROM DDL_LOG WHERE N = 100"),
+              (std::vector<std::string>{"LOGON SCOTT"}));
+    ASSERT_EQ(scott.run("DELETE FROM DDL_LOG WHERE N >= 8"), OCI_SUCCESS) << scott.error();
     // A disabled trigger fires no more.
     ASSERT_EQ(scott.run("ALTER TRIGGER LOG_BEFORE DISABLE"), OCI_SUCCESS) << scott.error();
     ASSERT_EQ(scott.run("CREATE VIEW V1 AS SELECT N FROM DDL_LOG"), OCI_SUCCESS) << scott.error();
