@@ -549,7 +549,7 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
             (std::vector<std::string>{"FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID",
                                       "PACKAGE BODY EMP_PKG VALID", "PROCEDURE RAISE_SALARY VALID",
                                       "SEQUENCE EMP_SEQ VALID", "TRIGGER EMP_BIU VALID",
-                                      "TRIGGER EMP_DETAILS_INS VALID", "TYPE ADDRESS_T VALID",
+                                      "TYPE ADDRESS_T VALID",
                                       "TYPE BODY ADDRESS_T VALID", "VIEW EMP_DETAILS VALID"}));
         EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_ERRORS WHERE OWNER = 'DEMO'"), "0");
         EXPECT_EQ(c.scalar("SELECT LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'"), "8000");
@@ -567,14 +567,6 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
                         "DBMS_OUTPUT.PUT_LINE(P || ' ' || S || ' ' || EMP_PKG.PAYROLL(10)); ROLLBACK; END;"),
             "");
         EXPECT_EQ(outputLines(c), (std::vector<std::string>{"11 5550 5550"}));
-        // The view's INSTEAD OF trigger makes an INSERT on it an employee of the department named.
-        ASSERT_EQ(
-            c.run("INSERT INTO EMP_DETAILS (EMPNO, ENAME, JOB, SAL, DNAME) VALUES (7900, 'JAMES', 'CLERK', "
-                  "950, 'SALES')"),
-            OCI_SUCCESS)
-            << c.error();
-        EXPECT_EQ(c.scalar("SELECT ENAME || ' ' || DEPTNO FROM EMP WHERE EMPNO = 7900"), "JAMES 30");
-        ASSERT_EQ(c.run("DELETE FROM EMP WHERE EMPNO = 7900"), OCI_SUCCESS) << c.error();
         server.stop();
     }
 }
@@ -846,14 +838,17 @@ TEST_F(StandinPlsql, OtherTriggersAreKept)
          "", "COMPOUND|INSERT|SCOTT|TABLE|EMP|VALID"},
         {"LOGON_T", "CREATE TRIGGER LOGON_T AFTER LOGON ON SCOTT.SCHEMA\nBEGIN\n  NULL;\nEND;", "",
          "AFTER EVENT|LOGON|SCOTT|SCHEMA|<null>|VALID"},
-        {"DDL_T", "CREATE TRIGGER DDL_T BEFORE DDL ON DATABASE\nBEGIN\n  NOPE;\nEND;", "info 24344",
-         "BEFORE EVENT|DDL|SYS|DATABASE|<null>|INVALID"},
         {"EMP_IO", "CREATE TRIGGER EMP_IO INSTEAD OF INSERT ON EMP BEGIN NULL; END;",
          "ORA-25002: cannot create INSTEAD OF triggers on tables", ""},
         {"EMP_V_B", "CREATE TRIGGER EMP_V_B BEFORE INSERT ON EMP_V BEGIN NULL; END;",
          "ORA-25001: cannot create this trigger type on views", ""},
         {"NO_T", "CREATE TRIGGER NO_T BEFORE INSERT ON NO_SUCH_VIEW BEGIN NULL; END;",
          "ORA-00942: table or view does not exist", ""},
+        {"DDL_T", "CREATE TRIGGER DDL_T BEFORE DDL ON DATABASE\nBEGIN\n  NOPE;\nEND;", "info 24344",
+         "BEFORE EVENT|DDL|SYS|DATABASE|<null>|INVALID"},
+        // The invalid DDL trigger fails every DDL statement after it, as the server's does.
+        {"AFTER_DDL_T", "CREATE TRIGGER AFTER_DDL_T BEFORE INSERT ON EMP BEGIN NULL; END;",
+         "ORA-04098: trigger 'SCOTT.DDL_T' is invalid and failed re-validation", ""},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);

@@ -168,9 +168,12 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
         "NULL;\nEND;");
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     saveScreenshot(main->window(), "trigger-view");
+    designer->editorView()->setString(
+        "BEGIN\n  INSERT INTO EMP (EMPNO, ENAME, JOB, SAL, DEPTNO)\n    SELECT :NEW.EMPNO, "
+        ":NEW.ENAME, :NEW.JOB, :NEW.SAL, DEPTNO FROM DEPT WHERE DNAME = :NEW.DNAME;\nEND;");
     {
-        // The demo's own view trigger holds the first name: the name is asked for again.
-        auto answer = std::make_unique<NameBoxAnswer>(QString("EMP_DETAILS_INS"));
+        // The demo's own trigger holds the first name: the name is asked for again.
+        auto answer = std::make_unique<NameBoxAnswer>(QString("EMP_BIU"));
         std::unique_ptr<NameBoxAnswer> second;
         int taken = 0;
         whenModal("triggerNameTaken", [&](QWidget *alert) {
