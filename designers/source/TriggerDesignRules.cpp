@@ -189,6 +189,9 @@ QString TriggerDisableAfterSave(const TAdmTrigger_oracle &working, const TAdmTri
 {
     if (working.enabled() || version >= kFirstVersionWithCompoundTriggers)
         return QString();
-    const QStringList statements = TriggerStatements(working, loaded, name);
-    return statements.size() > 1 ? statements.at(1) : QString();
+    // A trigger made again is enabled on these releases, also one that was disabled and stays so: the
+    // new trigger's ALTER statement follows every CREATE.
+    if (!TriggerStatementToRun(working, loaded, name).startsWith(QLatin1String("CREATE")))
+        return QString();
+    return TriggerStatements(working, nullptr, name).value(1);
 }

@@ -108,7 +108,7 @@ QStringList TriggerStatements(const TAdmTrigger_oracle &working, const TAdmTrigg
 // What the save runs first; empty when nothing changed.
 QString TriggerStatementToRun(const TAdmTrigger_oracle &working, const TAdmTrigger_oracle *loaded,
                               const QString &name);
-// Below the first release with the ENABLE clause a disabled trigger is disabled after it was made:
-// the model's ALTER TRIGGER statement, or empty.
+// Below the first release with the ENABLE clause a disabled trigger is disabled after each CREATE,
+// also a stored one that stays disabled: the model's ALTER TRIGGER statement, or empty.
 QString TriggerDisableAfterSave(const TAdmTrigger_oracle &working, const TAdmTrigger_oracle *loaded,
                                 const QString &name, int version);

@@ -197,6 +197,26 @@ TEST(TriggerStatements, TheSaveRunsTheModelsStatementAndOldServersDisableAfterwa
         EXPECT_EQ(TriggerDisableAfterSave(*working, nullptr, "CAP_SAL", c.version), c.disable);
     }
 
+    // Below 11 a stored trigger that stays disabled is disabled again after it is made again; a change of
+    // the box alone needs no second statement.
+    {
+        const auto stored = newTrigger(102000);
+        form.enabled = false;
+        WriteTriggerForm(form, *stored);
+        stored->setName("CAP_SAL");
+        auto edited = std::static_pointer_cast<TAdmTrigger_oracle>(stored->copy());
+        edited->setWhenClause("NEW.SAL > 2000");
+        EXPECT_EQ(TriggerStatements(*edited, stored.get(), "CAP_SAL").size(), 1);
+        EXPECT_EQ(TriggerDisableAfterSave(*edited, stored.get(), "CAP_SAL", 102000),
+                  "ALTER TRIGGER CAP_SAL DISABLE");
+        stored->setEnabled(true);
+        edited = std::static_pointer_cast<TAdmTrigger_oracle>(stored->copy());
+        edited->setEnabled(false);
+        EXPECT_EQ(TriggerStatements(*edited, stored.get(), "CAP_SAL"),
+                  QStringList{"ALTER TRIGGER CAP_SAL DISABLE"});
+        EXPECT_EQ(TriggerDisableAfterSave(*edited, stored.get(), "CAP_SAL", 102000), "");
+    }
+
     // A stored trigger whose enabled box alone changed runs only ALTER TRIGGER.
     const auto loaded = newTrigger(190000);
     form.enabled = true;

@@ -244,4 +244,53 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
     EXPECT_EQ(value("SELECT WHAT FROM DDL_LOG"), "TABLE NEW_ONE") << "the trigger fired";
 }
 
+class TriggerDesignerOnOldServer : public TriggerDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = TriggerDesignerOnDemo::serverArgs();
+        args.insert(
+            args.end(),
+            {"--banner", "Oracle Database 10g Enterprise Edition Release 10.2.0.4.0 - 64bit Production"});
+        return args;
+    }
+};
+
+TEST_F(TriggerDesignerOnOldServer, ADisabledNewTriggerIsCreatedThenDisabledAndErrorsKeepTheirLines)
+{
+    TriggerDesign *designer = newTrigger();
+    ASSERT_TRUE(designer);
+    EXPECT_FALSE(designer->compoundButton()->isVisibleTo(designer->triggerPage())) << "no compound before 11";
+    EXPECT_FALSE(designer->followsTableView()->isVisibleTo(designer->advancedTab()));
+    designer->tableOwnerComboBox()->setEditText("DEMO");
+    designer->tableNameComboBox()->setEditText("EMP");
+    designer->insertButton()->setChecked(true);
+    designer->enabledButton()->setChecked(false);
+    EXPECT_EQ(
+        previewText(designer).toStdString(),
+        "CREATE OR REPLACE TRIGGER \"<trigger_name>\"\n BEFORE INSERT ON DEMO.EMP\nBEGIN\n  NULL;\nEND;\n/\n"
+        "ALTER TRIGGER \"<trigger_name>\" DISABLE;");
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    {
+        NameBoxAnswer answer(QString("QUIET_T"));
+        designer->saveBtn()->click();
+    }
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'QUIET_T'"), "DISABLED");
+    EXPECT_FALSE(designer->enabledButton()->isChecked()) << "read back";
+    EXPECT_FALSE(designer->isModified());
+
+    // A body with an error on its third line is stored and listed at that line.
+    designer->editorView()->setString("BEGIN\n  NULL;\n  NOPE;\nEND;");
+    designer->saveBtn()->click();
+    EXPECT_EQ(saveErrorText(), "");
+    ASSERT_FALSE(designer->errorList().isEmpty());
+    EXPECT_EQ(designer->errorList().first().line, 3);
+    EXPECT_TRUE(designer->isErrorTableShown());
+    EXPECT_EQ(designer->editorView()->string(), "BEGIN\n  NULL;\n  NOPE;\nEND;");
+    EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'QUIET_T'"), "DISABLED")
+        << "made again, still disabled";
+}
+
 } // namespace
