@@ -111,6 +111,20 @@ std::vector<TableTrigger> firingTriggers(sqlite3 *sys, const DmlTarget &target)
         list.push_back(trigger);
     }
     sqlite3_finalize(st);
+    // A trigger that FOLLOWS another of its timing fires after it.
+    const std::vector<std::string> orderings =
+        query(sys,
+              "SELECT TRIGGER_OWNER || '.' || TRIGGER_NAME || ' ' || REFERENCED_TRIGGER_OWNER || '.' || "
+              "REFERENCED_TRIGGER_NAME FROM STORED_TRIGGER_ORDERING WHERE ORDERING_TYPE = 'FOLLOWS'",
+              {});
+    const auto follows = [&](const TableTrigger &a, const TableTrigger &b) {
+        return std::find(orderings.begin(), orderings.end(),
+                         a.owner + "." + a.name + " " + b.owner + "." + b.name) != orderings.end();
+    };
+    for (size_t pass = 0; pass < list.size(); ++pass)
+        for (size_t i = 0; i + 1 < list.size(); ++i)
+            if (list[i].before == list[i + 1].before && follows(list[i], list[i + 1]))
+                std::swap(list[i], list[i + 1]);
     if (target.kind != DmlTarget::Update)
         return list;
     // UPDATE OF fires only when the SET list names one of its columns.

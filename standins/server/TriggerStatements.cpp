@@ -21,7 +21,9 @@ const char *const kStore =
     " REFERENCING_NAMES TEXT, WHEN_CLAUSE TEXT, STATUS TEXT, DESCRIPTION TEXT, ACTION_TYPE TEXT,"
     " TRIGGER_BODY TEXT, PRIMARY KEY (OWNER, TRIGGER_NAME));"
     "CREATE TABLE IF NOT EXISTS STORED_TRIGGER_COLS (TRIGGER_OWNER TEXT NOT NULL, TRIGGER_NAME TEXT NOT NULL,"
-    " TABLE_OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT NOT NULL, POSITION INTEGER)";
+    " TABLE_OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT NOT NULL, POSITION INTEGER);"
+    "CREATE TABLE IF NOT EXISTS STORED_TRIGGER_ORDERING (TRIGGER_OWNER TEXT NOT NULL, TRIGGER_NAME TEXT NOT NULL,"
+    " REFERENCED_TRIGGER_OWNER TEXT, REFERENCED_TRIGGER_NAME TEXT, ORDERING_TYPE TEXT)";
 
 // [owner.]name at s[*k]; false when no name stands there.
 bool qualifiedName(const std::vector<Token> &t, const std::vector<size_t> &s, size_t *k, std::string *owner,
@@ -216,6 +218,7 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
             return oraError(25001);
     }
     std::string newName = "NEW", oldName = "OLD", when, status = "ENABLED";
+    std::vector<std::pair<std::string, std::string>> follows; // (owner, trigger)
     bool row = false;
     while (k < s.size()) {
         if (isWord(t[s[k]], "REFERENCING")) {
@@ -246,7 +249,17 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
                 when.pop_back();
             k = close + 1;
         } else if (isWord(t[s[k]], "FOLLOWS")) {
-            for (++k; k < s.size() && (isName(t[s[k]]) || t[s[k]].text == "." || t[s[k]].text == ","); ++k) {
+            // [owner.]trigger, ...: each must exist.
+            for (++k; k < s.size() && isName(t[s[k]]);) {
+                std::string followedOwner = schema, followedName;
+                if (!qualifiedName(t, s, &k, &followedOwner, &followedName))
+                    break;
+                if (!triggerExists(sys, followedOwner, followedName))
+                    return oraError(4080, {followedName});
+                follows.emplace_back(followedOwner, followedName);
+                if (k >= s.size() || t[s[k]].text != ",")
+                    break;
+                ++k;
             }
         } else {
             return oraError(969);
@@ -279,6 +292,10 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
     for (size_t i = 0; i < columns.size(); ++i)
         if (!step(sys, "INSERT INTO STORED_TRIGGER_COLS VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                   {owner, name, tableOwner, table, columns[i], std::to_string(i + 1)}))
+            return oraError(600, {sqlite3_errmsg(sys)});
+    for (const auto &[followedOwner, followedName] : follows)
+        if (!step(sys, "INSERT INTO STORED_TRIGGER_ORDERING VALUES (?1, ?2, ?3, ?4, 'FOLLOWS')",
+                  {owner, name, followedOwner, followedName}))
             return oraError(600, {sqlite3_errmsg(sys)});
     return {};
 }
@@ -360,6 +377,8 @@ bool dropTrigger(sqlite3 *sys, const std::string &owner, const std::string &name
 {
     return step(sys, "DELETE FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", {owner, name}) &&
            step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
+                {owner, name}) &&
+           step(sys, "DELETE FROM STORED_TRIGGER_ORDERING WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
                 {owner, name});
 }
 
@@ -379,13 +398,19 @@ bool listStoredTriggers(sqlite3 *sys, int version, std::string *err)
         "TABLE_NAME, REFERENCING_NAMES, WHEN_CLAUSE, STATUS, DESCRIPTION, " +
         (version >= 81000 ? "ACTION_TYPE, " : "") + "TRIGGER_BODY";
     return runSql(
-        sys,
-        "INSERT INTO ALL_TRIGGERS (" + columns + ") SELECT " + columns +
-            " FROM STORED_TRIGGERS; INSERT INTO ALL_TRIGGER_COLS (TRIGGER_OWNER, TRIGGER_NAME, "
-            "TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_LIST, COLUMN_USAGE) SELECT TRIGGER_OWNER, "
-            "TRIGGER_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, 'YES', 'NONE' FROM STORED_TRIGGER_COLS "
-            "ORDER BY POSITION",
-        err);
+               sys,
+               "INSERT INTO ALL_TRIGGERS (" + columns + ") SELECT " + columns +
+                   " FROM STORED_TRIGGERS; INSERT INTO ALL_TRIGGER_COLS (TRIGGER_OWNER, TRIGGER_NAME, "
+                   "TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_LIST, COLUMN_USAGE) SELECT TRIGGER_OWNER, "
+                   "TRIGGER_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, 'YES', 'NONE' FROM STORED_TRIGGER_COLS "
+                   "ORDER BY POSITION",
+               err) &&
+           (version < 110000 ||
+            runSql(sys,
+                   "INSERT INTO ALL_TRIGGER_ORDERING SELECT TRIGGER_OWNER, TRIGGER_NAME, "
+                   "REFERENCED_TRIGGER_OWNER, REFERENCED_TRIGGER_NAME, ORDERING_TYPE FROM "
+                   "STORED_TRIGGER_ORDERING",
+                   err));
 }
 
 bool listTriggerObjects(sqlite3 *sys, int version, std::string *err)

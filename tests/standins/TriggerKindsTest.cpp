@@ -134,6 +134,29 @@ TEST_F(TriggerKinds, FromElevenTheCreateCarriesTheStateAndCompoundTriggersAreKep
         (std::vector<std::string>{"C1|COMPOUND|ENABLED", "T1|BEFORE STATEMENT|DISABLED"}));
 }
 
+TEST_F(TriggerKinds, AFollowingTriggerFiresAfterTheOneItFollows)
+{
+    start();
+    for (
+        const char *sql : {
+            "CREATE TABLE FIRED (N NUMBER, WHO VARCHAR2(20))",
+            "CREATE OR REPLACE TRIGGER B_FIRST BEFORE INSERT ON STAFF FOR EACH ROW BEGIN INSERT INTO FIRED SELECT "
+            "COUNT(*) + 1, 'B_FIRST' FROM FIRED; END;",
+            "CREATE OR REPLACE TRIGGER A_SECOND BEFORE INSERT ON STAFF FOR EACH ROW FOLLOWS SCOTT.B_FIRST ENABLE BEGIN "
+            "INSERT INTO FIRED SELECT COUNT(*) + 1, 'A_SECOND' FROM FIRED; END;",
+        })
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    EXPECT_EQ(codeOf("CREATE OR REPLACE TRIGGER C3 BEFORE INSERT ON STAFF FOLLOWS NO_SUCH BEGIN NULL; END;"),
+              4080);
+    EXPECT_EQ(rowsOf(scott,
+                     "SELECT TRIGGER_NAME, REFERENCED_TRIGGER_OWNER, REFERENCED_TRIGGER_NAME, ORDERING_TYPE "
+                     "FROM ALL_TRIGGER_ORDERING WHERE TRIGGER_OWNER = 'SCOTT'"),
+              (std::vector<std::string>{"A_SECOND|SCOTT|B_FIRST|FOLLOWS"}));
+    ASSERT_EQ(scott.run("INSERT INTO STAFF VALUES (1, 'ANN', 1)"), OCI_SUCCESS) << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT N, WHO FROM FIRED ORDER BY N"),
+              (std::vector<std::string>{"1|B_FIRST", "2|A_SECOND"}));
+}
+
 TEST_F(TriggerKinds, SchemaTriggersFireAroundTheDdlOfTheirSchema)
 {
     start();

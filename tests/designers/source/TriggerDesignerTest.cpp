@@ -148,6 +148,38 @@ TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
     EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'CAP_SAL'"), "DISABLED");
     EXPECT_FALSE(reopened->enabledButton()->isChecked());
     EXPECT_FALSE(reopened->isModified());
+
+    // A trigger that follows the demo's: the FOLLOWS row is saved and read back.
+    reopened->NewButton();
+    TriggerDesign *follower = nullptr;
+    for (TriggerDesign *d : openTabs<TriggerDesign>())
+        if (d->originalTrigger()->isNewDesignItem())
+            follower = d;
+    ASSERT_TRUE(follower);
+    follower->tableOwnerComboBox()->setEditText("DEMO");
+    follower->tableNameComboBox()->setEditText("EMP");
+    follower->insertButton()->setChecked(true);
+    follower->rowRadioButton()->setChecked(true);
+    follower->addFollowButton()->click();
+    follower->addFollowButton()->click();
+    ASSERT_EQ(follower->followsTableView()->rowCount(), 2);
+    follower->followsTableView()->item(0, 0)->setText("DEMO");
+    follower->followsTableView()->item(0, 1)->setText("EMP_BIU");
+    EXPECT_TRUE(previewText(follower).contains("FOR EACH ROW\n FOLLOWS DEMO.EMP_BIU ENABLE\n"))
+        << "the empty row stays out: " << previewText(follower).toStdString();
+    follower->tabViewSegmentedControl()->setCurrentIndex(0);
+    {
+        NameBoxAnswer answer(QString("AFTER_BIU"));
+        follower->saveBtn()->click();
+    }
+    EXPECT_EQ(saveErrorText(), "");
+    follower->performCloseTab();
+    TriggerDesign *again = doubleClick("AFTER_BIU");
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->followsTableView()->rowCount(), 1);
+    EXPECT_EQ(again->followsTableView()->item(0, 0)->text(), "DEMO");
+    EXPECT_EQ(again->followsTableView()->item(0, 1)->text(), "EMP_BIU");
+    EXPECT_FALSE(again->isModified());
 }
 
 TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
