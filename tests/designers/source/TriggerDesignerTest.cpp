@@ -68,6 +68,14 @@ protected:
         return names;
     }
     QMessageBox *sourceAlert() const { return main->window()->findChild<QMessageBox *>("sourceAlert"); }
+    // The tab of the trigger New Trigger opened last and nobody saved yet.
+    static TriggerDesign *unsavedTab()
+    {
+        for (TriggerDesign *d : openTabs<TriggerDesign>())
+            if (d->originalTrigger()->isNewDesignItem())
+                return d;
+        return nullptr;
+    }
 };
 
 TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
@@ -151,10 +159,7 @@ TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
 
     // A trigger that follows the demo's: the FOLLOWS row is saved and read back.
     reopened->NewButton();
-    TriggerDesign *follower = nullptr;
-    for (TriggerDesign *d : openTabs<TriggerDesign>())
-        if (d->originalTrigger()->isNewDesignItem())
-            follower = d;
+    TriggerDesign *follower = unsavedTab();
     ASSERT_TRUE(follower);
     follower->tableOwnerComboBox()->setEditText("DEMO");
     follower->tableNameComboBox()->setEditText("EMP");
@@ -228,10 +233,7 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
 
     // A compound body typed for a table stays in its slot; a schema trigger saves the normal body.
     designer->NewButton();
-    TriggerDesign *schema = nullptr;
-    for (TriggerDesign *d : openTabs<TriggerDesign>())
-        if (d->originalTrigger()->isNewDesignItem())
-            schema = d;
+    TriggerDesign *schema = unsavedTab();
     ASSERT_TRUE(schema);
     schema->compoundButton()->setChecked(true);
     EXPECT_TRUE(schema->editorView()->string().startsWith("COMPOUND TRIGGER"));
