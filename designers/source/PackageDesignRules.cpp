@@ -18,8 +18,10 @@ QString keyTypeText(const FunctionParameter &p)
     return text;
 }
 
+} // namespace
+
 // The type of a generated body: the owner's own schema stays a comment.
-QString bodyTypeText(const FunctionParameter &p, const QString &owner)
+QString BodyTemplateTypeText(const FunctionParameter &p, const QString &owner)
 {
     QString text = p.type;
     if (p.typeSchema == owner)
@@ -32,8 +34,6 @@ QString bodyTypeText(const FunctionParameter &p, const QString &owner)
         text += QStringLiteral("@%1").arg(p.datalink);
     return text;
 }
-
-} // namespace
 
 QString PackageTemplate()
 {
@@ -124,12 +124,12 @@ QString PackageBodyTemplate(const QString &package, const QString &owner, const 
             bool function = false;
             for (const FunctionParameter &p : overload.value()) {
                 if (p.returnValue) {
-                    result = QStringLiteral("\n\tRETURN %1").arg(bodyTypeText(p, owner));
+                    result = QStringLiteral("\n\tRETURN %1").arg(BodyTemplateTypeText(p, owner));
                     function = true;
                 } else {
                     list += QStringLiteral("%1 %2 %3,\n")
                                 .arg(SmartFormatIdentReserved(p.name.toString(), connection),
-                                     ParameterModeText(p.mode), bodyTypeText(p, owner));
+                                     ParameterModeText(p.mode), BodyTemplateTypeText(p, owner));
                 }
             }
             if (list.size() > 1)

@@ -30,6 +30,9 @@ QList<RoutineArgument> PackageUnitArguments(const QList<FunctionParameter> &para
 QString PackageRunBlock(const QString &schema, const QString &package, const QString &unit,
                         const QList<FunctionParameter> &parameters, const QStringList &values,
                         const FormatContext *connection);
+// A parameter's or result's type in a generated body: a type of the owner's schema keeps its
+// schema as a comment, PUBLIC's too; another schema prefixes it; a data link follows after "@".
+QString BodyTemplateTypeText(const FunctionParameter &parameter, const QString &owner);
 // A body with an empty block for every overload of every unit; a type of the owner's schema keeps
 // its schema as a comment.
 QString PackageBodyTemplate(const QString &package, const QString &owner, const PackageMemberMap &members,

@@ -5,9 +5,11 @@
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/source/ObjectTypeDesign.h"
 #include "designers/source/PackageDesign.h"
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/RoutineInputWindow.h"
+#include "designers/source/TriggerDesign.h"
 #include "mainwindow/InstancePolicy.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/WindowOpeners.h"
@@ -390,6 +392,8 @@ void InstallSourceDesigners()
         });
     RegisterAutosaveClass(kClassName, &StoredProcedureView_oracle::recoveryWithPath);
     InstallPackageDesigners();
+    InstallObjectTypeDesigners();
+    InstallTriggerDesigner();
     TAdmStoredProc::setDesignerOpener([](const std::shared_ptr<TAdmStoredProc> &routine,
                                          bool execute) -> QObject * {
         if (!routine)

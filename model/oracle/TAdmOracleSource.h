@@ -88,6 +88,7 @@ struct FunctionParameter
     QVariant name; // null for a function's return value
     QString typeSchema, type, datalink;
     QString defaultValue; // as typed in the routine designer, empty for none
+    QString dataType;     // the dictionary's DATA_TYPE, where it was read
     bool returnValue = false;
     int mode = 0; // 0 IN, 1 OUT, 2 IN/OUT
     bool operator==(const FunctionParameter &) const = default;

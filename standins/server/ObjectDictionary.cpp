@@ -7,6 +7,7 @@
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/TableMaintenance.h"
 #include "standins/server/TypeCatalog.h"
+#include "standins/server/TypeMethods.h"
 #include "standins/server/ViewStatements.h"
 #include "standins/wire/OraErrors.h"
 
@@ -262,6 +263,8 @@ const ViewColumn kArgumentsColumns[] = {
     {"SEQUENCE", "NUMBER", 0},
     {"DATA_LEVEL", "NUMBER", 0},
     {"DATA_TYPE", "VARCHAR2(30)", 0},
+    {"DEFAULT_VALUE", "LONG", 0},
+    {"DEFAULT_LENGTH", "NUMBER", 0},
     {"DEFAULTED", "VARCHAR2(1)", 81000},
     {"IN_OUT", "VARCHAR2(9)", 0},
     {"DATA_LENGTH", "NUMBER", 0},
@@ -288,6 +291,42 @@ const ViewColumn kTypesColumns[] = {
     {"SUPERTYPE_NAME", "VARCHAR2(128)", 90000},
     {"LOCAL_ATTRIBUTES", "NUMBER", 90000},
     {"LOCAL_METHODS", "NUMBER", 90000},
+};
+const ViewColumn kTypeMethodsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"TYPE_NAME", "VARCHAR2(128)", 0},
+    {"METHOD_NAME", "VARCHAR2(128)", 0},
+    {"METHOD_NO", "NUMBER", 0},
+    {"METHOD_TYPE", "VARCHAR2(6)", 0},
+    {"PARAMETERS", "NUMBER", 0},
+    {"RESULTS", "NUMBER", 0},
+    {"FINAL", "VARCHAR2(3)", 90000},
+    {"INSTANTIABLE", "VARCHAR2(3)", 90000},
+    {"OVERRIDING", "VARCHAR2(3)", 90000},
+    {"INHERITED", "VARCHAR2(3)", 90000},
+};
+const ViewColumn kMethodParamsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"TYPE_NAME", "VARCHAR2(128)", 0},
+    {"METHOD_NAME", "VARCHAR2(128)", 0},
+    {"METHOD_NO", "NUMBER", 0},
+    {"PARAM_NAME", "VARCHAR2(128)", 0},
+    {"PARAM_NO", "NUMBER", 0},
+    {"PARAM_MODE", "VARCHAR2(6)", 0},
+    {"PARAM_TYPE_MOD", "VARCHAR2(7)", 0},
+    {"PARAM_TYPE_OWNER", "VARCHAR2(128)", 0},
+    {"PARAM_TYPE_NAME", "VARCHAR2(128)", 0},
+    {"CHARACTER_SET_NAME", "VARCHAR2(44)", 0},
+};
+const ViewColumn kMethodResultsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"TYPE_NAME", "VARCHAR2(128)", 0},
+    {"METHOD_NAME", "VARCHAR2(128)", 0},
+    {"METHOD_NO", "NUMBER", 0},
+    {"RESULT_TYPE_MOD", "VARCHAR2(7)", 0},
+    {"RESULT_TYPE_OWNER", "VARCHAR2(128)", 0},
+    {"RESULT_TYPE_NAME", "VARCHAR2(128)", 0},
+    {"CHARACTER_SET_NAME", "VARCHAR2(44)", 0},
 };
 const ViewColumn kRecycleBinColumns[] = {
     {"OBJECT_NAME", "VARCHAR2(128)", 0},
@@ -330,6 +369,9 @@ enum ViewIndex {
     MviewLogFilterCols,
     SnapshotLogFilterCols,
     Refresh,
+    TypeMethods,
+    MethodParams,
+    MethodResults,
     ViewCount
 };
 const DictionaryView kViews[ViewCount] = {
@@ -355,6 +397,9 @@ const DictionaryView kViews[ViewCount] = {
     {"MVIEW_LOG_FILTER_COLS", kLogFilterColumnsColumns, std::size(kLogFilterColumnsColumns), false, 90000},
     {"SNAPSHOT_LOG_FILTER_COLS", kLogFilterColumnsColumns, std::size(kLogFilterColumnsColumns)},
     {"REFRESH", kRefreshColumns, std::size(kRefreshColumns)},
+    {"TYPE_METHODS", kTypeMethodsColumns, std::size(kTypeMethodsColumns)},
+    {"METHOD_PARAMS", kMethodParamsColumns, std::size(kMethodParamsColumns)},
+    {"METHOD_RESULTS", kMethodResultsColumns, std::size(kMethodResultsColumns)},
 };
 
 // The unit kinds a CREATE or DROP statement names, with the word count of the kind.
@@ -459,62 +504,12 @@ bool storeUnit(sqlite3 *sys, const std::string &owner, const std::string &name, 
 }
 
 // One subprogram declared in a unit, with its arguments.
-struct Argument
-{
-    std::string name, mode, plsType, typeName;
-    bool defaulted = false;
-};
 struct Subprogram
 {
     std::string kind, name, returnType, returnTypeName;
     std::vector<Argument> arguments;
     bool deterministic = false, pipelined = false;
 };
-
-// The type word of a declaration: scalars as PL/SQL names them, anything else a named type.
-void typeOf(const std::vector<Token> &item, size_t at, std::string *plsType, std::string *typeName)
-{
-    static const std::set<std::string> scalars = {"VARCHAR2",    "VARCHAR",        "CHAR",          "NCHAR",
-                                                  "NVARCHAR2",   "NUMBER",         "INTEGER",       "INT",
-                                                  "PLS_INTEGER", "BINARY_INTEGER", "BOOLEAN",       "DATE",
-                                                  "TIMESTAMP",   "CLOB",           "BLOB",          "NCLOB",
-                                                  "RAW",         "LONG",           "FLOAT",         "REAL",
-                                                  "ROWID",       "BINARY_FLOAT",   "BINARY_DOUBLE", "NATURAL",
-                                                  "POSITIVE",    "SIMPLE_INTEGER", "XMLTYPE"};
-    if (at >= item.size())
-        return;
-    const std::string word = identifierName(item[at]);
-    if (at + 1 < item.size() && item[at + 1].text == ".")
-        *typeName = word; // a %TYPE or a qualified type: no PL/SQL type of its own
-    else if (scalars.count(word))
-        *plsType = word;
-    else
-        *typeName = word;
-}
-
-Argument argumentOf(const std::vector<Token> &item)
-{
-    Argument a;
-    a.name = identifierName(item[0]);
-    a.mode = "IN";
-    size_t p = 1;
-    if (p < item.size() && isWord(item[p], "IN")) {
-        ++p;
-        if (p < item.size() && isWord(item[p], "OUT")) {
-            a.mode = "IN/OUT";
-            ++p;
-        }
-    } else if (p < item.size() && isWord(item[p], "OUT")) {
-        a.mode = "OUT";
-        ++p;
-    }
-    if (p < item.size() && isWord(item[p], "NOCOPY"))
-        ++p;
-    typeOf(item, p, &a.plsType, &a.typeName);
-    for (const Token &w : item)
-        a.defaulted = a.defaulted || isWord(w, "DEFAULT") || w.text == ":";
-    return a;
-}
 
 // The PROCEDURE and FUNCTION declarations at the top level of a source; with firstOnly the
 // unit's own header.
@@ -843,6 +838,10 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                     insertDictionaryRow(sys, kViews[view], version, row, err));
     };
     const std::vector<Unit> units = storedUnits(sys);
+    std::map<std::pair<std::string, std::string>, std::string> typeSources;
+    for (const Unit &unit : units)
+        if (unit.type == "TYPE")
+            typeSources[{unit.owner, unit.name}] = unit.source;
     const auto comments = storedComments(sys);
     const std::string created = "2026-01-01 00:00:00";
     int objectId = 70000;
@@ -897,6 +896,90 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             if (found != comments.end() && found->second.count(c.name))
                 comment["COMMENTS"] = found->second.at(c.name);
             insert(ColComments, comment);
+        }
+    };
+    // A type's methods, their parameters and results, and their arguments as a package's units'.
+    const auto insertTypeMethods = [&](const std::string &owner, const std::string &type,
+                                       const std::string &source) {
+        const std::vector<TypeMethod> methods = declaredTypeMethods(source);
+        std::map<std::string, int> declared, seen;
+        for (const TypeMethod &m : methods)
+            ++declared[m.name];
+        int number = 0;
+        for (const TypeMethod &m : methods) {
+            const std::string no = std::to_string(++number);
+            const bool function = m.kind == "FUNCTION";
+            const bool constructor = m.form == "CONSTRUCTOR";
+            insert(TypeMethods, {{"OWNER", owner},
+                                 {"TYPE_NAME", type},
+                                 {"METHOD_NAME", m.name},
+                                 {"METHOD_NO", no},
+                                 {"METHOD_TYPE", m.methodType},
+                                 {"PARAMETERS", std::to_string(m.arguments.size() + (m.hasSelf() ? 1 : 0))},
+                                 {"RESULTS", function ? "1" : "0"},
+                                 {"FINAL", m.final ? "YES" : "NO"},
+                                 {"INSTANTIABLE", m.instantiable ? "YES" : "NO"},
+                                 {"OVERRIDING", "NO"},
+                                 {"INHERITED", "NO"}});
+            const std::string overload =
+                declared[m.name] > 1 ? std::to_string(++seen[m.name]) : std::string();
+            // SELF is IN for a member function, IN OUT for a member procedure and a constructor.
+            const std::string selfMode = function && !constructor ? "IN" : "IN OUT";
+            const auto parameter = [&](const std::string &name, int position, const std::string &mode,
+                                       const std::string &pls, const std::string &typeName) {
+                const bool object = pls.empty() && !typeName.empty();
+                insert(MethodParams, {{"OWNER", owner},
+                                      {"TYPE_NAME", type},
+                                      {"METHOD_NAME", m.name},
+                                      {"METHOD_NO", no},
+                                      {"PARAM_NAME", name},
+                                      {"PARAM_NO", std::to_string(position)},
+                                      {"PARAM_MODE", mode == "IN/OUT" ? "IN OUT" : mode},
+                                      {"PARAM_TYPE_OWNER", object ? owner : std::string()},
+                                      {"PARAM_TYPE_NAME", object ? typeName : pls}});
+            };
+            const auto argument = [&](const std::string &name, int position, const std::string &mode,
+                                      const std::string &pls, const std::string &typeName) {
+                const bool object = pls.empty() && !typeName.empty();
+                insert(Arguments, {{"OWNER", owner},
+                                   {"OBJECT_NAME", m.name},
+                                   {"PACKAGE_NAME", type},
+                                   {"OVERLOAD", overload},
+                                   {"SUBPROGRAM_ID", no},
+                                   {"ARGUMENT_NAME", name},
+                                   {"POSITION", std::to_string(position)},
+                                   {"SEQUENCE", std::to_string(position + (function ? 1 : 0))},
+                                   {"DATA_LEVEL", "0"},
+                                   {"DATA_TYPE", object ? std::string("OBJECT") : pls},
+                                   {"DEFAULTED", "N"},
+                                   {"IN_OUT", mode == "IN OUT" ? "IN/OUT" : mode},
+                                   {"TYPE_OWNER", object ? owner : std::string()},
+                                   {"TYPE_NAME", typeName},
+                                   {"PLS_TYPE", pls}});
+            };
+            if (function) {
+                const std::string resultType = constructor ? type : m.returnTypeName;
+                const std::string resultPls = constructor ? std::string() : m.returnPls;
+                insert(MethodResults, {{"OWNER", owner},
+                                       {"TYPE_NAME", type},
+                                       {"METHOD_NAME", m.name},
+                                       {"METHOD_NO", no},
+                                       {"RESULT_TYPE_OWNER", resultType.empty() ? std::string() : owner},
+                                       {"RESULT_TYPE_NAME", resultType.empty() ? resultPls : resultType}});
+                argument({}, 0, "OUT", resultPls, resultType);
+            }
+            int position = 0;
+            if (m.hasSelf()) {
+                parameter("SELF", ++position, selfMode, {}, type);
+                argument("SELF", position, selfMode, {}, type);
+            }
+            for (const Argument &a : m.arguments) {
+                parameter(a.name, ++position, a.mode, a.plsType, a.typeName);
+                argument(a.name, position, a.mode, a.plsType, a.typeName);
+            }
+            // A procedure without arguments has one row without a name or a type.
+            if (!function && position == 0)
+                argument({}, 1, "IN", {}, {});
         }
     };
     for (const SchemaCatalog &catalog : catalogs) {
@@ -972,17 +1055,21 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
         }
         for (const TypeSummary &type : schemaTypes(owner)) {
             object(owner, type.name, "TYPE", {}, {}, false);
+            const auto declared = typeSources.find({owner, type.name});
+            const std::string methods = std::to_string(declared == typeSources.end() || type.collection
+                                                           ? 0
+                                                           : declaredTypeMethods(declared->second).size());
             insert(Types, {{"OWNER", owner},
                            {"TYPE_NAME", type.name},
                            {"TYPECODE", type.collection ? "COLLECTION" : "OBJECT"},
                            {"ATTRIBUTES", std::to_string(type.attributes)},
-                           {"METHODS", "0"},
+                           {"METHODS", methods},
                            {"PREDEFINED", "NO"},
                            {"INCOMPLETE", "NO"},
                            {"FINAL", "YES"},
                            {"INSTANTIABLE", "YES"},
                            {"LOCAL_ATTRIBUTES", type.collection ? "" : std::to_string(type.attributes)},
-                           {"LOCAL_METHODS", type.collection ? "" : "0"}});
+                           {"LOCAL_METHODS", type.collection ? "" : methods}});
         }
     }
     // Materialized view logs on the tables there are, each with its log table.
@@ -1074,6 +1161,10 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                                 {"OBJECT_TYPE", unit.type},
                                 {"PARAM_NAME", "plsql_debug"},
                                 {"PARAM_VALUE", unit.debug}});
+        if (unit.type == "TYPE") {
+            insertTypeMethods(unit.owner, unit.name, unit.source);
+            continue;
+        }
         if (unit.type != "PROCEDURE" && unit.type != "FUNCTION" && unit.type != "PACKAGE")
             continue;
         const bool standAlone = unit.type != "PACKAGE";

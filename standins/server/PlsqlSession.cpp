@@ -1,6 +1,7 @@
 #include "standins/server/PlsqlSession.h"
 
 #include "standins/server/CatalogStatements.h"
+#include "standins/server/TypeMethods.h"
 #include "standins/server/UnitErrors.h"
 #include "standins/server/plsql/Checker.h"
 
@@ -194,6 +195,16 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql)
         std::vector<plsql::CompileError> errors;
         if (c.type == "TRIGGER" && compoundTrigger(c.owner, c.name)) {
             // Its timing-point sections are kept, not compiled: the stand-in does not fire it.
+        } else if (c.type == "TYPE BODY") {
+            std::string typeDdl;
+            bool typeValid = false;
+            const std::string declaration = storedSource(c.owner, c.name, "TYPE", &typeDdl, &typeValid);
+            if (declaration.empty())
+                errors.push_back(
+                    {1, 11, "PLS-00304: cannot compile body of '" + c.name + "' without its specification",
+                     304});
+            else
+                errors = typeBodyErrors(declaration, source);
         } else if (c.type == "TRIGGER") {
             plsql::Parsed parsed = plsql::parseBlock(source);
             errors = parsed.errors.empty() ? plsql::checkUnit(*parsed.unit, *this) : parsed.errors;

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct PlsqlSessionHooks
     sqlite3 *sys = nullptr;
     std::mutex *sysMutex = nullptr; // held while the SYS database is read
     plsql::OutputBuffer *output = nullptr;
+    std::map<std::string, std::string> event; // a system event trigger's ORA_ attributes
 };
 
 class PlsqlSessionHost : public plsql::Host
@@ -37,6 +39,11 @@ public:
     plsql::SqlResult runSql(const std::string &sql, const std::vector<plsql::Value> &binds) override;
     plsql::Failure transaction(const std::string &statement) override;
     std::vector<std::string> tableColumns(const std::string &owner, const std::string &table) override;
+    plsql::Value eventAttribute(const std::string &name) override
+    {
+        const auto found = m_hooks.event.find(name);
+        return found == m_hooks.event.end() ? plsql::Value{} : plsql::Value::str(found->second);
+    }
     plsql::StoredUnit storedUnit(const std::string &owner, const std::string &name,
                                  const std::string &type) override;
     std::vector<std::string> storedKinds(const std::string &owner, const std::string &name) override;

@@ -11,6 +11,7 @@
 #include "standins/server/DebugStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DirectoryStatements.h"
+#include "standins/server/EventTriggers.h"
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
 #include "standins/server/FetchAhead.h"
@@ -924,6 +925,12 @@ private:
             fail(out, err);
             return;
         }
+        // A failing logon trigger refuses the session.
+        if (const OraError e = fireEventTriggers({"LOGON", "", "", ""}, false); e.code) {
+            m_sid = 0;
+            fail(out, e);
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(g_sessionsMutex);
             g_sessions[m_sid] = this;
@@ -1163,6 +1170,68 @@ private:
         std::vector<size_t> bindRooms;
         for (uint32_t i = 0; i < nbinds && in.ok() && !in.atEnd(); ++i)
             bindRooms.push_back(in.u32());
+        // The schema's and the database's triggers of the statement's event, around it.
+        const standin::DdlEvent ddl =
+            m_db && !m_firingEvent ? standin::ddlEventOf(sql, m_schema) : standin::DdlEvent{};
+        if (ddl.event.empty()) {
+            execStatement(sql, autoCommit, binds, bindRooms, out);
+            return;
+        }
+        if (const OraError e = fireEventTriggers(ddl, true); e.code) {
+            fail(out, e);
+            return;
+        }
+        standin::Writer answer;
+        execStatement(sql, autoCommit, binds, bindRooms, answer);
+        const bool done = !answer.bytes().empty() && static_cast<uint8_t>(answer.bytes()[0]) !=
+                                                         static_cast<uint8_t>(standin::Reply::Error);
+        OraError e = done ? fireEventTriggers(ddl, false) : OraError{};
+        // What the triggers changed is committed as the statement asked.
+        if (!e.code && done && autoCommit)
+            commit(e);
+        if (e.code)
+            fail(out, e);
+        else
+            out.raw(answer.bytes());
+    }
+
+    OraError fireEventTriggers(const standin::DdlEvent &ddl, bool before)
+    {
+        std::vector<standin::EventTrigger> triggers;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            triggers = standin::eventTriggers(g_sys, m_schema, ddl.event, before);
+        }
+        if (triggers.empty())
+            return {};
+        standin::PlsqlSessionHost host = plsqlHost(standin::eventAttributes(ddl, m_user));
+        m_firingEvent = true;
+        OraError err;
+        for (const standin::EventTrigger &t : triggers) {
+            // A trigger does not fire for its own creation.
+            if (ddl.event == "CREATE" && ddl.objectType == "TRIGGER" && t.owner == ddl.owner &&
+                t.name == ddl.name)
+                continue;
+            const plsql::StoredUnit unit = host.storedUnit(t.owner, t.name, "TRIGGER");
+            if (!unit.valid || !unit.unit) {
+                err = {4098, "ORA-04098: trigger '" + t.owner + "." + t.name +
+                                 "' is invalid and failed re-validation"};
+                break;
+            }
+            plsql::TriggerRow row;
+            if (const plsql::Failure f =
+                    plsql::runTrigger(host, m_plsql, t.owner, t.name, *unit.unit, t.when, row)) {
+                err = {f.code, f.text};
+                break;
+            }
+        }
+        m_firingEvent = false;
+        return err;
+    }
+
+    void execStatement(const std::string &sql, uint8_t autoCommit, const std::vector<Value> &binds,
+                       const std::vector<size_t> &bindRooms, standin::Writer &out)
+    {
         if (!m_db) {
             fail(out, oraError(1012));
             return;
@@ -1273,7 +1342,7 @@ private:
                     },
                     &catalogResult) ||
                 standin::runTriggerStatement(
-                    g_sys, m_schema, sql,
+                    g_sys, m_schema, sql, standin::versionOfBanner(g_options.banner),
                     [](const std::string &owner, const std::string &name) {
                         return !storedCreateText(owner, "table", name).empty()  ? std::string("TABLE")
                                : !storedCreateText(owner, "view", name).empty() ? std::string("VIEW")
@@ -1635,9 +1704,10 @@ private:
     }
 
     // --- PL/SQL ---------------------------------------------------------------------------------
-    standin::PlsqlSessionHost plsqlHost()
+    standin::PlsqlSessionHost plsqlHost(std::map<std::string, std::string> event = {})
     {
         standin::PlsqlSessionHooks hooks;
+        hooks.event = std::move(event);
         hooks.runSql = [this](const std::string &sql, const std::vector<plsql::Value> &binds) {
             return runEmbedded(sql, binds);
         };
@@ -1926,6 +1996,7 @@ private:
         std::vector<standin::TableTrigger> triggers;
         std::vector<std::string> columns;
         bool busy = false;
+        int64_t rows = 0; // the rows an INSTEAD OF trigger ran for
     };
 
     // A DML statement with the triggers of its table: the statement ones around it, the row ones from
@@ -1952,6 +2023,8 @@ private:
         plsql::TriggerRow statementRow = eventRow(firing.target);
         if (!fireTriggers(firing, true, false, statementRow, err))
             return -1;
+        if (firing.triggers.front().insteadOf)
+            return runInsteadOf(firing, sqliteSql, binds, err);
         const bool rowTriggers = std::any_of(firing.triggers.begin(), firing.triggers.end(),
                                              [](const standin::TableTrigger &t) { return t.rowLevel; });
         if (rowTriggers && !installRowTrigger(firing, err))
@@ -1964,6 +2037,70 @@ private:
         if (rows < 0 || !fireTriggers(firing, false, false, statementRow, err))
             return -1;
         return rows;
+    }
+
+    // A change of a view with INSTEAD OF triggers: each row it would change runs them instead, with
+    // :NEW and :OLD as the view's columns; the rows counted are those.
+    int64_t runInsteadOf(Firing &firing, const std::string &sqliteSql, const std::vector<Value> &binds,
+                         OraError &err)
+    {
+        if (!m_viewRowFunction) {
+            sqlite3_create_function(m_db, "korvane_view_row", -1, SQLITE_UTF8, this, fireViewRow, nullptr,
+                                    nullptr);
+            m_viewRowFunction = true;
+        }
+        const standin::DmlTarget &t = firing.target;
+        std::string args = std::to_string(firing.columns.size());
+        for (const char *side : {"NEW", "OLD"}) {
+            const bool present = std::string(side) == "NEW" ? t.kind != standin::DmlTarget::Delete
+                                                            : t.kind != standin::DmlTarget::Insert;
+            for (const std::string &c : firing.columns)
+                args += present ? std::string(", ") + side + ".\"" + c + "\"" : std::string(", NULL");
+        }
+        const char *event = t.kind == standin::DmlTarget::Insert   ? "INSERT"
+                            : t.kind == standin::DmlTarget::Update ? "UPDATE"
+                                                                   : "DELETE";
+        const std::string sql = std::string("CREATE TEMP TRIGGER korvane_rows INSTEAD OF ") + event + " ON " +
+                                (t.owner == m_schema ? "main" : "\"" + t.owner + "\"") + "." +
+                                standin::quotedIdentifier(t.table) + " BEGIN SELECT korvane_view_row(" +
+                                args + "); END";
+        std::string text;
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        if (!execSimple(m_db, sql, &text)) {
+            err = oraError(600, {text});
+            return -1;
+        }
+        firing.rows = 0;
+        m_firing = &firing;
+        const int64_t changed = runChange(sqliteSql, binds, err);
+        m_firing = nullptr;
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        return changed < 0 ? -1 : firing.rows;
+    }
+
+    // korvane_view_row(column count, new values..., old values...): a view's INSTEAD OF triggers for
+    // one row.
+    static void fireViewRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+    {
+        Session &self = *static_cast<Session *>(sqlite3_user_data(ctx));
+        Firing *firing = self.m_firing;
+        if (!firing || firing->busy || argc < 1)
+            return;
+        const size_t count = static_cast<size_t>(sqlite3_value_int64(argv[0]));
+        plsql::TriggerRow row = eventRow(firing->target);
+        for (size_t i = 0; i < firing->columns.size() && i < count; ++i) {
+            const int at = static_cast<int>(i) + 1;
+            row.newRow[firing->columns[i]] = at < argc ? plsqlValue(valueOf(argv[at])) : plsql::Value{};
+            row.oldRow[firing->columns[i]] =
+                at + static_cast<int>(count) < argc ? plsqlValue(valueOf(argv[at + count])) : plsql::Value{};
+        }
+        firing->busy = true;
+        OraError err;
+        const bool ok = self.fireTriggers(*firing, false, true, row, err);
+        firing->busy = false;
+        ++firing->rows;
+        if (!ok)
+            sqlite3_result_error(ctx, err.text.c_str(), -1);
     }
 
     static plsql::TriggerRow eventRow(const standin::DmlTarget &target)
@@ -3009,6 +3146,8 @@ private:
     Firing *m_firing = nullptr;           // the DML statement whose row triggers are firing
     std::unordered_map<std::string, EmbeddedStatement> m_embedded; // during one statement of the client
     bool m_rowTriggerFunction = false;
+    bool m_viewRowFunction = false;
+    bool m_firingEvent = false; // a system event's triggers run: their own statements raise none
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;

@@ -76,7 +76,7 @@ std::vector<TableTrigger> firingTriggers(sqlite3 *sys, const DmlTarget &target)
             "SELECT OWNER, TRIGGER_NAME, TRIGGER_TYPE, REFERENCING_NAMES, coalesce(WHEN_CLAUSE, '')"
             " FROM STORED_TRIGGERS WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2 AND STATUS = 'ENABLED'"
             " AND (' ' || TRIGGERING_EVENT || ' ') LIKE '% ' || ?3 || ' %'"
-            " AND (TRIGGER_TYPE LIKE 'BEFORE%' OR TRIGGER_TYPE LIKE 'AFTER%')"
+            " AND (TRIGGER_TYPE LIKE 'BEFORE%' OR TRIGGER_TYPE LIKE 'AFTER%' OR TRIGGER_TYPE = 'INSTEAD OF')"
             " ORDER BY TRIGGER_TYPE NOT LIKE 'BEFORE%', TRIGGER_NAME",
             -1, &st, nullptr) != SQLITE_OK)
         return list;
@@ -92,7 +92,8 @@ std::vector<TableTrigger> firingTriggers(sqlite3 *sys, const DmlTarget &target)
         trigger.name = text(1);
         const std::string type = text(2);
         trigger.before = type.rfind("BEFORE", 0) == 0;
-        trigger.rowLevel = type.find("EACH ROW") != std::string::npos;
+        trigger.insteadOf = type == "INSTEAD OF";
+        trigger.rowLevel = trigger.insteadOf || type.find("EACH ROW") != std::string::npos;
         // "REFERENCING NEW AS n OLD AS o"
         const std::vector<std::string> words = [&] {
             std::vector<std::string> w;
@@ -110,6 +111,20 @@ std::vector<TableTrigger> firingTriggers(sqlite3 *sys, const DmlTarget &target)
         list.push_back(trigger);
     }
     sqlite3_finalize(st);
+    // A trigger that FOLLOWS another of its timing fires after it.
+    const std::vector<std::string> orderings =
+        query(sys,
+              "SELECT TRIGGER_OWNER || '.' || TRIGGER_NAME || ' ' || REFERENCED_TRIGGER_OWNER || '.' || "
+              "REFERENCED_TRIGGER_NAME FROM STORED_TRIGGER_ORDERING WHERE ORDERING_TYPE = 'FOLLOWS'",
+              {});
+    const auto follows = [&](const TableTrigger &a, const TableTrigger &b) {
+        return std::find(orderings.begin(), orderings.end(),
+                         a.owner + "." + a.name + " " + b.owner + "." + b.name) != orderings.end();
+    };
+    for (size_t pass = 0; pass < list.size(); ++pass)
+        for (size_t i = 0; i + 1 < list.size(); ++i)
+            if (list[i].before == list[i + 1].before && follows(list[i], list[i + 1]))
+                std::swap(list[i], list[i + 1]);
     if (target.kind != DmlTarget::Update)
         return list;
     // UPDATE OF fires only when the SET list names one of its columns.

@@ -25,12 +25,14 @@ struct TableTrigger
 {
     std::string owner, name, newName, oldName, when;
     bool before = false, rowLevel = false;
+    bool insteadOf = false; // a view's: runs for each row in place of the change
 };
 
 // Whether a statement names the table (a mutating table's trigger may not read it).
 bool namesTable(const std::string &sql, const std::string &table);
 
-// The enabled triggers that fire for the statement, BEFORE ones first, each group in name order.
+// The enabled triggers that fire for the statement, BEFORE ones first, each group in name order; a
+// view's INSTEAD OF triggers are row triggers.
 std::vector<TableTrigger> firingTriggers(sqlite3 *sys, const DmlTarget &target);
 
 } // namespace standin

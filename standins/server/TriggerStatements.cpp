@@ -21,7 +21,9 @@ const char *const kStore =
     " REFERENCING_NAMES TEXT, WHEN_CLAUSE TEXT, STATUS TEXT, DESCRIPTION TEXT, ACTION_TYPE TEXT,"
     " TRIGGER_BODY TEXT, PRIMARY KEY (OWNER, TRIGGER_NAME));"
     "CREATE TABLE IF NOT EXISTS STORED_TRIGGER_COLS (TRIGGER_OWNER TEXT NOT NULL, TRIGGER_NAME TEXT NOT NULL,"
-    " TABLE_OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT NOT NULL, POSITION INTEGER)";
+    " TABLE_OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT NOT NULL, POSITION INTEGER);"
+    "CREATE TABLE IF NOT EXISTS STORED_TRIGGER_ORDERING (TRIGGER_OWNER TEXT NOT NULL, TRIGGER_NAME TEXT NOT NULL,"
+    " REFERENCED_TRIGGER_OWNER TEXT, REFERENCED_TRIGGER_NAME TEXT, ORDERING_TYPE TEXT)";
 
 // [owner.]name at s[*k]; false when no name stands there.
 bool qualifiedName(const std::vector<Token> &t, const std::vector<size_t> &s, size_t *k, std::string *owner,
@@ -129,9 +131,17 @@ bool systemEvent(const std::string &word)
     return false;
 }
 
-OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::string &sql,
+// The system events whose triggers the stand-in fires; a trigger on another is refused.
+bool raisedEvent(const std::string &word)
+{
+    return word == "LOGON" || word == "CREATE" || word == "ALTER" || word == "DROP" || word == "DDL";
+}
+
+OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::string &sql, int version,
                        const std::function<std::string(const std::string &, const std::string &)> &kindOf)
 {
+    // Compound triggers, FOLLOWS and the state in CREATE came with release 11.
+    const bool release11 = version >= 110000;
     const size_t body = bodyStart(sql);
     if (body == std::string::npos)
         return oraError(4079);
@@ -153,6 +163,8 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
         type = "INSTEAD OF";
         k += 2;
     } else if (k < s.size() && isWord(t[s[k]], "FOR")) {
+        if (!release11)
+            return oraError(4079);
         type = "COMPOUND";
         ++k;
     } else {
@@ -161,7 +173,9 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
     std::vector<std::string> events, columns;
     while (k < s.size() && !isWord(t[s[k]], "ON")) {
         const std::string word = upperCase(t[s[k]].text);
-        if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || systemEvent(word)) {
+        if (systemEvent(word) && !raisedEvent(word)) {
+            return {3001, oraError(3001).text + ": " + word};
+        } else if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || systemEvent(word)) {
             events.push_back(word);
         } else if (word == "OF" && !events.empty() && events.back() == "UPDATE") {
             for (++k; k < s.size() && isName(t[s[k]]); k += 2) {
@@ -204,6 +218,7 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
             return oraError(25001);
     }
     std::string newName = "NEW", oldName = "OLD", when, status = "ENABLED";
+    std::vector<std::pair<std::string, std::string>> follows; // (owner, trigger)
     bool row = false;
     while (k < s.size()) {
         if (isWord(t[s[k]], "REFERENCING")) {
@@ -213,6 +228,9 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
                    isWord(t[s[k + 2]], "ROW")) {
             row = true;
             k += 3;
+        } else if (!release11 &&
+                   (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE") || isWord(t[s[k]], "FOLLOWS"))) {
+            return oraError(4079);
         } else if (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE")) {
             status = isWord(t[s[k++]], "ENABLE") ? "ENABLED" : "DISABLED";
         } else if (isWord(t[s[k]], "WHEN") && k + 1 < s.size() && t[s[k + 1]].text == "(") {
@@ -222,10 +240,26 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
                 if (depth == 0)
                     break;
             }
-            when = joined(t, s, k + 2, close);
+            // The condition as written, blanks and comments as one blank each.
+            for (size_t i = s[k + 1] + 1; close < s.size() && i < s[close]; ++i)
+                when += t[i].text;
+            while (!when.empty() && when.front() == ' ')
+                when.erase(0, 1);
+            while (!when.empty() && when.back() == ' ')
+                when.pop_back();
             k = close + 1;
         } else if (isWord(t[s[k]], "FOLLOWS")) {
-            for (++k; k < s.size() && (isName(t[s[k]]) || t[s[k]].text == "." || t[s[k]].text == ","); ++k) {
+            // [owner.]trigger, ...: each must exist.
+            for (++k; k < s.size() && isName(t[s[k]]);) {
+                std::string followedOwner = schema, followedName;
+                if (!qualifiedName(t, s, &k, &followedOwner, &followedName))
+                    break;
+                if (!triggerExists(sys, followedOwner, followedName))
+                    return oraError(4080, {followedName});
+                follows.emplace_back(followedOwner, followedName);
+                if (k >= s.size() || t[s[k]].text != ",")
+                    break;
+                ++k;
             }
         } else {
             return oraError(969);
@@ -259,6 +293,10 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
         if (!step(sys, "INSERT INTO STORED_TRIGGER_COLS VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                   {owner, name, tableOwner, table, columns[i], std::to_string(i + 1)}))
             return oraError(600, {sqlite3_errmsg(sys)});
+    for (const auto &[followedOwner, followedName] : follows)
+        if (!step(sys, "INSERT INTO STORED_TRIGGER_ORDERING VALUES (?1, ?2, ?3, ?4, 'FOLLOWS')",
+                  {owner, name, followedOwner, followedName}))
+            return oraError(600, {sqlite3_errmsg(sys)});
     return {};
 }
 
@@ -269,7 +307,7 @@ bool createTriggerStore(sqlite3 *sys, std::string *err)
     return runSql(sys, kStore, err);
 }
 
-bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,
+bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::string &sql, int version,
                          const std::function<std::string(const std::string &, const std::string &)> &kindOf,
                          CatalogStatementResult *result)
 {
@@ -281,7 +319,7 @@ bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::str
         isWord(t[s[0]], "CREATE") &&
         (isWord(t[s[1]], "TRIGGER") || (s.size() > 3 && isWord(t[s[1]], "OR") && isWord(t[s[3]], "TRIGGER")));
     if (create)
-        return refuse(result, createTrigger(sys, schema, sql, kindOf));
+        return refuse(result, createTrigger(sys, schema, sql, version, kindOf));
     if (!(isWord(t[s[0]], "ALTER") || isWord(t[s[0]], "DROP")) || !isWord(t[s[1]], "TRIGGER"))
         return false;
     size_t k = 2;
@@ -339,6 +377,8 @@ bool dropTrigger(sqlite3 *sys, const std::string &owner, const std::string &name
 {
     return step(sys, "DELETE FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", {owner, name}) &&
            step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
+                {owner, name}) &&
+           step(sys, "DELETE FROM STORED_TRIGGER_ORDERING WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
                 {owner, name});
 }
 
@@ -358,13 +398,19 @@ bool listStoredTriggers(sqlite3 *sys, int version, std::string *err)
         "TABLE_NAME, REFERENCING_NAMES, WHEN_CLAUSE, STATUS, DESCRIPTION, " +
         (version >= 81000 ? "ACTION_TYPE, " : "") + "TRIGGER_BODY";
     return runSql(
-        sys,
-        "INSERT INTO ALL_TRIGGERS (" + columns + ") SELECT " + columns +
-            " FROM STORED_TRIGGERS; INSERT INTO ALL_TRIGGER_COLS (TRIGGER_OWNER, TRIGGER_NAME, "
-            "TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_LIST, COLUMN_USAGE) SELECT TRIGGER_OWNER, "
-            "TRIGGER_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, 'YES', 'NONE' FROM STORED_TRIGGER_COLS "
-            "ORDER BY POSITION",
-        err);
+               sys,
+               "INSERT INTO ALL_TRIGGERS (" + columns + ") SELECT " + columns +
+                   " FROM STORED_TRIGGERS; INSERT INTO ALL_TRIGGER_COLS (TRIGGER_OWNER, TRIGGER_NAME, "
+                   "TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_LIST, COLUMN_USAGE) SELECT TRIGGER_OWNER, "
+                   "TRIGGER_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, 'YES', 'NONE' FROM STORED_TRIGGER_COLS "
+                   "ORDER BY POSITION",
+               err) &&
+           (version < 110000 ||
+            runSql(sys,
+                   "INSERT INTO ALL_TRIGGER_ORDERING SELECT TRIGGER_OWNER, TRIGGER_NAME, "
+                   "REFERENCED_TRIGGER_OWNER, REFERENCED_TRIGGER_NAME, ORDERING_TYPE FROM "
+                   "STORED_TRIGGER_ORDERING",
+                   err));
 }
 
 bool listTriggerObjects(sqlite3 *sys, int version, std::string *err)

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace standin {
@@ -324,7 +325,17 @@ bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string 
         type->code = OCI_TYPECODE_OBJECT;
         if (at >= w.size() || w[at++] != "(")
             return refuse(code, text, oraError(906));
+        static const std::set<std::string> methodWords = {
+            "MEMBER", "STATIC", "MAP", "ORDER", "CONSTRUCTOR", "FINAL", "INSTANTIABLE", "NOT", "OVERRIDING"};
         while (at < w.size() && w[at] != ")") {
+            if (methodWords.count(w[at])) {
+                // A method's declaration: the type's dictionary reads it from the kept source.
+                for (int depth = 0; at < w.size() && !(depth == 0 && (w[at] == "," || w[at] == ")")); ++at)
+                    depth += w[at] == "(" ? 1 : w[at] == ")" ? -1 : 0;
+                if (at < w.size() && w[at] == ",")
+                    ++at;
+                continue;
+            }
             TypeInfo::Attr attr;
             attr.name = w[at++];
             if (!readMemberType(w, at, known, attr))

@@ -106,15 +106,18 @@ std::vector<CompiledUnit> compiledUnits(const std::string &sql, const std::strin
     if (create && !word("EDITIONABLE"))
         word("NONEDITIONABLE");
     std::string type;
-    for (const char *kind : {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER"})
+    for (const char *kind : {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"})
         if (word(kind))
             type = kind;
     if (type.empty())
         return {};
-    const bool body = type == "PACKAGE" && word("BODY");
+    const bool body = (type == "PACKAGE" || type == "TYPE") && word("BODY");
+    // A type's declaration is the type catalog's; its body is checked against it when created.
+    if (type == "TYPE" && (!body || !create))
+        return {};
     if (k >= s.size() || (t[s[k]].kind != Token::Word && t[s[k]].kind != Token::Quoted))
         return {};
-    CompiledUnit unit{schema, identifierName(t[s[k]]), body ? "PACKAGE BODY" : type};
+    CompiledUnit unit{schema, identifierName(t[s[k]]), body ? type + " BODY" : type};
     ++k;
     if (k + 1 < s.size() && t[s[k]].text == ".") {
         unit.owner = unit.name;

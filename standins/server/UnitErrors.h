@@ -29,7 +29,7 @@ struct CompiledUnit
 {
     std::string owner, name, type; // type as ALL_ERRORS spells it
 };
-// The units CREATE [OR REPLACE] PROCEDURE/FUNCTION/PACKAGE [BODY]/TRIGGER and ALTER ... COMPILE
+// The units CREATE [OR REPLACE] PROCEDURE/FUNCTION/PACKAGE [BODY]/TYPE BODY/TRIGGER and ALTER ... COMPILE
 // name; empty for any other statement.
 std::vector<CompiledUnit> compiledUnits(const std::string &sql, const std::string &schema);
 

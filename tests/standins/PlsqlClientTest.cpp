@@ -579,13 +579,15 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
             c.column(
                 "SELECT OBJECT_TYPE || ' ' || OBJECT_NAME || ' ' || STATUS FROM ALL_OBJECTS WHERE OWNER = "
                 "'DEMO' AND OBJECT_TYPE NOT IN ('TABLE', 'INDEX') ORDER BY OBJECT_TYPE, OBJECT_NAME"),
-            (std::vector<std::string>{"FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID",
-                                      "PACKAGE BODY EMP_PKG VALID", "PROCEDURE RAISE_SALARY VALID",
-                                      "SEQUENCE EMP_SEQ VALID", "TRIGGER EMP_BIU VALID",
-                                      "TYPE ADDRESS_T VALID", "VIEW EMP_DETAILS VALID"}));
+            (std::vector<std::string>{
+                "FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID", "PACKAGE BODY EMP_PKG VALID",
+                "PROCEDURE RAISE_SALARY VALID", "SEQUENCE EMP_SEQ VALID", "TRIGGER EMP_BIU VALID",
+                "TYPE ADDRESS_T VALID", "TYPE BODY ADDRESS_T VALID", "VIEW EMP_DETAILS VALID"}));
         EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_ERRORS WHERE OWNER = 'DEMO'"), "0");
         EXPECT_EQ(c.scalar("SELECT LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'"), "8000");
-        EXPECT_EQ(c.scalar("SELECT ATTRIBUTES FROM ALL_TYPES WHERE TYPE_NAME = 'ADDRESS_T'"), "3");
+        EXPECT_EQ(
+            c.scalar("SELECT ATTRIBUTES || ' ' || METHODS FROM ALL_TYPES WHERE TYPE_NAME = 'ADDRESS_T'"),
+            "3 2");
         // The seed gathers statistics, so the table list shows the row counts.
         EXPECT_EQ(
             c.column("SELECT TABLE_NAME || ' ' || NUM_ROWS FROM ALL_TABLES WHERE OWNER = 'DEMO' ORDER BY 1"),
@@ -868,14 +870,17 @@ TEST_F(StandinPlsql, OtherTriggersAreKept)
          "", "COMPOUND|INSERT|SCOTT|TABLE|EMP|VALID"},
         {"LOGON_T", "CREATE TRIGGER LOGON_T AFTER LOGON ON SCOTT.SCHEMA\nBEGIN\n  NULL;\nEND;", "",
          "AFTER EVENT|LOGON|SCOTT|SCHEMA|<null>|VALID"},
-        {"DDL_T", "CREATE TRIGGER DDL_T BEFORE DDL ON DATABASE\nBEGIN\n  NOPE;\nEND;", "info 24344",
-         "BEFORE EVENT|DDL|SYS|DATABASE|<null>|INVALID"},
         {"EMP_IO", "CREATE TRIGGER EMP_IO INSTEAD OF INSERT ON EMP BEGIN NULL; END;",
          "ORA-25002: cannot create INSTEAD OF triggers on tables", ""},
         {"EMP_V_B", "CREATE TRIGGER EMP_V_B BEFORE INSERT ON EMP_V BEGIN NULL; END;",
          "ORA-25001: cannot create this trigger type on views", ""},
         {"NO_T", "CREATE TRIGGER NO_T BEFORE INSERT ON NO_SUCH_VIEW BEGIN NULL; END;",
          "ORA-00942: table or view does not exist", ""},
+        {"DDL_T", "CREATE TRIGGER DDL_T BEFORE DDL ON DATABASE\nBEGIN\n  NOPE;\nEND;", "info 24344",
+         "BEFORE EVENT|DDL|SYS|DATABASE|<null>|INVALID"},
+        // The invalid DDL trigger fails every DDL statement after it, as the server's does.
+        {"AFTER_DDL_T", "CREATE TRIGGER AFTER_DDL_T BEFORE INSERT ON EMP BEGIN NULL; END;",
+         "ORA-04098: trigger 'SCOTT.DDL_T' is invalid and failed re-validation", ""},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);

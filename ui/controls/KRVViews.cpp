@@ -185,6 +185,15 @@ int KRVTabView::addTabViewItem(QWidget *page, const QString &label)
     return index;
 }
 
+int KRVTabView::insertTabViewItem(int index, QWidget *page, const QString &label)
+{
+    const int at = insertWidget(index, page);
+    m_labels.insert(at, label);
+    if (m_delegate)
+        m_delegate->tabViewDidChangeNumberOfTabViewItems(this);
+    return at;
+}
+
 void KRVTabView::removeTabViewItem(int index)
 {
     if (index < 0 || index >= count())

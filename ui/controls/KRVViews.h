@@ -151,6 +151,8 @@ class KRVTabView : public QStackedWidget
 public:
     using QStackedWidget::QStackedWidget;
     int addTabViewItem(QWidget *page, const QString &label);
+    // Puts a page (back) at a place among the others.
+    int insertTabViewItem(int index, QWidget *page, const QString &label);
     // Takes the page out without deleting it.
     void removeTabViewItem(int index);
     int numberOfTabViewItems() const { return count(); }

@@ -32,9 +32,20 @@ bool fits(const Routine &r, const Expr *call)
                        [&](const Param &p) { return p.defaultValue || given.count(p.name); });
 }
 
-const std::set<std::string> kBuiltinNames = {"SQLCODE",      "SQLERRM",  "SYSDATE",
-                                             "SYSTIMESTAMP", "USER",     "RAISE_APPLICATION_ERROR",
-                                             "INSERTING",    "UPDATING", "DELETING"};
+const std::set<std::string> kBuiltinNames = {"SQLCODE",
+                                             "SQLERRM",
+                                             "SYSDATE",
+                                             "SYSTIMESTAMP",
+                                             "USER",
+                                             "RAISE_APPLICATION_ERROR",
+                                             "INSERTING",
+                                             "UPDATING",
+                                             "DELETING",
+                                             "ORA_SYSEVENT",
+                                             "ORA_DICT_OBJ_NAME",
+                                             "ORA_DICT_OBJ_OWNER",
+                                             "ORA_DICT_OBJ_TYPE",
+                                             "ORA_LOGIN_USER"};
 const std::set<std::string> kBuiltinPackages = {"DBMS_OUTPUT",   "DBMS_LOCK",    "DBMS_MVIEW", "DBMS_STATS",
                                                 "DBMS_METADATA", "DBMS_JAVA",    "XDB",        "DBMS_DEBUG",
                                                 "SYS",           "DBMS_UTILITY", "DBMS_SQL"};

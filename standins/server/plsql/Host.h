@@ -81,6 +81,13 @@ public:
     virtual bool sleep(double seconds) = 0;
     virtual OutputBuffer &output() = 0;
     // Hands out a sequence's next number (NEXTVAL).
+    // ORA_SYSEVENT, ORA_DICT_OBJ_NAME, ORA_DICT_OBJ_OWNER, ORA_DICT_OBJ_TYPE and ORA_LOGIN_USER in a
+    // system event's trigger; null elsewhere.
+    virtual Value eventAttribute(const std::string &name)
+    {
+        (void)name;
+        return {};
+    }
     virtual Failure nextSequenceValue(const std::string &owner, const std::string &name, double *value)
     {
         (void)owner, (void)name, (void)value;

@@ -1816,17 +1816,58 @@ private:
 
     static bool sqlFunction(const std::vector<std::string> &parts)
     {
-        static const std::set<std::string> names = {
-            "NVL",          "NVL2",       "TO_CHAR",        "TO_DATE",  "TO_NUMBER",
-            "TO_TIMESTAMP", "SUBSTR",     "INSTR",          "LENGTH",   "UPPER",
-            "LOWER",        "INITCAP",    "TRIM",           "LTRIM",    "RTRIM",
-            "LPAD",         "RPAD",       "REPLACE",        "ROUND",    "TRUNC",
-            "MOD",          "ABS",        "SIGN",           "CEIL",     "FLOOR",
-            "POWER",        "SQRT",       "GREATEST",       "LEAST",    "COALESCE",
-            "DECODE",       "SYSDATE",    "SYSTIMESTAMP",   "USER",     "CHR",
-            "ASCII",        "ADD_MONTHS", "MONTHS_BETWEEN", "LAST_DAY", "CONCAT",
-            "NULLIF",       "USERENV",    "SYS_CONTEXT",    "EXP",      "LN",
-            "TRANSLATE",    "EXTRACT"};
+        static const std::set<std::string> names = {"NVL",
+                                                    "NVL2",
+                                                    "TO_CHAR",
+                                                    "TO_DATE",
+                                                    "TO_NUMBER",
+                                                    "TO_TIMESTAMP",
+                                                    "SUBSTR",
+                                                    "INSTR",
+                                                    "LENGTH",
+                                                    "UPPER",
+                                                    "LOWER",
+                                                    "INITCAP",
+                                                    "TRIM",
+                                                    "LTRIM",
+                                                    "RTRIM",
+                                                    "LPAD",
+                                                    "RPAD",
+                                                    "REPLACE",
+                                                    "ROUND",
+                                                    "TRUNC",
+                                                    "MOD",
+                                                    "ABS",
+                                                    "SIGN",
+                                                    "CEIL",
+                                                    "FLOOR",
+                                                    "POWER",
+                                                    "SQRT",
+                                                    "GREATEST",
+                                                    "LEAST",
+                                                    "COALESCE",
+                                                    "DECODE",
+                                                    "SYSDATE",
+                                                    "SYSTIMESTAMP",
+                                                    "USER",
+                                                    "CHR",
+                                                    "ASCII",
+                                                    "ADD_MONTHS",
+                                                    "MONTHS_BETWEEN",
+                                                    "LAST_DAY",
+                                                    "CONCAT",
+                                                    "NULLIF",
+                                                    "USERENV",
+                                                    "SYS_CONTEXT",
+                                                    "EXP",
+                                                    "LN",
+                                                    "TRANSLATE",
+                                                    "EXTRACT",
+                                                    "ORA_SYSEVENT",
+                                                    "ORA_DICT_OBJ_NAME",
+                                                    "ORA_DICT_OBJ_OWNER",
+                                                    "ORA_DICT_OBJ_TYPE",
+                                                    "ORA_LOGIN_USER"};
         return parts.size() == 1 && names.count(parts[0]);
     }
 
@@ -1877,6 +1918,8 @@ private:
         }
         if (isSequenceValue(e.parts, scope) && e.args.empty())
             return sequenceValue(e.parts);
+        if (name.rfind("ORA_", 0) == 0 && args.empty())
+            return m_host.eventAttribute(name);
         if (!sqlFunction(e.parts))
             compileError("PLS-00201: identifier '" + name + "' must be declared");
         std::string sql = "SELECT " + name;

@@ -1,0 +1,207 @@
+// The object type designers in the program on the stand-in with the demo schema's ADDRESS_T: a double
+// click opens the specification, its body button the body; a new type saved with methods gets a body
+// generated from the server's method dictionary, on a current server and on an 8.1 one. With
+// KORVANE_SCREENSHOT_DIR set, pictures are saved there.
+#include "DesignersOnDemo.h"
+#include "SourceDesignerDriving.h"
+#include "support/DemoUnits.h"
+
+#include "Common/ObjectTypeId.h"
+#include "access/SQLResult.h"
+#include "designers/source/ObjectTypeBodyDesign.h"
+#include "designers/source/ObjectTypeDesign.h"
+#include "model/oracle/TAdmType_oracle.h"
+#include "query/editor/KRVQueryEditor.h"
+
+#include <QMessageBox>
+#include <QToolButton>
+
+namespace {
+
+// MAP member, static procedure, two overloads of one member and a constructor.
+const char *const kShapeType = "CREATE OR REPLACE\nTYPE SHAPE_T AS OBJECT (\n"
+                               "  SIDE NUMBER,\n"
+                               "  MAP MEMBER FUNCTION AREA RETURN NUMBER,\n"
+                               "  STATIC PROCEDURE LOG_IT (MSG IN VARCHAR2),\n"
+                               "  MEMBER PROCEDURE STRETCH (F IN NUMBER),\n"
+                               "  MEMBER PROCEDURE STRETCH (FX IN NUMBER, FY IN NUMBER),\n"
+                               "  CONSTRUCTOR FUNCTION SHAPE_T (S IN NUMBER) RETURN SELF AS RESULT\n"
+                               ");";
+
+const char *const kBlockEnd = " AS\n\tBEGIN\n\t\tNULL;\n\tEND;";
+
+class ObjectTypeDesignerOnDemo : public SourceDesignersOnDemo
+{
+protected:
+    ObjectTypeDesign *doubleClick(const QString &name)
+    {
+        listKind(kTypeIdType);
+        selectListed(name);
+        DoubleClickCurrentRow(main->majoroutlineview());
+        for (ObjectTypeDesign *designer : openTabs<ObjectTypeDesign>())
+            if (designer->type() && designer->type()->name() == name)
+                return designer;
+        return nullptr;
+    }
+    QMessageBox *sourceAlert() const { return main->window()->findChild<QMessageBox *>("sourceAlert"); }
+    // A new object type from the main window, saved with the text.
+    ObjectTypeDesign *saveNewType(const QString &text)
+    {
+        listKind(kTypeIdType);
+        if (!main->PerformNamedAction("NewObjectType:", nullptr) || openTabs<ObjectTypeDesign>().size() != 1)
+            return nullptr;
+        ObjectTypeDesign *spec = openTabs<ObjectTypeDesign>().first();
+        spec->editorView()->setString(text);
+        spec->saveBtn()->click();
+        return spec;
+    }
+    ObjectTypeBodyDesign *openBody(ObjectTypeDesign *spec)
+    {
+        spec->newTypeBodyBtn()->click();
+        return openTabs<ObjectTypeBodyDesign>().value(0);
+    }
+};
+
+TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyComesFromTheBar)
+{
+    EXPECT_TRUE(DesignerRegistry::shared().holds("ObjectTypeDesign"));
+    EXPECT_TRUE(DesignerRegistry::shared().holds("ObjectTypeBodyDesign"));
+    ObjectTypeDesign *spec = doubleClick("ADDRESS_T");
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->tabTitle(), "ADDRESS_T @DEMO (KORVANE_DEMO)");
+    const QString source = spec->editorView()->string();
+    EXPECT_TRUE(source.startsWith("CREATE OR REPLACE\nTYPE ADDRESS_T AS OBJECT (")) << source.toStdString();
+    EXPECT_TRUE(source.contains("MEMBER FUNCTION LABEL RETURN VARCHAR2")) << source.toStdString();
+    EXPECT_FALSE(spec->isModified());
+    EXPECT_EQ(spec->newTypeBodyBtn()->text(), Localized("edittypebody"));
+    EXPECT_TRUE(spec->newTypeBodyBtn()->isEnabled());
+    EXPECT_FALSE(spec->executeBtn()->isVisibleTo(spec->bottomBarView()));
+    EXPECT_FALSE(spec->saveAsDebugBtn()->isVisibleTo(spec->bottomBarView()));
+    EXPECT_FALSE(spec->saveAsBtn()->isVisibleTo(spec->bottomBarView()));
+
+    ObjectTypeBodyDesign *body = openBody(spec);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->tabTitle(), "ADDRESS_T @DEMO (KORVANE_DEMO)");
+    const QString loaded = body->editorView()->string();
+    EXPECT_TRUE(loaded.startsWith("CREATE OR REPLACE\nTYPE BODY ADDRESS_T AS\n")) << loaded.toStdString();
+    EXPECT_TRUE(loaded.contains("SELF.STREET := STREET;")) << "the stored body, not a template";
+    EXPECT_FALSE(body->newBtn()->isVisibleTo(body->bottomBarView()));
+    EXPECT_FALSE(body->saveAsBtn()->isVisibleTo(body->bottomBarView()));
+    EXPECT_EQ(body->typeBtn()->text(), Localized("type"));
+    spec->newTypeBodyBtn()->click();
+    EXPECT_EQ(openTabs<ObjectTypeBodyDesign>().size(), 1) << "the open body comes forward";
+    saveScreenshot(main->window(), "type-body");
+
+    // Refused before anything is sent: another type's name, a text of another kind.
+    for (const auto &[from, to, key] :
+         {std::tuple{"TYPE BODY ADDRESS_T", "TYPE BODY OTHER_T", "cannotchangename"},
+          std::tuple{"TYPE BODY ADDRESS_T", "PACKAGE BODY ADDRESS_T", "invalidtypebodysql"}}) {
+        body->editorView()->setString(QString(loaded).replace(from, to));
+        body->saveBtn()->click();
+        ASSERT_TRUE(sourceAlert()) << key;
+        EXPECT_EQ(sourceAlert()->informativeText(), Localized(key));
+        delete sourceAlert();
+        EXPECT_TRUE(body->isModified());
+    }
+
+    // A body that lacks a declared method is stored with the server's error listed.
+    QString lacking = loaded;
+    lacking.truncate(lacking.indexOf("  CONSTRUCTOR"));
+    body->editorView()->setString(lacking + "END;");
+    body->saveBtn()->click();
+    ASSERT_FALSE(body->errorList().isEmpty());
+    EXPECT_EQ(body->errorList().first().line, 2) << "the body's name, below the CREATE OR REPLACE line";
+    EXPECT_TRUE(body->errorList().first().message.startsWith("PLS-00538"))
+        << body->errorList().first().message.toStdString();
+    EXPECT_FALSE(body->isModified());
+    body->editorView()->setString(loaded);
+    body->saveBtn()->click();
+    EXPECT_TRUE(body->errorList().isEmpty());
+
+    // The Type button brings the specification forward.
+    body->typeBtn()->click();
+    EXPECT_EQ(openTabs<ObjectTypeDesign>().size(), 1);
+}
+
+TEST_F(ObjectTypeDesignerOnDemo, ANewTypesBodyIsGeneratedFromItsMethods)
+{
+    listKind(kTypeIdType);
+    ASSERT_TRUE(main->PerformNamedAction("NewObjectType:", nullptr));
+    ASSERT_EQ(openTabs<ObjectTypeDesign>().size(), 1);
+    ObjectTypeDesign *spec = openTabs<ObjectTypeDesign>().first();
+    EXPECT_EQ(
+        spec->editorView()->string(),
+        "CREATE OR REPLACE\nType /*TYPE_NAME*/ AS OBJECT (\n\t/*Attribute and method declarations*/\n);");
+    EXPECT_EQ(spec->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(spec->newTypeBodyBtn()->text(), Localized("newtypebody"));
+    EXPECT_FALSE(spec->newTypeBodyBtn()->isEnabled()) << "a body needs a saved type";
+    spec->editorView()->setString("CREATE OR REPLACE TYPE DEMO.SHAPE_T AS OBJECT (SIDE NUMBER);");
+    spec->saveBtn()->click();
+    ASSERT_TRUE(sourceAlert());
+    EXPECT_EQ(sourceAlert()->informativeText(), Localized("cannotchangeschema"));
+    delete sourceAlert();
+
+    spec->editorView()->setString(kShapeType);
+    spec->saveBtn()->click();
+    ASSERT_FALSE(spec->isModified());
+    EXPECT_EQ(spec->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(spec->newTypeBodyBtn()->text(), Localized("newtypebody"));
+    ASSERT_TRUE(spec->newTypeBodyBtn()->isEnabled());
+
+    ObjectTypeBodyDesign *body = openBody(spec);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->editorView()->string().toStdString(),
+              (QString("CREATE OR REPLACE\nTYPE BODY SHAPE_T AS"
+                       "\n\n\tMAP MEMBER FUNCTION AREA (SELF IN /*DEMO.*/SHAPE_T)\n\tRETURN NUMBER") +
+               kBlockEnd + "\n\n\tSTATIC PROCEDURE LOG_IT (MSG IN VARCHAR2)" + kBlockEnd +
+               "\n\n\tMEMBER PROCEDURE STRETCH (SELF IN OUT /*DEMO.*/SHAPE_T,\nF IN NUMBER)" + kBlockEnd +
+               "\n\n\tMEMBER PROCEDURE STRETCH (SELF IN OUT /*DEMO.*/SHAPE_T,\nFX IN NUMBER,\nFY IN NUMBER)" +
+               kBlockEnd +
+               "\n\n\tINSTANTIABLE CONSTRUCTOR FUNCTION SHAPE_T (SELF IN OUT /*DEMO.*/SHAPE_T,\nS IN "
+               "NUMBER)\n\tRETURN SELF AS RESULT" +
+               kBlockEnd + "\n\nEND;")
+                  .toStdString());
+    EXPECT_EQ(body->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    saveScreenshot(main->window(), "type-body-generated");
+
+    // The generated body saves as it stands and the type's button then edits it.
+    body->saveBtn()->click();
+    EXPECT_FALSE(body->isModified());
+    EXPECT_TRUE(body->errorList().isEmpty());
+    EXPECT_EQ(body->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
+    spec->tabDidSelect();
+    EXPECT_EQ(spec->newTypeBodyBtn()->text(), Localized("edittypebody"));
+}
+
+class ObjectTypeDesignerOnOldServer : public ObjectTypeDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = ObjectTypeDesignerOnDemo::serverArgs();
+        args.insert(args.end(), {"--banner", "Oracle8i Enterprise Edition Release 8.1.7.0.0 - Production"});
+        return args;
+    }
+};
+
+TEST_F(ObjectTypeDesignerOnOldServer, TheOldDictionaryGivesNoConstructorAndNoFlags)
+{
+    // The 8.1 dictionary knows no user-defined constructor: the type is declared without one.
+    QString type = kShapeType;
+    type.replace(",\n  CONSTRUCTOR FUNCTION SHAPE_T (S IN NUMBER) RETURN SELF AS RESULT", "");
+    ObjectTypeDesign *spec = saveNewType(type + "\n");
+    ASSERT_TRUE(spec);
+    ASSERT_FALSE(spec->isModified());
+    ObjectTypeBodyDesign *body = openBody(spec);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->editorView()->string().toStdString(),
+              (QString("CREATE OR REPLACE\nTYPE BODY SHAPE_T AS"
+                       "\n\n\tMAP MEMBER FUNCTION AREA (SELF IN /*DEMO.*/SHAPE_T)\n\tRETURN NUMBER") +
+               kBlockEnd + "\n\n\tSTATIC PROCEDURE LOG_IT (MSG IN VARCHAR2)" + kBlockEnd +
+               "\n\n\tMEMBER PROCEDURE STRETCH (SELF IN OUT /*DEMO.*/SHAPE_T,\nF IN NUMBER)" + kBlockEnd +
+               "\n\n\tMEMBER PROCEDURE STRETCH (SELF IN OUT /*DEMO.*/SHAPE_T,\nFX IN NUMBER,\nFY IN NUMBER)" +
+               kBlockEnd + "\n\nEND;")
+                  .toStdString());
+}
+
+} // namespace

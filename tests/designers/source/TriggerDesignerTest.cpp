@@ -1,0 +1,330 @@
+// The trigger designer in the program on the stand-in with the demo schema: a new row trigger on
+// EMP built from the form, previewed, saved, fired and read back; the enabled box alone; the kinds
+// on a view and on the schema; the compound body left for a schema trigger. With
+// KORVANE_SCREENSHOT_DIR set, pictures are saved there.
+#include "DesignersOnDemo.h"
+#include "SourceDesignerDriving.h"
+
+#include "Common/ObjectTypeId.h"
+#include "access/SQLResult.h"
+#include "designers/source/TriggerDesign.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
+#include "query/editor/KRVQueryEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+class TriggerDesignerOnDemo : public SourceDesignersOnDemo
+{
+protected:
+    TriggerDesign *newTrigger()
+    {
+        listKind(kTypeIdTrigger);
+        if (!main->PerformNamedAction("NewTrigger:", nullptr))
+            return nullptr;
+        return openTabs<TriggerDesign>().value(0);
+    }
+    TriggerDesign *doubleClick(const QString &name)
+    {
+        listKind(kTypeIdTrigger);
+        selectListed(name);
+        DoubleClickCurrentRow(main->majoroutlineview());
+        for (TriggerDesign *designer : openTabs<TriggerDesign>())
+            if (designer->originalTrigger() && designer->originalTrigger()->name() == name)
+                return designer;
+        return nullptr;
+    }
+    QString value(const QString &query) const
+    {
+        auto result = main->GetSelectedServer()->sqlConnection()->queryString(query);
+        return result ? result->fetchRowAsArray().toList().value(0).toString() : QString("<none>");
+    }
+    void run(const QString &statement) const
+    {
+        main->GetSelectedServer()->sqlConnection()->queryString(statement);
+        ASSERT_EQ(main->GetSelectedServer()->sqlConnection()->getLastErrorMessage(), "")
+            << statement.toStdString();
+    }
+    static void tick(QTableWidget *grid, const QString &entry)
+    {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 1)->text() == entry)
+                grid->item(row, 0)->setCheckState(Qt::Checked);
+    }
+    static QStringList rows(QTableWidget *grid)
+    {
+        QStringList names;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            names << grid->item(row, 1)->text() +
+                         (grid->item(row, 0)->checkState() == Qt::Checked ? "*" : "");
+        return names;
+    }
+    QMessageBox *sourceAlert() const { return main->window()->findChild<QMessageBox *>("sourceAlert"); }
+    // The tab of the trigger New Trigger opened last and nobody saved yet.
+    static TriggerDesign *unsavedTab()
+    {
+        for (TriggerDesign *d : openTabs<TriggerDesign>())
+            if (d->originalTrigger()->isNewDesignItem())
+                return d;
+        return nullptr;
+    }
+};
+
+TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
+{
+    EXPECT_TRUE(DesignerRegistry::shared().holds("TriggerDesign"));
+    TriggerDesign *designer = newTrigger();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->triggerTypePopupButton()->currentText(), "TABLE");
+    EXPECT_EQ(designer->editorView()->string(), "BEGIN\n  NULL;\nEND;");
+    EXPECT_TRUE(designer->compoundButton()->isVisibleTo(designer->triggerPage()))
+        << "the stand-in is 11 or later";
+
+    // Nothing to fire on: refused before a name is asked for.
+    designer->saveBtn()->click();
+    ASSERT_TRUE(sourceAlert());
+    EXPECT_EQ(sourceAlert()->informativeText(), Localized("selectoneevent"));
+    delete sourceAlert();
+
+    designer->tableOwnerComboBox()->setEditText("DEMO");
+    EXPECT_TRUE(designer->tableNameComboBox()->findText("EMP") >= 0);
+    designer->tableNameComboBox()->setEditText("EMP");
+    EXPECT_EQ(designer->columnTableView()->rowCount(), 0) << "the columns show once UPDATE is ticked";
+    designer->updateButton()->setChecked(true);
+    EXPECT_TRUE(designer->selectAllButton()->isEnabled());
+    EXPECT_TRUE(rows(designer->columnTableView()).contains("SAL"));
+    tick(designer->columnTableView(), "SAL");
+    designer->rowRadioButton()->setChecked(true);
+    EXPECT_TRUE(designer->whenTextField()->isEnabled());
+    QTest::keyClicks(designer->whenTextField(), "NEW.SAL > 0");
+    designer->editorView()->setString("BEGIN\n  :NEW.COMM := 7;\nEND;");
+    EXPECT_TRUE(designer->isModified());
+    saveScreenshot(main->window(), "trigger-table-form");
+    EXPECT_EQ(
+        previewText(designer).toStdString(),
+        "CREATE OR REPLACE TRIGGER \"<trigger_name>\"\n BEFORE UPDATE OF SAL ON DEMO.EMP\nFOR EACH ROW\n ENABLE\n"
+        "WHEN (NEW.SAL > 0)\nBEGIN\n  :NEW.COMM := 7;\nEND;");
+    saveScreenshot(main->window(), "trigger-table");
+
+    {
+        NameBoxAnswer answer(QString("CAP_SAL"));
+        designer->saveBtn()->click();
+        EXPECT_EQ(answer.asked, 1);
+    }
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(designer->tabTitle(), "CAP_SAL @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(
+        value("SELECT TRIGGER_TYPE || ' ' || TRIGGERING_EVENT || ' ' || STATUS FROM SYS.ALL_TRIGGERS WHERE "
+              "TRIGGER_NAME = 'CAP_SAL'"),
+        "BEFORE EACH ROW UPDATE ENABLED");
+    run("UPDATE EMP SET SAL = SAL + 1 WHERE EMPNO = 7788");
+    EXPECT_EQ(value("SELECT COMM FROM EMP WHERE EMPNO = 7788"), "7") << "the trigger fired";
+    run("UPDATE EMP SET JOB = 'CLERK' WHERE EMPNO = 7566");
+    EXPECT_EQ(value("SELECT NVL(COMM, -1) FROM EMP WHERE EMPNO = 7566"), "-1") << "not an UPDATE OF SAL";
+
+    // Read back in a new tab: owner, table, the ticked column and no edit.
+    designer->performCloseTab();
+    TriggerDesign *reopened = doubleClick("CAP_SAL");
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->tableOwnerComboBox()->currentText(), "DEMO");
+    EXPECT_EQ(reopened->tableNameComboBox()->currentText(), "EMP");
+    EXPECT_TRUE(reopened->updateButton()->isChecked());
+    EXPECT_TRUE(reopened->rowRadioButton()->isChecked());
+    EXPECT_TRUE(rows(reopened->columnTableView()).contains("SAL*"))
+        << rows(reopened->columnTableView()).join(' ').toStdString();
+    EXPECT_EQ(reopened->whenTextField()->text(), "NEW.SAL > 0");
+    EXPECT_EQ(reopened->editorView()->string(), "BEGIN\n  :NEW.COMM := 7;\nEND;");
+    EXPECT_FALSE(reopened->isModified());
+    EXPECT_EQ(previewText(reopened), "") << "nothing edited";
+
+    // The enabled box alone runs ALTER TRIGGER only.
+    reopened->tabViewSegmentedControl()->setCurrentIndex(0);
+    reopened->enabledButton()->setChecked(false);
+    EXPECT_EQ(previewText(reopened), "ALTER TRIGGER CAP_SAL DISABLE;") << "no CREATE";
+    reopened->saveBtn()->click();
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'CAP_SAL'"), "DISABLED");
+    EXPECT_FALSE(reopened->enabledButton()->isChecked());
+    EXPECT_FALSE(reopened->isModified());
+
+    // A trigger that follows the demo's: the FOLLOWS row is saved and read back.
+    reopened->NewButton();
+    TriggerDesign *follower = unsavedTab();
+    ASSERT_TRUE(follower);
+    follower->tableOwnerComboBox()->setEditText("DEMO");
+    follower->tableNameComboBox()->setEditText("EMP");
+    follower->insertButton()->setChecked(true);
+    follower->rowRadioButton()->setChecked(true);
+    follower->addFollowButton()->click();
+    follower->addFollowButton()->click();
+    ASSERT_EQ(follower->followsTableView()->rowCount(), 2);
+    follower->followsTableView()->item(0, 0)->setText("DEMO");
+    follower->followsTableView()->item(0, 1)->setText("EMP_BIU");
+    EXPECT_TRUE(previewText(follower).contains("FOR EACH ROW\n FOLLOWS DEMO.EMP_BIU ENABLE\n"))
+        << "the empty row stays out: " << previewText(follower).toStdString();
+    follower->tabViewSegmentedControl()->setCurrentIndex(0);
+    {
+        NameBoxAnswer answer(QString("AFTER_BIU"));
+        follower->saveBtn()->click();
+    }
+    EXPECT_EQ(saveErrorText(), "");
+    follower->performCloseTab();
+    TriggerDesign *again = doubleClick("AFTER_BIU");
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->followsTableView()->rowCount(), 1);
+    EXPECT_EQ(again->followsTableView()->item(0, 0)->text(), "DEMO");
+    EXPECT_EQ(again->followsTableView()->item(0, 1)->text(), "EMP_BIU");
+    EXPECT_FALSE(again->isModified());
+}
+
+TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
+{
+    TriggerDesign *designer = newTrigger();
+    ASSERT_TRUE(designer);
+    designer->triggerTypePopupButton()->setCurrentIndex(kTriggerOnView);
+    EXPECT_FALSE(designer->columnTableView()->isVisibleTo(designer->triggerPage()));
+    EXPECT_FALSE(designer->beforeRadioButton()->isVisibleTo(designer->triggerPage()));
+    designer->tableOwnerComboBox()->setEditText("DEMO");
+    EXPECT_TRUE(designer->tableNameComboBox()->findText("EMP_DETAILS") >= 0);
+    EXPECT_LT(designer->tableNameComboBox()->findText("EMP"), 0) << "views only";
+    designer->tableNameComboBox()->setEditText("EMP_DETAILS");
+    designer->insertButton()->setChecked(true);
+    EXPECT_EQ(
+        previewText(designer).toStdString(),
+        "CREATE OR REPLACE TRIGGER \"<trigger_name>\"\n INSTEAD OF INSERT ON DEMO.EMP_DETAILS\n ENABLE\nBEGIN\n  "
+        "NULL;\nEND;");
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    saveScreenshot(main->window(), "trigger-view");
+    designer->editorView()->setString(
+        "BEGIN\n  INSERT INTO EMP (EMPNO, ENAME, JOB, SAL, DEPTNO)\n    SELECT :NEW.EMPNO, "
+        ":NEW.ENAME, :NEW.JOB, :NEW.SAL, DEPTNO FROM DEPT WHERE DNAME = :NEW.DNAME;\nEND;");
+    {
+        // The demo's own trigger holds the first name: the name is asked for again.
+        auto answer = std::make_unique<NameBoxAnswer>(QString("EMP_BIU"));
+        std::unique_ptr<NameBoxAnswer> second;
+        int taken = 0;
+        whenModal("triggerNameTaken", [&](QWidget *alert) {
+            ++taken;
+            EXPECT_EQ(qobject_cast<QMessageBox *>(alert)->informativeText(), Localized("triggernameinvalid"));
+            answer.reset();
+            second = std::make_unique<NameBoxAnswer>(QString("EMP_DETAILS_ADD"));
+            qobject_cast<QMessageBox *>(alert)->buttons().first()->click();
+        });
+        designer->saveBtn()->click();
+        EXPECT_EQ(taken, 1);
+    }
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(
+        value("SELECT TRIGGER_TYPE || ' ' || BASE_OBJECT_TYPE FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = "
+              "'EMP_DETAILS_ADD'"),
+        "INSTEAD OF VIEW");
+    run("INSERT INTO EMP_DETAILS (EMPNO, ENAME, JOB, SAL, DNAME) VALUES (7900, 'JAMES', 'CLERK', 950, 'SALES')");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM EMP WHERE EMPNO = 7900"), "1") << "the view takes the insert";
+
+    // A compound body typed for a table stays in its slot; a schema trigger saves the normal body.
+    designer->NewButton();
+    TriggerDesign *schema = unsavedTab();
+    ASSERT_TRUE(schema);
+    schema->compoundButton()->setChecked(true);
+    EXPECT_TRUE(schema->editorView()->string().startsWith("COMPOUND TRIGGER"));
+    schema->editorView()->setString(
+        "COMPOUND TRIGGER\n  AFTER STATEMENT IS BEGIN NULL; END AFTER STATEMENT;\nEND;");
+    schema->triggerTypePopupButton()->setCurrentIndex(kTriggerOnSchema);
+    EXPECT_EQ(schema->editorView()->string(), "BEGIN\n  NULL;\nEND;");
+    EXPECT_EQ(schema->modifiedTrigger()->statement(), "BEGIN\n  NULL;\nEND;");
+    EXPECT_EQ(schema->pageTabView()->indexOf(schema->triggerPage()), 0);
+    EXPECT_LT(schema->pageTabView()->indexOf(schema->advancedTab()), 0)
+        << "no advanced page for a schema trigger";
+    EXPECT_FALSE(schema->tableNameComboBox()->isVisibleTo(schema->triggerPage()));
+    schema->tableOwnerComboBox()->setEditText("DEMO");
+    schema->afterRadioButton()->setChecked(true);
+    EXPECT_TRUE(rows(schema->columnTableView()).contains("CREATE"));
+    EXPECT_TRUE(rows(schema->columnTableView()).contains("LOGON")) << "AFTER events";
+    tick(schema->columnTableView(), "CREATE");
+    EXPECT_EQ(
+        previewText(schema).toStdString(),
+        "CREATE OR REPLACE TRIGGER \"<trigger_name>\"\n AFTER CREATE ON DEMO.SCHEMA\n ENABLE\nBEGIN\n  NULL;\nEND;");
+    schema->tabViewSegmentedControl()->setCurrentIndex(0);
+    saveScreenshot(main->window(), "trigger-schema");
+    // Back on a table, the compound body typed before is there again.
+    schema->triggerTypePopupButton()->setCurrentIndex(kTriggerOnTable);
+    EXPECT_EQ(schema->editorView()->string(),
+              "COMPOUND TRIGGER\n  AFTER STATEMENT IS BEGIN NULL; END AFTER STATEMENT;\nEND;");
+    schema->triggerTypePopupButton()->setCurrentIndex(kTriggerOnSchema);
+    tick(schema->columnTableView(), "CREATE");
+    run("CREATE TABLE DDL_LOG (WHAT VARCHAR2(100))");
+    schema->editorView()->setString(
+        "DECLARE\n  W VARCHAR2(100) := ORA_DICT_OBJ_TYPE || ' ' || ORA_DICT_OBJ_NAME;\nBEGIN\n  INSERT INTO DDL_LOG "
+        "VALUES (W);\nEND;");
+    {
+        NameBoxAnswer answer(QString("ON_CREATE"));
+        schema->saveBtn()->click();
+    }
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(value("SELECT TRIGGER_TYPE || ' ' || TRIGGERING_EVENT || ' ' || BASE_OBJECT_TYPE FROM "
+                    "SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'ON_CREATE'"),
+              "AFTER EVENT CREATE SCHEMA");
+    run("CREATE TABLE NEW_ONE (N NUMBER)");
+    EXPECT_EQ(value("SELECT WHAT FROM DDL_LOG"), "TABLE NEW_ONE") << "the trigger fired";
+}
+
+class TriggerDesignerOnOldServer : public TriggerDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = TriggerDesignerOnDemo::serverArgs();
+        args.insert(
+            args.end(),
+            {"--banner", "Oracle Database 10g Enterprise Edition Release 10.2.0.4.0 - 64bit Production"});
+        return args;
+    }
+};
+
+TEST_F(TriggerDesignerOnOldServer, ADisabledNewTriggerIsCreatedThenDisabledAndErrorsKeepTheirLines)
+{
+    TriggerDesign *designer = newTrigger();
+    ASSERT_TRUE(designer);
+    EXPECT_FALSE(designer->compoundButton()->isVisibleTo(designer->triggerPage())) << "no compound before 11";
+    EXPECT_FALSE(designer->followsTableView()->isVisibleTo(designer->advancedTab()));
+    designer->tableOwnerComboBox()->setEditText("DEMO");
+    designer->tableNameComboBox()->setEditText("EMP");
+    designer->insertButton()->setChecked(true);
+    designer->enabledButton()->setChecked(false);
+    EXPECT_EQ(
+        previewText(designer).toStdString(),
+        "CREATE OR REPLACE TRIGGER \"<trigger_name>\"\n BEFORE INSERT ON DEMO.EMP\nBEGIN\n  NULL;\nEND;\n/\n"
+        "ALTER TRIGGER \"<trigger_name>\" DISABLE;");
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    {
+        NameBoxAnswer answer(QString("QUIET_T"));
+        designer->saveBtn()->click();
+    }
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'QUIET_T'"), "DISABLED");
+    EXPECT_FALSE(designer->enabledButton()->isChecked()) << "read back";
+    EXPECT_FALSE(designer->isModified());
+
+    // A body with an error on its third line is stored and listed at that line.
+    designer->editorView()->setString("BEGIN\n  NULL;\n  NOPE;\nEND;");
+    designer->saveBtn()->click();
+    EXPECT_EQ(saveErrorText(), "");
+    ASSERT_FALSE(designer->errorList().isEmpty());
+    EXPECT_EQ(designer->errorList().first().line, 3);
+    EXPECT_TRUE(designer->isErrorTableShown());
+    EXPECT_EQ(designer->editorView()->string(), "BEGIN\n  NULL;\n  NOPE;\nEND;");
+    EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'QUIET_T'"), "DISABLED")
+        << "made again, still disabled";
+}
+
+} // namespace

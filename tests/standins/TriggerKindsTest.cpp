@@ -1,0 +1,205 @@
+// Triggers beyond a table's on the stand-in server: INSTEAD OF triggers that make a view's INSERT,
+// UPDATE and DELETE work, the dictionary rows of view and schema triggers, and what the server
+// refuses by release and by event.
+
+#include "standins/StandinClientSession.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using korvane::test::Client;
+using korvane::test::rowsOf;
+using korvane::test::StandinServerProcess;
+
+namespace {
+
+class TriggerKinds : public ::testing::Test
+{
+protected:
+    void start(const std::vector<std::string> &extra = {})
+    {
+        std::vector<std::string> args = {"--user", "scott:tiger"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server = std::make_unique<StandinServerProcess>(
+            korvane::test::TestHomePath() + "/standin-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            args);
+        ASSERT_TRUE(server->start());
+        ASSERT_EQ(scott.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+        for (const char *sql : {"CREATE TABLE STAFF (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), PAY NUMBER)",
+                                "CREATE VIEW STAFF_V AS SELECT ID, NAME FROM STAFF"})
+            ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    }
+    sb4 codeOf(const std::string &sql)
+    {
+        if (scott.run(sql) == OCI_SUCCESS)
+            return 0;
+        sb4 code = 0;
+        scott.error(&code);
+        return code;
+    }
+    std::unique_ptr<StandinServerProcess> server;
+    Client scott;
+};
+
+TEST_F(TriggerKinds, InsteadOfTriggersChangeTheTablesBehindAView)
+{
+    start();
+    EXPECT_NE(codeOf("INSERT INTO STAFF_V VALUES (1, 'ANN')"), 0) << "no trigger yet";
+    for (
+        const char *sql : {
+            "CREATE OR REPLACE TRIGGER STAFF_V_INS INSTEAD OF INSERT ON STAFF_V BEGIN INSERT INTO STAFF VALUES "
+            "(:NEW.ID, :NEW.NAME, 100); END;",
+            "CREATE OR REPLACE TRIGGER STAFF_V_UPD INSTEAD OF UPDATE ON STAFF_V BEGIN UPDATE STAFF SET NAME = "
+            ":NEW.NAME, PAY = PAY + 1 WHERE ID = :OLD.ID; END;",
+            "CREATE OR REPLACE TRIGGER STAFF_V_DEL INSTEAD OF DELETE ON STAFF_V FOR EACH ROW BEGIN DELETE FROM "
+            "STAFF WHERE ID = :OLD.ID; END;",
+        })
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    EXPECT_EQ(rowsOf(scott,
+                     "SELECT TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, BASE_OBJECT_TYPE, TABLE_NAME FROM "
+                     "ALL_TRIGGERS WHERE TABLE_NAME = 'STAFF_V' ORDER BY TRIGGER_NAME"),
+              (std::vector<std::string>{"STAFF_V_DEL|INSTEAD OF|DELETE|VIEW|STAFF_V",
+                                        "STAFF_V_INS|INSTEAD OF|INSERT|VIEW|STAFF_V",
+                                        "STAFF_V_UPD|INSTEAD OF|UPDATE|VIEW|STAFF_V"}));
+    const struct
+    {
+        const char *sql;
+        std::vector<std::string> staff; // ID|NAME|PAY after it
+    } steps[] = {
+        {"INSERT INTO STAFF_V VALUES (1, 'ANN')", {"1|ANN|100"}},
+        {"INSERT INTO STAFF_V (NAME, ID) VALUES ('BOB', 2)", {"1|ANN|100", "2|BOB|100"}},
+        {"UPDATE STAFF_V SET NAME = 'ANNE' WHERE ID = 1", {"1|ANNE|101", "2|BOB|100"}},
+        {"UPDATE STAFF_V SET NAME = LOWER(NAME)", {"1|anne|102", "2|bob|101"}},
+        {"DELETE FROM STAFF_V WHERE ID = 2", {"1|anne|102"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.sql);
+        EXPECT_EQ(scott.run(step.sql), OCI_SUCCESS) << scott.error();
+        EXPECT_EQ(rowsOf(scott, "SELECT ID, NAME, PAY FROM STAFF ORDER BY ID"), step.staff);
+    }
+}
+
+TEST_F(TriggerKinds, TheServerRefusesWhatItsReleaseOrTheStandInCannotRun)
+{
+    start({"--banner", "Oracle Database 10g Enterprise Edition Release 10.2.0.4.0 - 64bit Production"});
+    const struct
+    {
+        const char *what, *sql;
+        sb4 code;
+    } cases[] = {
+        {"a compound trigger before 11",
+         "CREATE OR REPLACE TRIGGER C1 FOR INSERT ON STAFF COMPOUND TRIGGER BEFORE STATEMENT IS BEGIN NULL; END "
+         "BEFORE STATEMENT; END;",
+         4079},
+        {"the state in CREATE before 11",
+         "CREATE OR REPLACE TRIGGER T1 BEFORE INSERT ON STAFF DISABLE BEGIN NULL; END;", 4079},
+        {"FOLLOWS before 11",
+         "CREATE OR REPLACE TRIGGER T2 BEFORE INSERT ON STAFF FOLLOWS SCOTT.T0 BEGIN NULL; END;", 4079},
+        {"a table trigger without either",
+         "CREATE OR REPLACE TRIGGER T3 BEFORE INSERT ON STAFF BEGIN NULL; END;", 0},
+        {"disabled afterwards", "ALTER TRIGGER T3 DISABLE", 0},
+        {"an event never raised", "CREATE OR REPLACE TRIGGER S1 AFTER STARTUP ON DATABASE BEGIN NULL; END;",
+         3001},
+        {"server errors", "CREATE OR REPLACE TRIGGER S2 AFTER SERVERERROR ON SCHEMA BEGIN NULL; END;", 3001},
+        {"one raised and one not",
+         "CREATE OR REPLACE TRIGGER S3 AFTER CREATE OR TRUNCATE ON SCHEMA BEGIN NULL; END;", 3001},
+        {"a schema trigger after CREATE",
+         "CREATE OR REPLACE TRIGGER S4 AFTER CREATE ON SCOTT.SCHEMA BEGIN NULL; END;", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(codeOf(c.sql), c.code) << scott.error();
+    }
+    EXPECT_EQ(rowsOf(scott, "SELECT TRIGGER_NAME, STATUS FROM ALL_TRIGGERS ORDER BY TRIGGER_NAME"),
+              (std::vector<std::string>{"S4|ENABLED", "T3|DISABLED"}));
+    scott.run("CREATE OR REPLACE TRIGGER S1 AFTER STARTUP ON DATABASE BEGIN NULL; END;");
+    EXPECT_EQ(scott.error(), "ORA-03001: unimplemented feature: STARTUP");
+}
+
+TEST_F(TriggerKinds, FromElevenTheCreateCarriesTheStateAndCompoundTriggersAreKept)
+{
+    start();
+    EXPECT_EQ(codeOf("CREATE OR REPLACE TRIGGER T1 BEFORE INSERT ON STAFF DISABLE BEGIN NULL; END;"), 0);
+    EXPECT_EQ(
+        codeOf("CREATE OR REPLACE TRIGGER C1 FOR INSERT ON STAFF COMPOUND TRIGGER BEFORE STATEMENT IS BEGIN "
+               "NULL; END BEFORE STATEMENT; END;"),
+        0);
+    EXPECT_EQ(
+        rowsOf(scott, "SELECT TRIGGER_NAME, TRIGGER_TYPE, STATUS FROM ALL_TRIGGERS ORDER BY TRIGGER_NAME"),
+        (std::vector<std::string>{"C1|COMPOUND|ENABLED", "T1|BEFORE STATEMENT|DISABLED"}));
+}
+
+TEST_F(TriggerKinds, AFollowingTriggerFiresAfterTheOneItFollows)
+{
+    start();
+    for (
+        const char *sql : {
+            "CREATE TABLE FIRED (N NUMBER, WHO VARCHAR2(20))",
+            "CREATE OR REPLACE TRIGGER B_FIRST BEFORE INSERT ON STAFF FOR EACH ROW BEGIN INSERT INTO FIRED SELECT "
+            "COUNT(*) + 1, 'B_FIRST' FROM FIRED; END;",
+            "CREATE OR REPLACE TRIGGER A_SECOND BEFORE INSERT ON STAFF FOR EACH ROW FOLLOWS SCOTT.B_FIRST ENABLE BEGIN "
+            "INSERT INTO FIRED SELECT COUNT(*) + 1, 'A_SECOND' FROM FIRED; END;",
+        })
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    EXPECT_EQ(codeOf("CREATE OR REPLACE TRIGGER C3 BEFORE INSERT ON STAFF FOLLOWS NO_SUCH BEGIN NULL; END;"),
+              4080);
+    EXPECT_EQ(rowsOf(scott,
+                     "SELECT TRIGGER_NAME, REFERENCED_TRIGGER_OWNER, REFERENCED_TRIGGER_NAME, ORDERING_TYPE "
+                     "FROM ALL_TRIGGER_ORDERING WHERE TRIGGER_OWNER = 'SCOTT'"),
+              (std::vector<std::string>{"A_SECOND|SCOTT|B_FIRST|FOLLOWS"}));
+    ASSERT_EQ(scott.run("INSERT INTO STAFF VALUES (1, 'ANN', 1)"), OCI_SUCCESS) << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT N, WHO FROM FIRED ORDER BY N"),
+              (std::vector<std::string>{"1|B_FIRST", "2|A_SECOND"}));
+}
+
+TEST_F(TriggerKinds, SchemaTriggersFireAroundTheDdlOfTheirSchema)
+{
+    start();
+    for (
+        const char *sql : {
+            "CREATE TABLE DDL_LOG (N NUMBER, WHAT VARCHAR2(200))",
+            "CREATE OR REPLACE TRIGGER LOG_AFTER AFTER CREATE OR DROP ON SCOTT.SCHEMA DECLARE W VARCHAR2(200) := "
+            "'after ' || ORA_SYSEVENT || ' ' || ORA_DICT_OBJ_TYPE || ' ' || ORA_DICT_OBJ_OWNER || '.' || "
+            "ORA_DICT_OBJ_NAME || ' by ' || ORA_LOGIN_USER; BEGIN INSERT INTO DDL_LOG SELECT COUNT(*) + 1, W FROM "
+            "DDL_LOG; END;",
+            "CREATE OR REPLACE TRIGGER LOG_BEFORE BEFORE DDL ON SCHEMA DECLARE W VARCHAR2(200) := 'before ' || "
+            "ORA_SYSEVENT || ' ' || ORA_DICT_OBJ_NAME; BEGIN INSERT INTO DDL_LOG SELECT COUNT(*) + 1, W FROM "
+            "DDL_LOG; END;",
+        })
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    ASSERT_EQ(scott.run("CREATE TABLE T1 (N NUMBER)"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("ALTER TABLE T1 ADD (M NUMBER)"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("DROP TABLE T1"), OCI_SUCCESS) << scott.error();
+    EXPECT_NE(codeOf("CREATE TABLE STAFF (N NUMBER)"), 0) << "refused: the AFTER trigger does not run";
+    EXPECT_EQ(
+        rowsOf(scott, "SELECT WHAT FROM DDL_LOG ORDER BY N"),
+        (std::vector<std::string>{"after CREATE TRIGGER SCOTT.LOG_BEFORE by SCOTT", "before CREATE T1",
+                                  "after CREATE TABLE SCOTT.T1 by SCOTT", "before ALTER T1", "before DROP T1",
+                                  "after DROP TABLE SCOTT.T1 by SCOTT", "before CREATE STAFF"}));
+    // A logon trigger runs when a session begins; DDL triggers do not.
+    ASSERT_EQ(
+        scott.run("CREATE OR REPLACE TRIGGER ON_LOGON AFTER LOGON ON SCHEMA DECLARE W VARCHAR2(100) := "
+                  "ORA_SYSEVENT || ' ' || ORA_LOGIN_USER; BEGIN INSERT INTO DDL_LOG VALUES (100, W); COMMIT; "
+                  "END;"),
+        OCI_SUCCESS)
+        << scott.error();
+    {
+        Client again;
+        ASSERT_EQ(again.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << again.error();
+    }
+    EXPECT_EQ(rowsOf(scott, "SELECT WHAT FROM DDL_LOG WHERE N = 100"),
+              (std::vector<std::string>{"LOGON SCOTT"}));
+    ASSERT_EQ(scott.run("DELETE FROM DDL_LOG WHERE N >= 8"), OCI_SUCCESS) << scott.error();
+    // A disabled trigger fires no more.
+    ASSERT_EQ(scott.run("ALTER TRIGGER LOG_BEFORE DISABLE"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("CREATE VIEW V1 AS SELECT N FROM DDL_LOG"), OCI_SUCCESS) << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT WHAT FROM DDL_LOG WHERE N > 7 ORDER BY N"),
+              (std::vector<std::string>{"before ALTER LOG_BEFORE", "after CREATE VIEW SCOTT.V1 by SCOTT"}));
+}
+
+} // namespace
