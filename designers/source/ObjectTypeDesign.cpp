@@ -21,7 +21,7 @@ const SourceUnitDesignKind kObjectTypeBodyDesignKind = {
 ObjectTypeDesign::ObjectTypeDesign(const std::shared_ptr<TAdmType_oracle> &type, QObject *parent)
     : SourceUnitDesign(kObjectTypeDesignKind, type, parent)
 {
-    // A type specification neither runs nor debugs.
+    // A type declaration neither runs nor debugs.
     executeBtn()->hide();
     saveAsDebugBtn()->hide();
     newTypeBodyBtn()->setObjectName(QStringLiteral("newTypeBodyBtn"));

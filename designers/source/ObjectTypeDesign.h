@@ -1,8 +1,8 @@
 #pragma once
 
-// The source designer of an Oracle object type specification: the template of a new type, the
-// check before each save, the type found again under the name its text stores, a new type of the
-// schema, and the type body opened or made from the bottom bar.
+// The source designer of an Oracle object type's declaration (CREATE TYPE): the template of a new
+// type, the check before each save, the type found again under the name its text stores, a new type
+// of the schema, and the type body opened or made from the bottom bar.
 
 #include "designers/source/SourceUnitDesign.h"
 
