@@ -6,10 +6,12 @@
 #include "Common/ServerType.h"
 #include "OracleTestSupport.h"
 #include "access/SQLConnectionBase.h"
+#include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "model/SafePath.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
@@ -206,6 +208,27 @@ protected:
     }
 };
 
+// Saves the demo connection as the demo set-up (standins/demo/AddDemoConnection.cpp) does: net service
+// name KORVANE_DEMO, user demo, no saved password, the save folder a new connection gets.
+inline void SaveDemoConnection(const QString &name = QStringLiteral("KORVANE_DEMO"),
+                               const QString &user = QStringLiteral("demo"))
+{
+    const QVariantMap settings{
+        {SavedConnectionKey::Name, name},
+        {SavedConnectionKey::UserName, user},
+        {SavedConnectionKey::ConnectionMode, 1},
+        {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
+        {SavedConnectionKey::SavePassword, 0},
+        {SavedConnectionKey::SavePath,
+         SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), name)},
+    };
+    auto saved = TAdmServer::CreateServerFromServerDictionary(settings, kServerTypeOracle);
+    ASSERT_TRUE(saved);
+    TAdmServer::servers() << saved;
+    TAdmServer::saveOneServerToPlist(saved.get());
+    TAdmServer::servers().clear();
+}
+
 // The stand-in holds the demo schema as standins/start-demo.sh seeds it (its units and statistics
 // included), and the demo connection is saved as the demo set-up saves it:
 // net service name KORVANE_DEMO, user demo, no saved password.
@@ -232,16 +255,7 @@ protected:
         names.write("KORVANE_DEMO = " + QByteArray::fromStdString(server->descriptor()) + "\n");
         names.close();
         qputenv("TNS_ADMIN", tns.toLocal8Bit());
-        const QVariantMap settings{
-            {SavedConnectionKey::Name, "KORVANE_DEMO"}, {SavedConnectionKey::UserName, "demo"},
-            {SavedConnectionKey::ConnectionMode, 1},    {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
-            {SavedConnectionKey::SavePassword, 0},
-        };
-        auto saved = TAdmServer::CreateServerFromServerDictionary(settings, 3);
-        ASSERT_TRUE(saved);
-        TAdmServer::servers() << saved;
-        TAdmServer::saveOneServerToPlist(saved.get());
-        TAdmServer::servers().clear();
+        SaveDemoConnection();
     }
     // Statements of the demo user on a connection of their own, before the window is up.
     void runAsDemo(const QStringList &statements)

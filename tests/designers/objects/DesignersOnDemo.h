@@ -102,19 +102,7 @@ protected:
         s->Close();
     }
     // As the demo set-up saves it.
-    void saveDemoConnection()
-    {
-        const QVariantMap settings{
-            {SavedConnectionKey::Name, "KORVANE_DEMO"}, {SavedConnectionKey::UserName, "demo"},
-            {SavedConnectionKey::ConnectionMode, 1},    {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
-            {SavedConnectionKey::SavePassword, 0},
-        };
-        auto s = TAdmServer::CreateServerFromServerDictionary(settings, 3);
-        ASSERT_TRUE(s);
-        TAdmServer::servers() << s;
-        TAdmServer::saveOneServerToPlist(s.get());
-        TAdmServer::servers().clear();
-    }
+    void saveDemoConnection() { SaveDemoConnection(); }
     // Selects the demo schema in the tree with the object list showing that kind.
     void listKind(int typeId)
     {
