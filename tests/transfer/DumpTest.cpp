@@ -384,6 +384,12 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
     ASSERT_TRUE(schema->DumpToFile(path, true));
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
     const QByteArray script = readFile(path).toUtf8();
+    // Each view's trigger once, under its own view.
+    EXPECT_EQ(script.count("CREATE OR REPLACE TRIGGER "), 2) << script.toStdString();
+    EXPECT_TRUE(
+        script.contains("--  Triggers structure for view a\"v\n-- ----------------------------\n"
+                        "CREATE OR REPLACE TRIGGER DEMO.\"a\"\"t\"  INSTEAD OF DELETE ON DEMO.\"a\"\"v\" "))
+        << script.toStdString();
 
     korvane::test::StandinServerProcess second(secondFolder(), {"--user", "demo:demo"});
     ASSERT_TRUE(second.start());
