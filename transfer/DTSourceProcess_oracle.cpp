@@ -276,6 +276,8 @@ std::shared_ptr<TAdmObject> DTSourceProcess_oracle::objectAtIndex(uint64_t index
         loadTableDetails(*table);
     } else if (auto view = std::dynamic_pointer_cast<TAdmView>(object)) {
         view->GetViewInfo();
+        if (m_transfer.profile()->isCreateTriggers())
+            view->GetTriggersInfo();
     } else if (auto sequence = std::dynamic_pointer_cast<TAdmSequence>(object)) {
         sequence->GetSequenceInfo();
     } else if (auto routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object)) {

@@ -8,6 +8,7 @@
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
 #include "model/oracle/TAdmView_oracle.h"
 #include "platform/NullValue.h"
 #include "transfer/DTTransfer.h"
@@ -117,11 +118,29 @@ std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertObject(const std::sha
         copy->setHolder(m_schema);
         copy->setConnection(m_connection);
         copy->setOwner(m_schema->name());
+        convertViewTriggers(*copy);
         return copy;
     }
     if (const auto table = std::dynamic_pointer_cast<TAdmTable_oracle>(object))
         return convertTable(*table);
     return nullptr;
+}
+
+void DTTargetProcess_oracle::convertViewTriggers(const TAdmView_oracle &view)
+{
+    const QString sourceSchema = m_transfer.profile()->sourceDatabaseName();
+    const bool qualified = m_transfer.profile()->isIncludeSchemaNameInStatements();
+    for (const std::shared_ptr<TAdmTrigger_oracle> &trigger : view.viewTriggers()) {
+        trigger->setHolder(m_schema);
+        trigger->setOwner(m_schema->name());
+        trigger->setTableName(view.name());
+        // The view is named as its own CREATE names it.
+        trigger->setTableOwner(qualified ? m_schema->name() : QString());
+        for (const std::shared_ptr<TAdmTrigger> &follows : trigger->followsList()) {
+            if (follows && follows->owner() == sourceSchema)
+                follows->setOwner(m_schema->name());
+        }
+    }
 }
 
 std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertTable(const TAdmTable_oracle &table)
@@ -286,6 +305,15 @@ void DTTargetProcess_oracle::processView(TAdmView_oracle &view)
         addStatement(statements.at(i), sqlDelimiter, i == 0 ? 1 : 0,
                      i == 0 ? QStringLiteral("Create view: %1").arg(targetName(view.name())) : QString());
     addFooter();
+    if (!m_transfer.profile()->isCreateTriggers())
+        return;
+    // Held back like a table's triggers: a trigger's body may name objects the script makes later.
+    QStringList triggers;
+    for (const std::shared_ptr<TAdmTrigger_oracle> &trigger : view.viewTriggers())
+        triggers << trigger->GetAddChangeSQL(nullptr, trigger->name(),
+                                             m_transfer.profile()->isIncludeSchemaNameInStatements());
+    addDeferredSection(&m_postData, QStringLiteral("Triggers structure for view %1").arg(view.name()),
+                       triggers, plsqlDelimiter);
 }
 
 void DTTargetProcess_oracle::processRoutine(TAdmStoredProc_oracle &routine)

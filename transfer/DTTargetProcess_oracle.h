@@ -35,6 +35,8 @@ public:
 
 private:
     std::shared_ptr<TAdmObject> convertTable(const TAdmTable_oracle &table);
+    // The view's triggers belong to the target schema's copy of the view.
+    void convertViewTriggers(const TAdmView_oracle &view);
     void processTable(const std::shared_ptr<TAdmTable_oracle> &table);
     void processView(TAdmView_oracle &view);
     void processRoutine(TAdmStoredProc_oracle &routine);

@@ -11,6 +11,7 @@
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,28 @@ std::shared_ptr<TAdmView> TAdmView_oracle::copyView() const
     // The editioning flag stays with the view as listed.
     view->m_editioningView = QStringLiteral("");
     view->m_forceOnCreate = m_forceOnCreate;
+    for (const std::shared_ptr<TAdmTrigger_oracle> &trigger : m_triggers)
+        view->m_triggers << std::static_pointer_cast<TAdmTrigger_oracle>(trigger->copy());
     return copy;
+}
+
+bool TAdmView_oracle::GetTriggersInfo()
+{
+    auto *schema = dynamic_cast<TAdmSchema_oracle *>(holder().get());
+    if (!schema)
+        return false;
+    m_triggers.clear();
+    if (name().isEmpty())
+        return true;
+    // The schema's list holds the triggers of every kind; a view's are those based on it.
+    schema->GetTriggers(false);
+    for (const TAdmNamedObjectPtr &object : schema->triggers()) {
+        auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(object);
+        if (trigger && trigger->baseObjectType() == QLatin1String("VIEW") && trigger->tableName() == name() &&
+            trigger->tableOwner() == schema->name())
+            m_triggers << std::static_pointer_cast<TAdmTrigger_oracle>(trigger->copy());
+    }
+    return true;
 }
 
 void TAdmView_oracle::lengthFromText(const QString &text, int *length)

@@ -7,6 +7,8 @@
 
 #include "model/TAdmView.h"
 
+class TAdmTrigger_oracle;
+
 // clang-format off
 #define KORVANE_ORACLE_VIEW_TEXTS(X) \
     X(owner, Owner) \
@@ -56,6 +58,10 @@ public:
     bool duplicateTo(TAdmObject *target) override;
     // ALTER VIEW owner.name action on the holder's connection; a server error is shown.
     bool runAlterAction(const QString &action) override;
+    // The triggers on the view (INSTEAD OF, compound), read again with the holder schema's trigger
+    // list; NO when the holder is no Oracle schema.
+    bool GetTriggersInfo() override;
+    QList<std::shared_ptr<TAdmTrigger_oracle>> viewTriggers() const { return m_triggers; }
 
 #define KORVANE_VIEW_TEXT(getter, Setter)                                                                    \
     QString getter() const override                                                                          \
@@ -133,6 +139,7 @@ private:
     int m_typeTextLength = 0, m_OIDTextLength = 0, m_textLength = 0, m_queryOption = 0;
     bool m_forceOnCreate = false;
     QList<std::shared_ptr<TAdmFieldDef>> m_fielddefs;
+    QList<std::shared_ptr<TAdmTrigger_oracle>> m_triggers;
 };
 
 class TAdmObjectSpace;

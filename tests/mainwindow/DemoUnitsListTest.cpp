@@ -67,7 +67,7 @@ TEST_F(DemoUnits, EachUnitIsListedUnderItsKind)
         QStringList names;
     } kinds[] = {
         {"StoredProcButton:", {"DEPT_HEADCOUNT", "RAISE_SALARY"}},
-        {"TriggerButton:", {"EMP_BIU"}},
+        {"TriggerButton:", {"EMP_BIU", "EMP_DETAILS_INS"}},
         {"PackageButton:", {"EMP_PKG"}},
     };
     for (const auto &k : kinds) {

@@ -579,10 +579,11 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
             c.column(
                 "SELECT OBJECT_TYPE || ' ' || OBJECT_NAME || ' ' || STATUS FROM ALL_OBJECTS WHERE OWNER = "
                 "'DEMO' AND OBJECT_TYPE NOT IN ('TABLE', 'INDEX') ORDER BY OBJECT_TYPE, OBJECT_NAME"),
-            (std::vector<std::string>{
-                "FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID", "PACKAGE BODY EMP_PKG VALID",
-                "PROCEDURE RAISE_SALARY VALID", "SEQUENCE EMP_SEQ VALID", "TRIGGER EMP_BIU VALID",
-                "TYPE ADDRESS_T VALID", "TYPE BODY ADDRESS_T VALID", "VIEW EMP_DETAILS VALID"}));
+            (std::vector<std::string>{"FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID",
+                                      "PACKAGE BODY EMP_PKG VALID", "PROCEDURE RAISE_SALARY VALID",
+                                      "SEQUENCE EMP_SEQ VALID", "TRIGGER EMP_BIU VALID",
+                                      "TRIGGER EMP_DETAILS_INS VALID", "TYPE ADDRESS_T VALID",
+                                      "TYPE BODY ADDRESS_T VALID", "VIEW EMP_DETAILS VALID"}));
         EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_ERRORS WHERE OWNER = 'DEMO'"), "0");
         EXPECT_EQ(c.scalar("SELECT LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'"), "8000");
         EXPECT_EQ(

@@ -377,10 +377,19 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
         "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00FF10'), "
         "'line one' || CHR(10) || '/' || CHR(10) || 'line three')");
     run("INSERT INTO \"a\"\"b\" (ID) VALUES (2)");
+    run("CREATE VIEW \"a\"\"v\" AS SELECT ID, TXT FROM \"a\"\"b\"");
+    run("CREATE TRIGGER \"a\"\"t\" INSTEAD OF DELETE ON \"a\"\"v\" FOR EACH ROW BEGIN DELETE FROM \"a\"\"b\" "
+        "WHERE ID = :OLD.ID; END;");
     const QString path = folder + "/script.sql";
     ASSERT_TRUE(schema->DumpToFile(path, true));
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
     const QByteArray script = readFile(path).toUtf8();
+    // Each view's trigger once, under its own view.
+    EXPECT_EQ(script.count("CREATE OR REPLACE TRIGGER "), 2) << script.toStdString();
+    EXPECT_TRUE(
+        script.contains("--  Triggers structure for view a\"v\n-- ----------------------------\n"
+                        "CREATE OR REPLACE TRIGGER DEMO.\"a\"\"t\"  INSTEAD OF DELETE ON DEMO.\"a\"\"v\" "))
+        << script.toStdString();
 
     korvane::test::StandinServerProcess second(secondFolder(), {"--user", "demo:demo"});
     ASSERT_TRUE(second.start());
@@ -447,8 +456,8 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
             QString("SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION FROM ALL_IND_COLUMNS WHERE "
                     "INDEX_OWNER = 'DEMO' ORDER BY 1, 4"),
             QString(
-                "SELECT TRIGGER_NAME, TABLE_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, STATUS FROM ALL_TRIGGERS "
-                "WHERE OWNER = 'DEMO' ORDER BY 1"),
+                "SELECT TRIGGER_NAME, TABLE_NAME, BASE_OBJECT_TYPE, TRIGGER_TYPE, TRIGGERING_EVENT, STATUS "
+                "FROM ALL_TRIGGERS WHERE OWNER = 'DEMO' ORDER BY 1"),
             QString("SELECT VIEW_NAME, TEXT FROM ALL_VIEWS WHERE OWNER = 'DEMO' ORDER BY 1"),
             QString(
                 "SELECT TABLE_NAME, COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'DEMO' AND COMMENTS IS NOT "
@@ -464,6 +473,21 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
         EXPECT_FALSE(original.isEmpty());
         EXPECT_EQ(rowsOf(onTarget, query), original);
     }
+    // The views' triggers arrived and work: the demo's takes an insert, the quoted one a delete.
+    const QString viewTriggers = "SELECT TRIGGER_NAME || ' ' || TABLE_NAME || ' ' || TRIGGER_TYPE FROM "
+                                 "ALL_TRIGGERS WHERE OWNER = 'DEMO' AND BASE_OBJECT_TYPE = 'VIEW' ORDER BY 1";
+    EXPECT_EQ(rowsOf(onTarget, viewTriggers),
+              QStringList({"EMP_DETAILS_INS EMP_DETAILS INSTEAD OF", "a\"t a\"v INSTEAD OF"}));
+    for (
+        const char *statement :
+        {"INSERT INTO EMP_DETAILS (EMPNO, ENAME, JOB, SAL, DNAME) VALUES (7900, 'JAMES', 'CLERK', 950, 'SALES')",
+         "DELETE FROM \"a\"\"v\" WHERE ID = 2"}) {
+        onTarget.queryString(statement);
+        EXPECT_EQ(onTarget.getLastErrorMessage(), "") << statement;
+    }
+    EXPECT_EQ(rowsOf(onTarget, "SELECT ENAME || ' ' || DEPTNO FROM EMP WHERE EMPNO = 7900"),
+              QStringList({"JAMES 30"}));
+    EXPECT_EQ(rowsOf(onTarget, "SELECT ID FROM \"a\"\"b\" ORDER BY ID"), QStringList({"1"}));
     target->Close();
 }
 
@@ -547,6 +571,10 @@ TEST_F(DemoDump, ChosenObjectsAreWrittenOrReported)
          "[Msg] [Dtf] Create view: \"DEMO\".\"EMP_DETAILS\"\n",
          "--  View structure for EMP_DETAILS\n-- ----------------------------\nCREATE OR REPLACE FORCE VIEW "
          "\"DEMO\".\"EMP_DETAILS\" AS SELECT "},
+        {"view's trigger", &P::setSourceViews, "EMP_DETAILS", true,
+         "[Msg] [Dtf] Create view: \"DEMO\".\"EMP_DETAILS\"\n",
+         "--  Triggers structure for view EMP_DETAILS\n-- ----------------------------\nCREATE OR REPLACE "
+         "TRIGGER DEMO.EMP_DETAILS_INS  INSTEAD OF INSERT ON DEMO.EMP_DETAILS "},
         {"procedure", &P::setSourceProcs, "RAISE_SALARY", true,
          "[Msg] [Dtf] Create function: \"DEMO\".\"RAISE_SALARY\"\n", "END RAISE_SALARY;\n/\n\n\n"},
     };

@@ -209,6 +209,8 @@ TEST_F(ServerTransfer, KeysIndexesTriggersViewsRoutinesAndSequencesArriveWithThe
          "CREATE INDEX EMP_ENAME_IX ON EMP (ENAME, SAL)",
          "CREATE TRIGGER EMP_BI BEFORE INSERT ON EMP FOR EACH ROW BEGIN :NEW.ENAME := UPPER(:NEW.ENAME); END;",
          "CREATE VIEW EMP_V AS SELECT EMPNO, ENAME FROM EMP",
+         "CREATE TRIGGER EMP_V_INS INSTEAD OF INSERT ON EMP_V FOR EACH ROW BEGIN INSERT INTO EMP (EMPNO, ENAME, "
+         "DEPTNO) VALUES (:NEW.EMPNO, :NEW.ENAME, 10); END;",
          "CREATE PROCEDURE RAISE_SAL (P NUMBER) IS BEGIN UPDATE EMP SET SAL = SAL + P; END;",
          "CREATE FUNCTION HEADCOUNT RETURN NUMBER IS N NUMBER; BEGIN SELECT COUNT(*) INTO N FROM EMP; RETURN N; "
          "END;",
@@ -223,8 +225,8 @@ TEST_F(ServerTransfer, KeysIndexesTriggersViewsRoutinesAndSequencesArriveWithThe
             "SELECT INDEX_NAME, TABLE_NAME, UNIQUENESS FROM ALL_INDEXES WHERE OWNER = '%1' ORDER BY 1",
             "SELECT INDEX_NAME, COLUMN_NAME, COLUMN_POSITION FROM ALL_IND_COLUMNS WHERE INDEX_OWNER = '%1' "
             "ORDER BY 1, 3",
-            "SELECT TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_NAME, STATUS FROM ALL_TRIGGERS WHERE "
-            "OWNER = '%1' ORDER BY 1",
+            "SELECT TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_NAME, BASE_OBJECT_TYPE, STATUS FROM "
+            "ALL_TRIGGERS WHERE OWNER = '%1' ORDER BY 1",
             "SELECT OBJECT_NAME, OBJECT_TYPE, STATUS FROM ALL_OBJECTS WHERE OWNER = '%1' AND OBJECT_TYPE IN "
             "('VIEW', 'PROCEDURE', 'FUNCTION', 'SEQUENCE', 'TRIGGER') ORDER BY 1",
             "SELECT NAME, TYPE, LINE, TEXT FROM ALL_SOURCE WHERE OWNER = '%1' ORDER BY 1, 2, 3",
@@ -239,6 +241,8 @@ TEST_F(ServerTransfer, KeysIndexesTriggersViewsRoutinesAndSequencesArriveWithThe
     };
     const QStringList expected = described(*source->sqlConnection(), "SRC");
     ASSERT_TRUE(expected.contains("EMP_DEPT_FK|R|EMP|OWNER|DEPT_PK|<null>"))
+        << expected.join('\n').toStdString();
+    ASSERT_TRUE(expected.contains("EMP_V_INS|INSTEAD OF|INSERT|EMP_V|VIEW|ENABLED"))
         << expected.join('\n').toStdString();
     const struct
     {

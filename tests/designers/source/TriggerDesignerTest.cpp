@@ -228,6 +228,8 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
         value("SELECT TRIGGER_TYPE || ' ' || BASE_OBJECT_TYPE FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = "
               "'EMP_DETAILS_ADD'"),
         "INSTEAD OF VIEW");
+    // The demo's own view trigger would insert the row a second time.
+    run("DROP TRIGGER EMP_DETAILS_INS");
     run("INSERT INTO EMP_DETAILS (EMPNO, ENAME, JOB, SAL, DNAME) VALUES (7900, 'JAMES', 'CLERK', 950, 'SALES')");
     EXPECT_EQ(value("SELECT COUNT(*) FROM EMP WHERE EMPNO = 7900"), "1") << "the view takes the insert";
 
