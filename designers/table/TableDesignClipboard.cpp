@@ -1,0 +1,236 @@
+#include "designers/table/TableDesignClipboard.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The values a type adds after the nine every field row has, by Oracle type number.
+enum class FieldExtra { FractionalSeconds, SizeUnit, YearPrecision, DayPrecision, TypeSchema, TypeName };
+struct FieldExtrasRow
+{
+    int32_t typeNumber;
+    QList<FieldExtra> extras;
+};
+const FieldExtrasRow kFieldExtras[] = {
+    {20, {FieldExtra::FractionalSeconds}},
+    {21, {FieldExtra::FractionalSeconds}},
+    {4, {FieldExtra::SizeUnit}},
+    {23, {FieldExtra::SizeUnit}},
+    {11, {FieldExtra::YearPrecision}},
+    {10, {FieldExtra::DayPrecision, FieldExtra::FractionalSeconds}},
+    {24, {FieldExtra::TypeSchema, FieldExtra::TypeName}},
+};
+constexpr int kFieldCommonValues = 9;
+
+QList<FieldExtra> fieldExtrasOf(const TAdmFieldDef &field)
+{
+    const int32_t number = field.GetOracleFieldNumber();
+    for (const FieldExtrasRow &row : kFieldExtras)
+        if (row.typeNumber == number)
+            return row.extras;
+    return {};
+}
+
+QString fieldExtraText(const TAdmFieldDef &field, FieldExtra extra)
+{
+    switch (extra) {
+    case FieldExtra::FractionalSeconds:
+        return QString::number(field.fractionalSecondPrecision());
+    case FieldExtra::SizeUnit:
+        return field.sizeUnit();
+    case FieldExtra::YearPrecision:
+        return QString::number(field.yearPrecision());
+    case FieldExtra::DayPrecision:
+        return QString::number(field.dayPrecision());
+    case FieldExtra::TypeSchema:
+        return field.typeSchema();
+    case FieldExtra::TypeName:
+        return field.userDefinedType();
+    }
+    return QString();
+}
+
+void setFieldExtra(TAdmFieldDef &field, FieldExtra extra, const QString &text)
+{
+    switch (extra) {
+    case FieldExtra::FractionalSeconds:
+        field.setFractionalSecondPrecision(text.toInt());
+        break;
+    case FieldExtra::SizeUnit:
+        field.setSizeUnit(text);
+        break;
+    case FieldExtra::YearPrecision:
+        field.setYearPrecision(text.toInt());
+        break;
+    case FieldExtra::DayPrecision:
+        field.setDayPrecision(text.toInt());
+        break;
+    case FieldExtra::TypeSchema:
+        field.setTypeSchema(text);
+        break;
+    case FieldExtra::TypeName:
+        field.setUserDefinedType(text);
+        break;
+    }
+}
+
+QString flagText(bool flag)
+{
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The private data's envelope: a name no other data carries, and the version of its layout.
+const QString kArchiveFormat = QStringLiteral("korvane.tabledesign.items");
+constexpr int kArchiveVersion = 1;
+
+// A value as the item coders read it; null for one they have no use for.
+QVariant cleanArchiveValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || number < std::numeric_limits<int>::min() ||
+            number > std::numeric_limits<int>::max())
+            return QVariant();
+        return int(std::lround(number));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+QList<QStringList> SplitPastedRows(QString text)
+{
+    if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    QList<QStringList> rows;
+    if (text.isEmpty())
+        return rows;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        rows << line.split(QLatin1Char('\t'));
+    return rows;
+}
+
+QString JoinCopiedRows(const QList<QStringList> &rows)
+{
+    QStringList lines;
+    for (const QStringList &row : rows)
+        lines << row.join(QLatin1Char('\t'));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList FieldRowValues(const TAdmFieldDef &field)
+{
+    QStringList values{QString::number(field.primaryKeyOrder()),
+                       field.name(),
+                       field.type(),
+                       QString::number(field.getLength()),
+                       QString::number(field.getDecimals()),
+                       flagText(field.isAllowNull()),
+                       field.getDefaultValue(),
+                       flagText(field.isDefaultNull()),
+                       field.comment()};
+    for (FieldExtra extra : fieldExtrasOf(field))
+        values << fieldExtraText(field, extra);
+    return values;
+}
+
+TAdmFieldDefPtr FieldFromRowValues(const QStringList &values, const std::shared_ptr<SQLContext> &context)
+{
+    if (values.size() < kFieldCommonValues)
+        return nullptr;
+    TAdmFieldDefPtr field = TAdmFieldDef::GetInstanceByContext(context);
+    field->setPrimaryKeyOrder(qMax(0, values[0].toInt()));
+    field->setName(values[1]);
+    field->setType(values[2]);
+    const QList<FieldExtra> extras = fieldExtrasOf(*field);
+    if (values.size() < kFieldCommonValues + extras.size())
+        return nullptr;
+    field->setLength(values[3].toInt(), false);
+    field->setDecimals(static_cast<int16_t>(values[4].toInt()), false);
+    field->setAllowNull(values[5] == QLatin1String("1"));
+    // Text from the clipboard is a value to quote, as a typed default is, not SQL to run.
+    field->setDefaultValue(values[6].isEmpty() ? QString() : values[6], false);
+    field->setDefaultNull(values[7] == QLatin1String("1"));
+    if (field->isDefaultNull())
+        field->setDefaultValue(QString(), false);
+    field->setComment(values[8]);
+    for (int i = 0; i < extras.size(); ++i)
+        setFieldExtra(*field, extras[i], values[kFieldCommonValues + i]);
+    return field;
+}
+
+QStringList FieldColumnValues(const TAdmFieldDef &field, const QStringList &columns)
+{
+    QStringList values;
+    for (const QString &column : columns) {
+        if (column == QLatin1String("PrimaryKey"))
+            values << QString::number(field.primaryKeyOrder());
+        else if (column == QLatin1String("Name"))
+            values << field.name();
+        else if (column == QLatin1String("Type"))
+            values << field.type();
+        else if (column == QLatin1String("Length"))
+            values << QString::number(field.getLength());
+        else if (column == QLatin1String("Scale"))
+            values << QString::number(field.getDecimals());
+        else if (column == QLatin1String("Not Null"))
+            values << flagText(field.isAllowNull());
+        else
+            values << QString();
+    }
+    return values;
+}
+
+QByteArray ArchiveDefinitionItems(const QString &itemClass, const QList<QVariantMap> &items)
+{
+    QJsonArray archived;
+    for (const QVariantMap &item : items)
+        archived.append(QJsonObject::fromVariantMap(item));
+    const QJsonObject root{{QStringLiteral("format"), kArchiveFormat},
+                           {QStringLiteral("version"), kArchiveVersion},
+                           {QStringLiteral("class"), itemClass},
+                           {QStringLiteral("items"), archived}};
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<QVariantMap>> UnarchiveDefinitionItems(const QByteArray &data, const QString &itemClass)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject root = document.object();
+    if (root.value(QStringLiteral("format")).toString() != kArchiveFormat ||
+        root.value(QStringLiteral("version")).toInt(-1) != kArchiveVersion ||
+        !root.value(QStringLiteral("items")).isArray())
+        return std::nullopt;
+    if (root.value(QStringLiteral("class")).toString() != itemClass)
+        return std::nullopt;
+    QList<QVariantMap> items;
+    for (const QJsonValue &element : root.value(QStringLiteral("items")).toArray()) {
+        if (!element.isObject())
+            continue;
+        const QJsonObject object = element.toObject();
+        QVariantMap item;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QVariant value = cleanArchiveValue(it.value());
+            if (value.isValid())
+                item.insert(it.key(), value);
+        }
+        items << item;
+    }
+    if (items.isEmpty())
+        return std::nullopt;
+    return items;
+}

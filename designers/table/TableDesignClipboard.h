@@ -1,0 +1,40 @@
+#pragma once
+
+// The rows the table designer copies and pastes: a tab-separated text that other programs read, and
+// a private, versioned serialisation of every setting of each item that only the designer reads.
+// Both readers take whatever another program put on the clipboard and never trust it.
+
+#include "model/TAdmFieldDef.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+// The clipboard type of the fields page's private data.
+inline constexpr char kTableDesignFieldCopyType[] = "TableDesignFieldCopyType";
+
+// A pasted text cut into lines and each line into values: one line feed (or else one carriage
+// return) at the end is dropped, lines split at line feeds and values at tabs.
+QList<QStringList> SplitPastedRows(QString text);
+// Rows of values joined back: values by tabs, rows by line feeds, none after the last.
+QString JoinCopiedRows(const QList<QStringList> &rows);
+
+// A field as the values of one text row: key position, name, type, length, scale, allow-null,
+// default, default-is-NULL, comment, then the values the type adds (precisions, size unit, or the
+// schema and name of a user-defined type).
+QStringList FieldRowValues(const TAdmFieldDef &field);
+// The field a text row describes, bound to the context; none when the row lacks values its type
+// needs. Its key position is the row's; the default is a literal, never an SQL expression.
+TAdmFieldDefPtr FieldFromRowValues(const QStringList &values, const std::shared_ptr<SQLContext> &context);
+// The text of the named columns of a field, in the order given ("PrimaryKey", "Name", "Type",
+// "Length", "Scale", "Not Null" as the allow-null flag); a column without text gives an empty value.
+QStringList FieldColumnValues(const TAdmFieldDef &field, const QStringList &columns);
+
+// The private data of a page: the items' archives under the item class's name.
+QByteArray ArchiveDefinitionItems(const QString &itemClass, const QList<QVariantMap> &items);
+// The archives of the class read back; none when the data is not this format or version, or holds
+// no item. Values other than texts, booleans and numbers that fit an int are dropped, and items
+// of another class skipped.
+std::optional<QList<QVariantMap>> UnarchiveDefinitionItems(const QByteArray &data, const QString &itemClass);

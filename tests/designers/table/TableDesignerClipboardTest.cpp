@@ -1,0 +1,153 @@
+// Copy and Paste of the fields grid in the program on the stand-in, through the Edit menu as the
+// user reaches it: rows carried into another table's designer with every setting, a key column
+// joining the end of that table's key, text from other programs read row by row with its defaults
+// kept literals, and clipboard data of other programs refused without harm.
+#include "TableDesignerSaving.h"
+
+#include "designers/table/TableDesignClipboard.h"
+
+#include <QClipboard>
+#include <QMimeData>
+
+namespace {
+
+class TableDesignerClipboard : public TableDesignerSave
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {"CREATE TABLE PA (A NUMBER(6), B VARCHAR2(10) DEFAULT 'x' NOT NULL, C DATE, "
+                "CONSTRAINT PK_PA PRIMARY KEY (A, B))",
+                "CREATE TABLE PB (ID NUMBER CONSTRAINT PK_PB PRIMARY KEY, NOTE VARCHAR2(20))"};
+    }
+    // Edit > Copy or Edit > Paste of the main window's menu while the fields grid has the focus.
+    void edit(TableDesign *designer, const char *key)
+    {
+        QApplication::setActiveWindow(main->window());
+        designer->fieldsgrid()->setFocus();
+        QCoreApplication::processEvents();
+        bool append = true;
+        QMenu *menu = designer->editMenu(&append);
+        ASSERT_TRUE(menu);
+        for (QAction *item : menu->actions())
+            if (item->text() == Localized(QString::fromLatin1(key))) {
+                item->trigger();
+                QCoreApplication::processEvents();
+                return;
+            }
+        FAIL() << "no Edit item " << key;
+    }
+    static void selectRows(TableDesign *designer, const QList<int> &rows)
+    {
+        designer->fieldsgrid()->clearSelection();
+        for (int r : rows)
+            designer->fieldsgrid()->selectionModel()->select(designer->fieldsModel()->index(r, 0),
+                                                             QItemSelectionModel::Select |
+                                                                 QItemSelectionModel::Rows);
+    }
+    static QList<int> selectedRows(TableDesign *designer)
+    {
+        QList<int> out;
+        for (const QModelIndex &index : designer->fieldsgrid()->selectionModel()->selectedRows())
+            out << index.row();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static void putText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+};
+
+TEST_F(TableDesignerClipboard, CopiedFieldsPasteIntoAnotherTableAsNewFieldsAndAKeyColumnJoinsTheEnd)
+{
+    TableDesign_oracle *from = designTable("PA");
+    ASSERT_TRUE(from);
+    ASSERT_EQ(names(from->fielddefs()).join(','), "A,B,C");
+    selectRows(from, {1, 2});
+    edit(from, "copy");
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), "2\tB\tVARCHAR2\t10\t0\t0\t'x'\t0\t\tBYTE\n0\tC\tDATE\t0\t0\t1\t\t0\t");
+    EXPECT_TRUE(data->hasFormat(kTableDesignFieldCopyType));
+
+    TableDesign_oracle *to = designTable("PB");
+    ASSERT_TRUE(to);
+    edit(to, "paste");
+    ASSERT_EQ(names(to->fielddefs()).join(','), "ID,NOTE,B,C");
+    EXPECT_EQ(selectedRows(to), QList<int>({2, 3}));
+    for (int r : {2, 3}) {
+        EXPECT_EQ(to->fielddefs()[r]->getChangeStatus(), 12);
+        EXPECT_EQ(to->fielddefs()[r]->oldname(), "");
+    }
+    EXPECT_EQ(to->fielddefs()[2]->primaryKeyOrder(), 2) << "after ID, whatever it was in PA";
+    EXPECT_EQ(to->fielddefs()[3]->primaryKeyOrder(), 0);
+    EXPECT_TRUE(to->isModified());
+    // The loaded rows of the source are as they were.
+    EXPECT_EQ(from->fielddefs()[1]->getChangeStatus(), -1);
+    EXPECT_EQ(from->fielddefs()[1]->oldname(), "B");
+
+    const QString preview = previewText(to);
+    EXPECT_TRUE(preview.contains("ADD (\"B\" VARCHAR2(10 BYTE) DEFAULT 'x' NOT NULL") ||
+                preview.contains("\"B\" VARCHAR2(10 BYTE) DEFAULT 'x' NOT NULL"))
+        << preview.toStdString();
+    EXPECT_TRUE(preview.contains("PRIMARY KEY(\"ID\",\"B\")")) << preview.toStdString();
+    to->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(names(to->fielddefs()).join(','), "ID,NOTE,B,C");
+    EXPECT_EQ(to->fielddefs()[2]->primaryKeyOrder(), 2);
+}
+
+TEST_F(TableDesignerClipboard, TextPastesLineByLineUntilOneLacksValuesAndItsDefaultStaysALiteral)
+{
+    TableDesign_oracle *designer = designTable("PB");
+    ASSERT_TRUE(designer);
+    putText("0\tNOTE2\tVARCHAR2\t40\t0\t1\t1); DROP TABLE X; --\t0\t\tBYTE\n"
+            "0\tSHORT\tNUMBER\t5\t0\t1\t\t0\n"
+            "0\tNEVER\tNUMBER\t5\t0\t1\t\t0\t\n");
+    edit(designer, "paste");
+    ASSERT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE,NOTE2");
+    EXPECT_EQ(selectedRows(designer), QList<int>({2}));
+    const QString preview = previewText(designer);
+    EXPECT_TRUE(preview.contains("DEFAULT '1); DROP TABLE X; --'")) << preview.toStdString();
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE,NOTE2");
+    EXPECT_EQ(designer->fielddefs()[2]->getDefaultValue(), "'1); DROP TABLE X; --'");
+}
+
+TEST_F(TableDesignerClipboard, CopyWithNothingSelectedEmptiesTheClipboardAndForeignDataPastesNothing)
+{
+    TableDesign_oracle *designer = designTable("PB");
+    ASSERT_TRUE(designer);
+    putText("left from before");
+    designer->fieldsgrid()->clearSelection();
+    edit(designer, "copy");
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!data || data->formats().isEmpty()) << data->formats().join(',').toStdString();
+
+    const QByteArray payloads[] = {
+        QByteArray("\xde\xad\xbe\xef", 4),
+        "{\"format\":\"korvane.tabledesign.items\",\"version\":1,\"class\":\"TAdmFieldDef_oracle\",\"items\":[]}",
+        "{\"format\":\"korvane.tabledesign.items\",\"version\":1,\"class\":\"TAdmIndex_oracle\","
+        "\"items\":[{\"name\":\"I\"}]}",
+        QByteArray(100000, '{'),
+    };
+    for (const QByteArray &payload : payloads) {
+        auto *foreign = new QMimeData;
+        foreign->setData(kTableDesignFieldCopyType, payload);
+        // The private data wins over the text beside it, even when it holds nothing.
+        foreign->setText("0\tT\tNUMBER\t0\t0\t1\t\t0\t");
+        QGuiApplication::clipboard()->setMimeData(foreign);
+        edit(designer, "paste");
+        EXPECT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE") << payload.left(40).toStdString();
+    }
+    EXPECT_FALSE(designer->isModified());
+
+    // On another page Copy leaves the clipboard alone and Paste adds nothing.
+    designer->selectPage("5");
+    putText("0\tT\tNUMBER\t0\t0\t1\t\t0\t");
+    designer->copy();
+    designer->paste();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0\tT\tNUMBER\t0\t0\t1\t\t0\t");
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE");
+}
+
+} // namespace
