@@ -3,6 +3,7 @@
 
 #include "access/SQLConnection.h"
 #include "designers/table/FieldsGridModel.h"
+#include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignClipboard.h"
 #include "model/oracle/TAdmTable_oracle.h"
@@ -12,11 +13,109 @@
 #include <QMimeData>
 #include <algorithm>
 
-namespace {
+// What Copy and Paste need of one page: its grid and private type, the text and archive of its
+// rows, and how a pasted row or item joins the page.
+struct TableDesign::ClipboardPage
+{
+    QAbstractItemView *grid = nullptr;
+    QString privateType;
+    QString itemClass;
+    std::function<int()> rowCount;
+    std::function<QStringList(int row)> rowValues;
+    std::function<QString(int column)> columnIdentifier;
+    std::function<QStringList(int row, const QStringList &columns)> columnValues;
+    std::function<QVariantMap(int row)> archive;
+    // The cell edit ended and the rows checked; NO after the check's alert.
+    std::function<bool()> checkRows;
+    // The row added as a new item; NO when it lacks values, which ends the paste.
+    std::function<bool(const QStringList &values)> pasteRow;
+    std::function<void(const QVariantMap &archive)> pasteItem;
+    std::function<void()> reload;
+};
 
-const QString kFieldItemClass = QStringLiteral("TAdmFieldDef_oracle");
-
-} // namespace
+std::optional<TableDesign::ClipboardPage> TableDesign::clipboardPage()
+{
+    const QString page = selectedPageIdentifier();
+    if (!m_modifiedTable)
+        return std::nullopt;
+    if (page == QLatin1String(TABLE_FIELD_ID) && m_fieldsgrid) {
+        ClipboardPage out;
+        out.grid = m_fieldsgrid;
+        out.privateType = QString::fromLatin1(kTableDesignFieldCopyType);
+        out.itemClass = QStringLiteral("TAdmFieldDef_oracle");
+        out.rowCount = [this] { return int(m_fielddefs.size()); };
+        out.rowValues = [this](int row) { return FieldRowValues(*m_fielddefs[row]); };
+        out.columnIdentifier = &FieldsGridModel::identifierOf;
+        out.columnValues = [this](int row, const QStringList &columns) {
+            return FieldColumnValues(*m_fielddefs[row], columns);
+        };
+        out.archive = [this](int row) { return m_fielddefs[row]->encodeWithCoder(); };
+        out.checkRows = [this] {
+            m_fieldsgrid->endEditing();
+            return FieldDefChecking(-1);
+        };
+        out.pasteRow = [this](const QStringList &values) {
+            const TAdmFieldDefPtr field = FieldFromRowValues(values, sqlConnection());
+            if (!field)
+                return false;
+            field->setKeyLength(0);
+            appendPastedField(field);
+            return true;
+        };
+        out.pasteItem = [this](const QVariantMap &archive) {
+            const TAdmFieldDefPtr field = TAdmFieldDef::GetInstanceByContext(sqlConnection());
+            field->initWithCoder(archive);
+            appendPastedField(field);
+        };
+        out.reload = [this] { m_fieldsModel->reload(); };
+        return out;
+    }
+    for (int category : {4, 5}) {
+        TableConstraintsPage *constraints = constraintsPageOf(category);
+        if (!constraints || page != QLatin1String(DefinitionCategoryNumbered(category)->pageIdentifier))
+            continue;
+        const bool unique = category == 4;
+        QList<TAdmConstraintDefPtr> *list = constraintListOf(category);
+        ClipboardPage out;
+        out.grid = constraints->grid;
+        out.privateType =
+            QString::fromLatin1(unique ? kTableDesignUniqueCopyType : kTableDesignCheckCopyType);
+        out.itemClass = QStringLiteral("TAdmConstraintDef");
+        out.rowCount = [list] { return int(list->size()); };
+        out.rowValues = [list, unique](int row) { return ConstraintRowValues(*(*list)[row], unique); };
+        out.columnIdentifier = &ConstraintsGridModel::identifierOf;
+        out.columnValues = [list, unique](int row, const QStringList &columns) {
+            return ConstraintColumnValues(*(*list)[row], unique, columns);
+        };
+        out.archive = [list](int row) { return (*list)[row]->encodeWithCoder(); };
+        out.checkRows = [this, constraints, category] {
+            constraints->grid->endEditing();
+            return checkForDefinitionItemCategory(category);
+        };
+        const auto append = [this, list, unique](const TAdmConstraintDefPtr &item) {
+            item->oldname.clear();
+            item->status = kDefinitionNew;
+            item->type = unique ? TAdmConstraintDef::TypeUnique : TAdmConstraintDef::TypeCheck;
+            list->append(item);
+            unique ? m_modifiedTable->addUnique(item) : m_modifiedTable->addCheck(item);
+        };
+        out.pasteRow = [append, unique](const QStringList &values) {
+            const TAdmConstraintDefPtr item = ConstraintFromRowValues(values, unique);
+            if (item)
+                append(item);
+            return item != nullptr;
+        };
+        out.pasteItem = [append](const QVariantMap &archive) {
+            auto item = std::make_shared<TAdmConstraintDef>();
+            item->init();
+            item->initWithCoder(archive);
+            append(item);
+        };
+        out.reload = [constraints] { constraints->reload(); };
+        return out;
+    }
+    return std::nullopt;
+}
 
 QList<int> TableDesign::selectedRowsOf(const QAbstractItemView *grid)
 {
@@ -31,72 +130,82 @@ QList<int> TableDesign::selectedRowsOf(const QAbstractItemView *grid)
 
 void TableDesign::copy()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID) || !m_fieldsgrid) {
+    const std::optional<ClipboardPage> page = clipboardPage();
+    if (!page) {
         QApplication::beep();
         return;
     }
-    // The page's two types are declared afresh: whatever stood there before is gone.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    // The page's types are declared afresh: whatever stood there before is gone.
     clipboard->clear();
-    if (!selectedRowsOf(m_fieldsgrid).isEmpty()) {
+    const int count = page->rowCount();
+    QList<int> rows = selectedRowsOf(page->grid);
+    rows.removeIf([count](int row) { return row >= count; });
+    if (!rows.isEmpty()) {
+        QList<QStringList> text;
+        QList<QVariantMap> items;
+        for (int row : rows) {
+            text << page->rowValues(row);
+            items << page->archive(row);
+        }
         auto *data = new QMimeData;
-        data->setText(getFieldValue());
-        data->setData(QString::fromLatin1(kTableDesignFieldCopyType), getFieldData());
+        data->setText(JoinCopiedRows(text));
+        data->setData(page->privateType, ArchiveDefinitionItems(page->itemClass, items));
         clipboard->setMimeData(data);
         return;
     }
-    if (!m_fieldsgrid->selectionModel()->selectedColumns().isEmpty()) {
-        clipboard->setText(getFieldColumnValue());
+    QList<int> columns;
+    for (const QModelIndex &index : page->grid->selectionModel()->selectedColumns())
+        columns << index.column();
+    if (columns.isEmpty()) {
+        QApplication::beep();
         return;
     }
-    QApplication::beep();
+    std::sort(columns.begin(), columns.end());
+    QStringList identifiers;
+    for (int column : columns)
+        identifiers << page->columnIdentifier(column);
+    QList<QStringList> text;
+    for (int row = 0; row < count; ++row)
+        text << page->columnValues(row, identifiers);
+    clipboard->setText(JoinCopiedRows(text));
 }
 
 void TableDesign::paste()
 {
-    if (selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID) || !m_fieldsgrid)
-        return;
+    const std::optional<ClipboardPage> page = clipboardPage();
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
+    if (!page || !data)
         return;
-    const QString privateType = QString::fromLatin1(kTableDesignFieldCopyType);
-    if (data->hasFormat(privateType))
-        setFieldData(data->data(privateType));
-    else if (data->hasText())
-        setFieldValues(data->text());
-}
-
-QString TableDesign::getFieldValue() const
-{
-    QList<QStringList> rows;
-    for (int row : selectedRowsOf(m_fieldsgrid))
-        if (const TAdmFieldDefPtr field = m_fielddefs.value(row))
-            rows << FieldRowValues(*field);
-    return JoinCopiedRows(rows);
-}
-
-QString TableDesign::getFieldColumnValue() const
-{
-    QList<int> columns;
-    for (const QModelIndex &index : m_fieldsgrid->selectionModel()->selectedColumns())
-        columns << index.column();
-    std::sort(columns.begin(), columns.end());
-    QStringList identifiers;
-    for (int column : columns)
-        identifiers << FieldsGridModel::identifierOf(column);
-    QList<QStringList> rows;
-    for (const TAdmFieldDefPtr &field : m_fielddefs)
-        rows << FieldColumnValues(*field, identifiers);
-    return JoinCopiedRows(rows);
-}
-
-QByteArray TableDesign::getFieldData() const
-{
-    QList<QVariantMap> items;
-    for (int row : selectedRowsOf(m_fieldsgrid))
-        if (const TAdmFieldDefPtr field = m_fielddefs.value(row))
-            items << field->encodeWithCoder();
-    return ArchiveDefinitionItems(kFieldItemClass, items);
+    const bool privateData = data->hasFormat(page->privateType);
+    if (!privateData && !data->hasText())
+        return;
+    if (!page->checkRows())
+        return;
+    page->grid->clearSelection();
+    const int firstAdded = page->rowCount();
+    if (privateData) {
+        if (const std::optional<QList<QVariantMap>> items =
+                UnarchiveDefinitionItems(data->data(page->privateType), page->itemClass))
+            for (const QVariantMap &item : *items)
+                page->pasteItem(item);
+    } else {
+        // A row short of values ends the paste; the rows before it stay.
+        for (const QStringList &values : SplitPastedRows(data->text()))
+            if (!page->pasteRow(values))
+                break;
+    }
+    const int count = page->rowCount();
+    if (count == firstAdded)
+        return;
+    // The grid is read again once: a reload drops its selection.
+    page->reload();
+    QAbstractItemModel *model = page->grid->model();
+    page->grid->selectionModel()->select(
+        QItemSelection(model->index(firstAdded, 0), model->index(count - 1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    RefreshTitle(true);
+    SetupStatusBar();
 }
 
 void TableDesign::appendPastedField(const TAdmFieldDefPtr &field)
@@ -110,61 +219,4 @@ void TableDesign::appendPastedField(const TAdmFieldDefPtr &field)
     field->setPrimaryKeyOrder(0);
     if (keyColumn && tableTypeID() != kTableTypeExternal)
         AddFieldToPrimaryKey(*m_modifiedTable, *field);
-}
-
-void TableDesign::finishPaste(int firstAdded)
-{
-    const int count = int(m_fielddefs.size());
-    if (firstAdded >= count)
-        return;
-    // The grid is read again once: a reload drops its selection.
-    m_fieldsModel->reload();
-    m_fieldsgrid->selectionModel()->select(
-        QItemSelection(m_fieldsModel->index(firstAdded, 0), m_fieldsModel->index(count - 1, 0)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    RefreshTitle(true);
-    SetupStatusBar();
-}
-
-bool TableDesign::startFieldPaste()
-{
-    if (!m_modifiedTable || !m_fieldsgrid)
-        return false;
-    m_fieldsgrid->endEditing();
-    if (!FieldDefChecking(-1))
-        return false;
-    m_fieldsgrid->clearSelection();
-    return true;
-}
-
-void TableDesign::setFieldValues(const QString &text)
-{
-    if (!startFieldPaste())
-        return;
-    const int firstAdded = int(m_fielddefs.size());
-    for (const QStringList &values : SplitPastedRows(text)) {
-        const TAdmFieldDefPtr field = FieldFromRowValues(values, sqlConnection());
-        // A row short of values ends the paste.
-        if (!field)
-            break;
-        field->setKeyLength(0);
-        appendPastedField(field);
-    }
-    finishPaste(firstAdded);
-}
-
-void TableDesign::setFieldData(const QByteArray &data)
-{
-    if (!startFieldPaste())
-        return;
-    const std::optional<QList<QVariantMap>> items = UnarchiveDefinitionItems(data, kFieldItemClass);
-    if (!items)
-        return;
-    const int firstAdded = int(m_fielddefs.size());
-    for (const QVariantMap &item : *items) {
-        const TAdmFieldDefPtr field = TAdmFieldDef::GetInstanceByContext(sqlConnection());
-        field->initWithCoder(item);
-        appendPastedField(field);
-    }
-    finishPaste(firstAdded);
 }

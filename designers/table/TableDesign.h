@@ -159,18 +159,10 @@ public:
     // the alert, the row selected and the cell to fill in edit.
     bool FieldDefChecking(int skip);
     // Copy and Paste of grid rows (TableDesign+Clipboard.cpp): the selected rows as text and as
-    // private data, or the selected columns as text; a paste adds new items after the last row,
-    // from the private data when there is some, else from the text.
+    // private data, or the selected columns of every row as text; a paste adds new items after
+    // the last row, from the private data when there is some, else from the text.
     void copy();
     void paste();
-    // The fields page's text of the selected rows and of the selected columns of every row, and
-    // its private data of the selected rows.
-    QString getFieldValue() const;
-    QString getFieldColumnValue() const;
-    QByteArray getFieldData() const;
-    // Pastes of a text and of private data on the fields page.
-    void setFieldValues(const QString &text);
-    void setFieldData(const QByteArray &data);
     // Tab in the fields grid.
     bool handleTab(int column, int row, bool backwards);
     // Whether fields may be dragged into a new order (a table never saved).
@@ -302,15 +294,12 @@ private:
     void gridSelectionChanged();
     // The selected rows of a grid, in row order.
     static QList<int> selectedRowsOf(const QAbstractItemView *grid);
-    // Before a paste on the fields page: the cell edit ended, the rows checked (NO after the
-    // check's alert), the selection cleared.
-    bool startFieldPaste();
+    // The selected page's copy and paste; none on a page without them.
+    struct ClipboardPage;
+    std::optional<ClipboardPage> clipboardPage();
     // Appends a pasted field to the grid's list and the working copy as a new item, its key
     // position at the end of the key.
     void appendPastedField(const TAdmFieldDefPtr &field);
-    // After a paste that added rows from firstAdded on: the grid read again with those rows
-    // selected, the tab edited, the status bar counted again.
-    void finishPaste(int firstAdded);
 
     FieldsGrid *m_fieldsgrid = nullptr;
     FieldsGridModel *m_fieldsModel = nullptr;

@@ -1,5 +1,8 @@
 #include "designers/table/TableDesignClipboard.h"
 
+#include "designers/table/TableConstraintsPage.h"
+#include "model/format/FormatIdent.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,8 +90,10 @@ QString flagText(bool flag)
 const QString kArchiveFormat = QStringLiteral("korvane.tabledesign.items");
 constexpr int kArchiveVersion = 1;
 
-// A value as the item coders read it; null for one they have no use for.
-QVariant cleanArchiveValue(const QJsonValue &value)
+// A value as the item coders read it: texts, booleans, numbers that fit an int, and lists and
+// maps of those (column entries), a few levels deep; null for anything else.
+constexpr int kArchiveDepth = 4;
+QVariant cleanArchiveValue(const QJsonValue &value, int depth = 0)
 {
     switch (value.type()) {
     case QJsonValue::Bool:
@@ -101,6 +106,29 @@ QVariant cleanArchiveValue(const QJsonValue &value)
             number > std::numeric_limits<int>::max())
             return QVariant();
         return int(std::lround(number));
+    }
+    case QJsonValue::Array: {
+        if (depth >= kArchiveDepth)
+            return QVariant();
+        QVariantList list;
+        for (const QJsonValue &element : value.toArray()) {
+            const QVariant clean = cleanArchiveValue(element, depth + 1);
+            if (clean.isValid())
+                list << clean;
+        }
+        return list;
+    }
+    case QJsonValue::Object: {
+        if (depth >= kArchiveDepth)
+            return QVariant();
+        const QJsonObject object = value.toObject();
+        QVariantMap map;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QVariant clean = cleanArchiveValue(it.value(), depth + 1);
+            if (clean.isValid())
+                map.insert(it.key(), clean);
+        }
+        return map;
     }
     default:
         return QVariant();
@@ -192,6 +220,51 @@ QStringList FieldColumnValues(const TAdmFieldDef &field, const QStringList &colu
     return values;
 }
 
+QStringList ConstraintRowValues(const TAdmConstraintDef &constraint, bool unique)
+{
+    return ConstraintColumnValues(
+        constraint, unique,
+        {QStringLiteral("Name"), QStringLiteral("FieldsOrExpr"), QStringLiteral("Enable")});
+}
+
+TAdmConstraintDefPtr ConstraintFromRowValues(const QStringList &values, bool unique)
+{
+    if (values.size() < 3)
+        return nullptr;
+    auto constraint = std::make_shared<TAdmConstraintDef>();
+    constraint->init();
+    constraint->constraintSymbol = values[0];
+    if (unique) {
+        constraint->type = TAdmConstraintDef::TypeUnique;
+        for (const QString &column : SplitCommaSeparatedIdent(values[1]))
+            if (!column.isEmpty())
+                constraint->fields << QVariantMap{{QStringLiteral("column"), column}};
+    } else {
+        constraint->type = TAdmConstraintDef::TypeCheck;
+        constraint->checkExpression = values[1];
+    }
+    constraint->enable = values[2] == QLatin1String("1");
+    return constraint;
+}
+
+QStringList ConstraintColumnValues(const TAdmConstraintDef &constraint, bool unique,
+                                   const QStringList &columns)
+{
+    QStringList values;
+    for (const QString &column : columns) {
+        if (column == QLatin1String("Name")) {
+            values << constraint.constraintSymbol;
+        } else if (column == QLatin1String("FieldsOrExpr")) {
+            values << (unique ? UniqueColumnsText(constraint) : constraint.checkExpression);
+        } else if (column == QLatin1String("Enable")) {
+            values << flagText(constraint.enable);
+        } else {
+            values << QString();
+        }
+    }
+    return values;
+}
+
 QByteArray ArchiveDefinitionItems(const QString &itemClass, const QList<QVariantMap> &items)
 {
     QJsonArray archived;
@@ -219,16 +292,8 @@ std::optional<QList<QVariantMap>> UnarchiveDefinitionItems(const QByteArray &dat
         return std::nullopt;
     QList<QVariantMap> items;
     for (const QJsonValue &element : root.value(QStringLiteral("items")).toArray()) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject object = element.toObject();
-        QVariantMap item;
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QVariant value = cleanArchiveValue(it.value());
-            if (value.isValid())
-                item.insert(it.key(), value);
-        }
-        items << item;
+        if (element.isObject())
+            items << cleanArchiveValue(element).toMap();
     }
     if (items.isEmpty())
         return std::nullopt;

@@ -4,6 +4,7 @@
 // a private, versioned serialisation of every setting of each item that only the designer reads.
 // Both readers take whatever another program put on the clipboard and never trust it.
 
+#include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 
 #include <QByteArray>
@@ -12,8 +13,10 @@
 #include <QVariantMap>
 #include <optional>
 
-// The clipboard type of the fields page's private data.
+// The clipboard types of the pages' private data.
 inline constexpr char kTableDesignFieldCopyType[] = "TableDesignFieldCopyType";
+inline constexpr char kTableDesignUniqueCopyType[] = "TableDesignOracleUniqueCopyType";
+inline constexpr char kTableDesignCheckCopyType[] = "TableDesignOracleCheckCopyType";
 
 // A pasted text cut into lines and each line into values: one line feed (or else one carriage
 // return) at the end is dropped, lines split at line feeds and values at tabs.
@@ -31,6 +34,14 @@ TAdmFieldDefPtr FieldFromRowValues(const QStringList &values, const std::shared_
 // The text of the named columns of a field, in the order given ("PrimaryKey", "Name", "Type",
 // "Length", "Scale", "Not Null" as the allow-null flag); a column without text gives an empty value.
 QStringList FieldColumnValues(const TAdmFieldDef &field, const QStringList &columns);
+
+// A unique or check constraint as a text row: name, columns (", " between them) or condition,
+// enable flag; and the constraint a row describes (type 117 or 99), none when it lacks a value.
+QStringList ConstraintRowValues(const TAdmConstraintDef &constraint, bool unique);
+TAdmConstraintDefPtr ConstraintFromRowValues(const QStringList &values, bool unique);
+// The named columns of a constraint: "Name", "FieldsOrExpr", "Enable".
+QStringList ConstraintColumnValues(const TAdmConstraintDef &constraint, bool unique,
+                                   const QStringList &columns);
 
 // The private data of a page: the items' archives under the item class's name.
 QByteArray ArchiveDefinitionItems(const QString &itemClass, const QList<QVariantMap> &items);

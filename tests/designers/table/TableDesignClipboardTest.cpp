@@ -137,6 +137,38 @@ TEST(TableDesignClipboard, ColumnTextFollowsTheColumnsAsked)
               QStringList({"ID", "1", "1", "9", "", "NUMBER", "0"}));
 }
 
+TEST(TableDesignClipboard, ConstraintsRoundTripThroughTheirTextRow)
+{
+    const struct
+    {
+        bool unique;
+        QStringList values;
+        const char *columns; // the unique's column names, one by one
+    } cases[] = {
+        {true, {"UQ_A", "A, b c", "1"}, "A|b c"},
+        {true, {"", "", "0"}, ""},
+        {false, {"CK_A", "A > 0 AND B IN ('x', 'y')", "0"}, ""},
+        {false, {"CK_B", "", "1"}, ""},
+    };
+    for (const auto &c : cases) {
+        const TAdmConstraintDefPtr item = ConstraintFromRowValues(c.values, c.unique);
+        ASSERT_TRUE(item) << c.values.join('|').toStdString();
+        EXPECT_EQ(item->type, c.unique ? TAdmConstraintDef::TypeUnique : TAdmConstraintDef::TypeCheck);
+        EXPECT_EQ(item->enable, c.values[2] == "1");
+        if (c.unique) {
+            QStringList names;
+            for (const QVariant &entry : item->fields)
+                names << entry.toMap().value("column").toString();
+            EXPECT_EQ(names.join('|'), c.columns);
+        }
+        EXPECT_EQ(ConstraintRowValues(*item, c.unique), c.values);
+        EXPECT_FALSE(ConstraintFromRowValues(c.values.mid(0, 2), c.unique));
+    }
+    const TAdmConstraintDefPtr check = ConstraintFromRowValues({"CK", "N > 0", "1"}, false);
+    EXPECT_EQ(ConstraintColumnValues(*check, false, {"Enable", "Name", "Other", "FieldsOrExpr"}),
+              QStringList({"1", "CK", "", "N > 0"}));
+}
+
 TEST(TableDesignClipboard, PrivateDataRestoresEveryArchivedSetting)
 {
     TAdmFieldDefPtr f = field("CREATED", "DATE");
@@ -178,11 +210,13 @@ TEST(TableDesignClipboard, MalformedPrivateDataGivesNothingOrHarmlessValues)
         envelope("[1,\"x\",null,[]]"),
         envelope("\"items\""),
         QByteArray(4096, '['),
+        envelope(QByteArray(4096, '[') + QByteArray(4096, ']')),
     };
     for (const QByteArray &data : refused)
         EXPECT_FALSE(UnarchiveDefinitionItems(data, "TAdmFieldDef_oracle")) << data.left(80).toStdString();
 
-    // Values of the wrong kind or too large are left out; the field they would build stays sound.
+    // Values of the wrong kind or too large are left out, lists and maps kept; the field they would
+    // build stays sound.
     const std::optional<QList<QVariantMap>> odd = UnarchiveDefinitionItems(
         envelope(
             R"([{"name":["A"],"m_type":{"x":1},"m_length":1e300,"m_decimals":-1e40,"primaryKeyOrder":2147483648,
@@ -190,10 +224,12 @@ TEST(TableDesignClipboard, MalformedPrivateDataGivesNothingOrHarmlessValues)
         "TAdmFieldDef_oracle");
     ASSERT_TRUE(odd);
     ASSERT_EQ(odd->size(), 1);
-    EXPECT_EQ(odd->first().keys(), QStringList({"comment", "m_modFlags", "status"}));
+    EXPECT_EQ(odd->first().keys(), QStringList({"comment", "m_modFlags", "m_type", "name", "status"}));
     TAdmFieldDefPtr f = TAdmFieldDef::GetInstanceByContext(oracle());
     f->initWithCoder(odd->first());
     EXPECT_EQ(f->comment(), "kept");
+    EXPECT_EQ(f->name(), "");
+    EXPECT_EQ(f->type(), "");
     EXPECT_EQ(f->getLength(), 0);
     EXPECT_EQ(f->primaryKeyOrder(), 0);
 }

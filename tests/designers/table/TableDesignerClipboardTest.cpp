@@ -4,6 +4,7 @@
 // kept literals, and clipboard data of other programs refused without harm.
 #include "TableDesignerSaving.h"
 
+#include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableDesignClipboard.h"
 
 #include <QClipboard>
@@ -18,13 +19,16 @@ protected:
     {
         return {"CREATE TABLE PA (A NUMBER(6), B VARCHAR2(10) DEFAULT 'x' NOT NULL, C DATE, "
                 "CONSTRAINT PK_PA PRIMARY KEY (A, B))",
-                "CREATE TABLE PB (ID NUMBER CONSTRAINT PK_PB PRIMARY KEY, NOTE VARCHAR2(20))"};
+                "CREATE TABLE PB (ID NUMBER CONSTRAINT PK_PB PRIMARY KEY, NOTE VARCHAR2(20))",
+                "CREATE TABLE PC (N NUMBER, CODE VARCHAR2(4), CONSTRAINT UQ_PC UNIQUE (N, CODE), "
+                "CONSTRAINT CK_PC CHECK (N > 0))"};
     }
-    // Edit > Copy or Edit > Paste of the main window's menu while the fields grid has the focus.
-    void edit(TableDesign *designer, const char *key)
+    // Edit > Copy or Edit > Paste of the main window's menu while the grid (the fields grid when
+    // none is named) has the focus.
+    void edit(TableDesign *designer, const char *key, QWidget *grid = nullptr)
     {
         QApplication::setActiveWindow(main->window());
-        designer->fieldsgrid()->setFocus();
+        (grid ? grid : designer->fieldsgrid())->setFocus();
         QCoreApplication::processEvents();
         bool append = true;
         QMenu *menu = designer->editMenu(&append);
@@ -45,10 +49,11 @@ protected:
                                                              QItemSelectionModel::Select |
                                                                  QItemSelectionModel::Rows);
     }
-    static QList<int> selectedRows(TableDesign *designer)
+    static QList<int> selectedRows(TableDesign *designer, QAbstractItemView *grid = nullptr)
     {
         QList<int> out;
-        for (const QModelIndex &index : designer->fieldsgrid()->selectionModel()->selectedRows())
+        for (const QModelIndex &index :
+             (grid ? grid : designer->fieldsgrid())->selectionModel()->selectedRows())
             out << index.row();
         std::sort(out.begin(), out.end());
         return out;
@@ -148,6 +153,51 @@ TEST_F(TableDesignerClipboard, CopyWithNothingSelectedEmptiesTheClipboardAndFore
     designer->paste();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "0\tT\tNUMBER\t0\t0\t1\t\t0\t");
     EXPECT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE");
+}
+
+TEST_F(TableDesignerClipboard, ConstraintsCopyAndPasteAsNewOnesAndTheirColumnsCopyAsText)
+{
+    TableDesign_oracle *designer = designTable("PC");
+    ASSERT_TRUE(designer && designer->uniquesPage() && designer->checksPage());
+    designer->selectPage("6");
+    FieldsGrid *uniques = designer->uniquesPage()->grid;
+    uniques->selectRow(0);
+    edit(designer, "copy", uniques);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "UQ_PC\tN, CODE\t1");
+    edit(designer, "paste", uniques);
+    ASSERT_EQ(designer->uniquedefs().size(), 2);
+    EXPECT_EQ(selectedRows(designer, uniques), QList<int>({1}));
+    const TAdmConstraintDefPtr pasted = designer->uniquedefs()[1];
+    EXPECT_EQ(pasted->status, 12);
+    EXPECT_EQ(pasted->oldname, "");
+    EXPECT_EQ(pasted->constraintSymbol, "UQ_PC");
+    EXPECT_EQ(UniqueColumnsText(*pasted), QString("N, CODE"));
+    EXPECT_EQ(designer->uniquedefs()[0]->status, -1);
+    FieldsGrid *checks = designer->checksPage()->grid;
+    designer->selectPage("7");
+    putText("CK_SMALL\tN < 100\t1\nCK_SHORT\tN < 5\n");
+    edit(designer, "paste", checks);
+    ASSERT_EQ(designer->checkdefs().size(), 2);
+    EXPECT_EQ(designer->checkdefs()[1]->checkExpression, "N < 100");
+    EXPECT_EQ(designer->checkdefs()[1]->type, TAdmConstraintDef::TypeCheck);
+    EXPECT_TRUE(designer->checkdefs()[1]->enable);
+
+    // Two columns and no row selected: those columns of every row.
+    checks->clearSelection();
+    checks->selectionModel()->select(QItemSelection(checks->model()->index(0, ConstraintsGridModel::Name),
+                                                    checks->model()->index(1, ConstraintsGridModel::Name)),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Columns);
+    checks->selectionModel()->select(QItemSelection(checks->model()->index(0, ConstraintsGridModel::Enable),
+                                                    checks->model()->index(1, ConstraintsGridModel::Enable)),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Columns);
+    edit(designer, "copy", checks);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "CK_PC\t1\nCK_SMALL\t1");
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(kTableDesignCheckCopyType));
+
+    const QString preview = previewText(designer);
+    EXPECT_TRUE(preview.contains("ADD CONSTRAINT \"CK_SMALL\" CHECK (N < 100)")) << preview.toStdString();
+    EXPECT_TRUE(preview.contains("ADD CONSTRAINT \"UQ_PC\" UNIQUE (\"N\",\"CODE\")"))
+        << preview.toStdString();
 }
 
 } // namespace
