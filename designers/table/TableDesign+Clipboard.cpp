@@ -6,6 +6,7 @@
 #include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignClipboard.h"
+#include "designers/table/TableForeignKeysPage.h"
 #include "model/oracle/TAdmTable_oracle.h"
 
 #include <QApplication>
@@ -68,6 +69,44 @@ std::optional<TableDesign::ClipboardPage> TableDesign::clipboardPage()
             appendPastedField(field);
         };
         out.reload = [this] { m_fieldsModel->reload(); };
+        return out;
+    }
+    if (page == QLatin1String(TABLE_FKEY_ID) && m_foreignKeysPage) {
+        ClipboardPage out;
+        out.grid = m_foreignKeysPage->foreignkeysgrid;
+        out.privateType = QString::fromLatin1(kTableDesignForeignKeyCopyType);
+        out.itemClass = QStringLiteral("TAdmForeignKeyDef");
+        out.rowCount = [this] { return int(m_foreignkeydefs.size()); };
+        out.rowValues = [this](int row) { return ForeignKeyRowValues(*m_foreignkeydefs[row]); };
+        out.columnIdentifier = &ForeignKeysGridModel::identifierOf;
+        out.columnValues = [this](int row, const QStringList &columns) {
+            return ForeignKeyColumnValues(*m_foreignkeydefs[row], columns);
+        };
+        out.archive = [this](int row) { return m_foreignkeydefs[row]->encodeWithCoder(); };
+        out.checkRows = [this] {
+            m_foreignKeysPage->foreignkeysgrid->endEditing();
+            return ForeignKeyDefChecking(-1);
+        };
+        const auto append = [this](const TAdmForeignKeyDefPtr &key) {
+            key->bindWithContext(sqlConnection());
+            key->oldname.clear();
+            key->status = kDefinitionNew;
+            m_foreignkeydefs.append(key);
+            m_modifiedTable->addForeignKey(key);
+        };
+        out.pasteRow = [this, append](const QStringList &values) {
+            const TAdmForeignKeyDefPtr key = ForeignKeyFromRowValues(values, sqlConnection());
+            if (key)
+                append(key);
+            return key != nullptr;
+        };
+        out.pasteItem = [append](const QVariantMap &archive) {
+            auto key = std::make_shared<TAdmForeignKeyDef>();
+            key->init();
+            key->initWithCoder(archive);
+            append(key);
+        };
+        out.reload = [this] { m_foreignKeysPage->reload(); };
         return out;
     }
     for (int category : {4, 5}) {

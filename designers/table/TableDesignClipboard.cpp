@@ -1,6 +1,7 @@
 #include "designers/table/TableDesignClipboard.h"
 
 #include "designers/table/TableConstraintsPage.h"
+#include "designers/table/TableKeyRules.h"
 #include "model/format/FormatIdent.h"
 
 #include <QJsonArray>
@@ -261,6 +262,85 @@ QStringList ConstraintColumnValues(const TAdmConstraintDef &constraint, bool uni
         } else {
             values << QString();
         }
+    }
+    return values;
+}
+
+namespace {
+
+// The foreign key columns in the order of the text row.
+const char *const kForeignKeyColumns[] = {"Name",
+                                          "ReferDatabase",
+                                          "ReferTable",
+                                          "ReferenceConstraint",
+                                          "ReferenceFieldNames",
+                                          "LocalFieldNames",
+                                          "DeleteTriggerAction",
+                                          "Enable"};
+
+QStringList nonEmptyIdents(const QString &text)
+{
+    QStringList names = SplitCommaSeparatedIdent(text);
+    names.removeAll(QString());
+    return names;
+}
+
+} // namespace
+
+QStringList ForeignKeyRowValues(const TAdmForeignKeyDef &key)
+{
+    QStringList columns;
+    for (const char *column : kForeignKeyColumns)
+        columns << QString::fromLatin1(column);
+    return ForeignKeyColumnValues(key, columns);
+}
+
+TAdmForeignKeyDefPtr ForeignKeyFromRowValues(const QStringList &values,
+                                             const std::shared_ptr<SQLContext> &context)
+{
+    if (values.size() < int(std::size(kForeignKeyColumns)))
+        return nullptr;
+    auto key = std::make_shared<TAdmForeignKeyDef>();
+    key->init();
+    key->bindWithContext(context);
+    key->setName(values[0]);
+    key->referDatabase = values[1];
+    if (!values[2].isEmpty() &&
+        !NonFlattenPath::splitPath(values[1] + QLatin1Char('.') + values[2], QStringLiteral("."),
+                                   GetQuoteSyntaxInConnection(context.get()), &key->referTable))
+        key->referTable = NonFlattenPath(QStringList{values[1], values[2]});
+    key->referenceConstraint = values[3];
+    key->referenceFields = nonEmptyIdents(values[4]);
+    key->fieldNames = nonEmptyIdents(values[5]);
+    const int rule = values[6].toInt();
+    key->deleteTrigger = rule >= 0 && rule <= 2 ? rule : 0;
+    key->enable = values[7] == QLatin1String("1");
+    return key;
+}
+
+QStringList ForeignKeyColumnValues(const TAdmForeignKeyDef &key, const QStringList &columns)
+{
+    const QString separator = QStringLiteral(", ");
+    QStringList values;
+    for (const QString &column : columns) {
+        if (column == QLatin1String("Name"))
+            values << key.name();
+        else if (column == QLatin1String("ReferDatabase"))
+            values << key.referDatabase;
+        else if (column == QLatin1String("ReferTable"))
+            values << ReferencedTableName(key);
+        else if (column == QLatin1String("ReferenceConstraint"))
+            values << key.referenceConstraint;
+        else if (column == QLatin1String("ReferenceFieldNames"))
+            values << key.referenceFields.join(separator);
+        else if (column == QLatin1String("LocalFieldNames"))
+            values << key.fieldNames.join(separator);
+        else if (column == QLatin1String("DeleteTriggerAction"))
+            values << QString::number(key.deleteTrigger);
+        else if (column == QLatin1String("Enable"))
+            values << flagText(key.enable);
+        else
+            values << QString();
     }
     return values;
 }

@@ -6,6 +6,7 @@
 
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
+#include "model/TAdmForeignKeyDef.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,6 +16,7 @@
 
 // The clipboard types of the pages' private data.
 inline constexpr char kTableDesignFieldCopyType[] = "TableDesignFieldCopyType";
+inline constexpr char kTableDesignForeignKeyCopyType[] = "TableDesignForeignkeyCopyType";
 inline constexpr char kTableDesignUniqueCopyType[] = "TableDesignOracleUniqueCopyType";
 inline constexpr char kTableDesignCheckCopyType[] = "TableDesignOracleCheckCopyType";
 
@@ -42,6 +44,16 @@ TAdmConstraintDefPtr ConstraintFromRowValues(const QStringList &values, bool uni
 // The named columns of a constraint: "Name", "FieldsOrExpr", "Enable".
 QStringList ConstraintColumnValues(const TAdmConstraintDef &constraint, bool unique,
                                    const QStringList &columns);
+
+// A foreign key as a text row: name, referenced schema, table and constraint, referenced and local
+// columns (", " between them), delete rule tag (0, 1 CASCADE, 2 SET NULL), enable flag; and the key
+// a row describes, the referenced table split under the context's quoting, none when it lacks a
+// value. Its named columns: "Name", "ReferDatabase", "ReferTable", "ReferenceConstraint",
+// "ReferenceFieldNames", "LocalFieldNames", "DeleteTriggerAction", "Enable".
+QStringList ForeignKeyRowValues(const TAdmForeignKeyDef &key);
+TAdmForeignKeyDefPtr ForeignKeyFromRowValues(const QStringList &values,
+                                             const std::shared_ptr<SQLContext> &context);
+QStringList ForeignKeyColumnValues(const TAdmForeignKeyDef &key, const QStringList &columns);
 
 // The private data of a page: the items' archives under the item class's name.
 QByteArray ArchiveDefinitionItems(const QString &itemClass, const QList<QVariantMap> &items);

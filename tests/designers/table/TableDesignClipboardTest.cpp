@@ -169,6 +169,29 @@ TEST(TableDesignClipboard, ConstraintsRoundTripThroughTheirTextRow)
               QStringList({"1", "CK", "", "N > 0"}));
 }
 
+TEST(TableDesignClipboard, ForeignKeysRoundTripThroughTheirTextRow)
+{
+    const QList<QStringList> cases = {
+        {"FK_A", "DEMO", "PARENT", "PK_PARENT", "ID, KIND", "P_ID, P_KIND", "1", "1"},
+        {"FK_B", "OTHER", "T", "UQ_T", "CODE", "T_CODE", "2", "0"},
+        {"", "", "", "", "", "", "0", "1"},
+    };
+    for (const QStringList &values : cases) {
+        const TAdmForeignKeyDefPtr key = ForeignKeyFromRowValues(values, oracle());
+        ASSERT_TRUE(key) << values.join('|').toStdString();
+        EXPECT_EQ(ForeignKeyRowValues(*key), values);
+        EXPECT_FALSE(ForeignKeyFromRowValues(values.mid(0, 7), oracle()));
+    }
+    const TAdmForeignKeyDefPtr key = ForeignKeyFromRowValues(cases[0], oracle());
+    EXPECT_EQ(key->referTable.pathComponents(), QStringList({"DEMO", "PARENT"}));
+    EXPECT_EQ(key->fieldNames, QStringList({"P_ID", "P_KIND"}));
+    EXPECT_EQ(key->deleteTrigger, 1);
+    // A rule tag the page does not offer is none.
+    EXPECT_EQ(ForeignKeyFromRowValues({"F", "S", "T", "C", "A", "B", "7", "1"}, oracle())->deleteTrigger, 0);
+    EXPECT_EQ(ForeignKeyColumnValues(*key, {"DeleteTriggerAction", "ReferTable", "Enable"}),
+              QStringList({"1", "PARENT", "1"}));
+}
+
 TEST(TableDesignClipboard, PrivateDataRestoresEveryArchivedSetting)
 {
     TAdmFieldDefPtr f = field("CREATED", "DATE");

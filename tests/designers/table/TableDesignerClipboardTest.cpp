@@ -6,6 +6,7 @@
 
 #include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableDesignClipboard.h"
+#include "designers/table/TableForeignKeysPage.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -17,11 +18,14 @@ class TableDesignerClipboard : public TableDesignerSave
 protected:
     QStringList beforeStart() const override
     {
-        return {"CREATE TABLE PA (A NUMBER(6), B VARCHAR2(10) DEFAULT 'x' NOT NULL, C DATE, "
-                "CONSTRAINT PK_PA PRIMARY KEY (A, B))",
-                "CREATE TABLE PB (ID NUMBER CONSTRAINT PK_PB PRIMARY KEY, NOTE VARCHAR2(20))",
-                "CREATE TABLE PC (N NUMBER, CODE VARCHAR2(4), CONSTRAINT UQ_PC UNIQUE (N, CODE), "
-                "CONSTRAINT CK_PC CHECK (N > 0))"};
+        return {
+            "CREATE TABLE PA (A NUMBER(6), B VARCHAR2(10) DEFAULT 'x' NOT NULL, C DATE, "
+            "CONSTRAINT PK_PA PRIMARY KEY (A, B))",
+            "CREATE TABLE PB (ID NUMBER CONSTRAINT PK_PB PRIMARY KEY, NOTE VARCHAR2(20))",
+            "CREATE TABLE PC (N NUMBER, CODE VARCHAR2(4), CONSTRAINT UQ_PC UNIQUE (N, CODE), "
+            "CONSTRAINT CK_PC CHECK (N > 0))",
+            "CREATE TABLE PD (ID NUMBER, A NUMBER, B NUMBER, CONSTRAINT FK_PD_A FOREIGN KEY (A) REFERENCES PB (ID), "
+            "CONSTRAINT FK_PD_B FOREIGN KEY (B) REFERENCES PB (ID) ON DELETE CASCADE)"};
     }
     // Edit > Copy or Edit > Paste of the main window's menu while the grid (the fields grid when
     // none is named) has the focus.
@@ -198,6 +202,57 @@ TEST_F(TableDesignerClipboard, ConstraintsCopyAndPasteAsNewOnesAndTheirColumnsCo
     EXPECT_TRUE(preview.contains("ADD CONSTRAINT \"CK_SMALL\" CHECK (N < 100)")) << preview.toStdString();
     EXPECT_TRUE(preview.contains("ADD CONSTRAINT \"UQ_PC\" UNIQUE (\"N\",\"CODE\")"))
         << preview.toStdString();
+}
+
+TEST_F(TableDesignerClipboard, TwoLoadedForeignKeysPasteIntoTheSameDesignerAsNewKeys)
+{
+    TableDesign_oracle *designer = designTable("PD");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    ASSERT_EQ(designer->foreignkeydefs().size(), 2);
+    designer->selectPage("3");
+    FieldsGrid *grid = designer->foreignKeysPage()->foreignkeysgrid;
+    grid->selectAll();
+    edit(designer, "copy", grid);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "FK_PD_A\tDEMO\tPB\tPK_PB\tID\tA\t0\t1\nFK_PD_B\tDEMO\tPB\tPK_PB\tID\tB\t1\t1");
+    edit(designer, "paste", grid);
+    ASSERT_EQ(designer->foreignkeydefs().size(), 4);
+    EXPECT_EQ(selectedRows(designer, grid), QList<int>({2, 3}));
+    for (int r : {0, 1}) {
+        const TAdmForeignKeyDefPtr loaded = designer->foreignkeydefs()[r];
+        const TAdmForeignKeyDefPtr pasted = designer->foreignkeydefs()[r + 2];
+        EXPECT_EQ(loaded->status, -1);
+        EXPECT_EQ(loaded->oldname, loaded->name());
+        EXPECT_EQ(pasted->status, 12);
+        EXPECT_EQ(pasted->oldname, "");
+        EXPECT_EQ(ForeignKeyRowValues(*pasted), ForeignKeyRowValues(*loaded));
+    }
+    EXPECT_TRUE(designer->isModified());
+
+    // The text alone builds the same keys, under new names, and Save creates them.
+    putText("FK_PD_A2\tDEMO\tPB\tPK_PB\tID\tA\t0\t1\nFK_PD_B2\tDEMO\tPB\tPK_PB\tID\tB\t1\t1\n");
+    designer->foreignKeysPage()->foreignkeysgrid->clearSelection();
+    grid->selectRow(3);
+    designer->DeleteForeignKey();
+    press(sheet("deleteForeignKeyAlert"), Localized("ok"));
+    grid->selectRow(2);
+    designer->DeleteForeignKey();
+    press(sheet("deleteForeignKeyAlert"), Localized("ok"));
+    ASSERT_EQ(designer->foreignkeydefs().size(), 2);
+    edit(designer, "paste", grid);
+    ASSERT_EQ(designer->foreignkeydefs().size(), 4);
+    const QString preview = previewText(designer);
+    EXPECT_TRUE(preview.contains(
+        "ADD CONSTRAINT \"FK_PD_B2\" FOREIGN KEY (\"B\") REFERENCES \"DEMO\".\"PB\" (\"ID\") ON "
+        "DELETE CASCADE"))
+        << preview.toStdString();
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    QStringList names;
+    for (const TAdmForeignKeyDefPtr &key : designer->foreignkeydefs())
+        names << key->name();
+    names.sort();
+    EXPECT_EQ(names.join(','), "FK_PD_A,FK_PD_A2,FK_PD_B,FK_PD_B2");
 }
 
 } // namespace
