@@ -7,6 +7,8 @@
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignClipboard.h"
 #include "designers/table/TableForeignKeysPage.h"
+#include "designers/table/TableIndexesPage.h"
+#include "designers/table/TableKeyRules.h"
 #include "model/oracle/TAdmTable_oracle.h"
 
 #include <QApplication>
@@ -69,6 +71,64 @@ std::optional<TableDesign::ClipboardPage> TableDesign::clipboardPage()
             appendPastedField(field);
         };
         out.reload = [this] { m_fieldsModel->reload(); };
+        return out;
+    }
+    if (page == QLatin1String(TABLE_INDEX_ID) && m_indexesPage) {
+        const auto oracle = [this](int row) {
+            return std::dynamic_pointer_cast<TAdmIndex_oracle>(m_indexdefs[row]);
+        };
+        ClipboardPage out;
+        out.grid = m_indexesPage->indexesgrid;
+        out.privateType = QString::fromLatin1(kTableDesignIndexCopyType);
+        out.itemClass = QStringLiteral("TAdmIndex_oracle");
+        out.rowCount = [this] { return int(m_indexdefs.size()); };
+        out.rowValues = [oracle](int row) {
+            const auto index = oracle(row);
+            return index ? IndexRowValues(*index) : QStringList();
+        };
+        out.columnIdentifier = &IndexesGridModel::identifierOf;
+        out.columnValues = [oracle](int row, const QStringList &columns) {
+            const auto index = oracle(row);
+            return index ? IndexColumnValues(*index, columns) : QStringList();
+        };
+        out.archive = [oracle](int row) {
+            const auto index = oracle(row);
+            return index ? index->encodeWithCoder() : QVariantMap();
+        };
+        out.checkRows = [this] {
+            m_indexesPage->indexesgrid->endEditing();
+            return IndexDefChecking(-1);
+        };
+        // An index pasted from another table's designer is on this table.
+        const auto append = [this](const std::shared_ptr<TAdmIndex_oracle> &index) {
+            index->setHolder(m_modifiedTable->holder());
+            index->setConnection(sqlConnection());
+            index->setTableSchema(m_modifiedTable->holderName());
+            index->setTableName(m_modifiedTable->name());
+            index->oldname.clear();
+            index->status = kDefinitionNew;
+            m_indexdefs.append(index);
+            m_modifiedTable->addIndex(index);
+        };
+        out.pasteRow = [this, append](const QStringList &values) {
+            const std::shared_ptr<TAdmIndex_oracle> index = IndexFromRowValues(values, sqlConnection());
+            if (!index)
+                return false;
+            // A kind the page does not edit is skipped; the next line still pastes.
+            if (IsIndexDefSupport(*index))
+                append(index);
+            else
+                QApplication::beep();
+            return true;
+        };
+        out.pasteItem = [this, append](const QVariantMap &archive) {
+            if (auto index = std::dynamic_pointer_cast<TAdmIndex_oracle>(
+                    TAdmIndex::GetInstanceByContext(sqlConnection()))) {
+                index->initWithCoder(archive);
+                append(index);
+            }
+        };
+        out.reload = [this] { m_indexesPage->reload(); };
         return out;
     }
     if (page == QLatin1String(TABLE_FKEY_ID) && m_foreignKeysPage) {

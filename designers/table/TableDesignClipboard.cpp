@@ -287,6 +287,49 @@ QStringList nonEmptyIdents(const QString &text)
 
 } // namespace
 
+QStringList IndexRowValues(const TAdmIndex_oracle &index)
+{
+    return IndexColumnValues(index,
+                             {QStringLiteral("Name"), QStringLiteral("Fields"), QStringLiteral("IndexType"),
+                              QStringLiteral("Degree"), QStringLiteral("Owner")});
+}
+
+std::shared_ptr<TAdmIndex_oracle> IndexFromRowValues(const QStringList &values,
+                                                     const std::shared_ptr<SQLContext> &context)
+{
+    if (values.size() < 5)
+        return nullptr;
+    auto index = std::dynamic_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(context));
+    if (!index)
+        return nullptr;
+    index->setName(values[0]);
+    index->setColumnsWithList(values[1]);
+    index->type = values[2].toInt();
+    index->setDegree(values[3].toLongLong());
+    index->setOwner(values[4]);
+    return index;
+}
+
+QStringList IndexColumnValues(const TAdmIndex_oracle &index, const QStringList &columns)
+{
+    QStringList values;
+    for (const QString &column : columns) {
+        if (column == QLatin1String("Name"))
+            values << index.name();
+        else if (column == QLatin1String("Fields"))
+            values << index.getListFromColumns();
+        else if (column == QLatin1String("IndexType"))
+            values << QString::number(index.type);
+        else if (column == QLatin1String("Degree"))
+            values << QString::number(index.degree());
+        else if (column == QLatin1String("Owner"))
+            values << index.owner();
+        else
+            values << QString();
+    }
+    return values;
+}
+
 QStringList ForeignKeyRowValues(const TAdmForeignKeyDef &key)
 {
     QStringList columns;

@@ -7,6 +7,7 @@
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
+#include "model/oracle/TAdmIndex_oracle.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,6 +17,7 @@
 
 // The clipboard types of the pages' private data.
 inline constexpr char kTableDesignFieldCopyType[] = "TableDesignFieldCopyType";
+inline constexpr char kTableDesignIndexCopyType[] = "TableDesignIndexCopyType";
 inline constexpr char kTableDesignForeignKeyCopyType[] = "TableDesignForeignkeyCopyType";
 inline constexpr char kTableDesignUniqueCopyType[] = "TableDesignOracleUniqueCopyType";
 inline constexpr char kTableDesignCheckCopyType[] = "TableDesignOracleCheckCopyType";
@@ -44,6 +46,14 @@ TAdmConstraintDefPtr ConstraintFromRowValues(const QStringList &values, bool uni
 // The named columns of a constraint: "Name", "FieldsOrExpr", "Enable".
 QStringList ConstraintColumnValues(const TAdmConstraintDef &constraint, bool unique,
                                    const QStringList &columns);
+
+// An index as a text row: name, key columns as text, type number, degree, owner; and the index a
+// row describes, none when it lacks a value (its kind may still be one the page does not edit).
+// Its named columns: "Name", "Fields", "IndexType" (the type number).
+QStringList IndexRowValues(const TAdmIndex_oracle &index);
+std::shared_ptr<TAdmIndex_oracle> IndexFromRowValues(const QStringList &values,
+                                                     const std::shared_ptr<SQLContext> &context);
+QStringList IndexColumnValues(const TAdmIndex_oracle &index, const QStringList &columns);
 
 // A foreign key as a text row: name, referenced schema, table and constraint, referenced and local
 // columns (", " between them), delete rule tag (0, 1 CASCADE, 2 SET NULL), enable flag; and the key

@@ -169,6 +169,28 @@ TEST(TableDesignClipboard, ConstraintsRoundTripThroughTheirTextRow)
               QStringList({"1", "CK", "", "N > 0"}));
 }
 
+TEST(TableDesignClipboard, IndexesRoundTripThroughTheirTextRow)
+{
+    const QList<QStringList> cases = {
+        {"IX_A", "A, B DESC", "1", "1", "DEMO"},
+        {"UX_C", "C", "2", "4", "OTHER"},
+        {"BX_D", "D", "5", "0", ""},
+    };
+    for (const QStringList &values : cases) {
+        const auto index = IndexFromRowValues(values, oracle());
+        ASSERT_TRUE(index) << values.join('|').toStdString();
+        // The key columns come back as the grid shows them, which reads back the same.
+        const QStringList written = IndexRowValues(*index);
+        EXPECT_EQ(written.mid(2), values.mid(2));
+        EXPECT_EQ(written[0], values[0]);
+        EXPECT_EQ(QString(written[1]).remove('"'), values[1]);
+        EXPECT_EQ(IndexRowValues(*IndexFromRowValues(written, oracle())), written);
+        EXPECT_FALSE(IndexFromRowValues(values.mid(0, 4), oracle()));
+    }
+    EXPECT_EQ(IndexColumnValues(*IndexFromRowValues(cases[1], oracle()), {"IndexType", "Name", "Other"}),
+              QStringList({"2", "UX_C", ""}));
+}
+
 TEST(TableDesignClipboard, ForeignKeysRoundTripThroughTheirTextRow)
 {
     const QList<QStringList> cases = {

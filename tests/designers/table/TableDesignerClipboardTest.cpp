@@ -7,6 +7,7 @@
 #include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableDesignClipboard.h"
 #include "designers/table/TableForeignKeysPage.h"
+#include "designers/table/TableIndexesPage.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -25,7 +26,8 @@ protected:
             "CREATE TABLE PC (N NUMBER, CODE VARCHAR2(4), CONSTRAINT UQ_PC UNIQUE (N, CODE), "
             "CONSTRAINT CK_PC CHECK (N > 0))",
             "CREATE TABLE PD (ID NUMBER, A NUMBER, B NUMBER, CONSTRAINT FK_PD_A FOREIGN KEY (A) REFERENCES PB (ID), "
-            "CONSTRAINT FK_PD_B FOREIGN KEY (B) REFERENCES PB (ID) ON DELETE CASCADE)"};
+            "CONSTRAINT FK_PD_B FOREIGN KEY (B) REFERENCES PB (ID) ON DELETE CASCADE)",
+            "CREATE INDEX IX_PC_CODE ON PC (CODE DESC)"};
     }
     // Edit > Copy or Edit > Paste of the main window's menu while the grid (the fields grid when
     // none is named) has the focus.
@@ -253,6 +255,64 @@ TEST_F(TableDesignerClipboard, TwoLoadedForeignKeysPasteIntoTheSameDesignerAsNew
         names << key->name();
     names.sort();
     EXPECT_EQ(names.join(','), "FK_PD_A,FK_PD_A2,FK_PD_B,FK_PD_B2");
+}
+
+TEST_F(TableDesignerClipboard, IndexesPasteIntoAnotherTableSkippingKindsThePageDoesNotEdit)
+{
+    TableDesign_oracle *from = designTable("PC");
+    ASSERT_TRUE(from && from->indexesPage());
+    from->selectPage("2");
+    FieldsGrid *fromGrid = from->indexesPage()->indexesgrid;
+    int row = -1;
+    for (int r = 0; r < from->indexdefs().size(); ++r)
+        if (from->indexdefs()[r]->name() == "IX_PC_CODE")
+            row = r;
+    ASSERT_GE(row, 0);
+    fromGrid->selectRow(row);
+    edit(from, "copy", fromGrid);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "IX_PC_CODE\tCODE DESC\t1\t1\tDEMO");
+
+    TableDesign_oracle *to = designTable("PB");
+    ASSERT_TRUE(to && to->indexesPage());
+    to->selectPage("2");
+    FieldsGrid *grid = to->indexesPage()->indexesgrid;
+    const qsizetype before = to->indexdefs().size();
+    putText(
+        "IX_PB_NOTE\tNOTE DESC\t1\t1\tDEMO\nIX_DOMAIN\tNOTE\t6\t1\tDEMO\nUX_PB_NOTE\tNOTE, ID\t2\t1\tDEMO\n");
+    edit(to, "paste", grid);
+    ASSERT_EQ(to->indexdefs().size(), before + 2) << "the domain index is skipped, the next line pasted";
+    EXPECT_EQ(to->indexdefs()[before]->name(), "IX_PB_NOTE");
+    EXPECT_EQ(to->indexdefs()[before + 1]->name(), "UX_PB_NOTE");
+    EXPECT_EQ(to->indexdefs()[before + 1]->type, 2);
+
+    // The copied index comes with every setting, on this table.
+    // (The first designer's tab is behind: its own command, as its Edit menu would send it.)
+    QGuiApplication::clipboard()->clear();
+    from->copy();
+    edit(to, "paste", grid);
+    ASSERT_EQ(to->indexdefs().size(), before + 3);
+    auto pasted = std::dynamic_pointer_cast<TAdmIndex_oracle>(to->indexdefs().last());
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->tableName(), "PB");
+    EXPECT_EQ(pasted->status, 12);
+    EXPECT_EQ(pasted->oldname, "");
+    pasted->setName("IX_PB_CODE");
+    const QString preview = previewText(to);
+    EXPECT_FALSE(preview.contains("ON \"DEMO\".\"PC\"")) << preview.toStdString();
+
+    // The Name and IndexType columns, no row selected: every index as its name and type number.
+    to->selectPage("2");
+    grid->clearSelection();
+    for (int column : {int(IndexesGridModel::Name), int(IndexesGridModel::IndexType)})
+        grid->selectionModel()->select(
+            QItemSelection(grid->model()->index(0, column),
+                           grid->model()->index(grid->model()->rowCount() - 1, column)),
+            QItemSelectionModel::Select | QItemSelectionModel::Columns);
+    edit(to, "copy", grid);
+    QStringList expected;
+    for (const TAdmIndexPtr &index : to->indexdefs())
+        expected << index->name() + "\t" + QString::number(index->type);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected.join('\n'));
 }
 
 } // namespace
