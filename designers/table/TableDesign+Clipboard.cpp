@@ -9,6 +9,7 @@
 #include "designers/table/TableForeignKeysPage.h"
 #include "designers/table/TableIndexesPage.h"
 #include "designers/table/TableKeyRules.h"
+#include "designers/table/TableTriggersPage.h"
 #include "model/oracle/TAdmTable_oracle.h"
 
 #include <QApplication>
@@ -129,6 +130,55 @@ std::optional<TableDesign::ClipboardPage> TableDesign::clipboardPage()
             }
         };
         out.reload = [this] { m_indexesPage->reload(); };
+        return out;
+    }
+    if (page == QLatin1String(TABLE_TRIGGER_ID) && m_triggersPage) {
+        const auto oracle = [this](int row) {
+            return std::dynamic_pointer_cast<TAdmTrigger_oracle>(m_triggerdefs[row]);
+        };
+        ClipboardPage out;
+        out.grid = m_triggersPage->triggersgrid;
+        out.privateType = QString::fromLatin1(kTableDesignTriggerCopyType);
+        out.itemClass = QStringLiteral("TAdmTrigger_oracle");
+        out.rowCount = [this] { return int(m_triggerdefs.size()); };
+        out.rowValues = [oracle](int row) {
+            const auto trigger = oracle(row);
+            return trigger ? TriggerRowValues(*trigger) : QStringList();
+        };
+        out.columnIdentifier = [this](int column) { return m_triggersPage->model->identifierAt(column); };
+        out.columnValues = [oracle](int row, const QStringList &columns) {
+            const auto trigger = oracle(row);
+            return trigger ? TriggerColumnValues(*trigger, columns) : QStringList();
+        };
+        out.archive = [oracle](int row) {
+            const auto trigger = oracle(row);
+            return trigger ? trigger->encodeWithCoder() : QVariantMap();
+        };
+        out.checkRows = [this] {
+            m_triggersPage->triggersgrid->endEditing();
+            return TriggerDefChecking(-1);
+        };
+        const auto append = [this](const std::shared_ptr<TAdmTrigger_oracle> &trigger) {
+            trigger->setHolder(m_originalTable ? m_originalTable->holder() : nullptr);
+            trigger->oldName.clear();
+            trigger->status = kDefinitionNew;
+            m_triggerdefs.append(trigger);
+            m_modifiedTable->addTrigger(trigger);
+        };
+        out.pasteRow = [this, append](const QStringList &values) {
+            const std::shared_ptr<TAdmTrigger_oracle> trigger = TriggerFromRowValues(values, sqlConnection());
+            if (trigger)
+                append(trigger);
+            return trigger != nullptr;
+        };
+        out.pasteItem = [this, append](const QVariantMap &archive) {
+            if (auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(
+                    TAdmTrigger::GetInstanceByContext(sqlConnection()))) {
+                trigger->initWithCoder(archive);
+                append(trigger);
+            }
+        };
+        out.reload = [this] { m_triggersPage->reload(); };
         return out;
     }
     if (page == QLatin1String(TABLE_FKEY_ID) && m_foreignKeysPage) {

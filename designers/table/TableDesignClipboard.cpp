@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -217,6 +218,80 @@ QStringList FieldColumnValues(const TAdmFieldDef &field, const QStringList &colu
             values << flagText(field.isAllowNull());
         else
             values << QString();
+    }
+    return values;
+}
+
+QStringList TriggerRowValues(const TAdmTrigger_oracle &trigger)
+{
+    return {trigger.name(),
+            flagText(trigger.forEachStatement()),
+            flagText(!trigger.before()),
+            flagText(trigger.insertEvent()),
+            flagText(trigger.updateEvent()),
+            flagText(trigger.deleteEvent()),
+            trigger.updateOfColumnList().join(QStringLiteral(", ")),
+            flagText(trigger.enabled()),
+            trigger.refOld(),
+            trigger.refNew(),
+            trigger.whenClause(),
+            trigger.owner(),
+            trigger.statement()};
+}
+
+std::shared_ptr<TAdmTrigger_oracle> TriggerFromRowValues(const QStringList &values,
+                                                         const std::shared_ptr<SQLContext> &context)
+{
+    if (values.size() < 13)
+        return nullptr;
+    auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(TAdmTrigger::GetInstanceByContext(context));
+    if (!trigger)
+        return nullptr;
+    const auto set = [&values](int i) { return values[i].toInt() != 0; };
+    trigger->setName(values[0]);
+    trigger->setForEachStatement(set(1));
+    trigger->setBefore(!set(2));
+    trigger->setInsertEvent(set(3));
+    trigger->setUpdateEvent(set(4));
+    trigger->setDeleteEvent(set(5));
+    QStringList columns = trigger->updateOfColumnList();
+    for (const QString &column : values[6].split(QStringLiteral(", ")))
+        if (!column.isEmpty())
+            columns << column;
+    trigger->setUpdateOfColumnList(columns);
+    trigger->setEnabled(set(7));
+    trigger->setRefOld(values[8]);
+    trigger->setRefNew(values[9]);
+    trigger->setWhenClause(values[10]);
+    trigger->setOwner(values[11]);
+    trigger->setStatement(values[12]);
+    return trigger;
+}
+
+QStringList TriggerColumnValues(const TAdmTrigger_oracle &trigger, const QStringList &columns)
+{
+    const struct
+    {
+        const char *identifier;
+        std::function<QString()> text;
+    } named[] = {
+        {"Name", [&trigger] { return trigger.name(); }},
+        {"Compound", [&trigger] { return flagText(trigger.compound()); }},
+        {"ForWhat", [&trigger] { return flagText(trigger.forEachStatement()); }},
+        {"BeforeOrAfter", [&trigger] { return flagText(trigger.before()); }},
+        {"Insert", [&trigger] { return flagText(trigger.insertEvent()); }},
+        {"Update", [&trigger] { return flagText(trigger.updateEvent()); }},
+        {"Delete", [&trigger] { return flagText(trigger.deleteEvent()); }},
+        {"UpdateOf", [&trigger] { return trigger.updateOfColumnList().join(QStringLiteral(", ")); }},
+        {"Enabled", [&trigger] { return flagText(trigger.enabled()); }},
+    };
+    QStringList values;
+    for (const QString &column : columns) {
+        QString value;
+        for (const auto &entry : named)
+            if (column == QLatin1String(entry.identifier))
+                value = entry.text();
+        values << value;
     }
     return values;
 }

@@ -8,6 +8,7 @@
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,6 +20,7 @@
 inline constexpr char kTableDesignFieldCopyType[] = "TableDesignFieldCopyType";
 inline constexpr char kTableDesignIndexCopyType[] = "TableDesignIndexCopyType";
 inline constexpr char kTableDesignForeignKeyCopyType[] = "TableDesignForeignkeyCopyType";
+inline constexpr char kTableDesignTriggerCopyType[] = "TableDesignTriggerCopyType";
 inline constexpr char kTableDesignUniqueCopyType[] = "TableDesignOracleUniqueCopyType";
 inline constexpr char kTableDesignCheckCopyType[] = "TableDesignOracleCheckCopyType";
 
@@ -38,6 +40,16 @@ TAdmFieldDefPtr FieldFromRowValues(const QStringList &values, const std::shared_
 // The text of the named columns of a field, in the order given ("PrimaryKey", "Name", "Type",
 // "Length", "Scale", "Not Null" as the allow-null flag); a column without text gives an empty value.
 QStringList FieldColumnValues(const TAdmFieldDef &field, const QStringList &columns);
+
+// A trigger as a text row: name, statement-level, AFTER, insert, update and delete flags, UPDATE OF
+// columns (", " between them), enabled flag, REFERENCING OLD and NEW names, WHEN condition, owner,
+// body; and the trigger a row describes, none when it lacks a value. Its named columns: "Name",
+// "Compound", "ForWhat", "BeforeOrAfter" (the before flag itself), "Insert", "Update", "Delete",
+// "UpdateOf", "Enabled".
+QStringList TriggerRowValues(const TAdmTrigger_oracle &trigger);
+std::shared_ptr<TAdmTrigger_oracle> TriggerFromRowValues(const QStringList &values,
+                                                         const std::shared_ptr<SQLContext> &context);
+QStringList TriggerColumnValues(const TAdmTrigger_oracle &trigger, const QStringList &columns);
 
 // A unique or check constraint as a text row: name, columns (", " between them) or condition,
 // enable flag; and the constraint a row describes (type 117 or 99), none when it lacks a value.

@@ -191,6 +191,28 @@ TEST(TableDesignClipboard, IndexesRoundTripThroughTheirTextRow)
               QStringList({"2", "UX_C", ""}));
 }
 
+TEST(TableDesignClipboard, TriggersRoundTripThroughTheirTextRow)
+{
+    const QList<QStringList> cases = {
+        {"TR_A", "0", "0", "1", "1", "0", "NOTE, QTY", "1", "O", "N", "N.QTY > 0", "DEMO",
+         "BEGIN NULL; END;"},
+        {"TR_B", "1", "1", "0", "0", "1", "", "0", "", "", "", "OTHER", "CALL P"},
+    };
+    for (const QStringList &values : cases) {
+        const auto trigger = TriggerFromRowValues(values, oracle());
+        ASSERT_TRUE(trigger) << values.join('|').toStdString();
+        EXPECT_EQ(TriggerRowValues(*trigger), values);
+        EXPECT_FALSE(TriggerFromRowValues(values.mid(0, 12), oracle()));
+    }
+    const auto trigger = TriggerFromRowValues(cases[0], oracle());
+    EXPECT_FALSE(trigger->forEachStatement());
+    EXPECT_TRUE(trigger->before()) << "the row text holds the AFTER flag";
+    EXPECT_EQ(trigger->updateOfColumnList(), QStringList({"NOTE", "QTY"}));
+    // The column text holds the before flag itself.
+    EXPECT_EQ(TriggerColumnValues(*trigger, {"BeforeOrAfter", "Name", "UpdateOf", "Compound", "Other"}),
+              QStringList({"1", "TR_A", "NOTE, QTY", "0", ""}));
+}
+
 TEST(TableDesignClipboard, ForeignKeysRoundTripThroughTheirTextRow)
 {
     const QList<QStringList> cases = {

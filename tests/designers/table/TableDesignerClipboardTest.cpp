@@ -8,6 +8,7 @@
 #include "designers/table/TableDesignClipboard.h"
 #include "designers/table/TableForeignKeysPage.h"
 #include "designers/table/TableIndexesPage.h"
+#include "designers/table/TableTriggersPage.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -27,7 +28,10 @@ protected:
             "CONSTRAINT CK_PC CHECK (N > 0))",
             "CREATE TABLE PD (ID NUMBER, A NUMBER, B NUMBER, CONSTRAINT FK_PD_A FOREIGN KEY (A) REFERENCES PB (ID), "
             "CONSTRAINT FK_PD_B FOREIGN KEY (B) REFERENCES PB (ID) ON DELETE CASCADE)",
-            "CREATE INDEX IX_PC_CODE ON PC (CODE DESC)"};
+            "CREATE INDEX IX_PC_CODE ON PC (CODE DESC)",
+            "CREATE TABLE PT (ID NUMBER, NOTE VARCHAR2(20))",
+            "CREATE TRIGGER TR_PT_NOTE BEFORE INSERT OR UPDATE OF NOTE ON PT FOR EACH ROW WHEN (NEW.ID > 0) "
+            "BEGIN :NEW.NOTE := 'b'; END;"};
     }
     // Edit > Copy or Edit > Paste of the main window's menu while the grid (the fields grid when
     // none is named) has the focus.
@@ -313,6 +317,56 @@ TEST_F(TableDesignerClipboard, IndexesPasteIntoAnotherTableSkippingKindsThePageD
     for (const TAdmIndexPtr &index : to->indexdefs())
         expected << index->name() + "\t" + QString::number(index->type);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected.join('\n'));
+}
+
+TEST_F(TableDesignerClipboard, ATriggerCopiedFromAnotherTableIsCreatedOnThisOne)
+{
+    TableDesign_oracle *from = designTable("PT");
+    ASSERT_TRUE(from && from->triggersPage());
+    ASSERT_EQ(from->triggerdefs().size(), 1)
+        << rows("SELECT TRIGGER_NAME, TABLE_NAME FROM ALL_TRIGGERS").toStdString();
+    from->selectPage("4");
+    FieldsGrid *fromGrid = from->triggersPage()->triggersgrid;
+    fromGrid->selectRow(0);
+    edit(from, "copy", fromGrid);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "TR_PT_NOTE\t0\t0\t1\t1\t0\tNOTE\t1\tOLD\tNEW\tNEW.ID > 0\tDEMO\tBEGIN :NEW.NOTE := 'b'; END;");
+
+    TableDesign_oracle *to = designTable("PC");
+    ASSERT_TRUE(to && to->triggersPage());
+    to->selectPage("4");
+    FieldsGrid *grid = to->triggersPage()->triggersgrid;
+    // Through the text, under a new name: the private data would carry the same.
+    QString text = QGuiApplication::clipboard()->text();
+    text.replace("TR_PT_NOTE\t", "TR_PC_CODE\t")
+        .replace("\tNOTE\t", "\tCODE\t")
+        .replace(":NEW.NOTE", ":NEW.CODE");
+    putText(text);
+    edit(to, "paste", grid);
+    ASSERT_EQ(to->triggerdefs().size(), 1);
+    EXPECT_EQ(to->triggerdefs()[0]->status, 12);
+    EXPECT_TRUE(to->triggerdefs()[0]->before());
+    to->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(
+        rows(
+            "SELECT TRIGGER_NAME, TABLE_NAME FROM ALL_TRIGGERS WHERE OWNER = 'DEMO' AND TABLE_NAME IN ('PT', "
+            "'PC') ORDER BY TRIGGER_NAME"),
+        "TR_PC_CODE,PC;TR_PT_NOTE,PT");
+
+    // The private data: the trigger with every setting, a new one of this table.
+    from->copy();
+    to->selectPage("4");
+    edit(to, "paste", grid);
+    ASSERT_EQ(to->triggerdefs().size(), 2);
+    const TAdmTriggerPtr pasted = to->triggerdefs()[1];
+    EXPECT_EQ(pasted->name(), "TR_PT_NOTE");
+    EXPECT_EQ(pasted->status, 12);
+    EXPECT_EQ(pasted->oldName, "");
+    const QString preview = previewText(to);
+    EXPECT_TRUE(preview.contains(
+        "CREATE TRIGGER \"TR_PT_NOTE\" BEFORE INSERT OR UPDATE OF \"NOTE\" ON \"DEMO\".\"PC\""))
+        << preview.toStdString();
 }
 
 } // namespace
