@@ -2,7 +2,7 @@
 // and builds the preview of the ALTER script, printing the milliseconds each step takes and the
 // process's peak memory.
 
-#include "access/DBSocketAddress.h"
+#include "BenchStandin.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/table/FieldsGridModel.h"
@@ -24,13 +24,6 @@ namespace {
 
 constexpr int kColumns = 1000;
 
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 QString wideTable()
 {
     QStringList columns;
@@ -51,39 +44,19 @@ int main(int argc, char **argv)
     const std::string data = korvane::test::TestHomePath() + "/table-design-bench";
     std::filesystem::create_directories(data);
     korvane::test::StandinServerProcess process(data, {"--user", "bench:bench"});
-    if (!process.start()) {
-        fprintf(stderr, "cannot start the stand-in server\n");
+    const std::shared_ptr<TAdmServer_oracle> server = LogInToBenchServer(process);
+    if (!server)
         return 1;
-    }
-    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-    auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
-    server->setName("bench");
-    server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
-        QString("bench"), QString("127.0.0.1"), QString::number(process.port()), QString(""), 0,
-        QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("bench"),
-        QString("bench"), QString(""), QByteArray(), false, QString("")));
-    if (!server->Activate()) {
-        fprintf(stderr, "cannot log in\n");
-        return 1;
-    }
     SQLConnectionBase *connection = server->sqlConnection().get();
     connection->queryString(wideTable());
     if (!connection->getLastErrorMessage().isEmpty()) {
         fprintf(stderr, "%s\n", qPrintable(connection->getLastErrorMessage()));
         return 1;
     }
-    server->GetSchemas(true);
-    auto schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase("BENCH"));
-    if (!schema || !schema->Activate() || !schema->GetTables()) {
-        fprintf(stderr, "cannot list the tables\n");
+    const std::shared_ptr<TAdmTable> table = FindBenchTable(server, "WIDE");
+    if (!table)
         return 1;
-    }
-    const std::shared_ptr<TAdmTable> table = schema->FindTable("WIDE");
-    if (!table) {
-        fprintf(stderr, "no table WIDE\n");
-        return 1;
-    }
-    const long before = peakKilobytes();
+    const long before = PeakKilobytes();
 
     QElapsedTimer clock;
     clock.start();
@@ -113,7 +86,7 @@ int main(int argc, char **argv)
     printf("edit_one_field_ms: %lld\n", static_cast<long long>(edited));
     printf("preview_ms: %lld\n", static_cast<long long>(previewed));
     printf("preview: %s\n", qPrintable(preview));
-    printf("peak memory: %ld KB (%ld KB before the designer opened)\n", peakKilobytes(), before);
+    printf("peak memory: %ld KB (%ld KB before the designer opened)\n", PeakKilobytes(), before);
     designer->setModifiedFlag(false);
     return designer->fielddefs().size() == kColumns && preview.contains(QStringLiteral("MODIFY")) ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 // over an index on every column of a 1,000-column table. Prints the milliseconds of each step and
 // the process's peak memory.
 
-#include "access/DBSocketAddress.h"
+#include "BenchStandin.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/table/FieldSelectionController.h"
 #include "designers/table/FieldSelectorCell.h"
@@ -34,13 +34,6 @@ const int kTables = qEnvironmentVariableIsSet("KORVANE_BENCH_TABLES")
                         : 10000;
 constexpr int kColumns = 1000;
 
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 QString columnName(int i)
 {
     return QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
@@ -57,21 +50,9 @@ int main(int argc, char **argv)
     const std::string data = korvane::test::TestHomePath() + "/table-keys-bench";
     std::filesystem::create_directories(data);
     korvane::test::StandinServerProcess process(data, {"--user", "bench:bench"});
-    if (!process.start()) {
-        fprintf(stderr, "cannot start the stand-in server\n");
+    const std::shared_ptr<TAdmServer_oracle> server = LogInToBenchServer(process);
+    if (!server)
         return 1;
-    }
-    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-    auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
-    server->setName("bench");
-    server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
-        QString("bench"), QString("127.0.0.1"), QString::number(process.port()), QString(""), 0,
-        QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("bench"),
-        QString("bench"), QString(""), QByteArray(), false, QString("")));
-    if (!server->Activate()) {
-        fprintf(stderr, "cannot log in\n");
-        return 1;
-    }
     SQLConnectionBase *connection = server->sqlConnection().get();
     QElapsedTimer clock;
     clock.start();
@@ -103,7 +84,7 @@ int main(int argc, char **argv)
     designer->view()->resize(1100, 700);
     designer->view()->show();
     QApplication::processEvents();
-    const long before = peakKilobytes();
+    const long before = PeakKilobytes();
 
     // The referenced tables of the schema, read afresh.
     ForeignKeyReferences &references = designer->foreignKeysPage()->references();
@@ -149,7 +130,7 @@ int main(int argc, char **argv)
     printf("sheet_open_ms: %lld (%d rows)\n", static_cast<long long>(opened), rows);
     printf("sheet_ok_ms: %lld (%lld columns written)\n", static_cast<long long>(confirmed),
            static_cast<long long>(index->columns.size()));
-    printf("peak memory: %ld KB (%ld KB before the lists were read)\n", peakKilobytes(), before);
+    printf("peak memory: %ld KB (%ld KB before the lists were read)\n", PeakKilobytes(), before);
     designer->setModifiedFlag(false);
     return tables == kTables && rows == kColumns && index->columns.size() == kColumns ? 0 : 1;
 }

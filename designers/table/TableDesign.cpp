@@ -106,8 +106,24 @@ const EditSubmenu kFieldsSubmenu = {1, "fields"};
 
 // The grid
 
+void FieldsGrid::copy()
+{
+    if (m_copy)
+        m_copy();
+}
+
+void FieldsGrid::paste()
+{
+    if (m_paste)
+        m_paste();
+}
+
 void FieldsGrid::keyPressEvent(QKeyEvent *event)
 {
+    if ((event->matches(QKeySequence::Copy) && m_copy) || (event->matches(QKeySequence::Paste) && m_paste)) {
+        event->matches(QKeySequence::Copy) ? m_copy() : m_paste();
+        return;
+    }
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (tab && m_tab && currentIndex().isValid() &&
         m_tab(currentIndex().column(), currentIndex().row(), event->key() == Qt::Key_Backtab))
@@ -230,6 +246,11 @@ void TableDesign::buildPages(KRVTabView *pages)
         page->setObjectName(QStringLiteral("page%1").arg(identifier));
         pages->addTabViewItem(page, labelOfPage(identifier));
     }
+    QList<FieldsGrid *> grids = keyGrids();
+    if (m_fieldsgrid)
+        grids.prepend(m_fieldsgrid);
+    for (FieldsGrid *grid : grids)
+        grid->setEditHandlers([this] { copy(); }, [this] { paste(); });
 }
 
 QWidget *TableDesign::buildPage(const QString &identifier)

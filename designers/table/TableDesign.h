@@ -42,13 +42,25 @@ class FieldsGrid : public QTableView
     Q_OBJECT
 public:
     using TabHandler = std::function<bool(int column, int row, bool backwards)>;
+    using EditHandler = std::function<void()>;
     explicit FieldsGrid(QWidget *parent = nullptr) : QTableView(parent) {}
     void setTabHandler(TabHandler handler) { m_tab = std::move(handler); }
+    // Where Copy and Paste go, from the Edit menu or the keyboard.
+    void setEditHandlers(EditHandler copy, EditHandler paste)
+    {
+        m_copy = std::move(copy);
+        m_paste = std::move(paste);
+    }
     bool isEditing() const { return state() == EditingState; }
     // Ends the cell edit, keeping what was typed.
     void endEditing();
     // The editor of the cell in edit; null when none.
     QWidget *cellEditor() const;
+
+public slots:
+    // The Edit menu's commands reach the focused widget by these names.
+    void copy();
+    void paste();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -56,6 +68,8 @@ protected:
 
 private:
     TabHandler m_tab;
+    EditHandler m_copy;
+    EditHandler m_paste;
 };
 
 class TableDesign : public ObjectDesignerTab
@@ -144,6 +158,11 @@ public:
     // The field check: YES when every field but row skip (-1: none) has a name and a type; else
     // the alert, the row selected and the cell to fill in edit.
     bool FieldDefChecking(int skip);
+    // Copy and Paste of grid rows (TableDesign+Clipboard.cpp): the selected rows as text and as
+    // private data, or the selected columns of every row as text; a paste adds new items after
+    // the last row, from the private data when there is some, else from the text.
+    void copy();
+    void paste();
     // Tab in the fields grid.
     bool handleTab(int column, int row, bool backwards);
     // Whether fields may be dragged into a new order (a table never saved).
@@ -273,6 +292,14 @@ private:
     void deleteSelectedFields();
     void moveField(int by);
     void gridSelectionChanged();
+    // The selected rows of a grid, in row order.
+    static QList<int> selectedRowsOf(const QAbstractItemView *grid);
+    // The selected page's copy and paste; none on a page without them.
+    struct ClipboardPage;
+    std::optional<ClipboardPage> clipboardPage();
+    // Appends a pasted field to the grid's list and the working copy as a new item, its key
+    // position at the end of the key.
+    void appendPastedField(const TAdmFieldDefPtr &field);
 
     FieldsGrid *m_fieldsgrid = nullptr;
     FieldsGridModel *m_fieldsModel = nullptr;

@@ -57,6 +57,12 @@ public:
 
 } // namespace
 
+QString IndexesGridModel::identifierOf(int column)
+{
+    return column >= 0 && column < int(std::size(kColumns)) ? QString::fromLatin1(kColumns[column].identifier)
+                                                            : QString();
+}
+
 // The grid's model
 
 IndexesGridModel::IndexesGridModel(QList<TAdmIndexPtr> *rows, QObject *parent)

@@ -23,6 +23,7 @@ class IndexesGridModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column { Name, Fields, IndexType };
+    static QString identifierOf(int column);
     explicit IndexesGridModel(QList<TAdmIndexPtr> *rows, QObject *parent = nullptr);
     void setEditedHandler(std::function<void()> handler) { m_edited = std::move(handler); }
     // While it answers YES no cell may be edited (a field-selection sheet is open).
