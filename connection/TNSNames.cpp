@@ -193,8 +193,10 @@ public:
             }
             if (name.compare(QLatin1String("IFILE"), Qt::CaseInsensitive) == 0)
                 continue;
+            // The include word names no service, also among an entry's names.
             for (const QString &alias : name.split(u',', Qt::SkipEmptyParts))
-                reading.names << alias;
+                if (alias.compare(QLatin1String("IFILE"), Qt::CaseInsensitive) != 0)
+                    reading.names << alias;
         }
     }
 

@@ -42,6 +42,8 @@ TEST(TNSNames, NamesOfTheFileTextEntryByEntry)
         // An included file is read from files only; IFILE is never a service name.
         {"IFILE=/nowhere/other.ora\nA=(x)", {"A"}, 1},
         {"A, B = (x)", {"A", "B"}, 0},
+        // Nor among the names of one entry.
+        {"IFILE, A = (x)\nB, ifile = (y)", {"A", "B"}, 0},
         {"  A = (x)\n  B = (y)", {"A", "B"}, 0},
         {"A = (x) trailing\nB = (y)", {"B"}, 1},
         {"A(B) = (x)\nC = (y)", {"C"}, 1},
