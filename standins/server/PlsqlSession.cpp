@@ -201,7 +201,7 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql)
             const std::string declaration = storedSource(c.owner, c.name, "TYPE", &typeDdl, &typeValid);
             if (declaration.empty())
                 errors.push_back(
-                    {1, 11, "PLS-00304: cannot compile body of '" + c.name + "' without its specification",
+                    {1, 11, "PLS-00304: cannot compile body of '" + c.name + "' without its type declaration",
                      304});
             else
                 errors = typeBodyErrors(declaration, source);

@@ -236,7 +236,7 @@ std::vector<plsql::CompileError> typeBodyErrors(const std::string &typeSource, c
         if (!found)
             errors.push_back(methodError(539, d, "subprogram '",
                                          "' is declared in an object type body and must be defined in the "
-                                         "object type specification"));
+                                         "object type declaration"));
     }
     for (const TypeMethod &m : declared) {
         bool found = false;
@@ -247,7 +247,7 @@ std::vector<plsql::CompileError> typeBodyErrors(const std::string &typeSource, c
             at.line = 1;
             at.column = 11; // the body's name: the server reports a missing method there
             errors.push_back(methodError(538, at, "subprogram or cursor '",
-                                         "' is declared in an object type specification and must be defined "
+                                         "' is declared in an object type declaration and must be defined "
                                          "in the object type body"));
         }
     }

@@ -155,7 +155,7 @@ TEST_F(TypeMethodStatements, ABodyIsCheckedAgainstItsTypesMethods)
          "  CONSTRUCTOR FUNCTION SHAPE_T (SIDE IN NUMBER) RETURN SELF AS RESULT IS BEGIN RETURN; END;\n"
          "END;",
          OCI_SUCCESS_WITH_INFO,
-         {"1|11|PLS-00538: subprogram or cursor 'STRETCH' is declared in an object type specification and must be "
+         {"1|11|PLS-00538: subprogram or cursor 'STRETCH' is declared in an object type declaration and must be "
           "defined in the object type body"}},
         {"a method the type does not declare",
          complete.substr(0, complete.size() - 4) +
@@ -163,11 +163,11 @@ TEST_F(TypeMethodStatements, ABodyIsCheckedAgainstItsTypesMethods)
              "END;\nEND;",
          OCI_SUCCESS_WITH_INFO,
          {"8|19|PLS-00539: subprogram 'PERIMETER' is declared in an object type body and must be defined in the "
-          "object type specification"}},
+          "object type declaration"}},
         {"a body without its type",
          "CREATE OR REPLACE TYPE BODY NO_SUCH_T AS END;",
          OCI_SUCCESS_WITH_INFO,
-         {"1|11|PLS-00304: cannot compile body of 'NO_SUCH_T' without its specification"}},
+         {"1|11|PLS-00304: cannot compile body of 'NO_SUCH_T' without its type declaration"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,7 +10,7 @@ namespace {
 
 const std::shared_ptr<SQLConnectionBase> oracleTypes = korvane::test::PlainConnection(3, 190000);
 
-TEST(ObjectTypeDefinition, TheSpecificationsCheckTakesATypeUnderAnyNameWithoutSchema)
+TEST(ObjectTypeDefinition, TheDeclarationsCheckTakesATypeUnderAnyNameWithoutSchema)
 {
     const struct
     {

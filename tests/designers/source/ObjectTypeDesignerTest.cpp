@@ -1,5 +1,5 @@
 // The object type designers in the program on the stand-in with the demo schema's ADDRESS_T: a double
-// click opens the specification, its body button the body; a new type saved with methods gets a body
+// click opens the type's declaration, its body button the body; a new type saved with methods gets a body
 // generated from the server's method dictionary, on a current server and on an 8.1 one. With
 // KORVANE_SCREENSHOT_DIR set, pictures are saved there.
 #include "DesignersOnDemo.h"
@@ -50,36 +50,36 @@ protected:
         listKind(kTypeIdType);
         if (!main->PerformNamedAction("NewObjectType:", nullptr) || openTabs<ObjectTypeDesign>().size() != 1)
             return nullptr;
-        ObjectTypeDesign *spec = openTabs<ObjectTypeDesign>().first();
-        spec->editorView()->setString(text);
-        spec->saveBtn()->click();
-        return spec;
+        ObjectTypeDesign *declaration = openTabs<ObjectTypeDesign>().first();
+        declaration->editorView()->setString(text);
+        declaration->saveBtn()->click();
+        return declaration;
     }
-    ObjectTypeBodyDesign *openBody(ObjectTypeDesign *spec)
+    ObjectTypeBodyDesign *openBody(ObjectTypeDesign *declaration)
     {
-        spec->newTypeBodyBtn()->click();
+        declaration->newTypeBodyBtn()->click();
         return openTabs<ObjectTypeBodyDesign>().value(0);
     }
 };
 
-TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyComesFromTheBar)
+TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheDeclarationAndItsBodyComesFromTheBar)
 {
     EXPECT_TRUE(DesignerRegistry::shared().holds("ObjectTypeDesign"));
     EXPECT_TRUE(DesignerRegistry::shared().holds("ObjectTypeBodyDesign"));
-    ObjectTypeDesign *spec = doubleClick("ADDRESS_T");
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->tabTitle(), "ADDRESS_T @DEMO (KORVANE_DEMO)");
-    const QString source = spec->editorView()->string();
+    ObjectTypeDesign *declaration = doubleClick("ADDRESS_T");
+    ASSERT_TRUE(declaration);
+    EXPECT_EQ(declaration->tabTitle(), "ADDRESS_T @DEMO (KORVANE_DEMO)");
+    const QString source = declaration->editorView()->string();
     EXPECT_TRUE(source.startsWith("CREATE OR REPLACE\nTYPE ADDRESS_T AS OBJECT (")) << source.toStdString();
     EXPECT_TRUE(source.contains("MEMBER FUNCTION LABEL RETURN VARCHAR2")) << source.toStdString();
-    EXPECT_FALSE(spec->isModified());
-    EXPECT_EQ(spec->newTypeBodyBtn()->text(), Localized("edittypebody"));
-    EXPECT_TRUE(spec->newTypeBodyBtn()->isEnabled());
-    EXPECT_FALSE(spec->executeBtn()->isVisibleTo(spec->bottomBarView()));
-    EXPECT_FALSE(spec->saveAsDebugBtn()->isVisibleTo(spec->bottomBarView()));
-    EXPECT_FALSE(spec->saveAsBtn()->isVisibleTo(spec->bottomBarView()));
+    EXPECT_FALSE(declaration->isModified());
+    EXPECT_EQ(declaration->newTypeBodyBtn()->text(), Localized("edittypebody"));
+    EXPECT_TRUE(declaration->newTypeBodyBtn()->isEnabled());
+    EXPECT_FALSE(declaration->executeBtn()->isVisibleTo(declaration->bottomBarView()));
+    EXPECT_FALSE(declaration->saveAsDebugBtn()->isVisibleTo(declaration->bottomBarView()));
+    EXPECT_FALSE(declaration->saveAsBtn()->isVisibleTo(declaration->bottomBarView()));
 
-    ObjectTypeBodyDesign *body = openBody(spec);
+    ObjectTypeBodyDesign *body = openBody(declaration);
     ASSERT_TRUE(body);
     EXPECT_EQ(body->tabTitle(), "ADDRESS_T @DEMO (KORVANE_DEMO)");
     const QString loaded = body->editorView()->string();
@@ -88,7 +88,7 @@ TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyCome
     EXPECT_FALSE(body->newBtn()->isVisibleTo(body->bottomBarView()));
     EXPECT_FALSE(body->saveAsBtn()->isVisibleTo(body->bottomBarView()));
     EXPECT_EQ(body->typeBtn()->text(), Localized("type"));
-    spec->newTypeBodyBtn()->click();
+    declaration->newTypeBodyBtn()->click();
     EXPECT_EQ(openTabs<ObjectTypeBodyDesign>().size(), 1) << "the open body comes forward";
     saveScreenshot(main->window(), "type-body");
 
@@ -118,7 +118,7 @@ TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyCome
     body->saveBtn()->click();
     EXPECT_TRUE(body->errorList().isEmpty());
 
-    // The Type button brings the specification forward.
+    // The Type button brings the type's declaration forward.
     body->typeBtn()->click();
     EXPECT_EQ(openTabs<ObjectTypeDesign>().size(), 1);
 }
@@ -128,27 +128,27 @@ TEST_F(ObjectTypeDesignerOnDemo, ANewTypesBodyIsGeneratedFromItsMethods)
     listKind(kTypeIdType);
     ASSERT_TRUE(main->PerformNamedAction("NewObjectType:", nullptr));
     ASSERT_EQ(openTabs<ObjectTypeDesign>().size(), 1);
-    ObjectTypeDesign *spec = openTabs<ObjectTypeDesign>().first();
+    ObjectTypeDesign *declaration = openTabs<ObjectTypeDesign>().first();
     EXPECT_EQ(
-        spec->editorView()->string(),
+        declaration->editorView()->string(),
         "CREATE OR REPLACE\nType /*TYPE_NAME*/ AS OBJECT (\n\t/*Attribute and method declarations*/\n);");
-    EXPECT_EQ(spec->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
-    EXPECT_EQ(spec->newTypeBodyBtn()->text(), Localized("newtypebody"));
-    EXPECT_FALSE(spec->newTypeBodyBtn()->isEnabled()) << "a body needs a saved type";
-    spec->editorView()->setString("CREATE OR REPLACE TYPE DEMO.SHAPE_T AS OBJECT (SIDE NUMBER);");
-    spec->saveBtn()->click();
+    EXPECT_EQ(declaration->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(declaration->newTypeBodyBtn()->text(), Localized("newtypebody"));
+    EXPECT_FALSE(declaration->newTypeBodyBtn()->isEnabled()) << "a body needs a saved type";
+    declaration->editorView()->setString("CREATE OR REPLACE TYPE DEMO.SHAPE_T AS OBJECT (SIDE NUMBER);");
+    declaration->saveBtn()->click();
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("cannotchangeschema"));
     delete sourceAlert();
 
-    spec->editorView()->setString(kShapeType);
-    spec->saveBtn()->click();
-    ASSERT_FALSE(spec->isModified());
-    EXPECT_EQ(spec->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
-    EXPECT_EQ(spec->newTypeBodyBtn()->text(), Localized("newtypebody"));
-    ASSERT_TRUE(spec->newTypeBodyBtn()->isEnabled());
+    declaration->editorView()->setString(kShapeType);
+    declaration->saveBtn()->click();
+    ASSERT_FALSE(declaration->isModified());
+    EXPECT_EQ(declaration->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(declaration->newTypeBodyBtn()->text(), Localized("newtypebody"));
+    ASSERT_TRUE(declaration->newTypeBodyBtn()->isEnabled());
 
-    ObjectTypeBodyDesign *body = openBody(spec);
+    ObjectTypeBodyDesign *body = openBody(declaration);
     ASSERT_TRUE(body);
     EXPECT_EQ(body->editorView()->string().toStdString(),
               (QString("CREATE OR REPLACE\nTYPE BODY SHAPE_T AS"
@@ -169,8 +169,8 @@ TEST_F(ObjectTypeDesignerOnDemo, ANewTypesBodyIsGeneratedFromItsMethods)
     EXPECT_FALSE(body->isModified());
     EXPECT_TRUE(body->errorList().isEmpty());
     EXPECT_EQ(body->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
-    spec->tabDidSelect();
-    EXPECT_EQ(spec->newTypeBodyBtn()->text(), Localized("edittypebody"));
+    declaration->tabDidSelect();
+    EXPECT_EQ(declaration->newTypeBodyBtn()->text(), Localized("edittypebody"));
 }
 
 class ObjectTypeDesignerOnOldServer : public ObjectTypeDesignerOnDemo
@@ -189,10 +189,10 @@ TEST_F(ObjectTypeDesignerOnOldServer, TheOldDictionaryGivesNoConstructorAndNoFla
     // The 8.1 dictionary knows no user-defined constructor: the type is declared without one.
     QString type = kShapeType;
     type.replace(",\n  CONSTRUCTOR FUNCTION SHAPE_T (S IN NUMBER) RETURN SELF AS RESULT", "");
-    ObjectTypeDesign *spec = saveNewType(type + "\n");
-    ASSERT_TRUE(spec);
-    ASSERT_FALSE(spec->isModified());
-    ObjectTypeBodyDesign *body = openBody(spec);
+    ObjectTypeDesign *declaration = saveNewType(type + "\n");
+    ASSERT_TRUE(declaration);
+    ASSERT_FALSE(declaration->isModified());
+    ObjectTypeBodyDesign *body = openBody(declaration);
     ASSERT_TRUE(body);
     EXPECT_EQ(body->editorView()->string().toStdString(),
               (QString("CREATE OR REPLACE\nTYPE BODY SHAPE_T AS"
