@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,6 +257,27 @@ protected:
         names.close();
         qputenv("TNS_ADMIN", tns.toLocal8Bit());
         SaveDemoConnection();
+    }
+    // Opens the demo connection (answering the password prompt) and selects its schema row, with the
+    // object list on the kind given (0: the kind it shows).
+    static void SelectDemoSchema(KorvaneMain *main, int listedType = 0)
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
+        main->OpenConnection(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 20000)
+            QTest::qWait(10);
+        ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
+        if (listedType)
+            main->setSelectedType(listedType);
+        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        QCoreApplication::processEvents();
     }
     // Statements of the demo user on a connection of their own, before the window is up.
     void runAsDemo(const QStringList &statements)

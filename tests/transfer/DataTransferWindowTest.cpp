@@ -99,21 +99,6 @@ protected:
                 return item;
         return nullptr;
     }
-    // Opens the demo connection (answering the password prompt) and selects its schema row.
-    void selectDemoSchema()
-    {
-        PasswordPromptAnswer answer(QString("demo"));
-        ConnectionTreeModel *tree = main->connectionTreeModel();
-        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
-        main->OpenConnection(nullptr);
-        ASSERT_TRUE(
-            WaitFor([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }));
-        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
-        ASSERT_TRUE(row.isValid());
-        main->connectionTree()->setCurrentIndex(row);
-        main->didSelectConnectionTree();
-        QCoreApplication::processEvents();
-    }
     QMenu *schemaRowMenu()
     {
         return main->connectionTree()->colorDelegate().menuForRow(
@@ -158,7 +143,7 @@ protected:
 
 TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchema)
 {
-    selectDemoSchema();
+    SelectDemoSchema(main.get());
     for (QMenu *menu : {schemaRowMenu(), toolsMenu()}) {
         ASSERT_TRUE(menu);
         SCOPED_TRACE(menu->title().toStdString());
@@ -178,7 +163,7 @@ TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchem
 
 TEST_F(DataTransferInProgram, TheSameSchemaOfTheSameConnectionIsRefused)
 {
-    selectDemoSchema();
+    SelectDemoSchema(main.get());
     DataTransferWindow *window = openFrom(schemaRowMenu());
     ASSERT_TRUE(window);
     set(window, "targetSchema", "DEMO");
@@ -204,7 +189,7 @@ TEST_F(DataTransferInProgram, RunsFromTheWindowOntoAConnectionAndIntoAFile)
         g_hQueryLogFile = previousLog;
         g_logQuery = previousLogging;
     });
-    selectDemoSchema();
+    SelectDemoSchema(main.get());
     DataTransferWindow *window = openFrom(toolsMenu());
     ASSERT_TRUE(window);
     window->view()->findChild<QComboBox *>("targetConnection")->setCurrentText("COPY_TARGET");
@@ -262,7 +247,7 @@ TEST_F(DataTransferInProgram, PauseResumeAndClosingMidRunAsksFirst)
     for (int step = 100; step < 3200; step *= 2)
         fill << QString("INSERT INTO T_MANY SELECT ID + %1, NAME FROM T_MANY").arg(step);
     runAsDemo(fill);
-    selectDemoSchema();
+    SelectDemoSchema(main.get());
     DataTransferWindow *window = openFrom(schemaRowMenu());
     ASSERT_TRUE(window);
     const QString path = folder() + "/paused.sql";

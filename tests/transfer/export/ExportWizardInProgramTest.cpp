@@ -98,22 +98,6 @@ protected:
                 found << wizard;
         return found;
     }
-    // Opens the demo connection (answering the password prompt) and lists the schema's tables.
-    void listDemoTables()
-    {
-        PasswordPromptAnswer answer(QString("demo"));
-        ConnectionTreeModel *tree = main->connectionTreeModel();
-        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
-        main->OpenConnection(nullptr);
-        ASSERT_TRUE(
-            WaitFor([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }));
-        main->setSelectedType(1);
-        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
-        ASSERT_TRUE(row.isValid());
-        main->connectionTree()->setCurrentIndex(row);
-        main->didSelectConnectionTree();
-        QCoreApplication::processEvents();
-    }
     void selectListed(const QString &name)
     {
         ColorOutlineView *list = main->majoroutlineview();
@@ -208,7 +192,7 @@ protected:
 
 TEST_F(ExportWizardInProgram, ExportWizardOnEmpWritesTheSixRowsAndSavesAProfileThatOpensAgain)
 {
-    listDemoTables();
+    SelectDemoSchema(main.get(), 1);
     selectListed("EMP");
     main->ExportWizard(nullptr);
     ASSERT_EQ(wizards().size(), 1);
@@ -265,7 +249,7 @@ TEST_F(ExportWizardInProgram, ExportWizardOnEmpWritesTheSixRowsAndSavesAProfileT
 
 TEST_F(ExportWizardInProgram, TwoOfTheColumnsInColumnOrderAndEachFileTypeReadBack)
 {
-    listDemoTables();
+    SelectDemoSchema(main.get(), 1);
     selectListed("EMP");
     main->ExportWizard(nullptr);
     ASSERT_EQ(wizards().size(), 1);
@@ -295,7 +279,7 @@ TEST_F(ExportWizardInProgram, TwoOfTheColumnsInColumnOrderAndEachFileTypeReadBac
 
 TEST_F(ExportWizardInProgram, ExportResultOfAQueryTabWritesBothResultsIntoOneFile)
 {
-    listDemoTables();
+    SelectDemoSchema(main.get(), 1);
     main->NewQuery(nullptr);
     QueryView *tab = nullptr;
     ASSERT_TRUE(WaitFor([&] {
@@ -327,7 +311,7 @@ TEST_F(ExportWizardInProgram, ExportResultOfAQueryTabWritesBothResultsIntoOneFil
 
 TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHoldsThem)
 {
-    listDemoTables();
+    SelectDemoSchema(main.get(), 1);
     ObjectListModel *list = main->objectListModel();
     ASSERT_TRUE(WaitFor([&] { return list->rowCount() > 0; }));
     int row = -1;
@@ -398,7 +382,7 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
 
 TEST_F(ExportWizardInProgram, TheStepChecksStopTheWizardWhereTheUserMustAct)
 {
-    listDemoTables();
+    SelectDemoSchema(main.get(), 1);
     selectListed("EMP");
     struct Case
     {
@@ -493,7 +477,7 @@ TEST_F(ExportWizardInProgram, TheStepChecksStopTheWizardWhereTheUserMustAct)
 // A profile file from elsewhere that runs a query of its own: nothing runs until the user agreed.
 TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
 {
-    listDemoTables();
+    SelectDemoSchema(main.get(), 1);
     QDir().mkpath(folder);
     const QString path = folder + "/own.kopeq";
     QFile file(path);

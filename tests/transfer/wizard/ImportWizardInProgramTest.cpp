@@ -89,21 +89,6 @@ protected:
         file.write(text);
         return path;
     }
-    void selectDemoSchema()
-    {
-        PasswordPromptAnswer answer(QString("demo"));
-        ConnectionTreeModel *tree = main->connectionTreeModel();
-        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
-        main->OpenConnection(nullptr);
-        ASSERT_TRUE(
-            WaitFor([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }));
-        main->setSelectedType(1);
-        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
-        ASSERT_TRUE(row.isValid());
-        main->connectionTree()->setCurrentIndex(row);
-        main->didSelectConnectionTree();
-        QCoreApplication::processEvents();
-    }
     std::shared_ptr<TAdmObjectSpace> demo() const
     {
         return main->FindServer("KORVANE_DEMO")->FindDatabase("DEMO");
@@ -239,7 +224,7 @@ constexpr char kSixRows[] = "ID,NAME,SAL\n1,Ann,100\n2,Bob,200\n3,Cid,300\n4,Dan
 TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
 {
     const QString csv = write("six.csv", kSixRows);
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     EXPECT_TRUE(wizard->isVisible());
@@ -318,7 +303,7 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
 TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
 {
     const QString csv = write("six.csv", kSixRows);
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     walkIntoNewTable(wizard, kImportCSV, csv, "IMP3");
@@ -376,7 +361,7 @@ TEST_F(ImportWizardInProgram, ExistingTableModesAndUpdate)
     // EMP has the key EMPNO; a source with it offers every mode, one without only Append and Copy.
     const QString keyed = write("emp.csv", "EMPNO,SAL\n7839,9999\n7566,1111\n");
     const QString unkeyed = write("names.csv", "ENAME\nZED\n");
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     struct Case
     {
         QString file;
@@ -427,7 +412,7 @@ TEST_F(ImportWizardInProgram, StopAsksAndViewLogHoldsThisRunOnly)
     for (int i = 0; i < 20000; ++i)
         many += QByteArray::number(i) + ",name" + QByteArray::number(i) + "\n";
     const QString csv = write("many.csv", many);
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     walkIntoNewTable(wizard, kImportCSV, csv, "MANY");
@@ -489,7 +474,7 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
         "rows.xml", "<rows><row><ID>1</ID><NAME>a</NAME></row><row><ID>2</ID><NAME>b</NAME></row></rows>");
     const QString json =
         write("rows.json", R"({"items":[{"ID":1,"NAME":"a"},{"ID":2,"NAME":"b"},{"ID":3,"NAME":"c"}]})");
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     struct Case
     {
         int format;
@@ -555,7 +540,7 @@ TEST_F(ImportWizardInProgram, WebAddressesAreDownloadedAndALoadedProfileAsksFirs
 {
     HttpPeer peer;
     peer.route("/web.csv", {"200 OK", "", "ID,NAME\n1,a\n2,b\n3,c\n"});
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     // The default text alone is no address; the list stays as it was.
@@ -611,7 +596,7 @@ TEST_F(ImportWizardInProgram, DroppedFilesOpenOnStepTwoInTheirOrder)
     // A name holding " | " is one file, not two.
     const QString odd = write("a | b.csv", "ID\n1\n2\n");
     const QString plain = write("second.csv", "ID\n7\n");
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     TransferWizardRequest request;
     request.database = demo();
     request.sourcePaths = {odd, plain};
@@ -643,7 +628,7 @@ TEST_F(ImportWizardInProgram, ALogFileThatCannotBeOpenedStopsTheStart)
     // A folder where the log file would be.
     QFile::remove(saveFolder + "/DEMO/log.txt");
     ASSERT_TRUE(QDir().mkpath(saveFolder + "/DEMO/log.txt"));
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     walkIntoNewTable(wizard, kImportCSV, csv, "NOLOG");
@@ -660,7 +645,7 @@ TEST_F(ImportWizardInProgram, ALogFileThatCannotBeOpenedStopsTheStart)
 TEST_F(ImportWizardInProgram, ThePagesKeepTheirRules)
 {
     const QString text = write("six.txt", QByteArray(kSixRows).replace(',', ';'));
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportText)->click();
@@ -749,7 +734,7 @@ TEST_F(ImportWizardInProgram, ThePagesKeepTheirRules)
 
 TEST_F(ImportWizardInProgram, AProfileFileThatCannotBeReadOpensNoWizard)
 {
-    selectDemoSchema();
+    SelectDemoSchema(main.get(), 1);
     struct Case
     {
         const char *name;
