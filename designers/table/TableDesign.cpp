@@ -365,6 +365,7 @@ QWidget *TableDesign::buildFieldsPage()
     // A reloaded grid has no selection until a command selects a row again.
     connect(m_fieldsModel, &QAbstractItemModel::modelReset, this, [this] { DrawAdvSetting(false); });
     layout->addWidget(m_fieldsgrid, 1);
+    makeSearchBar();
 
     m_fieldPane = new FieldPropertiesPane(page);
     FieldPropertiesPane::Sources sources;
@@ -837,6 +838,25 @@ QMenu *TableDesign::editMenu(bool *appendDefaultItems)
         for (const FieldCommand &command : kFieldCommands) {
             QAction *action = fields->addAction(Localized(QString::fromLatin1(command.labelKey)));
             action->setObjectName(QString::fromLatin1(command.name));
+            connect(action, &QAction::triggered, this, [this, run = command.run] { (this->*run)(); });
+        }
+        // Find works on the fields and triggers pages; the commands route by page.
+        QMenu *find = m_editMenu->addMenu(Localized(QStringLiteral("find")));
+        find->setObjectName(QStringLiteral("tableDesignFindMenu"));
+        const struct
+        {
+            const char *labelKey;
+            const char *action;
+            QKeySequence::StandardKey keys;
+            void (TableDesign::*run)();
+        } findCommands[] = {
+            {"findmenu", "Find:", QKeySequence::Find, &TableDesign::Find},
+            {"findnext", "FindNext:", QKeySequence::FindNext, &TableDesign::FindNext},
+            {"findprevious", "FindPrevious:", QKeySequence::FindPrevious, &TableDesign::FindPrevious}};
+        for (const auto &command : findCommands) {
+            QAction *action = find->addAction(Localized(QString::fromLatin1(command.labelKey)));
+            action->setObjectName(QString::fromLatin1(command.action));
+            action->setShortcut(command.keys);
             connect(action, &QAction::triggered, this, [this, run = command.run] { (this->*run)(); });
         }
         connect(m_editMenu, &QMenu::aboutToShow, this, [this] { validateEditMenu(); });

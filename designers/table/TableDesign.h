@@ -7,6 +7,8 @@
 
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/table/TableDesignRules.h"
+#include "grid/CustomTableView.h"
+#include "grid/SearchBarController.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
@@ -22,6 +24,7 @@
 class FieldPropertiesPane;
 class FieldSelectorCell;
 class FieldsGridModel;
+class KRVQueryEditor;
 class QMessageBox;
 class QPushButton;
 class TAdmTable;
@@ -72,7 +75,7 @@ private:
     EditHandler m_paste;
 };
 
-class TableDesign : public ObjectDesignerTab
+class TableDesign : public ObjectDesignerTab, public SearchProtocol
 {
     Q_OBJECT
 public:
@@ -163,6 +166,23 @@ public:
     // the last row, from the private data when there is some, else from the text.
     void copy();
     void paste();
+    // Find, Find Next and Find Previous by page (TableDesign+Find.cpp): the find bar over the fields
+    // grid on the fields page, the trigger editor's own bar on the triggers page, nothing elsewhere.
+    void Find();
+    void FindNext();
+    void FindPrevious();
+    SearchBarController *searchBar() const { return m_searchBar.get(); }
+    // The find bar's requests: field names only, never column titles.
+    bool Find(const QString &text, int mode, bool matchcase) override;
+    bool FindColumn(const QString &, int, bool) override { return false; }
+    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int column) override;
+    void unhighlightStringInLastCell() override {}
+    void highlightAllMatchedCells(const QString &text, bool matchcase) override;
+    void highlightAllMatchedColumnCells(const QString &, bool) override {}
+    void unhighlightAllCells() override;
+    ParentKind searchParentKind() const override { return ParentKind::TableDesign; }
+    // The find marks the Name column draws.
+    const CustomTableColumnMarks &nameMarks() const { return m_nameMarks; }
     // Tab in the fields grid.
     bool handleTab(int column, int row, bool backwards);
     // Whether fields may be dragged into a new order (a table never saved).
@@ -294,6 +314,13 @@ private:
     void gridSelectionChanged();
     // The selected rows of a grid, in row order.
     static QList<int> selectedRowsOf(const QAbstractItemView *grid);
+    // The column showing the names, the row a search starts from, and the trigger editor when Find
+    // may use it.
+    int nameColumn() const;
+    int findStartRow() const;
+    KRVQueryEditor *editableTriggerEditor() const;
+    void routeFind(void (SearchBarController::*onFields)(), void (*onTriggers)(KRVQueryEditor &));
+    void makeSearchBar();
     // The selected page's copy and paste; none on a page without them.
     struct ClipboardPage;
     std::optional<ClipboardPage> clipboardPage();
@@ -304,6 +331,8 @@ private:
     FieldsGrid *m_fieldsgrid = nullptr;
     FieldsGridModel *m_fieldsModel = nullptr;
     FieldPropertiesPane *m_fieldPane = nullptr;
+    std::unique_ptr<SearchBarController> m_searchBar;
+    CustomTableColumnMarks m_nameMarks;
     TableOptionsPage *m_optionsPage = nullptr;
     TableCommentPage *m_commentPage = nullptr;
     TableExternalPropertiesPage *m_externalPage = nullptr;

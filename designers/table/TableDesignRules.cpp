@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -274,4 +275,39 @@ QStringList LastIndexColumnChoices(const QStringList &fields, const QList<int> &
             choices << fields[i];
     }
     return choices;
+}
+
+std::optional<FieldNameMatch> FindFieldName(const QStringList &names, int start, const QString &text,
+                                            int mode, bool matchCase)
+{
+    const int count = static_cast<int>(names.size());
+    if (count == 0 || text.isEmpty())
+        return std::nullopt;
+    start = std::clamp(start, 0, count - 1);
+    const bool backwards = mode == 2;
+    int first = start;
+    if (mode == 1)
+        first = start + 1 == count ? 0 : start + 1;
+    else if (backwards)
+        first = start == 0 ? count - 1 : start - 1;
+    const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int step = 0, row = first; step < count; ++step) {
+        const qsizetype at = backwards ? names[row].lastIndexOf(text, -1, sensitivity)
+                                       : names[row].indexOf(text, 0, sensitivity);
+        if (at >= 0)
+            return FieldNameMatch{row, at, text.size()};
+        row = backwards ? (row == 0 ? count - 1 : row - 1) : (row + 1 == count ? 0 : row + 1);
+    }
+    return std::nullopt;
+}
+
+QList<int> RowsMatchingFieldName(const QStringList &names, const QString &text, bool matchCase)
+{
+    QList<int> rows;
+    if (text.isEmpty())
+        return rows;
+    for (int row = 0; row < names.size(); ++row)
+        if (names[row].contains(text, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive))
+            rows << row;
+    return rows;
 }

@@ -171,3 +171,16 @@ qint64 LeadingInteger(const QString &text);
 // The last index column list: the fields not in the primary key and the key's last column, in
 // field order. keyPositions holds each field's position in the key (0: not in it).
 QStringList LastIndexColumnChoices(const QStringList &fields, const QList<int> &keyPositions);
+
+// Find among the field names: mode 0 looks from row start itself, 1 from the next row, 2 from the
+// previous one (backwards, and the last occurrence within a name), wrapping around once.
+struct FieldNameMatch
+{
+    int row;
+    qsizetype location;
+    qsizetype length;
+};
+std::optional<FieldNameMatch> FindFieldName(const QStringList &names, int start, const QString &text,
+                                            int mode, bool matchCase);
+// The rows whose name holds the text, in order.
+QList<int> RowsMatchingFieldName(const QStringList &names, const QString &text, bool matchCase);

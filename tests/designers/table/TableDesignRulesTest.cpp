@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TEST(TableDesignRules, CategoriesNameTheirKindAndUnknownOnesAreQuestionMarks)
@@ -309,6 +311,47 @@ TEST(TableDesignRules, DegreesReadTheirLeadingIntegerAndTheIncludingColumnsStart
     EXPECT_EQ(LastIndexColumnChoices(fields, {1, 2, 0, 0}), (QStringList{"B", "C", "D"}));
     EXPECT_EQ(LastIndexColumnChoices(fields, {0, 2, 0, 1}), (QStringList{"A", "B", "C"}));
     EXPECT_EQ(LastIndexColumnChoices(fields, {0, 0, 0, 0}), fields);
+}
+
+TEST(TableDesignRules, FindingAFieldNameWalksFromTheStartRowInTheModesDirectionAndWrapsOnce)
+{
+    const QStringList names = {"ID", "CUSTOMER_ID", "NAME", "NOTE_ID_ID"};
+    struct Case
+    {
+        int start;
+        const char *text;
+        int mode;
+        bool matchCase;
+        int row; // -1: no match
+        qsizetype location;
+    } cases[] = {
+        {0, "id", 0, false, 0, 0},       // mode 0 looks at the start row itself
+        {0, "id", 1, false, 1, 9},       // CUSTOMER_ID with match case off
+        {0, "id", 1, true, -1, 0},       // match case on: no lower-case id anywhere
+        {1, "ID", 1, true, 3, 5},        // NAME has none
+        {3, "ID", 1, false, 0, 0},       // past the last row it wraps to the first
+        {0, "ID", 2, false, 3, 8},       // previous from the first row starts at the last, last occurrence
+        {2, "CUSTOMER", 0, false, 1, 0}, // mode 0 goes on past the start row when it does not hold it
+        {1, "CUSTOMER", 1, false, 1, 0}, // the only match is found again after all the others
+        {1, "CUSTOMER", 2, false, 1, 0}, {0, "XYZ", 1, false, -1, 0}, {0, "", 0, false, -1, 0},
+        {9, "NOTE", 0, false, 3, 0}, // a start past the end reads as the last row
+    };
+    for (const Case &c : cases) {
+        const std::optional<FieldNameMatch> match =
+            FindFieldName(names, c.start, QString::fromLatin1(c.text), c.mode, c.matchCase);
+        SCOPED_TRACE(testing::Message() << c.text << " from " << c.start << " mode " << c.mode);
+        if (c.row < 0) {
+            EXPECT_FALSE(match);
+            continue;
+        }
+        ASSERT_TRUE(match);
+        EXPECT_EQ(match->row, c.row);
+        EXPECT_EQ(match->location, c.location);
+        EXPECT_EQ(match->length, qsizetype(std::strlen(c.text)));
+    }
+    EXPECT_FALSE(FindFieldName({}, 0, QStringLiteral("ID"), 0, false));
+    EXPECT_EQ(RowsMatchingFieldName(names, QStringLiteral("id"), false), (QList<int>{0, 1, 3}));
+    EXPECT_EQ(RowsMatchingFieldName(names, QStringLiteral("id"), true), QList<int>());
 }
 
 } // namespace
