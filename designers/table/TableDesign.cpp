@@ -131,6 +131,15 @@ void FieldsGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+bool FieldsGrid::focusNextPrevChild(bool next)
+{
+    // A grid being hidden (the find bar moving it) hands the focus on; Qt would walk its cells as
+    // if Tab were typed and open the next cell's editor, whose commit marks the table edited.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
 void FieldsGrid::endEditing()
 {
     QWidget *editor = cellEditor();

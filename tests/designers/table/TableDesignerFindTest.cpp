@@ -58,8 +58,14 @@ TEST_F(TableDesignerFind, FindWalksTheFieldNamesBothWaysAndMarksTheMatches)
     SearchBarController *bar = designer->searchBar();
     ASSERT_TRUE(bar);
     bar->setHighlightMatchedCellsFlag(true, false);
-    find(designer, "Find:");
+    // Ctrl+F in the focused grid, as the Edit menu shows it.
+    QApplication::setActiveWindow(main->window());
+    designer->fieldsgrid()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(designer->fieldsgrid(), Qt::Key_F, Qt::ControlModifier);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(bar->isShown());
+    EXPECT_FALSE(designer->isModified()) << "showing the bar edits no cell";
 
     // Match case off: "id" finds ID first, CUSTOMER_ID next, then wraps to ID.
     typeInBar(bar, "id");
