@@ -6,6 +6,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
+#include "mainwindow/KorvaneMain.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NullValue.h"
@@ -325,6 +326,9 @@ void ImportRun::run()
         static_cast<long long>(job.statUpdated.load()), static_cast<long long>(job.statDeleted.load()),
         static_cast<long long>(job.statErrors.load())));
     job.afterImport();
+    // The new table joins the object list; the run does not wait for the list to load.
+    if (job.importWizard && tableCreated)
+        RunOnMainThread([] { TAdmImportProfile::_refreshKorvaneMain(); });
     c.setSuspendPing(false);
 }
 
@@ -346,6 +350,12 @@ bool TAdmImportProfile::beforeImport()
     _logMessage(QStringLiteral("Import start"));
     _logMessage(QString::asprintf("Import type - %s", STR_ImportType[std::clamp(importType, 0, 8)]));
     return true;
+}
+
+void TAdmImportProfile::_refreshKorvaneMain()
+{
+    if (KorvaneMain *main = KorvaneApp::sharedInstance())
+        main->RefreshTable(nullptr);
 }
 
 void TAdmImportProfile::afterImport()

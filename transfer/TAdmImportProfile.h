@@ -113,6 +113,8 @@ public:
     void importThread();
     void displayInfoThread();
     void _displayInfo();
+    // Asks the main window to reload its table list, after a run that created a table.
+    static void _refreshKorvaneMain();
     void sheetDidDismissStopButton(int returnCode);
 
     SQLConnection *getConnection() const { return mySQLConnection.get(); }

@@ -252,7 +252,10 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     EXPECT_TRUE(find<QPushButton>(wizard, "btnSave")->isVisible());
     EXPECT_TRUE(find<QPushButton>(wizard, "btnStart")->isEnabled());
     saveScreenshot(wizard, "import-wizard-step8");
+    EXPECT_FALSE(demo()->FindTable("IMP1"));
     runToTheEnd(wizard);
+    // The table the run created is in the main window's list without a refresh by hand.
+    EXPECT_TRUE(WaitFor([&] { return demo()->FindTable("IMP1") != nullptr; }));
     EXPECT_EQ(find<QLabel>(wizard, "importprocessed")->text(), "6");
     EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "6");
     EXPECT_EQ(find<QLabel>(wizard, "labelStepProgress")->text(), Localized("importfinish"));
