@@ -382,6 +382,17 @@ void fnConcat(sqlite3_context *ctx, int, sqlite3_value **argv)
                         (sqlite3_value_type(argv[1]) == SQLITE_NULL ? std::string() : textOf(argv[1])));
 }
 
+// BFILENAME(directory, file): the locator of a file, kept as "DIRECTORY/file" as a BFILE column holds
+// it; the file need not exist until it is opened.
+void fnBfilename(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, textOf(argv[0]) + "/" + textOf(argv[1]));
+}
+
 // ADD_MONTHS(date, n): a last day of a month, or a day the new month lacks, gives its last day.
 void fnAddMonths(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -547,6 +558,7 @@ void installScalarFunctions(sqlite3 *db)
         {"ascii", 1, 1, fnAscii, nullptr},
         {"translate", 3, 3, fnTranslate, nullptr},
         {"concat", 2, 2, fnConcat, nullptr},
+        {"bfilename", 2, 2, fnBfilename, nullptr},
         {"add_months", 2, 2, fnAddMonths, nullptr},
         {"last_day", 1, 1, fnLastDay, nullptr},
         {"months_between", 2, 2, fnMonthsBetween, nullptr},

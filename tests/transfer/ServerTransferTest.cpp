@@ -104,9 +104,9 @@ public:
         const std::string home = korvane::test::TestHomePath() + "/" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         first = std::make_unique<StandinServerProcess>(
-            home + "-first", std::vector<std::string>{"--user", "src:src", "--user", "tgt:tgt"});
+            home + "-first", std::vector<std::string>{"--user", "src:src:dba", "--user", "tgt:tgt:dba"});
         second = std::make_unique<StandinServerProcess>(home + "-second",
-                                                        std::vector<std::string>{"--user", "tgt:tgt"});
+                                                        std::vector<std::string>{"--user", "tgt:tgt:dba"});
         ASSERT_TRUE(first->start());
         ASSERT_TRUE(second->start());
         source = Connect(*first, "src");
@@ -128,29 +128,36 @@ public:
     TAdmServerPtr source, target;
 };
 
-// A table of the types the transfer binds, with quotes, statement text, nulls and 1 MiB large objects.
+const QString kDocsDirectory = "CREATE OR REPLACE DIRECTORY DOCS AS '/srv/docs'";
+
+// A table of the types the transfer binds, with quotes, statement text, nulls, 1 MiB large objects and a
+// file locator.
 void FillEveryType(ServerTransfer &test, int rows)
 {
+    // Reading a file locator asks whether its file exists, which needs its directory.
+    test.run(kDocsDirectory);
     test.run("CREATE TABLE T_ALL (ID NUMBER(8) NOT NULL, N NUMBER(12,3), V VARCHAR2(60), NV NVARCHAR2(20), "
              "D DATE, TS TIMESTAMP(6), TZ TIMESTAMP(6) WITH TIME ZONE, DS INTERVAL DAY(2) TO SECOND(6), "
-             "YM INTERVAL YEAR(2) TO MONTH, R RAW(16), C CLOB, NC NCLOB, B BLOB)");
+             "YM INTERVAL YEAR(2) TO MONTH, R RAW(16), C CLOB, NC NCLOB, B BLOB, F BFILE)");
     test.run(
         "INSERT INTO T_ALL VALUES (1, -12.5, 'it''s', '\u017e\u00e4', "
         "TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), "
         "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), "
         "TO_TIMESTAMP_TZ('2001-01-01 10:00:00.000000 +02:00','YYYY-MM-DD HH24:MI:SS.FF TZR'), "
-        "TO_DSINTERVAL('+03 04:05:06.000000'), TO_YMINTERVAL('+02-03'), HEXTORAW('00FF10'), 'line one' || CHR(10) || 'line two', 'n\u00e4', HEXTORAW('0102'))");
+        "TO_DSINTERVAL('+03 04:05:06.000000'), TO_YMINTERVAL('+02-03'), HEXTORAW('00FF10'), 'line one' || CHR(10) || 'line two', 'n\u00e4', HEXTORAW('0102'), "
+        "BFILENAME('DOCS', 'it''s.txt'))");
     test.run("INSERT INTO T_ALL (ID, V) VALUES (2, '''); DROP TABLE T_ALL; --')");
     test.run("INSERT INTO T_ALL (ID) VALUES (3)");
     // 1 MiB large objects: text and data.
     test.run("INSERT INTO T_ALL (ID, C, B) VALUES (4, RPAD('x', 1048576, 'abc'), "
              "HEXTORAW(RPAD('AB', 2097152, 'C0')))");
     for (int step = 4; step < rows; step *= 2)
-        test.run(QString("INSERT INTO T_ALL SELECT ID + %1, N, V, NV, D, TS, TZ, DS, YM, R, "
-                         "CASE WHEN ID = 4 THEN NULL ELSE C END, NC, CASE WHEN ID = 4 THEN NULL ELSE B END "
-                         "FROM T_ALL WHERE ID + %1 <= %2")
-                     .arg(step)
-                     .arg(rows));
+        test.run(
+            QString("INSERT INTO T_ALL SELECT ID + %1, N, V, NV, D, TS, TZ, DS, YM, R, "
+                    "CASE WHEN ID = 4 THEN NULL ELSE C END, NC, CASE WHEN ID = 4 THEN NULL ELSE B END, F "
+                    "FROM T_ALL WHERE ID + %1 <= %2")
+                .arg(step)
+                .arg(rows));
 }
 
 const QString kEveryTypeRows = "SELECT * FROM T_ALL ORDER BY ID";
@@ -161,8 +168,10 @@ TEST_F(ServerTransfer, SchemaIsCopiedOntoASecondServerWithEveryValueExact)
     FillEveryType(*this, kRows);
     target = Connect(*second, "tgt");
     ASSERT_TRUE(target->Active());
+    run(kDocsDirectory, target->sqlConnection().get());
     const QStringList original = Rows(*source->sqlConnection(), kEveryTypeRows);
     ASSERT_EQ(original.size(), kRows);
+    ASSERT_TRUE(original.first().endsWith("|file:DOCS/it's.txt")) << original.first().toStdString();
     // A second run drops what the first created and gives the same rows.
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
