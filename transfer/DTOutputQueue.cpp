@@ -5,6 +5,8 @@
 namespace {
 // A waiter looks at its conditions again at least this often.
 constexpr std::chrono::milliseconds kPoll{1};
+// Items queued before a waiting writer is woken.
+constexpr size_t kWakeBatch = 64;
 } // namespace
 
 void DTOutputQueue::reset(int64_t budget)
@@ -17,13 +19,18 @@ void DTOutputQueue::reset(int64_t budget)
 
 void DTOutputQueue::add(DTData item)
 {
+    bool wake = false;
     {
         std::lock_guard lock(m_dataLock);
         m_queuedBytes += item.size();
         m_bufferRemain -= int64_t(item.size());
         m_data.push_back(std::move(item));
+        wake = m_itemWaiters > 0 && (m_data.size() >= kWakeBatch || m_bufferRemain.load() < 0);
     }
-    m_changed.notify_all();
+    // A wake-up per row costs two system calls and a switch: a waiting writer is woken for a batch
+    // or a spent budget, and otherwise finds the items at its next look.
+    if (wake)
+        m_itemQueued.notify_all();
 }
 
 std::optional<DTData> DTOutputQueue::take()
@@ -39,11 +46,15 @@ std::optional<DTData> DTOutputQueue::take()
 
 void DTOutputQueue::handled(uint64_t size)
 {
+    bool wake = false;
     {
         std::lock_guard lock(m_dataLock);
+        const bool spent = m_bufferRemain.load() < 0;
         m_bufferRemain += int64_t(size);
+        wake = spent && m_bufferRemain.load() >= 0 && m_budgetWaiters > 0;
     }
-    m_changed.notify_all();
+    if (wake)
+        m_budgetFreed.notify_all();
 }
 
 void DTOutputQueue::waitForBudget(const std::function<bool()> &proceed)
@@ -54,7 +65,9 @@ void DTOutputQueue::waitForBudget(const std::function<bool()> &proceed)
         if (!proceed())
             return;
         lock.lock();
-        m_changed.wait_for(lock, kPoll, [this] { return m_bufferRemain.load() >= 0; });
+        ++m_budgetWaiters;
+        m_budgetFreed.wait_for(lock, kPoll, [this] { return m_bufferRemain.load() >= 0; });
+        --m_budgetWaiters;
     }
 }
 
@@ -67,13 +80,16 @@ void DTOutputQueue::waitForItem(const std::function<bool()> &producerRunning,
         if (!producerRunning() || !proceed())
             return;
         lock.lock();
-        m_changed.wait_for(lock, kPoll, [this] { return !m_data.empty(); });
+        ++m_itemWaiters;
+        m_itemQueued.wait_for(lock, kPoll, [this] { return !m_data.empty(); });
+        --m_itemWaiters;
     }
 }
 
 void DTOutputQueue::wake()
 {
-    m_changed.notify_all();
+    m_itemQueued.notify_all();
+    m_budgetFreed.notify_all();
 }
 
 bool DTOutputQueue::isEmpty() const

@@ -39,7 +39,10 @@ public:
 
 private:
     mutable std::mutex m_dataLock;
-    std::condition_variable m_changed;
+    std::condition_variable m_itemQueued;
+    std::condition_variable m_budgetFreed;
+    int m_itemWaiters = 0;   // writers waiting for an item
+    int m_budgetWaiters = 0; // producers waiting for budget
     std::deque<DTData> m_data;
     uint64_t m_queuedBytes = 0;
     std::atomic<int64_t> m_bufferRemain{0};

@@ -7,6 +7,8 @@
 #include "transfer/DTTargetProcess_oracle.h"
 #include "transfer/DTTransfer.h"
 
+#include <utility>
+
 bool RowsChangeServerType(const TAdmDataTransferProfile &profile)
 {
     if (profile.isToServer())
@@ -21,7 +23,14 @@ DTSQLDataResult::~DTSQLDataResult() = default;
 
 QVariant DTSQLDataResult::fetchRowAsArray()
 {
-    return m_result->fetchRowAsArray();
+    // Rows are fetched a few at a time: a fetch of one row sets up every column's buffers anew.
+    if (m_next >= m_rows.size()) {
+        m_rows = m_result->fetchRowsAsArrays(kRowsPerFetch).toList();
+        m_next = 0;
+        if (m_rows.isEmpty())
+            return QVariant();
+    }
+    return std::exchange(m_rows[m_next++], QVariant());
 }
 
 QList<SQLDatasetField> DTSQLDataResult::fetchFields()
@@ -31,6 +40,8 @@ QList<SQLDatasetField> DTSQLDataResult::fetchFields()
 
 void DTSQLDataResult::fetchIsOver()
 {
+    m_rows.clear();
+    m_next = 0;
     m_result->fetchIsOver();
 }
 

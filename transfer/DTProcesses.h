@@ -40,7 +40,11 @@ public:
     void fetchIsOver() override;
 
 private:
+    // Few enough that rows of large objects held here stay small beside the output queue's budget.
+    static constexpr uint64_t kRowsPerFetch = 16;
     std::unique_ptr<SQLResult> m_result;
+    QVariantList m_rows; // fetched, not yet handed out
+    qsizetype m_next = 0;
 };
 
 // The rows go to another server type than they come from: the target's columns are then all
