@@ -350,15 +350,17 @@ TEST_F(DebuggerWindow, TheBreakpointTablesMenuDeletesEnablesAndDisables)
     QMenu *menu = rightClick(cells, {10, cells->height() - 5});
     ASSERT_TRUE(item(menu, "deletebreakpoint"));
     EXPECT_FALSE(item(menu, "deletebreakpoint")->isEnabled());
+    // The table may show a state before the server's answer for it is logged: both are awaited.
     item(menu, "disableallbreakpoints")->trigger();
     ASSERT_TRUE(waitUntil([&] {
-        return log(d).count("breakpoint") >= 4 && checks() == QStringList({"off", "off"});
+        return log(d).contains("Disable breakpoint 1 Successfully.\nDisable breakpoint 2 Successfully.\n") &&
+               checks() == QStringList({"off", "off"});
     })) << log(d).toStdString();
-    EXPECT_TRUE(log(d).contains("Disable breakpoint 1 Successfully.\nDisable breakpoint 2 Successfully.\n"))
-        << log(d).toStdString();
     item(rightClick(cells, {10, cells->height() - 5}), "enableallbreakpoints")->trigger();
-    ASSERT_TRUE(waitUntil([&] { return checks() == QStringList({"on", "on"}); })) << log(d).toStdString();
-    EXPECT_TRUE(log(d).contains("Enable breakpoint 2 Successfully.\n")) << log(d).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return log(d).contains("Enable breakpoint 1 Successfully.\nEnable breakpoint 2 Successfully.\n") &&
+               checks() == QStringList({"on", "on"});
+    })) << log(d).toStdString();
 
     // Delete on the second row: the list, the server and the editor's marker lose it.
     menu = rightClick(cells, table->visualItemRect(table->item(1, 1)).center());
