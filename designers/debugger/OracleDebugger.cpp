@@ -115,10 +115,11 @@ void OracleDebugger::setSQLConnection(const std::shared_ptr<SQLConnectionBase> &
 
 TAdmServer *OracleDebugger::server() const
 {
-    if (auto *routine = dynamic_cast<TAdmStoredProc *>(m_targetObject.get()))
-        return routine->serverObject();
-    auto *source = dynamic_cast<TAdmOracleSource *>(m_targetObject.get());
-    return source ? source->serverObject() : nullptr;
+    // A routine, a package unit or a query of the connection.
+    if (auto *source = dynamic_cast<TAdmOracleSource *>(m_targetObject.get()))
+        return source->serverObject();
+    auto *named = dynamic_cast<TAdmNamedObject *>(m_targetObject.get());
+    return named ? dynamic_cast<TAdmServer *>(named->server()) : nullptr;
 }
 
 QString OracleDebugger::title(const QString &schema, const QString &object) const

@@ -16,6 +16,7 @@
 #include "model/KRVBreakPoint.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "query/window/QueryView.h"
 #include "support/DemoUnits.h"
 
 #include <QComboBox>
@@ -59,6 +60,7 @@ protected:
     {
         DesignersOnDemo::SetUp();
         InstallSourceDesigners();
+        InstallQueryTabs();
         InstallDebugger();
     }
     void TearDown() override
@@ -100,6 +102,15 @@ protected:
         return condition();
     }
 };
+
+// The visible alert of that name on the window, or null.
+QMessageBox *shownAlert(QWidget *window, const char *name)
+{
+    for (QMessageBox *box : window->findChildren<QMessageBox *>(QString::fromLatin1(name)))
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
 
 // The titles of a window's menu bar.
 QStringList barTitles(QMainWindow *window)
@@ -295,4 +306,50 @@ TEST_F(DebugFromMainWindow, QuittingDuringAStopEndsTheRunAndReturns)
         EXPECT_FALSE(d->debugging());
         EXPECT_FALSE(d->session()) << "its threads are done";
     }
+}
+
+// Debug on a query tab of the demo schema: its button stays hidden, a text that is no PL/SQL block
+// is refused, and a block runs in the debugger, stopping at the connection's breakpoint in the
+// routine it calls and ending with the block's output.
+TEST_F(DebugFromMainWindow, AQueryTabsBlockRunsInTheDebugger)
+{
+    main->GetSelectedServer()->addBreakPoint(
+        std::make_shared<KRVBreakPoint>(KRVBreakPoint{"DEMO", "RAISE_SALARY", "TAdmStoredProc_oracle", 14}));
+    listKind(kTypeIdTable);
+    main->NewQuery(nullptr);
+    ASSERT_EQ(openTabs<QueryView>().size(), 1);
+    QueryView *tab = openTabs<QueryView>().first();
+    EXPECT_FALSE(tab->debugButton()->isVisible());
+    EXPECT_FALSE(tab->debugButton()->isEnabled());
+
+    for (const char *text : {"SELECT ENAME FROM EMP", "-- a comment\nBEGIN NULL; END;", ""}) {
+        tab->setSQLEditorString(QString::fromUtf8(text));
+        EXPECT_FALSE(tab->runAndDebugSQLForTargetEntity(tab->query())) << text;
+        QMessageBox *alert = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (alert = shownAlert(main->mainWindow(), "sqlnotaplsqlblock")); }))
+            << text;
+        EXPECT_EQ(alert->informativeText(), Localized("sqlnotaplsqlblock"));
+        alert->close();
+        EXPECT_FALSE(OracleDebugger::current() && OracleDebugger::current()->debugging()) << text;
+    }
+
+    tab->setSQLEditorString(
+        "\n  declare\n  P NUMBER := 10;\n  S NUMBER;\nBEGIN\n  RAISE_SALARY(7839, P, S);\n"
+        "  DBMS_OUTPUT.PUT_LINE('NEW ' || S);\n  ROLLBACK;\nEND;");
+    tab->action_debug();
+    OracleDebugger *d = OracleDebugger::current();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
+        << d->logTextView()->toPlainText().toStdString();
+    EXPECT_EQ(d->currentInfo().objectName, "RAISE_SALARY");
+    EXPECT_EQ(d->currentInfo().lineNumber, 14);
+    // The query's connection keeps the breakpoints the run set.
+    QTableWidget *breakPoints = d->breakPointAndStackTableView();
+    ASSERT_EQ(breakPoints->rowCount(), 1);
+    EXPECT_EQ(breakPoints->item(0, 4)->text(), "Succeed");
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
+        << d->logTextView()->toPlainText().toStdString();
+    EXPECT_TRUE(d->logTextView()->toPlainText().contains("\nDBMS Output:\nNEW 5550\n"))
+        << d->logTextView()->toPlainText().toStdString();
 }
