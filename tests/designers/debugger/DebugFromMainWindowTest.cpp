@@ -93,6 +93,40 @@ protected:
             return nullptr;
         return d;
     }
+    // Stopped at a line, the program quits as the call starts it and its loop runs until it returns.
+    void expectQuitDuringAStopEndsTheRun(const std::function<void()> &quit)
+    {
+        QPointer<OracleDebugger> d = debugRaiseSalaryStoppedAt(9);
+        ASSERT_TRUE(d);
+        ASSERT_EQ(d->currentInfo().lineNumber, 9);
+        std::atomic<bool> returned{false};
+        std::thread watchdog([&returned] {
+            for (int i = 0; i < 600 && !returned.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!returned.load()) {
+                fprintf(stderr, "quitting during a stop hangs\n");
+                std::_Exit(3);
+            }
+        });
+        // The log outlives a window that goes.
+        QString logged;
+        QTextDocument *document = d->logTextView()->document();
+        QObject listening;
+        QObject::connect(document, &QTextDocument::contentsChanged, &listening,
+                         [&logged, document] { logged = document->toPlainText(); });
+        quit();
+        QCoreApplication::exec();
+        returned = true;
+        watchdog.join();
+        // The controller's end and the target's answer come from two sessions, in either order.
+        EXPECT_TRUE(logged.contains("Debug Session Ended.\n") && logged.contains("Function Debug Finished\n"))
+            << logged.toStdString();
+        // Still there, it holds no session.
+        if (d) {
+            EXPECT_FALSE(d->debugging());
+            EXPECT_FALSE(d->session()) << "its threads are done";
+        }
+    }
     template <class F> static bool waitUntil(F condition)
     {
         QElapsedTimer clock;
@@ -274,38 +308,17 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
 // detaches, and the program's event loop returns. A watchdog fails the test instead of hanging.
 TEST_F(DebugFromMainWindow, QuittingDuringAStopEndsTheRunAndReturns)
 {
-    QPointer<OracleDebugger> d = debugRaiseSalaryStoppedAt(9);
-    ASSERT_TRUE(d);
-    ASSERT_EQ(d->currentInfo().lineNumber, 9);
-    std::atomic<bool> returned{false};
-    std::thread watchdog([&returned] {
-        for (int i = 0; i < 600 && !returned.load(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!returned.load()) {
-            fprintf(stderr, "quitting during a stop hangs\n");
-            std::_Exit(3);
-        }
+    expectQuitDuringAStopEndsTheRun([this] {
+        main->terminate();
+        // The program's loop ends as Quit ends it.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
-    // The log outlives a window that goes.
-    QString logged;
-    QTextDocument *document = d->logTextView()->document();
-    QObject listening;
-    QObject::connect(document, &QTextDocument::contentsChanged, &listening,
-                     [&logged, document] { logged = document->toPlainText(); });
-    main->terminate();
-    // The program's loop ends as Quit ends it.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
-    returned = true;
-    watchdog.join();
-    // The controller's end and the target's answer come from two sessions, in either order.
-    EXPECT_TRUE(logged.contains("Debug Session Ended.\n") && logged.contains("Function Debug Finished\n"))
-        << logged.toStdString();
-    // Still there, it holds no session.
-    if (d) {
-        EXPECT_FALSE(d->debugging());
-        EXPECT_FALSE(d->session()) << "its threads are done";
-    }
+}
+
+// Closing the main window asks as Quit does, from the program's loop, and takes the same road.
+TEST_F(DebugFromMainWindow, ClosingTheMainWindowDuringAStopEndsTheRunAndReturns)
+{
+    expectQuitDuringAStopEndsTheRun([this] { main->mainWindow()->close(); });
 }
 
 // Debug on a query tab of the demo schema: its button stays hidden, a text that is no PL/SQL block
