@@ -1,17 +1,18 @@
 #include "designers/debugger/KRVDebugger.h"
 
+#include "app/CommonWindows.h"
 #include "designers/debugger/SplitViewMoveButton.h"
 #include "mainwindow/KorvaneMain.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/TableCells.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -206,17 +207,15 @@ void KRVDebugger::prepareShow()
             item->flags().testFlag(Qt::ItemIsUserCheckable))
             alterBreakPoint(item->checkState() == Qt::Checked, item->row());
     });
+    // The value cell's button, in the selected row; a double click on the value does the same.
+    m_valueCell = new TextFieldAndButtonCell(m_dataAndWatchTableView);
+    m_dataAndWatchTableView->setItemDelegateForColumn(1, m_valueCell);
+    connect(m_valueCell, &TextFieldAndButtonCell::buttonClicked, this, [this](const QModelIndex &index) {
+        showInputBoxForSettingVariableValueOnDataAndWatchTableView(index.row());
+    });
     connect(m_dataAndWatchTableView, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column != 1 || !debugging())
-            return;
-        const QList<KRVDebuggerVariable> &list =
-            m_dataAndWatchControl->currentIndex() == kSegmentWatch ? m_watchList : m_dataList;
-        if (row < 0 || row >= list.size())
-            return;
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, windowTitle(), list[row].variableName,
-                                                     QLineEdit::Normal, list[row].variableValue, &ok);
-        setValueOfRow(row, ok ? std::optional<QString>(answer) : std::nullopt);
+        if (column == 1)
+            showInputBoxForSettingVariableValueOnDataAndWatchTableView(row);
     });
     connect(m_dataAndWatchTableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_fillingWatch || m_dataAndWatchControl->currentIndex() != kSegmentWatch || item->column() != 0)
@@ -482,6 +481,16 @@ void KRVDebugger::DeleteWatch(int row)
     m_watchList.removeAt(row);
     m_watchListChanged = true;
     fillDataTable();
+}
+
+void KRVDebugger::showInputBoxForSettingVariableValueOnDataAndWatchTableView(int row)
+{
+    const QList<KRVDebuggerVariable> &list =
+        m_dataAndWatchControl->currentIndex() == kSegmentWatch ? m_watchList : m_dataList;
+    if (!debugging() || row < 0 || row >= list.size())
+        return;
+    const KRVDebuggerVariable variable = list[row];
+    setValueOfRow(row, InputBox(variableInputBoxTitle(), variable.variableName, variable.variableValue));
 }
 
 void KRVDebugger::setValueOfRow(int row, const std::optional<QString> &answer)

@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class SplitViewMoveButton;
+class TextFieldAndButtonCell;
 class QTabBar;
 class QTableWidget;
 class QTextEdit;
@@ -78,9 +79,11 @@ public:
     QMenu *extraEditMenu() const { return m_extraEditMenu; }
     QMenu *debugMenu() const { return m_debugMenu; }
 
-    // The value cell's command on a row of the list shown; the answer as the input box gives it
-    // (nothing: cancelled).
+    // The value cell's button on a row of the list shown: the input box, during a run only.
+    void showInputBoxForSettingVariableValueOnDataAndWatchTableView(int row);
+    // The answer as the input box gives it (nothing: cancelled).
     void setValueOfRow(int row, const std::optional<QString> &answer);
+    TextFieldAndButtonCell *valueCell() const { return m_valueCell; }
     // The call tip over a word of the editor at rest.
     QString queryEditorCallTipStringForString(KRVQueryEditor *editor, const QString &word,
                                               int64_t style) override;
@@ -94,6 +97,8 @@ protected:
     virtual void addBreakPointAtLine(int64_t line) = 0;
     virtual void deleteBreakPointAtLine(int64_t line) = 0;
     virtual void setVariable(const QString &name, const QString &value) = 0;
+    // The input box's title for a new value.
+    virtual QString variableInputBoxTitle() const = 0;
     virtual void alterBreakPoint(bool enable, int row) = 0;
     virtual void EditorObjectChanged() = 0;
     virtual void StackTableViewDoubleClick(int row) = 0;
@@ -140,6 +145,7 @@ private:
     QMenu *m_watchMenu = nullptr, *m_breakPointMenu = nullptr, *m_extraEditMenu = nullptr,
           *m_debugMenu = nullptr;
     QAction *m_addToWatchListAction = nullptr;
+    TextFieldAndButtonCell *m_valueCell = nullptr;
     bool m_fillingWatch = false;
 };
 

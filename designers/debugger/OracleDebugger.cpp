@@ -455,6 +455,11 @@ void OracleDebugger::BreakPointTableViewDoubleClick(int row)
     editorView()->setSelectedLine(breakPoint->lineNumber);
 }
 
+QString OracleDebugger::variableInputBoxTitle() const
+{
+    return QStringLiteral("%1.%2").arg(m_currentInfo.schemaName, m_currentInfo.objectName);
+}
+
 void OracleDebugger::setVariable(const QString &name, const QString &value)
 {
     if (!m_session)

@@ -35,6 +35,8 @@ protected:
     void addBreakPointAtLine(int64_t line) override;
     void deleteBreakPointAtLine(int64_t line) override;
     void setVariable(const QString &name, const QString &value) override;
+    // "SCHEMA.OBJECT" of the current stop.
+    QString variableInputBoxTitle() const override;
     void alterBreakPoint(bool enable, int row) override;
     void EditorObjectChanged() override;
     void StackTableViewDoubleClick(int row) override;

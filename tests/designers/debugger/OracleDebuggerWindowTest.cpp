@@ -14,6 +14,7 @@
 #include "model/TAdmStoredProc.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/TableCells.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -22,14 +23,17 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +79,34 @@ QAction *item(QMenu *menu, const char *name)
 {
     return menu ? menu->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
 }
+
+// Answers each input box that shows with the next text (nothing: Cancel), keeping what it asked.
+class InputBoxAnswers
+{
+public:
+    explicit InputBoxAnswers(QList<std::optional<QString>> answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *box = QApplication::activeModalWidget();
+            auto *field = box ? box->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || !field->isVisible() || m_answers.isEmpty())
+                return;
+            const auto *label = box->findChild<QLabel *>("getinfolabel");
+            asked << QStringList{box->windowTitle(), label ? label->text() : QString(), field->text()};
+            const std::optional<QString> answer = m_answers.takeFirst();
+            if (answer)
+                field->setText(*answer);
+            box->findChild<QPushButton *>(answer ? "GetInfoOKButton" : "GetInfoCancelButton")->click();
+        });
+        m_poll.start(10);
+    }
+    // Title, label and the value shown, per box.
+    QList<QStringList> asked;
+
+private:
+    QList<std::optional<QString>> m_answers;
+    QTimer m_poll;
+};
 
 class DebuggerWindow : public ::testing::Test
 {
@@ -534,4 +566,41 @@ TEST_F(DebuggerWindow, AStopWithoutSourceGetsItsOwnEntryAndAnEmptyEditor)
     EXPECT_EQ(d->editorView()->string(), routineText);
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
     EXPECT_EQ(log(d).count("no source"), 1) << log(d).toStdString();
+}
+
+// The value cell's button in the selected row asks for the new value in an input box titled with the
+// stop's unit and labelled with the variable; Cancel changes nothing, a number is assigned and changes
+// what the routine computes. Once the run is over the button asks nothing.
+TEST_F(DebuggerWindow, TheValueButtonAsksForANewValueWhileARunIsStopped)
+{
+    addBreakPoint(14);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    QTableWidget *table = d->dataAndWatchTableView();
+    const int row = int(column(table, 0).indexOf("P_PERCENT"));
+    ASSERT_GE(row, 0) << column(table, 0).join(',').toStdString();
+    const auto pressButton = [&] {
+        table->selectRow(row);
+        const QRect cell = table->visualRect(table->model()->index(row, 1));
+        const QPoint at = TextFieldButtonRect(cell, d->valueCell()->buttonWidth()).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    InputBoxAnswers answers({std::nullopt, QString("20")});
+    pressButton();
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_EQ(answers.asked[0], QStringList({"DEMO.RAISE_SALARY", "P_PERCENT", "11"}));
+    EXPECT_EQ(column(table, 1).value(row), "11") << "cancelled";
+    pressButton();
+    ASSERT_EQ(answers.asked.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return column(table, 1).value(row) == "20"; }))
+        << column(table, 1).join(',').toStdString() << log(d).toStdString();
+
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+    EXPECT_TRUE(log(d).contains("\nDBMS Output:\n6000\n")) << log(d).toStdString();
+    // The box would show while the click is handled.
+    InputBoxAnswers after({QString("30")});
+    ASSERT_LT(row, table->rowCount()) << "the last stop's variables stay listed";
+    pressButton();
+    EXPECT_TRUE(after.asked.isEmpty());
 }
