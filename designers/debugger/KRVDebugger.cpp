@@ -153,6 +153,9 @@ void KRVDebugger::prepareShow()
     top->addWidget(breakPointPane);
     top->addWidget(pane(m_dataAndWatchControl, m_dataAndWatchTableView));
     top->setSizes({380, 380});
+    // The breakpoint pane's divider stops 150 points from the left.
+    breakPointPane->setMinimumWidth(kMinimumBreakPointPaneWidth);
+    top->setCollapsible(0, false);
 
     auto *source = new QWidget;
     auto *sourceLayout = new QVBoxLayout(source);

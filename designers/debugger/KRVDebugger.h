@@ -34,6 +34,9 @@ class KRVDebugger : public QMainWindow, public KRVQueryeditorDelegate
 {
     Q_OBJECT
 public:
+    // The narrowest the breakpoint and stack pane gets by its divider.
+    static constexpr int kMinimumBreakPointPaneWidth = 150;
+
     explicit KRVDebugger(QWidget *parent = nullptr);
     ~KRVDebugger() override;
 

@@ -510,6 +510,16 @@ TEST(SplitViewMoveButtonDrag, TheCornerButtonMovesBothDividersAndStopsAtTheMinim
                             Qt::LeftButton, Qt::NoButton, {});
         QApplication::sendEvent(button, &release);
     };
+    // The divider itself stops at 150 points from the left.
+    QSplitterHandle *divider = top->handle(1);
+    const QPoint grip = divider->rect().center();
+    QTest::mousePress(divider, Qt::LeftButton, {}, grip);
+    QMouseEvent far(QEvent::MouseMove, QPointF(grip - QPoint(1000, 0)),
+                    QPointF(divider->mapToGlobal(grip - QPoint(1000, 0))), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(divider, &far);
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, grip - QPoint(1000, 0));
+    EXPECT_EQ(top->sizes()[0], KRVDebugger::kMinimumBreakPointPaneWidth);
+    top->setSizes({380, 380});
     const int left = top->sizes()[0], upper = middle->sizes()[0];
     dragBy({30, 20});
     EXPECT_EQ(top->sizes()[0], left + 30);
