@@ -10,6 +10,7 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/dialogs/OnlineDocument.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -453,6 +454,12 @@ void OracleDebugger::BreakPointTableViewDoubleClick(int row)
     editorPopupButton()->setCurrentIndex(index);
     showUnit(index);
     editorView()->setSelectedLine(breakPoint->lineNumber);
+}
+
+QString OracleDebugger::getDocumentURL() const
+{
+    return OnlineDocument::urlOfDocument(m_connection.get(), QStringLiteral("DEBUGGER"),
+                                         QStringLiteral("GENERAL"));
 }
 
 QString OracleDebugger::variableInputBoxTitle() const

@@ -25,6 +25,10 @@ public:
     // The current stop; line -1 before the first.
     OracleExecutionLineInfo currentInfo() const { return m_currentInfo; }
 
+    // The help page of the debugger for the run's server (the main window's Help asks the window in
+    // front).
+    Q_INVOKABLE QString getDocumentURL() const;
+
     // The one debugger window, made on first use; current() answers it or null.
     static OracleDebugger *shared();
     static OracleDebugger *current();

@@ -18,6 +18,7 @@
 #include "query/editor/KRVQueryEditor.h"
 #include "query/window/QueryView.h"
 #include "support/DemoUnits.h"
+#include "ui/dialogs/OnlineDocument.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -275,6 +276,12 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
     EXPECT_EQ(main->mainMenuBar()->menuOf(main->mainMenuBar()->itemWithTag(255)), d->debugMenu());
     EXPECT_TRUE(main->mainMenuBar()->itemWithTag(102));
     EXPECT_TRUE(barItem(d, edit, "zoomin")) << "the Edit menu holds the editor's zoom items";
+    // Help asks the window in front for its page: the debugger's, for the run's server.
+    QString page;
+    ASSERT_TRUE(QMetaObject::invokeMethod(QApplication::activeWindow(), "getDocumentURL",
+                                          Qt::DirectConnection, Q_RETURN_ARG(QString, page)));
+    const std::shared_ptr<SQLConnectionBase> connection = main->GetSelectedServer()->sqlConnection();
+    EXPECT_EQ(page, Localized(OnlineDocument::documentKey(3, connection->version, "DEBUGGER", "GENERAL")));
 
     // The Debug menu's Step Over steps; its items follow the run.
     QAction *stepOver = barItem(d, debug, "stepover");
