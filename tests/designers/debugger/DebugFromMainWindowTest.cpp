@@ -276,6 +276,7 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
     EXPECT_EQ(main->mainMenuBar()->menuOf(main->mainMenuBar()->itemWithTag(255)), d->debugMenu());
     EXPECT_TRUE(main->mainMenuBar()->itemWithTag(102));
     EXPECT_TRUE(barItem(d, edit, "zoomin")) << "the Edit menu holds the editor's zoom items";
+    saveScreenshot(d, "debugger-stopped");
     // Help asks the window in front for its page: the debugger's, for the run's server.
     QString page;
     ASSERT_TRUE(QMetaObject::invokeMethod(QApplication::activeWindow(), "getDocumentURL",
