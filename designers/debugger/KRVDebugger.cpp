@@ -379,6 +379,7 @@ void KRVDebugger::clearDebugger()
 
 void KRVDebugger::executeDebug(const QString &block)
 {
+    m_runShown = true;
     for (QAction *action : m_stepActions)
         action->setEnabled(true);
     appendLog(QStringLiteral("Function Debug Started\n"));
@@ -393,6 +394,7 @@ void KRVDebugger::StepCommand(int command)
 
 void KRVDebugger::stopDebug()
 {
+    m_runShown = false;
     appendLog(QStringLiteral("Function Debug Finished\n----------------------------------\n\n"));
     clearEditor();
     for (QAction *action : m_stepActions)

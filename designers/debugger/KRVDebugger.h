@@ -129,6 +129,8 @@ protected:
     QStringList m_identifierList;
     bool m_watchListChanged = false;
     bool m_closePending = false;
+    // From the start of a run until the window has shown its end (main thread).
+    bool m_runShown = false;
 
 private:
     void prepareShow();

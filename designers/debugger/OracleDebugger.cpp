@@ -63,13 +63,9 @@ void OracleDebugger::endRunForQuit()
 {
     // Terminate and wait with the event loop running: a stop reported meanwhile waits for this
     // thread, so the session may only be joined once its run is over. A window closed just before
-    // goes once its run ends, meanwhile. Over once the session is and the window has shown its end
-    // (the commands off).
+    // goes once its run ends, meanwhile. Over once the session is and the window has shown its end.
     QPointer<OracleDebugger> self(this);
-    const auto running = [&] {
-        return self && self->m_session &&
-               (self->m_session->debugging() || self->stepAction(kTerminate)->isEnabled());
-    };
+    const auto running = [&] { return self && self->m_session && self->debugging(); };
     if (running()) {
         if (m_session->isRunActive())
             step(kTerminate);
@@ -149,7 +145,10 @@ void OracleDebugger::startTarget(const QString &block)
 
 void OracleDebugger::step(int command)
 {
-    if (m_session && !m_session->step(command))
+    if (!m_session)
+        return;
+    // Terminate always reaches the session, which takes it up behind a step.
+    if ((m_valuesPending && command != kTerminate) || !m_session->step(command))
         qInfo("Continue SQL is running already!");
 }
 
@@ -167,6 +166,7 @@ QStringList OracleDebugger::debugStopped(const Stop &stop, const QList<OracleExe
     if (m_quitting.load())
         return names;
     RunOnMainThreadAndWait([&] {
+        m_valuesPending = true;
         m_currentInfo = stop.position;
         m_stackList = stack;
         fillStackTable();
@@ -186,6 +186,7 @@ void OracleDebugger::debugValuesRead(const QList<QPair<QString, QString>> &value
     RunOnMainThread([self = QPointer<OracleDebugger>(this), values] {
         if (!self)
             return;
+        self->m_valuesPending = false;
         QHash<QString, QString> byName;
         for (const auto &[name, value] : values)
             byName.insert(name, value);
@@ -252,6 +253,8 @@ void OracleDebugger::debugTargetFinished(const QString &output)
             return;
         if (!output.isEmpty())
             self->appendLog(QStringLiteral("\nDBMS Output:\n%1\n").arg(output), Qt::blue);
+        // Outside a run the breakpoint table is empty.
+        self->fillBreakPointTable();
         self->finishClose();
     });
 }
@@ -358,7 +361,9 @@ void OracleDebugger::StackTableViewDoubleClick(int row)
         return;
     editorPopupButton()->setCurrentIndex(index);
     showUnit(index);
-    editorView()->setDebugLine(frame.lineNumber);
+    // The frame's line is selected; the current-line marker stays with the stop.
+    editorView()->setSelectedLine(frame.lineNumber);
+    editorView()->scrollToCaret();
 }
 
 TAdmNamedObject *OracleDebugger::shownUnit() const
@@ -454,6 +459,7 @@ void OracleDebugger::BreakPointTableViewDoubleClick(int row)
     editorPopupButton()->setCurrentIndex(index);
     showUnit(index);
     editorView()->setSelectedLine(breakPoint->lineNumber);
+    editorView()->scrollToCaret();
 }
 
 QString OracleDebugger::getDocumentURL() const

@@ -18,9 +18,11 @@ public:
     ~OracleDebugger() override;
 
     void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection) override;
-    bool debugging() const override { return m_session && m_session->debugging(); }
-    // A step is under way until the stop's values are read; a step asked meanwhile is refused.
-    bool stepping() const { return m_session && m_session->continuing(); }
+    // While the sessions run, and until the window has shown the end: a new run waits for both.
+    bool debugging() const override { return m_runShown || (m_session && m_session->debugging()); }
+    // A step is under way until the window shows the stop's values; a step asked meanwhile is
+    // refused.
+    bool stepping() const { return m_valuesPending || (m_session && m_session->continuing()); }
     OracleDebugSession *session() const { return m_session.get(); }
     // The current stop; line -1 before the first.
     OracleExecutionLineInfo currentInfo() const { return m_currentInfo; }
@@ -80,6 +82,8 @@ private:
     OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};
     QList<std::weak_ptr<KRVBreakPoint>> m_disabledBreakPoints;
     std::atomic<bool> m_quitting{false};
+    // A stop shown whose values are still on their way (main thread).
+    bool m_valuesPending = false;
     static constexpr int kQuitWaitMilliseconds = 30000;
 };
 

@@ -224,9 +224,8 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
 
     d->stepAction(0)->trigger();
     // The target's output and the controller's end come from two sessions, in either order.
-    ASSERT_TRUE(waitUntil([&] {
-        return log(d).contains("DBMS Output:") && log(d).contains("Debug Session Ended.");
-    })) << log(d).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return log(d).contains("DBMS Output:") && !d->debugging(); }))
+        << log(d).toStdString();
     EXPECT_TRUE(log(d).contains("Debug Session Ended.\nFunction Debug Finished\n"
                                 "----------------------------------\n\n"))
         << log(d).toStdString();
@@ -613,4 +612,70 @@ TEST_F(DebuggerWindow, TheValueButtonAsksForANewValueWhileARunIsStopped)
     ASSERT_LT(row, table->rowCount()) << "the last stop's variables stay listed";
     pressButton();
     EXPECT_TRUE(after.asked.isEmpty());
+}
+
+// Step Into the call of DEPT_HEADCOUNT adds its frame and its entry in the unit menu; a double click
+// on the caller's frame shows the caller with that line selected, the current line staying with the
+// stop; Step Out returns, selecting the caller's entry without a new one. A double click on a
+// breakpoint shows its unit at its line.
+TEST_F(DebuggerWindow, StepIntoAddsTheFrameAndItsUnitAndTheTablesOpenTheirLines)
+{
+    addBreakPoint(11);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->currentInfo().lineNumber, 11);
+    QComboBox *units = d->editorPopupButton();
+    QTableWidget *table = d->breakPointAndStackTableView();
+    KRVQueryViewer *editor = d->editorView();
+    const QString routineText = editor->string();
+    // The line of the current-line marker (marker 5), -1 for none.
+    const auto debugLine = [&] {
+        return editor->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0UL, long(1 << 5));
+    };
+    const auto selectedLine = [&] {
+        QsciScintillaBase *view = editor->scintillaView();
+        return view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                   view->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+    };
+    EXPECT_EQ(debugLine(), 11);
+    d->breakPointAndStackControl()->setCurrentIndex(1);
+    EXPECT_EQ(column(table, 0), QStringList{"DEMO.RAISE_SALARY (Line 12)"});
+
+    d->stepAction(2)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->currentInfo().objectName == "DEPT_HEADCOUNT" && !d->stepping(); }))
+        << log(d).toStdString();
+    ASSERT_EQ(units->count(), 2);
+    EXPECT_EQ(units->currentText(), "\"DEMO\".\"DEPT_HEADCOUNT\"");
+    EXPECT_TRUE(editor->string().contains("FUNCTION DEPT_HEADCOUNT")) << editor->string().toStdString();
+    const QString inner =
+        QStringLiteral("DEMO.DEPT_HEADCOUNT (Line %1)").arg(d->currentInfo().lineNumber + 1);
+    EXPECT_EQ(column(table, 0), QStringList({inner, "DEMO.RAISE_SALARY (Line 12)"}));
+
+    // The caller's frame.
+    table->selectRow(1);
+    emit table->cellDoubleClicked(1, 0);
+    EXPECT_EQ(units->currentIndex(), 0);
+    EXPECT_EQ(editor->string(), routineText);
+    EXPECT_EQ(selectedLine(), 11);
+    EXPECT_EQ(debugLine(), -1) << "the stop is in the callee";
+
+    d->stepAction(3)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->currentInfo().objectName == "RAISE_SALARY" && !d->stepping(); }))
+        << log(d).toStdString();
+    EXPECT_EQ(units->count(), 2) << "the caller's entry is selected again";
+    EXPECT_EQ(units->currentIndex(), 0);
+    EXPECT_EQ(column(table, 0).size(), 1);
+    EXPECT_EQ(debugLine(), d->currentInfo().lineNumber);
+
+    // The breakpoint's row shows its line.
+    d->breakPointAndStackControl()->setCurrentIndex(0);
+    units->setCurrentIndex(1);
+    emit units->activated(1);
+    ASSERT_TRUE(editor->string().contains("FUNCTION DEPT_HEADCOUNT"));
+    table->selectRow(0);
+    emit table->cellDoubleClicked(0, 1);
+    EXPECT_EQ(units->currentIndex(), 0);
+    EXPECT_EQ(editor->string(), routineText);
+    EXPECT_EQ(selectedLine(), 11);
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 }
