@@ -533,48 +533,76 @@ TEST(SplitViewMoveButtonDrag, TheCornerButtonMovesBothDividersAndStopsAtTheMinim
     EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
 }
 
-// Stepping out of the routine stops in the block the target runs, which has no stored source: the
-// unit menu gets the stop's entry with an empty editor and "no source" in the log, and each entry of
-// the menu still shows its own unit.
+// A stop in a unit without stored source to show (the block the target runs, reached by stepping out
+// of the routine; the trigger its UPDATE fires, reached by stepping into it) gets the stop's entry in
+// the unit menu with an empty editor and "no source" in the log, and each entry of the menu still
+// shows its own unit.
 TEST_F(DebuggerWindow, AStopWithoutSourceGetsItsOwnEntryAndAnEmptyEditor)
 {
-    addBreakPoint(14);
-    OracleDebugger *d = startStopped();
-    ASSERT_TRUE(d);
-    QComboBox *units = d->editorPopupButton();
-    ASSERT_EQ(units->count(), 1);
-    const QString routineText = d->editorView()->string();
-    ASSERT_TRUE(routineText.contains("PROCEDURE RAISE_SALARY"));
-    d->stepAction(3)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return d->currentInfo().objectName.isEmpty() && !d->stepping(); }))
-        << log(d).toStdString();
-    EXPECT_GE(d->currentInfo().lineNumber, 0);
-    EXPECT_EQ(d->currentInfo().objectType, 0);
-    ASSERT_EQ(units->count(), 2);
-    EXPECT_EQ(units->currentIndex(), 1);
-    EXPECT_EQ(units->itemText(1), "\"\".\"\"");
-    EXPECT_TRUE(d->editorView()->string().isEmpty()) << d->editorView()->string().toStdString();
-    EXPECT_TRUE(log(d).endsWith("\"\".\"\": no source\n")) << log(d).toStdString();
-    EXPECT_EQ(d->dataAndWatchTableView()->rowCount(), 0) << "no text, no variables";
-    // The block's own frame is not listed.
-    d->breakPointAndStackControl()->setCurrentIndex(1);
-    EXPECT_EQ(d->breakPointAndStackTableView()->rowCount(), 0);
-
-    // Each entry shows its own unit: the routine with its breakpoint, the block nothing.
-    const auto choose = [&](int index) {
-        units->setCurrentIndex(index);
-        emit units->activated(index);
+    const struct
+    {
+        const char *unit;
+        int64_t breakPoint;
+        int command;
+        const char *title;
+        int64_t objectType;
+        QStringList stack;
+    } cases[] = {
+        {"the block", 14, 3, "\"\".\"\"", 0, {}},
+        {"the trigger",
+         15,
+         2,
+         "\"DEMO\".\"EMP_BIU\"",
+         3,
+         {"DEMO.EMP_BIU (Line 3)", "DEMO.RAISE_SALARY (Line 16)"}},
     };
-    choose(0);
-    EXPECT_EQ(d->editorView()->string(), routineText);
-    EXPECT_NE(d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERGET, 14UL) & 0x1e,
-              0);
-    choose(1);
-    EXPECT_TRUE(d->editorView()->string().isEmpty());
-    choose(0);
-    EXPECT_EQ(d->editorView()->string(), routineText);
-    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
-    EXPECT_EQ(log(d).count("no source"), 1) << log(d).toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        for (const KRVBreakPointPtr &old : QList<KRVBreakPointPtr>(*server->breakPointList()))
+            server->removeBreakPoint(old);
+        addBreakPoint(c.breakPoint);
+        OracleDebugger *d = startStopped();
+        ASSERT_TRUE(d);
+        d->logTextView()->clear();
+        d->breakPointAndStackControl()->setCurrentIndex(0);
+        QComboBox *units = d->editorPopupButton();
+        ASSERT_EQ(units->count(), 1);
+        const QString routineText = d->editorView()->string();
+        ASSERT_TRUE(routineText.contains("PROCEDURE RAISE_SALARY"));
+        d->stepAction(c.command)->trigger();
+        ASSERT_TRUE(waitUntil([&] {
+            return d->currentInfo().objectName != "RAISE_SALARY" && !d->stepping();
+        })) << log(d).toStdString();
+        EXPECT_GE(d->currentInfo().lineNumber, 0);
+        EXPECT_EQ(d->currentInfo().objectType, c.objectType);
+        ASSERT_EQ(units->count(), 2);
+        EXPECT_EQ(units->currentIndex(), 1);
+        EXPECT_EQ(units->itemText(1), c.title);
+        EXPECT_TRUE(d->editorView()->string().isEmpty()) << d->editorView()->string().toStdString();
+        EXPECT_EQ(log(d), QString(c.title) + ": no source\n");
+        EXPECT_EQ(d->dataAndWatchTableView()->rowCount(), 0) << "no text, no variables";
+        // The block's own frame is not listed.
+        d->breakPointAndStackControl()->setCurrentIndex(1);
+        EXPECT_EQ(column(d->breakPointAndStackTableView(), 0), c.stack);
+
+        // Each entry shows its own unit: the routine with its breakpoint, the other nothing.
+        const auto choose = [&](int index) {
+            units->setCurrentIndex(index);
+            emit units->activated(index);
+        };
+        choose(0);
+        EXPECT_EQ(d->editorView()->string(), routineText);
+        EXPECT_NE(d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
+                                                                  static_cast<unsigned long>(c.breakPoint)) &
+                      0x1e,
+                  0);
+        choose(1);
+        EXPECT_TRUE(d->editorView()->string().isEmpty());
+        choose(0);
+        EXPECT_EQ(d->editorView()->string(), routineText);
+        ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+        EXPECT_EQ(log(d).count("no source"), 1) << log(d).toStdString();
+    }
 }
 
 // The value cell's button in the selected row asks for the new value in an input box titled with the
