@@ -127,6 +127,7 @@ QString OracleDebugger::title(const QString &schema, const QString &object) cons
 void OracleDebugger::startTarget(const QString &block)
 {
     m_currentInfo = {-1, {}, {}, {}, 0};
+    m_valuesPending = false;
     // The variables of a stop are the identifiers the Oracle colouring finds in the unit.
     editorView()->setLanguageType(3, m_connection ? m_connection->version : 0);
     QList<KRVBreakPointPtr> breakPoints;
