@@ -39,6 +39,12 @@ QWidget *pane(QTabBar *control, QTableWidget *table)
     layout->addWidget(control, 0, Qt::AlignHCenter);
     layout->addWidget(table);
     table->verticalHeader()->hide();
+    // The small system font in cells and headers, with rows to fit it.
+    QFont small = table->font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    table->setFont(small);
+    table->horizontalHeader()->setFont(small);
+    table->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 6);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
