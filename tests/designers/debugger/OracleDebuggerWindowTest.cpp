@@ -707,3 +707,23 @@ TEST_F(DebuggerWindow, StepIntoAddsTheFrameAndItsUnitAndTheTablesOpenTheirLines)
     EXPECT_EQ(selectedLine(), 11);
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 }
+
+// A breakpoint of the connection on a unit that does not exist is refused by the server: the log has
+// the failure line, its row "Failed", and the run stops at the other one all the same.
+TEST_F(DebuggerWindow, ABreakpointOnAUnitThatDoesNotExistShowsFailed)
+{
+    addBreakPoint(14);
+    server->addBreakPoint(std::make_shared<KRVBreakPoint>(
+        KRVBreakPoint{"DEMO", "NO_SUCH_UNIT", OracleBreakPointObjectType(routine.get()), 3}));
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->currentInfo().lineNumber, 14);
+    EXPECT_EQ(log(d).count("Error: add breakpoint failed!\n"), 1) << log(d).toStdString();
+    QTableWidget *table = d->breakPointAndStackTableView();
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << table->item(row, 2)->text() + " " + table->item(row, 4)->text();
+    rows.sort();
+    EXPECT_EQ(rows, QStringList({"NO_SUCH_UNIT Failed", "RAISE_SALARY Succeed"}));
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+}
