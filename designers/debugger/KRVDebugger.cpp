@@ -1,17 +1,18 @@
 #include "designers/debugger/KRVDebugger.h"
 
+#include "app/CommonWindows.h"
 #include "designers/debugger/SplitViewMoveButton.h"
 #include "mainwindow/KorvaneMain.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/TableCells.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -38,6 +39,12 @@ QWidget *pane(QTabBar *control, QTableWidget *table)
     layout->addWidget(control, 0, Qt::AlignHCenter);
     layout->addWidget(table);
     table->verticalHeader()->hide();
+    // The small system font in cells and headers, with rows to fit it.
+    QFont small = table->font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    table->setFont(small);
+    table->horizontalHeader()->setFont(small);
+    table->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 6);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -152,6 +159,9 @@ void KRVDebugger::prepareShow()
     top->addWidget(breakPointPane);
     top->addWidget(pane(m_dataAndWatchControl, m_dataAndWatchTableView));
     top->setSizes({380, 380});
+    // The breakpoint pane's divider stops 150 points from the left.
+    breakPointPane->setMinimumWidth(kMinimumBreakPointPaneWidth);
+    top->setCollapsible(0, false);
 
     auto *source = new QWidget;
     auto *sourceLayout = new QVBoxLayout(source);
@@ -206,17 +216,15 @@ void KRVDebugger::prepareShow()
             item->flags().testFlag(Qt::ItemIsUserCheckable))
             alterBreakPoint(item->checkState() == Qt::Checked, item->row());
     });
+    // The value cell's button, in the selected row; a double click on the value does the same.
+    m_valueCell = new TextFieldAndButtonCell(m_dataAndWatchTableView);
+    m_dataAndWatchTableView->setItemDelegateForColumn(1, m_valueCell);
+    connect(m_valueCell, &TextFieldAndButtonCell::buttonClicked, this, [this](const QModelIndex &index) {
+        showInputBoxForSettingVariableValueOnDataAndWatchTableView(index.row());
+    });
     connect(m_dataAndWatchTableView, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column != 1 || !debugging())
-            return;
-        const QList<KRVDebuggerVariable> &list =
-            m_dataAndWatchControl->currentIndex() == kSegmentWatch ? m_watchList : m_dataList;
-        if (row < 0 || row >= list.size())
-            return;
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, windowTitle(), list[row].variableName,
-                                                     QLineEdit::Normal, list[row].variableValue, &ok);
-        setValueOfRow(row, ok ? std::optional<QString>(answer) : std::nullopt);
+        if (column == 1)
+            showInputBoxForSettingVariableValueOnDataAndWatchTableView(row);
     });
     connect(m_dataAndWatchTableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_fillingWatch || m_dataAndWatchControl->currentIndex() != kSegmentWatch || item->column() != 0)
@@ -377,6 +385,7 @@ void KRVDebugger::clearDebugger()
 
 void KRVDebugger::executeDebug(const QString &block)
 {
+    m_runShown = true;
     for (QAction *action : m_stepActions)
         action->setEnabled(true);
     appendLog(QStringLiteral("Function Debug Started\n"));
@@ -391,6 +400,7 @@ void KRVDebugger::StepCommand(int command)
 
 void KRVDebugger::stopDebug()
 {
+    m_runShown = false;
     appendLog(QStringLiteral("Function Debug Finished\n----------------------------------\n\n"));
     clearEditor();
     for (QAction *action : m_stepActions)
@@ -482,6 +492,16 @@ void KRVDebugger::DeleteWatch(int row)
     m_watchList.removeAt(row);
     m_watchListChanged = true;
     fillDataTable();
+}
+
+void KRVDebugger::showInputBoxForSettingVariableValueOnDataAndWatchTableView(int row)
+{
+    const QList<KRVDebuggerVariable> &list =
+        m_dataAndWatchControl->currentIndex() == kSegmentWatch ? m_watchList : m_dataList;
+    if (!debugging() || row < 0 || row >= list.size())
+        return;
+    const KRVDebuggerVariable variable = list[row];
+    setValueOfRow(row, InputBox(variableInputBoxTitle(), variable.variableName, variable.variableValue));
 }
 
 void KRVDebugger::setValueOfRow(int row, const std::optional<QString> &answer)

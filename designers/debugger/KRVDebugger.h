@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class SplitViewMoveButton;
+class TextFieldAndButtonCell;
 class QTabBar;
 class QTableWidget;
 class QTextEdit;
@@ -33,6 +34,9 @@ class KRVDebugger : public QMainWindow, public KRVQueryeditorDelegate
 {
     Q_OBJECT
 public:
+    // The narrowest the breakpoint and stack pane gets by its divider.
+    static constexpr int kMinimumBreakPointPaneWidth = 150;
+
     explicit KRVDebugger(QWidget *parent = nullptr);
     ~KRVDebugger() override;
 
@@ -78,9 +82,11 @@ public:
     QMenu *extraEditMenu() const { return m_extraEditMenu; }
     QMenu *debugMenu() const { return m_debugMenu; }
 
-    // The value cell's command on a row of the list shown; the answer as the input box gives it
-    // (nothing: cancelled).
+    // The value cell's button on a row of the list shown: the input box, during a run only.
+    void showInputBoxForSettingVariableValueOnDataAndWatchTableView(int row);
+    // The answer as the input box gives it (nothing: cancelled).
     void setValueOfRow(int row, const std::optional<QString> &answer);
+    TextFieldAndButtonCell *valueCell() const { return m_valueCell; }
     // The call tip over a word of the editor at rest.
     QString queryEditorCallTipStringForString(KRVQueryEditor *editor, const QString &word,
                                               int64_t style) override;
@@ -94,6 +100,8 @@ protected:
     virtual void addBreakPointAtLine(int64_t line) = 0;
     virtual void deleteBreakPointAtLine(int64_t line) = 0;
     virtual void setVariable(const QString &name, const QString &value) = 0;
+    // The input box's title for a new value.
+    virtual QString variableInputBoxTitle() const = 0;
     virtual void alterBreakPoint(bool enable, int row) = 0;
     virtual void EditorObjectChanged() = 0;
     virtual void StackTableViewDoubleClick(int row) = 0;
@@ -121,6 +129,8 @@ protected:
     QStringList m_identifierList;
     bool m_watchListChanged = false;
     bool m_closePending = false;
+    // From the start of a run until the window has shown its end (main thread).
+    bool m_runShown = false;
 
 private:
     void prepareShow();
@@ -140,6 +150,7 @@ private:
     QMenu *m_watchMenu = nullptr, *m_breakPointMenu = nullptr, *m_extraEditMenu = nullptr,
           *m_debugMenu = nullptr;
     QAction *m_addToWatchListAction = nullptr;
+    TextFieldAndButtonCell *m_valueCell = nullptr;
     bool m_fillingWatch = false;
 };
 

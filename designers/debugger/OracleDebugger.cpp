@@ -10,6 +10,7 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/dialogs/OnlineDocument.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,13 +63,9 @@ void OracleDebugger::endRunForQuit()
 {
     // Terminate and wait with the event loop running: a stop reported meanwhile waits for this
     // thread, so the session may only be joined once its run is over. A window closed just before
-    // goes once its run ends, meanwhile. Over once the session is and the window has shown its end
-    // (the commands off).
+    // goes once its run ends, meanwhile. Over once the session is and the window has shown its end.
     QPointer<OracleDebugger> self(this);
-    const auto running = [&] {
-        return self && self->m_session &&
-               (self->m_session->debugging() || self->stepAction(kTerminate)->isEnabled());
-    };
+    const auto running = [&] { return self && self->m_session && self->debugging(); };
     if (running()) {
         if (m_session->isRunActive())
             step(kTerminate);
@@ -115,10 +112,11 @@ void OracleDebugger::setSQLConnection(const std::shared_ptr<SQLConnectionBase> &
 
 TAdmServer *OracleDebugger::server() const
 {
-    if (auto *routine = dynamic_cast<TAdmStoredProc *>(m_targetObject.get()))
-        return routine->serverObject();
-    auto *source = dynamic_cast<TAdmOracleSource *>(m_targetObject.get());
-    return source ? source->serverObject() : nullptr;
+    // A routine, a package unit or a query of the connection.
+    if (auto *source = dynamic_cast<TAdmOracleSource *>(m_targetObject.get()))
+        return source->serverObject();
+    auto *named = dynamic_cast<TAdmNamedObject *>(m_targetObject.get());
+    return named ? dynamic_cast<TAdmServer *>(named->server()) : nullptr;
 }
 
 QString OracleDebugger::title(const QString &schema, const QString &object) const
@@ -129,6 +127,7 @@ QString OracleDebugger::title(const QString &schema, const QString &object) cons
 void OracleDebugger::startTarget(const QString &block)
 {
     m_currentInfo = {-1, {}, {}, {}, 0};
+    m_valuesPending = false;
     // The variables of a stop are the identifiers the Oracle colouring finds in the unit.
     editorView()->setLanguageType(3, m_connection ? m_connection->version : 0);
     QList<KRVBreakPointPtr> breakPoints;
@@ -147,7 +146,10 @@ void OracleDebugger::startTarget(const QString &block)
 
 void OracleDebugger::step(int command)
 {
-    if (m_session && !m_session->step(command))
+    if (!m_session)
+        return;
+    // Terminate always reaches the session, which takes it up behind a step.
+    if ((m_valuesPending && command != kTerminate) || !m_session->step(command))
         qInfo("Continue SQL is running already!");
 }
 
@@ -165,6 +167,7 @@ QStringList OracleDebugger::debugStopped(const Stop &stop, const QList<OracleExe
     if (m_quitting.load())
         return names;
     RunOnMainThreadAndWait([&] {
+        m_valuesPending = true;
         m_currentInfo = stop.position;
         m_stackList = stack;
         fillStackTable();
@@ -184,6 +187,7 @@ void OracleDebugger::debugValuesRead(const QList<QPair<QString, QString>> &value
     RunOnMainThread([self = QPointer<OracleDebugger>(this), values] {
         if (!self)
             return;
+        self->m_valuesPending = false;
         QHash<QString, QString> byName;
         for (const auto &[name, value] : values)
             byName.insert(name, value);
@@ -250,6 +254,8 @@ void OracleDebugger::debugTargetFinished(const QString &output)
             return;
         if (!output.isEmpty())
             self->appendLog(QStringLiteral("\nDBMS Output:\n%1\n").arg(output), Qt::blue);
+        // Outside a run the breakpoint table is empty.
+        self->fillBreakPointTable();
         self->finishClose();
     });
 }
@@ -356,7 +362,9 @@ void OracleDebugger::StackTableViewDoubleClick(int row)
         return;
     editorPopupButton()->setCurrentIndex(index);
     showUnit(index);
-    editorView()->setDebugLine(frame.lineNumber);
+    // The frame's line is selected; the current-line marker stays with the stop.
+    editorView()->setSelectedLine(frame.lineNumber);
+    editorView()->scrollToCaret();
 }
 
 TAdmNamedObject *OracleDebugger::shownUnit() const
@@ -452,6 +460,18 @@ void OracleDebugger::BreakPointTableViewDoubleClick(int row)
     editorPopupButton()->setCurrentIndex(index);
     showUnit(index);
     editorView()->setSelectedLine(breakPoint->lineNumber);
+    editorView()->scrollToCaret();
+}
+
+QString OracleDebugger::getDocumentURL() const
+{
+    return OnlineDocument::urlOfDocument(m_connection.get(), QStringLiteral("DEBUGGER"),
+                                         QStringLiteral("GENERAL"));
+}
+
+QString OracleDebugger::variableInputBoxTitle() const
+{
+    return QStringLiteral("%1.%2").arg(m_currentInfo.schemaName, m_currentInfo.objectName);
 }
 
 void OracleDebugger::setVariable(const QString &name, const QString &value)

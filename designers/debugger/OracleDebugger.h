@@ -18,12 +18,18 @@ public:
     ~OracleDebugger() override;
 
     void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection) override;
-    bool debugging() const override { return m_session && m_session->debugging(); }
-    // A step is under way until the stop's values are read; a step asked meanwhile is refused.
-    bool stepping() const { return m_session && m_session->continuing(); }
+    // While the sessions run, and until the window has shown the end: a new run waits for both.
+    bool debugging() const override { return m_runShown || (m_session && m_session->debugging()); }
+    // A step is under way until the window shows the stop's values; a step asked meanwhile is
+    // refused.
+    bool stepping() const { return m_valuesPending || (m_session && m_session->continuing()); }
     OracleDebugSession *session() const { return m_session.get(); }
     // The current stop; line -1 before the first.
     OracleExecutionLineInfo currentInfo() const { return m_currentInfo; }
+
+    // The help page of the debugger for the run's server (the main window's Help asks the window in
+    // front).
+    Q_INVOKABLE QString getDocumentURL() const;
 
     // The one debugger window, made on first use; current() answers it or null.
     static OracleDebugger *shared();
@@ -35,6 +41,8 @@ protected:
     void addBreakPointAtLine(int64_t line) override;
     void deleteBreakPointAtLine(int64_t line) override;
     void setVariable(const QString &name, const QString &value) override;
+    // "SCHEMA.OBJECT" of the current stop.
+    QString variableInputBoxTitle() const override;
     void alterBreakPoint(bool enable, int row) override;
     void EditorObjectChanged() override;
     void StackTableViewDoubleClick(int row) override;
@@ -74,6 +82,8 @@ private:
     OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};
     QList<std::weak_ptr<KRVBreakPoint>> m_disabledBreakPoints;
     std::atomic<bool> m_quitting{false};
+    // A stop shown whose values are still on their way (main thread).
+    bool m_valuesPending = false;
     static constexpr int kQuitWaitMilliseconds = 30000;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "query/PrivateConnection.h"
 #include "query/window/OpenSQLWindow.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
@@ -200,10 +201,11 @@ void QueryView::setUpBottomBar()
     _bottomBarStopButton = button("stop", Localized("stop"));
     _bottomBarStopButton->setEnabled(false);
     connect(_bottomBarStopButton, &QToolButton::clicked, this, [this] { action_stop(); });
-    // The debugger takes no query text on any server type here.
+    // Kept hidden on every server type; Debug runs through action_debug alone.
     _bottomBarDebugButton = button("debug", Localized("debug"));
     _bottomBarDebugButton->setEnabled(false);
     _bottomBarDebugButton->hide();
+    connect(_bottomBarDebugButton, &QToolButton::clicked, this, [this] { action_debug(); });
     // Shows or hides the result grids' cell value pane; the menu chooses which one.
     _bottomBarAccessoryEditorButton = button("accessoryeditor", Localized("text"));
     _bottomBarAccessoryEditorButton->setEnabled(false);
@@ -322,6 +324,30 @@ void QueryView::runningStateChanged(bool running)
     _bottomBarAccessoryEditorButton->setEnabled(hasResult);
     if (!hasResult)
         _bottomBarAccessoryEditorButton->setChecked(false);
+}
+
+bool IsPlsqlBlockText(const QString &text)
+{
+    const QString start = text.trimmed().toLower();
+    return start.startsWith(QLatin1String("declare")) || start.startsWith(QLatin1String("begin"));
+}
+
+bool QueryView::runAndDebugSQLForTargetEntity(const std::shared_ptr<TAdmQuery> &target)
+{
+    if (!HasDebuggerStarter() || !target)
+        return false;
+    const QString text = sqlString();
+    if (!IsPlsqlBlockText(text)) {
+        QMessageBox *alert =
+            sheetOn(view()->window(), "sqlnotaplsqlblock", "error", Localized("sqlnotaplsqlblock"));
+        alert->addButton(Localized("ok"), QMessageBox::AcceptRole);
+        alert->open();
+        return false;
+    }
+    // The debugger keeps the connection for the run, which may outlast this tab: it gets a copy.
+    std::shared_ptr<SQLConnection> connection = NewConnectionLike(sqlConnection());
+    connection->setDefaultSchema(sqlConnection()->defaultDatabase());
+    return StartDebugger({connection, target, text});
 }
 
 bool QueryView::startExportWizard()

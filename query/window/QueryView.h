@@ -46,6 +46,11 @@ public:
     void action_new() override;
     void action_save(int tag) override;
     void action_exportResult() { startExportWizard(); }
+    // The editor's PL/SQL block in the debugger, the query's connection keeping the breakpoints.
+    void action_debug() { runAndDebugSQLForTargetEntity(_queryEntity); }
+    // NO when no run started: no debugger, a text that is no block ("sqlnotaplsqlblock"), or a run
+    // already active (the debugger says so).
+    bool runAndDebugSQLForTargetEntity(const std::shared_ptr<TAdmQuery> &target);
     // The export wizard on the result: all data, or the selected rows of the current result grid
     // when it has some and the option alert says so. NO when nothing was opened.
     bool startExportWizard();
@@ -73,6 +78,7 @@ public:
     QToolButton *stopButton() const { return _bottomBarStopButton; }
     QToolButton *accessoryEditorButton() const { return _bottomBarAccessoryEditorButton; }
     QToolButton *exportResultButton() const { return _bottomBarExportResultButton; }
+    QToolButton *debugButton() const { return _bottomBarDebugButton; }
 
     // What the name box and the open panel answer without showing (tests, scripted runs).
     std::function<std::optional<QString>()> saveNameAnswer;
@@ -112,6 +118,10 @@ private:
     // What the file held when the tab last read or wrote it: a report that leaves it so is no change.
     QByteArray m_knownFileContent;
 };
+
+// True when the text, after leading blanks, begins with DECLARE or BEGIN in any case: a PL/SQL block
+// the debugger can run.
+bool IsPlsqlBlockText(const QString &text);
 
 // Installs the main window's query tab opener and registers the tab for recovery.
 void InstallQueryTabs();

@@ -361,6 +361,23 @@ TEST_F(StandinDebug, StepsOverIntoAndOutOfCalls)
     EXPECT_EQ(finished(), "");
 }
 
+// The UPDATE of RAISE_SALARY fires the row trigger EMP_BIU: stepping into the statement stops in the
+// trigger, inside the routine's frames; stepping out stops at the next line of a caller, the block's,
+// as the UPDATE is the routine's last.
+TEST_F(StandinDebug, StepsIntoATriggerTheRunFires)
+{
+    start(kRaiseBlock);
+    EXPECT_EQ(setBreakpoint("RAISE_SALARY", false, 15), std::make_pair(std::string("1"), std::string("0")));
+    EXPECT_EQ(step(0).where(), "DEMO.RAISE_SALARY:15 ns 1 depth 2");
+    const Stop inTrigger = step(2);
+    EXPECT_EQ(inTrigger.where(), "DEMO.EMP_BIU:2 ns 3 depth 3");
+    EXPECT_EQ(backtrace(), "\"DEMO\" \"RAISE_SALARY\" \"\" 1 15 \"DEMO\" \"EMP_BIU\" \"\" 3 2 ");
+    EXPECT_EQ(step(3).where(), ".:6 ns 0 depth 1");
+    EXPECT_EQ(step(0).terminated, "1");
+    EXPECT_EQ(finished(), "");
+    EXPECT_EQ(output(), (std::vector<std::string>{"5550"}));
+}
+
 TEST_F(StandinDebug, ValuesReadAndSetInTheCurrentFrame)
 {
     start(kRaiseBlock);

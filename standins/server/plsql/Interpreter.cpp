@@ -21,6 +21,9 @@ struct SessionState::Impl
     std::map<std::string, std::unique_ptr<Package>> packages;
     int depth = 0;
     DebugSession debug;
+    // The calls in progress of the run being debugged, while it runs: a trigger that a statement of
+    // the run fires is debugged inside them.
+    std::vector<Frame> *debugFrames = nullptr;
     std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
 };
 
@@ -151,6 +154,7 @@ public:
     std::set<size_t> assignedBinds;
     bool fromSql = false;
     DebugSession *debug = nullptr; // the run is debugged
+    std::vector<Frame> &frames() { return m_frames; }
 
     void runTriggerBody(const std::string &label, const Block &block, TriggerRow &row)
     {
@@ -1954,6 +1958,14 @@ private:
     bool m_sqlUsed = false;
 };
 
+// Puts back the frames of the debugged run when a nested run ends, however it ends.
+struct DebuggedFrames
+{
+    SessionState::Impl &state;
+    std::vector<Frame> *saved;
+    ~DebuggedFrames() { state.debugFrames = saved; }
+};
+
 std::string wholeText(const Raised &e)
 {
     std::string text = e.text;
@@ -2010,8 +2022,10 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
     engine.bindRooms = rooms;
     state.impl().depth = 0;
     DebugSession &debug = state.impl().debug;
+    const DebuggedFrames debugged{state.impl(), state.impl().debugFrames};
     if (debug.debugging() && !onlyDebugCalls(*parsed.unit->block)) {
         engine.debug = &debug;
+        state.impl().debugFrames = &engine.frames();
         debug.runStarts();
     }
     try {
@@ -2035,6 +2049,13 @@ Failure runTrigger(Host &host, SessionState &state, const std::string &owner, co
     const StackBase base;
     Engine engine(host, state.impl());
     const std::string label = owner + "." + name;
+    SessionState::Impl &impl = state.impl();
+    const DebuggedFrames debugged{impl, impl.debugFrames};
+    if (impl.debugFrames && impl.debug.debugging()) {
+        engine.debug = &impl.debug;
+        engine.frames() = *impl.debugFrames;
+        impl.debugFrames = &engine.frames();
+    }
     try {
         if (!when.empty()) {
             CompileError error;

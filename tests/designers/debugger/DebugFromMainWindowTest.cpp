@@ -16,7 +16,9 @@
 #include "model/KRVBreakPoint.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "query/window/QueryView.h"
 #include "support/DemoUnits.h"
+#include "ui/dialogs/OnlineDocument.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -59,6 +61,7 @@ protected:
     {
         DesignersOnDemo::SetUp();
         InstallSourceDesigners();
+        InstallQueryTabs();
         InstallDebugger();
     }
     void TearDown() override
@@ -91,6 +94,40 @@ protected:
             return nullptr;
         return d;
     }
+    // Stopped at a line, the program quits as the call starts it and its loop runs until it returns.
+    void expectQuitDuringAStopEndsTheRun(const std::function<void()> &quit)
+    {
+        QPointer<OracleDebugger> d = debugRaiseSalaryStoppedAt(9);
+        ASSERT_TRUE(d);
+        ASSERT_EQ(d->currentInfo().lineNumber, 9);
+        std::atomic<bool> returned{false};
+        std::thread watchdog([&returned] {
+            for (int i = 0; i < 600 && !returned.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!returned.load()) {
+                fprintf(stderr, "quitting during a stop hangs\n");
+                std::_Exit(3);
+            }
+        });
+        // The log outlives a window that goes.
+        QString logged;
+        QTextDocument *document = d->logTextView()->document();
+        QObject listening;
+        QObject::connect(document, &QTextDocument::contentsChanged, &listening,
+                         [&logged, document] { logged = document->toPlainText(); });
+        quit();
+        QCoreApplication::exec();
+        returned = true;
+        watchdog.join();
+        // The controller's end and the target's answer come from two sessions, in either order.
+        EXPECT_TRUE(logged.contains("Debug Session Ended.\n") && logged.contains("Function Debug Finished\n"))
+            << logged.toStdString();
+        // Still there, it holds no session.
+        if (d) {
+            EXPECT_FALSE(d->debugging());
+            EXPECT_FALSE(d->session()) << "its threads are done";
+        }
+    }
     template <class F> static bool waitUntil(F condition)
     {
         QElapsedTimer clock;
@@ -100,6 +137,15 @@ protected:
         return condition();
     }
 };
+
+// The visible alert of that name on the window, or null.
+QMessageBox *shownAlert(QWidget *window, const char *name)
+{
+    for (QMessageBox *box : window->findChildren<QMessageBox *>(QString::fromLatin1(name)))
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
 
 // The titles of a window's menu bar.
 QStringList barTitles(QMainWindow *window)
@@ -230,6 +276,13 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
     EXPECT_EQ(main->mainMenuBar()->menuOf(main->mainMenuBar()->itemWithTag(255)), d->debugMenu());
     EXPECT_TRUE(main->mainMenuBar()->itemWithTag(102));
     EXPECT_TRUE(barItem(d, edit, "zoomin")) << "the Edit menu holds the editor's zoom items";
+    saveScreenshot(d, "debugger-stopped");
+    // Help asks the window in front for its page: the debugger's, for the run's server.
+    QString page;
+    ASSERT_TRUE(QMetaObject::invokeMethod(QApplication::activeWindow(), "getDocumentURL",
+                                          Qt::DirectConnection, Q_RETURN_ARG(QString, page)));
+    const std::shared_ptr<SQLConnectionBase> connection = main->GetSelectedServer()->sqlConnection();
+    EXPECT_EQ(page, Localized(OnlineDocument::documentKey(3, connection->version, "DEBUGGER", "GENERAL")));
 
     // The Debug menu's Step Over steps; its items follow the run.
     QAction *stepOver = barItem(d, debug, "stepover");
@@ -263,36 +316,61 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
 // detaches, and the program's event loop returns. A watchdog fails the test instead of hanging.
 TEST_F(DebugFromMainWindow, QuittingDuringAStopEndsTheRunAndReturns)
 {
-    QPointer<OracleDebugger> d = debugRaiseSalaryStoppedAt(9);
-    ASSERT_TRUE(d);
-    ASSERT_EQ(d->currentInfo().lineNumber, 9);
-    std::atomic<bool> returned{false};
-    std::thread watchdog([&returned] {
-        for (int i = 0; i < 600 && !returned.load(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!returned.load()) {
-            fprintf(stderr, "quitting during a stop hangs\n");
-            std::_Exit(3);
-        }
+    expectQuitDuringAStopEndsTheRun([this] {
+        main->terminate();
+        // The program's loop ends as Quit ends it.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
-    // The log outlives a window that goes.
-    QString logged;
-    QTextDocument *document = d->logTextView()->document();
-    QObject listening;
-    QObject::connect(document, &QTextDocument::contentsChanged, &listening,
-                     [&logged, document] { logged = document->toPlainText(); });
-    main->terminate();
-    // The program's loop ends as Quit ends it.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
-    returned = true;
-    watchdog.join();
-    // The controller's end and the target's answer come from two sessions, in either order.
-    EXPECT_TRUE(logged.contains("Debug Session Ended.\n") && logged.contains("Function Debug Finished\n"))
-        << logged.toStdString();
-    // Still there, it holds no session.
-    if (d) {
-        EXPECT_FALSE(d->debugging());
-        EXPECT_FALSE(d->session()) << "its threads are done";
+}
+
+// Closing the main window asks as Quit does, from the program's loop, and takes the same road.
+TEST_F(DebugFromMainWindow, ClosingTheMainWindowDuringAStopEndsTheRunAndReturns)
+{
+    expectQuitDuringAStopEndsTheRun([this] { main->mainWindow()->close(); });
+}
+
+// Debug on a query tab of the demo schema: its button stays hidden, a text that is no PL/SQL block
+// is refused, and a block runs in the debugger, stopping at the connection's breakpoint in the
+// routine it calls and ending with the block's output.
+TEST_F(DebugFromMainWindow, AQueryTabsBlockRunsInTheDebugger)
+{
+    main->GetSelectedServer()->addBreakPoint(
+        std::make_shared<KRVBreakPoint>(KRVBreakPoint{"DEMO", "RAISE_SALARY", "TAdmStoredProc_oracle", 14}));
+    listKind(kTypeIdTable);
+    main->NewQuery(nullptr);
+    ASSERT_EQ(openTabs<QueryView>().size(), 1);
+    QueryView *tab = openTabs<QueryView>().first();
+    EXPECT_FALSE(tab->debugButton()->isVisible());
+    EXPECT_FALSE(tab->debugButton()->isEnabled());
+
+    for (const char *text : {"SELECT ENAME FROM EMP", "-- a comment\nBEGIN NULL; END;", ""}) {
+        tab->setSQLEditorString(QString::fromUtf8(text));
+        EXPECT_FALSE(tab->runAndDebugSQLForTargetEntity(tab->query())) << text;
+        QMessageBox *alert = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (alert = shownAlert(main->mainWindow(), "sqlnotaplsqlblock")); }))
+            << text;
+        EXPECT_EQ(alert->informativeText(), Localized("sqlnotaplsqlblock"));
+        alert->close();
+        EXPECT_FALSE(OracleDebugger::current() && OracleDebugger::current()->debugging()) << text;
     }
+
+    tab->setSQLEditorString(
+        "\n  declare\n  P NUMBER := 10;\n  S NUMBER;\nBEGIN\n  RAISE_SALARY(7839, P, S);\n"
+        "  DBMS_OUTPUT.PUT_LINE('NEW ' || S);\n  ROLLBACK;\nEND;");
+    tab->action_debug();
+    OracleDebugger *d = OracleDebugger::current();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
+        << d->logTextView()->toPlainText().toStdString();
+    EXPECT_EQ(d->currentInfo().objectName, "RAISE_SALARY");
+    EXPECT_EQ(d->currentInfo().lineNumber, 14);
+    // The query's connection keeps the breakpoints the run set.
+    QTableWidget *breakPoints = d->breakPointAndStackTableView();
+    ASSERT_EQ(breakPoints->rowCount(), 1);
+    EXPECT_EQ(breakPoints->item(0, 4)->text(), "Succeed");
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
+        << d->logTextView()->toPlainText().toStdString();
+    EXPECT_TRUE(d->logTextView()->toPlainText().contains("\nDBMS Output:\nNEW 5550\n"))
+        << d->logTextView()->toPlainText().toStdString();
 }

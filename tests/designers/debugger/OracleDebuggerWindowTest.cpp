@@ -14,6 +14,7 @@
 #include "model/TAdmStoredProc.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/TableCells.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -22,14 +23,17 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +79,34 @@ QAction *item(QMenu *menu, const char *name)
 {
     return menu ? menu->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
 }
+
+// Answers each input box that shows with the next text (nothing: Cancel), keeping what it asked.
+class InputBoxAnswers
+{
+public:
+    explicit InputBoxAnswers(QList<std::optional<QString>> answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *box = QApplication::activeModalWidget();
+            auto *field = box ? box->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || !field->isVisible() || m_answers.isEmpty())
+                return;
+            const auto *label = box->findChild<QLabel *>("getinfolabel");
+            asked << QStringList{box->windowTitle(), label ? label->text() : QString(), field->text()};
+            const std::optional<QString> answer = m_answers.takeFirst();
+            if (answer)
+                field->setText(*answer);
+            box->findChild<QPushButton *>(answer ? "GetInfoOKButton" : "GetInfoCancelButton")->click();
+        });
+        m_poll.start(10);
+    }
+    // Title, label and the value shown, per box.
+    QList<QStringList> asked;
+
+private:
+    QList<std::optional<QString>> m_answers;
+    QTimer m_poll;
+};
 
 class DebuggerWindow : public ::testing::Test
 {
@@ -192,9 +224,8 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
 
     d->stepAction(0)->trigger();
     // The target's output and the controller's end come from two sessions, in either order.
-    ASSERT_TRUE(waitUntil([&] {
-        return log(d).contains("DBMS Output:") && log(d).contains("Debug Session Ended.");
-    })) << log(d).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return log(d).contains("DBMS Output:") && !d->debugging(); }))
+        << log(d).toStdString();
     EXPECT_TRUE(log(d).contains("Debug Session Ended.\nFunction Debug Finished\n"
                                 "----------------------------------\n\n"))
         << log(d).toStdString();
@@ -350,15 +381,17 @@ TEST_F(DebuggerWindow, TheBreakpointTablesMenuDeletesEnablesAndDisables)
     QMenu *menu = rightClick(cells, {10, cells->height() - 5});
     ASSERT_TRUE(item(menu, "deletebreakpoint"));
     EXPECT_FALSE(item(menu, "deletebreakpoint")->isEnabled());
+    // The table may show a state before the server's answer for it is logged: both are awaited.
     item(menu, "disableallbreakpoints")->trigger();
     ASSERT_TRUE(waitUntil([&] {
-        return log(d).count("breakpoint") >= 4 && checks() == QStringList({"off", "off"});
+        return log(d).contains("Disable breakpoint 1 Successfully.\nDisable breakpoint 2 Successfully.\n") &&
+               checks() == QStringList({"off", "off"});
     })) << log(d).toStdString();
-    EXPECT_TRUE(log(d).contains("Disable breakpoint 1 Successfully.\nDisable breakpoint 2 Successfully.\n"))
-        << log(d).toStdString();
     item(rightClick(cells, {10, cells->height() - 5}), "enableallbreakpoints")->trigger();
-    ASSERT_TRUE(waitUntil([&] { return checks() == QStringList({"on", "on"}); })) << log(d).toStdString();
-    EXPECT_TRUE(log(d).contains("Enable breakpoint 2 Successfully.\n")) << log(d).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return log(d).contains("Enable breakpoint 1 Successfully.\nEnable breakpoint 2 Successfully.\n") &&
+               checks() == QStringList({"on", "on"});
+    })) << log(d).toStdString();
 
     // Delete on the second row: the list, the server and the editor's marker lose it.
     menu = rightClick(cells, table->visualItemRect(table->item(1, 1)).center());
@@ -476,6 +509,16 @@ TEST(SplitViewMoveButtonDrag, TheCornerButtonMovesBothDividersAndStopsAtTheMinim
                             Qt::LeftButton, Qt::NoButton, {});
         QApplication::sendEvent(button, &release);
     };
+    // The divider itself stops at 150 points from the left.
+    QSplitterHandle *divider = top->handle(1);
+    const QPoint grip = divider->rect().center();
+    QTest::mousePress(divider, Qt::LeftButton, {}, grip);
+    QMouseEvent far(QEvent::MouseMove, QPointF(grip - QPoint(1000, 0)),
+                    QPointF(divider->mapToGlobal(grip - QPoint(1000, 0))), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(divider, &far);
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, grip - QPoint(1000, 0));
+    EXPECT_EQ(top->sizes()[0], KRVDebugger::kMinimumBreakPointPaneWidth);
+    top->setSizes({380, 380});
     const int left = top->sizes()[0], upper = middle->sizes()[0];
     dragBy({30, 20});
     EXPECT_EQ(top->sizes()[0], left + 30);
@@ -488,4 +531,199 @@ TEST(SplitViewMoveButtonDrag, TheCornerButtonMovesBothDividersAndStopsAtTheMinim
     EXPECT_EQ(button->geometry().right(), button->parentWidget()->width() - 1);
     d->close();
     EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
+}
+
+// A stop in a unit without stored source to show (the block the target runs, reached by stepping out
+// of the routine; the trigger its UPDATE fires, reached by stepping into it) gets the stop's entry in
+// the unit menu with an empty editor and "no source" in the log, and each entry of the menu still
+// shows its own unit.
+TEST_F(DebuggerWindow, AStopWithoutSourceGetsItsOwnEntryAndAnEmptyEditor)
+{
+    const struct
+    {
+        const char *unit;
+        int64_t breakPoint;
+        int command;
+        const char *title;
+        int64_t objectType;
+        QStringList stack;
+    } cases[] = {
+        {"the block", 14, 3, "\"\".\"\"", 0, {}},
+        {"the trigger",
+         15,
+         2,
+         "\"DEMO\".\"EMP_BIU\"",
+         3,
+         {"DEMO.EMP_BIU (Line 3)", "DEMO.RAISE_SALARY (Line 16)"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        for (const KRVBreakPointPtr &old : QList<KRVBreakPointPtr>(*server->breakPointList()))
+            server->removeBreakPoint(old);
+        addBreakPoint(c.breakPoint);
+        OracleDebugger *d = startStopped();
+        ASSERT_TRUE(d);
+        d->logTextView()->clear();
+        d->breakPointAndStackControl()->setCurrentIndex(0);
+        QComboBox *units = d->editorPopupButton();
+        ASSERT_EQ(units->count(), 1);
+        const QString routineText = d->editorView()->string();
+        ASSERT_TRUE(routineText.contains("PROCEDURE RAISE_SALARY"));
+        d->stepAction(c.command)->trigger();
+        ASSERT_TRUE(waitUntil([&] {
+            return d->currentInfo().objectName != "RAISE_SALARY" && !d->stepping();
+        })) << log(d).toStdString();
+        EXPECT_GE(d->currentInfo().lineNumber, 0);
+        EXPECT_EQ(d->currentInfo().objectType, c.objectType);
+        ASSERT_EQ(units->count(), 2);
+        EXPECT_EQ(units->currentIndex(), 1);
+        EXPECT_EQ(units->itemText(1), c.title);
+        EXPECT_TRUE(d->editorView()->string().isEmpty()) << d->editorView()->string().toStdString();
+        EXPECT_EQ(log(d), QString(c.title) + ": no source\n");
+        EXPECT_EQ(d->dataAndWatchTableView()->rowCount(), 0) << "no text, no variables";
+        // The block's own frame is not listed.
+        d->breakPointAndStackControl()->setCurrentIndex(1);
+        EXPECT_EQ(column(d->breakPointAndStackTableView(), 0), c.stack);
+
+        // Each entry shows its own unit: the routine with its breakpoint, the other nothing.
+        const auto choose = [&](int index) {
+            units->setCurrentIndex(index);
+            emit units->activated(index);
+        };
+        choose(0);
+        EXPECT_EQ(d->editorView()->string(), routineText);
+        EXPECT_NE(d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
+                                                                  static_cast<unsigned long>(c.breakPoint)) &
+                      0x1e,
+                  0);
+        choose(1);
+        EXPECT_TRUE(d->editorView()->string().isEmpty());
+        choose(0);
+        EXPECT_EQ(d->editorView()->string(), routineText);
+        ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+        EXPECT_EQ(log(d).count("no source"), 1) << log(d).toStdString();
+    }
+}
+
+// The value cell's button in the selected row asks for the new value in an input box titled with the
+// stop's unit and labelled with the variable; Cancel changes nothing, a number is assigned and changes
+// what the routine computes. Once the run is over the button asks nothing.
+TEST_F(DebuggerWindow, TheValueButtonAsksForANewValueWhileARunIsStopped)
+{
+    addBreakPoint(14);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    QTableWidget *table = d->dataAndWatchTableView();
+    const int row = int(column(table, 0).indexOf("P_PERCENT"));
+    ASSERT_GE(row, 0) << column(table, 0).join(',').toStdString();
+    const auto pressButton = [&] {
+        table->selectRow(row);
+        const QRect cell = table->visualRect(table->model()->index(row, 1));
+        const QPoint at = TextFieldButtonRect(cell, d->valueCell()->buttonWidth()).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    InputBoxAnswers answers({std::nullopt, QString("20")});
+    pressButton();
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_EQ(answers.asked[0], QStringList({"DEMO.RAISE_SALARY", "P_PERCENT", "11"}));
+    EXPECT_EQ(column(table, 1).value(row), "11") << "cancelled";
+    pressButton();
+    ASSERT_EQ(answers.asked.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return column(table, 1).value(row) == "20"; }))
+        << column(table, 1).join(',').toStdString() << log(d).toStdString();
+
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+    EXPECT_TRUE(log(d).contains("\nDBMS Output:\n6000\n")) << log(d).toStdString();
+    // The box would show while the click is handled.
+    InputBoxAnswers after({QString("30")});
+    ASSERT_LT(row, table->rowCount()) << "the last stop's variables stay listed";
+    pressButton();
+    EXPECT_TRUE(after.asked.isEmpty());
+}
+
+// Step Into the call of DEPT_HEADCOUNT adds its frame and its entry in the unit menu; a double click
+// on the caller's frame shows the caller with that line selected, the current line staying with the
+// stop; Step Out returns, selecting the caller's entry without a new one. A double click on a
+// breakpoint shows its unit at its line.
+TEST_F(DebuggerWindow, StepIntoAddsTheFrameAndItsUnitAndTheTablesOpenTheirLines)
+{
+    addBreakPoint(11);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->currentInfo().lineNumber, 11);
+    QComboBox *units = d->editorPopupButton();
+    QTableWidget *table = d->breakPointAndStackTableView();
+    KRVQueryViewer *editor = d->editorView();
+    const QString routineText = editor->string();
+    // The line of the current-line marker (marker 5), -1 for none.
+    const auto debugLine = [&] {
+        return editor->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0UL, long(1 << 5));
+    };
+    const auto selectedLine = [&] {
+        QsciScintillaBase *view = editor->scintillaView();
+        return view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                   view->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+    };
+    EXPECT_EQ(debugLine(), 11);
+    d->breakPointAndStackControl()->setCurrentIndex(1);
+    EXPECT_EQ(column(table, 0), QStringList{"DEMO.RAISE_SALARY (Line 12)"});
+
+    d->stepAction(2)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->currentInfo().objectName == "DEPT_HEADCOUNT" && !d->stepping(); }))
+        << log(d).toStdString();
+    ASSERT_EQ(units->count(), 2);
+    EXPECT_EQ(units->currentText(), "\"DEMO\".\"DEPT_HEADCOUNT\"");
+    EXPECT_TRUE(editor->string().contains("FUNCTION DEPT_HEADCOUNT")) << editor->string().toStdString();
+    const QString inner =
+        QStringLiteral("DEMO.DEPT_HEADCOUNT (Line %1)").arg(d->currentInfo().lineNumber + 1);
+    EXPECT_EQ(column(table, 0), QStringList({inner, "DEMO.RAISE_SALARY (Line 12)"}));
+
+    // The caller's frame.
+    table->selectRow(1);
+    emit table->cellDoubleClicked(1, 0);
+    EXPECT_EQ(units->currentIndex(), 0);
+    EXPECT_EQ(editor->string(), routineText);
+    EXPECT_EQ(selectedLine(), 11);
+    EXPECT_EQ(debugLine(), -1) << "the stop is in the callee";
+
+    d->stepAction(3)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->currentInfo().objectName == "RAISE_SALARY" && !d->stepping(); }))
+        << log(d).toStdString();
+    EXPECT_EQ(units->count(), 2) << "the caller's entry is selected again";
+    EXPECT_EQ(units->currentIndex(), 0);
+    EXPECT_EQ(column(table, 0).size(), 1);
+    EXPECT_EQ(debugLine(), d->currentInfo().lineNumber);
+
+    // The breakpoint's row shows its line.
+    d->breakPointAndStackControl()->setCurrentIndex(0);
+    units->setCurrentIndex(1);
+    emit units->activated(1);
+    ASSERT_TRUE(editor->string().contains("FUNCTION DEPT_HEADCOUNT"));
+    table->selectRow(0);
+    emit table->cellDoubleClicked(0, 1);
+    EXPECT_EQ(units->currentIndex(), 0);
+    EXPECT_EQ(editor->string(), routineText);
+    EXPECT_EQ(selectedLine(), 11);
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+}
+
+// A breakpoint of the connection on a unit that does not exist is refused by the server: the log has
+// the failure line, its row "Failed", and the run stops at the other one all the same.
+TEST_F(DebuggerWindow, ABreakpointOnAUnitThatDoesNotExistShowsFailed)
+{
+    addBreakPoint(14);
+    server->addBreakPoint(std::make_shared<KRVBreakPoint>(
+        KRVBreakPoint{"DEMO", "NO_SUCH_UNIT", OracleBreakPointObjectType(routine.get()), 3}));
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->currentInfo().lineNumber, 14);
+    EXPECT_EQ(log(d).count("Error: add breakpoint failed!\n"), 1) << log(d).toStdString();
+    QTableWidget *table = d->breakPointAndStackTableView();
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << table->item(row, 2)->text() + " " + table->item(row, 4)->text();
+    rows.sort();
+    EXPECT_EQ(rows, QStringList({"NO_SUCH_UNIT Failed", "RAISE_SALARY Succeed"}));
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 }
