@@ -2,6 +2,7 @@
 // alone (tests/data/sqlparser/postgresql), the statement list's shape, the keywords that may stand as
 // names, the rule frame's error count, and deep nesting.
 #include "SQLParser/PostgreSQL/PostgreSQLParser.h"
+#include "Common/AntlrTextRange.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
 #include "tests/SQLParser/PostgreSQL/support/PostgreSQLParse.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,6 +48,12 @@ struct ExpectedParse
     std::vector<std::string> errorLines;
 };
 
+// A row named "@VERSION ..." parses at that server version, any other at 9.1.
+int rowVersion(const korvane::test::grammar::CaseRow &row)
+{
+    return row.name.rfind('@', 0) == 0 ? std::stoi(row.name.substr(1)) : kParserDefaultVersion;
+}
+
 ExpectedParse expectedOf(const korvane::test::grammar::CaseRow &row)
 {
     ExpectedParse expected;
@@ -60,16 +68,14 @@ ExpectedParse expectedOf(const korvane::test::grammar::CaseRow &row)
 }
 
 // A row named "rule: ..." calls that rule alone and dumps its record (tree, first and last token, the next
-// token); "@VERSION ..." parses at that server version (else 9.1); any other row parses statements. With
+// token); any other row parses statements (rowVersion gives the server version). With
 // positioned, the row lists every error reported, where and what.
 void checkRows(const std::string &file, bool positioned)
 {
     const auto rows = readCases(casesFolder("postgresql") + "/" + file);
     ASSERT_FALSE(rows.empty()) << file;
     for (const auto &row : rows) {
-        const int version =
-            row.name.rfind('@', 0) == 0 ? std::stoi(row.name.substr(1)) : kParserDefaultVersion;
-        auto engine = engineAt(version);
+        auto engine = engineAt(rowVersion(row));
         const Entry entry = entryNamed(row.name);
         PostgreSQLParse parse(row.text, engine.get(), entry);
         const ExpectedParse expected = expectedOf(row);
@@ -112,6 +118,50 @@ TEST_P(PostgreSQLStatementTrees, RowsParseToTheirTreesAndErrors)
 INSTANTIATE_TEST_SUITE_P(Statements, PostgreSQLStatementTrees,
                          ::testing::Values("views.txt", "tables.txt", "insert.txt", "returning.txt",
                                            "update.txt", "delete.txt"));
+
+// What the editor parses while a statement is typed: every prefix of each statement row keeps a tree
+// without error nodes whose ranges stay inside the text (a range's end may stay open where its construct
+// was cut off).
+TEST(PostgreSQLStatements, EveryPrefixOfTheStatementRowsKeepsItsRangesInsideTheText)
+{
+    const char *files[] = {"views.txt",     "tables.txt", "insert.txt",
+                           "returning.txt", "update.txt", "delete.txt"};
+    std::function<std::string(pANTLR3_BASE_TREE, size_t)> rangeOutside = [&](pANTLR3_BASE_TREE tree,
+                                                                             size_t length) -> std::string {
+        if (!tree)
+            return "";
+        pANTLR3_COMMON_TOKEN token = tree->getToken(tree);
+        const ANTLR3_UINT32 type = tree->getType(tree);
+        if (token && (type == SCOPE || type == KEY_FROM || type == KEY_USING || type == KEY_CASE ||
+                      type == KEY_WHEN)) {
+            const auto range = korvane::antlr::storedTokenRange(token);
+            const bool open = range.end == korvane::antlr::kOpenEnd && type != SCOPE;
+            if (range.start > length || (!open && range.end >= length))
+                return korvane::test::postgresql::typeName(type) + "[" + std::to_string(range.start) + ".." +
+                       std::to_string(range.end) + "]";
+        }
+        for (ANTLR3_UINT32 i = 0; i < tree->getChildCount(tree); ++i) {
+            const std::string outside =
+                rangeOutside(static_cast<pANTLR3_BASE_TREE>(tree->getChild(tree, i)), length);
+            if (!outside.empty())
+                return outside;
+        }
+        return "";
+    };
+    for (const char *file : files) {
+        for (const auto &row : readCases(casesFolder("postgresql") + "/" + file)) {
+            if (entryNamed(row.name) != Entry::Statements)
+                continue;
+            auto engine = engineAt(rowVersion(row));
+            for (size_t length = 1; length <= row.text.size(); ++length) {
+                const std::string prefix = row.text.substr(0, length);
+                PostgreSQLParse parse(prefix, engine.get());
+                EXPECT_FALSE(hasErrorNode(parse.tree())) << "[" << prefix << "]";
+                EXPECT_EQ(rangeOutside(parse.tree(), length), "") << "[" << prefix << "]";
+            }
+        }
+    }
+}
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(PostgreSQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
