@@ -29,6 +29,13 @@ namespace {
 
 constexpr int kParserDefaultVersion = 90100;
 
+// The row files: the statement list, names and queries; the statements whose rows name their errors.
+const char *const kRowFiles[] = {"statements.txt", "names.txt",     "queries.txt", "expressions.txt",
+                                 "from.txt",       "where.txt",     "order.txt",   "for.txt",
+                                 "limit.txt",      "functions.txt", "window.txt",  "with.txt"};
+const char *const kStatementRowFiles[] = {"views.txt",     "tables.txt", "insert.txt",
+                                          "returning.txt", "update.txt", "delete.txt"};
+
 std::string repeat(const std::string &s, int n)
 {
     std::string out;
@@ -104,10 +111,7 @@ TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
     checkRows(GetParam(), false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees,
-                         ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt",
-                                           "from.txt", "where.txt", "order.txt", "for.txt", "limit.txt",
-                                           "functions.txt", "window.txt", "with.txt"));
+INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees, ::testing::ValuesIn(kRowFiles));
 
 // Views, tables, INSERT, UPDATE, DELETE and RETURNING: each row names its errors with their positions.
 TEST_P(PostgreSQLStatementTrees, RowsParseToTheirTreesAndErrors)
@@ -115,17 +119,13 @@ TEST_P(PostgreSQLStatementTrees, RowsParseToTheirTreesAndErrors)
     checkRows(GetParam(), true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, PostgreSQLStatementTrees,
-                         ::testing::Values("views.txt", "tables.txt", "insert.txt", "returning.txt",
-                                           "update.txt", "delete.txt"));
+INSTANTIATE_TEST_SUITE_P(Statements, PostgreSQLStatementTrees, ::testing::ValuesIn(kStatementRowFiles));
 
-// What the editor parses while a statement is typed: every prefix of each statement row keeps a tree
+// What the editor parses while a statement is typed: every prefix of each row text keeps a tree
 // without error nodes whose ranges stay inside the text (a range's end may stay open where its construct
 // was cut off).
-TEST(PostgreSQLStatements, EveryPrefixOfTheStatementRowsKeepsItsRangesInsideTheText)
+TEST(PostgreSQLStatements, EveryPrefixOfTheRowsKeepsItsRangesInsideTheText)
 {
-    const char *files[] = {"views.txt",     "tables.txt", "insert.txt",
-                           "returning.txt", "update.txt", "delete.txt"};
     std::function<std::string(pANTLR3_BASE_TREE, size_t)> rangeOutside = [&](pANTLR3_BASE_TREE tree,
                                                                              size_t length) -> std::string {
         if (!tree)
@@ -148,6 +148,8 @@ TEST(PostgreSQLStatements, EveryPrefixOfTheStatementRowsKeepsItsRangesInsideTheT
         }
         return "";
     };
+    std::vector<const char *> files(std::begin(kRowFiles), std::end(kRowFiles));
+    files.insert(files.end(), std::begin(kStatementRowFiles), std::end(kStatementRowFiles));
     for (const char *file : files) {
         for (const auto &row : readCases(casesFolder("postgresql") + "/" + file)) {
             if (entryNamed(row.name) != Entry::Statements)
