@@ -426,6 +426,7 @@ options { memoize = true; }
     : ( options {k = 1;} :
         {pgInsertForm(PARSER) == PG_INSERT_VALUES}?=>
         ( {LA(1) == LPAREN}?=> col_list! )? IDENT! {PG_MATCHED("VALUES")}?
+        // Another word in place of VALUES ends the form: no row is made up after it.
         ( {PG_OK}?=> LPAREN expr_list RPAREN ( {LA(1) == COMMA}?=> COMMA! LPAREN expr_list RPAREN )* )?
       | {pgInsertForm(PARSER) == PG_INSERT_QUERY}?=> ( {pgInsertColumnsAhead(PARSER)}?=> col_list! )? select_statement
       | {pgInsertForm(PARSER) == PG_INSERT_DEFAULT}?=> KEY_DEFAULT IDENT {PG_MATCHED("VALUES")}?
