@@ -714,17 +714,15 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
 namespace {
 bool namesView(const std::string &sql, bool dbaOnly)
 {
-    const std::vector<Token> t = tokenize(sql);
-    for (const Token &token : t) {
-        if (token.kind != Token::Word && token.kind != Token::Quoted)
-            continue;
-        const std::string name = identifierName(token);
+    const auto namesWith = [](std::initializer_list<const char *> prefixes) {
+        std::unordered_set<std::string> all;
         for (const View &view : kViews)
-            if (name == std::string("DBA_") + view.name ||
-                (!dbaOnly && name == std::string("ALL_") + view.name))
-                return true;
-    }
-    return false;
+            for (const char *prefix : prefixes)
+                all.insert(prefix + std::string(view.name));
+        return all;
+    };
+    static const std::unordered_set<std::string> dba = namesWith({"DBA_"}), any = namesWith({"DBA_", "ALL_"});
+    return namesAnyOf(sql, dbaOnly ? dba : any);
 }
 } // namespace
 

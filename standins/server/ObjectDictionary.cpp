@@ -1267,15 +1267,16 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
 
 bool namesObjectDictionary(const std::string &sql)
 {
-    for (const Token &token : tokenize(sql)) {
-        if (token.kind != Token::Word && token.kind != Token::Quoted)
-            continue;
-        const std::string name = identifierName(token);
-        for (const DictionaryView &view : kViews)
-            if (name == view.table() || (!view.plain && name == "DBA_" + std::string(view.name)))
-                return true;
-    }
-    return false;
+    static const std::unordered_set<std::string> names = [] {
+        std::unordered_set<std::string> all;
+        for (const DictionaryView &view : kViews) {
+            all.insert(view.table());
+            if (!view.plain)
+                all.insert("DBA_" + std::string(view.name));
+        }
+        return all;
+    }();
+    return namesAnyOf(sql, names);
 }
 
 bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::string &schema,

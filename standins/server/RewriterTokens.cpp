@@ -25,6 +25,14 @@ std::string identifierName(const Token &t)
     return name;
 }
 
+bool namesAnyOf(const std::string &sql, const std::unordered_set<std::string> &names)
+{
+    for (const Token &token : tokenize(sql))
+        if ((token.kind == Token::Word || token.kind == Token::Quoted) && names.count(identifierName(token)))
+            return true;
+    return false;
+}
+
 std::string quotedIdentifier(const std::string &name)
 {
     std::string s = "\"";

@@ -4,6 +4,7 @@
 // and comments become one blank token; quoted texts keep their quotes.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace standin {
@@ -25,6 +26,8 @@ namespace standin {
 std::string upperCase(std::string s);
 // A name token as stored: a quoted name without its quotes, any other upper-cased.
 std::string identifierName(const Token &t);
+// Whether a word or quoted name of the statement is one of the names (as stored).
+bool namesAnyOf(const std::string &sql, const std::unordered_set<std::string> &names);
 // 'text' with its quotes doubled, and back.
 std::string stringLiteral(const std::string &value);
 std::string literalValue(const Token &t);

@@ -146,15 +146,15 @@ bool listExternalTables(sqlite3 *sys, int version, std::string *err)
 
 bool namesTableDictionary(const std::string &sql)
 {
-    for (const Token &token : tokenize(sql)) {
-        if (token.kind != Token::Word && token.kind != Token::Quoted)
-            continue;
-        const std::string name = identifierName(token);
-        for (const DictionaryView &view : kViews)
-            if (name == view.table() || name == "DBA_" + std::string(view.name))
-                return true;
-    }
-    return false;
+    static const std::unordered_set<std::string> names = [] {
+        std::unordered_set<std::string> all;
+        for (const DictionaryView &view : kViews) {
+            all.insert(view.table());
+            all.insert("DBA_" + std::string(view.name));
+        }
+        return all;
+    }();
+    return namesAnyOf(sql, names);
 }
 
 } // namespace standin
