@@ -65,17 +65,17 @@ TEST_P(MySQLTrees, RowsParseToTheirTrees)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, MySQLTrees,
-                         ::testing::Values(RowFile{"statements.txt", Entry::Statements},
-                                           RowFile{"expressions.txt", Entry::Statements},
-                                           RowFile{"case-and-calls.txt", Entry::Statements},
-                                           RowFile{"queries.txt", Entry::Statements},
-                                           RowFile{"select-list.txt", Entry::Statements},
-                                           RowFile{"from.txt", Entry::Statements},
-                                           RowFile{"clauses.txt", Entry::Statements},
-                                           RowFile{"limit-and-locking.txt", Entry::Statements},
-                                           RowFile{"procedure-and-into.txt", Entry::Statements},
-                                           RowFile{"select-expressions.txt", Entry::SelectExpression}));
+INSTANTIATE_TEST_SUITE_P(
+    Parts, MySQLTrees,
+    ::testing::Values(
+        RowFile{"statements.txt", Entry::Statements}, RowFile{"expressions.txt", Entry::Statements},
+        RowFile{"case-and-calls.txt", Entry::Statements}, RowFile{"queries.txt", Entry::Statements},
+        RowFile{"select-list.txt", Entry::Statements}, RowFile{"from.txt", Entry::Statements},
+        RowFile{"clauses.txt", Entry::Statements}, RowFile{"limit-and-locking.txt", Entry::Statements},
+        RowFile{"procedure-and-into.txt", Entry::Statements}, RowFile{"insert.txt", Entry::Statements},
+        RowFile{"update-and-delete.txt", Entry::Statements},
+        RowFile{"create-table-and-view.txt", Entry::Statements}, RowFile{"routines.txt", Entry::Statements},
+        RowFile{"select-expressions.txt", Entry::SelectExpression}));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(MySQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
