@@ -454,7 +454,8 @@ options { memoize = true; }
       | {myBlockStep(PARSER) == MY_BLOCK_HANDLER}?=> declare_handler_statement SEMICOLON!
       | {myBlockStep(PARSER) == MY_BLOCK_STATEMENT}?=> statement SEMICOLON!
       )*
-      KEY_END! { if (MY_LIVE) kgsSetRangeEnd($b, kgsLastStop(PARSER)); }
+      // A missing END that the match conjured leaves the range open (the text ends inside the block).
+      KEY_END! { if (MY_LIVE && LT(-1)->getType(LT(-1)) == KEY_END) kgsSetRangeEnd($b, kgsLastStop(PARSER)); }
       ( {LA(1) == IDENT}?=> IDENT! )?
     ;
 
