@@ -480,10 +480,10 @@ flow_control_block_
 
 if_block
     : KEY_IF^ expr KEY_THEN
-      ( {myListStep(PARSER, MY_LIST_THEN) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_THEN) == MY_LIST_MORE}?=> statement SEMICOLON! )*
       {myListStep(PARSER, MY_LIST_THEN) != MY_LIST_ERROR}?
       ( {LA(1) == KEY_ELSEIF}?=> if_elseif_block )*
-      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )* )?
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )* )?
       KEY_END! KEY_IF!
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -494,14 +494,14 @@ if_block
 
 if_elseif_block
     : KEY_ELSEIF^ expr KEY_THEN
-      ( {myListStep(PARSER, MY_LIST_ELSEIF) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_ELSEIF) == MY_LIST_MORE}?=> statement SEMICOLON! )*
       {myListStep(PARSER, MY_LIST_ELSEIF) != MY_LIST_ERROR}?
     ;
 
 case_block
     : KEY_CASE^ ( {myCaseOperandAhead(PARSER)}?=> expr )?
       ( {LA(1) == KEY_WHEN}?=> case_when_block )*
-      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )* )?
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )* )?
       KEY_END! KEY_CASE!
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -512,14 +512,14 @@ case_block
 
 case_when_block
     : KEY_WHEN^ expr KEY_THEN!
-      ( {myListStep(PARSER, MY_LIST_WHEN) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_WHEN) == MY_LIST_MORE}?=> statement SEMICOLON! )*
       {myListStep(PARSER, MY_LIST_WHEN) != MY_LIST_ERROR}?
     ;
 
 // The root is the first LOOP as written; the labels are left out and not compared.
 loop_block
     : ( {LA(1) == IDENT}?=> IDENT! COLON! )? RESERVED^ {MY_WORD("LOOP")}?
-      ( {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )*
       KEY_END! RESERVED! {MY_WORD("LOOP")}? ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -530,7 +530,7 @@ loop_block
 
 repeat_block
     : ( {LA(1) == IDENT}?=> IDENT! COLON! )? KEY_REPEAT^
-      ( {myListStep(PARSER, MY_LIST_TO_UNTIL) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_UNTIL) == MY_LIST_MORE}?=> statement SEMICOLON! )*
       KEY_UNTIL expr KEY_END! KEY_REPEAT! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -541,7 +541,7 @@ repeat_block
 
 while_block
     : ( {LA(1) == IDENT}?=> IDENT! COLON! )? KEY_WHILE^ expr KEY_DO
-      ( {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )*
       KEY_END! KEY_WHILE! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {

@@ -1,5 +1,6 @@
-// The MySQL parser: the tree rows of the statement frame, expressions, elements, CASE and function
-// calls (tests/data/sqlparser/mysql), the statement list's shape, and deep nesting.
+// The MySQL parser: the tree rows of the statement frame, queries, expressions, the data-changing and
+// CREATE statements, stored programs and their blocks (tests/data/sqlparser/mysql), the statement list's
+// shape, the version gates, and deep nesting.
 #include "SQLParser/MySQL/MySQLParser.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/MySQL/MySQLGrammarSupport.h"
