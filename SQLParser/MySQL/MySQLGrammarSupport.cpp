@@ -77,8 +77,8 @@ constexpr int kReturnTypeStops[] = {SEMICOLON, KEY_BEGIN, KEY_NOT};
 constexpr const char *kReturnTypeStopWords[] = {
     "LANGUAGE", "DETERMINISTIC", "CONTAINS", "NO", "READS", "MODIFIES", "SQL", "RETURN", "COMMENT"};
 // What follows a CASE statement's operand when END begins it (as END(...)).
-constexpr int kCaseOperandFollowWords[] = {KEY_WHEN, KEY_ELSE};
-// Conditions a handler or a named condition begins with, and what a cursor's query begins with.
+constexpr int kCaseOperandFollow[] = {KEY_WHEN, KEY_ELSE};
+// What a handler's or a named condition's condition begins with.
 constexpr int kConditionStarts[] = {KEY_NOT, RESERVED, IDENT, INTEGER};
 constexpr int kDeleteSingleFollow[] = {KEY_WHERE, KEY_ORDER, KEY_LIMIT, SEMICOLON, kEndOfInput};
 // clang-format on
@@ -314,7 +314,7 @@ enum MyListStep beforeElse(pANTLR3_PARSER parser, enum MyList list)
 
 bool caseOperandFollow(ANTLR3_UINT32 type)
 {
-    return member(kExprStarts, type) || member(kOperators, type) || member(kCaseOperandFollowWords, type);
+    return member(kExprStarts, type) || member(kOperators, type) || member(kCaseOperandFollow, type);
 }
 } // namespace
 

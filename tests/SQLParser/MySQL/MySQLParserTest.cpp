@@ -451,3 +451,16 @@ TEST(MySQLVersions, StoredProgramWordsFollowTheServerVersion)
         EXPECT_EQ(parse.errors(), row.errors) << row.version << " " << row.text;
     }
 }
+
+// The sets that decide a routine's RETURNS clause, its flow-control body and where a parameter's type is
+// absent: every type of the vocabulary is in exactly the listed set.
+TEST(MySQLRoutines, ReturnsBodyAndParameterSetsHoldExactlyTheirTokens)
+{
+    expectExactSet(MY_RETURNS_FOLLOW, "what may follow RETURNS",
+                   {KEY_SELECT, KEY_IF, KEY_CASE, LPAREN, RESERVED, IDENT, KEY_BEGIN, KEY_REPEAT, KEY_WHILE},
+                   false);
+    expectExactSet(MY_FLOW_START, "what begins a flow-control body",
+                   {KEY_IF, KEY_CASE, KEY_REPEAT, KEY_WHILE, RESERVED}, false);
+    expectExactSet(MY_PARAMETER_TYPE_END, "what ends a parameter without a type", {SEMICOLON, COMMA, RPAREN},
+                   true);
+}
