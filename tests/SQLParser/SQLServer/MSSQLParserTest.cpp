@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Parts, MSSQLTrees,
                                            "case-and-calls.txt", "queries.txt", "select-clause.txt",
                                            "columns.txt", "from.txt", "table-refs.txt", "row-sets.txt",
                                            "pivot.txt", "clauses.txt", "closing-clauses.txt",
-                                           "derived-tables.txt"));
+                                           "derived-tables.txt", "insert.txt", "update-delete.txt",
+                                           "blocks.txt", "declare-set.txt", "merge-output.txt"));
 
 // The twelve identifier tokens stand as names with their own types; every other keyword, reserved words,
 // variables, strings and numbers are refused with one error.

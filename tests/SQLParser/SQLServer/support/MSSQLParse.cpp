@@ -19,8 +19,25 @@ constexpr ANTLR3_UINT32 kTypes = 186;
 // The tokens whose own range the walker reads.
 bool carriesRange(ANTLR3_UINT32 type)
 {
-    return type == KEY_FROM || type == KEY_ON || type == KEY_CASE || type == KEY_WHEN || type == KEY_PIVOT ||
-           type == KEY_UNPIVOT;
+    switch (type) {
+    case KEY_FROM:
+    case KEY_ON:
+    case KEY_CASE:
+    case KEY_WHEN:
+    case KEY_PIVOT:
+    case KEY_UNPIVOT:
+    case KEY_BEGIN:
+    case KEY_DECLARE:
+    case KEY_SET:
+    case KEY_INSERT:
+    case KEY_UPDATE:
+    case KEY_DELETE:
+    case KEY_MERGE:
+    case KEY_INTO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Runs one rule and keeps what its record holds.
