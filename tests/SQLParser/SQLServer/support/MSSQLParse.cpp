@@ -118,6 +118,14 @@ Entry entryNamed(const std::string &rowName)
     return found == entries.end() ? Entry::Statements : found->second;
 }
 
+std::string repeated(const std::string &part, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
 MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) : text(source)
 {
     input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
@@ -245,6 +253,22 @@ const char *MSSQLParse::grammarFileName() const
 std::string MSSQLParse::dump() const
 {
     return grammar::dumpTree(vocabulary(), root);
+}
+
+std::string MSSQLParse::rangeOf(ANTLR3_UINT32 type) const
+{
+    pANTLR3_VECTOR all = tokens->getTokens(tokens);
+    for (ANTLR3_UINT32 i = 0; all && i < all->count; ++i) {
+        auto *token = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, i));
+        if (token->getType(token) != type)
+            continue;
+        if (!token->user1 && !token->user2)
+            return "none";
+        const korvane::antlr::TextRange r = korvane::antlr::storedTokenRange(token);
+        return "[" + std::to_string(r.start) + ".." +
+               (r.end == korvane::antlr::kOpenEnd ? std::string("open") : std::to_string(r.end)) + "]";
+    }
+    return "none";
 }
 
 std::string MSSQLParse::ruleDump() const
