@@ -273,7 +273,7 @@ compound_statement
 options { memoize = true; k = 1; }
     : b=KEY_BEGIN^ { if (MS_LIVE) kgsSetOpenRange($b, kgsStartOf(PARSER, $b)); }
       ( {msTryForm(PARSER) == MS_TRY_KEYWORD}?=> KEY_TRY | {msTryForm(PARSER) == MS_TRY_STATEMENT}?=> {} )
-      ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement[ANTLR3_TRUE, ANTLR3_FALSE] SEMICOLON! )*
+      ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE] SEMICOLON! )*
       KEY_END!
       ( {LA(1) == KEY_TRY}?=> KEY_TRY! catch_block )?
       { if (MS_LIVE) kgsSetRange($b, kgsStartOf(PARSER, $b), kgsLastStop(PARSER)); }
@@ -281,7 +281,7 @@ options { memoize = true; k = 1; }
 
 catch_block
 options { memoize = true; k = 1; }
-    : KEY_BEGIN! KEY_CATCH^ ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement[ANTLR3_TRUE, ANTLR3_FALSE] SEMICOLON! )*
+    : KEY_BEGIN! KEY_CATCH^ ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE] SEMICOLON! )*
       KEY_END! KEY_CATCH!
     ;
 
@@ -297,9 +297,9 @@ options { memoize = true; k = 1; }
 if_block
 options { memoize = true; k = 1; }
     : KEY_IF ( {MS_IN(EXPR_START, LA(1)) && MS_TRY_(Expr)}?=> {} expr )?
-      s1=statement[ANTLR3_TRUE, ANTLR3_TRUE]
+      {} s1=statement[ANTLR3_TRUE, ANTLR3_TRUE]
       {} ( {LA(1) == SEMICOLON && LA(2) == KEY_ELSE}?=> SEMICOLON )?
-      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE s2=statement[ANTLR3_TRUE, ANTLR3_TRUE] )?
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE {} s2=statement[ANTLR3_TRUE, ANTLR3_TRUE] )?
       -> ^(KEY_IF expr? ^(SUB_STATEMENT $s1?) ^(SUB_STATEMENT KEY_ELSE? $s2?))
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -311,7 +311,7 @@ options { memoize = true; k = 1; }
 while_block
 options { memoize = true; k = 1; }
     : KEY_WHILE ( {MS_IN(EXPR_START, LA(1)) && MS_TRY_(Expr)}?=> {} expr )?
-      statement[ANTLR3_FALSE, ANTLR3_FALSE]
+      {} statement[ANTLR3_FALSE, ANTLR3_FALSE]
       -> ^(KEY_WHILE expr? ^(SUB_STATEMENT statement?))
     ;
     catch [pANTLR3_EXCEPTION e] {
