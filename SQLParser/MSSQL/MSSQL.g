@@ -292,15 +292,21 @@ options { memoize = true; k = 1; }
       { if (MS_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
     ;
 
-// The condition is an expression, tried first: it ends before the first token that neither is an
-// operator nor begins an element, so statement words end it. A semicolon is taken only before ELSE.
+// The condition of IF and WHILE, when an expression parses: it ends before the first token that neither
+// is an operator nor begins an element, so statement words end it.
+flow_control_expr
+options { memoize = true; k = 1; }
+    : ( {MS_IN(EXPR_START, LA(1)) && MS_TRY_(Expr)}?=> {} expr )?
+    ;
+
+// A semicolon after the first statement is taken only before ELSE.
 if_block
 options { memoize = true; k = 1; }
-    : KEY_IF ( {MS_IN(EXPR_START, LA(1)) && MS_TRY_(Expr)}?=> {} expr )?
+    : KEY_IF flow_control_expr
       {} s1=statement[ANTLR3_TRUE, ANTLR3_TRUE]
       {} ( {LA(1) == SEMICOLON && LA(2) == KEY_ELSE}?=> SEMICOLON )?
       ( {LA(1) == KEY_ELSE}?=> KEY_ELSE {} s2=statement[ANTLR3_TRUE, ANTLR3_TRUE] )?
-      -> ^(KEY_IF expr? ^(SUB_STATEMENT $s1?) ^(SUB_STATEMENT KEY_ELSE? $s2?))
+      -> ^(KEY_IF flow_control_expr? ^(SUB_STATEMENT $s1?) ^(SUB_STATEMENT KEY_ELSE? $s2?))
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_SEMICOLON);
@@ -310,9 +316,9 @@ options { memoize = true; k = 1; }
 
 while_block
 options { memoize = true; k = 1; }
-    : KEY_WHILE ( {MS_IN(EXPR_START, LA(1)) && MS_TRY_(Expr)}?=> {} expr )?
+    : KEY_WHILE flow_control_expr
       {} statement[ANTLR3_FALSE, ANTLR3_FALSE]
-      -> ^(KEY_WHILE expr? ^(SUB_STATEMENT statement?))
+      -> ^(KEY_WHILE flow_control_expr? ^(SUB_STATEMENT statement?))
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_SEMICOLON);
