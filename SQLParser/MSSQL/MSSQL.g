@@ -41,6 +41,7 @@ options {
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+    msInstallRecovery(RECOGNIZER);
     ctx->getGrammarFileName = msGrammarFileName;
     kgsForgetQueryRun(&ctx->queryRun);
 }

@@ -294,6 +294,23 @@ void skipBalanced(pANTLR3_PARSER parser, bool atComma)
     clauseStop->free(clauseStop);
 }
 
+using UnwantedTokenTest = ANTLR3_BOOLEAN (*)(pANTLR3_BASE_RECOGNIZER, pANTLR3_INT_STREAM, ANTLR3_UINT32);
+
+// The runtime's own test, kept from the first parser (the same function for every recognizer).
+UnwantedTokenTest runtimeUnwantedTokenTest(UnwantedTokenTest first = nullptr)
+{
+    static const UnwantedTokenTest runtime = first;
+    return runtime;
+}
+
+ANTLR3_BOOLEAN endIsNoStrayToken(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_INT_STREAM input,
+                                 ANTLR3_UINT32 expected)
+{
+    if (expected == SEMICOLON && input->_LA(input, 1) == KEY_END)
+        return ANTLR3_FALSE;
+    return runtimeUnwantedTokenTest()(recognizer, input, expected);
+}
+
 pANTLR3_BITSET stopSet(enum MsStopSet set)
 {
     return bitsetOf(kStopLists[set].types, kStopLists[set].count);
@@ -671,6 +688,12 @@ void msSkipClauseInParen(pANTLR3_PARSER parser)
 void msSkipToClosing(pANTLR3_PARSER parser)
 {
     skipBalanced(parser, false);
+}
+
+void msInstallRecovery(pANTLR3_BASE_RECOGNIZER recognizer)
+{
+    runtimeUnwantedTokenTest(recognizer->mismatchIsUnwantedToken);
+    recognizer->mismatchIsUnwantedToken = endIsNoStrayToken;
 }
 
 void msStatementTail(pANTLR3_PARSER parser)

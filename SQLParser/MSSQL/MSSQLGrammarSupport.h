@@ -16,6 +16,11 @@ extern "C" {
 // The names of the 186 token types by number (defined by the generated parser).
 extern pANTLR3_UINT8 MSSQLParserTokenNames[];
 
+// The runtime's recovery of a mismatched token, with one change: the END before a semicolon that a
+// block's statement lacks ("BEGIN PRINT 'x' END;", "END GO") is no stray token to drop; the semicolon is
+// assumed before it instead, so the block ends there and does not run on to the end of the text.
+void msInstallRecovery(pANTLR3_BASE_RECOGNIZER recognizer);
+
 // "MSSQL.g": the tool names the grammar by the path it was given, the recognizers by the file's own name.
 const char *msGrammarFileName(void);
 
