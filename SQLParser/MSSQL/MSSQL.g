@@ -41,6 +41,7 @@ options {
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+    msInstallRecovery(RECOGNIZER);
     ctx->getGrammarFileName = msGrammarFileName;
     kgsForgetQueryRun(&ctx->queryRun);
 }
@@ -89,18 +90,22 @@ options {
 #define MS_STEP(call) do { call; if (FAILEDFLAG || HASEXCEPTION()) return; } while (0)
 #define MS_TOKEN(type) do { if (LA(1) != (type)) { FAILEDFLAG = ANTLR3_TRUE; return; } CONSUME(); } while (0)
 
-// A query statement's head: any number of LPAREN, a WITH clause, any number of LPAREN, then SELECT.
-static void attemptQueryHead(void *c)
+// A statement's head: any number of LPAREN, a WITH clause, any number of LPAREN, then its keyword.
+static void attemptStatementHead(pMSSQLParser ctx, ANTLR3_UINT32 keyword)
 {
-    pMSSQLParser ctx = (pMSSQLParser)c;
     while (LA(1) == LPAREN)
         CONSUME();
     if (LA(1) == KEY_WITH)
         MS_STEP(ctx->with_clause(ctx));
     while (LA(1) == LPAREN)
         CONSUME();
-    MS_TOKEN(KEY_SELECT);
+    MS_TOKEN(keyword);
 }
+static void attemptQueryHead(void *c) { attemptStatementHead((pMSSQLParser)c, KEY_SELECT); }
+static void attemptInsertHead(void *c) { attemptStatementHead((pMSSQLParser)c, KEY_INSERT); }
+static void attemptUpdateHead(void *c) { attemptStatementHead((pMSSQLParser)c, KEY_UPDATE); }
+static void attemptDeleteHead(void *c) { attemptStatementHead((pMSSQLParser)c, KEY_DELETE); }
+static void attemptMergeHead(void *c) { attemptStatementHead((pMSSQLParser)c, KEY_MERGE); }
 static void attemptSelectOpt(void *c)
 {
     pMSSQLParser ctx = (pMSSQLParser)c;
@@ -202,11 +207,15 @@ static void attemptThenExpr(void *c)
 enum MsTrial {
     MS_TRIAL_QueryHead = 30000, MS_TRIAL_SelectOpt, MS_TRIAL_ColumnRef, MS_TRIAL_AliasAssign, MS_TRIAL_ForClause,
     MS_TRIAL_FuncRef, MS_TRIAL_TableRef, MS_TRIAL_ColumnAliasList, MS_TRIAL_ParenFromList, MS_TRIAL_SubqueryHead,
-    MS_TRIAL_AliasEqual, MS_TRIAL_OperStep, MS_TRIAL_Expr, MS_TRIAL_ElseExpr, MS_TRIAL_ThenExpr
+    MS_TRIAL_AliasEqual, MS_TRIAL_OperStep, MS_TRIAL_Expr, MS_TRIAL_ElseExpr, MS_TRIAL_ThenExpr,
+    MS_TRIAL_InsertHead, MS_TRIAL_UpdateHead, MS_TRIAL_DeleteHead, MS_TRIAL_MergeHead
 };
 #define MS_TRY_(name) msTry(PARSER, attempt##name, ctx, MS_TRIAL_##name)
 #define MS_FORM(form) (msElemForm(PARSER, &ctx->queryRun) == MS_ELEM_##form)
 #define MS_QUERY_AHEAD(k) msQueryAhead(PARSER, &ctx->queryRun, (k))
+// A query may open with parentheses; a data-changing statement with its keyword or a WITH clause.
+#define MS_QUERY_HEAD ((LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_WITH) && MS_TRY_(QueryHead))
+#define MS_DATA_HEAD(keyword, name) ((LA(1) == (keyword) || LA(1) == KEY_WITH) && MS_TRY_(name##Head))
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -219,15 +228,22 @@ statements
       SEMICOLON? EOF -> statement+
     ;
 
-// endWithEnd: the statement may end before END; endWithElse: before ELSE. A query goes to its rule when
-// its head parses; INSERT, UPDATE, DELETE, MERGE, the CREATE and ALTER of routines, triggers and views,
-// IF, WHILE, BEGIN, RETURN, DECLARE and SET take the path of an unrecognised statement until their rules
-// arrive.
+// endWithEnd: the statement may end before END; endWithElse: before ELSE. A query and a data-changing
+// statement go to their rules when their head parses; the CREATE and ALTER of routines, triggers and
+// views and RETURN take the path of an unrecognised statement until their rules arrive.
 statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
 options { memoize = true; }
 @init { MS_DEPTH_GUARD(); }
     : ( options {k = 1;} :
-        {(LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_WITH) && MS_TRY_(QueryHead)}?=> {} select_statement
+        {LA(1) == KEY_IF || LA(1) == KEY_WHILE}?=> {} flow_control_block
+      | {LA(1) == KEY_BEGIN}?=> {} compound_statement
+      | {MS_QUERY_HEAD}?=> {} select_statement
+      | {MS_DATA_HEAD(KEY_INSERT, Insert)}?=> {} insert_statement
+      | {MS_DATA_HEAD(KEY_UPDATE, Update)}?=> {} update_statement
+      | {MS_DATA_HEAD(KEY_DELETE, Delete)}?=> {} delete_statement
+      | {MS_DATA_HEAD(KEY_MERGE, Merge)}?=> {} merge_statement
+      | {LA(1) == KEY_DECLARE}?=> {} declare_statement
+      | {LA(1) == KEY_SET}?=> {} set_statement
       | {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
         {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
 		|| (endWithElse==ANTLR3_TRUE && LA(1)==KEY_ELSE)
@@ -248,6 +264,250 @@ random_statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
 // A clause inside parentheses, skipped up to the next comma or closing parenthesis of its level.
 random_clause_in_paren
     : { if (MS_LIVE) msSkipClauseInParen(PARSER); } ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Blocks and flow control. BEGIN carries the block's range, open (-1) until the block ends; an IF or
+// WHILE at statement level is its tree and a range node beside it.
+
+compound_statement
+options { memoize = true; k = 1; }
+    : b=KEY_BEGIN^ { if (MS_LIVE) kgsSetOpenRange($b, kgsStartOf(PARSER, $b)); }
+      ( {msTryForm(PARSER) == MS_TRY_KEYWORD}?=> KEY_TRY | {msTryForm(PARSER) == MS_TRY_STATEMENT}?=> {} )
+      ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE] SEMICOLON! )*
+      KEY_END!
+      ( {LA(1) == KEY_TRY}?=> KEY_TRY! catch_block )?
+      { if (MS_LIVE) kgsSetRange($b, kgsStartOf(PARSER, $b), kgsLastStop(PARSER)); }
+    ;
+
+catch_block
+options { memoize = true; k = 1; }
+    : KEY_BEGIN! KEY_CATCH^ ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE] SEMICOLON! )*
+      KEY_END! KEY_CATCH!
+    ;
+
+flow_control_block
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_IF}?=> if_block | {LA(1) == KEY_WHILE}?=> while_block )
+      { if (MS_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
+    ;
+
+// The condition of IF and WHILE, when an expression parses: it ends before the first token that neither
+// is an operator nor begins an element, so statement words end it.
+flow_control_expr
+options { memoize = true; k = 1; }
+    : ( {MS_IN(EXPR_START, LA(1)) && MS_TRY_(Expr)}?=> {} expr )?
+    ;
+
+// A semicolon after the first statement is taken only before ELSE.
+if_block
+options { memoize = true; k = 1; }
+    : KEY_IF flow_control_expr
+      {} s1=statement[ANTLR3_TRUE, ANTLR3_TRUE]
+      {} ( {LA(1) == SEMICOLON && LA(2) == KEY_ELSE}?=> SEMICOLON )?
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE {} s2=statement[ANTLR3_TRUE, ANTLR3_TRUE] )?
+      -> ^(KEY_IF flow_control_expr? ^(SUB_STATEMENT $s1?) ^(SUB_STATEMENT KEY_ELSE? $s2?))
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_SEMICOLON);
+        msRecoverPass(PARSER, MS_STOP_SEMICOLON);
+        msRecoverPass(PARSER, MS_STOP_SEMICOLON);
+    }
+
+while_block
+options { memoize = true; k = 1; }
+    : KEY_WHILE flow_control_expr
+      {} statement[ANTLR3_FALSE, ANTLR3_FALSE]
+      -> ^(KEY_WHILE flow_control_expr? ^(SUB_STATEMENT statement?))
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        msRecoverPass(PARSER, MS_STOP_SEMICOLON);
+        msRecoverPass(PARSER, MS_STOP_SEMICOLON);
+        msRecoverPass(PARSER, MS_STOP_SEMICOLON);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// DECLARE and SET: the names and queries stay in the tree; types, defaults and options are read as
+// expressions and left out. DECLARE and SET carry their statement's range, open (-1) until it ends.
+
+declare_statement
+options { memoize = true; k = 1; }
+    : d=KEY_DECLARE^ { if (MS_LIVE) kgsSetOpenRange($d, kgsStartOf(PARSER, $d)); }
+      ( {msDeclareForm(PARSER) == MS_DECLARE_CURSOR}?=> {} cursor_declaration
+      | {msDeclareForm(PARSER) == MS_DECLARE_VARIABLES}?=> {}
+        variable_declaration ( {LA(1) == COMMA}?=> COMMA! variable_declaration )*
+      )
+      { if (MS_LIVE) kgsSetRange($d, kgsStartOf(PARSER, $d), kgsLastStop(PARSER)); }
+    ;
+
+// FOR UPDATE [OF] columns after the query: OF reads as the first column's first element.
+cursor_declaration
+options { memoize = true; k = 1; }
+    : n=identifier ( {MS_IN(IDENTIFIER, LA(1))}?=> identifier )* KEY_CURSOR
+      ( {MS_IN(IDENTIFIER, LA(1))}?=> identifier )* KEY_FOR select_statement
+      {} ( {LA(1) == KEY_FOR}?=> for_update_clause )?
+      -> $n select_statement
+    ;
+
+for_update_clause
+options { memoize = true; k = 1; }
+    : KEY_FOR ( {LA(1) == KEY_UPDATE}?=> KEY_UPDATE )? expr ( {LA(1) == COMMA}?=> COMMA expr )* ->
+    ;
+
+variable_declaration
+options { memoize = true; k = 1; }
+    : identifier ( {LA(1) == KEY_AS}?=> KEY_AS )? ( {LA(1) == KEY_TABLE}?=> KEY_TABLE )?
+      {} ( {MS_IN(EXPR_START, LA(1))}?=> expr )?
+      -> identifier
+    ;
+
+set_statement
+options { memoize = true; k = 1; }
+    : s=KEY_SET { if (MS_LIVE) kgsSetOpenRange($s, kgsStartOf(PARSER, $s)); }
+      set_expr
+      {} ( {LA(1) == KEY_FOR}?=> f=KEY_FOR select_statement {} ( {LA(1) == KEY_FOR}?=> for_update_clause )? )?
+      { if (MS_LIVE) kgsSetRange($s, kgsStartOf(PARSER, $s), kgsLastStop(PARSER)); }
+      -> ^(KEY_SET set_expr? ^(SUB_STATEMENT $f? select_statement?))
+    ;
+
+set_expr
+options { memoize = true; k = 1; }
+    : expr
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// INSERT, UPDATE, DELETE and MERGE: the statement's keyword carries its range, from a leading WITH to
+// the end of the tail that msStatementTail swallows; a statement that fails has no tree and no range.
+
+// The EXEC form, DEFAULT VALUES and every VALUES clause after the first leave no node.
+insert_statement
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      i=KEY_INSERT
+      ( {LA(1) == KEY_TOP}?=> top_clause )?
+      {} insert_into_clause
+      {} ( {LA(1) == KEY_OUTPUT}?=> output_clause )?
+      {} ( {LA(1) == KEY_VALUES}?=> v=values_clause ( {LA(1) == COMMA}?=> COMMA values_clause )*
+      | {LA(1) == KEY_EXEC || LA(1) == KEY_EXECUTE_}?=> ( KEY_EXEC | KEY_EXECUTE_ )
+        random_statement[ANTLR3_FALSE, ANTLR3_FALSE]
+      | {LA(1) == KEY_SELECT}?=> {} select_statement
+      | {LA(1) == KEY_DEFAULT}?=> KEY_DEFAULT KEY_VALUES
+      )
+      { if (MS_LIVE) { msStatementTail(PARSER); kgsSetRange($i, begin, kgsLastStop(PARSER)); } }
+      -> ^(KEY_INSERT with_clause? top_clause? ^(KEY_INTO insert_into_clause?) output_clause? $v?
+           select_statement?)
+    ;
+
+// A name is tried as a table first, so a name before "(" is a table and its column list. After a call
+// the column list is passed over by an action: as a token there, "(" would make the end of every call
+// used as a table source ambiguous (the function's own column alias list).
+insert_into_clause
+options { memoize = true; k = 1; }
+    : {} ( {LA(1) == KEY_INTO}?=> KEY_INTO! )?
+      ( {MS_IN(IDENTIFIER, LA(1)) && MS_TRY_(TableRef)}?=> {} table_ref
+        {} ( {LA(1) == LPAREN}?=> insert_column_list )?
+      | {(MS_IN(IDENTIFIER, LA(1)) && MS_TRY_(FuncRef)) || LA(1) == RESERVED || LA(1) == VARIABLE}?=> {}
+        func_ref { if (MS_LIVE && LA(1) == LPAREN) msSkipGroup(PARSER); }
+      | {LA(1) == LPAREN}?=> insert_column_list
+      )?
+    ;
+
+insert_column_list
+options { memoize = true; k = 1; }
+    : LPAREN! ( {MS_IN(PARAM_START, LA(1))}?=> expr_list_in_paren! )? RPAREN!
+    ;
+
+update_statement
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      u=KEY_UPDATE
+      ( {LA(1) == KEY_TOP}?=> top_clause )?
+      {} ( {msTargetForm(PARSER, KEY_UPDATE) == MS_TARGET_TABLE}?=> {} table_ref
+      | {msTargetForm(PARSER, KEY_UPDATE) == MS_TARGET_CALL}?=> {} func_ref
+      )
+      KEY_SET expr ( {LA(1) == COMMA}?=> COMMA expr )*
+      {} ( {LA(1) == KEY_OUTPUT}?=> output_clause )?
+      {} ( {LA(1) == KEY_FROM}?=> from_clause )?
+      {} ( {LA(1) == KEY_WHERE}?=> where_clause[KEY_RETURN] )?
+      { if (MS_LIVE) { msStatementTail(PARSER); kgsSetRange($u, begin, kgsLastStop(PARSER)); } }
+      -> ^(KEY_UPDATE with_clause? top_clause? table_ref? func_ref? ^(KEY_SET expr*) output_clause? from_clause?
+           where_clause?)
+    ;
+
+// The SET list of MERGE's UPDATE action.
+update_set_clause
+options { memoize = true; k = 1; }
+    : KEY_SET^ expr ( {LA(1) == COMMA}?=> COMMA! expr )*
+    ;
+
+// A FROM before the target leaves no node.
+delete_statement
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      d=KEY_DELETE
+      ( {LA(1) == KEY_TOP}?=> top_clause )?
+      {} ( {LA(1) == KEY_FROM}?=> KEY_FROM )?
+      {} ( {msTargetForm(PARSER, KEY_DELETE) == MS_TARGET_TABLE}?=> {} table_ref
+      | {msTargetForm(PARSER, KEY_DELETE) == MS_TARGET_CALL}?=> {} func_ref
+      )
+      {} ( {LA(1) == KEY_OUTPUT}?=> output_clause )?
+      {} ( {LA(1) == KEY_FROM}?=> from_clause )?
+      {} ( {LA(1) == KEY_WHERE}?=> where_clause[KEY_RETURN] )?
+      { if (MS_LIVE) { msStatementTail(PARSER); kgsSetRange($d, begin, kgsLastStop(PARSER)); } }
+      -> ^(KEY_DELETE with_clause? top_clause? table_ref? func_ref? output_clause? from_clause? where_clause?)
+    ;
+
+// Only from 10.0, where the lexer makes MERGE a keyword.
+merge_statement
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      m=KEY_MERGE
+      ( {LA(1) == KEY_TOP}?=> top_clause )?
+      {} merge_into_clause KEY_USING from_elem KEY_ON expr
+      {} ( {LA(1) == KEY_WHEN}?=> merge_when_clause )*
+      {} ( {LA(1) == KEY_OUTPUT}?=> output_clause )?
+      { if (MS_LIVE) { msStatementTail(PARSER); kgsSetRange($m, begin, kgsLastStop(PARSER)); } }
+      -> ^(KEY_MERGE with_clause? top_clause? ^(KEY_INTO merge_into_clause?) ^(KEY_USING from_elem?)
+           ^(KEY_ON expr?) merge_when_clause* output_clause?)
+    ;
+
+// The target as a table; one hint in WITH (...) leaves no node, a list of them fails the target: the
+// closing parenthesis is a choice of one alternative, so that a comma in its place has none rather than
+// the runtime assuming the parenthesis. USING ends the target, never an alias.
+merge_into_clause
+options { memoize = true; k = 1; }
+    : {} ( {LA(1) == KEY_INTO}?=> KEY_INTO )?
+      ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      {} ( {LA(1) == KEY_WITH}?=> KEY_WITH LPAREN expr ( {LA(1) == RPAREN}?=> RPAREN | {ANTLR3_FALSE}?=> COMMA ) )?
+      {} ( {LA(1) == KEY_AS || (MS_IN(IDENTIFIER, LA(1)) && LA(1) != KEY_USING)}?=> alias )?
+      -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
+    ;
+
+// The condition (MATCHED, NOT MATCHED BY SOURCE, AND ...) is one expression.
+merge_when_clause
+options { memoize = true; k = 1; }
+    : KEY_WHEN^ expr KEY_THEN
+      {} ( {LA(1) == KEY_DELETE}?=> KEY_DELETE
+      | {LA(1) == KEY_UPDATE}?=> KEY_UPDATE update_set_clause
+      | {LA(1) == KEY_INSERT || LA(1) == KEY_WITH}?=> {} insert_statement
+      )
+    ;
+
+// INTO carries the range of its part, up to the target or its column list.
+output_clause
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 intoStart = 0; }
+    : KEY_OUTPUT^ expr_ref ( {LA(1) == COMMA}?=> COMMA! expr_ref )*
+      {} ( {LA(1) == KEY_INTO}?=> i=KEY_INTO { if (MS_LIVE) intoStart = kgsStartOf(PARSER, $i); } table_ref
+        {} ( {LA(1) == LPAREN && MS_IN(IDENTIFIER, LA(2))}?=> column_list! )?
+        { if (MS_LIVE) kgsSetRange($i, intoStart, kgsLastStop(PARSER)); }
+        ( {LA(1) == KEY_OUTPUT}?=> KEY_OUTPUT expr_ref ( {LA(1) == COMMA}?=> COMMA! expr_ref )* )?
+      )?
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -460,7 +720,8 @@ options { memoize = true; k = 1; }
       ( {LA(1) == KEY_WITH && LA(2) == LPAREN}?=> table_hint )?
       ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias
         {msAliasListForm(PARSER) != MS_ALIAS_LIST_NONE}?
-        ( {msAliasListForm(PARSER) == MS_ALIAS_LIST_AHEAD && MS_TRY_(ColumnAliasList)}?=> column_alias_list )?
+        ( options {greedy = true;} :
+          {msAliasListForm(PARSER) == MS_ALIAS_LIST_AHEAD && MS_TRY_(ColumnAliasList)}?=> column_alias_list )?
       )?
       -> ^(TABLE func ^(ALIAS alias? column_alias_list?))
     ;
@@ -643,12 +904,19 @@ options { memoize = true; k = 1; }
 // ---------------------------------------------------------------------------------------------------
 // Derived tables and expressions with aliases.
 
-// The statements other than queries wait for their rules: a derived table holding one has no tree.
+// A query or a data-changing statement, chosen by its head as at statement level.
 subquery_ref
 options { memoize = true; k = 1; }
-    : LPAREN {(LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_WITH) && MS_TRY_(QueryHead)}? select_statement
+    : LPAREN
+      ( {MS_QUERY_HEAD}?=> {} select_statement
+      | {MS_DATA_HEAD(KEY_INSERT, Insert)}?=> {} insert_statement
+      | {MS_DATA_HEAD(KEY_UPDATE, Update)}?=> {} update_statement
+      | {MS_DATA_HEAD(KEY_DELETE, Delete)}?=> {} delete_statement
+      | {MS_DATA_HEAD(KEY_MERGE, Merge)}?=> {} merge_statement
+      )
       RPAREN ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias ( {LA(1) == LPAREN}?=> column_alias_list )? )?
-      -> ^(SUBQUERY LPAREN ^(NAME select_statement?) RPAREN ^(ALIAS alias? column_alias_list?))
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement? insert_statement? update_statement? delete_statement?
+           merge_statement?) RPAREN ^(ALIAS alias? column_alias_list?))
     ;
 
 // Without an alias of its own, the expression's range node carries the trailing-alias flag.

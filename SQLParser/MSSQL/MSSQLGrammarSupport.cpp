@@ -76,7 +76,21 @@ constexpr int kTableSourceStarts[] = {RESERVED, VARIABLE, KEY_OPENXML, LPAREN};
 constexpr int kTopFollow[] = {
     KEY_SELECT, KEY_FROM, KEY_INTO, KEY_VALUES, KEY_OUTPUT, KEY_EXEC, KEY_EXECUTE_};
 constexpr int kCteFollow[] = {
-    KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, LPAREN, RPAREN, COMMA, SEMICOLON};
+    KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, KEY_MERGE, LPAREN, RPAREN, COMMA, SEMICOLON};
+// After an UPDATE or DELETE target's name: what reads it as a table (LPAREN reads it as a call).
+constexpr int kUpdateTargetFollow[] = {KEY_AS, KEY_WITH, KEY_SET, KEY_TABLESAMPLE};
+constexpr int kDeleteTargetFollow[] = {
+    KEY_FROM, KEY_AS, KEY_WITH, KEY_WHERE, KEY_ELSE, KEY_OUTPUT, SEMICOLON, RPAREN, KEY_TABLESAMPLE};
+// What may follow the names of a variable declaration (DECLARE @a INT ...): the base of the four sets
+// the declaration's look-ahead tests, then the operators after EQUAL.
+constexpr int kVariableFollow[] = {
+    KEY_ON, KEY_BY, KEY_ALL, KEY_NOT, KEY_AND, KEY_OR, KEY_IN, KEY_NULL, KEY_EXISTS, KEY_BETWEEN, KEY_CASE,
+    KEY_ELSE, KEY_IS, KEY_OF, KEY_DEFAULT, SEMICOLON, COMMA, INTEGER, LPAREN, RESERVED, ASTERISK, STRING, PLUS,
+    MINUS, BIT_NOT, VARIABLE, FLOAT, MONEY, HEX_STRING};
+constexpr int kDeclareOperators[] = {
+    EQUAL, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, LESS, GREATER, LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL,
+    PLUS_EQUAL, MINUS_EQUAL, MULTIPLY_EQUAL, DIVIDE_EQUAL, MODULO_EQUAL, BIT_AND_EQUAL, BIT_OR_EQUAL,
+    BIT_XOR_EQUAL, RIGHT_OUTER_JOIN_OP};
 // clang-format on
 
 struct StopList
@@ -126,6 +140,7 @@ constexpr int kStopCompute[] = {
     KEY_FOR, KEY_OPTION, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
 constexpr int kStopFor[] = {KEY_OPTION, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
 constexpr int kStopOption[] = {KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, RPAREN, SEMICOLON};
+constexpr int kStopSemicolon[] = {SEMICOLON};
 // What may follow a table source (the column-alias-list decision after a function's alias).
 constexpr int kTableSourceFollow[] = {
     SEMICOLON, COMMA, RPAREN, KEY_SELECT, KEY_FROM, KEY_ON, KEY_WITH, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER,
@@ -138,14 +153,15 @@ constexpr int kListOperators[] = {
     NOT_EQUAL, PLUS_EQUAL, MINUS_EQUAL, MULTIPLY_EQUAL, DIVIDE_EQUAL, MODULO_EQUAL, BIT_AND_EQUAL, BIT_OR_EQUAL,
     BIT_XOR_EQUAL, RIGHT_OUTER_JOIN_OP, PERIOD};
 constexpr int kStopAfterCte[] = {
-    KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, KEY_FROM, LPAREN, COMMA, SEMICOLON};
+    KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, KEY_MERGE, KEY_FROM, LPAREN, COMMA, SEMICOLON};
 // clang-format on
 constexpr StopList kStopLists[MS_STOP_COUNT] = {
     stopList(kStopCase),         stopList(kStopCase2),   stopList(kStopBlock),  stopList(kStopTop),
     stopList(kSelectExprFollow), stopList(kStopItem2),   stopList(kCteFollow),  stopList(kStopCteColumns),
     stopList(kStopAfterCte),     stopList(kStopJoin),    stopList(kStopElem),   stopList(kStopWhere),
     stopList(kStopGroup),        stopList(kStopGroup2),  stopList(kStopHaving), stopList(kStopOrder),
-    stopList(kStopInto),         stopList(kStopCompute), stopList(kStopFor),    stopList(kStopOption)};
+    stopList(kStopInto),         stopList(kStopCompute), stopList(kStopFor),    stopList(kStopOption),
+    stopList(kStopSemicolon)};
 // One list per set, in the order of the enumeration: a missing one would leave the last empty.
 static_assert(kStopLists[MS_STOP_COUNT - 1].count > 0);
 
@@ -242,6 +258,25 @@ pANTLR3_BITSET bitsetOf(const int *types, size_t count)
     return set;
 }
 
+// At an LPAREN: consumes it and the balanced group it opens, never past a semicolon.
+void skipGroupAt(pANTLR3_PARSER parser)
+{
+    pANTLR3_BITSET nestedStop = antlr3BitsetNew(0);
+    addKeywordsToSet(nestedStop, LPAREN, RPAREN, SEMICOLON, -1);
+    consume(parser);
+    for (int depth = 1; depth > 0;) {
+        kgsSkipUntil(parser, nestedStop);
+        const ANTLR3_UINT32 next = la(parser, 1);
+        if (next == LPAREN || next == RPAREN) {
+            depth += next == LPAREN ? 1 : -1;
+            consume(parser);
+        } else {
+            depth = 0;
+        }
+    }
+    nestedStop->free(nestedStop);
+}
+
 // Up to a closing parenthesis of the level (or a comma, when atComma), stepping over balanced parentheses
 // and never past a semicolon.
 void skipBalanced(pANTLR3_PARSER parser, bool atComma)
@@ -250,27 +285,30 @@ void skipBalanced(pANTLR3_PARSER parser, bool atComma)
     addKeywordsToSet(clauseStop, RPAREN, LPAREN, SEMICOLON, -1);
     if (atComma)
         clauseStop->add(clauseStop, COMMA);
-    pANTLR3_BITSET nestedStop = antlr3BitsetNew(0);
-    addKeywordsToSet(nestedStop, LPAREN, RPAREN, SEMICOLON, -1);
     while (!atEnd(parser) && (!atComma || la(parser, 1) != COMMA) && la(parser, 1) != RPAREN &&
            la(parser, 1) != SEMICOLON) {
         kgsSkipUntil(parser, clauseStop);
-        if (la(parser, 1) != LPAREN)
-            continue;
-        consume(parser);
-        for (int depth = 1; depth > 0;) {
-            kgsSkipUntil(parser, nestedStop);
-            const ANTLR3_UINT32 next = la(parser, 1);
-            if (next == LPAREN || next == RPAREN) {
-                depth += next == LPAREN ? 1 : -1;
-                consume(parser);
-            } else {
-                depth = 0;
-            }
-        }
+        if (la(parser, 1) == LPAREN)
+            skipGroupAt(parser);
     }
     clauseStop->free(clauseStop);
-    nestedStop->free(nestedStop);
+}
+
+using UnwantedTokenTest = ANTLR3_BOOLEAN (*)(pANTLR3_BASE_RECOGNIZER, pANTLR3_INT_STREAM, ANTLR3_UINT32);
+
+// The runtime's own test, kept from the first parser (the same function for every recognizer).
+UnwantedTokenTest runtimeUnwantedTokenTest(UnwantedTokenTest first = nullptr)
+{
+    static const UnwantedTokenTest runtime = first;
+    return runtime;
+}
+
+ANTLR3_BOOLEAN endIsNoStrayToken(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_INT_STREAM input,
+                                 ANTLR3_UINT32 expected)
+{
+    if (expected == SEMICOLON && input->_LA(input, 1) == KEY_END)
+        return ANTLR3_FALSE;
+    return runtimeUnwantedTokenTest()(recognizer, input, expected);
 }
 
 pANTLR3_BITSET stopSet(enum MsStopSet set)
@@ -650,6 +688,96 @@ void msSkipClauseInParen(pANTLR3_PARSER parser)
 void msSkipToClosing(pANTLR3_PARSER parser)
 {
     skipBalanced(parser, false);
+}
+
+void msInstallRecovery(pANTLR3_BASE_RECOGNIZER recognizer)
+{
+    runtimeUnwantedTokenTest(recognizer->mismatchIsUnwantedToken);
+    recognizer->mismatchIsUnwantedToken = endIsNoStrayToken;
+}
+
+void msStatementTail(pANTLR3_PARSER parser)
+{
+    pANTLR3_BITSET stop = antlr3BitsetNew(0);
+    addKeywordsToSet(stop, LPAREN, RPAREN, SEMICOLON, -1);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+    msSkipGroup(parser);
+}
+
+void msSkipGroup(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) == LPAREN)
+        skipGroupAt(parser);
+}
+
+enum MsTargetForm msTargetForm(pANTLR3_PARSER parser, ANTLR3_UINT32 statement)
+{
+    const ANTLR3_UINT32 first = la(parser, 1);
+    if (first == RESERVED || first == VARIABLE)
+        return MS_TARGET_CALL;
+    ANTLR3_INT32 k = 1;
+    for (;;) {
+        if (!member(kIdentifiers, la(parser, k)))
+            return MS_TARGET_NONE;
+        if (la(parser, k + 1) != PERIOD)
+            break;
+        k += 2;
+        while (la(parser, k) == PERIOD)
+            ++k;
+    }
+    const ANTLR3_UINT32 after = la(parser, k + 1);
+    if (after == LPAREN)
+        return MS_TARGET_CALL;
+    const bool table = member(kIdentifiers, after) ||
+                       (statement == KEY_DELETE ? member(kDeleteTargetFollow, after) ||
+                                                      after == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF)
+                                                : member(kUpdateTargetFollow, after));
+    return table ? MS_TARGET_TABLE : MS_TARGET_NONE;
+}
+
+enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser)
+{
+    // The look-ahead's four positions: one name, more names, CURSOR, CURSOR and names after it.
+    enum Position { kOneName, kMoreNames, kCursor, kCursorNames };
+    auto variableFollows = [](Position at, ANTLR3_UINT32 t) {
+        if (t == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || member(kVariableFollow, t))
+            return true;
+        if (at == kOneName)
+            return t == KEY_AS || t == KEY_TABLE;
+        if ((at == kMoreNames || at == kCursorNames) && (t == SCOPE_RES || t == PERIOD))
+            return true;
+        return member(kDeclareOperators, t) || ((at == kCursor || at == kCursorNames) && t == KEY_CURSOR);
+    };
+    if (!member(kIdentifiers, la(parser, 1)))
+        return MS_DECLARE_NONE;
+    Position at = kOneName;
+    for (ANTLR3_INT32 k = 2;; ++k) {
+        const ANTLR3_UINT32 t = la(parser, k);
+        const bool afterCursor = at == kCursor || at == kCursorNames;
+        if (afterCursor && t == KEY_FOR)
+            return MS_DECLARE_CURSOR;
+        if (!afterCursor && t == KEY_CURSOR)
+            at = kCursor;
+        else if (member(kIdentifiers, t))
+            at = afterCursor ? kCursorNames : kMoreNames;
+        else
+            return variableFollows(at, t) ? MS_DECLARE_VARIABLES : MS_DECLARE_NONE;
+    }
+}
+
+enum MsTryForm msTryForm(pANTLR3_PARSER parser)
+{
+    const auto eof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    const ANTLR3_UINT32 first = la(parser, 1);
+    if (first != KEY_TRY)
+        return first == eof ? MS_TRY_NONE : MS_TRY_STATEMENT;
+    ANTLR3_INT32 k = 2;
+    while (la(parser, k) == SEMICOLON)
+        ++k;
+    if (la(parser, k) == eof)
+        return MS_TRY_NONE;
+    return (k - 2) % 2 == 0 ? MS_TRY_KEYWORD : MS_TRY_STATEMENT;
 }
 
 } // extern "C"

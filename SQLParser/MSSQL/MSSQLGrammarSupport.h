@@ -16,6 +16,11 @@ extern "C" {
 // The names of the 186 token types by number (defined by the generated parser).
 extern pANTLR3_UINT8 MSSQLParserTokenNames[];
 
+// The runtime's recovery of a mismatched token, with one change: the END before a semicolon that a
+// block's statement lacks ("BEGIN PRINT 'x' END;", "END GO") is no stray token to drop; the semicolon is
+// assumed before it instead, so the block ends there and does not run on to the end of the text.
+void msInstallRecovery(pANTLR3_BASE_RECOGNIZER recognizer);
+
 // "MSSQL.g": the tool names the grammar by the path it was given, the recognizers by the file's own name.
 const char *msGrammarFileName(void);
 
@@ -110,6 +115,7 @@ enum MsStopSet {
     MS_STOP_COMPUTE, // after COMPUTE: FOR, OPTION, WITH and the rest
     MS_STOP_FOR,     // after FOR: OPTION, WITH and the rest
     MS_STOP_OPTION,  // after OPTION: WITH and the rest
+    MS_STOP_SEMICOLON, // a failed IF or WHILE: SEMICOLON alone
     MS_STOP_COUNT
 };
 // Whether the token may follow a clause whose recovery skips to the set: a member or the end of input.
@@ -150,6 +156,27 @@ void msRecoverStatement(pANTLR3_PARSER parser, ANTLR3_BOOLEAN endWithEnd, ANTLR3
 void msSkipClauseInParen(pANTLR3_PARSER parser);
 // The same up to a closing parenthesis of its own level or a semicolon, commas included.
 void msSkipToClosing(pANTLR3_PARSER parser);
+
+// What INSERT, UPDATE, DELETE and MERGE leave unread is swallowed up to LPAREN, RPAREN or SEMICOLON; at an
+// LPAREN one balanced group goes with it. It stops before the RPAREN that closes a derived table.
+void msStatementTail(pANTLR3_PARSER parser);
+// At an LPAREN: the balanced group it opens, never past a semicolon; elsewhere nothing.
+void msSkipGroup(pANTLR3_PARSER parser);
+
+// The target of UPDATE or DELETE (statement: KEY_UPDATE or KEY_DELETE) by the token after its dotted
+// name: a call before "(", a table before a token that may follow one there, else none.
+enum MsTargetForm { MS_TARGET_NONE, MS_TARGET_TABLE, MS_TARGET_CALL };
+enum MsTargetForm msTargetForm(pANTLR3_PARSER parser, ANTLR3_UINT32 statement);
+
+// After DECLARE: a cursor when names, CURSOR, names and FOR follow; variables when the names end at a
+// token that may follow a variable's name (its type, a default, a comma); else none.
+enum MsDeclareForm { MS_DECLARE_NONE, MS_DECLARE_CURSOR, MS_DECLARE_VARIABLES };
+enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser);
+
+// After BEGIN: TRY is the keyword when no semicolon or an even number of them follows it, the first word
+// of a statement after an odd number; none when the input ends before another token.
+enum MsTryForm { MS_TRY_NONE, MS_TRY_KEYWORD, MS_TRY_STATEMENT };
+enum MsTryForm msTryForm(pANTLR3_PARSER parser);
 
 #ifdef __cplusplus
 }

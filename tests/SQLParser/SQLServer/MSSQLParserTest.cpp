@@ -19,19 +19,12 @@ using korvane::test::mssql::engineAt;
 using korvane::test::mssql::Entry;
 using korvane::test::mssql::entryNamed;
 using korvane::test::mssql::MSSQLParse;
+using korvane::test::mssql::repeated;
 using korvane::test::mssql::typeName;
 
 namespace {
 
 constexpr int kParserDefaultVersion = 100000;
-
-std::string repeat(const std::string &part, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += part;
-    return out;
-}
 
 class MSSQLTrees : public ::testing::TestWithParam<const char *>
 {
@@ -67,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Parts, MSSQLTrees,
                                            "case-and-calls.txt", "queries.txt", "select-clause.txt",
                                            "columns.txt", "from.txt", "table-refs.txt", "row-sets.txt",
                                            "pivot.txt", "clauses.txt", "closing-clauses.txt",
-                                           "derived-tables.txt"));
+                                           "derived-tables.txt", "insert.txt", "update-delete.txt",
+                                           "blocks.txt", "declare-set.txt", "merge-output.txt"));
 
 // The twelve identifier tokens stand as names with their own types; every other keyword, reserved words,
 // variables, strings and numbers are refused with one error.
@@ -147,10 +141,10 @@ TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
 {
     const std::vector<std::string> texts = {
         std::string(10000, '(') + "x" + std::string(10000, ')'),
-        repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000),
-        repeat("f(", 1000) + "1" + std::string(1000, ')'),
-        repeat("(SELECT ", 1000) + "1" + std::string(1000, ')'),
-        repeat("EXISTS (SELECT a FROM t WHERE ", 1000) + "1" + std::string(1000, ')'),
+        repeated("CASE WHEN a THEN ", 1000) + "1" + repeated(" END", 1000),
+        repeated("f(", 1000) + "1" + std::string(1000, ')'),
+        repeated("(SELECT ", 1000) + "1" + std::string(1000, ')'),
+        repeated("EXISTS (SELECT a FROM t WHERE ", 1000) + "1" + std::string(1000, ')'),
     };
     auto engine = engineAt(kParserDefaultVersion);
     testing::internal::CaptureStdout();
@@ -173,8 +167,8 @@ TEST(MSSQLDepth, DeepExpressionsKeepTheirTrees)
 TEST(MSSQLDepth, DeepFromListsKeepTheirTrees)
 {
     const std::vector<std::string> texts = {
-        "SELECT * FROM " + repeat("(SELECT * FROM ", 1000) + "t" + repeat(") x", 1000),
-        "SELECT * FROM " + repeat("(a JOIN ", 1000) + "b" + repeat(" ON x)", 1000),
+        "SELECT * FROM " + repeated("(SELECT * FROM ", 1000) + "t" + repeated(") x", 1000),
+        "SELECT * FROM " + repeated("(a JOIN ", 1000) + "b" + repeated(" ON x)", 1000),
         "SELECT * FROM " + std::string(300, '(') + "a b c",
     };
     for (int version : {80000, 100000}) {

@@ -19,8 +19,25 @@ constexpr ANTLR3_UINT32 kTypes = 186;
 // The tokens whose own range the walker reads.
 bool carriesRange(ANTLR3_UINT32 type)
 {
-    return type == KEY_FROM || type == KEY_ON || type == KEY_CASE || type == KEY_WHEN || type == KEY_PIVOT ||
-           type == KEY_UNPIVOT;
+    switch (type) {
+    case KEY_FROM:
+    case KEY_ON:
+    case KEY_CASE:
+    case KEY_WHEN:
+    case KEY_PIVOT:
+    case KEY_UNPIVOT:
+    case KEY_BEGIN:
+    case KEY_DECLARE:
+    case KEY_SET:
+    case KEY_INSERT:
+    case KEY_UPDATE:
+    case KEY_DELETE:
+    case KEY_MERGE:
+    case KEY_INTO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Runs one rule and keeps what its record holds.
@@ -99,6 +116,14 @@ Entry entryNamed(const std::string &rowName)
     const auto found =
         colon == std::string::npos ? entries.end() : entries.find(rowName.substr(begin, colon - begin));
     return found == entries.end() ? Entry::Statements : found->second;
+}
+
+std::string repeated(const std::string &part, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
 }
 
 MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) : text(source)
@@ -228,6 +253,22 @@ const char *MSSQLParse::grammarFileName() const
 std::string MSSQLParse::dump() const
 {
     return grammar::dumpTree(vocabulary(), root);
+}
+
+std::string MSSQLParse::rangeOf(ANTLR3_UINT32 type) const
+{
+    pANTLR3_VECTOR all = tokens->getTokens(tokens);
+    for (ANTLR3_UINT32 i = 0; all && i < all->count; ++i) {
+        auto *token = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, i));
+        if (token->getType(token) != type)
+            continue;
+        if (!token->user1 && !token->user2)
+            return "none";
+        const korvane::antlr::TextRange r = korvane::antlr::storedTokenRange(token);
+        return "[" + std::to_string(r.start) + ".." +
+               (r.end == korvane::antlr::kOpenEnd ? std::string("open") : std::to_string(r.end)) + "]";
+    }
+    return "none";
 }
 
 std::string MSSQLParse::ruleDump() const

@@ -61,6 +61,9 @@ enum class Entry {
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
 
+// A text made of part written times times, for nesting far past the guard.
+std::string repeated(const std::string &part, int times);
+
 using grammar::treeHolds;
 
 class MSSQLParse
@@ -81,6 +84,9 @@ public:
     // What the parser answers for its grammar's file name.
     const char *grammarFileName() const;
     std::vector<ANTLR3_UINT32> streamTypes() const { return grammar::streamTypes(tokens); }
+    // The range the first token of a type carries: "[start..end]", "[start..open]", or "none" when the
+    // token has none set (or no such token).
+    std::string rangeOf(ANTLR3_UINT32 type) const;
 
 private:
     std::string text;
