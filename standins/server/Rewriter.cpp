@@ -365,7 +365,9 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
             continue;
         std::string w = upper(tok.text);
         bool call = next && next->text == "(";
-        if (!call && w == "USER")
+        if (w == "MINUS")
+            tok.text = "EXCEPT"; // the same set operator, of the same precedence as UNION in both
+        else if (!call && w == "USER")
             tok.text = "korvane_user()";
         else if (!call && w == "SYSDATE")
             tok.text = "korvane_sysdate()";
@@ -484,6 +486,18 @@ void unqualifySetColumns(std::vector<Token> &t)
             t[s[j]] = {Token::Space, ""};
         k = last;
     }
+}
+
+// "UPDATE [s.]t ALIAS SET": SQLite wants AS before the alias.
+void aliasUpdateTarget(std::vector<Token> &t)
+{
+    const std::vector<size_t> s = solid(t);
+    size_t k = 2;
+    if (k + 1 < s.size() && t[s[k]].text == ".")
+        k += 2;
+    if (k + 1 < s.size() && (t[s[k]].kind == Token::Word || t[s[k]].kind == Token::Quoted) &&
+        !isWord(t[s[k]], "SET") && !isWord(t[s[k]], "AS"))
+        t[s[k]].text = "AS " + t[s[k]].text;
 }
 
 // CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE [NO]VALIDATE after a
@@ -736,6 +750,7 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             return error(err);
         s = solid(t);
     } else if (first == "UPDATE") {
+        aliasUpdateTarget(t);
         unqualifySetColumns(t);
         s = solid(t);
     }

@@ -220,6 +220,27 @@ const Case kCases[] = {
      Rewritten::Sql,
 
      "SELECT * FROM main.\"T\" WHERE (main.\"T\".\"B\" LIKE '%a%' ESCAPE '\\') ORDER BY \"B\" NULLS LAST"},
+    {"minus as except, evaluated left to right with union",
+     "SELECT K, SUM(F) FROM ( SELECT SOURCE.K, 1 AS F FROM SCOTT.T SOURCE MINUS SELECT TARGET.K, 1 AS F FROM HR.T "
+     "TARGET UNION SELECT TARGET.K, 2 AS F FROM HR.T TARGET MINUS SELECT SOURCE.K, 2 AS F FROM SCOTT.T SOURCE ) "
+     "GROUP BY K",
+     Rewritten::Sql,
+     "SELECT K, SUM(F) FROM ( SELECT SOURCE.K, 1 AS F FROM main.T SOURCE EXCEPT SELECT TARGET.K, 1 AS F FROM "
+     "\"HR\".T TARGET UNION SELECT TARGET.K, 2 AS F FROM \"HR\".T TARGET EXCEPT SELECT SOURCE.K, 2 AS F FROM "
+     "main.T SOURCE ) GROUP BY K",
+     false, "HR"},
+    {"correlated update with an alias after the target",
+     "UPDATE \"HR\".\"T\" TARGET SET (\"A\", \"B\") = (SELECT \"A\", \"B\" FROM \"SCOTT\".\"T\" SOURCE WHERE "
+     "SOURCE.\"K\" = TARGET.\"K\") WHERE \"K\"='1'",
+     Rewritten::Sql,
+     "UPDATE \"HR\".\"T\" AS TARGET SET (\"A\", \"B\") = (SELECT \"A\", \"B\" FROM main.\"T\" SOURCE WHERE "
+     "SOURCE.\"K\" = TARGET.\"K\") WHERE \"K\"='1'",
+     false, "HR"},
+    {"insert from a select of another schema",
+     "INSERT INTO \"HR\".\"T\" (\"A\" ,\"K\")SELECT \"A\" ,\"K\" FROM \"SCOTT\".\"T\" WHERE \"K\"='1' OR  \"K\"='2'",
+     Rewritten::Sql,
+     "INSERT INTO \"HR\".\"T\" (\"A\" ,\"K\")SELECT \"A\" ,\"K\" FROM main.\"T\" WHERE \"K\"='1' OR \"K\"='2'",
+     false, "HR"},
     {"commit", "COMMIT", Rewritten::Commit, ""},
     {"rollback work", "ROLLBACK WORK", Rewritten::Rollback, ""},
     {"output on", "CALL DBMS_OUTPUT.ENABLE()", Rewritten::Enable, ""},
