@@ -212,6 +212,8 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return oraError(904, {"\"" + after("no such column: ") + "\""});
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
         return oraError(1);
+    if (msg.rfind("CHECK constraint failed: ", 0) == 0)
+        return oraError(2290, {msg.substr(strlen("CHECK constraint failed: "))});
     if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
         return oraError(1400, {"\"" + after("NOT NULL constraint failed: ") + "\""});
     if (msg.find("already exists") != std::string::npos)

@@ -132,12 +132,18 @@ std::shared_ptr<DBSynchronizer> DBRecordsSyncDelegate::createNewDBSynchronizer(c
     const QStringList *paths[2] = {&db1, &db2};
     SQLConnectionBase *configs[2] = {config1, config2};
     for (int side = 0; side < 2; ++side) {
-        const SyncConnectionPtr connection = NewConnectionForServerType(configs[side]->serverType());
+        // Two schemas of one Oracle login share one session, so that all changes are one transaction
+        // and no statement waits for a lock the run holds itself.
+        const bool shared = side == 1 && config2 == config1 && config1->serverType() == kServerTypeOracle;
+        const SyncConnectionPtr connection =
+            shared ? s->getResourceHandleAtIndex(0) : NewConnectionForServerType(configs[side]->serverType());
         s->setResourceHandleAtIndex(connection, side);
         QVariantList url{ConnectionEntity(connection)};
         for (const QString &component : *paths[side])
             url.append(component);
         side == 0 ? s->setUrl1(url) : s->setUrl2(url);
+        if (shared)
+            continue;
         auto *sql = dynamic_cast<SQLConnection *>(connection.get());
         if (auto *settings = dynamic_cast<SQLConnection *>(configs[side]); sql && settings) {
             CopyConnectionConfig(sql, settings);
@@ -155,6 +161,8 @@ std::shared_ptr<DBSynchronizer> DBRecordsSyncDelegate::createNewDBSynchronizer(c
                 sql->setDefaultDatabase(paths[side]->at(paths[side]->size() - 2));
         }
         connection->setTimeoutValue(0);
+        // The run commits when it leaves the schema and rolls back after a failure.
+        connection->setAutoCommit(false);
         connection->connect();
     }
     s->setDepthOfPath(1);
@@ -337,7 +345,11 @@ void DBRecordsSyncDelegate::doMinusQuery(Synchronizer *synchronizer)
     }
     if (c->serverType() == kServerTypeSQLite)
         result->setAbsentOfBinaryData(true);
+    // As the walk does: with both directions, a row of one side is copied back where it is not deleted.
     const int32_t mode = s->mode();
+    const bool both = s->direction() & SyncDirectionBoth;
+    const bool insertBack = both && (mode & SyncModeInsert);
+    const bool deleteBack = both && (mode & SyncModeDelete) && !insertBack;
     for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
         checkPause();
         if (isStopRequested())
@@ -348,8 +360,12 @@ void DBRecordsSyncDelegate::doMinusQuery(Synchronizer *synchronizer)
         const qlonglong sum = keyValues.takeLast().toLongLong();
         if (sum == 1 && (mode & SyncModeInsert))
             s->synchronizeForInsert(keyValues, true);
+        else if (sum == 1 && deleteBack)
+            s->synchronizeForDelete(keyValues, false);
         else if (sum == 2 && (mode & SyncModeDelete))
             s->synchronizeForDelete(keyValues, true);
+        else if (sum == 2 && insertBack)
+            s->synchronizeForInsert(keyValues, false);
         else if (sum == 3 && (mode & SyncModeModify))
             s->synchronizeForModification(keyValues);
     }

@@ -8,6 +8,7 @@
 #include "access/SQLResult.h"
 #include "model/ModelConnection.h"
 #include "platform/NullValue.h"
+#include "platform/StringEncoding.h"
 #include "transfer/sync/DBRecordsSyncDelegate_oracle.h"
 #include "transfer/sync/DBSynchronizer.h"
 
@@ -48,7 +49,7 @@ protected:
         return true;
     }
     // The table's rows ordered by the first column, each as "v1|v2|...".
-    QString rows(const QString &table)
+    std::string rows(const QString &table)
     {
         auto c = connectionOf("scott", "tiger");
         c->connect();
@@ -63,7 +64,7 @@ protected:
             out << values.join('|');
         }
         c->disconnect();
-        return out.join('\n');
+        return out.join('\n').toStdString();
     }
     // A run from SCOTT to the target path (["HR"] or [link, "HR"]).
     void synchronize(DBRecordsSyncDelegate_oracle &delegate, const QStringList &target = {"HR"})
@@ -81,7 +82,9 @@ TEST_F(RecordSyncOnStandin, TablesOfBothSchemasBecomeEqual)
     const QStringList both = {
         "CREATE TABLE ONE_KEY (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(20), AMOUNT NUMBER(10,2))",
         "CREATE TABLE TWO_KEY (DAY DATE, SEQ NUMBER(4), NOTE VARCHAR2(30), PRIMARY KEY (DAY, SEQ))",
-        "CREATE TABLE NO_KEY (ID NUMBER(8), NAME VARCHAR2(20))"};
+        "CREATE TABLE NO_KEY (ID NUMBER(8), NAME VARCHAR2(20))",
+        "CREATE TABLE STAMPED (AT TIMESTAMP PRIMARY KEY, CODE VARCHAR2(10))",
+        "CREATE TABLE DOCS (CODE VARCHAR2(10) PRIMARY KEY, BODY CLOB)"};
     ASSERT_TRUE(run("scott",
                     both + QStringList{
                                "CREATE TABLE ONLY_S (ID NUMBER(8) PRIMARY KEY)",
@@ -125,6 +128,118 @@ TEST_F(RecordSyncOnStandin, TablesOfBothSchemasBecomeEqual)
         EXPECT_EQ(rows(QStringLiteral("HR.%1").arg(table)), rows(QStringLiteral("SCOTT.%1").arg(table)))
             << table;
     EXPECT_EQ(rows("HR.NO_KEY"), "2|T");
+}
+
+// A small pair of tables that differ in each way, for the runs below.
+const QStringList kSourceRows = {
+    "CREATE TABLE ITEMS (DAY DATE, N NUMBER(4), NAME VARCHAR2(20), PRIMARY KEY (DAY, N))",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-01-31', 'YYYY-MM-DD'), 1, 'only in S')",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-01', 'YYYY-MM-DD'), 1, 'new')",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-02', 'YYYY-MM-DD'), 1, 'same')",
+    "CREATE TABLE STAMPS (AT TIMESTAMP PRIMARY KEY, V NUMBER)",
+    "INSERT INTO STAMPS VALUES (TO_TIMESTAMP('2021-03-04 05:06:07.25', 'YYYY-MM-DD HH24:MI:SS.FF'), 1)",
+};
+const QStringList kTargetRows = {
+    "CREATE TABLE ITEMS (DAY DATE, N NUMBER(4), NAME VARCHAR2(20), PRIMARY KEY (DAY, N))",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-01', 'YYYY-MM-DD'), 1, 'old')",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-02', 'YYYY-MM-DD'), 1, 'same')",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-03', 'YYYY-MM-DD'), 2, 'only in T')",
+    "CREATE TABLE STAMPS (AT TIMESTAMP PRIMARY KEY, V NUMBER)",
+};
+
+TEST_F(RecordSyncOnStandin, AScriptAloneLeavesTheTargetAndMakesItEqualWhenRun)
+{
+    ASSERT_TRUE(run("scott", kSourceRows));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    const std::string before = rows("HR.ITEMS");
+    DBRecordsSyncDelegate_oracle delegate;
+    auto script = std::make_shared<QBuffer>();
+    script->open(QIODevice::WriteOnly);
+    delegate.setActiveHandleForSyncQueries(script);
+    synchronize(delegate);
+    ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.ITEMS"), before);
+    EXPECT_FALSE(delegate.logs().contains("records")) << "counts are logged for applied changes only";
+
+    const QString text = QString::fromUtf8(script->data());
+    EXPECT_TRUE(text.contains("\"DAY\"=TO_DATE('2020-01-31 00:00:00','YYYY-MM-DD HH24:MI:SS') and \"N\"='1'"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\"AT\"=TO_TIMESTAMP('2021-03-04 05:06:07.25"));
+    EXPECT_TRUE(text.endsWith(";\n\n"));
+    EXPECT_FALSE(text.contains("-- Queries for running")) << "one direction: no comments";
+    QStringList statements = text.split(";\n\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(statements.size(), 4) << text.toStdString(); // ITEMS: delete, update, insert; STAMPS: insert
+    ASSERT_TRUE(run("scott", statements));
+    EXPECT_EQ(rows("HR.ITEMS"), rows("SCOTT.ITEMS"));
+    EXPECT_EQ(rows("HR.STAMPS"), rows("SCOTT.STAMPS"));
+}
+
+TEST_F(RecordSyncOnStandin, BothDirectionsWithInsertAloneCopiesEachSidesOwnRows)
+{
+    ASSERT_TRUE(run("scott", kSourceRows));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    delegate.setSynchronizeMode(SyncModeInsert);
+    delegate.setSynchronizeInBothDirection(true);
+    auto script = std::make_shared<QBuffer>();
+    script->open(QIODevice::WriteOnly);
+    delegate.setActiveHandleForSyncQueries(script);
+    synchronize(delegate);
+    ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
+    EXPECT_EQ(rows("(SELECT NAME FROM SCOTT.ITEMS)"), "new\nonly in S\nonly in T\nsame");
+    EXPECT_EQ(rows("(SELECT NAME FROM HR.ITEMS)"), "old\nonly in S\nonly in T\nsame");
+    const QString text = QString::fromUtf8(script->data());
+    EXPECT_TRUE(text.contains("-- Queries for running in schema SCOTT (in the target server)\nINSERT INTO "
+                              "\"HR\".\"ITEMS\""))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("-- Queries for running in schema HR (in the source server)\nINSERT INTO "
+                              "\"SCOTT\".\"ITEMS\""))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("DELETE") || text.contains("UPDATE"));
+}
+
+// Column pairs by position that differ in name would copy values into the wrong columns.
+TEST_F(RecordSyncOnStandin, TablesWhoseColumnsDifferInNameOrOrderAreSkipped)
+{
+    ASSERT_TRUE(run("scott", {"CREATE TABLE PAIRS (ID NUMBER PRIMARY KEY, A NUMBER, B NUMBER)",
+                              "INSERT INTO PAIRS VALUES (1, 10, 20)"}));
+    ASSERT_TRUE(run("hr", {"CREATE TABLE PAIRS (ID NUMBER PRIMARY KEY, B NUMBER, A NUMBER)"}));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    synchronize(delegate);
+    EXPECT_EQ(delegate.errorNo(), 0);
+    EXPECT_TRUE(delegate.logs().contains(
+        "[Msg] [Dsy] Tables PAIRS and PAIRS are ignored since they have non-equal Name attribute (A vs B) at column 2"))
+        << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.PAIRS"), "");
+    EXPECT_TRUE(delegate.syncResults().isEmpty());
+}
+
+TEST_F(RecordSyncOnStandin, AFailedStatementStopsTheRunAndRollsTheTableBack)
+{
+    ASSERT_TRUE(run("scott", kSourceRows));
+    QStringList target = kTargetRows;
+    target[0] = "CREATE TABLE ITEMS (DAY DATE, N NUMBER(4), NAME VARCHAR2(20) CHECK (NAME <> 'new'), "
+                "PRIMARY KEY (DAY, N))";
+    ASSERT_TRUE(run("hr", target));
+    const std::string before = rows("HR.ITEMS");
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    synchronize(delegate);
+    EXPECT_EQ(delegate.errorNo(), DBRecordsSyncErrorUpdate) << delegate.logs().toStdString();
+    EXPECT_TRUE(delegate.logs().contains("[Err] [Dsy] Failed to update target: ORA-02290"))
+        << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.ITEMS"), before) << "the delete before the failed update is rolled back";
+    EXPECT_TRUE(delegate.syncResults().isEmpty());
+}
+
+TEST_F(RecordSyncOnStandin, ConnectionsOfDifferentEncodingsGiveNoSynchronizer)
+{
+    DBRecordsSyncDelegate_oracle delegate;
+    auto source = connectionOf("scott", "tiger"), target = connectionOf("hr", "hr");
+    target->setEncoding(kStringEncodingISOLatin1);
+    EXPECT_EQ(delegate.createNewDBSynchronizer({"SCOTT"}, source.get(), {"HR"}, target.get()), nullptr);
 }
 
 } // namespace
