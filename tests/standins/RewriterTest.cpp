@@ -367,6 +367,38 @@ TEST(Rewriter, StatementShapes)
     }
 }
 
+// Thousands of ORs in a row are grouped into a balanced tree that SQLite's expression limit takes; the
+// terms and their order stay as they were.
+TEST(Rewriter, LongDisjunctionsAreGroupedAsABalancedTree)
+{
+    standin::RewriteContext ctx{"SCOTT", {"SCOTT", "HR", "SYS"}};
+    for (int terms : {3, 256, 257, 5000}) {
+        std::string condition;
+        for (int i = 0; i < terms; ++i)
+            condition += (i ? " OR  " : "") + std::string("\"K\"='") + std::to_string(i) +
+                         "' and \"N\"=" + std::to_string(i);
+        const Rewritten r = standin::rewriteStatement("DELETE FROM HR.T WHERE " + condition, ctx);
+        ASSERT_EQ(r.kind, Rewritten::Sql) << terms;
+        std::string flat;
+        int depth = 0, deepest = 0;
+        for (char c : r.sql) {
+            if (c == '(' || c == ')') {
+                depth += c == '(' ? 1 : -1;
+                deepest = std::max(deepest, depth);
+                continue;
+            }
+            flat += c;
+        }
+        EXPECT_EQ(depth, 0) << terms;
+        EXPECT_LE(deepest, 14) << terms;
+        EXPECT_EQ(deepest > 0, terms > 256) << terms;
+        std::string expected = "DELETE FROM \"HR\".T WHERE " + condition;
+        for (size_t at; (at = expected.find("OR  ")) != std::string::npos;)
+            expected.replace(at, 4, "OR ");
+        EXPECT_EQ(flat, expected) << terms;
+    }
+}
+
 // The server reads every string of the shared table with the value the text gives it.
 TEST(Rewriter, AlternativeQuoteStringsAreOneLiteral)
 {

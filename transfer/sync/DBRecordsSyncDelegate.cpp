@@ -258,6 +258,15 @@ void DBRecordsSyncDelegate::tableFinished(DBSynchronizer *s)
         ++*m_processedTableCount;
 }
 
+void DBRecordsSyncDelegate::commitAfterStop(DBSynchronizer *s)
+{
+    std::lock_guard<std::mutex> lock(queryExecLock());
+    const SyncConnectionPtr sides[2] = {s->getResourceHandleAtIndex(0), s->getResourceHandleAtIndex(1)};
+    for (int side = 0; side < 2; ++side)
+        if (sides[side] && sides[side]->isConnected() && (side == 0 || sides[1] != sides[0]))
+            sides[side]->queryString(QStringLiteral("COMMIT"));
+}
+
 void DBRecordsSyncDelegate::dbSynchronizerWillDismiss(Synchronizer *synchronizer)
 {
     auto *s = dynamic_cast<DBSynchronizer *>(synchronizer);
@@ -265,6 +274,9 @@ void DBRecordsSyncDelegate::dbSynchronizerWillDismiss(Synchronizer *synchronizer
         return;
     switch (s->depthOfPath()) {
     case 1:
+        // A stop asked for by the user keeps the rows applied before it.
+        if (isStopRequested() && errorNo() == 0 && reallyDoSynchronization())
+            commitAfterStop(s);
         dbSynchronizerWillLeaveDatabaseTransaction(s, true);
         break;
     case 2:

@@ -170,6 +170,7 @@ protected:
 
 private:
     void tableFinished(DBSynchronizer *s);
+    void commitAfterStop(DBSynchronizer *s);
     // Runs a statement of the batch action: written, applied; false after a failure.
     bool applyBatchStatement(DBSynchronizer *s, const QString &statement, SQLConnectionBase *apply,
                              bool isDelete, const QString &table);

@@ -21,7 +21,7 @@ class RecordSyncOnStandin : public OracleStandinTest
 protected:
     std::vector<std::string> serverArgs() const override
     {
-        return {"--user", "scott:tiger:dba", "--user", "hr:hr"};
+        return {"--user", "scott:tiger:dba", "--user", "hr:hr", "--fault-control"};
     }
     std::shared_ptr<SQLConnection> connectionOf(const QString &user, const QString &password)
     {
@@ -232,6 +232,74 @@ TEST_F(RecordSyncOnStandin, AFailedStatementStopsTheRunAndRollsTheTableBack)
         << delegate.logs().toStdString();
     EXPECT_EQ(rows("HR.ITEMS"), before) << "the delete before the failed update is rolled back";
     EXPECT_TRUE(delegate.syncResults().isEmpty());
+}
+
+// Keys of 20,000 rows need conditions of more than one statement.
+const QStringList kManyRows = {
+    "CREATE TABLE MANY (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(20))",
+    "BEGIN FOR i IN 1..20000 LOOP INSERT INTO MANY VALUES (i, 'row ' || i); END LOOP; END;",
+};
+
+TEST_F(RecordSyncOnStandin, LongKeyListsAreAppliedInChunks)
+{
+    ASSERT_TRUE(run("scott", kManyRows));
+    ASSERT_TRUE(run("hr", {kManyRows[0]}));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    QStringList statements;
+    delegate.setAlivingProxyForSyncQueries([&](const QString &text) { statements << text; });
+    synchronize(delegate);
+    ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
+    ASSERT_GE(statements.size(), 2);
+    for (const QString &statement : statements) {
+        EXPECT_TRUE(
+            statement.startsWith("INSERT INTO \"HR\".\"MANY\" (\"NAME\" ,\"ID\")SELECT \"NAME\" ,\"ID\" "
+                                 "FROM \"SCOTT\".\"MANY\" WHERE \"ID\"='"));
+        EXPECT_LT(statement.size(), kRecordSyncConditionChunk + 200);
+    }
+    EXPECT_TRUE(delegate.logs().contains("[Msg] [Dsy] 20000 records inserted to \"HR\".\"MANY\"\n"));
+    EXPECT_EQ(rows("(SELECT COUNT(*), SUM(ID) FROM HR.MANY)"), "20000|200010000");
+}
+
+TEST_F(RecordSyncOnStandin, AStopEndsTheRunAndKeepsWhatWasApplied)
+{
+    ASSERT_TRUE(run("scott", kManyRows + kSourceRows));
+    ASSERT_TRUE(run("hr", QStringList{kManyRows[0]} + kTargetRows));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    // ITEMS comes before MANY: the stop is asked for when the first statement for MANY is written.
+    delegate.setAlivingProxyForSyncQueries([&](const QString &text) {
+        if (text.contains("\"MANY\""))
+            delegate.requestStop();
+    });
+    synchronize(delegate);
+    EXPECT_EQ(delegate.errorNo(), 0);
+    EXPECT_TRUE(delegate.logs().endsWith("[Msg] [Dsy] Synchronization was stopped.\n"))
+        << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.ITEMS"), rows("SCOTT.ITEMS"));
+    EXPECT_EQ(rows("(SELECT COUNT(*) FROM HR.MANY)"), "0");
+}
+
+TEST_F(RecordSyncOnStandin, AFailedComparisonQueryIsLoggedWithTheServersMessage)
+{
+    ASSERT_TRUE(run("scott", kSourceRows));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    DBRecordsSyncDelegate_oracle delegate;
+    auto config = connectionOf("scott", "tiger");
+    std::shared_ptr<DBSynchronizer> main =
+        delegate.createNewDBSynchronizer({"SCOTT"}, config.get(), {"HR"}, config.get());
+    ASSERT_NE(main, nullptr);
+    const QList<SynchronizerPtr> tables =
+        delegate.synchronizerWillReturnSynchronizersToSyncModificationOfEntity(main.get(), QString("ITEMS"));
+    ASSERT_EQ(tables.size(), 1) << delegate.logs().toStdString();
+    standin::FaultSwitches faults;
+    faults.failStatement = 1;
+    faults.failCode = 942;
+    ASSERT_EQ(server->setFaults(faults), 0);
+    tables.first()->synchronizeWithoutReordering();
+    EXPECT_EQ(delegate.errorNo(), DBRecordsSyncErrorMinusQuery);
+    EXPECT_TRUE(delegate.logs().contains("[Err] [Dsy] ORA-00942: table or view does not exist\n"))
+        << delegate.logs().toStdString();
 }
 
 TEST_F(RecordSyncOnStandin, ConnectionsOfDifferentEncodingsGiveNoSynchronizer)
