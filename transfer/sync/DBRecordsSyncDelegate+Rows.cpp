@@ -12,6 +12,7 @@
 #include "transfer/sync/RecordSyncStatements.h"
 #include "transfer/sync/RowData.h"
 #include "transfer/sync/RowDataSort.h"
+#include "transfer/sync/SyncIdent.h"
 
 #include <chrono>
 #include <thread>
@@ -111,7 +112,7 @@ DBRecordsSyncDelegate::getTableEntitiesEnum(DBSynchronizer *s, const QVariant &u
             getConcatAllFieldsSQLForEntity(table, connection, connection, formatInfo, checksum);
         const QString statement = QStringLiteral("SELECT ") + keyText + QStringLiteral(" ckey, ") + keyList +
                                   QStringLiteral(", MD5(") + digestInput + QStringLiteral(") FROM ") +
-                                  FormatIdent2(table, connection) + QStringLiteral(" ORDER BY ckey") +
+                                  SyncIdent2(table, connection) + QStringLiteral(" ORDER BY ckey") +
                                   recordsLimitClause();
         std::unique_lock<std::mutex> lock(queryExecLock());
         checkPause();
@@ -266,7 +267,7 @@ bool DBRecordsSyncDelegate::compareBranchWithTargetUrl(const Branch &branch, con
             sides[side]->_clearErrorBuffer();
             std::unique_ptr<SQLResult> result =
                 sides[side]->queryString(QStringLiteral("SELECT COUNT(1) FROM ") +
-                                         FormatIdent2(tables[side], sides[side]) + wheres[side]);
+                                         SyncIdent2(tables[side], sides[side]) + wheres[side]);
             const QString message = sides[side]->getLastErrorMessage();
             if (!message.isEmpty()) {
                 failWithError(DBRecordsSyncErrorComparisonQuery, kComparisonFailed.arg(message));
@@ -334,7 +335,9 @@ void DBRecordsSyncDelegate::_doSynchronizeRecordsActionInBatch(DBSynchronizer *s
     if (!source || !target)
         return;
     const NonFlattenPath table = tablePathOfUrl(targetUrl);
-    const QString tableName = s->entityPathFromUrl(targetUrl);
+    QString tableName = s->entityPathFromUrl(targetUrl);
+    if (tableName.isEmpty())
+        tableName = SyncIdent2(table, target.get());
     const int applyType = apply->serverType();
     const bool singleRowInserts = (applyType == kServerTypeSQLServer && apply->version < 10000000) ||
                                   (applyType == kServerTypePostgreSQL && apply->version < 80200);
