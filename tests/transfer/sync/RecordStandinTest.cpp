@@ -302,6 +302,53 @@ TEST_F(RecordSyncOnStandin, AFailedComparisonQueryIsLoggedWithTheServersMessage)
         << delegate.logs().toStdString();
 }
 
+TEST_F(RecordSyncOnStandin, ATargetReachedThroughALoopbackLinkBecomesEqualToo)
+{
+    ASSERT_TRUE(
+        run("scott", kSourceRows + QStringList{"CREATE DATABASE LINK LOOP CONNECT TO HR IDENTIFIED BY hr "
+                                               "USING 'ORCL'"}));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    synchronize(delegate, {"LOOP", "HR"});
+    ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
+    EXPECT_TRUE(delegate.logs().contains("[Msg] [Dsy] 1 records deleted from \"HR\".\"ITEMS\"@\"LOOP\"\n"))
+        << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.ITEMS"), rows("SCOTT.ITEMS"));
+    EXPECT_EQ(rows("HR.STAMPS"), rows("SCOTT.STAMPS"));
+}
+
+TEST_F(RecordSyncOnStandin, ALinkTheServerCannotResolveStopsTheRun)
+{
+    const struct
+    {
+        const char *link;
+        const char *error;
+    } cases[] = {
+        {"NOWHERE", "ORA-02019"},
+        {"WRONG_PASSWORD", "ORA-01017"},
+        {"OTHER_SERVER", "ORA-12154"},
+    };
+    ASSERT_TRUE(
+        run("scott", kSourceRows + QStringList{
+                                       "CREATE DATABASE LINK WRONG_PASSWORD CONNECT TO HR IDENTIFIED BY "
+                                       "nothr USING 'ORCL'",
+                                       "CREATE DATABASE LINK OTHER_SERVER CONNECT TO NOBODY IDENTIFIED BY "
+                                       "x USING 'FAR'",
+                                   }));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    const std::string before = rows("HR.ITEMS");
+    for (const auto &c : cases) {
+        DBRecordsSyncDelegate_oracle delegate;
+        delegate.setDoSynchronize(true);
+        synchronize(delegate, {c.link, "HR"});
+        EXPECT_EQ(delegate.errorNo(), DBRecordsSyncErrorMinusQuery) << c.link;
+        EXPECT_TRUE(delegate.logs().startsWith(QStringLiteral("[Err] [Dsy] %1").arg(c.error)))
+            << c.link << ": " << delegate.logs().toStdString();
+        EXPECT_EQ(rows("HR.ITEMS"), before) << c.link;
+    }
+}
+
 TEST_F(RecordSyncOnStandin, ConnectionsOfDifferentEncodingsGiveNoSynchronizer)
 {
     DBRecordsSyncDelegate_oracle delegate;
