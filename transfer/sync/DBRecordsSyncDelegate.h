@@ -108,6 +108,7 @@ public:
     // Writes a statement text to the script in the connection's encoding; false (with the failure
     // logged) when the encoding cannot hold it, after which nothing more is written to the script.
     bool writeScriptText(const QString &text, const SQLConnectionBase *encodingOf, const QString &table);
+    bool scriptWritingStopped() const { return m_scriptStopped; }
 
     // Per-dialect hooks, neutral here.
     virtual std::optional<QStringList> getAllPriKeyFieldsForEntity(const NonFlattenPath &,
@@ -165,7 +166,6 @@ protected:
     static NonFlattenPath tablePathOfUrl(const QVariant &url);
     void addModified(uint64_t count);
     void addProcessed(uint64_t count);
-    bool scriptWritingStopped() const { return m_scriptStopped; }
     // The table's name in messages and results: its components joined by ".", unquoted.
     static QString tableDisplayName(const QVariant &url);
 
