@@ -48,6 +48,8 @@ std::string accountPasswordDigest(const std::string &user, const std::string &pa
 LinkResolution resolveLoopbackLinks(sqlite3 *sys, const std::string &schema, const std::string &sql,
                                     std::string *resolved, OraError *refusal)
 {
+    if (sql.find('@') == std::string::npos)
+        return LinkResolution::NoLinks;
     Cursor c = cursorOf(sql);
     if (c.atEnd())
         return LinkResolution::NoLinks;
