@@ -381,6 +381,16 @@ void KorvaneMain::DataTransferButton(QObject *)
     OpenDataTransfer({GetSelectedServer(), space ? space->name() : QString()});
 }
 
+void KorvaneMain::DataSynchronizeButton(QObject *)
+{
+    if (!HasDataSynchronizeOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    const TAdmObjectSpacePtr space = GetSelectedDatabase();
+    OpenDataSynchronize({GetSelectedServer(), space ? space->name() : QString()});
+}
+
 void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
 {
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());

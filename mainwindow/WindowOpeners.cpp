@@ -15,6 +15,7 @@ Hook<DebuggerStarter> g_debugger("DebuggerStarter");
 Hook<DatabaseFindOpener> g_databaseFind("DatabaseFindOpener");
 Hook<ServerMonitorOpener> g_serverMonitor("ServerMonitorOpener");
 Hook<DataTransferOpener> g_dataTransfer("DataTransferOpener");
+Hook<DataSynchronizeOpener> g_dataSynchronize("DataSynchronizeOpener");
 
 } // namespace
 
@@ -171,4 +172,19 @@ bool HasDataTransferOpener()
 bool OpenDataTransfer(const DataTransferRequest &request)
 {
     return g_dataTransfer.has() && g_dataTransfer.call(request);
+}
+
+void SetDataSynchronizeOpener(DataSynchronizeOpener opener)
+{
+    g_dataSynchronize.set(std::move(opener));
+}
+
+bool HasDataSynchronizeOpener()
+{
+    return g_dataSynchronize.has();
+}
+
+bool OpenDataSynchronize(const DataSynchronizeRequest &request)
+{
+    return g_dataSynchronize.has() && g_dataSynchronize.call(request);
 }

@@ -157,3 +157,15 @@ using DataTransferOpener = std::function<bool(const DataTransferRequest &request
 void SetDataTransferOpener(DataTransferOpener opener);
 bool HasDataTransferOpener();
 bool OpenDataTransfer(const DataTransferRequest &request);
+
+// The Data Synchronization tab, preset to a connection of the tree and a schema of it as the source
+// (empty: none chosen yet). A new tab every time; answers whether one opened.
+struct DataSynchronizeRequest
+{
+    std::shared_ptr<TAdmServer> server;
+    QString schema;
+};
+using DataSynchronizeOpener = std::function<bool(const DataSynchronizeRequest &request)>;
+void SetDataSynchronizeOpener(DataSynchronizeOpener opener);
+bool HasDataSynchronizeOpener();
+bool OpenDataSynchronize(const DataSynchronizeRequest &request);

@@ -29,6 +29,7 @@
 #include "transfer/DataTransferWindow.h"
 #include "transfer/ProfileKinds.h"
 #include "transfer/TransferWizards.h"
+#include "transfer/sync/DataSynchronizeWindow.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,7 @@ void InstallHooks()
     InstallServerMonitor();
     // transfer: the schema menu's and the Tools menu's Data Transfer opens its tab.
     InstallDataTransferWindow();
+    InstallDataSynchronizeWindow();
     // transfer: Import Wizard, the table data window's Import and import profiles open the import wizard.
     InstallTransferWizards();
 }

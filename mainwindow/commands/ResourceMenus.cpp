@@ -155,7 +155,8 @@ Entries SchemaMenu()
                              {"closedatabase", false, 0, "CloseDatabase:", 125},
                              kSeparatorRow,
                              {"findinschema", true, 0, "FindInSchema:", 127},
-                             {"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer}}),
+                             {"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
+                             {"datasynchronize", true, 0, "DataSynchronizeButton:", kTagDataSynchronize}}),
                    {DumpItem("DumpDatabaseToSQLFile:", 135)}});
 }
 
@@ -338,6 +339,7 @@ std::vector<MenuEntry> MainToolsMenuEntries()
 {
     // One row per tool window.
     return FromRows({{"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
+                     {"datasynchronize", true, 0, "DataSynchronizeButton:", kTagDataSynchronize},
                      {"privilegemanager", true, 0, "PrivilegeManagerButton:", 0}});
 }
 

@@ -365,7 +365,9 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
             continue;
         std::string w = upper(tok.text);
         bool call = next && next->text == "(";
-        if (!call && w == "USER")
+        if (w == "MINUS")
+            tok.text = "EXCEPT"; // the same set operator, of the same precedence as UNION in both
+        else if (!call && w == "USER")
             tok.text = "korvane_user()";
         else if (!call && w == "SYSDATE")
             tok.text = "korvane_sysdate()";
@@ -484,6 +486,18 @@ void unqualifySetColumns(std::vector<Token> &t)
             t[s[j]] = {Token::Space, ""};
         k = last;
     }
+}
+
+// "UPDATE [s.]t ALIAS SET": SQLite wants AS before the alias.
+void aliasUpdateTarget(std::vector<Token> &t)
+{
+    const std::vector<size_t> s = solid(t);
+    size_t k = 2;
+    if (k + 1 < s.size() && t[s[k]].text == ".")
+        k += 2;
+    if (k + 1 < s.size() && (t[s[k]].kind == Token::Word || t[s[k]].kind == Token::Quoted) &&
+        !isWord(t[s[k]], "SET") && !isWord(t[s[k]], "AS"))
+        t[s[k]].text = "AS " + t[s[k]].text;
 }
 
 // CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE [NO]VALIDATE after a
@@ -718,6 +732,81 @@ OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewri
     return {};
 }
 
+// "k=1 OR k=2 OR ..." of thousands of terms, as a synchronisation sends them, is deeper than SQLite's
+// expression limit; the same disjunction grouped as a balanced tree is not. Runs of this many ORs at
+// one depth of parentheses are grouped.
+constexpr size_t kBalancedOrRun = 256;
+
+void groupOrTerms(const std::vector<std::pair<size_t, size_t>> &terms, size_t lo, size_t hi,
+                  std::vector<int> &opens, std::vector<int> &closes)
+{
+    if (hi - lo < 2)
+        return;
+    ++opens[terms[lo].first];
+    ++closes[terms[hi - 1].second];
+    const size_t mid = lo + (hi - lo) / 2;
+    groupOrTerms(terms, lo, mid, opens, closes);
+    groupOrTerms(terms, mid, hi, opens, closes);
+}
+
+void balanceLongOrChains(std::vector<Token> &t)
+{
+    const std::vector<size_t> s = solid(t);
+    struct Chain
+    {
+        size_t begin;
+        std::vector<size_t> ors;
+    };
+    std::vector<int> opens(s.size(), 0), closes(s.size(), 0);
+    std::vector<Chain> stack{{0, {}}};
+    auto finish = [&](Chain &chain, size_t end) {
+        if (chain.ors.size() >= kBalancedOrRun && end > chain.begin) {
+            std::vector<std::pair<size_t, size_t>> terms;
+            size_t from = chain.begin;
+            for (size_t at : chain.ors) {
+                if (at == from)
+                    return; // an empty term: leave the text to the server's own error
+                terms.emplace_back(from, at - 1);
+                from = at + 1;
+            }
+            if (from >= end)
+                return;
+            terms.emplace_back(from, end - 1);
+            groupOrTerms(terms, 0, terms.size(), opens, closes);
+        }
+        chain.ors.clear();
+    };
+    static const char *resets[] = {"WHERE", "ON",    "HAVING", "SELECT",    "FROM",  "SET",  "ORDER",
+                                   "GROUP", "UNION", "EXCEPT", "INTERSECT", "MINUS", "WHEN", "THEN",
+                                   "ELSE",  "CASE",  "END",    "BY",        "VALUES"};
+    for (size_t k = 0; k < s.size(); ++k) {
+        const Token &tok = t[s[k]];
+        if (tok.text == "(") {
+            stack.push_back({k + 1, {}});
+        } else if (tok.text == ")") {
+            finish(stack.back(), k);
+            if (stack.size() > 1)
+                stack.pop_back();
+        } else if (tok.text == ",") {
+            finish(stack.back(), k);
+            stack.back().begin = k + 1;
+        } else if (tok.kind == Token::Word && isWord(tok, "OR")) {
+            stack.back().ors.push_back(k);
+        } else if (tok.kind == Token::Word && std::any_of(std::begin(resets), std::end(resets),
+                                                          [&](const char *w) { return isWord(tok, w); })) {
+            finish(stack.back(), k);
+            stack.back().begin = k + 1;
+        }
+    }
+    finish(stack.front(), s.size());
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (opens[k])
+            t[s[k]].text = std::string(static_cast<size_t>(opens[k]), '(') + t[s[k]].text;
+        if (closes[k])
+            t[s[k]].text += std::string(static_cast<size_t>(closes[k]), ')');
+    }
+}
+
 Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 {
     Rewritten r;
@@ -736,6 +825,7 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             return error(err);
         s = solid(t);
     } else if (first == "UPDATE") {
+        aliasUpdateTarget(t);
         unqualifySetColumns(t);
         s = solid(t);
     }
@@ -832,6 +922,7 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     rewriteRowidColumns(t, &r.rowidColumns, &r.rowidSources);
     rewriteTokens(t, ctx, r.attach);
     treatEmptyStringsAsNull(t);
+    balanceLongOrChains(t);
     r.sql = join(t);
     if (limit >= 0)
         r.sql += " LIMIT " + std::to_string(limit);

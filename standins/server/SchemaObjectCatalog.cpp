@@ -3,6 +3,7 @@
 #include "standins/server/CatalogStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/ObjectDictionary.h"
+#include "standins/server/RemoteLinks.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/wire/OraErrors.h"
 
@@ -30,7 +31,10 @@ const char *const kStores =
     " FROM STORED_SYNONYMS;"
     "CREATE TABLE IF NOT EXISTS STORED_DB_LINKS (OWNER VARCHAR2(128) NOT NULL, DB_LINK VARCHAR2(128) NOT NULL,"
     " USERNAME VARCHAR2(128), HOST VARCHAR2(2000), CREATED DATE NOT NULL, PRIMARY KEY (OWNER, DB_LINK));"
-    "CREATE VIEW IF NOT EXISTS ALL_DB_LINKS AS SELECT OWNER, DB_LINK, USERNAME, HOST, CREATED FROM STORED_DB_LINKS;";
+    "CREATE VIEW IF NOT EXISTS ALL_DB_LINKS AS SELECT OWNER, DB_LINK, USERNAME, HOST, CREATED FROM STORED_DB_LINKS;"
+    // The digest of the password a link connects with, never shown by a view.
+    "CREATE TABLE IF NOT EXISTS STORED_DB_LINK_LOGINS (OWNER VARCHAR2(128) NOT NULL, DB_LINK VARCHAR2(128) NOT NULL,"
+    " PASSWORD_DIGEST TEXT NOT NULL, PRIMARY KEY (OWNER, DB_LINK));";
 
 const char *const kMaxAscending = "9999999999999999999999999999";
 const char *const kMinDescending = "-999999999999999999999999999";
@@ -261,8 +265,8 @@ int linkIdentity(Cursor &c, std::string *name)
     return c.name(&ignored, name) && ignored.empty() ? 0 : 922;
 }
 
-// IDENTIFIED BY password: checked for its presence and never kept.
-int linkPassword(Cursor &c)
+// IDENTIFIED BY password: checked for its presence; only its digest is kept.
+int linkPassword(Cursor &c, std::string *password = nullptr)
 {
     if (!c.take("IDENTIFIED") || !c.take("BY"))
         return 922;
@@ -270,15 +274,17 @@ int linkPassword(Cursor &c)
         return 1741;
     if (c.atEnd() || (c.at().kind != Token::Word && c.at().kind != Token::Quoted))
         return 922;
+    if (password)
+        *password = c.at().kind == Token::Quoted ? identifierName(c.at()) : c.at().text;
     ++c.k;
     return 0;
 }
 
 // user IDENTIFIED BY password
-int linkCredentials(Cursor &c, std::string *user)
+int linkCredentials(Cursor &c, std::string *user, std::string *password = nullptr)
 {
     const int code = linkIdentity(c, user);
-    return code ? code : linkPassword(c);
+    return code ? code : linkPassword(c, password);
 }
 
 bool runLinkStatement(sqlite3 *sys, const std::string &user, const std::string &schema, Cursor &c,
@@ -300,15 +306,16 @@ bool runLinkStatement(sqlite3 *sys, const std::string &user, const std::string &
         if (!known)
             return refuse(result, oraError(2024));
         query(sys, "DELETE FROM STORED_DB_LINKS WHERE OWNER = ? AND DB_LINK = ?", {owner, name});
+        query(sys, "DELETE FROM STORED_DB_LINK_LOGINS WHERE OWNER = ? AND DB_LINK = ?", {owner, name});
         return true;
     }
-    std::string userName, host;
+    std::string userName, password, host;
     if (c.take("CONNECT")) {
         if (!c.take("TO"))
             return refuse(result, oraError(922));
         if (c.take("CURRENT_USER")) {
             userName = "CURRENT_USER";
-        } else if (const int code = linkCredentials(c, &userName)) {
+        } else if (const int code = linkCredentials(c, &userName, &password)) {
             return refuse(result, oraError(code));
         }
     }
@@ -332,6 +339,9 @@ bool runLinkStatement(sqlite3 *sys, const std::string &user, const std::string &
         return refuse(result, oraError(2011));
     query(sys, "INSERT INTO STORED_DB_LINKS VALUES (?, ?, NULLIF(?, ''), NULLIF(?, ''), ?)",
           {owner, name, userName, host, now});
+    if (!password.empty())
+        query(sys, "INSERT INTO STORED_DB_LINK_LOGINS VALUES (?, ?, ?)",
+              {owner, name, accountPasswordDigest(userName, password)});
     return true;
 }
 

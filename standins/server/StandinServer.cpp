@@ -138,17 +138,7 @@ bool safeSchemaName(const std::string &name)
 
 std::string passwordDigest(const std::string &user, const std::string &password)
 {
-    std::string input = "korvane-standin:" + user + ":" + password;
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(input.data(), input.size(), md, &len, EVP_sha256(), nullptr);
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < len; ++i) {
-        out += hex[md[i] >> 4];
-        out += hex[md[i] & 15];
-    }
-    return out;
+    return standin::accountPasswordDigest(user, password);
 }
 
 bool execSimple(sqlite3 *db, const std::string &sql, std::string *err = nullptr)
@@ -212,6 +202,8 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return oraError(904, {"\"" + after("no such column: ") + "\""});
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
         return oraError(1);
+    if (msg.rfind("CHECK constraint failed: ", 0) == 0)
+        return oraError(2290, {msg.substr(strlen("CHECK constraint failed: "))});
     if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
         return oraError(1400, {"\"" + after("NOT NULL constraint failed: ") + "\""});
     if (msg.find("already exists") != std::string::npos)
@@ -1229,8 +1221,27 @@ private:
         return err;
     }
 
+    // A statement over loopback database links runs as the same statement without them.
     void execStatement(const std::string &sql, uint8_t autoCommit, const std::vector<Value> &binds,
                        const std::vector<size_t> &bindRooms, standin::Writer &out)
+    {
+        std::string local;
+        OraError refusal;
+        standin::LinkResolution links = standin::LinkResolution::NoLinks;
+        if (m_db) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            links = standin::resolveLoopbackLinks(g_sys, m_schema, sql, &local, &refusal);
+        }
+        if (links == standin::LinkResolution::Refused) {
+            fail(out, refusal);
+            return;
+        }
+        execLocalStatement(links == standin::LinkResolution::Loopback ? local : sql, autoCommit, binds,
+                           bindRooms, out);
+    }
+
+    void execLocalStatement(const std::string &sql, uint8_t autoCommit, const std::vector<Value> &binds,
+                            const std::vector<size_t> &bindRooms, standin::Writer &out)
     {
         if (!m_db) {
             fail(out, oraError(1012));

@@ -132,6 +132,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {2154, "a tablespace with the name '%s' is found"},
     {2158, "invalid CREATE INDEX option"},
     {2243, "invalid ALTER INDEX or ALTER MATERIALIZED VIEW option"},
+    {2290, "check constraint (%s) violated"},
     {2256, "number of referencing columns must match referenced columns"},
     {2260, "table can have only one primary key"},
     {2264, "name already used by an existing constraint"},

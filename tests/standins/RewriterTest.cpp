@@ -220,6 +220,27 @@ const Case kCases[] = {
      Rewritten::Sql,
 
      "SELECT * FROM main.\"T\" WHERE (main.\"T\".\"B\" LIKE '%a%' ESCAPE '\\') ORDER BY \"B\" NULLS LAST"},
+    {"minus as except, evaluated left to right with union",
+     "SELECT K, SUM(F) FROM ( SELECT SOURCE.K, 1 AS F FROM SCOTT.T SOURCE MINUS SELECT TARGET.K, 1 AS F FROM HR.T "
+     "TARGET UNION SELECT TARGET.K, 2 AS F FROM HR.T TARGET MINUS SELECT SOURCE.K, 2 AS F FROM SCOTT.T SOURCE ) "
+     "GROUP BY K",
+     Rewritten::Sql,
+     "SELECT K, SUM(F) FROM ( SELECT SOURCE.K, 1 AS F FROM main.T SOURCE EXCEPT SELECT TARGET.K, 1 AS F FROM "
+     "\"HR\".T TARGET UNION SELECT TARGET.K, 2 AS F FROM \"HR\".T TARGET EXCEPT SELECT SOURCE.K, 2 AS F FROM "
+     "main.T SOURCE ) GROUP BY K",
+     false, "HR"},
+    {"correlated update with an alias after the target",
+     "UPDATE \"HR\".\"T\" TARGET SET (\"A\", \"B\") = (SELECT \"A\", \"B\" FROM \"SCOTT\".\"T\" SOURCE WHERE "
+     "SOURCE.\"K\" = TARGET.\"K\") WHERE \"K\"='1'",
+     Rewritten::Sql,
+     "UPDATE \"HR\".\"T\" AS TARGET SET (\"A\", \"B\") = (SELECT \"A\", \"B\" FROM main.\"T\" SOURCE WHERE "
+     "SOURCE.\"K\" = TARGET.\"K\") WHERE \"K\"='1'",
+     false, "HR"},
+    {"insert from a select of another schema",
+     "INSERT INTO \"HR\".\"T\" (\"A\" ,\"K\")SELECT \"A\" ,\"K\" FROM \"SCOTT\".\"T\" WHERE \"K\"='1' OR  \"K\"='2'",
+     Rewritten::Sql,
+     "INSERT INTO \"HR\".\"T\" (\"A\" ,\"K\")SELECT \"A\" ,\"K\" FROM main.\"T\" WHERE \"K\"='1' OR \"K\"='2'",
+     false, "HR"},
     {"commit", "COMMIT", Rewritten::Commit, ""},
     {"rollback work", "ROLLBACK WORK", Rewritten::Rollback, ""},
     {"output on", "CALL DBMS_OUTPUT.ENABLE()", Rewritten::Enable, ""},
@@ -343,6 +364,38 @@ TEST(Rewriter, StatementShapes)
         } else if (c.kind == Rewritten::Error) {
             EXPECT_EQ(r.errorText, c.sqlite);
         }
+    }
+}
+
+// Thousands of ORs in a row are grouped into a balanced tree that SQLite's expression limit takes; the
+// terms and their order stay as they were.
+TEST(Rewriter, LongDisjunctionsAreGroupedAsABalancedTree)
+{
+    standin::RewriteContext ctx{"SCOTT", {"SCOTT", "HR", "SYS"}};
+    for (int terms : {3, 256, 257, 5000}) {
+        std::string condition;
+        for (int i = 0; i < terms; ++i)
+            condition += (i ? " OR  " : "") + std::string("\"K\"='") + std::to_string(i) +
+                         "' and \"N\"=" + std::to_string(i);
+        const Rewritten r = standin::rewriteStatement("DELETE FROM HR.T WHERE " + condition, ctx);
+        ASSERT_EQ(r.kind, Rewritten::Sql) << terms;
+        std::string flat;
+        int depth = 0, deepest = 0;
+        for (char c : r.sql) {
+            if (c == '(' || c == ')') {
+                depth += c == '(' ? 1 : -1;
+                deepest = std::max(deepest, depth);
+                continue;
+            }
+            flat += c;
+        }
+        EXPECT_EQ(depth, 0) << terms;
+        EXPECT_LE(deepest, 14) << terms;
+        EXPECT_EQ(deepest > 0, terms > 256) << terms;
+        std::string expected = "DELETE FROM \"HR\".T WHERE " + condition;
+        for (size_t at; (at = expected.find("OR  ")) != std::string::npos;)
+            expected.replace(at, 4, "OR ");
+        EXPECT_EQ(flat, expected) << terms;
     }
 }
 

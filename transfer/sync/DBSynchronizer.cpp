@@ -60,6 +60,12 @@ void DBSynchronizer::sendRollbackSignals()
         transfer->queryString(QStringLiteral("ROLLBACK"));
         return;
     }
+    // A child's statements ran on the main synchronizer's connections.
+    auto *main = dynamic_cast<DBSynchronizer *>(mainSynchronizer());
+    if (!m_resourceHandle[0] && !m_resourceHandle[1] && main && main != this) {
+        main->sendRollbackSignals();
+        return;
+    }
     for (const SyncConnectionPtr &connection : m_resourceHandle)
         if (connection && connection->isConnected())
             connection->queryString(QStringLiteral("ROLLBACK"));

@@ -6,6 +6,10 @@
 #include "transfer/sync/DBRecordsSyncDelegate.h"
 #include "transfer/sync/DBSynchronizer.h"
 
+#include "access/SQLConnectionBase.h"
+#include "platform/StringEncoding.h"
+
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +131,25 @@ TEST(DBRecordsSyncDelegate, CountsJoinTheTableResultAndAreLoggedWhenApplied)
                                                        : "")
             << apply;
     }
+}
+
+// A script in an encoding that cannot hold a statement would differ from what ran: it stops instead.
+TEST(DBRecordsSyncDelegate, AScriptStopsBeforeAStatementItsEncodingCannotHold)
+{
+    DBRecordsSyncDelegate delegate;
+    auto file = std::make_shared<QBuffer>();
+    file->open(QIODevice::WriteOnly);
+    delegate.setActiveHandleForSyncQueries(file);
+    SQLConnectionBase connection;
+    connection.setEncoding(kStringEncodingISOLatin1);
+    EXPECT_TRUE(delegate.writeScriptText("DELETE FROM T WHERE K='Ä';\n\n", &connection, "T"));
+    EXPECT_FALSE(delegate.writeScriptText("DELETE FROM T WHERE K='Жук';\n\n", &connection, "T"));
+    EXPECT_FALSE(delegate.writeScriptText("DELETE FROM T WHERE K='b';\n\n", &connection, "T"));
+    EXPECT_EQ(file->data(), QByteArray("DELETE FROM T WHERE K='\xC4';\n\n"));
+    EXPECT_EQ(delegate.logs(),
+              "[Err] [Dsy] A statement for T holds characters the script's encoding cannot hold; "
+              "the script was not written further.\n");
+    EXPECT_EQ(delegate.errorNo(), 0) << "the changes themselves go on";
 }
 
 } // namespace

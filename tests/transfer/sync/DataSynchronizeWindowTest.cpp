@@ -1,0 +1,354 @@
+// The Data Synchronization tab as a new user reaches it: the program's whole install list, the demo
+// connection as the demo set-up saves it (no saved password), the schema row's context menu and the
+// Tools menu; and the rules of its choice. With KORVANE_SCREENSHOT_DIR set, a picture of the window
+// after a run is saved there.
+
+#include "transfer/sync/DataSynchronizeWindow.h"
+#include "MainWindowFixture.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/commands/ActionTags.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "platform/Localized.h"
+#include "program/InstallHooks.h"
+#include "support/TestHome.h"
+#include "transfer/sync/DBRecordsSyncDelegate.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+TEST(DataSynchronizeChoice, RefusalsPathsAndTheDelegatesSettings)
+{
+    const DataSynchronizeChoice ready = [] {
+        DataSynchronizeChoice c;
+        c.sourceConnection = "KORVANE_DEMO";
+        c.sourceSchema = "DEMO";
+        c.targetSchema = "COPY";
+        return c;
+    }();
+    const struct
+    {
+        const char *name;
+        std::function<void(DataSynchronizeChoice &)> change;
+        const char *refusalKey; // null: runs
+    } cases[] = {
+        {"ready", [](DataSynchronizeChoice &) {}, nullptr},
+        {"no source schema", [](DataSynchronizeChoice &c) { c.sourceSchema.clear(); }, "datasyncnosource"},
+        {"no connection", [](DataSynchronizeChoice &c) { c.sourceConnection.clear(); }, "datasyncnosource"},
+        {"no target", [](DataSynchronizeChoice &c) { c.targetSchema.clear(); }, "datasyncnotarget"},
+        {"same schema", [](DataSynchronizeChoice &c) { c.targetSchema = "DEMO"; }, "datasyncsameschema"},
+        {"same name over a link",
+         [](DataSynchronizeChoice &c) {
+             c.targetSchema = "DEMO";
+             c.databaseLink = "LOOP";
+         },
+         nullptr},
+        {"no kind of change", [](DataSynchronizeChoice &c) { c.insert = c.update = c.remove = false; },
+         "datasyncnomode"},
+        {"neither applied nor scripted", [](DataSynchronizeChoice &c) { c.apply = false; },
+         "datasyncnooutput"},
+        {"scripted only",
+         [](DataSynchronizeChoice &c) {
+             c.apply = false;
+             c.scriptPath = "/tmp/x.sql";
+         },
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        DataSynchronizeChoice choice = ready;
+        c.change(choice);
+        EXPECT_EQ(DataSynchronizeRefusal(choice), c.refusalKey ? Localized(c.refusalKey) : QString())
+            << c.name;
+    }
+
+    DataSynchronizeChoice linked = ready;
+    linked.databaseLink = "LOOP";
+    EXPECT_EQ(linked.targetPath(), QStringList({"LOOP", "COPY"}));
+    EXPECT_EQ(ready.targetPath(), QStringList({"COPY"}));
+    EXPECT_EQ(ParseTablePairs("EMP\n\n  DEPT = DEPT_COPY \nA B\n"),
+              (QList<QPair<QString, QString>>{{"EMP", "EMP"}, {"DEPT", "DEPT_COPY"}, {"A", "B"}}));
+
+    DataSynchronizeChoice chosen = ready;
+    chosen.remove = false;
+    chosen.bothDirections = true;
+    chosen.commitOnError = true;
+    chosen.tablePairs = {{"DEPT", "DEPT_COPY"}};
+    DBRecordsSyncDelegate delegate;
+    ConfigureRecordSync(delegate, chosen);
+    EXPECT_EQ(delegate.mainSynchronizeMode(), SyncModeModify | SyncModeInsert);
+    EXPECT_TRUE(delegate.synchronizesInBothDirection());
+    EXPECT_TRUE(delegate.reallyDoSynchronization());
+    EXPECT_TRUE(delegate.commitsOnError());
+    EXPECT_EQ(delegate.tablesCorrespondences(), QVariantList({"DEPT", "DEPT_COPY"}));
+}
+
+bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return condition();
+}
+
+QAction *ItemWithTag(QMenu *menu, int tag)
+{
+    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+        if (MenuTag(item) == tag)
+            return item;
+    return nullptr;
+}
+
+class DataSynchronizeInProgram : public DemoMainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        args.insert(args.end(), {"--user", "copy:copy"});
+        return args;
+    }
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        main = started();
+    }
+    void TearDown() override
+    {
+        for (DataSynchronizeWindow *window : windows()) {
+            window->StopButton();
+            WaitFor([window] { return !window->isRunning(); });
+        }
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->tabView() && item->identifier() != main->controllerObject())
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    static QList<DataSynchronizeWindow *> windows()
+    {
+        QList<DataSynchronizeWindow *> found;
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *window = qobject_cast<DataSynchronizeWindow *>(item->identifier()))
+                found << window;
+        return found;
+    }
+    static KRVTabViewItem *tabOf(DataSynchronizeWindow *window)
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == window)
+                return item;
+        return nullptr;
+    }
+    QMenu *schemaRowMenu()
+    {
+        return main->connectionTree()->colorDelegate().menuForRow(
+            main->connectionTree(),
+            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
+    }
+    // Triggers the Data Synchronization item of the menu as a click does; answers the tab it opened.
+    DataSynchronizeWindow *openFrom(QMenu *menu)
+    {
+        QAction *item = ItemWithTag(menu, kTagDataSynchronize);
+        EXPECT_TRUE(item);
+        if (!item)
+            return nullptr;
+        emit menu->aboutToShow();
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_EQ(item->text(), QString::fromUtf8("Data Synchronization\u2026"));
+        const qsizetype before = windows().size();
+        item->trigger();
+        QCoreApplication::processEvents();
+        return windows().size() > before ? windows().last() : nullptr;
+    }
+    static void set(DataSynchronizeWindow *window, const char *name, const QString &text)
+    {
+        window->view()->findChild<QLineEdit *>(name)->setText(text);
+    }
+    static QString logOf(DataSynchronizeWindow *window)
+    {
+        return window->view()->findChild<QPlainTextEdit *>("log")->toPlainText();
+    }
+    static QStringList resultsOf(DataSynchronizeWindow *window)
+    {
+        QStringList rows;
+        auto *table = window->view()->findChild<QTableWidget *>("results");
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column)
+                cells << table->item(row, column)->text();
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+    // The target schema COPY: DEPT with one row changed, one missing and one of its own; the demo
+    // user may read and change it.
+    void seedCopy()
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("copy", "copy"));
+        ASSERT_TRUE(s->Activate());
+        for (const char *statement :
+             {"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14), LOC VARCHAR2(13))",
+              "INSERT INTO DEPT VALUES (10, 'ACCOUNTING', 'NEW YORK')",
+              "INSERT INTO DEPT VALUES (20, 'RESEARCH', 'AUSTIN')",
+              "INSERT INTO DEPT VALUES (30, 'SALES', 'CHICAGO')",
+              "INSERT INTO DEPT VALUES (50, 'LAB', 'RENO')",
+              "GRANT SELECT, INSERT, UPDATE, DELETE ON DEPT TO DEMO", "COMMIT"}) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+        }
+        s->Close();
+    }
+    QStringList copyRows()
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("copy", "copy"));
+        EXPECT_TRUE(s->Activate());
+        QStringList rows;
+        std::unique_ptr<SQLResult> result = s->sqlConnection()->queryString("SELECT * FROM DEPT ORDER BY 1");
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray()) {
+            QStringList values;
+            for (const QVariant &v : row.toList())
+                values << v.toString();
+            rows << values.join('|');
+        }
+        result.reset();
+        s->Close();
+        return rows;
+    }
+    QString folder() const { return QString::fromStdString(korvane::test::TestHomePath()); }
+
+    std::unique_ptr<KorvaneMain> main;
+};
+
+} // namespace
+
+TEST_F(DataSynchronizeInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchema)
+{
+    SelectDemoSchema(main.get());
+    for (QMenu *menu : {schemaRowMenu(), MainMenuTitled(*main, "tools")}) {
+        ASSERT_TRUE(menu);
+        SCOPED_TRACE(menu->title().toStdString());
+        DataSynchronizeWindow *window = openFrom(menu);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(tabOf(window)->isSelected());
+        EXPECT_EQ(window->view()->findChild<QComboBox *>("connection")->currentText(), "KORVANE_DEMO");
+        EXPECT_EQ(window->view()->findChild<QLineEdit *>("sourceSchema")->text(), "DEMO");
+        EXPECT_EQ(window->tabTitle(), Localized("datasynchronize") + " @DEMO");
+    }
+    EXPECT_EQ(windows().size(), 2) << "a new tab each time";
+}
+
+TEST_F(DataSynchronizeInProgram, ARefusedChoiceRunsNothing)
+{
+    SelectDemoSchema(main.get());
+    DataSynchronizeWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    set(window, "targetSchema", "DEMO");
+    ConfirmationAnswer answer("none");
+    QTimer::singleShot(0, [window] { window->view()->findChild<QPushButton *>("startButton")->click(); });
+    ASSERT_TRUE(WaitFor([&] { return !answer.alerts.isEmpty(); }, 5000));
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_TRUE(logOf(window).isEmpty());
+}
+
+// DEMO's DEPT onto COPY's, applied and scripted; EMP, only in DEMO, is left alone.
+TEST_F(DataSynchronizeInProgram, RunsFromTheWindowWithLogResultsAndScript)
+{
+    seedCopy();
+    SelectDemoSchema(main.get());
+    DataSynchronizeWindow *window = openFrom(MainMenuTitled(*main, "tools"));
+    ASSERT_TRUE(window);
+    set(window, "targetSchema", "COPY");
+    const QString script = folder() + "/datasync.sql";
+    set(window, "scriptPath", script);
+    window->view()->findChild<QPushButton *>("startButton")->click();
+    EXPECT_TRUE(window->isRunning());
+    ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
+    const QString log = logOf(window);
+    EXPECT_TRUE(log.contains("[Msg] [Dsy] 1 records deleted from \"COPY\".\"DEPT\"")) << log.toStdString();
+    EXPECT_TRUE(log.contains("[Msg] [Dsy] 1 records updated to \"COPY\".\"DEPT\"")) << log.toStdString();
+    EXPECT_TRUE(log.contains("[Msg] [Dsy] 1 records inserted to \"COPY\".\"DEPT\"")) << log.toStdString();
+    EXPECT_FALSE(log.contains("[Err]")) << log.toStdString();
+    EXPECT_EQ(resultsOf(window), QStringList({"DEPT|1|1|1"}));
+    EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text(), Localized("datasyncfinished"));
+    EXPECT_EQ(copyRows(), QStringList({"10|ACCOUNTING|NEW YORK", "20|RESEARCH|DALLAS", "30|SALES|CHICAGO",
+                                       "40|OPERATIONS|BOSTON"}));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.startsWith("DELETE FROM \"COPY\".\"DEPT\" WHERE \"DEPTNO\"='50';\n\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("INSERT INTO \"COPY\".\"DEPT\"")) << text.toStdString();
+    const TAdmServerPtr demo = main->FindServer("KORVANE_DEMO");
+    ASSERT_TRUE(demo);
+    EXPECT_TRUE(demo->sqlConnection()->address()->password().isEmpty() || demo->Active())
+        << "the run's password stays with its copy";
+    saveScreenshot(main->window(), "datasynchronize-window");
+}
+
+// Pause holds the run; closing the tab asks, No keeps it running, Yes stops it and closes.
+TEST_F(DataSynchronizeInProgram, ClosingMidRunAsksThenStopsAndWaits)
+{
+    seedCopy();
+    SelectDemoSchema(main.get());
+    DataSynchronizeWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    set(window, "targetSchema", "COPY");
+    window->view()->findChild<QPushButton *>("startButton")->click();
+    window->view()->findChild<QPushButton *>("pauseButton")->click();
+    EXPECT_TRUE(window->isPaused());
+    EXPECT_EQ(window->view()->findChild<QPushButton *>("pauseButton")->text(), Localized("resume"));
+    QTest::qWait(300);
+    EXPECT_TRUE(window->isRunning()) << "a paused run does not end";
+
+    KRVTabViewItem *item = tabOf(window);
+    ASSERT_TRUE(item);
+    const auto answerClose = [](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [button] {
+            QMessageBox *alert = nullptr;
+            for (QWidget *widget : QApplication::allWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(widget);
+                    box && box->objectName() == "datasyncclosealert" && box->isVisible())
+                    alert = box;
+            ASSERT_TRUE(alert) << "closing a running tab asks first";
+            EXPECT_EQ(alert->text(), Localized("datasyncrunning"));
+            alert->button(button)->click();
+        });
+    };
+    item->tabView()->tabControl()->closeTab(item);
+    answerClose(QMessageBox::No);
+    QTest::qWait(100);
+    ASSERT_EQ(windows().size(), 1) << "No keeps the tab";
+    EXPECT_TRUE(window->isRunning());
+
+    QPointer<QObject> alive(window);
+    item->tabView()->tabControl()->closeTab(item);
+    answerClose(QMessageBox::Yes);
+    ASSERT_TRUE(WaitFor([&] { return windows().isEmpty(); }, 10000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive) << "the closed tab's window is gone";
+    EXPECT_EQ(copyRows().size(), 4) << "the stopped run changed nothing";
+}

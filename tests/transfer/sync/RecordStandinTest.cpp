@@ -1,0 +1,360 @@
+// Record synchronisation of two schemas of one stand-in server (SCOTT the source, HR the target): the
+// Oracle delegate's table checks, the MINUS comparison and the statements that make HR's tables equal
+// to SCOTT's, applied or written as a script, through the same server or a loopback database link.
+#include "OracleTestSupport.h"
+
+#include "Common/ServerType.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "model/ModelConnection.h"
+#include "platform/NullValue.h"
+#include "platform/StringEncoding.h"
+#include "transfer/sync/DBRecordsSyncDelegate_oracle.h"
+#include "transfer/sync/DBSynchronizer.h"
+
+#include <QBuffer>
+
+namespace {
+
+class RecordSyncOnStandin : public OracleStandinTest
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        return {"--user", "scott:tiger:dba", "--user", "hr:hr", "--fault-control"};
+    }
+    std::shared_ptr<SQLConnection> connectionOf(const QString &user, const QString &password)
+    {
+        auto c = std::dynamic_pointer_cast<SQLConnection>(NewConnectionForServerType(kServerTypeOracle));
+        c->setAddressNoCopy(address(user, password));
+        c->setDefaultSchema(user.toUpper());
+        return c;
+    }
+    // Runs the statements as the user; false with a failure at the first error.
+    bool run(const QString &user, const QStringList &statements)
+    {
+        auto c = connectionOf(user, user == "scott" ? "tiger" : "hr");
+        if (!c->connect())
+            return false;
+        for (const QString &statement : statements) {
+            c->_clearErrorBuffer();
+            c->queryString(statement);
+            if (!c->getLastErrorMessage().isEmpty()) {
+                ADD_FAILURE() << statement.toStdString() << ": " << c->getLastErrorMessage().toStdString();
+                return false;
+            }
+        }
+        c->queryString("COMMIT");
+        c->disconnect();
+        return true;
+    }
+    // The table's rows ordered by the first column, each as "v1|v2|...".
+    std::string rows(const QString &table)
+    {
+        auto c = connectionOf("scott", "tiger");
+        c->connect();
+        QStringList out;
+        std::unique_ptr<SQLResult> result = c->queryString("SELECT * FROM " + table + " ORDER BY 1");
+        EXPECT_EQ(c->getLastErrorMessage(), "") << table.toStdString();
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray()) {
+            QStringList values;
+            for (const QVariant &v : row.toList())
+                values << (IsNullValue(v) ? QStringLiteral("NULL") : v.toString());
+            out << values.join('|');
+        }
+        c->disconnect();
+        return out.join('\n').toStdString();
+    }
+    // A run from SCOTT to the target path (["HR"] or [link, "HR"]).
+    void synchronize(DBRecordsSyncDelegate_oracle &delegate, const QStringList &target = {"HR"})
+    {
+        auto config = connectionOf("scott", "tiger");
+        std::shared_ptr<DBSynchronizer> main =
+            delegate.createNewDBSynchronizer({"SCOTT"}, config.get(), target, config.get());
+        ASSERT_NE(main, nullptr);
+        main->synchronizeWithoutReordering();
+    }
+};
+
+TEST_F(RecordSyncOnStandin, TablesOfBothSchemasBecomeEqual)
+{
+    const QStringList both = {
+        "CREATE TABLE ONE_KEY (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(20), AMOUNT NUMBER(10,2))",
+        "CREATE TABLE TWO_KEY (DAY DATE, SEQ NUMBER(4), NOTE VARCHAR2(30), PRIMARY KEY (DAY, SEQ))",
+        "CREATE TABLE NO_KEY (ID NUMBER(8), NAME VARCHAR2(20))",
+        "CREATE TABLE STAMPED (AT TIMESTAMP PRIMARY KEY, CODE VARCHAR2(10))",
+        "CREATE TABLE DOCS (CODE VARCHAR2(10) PRIMARY KEY, BODY CLOB)"};
+    ASSERT_TRUE(run("scott",
+                    both + QStringList{
+                               "CREATE TABLE ONLY_S (ID NUMBER(8) PRIMARY KEY)",
+                               "CREATE TABLE UNITS (ID NUMBER(8) PRIMARY KEY, A NUMBER, C VARCHAR2(20 BYTE))",
+                               "INSERT INTO ONE_KEY VALUES (1, 'same', 1.5)",
+                               "INSERT INTO ONE_KEY VALUES (2, 'changed in S', 2)",
+                               "INSERT INTO ONE_KEY VALUES (3, 'only in S', NULL)",
+                               "INSERT INTO ONE_KEY VALUES (4, 'O''Brien', 4)",
+                               "INSERT INTO TWO_KEY VALUES (TO_DATE('2020-01-31', 'YYYY-MM-DD'), 1, 'S')",
+                               "INSERT INTO TWO_KEY VALUES (TO_DATE('2020-02-01', 'YYYY-MM-DD'), 1, 'both')",
+                               "INSERT INTO NO_KEY VALUES (1, 'S')",
+                               "INSERT INTO ONLY_S VALUES (1)",
+                           }));
+    ASSERT_TRUE(
+        run("hr", both + QStringList{
+                             "CREATE TABLE UNITS (ID NUMBER(8) PRIMARY KEY, A NUMBER, C VARCHAR2(20 CHAR))",
+                             "INSERT INTO ONE_KEY VALUES (1, 'same', 1.5)",
+                             "INSERT INTO ONE_KEY VALUES (2, 'changed in T', 2)",
+                             "INSERT INTO ONE_KEY VALUES (5, 'only in T', 5)",
+                             "INSERT INTO TWO_KEY VALUES (TO_DATE('2020-02-01', 'YYYY-MM-DD'), 1, 'both')",
+                             "INSERT INTO TWO_KEY VALUES (TO_DATE('2020-02-02', 'YYYY-MM-DD'), 7, 'T')",
+                             "INSERT INTO NO_KEY VALUES (2, 'T')",
+                         }));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    synchronize(delegate);
+    ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
+    const QString logs = delegate.logs();
+    EXPECT_TRUE(logs.contains("Tables NO_KEY and NO_KEY are ignored since they do not have primary key"))
+        << logs.toStdString();
+    EXPECT_TRUE(
+        logs.contains("Tables UNITS and UNITS are ignored since they have non-equal Size-unit attribute "
+                      "(BYTE vs CHAR) at column 3"))
+        << logs.toStdString();
+    EXPECT_TRUE(logs.contains("[Msg] [Dsy] 1 records deleted from \"HR\".\"ONE_KEY\"\n"))
+        << logs.toStdString();
+    EXPECT_TRUE(logs.contains("[Msg] [Dsy] 1 records updated to \"HR\".\"ONE_KEY\"\n")) << logs.toStdString();
+    EXPECT_TRUE(logs.contains("[Msg] [Dsy] 2 records inserted to \"HR\".\"ONE_KEY\"\n"))
+        << logs.toStdString();
+    for (const char *table : {"ONE_KEY", "TWO_KEY"})
+        EXPECT_EQ(rows(QStringLiteral("HR.%1").arg(table)), rows(QStringLiteral("SCOTT.%1").arg(table)))
+            << table;
+    EXPECT_EQ(rows("HR.NO_KEY"), "2|T");
+}
+
+// A small pair of tables that differ in each way, for the runs below.
+const QStringList kSourceRows = {
+    "CREATE TABLE ITEMS (DAY DATE, N NUMBER(4), NAME VARCHAR2(20), PRIMARY KEY (DAY, N))",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-01-31', 'YYYY-MM-DD'), 1, 'only in S')",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-01', 'YYYY-MM-DD'), 1, 'new')",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-02', 'YYYY-MM-DD'), 1, 'same')",
+    "CREATE TABLE STAMPS (AT TIMESTAMP PRIMARY KEY, V NUMBER)",
+    "INSERT INTO STAMPS VALUES (TO_TIMESTAMP('2021-03-04 05:06:07.25', 'YYYY-MM-DD HH24:MI:SS.FF'), 1)",
+};
+const QStringList kTargetRows = {
+    "CREATE TABLE ITEMS (DAY DATE, N NUMBER(4), NAME VARCHAR2(20), PRIMARY KEY (DAY, N))",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-01', 'YYYY-MM-DD'), 1, 'old')",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-02', 'YYYY-MM-DD'), 1, 'same')",
+    "INSERT INTO ITEMS VALUES (TO_DATE('2020-02-03', 'YYYY-MM-DD'), 2, 'only in T')",
+    "CREATE TABLE STAMPS (AT TIMESTAMP PRIMARY KEY, V NUMBER)",
+};
+
+TEST_F(RecordSyncOnStandin, AScriptAloneLeavesTheTargetAndMakesItEqualWhenRun)
+{
+    ASSERT_TRUE(run("scott", kSourceRows));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    const std::string before = rows("HR.ITEMS");
+    DBRecordsSyncDelegate_oracle delegate;
+    auto script = std::make_shared<QBuffer>();
+    script->open(QIODevice::WriteOnly);
+    delegate.setActiveHandleForSyncQueries(script);
+    synchronize(delegate);
+    ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.ITEMS"), before);
+    EXPECT_FALSE(delegate.logs().contains("records")) << "counts are logged for applied changes only";
+
+    const QString text = QString::fromUtf8(script->data());
+    EXPECT_TRUE(text.contains("\"DAY\"=TO_DATE('2020-01-31 00:00:00','YYYY-MM-DD HH24:MI:SS') and \"N\"='1'"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\"AT\"=TO_TIMESTAMP('2021-03-04 05:06:07.25"));
+    EXPECT_TRUE(text.endsWith(";\n\n"));
+    EXPECT_FALSE(text.contains("-- Queries for running")) << "one direction: no comments";
+    QStringList statements = text.split(";\n\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(statements.size(), 4) << text.toStdString(); // ITEMS: delete, update, insert; STAMPS: insert
+    ASSERT_TRUE(run("scott", statements));
+    EXPECT_EQ(rows("HR.ITEMS"), rows("SCOTT.ITEMS"));
+    EXPECT_EQ(rows("HR.STAMPS"), rows("SCOTT.STAMPS"));
+}
+
+TEST_F(RecordSyncOnStandin, BothDirectionsWithInsertAloneCopiesEachSidesOwnRows)
+{
+    ASSERT_TRUE(run("scott", kSourceRows));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    delegate.setSynchronizeMode(SyncModeInsert);
+    delegate.setSynchronizeInBothDirection(true);
+    auto script = std::make_shared<QBuffer>();
+    script->open(QIODevice::WriteOnly);
+    delegate.setActiveHandleForSyncQueries(script);
+    synchronize(delegate);
+    ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
+    EXPECT_EQ(rows("(SELECT NAME FROM SCOTT.ITEMS)"), "new\nonly in S\nonly in T\nsame");
+    EXPECT_EQ(rows("(SELECT NAME FROM HR.ITEMS)"), "old\nonly in S\nonly in T\nsame");
+    const QString text = QString::fromUtf8(script->data());
+    EXPECT_TRUE(text.contains("-- Queries for running in schema SCOTT (in the target server)\nINSERT INTO "
+                              "\"HR\".\"ITEMS\""))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("-- Queries for running in schema HR (in the source server)\nINSERT INTO "
+                              "\"SCOTT\".\"ITEMS\""))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("DELETE") || text.contains("UPDATE"));
+}
+
+// Column pairs by position that differ in name would copy values into the wrong columns.
+TEST_F(RecordSyncOnStandin, TablesWhoseColumnsDifferInNameOrOrderAreSkipped)
+{
+    ASSERT_TRUE(run("scott", {"CREATE TABLE PAIRS (ID NUMBER PRIMARY KEY, A NUMBER, B NUMBER)",
+                              "INSERT INTO PAIRS VALUES (1, 10, 20)"}));
+    ASSERT_TRUE(run("hr", {"CREATE TABLE PAIRS (ID NUMBER PRIMARY KEY, B NUMBER, A NUMBER)"}));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    synchronize(delegate);
+    EXPECT_EQ(delegate.errorNo(), 0);
+    EXPECT_TRUE(delegate.logs().contains(
+        "[Msg] [Dsy] Tables PAIRS and PAIRS are ignored since they have non-equal Name attribute (A vs B) at column 2"))
+        << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.PAIRS"), "");
+    EXPECT_TRUE(delegate.syncResults().isEmpty());
+}
+
+TEST_F(RecordSyncOnStandin, AFailedStatementStopsTheRunAndRollsTheTableBack)
+{
+    ASSERT_TRUE(run("scott", kSourceRows));
+    QStringList target = kTargetRows;
+    target[0] = "CREATE TABLE ITEMS (DAY DATE, N NUMBER(4), NAME VARCHAR2(20) CHECK (NAME <> 'new'), "
+                "PRIMARY KEY (DAY, N))";
+    ASSERT_TRUE(run("hr", target));
+    const std::string before = rows("HR.ITEMS");
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    synchronize(delegate);
+    EXPECT_EQ(delegate.errorNo(), DBRecordsSyncErrorUpdate) << delegate.logs().toStdString();
+    EXPECT_TRUE(delegate.logs().contains("[Err] [Dsy] Failed to update target: ORA-02290"))
+        << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.ITEMS"), before) << "the delete before the failed update is rolled back";
+    EXPECT_TRUE(delegate.syncResults().isEmpty());
+}
+
+// Keys of 20,000 rows need conditions of more than one statement.
+const QStringList kManyRows = {
+    "CREATE TABLE MANY (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(20))",
+    "BEGIN FOR i IN 1..20000 LOOP INSERT INTO MANY VALUES (i, 'row ' || i); END LOOP; END;",
+};
+
+TEST_F(RecordSyncOnStandin, LongKeyListsAreAppliedInChunks)
+{
+    ASSERT_TRUE(run("scott", kManyRows));
+    ASSERT_TRUE(run("hr", {kManyRows[0]}));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    QStringList statements;
+    delegate.setAlivingProxyForSyncQueries([&](const QString &text) { statements << text; });
+    synchronize(delegate);
+    ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
+    ASSERT_GE(statements.size(), 2);
+    for (const QString &statement : statements) {
+        EXPECT_TRUE(
+            statement.startsWith("INSERT INTO \"HR\".\"MANY\" (\"NAME\" ,\"ID\")SELECT \"NAME\" ,\"ID\" "
+                                 "FROM \"SCOTT\".\"MANY\" WHERE \"ID\"='"));
+        EXPECT_LT(statement.size(), kRecordSyncConditionChunk + 200);
+    }
+    EXPECT_TRUE(delegate.logs().contains("[Msg] [Dsy] 20000 records inserted to \"HR\".\"MANY\"\n"));
+    EXPECT_EQ(rows("(SELECT COUNT(*), SUM(ID) FROM HR.MANY)"), "20000|200010000");
+}
+
+TEST_F(RecordSyncOnStandin, AStopEndsTheRunAndKeepsWhatWasApplied)
+{
+    ASSERT_TRUE(run("scott", kManyRows + kSourceRows));
+    ASSERT_TRUE(run("hr", QStringList{kManyRows[0]} + kTargetRows));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    // ITEMS comes before MANY: the stop is asked for when the first statement for MANY is written.
+    delegate.setAlivingProxyForSyncQueries([&](const QString &text) {
+        if (text.contains("\"MANY\""))
+            delegate.requestStop();
+    });
+    synchronize(delegate);
+    EXPECT_EQ(delegate.errorNo(), 0);
+    EXPECT_TRUE(delegate.logs().endsWith("[Msg] [Dsy] Synchronization was stopped.\n"))
+        << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.ITEMS"), rows("SCOTT.ITEMS"));
+    EXPECT_EQ(rows("(SELECT COUNT(*) FROM HR.MANY)"), "0");
+}
+
+TEST_F(RecordSyncOnStandin, AFailedComparisonQueryIsLoggedWithTheServersMessage)
+{
+    ASSERT_TRUE(run("scott", kSourceRows));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    DBRecordsSyncDelegate_oracle delegate;
+    auto config = connectionOf("scott", "tiger");
+    std::shared_ptr<DBSynchronizer> main =
+        delegate.createNewDBSynchronizer({"SCOTT"}, config.get(), {"HR"}, config.get());
+    ASSERT_NE(main, nullptr);
+    const QList<SynchronizerPtr> tables =
+        delegate.synchronizerWillReturnSynchronizersToSyncModificationOfEntity(main.get(), QString("ITEMS"));
+    ASSERT_EQ(tables.size(), 1) << delegate.logs().toStdString();
+    standin::FaultSwitches faults;
+    faults.failStatement = 1;
+    faults.failCode = 942;
+    ASSERT_EQ(server->setFaults(faults), 0);
+    tables.first()->synchronizeWithoutReordering();
+    EXPECT_EQ(delegate.errorNo(), DBRecordsSyncErrorMinusQuery);
+    EXPECT_TRUE(delegate.logs().contains("[Err] [Dsy] ORA-00942: table or view does not exist\n"))
+        << delegate.logs().toStdString();
+}
+
+TEST_F(RecordSyncOnStandin, ATargetReachedThroughALoopbackLinkBecomesEqualToo)
+{
+    ASSERT_TRUE(
+        run("scott", kSourceRows + QStringList{"CREATE DATABASE LINK LOOP CONNECT TO HR IDENTIFIED BY hr "
+                                               "USING 'ORCL'"}));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    synchronize(delegate, {"LOOP", "HR"});
+    ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
+    EXPECT_TRUE(delegate.logs().contains("[Msg] [Dsy] 1 records deleted from \"HR\".\"ITEMS\"@\"LOOP\"\n"))
+        << delegate.logs().toStdString();
+    EXPECT_EQ(rows("HR.ITEMS"), rows("SCOTT.ITEMS"));
+    EXPECT_EQ(rows("HR.STAMPS"), rows("SCOTT.STAMPS"));
+}
+
+TEST_F(RecordSyncOnStandin, ALinkTheServerCannotResolveStopsTheRun)
+{
+    const struct
+    {
+        const char *link;
+        const char *error;
+    } cases[] = {
+        {"NOWHERE", "ORA-02019"},
+        {"WRONG_PASSWORD", "ORA-01017"},
+        {"OTHER_SERVER", "ORA-12154"},
+    };
+    ASSERT_TRUE(
+        run("scott", kSourceRows + QStringList{
+                                       "CREATE DATABASE LINK WRONG_PASSWORD CONNECT TO HR IDENTIFIED BY "
+                                       "nothr USING 'ORCL'",
+                                       "CREATE DATABASE LINK OTHER_SERVER CONNECT TO NOBODY IDENTIFIED BY "
+                                       "x USING 'FAR'",
+                                   }));
+    ASSERT_TRUE(run("hr", kTargetRows));
+    const std::string before = rows("HR.ITEMS");
+    for (const auto &c : cases) {
+        DBRecordsSyncDelegate_oracle delegate;
+        delegate.setDoSynchronize(true);
+        synchronize(delegate, {c.link, "HR"});
+        EXPECT_EQ(delegate.errorNo(), DBRecordsSyncErrorMinusQuery) << c.link;
+        EXPECT_TRUE(delegate.logs().startsWith(QStringLiteral("[Err] [Dsy] %1").arg(c.error)))
+            << c.link << ": " << delegate.logs().toStdString();
+        EXPECT_EQ(rows("HR.ITEMS"), before) << c.link;
+    }
+}
+
+TEST_F(RecordSyncOnStandin, ConnectionsOfDifferentEncodingsGiveNoSynchronizer)
+{
+    DBRecordsSyncDelegate_oracle delegate;
+    auto source = connectionOf("scott", "tiger"), target = connectionOf("hr", "hr");
+    target->setEncoding(kStringEncodingISOLatin1);
+    EXPECT_EQ(delegate.createNewDBSynchronizer({"SCOTT"}, source.get(), {"HR"}, target.get()), nullptr);
+}
+
+} // namespace
