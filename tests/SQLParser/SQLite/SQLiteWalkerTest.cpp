@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -245,4 +246,127 @@ TEST(SQLiteWalkerTrees, AnOrderByWithoutTermsGetsAnEmptyList)
     const auto *member = static_cast<const SelectStmt *>((*members)[0]);
     ASSERT_NE(member->getOrderByObjects(), nullptr);
     EXPECT_TRUE(member->getOrderByObjects()->empty());
+}
+
+namespace {
+
+// Every node below the engine's statements, with the unit its user pointer leads to (null for none).
+std::vector<pANTLR3_BASE_TREE> nodesBelow(const KParser &engine)
+{
+    std::vector<pANTLR3_BASE_TREE> out;
+    std::vector<pANTLR3_BASE_TREE> pending;
+    for (const CodeScope *stmt : engine.getStmts())
+        pending.push_back(stmt->getNode());
+    while (!pending.empty()) {
+        pANTLR3_BASE_TREE node = pending.back();
+        pending.pop_back();
+        out.push_back(node);
+        for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+            pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
+    }
+    return out;
+}
+
+} // namespace
+
+// Qualifiers of column references and bare qualifiers are released at once: their leaves no longer lead
+// to them, and every unit a leaf still leads to is alive and stands on that leaf.
+TEST(SQLiteWalkerOwnership, LeavesLeadOnlyToLiveUnits)
+{
+    const struct
+    {
+        const char *text;
+        std::vector<std::string> released; // leaf texts whose units are gone
+    } rows[] = {
+        {"SELECT main.t.c + 1 FROM t", {"main", "t"}},
+        {"SELECT t. FROM t", {"t"}},
+        {"SELECT x FROM t WHERE s.u.v = 1 AND w. IS NULL", {"s", "u", "w"}},
+        {"SELECT (SELECT q.r + 1 FROM u) FROM t", {"q"}},
+    };
+    for (const auto &row : rows) {
+        auto engine = sqliteEngine();
+        const std::string text = row.text;
+        ASSERT_TRUE(engine->parse(text.c_str(), text.size())) << row.text;
+        const std::vector<pANTLR3_BASE_TREE> nodes = nodesBelow(*engine);
+        ASSERT_FALSE(nodes.empty()) << row.text;
+        std::vector<std::string> released;
+        for (pANTLR3_BASE_TREE node : nodes) {
+            pANTLR3_STRING chars = node->getText(node);
+            const std::string leaf =
+                chars && chars->chars ? reinterpret_cast<const char *>(chars->chars) : "";
+            if (node->u) {
+                EXPECT_EQ(static_cast<CodeUnit *>(node->u)->getNode(), node) << row.text << ": " << leaf;
+            } else if (node->getType(node) == IDENT) {
+                released.push_back(leaf);
+            }
+        }
+        std::sort(released.begin(), released.end());
+        std::vector<std::string> expected = row.released;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(released, expected) << row.text;
+    }
+}
+
+// An expression scope whose EXPRESSION node breaks off after it is linked to nothing, yet stays among the
+// select scope's child scopes: the scope search at a caret inside it meets a live scope, which goes with
+// the parse.
+TEST(SQLiteWalkerOwnership, AScopeLeftUnlinkedIsFoundAndLivesAsLongAsTheParse)
+{
+    auto engine = sqliteEngine();
+    Walked walked(queryOf("(EXPRESSION INTEGER:1 SCOPE[12..14] KEY_INTO)"), engine.get());
+    EXPECT_GE(walked.errors(), 1u);
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    auto *query = static_cast<SelectStmt *>(engine->getStmts()[0]);
+    ASSERT_TRUE(query->getSelectObjects() && query->getSelectObjects()->size() == 1);
+    const auto *member = static_cast<const SelectStmt *>((*query->getSelectObjects())[0]);
+    EXPECT_EQ(member->getSelectObjects(), nullptr) << "the expression reached no list";
+    CodeScope *found = query->findScope(13, 0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->isClassType(ClassTypeExprInfo));
+    EXPECT_EQ(found->beginPos, 12u);
+    EXPECT_EQ(found->endPos, 14u);
+    EXPECT_EQ(found->getHolder(), member);
+}
+
+TEST(SQLiteWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
+{
+    // Every kind of object and every unit the walk keeps nowhere, also after errors; joins inside a
+    // sub-query of a WHERE condition, which the expression predicates try first. The sanitizer builds
+    // report what leaks or is used after its release.
+    const std::string script =
+        "SELECT DISTINCT t.a, s.t.* x, (SELECT 1 FROM u) m, count(*) c, 'p' 'q', -a, main.t.c + 1 AS d "
+        "FROM main.t t, (SELECT b FROM u NATURAL LEFT OUTER JOIN v) s JOIN w ON s.b = w.b, (a JOIN b USING (k)) j "
+        "WHERE a IN (1, 2) AND EXISTS (SELECT 1 FROM u JOIN v ON u.x = v.y LEFT JOIN w USING (z)) "
+        "GROUP BY a, b + 1 HAVING count(*) > 1 ORDER BY a DESC, b COLLATE nocase LIMIT 5, 10;\n"
+        "SELECT a, FROM t GROUP;\n"
+        "SELECT t.a + FROM (t JOIN u ON) w WHERE;\n"
+        "SELECT * FROM t WHERE a IN (SELECT y FROM u JOIN v\n;"
+        "(SELECT a FROM t) UNION SELECT b FROM u INTERSECT SELECT ((((c";
+    auto engine = sqliteEngine();
+    std::string first;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
+        if (cycle == 0) {
+            first = dump(*engine);
+        } else if (cycle == 999) {
+            EXPECT_EQ(dump(*engine), first);
+        }
+    }
+    EXPECT_GE(engine->getStmts().size(), 4u);
+}
+
+TEST(SQLiteWalkerStatements, NothingIsPrinted)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        auto engine = sqliteEngine();
+        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
+        engine->parse(broken.c_str(), broken.size());
+        Walked walked("SCOPE " + queryOf(columnOf("a")) + " (COLLECTED_SELECT_STATEMENT KEY_FROM)",
+                      engine.get());
+        EXPECT_GT(walked.errors(), 0u);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
