@@ -29,6 +29,10 @@ options {
 #define WALK (ctx->walkState)
 #define LIVE (BACKTRACKING == 0)
 #define KPARSER (static_cast<KParser *>(RECOGNIZER->state->userp))
+// The runtime's tree-parser template uses this for memoized rules without defining it.
+#ifndef MEMOIZE
+#define MEMOIZE(ri, si) RECOGNIZER->memoize(RECOGNIZER, ri, si)
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -470,8 +474,10 @@ expr_list[CodeUnit *holder] returns [ExprInfo *info]
     ;
 
 // A column reference builds nothing: its name travels up as a possible implicit alias, its qualifiers
-// go at once (their nodes no longer lead to them).
+// go at once (their nodes no longer lead to them). What a predicate learnt about an element is kept, so
+// that the predicates of nested operators and sub-queries walk each element once, not once per level.
 expr_elem[ExprInfo *info] returns [CodeUnit *unit, CodeUnit *nameUnit]
+options { memoize = true; }
 @init { $unit = NULL; $nameUnit = NULL; pANTLR3_BASE_TREE lastString = NULL; }
     : ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) e=expr_elem[info] { $unit = $e.unit; }
     | s=select_statement[info] { $unit = $s.stmt; }

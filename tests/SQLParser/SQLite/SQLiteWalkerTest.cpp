@@ -370,3 +370,68 @@ TEST(SQLiteWalkerStatements, NothingIsPrinted)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
+
+// What the scopes answer the engine: a compound query shows its first member's columns, and a caret
+// inside a sub-query's parentheses finds the sub-query.
+TEST(SQLiteWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
+{
+    auto engine = sqliteEngine();
+    const std::string compound = "SELECT a, b FROM t UNION SELECT c FROM u";
+    ASSERT_TRUE(engine->parse(compound.c_str(), compound.size()));
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    const auto *query = static_cast<const SelectStmt *>(engine->getStmts()[0]);
+    const auto *members = query->getSelectObjects();
+    ASSERT_TRUE(members && members->size() == 2);
+    EXPECT_EQ(query->getMostVisibleObjects(),
+              static_cast<const SelectStmt *>((*members)[0])->getSelectObjects());
+
+    const struct
+    {
+        std::string text;
+        std::string at; // the caret stands on the first character of this text
+        std::string scopeFrom;
+        std::string scopeTo; // the found scope runs from the first character of one to the last of the other
+    } rows[] = {
+        {"SELECT * FROM (SELECT a FROM t) AS s", "(SELECT", "(", ")"},
+        {"SELECT * FROM (SELECT a FROM t) AS s", "SELECT a", "SELECT a", "FROM t"},
+        {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
+        {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1, 2", "1, 2"},
+        {"SELECT * FROM t WHERE a IN (SELECT b FROM u) AND c = 1", "b FROM", "SELECT b", "FROM u"},
+    };
+    for (const auto &row : rows) {
+        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.text;
+        const uint64_t base = engine->getStreamStartingPos();
+        ASSERT_EQ(engine->getStmts().size(), 1u) << row.text;
+        const CodeScope *found = engine->getStmts()[0]->findScope(row.text.find(row.at), base);
+        ASSERT_NE(found, nullptr) << row.text;
+        const std::string &to = row.scopeTo;
+        EXPECT_EQ(found->beginPos - base, row.text.find(row.scopeFrom)) << row.text << " at " << row.at;
+        EXPECT_EQ(found->endPos - base, row.text.find(to) + to.size() - 1) << row.text << " at " << row.at;
+    }
+}
+
+// Sub-queries nested behind operators: each level's predicates look over the levels inside it, which
+// they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
+TEST(SQLiteWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
+{
+    constexpr int kDepth = 40;
+    std::string text = "SELECT 1";
+    for (int i = 0; i < kDepth; ++i)
+        text = "SELECT a - (" + text + ") FROM t";
+    auto engine = sqliteEngine();
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    int depth = 0;
+    for (const CodeScope *scope = engine->getStmts()[0]; scope; ++depth) {
+        // collected scope, member, select-list expression, the sub-query's collected scope
+        const auto *members = static_cast<const SelectStmt *>(scope)->getSelectObjects();
+        if (!members || members->empty())
+            break;
+        const auto *member = static_cast<const SelectStmt *>((*members)[0]);
+        const auto *items = member->getSelectObjects();
+        ASSERT_TRUE(items && items->size() == 1) << depth;
+        const auto *objects = static_cast<const ExprInfo *>((*items)[0])->getExprObjects();
+        scope = objects && objects->size() == 1 ? static_cast<const CodeScope *>((*objects)[0]) : nullptr;
+    }
+    EXPECT_EQ(depth, kDepth + 1);
+}
