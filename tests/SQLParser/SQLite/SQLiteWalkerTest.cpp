@@ -44,8 +44,8 @@ std::string dump(const KParser &engine)
 class Walked : public korvane::test::grammar::WalkedTree
 {
 public:
-    Walked(const std::string &spec, KParser *engine)
-        : WalkedTree(korvane::test::sqlite::vocabulary(), sqliteGrammar(), spec, engine)
+    Walked(const std::string &written, KParser *engine)
+        : WalkedTree(korvane::test::sqlite::vocabulary(), sqliteGrammar(), written, engine)
     {
     }
 };

@@ -251,7 +251,7 @@ uint64_t offsetNamed(const std::string &text)
     return text == "open" ? korvane::antlr::kOpenEnd : std::stoull(text);
 }
 
-// One node of the spec at pos: "TYPE", "TYPE:text", with "[b..e]" and "/flag" after it.
+// One node of the written tree at pos: "TYPE", "TYPE:text", with "[b..e]" and "/flag" after it.
 pANTLR3_BASE_TREE leaf(const Vocabulary &vocabulary, pANTLR3_BASE_TREE_ADAPTOR adaptor,
                        const std::string &word, std::list<std::string> &texts)
 {
@@ -284,45 +284,45 @@ pANTLR3_BASE_TREE leaf(const Vocabulary &vocabulary, pANTLR3_BASE_TREE_ADAPTOR a
     return node;
 }
 
-pANTLR3_BASE_TREE parseSpec(const Vocabulary &vocabulary, pANTLR3_BASE_TREE_ADAPTOR adaptor,
-                            const std::string &spec, size_t &pos, std::list<std::string> &texts)
+pANTLR3_BASE_TREE parseWritten(const Vocabulary &vocabulary, pANTLR3_BASE_TREE_ADAPTOR adaptor,
+                               const std::string &written, size_t &pos, std::list<std::string> &texts)
 {
-    while (pos < spec.size() && spec[pos] == ' ')
+    while (pos < written.size() && written[pos] == ' ')
         ++pos;
-    if (spec[pos] == '(') {
+    if (written[pos] == '(') {
         ++pos;
-        pANTLR3_BASE_TREE root = parseSpec(vocabulary, adaptor, spec, pos, texts);
+        pANTLR3_BASE_TREE root = parseWritten(vocabulary, adaptor, written, pos, texts);
         for (;;) {
-            while (pos < spec.size() && spec[pos] == ' ')
+            while (pos < written.size() && written[pos] == ' ')
                 ++pos;
-            if (pos >= spec.size())
-                throw std::invalid_argument("unclosed tree: " + spec);
-            if (spec[pos] == ')') {
+            if (pos >= written.size())
+                throw std::invalid_argument("unclosed tree: " + written);
+            if (written[pos] == ')') {
                 ++pos;
                 return root;
             }
-            adaptor->addChild(adaptor, root, parseSpec(vocabulary, adaptor, spec, pos, texts));
+            adaptor->addChild(adaptor, root, parseWritten(vocabulary, adaptor, written, pos, texts));
         }
     }
-    const size_t end = spec.find_first_of(" ()", pos);
-    const std::string word = spec.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    pos = end == std::string::npos ? spec.size() : end;
+    const size_t end = written.find_first_of(" ()", pos);
+    const std::string word = written.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    pos = end == std::string::npos ? written.size() : end;
     return leaf(vocabulary, adaptor, word, texts);
 }
 
 } // namespace
 
-WalkedTree::WalkedTree(const Vocabulary &vocabulary, const KParserGrammar &grammar, const std::string &spec,
-                       KParser *engine)
+WalkedTree::WalkedTree(const Vocabulary &vocabulary, const KParserGrammar &grammar,
+                       const std::string &written, KParser *engine)
     : grammar(grammar)
 {
     strings = antlr3StringFactoryNew(ANTLR3_ENC_8BIT);
     adaptor = ANTLR3_TREE_ADAPTORNew(strings);
     // Several top-level trees hang under a nil root, as the parser returns them.
     root = static_cast<pANTLR3_BASE_TREE>(adaptor->nilNode(adaptor));
-    for (size_t pos = 0; pos < spec.size();) {
-        adaptor->addChild(adaptor, root, parseSpec(vocabulary, adaptor, spec, pos, texts));
-        while (pos < spec.size() && spec[pos] == ' ')
+    for (size_t pos = 0; pos < written.size();) {
+        adaptor->addChild(adaptor, root, parseWritten(vocabulary, adaptor, written, pos, texts));
+        while (pos < written.size() && written[pos] == ' ')
             ++pos;
     }
     root = static_cast<pANTLR3_BASE_TREE>(adaptor->rulePostProcessing(adaptor, root));

@@ -24,7 +24,7 @@ std::string modelDump(const Vocabulary &vocabulary, const KParser &engine);
 class WalkedTree
 {
 public:
-    WalkedTree(const Vocabulary &vocabulary, const KParserGrammar &grammar, const std::string &spec,
+    WalkedTree(const Vocabulary &vocabulary, const KParserGrammar &grammar, const std::string &written,
                KParser *engine);
     ~WalkedTree();
     WalkedTree(const WalkedTree &) = delete;

@@ -10,8 +10,8 @@ std::string modelDump(const KParser &engine)
     return grammar::modelDump(vocabulary(), engine);
 }
 
-WalkedTree::WalkedTree(const std::string &spec, KParser *engine)
-    : grammar::WalkedTree(vocabulary(), oracleGrammar(), spec, engine)
+WalkedTree::WalkedTree(const std::string &written, KParser *engine)
+    : grammar::WalkedTree(vocabulary(), oracleGrammar(), written, engine)
 {
 }
 

@@ -17,7 +17,7 @@ std::string modelDump(const KParser &engine);
 class WalkedTree : public grammar::WalkedTree
 {
 public:
-    WalkedTree(const std::string &spec, KParser *engine);
+    WalkedTree(const std::string &written, KParser *engine);
 };
 
 } // namespace korvane::test::oracle
