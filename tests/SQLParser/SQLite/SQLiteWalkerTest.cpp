@@ -414,24 +414,8 @@ TEST(SQLiteWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
 // they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
 TEST(SQLiteWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
 {
-    constexpr int kDepth = 40;
-    std::string text = "SELECT 1";
-    for (int i = 0; i < kDepth; ++i)
-        text = "SELECT a - (" + text + ") FROM t";
     auto engine = sqliteEngine();
+    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
     ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
-    ASSERT_EQ(engine->getStmts().size(), 1u);
-    int depth = 0;
-    for (const CodeScope *scope = engine->getStmts()[0]; scope; ++depth) {
-        // collected scope, member, select-list expression, the sub-query's collected scope
-        const auto *members = static_cast<const SelectStmt *>(scope)->getSelectObjects();
-        if (!members || members->empty())
-            break;
-        const auto *member = static_cast<const SelectStmt *>((*members)[0]);
-        const auto *items = member->getSelectObjects();
-        ASSERT_TRUE(items && items->size() == 1) << depth;
-        const auto *objects = static_cast<const ExprInfo *>((*items)[0])->getExprObjects();
-        scope = objects && objects->size() == 1 ? static_cast<const CodeScope *>((*objects)[0]) : nullptr;
-    }
-    EXPECT_EQ(depth, kDepth + 1);
+    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
 }

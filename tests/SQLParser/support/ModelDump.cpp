@@ -344,6 +344,34 @@ unsigned WalkedTree::errors() const
     return grammar.walkerState(walker)->errorCount;
 }
 
+std::string nestedBehindOperators(int levels)
+{
+    std::string text = "SELECT 1";
+    for (int i = 0; i < levels; ++i)
+        text = "SELECT a - (" + text + ") FROM t";
+    return text;
+}
+
+int nestedQueryDepth(const KParser &engine)
+{
+    int depth = 0;
+    const CodeUnit *query = engine.getStmts().empty() ? nullptr : engine.getStmts()[0];
+    while (query && query->isClassType(ClassTypeSelectStmt)) {
+        ++depth;
+        const auto *members = static_cast<const SelectStmt *>(query)->getSelectObjects();
+        const CodeUnit *member = members && !members->empty() ? (*members)[0] : nullptr;
+        if (!member || !member->isClassType(ClassTypeSelectStmt))
+            break;
+        const auto *items = static_cast<const SelectStmt *>(member)->getSelectObjects();
+        const CodeUnit *item = items && !items->empty() ? (*items)[0] : nullptr;
+        if (!item || !item->isClassType(ClassTypeExprInfo))
+            break;
+        const auto *objects = static_cast<const ExprInfo *>(item)->getExprObjects();
+        query = objects && objects->size() == 1 ? (*objects)[0] : nullptr;
+    }
+    return depth;
+}
+
 std::string modelDump(const Vocabulary &vocabulary, const KParser &engine)
 {
     Dumper dumper(vocabulary, engine.getStreamStartingPos());

@@ -18,6 +18,12 @@ namespace korvane::test::grammar {
 
 std::string modelDump(const Vocabulary &vocabulary, const KParser &engine);
 
+// "SELECT a - (SELECT a - (... SELECT 1 ...) FROM t) FROM t" with levels sub-queries.
+std::string nestedBehindOperators(int levels);
+// How many queries nest in the first statement, each the only object of the first select-list item of
+// the first member of the one before.
+int nestedQueryDepth(const KParser &engine);
+
 // A syntax tree written as nested "(TYPE child ...)", leaves as TYPE or TYPE:text, a range the parser
 // would store as TYPE[begin..end] (offsets, "open" for an open end) and an implicit-alias flag as /1,
 // walked by the grammar's walker into the engine's model. The tree and the walker live as long as this.
