@@ -11,6 +11,7 @@
 #include "Common/ColumnInfo.h"
 #include "Common/ExprInfo.h"
 #include "Common/JoinInfo.h"
+#include "SQLParser/KParserGrammar.h"
 
 #include <antlr3.h>
 
@@ -103,29 +104,28 @@ void skipChildren(pANTLR3_INT_STREAM nodes);
 // The top-level scope goes to the engine.
 void handOver(WalkState *ws, KParser *engine, CodeScope *scope);
 
-// The engine record's walker functions for a generated walker whose context holds a walk state: the
-// state is made with the walker, filled before the walk and released with it.
-template <class Walker, class State, Walker *(*New)(pANTLR3_COMMON_TREE_NODE_STREAM)> struct StatefulWalker
+// A grammar record whose walker's context holds a walk state: the state is made with the walker,
+// filled before the walk and released with it.
+template <class Walker, class State, Walker *(*New)(pANTLR3_COMMON_TREE_NODE_STREAM)>
+KParserGrammar withWalkState(KParserGrammar grammar)
 {
-    static void *make(pANTLR3_COMMON_TREE_NODE_STREAM nodes)
-    {
+    grammar.newWalker = [](pANTLR3_COMMON_TREE_NODE_STREAM nodes) -> void * {
         Walker *walker = New(nodes);
         if (walker)
             walker->walkState = new State;
         return walker;
-    }
-    static void walk(void *walker, KParser *engine)
-    {
+    };
+    grammar.walk = [](void *walker, KParser *engine) {
         auto *w = static_cast<Walker *>(walker);
         startWalk(w->walkState, engine);
         w->statements(w, engine);
-    }
-    static void release(void *walker)
-    {
+    };
+    grammar.freeWalker = [](void *walker) {
         auto *w = static_cast<Walker *>(walker);
         delete w->walkState;
         w->free(w);
-    }
-};
+    };
+    return grammar;
+}
 
 } // namespace walkers

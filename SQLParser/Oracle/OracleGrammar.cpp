@@ -7,14 +7,9 @@
 
 const KParserGrammar &oracleGrammar()
 {
-    static const KParserGrammar grammar = [] {
-        KParserGrammar g = KPARSER_GRAMMAR(OracleLexer, OracleParser, OracleWalker);
-        using Walk = walkers::StatefulWalker<OracleWalker, OracleWalkState, OracleWalkerNew>;
-        g.newWalker = Walk::make;
-        g.walk = Walk::walk;
-        g.freeWalker = Walk::release;
-        return g;
-    }();
+    static const KParserGrammar grammar =
+        walkers::withWalkState<OracleWalker, OracleWalkState, OracleWalkerNew>(
+            KPARSER_GRAMMAR(OracleLexer, OracleParser, OracleWalker));
     return grammar;
 }
 

@@ -7,14 +7,8 @@
 
 const KParserGrammar &sqliteGrammar()
 {
-    static const KParserGrammar grammar = [] {
-        KParserGrammar g = KPARSER_GRAMMAR(SQLiteLexer, SQLiteParser, SQLiteWalker);
-        using Walk = walkers::StatefulWalker<SQLiteWalker, WalkState, SQLiteWalkerNew>;
-        g.newWalker = Walk::make;
-        g.walk = Walk::walk;
-        g.freeWalker = Walk::release;
-        return g;
-    }();
+    static const KParserGrammar grammar = walkers::withWalkState<SQLiteWalker, WalkState, SQLiteWalkerNew>(
+        KPARSER_GRAMMAR(SQLiteLexer, SQLiteParser, SQLiteWalker));
     return grammar;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// One libFuzzer input through an engine's flat interface as the editor uses it (parse in the engine's
-// buffer, completion at an offset the input picks, the outline there), every candidate and outline
-// record read. The first two bytes pick the offset.
+// One libFuzzer input through the flat interface of a dialect's engine (one engine per fuzzer, made on
+// the first input) as the editor uses it (parse in the engine's buffer, completion at an offset the input
+// picks, the outline there), every candidate and outline record read. The first two bytes pick the offset.
 
 #include "tests/support/EditorRequests.h"
 
@@ -14,8 +14,13 @@
 
 namespace korvane::test {
 
-inline void fuzzEditorRequests(KParser *engine, const uint8_t *data, size_t size)
+inline void fuzzEditorRequests(int dialect, int version, const uint8_t *data, size_t size)
 {
+    static KParser *engine = [&] {
+        KParser *e = kparser_create(dialect);
+        kparser_set_version(e, version);
+        return e;
+    }();
     if (size < 3)
         return;
     const std::string text(reinterpret_cast<const char *>(data) + 2, size - 2);

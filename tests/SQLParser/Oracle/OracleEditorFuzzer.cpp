@@ -4,11 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static KParser *engine = [] {
-        KParser *e = kparser_create(ConnTypeOracle);
-        kparser_set_version(e, 110200);
-        return e;
-    }();
-    korvane::test::fuzzEditorRequests(engine, data, size);
+    korvane::test::fuzzEditorRequests(ConnTypeOracle, 110200, data, size);
     return 0;
 }

@@ -4,11 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static KParser *engine = [] {
-        KParser *e = kparser_create(ConnTypeSQLite);
-        kparser_set_version(e, 30000);
-        return e;
-    }();
-    korvane::test::fuzzEditorRequests(engine, data, size);
+    korvane::test::fuzzEditorRequests(ConnTypeSQLite, 30000, data, size);
     return 0;
 }
