@@ -10,10 +10,6 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
-#include <QApplication>
-#include <QEventLoop>
-#include <QProgressDialog>
-
 namespace {
 
 // The guard key of a holder's query sync.
@@ -99,29 +95,6 @@ void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
         else
             queuedCompletion();
     });
-}
-
-void QCXCenter::progressBarWithTitle(const QString &title, const std::function<void()> &work)
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !IsMainThread() ||
-        m_qcxOperationQueue.isCurrent()) {
-        work();
-        return;
-    }
-    QProgressDialog progress(title, QString(), 0, 0, QApplication::activeWindow());
-    progress.setObjectName(QStringLiteral("QCXSyncProgress"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
-    QEventLoop loop;
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    m_qcxOperationQueue.addOperation([&work, &loop, finished] {
-        work();
-        *finished = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    if (!*finished)
-        loop.exec();
-    m_qcxOperationQueue.waitUntilAllOperationsAreFinished();
 }
 
 void QCXCenter::addToSyncAsyncWithAdmServer(TAdmServer &server, const CodeCompletion &completion)

@@ -10,18 +10,24 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <set>
 
 class QObject;
+class QDialog;
+class QMessageBox;
+class QProgressBar;
 class QWidget;
 class TAdmObject;
 class TAdmProject;
 class TAdmServer;
 struct struct_qcx_data;
+struct struct_qcx_ask;
 
 // The error number of a sign-in without a sync service to talk to.
 constexpr int kQCXErrorNoSyncService = -1000;
@@ -163,6 +169,31 @@ public:
     bool isUnderMaintenance() const { return m_isUnderMaintenance; }
     bool networkConnected() const;
 
+    // ---- Questions of the library and the progress window
+    // Asked on a library thread: shows the question as a sheet on the main thread and returns once
+    // the user answered (the answer recorded in the question). During a batch operation information
+    // is collected instead and answered at once.
+    void showAlertAskUserAction(struct_qcx_ask *ask);
+    // At the end of a batch operation: one sheet with the collected messages (nothing when none);
+    // returns when it is closed.
+    void showAlertCached();
+    void setBatchOperation(bool batch) { m_batchOperation = batch; }
+    bool batchOperation() const { return m_batchOperation; }
+    // Called with every question sheet right after it opened, on the main thread (tests answer
+    // through it); none in the program, where the user answers.
+    using QuestionAnswerer = std::function<void(QMessageBox *sheet)>;
+    void setQuestionAnswerer(QuestionAnswerer answerer) { m_questionAnswerer = std::move(answerer); }
+    // Shows the modal progress window and turns the event loop until every show is ended; a show
+    // while it is up only retitles it (and needs its own end).
+    void progressBarShowAndRunModalWithTitle(const QString &title);
+    // Ends one show; never below none. Any thread.
+    void progressBarEndAndAbortModal();
+    void progressBarUpdateWindowTitle(const QString &title);
+    void progressBarWindowHide();
+    void progressBarWindowUnhide();
+    // The progress window while it is up.
+    QDialog *progressWindow() const { return m_progressWnd; }
+
     // The generic sheet for an unreachable service.
     static void popupMsgGenericNetworkErr(QWidget *window);
     static QString errorMessageWithErrorNumber(int errorNo);
@@ -218,6 +249,21 @@ private:
     template <class Protocol>
     void tellDelegates(DelegateKind kind, const std::function<void(Protocol &)> &tell);
 
+    // The main controller's window, else none.
+    QWidget *mainWindow() const;
+    // Shows a question sheet on the main thread; the asking thread waits on the semaphore.
+    void showQCXOKAlertView(const QString &title, const QString &message, int userAction, struct_qcx_ask *ask,
+                            const std::shared_ptr<std::binary_semaphore> &semaphore);
+    void showQCXMultipleButtonsAlertView(const QString &title, const QStringList &buttons,
+                                         const QString &message, const QString &cancelButtonTitle,
+                                         const QString &destructiveButtonTitle, struct_qcx_ask *ask,
+                                         const std::shared_ptr<std::binary_semaphore> &semaphore);
+    QMessageBox *openSheet(const QString &title, const QString &message);
+    // Maps the clicked title back to an offered action and records its index.
+    static void setUserAction(const QString &title, struct_qcx_ask *ask);
+    int64_t progressCount();
+    bool prepareQCXExecWindow(const QString &title);
+
     struct_qcx_data *m_korvaneSyncData = nullptr;
     std::shared_ptr<QCXCenterBackend> m_backend;
     QCXErrorPopingHandler *m_errorPopingHandler = nullptr;
@@ -227,6 +273,15 @@ private:
     std::atomic<bool> m_isUnderMaintenance{false};
     std::mutex m_objectSyncLock;
     std::set<QString> objectSyncSet;
+    std::atomic<bool> m_batchOperation{false};
+    std::mutex m_errorMessageLock;
+    QStringList m_errorMessageCache;
+    QPointer<QMessageBox> OKAlert, MultipleButtonsAlert;
+    QuestionAnswerer m_questionAnswerer;
+    QPointer<QDialog> m_progressWnd;
+    QPointer<QProgressBar> m_progressBar;
+    int64_t m_progressStackCount = 0;
+    std::mutex m_progressBarLock;
     QCXOperationQueue m_qcxOperationQueue;
     QCXOperationQueue m_qcxPriorityOperationQueue;
 };

@@ -1,7 +1,7 @@
 // The cloud client's shared functions and the records that name a synced container.
 
-#include "access/SQLConnection.h"
 #include "cloud/QCXCenterShared.h"
+#include "access/SQLConnection.h"
 #include "cloud/QCXCenterSyncData.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
