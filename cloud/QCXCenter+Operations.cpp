@@ -56,7 +56,7 @@ void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
     PostOnMainQueue(
         QCXObjectWillSyncNotification, this,
         {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
-         {QCX_NOTIFY_KEY_USERDATA, QVariant::fromValue(std::static_pointer_cast<const void>(shared))}});
+         {QCX_NOTIFY_KEY_USERDATA, QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(shared))}});
     tellDelegates<QCXCenterQCXQueryDelegate>(
         Query, [this, &data](QCXCenterQCXQueryDelegate &d) { d.willSyncQueryWithCenter(this, data); });
 
@@ -69,12 +69,12 @@ void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
         tellDelegates<QCXCenterQCXQueryDelegate>(Query, [this, shared, result](QCXCenterQCXQueryDelegate &d) {
             d.didSyncQueryWithCenter(this, result == 0, false, *shared);
         });
-        PostOnMainQueue(
-            QCXObjectDidSyncNotification, this,
-            {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
-             {QCX_NOTIFY_KEY_SYNC_RESULT, result},
-             {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, false},
-             {QCX_NOTIFY_KEY_USERDATA, QVariant::fromValue(std::static_pointer_cast<const void>(shared))}});
+        PostOnMainQueue(QCXObjectDidSyncNotification, this,
+                        {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
+                         {QCX_NOTIFY_KEY_SYNC_RESULT, result},
+                         {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, false},
+                         {QCX_NOTIFY_KEY_USERDATA,
+                          QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(shared))}});
     };
     if (m_qcxOperationQueue.isCurrent()) {
         step();

@@ -54,19 +54,21 @@ bool QCXCenter::prepareQCXExecWindow(const QString &title)
     return true;
 }
 
-void QCXCenter::progressBarShowAndRunModalWithTitle(const QString &title)
+bool QCXCenter::countProgressShow(const QString &title)
 {
-    {
-        std::lock_guard lock(m_progressBarLock);
-        if (m_progressStackCount++ != 0) {
-            // Up already: this show only retitles, and its end is counted with the others.
-            RunOnMainThread([window = m_progressWnd, title] {
-                if (window)
-                    window->setWindowTitle(title);
-            });
-            return;
-        }
-    }
+    std::lock_guard lock(m_progressBarLock);
+    if (m_progressStackCount++ == 0)
+        return true;
+    // Up already: this show only retitles, and its end is counted with the others.
+    RunOnMainThread([window = m_progressWnd, title] {
+        if (window)
+            window->setWindowTitle(title);
+    });
+    return false;
+}
+
+void QCXCenter::runProgressWindow(const QString &title)
+{
     prepareQCXExecWindow(title);
     QPointer<QDialog> window = m_progressWnd;
     window->show();
@@ -75,6 +77,12 @@ void QCXCenter::progressBarShowAndRunModalWithTitle(const QString &title)
     TurnEventsUntil([this] { return progressCount() == 0; });
     if (window)
         window->close();
+}
+
+void QCXCenter::progressBarShowAndRunModalWithTitle(const QString &title)
+{
+    if (countProgressShow(title))
+        runProgressWindow(title);
 }
 
 void QCXCenter::progressBarEndAndAbortModal()
@@ -123,14 +131,16 @@ void QCXCenter::progressBarWithTitle(const QString &title, const std::function<v
         codeBlock();
         return;
     }
-    // The work goes on the queue before the window shows, so its end cannot come first.
+    // The show is counted before the work goes on the queue, so the work's end cannot come first.
+    const bool firstShow = countProgressShow(title);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     m_qcxOperationQueue.addOperation([this, codeBlock, ended] {
         codeBlock();
         *ended = true;
         progressBarEndAndAbortModal();
     });
-    progressBarShowAndRunModalWithTitle(title);
+    if (firstShow)
+        runProgressWindow(title);
     // A show that only retitled returns at once: the caller still gets its block's end.
     TurnEventsUntil([ended] { return ended->load(); });
 }

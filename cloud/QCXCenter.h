@@ -262,6 +262,9 @@ private:
     // Maps the clicked title back to an offered action and records its index.
     static void setUserAction(const QString &title, struct_qcx_ask *ask);
     int64_t progressCount();
+    // Counts one show; yes when it is the first, which makes and runs the window.
+    bool countProgressShow(const QString &title);
+    void runProgressWindow(const QString &title);
     bool prepareQCXExecWindow(const QString &title);
 
     struct_qcx_data *m_korvaneSyncData = nullptr;

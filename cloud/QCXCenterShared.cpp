@@ -42,10 +42,13 @@ void krv_dispatch_async_queue(QCXOperationQueue *queue, std::function<void()> fu
 
 bool networkConnected()
 {
+    // The system's status monitor is loaded once, from the main thread; until then the network
+    // counts as reachable.
     static std::once_flag loaded;
-    std::call_once(loaded, [] {
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    });
+    if (IsMainThread())
+        std::call_once(loaded, [] {
+            QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+        });
     const QNetworkInformation *information = QNetworkInformation::instance();
     return !information || information->reachability() != QNetworkInformation::Reachability::Disconnected;
 }

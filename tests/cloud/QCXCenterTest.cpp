@@ -224,10 +224,13 @@ TEST_F(Center, ASecondSyncOfAHolderStillSyncingReturnsAtOnceAndNeverCompletes)
     QObject context;
     for (const char *name : {QCXObjectWillSyncNotification, QCXObjectDidSyncNotification})
         NotificationCenter::defaultCenter().addObserver(name, &context, [&notices](const Notification &n) {
-            notices << QString("%1 %2 %3")
+            const auto named =
+                n.userInfo.value(QCX_NOTIFY_KEY_USERDATA).value<std::shared_ptr<const QCXCenterSyncData>>();
+            notices << QString("%1 %2 %3 %4")
                            .arg(n.name)
                            .arg(n.userInfo.value(QCX_NOTIFY_KEY_OBJECT_TYPE).toInt())
-                           .arg(n.userInfo.value(QCX_NOTIFY_KEY_SYNC_RESULT, "-").toString());
+                           .arg(n.userInfo.value(QCX_NOTIFY_KEY_SYNC_RESULT, "-").toString())
+                           .arg(named ? named->serverName() : "none");
         });
     std::promise<void> open;
     backend->gate = open.get_future().share();
@@ -241,8 +244,8 @@ TEST_F(Center, ASecondSyncOfAHolderStillSyncingReturnsAtOnceAndNeverCompletes)
     QTest::qWait(50);
     EXPECT_EQ(secondDone, 0);
     EXPECT_EQ(backend->syncs, 1);
-    EXPECT_EQ(notices,
-              (QStringList{"QCXObjectWillSyncNotification 5 -", "QCXObjectDidSyncNotification 5 0"}));
+    EXPECT_EQ(notices, (QStringList{"QCXObjectWillSyncNotification 5 - ORCL",
+                                    "QCXObjectDidSyncNotification 5 0 ORCL"}));
 
     backend->gate = {};
     syncOnce();

@@ -205,6 +205,11 @@ TEST_F(Questions, TheProgressWindowStaysUntilTheWorkEndsAndASecondShowOnlyRetitl
     // Ends without a show first: the count stays at none, so the next window still closes.
     center->progressBarEndAndAbortModal();
     center->progressBarEndAndAbortModal();
+    // Work that ends before its window is up still closes it.
+    for (int i = 0; i < 20; ++i)
+        center->progressBarWithTitle("quick", [] {});
+    EXPECT_FALSE(QTest::qWaitFor(
+        [&] { return center->progressWindow() && center->progressWindow()->isVisible(); }, 50));
 
     QString firstTitle, secondTitle;
     int windows = 0;
