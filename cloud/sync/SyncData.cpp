@@ -93,6 +93,10 @@ void qcx_free_data(struct_qcx_data *data)
         return;
     FreeUserInfo(data->user_info);
     FreeTicket(data->ticket);
+    for (struct_qcx_user_info *&retired : data->state->retiredUsers)
+        FreeUserInfo(retired);
+    for (struct_qcx_ticket_granting_ticket *&retired : data->state->retiredTickets)
+        FreeTicket(retired);
     for (struct_qcx_string **text :
          {&data->device_os_version, &data->device_machine, &data->device_address, &data->service_url})
         korvanesync::FreeString(*text);
@@ -119,7 +123,10 @@ void qcx_set_data_user_info(struct_qcx_data *data, const qcx_user_info_fields *f
     if (!data)
         return;
     std::lock_guard lock(data->state->lock);
-    FreeUserInfo(data->user_info);
+    // The host reads the records without a lock: a replaced one lives on until the record goes.
+    if (data->user_info)
+        data->state->retiredUsers.push_back(data->user_info);
+    data->user_info = nullptr;
     if (!fields)
         return;
     auto *info = new struct_qcx_user_info{};
@@ -152,7 +159,9 @@ void qcx_set_data_ticket_granting_ticket(struct_qcx_data *data, const char *tick
     if (!data)
         return;
     std::lock_guard lock(data->state->lock);
-    FreeTicket(data->ticket);
+    if (data->ticket)
+        data->state->retiredTickets.push_back(data->ticket);
+    data->ticket = nullptr;
     if (!ticket)
         return;
     data->ticket = new struct_qcx_ticket_granting_ticket{korvanesync::NewString(ticket), state};

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct qcx_data_private
 {
@@ -15,6 +16,9 @@ struct qcx_data_private
     std::condition_variable idle;
     int running = 0;
     std::atomic<bool> cancelAll{false};
+    // Records replaced while the host may still be reading them; freed with the per-client record.
+    std::vector<struct_qcx_user_info *> retiredUsers;
+    std::vector<struct_qcx_ticket_granting_ticket *> retiredTickets;
 };
 
 struct struct_qcx_string

@@ -82,6 +82,14 @@ TEST(SyncRecords, TheClientUserAndTicketLieWhereTheHostLooks)
     EXPECT_EQ(TextAt(ticket, 0), "TGT-9");
     EXPECT_EQ(At<int32_t>(ticket, 8), 1);
 
+    // The host reads without a lock: what it holds stays readable after a sign-in replaces it.
+    fields.first_name = "Grace";
+    qcx_set_data_user_info(d.data, &fields);
+    qcx_set_data_ticket_granting_ticket(d.data, "TGT-10", 0);
+    EXPECT_EQ(TextAt(At<const void *>(d.data, 296), 16), "Grace");
+    EXPECT_EQ(TextAt(user, 16), "Ada");
+    EXPECT_EQ(TextAt(ticket, 0), "TGT-9");
+
     qcx_set_data_ticket_granting_ticket(d.data, nullptr, 0);
     qcx_set_data_user_info(d.data, nullptr);
     EXPECT_EQ(At<void *>(d.data, 296), nullptr);
