@@ -1,41 +1,48 @@
 #pragma once
 
 #include "app/CloudCenter.h"
+#include "cloud/QCXCenterDelegates.h"
+#include "cloud/QCXCenterShared.h"
+#include "cloud/QCXCenterSyncData.h"
+#include "cloud/QCXOperationQueue.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
+#include <set>
 
 class QObject;
+class QDialog;
+class QMessageBox;
+class QProgressBar;
 class QWidget;
 class TAdmObject;
 class TAdmProject;
 class TAdmServer;
+struct struct_qcx_data;
+struct struct_qcx_ask;
 
 // The error number of a sign-in without a sync service to talk to.
 constexpr int kQCXErrorNoSyncService = -1000;
 
-// What the sync client does for the centre: the account and the library's calls. The calls run on
-// the centre's queue (a worker thread) and answer the library's result code (0 success).
+// The operations of the sync client not moved onto the library yet. The calls run on the centre's
+// serial queue and answer the library's result code (0 success, 7 under maintenance). The account
+// itself is in the library's records (QCXCenter::korvaneSyncData), which a sign-in fills.
 class QCXCenterBackend
 {
 public:
     virtual ~QCXCenterBackend() = default;
-    virtual bool isLogin() const = 0;
-    virtual QString uuid() const = 0;
-    virtual QString korvaneID() const = 0;
     virtual int addServer(TAdmServer &server) = 0;
     virtual int updateServer(TAdmServer &server, const QString &oldName) = 0;
     virtual bool addProject(TAdmProject &project) = 0;
     virtual void refreshQuota() = 0;
-    // The account's first name and used share of its quota (0-1 and above).
-    virtual QString firstName() const { return QString(); }
-    virtual float percentageOfUsedQuota() const { return 0; }
-    virtual bool isLoginExpired() const { return false; }
-    virtual bool isUnderMaintenance() const { return false; }
     virtual bool networkConnected() const { return true; }
     virtual bool updateProject(TAdmProject &) { return false; }
     virtual bool removeProject(TAdmProject &) { return false; }
@@ -54,49 +61,34 @@ public:
     virtual int syncQueries(TAdmObject &) { return 0; }
 };
 
-// The sync data of one holder's query files (a connection, catalog or schema).
-struct QCXCenterQuerySyncData
-{
-    std::shared_ptr<TAdmObject> holder;
-    static QCXCenterQuerySyncData querySyncDataByLevelObject(const std::shared_ptr<TAdmObject> &holder)
-    {
-        return {holder};
-    }
-};
-
 class QCXCenter;
 
-// The sign-out callback of whoever registered as a sign-out delegate.
-class QCXLogoutDelegate
-{
-public:
-    virtual ~QCXLogoutDelegate() = default;
-    virtual void didQcxLogoutWithCenter(QCXCenter *center, int result) = 0;
-};
-
-// Whoever shows the centre's alerts while it is open (a connection dialog).
-class QCXErrorPopingHandler
-{
-public:
-    virtual ~QCXErrorPopingHandler() = default;
-    virtual QWidget *windowToPopQCXCenterError() = 0;
-};
-
-// The cloud sync centre. Without a backend (the sync client is not built yet) it is signed out; it
-// records the main controller and the delegates registered with it. The program installs it as the
-// shell's cloud centre (app/CloudCenter.h), which is how the settings store and the model see it.
+// The cloud sync centre, one per process (defaultCenter). It owns the sync library's per-client
+// record, from which every state query reads the signed-in account; its serial queue runs the
+// library's blocking calls one at a time, its priority queue the quota queries. Operations report
+// through the delegates registered with it (weakly: a delegate that goes away drops out) and through
+// notifications. The program installs it as the shell's cloud centre (app/CloudCenter.h).
 class QCXCenter : public CloudCenter
 {
 public:
+    // The first call registers the host's callback tables with the library and makes the centre.
     static QCXCenter *defaultCenter();
-    QCXCenter() = default;
-    ~QCXCenter() override = default;
+    QCXCenter();
+    ~QCXCenter() override;
+    QCXCenter(const QCXCenter &) = delete;
+    QCXCenter &operator=(const QCXCenter &) = delete;
 
-    // Runs the block on the centre's queue while a modal progress window with the title shows; returns
+    struct_qcx_data *korvaneSyncData() const { return m_korvaneSyncData; }
+    QCXOperationQueue &operationQueue() { return m_qcxOperationQueue; }
+    QCXOperationQueue &priorityOperationQueue() { return m_qcxPriorityOperationQueue; }
+
+    // Runs the block on the serial queue while a modal progress window with the title shows; returns
     // when the block has ended.
     virtual void progressBarWithTitle(const QString &title, const std::function<void()> &codeBlock);
-    // Syncs the holder's query files, one holder at a time, then runs the completion on the calling
-    // queue (not necessarily the main one). Without a backend there is nothing to sync.
+    // Syncs the holder's query files on the serial queue, then runs the completion on the queue it was
+    // called from (the main thread when called there). A sync of the same holder still running makes
+    // this return at once, and its completion never runs. Called on the serial queue itself (inside a
+    // progress block) it runs there at once, completion included.
     virtual void syncQueryWithData(const QCXCenterQuerySyncData &data,
                                    const std::function<void()> &queuedCompletion);
     // The elements of the list whose cloud project is the given one; none for an empty UUID.
@@ -114,19 +106,19 @@ public:
     void setBackend(std::shared_ptr<QCXCenterBackend> backend) { m_backend = std::move(backend); }
     QCXCenterBackend *backend() const { return m_backend.get(); }
 
-    // The library's add or update of a connection on the centre's queue, behind a modal progress
+    // The library's add or update of a connection on the serial queue, behind a modal progress
     // window; the completion runs on the calling (main) thread before these return. Without a
     // backend the connection is only marked as pending (code 0).
     using CodeCompletion = std::function<void(int code)>;
     void addToSyncAsyncWithAdmServer(TAdmServer &server, const CodeCompletion &completion);
     void updateToSyncAsyncWithAdmServer(TAdmServer &server, const QString &oldName,
                                         const CodeCompletion &completion);
-    // Adds a project on the centre's queue; the completion gets the outcome on that queue.
     // A new project of the given name owned by the signed-in account, not yet sent.
     std::shared_ptr<TAdmProject> draftOwnedProject(const QString &name) const;
+    // Adds a project on the serial queue; the completion gets the outcome on that queue.
     void asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                       const std::function<void(bool success)> &queuedCompletion);
-    // Project changes on the centre's queue; the completion comes back later on the main thread.
+    // Project changes on the serial queue; the completion comes back later on the main thread.
     using SuccessCompletion = std::function<void(bool success)>;
     void asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                          const SuccessCompletion &queuedCompletion);
@@ -136,20 +128,72 @@ public:
                                                         bool quitProject,
                                                         const SuccessCompletion &queuedCompletion);
     void getOrRefreshQuotaAndThenUpdateAvatar();
+    // Signed in and not expired: asks the library for the quota on the priority queue and then runs
+    // the completion there; otherwise nothing, and the completion does not run.
+    void retrieveDiskQuotaDetailWithCompletion(const std::function<void()> &completion);
     // Signs out and tells the sign-out delegates; NO when nothing went ahead (no account, or the
     // user cancelled waiting for a running sync).
     bool qcxLogout(bool switching);
-    // Signs in on the centre's queue; the completion gets the result and error number on the main
+    // Signs in on the serial queue; the completion gets the result and error number on the main
     // thread. Without a sync client nobody can sign in.
     void qcxLoginWithUserName(const QString &id, const QString &password,
                               const std::function<void(int result, int errorNo)> &queuedCompletion);
     // The resend answers the error number (0 success) on the main thread.
     void resendVerifyEmail(const std::function<void(int errorNo)> &completion);
-    QString firstName() const;
-    float percentageOfUsedQuota() const;
+
+    // The account, read from the library's records: "" (or 0, -1 for the plan) when there is none.
+    bool isLogin() const override;
     bool isLoginExpired() const;
-    bool isUnderMaintenance() const;
+    QString uuid() const override;
+    QString korvaneID() const override;
+    QString firstName() const;
+    // First and last name; "" unless both are there.
+    QString name() const;
+    // The account's picture, else the default one.
+    QImage avatar() const;
+    static QImage defaultAvatar();
+    bool isFullQuota() const;
+    // Used over total units, 0 without a total.
+    float percentageOfUsedQuota() const;
+    int64_t totalQuota() const;
+    int64_t connectionQuota() const;
+    int64_t queryQuota() const;
+    int64_t modelQuota() const;
+    int64_t vGroupQuota() const;
+    // "used of total" units, "naused" without a total.
+    QString quotaString() const;
+    int planType() const;
+    int subscriptionType() const;
+    int64_t expiryDate() const;
+    // Set by a sync call that answered 7, cleared by the next that answered anything else.
+    bool isUnderMaintenance() const { return m_isUnderMaintenance; }
     bool networkConnected() const;
+
+    // ---- Questions of the library and the progress window
+    // Asked on a library thread: shows the question as a sheet on the main thread and returns once
+    // the user answered (the answer recorded in the question). During a batch operation information
+    // is collected instead and answered at once.
+    void showAlertAskUserAction(struct_qcx_ask *ask);
+    // At the end of a batch operation: one sheet with the collected messages (nothing when none);
+    // returns when it is closed.
+    void showAlertCached();
+    void setBatchOperation(bool batch) { m_batchOperation = batch; }
+    bool batchOperation() const { return m_batchOperation; }
+    // Called with every question sheet right after it opened, on the main thread (tests answer
+    // through it); none in the program, where the user answers.
+    using QuestionAnswerer = std::function<void(QMessageBox *sheet)>;
+    void setQuestionAnswerer(QuestionAnswerer answerer) { m_questionAnswerer = std::move(answerer); }
+    // Shows the modal progress window and turns the event loop until every show is ended; a show
+    // while it is up only retitles it (and needs its own end).
+    void progressBarShowAndRunModalWithTitle(const QString &title);
+    // Ends one show; never below none. Any thread.
+    void progressBarEndAndAbortModal();
+    void progressBarUpdateWindowTitle(const QString &title);
+    void progressBarWindowHide();
+    void progressBarWindowUnhide();
+    // The progress window while it is up.
+    QDialog *progressWindow() const { return m_progressWnd; }
+
     // The generic sheet for an unreachable service.
     static void popupMsgGenericNetworkErr(QWidget *window);
     static QString errorMessageWithErrorNumber(int errorNo);
@@ -159,44 +203,92 @@ public:
     // Where the centre's alerts go: the handler's window, else the given main window.
     QWidget *windowForErrors(QWidget *mainWindow) const;
 
-    bool isLogin() const override;
-    QString uuid() const override;
-    QString korvaneID() const override;
-
-    void setMainController(QObject *controller) { m_mainController = controller; }
+    // Set once (a second controller while one lives is refused with std::logic_error); hands the
+    // device's description to the library and starts its record.
+    void setMainController(QObject *controller);
     QObject *mainController() const { return m_mainController; }
 
     // The delegate kinds a controller can register as.
-    enum DelegateKind { Logout, Connection, Model, Query, VGroup, BigSync, Push };
+    enum DelegateKind { Logout, Connection, Model, Query, VGroup, BigSync, Push, Project, DelegateKindCount };
     void addDelegate(DelegateKind kind, QObject *delegate);
     void removeDelegate(DelegateKind kind, QObject *delegate);
+    // The registered delegates of the kind that still live, in the order they registered.
     QList<QObject *> delegates(DelegateKind kind) const;
 
     void addLogoutDelegate(QObject *d) { addDelegate(Logout, d); }
+    void removeLogoutDelegate(QObject *d) { removeDelegate(Logout, d); }
     void addQCXConnectionDelegate(QObject *d) { addDelegate(Connection, d); }
+    void removeQCXConnectionDelegate(QObject *d) { removeDelegate(Connection, d); }
     void addQCXQueryDelegate(QObject *d) { addDelegate(Query, d); }
+    void removeQCXQueryDelegate(QObject *d) { removeDelegate(Query, d); }
+    void addQCXModelDelegate(QObject *d) { addDelegate(Model, d); }
+    void removeQCXModelDelegate(QObject *d) { removeDelegate(Model, d); }
+    void addQCXProjectDelegate(QObject *d) { addDelegate(Project, d); }
+    void removeQCXProjectDelegate(QObject *d) { removeDelegate(Project, d); }
     void addQCXBigSyncDelegate(QObject *d) { addDelegate(BigSync, d); }
+    void removeQCXBigSyncDelegate(QObject *d) { removeDelegate(BigSync, d); }
     void addQCXPushDelegate(QObject *d) { addDelegate(Push, d); }
+    void removeQCXPushDelegate(QObject *d) { removeDelegate(Push, d); }
     // Removes the controller from every kind (the main controller's tear-down).
     void removeFromAllDelegates(QObject *delegate);
 
+    // Guard keys of the syncs now running: a key is taken only when free.
+    bool beginObjectSync(const QString &key);
+    void endObjectSync(const QString &key);
+
+    // Notes a sync call's library result (7: the service is under maintenance).
+    void noteSyncResult(int result) { m_isUnderMaintenance = result == 7; }
+
 private:
-    // Runs the work on a worker thread while the main thread shows the progress window.
+    // Runs the work on the serial queue while the main thread shows the progress window.
     void runQueued(const std::function<void()> &work);
-    // Runs the work on the centre's queue and hands its answer to the completion on the main thread.
+    // Runs the work on the serial queue and hands its answer to the completion on the main thread.
     void queueProjectWork(const std::function<bool(QCXCenterBackend &)> &work,
                           const SuccessCompletion &completion);
+    // Tells each live delegate of the kind that is a Protocol, on the main thread, waiting.
+    template <class Protocol>
+    void tellDelegates(DelegateKind kind, const std::function<void(Protocol &)> &tell);
 
+    // The main controller's window, else none.
+    QWidget *mainWindow() const;
+    // Shows a question sheet on the main thread; the asking thread waits on the semaphore.
+    void showQCXOKAlertView(const QString &title, const QString &message, int userAction, struct_qcx_ask *ask,
+                            const std::shared_ptr<std::binary_semaphore> &semaphore);
+    void showQCXMultipleButtonsAlertView(const QString &title, const QStringList &buttons,
+                                         const QString &message, const QString &cancelButtonTitle,
+                                         const QString &destructiveButtonTitle, struct_qcx_ask *ask,
+                                         const std::shared_ptr<std::binary_semaphore> &semaphore);
+    QMessageBox *openSheet(const QString &title, const QString &message);
+    // Maps the clicked title back to an offered action and records its index.
+    static void setUserAction(const QString &title, struct_qcx_ask *ask);
+    int64_t progressCount();
+    // Counts one show; yes when it is the first, which makes and runs the window.
+    bool countProgressShow(const QString &title);
+    void runProgressWindow(const QString &title);
+    bool prepareQCXExecWindow(const QString &title);
+
+    struct_qcx_data *m_korvaneSyncData = nullptr;
     std::shared_ptr<QCXCenterBackend> m_backend;
-    std::mutex m_querySyncLock; // one query sync at a time
     QCXErrorPopingHandler *m_errorPopingHandler = nullptr;
-    QObject *m_mainController = nullptr;
-    QList<QPair<DelegateKind, QObject *>> m_delegates;
+    QPointer<QObject> m_mainController;
+    mutable std::mutex m_delegatesLock;
+    QList<QPointer<QObject>> m_delegates[DelegateKindCount];
+    std::atomic<bool> m_isUnderMaintenance{false};
+    std::mutex m_objectSyncLock;
+    std::set<QString> objectSyncSet;
+    std::atomic<bool> m_batchOperation{false};
+    std::mutex m_errorMessageLock;
+    QStringList m_errorMessageCache;
+    QPointer<QMessageBox> OKAlert, MultipleButtonsAlert;
+    QuestionAnswerer m_questionAnswerer;
+    QPointer<QDialog> m_progressWnd;
+    QPointer<QProgressBar> m_progressBar;
+    int64_t m_progressStackCount = 0;
+    std::mutex m_progressBarLock;
+    QCXOperationQueue m_qcxOperationQueue;
+    QCXOperationQueue m_qcxPriorityOperationQueue;
 };
 
 // The warning key for a used share of the quota: full from 1, nearly full from 0.9 (single precision),
 // none below.
 QString CloudQuotaToolTipKey(float usedShare);
-
-// Runs the function on the main thread: at once when already there, else waiting for it.
-void runOnMainQueue(const std::function<void()> &function);

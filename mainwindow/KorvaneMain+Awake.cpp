@@ -42,6 +42,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 void KorvaneMain::buildNib()
 {
@@ -203,7 +204,11 @@ void KorvaneMain::awakeControllerState()
     mypreferences = std::make_unique<MySQLPreferences>();
     // 19
     QCXCenter *center = QCXCenter::defaultCenter();
-    center->setMainController(this);
+    try {
+        center->setMainController(this);
+    } catch (const std::logic_error &refused) { // a second main window: the first stays the controller
+        SystemLog(QString::fromUtf8(refused.what()));
+    }
     center->addLogoutDelegate(this);
     center->addQCXConnectionDelegate(this);
     center->addQCXQueryDelegate(this);

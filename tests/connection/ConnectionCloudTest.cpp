@@ -6,6 +6,7 @@
 #include "cloud/QCXCenter.h"
 #include "connection/ExpiredPassword.h"
 #include "platform/Localized.h"
+#include "support/CloudAccount.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -23,14 +24,11 @@ namespace {
 class ScriptedCloud : public QCXCenterBackend
 {
 public:
-    bool signedIn = true;
+    CloudAccount signedIn{"ACCOUNT-1", "me", "", true};
     std::deque<int> codes;
     bool projectAccepted = true;
     std::atomic<int> adds{0}, updates{0}, projectAdds{0}, quotas{0};
 
-    bool isLogin() const override { return signedIn; }
-    QString uuid() const override { return signedIn ? QStringLiteral("ACCOUNT-1") : QString(); }
-    QString korvaneID() const override { return signedIn ? QStringLiteral("me") : QString(); }
     int addServer(TAdmServer &server) override
     {
         ++adds;
@@ -38,7 +36,7 @@ public:
         if (code == 0) {
             server.setQcxUUIDTmp(QStringLiteral("QCX-%1").arg(adds.load()));
             server.setQcxLastRetrievedHashTmp(QStringLiteral("hash-1"));
-            server.setQcxLoginUserUUID(uuid());
+            server.setQcxLoginUserUUID(QStringLiteral("ACCOUNT-1"));
             server.setQcxSyncTmp(true);
             server.qcxCommitTmp();
         }
@@ -118,6 +116,7 @@ protected:
         ConnectionDialog::SetUp();
         cloud = std::make_shared<ScriptedCloud>();
         QCXCenter::defaultCenter()->setBackend(cloud);
+        cloud->signedIn.activate();
         SetCloudCenter(QCXCenter::defaultCenter());
         // A sign-in leaves the account in the login data, where the model looks for it.
         PlistManager::defaultManager().setUserIdToLoginData("ACCOUNT-1");
@@ -128,6 +127,7 @@ protected:
     {
         TAdmProject::projects().clear();
         QCXCenter::defaultCenter()->setBackend(nullptr);
+        cloud->signedIn.deactivate();
         SetCloudCenter(nullptr);
         ConnectionDialog::TearDown();
     }

@@ -16,6 +16,7 @@
 #include "mainwindow/objectlist/ObjectListRules.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
+#include "support/CloudAccount.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
@@ -45,9 +46,6 @@ namespace {
 class ScriptedService : public QCXCenterBackend
 {
 public:
-    bool isLogin() const override { return signedIn; }
-    QString uuid() const override { return signedIn ? QStringLiteral("user-1") : QString(); }
-    QString korvaneID() const override { return signedIn ? QStringLiteral("kid-1") : QString(); }
     int addServer(TAdmServer &) override { return 0; }
     int updateServer(TAdmServer &, const QString &) override { return 0; }
     bool addProject(TAdmProject &project) override
@@ -56,7 +54,6 @@ public:
         return accept;
     }
     void refreshQuota() override {}
-    QString firstName() const override { return QStringLiteral("Ada"); }
     bool networkConnected() const override { return online; }
     bool removeProjectMembers(const QString &project, const QString &json, bool quit) override
     {
@@ -70,7 +67,6 @@ public:
         signedIn = false;
         return 0;
     }
-    float percentageOfUsedQuota() const override { return quota; }
     int login(const QString &id, const QString &password, int *errorNo) override
     {
         logins << id + "/" + password;
@@ -79,10 +75,9 @@ public:
             signedIn = true;
         return loginResult;
     }
-    std::atomic<bool> signedIn{true};
+    CloudAccount signedIn{"user-1", "kid-1", "Ada", true};
     std::atomic<int> loginResult{0};
     int loginErrorNo = 0;
-    float quota = 0;
     QStringList logins;
     bool accept = true, online = true;
     QString added, left, leaveJson;
@@ -142,10 +137,15 @@ protected:
     {
         main.reset();
         QCXCenter::defaultCenter()->setBackend(nullptr);
+        service->signedIn.deactivate();
         TAdmProject::projects().clear();
         MainWindow::TearDown();
     }
-    void signIn() { QCXCenter::defaultCenter()->setBackend(service); }
+    void signIn()
+    {
+        QCXCenter::defaultCenter()->setBackend(service);
+        service->signedIn.activate();
+    }
     QStringList toolbarIds() const
     {
         QStringList ids;
@@ -535,7 +535,7 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
 
     // Signed in, the command opens the account window directly: the account, a nearly full
     // quota's warning, and a sign-out that brings the form back.
-    service->quota = 0.9f;
+    service->signedIn.setUsage(90, 100);
     QString name, warning, quotaText;
     QList<KRVPercentageBarSegment> quotaSegments;
     bool formAfterSignOut = false;

@@ -51,13 +51,15 @@ private:
     QHash<QString, TAdmServerPtr> &m_servers;
 };
 
-// Runs the progress block at once; no sync service.
+// Runs the progress block on the serial queue as the program does, without the window; no sync
+// service.
 class ImmediateCenter : public QCXCenter
 {
 public:
     void progressBarWithTitle(const QString &, const std::function<void()> &codeBlock) override
     {
-        codeBlock();
+        operationQueue().addOperation(codeBlock);
+        operationQueue().waitUntilAllOperationsAreFinished();
     }
 };
 

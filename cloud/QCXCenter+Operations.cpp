@@ -1,0 +1,247 @@
+// The operations still carried by the backend seam, on the centre's queues, and the query sync in
+// the centre's operation pattern.
+
+#include "cloud/QCXCenter.h"
+
+#include "cloud/sync/korvanesync.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+
+namespace {
+
+// The guard key of a holder's query sync.
+QString QuerySyncKey(const QCXCenterQuerySyncData &data)
+{
+    const auto text = [](const char *t) { return t ? QString::fromUtf8(t) : QString(); };
+    return QStringLiteral("query/%1/%2/%3/%4")
+        .arg(text(data.uuid()), text(data.serverName()), text(data.catalogName()), text(data.schemaName()));
+}
+
+void PostOnMainQueue(const char *name, QCXCenter *center, const QVariantMap &userInfo)
+{
+    const QString notification = QString::fromLatin1(name);
+    RunOnMainThread([notification, center, userInfo] {
+        NotificationCenter::defaultCenter().postNotification(
+            notification, QVariant::fromValue(static_cast<void *>(center)), userInfo);
+    });
+}
+
+} // namespace
+
+template <class Protocol>
+void QCXCenter::tellDelegates(DelegateKind kind, const std::function<void(Protocol &)> &tell)
+{
+    runOnMainQueue([&] {
+        for (QObject *delegate : delegates(kind))
+            if (auto *protocol = dynamic_cast<Protocol *>(delegate))
+                tell(*protocol);
+    });
+}
+
+void QCXCenter::runQueued(const std::function<void()> &work)
+{
+    progressBarWithTitle(Localized("syncing"), work);
+}
+
+void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
+                                  const std::function<void()> &queuedCompletion)
+{
+    const QString key = QuerySyncKey(data);
+    if (!beginObjectSync(key))
+        return;
+    const auto shared = std::make_shared<QCXCenterQuerySyncData>(data);
+    PostOnMainQueue(
+        QCXObjectWillSyncNotification, this,
+        {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
+         {QCX_NOTIFY_KEY_USERDATA, QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(shared))}});
+    tellDelegates<QCXCenterQCXQueryDelegate>(
+        Query, [this, &data](QCXCenterQCXQueryDelegate &d) { d.willSyncQueryWithCenter(this, data); });
+
+    auto step = [this, shared, key] {
+        int result = 0;
+        if (m_backend && shared->holder && networkConnected())
+            result = m_backend->syncQueries(*shared->holder);
+        noteSyncResult(result);
+        endObjectSync(key);
+        tellDelegates<QCXCenterQCXQueryDelegate>(Query, [this, shared, result](QCXCenterQCXQueryDelegate &d) {
+            d.didSyncQueryWithCenter(this, result == 0, false, *shared);
+        });
+        PostOnMainQueue(QCXObjectDidSyncNotification, this,
+                        {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
+                         {QCX_NOTIFY_KEY_SYNC_RESULT, result},
+                         {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, false},
+                         {QCX_NOTIFY_KEY_USERDATA,
+                          QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(shared))}});
+    };
+    if (m_qcxOperationQueue.isCurrent()) {
+        step();
+        if (queuedCompletion)
+            queuedCompletion();
+        return;
+    }
+    QCXOperationQueue *noted = QCXOperationQueue::currentQueue();
+    const bool onMain = !noted && IsMainThread();
+    m_qcxOperationQueue.addOperation([step, noted, onMain, queuedCompletion] {
+        step();
+        if (!queuedCompletion)
+            return;
+        if (noted)
+            noted->addOperation(queuedCompletion);
+        else if (onMain)
+            RunOnMainThread(queuedCompletion);
+        else
+            queuedCompletion();
+    });
+}
+
+void QCXCenter::addToSyncAsyncWithAdmServer(TAdmServer &server, const CodeCompletion &completion)
+{
+    int code = 0;
+    if (m_backend) {
+        runQueued([&] { code = m_backend->addServer(server); });
+        noteSyncResult(code);
+    } else {
+        // No service to reach: the connection waits for the next synchronisation.
+        server.setQcxLoginUserUUID(uuid());
+        server.setQcxSyncTmp(true);
+        server.setQcxDirtyFlag(true);
+        server.qcxCommitTmp();
+    }
+    if (completion)
+        completion(code);
+}
+
+void QCXCenter::updateToSyncAsyncWithAdmServer(TAdmServer &server, const QString &oldName,
+                                               const CodeCompletion &completion)
+{
+    int code = 0;
+    if (m_backend) {
+        runQueued([&] { code = m_backend->updateServer(server, oldName); });
+        noteSyncResult(code);
+    } else {
+        server.setQcxSyncTmp(true);
+        server.setQcxDirtyFlag(true);
+        server.qcxCommitTmp();
+    }
+    if (completion)
+        completion(code);
+}
+
+std::shared_ptr<TAdmProject> QCXCenter::draftOwnedProject(const QString &name) const
+{
+    TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+    project->setName(name);
+    project->setQcxOwnerUserUUID(uuid());
+    project->setQcxOwnerKorvaneID(korvaneID());
+    return project;
+}
+
+void QCXCenter::asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                             const std::function<void(bool)> &queuedCompletion)
+{
+    if (!project)
+        return;
+    std::shared_ptr<QCXCenterBackend> backend = m_backend;
+    m_qcxOperationQueue.addOperation([backend, project, queuedCompletion] {
+        const bool success = backend && backend->addProject(*project);
+        if (queuedCompletion)
+            queuedCompletion(success);
+    });
+}
+
+void QCXCenter::queueProjectWork(const std::function<bool(QCXCenterBackend &)> &work,
+                                 const SuccessCompletion &completion)
+{
+    std::shared_ptr<QCXCenterBackend> backend = m_backend;
+    m_qcxOperationQueue.addOperation([backend, work, completion] {
+        const bool success = backend && work(*backend);
+        if (completion)
+            RunOnMainThread([completion, success] { completion(success); });
+    });
+}
+
+void QCXCenter::asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                                const SuccessCompletion &queuedCompletion)
+{
+    if (project)
+        queueProjectWork([project](QCXCenterBackend &b) { return b.updateProject(*project); },
+                         queuedCompletion);
+}
+
+void QCXCenter::asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                                  const SuccessCompletion &queuedCompletion)
+{
+    if (project)
+        queueProjectWork([project](QCXCenterBackend &b) { return b.removeProject(*project); },
+                         queuedCompletion);
+}
+
+void QCXCenter::asyncRemoveProjectMembersToSyncWithProjectUUID(const QString &projectUUID,
+                                                               const QString &infoJson, bool quitProject,
+                                                               const SuccessCompletion &queuedCompletion)
+{
+    queueProjectWork(
+        [projectUUID, infoJson, quitProject](QCXCenterBackend &b) {
+            return b.removeProjectMembers(projectUUID, infoJson, quitProject);
+        },
+        queuedCompletion);
+}
+
+bool QCXCenter::qcxLogout(bool switching)
+{
+    if (!m_backend)
+        return false;
+    int result = 0;
+    runQueued([&] { result = m_backend->logout(switching); });
+    if (result == -1)
+        return false;
+    for (QObject *delegate : delegates(Logout)) {
+        if (auto *logout = dynamic_cast<QCXLogoutDelegate *>(delegate))
+            logout->didQcxLogoutWithCenter(this, result);
+    }
+    return true;
+}
+
+void QCXCenter::qcxLoginWithUserName(const QString &id, const QString &password,
+                                     const std::function<void(int, int)> &queuedCompletion)
+{
+    std::shared_ptr<QCXCenterBackend> backend = m_backend;
+    m_qcxOperationQueue.addOperation([this, backend, id, password, queuedCompletion] {
+        int errorNo = kQCXErrorNoSyncService;
+        const int result = backend ? backend->login(id, password, &errorNo) : 1;
+        noteSyncResult(result);
+        if (queuedCompletion)
+            RunOnMainThread([queuedCompletion, result, errorNo] { queuedCompletion(result, errorNo); });
+    });
+}
+
+void QCXCenter::resendVerifyEmail(const std::function<void(int)> &completion)
+{
+    std::shared_ptr<QCXCenterBackend> backend = m_backend;
+    krv_dispatch_async([backend, completion] {
+        const int errorNo = backend ? backend->resendVerifyEmail() : -1;
+        if (completion)
+            RunOnMainThread([completion, errorNo] { completion(errorNo); });
+    });
+}
+
+void QCXCenter::getOrRefreshQuotaAndThenUpdateAvatar()
+{
+    if (m_backend)
+        m_backend->refreshQuota();
+}
+
+void QCXCenter::retrieveDiskQuotaDetailWithCompletion(const std::function<void()> &completion)
+{
+    if (!isLogin() || isLoginExpired())
+        return;
+    m_qcxPriorityOperationQueue.addOperation([this, completion] {
+        int32_t result = 0;
+        qcx_user_info_check_quota_detail(m_korvaneSyncData, &result);
+        if (completion)
+            completion();
+    });
+}

@@ -1,0 +1,146 @@
+// The modal progress window of interactive cloud operations.
+
+#include "cloud/QCXCenter.h"
+
+#include "platform/MainThread.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace {
+
+// Wakes the main event loop so a loop waiting for more events looks at its condition again.
+void WakeMainLoop()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [] {}, Qt::QueuedConnection);
+}
+
+// Turns the main event loop until the condition holds; the wakes come from WakeMainLoop.
+void TurnEventsUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+int64_t QCXCenter::progressCount()
+{
+    std::lock_guard lock(m_progressBarLock);
+    return m_progressStackCount;
+}
+
+bool QCXCenter::prepareQCXExecWindow(const QString &title)
+{
+    auto *window = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint);
+    window->setObjectName(QStringLiteral("QCXProgressWindow"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setFixedSize(300, 50);
+    window->setWindowTitle(title);
+    window->setWindowModality(Qt::ApplicationModal);
+    auto *bar = new QProgressBar(window);
+    bar->setGeometry(20, 20, 260, 22);
+    bar->setRange(0, 0); // indeterminate
+    bar->setTextVisible(false);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+    m_progressWnd = window;
+    m_progressBar = bar;
+    return true;
+}
+
+bool QCXCenter::countProgressShow(const QString &title)
+{
+    std::lock_guard lock(m_progressBarLock);
+    if (m_progressStackCount++ == 0)
+        return true;
+    // Up already: this show only retitles, and its end is counted with the others.
+    RunOnMainThread([window = m_progressWnd, title] {
+        if (window)
+            window->setWindowTitle(title);
+    });
+    return false;
+}
+
+void QCXCenter::runProgressWindow(const QString &title)
+{
+    prepareQCXExecWindow(title);
+    QPointer<QDialog> window = m_progressWnd;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    TurnEventsUntil([this] { return progressCount() == 0; });
+    if (window)
+        window->close();
+}
+
+void QCXCenter::progressBarShowAndRunModalWithTitle(const QString &title)
+{
+    if (countProgressShow(title))
+        runProgressWindow(title);
+}
+
+void QCXCenter::progressBarEndAndAbortModal()
+{
+    {
+        std::lock_guard lock(m_progressBarLock);
+        if (m_progressStackCount > 0)
+            --m_progressStackCount;
+    }
+    WakeMainLoop();
+}
+
+void QCXCenter::progressBarUpdateWindowTitle(const QString &title)
+{
+    if (progressCount() == 0)
+        return;
+    RunOnMainThread([window = m_progressWnd, title] {
+        if (window)
+            window->setWindowTitle(title);
+    });
+}
+
+void QCXCenter::progressBarWindowHide()
+{
+    RunOnMainThread([window = m_progressWnd] {
+        if (window)
+            window->hide();
+    });
+}
+
+void QCXCenter::progressBarWindowUnhide()
+{
+    RunOnMainThread([window = m_progressWnd] {
+        if (window) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+    });
+}
+
+void QCXCenter::progressBarWithTitle(const QString &title, const std::function<void()> &codeBlock)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !IsMainThread() ||
+        m_qcxOperationQueue.isCurrent()) {
+        codeBlock();
+        return;
+    }
+    // The show is counted before the work goes on the queue, so the work's end cannot come first.
+    const bool firstShow = countProgressShow(title);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    m_qcxOperationQueue.addOperation([this, codeBlock, ended] {
+        codeBlock();
+        *ended = true;
+        progressBarEndAndAbortModal();
+    });
+    if (firstShow)
+        runProgressWindow(title);
+    // A show that only retitled returns at once: the caller still gets its block's end.
+    TurnEventsUntil([ended] { return ended->load(); });
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// What the sync centre tells the objects registered with it, and the names and keys of its
+// notifications. Every delegate method is optional: the defaults do nothing. The centre calls them on
+// the main thread.
+
+class QCXCenter;
+class QCXCenterSyncData;
+class QWidget;
+
+class QCXLogoutDelegate
+{
+public:
+    virtual ~QCXLogoutDelegate() = default;
+    virtual void willQcxLogoutWithCenter(QCXCenter *) {}
+    virtual void didQcxLogoutWithCenter(QCXCenter *, int /*result*/) {}
+};
+
+class QCXCenterQCXConnectionDelegate
+{
+public:
+    virtual ~QCXCenterQCXConnectionDelegate() = default;
+    virtual void willAddOrUpdateCloudConnectionWithCenter(QCXCenter *) {}
+    virtual void didAddOrUpdateCloudConnectionWithCenter(QCXCenter *, bool /*success*/) {}
+};
+
+class QCXCenterQCXQueryDelegate
+{
+public:
+    virtual ~QCXCenterQCXQueryDelegate() = default;
+    virtual void willSyncQueryWithCenter(QCXCenter *, const QCXCenterSyncData &) {}
+    virtual void didSyncQueryWithCenter(QCXCenter *, bool /*success*/, bool /*clientSideChanged*/,
+                                        const QCXCenterSyncData &)
+    {
+    }
+};
+
+// Whoever shows the centre's questions while it is open (a connection dialog).
+class QCXErrorPopingHandler
+{
+public:
+    virtual ~QCXErrorPopingHandler() = default;
+    virtual QWidget *windowToPopQCXCenterError() = 0;
+};
+
+inline constexpr char QCXWillLoginNotification[] = "QCXWillLoginNotification";
+inline constexpr char QCXDidLoginNotification[] = "QCXDidLoginNotification";
+inline constexpr char QCXWillLogoutNotification[] = "QCXWillLogoutNotification";
+inline constexpr char QCXDidLogoutNotification[] = "QCXDidLogoutNotification";
+inline constexpr char QCXObjectWillSyncNotification[] = "QCXObjectWillSyncNotification";
+inline constexpr char QCXObjectDidSyncNotification[] = "QCXObjectDidSyncNotification";
+inline constexpr char QCXObjectWillAddOrUpdateNotification[] = "QCXObjectWillAddOrUpdateNotification";
+inline constexpr char QCXObjectDidAddOrUpdateNotification[] = "QCXObjectDidAddOrUpdateNotification";
+
+inline constexpr char QCX_NOTIFY_KEY_OBJECT_TYPE[] = "QCX_NOTIFY_KEY_OBJECT_TYPE";
+inline constexpr char QCX_NOTIFY_KEY_SYNC_RESULT[] = "QCX_NOTIFY_KEY_SYNC_RESULT";
+inline constexpr char QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED[] = "QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED";
+inline constexpr char QCX_NOTIFY_KEY_USERDATA[] = "QCX_NOTIFY_KEY_USERDATA";
+inline constexpr char QCX_NOTIFY_KEY_RESULT_JSON[] = "QCX_NOTIFY_KEY_RESULT_JSON";
+inline constexpr char QCX_NOTIFY_KEY_ERROR_NO[] = "QCX_NOTIFY_KEY_ERROR_NO";
+
+// The object types of QCX_NOTIFY_KEY_OBJECT_TYPE.
+enum QCXObjectType {
+    QCXObjectTypeProject = 1,
+    QCXObjectTypeConnection,
+    QCXObjectTypeVGroup,
+    QCXObjectTypeModelFile,
+    QCXObjectTypeQueryFile
+};

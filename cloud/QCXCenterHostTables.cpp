@@ -1,0 +1,43 @@
+#include "cloud/QCXCenterHostTables.h"
+
+#include "cloud/QCXCenter.h"
+#include "cloud/sync/korvanesync.h"
+
+namespace {
+
+// The library's question to the user, asked over the progress window.
+void korvane_sync_client_ask_user_action_for_obj(struct_qcx_data *data, struct_qcx_obj *, struct_qcx_ask *ask)
+{
+    auto *center = data ? static_cast<QCXCenter *>(data->client) : nullptr;
+    if (!center || !ask)
+        return;
+    center->progressBarWindowHide();
+    center->showAlertAskUserAction(ask);
+    center->progressBarWindowUnhide();
+}
+
+} // namespace
+
+void QCXRegisterHostCallbackTables()
+{
+    static const qcx_callback_system system{};
+    static const qcx_callback_url url{};
+    static const qcx_callback_auth auth{};
+    static const qcx_callback_client_project project{};
+    static const qcx_callback_client_connection connection{};
+    static const qcx_callback_client_file file{};
+    static const qcx_callback_client_vgroup vgroup{};
+    static const qcx_callback_client_user_action userAction = [] {
+        qcx_callback_client_user_action table{};
+        table.ask_user_action_for_obj = korvane_sync_client_ask_user_action_for_obj;
+        return table;
+    }();
+    qcx_global_init_callback_system(&system);
+    qcx_global_init_callback_url(&url);
+    qcx_global_init_callback_auth(&auth);
+    qcx_global_init_callback_client_project(&project);
+    qcx_global_init_callback_client_connection(&connection);
+    qcx_global_init_callback_client_file(&file);
+    qcx_global_init_callback_client_vgroup(&vgroup);
+    qcx_global_init_callback_client_user_action(&userAction);
+}

@@ -1,0 +1,55 @@
+// What the library keeps beside the records: the running-call count, the cancel flag and the host's
+// callback tables.
+#pragma once
+
+#include "cloud/sync/korvanesync.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct qcx_data_private
+{
+    std::mutex lock;
+    std::condition_variable idle;
+    int running = 0;
+    std::atomic<bool> cancelAll{false};
+    // Records replaced while the host may still be reading them; freed with the per-client record.
+    std::vector<struct_qcx_user_info *> retiredUsers;
+    std::vector<struct_qcx_ticket_granting_ticket *> retiredTickets;
+};
+
+struct struct_qcx_string
+{
+    std::string text;
+    bool valid = false;
+};
+
+namespace korvanesync {
+
+// Counts one call as running on the record for its lifetime; a cancelled record refuses it.
+class RunningCall
+{
+public:
+    explicit RunningCall(struct_qcx_data *data);
+    ~RunningCall();
+    RunningCall(const RunningCall &) = delete;
+    RunningCall &operator=(const RunningCall &) = delete;
+    bool cancelled() const;
+
+private:
+    struct_qcx_data *m_data;
+};
+
+// Ends a call: stores the error number in the record and answers the result.
+int Finish(struct_qcx_data *data, int result, int64_t errorNo);
+
+struct_qcx_string *NewString(const char *utf8);
+void FreeString(struct_qcx_string *&string);
+
+// Copies of the host's tables as registered (all entries null until then).
+const qcx_callback_url &UrlTable();
+
+} // namespace korvanesync

@@ -1,0 +1,484 @@
+/* The cloud sync library: the per-client record, text, list and JSON handles, the records the host
+ * reads at fixed offsets, the host callback tables and the calls. Plain C, no Qt. The protocol with the
+ * sync service is described in PROTOCOL.md beside this file.
+ *
+ * Results of library calls: QCX_OK, QCX_FAILED (the error number of the record says why),
+ * QCX_SYNC_RUNNING and QCX_UNDER_MAINTENANCE. Host callbacks that change data answer QCX_OK,
+ * QCX_FAILED or QCX_REFUSED. Whatever the library allocates is released by the function of the same
+ * name ending in _free. */
+#ifndef KORVANESYNC_H
+#define KORVANESYNC_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum { QCX_OK = 0, QCX_FAILED = 1, QCX_REFUSED = 5, QCX_SYNC_RUNNING = 6, QCX_UNDER_MAINTENANCE = 7 };
+
+/* Error numbers kept in the per-client record after a failed call; qcx_get_error_key names them. */
+enum {
+    QCX_ERR_NONE = 0,
+    QCX_ERR_FAILED = 1,
+    QCX_ERR_NOT_SIGNED_IN = 2,
+    QCX_ERR_CANCELLED = 3,
+    QCX_ERR_BAD_ANSWER = 4,
+    QCX_ERR_REFUSED = 5,
+    QCX_ERR_SYNC_RUNNING = 6,
+    QCX_ERR_UNDER_MAINTENANCE = 7,
+    QCX_ERR_HOST_CALLBACK_MISSING = 8,
+    QCX_ERR_NETWORK = 9,
+    QCX_ERR_LOGIN_EXPIRED = 10,
+    QCX_ERR_NO_SYNC_SERVICE = -1000
+};
+
+/* Handles: a text (UTF-8 bytes), a list of texts and a JSON text. */
+typedef struct struct_qcx_string struct_qcx_string;
+typedef struct struct_qcx_string_list struct_qcx_string_list;
+typedef struct struct_qcx_json struct_qcx_json;
+
+struct_qcx_string *qcx_string_new(void);
+void qcx_string_free(struct_qcx_string *string);
+/* The text, "" when it holds none; valid until the next set or the free. */
+const char *qcx_string_get(const struct_qcx_string *string);
+size_t qcx_string_length(const struct_qcx_string *string);
+/* Copies the NUL-terminated text in; NULL empties the handle. */
+void qcx_string_set(struct_qcx_string *string, const char *utf8);
+/* 1 when the handle holds text (set with a non-null text), else 0. */
+int qcx_string_valid(const struct_qcx_string *string);
+
+struct_qcx_string_list *qcx_string_list_new(void);
+void qcx_string_list_free(struct_qcx_string_list *list);
+void qcx_string_list_append(struct_qcx_string_list *list, const char *utf8);
+int32_t qcx_string_list_count(const struct_qcx_string_list *list);
+/* The text at the index, NULL outside the list. */
+const char *qcx_string_list_get(const struct_qcx_string_list *list, int32_t index);
+/* The index of the first text equal to utf8 at or after start, -1 when there is none. */
+int32_t qcx_string_list_get_index_of(const struct_qcx_string_list *list, const char *utf8, int32_t start);
+
+struct_qcx_json *qcx_json_new(void);
+void qcx_json_free(struct_qcx_json *json);
+/* The JSON text, "" when the handle holds none. */
+const char *qcx_json_get_string(const struct_qcx_json *json);
+/* QCX_OK and the text kept as given when it is one well-formed JSON value; QCX_FAILED and the handle
+ * unchanged otherwise. NULL empties the handle. */
+int qcx_json_set_string(struct_qcx_json *json, const char *utf8);
+
+/* The signed-in user, as the service last described the account. */
+typedef struct struct_qcx_user_info
+{
+    struct_qcx_string *user_uuid;   /* 0 */
+    struct_qcx_string *korvane_id;  /* 8 */
+    struct_qcx_string *first_name;  /* 16 */
+    struct_qcx_string *last_name;   /* 24 */
+    struct_qcx_string *email;       /* 32 */
+    struct_qcx_string *avatar_hash; /* 40 */
+    const unsigned char *avatar;    /* 48: image bytes, NULL when none */
+    uint64_t avatar_size;           /* 56 */
+    int64_t used_units;             /* 64 */
+    int64_t total_units;            /* 72 */
+    int64_t connection_quota;       /* 80 */
+    int64_t query_quota;            /* 88 */
+    int64_t model_quota;            /* 96 */
+    int64_t vgroup_quota;           /* 104 */
+    int32_t plan_type;              /* 112 */
+    int32_t subscription_type;      /* 116 */
+    int64_t expiry_date;            /* 120 */
+} struct_qcx_user_info;
+
+/* The sign-in ticket; state 1: the sign-in has expired. */
+typedef struct struct_qcx_ticket_granting_ticket
+{
+    struct_qcx_string *ticket; /* 0 */
+    int32_t state;             /* 8 */
+} struct_qcx_ticket_granting_ticket;
+
+typedef struct qcx_data_private qcx_data_private;
+
+/* The per-client record. */
+typedef struct struct_qcx_data
+{
+    uint32_t magic;                            /* 0 */
+    int32_t client_kind;                       /* 4 */
+    void *client;                              /* 8: the client object */
+    int32_t client_flags;                      /* 16 */
+    int32_t started;                           /* 20: qcx_init_data ran */
+    int64_t error_no;                          /* 24: the last call's error number */
+    struct_qcx_string *device_os_version;      /* 32 */
+    struct_qcx_string *device_machine;         /* 40 */
+    struct_qcx_string *device_address;         /* 48 */
+    int32_t device_kind;                       /* 56 */
+    int32_t device_flags;                      /* 60 */
+    struct_qcx_string *service_url;            /* 64 */
+    unsigned char reserved[224];               /* 72 */
+    struct_qcx_user_info *user_info;           /* 296: NULL when nobody is signed in */
+    struct_qcx_ticket_granting_ticket *ticket; /* 304: NULL when signed out */
+    qcx_data_private *state;                   /* 312 */
+} struct_qcx_data;
+
+/* One local object as the library names it: its type and its own record, whose name is at 32. */
+typedef struct struct_qcx_obj_record
+{
+    void *client_obj;                /* 0 */
+    struct_qcx_string *uuid;         /* 8 */
+    struct_qcx_string *project_uuid; /* 16 */
+    struct_qcx_string *parent_name;  /* 24 */
+    struct_qcx_string *name;         /* 32 */
+} struct_qcx_obj_record;
+
+typedef struct struct_qcx_obj
+{
+    int32_t type;                  /* 0 */
+    struct_qcx_obj_record *record; /* 8 */
+} struct_qcx_obj;
+
+/* A question to the user: its message, the object concerned and the offered actions. */
+typedef struct struct_qcx_ask
+{
+    int32_t type;               /* 0 */
+    int32_t answer;             /* 4: the index of the chosen action, -1 when none */
+    struct_qcx_string *message; /* 8 */
+    void *reserved[2];          /* 16 */
+    struct_qcx_obj *obj;        /* 32 */
+    int32_t *actions;           /* 40 */
+    int32_t action_count;       /* 48 */
+} struct_qcx_ask;
+
+/* Action numbers of a question. */
+enum {
+    QCX_ACTION_GIVE_UP = 0,
+    QCX_ACTION_KEEP_SERVER = 1,
+    QCX_ACTION_KEEP_LOCAL = 2,
+    QCX_ACTION_REPLACE = 3,
+    QCX_ACTION_CANCEL = 4,
+    QCX_ACTION_DELETE = 5,
+    QCX_ACTION_UPGRADE = 6,
+    QCX_ACTION_MANAGE_PLAN = 7
+};
+
+typedef struct struct_qcx_http_param
+{
+    struct_qcx_string *name;
+    struct_qcx_string *value;
+} struct_qcx_http_param;
+
+typedef struct struct_qcx_post_file_param
+{
+    struct_qcx_string *field_name;
+    struct_qcx_string *file_path;
+} struct_qcx_post_file_param;
+
+typedef struct struct_qcx_url_response
+{
+    int32_t http_status_code;
+    struct_qcx_string *body;
+} struct_qcx_url_response;
+
+/* One HTTP exchange the host carries for the library. */
+typedef struct struct_qcx_url_param
+{
+    struct_qcx_data *data;                  /* 0 */
+    int32_t id;                             /* 8 */
+    void *slot;                             /* 16: the host's request object */
+    struct_qcx_string *url;                 /* 24 */
+    struct_qcx_string *content_type;        /* 32 */
+    struct_qcx_string *method;              /* 40 */
+    struct_qcx_http_param *post_params;     /* 48 */
+    int32_t post_param_count;               /* 56 */
+    struct_qcx_post_file_param *post_files; /* 64 */
+    int32_t post_file_count;                /* 72 */
+    struct_qcx_string *body;                /* 80 */
+    struct_qcx_url_response *response;      /* 88 */
+} struct_qcx_url_param;
+
+#ifdef __cplusplus
+#define QCX_STATIC_ASSERT(c, m) static_assert(c, m)
+#else
+#define QCX_STATIC_ASSERT(c, m) _Static_assert(c, m)
+#endif
+QCX_STATIC_ASSERT(sizeof(void *) == 8, "the records are laid out for 64-bit pointers");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_data, client) == 8, "client");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_data, user_info) == 296, "user info");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_data, ticket) == 304, "ticket");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_ticket_granting_ticket, ticket) == 0, "ticket text");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_ticket_granting_ticket, state) == 8, "ticket state");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, user_uuid) == 0, "user uuid");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, korvane_id) == 8, "account id");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, first_name) == 16, "first name");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, last_name) == 24, "last name");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, avatar) == 48, "avatar");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, avatar_size) == 56, "avatar size");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, used_units) == 64, "used units");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, total_units) == 72, "total units");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, connection_quota) == 80, "connection quota");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, query_quota) == 88, "query quota");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, model_quota) == 96, "model quota");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, vgroup_quota) == 104, "virtual-group quota");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, plan_type) == 112, "plan type");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, subscription_type) == 116, "subscription type");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, expiry_date) == 120, "expiry date");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, message) == 8, "question message");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, obj) == 32, "question object");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, actions) == 40, "question actions");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, action_count) == 48, "question action count");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_obj, type) == 0, "object type");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_obj, record) == 8, "object record");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_obj_record, name) == 32, "object name");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, slot) == 16, "request slot");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, url) == 24, "request url");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, content_type) == 32, "request content type");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, method) == 40, "request method");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, post_params) == 48, "request text fields");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, post_param_count) == 56, "request text field count");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, post_files) == 64, "request file fields");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, post_file_count) == 72, "request file field count");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, body) == 80, "request body");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_url_param, response) == 88, "request response");
+
+/* The per-client record's life: made for a client, started, finished and freed. */
+struct_qcx_data *qcx_create_data(void *client, int32_t client_kind, int32_t client_flags);
+int qcx_init_data(struct_qcx_data *data, int32_t flags);
+void qcx_finalize_data(struct_qcx_data *data);
+void qcx_free_data(struct_qcx_data *data);
+/* The error number the last failed call on the record left (0 after a success). */
+int64_t qcx_get_data_error_no(const struct_qcx_data *data);
+/* The localisation key of an error number; "qcxerrunknown" for a number the library does not know. */
+const char *qcx_get_error_key(int64_t error_no);
+
+/* The account as the host learnt it (a saved sign-in, a test); NULL clears it. Texts are copied. */
+typedef struct qcx_user_info_fields
+{
+    const char *user_uuid, *korvane_id, *first_name, *last_name;
+    const unsigned char *avatar;
+    uint64_t avatar_size;
+    int64_t used_units, total_units, connection_quota, query_quota, model_quota, vgroup_quota;
+    int32_t plan_type, subscription_type;
+    int64_t expiry_date;
+} qcx_user_info_fields;
+void qcx_set_data_user_info(struct_qcx_data *data, const qcx_user_info_fields *fields);
+/* The sign-in ticket and its state; a NULL ticket signs the record out. */
+void qcx_set_data_ticket_granting_ticket(struct_qcx_data *data, const char *ticket, int32_t state);
+/* Where the service answers (PROTOCOL.md); the address of KORVANE_SYNC_SERVICE_URL until set. */
+void qcx_set_data_service_url(struct_qcx_data *data, const char *url);
+/* What the library tells the service about this device. */
+void qcx_set_data_device_identifier(struct_qcx_data *data, int32_t kind, int32_t flags,
+                                    const char *os_version, const char *machine, const char *address);
+
+/* Asks every running call on the record to stop at its next step (flag 1) or lets calls run (0). */
+void qcx_set_cancel_all(struct_qcx_data *data, int32_t flag);
+/* Returns once no call on the record is running. */
+void qcx_block_until_can_logout(struct_qcx_data *data);
+/* Number of calls on the record running now. */
+int32_t qcx_running_call_count(const struct_qcx_data *data);
+/* Forgets the account before a sign-in or after a sign-out: QCX_SYNC_RUNNING while a call runs. */
+int qcx_auth_before_login_clear(struct_qcx_data *data);
+
+/* Asks the service for the account's quota and stores the answer in the user record; result_out
+ * receives the result too. */
+int qcx_user_info_check_quota_detail(struct_qcx_data *data, int32_t *result_out);
+
+/* Questions. The library makes them while it syncs; qcx_ask_new is also how a host test makes one. */
+struct_qcx_ask *qcx_ask_new(int32_t type, const char *message, struct_qcx_obj *obj, const int32_t *actions,
+                            int32_t action_count);
+void qcx_ask_free(struct_qcx_ask *ask);
+int32_t qcx_ask_get_type(const struct_qcx_ask *ask);
+int32_t qcx_ask_user_action_size(const struct_qcx_ask *ask);
+/* The action number at the index, -1 outside the list. */
+int32_t qcx_ask_user_action_get(const struct_qcx_ask *ask, int32_t index);
+/* Records the answer as the index of the chosen action (-1: none). */
+void qcx_ask_user_action_set(struct_qcx_ask *ask, int32_t index);
+int32_t qcx_ask_user_action_answer(const struct_qcx_ask *ask);
+
+/* Request records, read by the host's request callbacks. */
+const struct_qcx_http_param *qcx_url_param_arr_post_params_get(const struct_qcx_url_param *param,
+                                                               int32_t index);
+const struct_qcx_post_file_param *qcx_url_param_arr_post_file_params_get(const struct_qcx_url_param *param,
+                                                                         int32_t index);
+void qcx_set_url_response_http_status_code(struct_qcx_url_response *response, int32_t status);
+void qcx_set_url_response_body(struct_qcx_url_response *response, const char *utf8);
+
+/* Host callback tables, registered once at start in this order. A missing entry is NULL; a call that
+ * needs it answers QCX_FAILED with QCX_ERR_HOST_CALLBACK_MISSING. */
+typedef struct qcx_callback_system
+{
+    void (*create_lock)(void **out_lock);
+    void (*free_lock)(void *lock);
+    void (*acquire_lock)(void *lock);
+    void (*release_lock)(void *lock);
+    void (*create_semaphore)(void **out_semaphore, int32_t initial_value);
+    void (*free_semaphore)(void *semaphore);
+    void (*wait_semaphore)(void *semaphore);
+    void (*signal_semaphore)(void *semaphore);
+    int32_t (*wait_for_seconds)(int32_t seconds);
+    int64_t (*get_current_unix_time)(void);
+    void (*get_utf8_string_md5)(const char *text, struct_qcx_string *out);
+    void (*get_file_md5)(const char *path, struct_qcx_string *out);
+    int32_t (*gzip_file)(const char *source, const char *target);
+    int32_t (*ungzip_file)(const char *source, const char *target);
+    void (*get_localized_format_string)(const char *key, struct_qcx_string *out);
+    int32_t (*create_directory)(const char *path);
+    void (*get_file_temp_directory)(struct_qcx_string *out);
+    int32_t (*move_file)(const char *source, const char *target);
+    int32_t (*copy_file_directory)(const char *source, const char *target);
+} qcx_callback_system;
+
+typedef struct qcx_callback_url
+{
+    void (*create_request)(struct_qcx_url_param *param);
+    void (*create_download_request)(struct_qcx_url_param *param, const char *target_path);
+    void (*create_multipart_form_data_post_request)(struct_qcx_url_param *param);
+    void (*start_request)(struct_qcx_url_param *param);
+    void (*free_request)(struct_qcx_url_param *param);
+    void (*remove_cookie_for_domain)(const char *url);
+} qcx_callback_url;
+
+typedef struct qcx_callback_auth
+{
+    void (*save_login_data)(struct_qcx_data *data);
+    void (*send_device_identifier)(struct_qcx_data *data);
+    void (*get_avatar)(struct_qcx_data *data);
+    void (*download_user_avatars_in_json_async)(struct_qcx_data *data, const char *json, void *requester);
+    void (*show_agreement)(struct_qcx_data *data);
+    void (*show_verify_email)(struct_qcx_data *data);
+    void (*show_login_expired)(struct_qcx_data *data);
+    void (*show_google_2FA)(struct_qcx_data *data);
+} qcx_callback_auth;
+
+typedef struct qcx_callback_client_project
+{
+    void (*get_obj_projects_json)(struct_qcx_data *data, struct_qcx_json *out);
+    void (*get_obj_project_by_ptr)(struct_qcx_data *data, void *project, struct_qcx_obj_record *record);
+    int32_t (*can_obj_project_sync)(struct_qcx_data *data, void *project);
+    void (*lock_projects)(struct_qcx_data *data);
+    void (*unlock_projects)(struct_qcx_data *data);
+    void (*notify_project_has_new_activities)(struct_qcx_data *data, const char *project_uuid);
+    void (*notify_project_has_member_changes)(struct_qcx_data *data, const char *project_uuid);
+    int32_t (*add_obj_project)(struct_qcx_data *data, struct_qcx_obj_record *record, void **out_new,
+                               void **out_existing);
+    int32_t (*update_obj_project)(struct_qcx_data *data, void *project, struct_qcx_obj_record *record);
+    int32_t (*remove_obj_project)(struct_qcx_data *data, void *project);
+    int32_t (*rename_obj_project)(struct_qcx_data *data, void *project, struct_qcx_string *name);
+    void (*update_obj_project_uuid)(struct_qcx_data *data, void *project, struct_qcx_string *value);
+    void (*update_obj_project_lock)(struct_qcx_data *data, void *project, int32_t value);
+    void (*update_obj_project_owner_user_uuid)(struct_qcx_data *data, void *project, const char *value);
+    void (*update_obj_project_owner_korvane_id)(struct_qcx_data *data, void *project, const char *value);
+    void (*update_obj_project_login_user_uuid)(struct_qcx_data *data, void *project, const char *value);
+    void (*update_obj_project_members_count)(struct_qcx_data *data, void *project, int32_t value);
+    int32_t (*check_can_sync_and_set_obj_project_lock)(struct_qcx_data *data, void *project);
+} qcx_callback_client_project;
+
+typedef struct qcx_callback_client_connection
+{
+    void (*get_obj_connections_json)(struct_qcx_data *data, struct_qcx_json *out);
+    void (*get_obj_deleted_connections_json)(struct_qcx_data *data, struct_qcx_json *out);
+    void (*get_obj_connection_by_ptr)(struct_qcx_data *data, void *connection, struct_qcx_obj_record *record);
+    int32_t (*gen_obj_connection_json)(struct_qcx_data *data, void *connection, const char *path);
+    int32_t (*gen_obj_connection_json_template)(struct_qcx_data *data, int32_t server_type,
+                                                struct_qcx_string *out);
+    int32_t (*can_obj_connection_sync)(struct_qcx_data *data, void *connection);
+    void (*lock_connections)(struct_qcx_data *data);
+    void (*unlock_connections)(struct_qcx_data *data);
+    int32_t (*add_obj_connection)(struct_qcx_data *data, struct_qcx_obj_record *record, void **out_new,
+                                  void **out_existing);
+    int32_t (*update_obj_connection)(struct_qcx_data *data, void *connection, struct_qcx_obj_record *record);
+    int32_t (*remove_obj_connection)(struct_qcx_data *data, void *connection);
+    int32_t (*rename_obj_connection)(struct_qcx_data *data, void *connection, struct_qcx_string *name);
+    void (*update_obj_connection_uuid)(struct_qcx_data *data, void *connection, struct_qcx_string *value);
+    void (*update_obj_connection_hash)(struct_qcx_data *data, void *connection, struct_qcx_string *value);
+    void (*update_obj_connection_sync)(struct_qcx_data *data, void *connection, int32_t flag);
+    void (*update_obj_connection_dirty)(struct_qcx_data *data, void *connection, int32_t flag);
+    void (*update_obj_connection_lock)(struct_qcx_data *data, void *connection, int32_t flag);
+    void (*update_obj_connection_login_user_uuid)(struct_qcx_data *data, void *connection, const char *value);
+    void (*update_obj_connection_project_properties)(struct_qcx_data *data, void *connection,
+                                                     struct_qcx_string *value);
+    int32_t (*check_can_sync_and_set_obj_connection_lock)(struct_qcx_data *data, void *connection);
+} qcx_callback_client_connection;
+
+typedef struct qcx_callback_client_file
+{
+    void (*get_obj_files_json)(struct_qcx_data *data, int32_t kind, const char *project_uuid,
+                               void *connection, void *catalog, void *holder, struct_qcx_json *out);
+    void (*get_obj_file_by_names)(struct_qcx_data *data, int32_t kind, void *ignored1, void *ignored2,
+                                  void *connection, const char *catalog, const char *schema, const char *name,
+                                  struct_qcx_obj_record *record);
+    void (*get_obj_file_by_ptr)(struct_qcx_data *data, void *ignored, void *file,
+                                struct_qcx_obj_record *record);
+    void (*get_obj_file_directory)(struct_qcx_data *data, int32_t kind, void *ignored,
+                                   const char *connection_uuid, int32_t server_type, const char *catalog,
+                                   const char *schema, struct_qcx_string *out);
+    void (*get_obj_file_directory_by_conn_ptr)(struct_qcx_data *data, int32_t kind, void *connection,
+                                               const char *catalog, const char *schema,
+                                               struct_qcx_string *out);
+    void (*get_obj_file_name)(struct_qcx_data *data, int32_t kind, int32_t model_subtype,
+                              const char *base_name, struct_qcx_string *out);
+    void (*get_obj_file_temp_path)(struct_qcx_data *data, void *ignored, const char *name,
+                                   struct_qcx_string *out);
+    int64_t (*get_obj_file_modified_time)(struct_qcx_data *data, void *ignored, const char *path);
+    void (*get_obj_file_model_image_path)(struct_qcx_data *data);
+    int32_t (*add_obj_file)(struct_qcx_data *data, struct_qcx_obj_record *record, const char *temp_path,
+                            const char *local_path);
+    int32_t (*update_obj_file)(struct_qcx_data *data, struct_qcx_obj_record *record, const char *temp_path,
+                               const char *local_path);
+    int32_t (*remove_obj_file)(struct_qcx_data *data, struct_qcx_obj_record *record, const char *local_path);
+    int32_t (*rename_obj_file)(struct_qcx_data *data, struct_qcx_obj_record *record, const char *old_path,
+                               const char *new_path);
+    void (*update_obj_file_dirty)(struct_qcx_data *data, void *file, int32_t flag);
+    void (*file_sync_by_looping_paths_for_connection)(struct_qcx_data *data, void *connection);
+} qcx_callback_client_file;
+
+typedef struct qcx_callback_client_vgroup
+{
+    void (*get_obj_vgroup_by_ptr)(struct_qcx_data *data, void *group, struct_qcx_obj_record *record);
+    void (*get_obj_vgroup_temp_path)(struct_qcx_data *data, const char *name, struct_qcx_string *out);
+    void (*get_vgroup_json_file_name)(struct_qcx_data *data, struct_qcx_string *out);
+    void (*update_obj_vgroup_dirty)(struct_qcx_data *data, void *group, int32_t flag);
+} qcx_callback_client_vgroup;
+
+typedef struct qcx_callback_client_user_action
+{
+    void (*ask_user_action_for_obj)(struct_qcx_data *data, struct_qcx_obj *obj, struct_qcx_ask *ask);
+    void (*do_user_action_for_obj)(struct_qcx_data *data, struct_qcx_obj *obj, int32_t action);
+    void (*finish_up_projects)(struct_qcx_data *data);
+    void (*finish_up_connections)(struct_qcx_data *data);
+    void (*finish_up_connection)(struct_qcx_data *data, void *connection);
+    void (*client_finish_up_file)(struct_qcx_data *data);
+    void (*sync_progress)(struct_qcx_data *data, void *context, int32_t done, int32_t total);
+    void (*update_quota_status)(struct_qcx_data *data);
+    void (*get_profiles_directory)(struct_qcx_data *data, struct_qcx_string *out);
+    void (*get_profiles_directory_with_conn_type)(struct_qcx_data *data, int32_t server_type,
+                                                  struct_qcx_string *out);
+    void (*notify_incoming_push)(struct_qcx_data *data, const char *message);
+    int32_t (*parallel_download_s3_object_async)(struct_qcx_data *data, int32_t number, void *a, void *b,
+                                                 void *c);
+} qcx_callback_client_user_action;
+
+/* The tables, copied in; NULL registers an all-empty table. */
+void qcx_global_init_callback_system(const qcx_callback_system *table);
+void qcx_global_init_callback_url(const qcx_callback_url *table);
+void qcx_global_init_callback_auth(const qcx_callback_auth *table);
+void qcx_global_init_callback_client_project(const qcx_callback_client_project *table);
+void qcx_global_init_callback_client_connection(const qcx_callback_client_connection *table);
+void qcx_global_init_callback_client_file(const qcx_callback_client_file *table);
+void qcx_global_init_callback_client_vgroup(const qcx_callback_client_vgroup *table);
+void qcx_global_init_callback_client_user_action(const qcx_callback_client_user_action *table);
+
+/* Table numbers as registered, oldest first: fills up to capacity entries and answers the count. */
+enum {
+    QCX_TABLE_SYSTEM = 1,
+    QCX_TABLE_URL,
+    QCX_TABLE_AUTH,
+    QCX_TABLE_CLIENT_PROJECT,
+    QCX_TABLE_CLIENT_CONNECTION,
+    QCX_TABLE_CLIENT_FILE,
+    QCX_TABLE_CLIENT_VGROUP,
+    QCX_TABLE_CLIENT_USER_ACTION
+};
+int32_t qcx_global_callback_registrations(int32_t *tables, int32_t capacity);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
