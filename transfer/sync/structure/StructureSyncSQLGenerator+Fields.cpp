@@ -169,8 +169,8 @@ bool StructureSyncSQLGenerator::prepareWholeTable(DBSynchronizerEx *s, QList<Syn
     auto *main = dynamic_cast<DBSynchronizer *>(s->mainSynchronizer());
     const SyncConnectionPtr connection = main ? main->connectionFromUrl(main->url2()) : nullptr;
     if (!FieldsUrlPresent(s->url1())) {
-        const auto *table = dynamic_cast<TAdmTable *>(
-            ModelObjectOfEntity(Synchronizer::lastEntityOfUrl(s->url2())).get());
+        const auto *table =
+            dynamic_cast<TAdmTable *>(ModelObjectOfEntity(Synchronizer::lastEntityOfUrl(s->url2())).get());
         if (!table || !connection)
             return false;
         const auto ident = [&](const QString &name) { return SyncIdent(name, connection.get()); };

@@ -32,7 +32,7 @@ public:
 class StructureSyncSQLGenerator
 {
 public:
-    // The Oracle generator for server type 3 (until one is installed, this class); none otherwise.
+    // The Oracle generator for server type 3; none otherwise.
     static std::unique_ptr<StructureSyncSQLGenerator>
     GetInstanceByServerType(int serverType, StructureSyncController *controller);
     using InstanceMaker =
@@ -159,6 +159,8 @@ public:
 
 protected:
     StructureSyncController *controller() const { return m_syncController; }
+    // Appends a node named by the localised text of the key.
+    void appendSyncNode(const char *key, int32_t typeId);
     // The kind synchronizers that are present, in the order tables, indexes, triggers, sequences, views,
     // procedures, events.
     QList<DBSynchronizerPtr> kindSynchronizers() const;
