@@ -201,4 +201,57 @@ TEST_F(OracleStructureSync, TargetOnlyObjectsDropWithCascadeAndOddNamesSynchroni
     EXPECT_EQ(Lines(compare(options)), "");
 }
 
+// A target on a second stand-in server of the release the banner names.
+class OracleStructureSyncAcrossReleases : public OracleStructureSync
+{
+protected:
+    void startTarget(const char *banner)
+    {
+        target = std::make_unique<korvane::test::StandinServerProcess>(
+            korvane::test::TestHomePath() + "/oracle-target-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "hr:hr", "--banner", banner});
+        ASSERT_TRUE(target->start());
+        auto address = std::make_shared<DBSocketAddress>(
+            QString("target"), QString("127.0.0.1"), QString::number(target->port()), QString(""), 0,
+            QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("hr"),
+            QString("hr"), QString(""), QByteArray(), false, QString(""));
+        servers[1]->sqlConnection()->setAddressNoCopy(address);
+    }
+    std::unique_ptr<korvane::test::StandinServerProcess> target;
+};
+
+TEST_F(OracleStructureSyncAcrossReleases, CompoundTriggersStayOutForAnOlderTarget)
+{
+    startTarget("Oracle Database 10g Enterprise Edition Release 10.2.0.4.0 - 64bit Production");
+    ASSERT_EQ(
+        run(0, {"CREATE TABLE T (ID NUMBER(8))",
+                "CREATE OR REPLACE TRIGGER CT FOR INSERT ON T COMPOUND TRIGGER BEFORE STATEMENT IS BEGIN "
+                "NULL; END BEFORE STATEMENT; END CT;",
+                "CREATE OR REPLACE TRIGGER NT BEFORE INSERT ON T FOR EACH ROW BEGIN NULL; END;"}),
+        "");
+    ASSERT_EQ(run(1, {"CREATE TABLE T (ID NUMBER(8))"}), "");
+    StructureSyncOptions options = everything();
+    options.compareTables = false;
+    QString message;
+    const QStringList script = compare(options, &message);
+    EXPECT_EQ(message.toStdString(), "");
+    ASSERT_EQ(script.size(), 1) << Lines(script);
+    EXPECT_TRUE(script.first().contains("TRIGGER HR.NT")) << Lines(script);
+    ASSERT_EQ(run(1, script), "");
+    EXPECT_EQ(Lines(compare(options)), "");
+}
+
+TEST_F(OracleStructureSyncAcrossReleases, ViewDropOfATargetBefore9HasNoCascade)
+{
+    startTarget("Oracle8i Enterprise Edition Release 8.1.7.0.0 - Production");
+    ASSERT_EQ(run(1, {"CREATE TABLE T (ID NUMBER(8))", "CREATE VIEW V AS SELECT ID FROM T"}), "");
+    StructureSyncOptions options = everything();
+    options.compareTables = false;
+    options.dropWithCascade = true;
+    QString message;
+    EXPECT_EQ(Lines(compare(options, &message)), "DROP VIEW \"HR\".\"V\"");
+    EXPECT_EQ(message.toStdString(), "");
+}
+
 } // namespace

@@ -288,7 +288,9 @@ QVariantList DBStructureSyncDelegate_oracle::loadKind(Synchronizer *s, const QVa
             second->version < kOracleCompoundTriggerVersion)
             drop([](const QVariant &e) {
                 const auto *trigger = OracleAs<TAdmTrigger_oracle>(e);
-                return trigger && trigger->compound();
+                // By the body too: the loader marks a trigger compound only for one kind of type text.
+                return trigger && (trigger->compound() ||
+                                   TAdmSchema_oracle::IsCompoundTriggerBody(trigger->statement()));
             });
         break;
     }
