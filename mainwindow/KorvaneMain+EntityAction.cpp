@@ -381,6 +381,16 @@ void KorvaneMain::DataTransferButton(QObject *)
     OpenDataTransfer({GetSelectedServer(), space ? space->name() : QString()});
 }
 
+void KorvaneMain::StructureSynchronizeButton(QObject *)
+{
+    if (!HasStructureSynchronizeOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    const TAdmObjectSpacePtr space = GetSelectedDatabase();
+    OpenStructureSynchronize({GetSelectedServer(), space ? space->name() : QString()});
+}
+
 void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
 {
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());

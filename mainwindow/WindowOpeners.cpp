@@ -15,6 +15,7 @@ Hook<DebuggerStarter> g_debugger("DebuggerStarter");
 Hook<DatabaseFindOpener> g_databaseFind("DatabaseFindOpener");
 Hook<ServerMonitorOpener> g_serverMonitor("ServerMonitorOpener");
 Hook<DataTransferOpener> g_dataTransfer("DataTransferOpener");
+Hook<StructureSynchronizeOpener> g_structureSynchronize("StructureSynchronizeOpener");
 
 } // namespace
 
@@ -171,4 +172,19 @@ bool HasDataTransferOpener()
 bool OpenDataTransfer(const DataTransferRequest &request)
 {
     return g_dataTransfer.has() && g_dataTransfer.call(request);
+}
+
+void SetStructureSynchronizeOpener(StructureSynchronizeOpener opener)
+{
+    g_structureSynchronize.set(std::move(opener));
+}
+
+bool HasStructureSynchronizeOpener()
+{
+    return g_structureSynchronize.has();
+}
+
+bool OpenStructureSynchronize(const StructureSynchronizeRequest &request)
+{
+    return g_structureSynchronize.has() && g_structureSynchronize.call(request);
 }

@@ -157,3 +157,15 @@ using DataTransferOpener = std::function<bool(const DataTransferRequest &request
 void SetDataTransferOpener(DataTransferOpener opener);
 bool HasDataTransferOpener();
 bool OpenDataTransfer(const DataTransferRequest &request);
+
+// The Structure Synchronization tab, its source preset to a connection of the tree and a schema of
+// it (empty: none chosen yet). A new tab every time; answers whether one opened.
+struct StructureSynchronizeRequest
+{
+    std::shared_ptr<TAdmServer> server;
+    QString schema;
+};
+using StructureSynchronizeOpener = std::function<bool(const StructureSynchronizeRequest &request)>;
+void SetStructureSynchronizeOpener(StructureSynchronizeOpener opener);
+bool HasStructureSynchronizeOpener();
+bool OpenStructureSynchronize(const StructureSynchronizeRequest &request);

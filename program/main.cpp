@@ -29,6 +29,7 @@
 #include "transfer/DataTransferWindow.h"
 #include "transfer/ProfileKinds.h"
 #include "transfer/TransferWizards.h"
+#include "transfer/sync/structure/StructureSynchronize.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,8 @@ void InstallHooks()
     InstallServerMonitor();
     // transfer: the schema menu's and the Tools menu's Data Transfer opens its tab.
     InstallDataTransferWindow();
+    // transfer/sync: the schema menu's and the Tools menu's Structure Synchronization opens its tab.
+    InstallStructureSynchronizeWindow();
     // transfer: Import Wizard, the table data window's Import and import profiles open the import wizard.
     InstallTransferWizards();
 }

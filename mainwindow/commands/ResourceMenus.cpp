@@ -18,6 +18,9 @@ struct CommandRow
 };
 
 constexpr CommandRow kSeparatorRow{nullptr, false, 0, nullptr, 0};
+// In the schema menu and the Tools menu.
+constexpr CommandRow kStructureSyncRow{"structuresynchronization", true, 0,
+                                       "StructureSynchronizeButton:", kTagStructureSynchronize};
 
 Entries FromRows(std::initializer_list<CommandRow> rows)
 {
@@ -155,7 +158,8 @@ Entries SchemaMenu()
                              {"closedatabase", false, 0, "CloseDatabase:", 125},
                              kSeparatorRow,
                              {"findinschema", true, 0, "FindInSchema:", 127},
-                             {"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer}}),
+                             {"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
+                             kStructureSyncRow}),
                    {DumpItem("DumpDatabaseToSQLFile:", 135)}});
 }
 
@@ -338,7 +342,8 @@ std::vector<MenuEntry> MainToolsMenuEntries()
 {
     // One row per tool window.
     return FromRows({{"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
-                     {"privilegemanager", true, 0, "PrivilegeManagerButton:", 0}});
+                     {"privilegemanager", true, 0, "PrivilegeManagerButton:", 0},
+                     kStructureSyncRow});
 }
 
 std::vector<MenuEntry> GeneralConnectionMenuEntries()

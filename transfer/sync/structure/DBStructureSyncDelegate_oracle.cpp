@@ -162,7 +162,9 @@ DBStructureSyncDelegate_oracle::synchronizerEntitiesEnumeratorAtUrlGetCount(Sync
 QVariantList DBStructureSyncDelegate_oracle::partEntities(DBSynchronizerEx *s, const QVariant &url, int side)
 {
     const QVariant last = Synchronizer::lastEntityOfUrl(url);
-    const std::shared_ptr<TAdmSchema> storage = storageSchema(side);
+    // A part compared again on its own (a refresh) reads its side's tables afresh.
+    const std::shared_ptr<TAdmSchema> storage =
+        ensureStorage(side, s->connectionFromUrl(url), url.toList().value(1).toString());
     const TAdmTablePtr table =
         storage && last.isValid() ? storage->FindTable(OracleNameOfEntity(last)) : nullptr;
     QVariantList entities;
@@ -200,6 +202,48 @@ QVariantList DBStructureSyncDelegate_oracle::partEntities(DBSynchronizerEx *s, c
     return entities;
 }
 
+std::shared_ptr<TAdmSchema_oracle>
+DBStructureSyncDelegate_oracle::openSchema(const SyncConnectionPtr &connection, const QString &name)
+{
+    // The comparison's own connection serves both objects, never the main window's model.
+    TAdmServerPtr server = TAdmServer::GetInstanceByContext(connection);
+    server->setSQLConnection(connection);
+    server->setActive(true);
+    server->GetDBAUser(false);
+    auto schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(TAdmSchema::GetInstanceByContext(connection));
+    if (!schema)
+        return nullptr;
+    schema->setName(name);
+    schema->setServer(server);
+    schema->setSQLConnection(connection);
+    schema->Activate();
+    m_loaders.append(server);
+    m_loaders.append(schema);
+    return schema;
+}
+
+std::shared_ptr<TAdmSchema> DBStructureSyncDelegate_oracle::ensureStorage(int side,
+                                                                          const SyncConnectionPtr &connection,
+                                                                          const QString &name)
+{
+    if (std::shared_ptr<TAdmSchema> storage = storageSchema(side))
+        return storage;
+    std::lock_guard<std::mutex> lock(queryExecLock());
+    if (isStopRequested() || !connection)
+        return nullptr;
+    std::shared_ptr<TAdmSchema_oracle> schema = openSchema(connection, name);
+    if (!schema)
+        return nullptr;
+    // The schema that lists the tables keeps their definitions for the parts, so that a part reads
+    // the very table objects the comparison walks.
+    schema->RealGetTables(false, false, false);
+    schema->GetTableFields(nullptr, false);
+    if (comparePrimaryKeys || compareForeignKeys || compareUniques || compareChecks)
+        schema->GetTableConstraints(nullptr, false);
+    setStorageSchema(side, schema);
+    return schema;
+}
+
 QVariantList DBStructureSyncDelegate_oracle::loadKind(Synchronizer *s, const QVariant &url, int side)
 {
     auto *db = dynamic_cast<DBSynchronizer *>(s);
@@ -208,28 +252,17 @@ QVariantList DBStructureSyncDelegate_oracle::loadKind(Synchronizer *s, const QVa
         return {};
     const QString schemaName = Synchronizer::lastEntityOfUrl(url).toString();
     QVariantList entities;
-    std::shared_ptr<TAdmSchema_oracle> schema;
-    {
+    if (s->tag() == StructureSyncTagTables) {
+        if (const std::shared_ptr<TAdmSchema> storage = ensureStorage(side, connection, schemaName))
+            entities = OracleEntities(storage->tables());
+    } else {
         std::lock_guard<std::mutex> lock(queryExecLock());
         if (isStopRequested())
             return {};
-        // The comparison's own connection serves both objects, never the main window's model.
-        TAdmServerPtr server = TAdmServer::GetInstanceByContext(connection);
-        server->setSQLConnection(connection);
-        server->setActive(true);
-        server->GetDBAUser(false);
-        schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(TAdmSchema::GetInstanceByContext(connection));
+        const std::shared_ptr<TAdmSchema_oracle> schema = openSchema(connection, schemaName);
         if (!schema)
             return {};
-        schema->setName(schemaName);
-        schema->setServer(server);
-        schema->setSQLConnection(connection);
-        schema->Activate();
         switch (s->tag()) {
-        case StructureSyncTagTables:
-            schema->RealGetTables(false, false, false);
-            entities = OracleEntities(schema->tables());
-            break;
         case StructureSyncTagIndexes:
             schema->GetIndexes(false);
             schema->GetIndexDetails(true, false);
@@ -256,8 +289,6 @@ QVariantList DBStructureSyncDelegate_oracle::loadKind(Synchronizer *s, const QVa
         default:
             break;
         }
-        m_loaders.append(server);
-        m_loaders.append(schema);
     }
     if (isStopRequested())
         return {};
@@ -265,22 +296,13 @@ QVariantList DBStructureSyncDelegate_oracle::loadKind(Synchronizer *s, const QVa
         entities.erase(std::remove_if(entities.begin(), entities.end(), skip), entities.end());
     };
     switch (s->tag()) {
-    case StructureSyncTagTables: {
+    case StructureSyncTagTables:
         drop([](const QVariant &e) {
             const auto *table = OracleAs<TAdmTable>(e);
             const int32_t type = table ? table->tableTypeID() : 0;
             return type != kTableTypeNormal && type != kTableTypeExternal && type != kTableTypeIndexOrganized;
         });
-        if (!storageSchema(side)) {
-            // The loading schema keeps the tables as storage: the parts read their definitions there.
-            std::lock_guard<std::mutex> lock(queryExecLock());
-            schema->GetTableFields(nullptr, false);
-            if (comparePrimaryKeys || compareForeignKeys || compareUniques || compareChecks)
-                schema->GetTableConstraints(nullptr, false);
-            setStorageSchema(side, schema);
-        }
         break;
-    }
     case StructureSyncTagTriggers: {
         const SyncConnectionPtr first = db->connectionFromUrl(db->url1());
         const SyncConnectionPtr second = db->connectionFromUrl(db->url2());

@@ -9,6 +9,7 @@
 
 #include "transfer/sync/structure/DBStructureSyncDelegate.h"
 
+class TAdmSchema_oracle;
 class TAdmServer;
 
 class DBStructureSyncDelegate_oracle : public DBStructureSyncDelegate
@@ -27,6 +28,11 @@ public:
     bool tablesEqual(const TAdmTable &source, const TAdmTable &target) const;
 
 private:
+    // A schema object over the connection, activated; the caller holds the query lock.
+    std::shared_ptr<TAdmSchema_oracle> openSchema(const SyncConnectionPtr &connection, const QString &name);
+    // The side's tables with their columns and constraints, read once.
+    std::shared_ptr<TAdmSchema> ensureStorage(int side, const SyncConnectionPtr &connection,
+                                              const QString &name);
     QVariantList loadKind(Synchronizer *s, const QVariant &url, int side);
     QVariantList partEntities(DBSynchronizerEx *s, const QVariant &url, int side);
 

@@ -61,5 +61,8 @@ StructureSyncRange StructureRangeOfQueries(const QList<SyncStructQueryPtr> &stat
 void StructureReplaceQueriesInRange(QList<SyncStructQueryPtr> *script, StructureSyncRange range,
                                     const QList<SyncStructQueryPtr> &statements);
 
+// The comparison status of a column, index, key, trigger or constraint; -1 for anything else.
+int32_t StructureEntityStatus(const QVariant &entity);
+
 // The statements of a list of rows and statements as the synchronizers keep them.
 QList<SyncStructQueryPtr> StructureQueriesOf(const QVariantList &list);

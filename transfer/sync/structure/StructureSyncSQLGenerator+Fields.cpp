@@ -93,6 +93,11 @@ template <class T> QList<std::shared_ptr<T>> FieldsListOf(const QVariant &entity
 
 } // namespace
 
+int32_t StructureEntityStatus(const QVariant &entity)
+{
+    return FieldsStatusOf(entity);
+}
+
 int64_t StructureSyncSQLGenerator::indexOfObject(int64_t number, bool sourceSide,
                                                  const QList<SyncStructQueryPtr> &rows)
 {
