@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {
@@ -299,4 +300,30 @@ TEST_F(StructureSyncInProgram, StopEndsTheComparisonWithoutAScript)
     EXPECT_EQ(labelOf(window), Localized("structuresyncstopped"));
     EXPECT_TRUE(window->script().isEmpty());
     EXPECT_TRUE(window->view()->findChild<QPushButton *>("compareButton")->isEnabled());
+}
+
+// A statement the target refuses stops the run there, with the server's text; what ran before stays,
+// and a new comparison shows what still differs.
+TEST_F(StructureSyncInProgram, RunStopsAtTheFirstFailureWithTheServersMessage)
+{
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    compare(window);
+    const QStringList script = window->script();
+    const qsizetype emp = script.indexOf(QRegularExpression("^CREATE TABLE \"SYNCT\".\"EMP\" .*"));
+    ASSERT_GT(emp, 0) << script.join("\n").toStdString();
+    // The table appears on the target after the comparison.
+    runAsTarget({"CREATE TABLE EMP (X NUMBER(1))"});
+    click(window, "runOnTargetButton");
+    ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+    QCoreApplication::processEvents();
+    const QString log = logOf(window);
+    EXPECT_EQ(labelOf(window), Localized("structuresyncrunfailed"));
+    EXPECT_TRUE(log.contains("ORA-00955")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString("[%1] %2").arg(emp).arg(script.at(emp - 1)))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QString("[%1] ").arg(emp + 1))) << "nothing after the failure ran";
+    compare(window);
+    const QStringList still = window->script();
+    EXPECT_FALSE(still.isEmpty());
+    EXPECT_FALSE(still.contains(script.first())) << "what ran before the failure stays";
 }
