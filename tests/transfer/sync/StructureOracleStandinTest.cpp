@@ -201,6 +201,29 @@ TEST_F(OracleStructureSync, TargetOnlyObjectsDropWithCascadeAndOddNamesSynchroni
     EXPECT_EQ(Lines(compare(options)), "");
 }
 
+// The server's own segments of an index-organized table's overflow and of a LOB column, and the index
+// of a primary key, are no objects of their own: equal schemas give no script, and a table the target
+// lacks gives its CREATE statements alone.
+TEST_F(OracleStructureSync, OverflowSegmentsAndLobAndKeyIndexesStayOut)
+{
+    const QStringList tables{
+        "CREATE TABLE T_IOT (ID NUMBER(8) CONSTRAINT PK_T_IOT PRIMARY KEY, NOTE VARCHAR2(100)) "
+        "ORGANIZATION INDEX OVERFLOW",
+        "CREATE TABLE T_LOB (ID NUMBER(8) CONSTRAINT PK_T_LOB PRIMARY KEY, DOC CLOB)"};
+    ASSERT_EQ(run(0, tables), "");
+    ASSERT_EQ(run(1, tables), "");
+    QString message;
+    EXPECT_EQ(Lines(compare(everything(), &message)), "");
+    EXPECT_EQ(message.toStdString(), "");
+    ASSERT_EQ(run(1, {"DROP TABLE T_IOT", "DROP TABLE T_LOB"}), "");
+    const QStringList script = compare(everything());
+    ASSERT_EQ(script.size(), 2) << Lines(script);
+    EXPECT_TRUE(script.at(0).startsWith("CREATE TABLE \"HR\".\"T_IOT\"")) << Lines(script);
+    EXPECT_TRUE(script.at(1).startsWith("CREATE TABLE \"HR\".\"T_LOB\"")) << Lines(script);
+    ASSERT_EQ(run(1, script), "");
+    EXPECT_EQ(Lines(compare(everything())), "");
+}
+
 // A target on a second stand-in server of the release the banner names.
 class OracleStructureSyncAcrossReleases : public OracleStructureSync
 {
