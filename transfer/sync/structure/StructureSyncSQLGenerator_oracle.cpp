@@ -1,5 +1,6 @@
 #include "transfer/sync/structure/StructureSyncSQLGenerator_oracle.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
@@ -216,10 +217,10 @@ void StructureSyncSQLGenerator_oracle::setupExtraSyncNodeArray()
         bool when;
         const char *key;
         int32_t typeId;
-    } nodes[] = {{o.compareProcFunc, "procedureandfunction", 5},
-                 {o.compareIndexes, "indexes", 55},
-                 {o.compareSequences, "sequences", 22},
-                 {o.compareTriggers, "triggers", 53}};
+    } nodes[] = {{o.compareProcFunc, "procedureandfunction", kTypeIdProcedure},
+                 {o.compareIndexes, "indexes", kTypeIdIndex},
+                 {o.compareSequences, "sequences", kTypeIdSequence},
+                 {o.compareTriggers, "triggers", kTypeIdTrigger}};
     for (const auto &node : nodes)
         if (node.when)
             appendSyncNode(node.key, node.typeId);

@@ -1,5 +1,6 @@
 #include "transfer/sync/structure/StructureSynchronize.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
@@ -470,7 +471,7 @@ void StructureSynchronize::fillViews()
         auto *node = new QTreeWidgetItem(m_comparison, {kind->name()});
         node->setFirstColumnSpanned(true);
         switch (kind->typeId()) {
-        case 1: {
+        case kTypeIdTable: {
             const QList<DBSynchronizerPtr> tables = g.lastTablesInSyncInGroups(0);
             for (qsizetype i = 0; i < tables.size(); ++i) {
                 auto *columns = dynamic_cast<DBSynchronizerEx *>(tables.at(i).get());
@@ -504,19 +505,19 @@ void StructureSynchronize::fillViews()
             }
             break;
         }
-        case 4:
+        case kTypeIdView:
             objectRows(node, g.lastViewsInSyncInTree(true), g.lastViewsInSyncInTree(false));
             break;
-        case 5:
+        case kTypeIdProcedure:
             objectRows(node, g.lastProceduresInSyncInTree(true), g.lastProceduresInSyncInTree(false));
             break;
-        case 55:
+        case kTypeIdIndex:
             objectRows(node, g.lastIndexesInSyncInTree(true), g.lastIndexesInSyncInTree(false));
             break;
-        case 22:
+        case kTypeIdSequence:
             objectRows(node, g.lastSequencesInSyncInTree(true), g.lastSequencesInSyncInTree(false));
             break;
-        case 53:
+        case kTypeIdTrigger:
             objectRows(node, g.lastTriggersInSyncInTree(true), g.lastTriggersInSyncInTree(false));
             break;
         default:
