@@ -76,6 +76,7 @@ const QHash<QString, Command> &commands()
         {"ImportWizard:", run([](M &m, QObject *s) { m.ImportWizard(s); })},
         {"DataTransferButton:", run([](M &m, QObject *s) { m.DataTransferButton(s); })},
         {"DataSynchronizeButton:", run([](M &m, QObject *s) { m.DataSynchronizeButton(s); })},
+        {"StructureSynchronizeButton:", run([](M &m, QObject *s) { m.StructureSynchronizeButton(s); })},
         {"ExportWizard:", run([](M &m, QObject *s) { m.ExportWizard(s); })},
         {"OpenView:", run([](M &m, QObject *s) { m.OpenView(s); })},
         {"DesignView:", run([](M &m, QObject *s) { m.DesignView(s); })},

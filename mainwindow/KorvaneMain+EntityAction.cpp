@@ -391,6 +391,16 @@ void KorvaneMain::DataSynchronizeButton(QObject *)
     OpenDataSynchronize({GetSelectedServer(), space ? space->name() : QString()});
 }
 
+void KorvaneMain::StructureSynchronizeButton(QObject *)
+{
+    if (!HasStructureSynchronizeOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    const TAdmObjectSpacePtr space = GetSelectedDatabase();
+    OpenStructureSynchronize({GetSelectedServer(), space ? space->name() : QString()});
+}
+
 void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
 {
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());

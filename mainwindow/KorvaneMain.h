@@ -243,6 +243,7 @@ public:
     // The Data Transfer tab on the selected schema (or connection), from the schema menu and Tools.
     void DataTransferButton(QObject *sender);
     void DataSynchronizeButton(QObject *sender);
+    void StructureSynchronizeButton(QObject *sender);
     void DropDatabase(QObject *sender);
     void Preferences(QObject *sender);
     void CheckForUpdates(QObject *sender);

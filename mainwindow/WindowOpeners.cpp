@@ -16,6 +16,7 @@ Hook<DatabaseFindOpener> g_databaseFind("DatabaseFindOpener");
 Hook<ServerMonitorOpener> g_serverMonitor("ServerMonitorOpener");
 Hook<DataTransferOpener> g_dataTransfer("DataTransferOpener");
 Hook<DataSynchronizeOpener> g_dataSynchronize("DataSynchronizeOpener");
+Hook<StructureSynchronizeOpener> g_structureSynchronize("StructureSynchronizeOpener");
 
 } // namespace
 
@@ -187,4 +188,19 @@ bool HasDataSynchronizeOpener()
 bool OpenDataSynchronize(const DataSynchronizeRequest &request)
 {
     return g_dataSynchronize.has() && g_dataSynchronize.call(request);
+}
+
+void SetStructureSynchronizeOpener(StructureSynchronizeOpener opener)
+{
+    g_structureSynchronize.set(std::move(opener));
+}
+
+bool HasStructureSynchronizeOpener()
+{
+    return g_structureSynchronize.has();
+}
+
+bool OpenStructureSynchronize(const StructureSynchronizeRequest &request)
+{
+    return g_structureSynchronize.has() && g_structureSynchronize.call(request);
 }

@@ -169,3 +169,15 @@ using DataSynchronizeOpener = std::function<bool(const DataSynchronizeRequest &r
 void SetDataSynchronizeOpener(DataSynchronizeOpener opener);
 bool HasDataSynchronizeOpener();
 bool OpenDataSynchronize(const DataSynchronizeRequest &request);
+
+// The Structure Synchronization tab, its source preset to a connection of the tree and a schema of
+// it (empty: none chosen yet). A new tab every time; answers whether one opened.
+struct StructureSynchronizeRequest
+{
+    std::shared_ptr<TAdmServer> server;
+    QString schema;
+};
+using StructureSynchronizeOpener = std::function<bool(const StructureSynchronizeRequest &request)>;
+void SetStructureSynchronizeOpener(StructureSynchronizeOpener opener);
+bool HasStructureSynchronizeOpener();
+bool OpenStructureSynchronize(const StructureSynchronizeRequest &request);

@@ -30,6 +30,7 @@
 #include "transfer/ProfileKinds.h"
 #include "transfer/TransferWizards.h"
 #include "transfer/sync/DataSynchronizeWindow.h"
+#include "transfer/sync/structure/StructureSynchronize.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,8 @@ void InstallHooks()
     // transfer: the schema menu's and the Tools menu's Data Transfer opens its tab.
     InstallDataTransferWindow();
     InstallDataSynchronizeWindow();
+    // transfer/sync: the schema menu's and the Tools menu's Structure Synchronization opens its tab.
+    InstallStructureSynchronizeWindow();
     // transfer: Import Wizard, the table data window's Import and import profiles open the import wizard.
     InstallTransferWizards();
 }

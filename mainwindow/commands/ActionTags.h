@@ -8,6 +8,8 @@
 inline constexpr int kTagDataTransfer = 138;
 // The Data Synchronization window, from the schema menu and the Tools menu.
 inline constexpr int kTagDataSynchronize = 139;
+// The Structure Synchronization window, from the schema menu and the Tools menu.
+inline constexpr int kTagStructureSynchronize = 141;
 inline constexpr int kTagOpenTable = 201;
 inline constexpr int kTagDesignTable = 203;
 inline constexpr int kTagNewTable = 204;

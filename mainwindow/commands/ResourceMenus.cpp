@@ -18,6 +18,9 @@ struct CommandRow
 };
 
 constexpr CommandRow kSeparatorRow{nullptr, false, 0, nullptr, 0};
+// In the schema menu and the Tools menu.
+constexpr CommandRow kStructureSyncRow{"structuresynchronization", true, 0,
+                                       "StructureSynchronizeButton:", kTagStructureSynchronize};
 
 Entries FromRows(std::initializer_list<CommandRow> rows)
 {
@@ -156,7 +159,8 @@ Entries SchemaMenu()
                              kSeparatorRow,
                              {"findinschema", true, 0, "FindInSchema:", 127},
                              {"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
-                             {"datasynchronize", true, 0, "DataSynchronizeButton:", kTagDataSynchronize}}),
+                             {"datasynchronize", true, 0, "DataSynchronizeButton:", kTagDataSynchronize},
+                             kStructureSyncRow}),
                    {DumpItem("DumpDatabaseToSQLFile:", 135)}});
 }
 
@@ -340,7 +344,8 @@ std::vector<MenuEntry> MainToolsMenuEntries()
     // One row per tool window.
     return FromRows({{"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
                      {"datasynchronize", true, 0, "DataSynchronizeButton:", kTagDataSynchronize},
-                     {"privilegemanager", true, 0, "PrivilegeManagerButton:", 0}});
+                     {"privilegemanager", true, 0, "PrivilegeManagerButton:", 0},
+                     kStructureSyncRow});
 }
 
 std::vector<MenuEntry> GeneralConnectionMenuEntries()

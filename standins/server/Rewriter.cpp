@@ -835,10 +835,11 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         return error(oraError(4080, {identName(t[last])}));
     }
     if (first == "DROP") {
-        // DROP TABLE t CASCADE CONSTRAINTS [PURGE] / DROP TABLE t PURGE
+        // DROP TABLE t CASCADE CONSTRAINTS [PURGE] / DROP TABLE t PURGE (the server takes CONSTRAINT too)
         while (!s.empty()) {
             std::string last = upper(t[s.back()].text);
-            if (last == ";" || last == "PURGE" || last == "CONSTRAINTS" || last == "CASCADE") {
+            if (last == ";" || last == "PURGE" || last == "CONSTRAINTS" || last == "CONSTRAINT" ||
+                last == "CASCADE") {
                 t.erase(t.begin() + static_cast<long>(s.back()), t.end());
                 s = solid(t);
                 continue;

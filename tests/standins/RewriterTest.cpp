@@ -146,6 +146,8 @@ const Case kCases[] = {
      "ORA-00922: missing or invalid option"},
     {"drop cascade", "DROP TABLE \"SCOTT\".\"T\" CASCADE CONSTRAINTS", Rewritten::Sql,
      "DROP TABLE main.\"T\"", true},
+    {"drop cascade constraint", "DROP TABLE \"SCOTT\".\"T\" CASCADE CONSTRAINT", Rewritten::Sql,
+     "DROP TABLE main.\"T\"", true},
     {"drop purge", "DROP TABLE T PURGE", Rewritten::Sql, "DROP TABLE T", true},
     {"rename", "RENAME \"A\" TO \"B\"", Rewritten::Sql, "ALTER TABLE \"A\" RENAME TO \"B\"", true},
     {"truncate", "TRUNCATE TABLE \"SCOTT\".\"T\"", Rewritten::Sql, "DELETE FROM main.\"T\"", true},

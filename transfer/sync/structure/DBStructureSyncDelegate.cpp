@@ -1,4 +1,5 @@
 #include "transfer/sync/structure/DBStructureSyncDelegate.h"
+#include "transfer/sync/structure/DBStructureSyncDelegate_oracle.h"
 
 #include "Common/ServerType.h"
 #include "access/CopyConnectionConfig.h"
@@ -52,7 +53,7 @@ std::unique_ptr<DBStructureSyncDelegate> DBStructureSyncDelegate::GetInstanceByC
 {
     if (StructureDelegateMaker())
         return StructureDelegateMaker()();
-    return std::make_unique<DBStructureSyncDelegate>();
+    return std::make_unique<DBStructureSyncDelegate_oracle>();
 }
 
 DBStructureSyncDelegate::InstanceMaker DBStructureSyncDelegate::SetInstanceMaker(InstanceMaker maker)

@@ -64,7 +64,7 @@ inline bool IsSchemaObjectTag(int64_t tag)
 class DBStructureSyncDelegate : public DBSynchronizerDelegate
 {
 public:
-    // The Oracle delegate; until one is installed, this class.
+    // The Oracle delegate, unless a maker is installed.
     static std::unique_ptr<DBStructureSyncDelegate> GetInstanceByContext(const void *context = nullptr);
     using InstanceMaker = std::function<std::unique_ptr<DBStructureSyncDelegate>()>;
     // Replaces the maker behind GetInstanceByContext; an empty maker restores the default. Answers the

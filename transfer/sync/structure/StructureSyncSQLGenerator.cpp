@@ -1,4 +1,5 @@
 #include "transfer/sync/structure/StructureSyncSQLGenerator.h"
+#include "transfer/sync/structure/StructureSyncSQLGenerator_oracle.h"
 
 #include "Common/ServerType.h"
 #include "access/CopyConnectionConfig.h"
@@ -56,7 +57,7 @@ StructureSyncSQLGenerator::GetInstanceByServerType(int serverType, StructureSync
         return nullptr;
     if (StructureGeneratorMaker())
         return StructureGeneratorMaker()(controller);
-    return std::make_unique<StructureSyncSQLGenerator>(controller);
+    return std::make_unique<StructureSyncSQLGenerator_oracle>(controller);
 }
 
 StructureSyncSQLGenerator::InstanceMaker StructureSyncSQLGenerator::SetInstanceMaker(InstanceMaker maker)
@@ -188,15 +189,18 @@ void StructureSyncSQLGenerator::setupStructureSyncNodeArray()
         const char *key;
         int32_t typeId;
     } nodes[] = {{m_syncOptions.compareTables, "tables", 1}, {m_syncOptions.compareViews, "views", 4}};
-    for (const auto &node : nodes) {
-        if (!node.when)
-            continue;
-        auto entry = std::make_shared<StructureSyncNode>();
-        entry->setName(Localized(QString::fromLatin1(node.key)));
-        entry->setTypeId(node.typeId);
-        m_structureSyncNodeArray.append(entry);
-    }
+    for (const auto &node : nodes)
+        if (node.when)
+            appendSyncNode(node.key, node.typeId);
     setupExtraSyncNodeArray();
+}
+
+void StructureSyncSQLGenerator::appendSyncNode(const char *key, int32_t typeId)
+{
+    auto entry = std::make_shared<StructureSyncNode>();
+    entry->setName(Localized(QString::fromLatin1(key)));
+    entry->setTypeId(typeId);
+    m_structureSyncNodeArray.append(entry);
 }
 
 QList<DBSynchronizerPtr> StructureSyncSQLGenerator::kindSynchronizers() const

@@ -10,6 +10,7 @@
 #include "transfer/sync/structure/DBStructureSyncDelegate.h"
 #include "transfer/sync/structure/StructureSyncNode.h"
 #include "transfer/sync/structure/StructureSyncOptions.h"
+#include "transfer/sync/structure/StructureSyncRows.h"
 #include "transfer/sync/structure/SyncStructQuery.h"
 
 #include <QList>
@@ -28,17 +29,10 @@ public:
     virtual void StartAfterThread(DBSynchronizerEx *synchronizer) = 0;
 };
 
-// The script range of a refresh.
-struct StructureSyncRange
-{
-    uint64_t location = 0;
-    uint64_t length = 0;
-};
-
 class StructureSyncSQLGenerator
 {
 public:
-    // The Oracle generator for server type 3 (until one is installed, this class); none otherwise.
+    // The Oracle generator for server type 3; none otherwise.
     static std::unique_ptr<StructureSyncSQLGenerator>
     GetInstanceByServerType(int serverType, StructureSyncController *controller);
     using InstanceMaker =
@@ -126,13 +120,25 @@ public:
     virtual void setupExtraSyncNodeArray() {}
     virtual void addForeignKeySettingSQL(int64_t, int64_t) {}
     virtual void addCreateSchemaSQL() {}
-    virtual QStringList createTableSqlFromSynchronizer(DBSynchronizerEx *, SQLConnectionBase *) { return {}; }
+    // The CREATE statements of a table only in the source, in groups: the first group's statements
+    // take consecutive positions, later groups' none of their own.
+    virtual QList<QStringList> createTableSqlFromSynchronizer(DBSynchronizerEx *, SQLConnectionBase *)
+    {
+        return {};
+    }
     virtual QStringList createTriggerSqlFromSynchronizer(DBSynchronizerEx *, TAdmTable *, SQLConnectionBase *)
     {
         return {};
     }
-    // The rows and statements of one table part.
-    virtual void PrepareForSynchronizedFields(DBSynchronizerEx *, QList<SyncStructQueryPtr> *, int32_t) {}
+    // The rows and statements of one table part; without a script the rows and their positions only.
+    virtual void PrepareForSynchronizedFields(DBSynchronizerEx *s, QList<SyncStructQueryPtr> *script,
+                                              int32_t rowShift);
+    void setSyncQueryPosition(DBSynchronizerEx *s, QList<SyncStructQueryPtr> *script,
+                              const SyncStructQueryPtr &query, int32_t status, int32_t rowShift);
+    static int64_t indexOfObject(int64_t number, bool sourceSide, const QList<SyncStructQueryPtr> &rows);
+    // The script range the synchronizer's statements hold.
+    static StructureSyncRange refreshRangeForDBSynchronizer(Synchronizer *synchronizer);
+    void replaceSyncQueriesInRange(StructureSyncRange range, const QList<SyncStructQueryPtr> &queries);
     virtual void PrepareForSynchronizedTables(DBSynchronizerEx *, QList<SyncStructQueryPtr> *) {}
     virtual void PrepareForSynchronizedProcedures(DBSynchronizerEx *, QList<SyncStructQueryPtr> *) {}
     virtual void PrepareForSynchronizedTriggers(DBSynchronizerEx *, QList<SyncStructQueryPtr> *) {}
@@ -153,6 +159,8 @@ public:
 
 protected:
     StructureSyncController *controller() const { return m_syncController; }
+    // Appends a node named by the localised text of the key.
+    void appendSyncNode(const char *key, int32_t typeId);
     // The kind synchronizers that are present, in the order tables, indexes, triggers, sequences, views,
     // procedures, events.
     QList<DBSynchronizerPtr> kindSynchronizers() const;
@@ -166,6 +174,14 @@ private:
     }
     void applyOptionsTo(DBStructureSyncDelegate *delegate) const;
     QStringList viewStatements(DBSynchronizerEx *synchronizer);
+    // The part builder's statements for one row.
+    QStringList partStatements(DBSynchronizerEx *s, const QVariant &targetEntity,
+                               const QVariant &sourceEntity) const;
+    // The DROP or CREATE statements of a table of one side only; false when there is no table.
+    bool prepareWholeTable(DBSynchronizerEx *s, QList<SyncStructQueryPtr> *script, int32_t rowShift);
+    void buildRowLists(DBSynchronizerEx *s);
+    void prepareRow(DBSynchronizerEx *s, QList<SyncStructQueryPtr> *script, const SyncStructQueryPtr &row,
+                    bool targetOnly, bool again, int32_t rowShift);
 
     StructureSyncController *m_syncController;
     QList<std::shared_ptr<StructureSyncNode>> m_structureSyncNodeArray;

@@ -6,6 +6,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 
@@ -30,6 +31,15 @@ public:
     void setRowOfQuery(int32_t row) { m_rowIndex = row; }
     int32_t rowOfLeftField() const { return m_fieldIndex[0]; }
     int32_t rowOfRightField() const { return m_fieldIndex[1]; }
+    // Each also finds the other side's index by the entity's key in the owner's entity list.
+    void setRowOfLeftField(int32_t index);
+    void setRowOfRightField(int32_t index);
+    // The owner's source (target) entity at the row's index; invalid without owner or index.
+    QVariant leftField() const;
+    QVariant rightField() const;
+    // The index of the first entity with the entity's key (constraint symbol for unique and check
+    // constraints, name otherwise); -1 when none.
+    static int32_t FindField(const QVariant &entity, const QVariantList &list);
     bool getTableQuery() const { return m_tableQuery; }
     void setTableQuery(bool tableQuery) { m_tableQuery = tableQuery; }
 

@@ -1,0 +1,329 @@
+// The Structure Synchronization tab as a new user reaches it: the program's whole install list, the
+// demo connection as the demo set-up saves it (no saved password), the schema row's context menu and
+// the Tools menu; the demo schema compared with the schema of another saved connection. With
+// KORVANE_SCREENSHOT_DIR set, pictures of the comparison and of the script are saved there.
+
+#include "MainWindowFixture.h"
+#include "access/SQLResult.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/commands/ActionTags.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "platform/Localized.h"
+#include "program/InstallHooks.h"
+#include "support/TestHome.h"
+#include "transfer/sync/structure/StructureSynchronize.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+namespace {
+
+bool WaitUntil(const std::function<bool()> &condition, int milliseconds = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return condition();
+}
+
+class StructureSyncInProgram : public DemoMainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        args.insert(args.end(), {"--user", "synct:synct"});
+        return args;
+    }
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+        saveConnection("SYNC_TARGET", "synct");
+        main = started();
+    }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->tabView() && item->identifier() != main->controllerObject())
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    static QList<StructureSynchronize *> windows()
+    {
+        QList<StructureSynchronize *> found;
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *window = qobject_cast<StructureSynchronize *>(item->identifier()))
+                found << window;
+        return found;
+    }
+    QMenu *schemaRowMenu()
+    {
+        return main->connectionTree()->colorDelegate().menuForRow(
+            main->connectionTree(),
+            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
+    }
+    StructureSynchronize *openFrom(QMenu *menu)
+    {
+        QAction *item = nullptr;
+        for (QAction *action : menu ? menu->actions() : QList<QAction *>())
+            if (MenuTag(action) == kTagStructureSynchronize)
+                item = action;
+        EXPECT_TRUE(item);
+        if (!item)
+            return nullptr;
+        emit menu->aboutToShow();
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_EQ(item->text(), Localized("structuresynchronization") + QString::fromUtf8("\u2026"));
+        const qsizetype before = windows().size();
+        item->trigger();
+        QCoreApplication::processEvents();
+        return windows().size() > before ? windows().last() : nullptr;
+    }
+    // The tab on the demo schema with the target connection's schema as target.
+    StructureSynchronize *openOnDemo()
+    {
+        SelectDemoSchema(main.get());
+        StructureSynchronize *window = openFrom(schemaRowMenu());
+        if (window) {
+            window->view()->findChild<QComboBox *>("targetConnection")->setCurrentText("SYNC_TARGET");
+            window->view()->findChild<QLineEdit *>("targetSchema")->setText("SYNCT");
+        }
+        return window;
+    }
+    static void click(StructureSynchronize *window, const char *button)
+    {
+        window->view()->findChild<QPushButton *>(button)->click();
+    }
+    // Compare pressed, the target's password answered, until the comparison ends.
+    static void compare(StructureSynchronize *window)
+    {
+        PasswordPromptAnswer answer(QString("synct"));
+        click(window, "compareButton");
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+        QCoreApplication::processEvents();
+    }
+    static QString labelOf(StructureSynchronize *window)
+    {
+        return window->view()->findChild<QLabel *>("progressLabel")->text();
+    }
+    static QString logOf(StructureSynchronize *window)
+    {
+        return window->view()->findChild<QPlainTextEdit *>("log")->toPlainText();
+    }
+    static QTreeWidgetItem *rowNamed(StructureSynchronize *window, const QString &kind, const QString &name)
+    {
+        QTreeWidget *tree = window->view()->findChild<QTreeWidget *>("comparison");
+        for (int k = 0; k < tree->topLevelItemCount(); ++k) {
+            QTreeWidgetItem *node = tree->topLevelItem(k);
+            if (node->text(0) != Localized(kind))
+                continue;
+            for (int i = 0; i < node->childCount(); ++i)
+                if (node->child(i)->text(0) == name || node->child(i)->text(1) == name)
+                    return node->child(i);
+        }
+        return nullptr;
+    }
+    static QStringList selectedScript(StructureSynchronize *window)
+    {
+        QStringList lines;
+        for (QListWidgetItem *item : window->view()->findChild<QListWidget *>("script")->selectedItems())
+            lines << item->text();
+        return lines;
+    }
+    // Runs the statements as the target's user.
+    void runAsTarget(const QStringList &statements)
+    {
+        auto check = TAdmServer::GetInstanceByServerType(3);
+        check->sqlConnection()->setAddressNoCopy(address("synct", "synct"));
+        ASSERT_TRUE(check->Activate());
+        for (const QString &statement : statements) {
+            check->sqlConnection()->_clearErrorBuffer();
+            check->sqlConnection()->queryString(statement);
+            ASSERT_EQ(check->sqlConnection()->getLastErrorMessage().toStdString(), "")
+                << statement.toStdString();
+        }
+        check->Close();
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+};
+
+} // namespace
+
+TEST_F(StructureSyncInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchema)
+{
+    SelectDemoSchema(main.get());
+    for (QMenu *menu : {schemaRowMenu(), MainMenuTitled(*main, "tools")}) {
+        ASSERT_TRUE(menu);
+        StructureSynchronize *window = openFrom(menu);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceConnection")->currentText(), "KORVANE_DEMO");
+        EXPECT_EQ(window->view()->findChild<QLineEdit *>("sourceSchema")->text(), "DEMO");
+        EXPECT_EQ(window->tabTitle(), Localized("structuresynchronization") + " @DEMO");
+    }
+    EXPECT_EQ(windows().size(), 2) << "a new tab each time";
+}
+
+// The demo schema onto an empty-but-for-two-tables target: compare, look at a changed table, save the
+// script, refuse and then allow its DROP TABLE, run it, and compare again to find nothing.
+TEST_F(StructureSyncInProgram, CompareSelectSaveAndRunMakeTheTargetLikeTheDemoSchema)
+{
+    runAsTarget(
+        {"CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(30))", "CREATE TABLE OLD_T (ID NUMBER(4))"});
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    compare(window);
+    ASSERT_FALSE(window->script().isEmpty()) << labelOf(window).toStdString() << logOf(window).toStdString();
+
+    QTreeWidgetItem *dept = rowNamed(window, "tables", "DEPT");
+    ASSERT_TRUE(dept);
+    EXPECT_EQ(dept->text(2), Localized("structuresyncchanged"));
+    QTreeWidgetItem *old = rowNamed(window, "tables", "OLD_T");
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->text(0), "");
+    EXPECT_EQ(old->text(2), Localized("structuresynconlytarget"));
+    ASSERT_TRUE(rowNamed(window, "tables", "EMP"));
+    EXPECT_EQ(rowNamed(window, "tables", "EMP")->text(2), Localized("structuresynconlysource"));
+    // The changed table's columns side by side and its statements marked in the script.
+    dept->setSelected(true);
+    const QString left = window->view()->findChild<QPlainTextEdit *>("sourceDefinition")->toPlainText();
+    const QString right = window->view()->findChild<QPlainTextEdit *>("targetDefinition")->toPlainText();
+    EXPECT_TRUE(left.contains("DNAME VARCHAR2(14") && left.contains("LOC")) << left.toStdString();
+    EXPECT_TRUE(right.contains("DNAME VARCHAR2(30") && !right.contains("LOC")) << right.toStdString();
+    const QStringList marked = selectedScript(window);
+    ASSERT_FALSE(marked.isEmpty());
+    for (const QString &line : marked)
+        EXPECT_TRUE(line.contains("\"DEPT\"")) << line.toStdString();
+    saveScreenshot(main->window(), "structuresync-comparison");
+
+    // The saved script: DDL, each statement ended.
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/sync.sql";
+    window->view()->findChild<QLineEdit *>("scriptPath")->setText(path);
+    click(window, "saveScriptButton");
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_EQ(text, StructureSynchronize::ScriptText(window->script()));
+    EXPECT_TRUE(text.contains("DROP TABLE \"SYNCT\".\"OLD_T\";\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n/\n")) << "PL/SQL units end with a slash";
+
+    // The drop is asked about; Cancel runs nothing.
+    {
+        ConfirmationAnswer answer("structuresyncdropconfirm", "cancel");
+        click(window, "runOnTargetButton");
+        ASSERT_EQ(answer.confirmations.size(), 1);
+        EXPECT_TRUE(answer.confirmations.first().contains("\"SYNCT\".\"OLD_T\""));
+    }
+    EXPECT_FALSE(window->isBusy());
+    EXPECT_TRUE(logOf(window).contains(Localized("structuresyncnotrun")));
+    {
+        ConfirmationAnswer answer("structuresyncdropconfirm", "ok");
+        click(window, "runOnTargetButton");
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(labelOf(window), Localized("structuresyncran")) << logOf(window).toStdString();
+    window->view()->findChild<QListWidget *>("script")->setCurrentRow(0);
+    saveScreenshot(main->window(), "structuresync-script");
+
+    compare(window);
+    EXPECT_EQ(window->script().join("\n").toStdString(), "");
+}
+
+TEST_F(StructureSyncInProgram, RefreshComparesOneTableAgainAndKeepsTheRestOfTheScript)
+{
+    runAsTarget({"CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(30))"});
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    compare(window);
+    const QStringList before = window->script();
+    ASSERT_TRUE(before.contains("ALTER TABLE \"SYNCT\".\"DEPT\" ADD \"LOC\" VARCHAR2(13 BYTE) "))
+        << before.join("\n").toStdString();
+    runAsTarget({"ALTER TABLE DEPT ADD (EXTRA NUMBER(3))"});
+    rowNamed(window, "tables", "DEPT")->setSelected(true);
+    click(window, "refreshButton");
+    ASSERT_TRUE(WaitUntil([window] { return !window->isBusy() && window->script() != QStringList(); }));
+    QCoreApplication::processEvents();
+    const QStringList after = window->script();
+    QStringList expected = before;
+    const qsizetype at = expected.indexOf("ALTER TABLE \"SYNCT\".\"DEPT\" ADD \"LOC\" VARCHAR2(13 BYTE) ");
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(after.contains("ALTER TABLE \"SYNCT\".\"DEPT\" DROP (\"EXTRA\")"))
+        << after.join("\n").toStdString();
+    // Everything but the refreshed table's column statements stays as it was, in its order.
+    QStringList othersBefore, othersAfter;
+    for (const QString &s : before)
+        if (!s.startsWith("ALTER TABLE \"SYNCT\".\"DEPT\" ") || s.contains("CONSTRAINT"))
+            othersBefore << s;
+    for (const QString &s : after)
+        if (!s.startsWith("ALTER TABLE \"SYNCT\".\"DEPT\" ") || s.contains("CONSTRAINT"))
+            othersAfter << s;
+    EXPECT_EQ(othersAfter, othersBefore);
+}
+
+TEST_F(StructureSyncInProgram, StopEndsTheComparisonWithoutAScript)
+{
+    QStringList many;
+    for (int i = 0; i < 150; ++i)
+        many << QString("CREATE TABLE T%1 (ID NUMBER(8), NAME VARCHAR2(20))").arg(i);
+    runAsTarget(many);
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    PasswordPromptAnswer answer(QString("synct"));
+    click(window, "compareButton");
+    ASSERT_TRUE(window->isBusy());
+    click(window, "stopButton");
+    ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelOf(window), Localized("structuresyncstopped"));
+    EXPECT_TRUE(window->script().isEmpty());
+    EXPECT_TRUE(window->view()->findChild<QPushButton *>("compareButton")->isEnabled());
+}
+
+// A statement the target refuses stops the run there, with the server's text; what ran before stays,
+// and a new comparison shows what still differs.
+TEST_F(StructureSyncInProgram, RunStopsAtTheFirstFailureWithTheServersMessage)
+{
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    compare(window);
+    const QStringList script = window->script();
+    const qsizetype emp = script.indexOf(QRegularExpression("^CREATE TABLE \"SYNCT\".\"EMP\" .*"));
+    ASSERT_GT(emp, 0) << script.join("\n").toStdString();
+    // The table appears on the target after the comparison.
+    runAsTarget({"CREATE TABLE EMP (X NUMBER(1))"});
+    click(window, "runOnTargetButton");
+    ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+    QCoreApplication::processEvents();
+    const QString log = logOf(window);
+    EXPECT_EQ(labelOf(window), Localized("structuresyncrunfailed"));
+    EXPECT_TRUE(log.contains("ORA-00955")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString("[%1] %2").arg(emp).arg(script.at(emp - 1)))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QString("[%1] ").arg(emp + 1))) << "nothing after the failure ran";
+    compare(window);
+    const QStringList still = window->script();
+    EXPECT_FALSE(still.isEmpty());
+    EXPECT_FALSE(still.contains(script.first())) << "what ran before the failure stays";
+}

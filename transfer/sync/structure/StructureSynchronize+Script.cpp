@@ -1,0 +1,152 @@
+#include "transfer/sync/structure/StructureSynchronize.h"
+
+#include "access/SQLConnectionBase.h"
+#include "platform/Localized.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+bool IsPlsqlUnit(const QString &statement)
+{
+    static const QRegularExpression unit(
+        QStringLiteral("^\\s*CREATE\\s+(OR\\s+REPLACE\\s+)?(PROCEDURE|FUNCTION|TRIGGER|PACKAGE|TYPE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return unit.match(statement).hasMatch();
+}
+
+} // namespace
+
+QStringList StructureSynchronize::script() const
+{
+    QStringList statements;
+    if (m_generator)
+        for (const SyncStructQueryPtr &q : m_generator->lastSyncQueries())
+            if (!q->querySql().isEmpty())
+                statements << q->querySql();
+    return statements;
+}
+
+QString StructureSynchronize::ScriptText(const QStringList &statements)
+{
+    QString text;
+    for (const QString &statement : statements)
+        text += statement + (IsPlsqlUnit(statement) ? QStringLiteral("\n/\n") : QStringLiteral(";\n"));
+    return text;
+}
+
+QStringList StructureSynchronize::DroppedTables(const QStringList &statements)
+{
+    static const QRegularExpression drop(QStringLiteral("^\\s*DROP\\s+TABLE\\s+(\\S+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const QString &statement : statements)
+        if (const QRegularExpressionMatch m = drop.match(statement); m.hasMatch())
+            tables << m.captured(1);
+    return tables;
+}
+
+void StructureSynchronize::SaveScriptButton()
+{
+    const QStringList statements = script();
+    if (statements.isEmpty())
+        return;
+    QString path = m_scriptPath->text().trimmed();
+    if (path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(view()->window(),
+                                            Localized(QStringLiteral("structuresyncsavescript")), QString(),
+                                            QStringLiteral("*.sql"));
+        if (path.isEmpty())
+            return;
+        m_scriptPath->setText(path);
+    }
+    // Written beside the file and renamed into place: a failed save leaves an earlier file whole.
+    QSaveFile file(path);
+    const QByteArray text = ScriptText(statements).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        QMessageBox::warning(view()->window(), Localized(QStringLiteral("structuresyncsavescript")),
+                             file.errorString());
+        return;
+    }
+    appendLog(LocalizedWithArguments(QStringLiteral("structuresyncsaved"), {path}));
+}
+
+void StructureSynchronize::RunOnTargetButton()
+{
+    if (isBusy() || !m_generator)
+        return;
+    const QStringList statements = script();
+    const SyncConnectionPtr target = m_generator->targetConnection();
+    if (statements.isEmpty() || !target)
+        return;
+    const QStringList dropped = DroppedTables(statements);
+    if (!dropped.isEmpty()) {
+        QMessageBox ask(QMessageBox::Warning, Localized(QStringLiteral("structuresynchronization")),
+                        LocalizedWithArguments(QStringLiteral("structuresyncdropsask"),
+                                               {dropped.join(QLatin1Char('\n'))}),
+                        QMessageBox::Ok | QMessageBox::Cancel, view()->window());
+        ask.setObjectName(QStringLiteral("structuresyncdropconfirm"));
+        ask.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+        ask.button(QMessageBox::Cancel)->setText(Localized(QStringLiteral("cancel")));
+        ask.setDefaultButton(QMessageBox::Cancel);
+        if (ask.exec() != QMessageBox::Ok) {
+            appendLog(Localized(QStringLiteral("structuresyncnotrun")));
+            return;
+        }
+    }
+    m_label->setText(Localized(QStringLiteral("structuresyncrunning")));
+    QPointer<StructureSynchronize> self(this);
+    const auto log = [self](const QString &line) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, line] {
+                if (self)
+                    self->appendLog(line);
+            },
+            Qt::QueuedConnection);
+    };
+    startThread([self, statements, target, log] {
+        qsizetype ran = 0;
+        for (const QString &statement : statements) {
+            target->_clearErrorBuffer();
+            target->queryString(statement);
+            const QString error = target->getLastErrorMessage();
+            if (!error.isEmpty()) {
+                log(LocalizedWithArguments(QStringLiteral("structuresyncstatementfailed"),
+                                           {QString::number(ran + 1), statement, error}));
+                if (ran > 0)
+                    log(LocalizedWithArguments(QStringLiteral("structuresyncranbefore"),
+                                               {QString::number(ran)}));
+                break;
+            }
+            ++ran;
+            log(QStringLiteral("[%1] %2").arg(ran).arg(statement));
+        }
+        const bool all = ran == statements.size();
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, all] {
+                if (!self)
+                    return;
+                self->runEnded();
+                self->m_label->setText(Localized(all ? QStringLiteral("structuresyncran")
+                                                     : QStringLiteral("structuresyncrunfailed")));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void StructureSynchronize::runEnded()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    setBusy(false);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+// The Structure Synchronization tab: compares a source schema with a target schema of connections of
+// the tree, shows every compared kind's rows with the source on the left and the target on the right,
+// the definition texts of the selected row and the script with the row's statements marked; a table is
+// compared again on its own, and the script is saved to a file or run on the target. The comparison
+// runs on a thread of its own over the comparison's own connections; Stop closes them.
+
+#include "transfer/sync/structure/StructureSyncSQLGenerator.h"
+#include "ui/tabs/KRVViewController.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TAdmServer;
+struct StructureSynchronizeRequest;
+
+class StructureSynchronize : public KRVViewController, public StructureSyncController
+{
+    Q_OBJECT
+public:
+    explicit StructureSynchronize(const StructureSynchronizeRequest &request);
+    ~StructureSynchronize() override;
+
+    QString tabTitle() const override;
+    bool isProcessing() const override { return isBusy(); }
+    bool tabShouldClose(KRVTabViewItem *item) override;
+    void tabWillClose() override;
+
+    // The options the controls say now.
+    StructureSyncOptions options() const;
+    void CompareButton();
+    void StopButton();
+    // Compares the selected table again.
+    void RefreshButton();
+    // Writes the script to the path of the script field (asked for when it is empty).
+    void SaveScriptButton();
+    void RunOnTargetButton();
+    bool isBusy() const { return m_thread.joinable(); }
+
+    // The script as it stands, in order.
+    QStringList script() const;
+    // The script as the file holds it: ";" after each statement, "/" after a PL/SQL unit.
+    static QString ScriptText(const QStringList &statements);
+    // The tables a script drops.
+    static QStringList DroppedTables(const QStringList &statements);
+
+    void StartAfterThread(DBSynchronizerEx *synchronizer) override;
+
+protected:
+    QWidget *loadView() override;
+
+private:
+    std::shared_ptr<TAdmServer> serverNamed(const QString &name) const;
+    // The tree's connection, or a copy with the password asked for; null when cancelled.
+    std::shared_ptr<TAdmServer> comparedServer(const QString &name, bool *cancelled);
+    void compareEnded(const QString &failure);
+    void runEnded();
+    void startThread(std::function<void()> work);
+    void setBusy(bool busy);
+    void fillViews();
+    void fillScript();
+    void showSelection();
+    QTreeWidgetItem *addRow(QTreeWidgetItem *parent, const QString &left, const QString &right,
+                            int32_t status, DBSynchronizerEx *owner, SyncStructQuery *row);
+    void appendLog(const QString &line);
+    // The table of the side that a table's part stands for.
+    TAdmTablePtr tableOf(DBSynchronizerEx &part, int side) const;
+
+    QString m_presetConnection;
+    QString m_presetSchema;
+    std::unique_ptr<StructureSyncSQLGenerator> m_generator;
+    // The connection objects the comparison was set up with (password copies included).
+    std::shared_ptr<TAdmServer> m_compared[2];
+    std::thread m_thread;
+    std::atomic<bool> m_setUp{false};
+    std::atomic<bool> m_stopAsked{false};
+
+    QComboBox *m_sourceConnection = nullptr;
+    QLineEdit *m_sourceSchema = nullptr;
+    QComboBox *m_targetConnection = nullptr;
+    QLineEdit *m_targetSchema = nullptr;
+    QList<QCheckBox *> m_options;
+    QPushButton *m_compare = nullptr;
+    QPushButton *m_stop = nullptr;
+    QPushButton *m_refresh = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_run = nullptr;
+    QLineEdit *m_scriptPath = nullptr;
+    QLabel *m_label = nullptr;
+    QTreeWidget *m_comparison = nullptr;
+    QPlainTextEdit *m_definition[2] = {};
+    QListWidget *m_script = nullptr;
+    QPointer<QPlainTextEdit> m_log;
+};
+
+// The opener of the schema menu's and the Tools menu's Structure Synchronization item.
+void InstallStructureSynchronizeWindow();
