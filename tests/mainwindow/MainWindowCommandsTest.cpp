@@ -297,8 +297,7 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
         reloadedBeforeReturn = reloaded.load();
         done = true;
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    RunEventsUntil([&] { return done.load(); });
     worker.join();
     EXPECT_TRUE(reloadedBeforeReturn);
 }

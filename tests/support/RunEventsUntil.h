@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <limits>
 
 // The longest sleep between two checks of the condition.
 inline constexpr int kRunEventsCheckMs = 5;
@@ -25,6 +26,13 @@ template <class Condition> bool RunEventsUntil(Condition &&condition, qint64 mil
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return condition();
+}
+
+// Runs the event loop until the condition holds, however long that takes: for a worker thread
+// that ends for sure once the main thread has served it.
+template <class Condition> void RunEventsUntil(Condition &&condition)
+{
+    RunEventsUntil(condition, std::numeric_limits<qint64>::max());
 }
 
 // Runs the event loop for a fixed time, sleeping between events.
