@@ -1,6 +1,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "support/access/ScriptedSocket.h"
 
 #include <QApplication>
@@ -51,16 +52,6 @@ struct WindowWatch
     qint64 shownAfterMs = -1;
     QString title;
 };
-
-// Runs the event loop until the condition holds or the time is up; answers the condition.
-template <typename Condition> bool spinUntil(Condition condition, int maxMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition() && t.elapsed() < maxMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
 
 ScriptedReply failing(int32_t number, const QString &message)
 {
@@ -126,7 +117,7 @@ TEST(SQLConnectionBase, StopLeavesNoSocketAndReportsUserCanceled)
     EXPECT_EQ(connection.getLastErrorMessage(), Localized("usercanceled"));
     EXPECT_EQ(connection.queryString("select 1 from dual"), nullptr);
     // The connect thread closes its socket itself once the driver returns.
-    EXPECT_TRUE(spinUntil([&] { return server->closes.load() == 1; }, 5000));
+    EXPECT_TRUE(RunEventsUntil([&] { return server->closes.load() == 1; }, 5000));
 
     // The next connect clears the cancel.
     server->connectDelayMs = 0;
@@ -225,19 +216,19 @@ TEST(KeepAlive, PingsOnTheTimerAndReconnectsSilently)
     ScriptedConnection connection(server);
     connection.setTimeoutValue(1);
     ASSERT_TRUE(connection.connect());
-    EXPECT_TRUE(spinUntil([&] { return server->pings.load() >= 2; }, 5000));
+    EXPECT_TRUE(RunEventsUntil([&] { return server->pings.load() >= 2; }, 5000));
     EXPECT_EQ(connection.socketsMade.load(), 1);
 
     // The session dies: the next tick reconnects and the timer goes on.
     server->sessionAlive = false;
-    EXPECT_TRUE(spinUntil([&] { return connection.socketsMade.load() == 2; }, 5000));
+    EXPECT_TRUE(RunEventsUntil([&] { return connection.socketsMade.load() == 2; }, 5000));
     EXPECT_TRUE(connection.isConnected());
     EXPECT_TRUE(connection.hasKeepAliveTimer());
 
     // The server is gone for good: the failed reconnect leaves the connection closed and without timer.
     server->sessionAlive = false;
     server->connectFails = true;
-    EXPECT_TRUE(spinUntil([&] { return !connection.isConnected(); }, 5000));
+    EXPECT_TRUE(RunEventsUntil([&] { return !connection.isConnected(); }, 5000));
     EXPECT_FALSE(connection.hasKeepAliveTimer());
 }
 
@@ -457,7 +448,7 @@ TEST(Transactions, TheKeepAliveReconnectLeavesTheLossForTheNextStatement)
     ASSERT_TRUE(connection.connect());
     connection.queryString("update t set x = 1");
     server->sessionAlive = false;
-    EXPECT_TRUE(spinUntil([&] { return connection.socketsMade.load() == 2; }, 5000));
+    EXPECT_TRUE(RunEventsUntil([&] { return connection.socketsMade.load() == 2; }, 5000));
     EXPECT_EQ(connection.transactionLosses(), 1u);
     connection.queryString("COMMIT");
     EXPECT_EQ(connection.getLastErrorMessage(), connection.lastTransactionLossMessage());

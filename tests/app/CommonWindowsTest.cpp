@@ -1,6 +1,7 @@
 #include "app/CommonWindows.h"
 #include "app/GetInfo.h"
 #include "app/ShowError.h"
+#include "support/RunEventsUntil.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,11 +47,7 @@ void Click(QWidget *window, const char *button)
 
 bool SpinUntil(const std::function<bool()> &done, int ms = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return RunEventsUntil(done, ms);
 }
 
 TEST(CommonWindows, InputBoxAnswersTheTextOnOkAndNothingOnCancel)

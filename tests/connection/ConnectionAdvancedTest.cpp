@@ -4,6 +4,7 @@
 #include "ConnectionDialogFixture.h"
 #include "connection/ExpiredPassword.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -242,8 +243,7 @@ protected:
             connected = s->sqlConnection()->connect(true);
             done = true;
         });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        RunEventsUntil([&] { return done.load(); });
         worker.join();
         return connected;
     }

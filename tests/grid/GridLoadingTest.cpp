@@ -12,6 +12,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"
+#include "support/RunEventsUntil.h"
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -116,14 +117,12 @@ protected:
     // The load thread hands over on the main thread: spin the event loop until it is back in browse.
     void waitForLoad(qint64 limitMs = 20000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while ((owner.executer && owner.executer->isGettingResult()) ||
-               (owner.grid && owner.grid->state() == kGridBusy && timer.elapsed() < limitMs)) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (timer.elapsed() > limitMs)
-                break;
-        }
+        RunEventsUntil(
+            [&] {
+                return !(owner.executer && owner.executer->isGettingResult()) &&
+                       !(owner.grid && owner.grid->state() == kGridBusy);
+            },
+            limitMs);
         QApplication::processEvents();
     }
     QString cell(int column, int row)
@@ -767,11 +766,12 @@ TEST_F(GridLoading, ForeignKeyPickerListsFiltersSortsAndChooses)
     EXPECT_EQ(picker.rowLimit(), 5);
     EXPECT_EQ(picker.panel()->minimumSize(), QSize(200, 100));
     const auto listingDone = [&] {
-        QElapsedTimer timer;
-        timer.start();
-        while ((picker.listingExecuter()->isGettingResult() || picker.listingGrid()->state() == kGridBusy) &&
-               timer.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        RunEventsUntil(
+            [&] {
+                return !picker.listingExecuter()->isGettingResult() &&
+                       picker.listingGrid()->state() != kGridBusy;
+            },
+            20000);
         QApplication::processEvents();
     };
     const auto listed = [&] {
@@ -852,12 +852,12 @@ TEST_F(GridLoading, ForeignKeyPickerFromTheFormAndItsListingMenu)
     EXPECT_TRUE(picker->panel()->isVisible());
     EXPECT_TRUE(owner.grid->controlWindowOpened());
     const auto listingDone = [&] {
-        QElapsedTimer timer;
-        timer.start();
-        while (
-            (picker->listingExecuter()->isGettingResult() || picker->listingGrid()->state() == kGridBusy) &&
-            timer.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        RunEventsUntil(
+            [&] {
+                return !picker->listingExecuter()->isGettingResult() &&
+                       picker->listingGrid()->state() != kGridBusy;
+            },
+            20000);
         QApplication::processEvents();
     };
     listingDone();

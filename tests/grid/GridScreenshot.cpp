@@ -4,6 +4,7 @@
 //   eval "$(standins/start-demo.sh build)"; xvfb-run -a build/tests/grid/grid_screenshot FILE.png [form]
 
 #include "TableGridHost.h"
+#include "support/RunEventsUntil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,10 +31,8 @@ int main(int argc, char **argv)
     owner.host.show();
     owner.executer->GenQuerySql();
     owner.executer->OpenQueryThread();
-    QElapsedTimer clock;
-    clock.start();
-    while ((owner.executer->isGettingResult() || owner.grid->state() == kGridBusy) && clock.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsUntil([&] { return !owner.executer->isGettingResult() && owner.grid->state() != kGridBusy; },
+                   20000);
     if (argc == 3)
         owner.grid->SwitchToFormViewWithAnimation(false);
     for (int i = 0; i < 20; ++i)

@@ -5,6 +5,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "standins/StandinServerProcess.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -48,10 +49,7 @@ protected:
     }
     void waitWhile(const std::function<bool()> &busy)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (busy() && timer.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        RunEventsUntil([&] { return !busy(); }, 20000);
         QApplication::processEvents();
     }
 

@@ -4,6 +4,8 @@
 // records the longest gap between its ticks (a stall of the loop), and a thread of its own posts a
 // queued call every few milliseconds and records the longest wait for its answer.
 
+#include "support/RunEventsUntil.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -51,8 +53,7 @@ public:
         m_timer.stop();
         m_longestGap = std::max(m_longestGap, m_sinceTick.elapsed());
         m_stop = true;
-        while (!m_finished)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        RunEventsUntil([this] { return m_finished.load(); });
         m_asker.join();
     }
     qint64 longestGap() const { return m_longestGap; }

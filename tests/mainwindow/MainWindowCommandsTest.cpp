@@ -17,6 +17,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -296,8 +297,7 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
         reloadedBeforeReturn = reloaded.load();
         done = true;
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    RunEventsUntil([&] { return done.load(); });
     worker.join();
     EXPECT_TRUE(reloadedBeforeReturn);
 }
@@ -414,10 +414,7 @@ void WaitForDumpFile(const QString &path)
                 return true;
         return false;
     };
-    QElapsedTimer clock;
-    clock.start();
-    while ((QFileInfo(path).size() == 0 || progressShown()) && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsUntil([&] { return QFileInfo(path).size() != 0 && !progressShown(); }, 10000);
 }
 
 TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)

@@ -1,4 +1,5 @@
 #include "ModelFixtures.h"
+#include "support/RunEventsUntil.h"
 
 #include "model/ModelConnection.h"
 #include "model/SavedPasswordStore.h"
@@ -119,11 +120,7 @@ AlertCatcher::~AlertCatcher() = default;
 
 bool AlertCatcher::waitFor(qsizetype count)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_texts.size() < count && clock.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return m_texts.size() >= count;
+    return RunEventsUntil([&] { return m_texts.size() >= count; }, 2000);
 }
 
 ::testing::AssertionResult FailsWithAlert(const std::function<bool()> &action, const QString &part)

@@ -1,5 +1,6 @@
 #include "platform/MainThread.h"
 #include "platform/ModalSession.h"
+#include "support/RunEventsUntil.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -23,8 +24,7 @@ TEST(MainThread, WorkerWaitsForWorkDoneOnTheMainThread)
         EXPECT_EQ(ranOn, mainThread) << "the caller resumes only after the work has run";
         workerDone = true;
     });
-    while (!workerDone)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    RunEventsUntil([&] { return workerDone; });
     worker.join();
     EXPECT_EQ(ranOn, mainThread);
 }

@@ -1,6 +1,7 @@
 // The hand-over of files from a second start to the running program, over a real local socket.
 
 #include "platform/SingleInstance.h"
+#include "support/RunEventsUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,10 +24,7 @@ bool HandOver(const QString &name, const QStringList &files, const std::function
 {
     std::atomic<int> answer{-1};
     std::thread second([&] { answer = HandFilesToRunningInstance(name, files) ? 1 : 0; });
-    QElapsedTimer clock;
-    clock.start();
-    while ((answer < 0 || !until()) && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsUntil([&] { return answer >= 0 && until(); }, 5000);
     second.join();
     return answer == 1;
 }

@@ -1,4 +1,5 @@
 #include "platform/Task.h"
+#include "support/RunEventsUntil.h"
 
 #include "platform/MainThread.h"
 
@@ -15,10 +16,7 @@ namespace {
 
 void waitUntil(const std::function<bool()> &done, int milliseconds = 5000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    RunEventsUntil(done, milliseconds);
     QCoreApplication::processEvents();
 }
 

@@ -6,6 +6,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/OracleStandinFixture.h"
+#include "support/RunEventsUntil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,13 +32,7 @@ protected:
         file.write(content);
         return path;
     }
-    static void waitUntil(const std::function<bool()> &done)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    static void waitUntil(const std::function<bool()> &done) { RunEventsUntil(done, 20000); }
     QTemporaryDir dir;
 };
 

@@ -7,6 +7,7 @@
 #include "model/TAdmServer.h"
 #include "query/ExecuteBatch.h"
 #include "query/ServerConsole.h"
+#include "support/RunEventsUntil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,10 +23,7 @@ namespace {
 
 void Spin(const std::function<bool()> &done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsUntil(done, 20000);
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }

@@ -2,6 +2,7 @@
 // (offscreen), on the stand-in server where a statement runs.
 
 #include "model/OracleStandinFixture.h"
+#include "support/RunEventsUntil.h"
 
 #include "access/SQLConnection.h"
 #include "query/ConsoleOutput.h"
@@ -189,10 +190,7 @@ protected:
     }
     static void waitIdle(ServerConsole *console)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (console->isRunning() && timer.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        RunEventsUntil([console] { return !console->isRunning(); }, 20000);
     }
     std::shared_ptr<TAdmServer_oracle> server;
 };

@@ -18,6 +18,7 @@
 #include "model/TransferEngine.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
 
 #include <QApplication>
@@ -40,11 +41,7 @@ namespace dumptest {
 // Runs the event loop until the condition holds (at most ten seconds).
 inline bool WaitUntil(const std::function<bool()> &condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return RunEventsUntil(condition, 10000);
 }
 
 inline QDialog *DumpProgressWindow()

@@ -17,6 +17,7 @@
 #include "model/TransferEngine.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
 
 #include <QApplication>
@@ -770,10 +771,7 @@ TEST_F(StandinDump, TheFirstErrorIsOneAlertOnTheProgressWindow)
     const QString path = folder + "/missing.sql";
     ASSERT_TRUE(schema->DumpTables(chosen, path, true));
     EXPECT_TRUE(WaitUntil([&] { return !seen.isEmpty() && !DumpProgressWindow(); }));
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 200)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsFor(200);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen.first().text, "Table \"NO_A\" not exist");
     EXPECT_EQ(seen.first().window, Localized("dumptofile"));

@@ -12,6 +12,7 @@
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmDataTransferProfile_oracle.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "transfer/DTErrorRules.h"
 #include "transfer/DTProcesses.h"
 #include "transfer/DTSourceProcess_oracle.h"
@@ -27,15 +28,6 @@
 #include <thread>
 
 namespace {
-
-bool WaitUntil(const std::function<bool()> &condition, int milliseconds = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
 
 TEST(TransferMessages, LinesEndInExactlyOneLineFeed)
 {
@@ -243,7 +235,7 @@ protected:
         std::thread third;
         if (during)
             third = std::thread(during);
-        EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+        EXPECT_TRUE(RunEventsUntil([&] { return outcome.load() >= 0; }, 20000));
         worker.join();
         if (third.joinable())
             third.join();

@@ -8,6 +8,7 @@
 #include "model/TAdmServer.h"
 #include "platform/NullValue.h"
 #include "standins/StandinServerProcess.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "transfer/DTTransfer.h"
 
@@ -60,10 +61,7 @@ Outcome RunTransfer(const TAdmDataTransferProfilePtr &profile, const TAdmServerP
     DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection(), false);
     std::atomic<int> result{-1};
     std::thread worker([&] { result = engine.Start() ? 1 : 0; });
-    QElapsedTimer clock;
-    clock.start();
-    while (result.load() < 0 && clock.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsUntil([&] { return result.load() >= 0; }, 120000);
     worker.join();
     return {result.load() == 1, engine.logLines().join(""), engine.numberOfTransferredRecords()};
 }
@@ -302,10 +300,7 @@ TEST_F(ServerTransfer, StopDuringTheRowsEndsTheRunAtTheNextRow)
     });
     std::atomic<int> result{-1};
     std::thread worker([&] { result = engine.Start() ? 1 : 0; });
-    QElapsedTimer clock;
-    clock.start();
-    while (result.load() < 0 && clock.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsUntil([&] { return result.load() >= 0; }, 120000);
     worker.join();
     ASSERT_TRUE(sinceStop.isValid()) << engine.logLines().join("").toStdString();
     EXPECT_EQ(result.load(), 0);

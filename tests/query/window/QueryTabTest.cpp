@@ -1,6 +1,7 @@
 // The query tab on the stand-in: saving and saving as into the schema's query folder, the name rules,
 // the close prompt, outside changes of the file, and the main window's opener running a saved query.
 
+#include "support/RunEventsUntil.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "app/ApplicationFolders.h"
@@ -71,10 +72,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 void waitFor(const std::function<bool()> &condition, int milliseconds = 5000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsUntil(condition, milliseconds);
 }
 
 class QueryTab : public QueryWindowOnStandin

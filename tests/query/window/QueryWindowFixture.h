@@ -4,6 +4,7 @@
 // schema, and waits for runs and sheets.
 
 #include "query/window/QueryBuildViewBase.h"
+#include "support/RunEventsUntil.h"
 
 #include "access/SQLConnection.h"
 #include "model/OracleStandinFixture.h"
@@ -74,10 +75,7 @@ protected:
 
     void waitForRun(int milliseconds = 60000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while ((window->isRunningSQL() || window->isWorkerBusy()) && clock.elapsed() < milliseconds)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        RunEventsUntil([&] { return !window->isRunningSQL() && !window->isWorkerBusy(); }, milliseconds);
         QApplication::processEvents();
         QApplication::processEvents();
     }

@@ -1,6 +1,7 @@
 // The query window on the stand-in: a statement into a result tab, a script as a batch, parameter
 // markers, DBMS output, explain, and stopping long runs.
 
+#include "support/RunEventsUntil.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "grid/SQLDataset.h"
@@ -188,10 +189,7 @@ TEST_F(QueryWindowOnStandin, StopEndsLongRunsAndTheNextRunSucceeds)
     for (const QString &statement : statements) {
         window->setSQLEditorString(statement);
         window->runSQL(statement, kRunMaskRun);
-        QElapsedTimer started;
-        started.start();
-        while (started.elapsed() < 700)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        RunEventsFor(700);
         ASSERT_TRUE(window->isRunningSQL()) << statement.toStdString();
         QElapsedTimer stopping;
         stopping.start();

@@ -2,6 +2,7 @@
 // hiding it on every result grid, the notifications, the Edit menu's checks, and new grids of the
 // next run showing what the old ones showed.
 
+#include "support/RunEventsUntil.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "grid/CustomTableView.h"
@@ -233,12 +234,7 @@ TEST_F(ResultAccessoryEditor, LeavingAResultGridWithANewFilledRowPostsItAndStays
                           view->tabBar()->tabRect(view->indexOf(item)).center());
         QApplication::processEvents();
     };
-    const auto waitIdle = [grid] {
-        QElapsedTimer clock;
-        clock.start();
-        while (grid->state() != kGridBrowse && clock.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
+    const auto waitIdle = [grid] { RunEventsUntil([grid] { return grid->state() == kGridBrowse; }, 10000); };
 
     // Browsing: any tab may be chosen.
     clickTab(tabs("explain").value(0));

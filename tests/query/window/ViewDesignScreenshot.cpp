@@ -2,6 +2,7 @@
 // of a save and the preview's result. Usage: KORVANE_SCREENSHOT_DIR=FOLDER view_design_screenshot
 // (under a display, e.g. xvfb-run).
 
+#include "support/RunEventsUntil.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "model/TAdmSchema.h"
@@ -48,10 +49,7 @@ TEST_F(QueryWindowOnStandin, ViewDesignScreenshots)
     designer->setSQLEditorString("SELECT EMPNO, ENAME, JOB, SAL\nFROM EMP\nWHERE DEPTNO = 30 AND SAL > 1200");
     designer->setSqlEdited(true);
     designer->action_preview(2000);
-    QElapsedTimer clock;
-    clock.start();
-    while ((designer->isRunningSQL() || designer->isWorkerBusy()) && clock.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsUntil([&] { return !designer->isRunningSQL() && !designer->isWorkerBusy(); }, 20000);
     grab("view-design-result.png");
 
     QTabWidget *tabs = designer->majorTabView();

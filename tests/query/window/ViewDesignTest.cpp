@@ -3,6 +3,7 @@
 // refusal shown with the designer still edited, a preview that is not a SELECT, and the SQL preview
 // pane's choices.
 
+#include "support/RunEventsUntil.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "access/SQLResult.h"
@@ -228,10 +229,7 @@ TEST_F(ViewDesigner, ServerRefusalsAreShownAndTheDesignerStaysEdited)
     QMessageBox *notSelect = sheet("previewRefusedAlert");
     ASSERT_TRUE(notSelect);
     EXPECT_EQ(notSelect->informativeText(), Localized("selectqueryisexpected"));
-    QElapsedTimer clock;
-    clock.start();
-    while ((designer->isRunningSQL() || designer->isWorkerBusy()) && clock.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunEventsUntil([&] { return !designer->isRunningSQL() && !designer->isWorkerBusy(); }, 10000);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP"), "1");
 }
 

@@ -3,6 +3,7 @@
 // and the log file compared line by line.
 
 #include "model/OracleStandinFixture.h"
+#include "support/RunEventsUntil.h"
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -682,11 +683,7 @@ public:
 
 bool WaitFor(const std::function<bool()> &condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
+    return RunEventsUntil(condition, 20000);
 }
 
 TEST_F(ImportRunOnStandin, AWizardsRunGoesOnAWorkerAndShowsItsProgressOnTheMainThread)
