@@ -239,6 +239,34 @@ TEST_F(TriggerKinds, AFollowingTriggerFiresAfterTheOneItFollows)
               (std::vector<std::string>{"1|B_FIRST", "2|A_SECOND"}));
 }
 
+TEST_F(TriggerKinds, SqlInsideASchemaTriggerReadsTheEventAttributes)
+{
+    start();
+    for (
+        const char *sql : {
+            "CREATE TABLE DDL_LOG (EV VARCHAR2(10), KIND VARCHAR2(20), OWNER VARCHAR2(30), NAME VARCHAR2(30), "
+            "BY_USER VARCHAR2(30))",
+            "CREATE OR REPLACE TRIGGER LOG_DDL AFTER CREATE OR DROP ON SCHEMA BEGIN INSERT INTO DDL_LOG VALUES "
+            "(ORA_SYSEVENT, ORA_DICT_OBJ_TYPE, ORA_DICT_OBJ_OWNER, ORA_DICT_OBJ_NAME, ORA_LOGIN_USER); END;",
+            // In a WHERE clause, beside the columns of the statement's table.
+            "CREATE OR REPLACE TRIGGER KEEP_TABLES BEFORE DROP ON SCHEMA BEGIN DELETE FROM DDL_LOG WHERE "
+            "ORA_DICT_OBJ_TYPE <> 'TABLE' AND NAME = ORA_DICT_OBJ_NAME; END;",
+        })
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    for (const char *sql : {"CREATE TABLE T1 (N NUMBER)", "CREATE VIEW V1 AS SELECT N FROM T1",
+                            "DROP VIEW V1", "DROP TABLE T1"})
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    EXPECT_EQ(
+        rowsOf(scott, "SELECT EV, KIND, OWNER, NAME, BY_USER FROM DDL_LOG ORDER BY ROWNUM"),
+        (std::vector<std::string>{"CREATE|TRIGGER|SCOTT|KEEP_TABLES|SCOTT", "CREATE|TABLE|SCOTT|T1|SCOTT",
+                                  "DROP|VIEW|SCOTT|V1|SCOTT", "DROP|TABLE|SCOTT|T1|SCOTT"}));
+    // Outside a system event's trigger they are null.
+    ASSERT_EQ(scott.run("DELETE FROM DDL_LOG"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("BEGIN INSERT INTO DDL_LOG (EV, NAME) VALUES (ORA_SYSEVENT, 'X'); END;"), OCI_SUCCESS)
+        << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT EV, NAME FROM DDL_LOG"), (std::vector<std::string>{"<null>|X"}));
+}
+
 TEST_F(TriggerKinds, SchemaTriggersFireAroundTheDdlOfTheirSchema)
 {
     start();

@@ -923,6 +923,11 @@ private:
         } else if (parts.size() >= 2) {
             v = packageVar(parts, scope);
         }
+        if (!v && parts.size() == 1 && isEventAttribute(parts[0])) {
+            // SQL inside a system event's trigger reads the event's attributes too.
+            *out = m_host.eventAttribute(parts[0]);
+            return true;
+        }
         if (!v || v->shape != Var::Scalar)
             return false;
         *out = v->value;
