@@ -39,7 +39,8 @@ std::string compileStamp(const std::string &key)
 }
 
 std::shared_ptr<const plsql::Unit> parsedUnit(const std::string &key, const std::string &lastDdl,
-                                              const std::string &source, const std::string &type)
+                                              const std::string &source, const std::string &type,
+                                              bool compound)
 {
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
@@ -47,7 +48,8 @@ std::shared_ptr<const plsql::Unit> parsedUnit(const std::string &key, const std:
         if (it != g_cache.end() && it->second.lastDdl == lastDdl)
             return it->second.unit;
     }
-    plsql::Parsed parsed = type == "TRIGGER" ? plsql::parseBlock(source) : plsql::parseUnit(source);
+    plsql::Parsed parsed =
+        type == "TRIGGER" ? plsql::parseTrigger(source, compound) : plsql::parseUnit(source);
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     g_cache[key] = {lastDdl, parsed.unit};
     return parsed.unit;
@@ -121,7 +123,8 @@ plsql::StoredUnit PlsqlSessionHost::storedUnit(const std::string &owner, const s
     u.type = type;
     u.lastDdl = lastDdl;
     u.valid = valid;
-    u.unit = parsedUnit(unitKey(owner, name, type), lastDdl, source, type);
+    u.unit = parsedUnit(unitKey(owner, name, type), lastDdl, source, type,
+                        type == "TRIGGER" && compoundTrigger(owner, name));
     return u;
 }
 
@@ -193,9 +196,7 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql)
         if (source.empty())
             continue;
         std::vector<plsql::CompileError> errors;
-        if (c.type == "TRIGGER" && compoundTrigger(c.owner, c.name)) {
-            // Its timing-point sections are kept, not compiled: the stand-in does not fire it.
-        } else if (c.type == "TYPE BODY") {
+        if (c.type == "TYPE BODY") {
             std::string typeDdl;
             bool typeValid = false;
             const std::string declaration = storedSource(c.owner, c.name, "TYPE", &typeDdl, &typeValid);
@@ -206,7 +207,7 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql)
             else
                 errors = typeBodyErrors(declaration, source);
         } else if (c.type == "TRIGGER") {
-            plsql::Parsed parsed = plsql::parseBlock(source);
+            plsql::Parsed parsed = plsql::parseTrigger(source, compoundTrigger(c.owner, c.name));
             errors = parsed.errors.empty() ? plsql::checkUnit(*parsed.unit, *this) : parsed.errors;
         } else {
             errors = plsql::compileUnit(source, *this, nullptr);

@@ -2008,6 +2008,8 @@ private:
         std::vector<std::string> columns;
         bool busy = false;
         int64_t rows = 0; // the rows an INSTEAD OF trigger ran for
+        // A compound trigger's declarations through the statement, by OWNER.NAME.
+        std::map<std::string, std::shared_ptr<plsql::CompoundState>> compound;
     };
 
     // A DML statement with the triggers of its table: the statement ones around it, the row ones from
@@ -2123,12 +2125,19 @@ private:
         return row;
     }
 
+    static std::string timingPoint(const standin::TableTrigger &t, bool before, bool rowLevel)
+    {
+        if (t.insteadOf)
+            return rowLevel ? "INSTEAD OF EACH ROW" : before ? "BEFORE STATEMENT" : "AFTER STATEMENT";
+        return std::string(before ? "BEFORE" : "AFTER") + (rowLevel ? " EACH ROW" : " STATEMENT");
+    }
+
     // The BEFORE or AFTER triggers of one level, in order; false with err at the first that fails.
     bool fireTriggers(Firing &firing, bool before, bool rowLevel, plsql::TriggerRow &row, OraError &err)
     {
         standin::PlsqlSessionHost host = plsqlHost();
         for (const standin::TableTrigger &t : firing.triggers) {
-            if (t.before != before || t.rowLevel != rowLevel)
+            if (!t.compound && (t.before != before || t.rowLevel != rowLevel))
                 continue;
             const plsql::StoredUnit unit = host.storedUnit(t.owner, t.name, "TRIGGER");
             if (!unit.valid || !unit.unit) {
@@ -2141,7 +2150,10 @@ private:
             row.rowLevel = rowLevel;
             row.before = before;
             const plsql::Failure f =
-                plsql::runTrigger(host, m_plsql, t.owner, t.name, *unit.unit, t.when, row);
+                t.compound ? plsql::runTriggerPoint(host, m_plsql, t.owner, t.name, unit.unit, t.when,
+                                                    timingPoint(t, before, rowLevel), row,
+                                                    firing.compound[t.owner + "." + t.name])
+                           : plsql::runTrigger(host, m_plsql, t.owner, t.name, *unit.unit, t.when, row);
             if (f) {
                 err = {f.code, f.text};
                 return false;

@@ -73,10 +73,11 @@ std::vector<TableTrigger> firingTriggers(sqlite3 *sys, const DmlTarget &target)
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(
             sys,
-            "SELECT OWNER, TRIGGER_NAME, TRIGGER_TYPE, REFERENCING_NAMES, coalesce(WHEN_CLAUSE, '')"
+            "SELECT OWNER, TRIGGER_NAME, TRIGGER_TYPE, REFERENCING_NAMES, coalesce(WHEN_CLAUSE, ''),"
+            " BASE_OBJECT_TYPE"
             " FROM STORED_TRIGGERS WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2 AND STATUS = 'ENABLED'"
             " AND (' ' || TRIGGERING_EVENT || ' ') LIKE '% ' || ?3 || ' %'"
-            " AND (TRIGGER_TYPE LIKE 'BEFORE%' OR TRIGGER_TYPE LIKE 'AFTER%' OR TRIGGER_TYPE = 'INSTEAD OF')"
+            " AND (TRIGGER_TYPE LIKE 'BEFORE%' OR TRIGGER_TYPE LIKE 'AFTER%' OR TRIGGER_TYPE IN ('INSTEAD OF', 'COMPOUND'))"
             " ORDER BY TRIGGER_TYPE NOT LIKE 'BEFORE%', TRIGGER_NAME",
             -1, &st, nullptr) != SQLITE_OK)
         return list;
@@ -92,8 +93,10 @@ std::vector<TableTrigger> firingTriggers(sqlite3 *sys, const DmlTarget &target)
         trigger.name = text(1);
         const std::string type = text(2);
         trigger.before = type.rfind("BEFORE", 0) == 0;
-        trigger.insteadOf = type == "INSTEAD OF";
-        trigger.rowLevel = trigger.insteadOf || type.find("EACH ROW") != std::string::npos;
+        trigger.compound = type == "COMPOUND";
+        trigger.insteadOf = type == "INSTEAD OF" || (trigger.compound && text(5) == "VIEW");
+        trigger.rowLevel =
+            trigger.insteadOf || trigger.compound || type.find("EACH ROW") != std::string::npos;
         // "REFERENCING NEW AS n OLD AS o"
         const std::vector<std::string> words = [&] {
             std::vector<std::string> w;

@@ -214,7 +214,8 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
             return oraError(942);
         if (type == "INSTEAD OF" && base != "VIEW")
             return oraError(25002);
-        if (type != "INSTEAD OF" && base == "VIEW")
+        // A view's compound trigger has its INSTEAD OF EACH ROW section.
+        if (type != "INSTEAD OF" && type != "COMPOUND" && base == "VIEW")
             return oraError(25001);
     }
     std::string newName = "NEW", oldName = "OLD", when, status = "ENABLED";

@@ -852,7 +852,7 @@ TEST_F(StandinPlsql, ARunningUnitKeepsItsTextWhileAnotherSessionReplacesIt)
 }
 
 // INSTEAD OF triggers on views, compound triggers and the triggers of schema and database events are
-// kept with their headers in ALL_TRIGGERS; a table's DML does not fire them.
+// kept with their headers in ALL_TRIGGERS.
 TEST_F(StandinPlsql, OtherTriggersAreKept)
 {
     ASSERT_EQ(answerOf(c, "CREATE VIEW EMP_V AS SELECT * FROM EMP"), "");
@@ -893,7 +893,10 @@ TEST_F(StandinPlsql, OtherTriggersAreKept)
                    k.name + "'");
         EXPECT_EQ(rows, *k.row ? std::vector<std::string>{k.row} : std::vector<std::string>{});
     }
-    EXPECT_EQ(answerOf(c, "INSERT INTO EMP (EMPNO, ENAME) VALUES (1, 'KEPT')"), "");
+    // The compound trigger's BEFORE STATEMENT section refuses the insert, at its line of the body.
+    EXPECT_EQ(answerOf(c, "INSERT INTO EMP (EMPNO, ENAME) VALUES (1, 'KEPT')"),
+              "ORA-20001: fired\nORA-06512: at \"SCOTT.EMP_C\", line 4\nORA-04088: error during execution of "
+              "trigger 'SCOTT.EMP_C'");
 }
 
 // ALL_ERRORS has ATTRIBUTE and MESSAGE_NUMBER from release 10 on, as the server's own views do.

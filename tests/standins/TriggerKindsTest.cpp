@@ -134,6 +134,88 @@ TEST_F(TriggerKinds, FromElevenTheCreateCarriesTheStateAndCompoundTriggersAreKep
         (std::vector<std::string>{"C1|COMPOUND|ENABLED", "T1|BEFORE STATEMENT|DISABLED"}));
 }
 
+TEST_F(TriggerKinds, ACompoundTriggerRunsEachSectionAtItsPointSharingItsDeclarations)
+{
+    start();
+    for (
+        const char *sql : {
+            "CREATE TABLE FIRED (N NUMBER, WHAT VARCHAR2(40))",
+            "CREATE OR REPLACE TRIGGER STAFF_C FOR INSERT OR UPDATE ON STAFF COMPOUND TRIGGER\n"
+            "  SEEN NUMBER := 0;\n"
+            "  PROCEDURE LOG(W VARCHAR2) IS BEGIN INSERT INTO FIRED SELECT COUNT(*) + 1, W FROM FIRED; END;\n"
+            "  BEFORE STATEMENT IS BEGIN LOG('before ' || SEEN); END BEFORE STATEMENT;\n"
+            "  BEFORE EACH ROW IS BEGIN :NEW.PAY := NVL(:NEW.PAY, 0) + 1; END BEFORE EACH ROW;\n"
+            "  AFTER EACH ROW IS BEGIN SEEN := SEEN + 1; LOG(:NEW.ID || ' pays ' || :NEW.PAY); END AFTER EACH "
+            "ROW;\n"
+            "  AFTER STATEMENT IS BEGIN LOG('after ' || SEEN); END AFTER STATEMENT;\n"
+            "END STAFF_C;",
+            "CREATE OR REPLACE TRIGGER STAFF_V_C FOR INSERT ON STAFF_V COMPOUND TRIGGER\n"
+            "  INSTEAD OF EACH ROW IS BEGIN INSERT INTO STAFF VALUES (:NEW.ID, :NEW.NAME, 100); END INSTEAD OF "
+            "EACH ROW;\n"
+            "END;",
+        })
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    const struct
+    {
+        const char *sql;
+        std::vector<std::string> fired, staff; // FIRED's WHAT and STAFF's ID|PAY after it
+    } steps[] = {
+        {"INSERT INTO STAFF VALUES (1, 'ANN', 10)", {"before 0", "1 pays 11", "after 1"}, {"1|11"}},
+        // The next statement starts from the declarations again.
+        {"INSERT INTO STAFF SELECT 2, 'BOB', NULL FROM DUAL UNION ALL SELECT 3, 'CY', 5 FROM DUAL",
+         {"before 0", "2 pays 1", "3 pays 6", "after 2"},
+         {"1|11", "2|1", "3|6"}},
+        {"UPDATE STAFF SET PAY = 0 WHERE ID = 9", {"before 0", "after 0"}, {"1|11", "2|1", "3|6"}},
+        {"DELETE FROM STAFF WHERE ID = 3", {}, {"1|11", "2|1"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.sql);
+        ASSERT_EQ(scott.run("DELETE FROM FIRED"), OCI_SUCCESS) << scott.error();
+        EXPECT_EQ(scott.run(step.sql), OCI_SUCCESS) << scott.error();
+        EXPECT_EQ(rowsOf(scott, "SELECT WHAT FROM FIRED ORDER BY N"), step.fired);
+        EXPECT_EQ(rowsOf(scott, "SELECT ID, PAY FROM STAFF ORDER BY ID"), step.staff);
+    }
+    // A view's compound trigger runs its INSTEAD OF section for each row.
+    ASSERT_EQ(scott.run("DROP TRIGGER STAFF_C"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("INSERT INTO STAFF_V SELECT ID + 10, NAME FROM STAFF"), OCI_SUCCESS) << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT ID, NAME, PAY FROM STAFF ORDER BY ID"),
+              (std::vector<std::string>{"1|ANN|11", "2|BOB|1", "11|ANN|100", "12|BOB|100"}));
+}
+
+TEST_F(TriggerKinds, ACompoundTriggerWithFaultySectionsIsCompiledWithErrors)
+{
+    start();
+    const struct
+    {
+        const char *what, *body;
+        std::vector<std::string> errors; // LINE|POSITION|TEXT
+    } cases[] = {
+        {"a section twice",
+         "COMPOUND TRIGGER\nBEFORE STATEMENT IS BEGIN NULL; END BEFORE STATEMENT;\n"
+         "BEFORE STATEMENT IS BEGIN NULL; END BEFORE STATEMENT;\nEND;",
+         {"3|1|PLS-00676: duplicate Timing Point section is not allowed"}},
+        {"a section ended by another point's name",
+         "COMPOUND TRIGGER\nBEFORE EACH ROW IS BEGIN NULL; END AFTER EACH ROW;\nEND;",
+         {"2|36|PLS-00103: Encountered the symbol \"AFTER\" when expecting one of the following:\n\n   BEFORE"}},
+        {"no section",
+         "COMPOUND TRIGGER\nN NUMBER;\nEND;",
+         {"3|1|PLS-00103: Encountered the symbol \"END\" when expecting one of the following:\n\n   before "
+          "after instead"}},
+        {"a name no declaration makes",
+         "COMPOUND TRIGGER\nN NUMBER;\nAFTER STATEMENT IS BEGIN M := N; END AFTER STATEMENT;\nEND;",
+         {"3|26|PL/SQL: Statement ignored", "3|26|PLS-00201: identifier 'M' must be declared"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        scott.run(std::string("CREATE OR REPLACE TRIGGER STAFF_C FOR INSERT ON STAFF ") + c.body);
+        EXPECT_EQ(rowsOf(scott,
+                         "SELECT LINE, POSITION, TEXT FROM USER_ERRORS WHERE NAME = 'STAFF_C' ORDER BY "
+                         "SEQUENCE"),
+                  c.errors);
+        EXPECT_EQ(codeOf("INSERT INTO STAFF VALUES (1, 'ANN', 10)"), 4098);
+    }
+}
+
 TEST_F(TriggerKinds, AFollowingTriggerFiresAfterTheOneItFollows)
 {
     start();
@@ -155,6 +237,34 @@ TEST_F(TriggerKinds, AFollowingTriggerFiresAfterTheOneItFollows)
     ASSERT_EQ(scott.run("INSERT INTO STAFF VALUES (1, 'ANN', 1)"), OCI_SUCCESS) << scott.error();
     EXPECT_EQ(rowsOf(scott, "SELECT N, WHO FROM FIRED ORDER BY N"),
               (std::vector<std::string>{"1|B_FIRST", "2|A_SECOND"}));
+}
+
+TEST_F(TriggerKinds, SqlInsideASchemaTriggerReadsTheEventAttributes)
+{
+    start();
+    for (
+        const char *sql : {
+            "CREATE TABLE DDL_LOG (EV VARCHAR2(10), KIND VARCHAR2(20), OWNER VARCHAR2(30), NAME VARCHAR2(30), "
+            "BY_USER VARCHAR2(30))",
+            "CREATE OR REPLACE TRIGGER LOG_DDL AFTER CREATE OR DROP ON SCHEMA BEGIN INSERT INTO DDL_LOG VALUES "
+            "(ORA_SYSEVENT, ORA_DICT_OBJ_TYPE, ORA_DICT_OBJ_OWNER, ORA_DICT_OBJ_NAME, ORA_LOGIN_USER); END;",
+            // In a WHERE clause, beside the columns of the statement's table.
+            "CREATE OR REPLACE TRIGGER KEEP_TABLES BEFORE DROP ON SCHEMA BEGIN DELETE FROM DDL_LOG WHERE "
+            "ORA_DICT_OBJ_TYPE <> 'TABLE' AND NAME = ORA_DICT_OBJ_NAME; END;",
+        })
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    for (const char *sql : {"CREATE TABLE T1 (N NUMBER)", "CREATE VIEW V1 AS SELECT N FROM T1",
+                            "DROP VIEW V1", "DROP TABLE T1"})
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    EXPECT_EQ(
+        rowsOf(scott, "SELECT EV, KIND, OWNER, NAME, BY_USER FROM DDL_LOG ORDER BY ROWNUM"),
+        (std::vector<std::string>{"CREATE|TRIGGER|SCOTT|KEEP_TABLES|SCOTT", "CREATE|TABLE|SCOTT|T1|SCOTT",
+                                  "DROP|VIEW|SCOTT|V1|SCOTT", "DROP|TABLE|SCOTT|T1|SCOTT"}));
+    // Outside a system event's trigger they are null.
+    ASSERT_EQ(scott.run("DELETE FROM DDL_LOG"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("BEGIN INSERT INTO DDL_LOG (EV, NAME) VALUES (ORA_SYSEVENT, 'X'); END;"), OCI_SUCCESS)
+        << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT EV, NAME FROM DDL_LOG"), (std::vector<std::string>{"<null>|X"}));
 }
 
 TEST_F(TriggerKinds, SchemaTriggersFireAroundTheDdlOfTheirSchema)

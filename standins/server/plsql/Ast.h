@@ -177,6 +177,14 @@ struct Routine
     Where at;
 };
 
+// One timing point of a compound trigger: "BEFORE STATEMENT", "BEFORE EACH ROW", "AFTER EACH ROW",
+// "AFTER STATEMENT" or "INSTEAD OF EACH ROW", and its section.
+struct TimingPoint
+{
+    std::string name;
+    std::unique_ptr<Block> block;
+};
+
 // A stored unit or an anonymous block.
 struct Unit
 {
@@ -184,7 +192,8 @@ struct Unit
     std::string name;
     std::shared_ptr<Routine> routine; // Procedure, Function
     std::unique_ptr<Block> block;     // AnonymousBlock, Trigger; PackageBody: its initialisation
-    std::vector<Decl> items;          // Package, PackageBody: the declarations
+    std::vector<Decl> items;          // Package, PackageBody, compound trigger: the declarations
+    std::vector<TimingPoint> points;  // a compound trigger's sections (its block is null)
     // Trigger: its table, timing and events, as the trigger store keeps them
     Where at;
 };

@@ -71,7 +71,13 @@ public:
         case Unit::AnonymousBlock:
         case Unit::Trigger:
             push();
-            block(*u.block);
+            if (u.block) {
+                block(*u.block);
+            } else {
+                items(u.items);
+                for (const TimingPoint &p : u.points)
+                    block(*p.block);
+            }
             pop();
             break;
         case Unit::Procedure:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,14 @@ struct OutputBuffer
     }
 };
 
+// ORA_SYSEVENT, ORA_DICT_OBJ_NAME, ORA_DICT_OBJ_OWNER, ORA_DICT_OBJ_TYPE and ORA_LOGIN_USER.
+inline bool isEventAttribute(const std::string &name)
+{
+    static const char *const names[] = {"ORA_SYSEVENT", "ORA_DICT_OBJ_NAME", "ORA_DICT_OBJ_OWNER",
+                                        "ORA_DICT_OBJ_TYPE", "ORA_LOGIN_USER"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 class Host
 {
 public:
@@ -81,8 +90,7 @@ public:
     virtual bool sleep(double seconds) = 0;
     virtual OutputBuffer &output() = 0;
     // Hands out a sequence's next number (NEXTVAL).
-    // ORA_SYSEVENT, ORA_DICT_OBJ_NAME, ORA_DICT_OBJ_OWNER, ORA_DICT_OBJ_TYPE and ORA_LOGIN_USER in a
-    // system event's trigger; null elsewhere.
+    // An event attribute in a system event's trigger; null elsewhere.
     virtual Value eventAttribute(const std::string &name)
     {
         (void)name;

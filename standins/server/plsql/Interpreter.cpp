@@ -39,6 +39,13 @@ std::vector<std::string> blockBinds(const std::string &text)
     return names;
 }
 
+struct CompoundState
+{
+    std::shared_ptr<const Unit> unit; // the declarations the scope points into
+    Scope scope;
+    bool declared = false;
+};
+
 namespace {
 
 enum class Flow { Normal, Exit, Continue, Return };
@@ -162,6 +169,19 @@ public:
         m_frames.push_back({label, block.at.line, 3});
         Scope global;
         runBlock(block, &global, true);
+        m_frames.pop_back();
+    }
+
+    void runCompoundPoint(const std::string &label, CompoundState &shared, const Block &section,
+                          TriggerRow &row)
+    {
+        m_row = &row;
+        m_frames.push_back({label, section.at.line, 3});
+        if (!shared.declared) {
+            declare(shared.unit->items, &shared.scope);
+            shared.declared = true;
+        }
+        runBlock(section, &shared.scope, true);
         m_frames.pop_back();
     }
 
@@ -902,6 +922,11 @@ private:
             }
         } else if (parts.size() >= 2) {
             v = packageVar(parts, scope);
+        }
+        if (!v && parts.size() == 1 && isEventAttribute(parts[0])) {
+            // SQL inside a system event's trigger reads the event's attributes too.
+            *out = m_host.eventAttribute(parts[0]);
+            return true;
         }
         if (!v || v->shape != Var::Scalar)
             return false;
@@ -2043,8 +2068,12 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
     return outcome;
 }
 
-Failure runTrigger(Host &host, SessionState &state, const std::string &owner, const std::string &name,
-                   const Unit &body, const std::string &when, TriggerRow &row)
+namespace {
+
+// Runs a trigger's body with its WHEN condition checked first; a failure carries ORA-04088 naming it.
+template <typename Run>
+Failure firedTrigger(Host &host, SessionState &state, const std::string &owner, const std::string &name,
+                     const std::string &when, TriggerRow &row, Run run)
 {
     const StackBase base;
     Engine engine(host, state.impl());
@@ -2066,12 +2095,41 @@ Failure runTrigger(Host &host, SessionState &state, const std::string &owner, co
             if (!engine.condition(*condition, row))
                 return {};
         }
-        engine.runTriggerBody(label, *body.block, row);
+        run(engine, label);
     } catch (const Raised &e) {
         return {e.code,
                 wholeText(e) + "\n" + oraText(4088, "error during execution of trigger '" + label + "'")};
     }
     return {};
+}
+
+} // namespace
+
+Failure runTrigger(Host &host, SessionState &state, const std::string &owner, const std::string &name,
+                   const Unit &body, const std::string &when, TriggerRow &row)
+{
+    return firedTrigger(host, state, owner, name, when, row, [&](Engine &engine, const std::string &label) {
+        engine.runTriggerBody(label, *body.block, row);
+    });
+}
+
+Failure runTriggerPoint(Host &host, SessionState &state, const std::string &owner, const std::string &name,
+                        const std::shared_ptr<const Unit> &body, const std::string &when,
+                        const std::string &point, TriggerRow &row, std::shared_ptr<CompoundState> &shared)
+{
+    const auto section = std::find_if(body->points.begin(), body->points.end(),
+                                      [&](const TimingPoint &p) { return p.name == point; });
+    if (section == body->points.end())
+        return {};
+    if (!shared) {
+        shared = std::make_shared<CompoundState>();
+        shared->unit = body;
+    }
+    const bool rowPoint = point.find("EACH ROW") != std::string::npos;
+    return firedTrigger(host, state, owner, name, rowPoint ? when : std::string(), row,
+                        [&](Engine &engine, const std::string &label) {
+                            engine.runCompoundPoint(label, *shared, *section->block, row);
+                        });
 }
 
 Failure callFunction(Host &host, SessionState &state, const std::string &owner, const std::string &package,

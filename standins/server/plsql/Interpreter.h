@@ -59,6 +59,16 @@ struct TriggerRow
 Failure runTrigger(Host &host, SessionState &state, const std::string &owner, const std::string &name,
                    const Unit &body, const std::string &when, TriggerRow &row);
 
+// The declarations of a compound trigger, shared by its sections through one statement.
+struct CompoundState;
+
+// Runs one timing point's section of a compound trigger (nothing when it has none); `shared` starts
+// null and carries the trigger's declarations from one point to the next. The WHEN condition holds
+// for the row points.
+Failure runTriggerPoint(Host &host, SessionState &state, const std::string &owner, const std::string &name,
+                        const std::shared_ptr<const Unit> &body, const std::string &when,
+                        const std::string &point, TriggerRow &row, std::shared_ptr<CompoundState> &shared);
+
 // The bind names of a block in their order of first appearance.
 std::vector<std::string> blockBinds(const std::string &text);
 

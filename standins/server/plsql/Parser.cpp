@@ -30,6 +30,9 @@ CompileError plsError(int number, const Where &at, const std::string &detail)
                 "' is declared in the package spec and must be "
                 "defined in the package body";
         break;
+    case 676:
+        text += "duplicate Timing Point section is not allowed";
+        break;
     case 905:
         text += "object " + detail + " is invalid";
         break;
@@ -103,11 +106,14 @@ public:
         return u;
     }
 
-    std::shared_ptr<Unit> block()
+    std::shared_ptr<Unit> block(bool compoundTrigger)
     {
         auto u = std::make_shared<Unit>();
         u->at = where();
-        u->block = anonymousBlock();
+        if (compoundTrigger)
+            compound(*u);
+        else
+            u->block = anonymousBlock();
         endOfText();
         return u;
     }
@@ -476,6 +482,60 @@ private:
             ++m_i;
         expect(";");
         return b;
+    }
+
+    // COMPOUND TRIGGER, the declarations its sections share, then each timing point's section once:
+    // "BEFORE STATEMENT IS BEGIN ... END BEFORE STATEMENT;", ..., and END [name];
+    void compound(Unit &u)
+    {
+        expect("COMPOUND");
+        expect("TRIGGER");
+        while (!peek().is("BEFORE") && !peek().is("AFTER") && !peek().is("INSTEAD") && !peek().is("END"))
+            declaration(u.items, false);
+        do {
+            const Where at = where();
+            const std::string point = timingPoint();
+            for (const TimingPoint &p : u.points)
+                if (p.name == point)
+                    throw Failed{plsError(676, at)};
+            expect("IS");
+            auto b = std::make_unique<Block>();
+            b->at = where();
+            expect("BEGIN");
+            b->body = statements({"EXCEPTION", "END"});
+            if (accept("EXCEPTION"))
+                b->handlers = handlers();
+            expect("END");
+            // The section ends by naming its own timing point.
+            for (size_t a = 0, b; a < point.size(); a = b + 1) {
+                b = std::min(point.find(' ', a), point.size());
+                expect(point.substr(a, b - a).c_str());
+            }
+            expect(";");
+            u.points.push_back({point, std::move(b)});
+        } while (!peek().is("END"));
+        expect("END");
+        if (isName(peek()))
+            ++m_i;
+        expect(";");
+    }
+
+    std::string timingPoint()
+    {
+        if (accept("INSTEAD")) {
+            expect("OF");
+            expect("EACH");
+            expect("ROW");
+            return "INSTEAD OF EACH ROW";
+        }
+        if (!accept("BEFORE") && !accept("AFTER"))
+            fail({"before", "after", "instead"});
+        const std::string timing = m_t[m_i - 1].is("BEFORE") ? "BEFORE" : "AFTER";
+        if (accept("STATEMENT"))
+            return timing + " STATEMENT";
+        expect("EACH");
+        expect("ROW");
+        return timing + " EACH ROW";
     }
 
     std::vector<Handler> handlers()
@@ -1210,7 +1270,12 @@ Parsed parseUnit(const std::string &source)
 
 Parsed parseBlock(const std::string &text)
 {
-    return run(text, [](Parser &p) { return p.block(); });
+    return run(text, [](Parser &p) { return p.block(false); });
+}
+
+Parsed parseTrigger(const std::string &text, bool compound)
+{
+    return run(text, [compound](Parser &p) { return p.block(compound); });
 }
 
 std::shared_ptr<Expr> parseCondition(const std::string &text, CompileError *error)

@@ -27,8 +27,11 @@ struct Parsed
 
 // A stored unit's source as ALL_SOURCE keeps it: "PROCEDURE name ...", "FUNCTION", "PACKAGE [BODY]".
 Parsed parseUnit(const std::string &source);
-// An anonymous block, "DECLARE ..." or "BEGIN ...", and a trigger's body likewise.
+// An anonymous block, "DECLARE ..." or "BEGIN ...".
 Parsed parseBlock(const std::string &text);
+// A trigger's body: a block, or for a compound trigger "COMPOUND TRIGGER ..." with its timing-point
+// sections.
+Parsed parseTrigger(const std::string &text, bool compound);
 
 // A trigger's WHEN condition; null with the error when it does not parse.
 std::shared_ptr<Expr> parseCondition(const std::string &text, CompileError *error);
