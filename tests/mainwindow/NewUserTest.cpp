@@ -21,6 +21,7 @@
 #include "platform/MainBundle.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
@@ -134,9 +135,20 @@ protected:
         selectListed("EMP");
         main->PerformNamedAction("OpenTable:", nullptr);
         QTest::qWait(100);
-        auto *item = dynamic_cast<KRVWindowControllerTabViewItem *>(
-            main->mainTabControlView()->tabView()->selectedTabViewItem());
-        return item ? qobject_cast<TableView *>(item->windowController()) : nullptr;
+        const auto table = [this]() -> TableView * {
+            auto *item = dynamic_cast<KRVWindowControllerTabViewItem *>(
+                main->mainTabControlView()->tabView()->selectedTabViewItem());
+            return item ? qobject_cast<TableView *>(item->windowController()) : nullptr;
+        };
+        // The rows arrive from the connection's worker; a loaded machine takes its time.
+        RunEventsUntil(
+            [&] {
+                TableView *open = table();
+                return open && open->datasetView()->colorTableView() &&
+                       open->datasetView()->colorTableView()->model()->rowCount() > 0;
+            },
+            30000);
+        return table();
     }
     // The controller of the main window's selected tab.
     QObject *selectedTab() const
