@@ -16,6 +16,7 @@
 #include "tools/ServerMonitorFetch.h"
 #include "tools/ServerMonitorSettings.h"
 #include "ui/tabs/KRVViewController.h"
+#include "ui/tabs/KorvaneMainMenuSource.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -30,6 +31,8 @@ class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 class QTimer;
+class QToolBar;
+class ToolbarView;
 class QTreeView;
 class ServerMonitorGridModel;
 class SQLConnection;
@@ -49,7 +52,7 @@ struct SourceConnection
     QIcon icon;
 };
 
-class ServerMonitor : public KRVViewController, public SearchProtocol
+class ServerMonitor : public KRVViewController, public SearchProtocol, public KorvaneMainMenuSource
 {
     Q_OBJECT
 public:
@@ -66,6 +69,10 @@ public:
     QString statusString() const override { return m_statusString; }
     QWidget *bottomBarView() override;
     void tabWillClose() override;
+    // The main menu's File and Edit menus while the tab is in front; the Edit menu takes the
+    // default items too.
+    QMenu *fileMenu() override;
+    QMenu *editMenu(bool *appendDefaultItems) override;
 
     // Pages and bottom-bar actions.
     void ProcessListButton();
@@ -84,6 +91,9 @@ public:
     void CancelAlwaysOnTop();
     void CancelAllAlwaysOnTop();
     void FindCommand();
+    void FindNextCommand();
+    void FindPreviousCommand();
+    void CloseButton() { performCloseTab(); }
     // Check boxes of the outline.
     void SelectAll() { serverMenuSelection(true); }
     void DeselectAll() { serverMenuSelection(false); }
@@ -112,6 +122,7 @@ public:
     QStandardItemModel *outlineModel() const { return m_outlineModel; }
     QLineEdit *searchField() const { return m_searchField; }
     QMenu *processMenu() const { return m_processMenu; }
+    QToolBar *toolbar() const;
     SearchBarController *searchBar() const { return m_searchBar.get(); }
 
     // SearchProtocol: the find bar searches the grid's cells and column titles.
@@ -170,6 +181,10 @@ private:
     // The window (ServerMonitor.cpp).
     void showVariablesPage(int page);
     void SetupTitle();
+    void SetupToolbar();
+    QAction *addMenuItem(QMenu *menu, const char *key, const char *action, void (ServerMonitor::*slot)());
+    void validateMenu(QMenu *menu) const;
+    void buildMainMenus();
     void setupStatusBar();
     void setBottomBarItemsAction();
     void setWorking(bool working);
@@ -217,6 +232,9 @@ private:
     ServerMonitorGridModel *m_gridModel = nullptr;
     QMenu *m_processMenu = nullptr;
     QMenu *m_serverMenu = nullptr;
+    QPointer<QMenu> m_fileMenu, m_editMenu;
+    QPointer<QToolBar> m_toolbar;
+    ToolbarView *m_toolbarView = nullptr;
     std::unique_ptr<SearchBarController> m_searchBar;
     QPushButton *m_processListButton = nullptr;
     QPushButton *m_variablesButton = nullptr;

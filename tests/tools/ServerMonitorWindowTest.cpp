@@ -9,6 +9,7 @@
 #include "standins/StandinClientSession.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
+#include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolBar>
 
 using korvane::test::Client;
 
@@ -134,6 +136,43 @@ protected:
     {
         return static_cast<int>(processes(monitor).indexOf(
             QRegularExpression("^" + QRegularExpression::escape(connection + ":" + id + ":") + ".*")));
+    }
+    // The main menu bar's menu of that object name, null when another is installed.
+    QMenu *mainMenuNamed(const QString &name) const
+    {
+        for (QMenu *menu : main->mainMenuBar()->menus())
+            if (menu && menu->objectName() == name)
+                return menu;
+        return nullptr;
+    }
+    // The menu's enabled items by action name, as its validation leaves them when it opens.
+    static QStringList enabledItems(QMenu *menu)
+    {
+        emit menu->aboutToShow();
+        QStringList out;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && !action->objectName().isEmpty() && action->isEnabled())
+                out << action->objectName();
+        return out;
+    }
+    // The tool bar's items ("|" a separator, "~" the stretch), the greyed ones in brackets.
+    static QString toolbarItems(ServerMonitor *monitor)
+    {
+        QStringList out;
+        for (QAction *action : monitor->toolbar()->actions()) {
+            QString name = action->isSeparator() ? "|" : action->objectName();
+            if (name == kToolbarFlexibleSpaceItemIdentifier)
+                name = "~";
+            out << (action->isEnabled() ? name : "[" + name + "]");
+        }
+        return out.join(' ');
+    }
+    static QAction *toolbarItem(ServerMonitor *monitor, const QString &name)
+    {
+        for (QAction *action : monitor->toolbar()->actions())
+            if (action->objectName() == name)
+                return action;
+        return nullptr;
     }
     static void selectRows(ServerMonitor *monitor, const QList<int> &rows)
     {
@@ -474,4 +513,82 @@ TEST_F(ServerMonitorInProgram, ANineTwoServerShowsNoEventsWhereATenTwoOneDoes)
     }
     EXPECT_EQ(oldRows, 2);
     EXPECT_EQ(tenRows, 2);
+}
+
+TEST_F(ServerMonitorInProgram, TheTabBringsItsToolbarAndItsFileAndEditMenus)
+{
+    // A new user's monitor: nothing saved, automatic refresh on.
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "DEMO");
+    waitForPage(monitor);
+
+    // While the monitor is in front its menus stand in the main menu bar.
+    QMenu *file = mainMenuNamed("serverMonitorFileMenu");
+    QMenu *edit = mainMenuNamed("serverMonitorEditMenu");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(file->title(), Localized("file"));
+    // Automatic refresh is on: the find commands are refused and the item offers to stop it.
+    EXPECT_TRUE(enabledItems(file).contains("EndProcess:"));
+    EXPECT_TRUE(enabledItems(file).contains("SetRefreshRate:"));
+    ASSERT_TRUE(file->findChild<QAction *>("AutoRefresh:"));
+    EXPECT_EQ(file->findChild<QAction *>("AutoRefresh:")->text(), Localized("stopautorefresh"));
+    EXPECT_FALSE(enabledItems(edit).contains("Find:"));
+    EXPECT_FALSE(enabledItems(edit).contains("AlwaysOnTop:")) << "no row is selected";
+    EXPECT_TRUE(enabledItems(edit).contains("SelectAll:"));
+    // The Edit menu keeps the default items after the monitor's own.
+    EXPECT_GT(edit->actions().size(), 10);
+
+    EXPECT_EQ(toolbarItems(monitor).toStdString(),
+              "ProcessList Variables Status | EndProcess AutoRefresh Refresh ~ sort-custom");
+    EXPECT_EQ(monitor->toolbar()->property("selectedItemIdentifier").toString(), "ProcessList");
+    EXPECT_EQ(toolbarItem(monitor, "AutoRefresh")->text().toStdString(),
+              Localized("stopautorefresh").toStdString());
+
+    // Stopping automatic refresh from the menu lets the find commands run and renames the item.
+    ASSERT_TRUE(file->findChild<QAction *>("AutoRefresh:")->isEnabled());
+    file->findChild<QAction *>("AutoRefresh:")->trigger();
+    EXPECT_FALSE(monitor->isTimerRunning());
+    EXPECT_TRUE(enabledItems(edit).contains("Find:"));
+    EXPECT_EQ(toolbarItem(monitor, "AutoRefresh")->text().toStdString(),
+              Localized("autorefresh").toStdString());
+
+    // The tool bar's Variables item switches the page; the working items grey while the page loads
+    // and the bar of the new page follows it.
+    toolbarItem(monitor, "Variables")->trigger();
+    EXPECT_EQ(monitor->listtype(), ServerMonitor::kVariables);
+    EXPECT_EQ(toolbarItems(monitor).toStdString(),
+              "[ProcessList] [Variables] [Status] | [EndProcess] AutoRefresh [Refresh] ~ sort-custom");
+    waitForPage(monitor);
+    EXPECT_EQ(toolbarItems(monitor).toStdString(), "ProcessList Variables Status | Refresh");
+    EXPECT_EQ(monitor->toolbar()->property("selectedItemIdentifier").toString(), "Variables");
+    EXPECT_TRUE(enabledItems(file).contains("Refresh:"));
+    for (const char *processOnly : {"EndProcess:", "AutoRefresh:", "SetRefreshRate:"})
+        EXPECT_FALSE(enabledItems(file).contains(processOnly)) << processOnly;
+
+    // Another tab in front takes the monitor's menus out of the bar.
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == main->controllerObject())
+            item->tabView()->selectTabViewItem(item);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mainMenuNamed("serverMonitorFileMenu"));
+    EXPECT_FALSE(mainMenuNamed("serverMonitorEditMenu"));
+
+    // The File menu's Close (the tabs' shared item takes the monitor's place) closes the tab.
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == monitor)
+            item->tabView()->selectTabViewItem(item);
+    QCoreApplication::processEvents();
+    file = mainMenuNamed("serverMonitorFileMenu");
+    ASSERT_TRUE(file);
+    for (QAction *action : file->actions())
+        if (action->text() == Localized("close"))
+            action->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shownMonitor());
 }
