@@ -125,6 +125,10 @@ QWidget *ServerMonitor::loadView()
     m_serverConnectionTree->setStyleSheet(QStringLiteral("QTreeView { background: #e6e6e6; }"));
     connect(m_outlineModel, &QStandardItemModel::itemChanged, this, &ServerMonitor::checkBoxDidClicked);
     connect(m_searchField, &QLineEdit::textChanged, this, [this] { rebuildOutline(); });
+    connect(m_serverConnectionTree, &QTreeView::expanded, this,
+            [this](const QModelIndex &index) { projectExpansionChanged(index, true); });
+    connect(m_serverConnectionTree, &QTreeView::collapsed, this,
+            [this](const QModelIndex &index) { projectExpansionChanged(index, false); });
 
     m_rightview = new QWidget(m_splitview);
     m_rightview->setObjectName(QStringLiteral("rightview"));

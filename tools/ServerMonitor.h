@@ -25,6 +25,7 @@
 class CustomViewWithSearchField;
 class QLineEdit;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QSplitter;
 class QStandardItem;
@@ -171,6 +172,9 @@ private:
     // Connections (ServerMonitor+Connections.cpp).
     void GetConnections(bool includeCloudProjects);
     void rebuildOutline();
+    void expandOrCollapseConnectionTree(const QString &filter);
+    std::shared_ptr<TAdmProject> sourceProject(const QStandardItem *item) const;
+    void projectExpansionChanged(const QModelIndex &index, bool expanded);
     void serverMenuSelection(bool select);
     void checkBoxDidClicked(QStandardItem *item);
     bool DoConnection(SourceConnection &source, bool popError);
@@ -216,6 +220,7 @@ private:
     ProcessListOrdering::CellMatch m_lastHighlight{-1, -1, -1, 0};
     bool m_columnsDrawn = false;
     bool m_buildingOutline = false;
+    bool m_trackConnectionTreeNodesExpandedState = true;
 
     std::shared_ptr<Shared> m_shared;
     TaskGeneration m_generation;

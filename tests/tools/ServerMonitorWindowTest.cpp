@@ -5,6 +5,8 @@
 #include "MainWindowFixture.h"
 #include "app/PlistManager.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmServer.h"
 #include "program/InstallHooks.h"
 #include "standins/StandinClientSession.h"
 #include "tools/ServerMonitor.h"
@@ -22,6 +24,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolBar>
+#include <QTreeView>
 
 using korvane::test::Client;
 
@@ -591,4 +594,66 @@ TEST_F(ServerMonitorInProgram, TheTabBringsItsToolbarAndItsFileAndEditMenus)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(shownMonitor());
+}
+
+TEST_F(ServerMonitorInProgram, TheOutlineRemembersTheProjectsTheUserOpened)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap()); // nothing checked
+    saveConnection("DEMO", "demo");
+    main = started();
+    QList<TAdmProjectPtr> projects;
+    for (const QString name : {"Alpha", "Beta"}) {
+        TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+        project->setQcxProjectUUID("uuid-" + name);
+        project->setName(name);
+        projects << project;
+        auto cloud = TAdmServer::GetInstanceByServerType(3);
+        cloud->setName(name + " db");
+        cloud->setQcxSyncTmp(true);
+        cloud->setQcxProjectUUIDTmp(project->qcxProjectUUID());
+        cloud->qcxCommitTmp();
+        TAdmServer::servers() << cloud;
+    }
+    main->treeDataSource().m_cloudProjects = projects;
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    auto *tree = monitor->view()->findChild<QTreeView *>("serverConnectionTree");
+    ASSERT_TRUE(tree);
+    const auto row = [&](const QString &text) -> QModelIndex {
+        const QModelIndexList found =
+            monitor->outlineModel()->match(monitor->outlineModel()->index(0, 0), Qt::DisplayRole, text, 1,
+                                           Qt::MatchRecursive | Qt::MatchStartsWith);
+        return found.value(0);
+    };
+    // "Open groups" and "projects", as the outline shows them now.
+    const auto opened = [&] {
+        QStringList out;
+        for (const QString &name :
+             {Localized("korvanecloud"), Localized("myconnections"), QString("Alpha"), QString("Beta")})
+            if (row(name).isValid() && tree->isExpanded(row(name)))
+                out << name;
+        return out.join(", ").toStdString();
+    };
+    const std::string groups = (Localized("korvanecloud") + ", " + Localized("myconnections")).toStdString();
+    EXPECT_EQ(opened(), groups) << "the projects start closed";
+
+    tree->expand(row("Alpha"));
+    EXPECT_TRUE(projects[0]->expandedInConnectionTree);
+    // The outline is built again on a check-box change: the user's choice stays.
+    monitor->DeselectAll();
+    EXPECT_EQ(opened(), groups + ", Alpha");
+
+    // A filter opens the project of the one connection it matches, without recording it.
+    monitor->searchField()->setText("beta");
+    EXPECT_FALSE(row("Alpha").isValid());
+    EXPECT_EQ(opened(), Localized("korvanecloud").toStdString() + ", Beta");
+    EXPECT_FALSE(projects[1]->expandedInConnectionTree);
+    monitor->searchField()->clear();
+    EXPECT_EQ(opened(), groups + ", Alpha");
+
+    tree->collapse(row("Alpha"));
+    EXPECT_FALSE(projects[0]->expandedInConnectionTree);
+    monitor->DeselectAll();
+    EXPECT_EQ(opened(), groups);
+    main->treeDataSource().m_cloudProjects.clear();
 }
