@@ -5,12 +5,14 @@
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
 #include "app/PlistManager.h"
+#include "app/Preferences.h"
 #include "app/servertypes/ServerTypes.h"
 #include "grid/TableViewRules.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/WindowOpeners.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "tools/ServerMonitorGridModel.h"
 #include "tools/ServerMonitorShared.h"
 #include "tools/ServerMonitorToolbar.h"
@@ -70,6 +72,7 @@ ServerMonitor::~ServerMonitor()
     m_generation.dropAll();
     if (m_timer)
         m_timer->stop();
+    NotificationCenter::defaultCenter().removeObservers(this);
     // The main menu bar shows these menus without owning them.
     delete m_fileMenu.data();
     delete m_editMenu.data();
@@ -122,7 +125,6 @@ QWidget *ServerMonitor::loadView()
     m_serverConnectionTree->setModel(m_outlineModel);
     m_serverConnectionTree->setHeaderHidden(true);
     m_serverConnectionTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_serverConnectionTree->setStyleSheet(QStringLiteral("QTreeView { background: #e6e6e6; }"));
     connect(m_outlineModel, &QStandardItemModel::itemChanged, this, &ServerMonitor::checkBoxDidClicked);
     connect(m_searchField, &QLineEdit::textChanged, this, [this] { rebuildOutline(); });
     connect(m_serverConnectionTree, &QTreeView::expanded, this,
@@ -206,6 +208,10 @@ QWidget *ServerMonitor::loadView()
     });
 
     m_searchBar = std::make_unique<SearchBarController>(this, m_rightview);
+    PreferencesObjectListFontDidChange();
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("PreferencesObjectListFontDidChangeNotification"), this,
+        [this](const Notification &) { PreferencesObjectListFontDidChange(); });
     buildMainMenus();
     SetupToolbar();
     if (m_isAutoRefresh) {
@@ -308,6 +314,21 @@ void ServerMonitor::SetupToolbar()
     if (m_toolbarView)
         m_toolbarView->setToolbar(toolbar);
     delete old;
+}
+
+void ServerMonitor::PreferencesObjectListFontDidChange()
+{
+    // Rows are a line of the list font with the cell spacing above and below.
+    const QFont font = Preferences::getSyntaxObjectListFont(GetPreferencesDictionary());
+    const int rowHeight = static_cast<int>(DefaultLineHeightForFont(font)) + 2 * 2;
+    m_serverConnectionTree->setFont(font);
+    m_serverConnectionTree->setStyleSheet(
+        QStringLiteral("QTreeView { background: #e6e6e6; } QTreeView::item { height: %1px; }")
+            .arg(rowHeight));
+    m_serverConnectionTree->doItemsLayout();
+    m_dbgrid->setFont(font);
+    m_dbgrid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_dbgrid->viewport()->update();
 }
 
 QWidget *ServerMonitor::bottomBarView()

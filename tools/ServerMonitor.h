@@ -186,6 +186,7 @@ private:
     void showVariablesPage(int page);
     void SetupTitle();
     void SetupToolbar();
+    void PreferencesObjectListFontDidChange();
     QAction *addMenuItem(QMenu *menu, const char *key, const char *action, void (ServerMonitor::*slot)());
     void validateMenu(QMenu *menu) const;
     void buildMainMenus();

@@ -3,10 +3,12 @@
 // pictures of the process list and of the parameters page are saved there.
 
 #include "MainWindowFixture.h"
+#include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
+#include "platform/NotificationCenter.h"
 #include "program/InstallHooks.h"
 #include "standins/StandinClientSession.h"
 #include "tools/ServerMonitor.h"
@@ -18,6 +20,7 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -656,4 +659,28 @@ TEST_F(ServerMonitorInProgram, TheOutlineRemembersTheProjectsTheUserOpened)
     monitor->DeselectAll();
     EXPECT_EQ(opened(), groups);
     main->treeDataSource().m_cloudProjects.clear();
+}
+
+TEST_F(ServerMonitorInProgram, TheListFontOfThePreferencesReachesOutlineAndGrid)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    auto *tree = monitor->view()->findChild<QTreeView *>("serverConnectionTree");
+    ASSERT_TRUE(tree);
+    const int rowBefore = monitor->dbgrid()->verticalHeader()->defaultSectionSize();
+
+    QFont large = tree->font();
+    large.setPointSize(tree->font().pointSize() * 3);
+    QVariantMap preferences = GetPreferencesDictionary();
+    preferences.insert("ObjectListFontSyntax", large.toString());
+    StorePreferencesDictionary(preferences);
+    NotificationCenter::defaultCenter().postNotification("PreferencesObjectListFontDidChangeNotification");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->font().pointSize(), large.pointSize());
+    EXPECT_EQ(monitor->dbgrid()->font().pointSize(), large.pointSize());
+    EXPECT_GT(monitor->dbgrid()->verticalHeader()->defaultSectionSize(), rowBefore);
+    preferences.remove("ObjectListFontSyntax");
+    StorePreferencesDictionary(preferences);
 }
