@@ -1,6 +1,6 @@
 // The server monitor as a user reaches it: the program's whole install list, saved connections
 // without a saved password, the Connection menu's Server Monitor. With KORVANE_SCREENSHOT_DIR set,
-// pictures of the process list and of the parameters page are saved there.
+// pictures of the process list, the parameters page, the tool bar and the Edit menu are saved there.
 
 #include "MainWindowFixture.h"
 #include "app/ApplicationFolders.h"
@@ -554,6 +554,13 @@ TEST_F(ServerMonitorInProgram, TheTabBringsItsToolbarAndItsFileAndEditMenus)
     EXPECT_EQ(monitor->toolbar()->property("selectedItemIdentifier").toString(), "ProcessList");
     EXPECT_EQ(toolbarItem(monitor, "AutoRefresh")->text().toStdString(),
               Localized("stopautorefresh").toStdString());
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        saveScreenshot(monitor->view()->window(), "servermonitor-toolbar");
+        edit->popup(monitor->view()->mapToGlobal(QPoint(40, 0)));
+        QCoreApplication::processEvents();
+        saveScreenshot(edit, "servermonitor-editmenu");
+        edit->hide();
+    }
 
     // Stopping automatic refresh from the menu lets the find commands run and renames the item.
     ASSERT_TRUE(file->findChild<QAction *>("AutoRefresh:")->isEnabled());
