@@ -24,7 +24,8 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole + 1;
 constexpr int kProjectRole = Qt::UserRole + 2;
-constexpr int kConnectionRole = Qt::UserRole + 3; // true on a connection's row
+constexpr int kConnectionRole = Qt::UserRole + 3;  // true on a connection's row
+constexpr int kProjectItemRole = Qt::UserRole + 4; // true on a cloud project's row
 
 QString SignedInAccount()
 {
@@ -136,13 +137,60 @@ void ServerMonitor::rebuildOutline()
         if (project->qcxOwnerUserUUID() != SignedInAccount())
             title += QStringLiteral(" (%1)").arg(project->qcxOwnerKorvaneID());
         QStandardItem *projectItem = groupItem(ObjectImage(QStringLiteral("OV_Project")), title);
+        projectItem->setData(project->qcxProjectUUID(), kProjectRole);
+        projectItem->setData(true, kProjectItemRole);
         for (const SourceConnection *source : members)
             projectItem->appendRow(connectionItem(*source));
         cloud->appendRow(projectItem);
     }
     for (const SourceConnection *source : locals)
         mine->appendRow(connectionItem(*source));
-    m_serverConnectionTree->expandAll();
+    expandOrCollapseConnectionTree(filter);
+}
+
+// With a filter every project that kept a connection opens; without one the projects the user
+// left open open again. Neither is recorded as the user's choice.
+void ServerMonitor::expandOrCollapseConnectionTree(const QString &filter)
+{
+    m_trackConnectionTreeNodesExpandedState = false;
+    const auto done = qScopeGuard([this] { m_trackConnectionTreeNodesExpandedState = true; });
+    m_serverConnectionTree->collapseAll();
+    QStandardItem *cloud = m_outlineModel->item(0), *mine = m_outlineModel->item(1);
+    if (!cloud || !mine)
+        return; // the flat list of the signed-out user
+    bool cloudMatches = false;
+    for (int r = 0; r < cloud->rowCount(); ++r) {
+        QStandardItem *projectItem = cloud->child(r);
+        const std::shared_ptr<TAdmProject> project = sourceProject(projectItem);
+        const bool open =
+            filter.isEmpty() ? project && project->expandedInConnectionTree : projectItem->rowCount() > 0;
+        cloudMatches = cloudMatches || open;
+        if (open)
+            m_serverConnectionTree->expand(projectItem->index());
+    }
+    if (filter.isEmpty() || cloudMatches)
+        m_serverConnectionTree->expand(cloud->index());
+    if (filter.isEmpty() || mine->rowCount() > 0)
+        m_serverConnectionTree->expand(mine->index());
+}
+
+std::shared_ptr<TAdmProject> ServerMonitor::sourceProject(const QStandardItem *item) const
+{
+    if (!item || !item->data(kProjectItemRole).toBool())
+        return nullptr;
+    const QString uuid = item->data(kProjectRole).toString();
+    for (const std::shared_ptr<TAdmProject> &project : m_sourceProjects)
+        if (project->qcxProjectUUID() == uuid)
+            return project;
+    return nullptr;
+}
+
+void ServerMonitor::projectExpansionChanged(const QModelIndex &index, bool expanded)
+{
+    if (!m_trackConnectionTreeNodesExpandedState)
+        return;
+    if (const std::shared_ptr<TAdmProject> project = sourceProject(m_outlineModel->itemFromIndex(index)))
+        project->expandedInConnectionTree = expanded;
 }
 
 int ServerMonitor::sourceIndex(const QString &name, const QString &projectUUID) const

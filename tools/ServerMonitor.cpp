@@ -2,16 +2,22 @@
 
 #include "Common/ServerType.h"
 #include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
 #include "app/PlistManager.h"
+#include "app/Preferences.h"
 #include "app/servertypes/ServerTypes.h"
+#include "grid/TableViewRules.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/WindowOpeners.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "tools/ServerMonitorGridModel.h"
 #include "tools/ServerMonitorShared.h"
+#include "tools/ServerMonitorToolbar.h"
 #include "ui/controls/CustomViewWithSearchField.h"
+#include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
@@ -26,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -65,6 +72,28 @@ ServerMonitor::~ServerMonitor()
     m_generation.dropAll();
     if (m_timer)
         m_timer->stop();
+    NotificationCenter::defaultCenter().removeObservers(this);
+    // The main menu bar shows these menus without owning them.
+    delete m_fileMenu.data();
+    delete m_editMenu.data();
+    delete m_toolbar.data();
+}
+
+QMenu *ServerMonitor::fileMenu()
+{
+    return m_fileMenu;
+}
+
+QToolBar *ServerMonitor::toolbar() const
+{
+    return m_toolbar;
+}
+
+QMenu *ServerMonitor::editMenu(bool *appendDefaultItems)
+{
+    if (appendDefaultItems)
+        *appendDefaultItems = true;
+    return m_editMenu;
 }
 
 QString ServerMonitor::tabTitle() const
@@ -96,9 +125,12 @@ QWidget *ServerMonitor::loadView()
     m_serverConnectionTree->setModel(m_outlineModel);
     m_serverConnectionTree->setHeaderHidden(true);
     m_serverConnectionTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_serverConnectionTree->setStyleSheet(QStringLiteral("QTreeView { background: #e6e6e6; }"));
     connect(m_outlineModel, &QStandardItemModel::itemChanged, this, &ServerMonitor::checkBoxDidClicked);
     connect(m_searchField, &QLineEdit::textChanged, this, [this] { rebuildOutline(); });
+    connect(m_serverConnectionTree, &QTreeView::expanded, this,
+            [this](const QModelIndex &index) { projectExpansionChanged(index, true); });
+    connect(m_serverConnectionTree, &QTreeView::collapsed, this,
+            [this](const QModelIndex &index) { projectExpansionChanged(index, false); });
 
     m_rightview = new QWidget(m_splitview);
     m_rightview->setObjectName(QStringLiteral("rightview"));
@@ -131,16 +163,17 @@ QWidget *ServerMonitor::loadView()
     m_splitview->setSizes({200, 700});
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_splitview);
+    layout->setSpacing(0);
+    m_toolbarView = new ToolbarView(root);
+    m_toolbarView->setObjectName(QStringLiteral("toolbarView"));
+    layout->addWidget(m_toolbarView);
+    layout->addWidget(m_splitview, 1);
 
     // The grid's context menu on the process page; the outline's.
     m_processMenu = new QMenu(root);
     m_processMenu->setObjectName(QStringLiteral("processMenu"));
     const auto item = [this](const char *key, const char *action, void (ServerMonitor::*slot)()) {
-        QAction *entry = m_processMenu->addAction(Localized(QString::fromLatin1(key)));
-        entry->setObjectName(QString::fromLatin1(action));
-        connect(entry, &QAction::triggered, this, slot);
-        return entry;
+        return addMenuItem(m_processMenu, key, action, slot);
     };
     item("endprocess", "EndProcess:", &ServerMonitor::EndProcessButton);
     m_processMenu->addSeparator();
@@ -159,15 +192,7 @@ QWidget *ServerMonitor::loadView()
     m_processMenu->addSeparator();
     QAction *find = item("find", "Find:", &ServerMonitor::FindCommand);
     find->setText(QStringLiteral("Find"));
-    connect(m_processMenu, &QMenu::aboutToShow, this, [this] {
-        for (QAction *entry : m_processMenu->actions())
-            if (!entry->isSeparator()) {
-                entry->setEnabled(validateAction(entry->objectName()));
-                if (entry->objectName() == QLatin1String("AutoRefresh:"))
-                    entry->setText(Localized(isTimerRunning() ? QStringLiteral("stopautorefresh")
-                                                              : QStringLiteral("autorefresh")));
-            }
-    });
+    connect(m_processMenu, &QMenu::aboutToShow, this, [this] { validateMenu(m_processMenu); });
     connect(m_dbgrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (m_listtype == kProcessList)
             m_processMenu->popup(m_dbgrid->viewport()->mapToGlobal(at));
@@ -183,11 +208,127 @@ QWidget *ServerMonitor::loadView()
     });
 
     m_searchBar = std::make_unique<SearchBarController>(this, m_rightview);
+    PreferencesObjectListFontDidChange();
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("PreferencesObjectListFontDidChangeNotification"), this,
+        [this](const Notification &) { PreferencesObjectListFontDidChange(); });
+    buildMainMenus();
+    SetupToolbar();
     if (m_isAutoRefresh) {
         find->setEnabled(false);
         startTimer();
     }
     return root;
+}
+
+QAction *ServerMonitor::addMenuItem(QMenu *menu, const char *key, const char *action,
+                                    void (ServerMonitor::*slot)())
+{
+    QAction *entry = menu->addAction(Localized(QString::fromLatin1(key)));
+    entry->setObjectName(QString::fromLatin1(action));
+    // A shortcut reaches the command without the menu's validation.
+    connect(entry, &QAction::triggered, this, [this, slot, name = entry->objectName()] {
+        if (validateAction(name))
+            (this->*slot)();
+    });
+    return entry;
+}
+
+void ServerMonitor::validateMenu(QMenu *menu) const
+{
+    for (QAction *entry : menu->actions())
+        if (!entry->isSeparator() && !entry->objectName().isEmpty()) {
+            entry->setEnabled(validateAction(entry->objectName()));
+            if (entry->objectName() == QLatin1String("AutoRefresh:"))
+                entry->setText(Localized(m_isAutoRefresh ? QStringLiteral("stopautorefresh")
+                                                         : QStringLiteral("autorefresh")));
+        }
+}
+
+void ServerMonitor::buildMainMenus()
+{
+    m_fileMenu = new QMenu(Localized(QStringLiteral("file")));
+    m_fileMenu->setObjectName(QStringLiteral("serverMonitorFileMenu"));
+    addMenuItem(m_fileMenu, "endprocess", "EndProcess:", &ServerMonitor::EndProcessButton);
+    addMenuItem(m_fileMenu, "autorefresh", "AutoRefresh:", &ServerMonitor::AutoRefreshButton);
+    addMenuItem(m_fileMenu, "refreshrate", "SetRefreshRate:", &ServerMonitor::SetRefreshRate);
+    addMenuItem(m_fileMenu, "refresh", "Refresh:", &ServerMonitor::RefreshButton);
+    m_fileMenu->addSeparator();
+    addMenuItem(m_fileMenu, "close", "CloseButton:", &ServerMonitor::CloseButton);
+    connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { validateMenu(m_fileMenu); });
+
+    m_editMenu = new QMenu(Localized(QStringLiteral("edit")));
+    m_editMenu->setObjectName(QStringLiteral("serverMonitorEditMenu"));
+    addMenuItem(m_editMenu, "find", "Find:", &ServerMonitor::FindCommand);
+    addMenuItem(m_editMenu, "findnext", "FindNext:", &ServerMonitor::FindNextCommand);
+    addMenuItem(m_editMenu, "findprevious", "FindPrevious:", &ServerMonitor::FindPreviousCommand);
+    m_editMenu->addSeparator();
+    addMenuItem(m_editMenu, "alwaysontop", "AlwaysOnTop:", &ServerMonitor::AlwaysOnTop);
+    addMenuItem(m_editMenu, "cancelalwaysontop", "CancelAlwaysOnTop:", &ServerMonitor::CancelAlwaysOnTop);
+    addMenuItem(m_editMenu, "cancelallalwaysontop",
+                "CancelAllAlwaysOnTop:", &ServerMonitor::CancelAllAlwaysOnTop);
+    m_editMenu->addSeparator();
+    addMenuItem(m_editMenu, "selectall", "SelectAll:", &ServerMonitor::SelectAll);
+    addMenuItem(m_editMenu, "deselectall", "DeselectAll:", &ServerMonitor::DeselectAll);
+    connect(m_editMenu, &QMenu::aboutToShow, this, [this] { validateMenu(m_editMenu); });
+}
+
+void ServerMonitor::SetupToolbar()
+{
+    using namespace ServerMonitorToolbar;
+    const QString identifier = QString::fromLatin1(kIdentifier);
+    const QStringList shown = TableToolbarItems(
+        GetUserDefaultValue(1, QStringLiteral("NSToolbar Configuration %1").arg(identifier)),
+        AllowedItems(m_listtype, m_serverType), DefaultItems(m_listtype, m_serverType));
+    const QHash<QString, void (ServerMonitor::*)()> actions = {
+        {QStringLiteral("ProcessList"), &ServerMonitor::ProcessListButton},
+        {QStringLiteral("Variables"), &ServerMonitor::VariablesButton},
+        {QStringLiteral("Status"), &ServerMonitor::StatusButton},
+        {QStringLiteral("EndProcess"), &ServerMonitor::EndProcessButton},
+        {QStringLiteral("AutoRefresh"), &ServerMonitor::AutoRefreshButton},
+        {QStringLiteral("Refresh"), &ServerMonitor::RefreshButton},
+        {QStringLiteral("sort-custom"), &ServerMonitor::CustomSort},
+    };
+    auto *toolbar = new QToolBar;
+    toolbar->setObjectName(identifier);
+    toolbar->setProperty("selectedItemIdentifier", SelectedItem(m_listtype));
+    for (const QString &name : shown) {
+        if (name == QLatin1String("separator")) {
+            toolbar->addSeparator();
+            continue;
+        }
+        if (name == QLatin1String("flexible-space")) {
+            AddToolbarSpace(toolbar, true);
+            continue;
+        }
+        const Item *item = FindItem(name);
+        if (!item)
+            continue;
+        QAction *action = toolbar->addAction(ObjectImage(QString::fromLatin1(item->image)),
+                                             Localized(LabelKey(*item, isTimerRunning())));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, actions.value(name));
+    }
+    QToolBar *old = m_toolbar;
+    m_toolbar = toolbar;
+    if (m_toolbarView)
+        m_toolbarView->setToolbar(toolbar);
+    delete old;
+}
+
+void ServerMonitor::PreferencesObjectListFontDidChange()
+{
+    // Rows are a line of the list font with the cell spacing above and below.
+    const QFont font = Preferences::getSyntaxObjectListFont(GetPreferencesDictionary());
+    const int rowHeight = static_cast<int>(DefaultLineHeightForFont(font)) + 2 * 2;
+    m_serverConnectionTree->setFont(font);
+    m_serverConnectionTree->setStyleSheet(
+        QStringLiteral("QTreeView { background: #e6e6e6; } QTreeView::item { height: %1px; }")
+            .arg(rowHeight));
+    m_serverConnectionTree->doItemsLayout();
+    m_dbgrid->setFont(font);
+    m_dbgrid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_dbgrid->viewport()->update();
 }
 
 QWidget *ServerMonitor::bottomBarView()
@@ -315,10 +456,19 @@ void ServerMonitor::setWorking(bool working)
          {m_processListButton, m_variablesButton, m_statusButton, m_endProcessButton, m_refreshButton})
         if (button)
             button->setEnabled(!working);
+    static const QStringList workingItems{QStringLiteral("ProcessList"), QStringLiteral("Variables"),
+                                          QStringLiteral("Status"), QStringLiteral("EndProcess"),
+                                          QStringLiteral("Refresh")};
+    if (m_toolbar)
+        for (QAction *action : m_toolbar->actions())
+            if (workingItems.contains(action->objectName()))
+                action->setEnabled(!working);
 }
 
 void ServerMonitor::setBottomBarItemsAction()
 {
+    // The bar is built anew after every update, which gives the working items back.
+    SetupToolbar();
     if (!m_bottomBarView)
         return;
     setWorking(false);
@@ -425,6 +575,18 @@ void ServerMonitor::FindCommand()
 {
     if (validateAction(QStringLiteral("Find:")))
         m_searchBar->ShowSearchBar();
+}
+
+void ServerMonitor::FindNextCommand()
+{
+    if (validateAction(QStringLiteral("FindNext:")))
+        m_searchBar->FindNext();
+}
+
+void ServerMonitor::FindPreviousCommand()
+{
+    if (validateAction(QStringLiteral("FindPrevious:")))
+        m_searchBar->FindPrevious();
 }
 
 bool ServerMonitor::validateAction(const QString &action) const

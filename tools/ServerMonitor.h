@@ -16,6 +16,7 @@
 #include "tools/ServerMonitorFetch.h"
 #include "tools/ServerMonitorSettings.h"
 #include "ui/tabs/KRVViewController.h"
+#include "ui/tabs/KorvaneMainMenuSource.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -24,12 +25,15 @@
 class CustomViewWithSearchField;
 class QLineEdit;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QSplitter;
 class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 class QTimer;
+class QToolBar;
+class ToolbarView;
 class QTreeView;
 class ServerMonitorGridModel;
 class SQLConnection;
@@ -49,7 +53,7 @@ struct SourceConnection
     QIcon icon;
 };
 
-class ServerMonitor : public KRVViewController, public SearchProtocol
+class ServerMonitor : public KRVViewController, public SearchProtocol, public KorvaneMainMenuSource
 {
     Q_OBJECT
 public:
@@ -66,6 +70,10 @@ public:
     QString statusString() const override { return m_statusString; }
     QWidget *bottomBarView() override;
     void tabWillClose() override;
+    // The main menu's File and Edit menus while the tab is in front; the Edit menu takes the
+    // default items too.
+    QMenu *fileMenu() override;
+    QMenu *editMenu(bool *appendDefaultItems) override;
 
     // Pages and bottom-bar actions.
     void ProcessListButton();
@@ -84,6 +92,9 @@ public:
     void CancelAlwaysOnTop();
     void CancelAllAlwaysOnTop();
     void FindCommand();
+    void FindNextCommand();
+    void FindPreviousCommand();
+    void CloseButton() { performCloseTab(); }
     // Check boxes of the outline.
     void SelectAll() { serverMenuSelection(true); }
     void DeselectAll() { serverMenuSelection(false); }
@@ -112,6 +123,7 @@ public:
     QStandardItemModel *outlineModel() const { return m_outlineModel; }
     QLineEdit *searchField() const { return m_searchField; }
     QMenu *processMenu() const { return m_processMenu; }
+    QToolBar *toolbar() const;
     SearchBarController *searchBar() const { return m_searchBar.get(); }
 
     // SearchProtocol: the find bar searches the grid's cells and column titles.
@@ -160,6 +172,9 @@ private:
     // Connections (ServerMonitor+Connections.cpp).
     void GetConnections(bool includeCloudProjects);
     void rebuildOutline();
+    void expandOrCollapseConnectionTree(const QString &filter);
+    std::shared_ptr<TAdmProject> sourceProject(const QStandardItem *item) const;
+    void projectExpansionChanged(const QModelIndex &index, bool expanded);
     void serverMenuSelection(bool select);
     void checkBoxDidClicked(QStandardItem *item);
     bool DoConnection(SourceConnection &source, bool popError);
@@ -170,6 +185,11 @@ private:
     // The window (ServerMonitor.cpp).
     void showVariablesPage(int page);
     void SetupTitle();
+    void SetupToolbar();
+    void PreferencesObjectListFontDidChange();
+    QAction *addMenuItem(QMenu *menu, const char *key, const char *action, void (ServerMonitor::*slot)());
+    void validateMenu(QMenu *menu) const;
+    void buildMainMenus();
     void setupStatusBar();
     void setBottomBarItemsAction();
     void setWorking(bool working);
@@ -201,6 +221,7 @@ private:
     ProcessListOrdering::CellMatch m_lastHighlight{-1, -1, -1, 0};
     bool m_columnsDrawn = false;
     bool m_buildingOutline = false;
+    bool m_trackConnectionTreeNodesExpandedState = true;
 
     std::shared_ptr<Shared> m_shared;
     TaskGeneration m_generation;
@@ -217,6 +238,9 @@ private:
     ServerMonitorGridModel *m_gridModel = nullptr;
     QMenu *m_processMenu = nullptr;
     QMenu *m_serverMenu = nullptr;
+    QPointer<QMenu> m_fileMenu, m_editMenu;
+    QPointer<QToolBar> m_toolbar;
+    ToolbarView *m_toolbarView = nullptr;
     std::unique_ptr<SearchBarController> m_searchBar;
     QPushButton *m_processListButton = nullptr;
     QPushButton *m_variablesButton = nullptr;

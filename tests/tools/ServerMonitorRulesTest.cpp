@@ -5,6 +5,7 @@
 #include "tools/ProcessListOrdering.h"
 #include "tools/ServerMonitorSettings.h"
 #include "tools/ServerMonitorStatements.h"
+#include "tools/ServerMonitorToolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -404,4 +405,37 @@ TEST(ServerMonitorSettings, CheckBoxesSavedApartAndOtherKeysSurvive)
     // Signed out: cloud check boxes are not saved.
     SaveCheckBoxes(settings, checked, "", "");
     EXPECT_TRUE(settings.selectedcloudconnection.isEmpty());
+}
+
+TEST(ServerMonitorToolbar, EachPageOffersItsItemsAndTypeFiveHasNoOtherPages)
+{
+    const struct
+    {
+        int listtype, serverType;
+        QString allowed;
+    } cases[] = {
+        {0, 3, "ProcessList Variables Status separator EndProcess AutoRefresh Refresh separator sort-custom"},
+        {0, 5, "ProcessList separator EndProcess AutoRefresh Refresh separator sort-custom"},
+        {1, 3, "ProcessList Variables Status separator Refresh"},
+        {2, 3, "ProcessList Variables Status separator Refresh"},
+        {1, 5, "ProcessList separator Refresh"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.listtype << "/" << c.serverType);
+        const QStringList allowed = ServerMonitorToolbar::AllowedItems(c.listtype, c.serverType);
+        EXPECT_EQ(allowed.join(' '), c.allowed);
+        // The default bar pushes the custom sort to the far end; otherwise the same items.
+        QString defaults = c.allowed;
+        if (c.listtype == 0)
+            defaults.replace("separator sort-custom", "flexible-space sort-custom");
+        EXPECT_EQ(ServerMonitorToolbar::DefaultItems(c.listtype, c.serverType).join(' '), defaults);
+        for (const QString &item : allowed)
+            EXPECT_TRUE(item == "separator" || ServerMonitorToolbar::FindItem(item)) << item.toStdString();
+    }
+    EXPECT_EQ(ServerMonitorToolbar::FindItem("Kill"), nullptr);
+    const ServerMonitorToolbar::Item *autoRefresh = ServerMonitorToolbar::FindItem("AutoRefresh");
+    ASSERT_TRUE(autoRefresh);
+    EXPECT_EQ(ServerMonitorToolbar::LabelKey(*autoRefresh, true), "stopautorefresh");
+    EXPECT_EQ(ServerMonitorToolbar::LabelKey(*autoRefresh, false), "autorefresh");
+    EXPECT_EQ(ServerMonitorToolbar::LabelKey(*ServerMonitorToolbar::FindItem("Refresh"), true), "refresh");
 }

@@ -1,25 +1,33 @@
 // The server monitor as a user reaches it: the program's whole install list, saved connections
 // without a saved password, the Connection menu's Server Monitor. With KORVANE_SCREENSHOT_DIR set,
-// pictures of the process list and of the parameters page are saved there.
+// pictures of the process list, the parameters page, the tool bar and the Edit menu are saved there.
 
 #include "MainWindowFixture.h"
+#include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmServer.h"
+#include "platform/NotificationCenter.h"
 #include "program/InstallHooks.h"
 #include "standins/StandinClientSession.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
+#include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolBar>
+#include <QTreeView>
 
 using korvane::test::Client;
 
@@ -134,6 +142,43 @@ protected:
     {
         return static_cast<int>(processes(monitor).indexOf(
             QRegularExpression("^" + QRegularExpression::escape(connection + ":" + id + ":") + ".*")));
+    }
+    // The main menu bar's menu of that object name, null when another is installed.
+    QMenu *mainMenuNamed(const QString &name) const
+    {
+        for (QMenu *menu : main->mainMenuBar()->menus())
+            if (menu && menu->objectName() == name)
+                return menu;
+        return nullptr;
+    }
+    // The menu's enabled items by action name, as its validation leaves them when it opens.
+    static QStringList enabledItems(QMenu *menu)
+    {
+        emit menu->aboutToShow();
+        QStringList out;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && !action->objectName().isEmpty() && action->isEnabled())
+                out << action->objectName();
+        return out;
+    }
+    // The tool bar's items ("|" a separator, "~" the stretch), the greyed ones in brackets.
+    static QString toolbarItems(ServerMonitor *monitor)
+    {
+        QStringList out;
+        for (QAction *action : monitor->toolbar()->actions()) {
+            QString name = action->isSeparator() ? "|" : action->objectName();
+            if (name == kToolbarFlexibleSpaceItemIdentifier)
+                name = "~";
+            out << (action->isEnabled() ? name : "[" + name + "]");
+        }
+        return out.join(' ');
+    }
+    static QAction *toolbarItem(ServerMonitor *monitor, const QString &name)
+    {
+        for (QAction *action : monitor->toolbar()->actions())
+            if (action->objectName() == name)
+                return action;
+        return nullptr;
     }
     static void selectRows(ServerMonitor *monitor, const QList<int> &rows)
     {
@@ -474,4 +519,175 @@ TEST_F(ServerMonitorInProgram, ANineTwoServerShowsNoEventsWhereATenTwoOneDoes)
     }
     EXPECT_EQ(oldRows, 2);
     EXPECT_EQ(tenRows, 2);
+}
+
+TEST_F(ServerMonitorInProgram, TheTabBringsItsToolbarAndItsFileAndEditMenus)
+{
+    // A new user's monitor: nothing saved, automatic refresh on.
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "DEMO");
+    waitForPage(monitor);
+
+    // While the monitor is in front its menus stand in the main menu bar.
+    QMenu *file = mainMenuNamed("serverMonitorFileMenu");
+    QMenu *edit = mainMenuNamed("serverMonitorEditMenu");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(file->title(), Localized("file"));
+    // Automatic refresh is on: the find commands are refused and the item offers to stop it.
+    EXPECT_TRUE(enabledItems(file).contains("EndProcess:"));
+    EXPECT_TRUE(enabledItems(file).contains("SetRefreshRate:"));
+    ASSERT_TRUE(file->findChild<QAction *>("AutoRefresh:"));
+    EXPECT_EQ(file->findChild<QAction *>("AutoRefresh:")->text(), Localized("stopautorefresh"));
+    EXPECT_FALSE(enabledItems(edit).contains("Find:"));
+    EXPECT_FALSE(enabledItems(edit).contains("AlwaysOnTop:")) << "no row is selected";
+    EXPECT_TRUE(enabledItems(edit).contains("SelectAll:"));
+    // The Edit menu keeps the default items after the monitor's own.
+    EXPECT_GT(edit->actions().size(), 10);
+
+    EXPECT_EQ(toolbarItems(monitor).toStdString(),
+              "ProcessList Variables Status | EndProcess AutoRefresh Refresh ~ sort-custom");
+    EXPECT_EQ(monitor->toolbar()->property("selectedItemIdentifier").toString(), "ProcessList");
+    EXPECT_EQ(toolbarItem(monitor, "AutoRefresh")->text().toStdString(),
+              Localized("stopautorefresh").toStdString());
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        saveScreenshot(monitor->view()->window(), "servermonitor-toolbar");
+        edit->popup(monitor->view()->mapToGlobal(QPoint(40, 0)));
+        QCoreApplication::processEvents();
+        saveScreenshot(edit, "servermonitor-editmenu");
+        edit->hide();
+    }
+
+    // Stopping automatic refresh from the menu lets the find commands run and renames the item.
+    ASSERT_TRUE(file->findChild<QAction *>("AutoRefresh:")->isEnabled());
+    file->findChild<QAction *>("AutoRefresh:")->trigger();
+    EXPECT_FALSE(monitor->isTimerRunning());
+    EXPECT_TRUE(enabledItems(edit).contains("Find:"));
+    EXPECT_EQ(toolbarItem(monitor, "AutoRefresh")->text().toStdString(),
+              Localized("autorefresh").toStdString());
+
+    // The tool bar's Variables item switches the page; the working items grey while the page loads
+    // and the bar of the new page follows it.
+    toolbarItem(monitor, "Variables")->trigger();
+    EXPECT_EQ(monitor->listtype(), ServerMonitor::kVariables);
+    EXPECT_EQ(toolbarItems(monitor).toStdString(),
+              "[ProcessList] [Variables] [Status] | [EndProcess] AutoRefresh [Refresh] ~ sort-custom");
+    waitForPage(monitor);
+    EXPECT_EQ(toolbarItems(monitor).toStdString(), "ProcessList Variables Status | Refresh");
+    EXPECT_EQ(monitor->toolbar()->property("selectedItemIdentifier").toString(), "Variables");
+    EXPECT_TRUE(enabledItems(file).contains("Refresh:"));
+    for (const char *processOnly : {"EndProcess:", "AutoRefresh:", "SetRefreshRate:"})
+        EXPECT_FALSE(enabledItems(file).contains(processOnly)) << processOnly;
+
+    // Another tab in front takes the monitor's menus out of the bar.
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == main->controllerObject())
+            item->tabView()->selectTabViewItem(item);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mainMenuNamed("serverMonitorFileMenu"));
+    EXPECT_FALSE(mainMenuNamed("serverMonitorEditMenu"));
+
+    // The File menu's Close (the tabs' shared item takes the monitor's place) closes the tab.
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == monitor)
+            item->tabView()->selectTabViewItem(item);
+    QCoreApplication::processEvents();
+    file = mainMenuNamed("serverMonitorFileMenu");
+    ASSERT_TRUE(file);
+    for (QAction *action : file->actions())
+        if (action->text() == Localized("close"))
+            action->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shownMonitor());
+}
+
+TEST_F(ServerMonitorInProgram, TheOutlineRemembersTheProjectsTheUserOpened)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap()); // nothing checked
+    saveConnection("DEMO", "demo");
+    main = started();
+    QList<TAdmProjectPtr> projects;
+    for (const QString name : {"Alpha", "Beta"}) {
+        TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+        project->setQcxProjectUUID("uuid-" + name);
+        project->setName(name);
+        projects << project;
+        auto cloud = TAdmServer::GetInstanceByServerType(3);
+        cloud->setName(name + " db");
+        cloud->setQcxSyncTmp(true);
+        cloud->setQcxProjectUUIDTmp(project->qcxProjectUUID());
+        cloud->qcxCommitTmp();
+        TAdmServer::servers() << cloud;
+    }
+    main->treeDataSource().m_cloudProjects = projects;
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    auto *tree = monitor->view()->findChild<QTreeView *>("serverConnectionTree");
+    ASSERT_TRUE(tree);
+    const auto row = [&](const QString &text) -> QModelIndex {
+        const QModelIndexList found =
+            monitor->outlineModel()->match(monitor->outlineModel()->index(0, 0), Qt::DisplayRole, text, 1,
+                                           Qt::MatchRecursive | Qt::MatchStartsWith);
+        return found.value(0);
+    };
+    // "Open groups" and "projects", as the outline shows them now.
+    const auto opened = [&] {
+        QStringList out;
+        for (const QString &name :
+             {Localized("korvanecloud"), Localized("myconnections"), QString("Alpha"), QString("Beta")})
+            if (row(name).isValid() && tree->isExpanded(row(name)))
+                out << name;
+        return out.join(", ").toStdString();
+    };
+    const std::string groups = (Localized("korvanecloud") + ", " + Localized("myconnections")).toStdString();
+    EXPECT_EQ(opened(), groups) << "the projects start closed";
+
+    tree->expand(row("Alpha"));
+    EXPECT_TRUE(projects[0]->expandedInConnectionTree);
+    // The outline is built again on a check-box change: the user's choice stays.
+    monitor->DeselectAll();
+    EXPECT_EQ(opened(), groups + ", Alpha");
+
+    // A filter opens the project of the one connection it matches, without recording it.
+    monitor->searchField()->setText("beta");
+    EXPECT_FALSE(row("Alpha").isValid());
+    EXPECT_EQ(opened(), Localized("korvanecloud").toStdString() + ", Beta");
+    EXPECT_FALSE(projects[1]->expandedInConnectionTree);
+    monitor->searchField()->clear();
+    EXPECT_EQ(opened(), groups + ", Alpha");
+
+    tree->collapse(row("Alpha"));
+    EXPECT_FALSE(projects[0]->expandedInConnectionTree);
+    monitor->DeselectAll();
+    EXPECT_EQ(opened(), groups);
+    main->treeDataSource().m_cloudProjects.clear();
+}
+
+TEST_F(ServerMonitorInProgram, TheListFontOfThePreferencesReachesOutlineAndGrid)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    auto *tree = monitor->view()->findChild<QTreeView *>("serverConnectionTree");
+    ASSERT_TRUE(tree);
+    const int rowBefore = monitor->dbgrid()->verticalHeader()->defaultSectionSize();
+
+    QFont large = tree->font();
+    large.setPointSize(tree->font().pointSize() * 3);
+    QVariantMap preferences = GetPreferencesDictionary();
+    preferences.insert("ObjectListFontSyntax", large.toString());
+    StorePreferencesDictionary(preferences);
+    NotificationCenter::defaultCenter().postNotification("PreferencesObjectListFontDidChangeNotification");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->font().pointSize(), large.pointSize());
+    EXPECT_EQ(monitor->dbgrid()->font().pointSize(), large.pointSize());
+    EXPECT_GT(monitor->dbgrid()->verticalHeader()->defaultSectionSize(), rowBefore);
+    preferences.remove("ObjectListFontSyntax");
+    StorePreferencesDictionary(preferences);
 }
