@@ -325,7 +325,10 @@ TEST(MSSQLDepth, DeepBlocksAndFlowControlKeepTheirTrees)
         auto engine = engineAt(version);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        for (const auto &[text, root] : texts) {
+        for (const auto &row : texts) {
+            // Named copies: clang does not let a lambda capture structured bindings.
+            const std::string &text = row.first;
+            const auto root = row.second;
             bool kept = false;
             const auto started = std::chrono::steady_clock::now();
             korvane::test::grammar::runOnStack(8u << 20, [&] {
