@@ -9,6 +9,7 @@
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
+#include "bench/support/ChildRun.h"
 #include "model/ModelConnection.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -134,39 +135,8 @@ std::string ShellSync(const std::string &source, const std::string &target)
     return "sqlite3 '" + source + "' \"" + script + "\"";
 }
 
-struct Measure
-{
-    double seconds = 0;
-    long peakKb = 0;
-    bool ok = false;
-};
-
-Measure InChild(const std::vector<std::string> &arguments, bool shell)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (shell) {
-            execl("/bin/sh", "sh", "-c", arguments.front().c_str(), static_cast<char *>(nullptr));
-        } else {
-            std::vector<char *> argv;
-            for (const std::string &a : arguments)
-                argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            execv("/proc/self/exe", argv.data());
-        }
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    Measure m;
-    m.seconds = double(timer.nsecsElapsed()) / 1e9;
-    m.peakKb = usage.ru_maxrss;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return m;
-}
+using Measure = korvane::bench::ChildMeasure;
+using korvane::bench::RunInChild;
 
 // The child: one synchronisation of SRC onto TGT, applied; writes the number of statements it ran to
 // the file named.
@@ -242,9 +212,9 @@ int main(int argc, char **argv)
         const std::string source = home + "/s.db", target = home + "/t.db";
         if (!FillSqlite(source, target, rows))
             return 1;
-        const Measure shell = InChild({ShellSync(source, target)}, true);
+        const Measure shell = RunInChild({ShellSync(source, target)}, true);
         const std::string counted = home + "/statements.txt";
-        const Measure own = InChild(
+        const Measure own = RunInChild(
             {"/proc/self/exe", "--child", std::to_string(server.port()), std::to_string(rows), counted},
             false);
         long statements = 0;

@@ -8,6 +8,7 @@
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
+#include "bench/support/ChildRun.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
 #include "standins/StandinServerProcess.h"
@@ -90,43 +91,8 @@ bool FillSqlite(const std::string &path, long rows)
     return std::system(command.c_str()) == 0;
 }
 
-struct Measure
-{
-    double seconds = 0;
-    double cpuSeconds = 0;
-    long peakKb = 0;
-    bool ok = false;
-};
-
-// Runs the shell command or this program with the arguments in a child; its wall time, CPU and peak.
-Measure InChild(const std::vector<std::string> &arguments, bool shell)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (shell) {
-            execl("/bin/sh", "sh", "-c", arguments.front().c_str(), static_cast<char *>(nullptr));
-        } else {
-            std::vector<char *> argv;
-            for (const std::string &a : arguments)
-                argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            execv("/proc/self/exe", argv.data());
-        }
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    Measure m;
-    m.seconds = double(timer.nsecsElapsed()) / 1e9;
-    m.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    m.peakKb = usage.ru_maxrss;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return m;
-}
+using Measure = korvane::bench::ChildMeasure;
+using korvane::bench::RunInChild;
 
 // The child: one transfer of the table, to the file or onto the target server.
 int TransferChild(int argc, char **argv)
@@ -209,15 +175,15 @@ int main(int argc, char **argv)
         const std::string db = home + "/rows.db", dumped = home + "/shell.sql", copy = home + "/copy.db";
         if (!FillSqlite(db, rows))
             return 1;
-        const Measure shellDump = InChild({"sqlite3 '" + db + "' .dump > '" + dumped + "'"}, true);
+        const Measure shellDump = RunInChild({"sqlite3 '" + db + "' .dump > '" + dumped + "'"}, true);
         const Measure shellCopy =
-            InChild({"rm -f '" + copy + "' && sqlite3 '" + db + "' .dump | sqlite3 '" + copy + "'"}, true);
+            RunInChild({"rm -f '" + copy + "' && sqlite3 '" + db + "' .dump | sqlite3 '" + copy + "'"}, true);
         const std::string file = home + "/dump.sql";
         const std::string self = argv[0];
         const std::string ports[] = {std::to_string(first.port()), std::to_string(second.port())};
-        const Measure fileRun = InChild(
+        const Measure fileRun = RunInChild(
             {self, "--child", table.toStdString(), file, ports[0], ports[1], std::to_string(rows)}, false);
-        const Measure serverRun = InChild(
+        const Measure serverRun = RunInChild(
             {self, "--child", table.toStdString(), "-", ports[0], ports[1], std::to_string(rows)}, false);
         const auto line = [rows](const char *name, const Measure &m, const Measure *reference) {
             std::printf("%10ld %-14s %10.2f %9.0f %8s %10.1f %12.2f %7.0f%%%s\n", rows, name, m.seconds,
