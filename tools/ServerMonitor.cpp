@@ -25,6 +25,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -150,6 +151,7 @@ QWidget *ServerMonitor::loadView()
     m_dbgrid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_dbgrid->horizontalHeader()->setSectionsClickable(true);
     m_dbgrid->horizontalHeader()->installEventFilter(this);
+    m_dbgrid->installEventFilter(this);
     right->addWidget(m_dbgrid, 1);
     connect(m_dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { storeColumnWidths(); });
@@ -387,6 +389,13 @@ bool ServerMonitor::eventFilter(QObject *watched, QEvent *event)
     if (m_dbgrid && watched == m_dbgrid->horizontalHeader() && m_listtype == kProcessList &&
         (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
         setShowSortSeq(event->type() == QEvent::Enter);
+    if (m_dbgrid && watched == m_dbgrid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            DeleteRow();
+            return true;
+        }
+    }
     return KRVViewController::eventFilter(watched, event);
 }
 

@@ -82,6 +82,8 @@ public:
     void RefreshButton();
     void AutoRefreshButton();
     void EndProcessButton();
+    // The grid's row deletion request (Delete or Backspace) ends the selected sessions.
+    void DeleteRow() { EndProcessButton(); }
     void SetRefreshRate();
     // Sorting and pinning of the process list.
     void Ascending() { sortSelectedColumns(true); }

@@ -276,11 +276,11 @@ TEST_F(ServerMonitorInProgram, TwoServersShowTheirSessionsApartAndEndOnlyTheChos
         saveScreenshot(monitor->view()->window(), "servermonitor-processes");
     }
 
-    // Ending ONE's session ends only that one; the page reloads.
+    // Ending ONE's session with the grid's Delete key ends only that one; the page reloads.
     selectRows(monitor, {rowOf(monitor, "ONE", sid)});
     {
         ConfirmationAnswer confirm("endprocessalert");
-        monitor->EndProcessButton();
+        QTest::keyClick(monitor->dbgrid(), Qt::Key_Delete);
         waitForPage(monitor);
         EXPECT_EQ(confirm.confirmations.size(), 1);
         EXPECT_TRUE(confirm.alerts.isEmpty()) << confirm.alerts.join("; ").toStdString();
