@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "tools/ServerMonitorGridModel.h"
 #include "tools/ServerMonitorShared.h"
+#include "tools/ServerMonitorSplitView.h"
 #include "tools/ServerMonitorToolbar.h"
 #include "ui/controls/CustomViewWithSearchField.h"
 #include "ui/controls/ToolbarView.h"
@@ -112,9 +113,8 @@ QWidget *ServerMonitor::loadView()
 {
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("servermonitor"));
-    m_splitview = new QSplitter(Qt::Horizontal, root);
+    m_splitview = new ServerMonitorSplitView(root);
     m_splitview->setObjectName(QStringLiteral("splitview"));
-    m_splitview->setHandleWidth(1);
 
     m_customView = new CustomViewWithSearchField(m_splitview);
     m_customView->setObjectName(QStringLiteral("customView"));

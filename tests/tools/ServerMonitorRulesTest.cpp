@@ -4,6 +4,7 @@
 #include "platform/NullValue.h"
 #include "tools/ProcessListOrdering.h"
 #include "tools/ServerMonitorSettings.h"
+#include "tools/ServerMonitorSplitView.h"
 #include "tools/ServerMonitorStatements.h"
 #include "tools/ServerMonitorToolbar.h"
 
@@ -438,4 +439,26 @@ TEST(ServerMonitorToolbar, EachPageOffersItsItemsAndTypeFiveHasNoOtherPages)
     EXPECT_EQ(ServerMonitorToolbar::LabelKey(*autoRefresh, true), "stopautorefresh");
     EXPECT_EQ(ServerMonitorToolbar::LabelKey(*autoRefresh, false), "autorefresh");
     EXPECT_EQ(ServerMonitorToolbar::LabelKey(*ServerMonitorToolbar::FindItem("Refresh"), true), "refresh");
+}
+
+TEST(ServerMonitorSplitView, ResizesKeepTheOutlineAndCollapsedPanes)
+{
+    struct Case
+    {
+        const char *what;
+        MonitorPaneWidths before;
+        int newTotal;
+        MonitorPaneWidths after;
+    };
+    const Case cases[] = {
+        {"wider: the grid takes the room", {200, 697}, 1200, {200, 997}},
+        {"narrower: the grid gives the room back", {200, 697}, 500, {200, 297}},
+        {"collapsed grid stays collapsed", {897, 0}, 1200, {1197, 0}},
+        {"collapsed outline stays collapsed", {0, 897}, 500, {0, 497}},
+        {"outline wider than the room: narrowed, grid collapses", {400, 497}, 300, {297, 0}},
+        {"outline exactly the room", {297, 600}, 300, {297, 0}},
+        {"nothing left", {200, 697}, 2, {0, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ResizedMonitorPanes(c.before, c.newTotal, 3), c.after) << c.what;
 }

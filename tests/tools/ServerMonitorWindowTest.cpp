@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolBar>
@@ -690,4 +691,29 @@ TEST_F(ServerMonitorInProgram, TheListFontOfThePreferencesReachesOutlineAndGrid)
     EXPECT_GT(monitor->dbgrid()->verticalHeader()->defaultSectionSize(), rowBefore);
     preferences.remove("ObjectListFontSyntax");
     StorePreferencesDictionary(preferences);
+}
+
+TEST_F(ServerMonitorInProgram, TheOutlineKeepsItsWidthWhileTheWindowResizes)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    auto *split = monitor->view()->findChild<QSplitter *>("splitview");
+    ASSERT_TRUE(split);
+    QWidget *window = monitor->view()->window();
+    window->resize(1000, 600);
+    QCoreApplication::processEvents();
+    const int outline = split->sizes().value(0);
+    ASSERT_GT(outline, 0);
+    // The divider draws one point but is grabbed one point further on each side.
+    EXPECT_EQ(split->handleWidth(), 3);
+
+    window->resize(1400, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(split->sizes().value(0), outline) << "the grid takes the added width";
+    window->resize(700, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(split->sizes().value(0), outline);
+    EXPECT_EQ(split->sizes().value(0) + split->sizes().value(1) + split->handleWidth(), split->width());
 }
