@@ -47,6 +47,7 @@ inline constexpr char QCXWillLoginNotification[] = "QCXWillLoginNotification";
 inline constexpr char QCXDidLoginNotification[] = "QCXDidLoginNotification";
 inline constexpr char QCXWillLogoutNotification[] = "QCXWillLogoutNotification";
 inline constexpr char QCXDidLogoutNotification[] = "QCXDidLogoutNotification";
+inline constexpr char QCXDidBigSyncNotification[] = "QCXDidBigSyncNotification";
 inline constexpr char QCXObjectWillSyncNotification[] = "QCXObjectWillSyncNotification";
 inline constexpr char QCXObjectDidSyncNotification[] = "QCXObjectDidSyncNotification";
 inline constexpr char QCXObjectWillAddOrUpdateNotification[] = "QCXObjectWillAddOrUpdateNotification";

@@ -7,6 +7,7 @@
 #include "app/PlistManager.h"
 #include "app/Preferences.h"
 #include "app/servertypes/ServerTypes.h"
+#include "cloud/QCXCenterDelegates.h"
 #include "grid/TableViewRules.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/WindowOpeners.h"
@@ -214,6 +215,11 @@ QWidget *ServerMonitor::loadView()
     NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("PreferencesObjectListFontDidChangeNotification"), this,
         [this](const Notification &) { PreferencesObjectListFontDidChange(); });
+    // A full sync brings the cloud projects' connections; a sign-out takes them away.
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(QCXDidBigSyncNotification), this,
+                                                    [this](const Notification &) { cloudDidLogout(true); });
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(QCXDidLogoutNotification), this,
+                                                    [this](const Notification &) { cloudDidLogout(false); });
     buildMainMenus();
     SetupToolbar();
     if (m_isAutoRefresh) {

@@ -666,6 +666,17 @@ TEST_F(ServerMonitorInProgram, TheOutlineRemembersTheProjectsTheUserOpened)
     EXPECT_FALSE(projects[0]->expandedInConnectionTree);
     monitor->DeselectAll();
     EXPECT_EQ(opened(), groups);
+
+    // A sign-out takes the cloud connections away and the groups with them; a full sync brings
+    // them back.
+    NotificationCenter::defaultCenter().postNotification("QCXDidLogoutNotification");
+    EXPECT_FALSE(row("Alpha db").isValid());
+    EXPECT_FALSE(row(Localized("korvanecloud")).isValid());
+    EXPECT_TRUE(row("DEMO").isValid());
+    EXPECT_EQ(monitor->outlineModel()->rowCount(), 1) << "the local connections stand at the top";
+    NotificationCenter::defaultCenter().postNotification("QCXDidBigSyncNotification");
+    EXPECT_TRUE(row("Alpha").isValid());
+    EXPECT_TRUE(row(Localized("korvanecloud")).isValid());
     main->treeDataSource().m_cloudProjects.clear();
 }
 
