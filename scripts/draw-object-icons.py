@@ -731,6 +731,42 @@ def cmd_filter(c):
     c.paint(Poly((3.6, 3), (12.4, 3), (8.6, 7.6), (7.4, 7.6)), '#D7E8F8')
 
 
+
+# The server monitor's toolbar, one ink like the other template pictures.
+MONITOR_INK = '#4B5563'
+
+
+def cmd_process_list(c):
+    for y in (3, 8, 13):
+        c.paint(Ellipse(2.6, y, 1.5), MONITOR_INK)
+        c.paint(Rect(5.5, y - 1, 15, y + 1, 0.5), MONITOR_INK)
+
+
+def cmd_variables(c):
+    for y, knob in ((3, 10.5), (8, 5), (13, 8.5)):
+        c.paint(Rect(1, y - 0.7, 15, y + 0.7, 0.4), MONITOR_INK)
+        c.paint(Ellipse(knob, y, 2.2), MONITOR_INK)
+        c.paint(Ellipse(knob, y, 1.1), '#FFFFFF')
+
+
+def cmd_status(c):
+    for x0, top in ((1.5, 9), (5.5, 4), (9.5, 7), (13.0, 1.5)):
+        c.paint(Rect(x0, top, x0 + 2.6, 14.5, 0.4), MONITOR_INK)
+    c.paint(Rect(0.5, 14.5, 15.5, 15.5), MONITOR_INK)
+
+
+def cmd_end_process(c):
+    c.paint(Ellipse(8, 8, 7.2), '#B3261E')
+    c.paint(Ellipse(8, 8, 6.2), '#E0483E')
+    c.paint(Line([(5, 5), (11, 11)], 1.8) | Line([(11, 5), (5, 11)], 1.8), '#FFFFFF')
+
+
+def cmd_custom_sort(c):
+    c.paint(Line([(4, 2), (4, 14)], 1.6), MONITOR_INK)
+    c.paint(Poly((0.8, 4.5), (4, 0.8), (7.2, 4.5)), MONITOR_INK)
+    c.paint(Line([(12, 2), (12, 14)], 1.6), MONITOR_INK)
+    c.paint(Poly((8.8, 11.5), (12, 15.2), (15.2, 11.5)), MONITOR_INK)
+
 # ---- badges ----
 
 def grant_mark(c):
@@ -927,6 +963,12 @@ COMMANDS = {
     'BB_Flashback': cmd_flashback,
     'BB_Search': cmd_search,
     'Filter_Template': cmd_filter,
+    'Process List_Template': cmd_process_list,
+    'Variables_Template': cmd_variables,
+    'Status_Template': cmd_status,
+    'End process_Template': cmd_end_process,
+    'Refresh_Template': cmd_refresh,
+    'Custom sort_Template': cmd_custom_sort,
 }
 
 

@@ -555,6 +555,9 @@ TEST_F(ServerMonitorInProgram, TheTabBringsItsToolbarAndItsFileAndEditMenus)
     EXPECT_EQ(monitor->toolbar()->property("selectedItemIdentifier").toString(), "ProcessList");
     EXPECT_EQ(toolbarItem(monitor, "AutoRefresh")->text().toStdString(),
               Localized("stopautorefresh").toStdString());
+    for (const char *name :
+         {"ProcessList", "Variables", "Status", "EndProcess", "AutoRefresh", "Refresh", "sort-custom"})
+        EXPECT_FALSE(toolbarItem(monitor, name)->icon().isNull()) << "no picture for " << name;
     if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
         saveScreenshot(monitor->view()->window(), "servermonitor-toolbar");
         edit->popup(monitor->view()->mapToGlobal(QPoint(40, 0)));
