@@ -46,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -235,6 +236,66 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     EXPECT_EQ(window->datasetView()->numberOfRows(), 20);
     EXPECT_EQ(window->datasetView()->dbgrid()->horizontalHeader()->sectionSize(1), 150)
         << "a width the user set is kept";
+}
+
+// The records-per-page button on the grid's bar opens the limit editor; the page field takes what the
+// user types, a page past any 64-bit row number included.
+TEST_F(TableWindow, TheLimitButtonChangesTheRecordsPerPageAndThePageFieldTakesAnyNumber)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    auto *button = grid->contentView()->findChild<QToolButton *>("limitrecordbutton");
+    ASSERT_NE(button, nullptr) << "the bar has the records-per-page button";
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_FALSE(grid->vwLimit()->isVisible());
+    EXPECT_TRUE(grid->vwPage()->isVisible());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(grid->vwLimit()->isVisible());
+    EXPECT_FALSE(grid->vwPage()->isVisible()) << "the editor stands in place of the page controls";
+    EXPECT_EQ(grid->txtRecordsPerPage()->text(), "10");
+    grid->txtRecordsPerPage()->clear();
+    QTest::keyClicks(grid->txtRecordsPerPage(), "4");
+    QTest::keyClick(grid->txtRecordsPerPage(), Qt::Key_Return);
+    waitForLoad(window);
+    EXPECT_EQ(grid->rpp(), 4);
+    EXPECT_EQ(grid->numberOfRows(), 4);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(grid->vwLimit()->isVisible());
+    EXPECT_TRUE(grid->vwPage()->isVisible());
+
+    const int64_t lastPage = INT64_MAX / 4;
+    const struct
+    {
+        const char *typed;
+        int64_t page;
+        int rows;
+    } cases[] = {
+        {"3", 3, 4},         {"7", 7, 1},           {"9000000000000000000", lastPage, 0},
+        {"2", 2, 4},         {"1e30", lastPage, 0}, {"0", lastPage, 0},
+        {"-5", lastPage, 0}, {"page", lastPage, 0},
+    };
+    for (const auto &c : cases) {
+        grid->pagesettingfield()->clear();
+        QTest::keyClicks(grid->pagesettingfield(), c.typed);
+        QTest::keyClick(grid->pagesettingfield(), Qt::Key_Return);
+        waitForLoad(window);
+        EXPECT_EQ(grid->page(), c.page) << c.typed;
+        EXPECT_EQ(grid->numberOfRows(), c.rows) << c.typed;
+        EXPECT_EQ(window->sqlExecuter()->lastErrorMessage(), "") << c.typed;
+        EXPECT_EQ(grid->pagesettingfield()->text(), QString::number(c.page)) << c.typed;
+        EXPECT_FALSE(window->sqlExecuter()->queryString().contains("-"))
+            << c.typed << ": " << window->sqlExecuter()->queryString().toStdString();
+    }
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    grid->chkLimitRecords()->click();
+    waitForLoad(window);
+    EXPECT_EQ(grid->rpp(), -1);
+    EXPECT_EQ(grid->numberOfRows(), 25) << "no limit: every record";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(grid->vwPage()->isVisible()) << "no pages without a limit";
 }
 
 TEST_F(TableWindow, ALimitChangedInPreferencesWhileTheTableIsOpenAppliesAtTheNextOpening)
