@@ -148,7 +148,6 @@ QMainWindow *TableView::loadWindow()
     });
     bar->addWidget(m_filterButton);
     m_customSortButton = button("customSortButton", "customsort", &TableView::CustomSort);
-    button("filterButton", "filter", &TableView::ToggleFilter);
     m_importButton = button("importButton", "import", &TableView::Import);
     m_exportButton = button("exportButton", "export", &TableView::Export);
     bar->addStretch(1);

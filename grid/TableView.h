@@ -129,6 +129,8 @@ public:
     void ShowImageInGrid(QObject *sender);
     void PreviewBFile(QObject *sender);
     void ToggleFilterWizard();
+    void FilterCustomValue();
+    void FilterForMiscRelationsWithFocusedValue(QAction *sender);
     bool filterShouldOn() const { return m_filterShouldOn; }
     QToolButton *filterButton() const { return m_filterButton; }
     void ShowHideColumns();
@@ -167,6 +169,7 @@ private:
     std::shared_ptr<TAdmSchema> holder() const;
     void buildMenus();
     QAction *addMenuItem(QMenu *menu, const char *key, const char *action);
+    void addFilterByValueMenu(QMenu *menu);
     void setCheckMark(const char *action, bool on);
     void refreshMainMenuWhenKey();
     QStringList commandsWithoutOpener() const;

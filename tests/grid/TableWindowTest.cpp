@@ -8,6 +8,7 @@
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "grid/DatasetFilterManager.h"
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -34,6 +35,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -707,6 +710,91 @@ TEST_F(TableWindow, TheFilterWizardAndTheEditorsShareThePane)
     closeWindow(window);
     for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
         SetEditorViewerFactory(kind, nullptr);
+}
+
+// The bottom bar's filter wizard button shows the entry list below the grid; the cell editor's Filter
+// menu adds entries from the edited value, and a typed condition, and each reloads the rows at once.
+TEST_F(TableWindow, TheFilterButtonShowsTheEntriesAndTheCellMenuFiltersByTheEditedValue)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QWidget *entries = grid->filterManager()->filterView();
+    QTest::mouseClick(window->filterButton(), Qt::LeftButton);
+    EXPECT_TRUE(window->filterButton()->isChecked());
+    EXPECT_TRUE(entries->isVisible()) << "the wizard's entries are below the grid";
+    EXPECT_EQ(entries->parentWidget(), static_cast<QWidget *>(grid->splitview()));
+    QTest::mouseClick(window->filterButton(), Qt::LeftButton);
+    EXPECT_FALSE(entries->isVisible());
+
+    const auto filterItem = [&](int row, int column, const QString &title) -> QAction * {
+        const QModelIndex cell = grid->tableModel()->index(row, column);
+        grid->dbgrid()->setFocus();
+        grid->dbgrid()->setCurrentIndex(cell);
+        grid->dbgrid()->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+        if (!editor)
+            return nullptr;
+        QMenu *menu = window->menuForFieldEditor(editor, *grid->tableColumnAt(column)->field);
+        auto *filter = menu->findChild<QMenu *>("filterByValueMenu");
+        for (QAction *item : filter ? filter->actions() : QList<QAction *>())
+            if (item->text() == title)
+                return item;
+        return nullptr;
+    };
+    const auto names = [&] {
+        QStringList shown;
+        for (int64_t row = 0; row < grid->numberOfRows(); ++row)
+            shown << grid->getRowAtIndex(row).value("ENAME").toString();
+        return shown.join(' ');
+    };
+    const struct
+    {
+        int row, column;
+        const char *title;
+        const char *condition;
+        const char *rows;
+    } cases[] = {
+        {1, 1, "filterIncludeFocusedValue", "LIKE '%E2%'", "E2 E20 E21 E22 E23 E24 E25"},
+        {0, 1, "filterExcludeFocusedValue", "NOT LIKE '%E2%'", ""},
+        {-1, 0, nullptr, nullptr, nullptr}, // all filters removed
+        {4, 0, "lessThan", "\"EMPNO\" < '5'", "E1 E2 E3 E4"},
+        {2, 0, "notEqualTo", "\"EMPNO\" <> '3'", "E1 E2 E4"},
+    };
+    for (const auto &c : cases) {
+        if (!c.title) {
+            window->menuAction("RemoveAllFilters:")->trigger();
+            waitForLoad(window);
+            EXPECT_EQ(grid->numberOfRows(), 10);
+            continue;
+        }
+        QAction *item = filterItem(c.row, c.column, Localized(c.title));
+        ASSERT_NE(item, nullptr) << c.title;
+        ASSERT_TRUE(item->isEnabled()) << c.title;
+        item->trigger();
+        waitForLoad(window);
+        EXPECT_EQ(window->sqlExecuter()->lastErrorMessage(), "") << c.title;
+        EXPECT_TRUE(window->sqlExecuter()->queryString().contains(c.condition))
+            << c.title << ": " << window->sqlExecuter()->queryString().toStdString();
+        EXPECT_EQ(names(), c.rows) << c.title;
+    }
+    EXPECT_TRUE(grid->filterManager()->hasFilterApplied());
+
+    // A condition of the user's own, asked for in a dialog.
+    window->menuAction("RemoveAllFilters:")->trigger();
+    waitForLoad(window);
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QInputDialog *>(top); dialog && dialog->isVisible()) {
+                dialog->setTextValue("EMPNO = 7 OR ENAME = 'E9'");
+                dialog->accept();
+            }
+    });
+    QAction *custom = filterItem(0, 1, Localized("customFilter"));
+    ASSERT_NE(custom, nullptr);
+    custom->trigger();
+    waitForLoad(window);
+    EXPECT_EQ(names(), "E7 E9");
 }
 
 TEST_F(TableWindow, TheOracleCellEditorMenuStartsWithSaveAndHasNoRawItem)
