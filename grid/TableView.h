@@ -149,7 +149,7 @@ public:
 
     bool windowShouldClose(KRVWindowController *controller) override;
     // The record written at close (and the record lookup shared with reading).
-    QVariantMap closingState() const;
+    QVariantMap closingState();
     QVariant storedValue(const QString &key, int kind) const;
 
 protected:
@@ -200,6 +200,7 @@ private:
     bool m_editorShouldOn = false;
     int m_exportAmountOfData = 0;
     QString m_framestring;
+    QVariantList m_storedForeignKeys; // the record's own key settings, written back at close
     QString m_statusString;
     bool m_statusProgressIndicator = false;
     bool m_needRefresh = false;

@@ -301,6 +301,27 @@ TEST_F(TableWindow, TheLimitButtonChangesTheRecordsPerPageAndThePageFieldTakesAn
     EXPECT_FALSE(grid->vwPage()->isVisible()) << "no pages without a limit";
 }
 
+// The record's frame is the window's at the next opening, and its foreign-key settings outlive a close.
+TEST_F(TableWindow, TheStoredFrameIsAppliedAndTheStoredKeySettingsAreKept)
+{
+    const QVariantList keys{QVariantMap{{"native_fields", QStringList{"ENAME"}},
+                                        {"foreign_fields", QStringList{"SCOTT.EMP_V.ENAME"}}}};
+    SetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "", "SCOTT", "EMP", 1, QString(),
+                                   QVariantMap{{"framestring", "40 50 640 380"}, {"foreignkeys", keys}});
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->window()->originalWindow()->geometry(), QRect(40, 50, 640, 380));
+    EXPECT_NE(window->datasetView()->foreignKeyPickerForColumn("ENAME"), nullptr) << "the stored picker";
+    window->window()->originalWindow()->setGeometry(70, 80, 720, 420); // the user moves and resizes it
+    closeWindow(window);
+    EXPECT_EQ(stored("framestring").toString(), "70 80 720 420");
+    EXPECT_EQ(stored("foreignkeys").toList(), keys) << "a stored list is written back";
+
+    window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->window()->originalWindow()->geometry(), QRect(70, 80, 720, 420));
+}
+
 TEST_F(TableWindow, ALimitChangedInPreferencesWhileTheTableIsOpenAppliesAtTheNextOpening)
 {
     TableView *window = openByDoubleClick("EMP");
