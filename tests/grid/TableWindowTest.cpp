@@ -257,6 +257,7 @@ TEST_F(TableWindow, TheLimitButtonChangesTheRecordsPerPageAndThePageFieldTakesAn
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(grid->vwLimit()->isVisible());
     EXPECT_FALSE(grid->vwPage()->isVisible()) << "the editor stands in place of the page controls";
+    screenshot("tablewindow-limit");
     EXPECT_EQ(grid->txtRecordsPerPage()->text(), "10");
     grid->txtRecordsPerPage()->clear();
     QTest::keyClicks(grid->txtRecordsPerPage(), "4");
@@ -745,6 +746,7 @@ TEST_F(TableWindow, TheFilterButtonShowsTheEntriesAndTheCellMenuFiltersByTheEdit
     EXPECT_TRUE(window->filterButton()->isChecked());
     EXPECT_TRUE(entries->isVisible()) << "the wizard's entries are below the grid";
     EXPECT_EQ(entries->parentWidget(), static_cast<QWidget *>(grid->splitview()));
+    screenshot("tablewindow-filter");
     QTest::mouseClick(window->filterButton(), Qt::LeftButton);
     EXPECT_FALSE(entries->isVisible());
 
