@@ -301,13 +301,28 @@ void Connection::buildNib(int type)
         chkSSLUseAuth = checkBox("chkSSLUseAuth", Localized("useauthentication"));
         s->addRow(chkSSLUseAuth);
         txtSSLKeyFile = make<QLineEdit>("txtSSLKeyFile");
-        s->addRow(title("sslkeylabel", "clientkey"), txtSSLKeyFile);
         txtSSLCertFile = make<QLineEdit>("txtSSLCertFile");
-        s->addRow(title("sslcertlabel", "clientcertificate"), txtSSLCertFile);
         txtSSLCACertFile = make<QLineEdit>("txtSSLCACertFile");
-        s->addRow(title("sslcalabel", "cacertificate"), txtSSLCACertFile);
         txtSSLCertRevListFile = make<QLineEdit>("txtSSLCertRevListFile");
-        s->addRow(title("sslcrllabel", "certificaterevocationlist"), txtSSLCertRevListFile);
+        const struct
+        {
+            QLineEdit *field;
+            const char *label, *key, *button, *row;
+        } sslFiles[] = {
+            {txtSSLKeyFile, "sslkeylabel", "clientkey", "chooseSSLKeyFileButton", "sslkeyrow"},
+            {txtSSLCertFile, "sslcertlabel", "clientcertificate", "chooseSSLCertFileButton", "sslcertrow"},
+            {txtSSLCACertFile, "sslcalabel", "cacertificate", "chooseSSLCACertFileButton", "sslcarow"},
+            {txtSSLCertRevListFile, "sslcrllabel", "certificaterevocationlist",
+             "chooseSSLCertRevListFileButton", "sslcrlrow"},
+        };
+        for (int i = 0; i < 4; ++i) {
+            QPushButton *choose = make<QPushButton>(sslFiles[i].button);
+            choose->setText(QStringLiteral("…"));
+            choose->setProperty("tag", i + 1);
+            chooseSSLFileButtons[i] = choose;
+            s->addRow(title(sslFiles[i].label, sslFiles[i].key),
+                      rowOf(sslFiles[i].row, {sslFiles[i].field, choose}, true));
+        }
         txtSSLCipher = make<QLineEdit>("txtSSLCipher");
         s->addRow(title("sslcipherlabel", "cipher"), txtSSLCipher);
 
@@ -420,6 +435,10 @@ void Connection::buildNib(int type)
     connect(selectpathbutton, &QPushButton::clicked, this, &Connection::SelectButton);
     if (chooseSSHPrivateKeyButton)
         connect(chooseSSHPrivateKeyButton, &QPushButton::clicked, this, &Connection::ChooseSSHPrivateKey);
+    for (QPushButton *choose : chooseSSLFileButtons)
+        if (choose)
+            connect(choose, &QPushButton::clicked, this,
+                    [this, choose] { ChooseSSLFile(choose->property("tag").toInt()); });
 }
 
 void Connection::awakeFromNib()
@@ -716,6 +735,8 @@ void Connection::SSLUseAuthButtonChanged()
     for (QWidget *w : std::initializer_list<QWidget *>{txtSSLKeyFile, txtSSLCertFile, txtSSLCACertFile,
                                                        txtSSLCipher, txtSSLCertRevListFile})
         enable(w, on);
+    for (QPushButton *choose : chooseSSLFileButtons)
+        enable(choose, on);
 }
 
 void Connection::HTTPUseAuthButtonChanged()

@@ -230,6 +230,8 @@ public:
     QCheckBox *chkSSLUseAuth = nullptr;
     QLineEdit *txtSSLKeyFile = nullptr, *txtSSLCertFile = nullptr, *txtSSLCACertFile = nullptr,
               *txtSSLCipher = nullptr, *txtSSLCertRevListFile = nullptr;
+    // The choosers of the key, certificate, CA certificate and revocation list files (tags 1 to 4).
+    QPushButton *chooseSSLFileButtons[4] = {};
     // SSH
     QCheckBox *usetunnelbutton = nullptr;
     QWidget *sshBox = nullptr;

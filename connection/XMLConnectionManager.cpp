@@ -12,6 +12,7 @@
 #include "model/SavedConnectionKeys.h"
 #include "model/TunnelParamForms.h"
 #include "platform/Localized.h"
+#include "platform/XmlCharacters.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -72,7 +73,9 @@ public:
     explicit AttributeWriter(xmlNodePtr node) : m_node(node) {}
     void operator()(const char *name, const QString &value) const
     {
-        xmlNewProp(m_node, reinterpret_cast<const xmlChar *>(name), xml(value.toUtf8()));
+        QString text = value;
+        removeCharactersXmlCannotHold(&text);
+        xmlNewProp(m_node, reinterpret_cast<const xmlChar *>(name), xml(text.toUtf8()));
     }
 
 private:

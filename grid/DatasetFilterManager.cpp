@@ -2,6 +2,7 @@
 
 #include "grid/Editor.h"
 #include "grid/FilterProfiles.h"
+#include "grid/FormControls.h"
 #include "grid/GridFilter.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
@@ -172,4 +173,49 @@ void MySQLDatasetFilterManager::saveProfileAsDidClick()
 {
     SaveFilterProfileAs(m_filterViewController->filterEntriesInfo(), AskFilterProfileName,
                         [] { QApplication::beep(); });
+}
+
+void MySQLDatasetFilterManager::tellsFilterIncludeMatchingFocusedValue()
+{
+    addFilterForFocusedValue(Localized(QStringLiteral("contains")));
+}
+
+void MySQLDatasetFilterManager::tellsFilterExcludeMatchingFocusedValue()
+{
+    addFilterForFocusedValue(Localized(QStringLiteral("doesntContain")));
+}
+
+void MySQLDatasetFilterManager::addFilterForFocusedValue(const QString &comparator)
+{
+    QString field, value;
+    if (!m_grid || !m_grid->focusedValueForFilter(&field, &value))
+        return;
+    static const struct
+    {
+        const char *key;
+        int64_t code;
+    } kComparators[] = {{"contains", 2},    {"doesntContain", -2}, {"equals", 6},
+                        {"notEqualTo", -6}, {"moreThan", 7},       {"lessThan", 8}};
+    int64_t code = -1;
+    for (const auto &c : kComparators)
+        if (comparator == Localized(QLatin1String(c.key)))
+            code = c.code;
+    v2addBoolFilterOfType(code, field, value);
+}
+
+void MySQLDatasetFilterManager::addCustomFilterForValue(const QString &text)
+{
+    if (!m_grid || !m_grid->tableModel() || m_grid->tableModel()->columnCount() == 0)
+        return;
+    if (!m_grid->isGridView() &&
+        dynamic_cast<SelectableImageView *>(m_grid->searchFormControlFromFirstResponder()))
+        return;
+    v2addBoolFilterOfType(kFilterCustomSQL, QString(), text);
+}
+
+void MySQLDatasetFilterManager::v2addBoolFilterOfType(int64_t code, const QString &field,
+                                                      const QString &value)
+{
+    filterView(); // the entry's field pop-up lists the grid's fields
+    m_filterViewController->addEntryWithCriteriaIndex(code, field, value);
 }

@@ -57,6 +57,15 @@ public:
     // Reloads page 1 with the condition; while a load runs, once it has ended.
     void reapplyFilter();
 
+    // Entries made from the value of the edited cell (grid) or the focused control (form), and a
+    // custom condition; each is applied at once. Nothing without a row, an edited value or a column.
+    void tellsFilterIncludeMatchingFocusedValue();
+    void tellsFilterExcludeMatchingFocusedValue();
+    // The comparator is the localized name of a criterion; one the list does not know begins-with negated.
+    void addFilterForFocusedValue(const QString &comparator);
+    void addCustomFilterForValue(const QString &text);
+    void v2addBoolFilterOfType(int64_t code, const QString &field, const QString &value);
+
     // Profiles, shared by every table: "filterwizardprofiles".
     QStringList LoadSettingNames() const override;
     void loadProfileDidClick(const QString &name) override;

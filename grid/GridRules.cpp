@@ -45,6 +45,24 @@ int64_t PageAfterLimitChange(int64_t page, int64_t oldRecordsPerPage, int64_t ne
     return static_cast<int64_t>(first / static_cast<uint64_t>(newRecordsPerPage) + 1);
 }
 
+int64_t PageFromFieldText(const QString &text)
+{
+    const double number = text.trimmed().toDouble();
+    if (std::isnan(number))
+        return 0;
+    // 2^63 is the first double past INT64_MAX.
+    if (number >= 9.2233720368547758e18)
+        return INT64_MAX;
+    if (number <= -9.2233720368547758e18)
+        return INT64_MIN;
+    return static_cast<int64_t>(number);
+}
+
+int64_t LastAddressablePage(int64_t recordsPerPage)
+{
+    return recordsPerPage > 0 ? INT64_MAX / recordsPerPage : INT64_MAX;
+}
+
 int64_t PreferredRecordsPerPage()
 {
     const QVariant rpp = GetPreferencesDictionary().value(QStringLiteral("rpp"));

@@ -21,6 +21,11 @@ std::optional<GridControlEnables> ControlEnablesForState(int state, bool editabl
 int64_t PageCountFor(int64_t recordCount, int64_t recordsPerPage);
 // The page that keeps the first record of the current page after the records per page change.
 int64_t PageAfterLimitChange(int64_t page, int64_t oldRecordsPerPage, int64_t newRecordsPerPage);
+// The page typed into the page field, read as a decimal number's integer part; what no 64-bit page can
+// hold is cut to its bounds.
+int64_t PageFromFieldText(const QString &text);
+// The highest page whose last row still has a 64-bit number at that many records per page.
+int64_t LastAddressablePage(int64_t recordsPerPage);
 // Records per page from the limit editor: off is no limit (-1); a text that is no number, or 0, takes the
 // preference; typed into the field, a value above 2147483647 is cut to it.
 int64_t RecordsPerPageFromLimitEditor(bool limitOn, const QString &text, bool fromTextField, int64_t current,

@@ -3,6 +3,7 @@
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
 #include "grid/DatetimePicker.h"
+#include "grid/FormControls.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
@@ -11,6 +12,7 @@
 #include "platform/NullValue.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +44,28 @@ int SQLDatasetView::commandColumn(QWidget **formControl) const
     }
     *formControl = searchFormControlFromFirstResponder();
     return *formControl ? searchTableColumnFromControl(*formControl) : -1;
+}
+
+bool SQLDatasetView::focusedValueForFilter(QString *identifier, QString *value) const
+{
+    QWidget *control = nullptr;
+    const int shownColumn = selectedRow() < 0 ? -1 : commandColumn(&control);
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() ||
+        dynamic_cast<SelectableImageView *>(control))
+        return false;
+    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    QWidget *editor = control ? control : m_outlets.dbgrid->indexWidget(m_outlets.dbgrid->currentIndex());
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        *value = line->text();
+    else if (auto *box = qobject_cast<QComboBox *>(editor))
+        *value = box->currentText();
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(editor))
+        *value = text->toPlainText();
+    else if (column.field)
+        *value =
+            (column.field->newvalue.isValid() ? column.field->newvalue : column.field->oldvalue).toString();
+    *identifier = column.identifier;
+    return true;
 }
 
 void SQLDatasetView::setCommandValue(const QVariant &value, const QString &shown)

@@ -10,10 +10,13 @@
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 #include "platform/StringEncoding.h"
+#include "platform/XmlCharacters.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QThread>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
@@ -25,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -190,7 +194,8 @@ QList<ExportColumn> exportColumns(const SQLDataset &dataset, bool allFields,
         if (leaveHiddenOut && oracle &&
             (f->composedName == OracleExtraColumn_ROWID || f->composedName == OracleExtraColumn_ROWNUM))
             continue;
-        ExportColumn column{f.get(), f->composedName, ExportXMLElementName(f->composedName, oracle).toUtf8(),
+        ExportColumn column{f.get(), f->composedName,
+                            ExportXMLElementName(f->composedName, oracle, encoding).toUtf8(),
                             cStringFromString(f->composedName, encoding, nullptr)};
         column.position = lastOfName.value(f->composedName, -1);
         column.source = column.position >= 0 ? fields[column.position].get() : nullptr;
@@ -303,30 +308,12 @@ private:
     const tabu_row *m_row = nullptr;
 };
 
-// XML 1.0 holds no control characters but tab, line feed and carriage return, no U+FFFE/U+FFFF and
-// no unpaired surrogate; they are left out. Answers whether any was.
-bool removeCharactersXmlCannotHold(QString *text)
+// A field of a file without a qualifier is still put in double quotes where a CSV reader would
+// otherwise misread it: a line break (a lone CR too), the delimiter, or a quote at its start.
+bool needsQuotesWithoutQualifier(const char *bytes, size_t length, char delimiter)
 {
-    const auto holds = [](const QString &in, qsizetype i, bool *pair) {
-        const char16_t c = in[i].unicode();
-        *pair = QChar::isHighSurrogate(c) && i + 1 < in.size() && QChar::isLowSurrogate(in[i + 1].unicode());
-        return *pair || ((c >= 0x20 || c == 0x09 || c == 0x0A || c == 0x0D) && c != 0xFFFE && c != 0xFFFF &&
-                         !QChar::isSurrogate(c));
-    };
-    const QString &in = *text;
-    qsizetype bad = 0;
-    bool pair = false;
-    for (; bad < in.size(); bad += pair ? 2 : 1)
-        if (!holds(in, bad, &pair))
-            break;
-    if (bad >= in.size())
-        return false;
-    QString out = in.left(bad);
-    for (qsizetype i = bad; i < in.size(); i += pair ? 2 : 1)
-        if (holds(in, i, &pair))
-            out += in.mid(i, pair ? 2 : 1);
-    *text = out;
-    return true;
+    return length > 0 && (bytes[0] == '"' || memchr(bytes, '\n', length) || memchr(bytes, '\r', length) ||
+                          memchr(bytes, delimiter, length));
 }
 
 // The escaped content of one element: libxml2's escaping (&amp; &lt; &gt; &quot; &#13;), and the
@@ -340,6 +327,25 @@ QByteArray xmlEscaped(const QByteArray &utf8)
     return out;
 }
 
+// Encodings whose characters, delimiters and line ends included, are two or four bytes each: a text
+// file in one is written in UTF-8 and converted as a whole, so that no byte of it stays single.
+std::optional<QStringConverter::Encoding> wideTextEncoding(uint64_t encoding)
+{
+    static const struct
+    {
+        uint64_t encoding;
+        QStringConverter::Encoding converter;
+    } kWide[] = {
+        {kStringEncodingUTF16, QStringConverter::Utf16}, {0x90000100, QStringConverter::Utf16BE},
+        {0x94000100, QStringConverter::Utf16LE},         {0x8c000100, QStringConverter::Utf32},
+        {0x98000100, QStringConverter::Utf32BE},         {0x9c000100, QStringConverter::Utf32LE},
+    };
+    for (const auto &w : kWide)
+        if (w.encoding == encoding)
+            return w.converter;
+    return std::nullopt;
+}
+
 // The byte sink of one writer call: the file through a block of pending bytes (one write per block,
 // not per piece), or libxml2's writer over the file when the XML needs its escaping and output
 // encoding.
@@ -350,6 +356,10 @@ public:
     {
         if (!xml) {
             m_pending.reserve(kPendingBytes + m_iBufferSize);
+            if (const std::optional<QStringConverter::Encoding> wide = wideTextEncoding(encoding)) {
+                m_fromUtf8.emplace(QStringConverter::Utf8);
+                m_toFile.emplace(*wide);
+            }
             return;
         }
         xmlCharEncodingHandlerPtr handler = nullptr;
@@ -415,7 +425,7 @@ public:
             return;
         if (qualifier)
             writeField(buffer, bytes, length, delimiter, qualifier, true);
-        else if (memchr(bytes, '\n', length) || memchr(bytes, delimiter, length))
+        else if (needsQuotesWithoutQualifier(bytes, length, delimiter))
             writeField(buffer, bytes, length, delimiter, '"', true);
         else
             write(bytes, length);
@@ -425,13 +435,22 @@ private:
     static constexpr size_t kPendingBytes = 65536;
     void flushPending()
     {
-        if (!m_pending.empty())
+        if (m_pending.empty())
+            return;
+        if (m_toFile) {
+            const QString text = m_fromUtf8->decode(QByteArrayView(m_pending.data(), m_pending.size()));
+            const QByteArray bytes = m_toFile->encode(text);
+            fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_fp);
+        } else {
             fwrite(m_pending.data(), 1, m_pending.size(), m_fp);
+        }
         m_pending.clear();
     }
     FILE *m_fp;
     xmlTextWriterPtr m_writer = nullptr;
     std::string m_pending;
+    std::optional<QStringDecoder> m_fromUtf8;
+    std::optional<QStringEncoder> m_toFile;
 };
 
 // The value text T of a text file, written in the file's encoding.
@@ -575,6 +594,33 @@ QString encodeBase64(const QByteArray &data)
     return text;
 }
 
+namespace {
+
+// A file in another encoding writes a character it lacks as a character reference, which no XML name
+// may hold: such characters become "_".
+QString elementNameInEncoding(const QString &name, uint64_t encoding)
+{
+    if (encoding == kStringEncodingUTF8)
+        return name;
+    QString held;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const qsizetype len = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QString c = name.mid(i, len);
+        uint64_t length = 0;
+        const QByteArray bytes = cStringFromString(c, encoding, &length);
+        held += stringFromCString(bytes.constData(), length, encoding) == c ? c : QStringLiteral("_");
+        i += len - 1;
+    }
+    return held;
+}
+
+} // namespace
+
+QString ExportXMLElementName(const QString &composedName, bool oracle, uint64_t encoding)
+{
+    return elementNameInEncoding(ExportXMLElementName(composedName, oracle), encoding);
+}
+
 QString ExportXMLElementName(const QString &composedName, bool oracle)
 {
     QString name = composedName;
@@ -699,10 +745,15 @@ FILE *SQLDatasetView::exportRowsToXMLFile(const QString &fileName, const ExportO
     return exportRowsToTextFile(fileName, xml, sender, start, end, fp, allFields, fieldsToExport);
 }
 
-FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const ExportOptions &options,
+FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const ExportOptions &given,
                                            ExportWizard *sender, bool start, bool end, FILE *fp,
                                            bool allFields, const QStringList &fieldsToExport)
 {
+    const uint64_t fileEncoding = given.encoding;
+    ExportOptions options = given;
+    // A text file in a wide encoding is formatted in UTF-8; the sink converts it.
+    if (options.fieldDelimiter != 0 && wideTextEncoding(fileEncoding))
+        options.encoding = kStringEncodingUTF8;
     if (start) {
         fp = openOrLog(fileName, options.append, sender);
         if (!fp)
@@ -721,7 +772,7 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
     ExportFileState &state = fileState(fp);
     std::vector<char> buffer(m_iBufferSize);
     {
-        ExportSink sink(fp, isXML, options.encoding);
+        ExportSink sink(fp, isXML, fileEncoding);
         QList<ExportColumn> columns =
             m_dataset ? exportColumns(*m_dataset, allFields, fieldsToExport, true, oracle, options.encoding)
                       : QList<ExportColumn>();
@@ -744,7 +795,9 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
                 if (c > 0)
                     sink.write(delimiter);
                 const QByteArray &head = columns[c].head;
-                const bool force = qualifier != 0 || head.contains('\n') || head.contains(delimiter);
+                const bool force = qualifier != 0 ||
+                                   needsQuotesWithoutQualifier(head.constData(),
+                                                               static_cast<size_t>(head.size()), delimiter);
                 sink.writeField(buffer.data(), head, delimiter, headQualifier, force);
             }
             sink.write(rd);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 
 // Formats source bytes [source, end) as one delimited-text field into buffer (m_iBufferSize bytes),
@@ -25,6 +26,8 @@ QString encodeBase64(const QByteArray &data);
 // The XML element of a column: spaces become "_", the Oracle grid's hidden column names get a "_"
 // appended when that made them, and characters no XML name may hold become "_".
 QString ExportXMLElementName(const QString &composedName, bool oracle);
+// The same for a file in that encoding: characters it cannot hold become "_" too.
+QString ExportXMLElementName(const QString &composedName, bool oracle, uint64_t encoding);
 
 // The leading decimal number of a text in its plain form ("007.50" -> "7.5", "1e3" -> "1000"), with
 // the decimal point replaced by decimalSymbol; false when the text does not begin with one.

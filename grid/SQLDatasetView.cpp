@@ -11,6 +11,7 @@
 #include "grid/GridRules.h"
 #include "grid/RowSelectionAuxController.h"
 #include "grid/SQLExecuter.h"
+#include "platform/Localized.h"
 #include "platform/MainThread.h"
 
 #include <QApplication>
@@ -157,10 +158,14 @@ void SQLDatasetView::loadNib()
     m_outlets.sqltextfield->setTextFormat(Qt::PlainText);
     tools->addWidget(m_outlets.sqltextfield, 1);
 
+    m_outlets.limitrecordbutton =
+        segmentButton(QString::fromUtf8("\u2699"), QStringLiteral("limitrecordbutton"), m_outlets.toolsView);
+    m_outlets.limitrecordbutton->setToolTip(Localized(QStringLiteral("recordsperpage")));
+    tools->addWidget(m_outlets.limitrecordbutton);
     m_outlets.vwLimit = new QWidget(m_outlets.toolsView);
     auto *limit = new QHBoxLayout(m_outlets.vwLimit);
     limit->setContentsMargins(0, 0, 0, 0);
-    m_outlets.chkLimitRecords = new QCheckBox(m_outlets.vwLimit);
+    m_outlets.chkLimitRecords = new QCheckBox(Localized(QStringLiteral("limitrecords")), m_outlets.vwLimit);
     m_outlets.txtRecordsPerPage = new QLineEdit(m_outlets.vwLimit);
     m_outlets.txtRecordsPerPage->setFixedWidth(70);
     limit->addWidget(m_outlets.chkLimitRecords);
@@ -231,13 +236,14 @@ void SQLDatasetView::loadNib()
     progress->addWidget(m_outlets.pagetextfield, 1);
     column->addWidget(m_outlets.vwProgress);
 
+    QObject::connect(m_outlets.limitrecordbutton, &QToolButton::clicked, this,
+                     [this] { LimitRecordButton(); });
     QObject::connect(m_outlets.firstpagebutton, &QToolButton::clicked, this, [this] { FirstPage(); });
     QObject::connect(m_outlets.previouspagebutton, &QToolButton::clicked, this, [this] { PreviousPage(); });
     QObject::connect(m_outlets.nextpagebutton, &QToolButton::clicked, this, [this] { NextPage(); });
     QObject::connect(m_outlets.lastpagebutton, &QToolButton::clicked, this, [this] { LastPage(); });
-    QObject::connect(m_outlets.pagesettingfield, &QLineEdit::returnPressed, this, [this] {
-        jumpToPage(static_cast<int64_t>(m_outlets.pagesettingfield->text().toDouble()));
-    });
+    QObject::connect(m_outlets.pagesettingfield, &QLineEdit::returnPressed, this,
+                     [this] { jumpToPage(PageFromFieldText(m_outlets.pagesettingfield->text())); });
     QObject::connect(m_outlets.gridViewButton, &QToolButton::clicked, this,
                      [this] { SwitchToGridViewWithAnimation(true); });
     QObject::connect(m_outlets.formViewButton, &QToolButton::clicked, this,
@@ -382,6 +388,7 @@ void SQLDatasetView::setupViewWithOptions(int options)
     } else {
         m_outlets.vwLimit->setVisible(false);
         m_outlets.vwPage->setVisible(false);
+        m_outlets.limitrecordbutton->setVisible(false);
     }
     if (options & 4) {
         if (m_dataset)
@@ -507,6 +514,7 @@ void SQLDatasetView::applyControlEnables()
           static_cast<QWidget *>(m_outlets.previouspagebutton),
           static_cast<QWidget *>(m_outlets.nextpagebutton), static_cast<QWidget *>(m_outlets.lastpagebutton),
           static_cast<QWidget *>(m_outlets.pagesettingfield),
+          static_cast<QWidget *>(m_outlets.limitrecordbutton),
           static_cast<QWidget *>(m_outlets.chkLimitRecords),
           static_cast<QWidget *>(m_outlets.txtRecordsPerPage)})
         w->setEnabled(on->paging);

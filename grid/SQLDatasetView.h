@@ -396,6 +396,7 @@ public:
     QWidget *searchFormControlFromFirstResponder() const;
     // The shown column of a form control; -1 for none.
     int searchTableColumnFromControl(const QWidget *control) const;
+    bool focusedValueForFilter(QString *identifier, QString *value) const; // edited cell or focused control
     bool didClickControl(QWidget *control) override;
     bool pressTabForControl(QWidget *control) override;
     bool pressShiftAndTabForControl(QWidget *control) override;

@@ -15,6 +15,7 @@ void TableView::ToggleFilter()
 
 void TableView::installForeignKeyPickers(const QVariantList &stored)
 {
+    m_storedForeignKeys = stored;
     if (!m_datasetView)
         return;
     QVariantList settings;

@@ -24,6 +24,7 @@
 #include "ui/tabs/TabControlViewManager.h"
 #include "ui/tabs/TabMainController.h"
 
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -124,6 +125,8 @@ void TableView::buildMenus()
     // The items the grid and its cell editor share but no menu above shows.
     addMenuItem(nullptr, "generateuuid", "SetNewGUID:");
     addMenuItem(nullptr, "customFilter", "FilterCustomValue");
+    addMenuItem(nullptr, "filterIncludeFocusedValue", "FilterIncludeMatchingFocusedValue");
+    addMenuItem(nullptr, "filterExcludeFocusedValue", "FilterExcludeMatchingFocusedValue");
     connect(m_tableviewmenu.get(), &QMenu::aboutToShow, this, &TableView::validateMenus);
     connect(m_extraeditmenu.get(), &QMenu::aboutToShow, this, &TableView::validateMenus);
     connect(sort, &QMenu::aboutToShow, this, &TableView::validateMenus);
@@ -286,8 +289,11 @@ bool TableView::performMenuAction(const QString &action)
         {QStringLiteral("QueryTable:"), [this] { QueryTable(); }},
         {QStringLiteral("DesignView:"), [this] { DesignView(); }},
         {QStringLiteral("DesignMaterializedView:"), [this] { DesignMaterializedView(); }},
-        // The filter entries are made in the filter view; these items only stand for them.
-        {QStringLiteral("FilterCustomValue"), [] {}},
+        {QStringLiteral("FilterIncludeMatchingFocusedValue"),
+         [grid] { grid->filterManager()->tellsFilterIncludeMatchingFocusedValue(); }},
+        {QStringLiteral("FilterExcludeMatchingFocusedValue"),
+         [grid] { grid->filterManager()->tellsFilterExcludeMatchingFocusedValue(); }},
+        {QStringLiteral("FilterCustomValue"), [this] { FilterCustomValue(); }},
     };
     const Command command = commands.value(action);
     if (!command)
@@ -338,6 +344,7 @@ void TableView::ToggleFilterWizard()
     m_filterShouldOn = !m_filterShouldOn;
     if (m_filterButton)
         m_filterButton->setChecked(m_filterShouldOn);
+    ToggleFilter();
     if (m_datasetView->tableModel())
         m_datasetView->tableModel()->reloadData();
     setCheckMark("ToggleFilterWizard:", m_filterShouldOn);
@@ -482,6 +489,7 @@ QMenu *TableView::menuForFieldEditor(QLineEdit *editor, const SQLDatasetField &f
     QMenu *sort = menu->addMenu(Localized(QStringLiteral("sort")));
     for (const char *action : {"Ascending:", "Descending:", "RemoveSorting:", "CustomSort:"})
         sort->addAction(m_actions.value(QLatin1String(action)));
+    addFilterByValueMenu(menu);
     menu->addSeparator();
     for (QAction *item : own->actions()) {
         item->setParent(menu);
@@ -491,4 +499,42 @@ QMenu *TableView::menuForFieldEditor(QLineEdit *editor, const SQLDatasetField &f
     validateMenus();
     saveItem->setEnabled(save->isEnabled());
     return menu;
+}
+
+// Filtering by the edited value: contains, does not contain, a relation, or a condition typed in.
+void TableView::addFilterByValueMenu(QMenu *menu)
+{
+    QMenu *filter = menu->addMenu(Localized(QStringLiteral("filter")));
+    filter->setObjectName(QStringLiteral("filterByValueMenu"));
+    filter->addAction(m_actions.value(QStringLiteral("FilterIncludeMatchingFocusedValue")));
+    filter->addAction(m_actions.value(QStringLiteral("FilterExcludeMatchingFocusedValue")));
+    for (const char *relation : {"equals", "notEqualTo", "moreThan", "lessThan"}) {
+        QAction *item = filter->addAction(Localized(QLatin1String(relation)));
+        item->setObjectName(QStringLiteral("FilterForMiscRelationsWithFocusedValue:"));
+        item->setEnabled(validateMenuItem(item->objectName()));
+        connect(item, &QAction::triggered, this,
+                [this, item] { FilterForMiscRelationsWithFocusedValue(item); });
+    }
+    filter->addSeparator();
+    filter->addAction(m_actions.value(QStringLiteral("FilterCustomValue")));
+}
+
+void TableView::FilterForMiscRelationsWithFocusedValue(QAction *sender)
+{
+    if (m_datasetView && m_datasetView->filterManager() && validateMenuItem(sender->objectName()))
+        m_datasetView->filterManager()->addFilterForFocusedValue(sender->text());
+}
+
+// A condition in the server's own SQL, added as a custom entry of the filter.
+void TableView::FilterCustomValue()
+{
+    MySQLDatasetFilterManager *filters = m_datasetView ? m_datasetView->filterManager() : nullptr;
+    if (!filters)
+        return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(contentView(), Localized(QStringLiteral("customFilter")),
+                                               Localized(QStringLiteral("filterCustomSQL")),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (ok && !text.trimmed().isEmpty())
+        filters->addCustomFilterForValue(text);
 }

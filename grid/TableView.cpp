@@ -148,7 +148,6 @@ QMainWindow *TableView::loadWindow()
     });
     bar->addWidget(m_filterButton);
     m_customSortButton = button("customSortButton", "customsort", &TableView::CustomSort);
-    button("filterButton", "filter", &TableView::ToggleFilter);
     m_importButton = button("importButton", "import", &TableView::Import);
     m_exportButton = button("exportButton", "export", &TableView::Export);
     bar->addStretch(1);
@@ -201,7 +200,9 @@ bool TableView::PrepareShow()
         return false;
     window()->setTitle(QStringLiteral("%1 @%2").arg(named->name(), GetDbIdentifierForTitle(schema.get())));
     const QVariant frame = storedValue(QStringLiteral("framestring"), kRecordPlain);
-    m_framestring = frame.isValid() ? frame.toString() : window()->stringWithSavedFrame();
+    if (const std::optional<QRect> stored = FrameFromSavedString(frame.toString()))
+        window()->originalWindow()->setGeometry(*stored);
+    m_framestring = window()->stringWithSavedFrame();
 
     std::shared_ptr<SQLConnectionBase> base;
     if (auto *table = dynamic_cast<const TAdmTable *>(m_table.get()))
@@ -580,10 +581,12 @@ bool TableView::windowShouldClose(KRVWindowController *)
     return true;
 }
 
-QVariantMap TableView::closingState() const
+QVariantMap TableView::closingState()
 {
     TableWindowClosingState state;
-    state.framestring = m_framestring;
+    // The frame the window has now, moved or resized since it opened.
+    state.framestring = window() ? window()->stringWithSavedFrame() : m_framestring;
+    state.foreignkeys = m_storedForeignKeys;
     if (m_datasetView) {
         const GridColumnWidths &widths = m_datasetView->fieldWidth();
         for (auto it = widths.cbegin(); it != widths.cend(); ++it)

@@ -129,6 +129,8 @@ public:
     void ShowImageInGrid(QObject *sender);
     void PreviewBFile(QObject *sender);
     void ToggleFilterWizard();
+    void FilterCustomValue();
+    void FilterForMiscRelationsWithFocusedValue(QAction *sender);
     bool filterShouldOn() const { return m_filterShouldOn; }
     QToolButton *filterButton() const { return m_filterButton; }
     void ShowHideColumns();
@@ -147,7 +149,7 @@ public:
 
     bool windowShouldClose(KRVWindowController *controller) override;
     // The record written at close (and the record lookup shared with reading).
-    QVariantMap closingState() const;
+    QVariantMap closingState();
     QVariant storedValue(const QString &key, int kind) const;
 
 protected:
@@ -167,6 +169,7 @@ private:
     std::shared_ptr<TAdmSchema> holder() const;
     void buildMenus();
     QAction *addMenuItem(QMenu *menu, const char *key, const char *action);
+    void addFilterByValueMenu(QMenu *menu);
     void setCheckMark(const char *action, bool on);
     void refreshMainMenuWhenKey();
     QStringList commandsWithoutOpener() const;
@@ -197,6 +200,7 @@ private:
     bool m_editorShouldOn = false;
     int m_exportAmountOfData = 0;
     QString m_framestring;
+    QVariantList m_storedForeignKeys; // the record's own key settings, written back at close
     QString m_statusString;
     bool m_statusProgressIndicator = false;
     bool m_needRefresh = false;

@@ -5,6 +5,7 @@
 // The rules of the table data window's per-table state record, without a widget: the record limit
 // taken at opening and written at close, the column widths kept, and the record built at close.
 
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -30,6 +31,10 @@ QVariant LimitRecordToWrite(const RecordLimit &defaults, int64_t gridRpp, const 
 // The widths kept at close: entries equal to the preference "DefaultColumnWidth" (as integers)
 // are dropped when that preference exists.
 QVariantMap FieldWidthsToWrite(const QVariantMap &widths, const QVariant &defaultColumnWidth);
+
+// The frame of a saved-frame string "x y w h"; none unless it is four integers with a width and a
+// height above 0.
+std::optional<QRect> FrameFromSavedString(const QString &text);
 
 // What the window knows at close, and the record it writes.
 struct TableWindowClosingState

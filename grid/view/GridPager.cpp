@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 void GridPager::setPage(int64_t page)
 {
     m_page = page;
@@ -132,6 +134,9 @@ void GridPager::LastPage()
 
 void GridPager::jumpToPage(int64_t page)
 {
+    // A page past the last is an empty page; past the last row number a page can have, it is that page.
+    if (page > 0)
+        page = std::min(page, LastAddressablePage(m_rpp));
     if (page == m_page)
         return;
     if (m_view.m_outlets.dbgrid)

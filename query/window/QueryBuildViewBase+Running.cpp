@@ -9,6 +9,9 @@
 
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
+#include "grid/CustomTableView.h"
+#include "grid/Editor.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLBatchRunner.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
@@ -369,7 +372,22 @@ void QueryBuildViewBase::showSelectRun(const QueryRunResult &result, int64_t mas
         switchResultToViewStyle(_showGridOrForm);
     _sqlEditedAfterLastRun = false;
     _sqlRunning = false;
+    resetCurrentResultGrid();
     showRunQueryStatusText();
+}
+
+void QueryBuildViewBase::resetCurrentResultGrid()
+{
+    SQLDatasetView *grid =
+        _currentResultDatasetView ? _currentResultDatasetView->datasetViewObject() : nullptr;
+    if (!grid)
+        return;
+    if (Editor *editor = grid->editor()) {
+        editor->getEditorSynchronization()->ClearAllContent();
+        editor->getEditorSynchronization()->ClearData();
+    }
+    if (grid->dbgrid())
+        grid->dbgrid()->scrollToTop();
 }
 
 void QueryBuildViewBase::prepareBatchRun(int64_t mask)
@@ -451,6 +469,7 @@ void QueryBuildViewBase::showBatchRun(const QueryRunResult &result)
     _sqlEditedAfterLastRun = false;
     _sqlRunning = false;
     setExpandSQLMessage(false);
+    resetCurrentResultGrid();
     showRunQueryStatusText();
     _delegateHandler->reloadMessages();
     autoSelectRunResultRelatedTabViewItem();

@@ -207,6 +207,8 @@ public:
     bool shouldLeaveSelectedTab(QTabWidget *tabs);
     void hideRunQueryStatusText();
     void showRunQueryStatusText();
+    // The end of a run: the current result grid's cell value pane emptied and its first row in view.
+    void resetCurrentResultGrid();
     static QString tabIdentifier(const QWidget *item);
 
     // Menus and files: the main menu shows them while the tab is in front. A document's File menu

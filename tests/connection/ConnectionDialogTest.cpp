@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -593,6 +594,54 @@ namespace {
 
 // The dialog's pages as a user sees them; with KORVANE_SCREENSHOT_DIR set (scripts/connection-screenshots.sh,
 // under Xvfb) each is saved as a picture of the screen.
+// Each SSL file field has its chooser beside it, enabled with the field; the chosen file is written
+// into its own field only.
+TEST_F(ConnectionDialog, TheSSLFileChoosersFillTheirFields)
+{
+    auto d = openNew();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    d->tabview->setCurrentWidget(d->ssltabitem);
+    const struct
+    {
+        const char *button;
+        QLineEdit *field;
+    } choosers[] = {
+        {"chooseSSLKeyFileButton", d->txtSSLKeyFile},
+        {"chooseSSLCertFileButton", d->txtSSLCertFile},
+        {"chooseSSLCACertFileButton", d->txtSSLCACertFile},
+        {"chooseSSLCertRevListFileButton", d->txtSSLCertRevListFile},
+    };
+    for (const auto &c : choosers) {
+        auto *button = d->findChild<QPushButton *>(c.button);
+        ASSERT_TRUE(button) << c.button;
+        EXPECT_FALSE(button->isEnabled()) << c.button << " waits for SSL and its authentication";
+    }
+    d->usesslbutton->click();
+    d->chkSSLUseAuth->click();
+    const QString folder = QDir::homePath();
+    for (const auto &c : choosers) {
+        const QString path = folder + "/" + c.button + ".pem";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto *button = d->findChild<QPushButton *>(c.button);
+        ASSERT_TRUE(button->isEnabled()) << c.button;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QFileDialog *panel = nullptr;
+        for (QFileDialog *open : d->findChildren<QFileDialog *>())
+            if (open->isVisible())
+                panel = open;
+        ASSERT_TRUE(panel) << c.button << " opens a file panel";
+        EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFile);
+        panel->selectFile(path);
+        static_cast<QDialog *>(panel)->accept();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(c.field->text(), path) << c.button;
+    }
+    d->close();
+}
+
 TEST_F(ConnectionDialog, ItsPagesAsAUserSeesThem)
 {
     auto d = openNew();

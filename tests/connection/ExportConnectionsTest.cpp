@@ -1,12 +1,16 @@
 #include "connection/ExportConnections.h"
 #include "ExchangeFileFixture.h"
+#include "access/DBSocketAddress.h"
+#include "access/SQLConnection.h"
 #include "app/CloudCenter.h"
 #include "connection/XMLConnectionManager.h"
 #include "model/TAdmProject.h"
 
 #include <QAbstractItemModelTester>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -274,4 +278,34 @@ TEST_F(ExportWindowTest, OKWritesTheTickedConnectionsHiddenOnesIncluded)
     EXPECT_EQ(file.count("<Connection "), 5);
     for (const char *name : {"alpha", "beta", "gamma", "mine", "Local"})
         EXPECT_TRUE(file.contains(QByteArray("ConnectionName=\"") + name + "\"")) << name;
+}
+
+// A connection saved before names were checked may hold control characters: the file leaves out what
+// XML cannot hold, so a standard reader and the import both take it.
+TEST_F(ExportWindowTest, ControlCharactersNeverMakeTheFileUnreadable)
+{
+    TAdmServer::servers() << connection({{"connectionname", QString("old\x01name")},
+                                         {"host", QString("db\x07.example.com\x1f")},
+                                         {"username", QString("scott\x0b")}});
+    ExportConnections window(nullptr);
+    window.show();
+    window.findChild<QPushButton *>("selectall")->click();
+    QTemporaryDir dir;
+    QStringList filters;
+    window.findChild<QPushButton *>("btnOK")->click();
+    answerSavePanel(window, dir.filePath("controls"), &filters);
+    const QString path = dir.filePath("controls.kcx");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    QProcess lint;
+    lint.start("xmllint", {"--noout", path});
+    ASSERT_TRUE(lint.waitForFinished(10000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+    TAdmServer::servers().clear();
+    XMLConnectionManager reader;
+    const TAdmServerList read = reader.load(path, false);
+    EXPECT_TRUE(reader.report().failure.isEmpty()) << reader.report().failure.toStdString();
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0]->name(), "oldname");
+    EXPECT_EQ(read[0]->sqlConnection()->address()->host(), "db.example.com");
 }

@@ -207,6 +207,9 @@ TEST_F(ExportWriters, TextFieldsFollowTheQualifierAndEnclosingRules)
         {"no qualifier: delimiter encloses", 30, "a,b", ',', 0, '.', false, "\"a,b\""},
         {"no qualifier: line feed encloses", 30, "a\nb", ',', 0, '.', false, "\"a\nb\""},
         {"no qualifier: leading space kept", 30, " lead", ',', 0, '.', false, " lead"},
+        {"no qualifier: leading quote encloses", 30, "\"hi\" she said", ',', 0, '.', false,
+         "\"\"\"hi\"\" she said\""},
+        {"no qualifier: lone carriage return encloses", 30, "a\rb", ',', 0, '.', false, "\"a\rb\""},
         {"apostrophe qualifier around numbers", 3, 12, ',', '\'', '.', false, "'12'"},
         {"apostrophe doubled in apostrophe text", 30, "it's", ',', '\'', '.', false, "'it''s'"},
         {"other qualifier never doubled", 30, "a|b\"", ',', '|', '.', false, "|a|b\"|"},
@@ -462,8 +465,10 @@ TEST_F(ExportWriters, PythonReadsEveryFormatBack)
          QByteArray("\x00\x01\xff", 3)},
         {2, KNullValue(), "quote \" and ' here", "line\nfeed\r\nand cr", QByteArray()},
         {3, "  spaced  ", "<tag>&amp;", "", KNullValue()},
+        {4, "\"quoted\" first", "lone\rreturn", "\"", QByteArray("x")},
     };
-    makeGrid({{"ID", 3}, {"A", 30}, {"B", 30}, {"C NAME", 31}, {"BIN", 39}}, rows);
+    const QString wideName = QString::fromUtf8("C NAME\u03a9");
+    makeGrid({{"ID", 3}, {"A", 30}, {"B", 30}, {wideName, 31}, {"BIN", 39}}, rows);
     QJsonArray source;
     for (const QVariantList &row : rows) {
         QJsonArray values;
@@ -485,13 +490,17 @@ TEST_F(ExportWriters, PythonReadsEveryFormatBack)
         char qualifier;
         uint64_t encoding;
         const char *file;
+        const char *wideElement; // an XML name keeps only what the file's encoding holds
     } cases[] = {
-        {"csv", Kind::Text, ',', '"', kStringEncodingUTF8, "back.csv"},
-        {"csv", Kind::Text, ',', 0, kStringEncodingUTF8, "back-plain.csv"},
-        {"csv", Kind::Text, '\t', '"', kStringEncodingUTF8, "back.txt"},
-        {"xml", Kind::XML, 0, 0, kStringEncodingUTF8, "back.xml"},
-        {"xml", Kind::XML, 0, 0, kStringEncodingWindowsCP1252, "back-1252.xml"},
-        {"json", Kind::JSON, 0, 0, kStringEncodingUTF8, "back.json"},
+        {"csv", Kind::Text, ',', '"', kStringEncodingUTF8, "back.csv", ""},
+        {"csv", Kind::Text, ',', 0, kStringEncodingUTF8, "back-plain.csv", ""},
+        {"csv", Kind::Text, '\t', '"', kStringEncodingUTF8, "back.txt", ""},
+        {"csv", Kind::Text, ',', '"', kStringEncodingUTF16, "back-utf16.csv", ""},
+        {"csv", Kind::Text, ';', 0, 0x94000100, "back-utf16le.csv", ""},
+        {"xml", Kind::XML, 0, 0, kStringEncodingUTF8, "back.xml", "C_NAME\u03a9"},
+        {"xml", Kind::XML, 0, 0, kStringEncodingWindowsCP1252, "back-1252.xml", "C_NAME_"},
+        {"xml", Kind::XML, 0, 0, kStringEncodingISOLatin1, "back-latin1.xml", "C_NAME_"},
+        {"json", Kind::JSON, 0, 0, kStringEncodingUTF8, "back.json", ""},
     };
     for (const auto &c : cases) {
         ExportOptions o = csvOptions();
@@ -504,8 +513,8 @@ TEST_F(ExportWriters, PythonReadsEveryFormatBack)
                          {"delimiter", QString(QLatin1Char(o.fieldDelimiter))},
                          {"quote", c.qualifier ? QString(QLatin1Char(c.qualifier)) : QString("\"")},
                          {"encoding", QString::fromLatin1(FindStringEncoding(c.encoding)->ianaName)},
-                         {"columns", QJsonArray{"ID", "A", "B", "C NAME", "BIN"}},
-                         {"elements", QJsonArray{"ID", "A", "B", "C_NAME", "BIN"}},
+                         {"columns", QJsonArray{"ID", "A", "B", wideName, "BIN"}},
+                         {"elements", QJsonArray{"ID", "A", "B", QString::fromUtf8(c.wideElement), "BIN"}},
                          {"header", true},
                          {"rows", source}};
         const QString specPath = folder + "/" + c.file + ".spec.json";
@@ -519,6 +528,12 @@ TEST_F(ExportWriters, PythonReadsEveryFormatBack)
             {qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/grid/export_readback.py", specPath});
         ASSERT_TRUE(python.waitForFinished(30000));
         EXPECT_EQ(python.exitCode(), 0) << c.file << ": " << python.readAllStandardError().toStdString();
+        if (c.kind == Kind::XML) {
+            QProcess lint;
+            lint.start("xmllint", {"--noout", folder + "/" + c.file});
+            ASSERT_TRUE(lint.waitForFinished(30000));
+            EXPECT_EQ(lint.exitCode(), 0) << c.file << ": " << lint.readAllStandardError().toStdString();
+        }
     }
 }
 

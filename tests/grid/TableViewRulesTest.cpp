@@ -319,3 +319,24 @@ TEST(TableWindowMenus, ItemsAreEnabledByTheGridsStateAndControls)
 }
 
 } // namespace
+
+TEST(TableViewRules, SavedFrameStrings)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<QRect> frame;
+    } cases[] = {
+        {"10 20 300 400", QRect(10, 20, 300, 400)},
+        {"-5 -6 100 100", QRect(-5, -6, 100, 100)},
+        {" 1  2 3 4 ", QRect(1, 2, 3, 4)},
+        {"1 2 3", std::nullopt},
+        {"1 2 3 4 5", std::nullopt},
+        {"a b c d", std::nullopt},
+        {"0 0 0 10", std::nullopt},
+        {"0 0 10 -1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FrameFromSavedString(c.text), c.frame) << c.text;
+}

@@ -8,6 +8,7 @@
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "grid/DatasetFilterManager.h"
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -34,6 +35,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,10 +44,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -235,6 +239,88 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     EXPECT_EQ(window->datasetView()->numberOfRows(), 20);
     EXPECT_EQ(window->datasetView()->dbgrid()->horizontalHeader()->sectionSize(1), 150)
         << "a width the user set is kept";
+}
+
+// The records-per-page button on the grid's bar opens the limit editor; the page field takes what the
+// user types, a page past any 64-bit row number included.
+TEST_F(TableWindow, TheLimitButtonChangesTheRecordsPerPageAndThePageFieldTakesAnyNumber)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    auto *button = grid->contentView()->findChild<QToolButton *>("limitrecordbutton");
+    ASSERT_NE(button, nullptr) << "the bar has the records-per-page button";
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_FALSE(grid->vwLimit()->isVisible());
+    EXPECT_TRUE(grid->vwPage()->isVisible());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(grid->vwLimit()->isVisible());
+    EXPECT_FALSE(grid->vwPage()->isVisible()) << "the editor stands in place of the page controls";
+    screenshot("tablewindow-limit");
+    EXPECT_EQ(grid->txtRecordsPerPage()->text(), "10");
+    grid->txtRecordsPerPage()->clear();
+    QTest::keyClicks(grid->txtRecordsPerPage(), "4");
+    QTest::keyClick(grid->txtRecordsPerPage(), Qt::Key_Return);
+    waitForLoad(window);
+    EXPECT_EQ(grid->rpp(), 4);
+    EXPECT_EQ(grid->numberOfRows(), 4);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(grid->vwLimit()->isVisible());
+    EXPECT_TRUE(grid->vwPage()->isVisible());
+
+    const int64_t lastPage = INT64_MAX / 4;
+    const struct
+    {
+        const char *typed;
+        int64_t page;
+        int rows;
+    } cases[] = {
+        {"3", 3, 4},         {"7", 7, 1},           {"9000000000000000000", lastPage, 0},
+        {"2", 2, 4},         {"1e30", lastPage, 0}, {"0", lastPage, 0},
+        {"-5", lastPage, 0}, {"page", lastPage, 0},
+    };
+    for (const auto &c : cases) {
+        grid->pagesettingfield()->clear();
+        QTest::keyClicks(grid->pagesettingfield(), c.typed);
+        QTest::keyClick(grid->pagesettingfield(), Qt::Key_Return);
+        waitForLoad(window);
+        EXPECT_EQ(grid->page(), c.page) << c.typed;
+        EXPECT_EQ(grid->numberOfRows(), c.rows) << c.typed;
+        EXPECT_EQ(window->sqlExecuter()->lastErrorMessage(), "") << c.typed;
+        EXPECT_EQ(grid->pagesettingfield()->text(), QString::number(c.page)) << c.typed;
+        EXPECT_FALSE(window->sqlExecuter()->queryString().contains("-"))
+            << c.typed << ": " << window->sqlExecuter()->queryString().toStdString();
+    }
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    grid->chkLimitRecords()->click();
+    waitForLoad(window);
+    EXPECT_EQ(grid->rpp(), -1);
+    EXPECT_EQ(grid->numberOfRows(), 25) << "no limit: every record";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(grid->vwPage()->isVisible()) << "no pages without a limit";
+}
+
+// The record's frame is the window's at the next opening, and its foreign-key settings outlive a close.
+TEST_F(TableWindow, TheStoredFrameIsAppliedAndTheStoredKeySettingsAreKept)
+{
+    const QVariantList keys{QVariantMap{{"native_fields", QStringList{"ENAME"}},
+                                        {"foreign_fields", QStringList{"SCOTT.EMP_V.ENAME"}}}};
+    SetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "", "SCOTT", "EMP", 1, QString(),
+                                   QVariantMap{{"framestring", "40 50 640 380"}, {"foreignkeys", keys}});
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->window()->originalWindow()->geometry(), QRect(40, 50, 640, 380));
+    EXPECT_NE(window->datasetView()->foreignKeyPickerForColumn("ENAME"), nullptr) << "the stored picker";
+    window->window()->originalWindow()->setGeometry(70, 80, 720, 420); // the user moves and resizes it
+    closeWindow(window);
+    EXPECT_EQ(stored("framestring").toString(), "70 80 720 420");
+    EXPECT_EQ(stored("foreignkeys").toList(), keys) << "a stored list is written back";
+
+    window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->window()->originalWindow()->geometry(), QRect(70, 80, 720, 420));
 }
 
 TEST_F(TableWindow, ALimitChangedInPreferencesWhileTheTableIsOpenAppliesAtTheNextOpening)
@@ -646,6 +732,92 @@ TEST_F(TableWindow, TheFilterWizardAndTheEditorsShareThePane)
     closeWindow(window);
     for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
         SetEditorViewerFactory(kind, nullptr);
+}
+
+// The bottom bar's filter wizard button shows the entry list below the grid; the cell editor's Filter
+// menu adds entries from the edited value, and a typed condition, and each reloads the rows at once.
+TEST_F(TableWindow, TheFilterButtonShowsTheEntriesAndTheCellMenuFiltersByTheEditedValue)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QWidget *entries = grid->filterManager()->filterView();
+    QTest::mouseClick(window->filterButton(), Qt::LeftButton);
+    EXPECT_TRUE(window->filterButton()->isChecked());
+    EXPECT_TRUE(entries->isVisible()) << "the wizard's entries are below the grid";
+    EXPECT_EQ(entries->parentWidget(), static_cast<QWidget *>(grid->splitview()));
+    screenshot("tablewindow-filter");
+    QTest::mouseClick(window->filterButton(), Qt::LeftButton);
+    EXPECT_FALSE(entries->isVisible());
+
+    const auto filterItem = [&](int row, int column, const QString &title) -> QAction * {
+        const QModelIndex cell = grid->tableModel()->index(row, column);
+        grid->dbgrid()->setFocus();
+        grid->dbgrid()->setCurrentIndex(cell);
+        grid->dbgrid()->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+        if (!editor)
+            return nullptr;
+        QMenu *menu = window->menuForFieldEditor(editor, *grid->tableColumnAt(column)->field);
+        auto *filter = menu->findChild<QMenu *>("filterByValueMenu");
+        for (QAction *item : filter ? filter->actions() : QList<QAction *>())
+            if (item->text() == title)
+                return item;
+        return nullptr;
+    };
+    const auto names = [&] {
+        QStringList shown;
+        for (int64_t row = 0; row < grid->numberOfRows(); ++row)
+            shown << grid->getRowAtIndex(row).value("ENAME").toString();
+        return shown.join(' ');
+    };
+    const struct
+    {
+        int row, column;
+        const char *title;
+        const char *condition;
+        const char *rows;
+    } cases[] = {
+        {1, 1, "filterIncludeFocusedValue", "LIKE '%E2%'", "E2 E20 E21 E22 E23 E24 E25"},
+        {0, 1, "filterExcludeFocusedValue", "NOT LIKE '%E2%'", ""},
+        {-1, 0, nullptr, nullptr, nullptr}, // all filters removed
+        {4, 0, "lessThan", "\"EMPNO\" < '5'", "E1 E2 E3 E4"},
+        {2, 0, "notEqualTo", "\"EMPNO\" <> '3'", "E1 E2 E4"},
+    };
+    for (const auto &c : cases) {
+        if (!c.title) {
+            window->menuAction("RemoveAllFilters:")->trigger();
+            waitForLoad(window);
+            EXPECT_EQ(grid->numberOfRows(), 10);
+            continue;
+        }
+        QAction *item = filterItem(c.row, c.column, Localized(c.title));
+        ASSERT_NE(item, nullptr) << c.title;
+        ASSERT_TRUE(item->isEnabled()) << c.title;
+        item->trigger();
+        waitForLoad(window);
+        EXPECT_EQ(window->sqlExecuter()->lastErrorMessage(), "") << c.title;
+        EXPECT_TRUE(window->sqlExecuter()->queryString().contains(c.condition))
+            << c.title << ": " << window->sqlExecuter()->queryString().toStdString();
+        EXPECT_EQ(names(), c.rows) << c.title;
+    }
+    EXPECT_TRUE(grid->filterManager()->hasFilterApplied());
+
+    // A condition of the user's own, asked for in a dialog.
+    window->menuAction("RemoveAllFilters:")->trigger();
+    waitForLoad(window);
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QInputDialog *>(top); dialog && dialog->isVisible()) {
+                dialog->setTextValue("EMPNO = 7 OR ENAME = 'E9'");
+                dialog->accept();
+            }
+    });
+    QAction *custom = filterItem(0, 1, Localized("customFilter"));
+    ASSERT_NE(custom, nullptr);
+    custom->trigger();
+    waitForLoad(window);
+    EXPECT_EQ(names(), "E7 E9");
 }
 
 TEST_F(TableWindow, TheOracleCellEditorMenuStartsWithSaveAndHasNoRawItem)
