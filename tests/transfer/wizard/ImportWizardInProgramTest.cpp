@@ -745,6 +745,8 @@ TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsPr
     const QString csv = write("six.csv", kSixRows);
     const QString folder = saveFolder + "/DEMO";
     ASSERT_TRUE(QDir().mkpath(folder));
+    // The test of an unwritable log leaves a folder in the log file's place.
+    QDir(folder + "/log.txt").removeRecursively();
     TAdmOldImportProfile job;
     job.filePath = csv.toStdString();
     job.rowsRangeLocation = 2;
