@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FILE *file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;
-    // Half the inputs patch a valid file of two fields and two records, so that headers near the
-    // valid ones are reached.
+    // An input whose first byte is 0x4_ (no version a file carries) patches a valid file of two fields
+    // and two records instead, so that headers near the valid ones are reached.
     std::string bytes(reinterpret_cast<const char *>(data), size);
-    if (size > 0 && (data[0] & 2)) {
+    if (size > 0 && (data[0] & 0xf0) == 0x40) {
         std::string valid(32, '\0');
         valid[0] = 3;
         valid[4] = 2;

@@ -9,12 +9,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // Half the inputs follow a valid header, so that the objects behind it are reached.
-    std::string bytes(reinterpret_cast<const char *>(data), size);
-    if (size > 0 && (data[0] & 1))
+    // The first byte chooses: odd, the rest follows a valid header, so that the objects behind it are
+    // reached; even, the rest is the archive.
+    if (size == 0)
+        return 0;
+    std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
+    if (data[0] & 1)
         bytes = std::string(
                     "\x04\x0bstreamtyped\x81\xe8\x03\x84\x01@\x84\x84\x84\x11TAdmImportProfile\x01\x85", 42) +
-                bytes.substr(1);
+                bytes;
     std::string error;
     const auto job = TAdmOldImportProfile::initWithCoder(bytes, &error);
     if (!job)
