@@ -332,6 +332,7 @@ TEST(DBaseWrite, FieldWritersAlignPadAndCut)
     DBF_CloseFile(dbf);
     const std::string bytes = readBytes(path);
     ASSERT_GE(bytes.size(), 32u * 7 + 33);
+    // The skipped field at the file's end is left a hole (zeros); the integer is cut to its 3 bytes.
     EXPECT_EQ(bytes.substr(32 * 7 + 33), std::string("    ab   -42123   123.456?") + '\0' + "    ");
 }
 

@@ -442,6 +442,26 @@ TEST_F(OldProfileConversion, AnExistingTableJobMapsByTheArchivedEntries)
     EXPECT_EQ(rows("STAFF", "SID, SNAME, NOTE"), (std::vector<std::string>{"1|Ann|<null>", "2|Bo|<null>"}));
 }
 
+// The archive's names and types reach SQL only through the profile's checks: a type that is none of
+// the schema's ends the run's load before a statement is sent.
+TEST_F(OldProfileConversion, AnArchivedTypeOutsideTheSchemasListRunsNothing)
+{
+    TAdmOldImportProfile job = peopleJob(kPeople);
+    job.tableName = {"HOSTILE"};
+    job.fields = {{"PID", "NUMBER) ; DROP TABLE STAFF; --", 0},
+                  {"PNAME\"; DROP TABLE STAFF; --", "VARCHAR2", 30}};
+    run("CREATE TABLE STAFF (SID NUMBER)");
+    const QString path = write("hostile.imp", OldArchiveWriter::archive(job, false));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(TAdmImportProfile::ConvertOldProfile(path, schema, nullptr));
+    EXPECT_FALSE(runProfile(folder + "/hostile.kopi"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rows("STAFF", "SID"), std::vector<std::string>{});
+    const std::vector<std::string> hostile = rows("HOSTILE", "PID");
+    ASSERT_EQ(hostile.size(), 1u);
+    EXPECT_TRUE(hostile[0].starts_with("<error: ORA-00942")) << hostile[0] << ": no table was made";
+}
+
 TEST_F(OldProfileConversion, EachFailureIsReportedOnceInBothPlaces)
 {
     run("CREATE TABLE STAFF (SID NUMBER, SNAME VARCHAR2(30))");
