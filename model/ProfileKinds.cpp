@@ -23,7 +23,10 @@ void ResetProfileKinds()
     g_kinds.set(std::nullopt);
 }
 
-int ConvertOldProfiles(TAdmObject *, int, bool)
+int ConvertOldProfiles(TAdmObject *holder, int kind, bool isCatalog)
 {
-    return 0;
+    const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
+    if (!kinds || !kinds->convertOldProfiles)
+        return 0;
+    return kinds->convertOldProfiles(holder, kind, isCatalog);
 }

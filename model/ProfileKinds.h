@@ -30,6 +30,9 @@ struct ProfileKinds
         newExportProfile;
     // The class is the export profile class itself (no subclass).
     std::function<bool(const TAdmProfile &profile)> isExportProfileClass;
+    // Converts the old saved profiles of the holder's folder (kind, whether the holder is a catalog)
+    // into profile files; the number converted. Empty: nothing is converted.
+    std::function<int(TAdmObject *holder, int kind, bool isCatalog)> convertOldProfiles;
 };
 
 // Null until installed.
@@ -38,6 +41,7 @@ std::optional<ProfileKinds> CurrentProfileKinds();
 void SetProfileKinds(const ProfileKinds &kinds);
 void ResetProfileKinds();
 
-// The conversion of profiles of an older format (kind 1, whether the holder is a catalog): nothing
-// is left to convert in this system; answers 0.
+// The conversion of profiles of an older format (kind 1, whether the holder is a catalog), made by
+// the installed table's conversion before a holder lists its profiles; answers the number converted
+// (0 without one).
 int ConvertOldProfiles(TAdmObject *holder, int kind, bool isCatalog);

@@ -214,6 +214,8 @@ void TAdmObjectSpace::GetImportExportProfiles(int typeId)
         typeId == kTypeIdImportProfile ? nullptr : profileListForTypeId(typeId);
     if (!kinds || !list)
         return;
+    // Old saved profiles become profile files before the folder is read (each once).
+    ConvertOldImportExportProfiles();
     const int32_t serverType = serverTypeOfSpace(this);
     const QString importExtension =
         typeId == kTypeIdTable && kinds->importExtension ? kinds->importExtension(serverType) : QString();
@@ -230,6 +232,7 @@ void TAdmObjectSpace::GetImportExportProfiles()
     const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
     if (!kinds)
         return;
+    ConvertOldImportExportProfiles();
     const int32_t serverType = serverTypeOfSpace(this);
     LoadProfilesOfFolder(&m_profiles, shared_from_this(), SaveFolderOfHolder(this),
                          kinds->importExtension ? kinds->importExtension(serverType) : QString(),

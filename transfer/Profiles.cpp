@@ -1,11 +1,16 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "model/ProfileKinds.h"
+#include "model/TAdmFileNames.h"
 #include "model/TAdmObject.h"
+#include "model/TAdmObjectSpace.h"
 #include "transfer/ProfileKinds.h"
 #include "transfer/TAdmExportProfile.h"
 #include "transfer/TAdmImportProfile.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
 #include <typeinfo>
 
 // Profile file extensions of the Oracle edition; other server types have none here.
@@ -109,6 +114,43 @@ int32_t TAdmExportProfile::serverTypeForFileExtension(const QString &extension)
     return 0;
 }
 
+namespace {
+
+// The old saved profiles (".imp", ".exp", any case) of a schema's folder converted into profile files
+// beside them, each once (the old file is moved aside). One whose profile file, or whose moved copy,
+// already exists is left as it is.
+int ConvertOldProfilesOfFolder(TAdmObject *holder, int kind, bool)
+{
+    auto *space = dynamic_cast<TAdmObjectSpace *>(holder);
+    const QString folder = SaveFolderOfHolder(holder);
+    if (kind != 1 || !space || folder.isEmpty())
+        return 0;
+    const auto schema = std::dynamic_pointer_cast<TAdmObjectSpace>(space->shared_from_this());
+    const int32_t serverType = space->sqlConnection() ? space->sqlConnection()->serverType() : 0;
+    int converted = 0;
+    for (const QFileInfo &old : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        const QString suffix = old.suffix().toLower();
+        const bool import = suffix == QLatin1String("imp");
+        if (!import && suffix != QLatin1String("exp"))
+            continue;
+        const QString extension = import ? TAdmImportProfile::FileExtension(serverType)
+                                         : TAdmExportProfile::FileExtension(1, serverType);
+        const QString target = old.path() + "/" + old.completeBaseName() + "." + extension;
+        if (extension.isEmpty() || QFileInfo::exists(target) || QFileInfo::exists(old.filePath() + ".old")) {
+            std::printf("ConvertOldProfile :: `%s' is left as it is: `%s' exists\n",
+                        qPrintable(old.filePath()),
+                        qPrintable(QFileInfo::exists(target) ? target : old.filePath() + ".old"));
+            continue;
+        }
+        const bool ok = import ? TAdmImportProfile::ConvertOldProfile(old.filePath(), schema, nullptr)
+                               : TAdmExportProfile::ConvertOldProfile(old.filePath(), schema, nullptr);
+        converted += ok ? 1 : 0;
+    }
+    return converted;
+}
+
+} // namespace
+
 void InstallProfileKinds()
 {
     ProfileKinds kinds;
@@ -135,5 +177,6 @@ void InstallProfileKinds()
     kinds.isExportProfileClass = [](const TAdmProfile &profile) {
         return typeid(profile) == typeid(TAdmExportProfile);
     };
+    kinds.convertOldProfiles = ConvertOldProfilesOfFolder;
     SetProfileKinds(kinds);
 }

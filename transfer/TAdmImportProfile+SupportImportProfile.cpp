@@ -155,20 +155,6 @@ int32_t SeparatorFromText(const QByteArray &text)
     return text.startsWith('\r') ? 1 : 0;
 }
 
-// The date order as the file holds it: the localised title, or a three-letter order.
-int32_t DateOrderFromText(const QString &attribute)
-{
-    const QByteArray bytes = attribute.toUtf8().left(3);
-    QString head = QString::fromUtf8(bytes);
-    if (head.toUtf8() != bytes)
-        head = QString::fromLatin1(bytes);
-    for (int i = 0; i < 6; ++i)
-        if (head == StringFromRecordDateFormat(i).left(3) ||
-            head.compare(kDateOrders[i], Qt::CaseInsensitive) == 0)
-            return i;
-    return 0;
-}
-
 QString Base64Lines(const QByteArray &data)
 {
     const QByteArray encoded = data.toBase64();
@@ -208,6 +194,19 @@ bool IsDecimal(const QString &text)
 }
 
 } // namespace
+
+int32_t DateOrderFromText(const QString &attribute)
+{
+    const QByteArray bytes = attribute.toUtf8().left(3);
+    QString head = QString::fromUtf8(bytes);
+    if (head.toUtf8() != bytes)
+        head = QString::fromLatin1(bytes);
+    for (int i = 0; i < 6; ++i)
+        if (head == StringFromRecordDateFormat(i).left(3) ||
+            head.compare(kDateOrders[i], Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
 
 void TAdmImportProfile::saveProfile(const QString &path)
 {

@@ -20,6 +20,8 @@
 
 class ImportObject;
 class ImportWizardInterface;
+class QTextEdit;
+class TAdmOldImportProfile;
 class SQLConnection;
 class TAdmObjectSpace;
 typedef struct _xmlDoc xmlDoc;
@@ -59,6 +61,9 @@ struct ImportRowsRange
 // One log entry's lines, with the time prefix or without it (the wizard's view).
 QByteArray ImportLogEntry(const QByteArray &timePrefix, const QString &message, const QByteArray *query,
                           const QString *error, uint64_t encoding);
+// The date order of a profile's text: the localised title, or a three-letter order ("DMY"), case
+// ignored; 0 (MDY) for anything else.
+int32_t DateOrderFromText(const QString &attribute);
 // The job's log file "<save path>/<schema>/log.txt", opened for appending; none without a folder.
 FILE *OpenImportLogFile(const TAdmObjectSpace &schema);
 
@@ -141,6 +146,12 @@ public:
     int loadProfileRemain();
     bool loadProfileToImportWizard(ImportWizardInterface *wizard, void *korvanemain,
                                    const std::shared_ptr<TAdmObjectSpace> &database, const QString &path);
+
+    // An old saved job (".imp") converted to a profile file beside it, the old file kept as
+    // "<path>.old"; its messages on standard output and in the view when one is given.
+    static bool ConvertOldProfile(const QString &path, const std::shared_ptr<TAdmObjectSpace> &schema,
+                                  QTextEdit *view);
+    bool loadOldProfile(const TAdmOldImportProfile &old, QTextEdit *view);
 
     // The run without a window: the profile file loaded for the schema and run on the calling thread.
     static bool RunImportInCMDWithKorvaneMain(void *korvanemain,

@@ -12,11 +12,13 @@
 #include <memory>
 #include <optional>
 
+class QTextEdit;
 class RecordsFileReader_Base;
 class SQLConnection;
 class TAdmFieldDef;
 class TAdmImportProfile;
 class TAdmObjectSpace;
+class TAdmOldImportProfile;
 
 // The mode a new table is prepared for: Update and Delete cannot run on it (-1), the others append.
 int32_t EffectiveImportMode(int32_t mode, bool isNewTable);
@@ -82,6 +84,8 @@ public:
 
     bool setupCommonParameters();
     void _setupCommonParameters();
+    // The source, target table and mapping of an old saved job; false after its message.
+    bool loadOldProfile(const TAdmOldImportProfile &old, QTextEdit *view);
     void _setupXMLParameters();
     QStringList loadJSONTags();
     void setupFieldMappings();

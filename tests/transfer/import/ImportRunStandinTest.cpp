@@ -15,6 +15,7 @@
 #include "transfer/import/ImportReaderFiles.h"
 #include "transfer/import/ImportWizardInterface.h"
 #include "transfer/import/RecordsFileReader_Base.h"
+#include "transfer/import/StandinRows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,19 +63,7 @@ protected:
     }
     std::vector<std::string> rows(const QString &table, const QString &columns = "ID, NAME")
     {
-        std::vector<std::string> found;
-        SQLConnectionBase *c = server->sqlConnection().get();
-        std::unique_ptr<SQLResult> r = c->queryString("SELECT " + columns + " FROM " + table + " ORDER BY 1");
-        if (!r)
-            return {"<error: " + c->getLastErrorMessage().toStdString() + ">"};
-        for (QVariant row = r->fetchRowAsArray(); row.isValid(); row = r->fetchRowAsArray()) {
-            QStringList values;
-            for (const QVariant &v : row.toList())
-                values.append(IsNullValue(v) ? QStringLiteral("<null>") : v.toString());
-            found.push_back(values.join('|').toStdString());
-        }
-        r->fetchIsOver();
-        return found;
+        return StandinRows(*server->sqlConnection(), table, columns);
     }
     // A wizard's run of 5,000 rows into a new table MANY, loaded from its saved profile and started;
     // null when a step before the start fails.

@@ -15,9 +15,11 @@
 #include "platform/Localized.h"
 #include "program/InstallHooks.h"
 #include "support/TestHome.h"
+#include "transfer/export/OldExportArchive.h"
 #include "transfer/import/HttpPeer.h"
 #include "transfer/import/ImportFieldMapping.h"
 #include "transfer/import/ImportObject.h"
+#include "transfer/import/OldArchiveWriter.h"
 #include "transfer/wizard/ImportWizard.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -25,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -733,6 +736,80 @@ TEST_F(ImportWizardInProgram, ThePagesKeepTheirRules)
     find<QButtonGroup>(wizard, "radFieldDelimiter")->button(0)->click();
     EXPECT_EQ(enabledSteps(wizard), "123-----");
     delete wizard;
+}
+
+// Old saved jobs left in the schema's folder are converted when the schema lists its profiles: the
+// converted import profile opens in the wizard with its source, options and mapping, and runs.
+TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsProfilesAreListed)
+{
+    const QString csv = write("six.csv", kSixRows);
+    const QString folder = saveFolder + "/DEMO";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The test of an unwritable log leaves a folder in the log file's place.
+    QDir(folder + "/log.txt").removeRecursively();
+    TAdmOldImportProfile job;
+    job.filePath = csv.toStdString();
+    job.rowsRangeLocation = 2;
+    job.fieldDelimiter = ',';
+    job.m_cFloatingPoint = '.';
+    std::memcpy(job.m_acDateFormat, "YMD", 3);
+    job.fToNewTable = 1;
+    job.tableName = {"DEMO", "OLDJOB"};
+    job.fields = {{"OID", "NUMBER", 0}, {"ONAME", "VARCHAR2", 20}, {"OSAL", "NUMBER", 0}};
+    job.stringQuote = "\"";
+    QFile old(folder + "/monthly.imp");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    const std::string bytes = OldArchiveWriter::archive(job, true);
+    old.write(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    old.close();
+    QFile oldExport(folder + "/weekly.exp");
+    ASSERT_TRUE(oldExport.open(QIODevice::WriteOnly));
+    oldExport.write(OldExportArchive(10002));
+    oldExport.close();
+
+    SelectDemoSchema(main.get(), 1);
+    main->RefreshTable(nullptr); // the table list lists the folder's profiles
+    QCoreApplication::processEvents();
+    saveScreenshot(main->mainWindow(), "import-profiles-after-conversion");
+    EXPECT_TRUE(QFile::exists(folder + "/monthly.imp.old"));
+    EXPECT_TRUE(QFile::exists(folder + "/weekly.exp.old"));
+    std::shared_ptr<TAdmProfile> converted;
+    QStringList listed;
+    for (const auto &p : demo()->tableProfiles()) {
+        listed << p->name() + "." + QFileInfo(p->filePath()).suffix();
+        if (p->name() == "monthly")
+            converted = p;
+    }
+    EXPECT_TRUE(listed.contains("monthly.kopi")) << listed.join(',').toStdString();
+    EXPECT_TRUE(listed.contains("weekly.kope")) << listed.join(',').toStdString();
+    ASSERT_TRUE(converted);
+
+    main->ImportWizard(nullptr, converted);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+    ImportWizard *wizard = ImportWizard::openWizards().first();
+    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - monthly @DEMO");
+    click(wizard, "btnNext");
+    EXPECT_EQ(listedSources(wizard), QStringList{csv});
+    click(wizard, "btnNext");
+    EXPECT_EQ(find<QButtonGroup>(wizard, "radFieldDelimiter")->checkedId(), 2) << "comma";
+    EXPECT_EQ(find<QComboBox>(wizard, "comboTextQualifier")->currentText(), "\"");
+    click(wizard, "btnNext");
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtFieldNameRow")->text(), "1");
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtFirstRow")->text(), "2");
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6");
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtTargetTableName")->text(), "OLDJOB");
+    auto *grid = find<QTableWidget>(wizard, "tblFieldMapping");
+    QStringList targets;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        targets << (grid->item(row, 2) ? grid->item(row, 2)->text() : QString("-"));
+    EXPECT_EQ(targets, (QStringList{"OID", "ONAME", "OSAL"}));
+    click(wizard, "btnLast");
+    ASSERT_EQ(page(wizard), "stepMax");
+    runToTheEnd(wizard);
+    EXPECT_EQ(rowsOf("OLDJOB"), 6);
 }
 
 TEST_F(ImportWizardInProgram, AProfileFileThatCannotBeReadOpensNoWizard)
