@@ -86,6 +86,7 @@ TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
 {
     ASSERT_EQ(answerOf(c, "CREATE PACKAGE HALF AS\n  PROCEDURE A;\n  PROCEDURE B (N NUMBER);\nEND;"), "");
     ASSERT_EQ(answerOf(c, "CREATE TYPE ADDR_T AS OBJECT (STREET VARCHAR2(30))"), "");
+    ASSERT_EQ(answerOf(c, "CREATE TYPE NUMS_T AS TABLE OF NUMBER"), "");
     const struct
     {
         const char *name, *sql, *unit, *type;
@@ -105,14 +106,14 @@ TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
          {"3|8|PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n   ( - + case mod new "
           "not null <an identifier> <a double-quoted delimited-identifier> <a bind variable> <a number> <a "
           "single-quoted SQL string>|ERROR"}},
-        {"an object-typed variable and a SYS_REFCURSOR",
-         "CREATE PROCEDURE P4 IS\n  A ADDR_T;\n  C SYS_REFCURSOR;\nBEGIN\n  NULL;\nEND;",
+        {"an object-typed variable runs; a SYS_REFCURSOR and a collection-typed one do not",
+         "CREATE PROCEDURE P4 IS\n  A ADDR_T;\n  C SYS_REFCURSOR;\n  L NUMS_T;\nBEGIN\n  NULL;\nEND;",
          "P4",
          "PROCEDURE",
-         {"2|3|PL/SQL: Item ignored|ERROR",
-          "2|5|PLS-00999: implementation restriction (may be temporary) |ERROR",
-          "3|3|PL/SQL: Item ignored|ERROR",
-          "3|5|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
+         {"3|3|PL/SQL: Item ignored|ERROR",
+          "3|5|PLS-00999: implementation restriction (may be temporary) |ERROR",
+          "4|3|PL/SQL: Item ignored|ERROR",
+          "4|5|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
         {"an undeclared variable",
          "CREATE PROCEDURE P2 IS\nBEGIN\n  X := 1;\nEND;",
          "P2",

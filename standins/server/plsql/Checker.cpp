@@ -111,6 +111,27 @@ public:
                     errors.push_back(plsError(323, u.at, d.name));
             break;
         }
+        case Unit::ObjectType:
+            for (const Param &a : u.attributes)
+                type(a.type);
+            break;
+        case Unit::TypeBody: {
+            // The methods see their type's attributes and, members and constructors, SELF.
+            const StoredUnit spec = m_host.storedUnit(m_host.currentSchema(), u.name, "TYPE");
+            push();
+            if (spec.unit)
+                for (const Param &a : spec.unit->attributes)
+                    top().values.insert(a.name);
+            top().values.insert("SELF");
+            // A constructor is called through its type's name, with the attribute constructor.
+            for (const Decl &d : u.items)
+                if (d.routine->form != Routine::Constructor)
+                    declareRoutine(*d.routine);
+            for (const Decl &d : u.items)
+                routine(*d.routine);
+            pop();
+            break;
+        }
         }
     }
 
@@ -261,15 +282,21 @@ private:
         errors.push_back(plsError(201, t.at, t.named));
     }
 
-    // A variable of a schema-level object type is not run here (a parameter of one is kept for its
-    // callers, and fails when called).
+    // A variable of a schema-level collection type is not run here (a parameter of one is kept for its
+    // callers, and fails when called); object types are.
     void objectVariable(const TypeRef &t)
     {
         if (t.anchor.empty() && !t.named.empty() && !known(t.named) && !builtinPackageType(t.named)) {
             const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), t.named);
-            if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end())
+            if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end() && !objectType(t.named))
                 errors.push_back(plsError(999, t.at));
         }
+    }
+
+    bool objectType(const std::string &name)
+    {
+        const StoredUnit u = m_host.storedUnit(m_host.currentSchema(), name, "TYPE");
+        return u.unit && u.unit->kind == Unit::ObjectType;
     }
 
     void statements(const std::vector<StmtPtr> &list)
@@ -378,6 +405,17 @@ private:
             }
             if (kBuiltinNames.count(name) || kSqlFunctions.count(name))
                 return;
+            if (const StoredUnit type = m_host.storedUnit(m_host.currentSchema(), name, "TYPE");
+                type.unit && type.unit->kind == Unit::ObjectType) {
+                // The attribute constructor takes one argument per attribute, the type's own theirs.
+                const size_t count = e.kind == Expr::Call ? e.args.size() : 0;
+                if (count != type.unit->attributes.size() &&
+                    std::none_of(type.unit->items.begin(), type.unit->items.end(), [&](const Decl &d) {
+                        return d.routine->form == Routine::Constructor && fits(*d.routine, &e);
+                    }))
+                    errors.push_back(plsError(306, e.at, name));
+                return;
+            }
             StoredUnit u;
             for (const char *kind : {"PROCEDURE", "FUNCTION"})
                 if (u.name.empty())
