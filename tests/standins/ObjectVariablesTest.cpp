@@ -58,6 +58,13 @@ protected:
                 "  R ADDRESS_T := A;\nBEGIN\n  R.CITY := TO_CITY;\n  RETURN R;\nEND;",
                 "CREATE PROCEDURE MAKE (A OUT ADDRESS_T) IS\nBEGIN\n  A := ADDRESS_T('Kaigata 1', 'Bergen', '5016');\nEND;",
                 "CREATE TABLE PLACES (ID NUMBER, ADDR ADDRESS_T)",
+                "CREATE TYPE MONEY_T AS OBJECT (AMOUNT NUMBER, CUR VARCHAR2(3),\n"
+                "  MAP MEMBER FUNCTION IN_NOK RETURN NUMBER)",
+                "CREATE TYPE BODY MONEY_T AS\n  MAP MEMBER FUNCTION IN_NOK RETURN NUMBER IS\n  BEGIN\n"
+                "    RETURN AMOUNT * CASE CUR WHEN 'EUR' THEN 10 ELSE 1 END;\n  END;\nEND;",
+                "CREATE TYPE RANK_T AS OBJECT (N NUMBER, ORDER MEMBER FUNCTION CMP (O RANK_T) RETURN NUMBER)",
+                "CREATE TYPE BODY RANK_T AS\n  ORDER MEMBER FUNCTION CMP (O RANK_T) RETURN NUMBER IS\n  BEGIN\n"
+                "    RETURN O.N - N;\n  END;\nEND;",
             })
             ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
     }
@@ -118,6 +125,18 @@ TEST_F(ObjectVariables, BlocksConstructReadAssignAndCallMethods)
          "SAY(B.LABEL()); B.MOVE_TO('Hamar'); UPDATE PLACES SET ADDR = B WHERE ID = 1;\n"
          "SELECT ADDR INTO A FROM PLACES; SAY(A.LABEL()); END;",
          {"Storgata 2, 0155 Oslo", "Storgata 2, ? Hamar"}},
+        {"a type and its constructor named with their schema",
+         "DECLARE A SCOTT.ADDRESS_T := SCOTT.ADDRESS_T('a', 'b', 'c');\nBEGIN SAY(A.CITY); END;",
+         {"b"}},
+        {"objects compare by their MAP function",
+         "DECLARE A MONEY_T := MONEY_T(5, 'EUR'); B MONEY_T := MONEY_T(20, 'NOK');\n"
+         "BEGIN IF A > B THEN SAY('more'); END IF; IF A = MONEY_T(50, 'NOK') THEN SAY('same'); END IF;\n"
+         "IF A < B THEN SAY('less'); END IF; END;",
+         {"more", "same"}},
+        {"objects compare by their ORDER function",
+         "DECLARE X RANK_T := RANK_T(1); Y RANK_T := RANK_T(2);\n"
+         "BEGIN IF X > Y THEN SAY('first ranks higher'); END IF; IF X = RANK_T(1) THEN SAY('same'); END IF; END;",
+         {"first ranks higher", "same"}},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
@@ -155,6 +174,14 @@ TEST_F(ObjectVariables, TheServerRefusesWhatItWouldRefuse)
         {"an object where a text is wanted",
          "DECLARE\n  A ADDRESS_T := ADDRESS_T('a', 'b', 'c');\n  T VARCHAR2(10);\nBEGIN\n  T := A;\nEND;",
          "ORA-06550: line 5, column 3:\nPLS-00382: expression is of wrong type\nORA-06512: at line 5"},
+        {"an object in a text",
+         "DECLARE\n  A ADDRESS_T := ADDRESS_T('a', 'b', 'c');\nBEGIN\n  SAY('x' || A);\nEND;",
+         "ORA-06550: line 4, column 3:\nPLS-00306: wrong number or types of arguments in call to '||'\n"
+         "ORA-06512: at line 4"},
+        {"objects compared without a MAP or ORDER function",
+         "DECLARE\n  A ADDRESS_T := ADDRESS_T('a', 'b', 'c');\nBEGIN\n  IF A = A THEN\n    NULL;\n  END IF;\nEND;",
+         "ORA-06550: line 4, column 3:\nPLS-00526: A MAP or ORDER function is required for comparing objects in "
+         "PL/SQL\nORA-06512: at line 4"},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);

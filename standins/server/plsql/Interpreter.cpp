@@ -1599,36 +1599,36 @@ private:
     }
 
     // --- objects --------------------------------------------------------------------------------
-    // An object type of the session's schema; null when the name is none.
-    std::shared_ptr<const Unit> objectType(const std::string &name, std::string *owner)
+    // An object type of a schema; null when the name is none.
+    std::shared_ptr<const Unit> objectType(const std::string &owner, const std::string &name)
     {
-        const StoredUnit u = m_host.storedUnit(m_host.currentSchema(), name, "TYPE");
-        if (!u.unit || u.unit->kind != Unit::ObjectType)
-            return nullptr;
-        *owner = u.owner;
-        return u.unit;
+        const StoredUnit u = m_host.storedUnit(owner, name, "TYPE");
+        return u.unit && u.unit->kind == Unit::ObjectType ? u.unit : nullptr;
     }
 
     // A variable of a schema-level type: an object starts NULL; collection types are not run here.
     VarPtr schemaTypeVar(const std::string &name)
     {
-        std::string owner;
-        if (std::shared_ptr<const Unit> type = objectType(name, &owner)) {
-            auto v = std::make_shared<Var>();
-            v->shape = Var::Record;
-            v->objectType = type;
-            v->objectOwner = owner;
-            v->atomicNull = true;
-            for (const Param &a : type->attributes) {
-                v->fieldOrder.push_back(a.name);
-                v->fields[a.name] = makeVar(a.type, nullptr);
-            }
-            return v;
-        }
+        if (std::shared_ptr<const Unit> type = objectType(m_host.currentSchema(), name))
+            return objectVar(type, m_host.currentSchema());
         const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), name);
         if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end())
             compileError("PLS-00999: implementation restriction (may be temporary) ");
         compileError("PLS-00201: identifier '" + name + "' must be declared");
+    }
+
+    VarPtr objectVar(const std::shared_ptr<const Unit> &type, const std::string &owner)
+    {
+        auto v = std::make_shared<Var>();
+        v->shape = Var::Record;
+        v->objectType = type;
+        v->objectOwner = owner;
+        v->atomicNull = true;
+        for (const Param &a : type->attributes) {
+            v->fieldOrder.push_back(a.name);
+            v->fields[a.name] = makeVar(a.type, nullptr);
+        }
+        return v;
     }
 
     // What a variable holds as one value: a scalar's value, an object's attributes (NULL for a NULL
@@ -1752,8 +1752,8 @@ private:
             callMethod(const_cast<Var &>(*object), e.parts.back(), e, scope, wantResult, result);
             return true;
         }
-        std::string owner;
-        std::shared_ptr<const Unit> type = path.size() == 1 ? objectType(path[0], &owner) : nullptr;
+        const std::string owner = m_host.currentSchema();
+        std::shared_ptr<const Unit> type = path.size() == 1 ? objectType(owner, path[0]) : nullptr;
         if (!type)
             return false;
         runMethod(type, owner, nullptr, e.parts.back(), Routine::Static, e, scope, wantResult, result);
@@ -1790,7 +1790,7 @@ private:
         }
         if (call.args.size() != type->attributes.size())
             compileError("PLS-00306: wrong number or types of arguments in call to '" + type->name + "'");
-        VarPtr made = schemaTypeVar(type->name);
+        VarPtr made = objectVar(type, owner);
         for (size_t i = 0; i < call.args.size(); ++i) {
             const std::string &attribute =
                 call.argNames[i].empty() ? type->attributes[i].name : call.argNames[i];
@@ -1801,6 +1801,42 @@ private:
         }
         made->atomicNull = false;
         return valueOf(*made);
+    }
+
+    // Two objects of one type compare by their MAP function's values or by their ORDER function.
+    int compareObjects(const Expr &e, const Value &a, const Value &b, Scope *scope)
+    {
+        if (a.kind != Value::Object || b.kind != Value::Object || a.object->type != b.object->type ||
+            a.object->owner != b.object->owner)
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + e.op + "'");
+        const std::shared_ptr<const Unit> type = objectType(a.object->owner, a.object->type);
+        const auto by = type ? std::find_if(type->items.begin(), type->items.end(),
+                                            [](const Decl &d) { return d.routine->map || d.routine->order; })
+                             : std::vector<Decl>::const_iterator{};
+        if (!type || by == type->items.end())
+            compileError("PLS-00526: A MAP or ORDER function is required for comparing objects in PL/SQL");
+        const auto result = [&](const Value &object, const Value *other) {
+            VarPtr self = objectVar(type, a.object->owner);
+            store(*self, object);
+            Expr call;
+            call.kind = Expr::Call;
+            call.parts = {by->name};
+            call.at = e.at;
+            if (other) {
+                auto argument = std::make_unique<Expr>();
+                argument->value = *other;
+                call.args.push_back(std::move(argument));
+                call.argNames.emplace_back();
+            }
+            Value out;
+            callMethod(*self, by->name, call, scope, true, &out);
+            return out;
+        };
+        if (by->routine->order) {
+            const double order = number(result(a, &b));
+            return order < 0 ? -1 : order > 0 ? 1 : 0;
+        }
+        return compare(result(a, nullptr), result(b, nullptr));
     }
 
     // Runs a method of the type body: members on `object` as SELF (IN for a function, IN OUT for a
@@ -1835,7 +1871,7 @@ private:
                                           [](const Routine *r) { return r->form == Routine::Static; });
         VarPtr self;
         if (form == Routine::Constructor) {
-            self = schemaTypeVar(type->name);
+            self = objectVar(type, owner);
             self->atomicNull = false;
         } else if (!isStatic) {
             if (!object || object->atomicNull)
@@ -1948,7 +1984,8 @@ private:
         }
         const Value a = evaluate(*e.args[0], scope), b = evaluate(*e.args[1], scope);
         if (e.op == "||") {
-            if (a.kind == Value::Bool || b.kind == Value::Bool)
+            if (a.kind == Value::Bool || b.kind == Value::Bool || a.kind == Value::Object ||
+                b.kind == Value::Object)
                 compileError("PLS-00306: wrong number or types of arguments in call to '||'");
             std::string both = asText(a) + asText(b);
             // No PL/SQL text is longer.
@@ -1960,7 +1997,8 @@ private:
             return {};
         const std::string &op = e.op;
         if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=") {
-            const int c = compare(a, b);
+            const int c = a.kind == Value::Object || b.kind == Value::Object ? compareObjects(e, a, b, scope)
+                                                                             : compare(a, b);
             const bool r = op == "="    ? c == 0
                            : op == "<>" ? c != 0
                            : op == "<"  ? c < 0
@@ -1969,6 +2007,8 @@ private:
                                         : c >= 0;
             return Value::truth(r);
         }
+        if (a.kind == Value::Object || b.kind == Value::Object)
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + op + "'");
         if (Value date; dateArithmetic(op, a, b, &date))
             return date;
         const double x = number(a), y = number(b);
@@ -2140,10 +2180,12 @@ private:
             callWith(callee, e, scope, &result, true);
             return result;
         }
-        std::string owner;
-        if (e.parts.size() == 1)
-            if (std::shared_ptr<const Unit> type = objectType(e.parts[0], &owner))
+        // TYPE(...) or SCHEMA.TYPE(...)
+        if (e.parts.size() <= 2) {
+            const std::string owner = e.parts.size() == 2 ? e.parts[0] : m_host.currentSchema();
+            if (std::shared_ptr<const Unit> type = objectType(owner, e.parts.back()))
                 return construct(type, owner, e, scope);
+        }
         return builtinFunction(e, scope);
     }
 

@@ -402,9 +402,9 @@ private:
     {
         while (accept("NOT") || accept("FINAL") || accept("INSTANTIABLE") || accept("OVERRIDING")) {
         }
-        if (!accept("MAP"))
-            accept("ORDER");
         auto r = std::make_shared<Routine>();
+        r->map = accept("MAP");
+        r->order = !r->map && accept("ORDER");
         r->form = Routine::Member;
         if (accept("STATIC"))
             r->form = Routine::Static;
