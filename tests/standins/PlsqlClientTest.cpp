@@ -755,6 +755,65 @@ TEST_F(StandinPlsql, TableTriggersFireOnDml)
               "ORA-04088: error during execution of trigger 'SCOTT.EMP_NO_CUTS'\nORA-06512: at line 2");
 }
 
+// DML a trigger runs fires the triggers of the table it changes, and every table whose row triggers are
+// running is mutating for the triggers below it.
+TEST_F(StandinPlsql, TriggersCascadeThroughTheirDml)
+{
+    for (
+        const char *sql : {
+            "CREATE TABLE AUDIT_LOG (WHAT VARCHAR2(60))",
+            "CREATE TRIGGER EMP_LOG AFTER INSERT OR DELETE ON EMP FOR EACH ROW\nBEGIN\n"
+            "  INSERT INTO AUDIT_LOG VALUES ('emp ' || NVL(:NEW.EMPNO, :OLD.EMPNO));\nEND;",
+            "CREATE TRIGGER AUDIT_STAMP BEFORE INSERT ON AUDIT_LOG FOR EACH ROW\nBEGIN\n"
+            "  :NEW.WHAT := :NEW.WHAT || ' logged';\nEND;",
+            "CREATE TRIGGER AUDIT_PEEK AFTER INSERT ON AUDIT_LOG FOR EACH ROW WHEN (NEW.WHAT LIKE 'emp 9%')\n"
+            "DECLARE\n  N NUMBER;\nBEGIN\n  SELECT COUNT(*) INTO N FROM EMP;\nEND;",
+            "CREATE TRIGGER AUDIT_COUNT AFTER INSERT ON AUDIT_LOG\nDECLARE\n  N NUMBER;\nBEGIN\n"
+            "  SELECT COUNT(*) INTO N FROM AUDIT_LOG;\n  UPDATE DEPT SET DNAME = 'LOGGED ' || N WHERE DEPTNO = 10;\nEND;",
+        })
+        ASSERT_EQ(answerOf(c, sql), "") << sql;
+    const struct
+    {
+        const char *name, *sql, *error;
+        std::vector<std::string> log; // AUDIT_LOG after it
+        const char *dept10;
+    } cases[] = {
+        {"two levels of row triggers and a statement trigger reading its own table",
+         "INSERT INTO EMP (EMPNO, ENAME) VALUES (1, 'A')",
+         "",
+         {"emp 1 logged"},
+         "LOGGED 1"},
+        {"each row of a statement cascades",
+         "DELETE FROM EMP WHERE DEPTNO = 20",
+         "",
+         {"emp 1 logged", "emp 7369 logged", "emp 7499 logged"},
+         "LOGGED 3"},
+        {"a trigger below reading the table a trigger above changes",
+         "INSERT INTO EMP (EMPNO, ENAME) VALUES (9, 'B')",
+         "ORA-04091: table SCOTT.EMP is mutating, trigger/function may not see it\n"
+         "ORA-06512: at \"SCOTT.AUDIT_PEEK\", line 4\n"
+         "ORA-04088: error during execution of trigger 'SCOTT.AUDIT_PEEK'\n"
+         "ORA-06512: at \"SCOTT.EMP_LOG\", line 2\n"
+         "ORA-04088: error during execution of trigger 'SCOTT.EMP_LOG'",
+         {"emp 1 logged", "emp 7369 logged", "emp 7499 logged"},
+         "LOGGED 3"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(answerOf(c, k.sql), k.error);
+        EXPECT_EQ(c.column("SELECT WHAT FROM AUDIT_LOG ORDER BY WHAT"), k.log);
+        EXPECT_EQ(c.scalar("SELECT DNAME FROM DEPT WHERE DEPTNO = 10"), k.dept10);
+    }
+    // A statement trigger changing its own table fires itself until the server's recursion ends.
+    ASSERT_EQ(answerOf(c, "CREATE TRIGGER AUDIT_AGAIN AFTER INSERT ON AUDIT_LOG\nBEGIN\n"
+                          "  INSERT INTO AUDIT_LOG VALUES ('again');\nEND;"),
+              "");
+    const std::string endless = answerOf(c, "INSERT INTO AUDIT_LOG VALUES ('x')");
+    EXPECT_EQ(endless.substr(0, endless.find('\n')),
+              "ORA-00036: maximum number of recursive SQL levels (50) exceeded");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM AUDIT_LOG"), "3");
+}
+
 // SQL's functions answer alike in a query and in PL/SQL, which evaluates them through the session's
 // SQL; a conversion PL/SQL makes fails as its VALUE_ERROR.
 TEST_F(StandinPlsql, FunctionsAnswerAlikeInSqlAndPlsql)
