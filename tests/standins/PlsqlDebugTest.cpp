@@ -378,6 +378,49 @@ TEST_F(StandinDebug, StepsIntoATriggerTheRunFires)
     EXPECT_EQ(output(), (std::vector<std::string>{"5550"}));
 }
 
+// A compound trigger's breakpoints stand in its sections, at the lines of its body: line 1 is the
+// COMPOUND TRIGGER line.
+TEST_F(StandinDebug, StopsAtBreakpointsInACompoundTriggersSections)
+{
+    ASSERT_EQ(debugAnswer(target, "CREATE OR REPLACE TRIGGER DEPT_SEEN FOR UPDATE ON DEPT COMPOUND TRIGGER\n"
+                                  "  N NUMBER := 0;\n"
+                                  "  BEFORE STATEMENT IS\n"
+                                  "  BEGIN\n"
+                                  "    N := 1;\n"
+                                  "  END BEFORE STATEMENT;\n"
+                                  "  AFTER EACH ROW IS\n"
+                                  "  BEGIN\n"
+                                  "    N := N + 1;\n"
+                                  "  END AFTER EACH ROW;\n"
+                                  "END;"),
+              "");
+    start("BEGIN\n  UPDATE DEPT SET LOC = LOC WHERE DEPTNO IN (10, 20);\n  ROLLBACK;\nEND;");
+    const struct
+    {
+        int line;
+        const char *answer; // status/number
+    } breakpoints[] = {{5, "0/1"}, {9, "0/2"}, {2, "12/"}, {3, "12/"}, {7, "12/"}, {11, "12/"}};
+    for (const auto &b : breakpoints)
+        EXPECT_EQ(
+            debugOutputs(*controller,
+                         "DECLARE info DBMS_DEBUG.PROGRAM_INFO; n BINARY_INTEGER; BEGIN info.Namespace := "
+                         "DBMS_DEBUG.NAMESPACE_TRIGGER; info.Owner := 'DEMO'; info.Name := 'DEPT_SEEN'; "
+                         ":1 := DBMS_DEBUG.SET_BREAKPOINT(info, " +
+                             std::to_string(b.line) + ", n) || '/' || n; END;",
+                         {20}),
+            (std::vector<std::string>{b.answer}))
+            << b.line;
+    EXPECT_EQ(step(0).where(), "DEMO.DEPT_SEEN:5 ns 3 depth 2");
+    EXPECT_EQ(value("N"), "0 0");
+    // Each row stops in its section, the declarations shared.
+    for (const char *n : {"0 1", "0 2"}) {
+        EXPECT_EQ(step(0).where(), "DEMO.DEPT_SEEN:9 ns 3 depth 2");
+        EXPECT_EQ(value("N"), n);
+    }
+    EXPECT_EQ(step(0).terminated, "1");
+    EXPECT_EQ(finished(), "");
+}
+
 TEST_F(StandinDebug, ValuesReadAndSetInTheCurrentFrame)
 {
     start(kRaiseBlock);
