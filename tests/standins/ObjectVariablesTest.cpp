@@ -58,6 +58,12 @@ protected:
                 "  R ADDRESS_T := A;\nBEGIN\n  R.CITY := TO_CITY;\n  RETURN R;\nEND;",
                 "CREATE PROCEDURE MAKE (A OUT ADDRESS_T) IS\nBEGIN\n  A := ADDRESS_T('Kaigata 1', 'Bergen', '5016');\nEND;",
                 "CREATE TABLE PLACES (ID NUMBER, ADDR ADDRESS_T)",
+                "CREATE TYPE COUNTER_T AS OBJECT (N NUMBER, MEMBER PROCEDURE BUMP (SELF IN OUT COUNTER_T),\n"
+                "  MEMBER FUNCTION TAKE (SELF IN OUT COUNTER_T) RETURN NUMBER)",
+                "CREATE TYPE BODY COUNTER_T AS\n"
+                "  MEMBER PROCEDURE BUMP (SELF IN OUT COUNTER_T) IS BEGIN N := N + 1; END;\n"
+                "  MEMBER FUNCTION TAKE (SELF IN OUT COUNTER_T) RETURN NUMBER IS BEGIN SELF.N := N + 10; RETURN N; END;\n"
+                "END;",
                 "CREATE TYPE MONEY_T AS OBJECT (AMOUNT NUMBER, CUR VARCHAR2(3),\n"
                 "  MAP MEMBER FUNCTION IN_NOK RETURN NUMBER)",
                 "CREATE TYPE BODY MONEY_T AS\n  MAP MEMBER FUNCTION IN_NOK RETURN NUMBER IS\n  BEGIN\n"
@@ -125,6 +131,9 @@ TEST_F(ObjectVariables, BlocksConstructReadAssignAndCallMethods)
          "SAY(B.LABEL()); B.MOVE_TO('Hamar'); UPDATE PLACES SET ADDR = B WHERE ID = 1;\n"
          "SELECT ADDR INTO A FROM PLACES; SAY(A.LABEL()); END;",
          {"Storgata 2, 0155 Oslo", "Storgata 2, ? Hamar"}},
+        {"SELF declared by the methods, IN OUT for a function too",
+         "DECLARE C COUNTER_T := COUNTER_T(1);\nBEGIN C.BUMP; C.BUMP(); SAY(C.TAKE() || ' ' || C.N); END;",
+         {"13 13"}},
         {"a type and its constructor named with their schema",
          "DECLARE A SCOTT.ADDRESS_T := SCOTT.ADDRESS_T('a', 'b', 'c');\nBEGIN SAY(A.CITY); END;",
          {"b"}},

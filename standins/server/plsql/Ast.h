@@ -172,6 +172,7 @@ struct Routine
     // An object type's methods: members take the object as SELF, constructors return it.
     enum Form { Plain, Member, Static, Constructor } form = Plain;
     bool map = false, order = false; // the member function that compares two objects of its type
+    bool selfInOut = false;          // a member declared SELF IN OUT itself (a procedure's always is)
     bool function = false;
     std::string name;
     std::vector<Param> params;

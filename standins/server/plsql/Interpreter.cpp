@@ -1870,6 +1870,7 @@ private:
         const bool isStatic = std::all_of(callee.overloads.begin(), callee.overloads.end(),
                                           [](const Routine *r) { return r->form == Routine::Static; });
         VarPtr self;
+        bool inOut = !wantResult; // SELF comes back to the object
         if (form == Routine::Constructor) {
             self = objectVar(type, owner);
             self->atomicNull = false;
@@ -1877,7 +1878,9 @@ private:
             if (!object || object->atomicNull)
                 raise(30625, "method dispatch on NULL SELF argument is disallowed");
             self = object->clone();
-            setConstant(*self, wantResult);
+            const Routine *chosen = choose(callee, &call, nullptr, scope);
+            inOut = inOut || (chosen && chosen->selfInOut);
+            setConstant(*self, !inOut);
         }
         if (self) {
             typeScope.vars["SELF"] = self;
@@ -1891,7 +1894,7 @@ private:
         callWith(callee, call, scope, result, wantResult);
         if (form == Routine::Constructor)
             *result = valueOf(*self);
-        else if (self && !wantResult)
+        else if (self && inOut)
             store(*object, valueOf(*self));
     }
 

@@ -418,6 +418,11 @@ private:
         r->at = {m_t[m_i - 1].line, m_t[m_i - 1].column};
         r->name = identifier();
         r->params = params();
+        // SELF may be declared as the first parameter; it is the object the method runs on either way.
+        if (!r->params.empty() && r->params.front().name == "SELF") {
+            r->selfInOut = r->params.front().out;
+            r->params.erase(r->params.begin());
+        }
         if (r->function) {
             expect("RETURN");
             if (r->form == Routine::Constructor) {
