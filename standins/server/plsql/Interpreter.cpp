@@ -379,7 +379,13 @@ private:
                 if (VarPtr from = findVar(s.value->parts[0], scope);
                     from && s.value->parts.size() == 1 && from->shape != Var::Scalar && !from->objectType) {
                     // A record or table from another of the same shape.
-                    *target(*s.target, scope) = *from->clone();
+                    Var *to = target(*s.target, scope);
+                    if (to->constant)
+                        compileError("PLS-00363: expression cannot be used as an assignment target");
+                    if (to->shape != from->shape || to->fieldOrder != from->fieldOrder)
+                        compileError("PLS-00382: expression is of wrong type");
+                    *to = *from->clone();
+                    to->constant = false;
                     return Flow::Normal;
                 }
             assign(*s.target, evaluate(*s.value, scope), scope);
