@@ -174,7 +174,11 @@ TEST_F(ObjectVariables, TheServerRefusesWhatItWouldRefuse)
          "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored\nORA-06550: line 4, column 8:\n"
          "PLS-00306: wrong number or types of arguments in call to 'ADDRESS_T'"},
         {"an attribute the type lacks", "DECLARE\n  A ADDRESS_T;\nBEGIN\n  SAY(A.COUNTRY);\nEND;",
-         "ORA-06550: line 4, column 3:\nPLS-00302: component 'COUNTRY' must be declared\nORA-06512: at line 4"},
+         "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored\nORA-06550: line 4, column 7:\n"
+         "PLS-00302: component 'COUNTRY' must be declared"},
+        {"a method the type lacks", "BEGIN\n  SAY(ADDRESS_T.NOPE());\nEND;",
+         "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored\nORA-06550: line 2, column 7:\n"
+         "PLS-00302: component 'NOPE' must be declared"},
         {"a method of a type without its body",
          "DECLARE\n  P POINT_T := POINT_T(3, 4);\nBEGIN\n  SAY(P.NORM());\nEND;",
          "ORA-04067: not executed, type body \"SCOTT.POINT_T\" does not exist\n"

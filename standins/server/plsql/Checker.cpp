@@ -123,6 +123,7 @@ public:
                 for (const Param &a : spec.unit->attributes)
                     top().values.insert(a.name);
             top().values.insert("SELF");
+            top().objects["SELF"] = u.name;
             // A constructor is called through its type's name, with the attribute constructor.
             for (const Decl &d : u.items)
                 if (d.routine->form != Routine::Constructor)
@@ -141,7 +142,8 @@ private:
         std::set<std::string> values; // variables, constants, parameters, cursors, exceptions
         std::set<std::string> types;
         std::map<std::string, std::vector<const Routine *>> routines;
-        std::set<std::string> tables; // records of a table's or cursor's row
+        std::set<std::string> tables;               // records of a table's or cursor's row
+        std::map<std::string, std::string> objects; // variables of a schema's object type: the type
     };
 
     void push() { m_scopes.emplace_back(); }
@@ -167,6 +169,7 @@ private:
             if (p.defaultValue)
                 expression(*p.defaultValue);
             top().values.insert(p.name);
+            noteObject(p.name, p.type);
         }
         if (r.function)
             type(r.returns);
@@ -205,6 +208,7 @@ private:
             if (d.init)
                 expression(*d.init);
             top().values.insert(d.name);
+            noteObject(d.name, d.type);
             break;
         case Decl::Exception:
         case Decl::Pragma:
@@ -297,6 +301,39 @@ private:
     {
         const StoredUnit u = m_host.storedUnit(m_host.currentSchema(), name, "TYPE");
         return u.unit && u.unit->kind == Unit::ObjectType;
+    }
+
+    void noteObject(const std::string &name, const TypeRef &t)
+    {
+        if (t.anchor.empty() && !t.named.empty() && !known(t.named) && objectType(t.named))
+            top().objects[name] = t.named;
+    }
+
+    // The object type of the variable a name reads (the innermost one of that name); null for none.
+    const std::string *objectOf(const std::string &name) const
+    {
+        for (auto s = m_scopes.rbegin(); s != m_scopes.rend(); ++s)
+            if (s->values.count(name)) {
+                auto it = s->objects.find(name);
+                return it == s->objects.end() ? nullptr : &it->second;
+            }
+        return nullptr;
+    }
+
+    // An attribute or a method of an object type, or PLS-00302.
+    void component(const std::string &type, const Expr &e)
+    {
+        const StoredUnit u = m_host.storedUnit(m_host.currentSchema(), type, "TYPE");
+        if (!u.unit)
+            return;
+        const std::string &name = e.parts[1];
+        const bool found = std::any_of(u.unit->attributes.begin(), u.unit->attributes.end(),
+                                       [&](const Param &a) { return a.name == name; }) ||
+                           std::any_of(u.unit->items.begin(), u.unit->items.end(),
+                                       [&](const Decl &d) { return d.name == name; });
+        if (!found)
+            errors.push_back(
+                {e.at.line, e.at.column, "PLS-00302: component '" + name + "' must be declared", 302});
     }
 
     void statements(const std::vector<StmtPtr> &list)
@@ -437,6 +474,10 @@ private:
     void qualified(const Expr &e)
     {
         const std::string &first = e.parts[0];
+        if (const std::string *type = objectOf(first)) {
+            component(*type, e);
+            return;
+        }
         if (known(first) || kBuiltinPackages.count(first) || first == m_package)
             return;
         if ((e.parts.size() == 2 || e.parts.size() == 3) &&
@@ -457,6 +498,8 @@ private:
                                   "PLS-00302: component '" + e.parts[1] + "' must be declared", 302});
             return;
         }
+        if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end() && objectType(first))
+            component(first, e); // TYPE.STATIC_METHOD
         if (!kinds.empty())
             return;
         // A schema's unit: SCHEMA.NAME
