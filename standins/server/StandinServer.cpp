@@ -1838,7 +1838,7 @@ private:
             values.push_back(sqlValue(v));
         // Every table whose row triggers are running, the cascade's included, is mutating.
         const Firing *mutating = m_firing;
-        while (mutating && !(mutating->busy && standin::namesTable(sql, mutating->target.table)))
+        while (mutating && !mutating->mutates(sql))
             mutating = mutating->outer;
         if (mutating)
             err = {4091, "ORA-04091: table " + mutating->target.owner + "." + mutating->target.table +
@@ -2015,6 +2015,15 @@ private:
         // The statement whose trigger ran this one, and the name of this one's row trigger in SQLite.
         Firing *outer = nullptr;
         std::string rowTrigger = "korvane_rows";
+        // A single-row INSERT ... VALUES leaves its table readable to its BEFORE row triggers.
+        bool singleRow = false, beforeRow = false;
+        // Whether SQL naming the table is refused while this statement's row triggers run: a view
+        // changed by INSTEAD OF triggers is not mutating.
+        bool mutates(const std::string &sql) const
+        {
+            return busy && !(singleRow && beforeRow) && !(!triggers.empty() && triggers.front().insteadOf) &&
+                   standin::namesTable(sql, target.table);
+        }
         // A compound trigger's declarations through the statement, by OWNER.NAME.
         std::map<std::string, std::shared_ptr<plsql::CompoundState>> compound;
     };
@@ -2040,6 +2049,7 @@ private:
         firing.outer = m_firing;
         firing.rowTrigger = m_dmlDepth > 1 ? "korvane_rows_" + std::to_string(m_dmlDepth) : "korvane_rows";
         firing.target = standin::dmlTarget(oracleSql, m_schema);
+        firing.singleRow = standin::singleRowInsert(oracleSql);
         // Another session's share lock holds the change back until that session's transaction ends.
         if (firing.target.kind != standin::DmlTarget::None &&
             !standin::waitForShareLocks(m_sid, firing.target.owner, firing.target.table,
@@ -2241,8 +2251,10 @@ private:
             sqlite3_finalize(st);
         }
         firing->busy = true;
+        firing->beforeRow = true;
         OraError err;
         bool ok = self.fireTriggers(*firing, true, true, row, err);
+        firing->beforeRow = false;
         if (ok && row.changed && firing->target.kind != standin::DmlTarget::Delete) {
             std::string set;
             std::vector<Value> values;
