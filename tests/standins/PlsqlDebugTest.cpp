@@ -421,6 +421,25 @@ TEST_F(StandinDebug, StopsAtBreakpointsInACompoundTriggersSections)
     EXPECT_EQ(finished(), "");
 }
 
+// A type body's methods stop at their breakpoints in the body's namespace, SELF's attributes and the
+// method's parameters readable there.
+TEST_F(StandinDebug, StopsAtBreakpointsInATypeBodysMethods)
+{
+    start("DECLARE\n  A ADDRESS_T;\nBEGIN\n  A := ADDRESS_T('Storgata 2', 'Oslo');\n  A.ZIP := '0155';\n"
+          "  DBMS_OUTPUT.PUT_LINE(A.LABEL());\nEND;");
+    // Line 9 is the constructor's first statement, 4 LABEL's RETURN; 3 holds none.
+    EXPECT_EQ(setBreakpoint("ADDRESS_T", true, 9).first, "1");
+    EXPECT_EQ(setBreakpoint("ADDRESS_T", true, 4).first, "2");
+    EXPECT_EQ(setBreakpoint("ADDRESS_T", true, 3).first, "0");
+    EXPECT_EQ(step(0).where(), "DEMO.ADDRESS_T:9 ns 2 depth 2");
+    EXPECT_EQ(value("STREET"), "0 Storgata 2");
+    EXPECT_EQ(step(0).where(), "DEMO.ADDRESS_T:4 ns 2 depth 2");
+    EXPECT_EQ(value("ZIP"), "0 0155");
+    EXPECT_EQ(step(0).terminated, "1");
+    EXPECT_EQ(finished(), "");
+    EXPECT_EQ(output(), (std::vector<std::string>{"Storgata 2, 0155 Oslo"}));
+}
+
 TEST_F(StandinDebug, ValuesReadAndSetInTheCurrentFrame)
 {
     start(kRaiseBlock);

@@ -690,10 +690,12 @@ int DebugSession::setBreakpoint(Var *program, int line, Value *given, Host &host
     b.line = line;
     if (b.owner.empty())
         b.owner = host.currentSchema();
-    // The unit the namespace names: a routine, a package body or a trigger.
+    // The unit the namespace names: a routine, a package or type body, or a trigger.
     std::shared_ptr<const Unit> unit;
     if (b.ns == 2) {
         unit = host.storedUnit(b.owner, b.name, "PACKAGE BODY").unit;
+        if (!unit)
+            unit = host.storedUnit(b.owner, b.name, "TYPE BODY").unit;
     } else if (b.ns == 3) {
         unit = host.storedUnit(b.owner, b.name, "TRIGGER").unit;
     } else if (b.ns == 1) {
