@@ -1714,10 +1714,10 @@ private:
     }
 
     // The object variable (or object attribute) a dotted name reads; null when it names none.
-    const Var *objectAt(const std::vector<std::string> &parts, Scope *scope)
+    Var *objectAt(const std::vector<std::string> &parts, Scope *scope)
     {
         VarPtr var = findVar(parts[0], scope);
-        const Var *v = var.get();
+        Var *v = var.get();
         for (size_t i = 1; v && v->objectType && i < parts.size(); ++i) {
             auto f = v->fields.find(parts[i]);
             v = f == v->fields.end() ? nullptr : f->second.get();
@@ -1752,10 +1752,10 @@ private:
             return false;
         const std::vector<std::string> path(e.parts.begin(), e.parts.end() - 1);
         if (findVar(path[0], scope)) {
-            const Var *object = objectAt(path, scope);
+            Var *object = objectAt(path, scope);
             if (!object)
                 return false;
-            callMethod(const_cast<Var &>(*object), e.parts.back(), e, scope, wantResult, result);
+            callMethod(*object, e.parts.back(), e, scope, wantResult, result);
             return true;
         }
         const std::string owner = m_host.currentSchema();
