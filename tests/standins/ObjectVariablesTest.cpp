@@ -58,6 +58,8 @@ protected:
                 "  R ADDRESS_T := A;\nBEGIN\n  R.CITY := TO_CITY;\n  RETURN R;\nEND;",
                 "CREATE PROCEDURE MAKE (A OUT ADDRESS_T) IS\nBEGIN\n  A := ADDRESS_T('Kaigata 1', 'Bergen', '5016');\nEND;",
                 "CREATE TABLE PLACES (ID NUMBER, ADDR ADDRESS_T)",
+                "CREATE TYPE PERSON_T AS OBJECT (NAME VARCHAR2(10), HOME ADDRESS_T)",
+                "CREATE TABLE PEOPLE (WHO PERSON_T)",
                 "CREATE TYPE COUNTER_T AS OBJECT (N NUMBER, MEMBER PROCEDURE BUMP (SELF IN OUT COUNTER_T),\n"
                 "  MEMBER FUNCTION TAKE (SELF IN OUT COUNTER_T) RETURN NUMBER)",
                 "CREATE TYPE BODY COUNTER_T AS\n"
@@ -131,6 +133,11 @@ TEST_F(ObjectVariables, BlocksConstructReadAssignAndCallMethods)
          "SAY(B.LABEL()); B.MOVE_TO('Hamar'); UPDATE PLACES SET ADDR = B WHERE ID = 1;\n"
          "SELECT ADDR INTO A FROM PLACES; SAY(A.LABEL()); END;",
          {"Storgata 2, 0155 Oslo", "Storgata 2, ? Hamar"}},
+        {"an object inside an object, through its methods and SQL",
+         "DECLARE P PERSON_T; Q PERSON_T;\nBEGIN P := PERSON_T('Ann', ADDRESS_T('Storgata 2', 'Oslo', '0155'));\n"
+         "P.HOME.MOVE_TO('Molde'); INSERT INTO PEOPLE VALUES (P); SELECT WHO INTO Q FROM PEOPLE;\n"
+         "SAY(Q.NAME || ': ' || Q.HOME.LABEL()); Q.HOME := NULL; SAY(NVL(Q.HOME.CITY, 'homeless')); END;",
+         {"Ann: Storgata 2, ? Molde", "homeless"}},
         {"SELF declared by the methods, IN OUT for a function too",
          "DECLARE C COUNTER_T := COUNTER_T(1);\nBEGIN C.BUMP; C.BUMP(); SAY(C.TAKE() || ' ' || C.N); END;",
          {"13 13"}},
@@ -163,6 +170,9 @@ TEST_F(ObjectVariables, TheServerRefusesWhatItWouldRefuse)
     } cases[] = {
         {"an attribute of a NULL object assigned",
          "DECLARE\n  A ADDRESS_T;\nBEGIN\n  A.CITY := 'Oslo';\nEND;",
+         "ORA-06530: Reference to uninitialized composite\nORA-06512: at line 4"},
+        {"an attribute of a NULL object inside an object assigned",
+         "DECLARE\n  P PERSON_T := PERSON_T('Ann', NULL);\nBEGIN\n  P.HOME.CITY := 'Oslo';\nEND;",
          "ORA-06530: Reference to uninitialized composite\nORA-06512: at line 4"},
         {"a method called on a NULL object", "DECLARE\n  A ADDRESS_T;\nBEGIN\n  SAY(A.LABEL());\nEND;",
          "ORA-30625: method dispatch on NULL SELF argument is disallowed\nORA-06512: at line 4"},
