@@ -47,6 +47,7 @@
 #include "standins/server/ViewDictionary.h"
 #include "standins/server/ViewStatements.h"
 #include "standins/server/XmlSchemas.h"
+#include "standins/wire/ObjectTypes.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -1775,6 +1776,12 @@ private:
             return Value::text(v.text);
         if (v.kind == plsql::Value::Bool)
             return Value::integer(v.boolean ? 1 : 0);
+        if (v.kind == plsql::Value::Object) {
+            std::vector<Value> attributes;
+            for (const plsql::Value &a : v.object->attributes)
+                attributes.push_back(sqlValue(a));
+            return standin::objectValue(attributes);
+        }
         return {};
     }
 
@@ -1976,6 +1983,11 @@ private:
             case SQLITE_NULL:
                 args.emplace_back();
                 break;
+            case SQLITE_BLOB: // an object, whole
+                args.push_back(
+                    plsql::Value::str(std::string(static_cast<const char *>(sqlite3_value_blob(argv[i])),
+                                                  static_cast<size_t>(sqlite3_value_bytes(argv[i])))));
+                break;
             default:
                 args.push_back(
                     plsql::Value::str(reinterpret_cast<const char *>(sqlite3_value_text(argv[i]))));
@@ -1999,6 +2011,8 @@ private:
             sqlite3_result_double(ctx, v.d);
         else if (v.kind == Value::Text)
             sqlite3_result_text(ctx, v.s.c_str(), -1, SQLITE_TRANSIENT);
+        else if (v.kind == Value::Blob)
+            sqlite3_result_blob(ctx, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
         else
             sqlite3_result_null(ctx);
     }

@@ -254,3 +254,21 @@ TEST_F(ObjectVariables, ATypeBodyIsCompiledAsItsMethodsWillRun)
     EXPECT_EQ(run("DECLARE P POINT_T := POINT_T(3, 4); BEGIN SAY(P.NORM()); END;", &said), "");
     EXPECT_EQ(said, (std::vector<std::string>{"5"}));
 }
+
+TEST_F(ObjectVariables, StoredFunctionsTakeAndGiveObjectsInSql)
+{
+    for (const char *sql :
+         {"CREATE FUNCTION CITY_OF (A IN ADDRESS_T) RETURN VARCHAR2 IS\nBEGIN\n  RETURN A.CITY;\nEND;",
+          "INSERT INTO PLACES VALUES (1, ADDRESS_T('Storgata 2', 'Oslo', '0155'))",
+          "INSERT INTO PLACES VALUES (2, NULL)"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    EXPECT_EQ(rowsOf(c,
+                     "SELECT ID, CITY_OF(ADDR), CASE ID WHEN 1 THEN CITY_OF(MOVED(ADDR, 'Hamar')) END FROM "
+                     "PLACES ORDER BY ID"),
+              (std::vector<std::string>{"1|Oslo|Hamar", "2|<null>|<null>"}));
+    // A NULL object's attribute assigned in the function.
+    EXPECT_EQ(
+        rowsOf(c, "SELECT MOVED(ADDR, 'Hamar') FROM PLACES WHERE ID = 2"),
+        (std::vector<std::string>{
+            "<error> ORA-06530: Reference to uninitialized composite\nORA-06512: at \"SCOTT.MOVED\", line 4"}));
+}
