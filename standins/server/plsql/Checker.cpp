@@ -117,10 +117,10 @@ public:
             break;
         case Unit::TypeBody: {
             // The methods see their type's attributes and, members and constructors, SELF.
-            const StoredUnit spec = m_host.storedUnit(m_host.currentSchema(), u.name, "TYPE");
+            const StoredUnit typeUnit = m_host.storedUnit(m_host.currentSchema(), u.name, "TYPE");
             push();
-            if (spec.unit)
-                for (const Param &a : spec.unit->attributes)
+            if (typeUnit.unit)
+                for (const Param &a : typeUnit.unit->attributes)
                     top().values.insert(a.name);
             top().values.insert("SELF");
             top().objects["SELF"] = u.name;
