@@ -253,6 +253,15 @@ TEST_F(ObjectVariables, ATypeBodyIsCompiledAsItsMethodsWillRun)
     std::vector<std::string> said;
     EXPECT_EQ(run("DECLARE P POINT_T := POINT_T(3, 4); BEGIN SAY(P.NORM()); END;", &said), "");
     EXPECT_EQ(said, (std::vector<std::string>{"5"}));
+    // A call spec compiles; the stand-in runs no Java.
+    ASSERT_EQ(
+        c.run("CREATE OR REPLACE TYPE BODY POINT_T AS\n  MEMBER FUNCTION NORM RETURN NUMBER DETERMINISTIC\n"
+              "  IS LANGUAGE JAVA NAME 'Point.norm() return double';\nEND;"),
+        OCI_SUCCESS)
+        << c.error();
+    EXPECT_EQ(run("DECLARE\n  P POINT_T := POINT_T(3, 4);\nBEGIN\n  SAY(P.NORM());\nEND;", &said),
+              "ORA-06550: line 4, column 3:\nPLS-00999: implementation restriction (may be temporary) \n"
+              "ORA-06512: at line 4");
 }
 
 TEST_F(ObjectVariables, StoredFunctionsTakeAndGiveObjectsInSql)

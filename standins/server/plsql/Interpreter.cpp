@@ -1873,6 +1873,9 @@ private:
             if (d.name == name && (d.routine->form == form || d.routine->form == Routine::Static))
                 callee.overloads.push_back(d.routine.get());
         }
+        if (!callee.overloads.empty() && std::none_of(callee.overloads.begin(), callee.overloads.end(),
+                                                      [](const Routine *r) { return r->block != nullptr; }))
+            compileError("PLS-00999: implementation restriction (may be temporary) "); // a call spec
         const bool isStatic = std::all_of(callee.overloads.begin(), callee.overloads.end(),
                                           [](const Routine *r) { return r->form == Routine::Static; });
         VarPtr self;

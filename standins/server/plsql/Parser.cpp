@@ -433,9 +433,16 @@ private:
                 r->returns = typeRef();
             }
         }
+        while (accept("DETERMINISTIC") || accept("PARALLEL_ENABLE") || accept("RESULT_CACHE")) {
+        }
         if (!withBody)
             return r;
         expectOneOf({"IS", "AS"});
+        // A call spec (LANGUAGE JAVA or C, EXTERNAL): kept without a block, refused when called.
+        if (peek().is("LANGUAGE") || peek().is("EXTERNAL")) {
+            skipTo(";");
+            return r;
+        }
         routineBlock(*r);
         return r;
     }
