@@ -206,6 +206,9 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql)
                      304});
             else
                 errors = typeBodyErrors(declaration, source);
+            // A body that defines what its type declares is compiled as the methods will run.
+            if (errors.empty())
+                errors = plsql::compileUnit(source, *this, nullptr);
         } else if (c.type == "TRIGGER") {
             plsql::Parsed parsed = plsql::parseTrigger(source, compoundTrigger(c.owner, c.name));
             errors = parsed.errors.empty() ? plsql::checkUnit(*parsed.unit, *this) : parsed.errors;

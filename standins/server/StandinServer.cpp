@@ -47,6 +47,7 @@
 #include "standins/server/ViewDictionary.h"
 #include "standins/server/ViewStatements.h"
 #include "standins/server/XmlSchemas.h"
+#include "standins/wire/ObjectTypes.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -1775,6 +1776,12 @@ private:
             return Value::text(v.text);
         if (v.kind == plsql::Value::Bool)
             return Value::integer(v.boolean ? 1 : 0);
+        if (v.kind == plsql::Value::Object) {
+            std::vector<Value> attributes;
+            for (const plsql::Value &a : v.object->attributes)
+                attributes.push_back(sqlValue(a));
+            return standin::objectValue(attributes);
+        }
         return {};
     }
 
@@ -1836,8 +1843,12 @@ private:
         std::vector<Value> values;
         for (const plsql::Value &v : binds)
             values.push_back(sqlValue(v));
-        if (m_firing && m_firing->busy && standin::namesTable(sql, m_firing->target.table))
-            err = {4091, "ORA-04091: table " + m_firing->target.owner + "." + m_firing->target.table +
+        // Every table whose row triggers are running, the cascade's included, is mutating.
+        const Firing *mutating = m_firing;
+        while (mutating && !mutating->mutates(sql))
+            mutating = mutating->outer;
+        if (mutating)
+            err = {4091, "ORA-04091: table " + mutating->target.owner + "." + mutating->target.table +
                              " is mutating, trigger/function may not see it"};
         else if (r.kind == standin::Rewritten::Error)
             err = {r.errorCode, r.errorText};
@@ -1972,6 +1983,11 @@ private:
             case SQLITE_NULL:
                 args.emplace_back();
                 break;
+            case SQLITE_BLOB: // an object, whole
+                args.push_back(
+                    plsql::Value::str(std::string(static_cast<const char *>(sqlite3_value_blob(argv[i])),
+                                                  static_cast<size_t>(sqlite3_value_bytes(argv[i])))));
+                break;
             default:
                 args.push_back(
                     plsql::Value::str(reinterpret_cast<const char *>(sqlite3_value_text(argv[i]))));
@@ -1995,6 +2011,8 @@ private:
             sqlite3_result_double(ctx, v.d);
         else if (v.kind == Value::Text)
             sqlite3_result_text(ctx, v.s.c_str(), -1, SQLITE_TRANSIENT);
+        else if (v.kind == Value::Blob)
+            sqlite3_result_blob(ctx, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
         else
             sqlite3_result_null(ctx);
     }
@@ -2008,6 +2026,18 @@ private:
         std::vector<std::string> columns;
         bool busy = false;
         int64_t rows = 0; // the rows an INSTEAD OF trigger ran for
+        // The statement whose trigger ran this one, and the name of this one's row trigger in SQLite.
+        Firing *outer = nullptr;
+        std::string rowTrigger = "korvane_rows";
+        // A single-row INSERT ... VALUES leaves its table readable to its BEFORE row triggers.
+        bool singleRow = false, beforeRow = false;
+        // Whether SQL naming the table is refused while this statement's row triggers run: a view
+        // changed by INSTEAD OF triggers is not mutating.
+        bool mutates(const std::string &sql) const
+        {
+            return busy && !(singleRow && beforeRow) && !(!triggers.empty() && triggers.front().insteadOf) &&
+                   standin::namesTable(sql, target.table);
+        }
         // A compound trigger's declarations through the statement, by OWNER.NAME.
         std::map<std::string, std::shared_ptr<plsql::CompoundState>> compound;
     };
@@ -2017,8 +2047,23 @@ private:
     int64_t runDml(const std::string &oracleSql, const std::string &sqliteSql,
                    const std::vector<Value> &binds, OraError &err, Value *returned = nullptr)
     {
+        // DML run by a trigger fires the triggers of its own table in turn, as deep as the server's
+        // recursive SQL goes.
+        struct Level
+        {
+            int &depth;
+            ~Level() { --depth; }
+        } level{++m_dmlDepth};
+        if (m_dmlDepth > kMaxRecursiveSql) {
+            err = {36, "ORA-00036: maximum number of recursive SQL levels (" +
+                           std::to_string(kMaxRecursiveSql) + ") exceeded"};
+            return -1;
+        }
         Firing firing;
+        firing.outer = m_firing;
+        firing.rowTrigger = m_dmlDepth > 1 ? "korvane_rows_" + std::to_string(m_dmlDepth) : "korvane_rows";
         firing.target = standin::dmlTarget(oracleSql, m_schema);
+        firing.singleRow = standin::singleRowInsert(oracleSql);
         // Another session's share lock holds the change back until that session's transaction ends.
         if (firing.target.kind != standin::DmlTarget::None &&
             !standin::waitForShareLocks(m_sid, firing.target.owner, firing.target.table,
@@ -2026,7 +2071,7 @@ private:
             err = oraError(1013);
             return -1;
         }
-        if (firing.target.kind != standin::DmlTarget::None && !m_firing) {
+        if (firing.target.kind != standin::DmlTarget::None) {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             firing.triggers = standin::firingTriggers(g_sys, firing.target);
         }
@@ -2044,9 +2089,9 @@ private:
             return -1;
         m_firing = &firing;
         const int64_t rows = runChange(sqliteSql, binds, err, returned);
-        m_firing = nullptr;
+        m_firing = firing.outer;
         if (rowTriggers)
-            execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+            execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + firing.rowTrigger);
         if (rows < 0 || !fireTriggers(firing, false, false, statementRow, err))
             return -1;
         return rows;
@@ -2073,12 +2118,12 @@ private:
         const char *event = t.kind == standin::DmlTarget::Insert   ? "INSERT"
                             : t.kind == standin::DmlTarget::Update ? "UPDATE"
                                                                    : "DELETE";
-        const std::string sql = std::string("CREATE TEMP TRIGGER korvane_rows INSTEAD OF ") + event + " ON " +
+        const std::string sql = "CREATE TEMP TRIGGER " + firing.rowTrigger + " INSTEAD OF " + event + " ON " +
                                 (t.owner == m_schema ? "main" : "\"" + t.owner + "\"") + "." +
                                 standin::quotedIdentifier(t.table) + " BEGIN SELECT korvane_view_row(" +
                                 args + "); END";
         std::string text;
-        execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + firing.rowTrigger);
         if (!execSimple(m_db, sql, &text)) {
             err = oraError(600, {text});
             return -1;
@@ -2086,8 +2131,8 @@ private:
         firing.rows = 0;
         m_firing = &firing;
         const int64_t changed = runChange(sqliteSql, binds, err);
-        m_firing = nullptr;
-        execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        m_firing = firing.outer;
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + firing.rowTrigger);
         return changed < 0 ? -1 : firing.rows;
     }
 
@@ -2177,12 +2222,12 @@ private:
         const char *when = t.kind == standin::DmlTarget::Insert   ? "AFTER INSERT"
                            : t.kind == standin::DmlTarget::Update ? "AFTER UPDATE"
                                                                   : "BEFORE DELETE";
-        const std::string sql = std::string("CREATE TEMP TRIGGER korvane_rows ") + when + " ON " +
+        const std::string sql = "CREATE TEMP TRIGGER " + firing.rowTrigger + " " + when + " ON " +
                                 (t.owner == m_schema ? "main" : "\"" + t.owner + "\"") + "." +
                                 standin::quotedIdentifier(t.table) + " BEGIN SELECT korvane_row_trigger(" +
                                 args + "); END";
         std::string text;
-        execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + firing.rowTrigger);
         if (!execSimple(m_db, sql, &text)) {
             err = oraError(600, {text});
             return false;
@@ -2220,8 +2265,10 @@ private:
             sqlite3_finalize(st);
         }
         firing->busy = true;
+        firing->beforeRow = true;
         OraError err;
         bool ok = self.fireTriggers(*firing, true, true, row, err);
+        firing->beforeRow = false;
         if (ok && row.changed && firing->target.kind != standin::DmlTarget::Delete) {
             std::string set;
             std::vector<Value> values;
@@ -3167,6 +3214,8 @@ private:
     bool m_blockBegun = false, m_blockMarked = false;
     std::set<std::string> m_sqlFunctions; // stored functions installed on the connection
     Firing *m_firing = nullptr;           // the DML statement whose row triggers are firing
+    int m_dmlDepth = 0;                   // DML statements in progress, those triggers run included
+    static constexpr int kMaxRecursiveSql = 50;
     std::unordered_map<std::string, EmbeddedStatement> m_embedded; // during one statement of the client
     bool m_rowTriggerFunction = false;
     bool m_viewRowFunction = false;

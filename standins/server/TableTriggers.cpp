@@ -62,6 +62,20 @@ bool namesTable(const std::string &sql, const std::string &table)
     return false;
 }
 
+bool singleRowInsert(const std::string &sql)
+{
+    bool insert = false, values = false;
+    for (const Token &t : tokenize(sql)) {
+        if (t.kind != Token::Word)
+            continue;
+        if (isWord(t, "SELECT") || isWord(t, "ALL") || isWord(t, "FIRST"))
+            return false; // INSERT ... SELECT, or into several tables
+        insert = insert || isWord(t, "INSERT");
+        values = values || isWord(t, "VALUES");
+    }
+    return insert && values;
+}
+
 std::vector<TableTrigger> firingTriggers(sqlite3 *sys, const DmlTarget &target)
 {
     std::vector<TableTrigger> list;

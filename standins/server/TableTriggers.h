@@ -31,6 +31,8 @@ struct TableTrigger
 
 // Whether a statement names the table (a mutating table's trigger may not read it).
 bool namesTable(const std::string &sql, const std::string &table);
+// INSERT ... VALUES: one row, whose BEFORE row triggers may read their table.
+bool singleRowInsert(const std::string &sql);
 
 // The enabled triggers that fire for the statement, BEFORE ones first, each group in name order; a
 // view's INSTEAD OF triggers are row triggers, and a compound trigger is one at every timing point.

@@ -86,6 +86,7 @@ TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
 {
     ASSERT_EQ(answerOf(c, "CREATE PACKAGE HALF AS\n  PROCEDURE A;\n  PROCEDURE B (N NUMBER);\nEND;"), "");
     ASSERT_EQ(answerOf(c, "CREATE TYPE ADDR_T AS OBJECT (STREET VARCHAR2(30))"), "");
+    ASSERT_EQ(answerOf(c, "CREATE TYPE NUMS_T AS TABLE OF NUMBER"), "");
     const struct
     {
         const char *name, *sql, *unit, *type;
@@ -105,14 +106,14 @@ TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
          {"3|8|PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n   ( - + case mod new "
           "not null <an identifier> <a double-quoted delimited-identifier> <a bind variable> <a number> <a "
           "single-quoted SQL string>|ERROR"}},
-        {"an object-typed variable and a SYS_REFCURSOR",
-         "CREATE PROCEDURE P4 IS\n  A ADDR_T;\n  C SYS_REFCURSOR;\nBEGIN\n  NULL;\nEND;",
+        {"an object-typed variable runs; a SYS_REFCURSOR and a collection-typed one do not",
+         "CREATE PROCEDURE P4 IS\n  A ADDR_T;\n  C SYS_REFCURSOR;\n  L NUMS_T;\nBEGIN\n  NULL;\nEND;",
          "P4",
          "PROCEDURE",
-         {"2|3|PL/SQL: Item ignored|ERROR",
-          "2|5|PLS-00999: implementation restriction (may be temporary) |ERROR",
-          "3|3|PL/SQL: Item ignored|ERROR",
-          "3|5|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
+         {"3|3|PL/SQL: Item ignored|ERROR",
+          "3|5|PLS-00999: implementation restriction (may be temporary) |ERROR",
+          "4|3|PL/SQL: Item ignored|ERROR",
+          "4|5|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
         {"an undeclared variable",
          "CREATE PROCEDURE P2 IS\nBEGIN\n  X := 1;\nEND;",
          "P2",
@@ -752,6 +753,81 @@ TEST_F(StandinPlsql, TableTriggersFireOnDml)
     EXPECT_EQ(answerOf(c, "BEGIN\n  UPDATE EMP SET SAL = 1 WHERE EMPNO = 7782;\nEND;"),
               "ORA-20010: no cuts for CLARK\nORA-06512: at \"SCOTT.EMP_NO_CUTS\", line 3\n"
               "ORA-04088: error during execution of trigger 'SCOTT.EMP_NO_CUTS'\nORA-06512: at line 2");
+}
+
+// DML a trigger runs fires the triggers of the table it changes, and every table whose row triggers are
+// running is mutating for the triggers below it.
+TEST_F(StandinPlsql, TriggersCascadeThroughTheirDml)
+{
+    for (
+        const char *sql : {
+            "CREATE TABLE AUDIT_LOG (WHAT VARCHAR2(60))",
+            "CREATE VIEW EMP_V AS SELECT EMPNO, ENAME FROM EMP",
+            "CREATE TRIGGER EMP_LOG AFTER INSERT OR DELETE ON EMP FOR EACH ROW\nBEGIN\n"
+            "  INSERT INTO AUDIT_LOG VALUES ('emp ' || NVL(:NEW.EMPNO, :OLD.EMPNO));\nEND;",
+            "CREATE TRIGGER EMP_SAL BEFORE INSERT ON EMP FOR EACH ROW WHEN (NEW.SAL IS NULL)\nBEGIN\n"
+            "  SELECT MAX(SAL) INTO :NEW.SAL FROM EMP;\nEND;",
+            "CREATE TRIGGER EMP_V_ADD INSTEAD OF INSERT ON EMP_V FOR EACH ROW\nDECLARE\n  N NUMBER;\nBEGIN\n"
+            "  SELECT COUNT(*) INTO N FROM EMP_V;\n"
+            "  INSERT INTO EMP (EMPNO, ENAME, SAL) VALUES (:NEW.EMPNO, :NEW.ENAME, N);\nEND;",
+            "CREATE TRIGGER AUDIT_STAMP BEFORE INSERT ON AUDIT_LOG FOR EACH ROW\nBEGIN\n"
+            "  :NEW.WHAT := :NEW.WHAT || ' logged';\nEND;",
+            "CREATE TRIGGER AUDIT_PEEK AFTER INSERT ON AUDIT_LOG FOR EACH ROW WHEN (NEW.WHAT LIKE 'emp 9%')\n"
+            "DECLARE\n  N NUMBER;\nBEGIN\n  SELECT COUNT(*) INTO N FROM EMP;\nEND;",
+            "CREATE TRIGGER AUDIT_COUNT AFTER INSERT ON AUDIT_LOG\nDECLARE\n  N NUMBER;\nBEGIN\n"
+            "  SELECT COUNT(*) INTO N FROM AUDIT_LOG;\n  UPDATE DEPT SET DNAME = 'LOGGED ' || N WHERE DEPTNO = 10;\nEND;",
+        })
+        ASSERT_EQ(answerOf(c, sql), "") << sql;
+    const std::vector<std::string> two = {"emp 1 logged", "emp 3 logged"},
+                                   four = {"emp 1 logged", "emp 3 logged", "emp 7369 logged",
+                                           "emp 7499 logged"};
+    const struct
+    {
+        const char *name, *sql, *error;
+        std::vector<std::string> log; // AUDIT_LOG after it
+        const char *dept10;
+    } cases[] = {
+        {"two levels of row triggers, a statement trigger reading its own table and a BEFORE row trigger "
+         "reading its table under a single-row INSERT",
+         "INSERT INTO EMP (EMPNO, ENAME) VALUES (1, 'A')",
+         "",
+         {"emp 1 logged"},
+         "LOGGED 1"},
+        {"a BEFORE row trigger reading its table under INSERT ... SELECT",
+         "INSERT INTO EMP (EMPNO, ENAME) SELECT 2, 'C' FROM DUAL",
+         "ORA-04091: table SCOTT.EMP is mutating, trigger/function may not see it\n"
+         "ORA-06512: at \"SCOTT.EMP_SAL\", line 2\nORA-04088: error during execution of trigger 'SCOTT.EMP_SAL'",
+         {"emp 1 logged"},
+         "LOGGED 1"},
+        {"a view changed by INSTEAD OF triggers is not mutating, the table below fires its own",
+         "INSERT INTO EMP_V SELECT 3, 'D' FROM DUAL", "", two, "LOGGED 2"},
+        {"each row of a statement cascades", "DELETE FROM EMP WHERE DEPTNO = 20", "", four, "LOGGED 4"},
+        {"a trigger below reading the table a trigger above changes",
+         "INSERT INTO EMP (EMPNO, ENAME) VALUES (9, 'B')",
+         "ORA-04091: table SCOTT.EMP is mutating, trigger/function may not see it\n"
+         "ORA-06512: at \"SCOTT.AUDIT_PEEK\", line 4\n"
+         "ORA-04088: error during execution of trigger 'SCOTT.AUDIT_PEEK'\n"
+         "ORA-06512: at \"SCOTT.EMP_LOG\", line 2\n"
+         "ORA-04088: error during execution of trigger 'SCOTT.EMP_LOG'",
+         four, "LOGGED 4"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(answerOf(c, k.sql), k.error);
+        EXPECT_EQ(c.column("SELECT WHAT FROM AUDIT_LOG ORDER BY WHAT"), k.log);
+        EXPECT_EQ(c.scalar("SELECT DNAME FROM DEPT WHERE DEPTNO = 10"), k.dept10);
+    }
+    // The highest pay then, and the view's rows then.
+    EXPECT_EQ(c.column("SELECT EMPNO || ' ' || SAL FROM EMP ORDER BY EMPNO"),
+              (std::vector<std::string>{"1 2450", "3 4", "7782 2450"}));
+    // A statement trigger changing its own table fires itself until the server's recursion ends.
+    ASSERT_EQ(answerOf(c, "CREATE TRIGGER AUDIT_AGAIN AFTER INSERT ON AUDIT_LOG\nBEGIN\n"
+                          "  INSERT INTO AUDIT_LOG VALUES ('again');\nEND;"),
+              "");
+    const std::string endless = answerOf(c, "INSERT INTO AUDIT_LOG VALUES ('x')");
+    EXPECT_EQ(endless.substr(0, endless.find('\n')),
+              "ORA-00036: maximum number of recursive SQL levels (50) exceeded");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM AUDIT_LOG"), "4") << "the statement undone whole";
 }
 
 // SQL's functions answer alike in a query and in PL/SQL, which evaluates them through the session's

@@ -378,6 +378,68 @@ TEST_F(StandinDebug, StepsIntoATriggerTheRunFires)
     EXPECT_EQ(output(), (std::vector<std::string>{"5550"}));
 }
 
+// A compound trigger's breakpoints stand in its sections, at the lines of its body: line 1 is the
+// COMPOUND TRIGGER line.
+TEST_F(StandinDebug, StopsAtBreakpointsInACompoundTriggersSections)
+{
+    ASSERT_EQ(debugAnswer(target, "CREATE OR REPLACE TRIGGER DEPT_SEEN FOR UPDATE ON DEPT COMPOUND TRIGGER\n"
+                                  "  N NUMBER := 0;\n"
+                                  "  BEFORE STATEMENT IS\n"
+                                  "  BEGIN\n"
+                                  "    N := 1;\n"
+                                  "  END BEFORE STATEMENT;\n"
+                                  "  AFTER EACH ROW IS\n"
+                                  "  BEGIN\n"
+                                  "    N := N + 1;\n"
+                                  "  END AFTER EACH ROW;\n"
+                                  "END;"),
+              "");
+    start("BEGIN\n  UPDATE DEPT SET LOC = LOC WHERE DEPTNO IN (10, 20);\n  ROLLBACK;\nEND;");
+    const struct
+    {
+        int line;
+        const char *answer; // status/number
+    } breakpoints[] = {{5, "0/1"}, {9, "0/2"}, {2, "12/"}, {3, "12/"}, {7, "12/"}, {11, "12/"}};
+    for (const auto &b : breakpoints)
+        EXPECT_EQ(
+            debugOutputs(*controller,
+                         "DECLARE info DBMS_DEBUG.PROGRAM_INFO; n BINARY_INTEGER; BEGIN info.Namespace := "
+                         "DBMS_DEBUG.NAMESPACE_TRIGGER; info.Owner := 'DEMO'; info.Name := 'DEPT_SEEN'; "
+                         ":1 := DBMS_DEBUG.SET_BREAKPOINT(info, " +
+                             std::to_string(b.line) + ", n) || '/' || n; END;",
+                         {20}),
+            (std::vector<std::string>{b.answer}))
+            << b.line;
+    EXPECT_EQ(step(0).where(), "DEMO.DEPT_SEEN:5 ns 3 depth 2");
+    EXPECT_EQ(value("N"), "0 0");
+    // Each row stops in its section, the declarations shared.
+    for (const char *n : {"0 1", "0 2"}) {
+        EXPECT_EQ(step(0).where(), "DEMO.DEPT_SEEN:9 ns 3 depth 2");
+        EXPECT_EQ(value("N"), n);
+    }
+    EXPECT_EQ(step(0).terminated, "1");
+    EXPECT_EQ(finished(), "");
+}
+
+// A type body's methods stop at their breakpoints in the body's namespace, SELF's attributes and the
+// method's parameters readable there.
+TEST_F(StandinDebug, StopsAtBreakpointsInATypeBodysMethods)
+{
+    start("DECLARE\n  A ADDRESS_T;\nBEGIN\n  A := ADDRESS_T('Storgata 2', 'Oslo');\n  A.ZIP := '0155';\n"
+          "  DBMS_OUTPUT.PUT_LINE(A.LABEL());\nEND;");
+    // Line 9 is the constructor's first statement, 4 LABEL's RETURN; 3 holds none.
+    EXPECT_EQ(setBreakpoint("ADDRESS_T", true, 9).first, "1");
+    EXPECT_EQ(setBreakpoint("ADDRESS_T", true, 4).first, "2");
+    EXPECT_EQ(setBreakpoint("ADDRESS_T", true, 3).first, "0");
+    EXPECT_EQ(step(0).where(), "DEMO.ADDRESS_T:9 ns 2 depth 2");
+    EXPECT_EQ(value("STREET"), "0 Storgata 2");
+    EXPECT_EQ(step(0).where(), "DEMO.ADDRESS_T:4 ns 2 depth 2");
+    EXPECT_EQ(value("ZIP"), "0 0155");
+    EXPECT_EQ(step(0).terminated, "1");
+    EXPECT_EQ(finished(), "");
+    EXPECT_EQ(output(), (std::vector<std::string>{"Storgata 2, 0155 Oslo"}));
+}
+
 TEST_F(StandinDebug, ValuesReadAndSetInTheCurrentFrame)
 {
     start(kRaiseBlock);

@@ -209,6 +209,9 @@ TEST(PlsqlEngine, RunsBlocksOverItsHost)
         {"DECLARE TYPE R IS RECORD (A NUMBER, B VARCHAR2(5) := 'x'); V R; W R; BEGIN V.A := 1; W := V; "
          "DBMS_OUTPUT.PUT_LINE(W.A || W.B); END;",
          "1x\n"},
+        // A record takes only a record of its own shape.
+        {"DECLARE TYPE R IS RECORD (A NUMBER); TYPE Q IS RECORD (B NUMBER); V R; W Q; BEGIN V := W; END;",
+         "ORA-06550: line 1, column 83:\nPLS-00382: expression is of wrong type\nORA-06512: at line 1"},
         {"DECLARE I PLS_INTEGER := 2.6; BEGIN DBMS_OUTPUT.PUT_LINE(I); END;", "3\n"},
         // GET_LINES takes as many lines as asked, and says how many it took.
         {"DECLARE L DBMS_OUTPUT.CHARARR; N INTEGER := 2; BEGIN DBMS_OUTPUT.PUT_LINE('a'); "

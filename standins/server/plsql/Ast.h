@@ -169,6 +169,10 @@ struct Stmt
 // A procedure or function: stand-alone, in a package, or local to a block.
 struct Routine
 {
+    // An object type's methods: members take the object as SELF, constructors return it.
+    enum Form { Plain, Member, Static, Constructor } form = Plain;
+    bool map = false, order = false; // the member function that compares two objects of its type
+    bool selfInOut = false;          // a member declared SELF IN OUT itself (a procedure's always is)
     bool function = false;
     std::string name;
     std::vector<Param> params;
@@ -188,11 +192,22 @@ struct TimingPoint
 // A stored unit or an anonymous block.
 struct Unit
 {
-    enum Kind { AnonymousBlock, Procedure, Function, Package, PackageBody, Trigger } kind = AnonymousBlock;
+    enum Kind {
+        AnonymousBlock,
+        Procedure,
+        Function,
+        Package,
+        PackageBody,
+        Trigger,
+        ObjectType,
+        TypeBody
+    } kind = AnonymousBlock;
     std::string name;
     std::shared_ptr<Routine> routine; // Procedure, Function
     std::unique_ptr<Block> block;     // AnonymousBlock, Trigger; PackageBody: its initialisation
-    std::vector<Decl> items;          // Package, PackageBody, compound trigger: the declarations
+    std::vector<Decl> items;          // Package, PackageBody, compound trigger: the declarations;
+                                      // ObjectType, TypeBody: the methods
+    std::vector<Param> attributes;    // ObjectType
     std::vector<TimingPoint> points;  // a compound trigger's sections (its block is null)
     // Trigger: its table, timing and events, as the trigger store keeps them
     Where at;

@@ -111,6 +111,28 @@ public:
                     errors.push_back(plsError(323, u.at, d.name));
             break;
         }
+        case Unit::ObjectType:
+            for (const Param &a : u.attributes)
+                type(a.type);
+            break;
+        case Unit::TypeBody: {
+            // The methods see their type's attributes and, members and constructors, SELF.
+            const StoredUnit typeUnit = m_host.storedUnit(m_host.currentSchema(), u.name, "TYPE");
+            push();
+            if (typeUnit.unit)
+                for (const Param &a : typeUnit.unit->attributes)
+                    top().values.insert(a.name);
+            top().values.insert("SELF");
+            top().objects["SELF"] = u.name;
+            // A constructor is called through its type's name, with the attribute constructor.
+            for (const Decl &d : u.items)
+                if (d.routine->form != Routine::Constructor)
+                    declareRoutine(*d.routine);
+            for (const Decl &d : u.items)
+                routine(*d.routine);
+            pop();
+            break;
+        }
         }
     }
 
@@ -120,7 +142,8 @@ private:
         std::set<std::string> values; // variables, constants, parameters, cursors, exceptions
         std::set<std::string> types;
         std::map<std::string, std::vector<const Routine *>> routines;
-        std::set<std::string> tables; // records of a table's or cursor's row
+        std::set<std::string> tables;               // records of a table's or cursor's row
+        std::map<std::string, std::string> objects; // variables of a schema's object type: the type
     };
 
     void push() { m_scopes.emplace_back(); }
@@ -146,6 +169,7 @@ private:
             if (p.defaultValue)
                 expression(*p.defaultValue);
             top().values.insert(p.name);
+            noteObject(p.name, p.type);
         }
         if (r.function)
             type(r.returns);
@@ -184,6 +208,7 @@ private:
             if (d.init)
                 expression(*d.init);
             top().values.insert(d.name);
+            noteObject(d.name, d.type);
             break;
         case Decl::Exception:
         case Decl::Pragma:
@@ -261,15 +286,54 @@ private:
         errors.push_back(plsError(201, t.at, t.named));
     }
 
-    // A variable of a schema-level object type is not run here (a parameter of one is kept for its
-    // callers, and fails when called).
+    // A variable of a schema-level collection type is not run here (a parameter of one is kept for its
+    // callers, and fails when called); object types are.
     void objectVariable(const TypeRef &t)
     {
         if (t.anchor.empty() && !t.named.empty() && !known(t.named) && !builtinPackageType(t.named)) {
             const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), t.named);
-            if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end())
+            if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end() && !objectType(t.named))
                 errors.push_back(plsError(999, t.at));
         }
+    }
+
+    bool objectType(const std::string &name)
+    {
+        const StoredUnit u = m_host.storedUnit(m_host.currentSchema(), name, "TYPE");
+        return u.unit && u.unit->kind == Unit::ObjectType;
+    }
+
+    void noteObject(const std::string &name, const TypeRef &t)
+    {
+        if (t.anchor.empty() && !t.named.empty() && !known(t.named) && objectType(t.named))
+            top().objects[name] = t.named;
+    }
+
+    // The object type of the variable a name reads (the innermost one of that name); null for none.
+    const std::string *objectOf(const std::string &name) const
+    {
+        for (auto s = m_scopes.rbegin(); s != m_scopes.rend(); ++s)
+            if (s->values.count(name)) {
+                auto it = s->objects.find(name);
+                return it == s->objects.end() ? nullptr : &it->second;
+            }
+        return nullptr;
+    }
+
+    // An attribute or a method of an object type, or PLS-00302.
+    void component(const std::string &type, const Expr &e)
+    {
+        const StoredUnit u = m_host.storedUnit(m_host.currentSchema(), type, "TYPE");
+        if (!u.unit)
+            return;
+        const std::string &name = e.parts[1];
+        const bool found = std::any_of(u.unit->attributes.begin(), u.unit->attributes.end(),
+                                       [&](const Param &a) { return a.name == name; }) ||
+                           std::any_of(u.unit->items.begin(), u.unit->items.end(),
+                                       [&](const Decl &d) { return d.name == name; });
+        if (!found)
+            errors.push_back(
+                {e.at.line, e.at.column, "PLS-00302: component '" + name + "' must be declared", 302});
     }
 
     void statements(const std::vector<StmtPtr> &list)
@@ -378,6 +442,17 @@ private:
             }
             if (kBuiltinNames.count(name) || kSqlFunctions.count(name))
                 return;
+            if (const StoredUnit type = m_host.storedUnit(m_host.currentSchema(), name, "TYPE");
+                type.unit && type.unit->kind == Unit::ObjectType) {
+                // The attribute constructor takes one argument per attribute, the type's own theirs.
+                const size_t count = e.kind == Expr::Call ? e.args.size() : 0;
+                if (count != type.unit->attributes.size() &&
+                    std::none_of(type.unit->items.begin(), type.unit->items.end(), [&](const Decl &d) {
+                        return d.routine->form == Routine::Constructor && fits(*d.routine, &e);
+                    }))
+                    errors.push_back(plsError(306, e.at, name));
+                return;
+            }
             StoredUnit u;
             for (const char *kind : {"PROCEDURE", "FUNCTION"})
                 if (u.name.empty())
@@ -399,6 +474,10 @@ private:
     void qualified(const Expr &e)
     {
         const std::string &first = e.parts[0];
+        if (const std::string *type = objectOf(first)) {
+            component(*type, e);
+            return;
+        }
         if (known(first) || kBuiltinPackages.count(first) || first == m_package)
             return;
         if ((e.parts.size() == 2 || e.parts.size() == 3) &&
@@ -419,6 +498,8 @@ private:
                                   "PLS-00302: component '" + e.parts[1] + "' must be declared", 302});
             return;
         }
+        if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end() && objectType(first))
+            component(first, e); // TYPE.STATIC_METHOD
         if (!kinds.empty())
             return;
         // A schema's unit: SCHEMA.NAME

@@ -250,6 +250,9 @@ std::set<int> unitLines(const Unit &u)
     for (const Decl &d : u.items)
         if (d.kind == Decl::Subprogram && d.routine)
             blockLines(d.routine->block.get(), &lines);
+    // A compound trigger's statements stand in its timing-point sections.
+    for (const TimingPoint &p : u.points)
+        blockLines(p.block.get(), &lines);
     return lines;
 }
 
@@ -687,10 +690,14 @@ int DebugSession::setBreakpoint(Var *program, int line, Value *given, Host &host
     b.line = line;
     if (b.owner.empty())
         b.owner = host.currentSchema();
-    // The unit the namespace names: a routine or a package body.
+    // The unit the namespace names: a routine, a package or type body, or a trigger.
     std::shared_ptr<const Unit> unit;
     if (b.ns == 2) {
         unit = host.storedUnit(b.owner, b.name, "PACKAGE BODY").unit;
+        if (!unit)
+            unit = host.storedUnit(b.owner, b.name, "TYPE BODY").unit;
+    } else if (b.ns == 3) {
+        unit = host.storedUnit(b.owner, b.name, "TRIGGER").unit;
     } else if (b.ns == 1) {
         for (const char *type : {"PROCEDURE", "FUNCTION", "PACKAGE"})
             if (!unit)

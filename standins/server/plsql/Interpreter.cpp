@@ -4,6 +4,7 @@
 #include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/Parser.h"
 #include "standins/server/plsql/Runtime.h"
+#include "standins/wire/ObjectTypes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -376,9 +377,15 @@ private:
         case Stmt::Assign:
             if (s.value->kind == Expr::Name && s.value->args.empty() && s.target->kind != Expr::Bind)
                 if (VarPtr from = findVar(s.value->parts[0], scope);
-                    from && s.value->parts.size() == 1 && from->shape != Var::Scalar) {
+                    from && s.value->parts.size() == 1 && from->shape != Var::Scalar && !from->objectType) {
                     // A record or table from another of the same shape.
-                    *target(*s.target, scope) = *from->clone();
+                    Var *to = target(*s.target, scope);
+                    if (to->constant)
+                        compileError("PLS-00363: expression cannot be used as an assignment target");
+                    if (to->shape != from->shape || to->fieldOrder != from->fieldOrder)
+                        compileError("PLS-00382: expression is of wrong type");
+                    *to = *from->clone();
+                    to->constant = false;
                     return Flow::Normal;
                 }
             assign(*s.target, evaluate(*s.value, scope), scope);
@@ -608,8 +615,8 @@ private:
         }
         if (!t.named.empty()) {
             const Decl *d = findType(t.named, scope);
-            if (!d) // a schema-level object type
-                compileError("PLS-00999: implementation restriction (may be temporary) ");
+            if (!d)
+                return schemaTypeVar(t.named);
             if (d->kind == Decl::Subtype)
                 return makeVar(d->type, scope);
             if (d->kind == Decl::RecordType) {
@@ -697,7 +704,11 @@ private:
     {
         if (v.constant)
             compileError("PLS-00363: expression cannot be used as an assignment target");
-        if (v.shape != Var::Scalar)
+        if (v.objectType) {
+            storeObject(v, value);
+            return;
+        }
+        if (v.shape != Var::Scalar || value.kind == Value::Object)
             compileError("PLS-00382: expression is of wrong type");
         if (value.isNull() && v.notNull)
             raise(valueError(""));
@@ -729,8 +740,11 @@ private:
             Var *v = nullptr;
             if (VarPtr found = findVar(e.parts[0], scope)) {
                 v = found.get();
-                for (size_t i = 1; i < e.parts.size(); ++i)
+                for (size_t i = 1; i < e.parts.size(); ++i) {
+                    if (v->objectType && v->atomicNull)
+                        raise(6530, "Reference to uninitialized composite");
                     v = field(*v, e.parts[i]);
+                }
                 return v;
             }
             if (e.parts.size() >= 2)
@@ -863,6 +877,11 @@ private:
             } else if (isSequenceValue(r.parts, scope)) {
                 v = sequenceValue(r.parts);
                 replace = true;
+            } else if (const Var *object = objectAt(r.parts, scope);
+                       object && !(r.parts.size() == 1 && columns.count(r.parts[0]))) {
+                out += q.text.substr(at, r.offset - at) + constructorText(valueOf(*object), values);
+                at = r.offset + r.length;
+                continue;
             } else if (!(r.parts.size() == 1 && columns.count(r.parts[0]))) {
                 replace = lookupValue(r.parts, scope, &v);
             }
@@ -977,6 +996,10 @@ private:
             e.kind = Expr::Name;
             e.parts = targets[0];
             Var *v = target(e, scope);
+            if (v->objectType && row.size() == 1) {
+                store(*v, row[0]); // an object column
+                return;
+            }
             if (v->shape == Var::Record) {
                 for (size_t i = 0; i < row.size() && i < v->fieldOrder.size(); ++i)
                     store(*v->fields[v->fieldOrder[i]], row[i]);
@@ -1080,6 +1103,11 @@ private:
         const std::string name = joined(e.parts);
         if (builtinProcedure(name, e, scope))
             return;
+        if (Value ignored; e.kind == Expr::Call && objectCall(e, scope, false, &ignored))
+            return;
+        if (e.kind == Expr::Name && e.parts.size() >= 2)
+            if (Value ignored; objectCall(Call(e).expr, scope, false, &ignored))
+                return;
         if (e.kind == Expr::Name || e.kind == Expr::Call) {
             if (e.kind == Expr::Call || !findVar(e.parts[0], scope)) {
                 Callee callee = resolve(e.parts, scope, e.at);
@@ -1538,7 +1566,7 @@ private:
                 store(*v, evaluate(*given[i], callerScope));
             else if (p.in && p.defaultValue)
                 store(*v, evaluate(*p.defaultValue, callerScope));
-            v->constant = p.in && !p.out;
+            setConstant(*v, p.in && !p.out);
             params.vars[p.name] = v;
         }
         ++m_state.depth;
@@ -1555,7 +1583,7 @@ private:
         }
         const bool returned = m_hasReturn;
         m_hasReturn = hadReturn;
-        if (r.function && !returned) {
+        if (r.function && !returned && r.form != Routine::Constructor) {
             Raised e{6503, oraText(6503, "PL/SQL: Function returned without value"), nullptr, {}};
             addStackLine(e);
             m_frames.pop_back();
@@ -1564,16 +1592,319 @@ private:
         }
         m_frames.pop_back();
         --m_state.depth;
-        if (r.function) {
+        if (r.function && r.form != Routine::Constructor) {
             VarPtr out = makeVar(r.returns, callerScope);
             store(*out, m_returned);
-            *result = out->value;
+            *result = valueOf(*out);
         }
         for (size_t i = 0; i < r.params.size(); ++i)
             if (r.params[i].out && given[i]) {
                 Var &v = *params.vars[r.params[i].name];
-                assign(*given[i], v.value, callerScope);
+                assign(*given[i], valueOf(v), callerScope);
             }
+    }
+
+    // --- objects --------------------------------------------------------------------------------
+    // An object type of a schema; null when the name is none.
+    std::shared_ptr<const Unit> objectType(const std::string &owner, const std::string &name)
+    {
+        const StoredUnit u = m_host.storedUnit(owner, name, "TYPE");
+        return u.unit && u.unit->kind == Unit::ObjectType ? u.unit : nullptr;
+    }
+
+    // A variable of a schema-level type: an object starts NULL; collection types are not run here.
+    VarPtr schemaTypeVar(const std::string &name)
+    {
+        if (std::shared_ptr<const Unit> type = objectType(m_host.currentSchema(), name))
+            return objectVar(type, m_host.currentSchema());
+        const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), name);
+        if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end())
+            compileError("PLS-00999: implementation restriction (may be temporary) ");
+        compileError("PLS-00201: identifier '" + name + "' must be declared");
+    }
+
+    VarPtr objectVar(const std::shared_ptr<const Unit> &type, const std::string &owner)
+    {
+        auto v = std::make_shared<Var>();
+        v->shape = Var::Record;
+        v->objectType = type;
+        v->objectOwner = owner;
+        v->atomicNull = true;
+        for (const Param &a : type->attributes) {
+            v->fieldOrder.push_back(a.name);
+            v->fields[a.name] = makeVar(a.type, nullptr);
+        }
+        return v;
+    }
+
+    // What a variable holds as one value: a scalar's value, an object's attributes (NULL for a NULL
+    // object).
+    Value valueOf(const Var &v)
+    {
+        if (!v.objectType) {
+            if (v.shape != Var::Scalar)
+                compileError("PLS-00382: expression is of wrong type");
+            return v.value;
+        }
+        if (v.atomicNull)
+            return {};
+        auto object = std::make_shared<ObjectValue>();
+        object->owner = v.objectOwner;
+        object->type = v.objectType->name;
+        for (const std::string &name : v.fieldOrder)
+            object->attributes.push_back(valueOf(*v.fields.at(name)));
+        Value out;
+        out.kind = Value::Object;
+        out.object = std::move(object);
+        return out;
+    }
+
+    void storeObject(Var &v, Value value)
+    {
+        if (value.kind == Value::Text)
+            value = objectFromSql(value, v);
+        if (value.isNull()) {
+            nullify(v);
+            return;
+        }
+        if (value.kind != Value::Object || value.object->type != v.objectType->name ||
+            value.object->owner != v.objectOwner || value.object->attributes.size() != v.fieldOrder.size())
+            compileError("PLS-00382: expression is of wrong type");
+        for (size_t i = 0; i < v.fieldOrder.size(); ++i)
+            store(*v.fields[v.fieldOrder[i]], value.object->attributes[i]);
+        v.atomicNull = false;
+    }
+
+    // An object column's value as SQL hands it over: its attributes in the wire's object form.
+    Value objectFromSql(const Value &text, const Var &v)
+    {
+        std::vector<standin::Value> members;
+        if (!standin::objectMembers(standin::Value::blob(text.text), members))
+            compileError("PLS-00382: expression is of wrong type");
+        auto object = std::make_shared<ObjectValue>();
+        object->owner = v.objectOwner;
+        object->type = v.objectType->name;
+        for (const standin::Value &m : members)
+            object->attributes.push_back(m.kind == standin::Value::Integer
+                                             ? Value::num(static_cast<double>(m.i))
+                                         : m.kind == standin::Value::Real ? Value::num(m.d)
+                                         : m.kind == standin::Value::Null ? Value{}
+                                                                          : Value::str(m.s));
+        Value out;
+        out.kind = Value::Object;
+        out.object = std::move(object);
+        return out;
+    }
+
+    static void nullify(Var &v)
+    {
+        v.value = {};
+        v.atomicNull = v.objectType != nullptr;
+        for (auto &[name, f] : v.fields)
+            nullify(*f);
+    }
+
+    // An IN parameter's object cannot be changed attribute by attribute either.
+    static void setConstant(Var &v, bool constant)
+    {
+        v.constant = constant;
+        if (v.objectType)
+            for (auto &[name, f] : v.fields)
+                setConstant(*f, constant);
+    }
+
+    // The object variable (or object attribute) a dotted name reads; null when it names none.
+    Var *objectAt(const std::vector<std::string> &parts, Scope *scope)
+    {
+        VarPtr var = findVar(parts[0], scope);
+        Var *v = var.get();
+        for (size_t i = 1; v && v->objectType && i < parts.size(); ++i) {
+            auto f = v->fields.find(parts[i]);
+            v = f == v->fields.end() ? nullptr : f->second.get();
+        }
+        return v && v->objectType ? v : nullptr;
+    }
+
+    // An object in SQL is its type's constructor over its attributes as binds.
+    static std::string constructorText(const Value &v, std::vector<Value> *values)
+    {
+        if (v.kind != Value::Object)
+            return "NULL";
+        std::string text = v.object->type + "(";
+        for (size_t i = 0; i < v.object->attributes.size(); ++i) {
+            const Value &a = v.object->attributes[i];
+            text += i ? ", " : "";
+            if (a.kind == Value::Object) {
+                text += constructorText(a, values);
+                continue;
+            }
+            values->push_back(a);
+            text += ":" + std::to_string(values->size());
+        }
+        return text + ")";
+    }
+
+    // OBJ.METHOD(...) of an object variable (or attribute) and TYPE.METHOD(...) of a static method;
+    // false when the name is neither.
+    bool objectCall(const Expr &e, Scope *scope, bool wantResult, Value *result)
+    {
+        if (e.parts.size() < 2)
+            return false;
+        const std::vector<std::string> path(e.parts.begin(), e.parts.end() - 1);
+        if (findVar(path[0], scope)) {
+            Var *object = objectAt(path, scope);
+            if (!object)
+                return false;
+            callMethod(*object, e.parts.back(), e, scope, wantResult, result);
+            return true;
+        }
+        const std::string owner = m_host.currentSchema();
+        std::shared_ptr<const Unit> type = path.size() == 1 ? objectType(owner, path[0]) : nullptr;
+        if (!type)
+            return false;
+        runMethod(type, owner, nullptr, e.parts.back(), Routine::Static, e, scope, wantResult, result);
+        return true;
+    }
+
+    void callMethod(Var &object, const std::string &name, const Expr &call, Scope *scope, bool wantResult,
+                    Value *result)
+    {
+        runMethod(object.objectType, object.objectOwner, &object, name, Routine::Member, call, scope,
+                  wantResult, result);
+    }
+
+    // A type's constructor: one the type body defines whose parameters take the arguments, else the
+    // attribute constructor (one argument per attribute).
+    Value construct(const std::shared_ptr<const Unit> &type, const std::string &owner, const Expr &call,
+                    Scope *scope)
+    {
+        const bool ownConstructors = std::any_of(type->items.begin(), type->items.end(), [](const Decl &d) {
+            return d.routine->form == Routine::Constructor;
+        });
+        if (ownConstructors) {
+            Callee fitting;
+            const StoredUnit body = m_host.storedUnit(owner, type->name, "TYPE BODY");
+            if (body.unit)
+                for (const Decl &d : body.unit->items)
+                    if (d.routine->form == Routine::Constructor && d.name == type->name)
+                        fitting.overloads.push_back(d.routine.get());
+            if (!fitting.overloads.empty() && choose(fitting, &call, nullptr, scope)) {
+                Value result;
+                runMethod(type, owner, nullptr, type->name, Routine::Constructor, call, scope, true, &result);
+                return result;
+            }
+        }
+        if (call.args.size() != type->attributes.size())
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + type->name + "'");
+        VarPtr made = objectVar(type, owner);
+        for (size_t i = 0; i < call.args.size(); ++i) {
+            const std::string &attribute =
+                call.argNames[i].empty() ? type->attributes[i].name : call.argNames[i];
+            auto f = made->fields.find(attribute);
+            if (f == made->fields.end())
+                compileError("PLS-00306: wrong number or types of arguments in call to '" + type->name + "'");
+            store(*f->second, evaluate(*call.args[i], scope));
+        }
+        made->atomicNull = false;
+        return valueOf(*made);
+    }
+
+    // Two objects of one type compare by their MAP function's values or by their ORDER function.
+    int compareObjects(const Expr &e, const Value &a, const Value &b, Scope *scope)
+    {
+        if (a.kind != Value::Object || b.kind != Value::Object || a.object->type != b.object->type ||
+            a.object->owner != b.object->owner)
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + e.op + "'");
+        const std::shared_ptr<const Unit> type = objectType(a.object->owner, a.object->type);
+        const auto by = type ? std::find_if(type->items.begin(), type->items.end(),
+                                            [](const Decl &d) { return d.routine->map || d.routine->order; })
+                             : std::vector<Decl>::const_iterator{};
+        if (!type || by == type->items.end())
+            compileError("PLS-00526: A MAP or ORDER function is required for comparing objects in PL/SQL");
+        const auto result = [&](const Value &object, const Value *other) {
+            VarPtr self = objectVar(type, a.object->owner);
+            store(*self, object);
+            Expr call;
+            call.kind = Expr::Call;
+            call.parts = {by->name};
+            call.at = e.at;
+            if (other) {
+                auto argument = std::make_unique<Expr>();
+                argument->value = *other;
+                call.args.push_back(std::move(argument));
+                call.argNames.emplace_back();
+            }
+            Value out;
+            callMethod(*self, by->name, call, scope, true, &out);
+            return out;
+        };
+        if (by->routine->order) {
+            const double order = number(result(a, &b));
+            return order < 0 ? -1 : order > 0 ? 1 : 0;
+        }
+        return compare(result(a, nullptr), result(b, nullptr));
+    }
+
+    // Runs a method of the type body: members on `object` as SELF (IN for a function, IN OUT for a
+    // procedure), constructors on a new object whose attributes start NULL.
+    void runMethod(const std::shared_ptr<const Unit> &type, const std::string &owner, Var *object,
+                   const std::string &name, Routine::Form form, const Expr &call, Scope *scope,
+                   bool wantResult, Value *result)
+    {
+        const bool declared = std::any_of(type->items.begin(), type->items.end(), [&](const Decl &d) {
+            return d.name == name && (d.routine->form == form ||
+                                      (form == Routine::Member && d.routine->form == Routine::Static));
+        });
+        if (!declared)
+            compileError("PLS-00302: component '" + name + "' must be declared");
+        const std::string label = owner + "." + type->name;
+        const StoredUnit body = m_host.storedUnit(owner, type->name, "TYPE BODY");
+        if (body.name.empty())
+            raise(4067,
+                  "not executed, type body \"" + label + "\" does not exist\n" +
+                      oraText(6508, "PL/SQL: could not find program unit being called: \"" + label + "\""));
+        if (!body.valid || !body.unit)
+            raise(4063, "type body \"" + label + "\" has errors");
+        Callee callee;
+        Scope typeScope;
+        for (const Decl &d : body.unit->items) {
+            if (d.routine->form != Routine::Constructor)
+                typeScope.routines[d.name].push_back(d.routine.get());
+            if (d.name == name && (d.routine->form == form || d.routine->form == Routine::Static))
+                callee.overloads.push_back(d.routine.get());
+        }
+        if (!callee.overloads.empty() && std::none_of(callee.overloads.begin(), callee.overloads.end(),
+                                                      [](const Routine *r) { return r->block != nullptr; }))
+            compileError("PLS-00999: implementation restriction (may be temporary) "); // a call spec
+        const bool isStatic = std::all_of(callee.overloads.begin(), callee.overloads.end(),
+                                          [](const Routine *r) { return r->form == Routine::Static; });
+        VarPtr self;
+        bool inOut = !wantResult; // SELF comes back to the object
+        if (form == Routine::Constructor) {
+            self = objectVar(type, owner);
+            self->atomicNull = false;
+        } else if (!isStatic) {
+            if (!object || object->atomicNull)
+                raise(30625, "method dispatch on NULL SELF argument is disallowed");
+            self = object->clone();
+            const Routine *chosen = choose(callee, &call, nullptr, scope);
+            inOut = inOut || (chosen && chosen->selfInOut);
+            setConstant(*self, !inOut);
+        }
+        if (self) {
+            typeScope.vars["SELF"] = self;
+            for (const std::string &attribute : self->fieldOrder)
+                typeScope.vars[attribute] = self->fields[attribute];
+        }
+        callee.scope = &typeScope;
+        callee.label = label;
+        callee.ns = 2;
+        callee.keep = body.unit;
+        callWith(callee, call, scope, result, wantResult);
+        if (form == Routine::Constructor)
+            *result = valueOf(*self);
+        else if (self && inOut)
+            store(*object, valueOf(*self));
     }
 
     // --- expressions ----------------------------------------------------------------------------
@@ -1665,7 +1996,8 @@ private:
         }
         const Value a = evaluate(*e.args[0], scope), b = evaluate(*e.args[1], scope);
         if (e.op == "||") {
-            if (a.kind == Value::Bool || b.kind == Value::Bool)
+            if (a.kind == Value::Bool || b.kind == Value::Bool || a.kind == Value::Object ||
+                b.kind == Value::Object)
                 compileError("PLS-00306: wrong number or types of arguments in call to '||'");
             std::string both = asText(a) + asText(b);
             // No PL/SQL text is longer.
@@ -1677,7 +2009,8 @@ private:
             return {};
         const std::string &op = e.op;
         if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=") {
-            const int c = compare(a, b);
+            const int c = a.kind == Value::Object || b.kind == Value::Object ? compareObjects(e, a, b, scope)
+                                                                             : compare(a, b);
             const bool r = op == "="    ? c == 0
                            : op == "<>" ? c != 0
                            : op == "<"  ? c < 0
@@ -1686,6 +2019,8 @@ private:
                                         : c >= 0;
             return Value::truth(r);
         }
+        if (a.kind == Value::Object || b.kind == Value::Object)
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + op + "'");
         if (Value date; dateArithmetic(op, a, b, &date))
             return date;
         const double x = number(a), y = number(b);
@@ -1746,6 +2081,21 @@ private:
             if (v->shape != Var::Scalar)
                 compileError("PLS-00382: expression is of wrong type");
             return v->value;
+        }
+        if (VarPtr var = findVar(e.parts[0], scope); var && var->objectType) {
+            Var *object = var.get();
+            size_t i = 1;
+            for (; i < e.parts.size() && object->objectType && object->fields.count(e.parts[i]); ++i)
+                object = object->fields[e.parts[i]].get();
+            if (i == e.parts.size())
+                return valueOf(*object);
+            if (i + 1 == e.parts.size() && object->objectType) {
+                Value result;
+                Call call(e);
+                callMethod(*object, e.parts[i], call.expr, scope, true, &result);
+                return result;
+            }
+            compileError("PLS-00302: component '" + e.parts[i] + "' must be declared");
         }
         Value v;
         if (lookupValue(e.parts, scope, &v))
@@ -1832,13 +2182,21 @@ private:
                 compileError("PLS-00382: expression is of wrong type");
             return it->second->value;
         }
+        Value result;
+        if (objectCall(e, scope, true, &result))
+            return result;
         Callee callee;
         if (!sqlFunction(e.parts))
             callee = resolve(e.parts, scope, e.at);
         if (callee.routine || !callee.overloads.empty()) {
-            Value result;
             callWith(callee, e, scope, &result, true);
             return result;
+        }
+        // TYPE(...) or SCHEMA.TYPE(...)
+        if (e.parts.size() <= 2) {
+            const std::string owner = e.parts.size() == 2 ? e.parts[0] : m_host.currentSchema();
+            if (std::shared_ptr<const Unit> type = objectType(owner, e.parts.back()))
+                return construct(type, owner, e, scope);
         }
         return builtinFunction(e, scope);
     }

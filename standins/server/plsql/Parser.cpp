@@ -99,6 +99,8 @@ public:
             if (peek().kind == Token::Word || peek().kind == Token::Quoted)
                 identifier();
             expect(";");
+        } else if (accept("TYPE")) {
+            objectType(*u);
         } else {
             fail({"PROCEDURE", "FUNCTION", "PACKAGE"});
         }
@@ -317,13 +319,131 @@ private:
             return r;
         if (!accept("IS") && !accept("AS"))
             bodyRequired ? fail({"IS", "AS"}) : fail({";", "IS", "AS"});
+        routineBlock(*r);
+        return r;
+    }
+
+    // After IS or AS: the declarations and the body.
+    void routineBlock(Routine &r)
+    {
         if (peek().is("LANGUAGE") || peek().is("EXTERNAL"))
             restricted(where());
-        r->block = std::make_unique<Block>();
-        r->block->at = where();
+        r.block = std::make_unique<Block>();
+        r.block->at = where();
         while (!peek().is("BEGIN"))
-            declaration(r->block->decls, false);
-        routineBody(*r->block);
+            declaration(r.block->decls, false);
+        routineBody(*r.block);
+    }
+
+    // TYPE name AS OBJECT (attributes and method declarations) [modifiers], or TYPE BODY name AS the
+    // methods' definitions END. Collection types are not run here.
+    void objectType(Unit &u)
+    {
+        const bool body = accept("BODY");
+        u.kind = body ? Unit::TypeBody : Unit::ObjectType;
+        u.at = where();
+        u.name = identifier();
+        if (accept(".")) {
+            u.at = where();
+            u.name = identifier();
+        }
+        if (!body) {
+            accept("FORCE");
+            authid();
+        }
+        expectOneOf({"IS", "AS"});
+        if (body) {
+            while (!peek().is("END"))
+                methodItem(u, true);
+            expect("END");
+            if (isName(peek()))
+                ++m_i;
+            expect(";");
+            return;
+        }
+        if (!peek().is("OBJECT"))
+            restricted(where());
+        ++m_i;
+        expect("(");
+        do {
+            static const char *const methodWords[] = {"MEMBER",       "STATIC", "CONSTRUCTOR",
+                                                      "MAP",          "ORDER",  "FINAL",
+                                                      "INSTANTIABLE", "NOT",    "OVERRIDING"};
+            if (std::any_of(std::begin(methodWords), std::end(methodWords),
+                            [&](const char *w) { return peek().is(w); })) {
+                methodItem(u, false);
+                continue;
+            }
+            Param a;
+            a.at = where();
+            a.name = identifier();
+            a.type = typeRef();
+            u.attributes.push_back(std::move(a));
+        } while (accept(","));
+        expect(")");
+        while (accept("NOT") || accept("FINAL") || accept("INSTANTIABLE")) {
+        }
+        accept(";");
+    }
+
+    void methodItem(Unit &u, bool withBody)
+    {
+        Decl d;
+        d.at = where();
+        d.kind = Decl::Subprogram;
+        d.routine = method(withBody);
+        d.name = d.routine->name;
+        u.items.push_back(std::move(d));
+    }
+
+    // [modifiers] [MAP | ORDER] MEMBER | STATIC | CONSTRUCTOR FUNCTION/PROCEDURE name (params)
+    // [RETURN type | RETURN SELF AS RESULT], with its IS ... END; in a type body.
+    std::shared_ptr<Routine> method(bool withBody)
+    {
+        while (accept("NOT") || accept("FINAL") || accept("INSTANTIABLE") || accept("OVERRIDING")) {
+        }
+        auto r = std::make_shared<Routine>();
+        r->map = accept("MAP");
+        r->order = !r->map && accept("ORDER");
+        r->form = Routine::Member;
+        if (accept("STATIC"))
+            r->form = Routine::Static;
+        else if (accept("CONSTRUCTOR"))
+            r->form = Routine::Constructor;
+        if (r->form == Routine::Member && !accept("MEMBER"))
+            fail({"MEMBER", "STATIC", "CONSTRUCTOR", "MAP", "ORDER"});
+        r->function = accept("FUNCTION");
+        if (!r->function && (r->form == Routine::Constructor || !accept("PROCEDURE")))
+            r->form == Routine::Constructor ? fail({"FUNCTION"}) : fail({"FUNCTION", "PROCEDURE"});
+        r->at = {m_t[m_i - 1].line, m_t[m_i - 1].column};
+        r->name = identifier();
+        r->params = params();
+        // SELF may be declared as the first parameter; it is the object the method runs on either way.
+        if (!r->params.empty() && r->params.front().name == "SELF") {
+            r->selfInOut = r->params.front().out;
+            r->params.erase(r->params.begin());
+        }
+        if (r->function) {
+            expect("RETURN");
+            if (r->form == Routine::Constructor) {
+                expect("SELF");
+                expect("AS");
+                expect("RESULT");
+            } else {
+                r->returns = typeRef();
+            }
+        }
+        while (accept("DETERMINISTIC") || accept("PARALLEL_ENABLE") || accept("RESULT_CACHE")) {
+        }
+        if (!withBody)
+            return r;
+        expectOneOf({"IS", "AS"});
+        // A call spec (LANGUAGE JAVA or C, EXTERNAL): kept without a block, refused when called.
+        if (peek().is("LANGUAGE") || peek().is("EXTERNAL")) {
+            skipTo(";");
+            return r;
+        }
+        routineBlock(*r);
         return r;
     }
 

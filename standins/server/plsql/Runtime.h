@@ -37,6 +37,11 @@ struct Var
     std::map<Key, VarPtr> elements;
     VarPtr element;        // Table: a fresh element's shape
     bool textKeys = false; // Table: INDEX BY VARCHAR2
+    // Record: an object type's instance when the type is set, its fields the attributes; until it is
+    // constructed or assigned the object itself is NULL.
+    std::shared_ptr<const Unit> objectType;
+    std::string objectOwner;
+    bool atomicNull = false;
 
     VarPtr clone() const;
 };

@@ -39,6 +39,8 @@ std::string asText(const Value &v)
         return v.text;
     case Value::Bool:
         return v.boolean ? "TRUE" : "FALSE";
+    case Value::Object:
+        break;
     }
     return {};
 }

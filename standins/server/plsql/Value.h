@@ -3,25 +3,37 @@
 // A PL/SQL value and the declared types that bound it. Numbers are kept as doubles (exact for the
 // integers the stand-in's data hold), dates and timestamps as the stored text the SQL side uses.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace plsql {
 
+struct ObjectValue;
+
 struct Value
 {
-    enum Kind { Null, Number, Text, Bool } kind = Null;
+    enum Kind { Null, Number, Text, Bool, Object } kind = Null;
     double number = 0;
     std::string text;
     bool boolean = false;
+    std::shared_ptr<const ObjectValue> object; // Object: an instance of a schema-level object type
 
-    static Value num(double v) { return {Number, v, {}, false}; }
+    static Value num(double v) { return {Number, v, {}, false, nullptr}; }
     static Value str(std::string v)
     {
         // The server keeps no empty texts: '' is NULL.
-        return v.empty() ? Value{} : Value{Text, 0, std::move(v), false};
+        return v.empty() ? Value{} : Value{Text, 0, std::move(v), false, nullptr};
     }
-    static Value truth(bool v) { return {Bool, 0, {}, v}; }
+    static Value truth(bool v) { return {Bool, 0, {}, v, nullptr}; }
     bool isNull() const { return kind == Null; }
+};
+
+// An object type's instance: the type's owner and name and its attribute values in declaration order.
+struct ObjectValue
+{
+    std::string owner, type;
+    std::vector<Value> attributes;
 };
 
 // A declared type: its base name (NUMBER, VARCHAR2, CHAR, DATE, TIMESTAMP, BOOLEAN, PLS_INTEGER, CLOB)

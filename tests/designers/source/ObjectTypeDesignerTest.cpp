@@ -12,6 +12,7 @@
 #include "designers/source/ObjectTypeDesign.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "query/window/QueryView.h"
 
 #include <QMessageBox>
 #include <QToolButton>
@@ -171,6 +172,43 @@ TEST_F(ObjectTypeDesignerOnDemo, ANewTypesBodyIsGeneratedFromItsMethods)
     EXPECT_EQ(body->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
     declaration->tabDidSelect();
     EXPECT_EQ(declaration->newTypeBodyBtn()->text(), Localized("edittypebody"));
+}
+
+// The type saved from the designers is the server's: a block in a query window constructs it, calls its
+// members and compares two of its objects by its MAP function.
+TEST_F(ObjectTypeDesignerOnDemo, ASavedTypeRunsInABlockOfAQueryWindow)
+{
+    ObjectTypeDesign *declaration = saveNewType(kShapeType);
+    ASSERT_TRUE(declaration);
+    ASSERT_FALSE(declaration->isModified());
+    ObjectTypeBodyDesign *body = openBody(declaration);
+    ASSERT_TRUE(body);
+    // The generated blocks filled in: the MAP function first, the constructor last.
+    QString text = body->editorView()->string();
+    const QString empty = "\t\tNULL;";
+    text.replace(text.indexOf(empty), empty.size(), "\t\tRETURN SIDE * SIDE;");
+    text.replace(text.lastIndexOf(empty), empty.size(), "\t\tSELF.SIDE := S;\n\t\tRETURN;");
+    body->editorView()->setString(text);
+    body->saveBtn()->click();
+    ASSERT_FALSE(body->isModified());
+    ASSERT_TRUE(body->errorList().isEmpty());
+
+    InstallQueryTabs();
+    main->NewQuery(nullptr);
+    QueryView *tab = openTabs<QueryView>().value(0);
+    ASSERT_TRUE(tab);
+    tab->setSQLEditorString("DECLARE\n  A SHAPE_T := SHAPE_T(3);\n  B SHAPE_T := SHAPE_T(4);\nBEGIN\n"
+                            "  A.STRETCH(2);\n  SHAPE_T.LOG_IT('x');\n"
+                            "  DBMS_OUTPUT.PUT_LINE(A.AREA() || CASE WHEN A < B THEN ' smaller' END);\nEND;");
+    tab->runButton()->click();
+    QElapsedTimer clock;
+    clock.start();
+    while ((tab->isRunningSQL() || tab->isWorkerBusy()) && clock.elapsed() < 30000)
+        QTest::qWait(5);
+    QTest::qWait(50);
+    EXPECT_EQ(tab->dbmsOutputText().trimmed(), "9 smaller");
+    saveScreenshot(main->window(), "type-in-query-window");
+    tab->setSqlEdited(false);
 }
 
 class ObjectTypeDesignerOnOldServer : public ObjectTypeDesignerOnDemo

@@ -104,7 +104,8 @@ TEST_F(RoutineStatements, TheArgumentReadAndTheRunBlocksOfEachKindOfRoutine)
             "CREATE OR REPLACE PROCEDURE TWICE (P_N IN OUT NUMBER, P_TEXT OUT VARCHAR2) IS BEGIN "
             "P_N := P_N * 2; P_TEXT := 'n=' || P_N; END;",
             "CREATE OR REPLACE TYPE POINT_T AS OBJECT (X NUMBER, Y NUMBER)",
-            "CREATE OR REPLACE PROCEDURE SHOW_POINT (P_AT IN POINT_T) IS BEGIN NULL; END;",
+            "CREATE OR REPLACE PROCEDURE SHOW_POINT (P_AT IN POINT_T) IS BEGIN "
+            "DBMS_OUTPUT.PUT_LINE('sum=' || (P_AT.X + P_AT.Y)); END;",
         }) {
         c->queryString(unit);
         ASSERT_EQ(c->getLastErrorMessage(), "") << unit;
@@ -135,15 +136,15 @@ TEST_F(RoutineStatements, TheArgumentReadAndTheRunBlocksOfEachKindOfRoutine)
         {"IS_BIG", "FUNCTION", {"3"}, "Returned value = FALSE\n"},
         {"TWICE", "PROCEDURE", {"21"}, "P_N = 42\nP_TEXT = n=42\n"},
         {"TWICE", "PROCEDURE", {"'); DROP TABLE X; --"}, "ORA-06502"},
-        // Object-typed variables are not run by this server yet.
-        {"SHOW_POINT", "PROCEDURE", {"SCOTT.POINT_T(1, 2)"}, "ORA-06550"},
+        {"SHOW_POINT", "PROCEDURE", {"SCOTT.POINT_T(1, 2)"}, "sum=3\n"},
+        {"SHOW_POINT", "PROCEDURE", {"POINT_T(1)"}, "ORA-06550"},
     };
     for (const auto &r : runs) {
         SCOPED_TRACE(std::string(r.name) + " " + r.values.join(',').toStdString());
         const QString shown = run(c, r.name, r.kind, r.values);
         EXPECT_TRUE(shown.startsWith(r.shown)) << shown.toStdString();
     }
-    EXPECT_TRUE(run(c, "SHOW_POINT", "PROCEDURE", {"SCOTT.POINT_T(1, 2)"}).contains("PLS-00999"));
+    EXPECT_TRUE(run(c, "SHOW_POINT", "PROCEDURE", {"POINT_T(1)"}).contains("PLS-00306"));
 }
 
 } // namespace
