@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -493,7 +494,10 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             if (auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                panel->selectFile(path);
+                // Typed as a user does: selectFile leaves the name field alone once it has the focus.
+                auto *name = panel->findChild<QLineEdit *>("fileNameEdit");
+                ASSERT_TRUE(name);
+                name->setText(path);
                 QMetaObject::invokeMethod(panel, "accept", Qt::QueuedConnection);
             }
         });
