@@ -266,7 +266,8 @@ bool XMLSchemaDesign::saveChange()
     // A registered schema is never registered again.
     if (!m_xmlschema || !isNew())
         return false;
-    const std::optional<QString> typed = askName(QStringLiteral("xmlschemaname"));
+    const std::optional<QString> typed = InputBox(
+        Localized(QStringLiteral("saveas")), Localized(QStringLiteral("xmlschemaname")), QStringLiteral(""));
     if (!typed)
         return false;
     const QString url = *typed;

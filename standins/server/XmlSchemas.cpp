@@ -354,8 +354,9 @@ void registerXmlSchema(sqlite3 *sys, const XmlSchemaRegistration &r, int version
                        CatalogStatementResult *result)
 {
     *result = {};
-    xmlDocPtr document = xmlReadMemory(r.document.data(), static_cast<int>(r.document.size()), r.url.c_str(),
-                                       nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr document =
+        xmlReadMemory(r.document.data(), static_cast<int>(r.document.size()), r.url.c_str(), nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
     if (!document) {
         const xmlError *parse = xmlGetLastError();
         std::string detail = parse && parse->message ? parse->message : "";
