@@ -143,6 +143,12 @@ bool JavaDesign::loadDesignerView()
         m_comboDirectory->addItem(OracleDictionary::rowText(row.toMap(), "DIRECTORY_NAME"));
     m_comboDirectory->setCurrentIndex(-1);
     m_editor->setLanguageType(98);
+    // A class or resource opens as what it is, read-only: only a source can be altered.
+    if (m_java && !m_java->name().isEmpty()) {
+        for (JavaKind kind : {JavaKind::Class, JavaKind::Resource})
+            if (m_java->javaType() == JavaObjectType(kind))
+                m_popType->setCurrentIndex(static_cast<int>(kind));
+    }
     m_filling = false;
 
     connect(m_popType, &QComboBox::activated, this, [this] { TypeChanged(); });

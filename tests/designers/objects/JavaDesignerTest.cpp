@@ -195,9 +195,43 @@ TEST_F(JavaDesignerOnDemo, AClassUploadRunsOnAPrivateConnectionAndTakesTheServer
     // now that it ended.
     main->RefreshKind("RefreshJava:");
     EXPECT_TRUE(listed().contains("com/example/Greeter")) << listed().join(",").toStdString();
-    // Saved, a class's controls are read-only.
+    // Saved, a class's controls are read-only; so they are when it is opened from the list.
     EXPECT_FALSE(designer->popType()->isEnabled());
     EXPECT_TRUE(designer->txtFile()->isReadOnly());
+    designer->performCloseTab();
+    selectListed("com/example/Greeter");
+    ASSERT_TRUE(main->PerformNamedAction("DesignJava:", nullptr));
+    ASSERT_EQ(openTabs<JavaDesign>().size(), 1);
+    JavaDesign *opened = openTabs<JavaDesign>().first();
+    EXPECT_EQ(opened->popType()->currentText(), Localized("class"));
+    EXPECT_FALSE(opened->popType()->isEnabled());
+    EXPECT_FALSE(opened->chkResolve()->isEnabled());
+}
+
+TEST_F(JavaDesignerOnDemo, AnotherSessionsRowsInALeftoverTableStopTheUploadBeforeItRuns)
+{
+    // Another session holds rows in the table a dead run left behind.
+    auto other = TAdmServer::GetInstanceByServerType(3);
+    other->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(other->Activate());
+    for (const char *statement :
+         {"CREATE GLOBAL TEMPORARY TABLE DEMO.KORVANE$CREATE$JAVA$LOB$TABLE (LOB BLOB) ON COMMIT PRESERVE ROWS",
+          "INSERT INTO DEMO.KORVANE$CREATE$JAVA$LOB$TABLE VALUES (NULL)"}) {
+        other->sqlConnection()->queryString(statement);
+        ASSERT_EQ(other->sqlConnection()->getLastErrorMessage(), "") << statement;
+    }
+    JavaDesign *designer = newJava();
+    ASSERT_TRUE(designer);
+    choose(designer->popType(), Localized("class"));
+    type(designer->txtFile(), writeFile("Greeter.class", classFile("com/example/Greeter")));
+    designer->saveBtn()->click();
+    ASSERT_TRUE(saveError());
+    EXPECT_TRUE(saveErrorText().contains("ORA-14452")) << saveErrorText().toStdString();
+    dismissSaveError();
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(uploadTableCount(), "1");
+    EXPECT_EQ(scalar(shared(), "SELECT COUNT(*) FROM SYS.ALL_OBJECTS WHERE OBJECT_TYPE = 'JAVA CLASS'"), "0");
+    other->Close();
 }
 
 TEST_F(JavaDesignerOnDemo, ARefusedClassStillDropsTheTableAndAnUnreadableFileRunsNothing)
