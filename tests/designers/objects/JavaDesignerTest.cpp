@@ -102,6 +102,13 @@ TEST_F(JavaDesignerOnDemo, ATypedSourceIsCompiledListedAndAlteredAsLittleAsItCha
     EXPECT_EQ(designer->editor()->languageType(), 98);
     designer->editor()->scintillaView()->setFocus();
     QTest::keyClicks(designer->editor()->scintillaView(), "public class Hello { }");
+    // Its keywords stand out in their own colour.
+    auto *view = designer->editor()->scintillaView();
+    view->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    const long keyword = view->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL);
+    const long name = view->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 13UL);
+    EXPECT_NE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, static_cast<unsigned long>(keyword)),
+              view->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, static_cast<unsigned long>(name)));
     designer->chkResolve()->click();
     choose(designer->popAuthid(), Localized("definer"));
     EXPECT_EQ(previewText(designer),
@@ -214,9 +221,10 @@ TEST_F(JavaDesignerOnDemo, AnotherSessionsRowsInALeftoverTableStopTheUploadBefor
     auto other = TAdmServer::GetInstanceByServerType(3);
     other->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
     ASSERT_TRUE(other->Activate());
-    for (const char *statement :
-         {"CREATE GLOBAL TEMPORARY TABLE DEMO.KORVANE$CREATE$JAVA$LOB$TABLE (LOB BLOB) ON COMMIT PRESERVE ROWS",
-          "INSERT INTO DEMO.KORVANE$CREATE$JAVA$LOB$TABLE VALUES (NULL)"}) {
+    for (
+        const char *statement :
+        {"CREATE GLOBAL TEMPORARY TABLE DEMO.KORVANE$CREATE$JAVA$LOB$TABLE (LOB BLOB) ON COMMIT PRESERVE ROWS",
+         "INSERT INTO DEMO.KORVANE$CREATE$JAVA$LOB$TABLE VALUES (NULL)"}) {
         other->sqlConnection()->queryString(statement);
         ASSERT_EQ(other->sqlConnection()->getLastErrorMessage(), "") << statement;
     }
