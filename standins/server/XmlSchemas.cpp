@@ -251,6 +251,7 @@ XmlSchemaRegistration parseRegisterSchema(const std::string &sql, const std::str
     const size_t end = s.size() - 3;
     k += 7;
     bool urlGiven = false, documentGiven = false;
+    size_t namedBinds = 0;
     for (size_t position = 0; k < end; ++position) {
         std::string name;
         if (k + 1 < end && t[s[k + 1]].text == "=" && k + 2 < end && t[s[k + 2]].text == ">") {
@@ -274,10 +275,10 @@ XmlSchemaRegistration parseRegisterSchema(const std::string &sql, const std::str
             text = literalValue(value);
         } else if (value.kind == Token::Bind) {
             const std::string digits = value.text.substr(1);
-            const size_t index =
-                digits.find_first_not_of("0123456789") == std::string::npos && !digits.empty()
-                    ? std::stoul(digits)
-                    : 0;
+            // :1, :2 ... by number; a named bind by its place among the binds.
+            const bool numbered = !digits.empty() && digits.size() < 6 &&
+                                  digits.find_first_not_of("0123456789") == std::string::npos;
+            const size_t index = numbered ? std::stoul(digits) : ++namedBinds;
             if (index < 1 || index > binds.size()) {
                 out.error = oraError(1008);
                 return out;

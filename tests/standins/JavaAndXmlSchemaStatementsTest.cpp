@@ -300,6 +300,15 @@ TEST_F(JavaAndXmlStatements, SchemasRegisterOnceFromAWellFormedSchemaDocument)
               (std::vector<std::string>{"http://x/a.xsd|YES|RESMETADATA|NO|NO",
                                         "http://x/big.xsd|YES|CONTENTS|NO|NO",
                                         "http://x/c.xsd|YES|RESMETADATA|YES|NO"}));
+    // The document may stand in the block as a literal, its quotes doubled.
+    std::string literal = registerBlock("http://x/e.xsd", "");
+    std::string quoted = kSchemaDocument;
+    quoted.replace(quoted.find("it's"), 4, "it''s");
+    literal.replace(literal.find(":1"), 2, "'" + quoted + "'");
+    EXPECT_EQ(run(scott, literal), 0) << scott.error();
+    EXPECT_EQ(scott.scalar("SELECT S.SCHEMA.GETCLOBVAL() FROM SYS.ALL_XML_SCHEMAS S WHERE SCHEMA_URL = "
+                           "'http://x/e.xsd'"),
+              kSchemaDocument);
     EXPECT_EQ(
         scott.scalar("SELECT LENGTH(S.SCHEMA.GETCLOBVAL()) FROM SYS.ALL_XML_SCHEMAS S WHERE SCHEMA_URL = "
                      "'http://x/big.xsd'"),
