@@ -154,6 +154,8 @@ TEST_F(XMLSchemaDesignerOnDemo, DocumentsRegisterUnchangedAndOpenReadOnly)
     EXPECT_FALSE(opened->saveChange());
     EXPECT_FALSE(saveError());
     EXPECT_EQ(previewText(opened), "");
+    opened->tabViewSegmentedControl()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
     saveScreenshot(main->window(), "xmlschema-registered");
 }
 
