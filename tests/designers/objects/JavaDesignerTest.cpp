@@ -160,6 +160,18 @@ TEST_F(JavaDesignerOnDemo, ATypedSourceIsCompiledListedAndAlteredAsLittleAsItCha
     EXPECT_EQ(previewText(designer), "");
     designer->saveBtn()->click();
     EXPECT_FALSE(designer->isModified());
+
+    // Save As under the name of a source the schema has is refused before anything runs.
+    {
+        NameBoxAnswer answer(QString("Hello"));
+        designer->saveAsBtn()->click();
+        EXPECT_EQ(answer.asked, 1);
+    }
+    auto *refused = main->window()->findChild<QMessageBox *>("javaNameInvalidAlert");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->informativeText(), Localized("javanameinvalid"));
+    EXPECT_FALSE(saveError());
+    delete refused;
 }
 
 TEST_F(JavaDesignerOnDemo, AClassUploadRunsOnAPrivateConnectionAndTakesTheServersName)

@@ -6,6 +6,7 @@
 // KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
 
+#include "designers/common/EditorCommands.h"
 #include "designers/objects/XMLSchemaDesign.h"
 #include "model/oracle/TAdmXMLSchema.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace {
@@ -83,6 +85,15 @@ TEST_F(XMLSchemaDesignerOnDemo, TheRegisterOptionsBuildTheCallAsTheBoxesSay)
     EXPECT_FALSE(designer->registerButton(3)->isChecked());
     EXPECT_FALSE(designer->registerButton(3)->isEnabled());
     saveScreenshot(main->window(), "xmlschema-design");
+
+    // Find works on the document's page only; using the selection for find works on any page.
+    designer->schemaDocView()->scintillaView()->selectAll();
+    previewText(designer);
+    designer->editorCommands()->Find();
+    EXPECT_FALSE(designer->schemaDocView()->showFindBar());
+    designer->editorCommands()->UseSelectionToFind();
+    EXPECT_TRUE(designer->schemaDocView()->showFindBar());
+    EXPECT_TRUE(designer->schemaDocView()->findTextView()->text().startsWith("<?xml"));
 }
 
 TEST_F(XMLSchemaDesignerOnDemo, DocumentsRegisterUnchangedAndOpenReadOnly)
