@@ -7,19 +7,23 @@
 #include "designers/objects/DatabaseLinkDesign.h"
 #include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/IndexDesign.h"
+#include "designers/objects/JavaDesign.h"
 #include "designers/objects/MaterializedViewDesign.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "designers/objects/SequenceDesign.h"
 #include "designers/objects/SynonymDesign.h"
 #include "designers/objects/TablespaceDesign.h"
+#include "designers/objects/XMLSchemaDesign.h"
 #include "model/TAdmSequence.h"
 #include "model/TAdmUser.h"
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmDirectory.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmType_oracle.h"
+#include "model/oracle/TAdmXMLSchema.h"
 
 namespace {
 
@@ -97,6 +101,9 @@ void InstallObjectDesigners()
         {&MaterializedViewLogDesign::staticMetaObject,
          makeOracleDesign<MaterializedViewLogDesign, TAdmMaterializedViewLog,
                           &MaterializedViewLogDesign::setMaterializedViewLog>},
+        {&JavaDesign::staticMetaObject, makeOracleDesign<JavaDesign, TAdmJava, &JavaDesign::setJava>},
+        {&XMLSchemaDesign::staticMetaObject,
+         makeOracleDesign<XMLSchemaDesign, TAdmXMLSchema, &XMLSchemaDesign::setXMLSchema>},
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);

@@ -2,6 +2,7 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "designers/common/EditorCommands.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
@@ -96,7 +97,6 @@ OracleSourceDesign::~OracleSourceDesign()
     // The page of a run never shown goes with the designer.
     if (m_resultPage && !m_resultPage->parent())
         delete m_resultPage.data();
-    delete m_extraEditMenu.data();
     NotificationCenter::defaultCenter().removeObservers(this);
 }
 
@@ -110,6 +110,9 @@ void OracleSourceDesign::buildPages(KRVTabView *pages)
     m_editorView = new KRVQueryEditor(m_splitView);
     m_editorView->setObjectName(QStringLiteral("editorView"));
     m_editorView->setLanguageType(kServerTypeOracle);
+    const auto onDefinition = [this] { return definitionPageShown(); };
+    m_editorCommands =
+        new EditorCommands(m_editorView, {onDefinition, onDefinition, [] { return true; }}, this);
     m_errorTableView = new QTableView(m_splitView);
     m_errorTableView->setObjectName(QStringLiteral("errorTableView"));
     m_errorTableView->setModel(&m_errorModel);
@@ -336,30 +339,7 @@ std::optional<QStringList> OracleSourceDesign::SQLsForSaveInSQLPreview(SQLPrevie
 
 QMenu *OracleSourceDesign::editMenu(bool *appendDefaultItems)
 {
-    if (m_appendedEditMenuDefaultItems && appendDefaultItems)
-        *appendDefaultItems = false;
-    m_appendedEditMenuDefaultItems = true;
-    if (m_extraEditMenu)
-        return m_extraEditMenu;
-    m_extraEditMenu = new QMenu(Localized(QStringLiteral("edit")));
-    m_extraEditMenu->setObjectName(QStringLiteral("extraEditMenu"));
-    const auto item = [this](QMenu *menu, const char *key, const QKeySequence &keys,
-                             std::function<void()> act) {
-        QAction *action = menu->addAction(Localized(QString::fromLatin1(key)));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, std::move(act));
-    };
-    item(m_extraEditMenu, "zoomin", QKeySequence::ZoomIn, [this] { m_editorView->performZoomIn(); });
-    item(m_extraEditMenu, "zoomout", QKeySequence::ZoomOut, [this] { m_editorView->performZoomOut(); });
-    item(m_extraEditMenu, "actualsize", QKeySequence(Qt::CTRL | Qt::Key_0),
-         [this] { m_editorView->performResetZoomLevel(); });
-    QMenu *find = m_extraEditMenu->addMenu(Localized(QStringLiteral("find")));
-    item(find, "findmenu", QKeySequence::Find, [this] { Find(); });
-    item(find, "findnext", QKeySequence::FindNext, [this] { FindNext(); });
-    item(find, "findprevious", QKeySequence::FindPrevious, [this] { FindPrevious(); });
-    item(find, "useselectionforfind", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { UseSelectionToFind(); });
-    item(find, "jumptoselection", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { JumpToSelection(); });
-    return m_extraEditMenu;
+    return m_editorCommands->editMenu(appendDefaultItems);
 }
 
 bool OracleSourceDesign::definitionPageShown() const
@@ -369,34 +349,27 @@ bool OracleSourceDesign::definitionPageShown() const
 
 void OracleSourceDesign::Find()
 {
-    if (definitionPageShown())
-        m_editorView->setShowFindBar(true);
+    m_editorCommands->Find();
 }
 
 void OracleSourceDesign::FindNext()
 {
-    if (definitionPageShown())
-        m_editorView->performFindNext();
+    m_editorCommands->FindNext();
 }
 
 void OracleSourceDesign::FindPrevious()
 {
-    if (definitionPageShown())
-        m_editorView->performFindPrev();
+    m_editorCommands->FindPrevious();
 }
 
 void OracleSourceDesign::UseSelectionToFind()
 {
-    if (!definitionPageShown())
-        return;
-    m_editorView->setShowFindBar(true);
-    m_editorView->setFindBarString(m_editorView->selectedString());
+    m_editorCommands->UseSelectionToFind();
 }
 
 void OracleSourceDesign::JumpToSelection()
 {
-    if (definitionPageShown())
-        m_editorView->scrollToCaret();
+    m_editorCommands->JumpToSelection();
 }
 
 void OracleSourceDesign::tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)

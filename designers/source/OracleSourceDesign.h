@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 
+class EditorCommands;
 class KRVQueryEditor;
 class QPlainTextEdit;
 class QSplitter;
@@ -131,8 +132,7 @@ private:
     QTableView *m_errorTableView = nullptr;
     FunctionErrorListModel m_errorModel;
     QPointer<QWidget> m_resultPage;
-    QPointer<QMenu> m_extraEditMenu;
-    bool m_appendedEditMenuDefaultItems = false;
+    EditorCommands *m_editorCommands = nullptr;
     QPlainTextEdit *m_resultTextView = nullptr;
     QToolButton *m_executeBtn = nullptr;
     bool m_prepared = false;

@@ -30,6 +30,11 @@ QString TAdmSchema_oracle::javaSourceStatement(const QString &owner, const QStri
     return kJavaSourceQuery.arg(owner, name);
 }
 
+QString TAdmSchema_oracle::javaResolverStatement(const QString &owner, const QString &name)
+{
+    return kJavaResolverQuery.arg(name, owner);
+}
+
 QString TAdmSchema_oracle::JoinJavaSourceLines(const QVariantList &rows)
 {
     QString text;
@@ -95,7 +100,7 @@ void TAdmSchema_oracle::GetJava(bool showError)
             return;
         java->setPlainSource(JoinJavaSourceLines(lines));
         QVariantList resolver;
-        if (!OracleDictionary::fetchRows(connection, kJavaResolverQuery.arg(javaName, owner), showError,
+        if (!OracleDictionary::fetchRows(connection, javaResolverStatement(owner, javaName), showError,
                                          &resolver) &&
             showError)
             return;

@@ -92,6 +92,8 @@ public:
     TAdmNamedObjectPtr FindJava(const QString &name, const QString &type) const override;
     static QString javaStatement(bool dbaUser, const QString &owner);
     static QString javaSourceStatement(const QString &owner, const QString &name);
+    // The resolver of a Java source, names given as literals.
+    static QString javaResolverStatement(const QString &owner, const QString &name);
     // The TEXT rows of a source: a line without its own line end gets one before the next.
     static QString JoinJavaSourceLines(const QVariantList &rows);
     // The XML schemas from 9.2 (TAdmSchema_oracle+XMLSchemas.cpp), found again by URL, local flag and

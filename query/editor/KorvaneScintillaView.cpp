@@ -45,6 +45,19 @@ constexpr StyleSlot kStyleSlots[] = {
     {KorvaneSQLLexer::String, kString},          {KorvaneSQLLexer::BlockComment, kComment},
     {KorvaneSQLLexer::LineComment, kComment},
 };
+// The styles of Scintilla's own C-like (3: Java, C#) and XML (5) lexers that take the colours.
+struct ForeignStyleSlot
+{
+    int lexer;
+    int style;
+    ColourSlot slot;
+};
+constexpr ForeignStyleSlot kForeignStyleSlots[] = {
+    {3, 1, kComment}, {3, 2, kComment},  {3, 3, kComment},  {3, 15, kComment}, {3, 4, kNumber},
+    {3, 5, kKeyword}, {3, 16, kKeyword}, {3, 6, kString},   {3, 7, kString},   {5, 1, kKeyword},
+    {5, 2, kKeyword}, {5, 11, kKeyword}, {5, 12, kKeyword}, {5, 13, kKeyword}, {5, 5, kNumber},
+    {5, 6, kString},  {5, 7, kString},   {5, 9, kComment},  {5, 17, kString},
+};
 
 } // namespace
 
@@ -176,6 +189,7 @@ void KorvaneScintillaView::selectLexer(int id)
     if (lexer())
         setLexer(nullptr);
     QsciScintillaBase::SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(id));
+    applyForeignLexerColours();
     QsciScintillaBase::SendScintilla(SCI_COLOURISE, 0UL, -1L);
 }
 
@@ -245,6 +259,7 @@ void KorvaneScintillaView::setShowLineNumber(bool show)
 
 void KorvaneScintillaView::setCommonColor(const QColor &c, bool bold, int language)
 {
+    m_colourLanguage = language;
     m_languageColours[language].resize(kSlots);
     m_languageColours[language][kCommon] = {c, bold, true};
     applyLanguageColours();
@@ -252,6 +267,7 @@ void KorvaneScintillaView::setCommonColor(const QColor &c, bool bold, int langua
 
 void KorvaneScintillaView::setKeywordColor(const QColor &c, bool bold, int language)
 {
+    m_colourLanguage = language;
     m_languageColours[language].resize(kSlots);
     m_languageColours[language][kKeyword] = {c, bold, true};
     applyLanguageColours();
@@ -259,6 +275,7 @@ void KorvaneScintillaView::setKeywordColor(const QColor &c, bool bold, int langu
 
 void KorvaneScintillaView::setNumberColor(const QColor &c, bool bold, int language)
 {
+    m_colourLanguage = language;
     m_languageColours[language].resize(kSlots);
     m_languageColours[language][kNumber] = {c, bold, true};
     applyLanguageColours();
@@ -266,6 +283,7 @@ void KorvaneScintillaView::setNumberColor(const QColor &c, bool bold, int langua
 
 void KorvaneScintillaView::setStringColor(const QColor &c, bool bold, int language)
 {
+    m_colourLanguage = language;
     m_languageColours[language].resize(kSlots);
     m_languageColours[language][kString] = {c, bold, true};
     applyLanguageColours();
@@ -273,6 +291,7 @@ void KorvaneScintillaView::setStringColor(const QColor &c, bool bold, int langua
 
 void KorvaneScintillaView::setCommentColor(const QColor &c, bool bold, int language)
 {
+    m_colourLanguage = language;
     m_languageColours[language].resize(kSlots);
     m_languageColours[language][kComment] = {c, bold, true};
     applyLanguageColours();
@@ -280,6 +299,7 @@ void KorvaneScintillaView::setCommentColor(const QColor &c, bool bold, int langu
 
 void KorvaneScintillaView::setBackgroundColor(const QColor &c, int language)
 {
+    m_colourLanguage = language;
     m_languageColours[language].resize(kSlots);
     m_languageColours[language][kBackground] = {c, false, true};
     applyLanguageColours();
@@ -287,8 +307,10 @@ void KorvaneScintillaView::setBackgroundColor(const QColor &c, int language)
 
 void KorvaneScintillaView::applyLanguageColours()
 {
-    if (lexer() != m_sqlLexer)
+    if (lexer() != m_sqlLexer) {
+        applyForeignLexerColours();
         return;
+    }
     const auto it = m_languageColours.constFind(KorvaneSQLLexer::serverTypeOfLexer(m_lexerId));
     if (it == m_languageColours.constEnd())
         return;
@@ -305,6 +327,28 @@ void KorvaneScintillaView::applyLanguageColours()
     if (colours[kBackground].set) {
         m_sqlLexer->setDefaultPaper(colours[kBackground].colour);
         m_sqlLexer->setPaper(colours[kBackground].colour, -1);
+    }
+}
+
+void KorvaneScintillaView::applyForeignLexerColours()
+{
+    const auto it = m_languageColours.constFind(m_colourLanguage);
+    if (it == m_languageColours.constEnd() || it->size() < kSlots)
+        return;
+    const QList<StyleColour> &colours = *it;
+    // Every style starts as the default one, in the user's font and colours.
+    if (colours[kCommon].set)
+        QsciScintillaBase::SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, colours[kCommon].colour);
+    if (colours[kBackground].set)
+        QsciScintillaBase::SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, colours[kBackground].colour);
+    QsciScintillaBase::SendScintilla(SCI_STYLECLEARALL);
+    for (const ForeignStyleSlot &s : kForeignStyleSlots) {
+        const StyleColour &c = colours[s.slot];
+        if (s.lexer != m_lexerId || !c.set)
+            continue;
+        QsciScintillaBase::SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(s.style), c.colour);
+        QsciScintillaBase::SendScintilla(SCI_STYLESETBOLD, static_cast<unsigned long>(s.style),
+                                         static_cast<long>(c.bold));
     }
 }
 

@@ -191,6 +191,7 @@ private:
     long dispatch(unsigned int msg, uintptr_t wParam, intptr_t lParam) const;
     void selectLexer(int id);
     void applyLanguageColours();
+    void applyForeignLexerColours();
     void fillIdentifierNames(KorvaneIdentifierNames *record) const;
     void formatSelection(const struct KorvaneFormatRequest *request);
     void upperCaseKeywordsOfSelection();
@@ -211,6 +212,8 @@ private:
     };
     // Per language type: common, keyword, number, string, comment, background.
     QHash<int, QList<StyleColour>> m_languageColours;
+    // The language whose colours were set last: Scintilla's own lexers (Java, XML) take them.
+    int m_colourLanguage = 0;
     QFont m_font;
 };
 

@@ -40,6 +40,7 @@
 #include "standins/server/TableTablespaces.h"
 #include "standins/server/TableTriggers.h"
 #include "standins/server/TemporaryLobs.h"
+#include "standins/server/TemporaryTables.h"
 #include "standins/server/TextMatching.h"
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
@@ -633,6 +634,8 @@ public:
                 keep = false;
                 break;
             case standin::Op::Logoff:
+                // The session's rows of temporary tables end with it, before the client hears so.
+                standin::forgetTemporaryRowsOf(m_sid);
                 out.u8(0);
                 keep = false;
                 break;
@@ -746,6 +749,7 @@ private:
             return;
         standin::releaseShareLocks(m_sid);
         standin::forgetTemporaryLobs(m_sid);
+        standin::forgetTemporaryRowsOf(m_sid);
         std::lock_guard<std::mutex> lock(g_sessionsMutex);
         g_sessions.erase(m_sid);
     }
@@ -754,6 +758,8 @@ private:
     {
         finishCursor();
         forgetEmbeddedStatements();
+        // The session's rows of temporary tables are in its connection's temp database.
+        standin::forgetTemporaryRowsOf(m_sid);
         std::lock_guard<std::mutex> lock(m_dbMutex);
         if (m_db) {
             // An open transaction of a dropped session is rolled back, as the server would.
@@ -1265,6 +1271,8 @@ private:
         }
         if (answerMonitorStatement(sql, out))
             return;
+        if (answerTemporaryTableStatement(sql, autoCommit, binds, bindRooms, out))
+            return;
         if (answerBinStatement(sql, out))
             return;
         if (standin::LockTableStatement lock = standin::parseLockTable(sql, m_schema); lock.isLock) {
@@ -1285,6 +1293,8 @@ private:
                 return;
             }
         }
+        if (answerJavaCreate(sql, out) || answerRegisterSchema(sql, binds, out))
+            return;
         if (standin::namesDbaSchemaObjectView(sql) || standin::namesDbaAccountView(sql) ||
             standin::namesDbaSeededView(sql)) {
             std::lock_guard<std::mutex> lock(g_sysMutex);
@@ -1510,6 +1520,7 @@ private:
         int64_t rows = 0;
         bool ok = true;
         OraError warning;
+        std::vector<std::string> temporaryTables;
         // A failed statement undoes only itself: a transaction it began ends with it, so the session
         // holds no lock for it.
         bool begun = false;
@@ -1615,6 +1626,7 @@ private:
         }
         case standin::Rewritten::Sql:
             ok = attachSchemas(r.attach, err) && rowidReadable(r.rowidSources, err);
+            temporaryTables = sessionTemporaryTables(&r.sql);
             if (ok && r.query) {
                 ok = openCursor(r.sql, binds, cols, err, sql);
                 for (Column &c : cols)
@@ -1698,9 +1710,11 @@ private:
         if (!ok) {
             if (begun && inTransaction())
                 execSimple(m_db, "ROLLBACK");
+            noteSessionTemporaryRows(temporaryTables);
             fail(out, err);
             return;
         }
+        noteSessionTemporaryRows(temporaryTables);
         if (warning.code)
             out.u8(static_cast<uint8_t>(standin::Reply::Info)).error(warning);
         else if (!g_options.warnOn.empty() && sql.find(g_options.warnOn) != std::string::npos)
@@ -1713,6 +1727,218 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // --- Global temporary tables, Java objects and XML schemas ----------------------------------
+    // The session's own copies of the temporary tables of its schema that the statement names, made
+    // on first use; SQLite finds them before the schema's tables of the same names.
+    std::vector<std::string> sessionTemporaryTables(std::string *sqliteSql)
+    {
+        if (m_temporaryTablePass)
+            return {};
+        std::vector<std::string> names;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            names = standin::temporaryTablesOf(g_sys, m_schema);
+        }
+        names = standin::redirectTemporaryTables(sqliteSql, names);
+        for (const std::string &name : names)
+            execSimple(m_db, "CREATE TEMP TABLE IF NOT EXISTS " + standin::quotedIdentifier(name) +
+                                 " AS SELECT * FROM main." + standin::quotedIdentifier(name) + " WHERE 0");
+        return names;
+    }
+
+    void noteSessionTemporaryRows(const std::vector<std::string> &names)
+    {
+        for (const std::string &name : names) {
+            sqlite3_stmt *st = nullptr;
+            const std::string sql =
+                "SELECT EXISTS (SELECT 1 FROM temp." + standin::quotedIdentifier(name) + ")";
+            const bool holds = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                               sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+            sqlite3_finalize(st);
+            standin::noteTemporaryRows(m_schema, name, m_sid, holds);
+        }
+    }
+
+    // CREATE GLOBAL TEMPORARY TABLE makes the schema's table and registers it; DROP TABLE of one is
+    // refused while any session holds rows in it, and takes it out of the bin's way.
+    bool answerTemporaryTableStatement(const std::string &sql, uint8_t autoCommit,
+                                       const std::vector<Value> &binds, const std::vector<size_t> &bindRooms,
+                                       standin::Writer &out)
+    {
+        if (m_temporaryTablePass)
+            return false;
+        const auto tableThere = [](const std::string &owner, const std::string &name) {
+            return !storedCreateText(owner, "table", name).empty();
+        };
+        const auto runPlain = [&](const std::string &plain) {
+            m_temporaryTablePass = true;
+            execLocalStatement(plain, autoCommit, binds, bindRooms, out);
+            m_temporaryTablePass = false;
+        };
+        const standin::TemporaryTableCreate create = standin::parseTemporaryTableCreate(sql, m_schema);
+        if (create.matched) {
+            if (create.error.code) {
+                fail(out, create.error);
+                return true;
+            }
+            const bool before = tableThere(create.owner, create.name);
+            runPlain(create.plainSql);
+            if (!before && tableThere(create.owner, create.name)) {
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                standin::registerTemporaryTable(g_sys, create.owner, create.name);
+            }
+            return true;
+        }
+        std::string owner, name;
+        if (!standin::parseDropTable(sql, m_schema, &owner, &name))
+            return false;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            if (!standin::isTemporaryTable(g_sys, owner, name))
+                return false;
+        }
+        if (owner == m_schema) {
+            const bool copied = sqliteTableExists(m_db, "temp", name);
+            if (copied)
+                noteSessionTemporaryRows({name});
+        }
+        if (standin::temporaryRowsHeld(owner, name)) {
+            fail(out, oraError(14452));
+            return true;
+        }
+        if (owner == m_schema)
+            execSimple(m_db, "DROP TABLE IF EXISTS temp." + standin::quotedIdentifier(name));
+        // A temporary table never goes to the recycle bin.
+        const bool bin = standin::versionOfBanner(g_options.banner) >= 100000;
+        runPlain("DROP TABLE " + standin::quotedIdentifier(owner) + "." + standin::quotedIdentifier(name) +
+                 (bin ? " PURGE" : ""));
+        if (!tableThere(owner, name)) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            standin::forgetTemporaryTable(g_sys, owner, name);
+        }
+        return true;
+    }
+
+    static bool sqliteTableExists(sqlite3 *db, const std::string &database, const std::string &name)
+    {
+        sqlite3_stmt *st = nullptr;
+        const std::string sql =
+            "SELECT 1 FROM " + database + ".sqlite_master WHERE type = 'table' AND name = ?";
+        bool found = false;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            found = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        return found;
+    }
+
+    // The content of a Java object: the bytes of a server file in a directory, or of the first row
+    // of a column (a temporary table of the session's schema read from the session's rows).
+    bool javaContent(const standin::JavaCreate &create, std::string *content, OraError &err)
+    {
+        if (create.from == standin::JavaCreate::Text) {
+            *content = create.text;
+            return true;
+        }
+        if (create.from == standin::JavaCreate::Bfile) {
+            std::vector<std::string> paths;
+            {
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                paths =
+                    standin::query(g_sys, "SELECT PATH FROM DIRECTORIES WHERE NAME = ?", {create.directory});
+            }
+            if (paths.empty()) {
+                err = oraError(22285, {"FILEOPEN"});
+                return false;
+            }
+            std::ifstream file(paths.front() + "/" + create.file, std::ios::binary);
+            if (!file) {
+                err = oraError(22288, {"FILEOPEN"});
+                return false;
+            }
+            content->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            return true;
+        }
+        if (!attachNamedSchema(create.lobOwner, 942, err))
+            return false;
+        const std::string table =
+            (create.lobOwner == m_schema ? std::string() : standin::quotedIdentifier(create.lobOwner) + ".") +
+            standin::quotedIdentifier(create.lobTable);
+        std::string sql = "SELECT " + standin::quotedIdentifier(create.lobColumn) + " FROM " + table;
+        if (create.lobOwner == m_schema)
+            sessionTemporaryTables(&sql);
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(m_db);
+            sqlite3_finalize(st);
+            err = message.find("no such column") != std::string::npos ? oraError(904, {create.lobColumn})
+                                                                      : oraError(942);
+            return false;
+        }
+        const bool row = sqlite3_step(st) == SQLITE_ROW;
+        if (row)
+            content->assign(static_cast<const char *>(sqlite3_column_blob(st, 0)),
+                            static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        sqlite3_finalize(st);
+        if (!row)
+            err = oraError(1403);
+        return row;
+    }
+
+    bool answerJavaCreate(const std::string &sql, standin::Writer &out)
+    {
+        const standin::JavaCreate create =
+            standin::parseJavaCreate(sql, m_schema, standin::versionOfBanner(g_options.banner));
+        if (!create.matched)
+            return false;
+        OraError err = create.error;
+        if (!err.code && !existingSchemas().count(create.owner))
+            err = oraError(1435);
+        std::string content;
+        // DDL: what is open is committed first.
+        if (!err.code && commit(err) && javaContent(create, &content, err)) {
+            standin::CatalogStatementResult result;
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            standin::storeJavaObject(g_sys, create, content, serverTime(), &result);
+            err = {result.code, result.text};
+        }
+        answerDone(err, out);
+        return true;
+    }
+
+    bool answerRegisterSchema(const std::string &sql, const std::vector<Value> &binds, standin::Writer &out)
+    {
+        std::vector<std::string> texts;
+        for (const Value &bind : binds)
+            texts.push_back(bind.isNull() ? std::string() : bind.asText());
+        const int version = standin::versionOfBanner(g_options.banner);
+        const standin::XmlSchemaRegistration registration =
+            standin::parseRegisterSchema(sql, m_schema, texts, version);
+        if (!registration.matched)
+            return false;
+        OraError err = registration.error;
+        if (!err.code && !existingSchemas().count(registration.owner))
+            err = oraError(1435);
+        if (!err.code && commit(err)) {
+            standin::CatalogStatementResult result;
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            standin::registerXmlSchema(g_sys, registration, version, &result);
+            err = {result.code, result.text};
+        }
+        answerDone(err, out);
+        return true;
+    }
+
+    // The answer of a statement that returns nothing: done, or its error.
+    static void answerDone(const OraError &err, standin::Writer &out)
+    {
+        if (err.code)
+            fail(out, err);
+        else
+            out.u8(0).u64(0).u32(0).u32(0);
     }
 
     // --- PL/SQL ---------------------------------------------------------------------------------
@@ -3223,6 +3449,8 @@ private:
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;
+    // Set while a temporary table's definition is made or dropped through the plain statement.
+    bool m_temporaryTablePass = false;
     uint64_t m_executeCount = 0;
     uint64_t m_serial = 0;
     std::string m_machine;
@@ -3285,7 +3513,7 @@ bool openSys(std::string &err)
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSchemaObjectCatalog(g_sys, &err) &&
            standin::createCollectionTypeStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createJavaCatalog(g_sys, &err) &&
+           standin::createJavaCatalog(g_sys, &err) && standin::createTemporaryTableCatalog(g_sys, &err) &&
            standin::createXmlSchemaCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSeededViews(g_sys, &err) && standin::createTableSettingsStore(g_sys, &err) &&
            standin::createMaterializedViewLogStore(g_sys, &err) &&

@@ -1,0 +1,68 @@
+#include "designers/objects/JavaUpload.h"
+
+#include "access/BindSQL.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "query/PrivateConnection.h"
+
+namespace {
+
+constexpr int kBlobBindType = 113;
+
+// The server's message of the statement, empty on success.
+QString runUploadStatement(SQLConnection *connection, const QString &statement)
+{
+    connection->queryString(statement);
+    return connection->getLastErrorMessage();
+}
+
+bool uploadTableLeft(SQLConnection *connection, const QString &query, QString *error)
+{
+    std::unique_ptr<SQLResult> result = connection->queryString(query);
+    *error = connection->getLastErrorMessage();
+    return error->isEmpty() && result && !result->fetchRowAsArray().toList().isEmpty();
+}
+
+} // namespace
+
+JavaUploadOutcome RunJavaUpload(SQLConnection *shared, const QStringList &statements,
+                                const QString &leftoverQuery, const QByteArray &bytes)
+{
+    JavaUploadOutcome outcome;
+    if (statements.size() != 4)
+        return outcome;
+    const std::unique_ptr<SQLConnection> connection = NewConnectionLike(shared);
+    const auto failed = [&outcome](const QString &message) {
+        if (message.isEmpty())
+            return false;
+        outcome.errors << message;
+        return true;
+    };
+    if (!connection->connect()) {
+        failed(connection->getLastErrorMessage());
+        return outcome;
+    }
+    QString error;
+    const bool left = uploadTableLeft(connection.get(), leftoverQuery, &error);
+    if (failed(error) || (left && failed(runUploadStatement(connection.get(), statements[3]))) ||
+        failed(runUploadStatement(connection.get(), statements[0]))) {
+        connection->disconnect();
+        return outcome;
+    }
+    BindSQL insert(statements[1], {bytes}, {kBlobBindType}, {false});
+    connection->queryBindSQL(&insert);
+    if (failed(connection->getLastErrorMessage())) {
+        failed(runUploadStatement(connection.get(), statements[3]));
+        connection->disconnect();
+        return outcome;
+    }
+    outcome.javaCreated = !failed(runUploadStatement(connection.get(), statements[2]));
+    // A new session holds no rows in the table, so it may drop it.
+    connection->disconnect();
+    if (!connection->connect())
+        failed(connection->getLastErrorMessage());
+    else
+        failed(runUploadStatement(connection.get(), statements[3]));
+    connection->disconnect();
+    return outcome;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Global temporary tables of the stand-in server: the definition is a table of its schema (so the
+// dictionary lists it) and a row of SYS.TEMPORARY_TABLES; the rows are each session's own, in a
+// table of the session's SQLite temp database under the same name, which SQLite finds before the
+// schema's for a name of the session's own schema. A session that holds rows keeps every session
+// from dropping the table (ORA-14452); its rows go with the session. ON COMMIT DELETE ROWS is not
+// kept (ORA-03001).
+
+#include "standins/wire/OraErrors.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct TemporaryTableCreate
+{
+    bool matched = false;
+    std::string owner, name;
+    std::string plainSql; // CREATE TABLE [owner.]name (...) as the schema keeps it
+    OraError error;
+};
+
+bool createTemporaryTableCatalog(sqlite3 *sys, std::string *err);
+// CREATE GLOBAL TEMPORARY TABLE [owner.]name (columns) ON COMMIT PRESERVE ROWS.
+TemporaryTableCreate parseTemporaryTableCreate(const std::string &sql, const std::string &schema);
+// DROP TABLE [owner.]name [PURGE]: false for another statement.
+bool parseDropTable(const std::string &sql, const std::string &schema, std::string *owner, std::string *name);
+
+bool isTemporaryTable(sqlite3 *sys, const std::string &owner, const std::string &name);
+std::vector<std::string> temporaryTablesOf(sqlite3 *sys, const std::string &owner);
+void registerTemporaryTable(sqlite3 *sys, const std::string &owner, const std::string &name);
+void forgetTemporaryTable(sqlite3 *sys, const std::string &owner, const std::string &name);
+
+// The tables of names that a statement as SQLite runs it names unqualified or in "main"; those in
+// "main" are named in "temp" instead.
+std::vector<std::string> redirectTemporaryTables(std::string *sqliteSql,
+                                                 const std::vector<std::string> &names);
+
+// Which sessions hold rows: noted after each statement on a table, dropped with the session.
+void noteTemporaryRows(const std::string &owner, const std::string &name, uint64_t sid, bool holds);
+bool temporaryRowsHeld(const std::string &owner, const std::string &name);
+void forgetTemporaryRowsOf(uint64_t sid);
+
+} // namespace standin

@@ -1,0 +1,173 @@
+// The XML schema designer in the program on the stand-in: New XML Schema starts with the empty
+// schema document and the contents hierarchy, the register options build their call as the boxes
+// say (object types and binary XML exclude each other), a document with an apostrophe and one
+// past a literal's 32,767 bytes register unchanged under the URL given, and a registered schema
+// opens read-only with Save disabled in the bottom bar and the File menu. With
+// KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
+#include "DesignersOnDemo.h"
+
+#include "designers/common/EditorCommands.h"
+#include "designers/objects/XMLSchemaDesign.h"
+#include "model/oracle/TAdmXMLSchema.h"
+#include "query/editor/KRVQueryEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+class XMLSchemaDesignerOnDemo : public DesignersOnDemo
+{
+protected:
+    XMLSchemaDesign *newSchema()
+    {
+        listKind(72);
+        if (!main->PerformNamedAction("NewXMLSchema:", nullptr) || openTabs<XMLSchemaDesign>().isEmpty())
+            return nullptr;
+        return openTabs<XMLSchemaDesign>().last();
+    }
+    QString stored(const QString &url) const
+    {
+        auto result = main->GetSelectedDatabase()->sharedConnection()->queryString(
+            "SELECT S.SCHEMA.GETCLOBVAL() DOC FROM SYS.ALL_XML_SCHEMAS S WHERE SCHEMA_URL = '" + url + "'");
+        const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
+        return row.isEmpty() ? QString("<none>") : row.first().toString();
+    }
+};
+
+TEST_F(XMLSchemaDesignerOnDemo, TheRegisterOptionsBuildTheCallAsTheBoxesSay)
+{
+    EXPECT_TRUE(DesignerRegistry::shared().holds("XMLSchemaDesign"));
+    XMLSchemaDesign *designer = newSchema();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(designer->schemaDocView()->string(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xsd:schema "
+              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n</xsd:schema>");
+    EXPECT_EQ(designer->schemaDocView()->languageType(), 99);
+    EXPECT_EQ(designer->enableHierarchyPopupButton()->currentText(), "ENABLE_HIERARCHY_CONTENTS");
+    EXPECT_FALSE(designer->optionsBox()->isHidden());
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_FALSE(designer->saveAsBtn()->isVisible());
+
+    designer->registerButton(0)->click();
+    EXPECT_TRUE(designer->isModified());
+    QString preview = previewText(designer);
+    EXPECT_TRUE(
+        preview.startsWith("BEGIN\nXDB.DBMS_XMLSchema.REGISTERSCHEMA(\nschemaurl => '<xmlschema_name>',"))
+        << preview.toStdString();
+    EXPECT_TRUE(preview.endsWith(
+        ",\nowner => 'DEMO',\nenablehierarchy => XDB.DBMS_XMLSCHEMA.ENABLE_HIERARCHY_CONTENTS,"
+        "\noptions => XDB.DBMS_XMLSCHEMA.REGISTER_NODOCID\n);\nEND;"))
+        << preview.toStdString();
+
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    designer->registerButton(1)->click();
+    preview = previewText(designer);
+    EXPECT_TRUE(preview.startsWith("DECLARE\nFUNCTION BITOR")) << preview.toStdString();
+    EXPECT_TRUE(preview.contains("options => BITOR(XDB.DBMS_XMLSCHEMA.REGISTER_NODOCID, "
+                                 "XDB.DBMS_XMLSCHEMA.REGISTER_BINARYXML)"))
+        << preview.toStdString();
+
+    // Object types and binary XML exclude each other; auto OOL waits for default tables.
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    designer->objectTypesButton()->click();
+    EXPECT_FALSE(designer->registerButton(1)->isChecked());
+    designer->registerButton(1)->click();
+    EXPECT_FALSE(designer->objectTypesButton()->isChecked());
+    EXPECT_FALSE(designer->registerButton(3)->isEnabled());
+    designer->defaultTablesButton()->click();
+    EXPECT_TRUE(designer->registerButton(3)->isEnabled());
+    designer->registerButton(3)->click();
+    designer->defaultTablesButton()->click();
+    EXPECT_FALSE(designer->registerButton(3)->isChecked());
+    EXPECT_FALSE(designer->registerButton(3)->isEnabled());
+    saveScreenshot(main->window(), "xmlschema-design");
+
+    // Find works on the document's page only; using the selection for find works on any page.
+    designer->schemaDocView()->scintillaView()->selectAll();
+    previewText(designer);
+    designer->editorCommands()->Find();
+    EXPECT_FALSE(designer->schemaDocView()->showFindBar());
+    designer->editorCommands()->UseSelectionToFind();
+    EXPECT_TRUE(designer->schemaDocView()->showFindBar());
+    EXPECT_TRUE(designer->schemaDocView()->findTextView()->text().startsWith("<?xml"));
+}
+
+TEST_F(XMLSchemaDesignerOnDemo, DocumentsRegisterUnchangedAndOpenReadOnly)
+{
+    XMLSchemaDesign *designer = newSchema();
+    ASSERT_TRUE(designer);
+    const QString document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xsd:schema "
+                             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n<!-- it's the "
+                             "customer's -->\n<!--" +
+                             QString(100 * 1024, 'x') + "-->\n</xsd:schema>";
+    designer->schemaDocView()->setString(document);
+    EXPECT_TRUE(designer->isModified());
+    // Cancelling the URL box registers nothing.
+    {
+        NameBoxAnswer answer(std::nullopt);
+        designer->saveBtn()->click();
+        EXPECT_EQ(answer.label, Localized("xmlschemaname"));
+    }
+    EXPECT_TRUE(designer->xmlSchema()->name().isEmpty());
+    {
+        NameBoxAnswer answer(QString("http://example.com/customer.xsd"));
+        designer->saveBtn()->click();
+    }
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(stored("http://example.com/customer.xsd"), document);
+    EXPECT_TRUE(listed().contains("http://example.com/customer.xsd"));
+    EXPECT_EQ(designer->tabTitle(), "http://example.com/customer.xsd @DEMO (KORVANE_DEMO)");
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_FALSE(designer->saveBtn()->isEnabled());
+    designer->fileMenu();
+    ASSERT_TRUE(designer->saveItem());
+    EXPECT_FALSE(designer->saveItem()->isEnabled());
+
+    // The same URL once more is the server's refusal, shown, and the designer stays edited.
+    XMLSchemaDesign *again = newSchema();
+    ASSERT_TRUE(again);
+    again->schemaDocView()->setString(document);
+    {
+        NameBoxAnswer answer(QString("http://example.com/customer.xsd"));
+        again->saveBtn()->click();
+    }
+    ASSERT_TRUE(saveError());
+    EXPECT_TRUE(saveErrorText().contains("ORA-31085")) << saveErrorText().toStdString();
+    dismissSaveError();
+    EXPECT_TRUE(again->isModified());
+    EXPECT_TRUE(again->xmlSchema()->name().isEmpty());
+    again->setModifiedFlag(false);
+    again->performCloseTab();
+    designer->setModifiedFlag(false);
+    designer->performCloseTab();
+    QCoreApplication::processEvents();
+
+    // Opened from the list: read-only, Save disabled in the button and the menu.
+    listKind(72);
+    selectListed("http://example.com/customer.xsd");
+    ASSERT_TRUE(main->PerformNamedAction("OpenXMLSchema:", nullptr));
+    ASSERT_EQ(openTabs<XMLSchemaDesign>().size(), 1);
+    XMLSchemaDesign *opened = openTabs<XMLSchemaDesign>().first();
+    EXPECT_EQ(opened->schemaDocView()->string(), document);
+    EXPECT_TRUE(opened->schemaDocView()->scintillaView()->isReadOnly());
+    EXPECT_FALSE(opened->localButton()->isEnabled());
+    EXPECT_FALSE(opened->enableHierarchyPopupButton()->isEnabled());
+    EXPECT_EQ(opened->enableHierarchyPopupButton()->currentText(), "ENABLE_HIERARCHY_CONTENTS");
+    EXPECT_FALSE(opened->isModified());
+    EXPECT_FALSE(opened->saveBtn()->isEnabled());
+    opened->fileMenu();
+    EXPECT_FALSE(opened->saveItem()->isEnabled());
+    // Save from the menu's shortcut registers nothing again.
+    EXPECT_FALSE(opened->saveChange());
+    EXPECT_FALSE(saveError());
+    EXPECT_EQ(previewText(opened), "");
+    opened->tabViewSegmentedControl()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    saveScreenshot(main->window(), "xmlschema-registered");
+}
+
+} // namespace
