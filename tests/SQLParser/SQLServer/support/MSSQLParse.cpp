@@ -34,6 +34,7 @@ bool carriesRange(ANTLR3_UINT32 type)
     case KEY_DELETE:
     case KEY_MERGE:
     case KEY_INTO:
+    case KEY_RETURN:
         return true;
     default:
         return false;
