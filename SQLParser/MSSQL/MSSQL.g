@@ -426,8 +426,7 @@ options { memoize = true; k = 1; }
 create_stored_prog_statement
 options { memoize = true; k = 1; }
 @init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
-    : ( KEY_CREATE | KEY_ALTER ) ( kind=KEY_PROC | kind=KEY_PROCEDURE | kind=KEY_FUNCTION )
-      ( {MS_QUALIFIED_NAME && (MS_IN(IDENTIFIER, LA(3)) || LA(3) == PERIOD)}?=> parent )? name
+    : ( KEY_CREATE | KEY_ALTER ) ( kind=KEY_PROC | kind=KEY_PROCEDURE | kind=KEY_FUNCTION ) object_name[ANTLR3_TRUE]
       ( {LA(1) == SEMICOLON && LA(2) == INTEGER}?=> SEMICOLON INTEGER )?
       {} ( {MS_IN(IDENTIFIER, LA(1)) || (LA(1) == LPAREN && (MS_IN(IDENTIFIER, LA(2)) || LA(2) == RPAREN))}?=>
         param_declaration )?
@@ -435,8 +434,16 @@ options { memoize = true; k = 1; }
       { if (MS_LIVE) msRoutineHeaderSkip(PARSER); }
       ( {LA(1) == KEY_AS}?=> KEY_AS )?
       stored_body
-      -> ^(CREATE_STORED_PROC_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME name?)
-           ^(PARENT parent?) $kind param_declaration? return_type? stored_body?)
+      -> ^(CREATE_STORED_PROC_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} object_name $kind
+           param_declaration? return_type? stored_body?)
+    ;
+
+// The name of a routine, trigger or view and its qualifiers; a routine's need a name or a period after
+// their first period.
+object_name[ANTLR3_BOOLEAN routine]
+options { memoize = true; k = 1; }
+    : ( {MS_QUALIFIED_NAME && (!routine || MS_IN(IDENTIFIER, LA(3)) || LA(3) == PERIOD)}?=> parent )? name
+      -> ^(NAME name?) ^(PARENT parent?)
     ;
 
 // Without parentheses the list has imaginary ones; a comma goes on only before another name.
@@ -498,15 +505,15 @@ options { memoize = true; k = 1; }
 create_trigger_statement
 options { memoize = true; k = 1; }
 @init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
-    : ( KEY_CREATE | KEY_ALTER ) KEY_TRIGGER ( {MS_QUALIFIED_NAME}?=> parent )? name trigger_on_clause
+    : ( KEY_CREATE | KEY_ALTER ) KEY_TRIGGER object_name[ANTLR3_FALSE] trigger_on_clause
       {} ( {LA(1) == KEY_WITH && (LA(2) == KEY_EXEC || LA(2) == KEY_EXECUTE_ ||
             (MS_IN(IDENTIFIER, LA(2)) && MS_TRY_(TriggerOptions)))}?=> trigger_option_clause )?
       {} ( {LA(1) == KEY_FOR || LA(1) == KEY_AFTER || LA(1) == KEY_INSTEAD}?=> trigger_event_clause )?
       ( {LA(1) == KEY_WITH}?=> KEY_WITH identifier {msWordWas(PARSER, "APPEND")}? )?
       ( {LA(1) == KEY_NOT}?=> KEY_NOT KEY_FOR RESERVED {msWordWas(PARSER, "REPLICATION")}? )?
       KEY_AS stored_body
-      -> ^(CREATE_TRIGGER_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} KEY_TRIGGER ^(NAME name?)
-           ^(PARENT parent?) trigger_on_clause? trigger_event_clause? stored_body?)
+      -> ^(CREATE_TRIGGER_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} KEY_TRIGGER object_name
+           trigger_on_clause? trigger_event_clause? stored_body?)
     ;
 
 trigger_on_clause
@@ -552,12 +559,12 @@ options { memoize = true; k = 1; }
 create_view_statement
 options { memoize = true; k = 1; }
 @init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
-    : ( KEY_CREATE | KEY_ALTER ) KEY_VIEW ( {MS_QUALIFIED_NAME}?=> parent )? name
+    : ( KEY_CREATE | KEY_ALTER ) KEY_VIEW object_name[ANTLR3_FALSE]
       ( {LA(1) == LPAREN}?=> LPAREN ( {MS_IN(IDENTIFIER, LA(1))}?=> view_column_list )? RPAREN )?
       { if (MS_LIVE) msViewHeaderSkip(PARSER); }
       KEY_AS select_statement
-      -> ^(CREATE_VIEW_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} KEY_VIEW ^(NAME name?)
-           ^(PARENT parent?) LPAREN? view_column_list? RPAREN? select_statement?)
+      -> ^(CREATE_VIEW_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} KEY_VIEW object_name
+           LPAREN? view_column_list? RPAREN? select_statement?)
     ;
 
 view_column_list

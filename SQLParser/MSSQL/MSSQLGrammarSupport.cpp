@@ -69,7 +69,7 @@ constexpr int kSelectExprStarts[] = {
     PLUS, MINUS, BIT_NOT, VARIABLE, FLOAT, MONEY, HEX_STRING};
 constexpr int kSelectExprFollow[] = {
     COMMA, KEY_FROM, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
-    KEY_INTO, KEY_ELSE, RPAREN, SEMICOLON};
+    KEY_INTO, KEY_ELSE, KEY_END, RPAREN, SEMICOLON};
 // What may begin a table source besides the identifiers.
 constexpr int kTableSourceStarts[] = {RESERVED, VARIABLE, KEY_OPENXML, LPAREN};
 // What may follow a TOP clause besides a select item.

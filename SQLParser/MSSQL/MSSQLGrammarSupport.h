@@ -101,7 +101,7 @@ enum MsStopSet {
     MS_STOP_CASE2, // the second pass: the same with LPAREN
     MS_STOP_BLOCK, // a query block: the set operators and SEMICOLON
     MS_STOP_TOP,   // a TOP clause: COMMA, the clause keywords, RPAREN, SEMICOLON
-    MS_STOP_ITEM,  // a select item: the TOP set with ELSE
+    MS_STOP_ITEM,  // a select item: the TOP set with ELSE and END
     MS_STOP_ITEM2, // the second pass: the same with LPAREN
     MS_STOP_CTE,   // a common table expression: the statement keywords, LPAREN, RPAREN, COMMA, SEMICOLON
     MS_STOP_CTE_COLUMNS, // its column names: AS, LPAREN, SEMICOLON
