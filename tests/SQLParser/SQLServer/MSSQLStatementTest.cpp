@@ -522,6 +522,47 @@ TEST(MSSQLSpans, RoutineTriggerAndViewRangesCutTheirText)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// Statements the rules refuse, by where the first error stands: a word test failing (APPEND, SERVER and
+// REPLICATION at the token after the word), AS missing, no viable choice (the target of a trigger, an
+// event, an INSERT's row source), a principal that is no name, a parameter list cut off at the end, and
+// the ELSE a routine's body leaves to the statement list.
+TEST(MSSQLErrors, RefusedStatementsFailWhereTheRulesSay)
+{
+    struct ErrorRow
+    {
+        const char *text;
+        const char *at;
+    };
+    const ErrorRow rows[] = {
+        {"CREATE TRIGGER g ON t AFTER INSERT WITH FOO AS SELECT 1", "44"},
+        {"CREATE TRIGGER g ON t AFTER INSERT NOT FOR PRINT AS SELECT 1", "49"},
+        {"CREATE TRIGGER g ON t AFTER INSERT NOT FOR x AS SELECT 1", "43"},
+        {"CREATE TRIGGER g ON ALL [SERVER] FOR LOGON AS SELECT 1", "33"},
+        {"CREATE TRIGGER g ON t WITH APPEND FOR INSERT AS SELECT 1", "34"},
+        {"CREATE TRIGGER g ON t AFTER INSERT", "end"},
+        {"CREATE TRIGGER g ON 1 FOR INSERT AS SELECT 1", "20"},
+        {"CREATE TRIGGER g ON t FOR 1 AS SELECT 1", "26"},
+        {"CREATE TRIGGER g ON t WITH EXECUTE AS 'u' FOR INSERT AS SELECT 1", "38"},
+        {"CREATE VIEW v WITH SCHEMABINDING; SELECT 1", "32"},
+        {"CREATE VIEW v (a, b AS SELECT 1", "20"},
+        {"CREATE FUNCTION f(@a int,", "end"},
+        {"CREATE PROC p AS ELSE SELECT 1", "17"},
+        {"INSERT INTO t WITH c AS (SELECT 1) SELECT * FROM c", "14"},
+        {"CREATE PROC p AS SELECT 1", "none"},
+    };
+    auto engine = engineAt(kStatementVersion);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const ErrorRow &row : rows) {
+        MSSQLParse parse(row.text, engine.get());
+        EXPECT_EQ(parse.firstErrorAt(), row.at) << row.text;
+        EXPECT_EQ(parse.errors() > 0, std::string(row.at) != "none") << row.text;
+        EXPECT_FALSE(hasErrorNode(parse.tree())) << row.text;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // Blocks, an IF ... ELSE IF chain, TRY blocks and routines holding the next in their bodies, nested far
 // deeper than any script, on an 8 MiB stack as the editor's parse thread has: the innermost rule ends through
 // the nesting guard, the outer ones keep their trees, nothing is shown, and the parse takes time in
