@@ -452,8 +452,9 @@ options { memoize = true; k = 1; }
     : {LA(1) == LPAREN && MS_IN(IDENTIFIER, LA(2))}?=>
       LPAREN parameter ( {LA(1) == COMMA}?=> COMMA! parameter )* RPAREN
     | {LA(1) == LPAREN && LA(2) == RPAREN}?=> LPAREN RPAREN
-    | {MS_IN(IDENTIFIER, LA(1))}?=> parameter ( {LA(1) == COMMA && MS_IN(IDENTIFIER, LA(2))}?=> COMMA parameter )*
-      -> LPAREN["LPAREN"] parameter+ RPAREN["RPAREN"]
+    | {MS_IN(IDENTIFIER, LA(1))}?=> { if (MS_LIVE) msAddImaginary(ADAPTOR, root_0, LPAREN, "LPAREN"); }
+      parameter ( {LA(1) == COMMA && MS_IN(IDENTIFIER, LA(2))}?=> COMMA! parameter )*
+      { if (MS_LIVE) msAddImaginary(ADAPTOR, root_0, RPAREN, "RPAREN"); }
     | { MS_NO_VIABLE_ALT("param_declaration"); }
     ;
 

@@ -903,6 +903,14 @@ pANTLR3_BASE_TREE msReturnTypeScope(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADA
     return kgsScopeNode(parser, adaptor, SCOPE, begin);
 }
 
+void msAddImaginary(pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type,
+                    const char *text)
+{
+    auto *node = static_cast<pANTLR3_BASE_TREE>(
+        adaptor->createTypeText(adaptor, type, reinterpret_cast<pANTLR3_UINT8>(const_cast<char *>(text))));
+    adaptor->addChild(adaptor, tree, node);
+}
+
 int msWordWas(pANTLR3_PARSER parser, const char *word)
 {
     pANTLR3_COMMON_TOKEN previous = previousToken(parser);

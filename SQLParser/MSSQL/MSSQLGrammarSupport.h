@@ -197,6 +197,9 @@ pANTLR3_BASE_TREE msParameterScope(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAP
 // After RETURNS: passes over the declared type (a table type's column list as one group) and returns its
 // range node; none when nothing stood before the next stop token.
 pANTLR3_BASE_TREE msReturnTypeScope(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor);
+// Adds an imaginary node of the type with the text to the tree (a list without parentheses gets them so).
+void msAddImaginary(pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type,
+                    const char *text);
 // Whether the token just matched is the word, its whole text compared ignoring case (so [SERVER] is not
 // SERVER).
 int msWordWas(pANTLR3_PARSER parser, const char *word);
