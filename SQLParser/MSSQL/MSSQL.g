@@ -37,6 +37,7 @@ options {
 @parser::context {
     const char *stackBase;
     struct KgsQueryRun queryRun;
+    int stackCut;
 }
 
 @parser::apifuncs {
@@ -44,6 +45,7 @@ options {
     msInstallRecovery(RECOGNIZER);
     ctx->getGrammarFileName = msGrammarFileName;
     kgsForgetQueryRun(&ctx->queryRun);
+    ctx->stackCut = 0;
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -76,10 +78,12 @@ options {
 #define MS_DEPTH_GUARD()                                                                                   \
     do {                                                                                                   \
         if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
-            if (BACKTRACKING > 0)                                                                          \
+            if (BACKTRACKING > 0) {                                                                        \
                 FAILEDFLAG = ANTLR3_TRUE;                                                                  \
-            else                                                                                           \
+                ctx->stackCut = 1;                                                                         \
+            } else {                                                                                       \
                 kgsSkipToEnd(PARSER);                                                                      \
+            }                                                                                              \
             retval.tree = NULL;                                                                            \
             return retval;                                                                                 \
         }                                                                                                  \
@@ -202,20 +206,46 @@ static void attemptThenExpr(void *c)
     MS_TOKEN(KEY_THEN);
     MS_STEP(ctx->expr(ctx));
 }
+static void attemptSelectStatement(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->select_statement(ctx));
+}
+static void attemptStatement(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->statement(ctx, ANTLR3_FALSE, ANTLR3_FALSE));
+}
+static void attemptNextStatement(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_TOKEN(SEMICOLON);
+    MS_STEP(ctx->statement(ctx, ANTLR3_FALSE, ANTLR3_FALSE));
+}
+static void attemptTriggerOptions(void *c)
+{
+    pMSSQLParser ctx = (pMSSQLParser)c;
+    MS_STEP(ctx->trigger_option_clause(ctx));
+}
 
 // Each trial's number in the rule memo table, above those of the generated rules.
 enum MsTrial {
     MS_TRIAL_QueryHead = 30000, MS_TRIAL_SelectOpt, MS_TRIAL_ColumnRef, MS_TRIAL_AliasAssign, MS_TRIAL_ForClause,
     MS_TRIAL_FuncRef, MS_TRIAL_TableRef, MS_TRIAL_ColumnAliasList, MS_TRIAL_ParenFromList, MS_TRIAL_SubqueryHead,
     MS_TRIAL_AliasEqual, MS_TRIAL_OperStep, MS_TRIAL_Expr, MS_TRIAL_ElseExpr, MS_TRIAL_ThenExpr,
-    MS_TRIAL_InsertHead, MS_TRIAL_UpdateHead, MS_TRIAL_DeleteHead, MS_TRIAL_MergeHead
+    MS_TRIAL_InsertHead, MS_TRIAL_UpdateHead, MS_TRIAL_DeleteHead, MS_TRIAL_MergeHead, MS_TRIAL_SelectStatement,
+    MS_TRIAL_Statement, MS_TRIAL_NextStatement, MS_TRIAL_TriggerOptions
 };
 #define MS_TRY_(name) msTry(PARSER, attempt##name, ctx, MS_TRIAL_##name)
+#define MS_TRY_DEEP_(name) msTryCut(PARSER, attempt##name, ctx, MS_TRIAL_##name, &ctx->stackCut)
 #define MS_FORM(form) (msElemForm(PARSER, &ctx->queryRun) == MS_ELEM_##form)
 #define MS_QUERY_AHEAD(k) msQueryAhead(PARSER, &ctx->queryRun, (k))
 // A query may open with parentheses; a data-changing statement with its keyword or a WITH clause.
 #define MS_QUERY_HEAD ((LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_WITH) && MS_TRY_(QueryHead))
 #define MS_DATA_HEAD(keyword, name) ((LA(1) == (keyword) || LA(1) == KEY_WITH) && MS_TRY_(name##Head))
+// CREATE or ALTER, then the kind of object (one or two keywords).
+#define MS_CREATE_OF(kind1, kind2) ((LA(1) == KEY_CREATE || LA(1) == KEY_ALTER) && (LA(2) == (kind1) || LA(2) == (kind2)))
+#define MS_QUALIFIED_NAME (MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD)
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -229,11 +259,17 @@ statements
     ;
 
 // endWithEnd: the statement may end before END; endWithElse: before ELSE. A query and a data-changing
-// statement go to their rules when their head parses; the CREATE and ALTER of routines, triggers and
-// views and RETURN take the path of an unrecognised statement until their rules arrive.
+// statement go to their rules when their head parses; CREATE and ALTER by the kind of object after them.
 statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
 options { memoize = true; }
-@init { MS_DEPTH_GUARD(); }
+@init {
+    MS_DEPTH_GUARD();
+    // The action of the end-of-input alternative runs only in a real parse: a trial fails here.
+    if (BACKTRACKING > 0 && LA(1) == EOF) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return retval;
+    }
+}
     : ( options {k = 1;} :
         {LA(1) == KEY_IF || LA(1) == KEY_WHILE}?=> {} flow_control_block
       | {LA(1) == KEY_BEGIN}?=> {} compound_statement
@@ -242,6 +278,11 @@ options { memoize = true; }
       | {MS_DATA_HEAD(KEY_UPDATE, Update)}?=> {} update_statement
       | {MS_DATA_HEAD(KEY_DELETE, Delete)}?=> {} delete_statement
       | {MS_DATA_HEAD(KEY_MERGE, Merge)}?=> {} merge_statement
+      | {MS_CREATE_OF(KEY_PROC, KEY_PROCEDURE) || MS_CREATE_OF(KEY_FUNCTION, KEY_FUNCTION)}?=> {}
+        create_stored_prog_statement
+      | {MS_CREATE_OF(KEY_TRIGGER, KEY_TRIGGER)}?=> {} create_trigger_statement
+      | {MS_CREATE_OF(KEY_VIEW, KEY_VIEW)}?=> {} create_view_statement
+      | {LA(1) == KEY_RETURN}?=> {} return_statement
       | {LA(1) == KEY_DECLARE}?=> {} declare_statement
       | {LA(1) == KEY_SET}?=> {} set_statement
       | {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
@@ -374,6 +415,162 @@ options { memoize = true; k = 1; }
 set_expr
 options { memoize = true; k = 1; }
     : expr
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Procedures, functions, triggers and views: a range node over the statement, the name and its
+// qualifiers, the parameters with the ranges of their declarations, and the body statements. What the
+// walker does not read (the procedure number, data types, defaults, options) is passed over by skips
+// whose ranges alone are kept. CREATE and ALTER leave no node.
+
+create_stored_prog_statement
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( KEY_CREATE | KEY_ALTER ) ( kind=KEY_PROC | kind=KEY_PROCEDURE | kind=KEY_FUNCTION ) object_name[ANTLR3_TRUE]
+      ( {LA(1) == SEMICOLON && LA(2) == INTEGER}?=> SEMICOLON INTEGER )?
+      {} ( {MS_IN(IDENTIFIER, LA(1)) || (LA(1) == LPAREN && (MS_IN(IDENTIFIER, LA(2)) || LA(2) == RPAREN))}?=>
+        param_declaration )?
+      {} ( {LA(1) == KEY_RETURNS}?=> return_type )?
+      { if (MS_LIVE) msRoutineHeaderSkip(PARSER); }
+      ( {LA(1) == KEY_AS}?=> KEY_AS )?
+      stored_body
+      -> ^(CREATE_STORED_PROC_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} object_name $kind
+           param_declaration? return_type? stored_body?)
+    ;
+
+// The name of a routine, trigger or view and its qualifiers; a routine's need a name or a period after
+// their first period.
+object_name[ANTLR3_BOOLEAN routine]
+options { memoize = true; k = 1; }
+    : ( {MS_QUALIFIED_NAME && (!routine || MS_IN(IDENTIFIER, LA(3)) || LA(3) == PERIOD)}?=> parent )? name
+      -> ^(NAME name?) ^(PARENT parent?)
+    ;
+
+// Without parentheses the list has imaginary ones; a comma goes on only before another name.
+param_declaration
+options { memoize = true; k = 1; }
+    : {LA(1) == LPAREN && MS_IN(IDENTIFIER, LA(2))}?=>
+      LPAREN parameter ( {LA(1) == COMMA}?=> COMMA! parameter )* RPAREN
+    | {LA(1) == LPAREN && LA(2) == RPAREN}?=> LPAREN RPAREN
+    | {MS_IN(IDENTIFIER, LA(1))}?=> { if (MS_LIVE) msAddImaginary(ADAPTOR, root_0, LPAREN, "LPAREN"); }
+      parameter ( {LA(1) == COMMA && MS_IN(IDENTIFIER, LA(2))}?=> COMMA! parameter )*
+      { if (MS_LIVE) msAddImaginary(ADAPTOR, root_0, RPAREN, "RPAREN"); }
+    | { MS_NO_VIABLE_ALT("param_declaration"); }
+    ;
+
+parameter
+options { memoize = true; k = 1; }
+@init { pANTLR3_BASE_TREE declared = NULL; }
+    : identifier
+      {
+          if (MS_LIVE && (declared = msParameterScope(PARSER, ADAPTOR)) != NULL)
+              ADAPTOR->addChild(ADAPTOR, root_0, declared);
+      }
+    ;
+
+return_type
+options { memoize = true; k = 1; }
+@init { pANTLR3_BASE_TREE declared = NULL; }
+    : KEY_RETURNS^
+      {
+          if (MS_LIVE && (declared = msReturnTypeScope(PARSER, ADAPTOR)) != NULL)
+              ADAPTOR->addChild(ADAPTOR, root_0, declared);
+      }
+    ;
+
+// The body of a routine or trigger: statements separated by semicolons (GO among them) for as long as
+// each parses, so the statements of later batches belong to it; an ELSE run before the first one
+// decides by its parity.
+stored_body
+options { memoize = true; k = 1; }
+    : ( {msBodyForm(PARSER) == MS_BODY_TAKE || (msBodyForm(PARSER) == MS_BODY_TRY && MS_TRY_DEEP_(Statement))}?=> {}
+        statement[ANTLR3_FALSE, ANTLR3_FALSE] )?
+      ( {LA(1) == SEMICOLON && MS_TRY_DEEP_(NextStatement)}?=> SEMICOLON! {} statement[ANTLR3_FALSE, ANTLR3_FALSE] )*
+      ( {LA(1) == SEMICOLON}?=> SEMICOLON! )?
+    ;
+
+// RETURN carries its range, up to the value or query returned.
+return_statement
+options { memoize = true; k = 1; }
+    : r=KEY_RETURN { if (MS_LIVE) kgsSetOpenRange($r, kgsStartOf(PARSER, $r)); }
+      ( {LA(1) == KEY_SELECT || LA(1) == KEY_WITH || (LA(1) == LPAREN && MS_TRY_(SelectStatement))}?=> {}
+        select_statement
+      | {MS_IN(EXPR_START, LA(1)) && (LA(1) != LPAREN || MS_TRY_(Expr))}?=> {} expr
+      )?
+      { if (MS_LIVE) kgsSetRange($r, kgsStartOf(PARSER, $r), kgsLastStop(PARSER)); }
+      -> ^(KEY_RETURN expr? ^(SUB_STATEMENT select_statement?))
+    ;
+
+// The options clause is read and left out; SERVER, APPEND, REPLICATION and ENCRYPTION are words whose
+// whole text is compared.
+create_trigger_statement
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( KEY_CREATE | KEY_ALTER ) KEY_TRIGGER object_name[ANTLR3_FALSE] trigger_on_clause
+      {} ( {LA(1) == KEY_WITH && (LA(2) == KEY_EXEC || LA(2) == KEY_EXECUTE_ ||
+            (MS_IN(IDENTIFIER, LA(2)) && MS_TRY_(TriggerOptions)))}?=> trigger_option_clause )?
+      {} ( {LA(1) == KEY_FOR || LA(1) == KEY_AFTER || LA(1) == KEY_INSTEAD}?=> trigger_event_clause )?
+      ( {LA(1) == KEY_WITH}?=> KEY_WITH identifier {msWordWas(PARSER, "APPEND")}? )?
+      ( {LA(1) == KEY_NOT}?=> KEY_NOT KEY_FOR RESERVED {msWordWas(PARSER, "REPLICATION")}? )?
+      KEY_AS stored_body
+      -> ^(CREATE_TRIGGER_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} KEY_TRIGGER object_name
+           trigger_on_clause? trigger_event_clause? stored_body?)
+    ;
+
+trigger_on_clause
+options { memoize = true; k = 1; }
+    : KEY_ON^
+      ( {LA(1) == KEY_DATABASE}?=> KEY_DATABASE
+      | {LA(1) == KEY_ALL}?=> KEY_ALL identifier {msWordWas(PARSER, "SERVER")}?
+      | {MS_IN(IDENTIFIER, LA(1))}?=> ( {MS_QUALIFIED_NAME}?=> parent )? identifier
+      | { MS_NO_VIABLE_ALT("trigger_on_clause"); }
+      )
+    ;
+
+trigger_option_clause
+options { memoize = true; k = 1; }
+    : KEY_WITH^ trigger_options ( {LA(1) == COMMA}?=> COMMA! trigger_options )*
+    ;
+
+trigger_options
+options { memoize = true; k = 1; }
+    : {MS_IN(IDENTIFIER, LA(1))}?=> identifier {msWordWas(PARSER, "ENCRYPTION")}?
+    | {LA(1) == KEY_EXEC || LA(1) == KEY_EXECUTE_}?=> ( KEY_EXEC | KEY_EXECUTE_ ) KEY_AS identifier
+    | { MS_NO_VIABLE_ALT("trigger_options"); }
+    ;
+
+trigger_event_clause
+options { memoize = true; k = 1; }
+    : ( {LA(1) == KEY_FOR}?=> KEY_FOR^ | {LA(1) == KEY_AFTER}?=> KEY_AFTER^ | {LA(1) == KEY_INSTEAD}?=> KEY_INSTEAD^ KEY_OF!
+      | { MS_NO_VIABLE_ALT("trigger_event_clause"); }
+      )
+      trigger_events ( {LA(1) == COMMA}?=> COMMA! trigger_events )*
+    ;
+
+trigger_events
+options { memoize = true; k = 1; }
+    : {LA(1) == KEY_INSERT}?=> KEY_INSERT
+    | {LA(1) == KEY_UPDATE}?=> KEY_UPDATE
+    | {LA(1) == KEY_DELETE}?=> KEY_DELETE
+    | {MS_IN(IDENTIFIER, LA(1))}?=> identifier
+    | { MS_NO_VIABLE_ALT("trigger_events"); }
+    ;
+
+// The range ends at the query's last token: a semicolon after it is the enclosing list's.
+create_view_statement
+options { memoize = true; k = 1; }
+@init { ANTLR3_UINT32 begin = MS_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( KEY_CREATE | KEY_ALTER ) KEY_VIEW object_name[ANTLR3_FALSE]
+      ( {LA(1) == LPAREN}?=> LPAREN ( {MS_IN(IDENTIFIER, LA(1))}?=> view_column_list )? RPAREN )?
+      { if (MS_LIVE) msViewHeaderSkip(PARSER); }
+      KEY_AS select_statement
+      -> ^(CREATE_VIEW_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} KEY_VIEW object_name
+           LPAREN? view_column_list? RPAREN? select_statement?)
+    ;
+
+view_column_list
+options { memoize = true; k = 1; }
+    : name ( {LA(1) == COMMA}?=> COMMA! name )*
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -913,6 +1110,11 @@ options { memoize = true; k = 1; }
       | {MS_DATA_HEAD(KEY_UPDATE, Update)}?=> {} update_statement
       | {MS_DATA_HEAD(KEY_DELETE, Delete)}?=> {} delete_statement
       | {MS_DATA_HEAD(KEY_MERGE, Merge)}?=> {} merge_statement
+      | {MS_CREATE_OF(KEY_PROC, KEY_PROCEDURE) || MS_CREATE_OF(KEY_FUNCTION, KEY_FUNCTION)}?=> {}
+        create_stored_prog_statement
+      | {MS_CREATE_OF(KEY_TRIGGER, KEY_TRIGGER)}?=> {} create_trigger_statement
+      | {MS_CREATE_OF(KEY_VIEW, KEY_VIEW)}?=> {} create_view_statement
+      | {LA(1) == KEY_RETURN}?=> {} return_statement
       )
       RPAREN ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias ( {LA(1) == LPAREN}?=> column_alias_list )? )?
       -> ^(SUBQUERY LPAREN ^(NAME select_statement? insert_statement? update_statement? delete_statement?

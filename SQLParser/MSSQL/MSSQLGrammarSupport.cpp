@@ -69,7 +69,7 @@ constexpr int kSelectExprStarts[] = {
     PLUS, MINUS, BIT_NOT, VARIABLE, FLOAT, MONEY, HEX_STRING};
 constexpr int kSelectExprFollow[] = {
     COMMA, KEY_FROM, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
-    KEY_INTO, KEY_ELSE, RPAREN, SEMICOLON};
+    KEY_INTO, KEY_ELSE, KEY_END, RPAREN, SEMICOLON};
 // What may begin a table source besides the identifiers.
 constexpr int kTableSourceStarts[] = {RESERVED, VARIABLE, KEY_OPENXML, LPAREN};
 // What may follow a TOP clause besides a select item.
@@ -316,26 +316,101 @@ pANTLR3_BITSET stopSet(enum MsStopSet set)
     return bitsetOf(kStopLists[set].types, kStopLists[set].count);
 }
 
+// clang-format off
+constexpr int kRoutineHeaderStop[] = {KEY_AS, KEY_RETURN, KEY_BEGIN, KEY_EXTERNAL, SEMICOLON};
+constexpr int kRoutineHeaderJump[] = {LPAREN, KEY_AS, KEY_RETURN, KEY_BEGIN, KEY_EXTERNAL, SEMICOLON};
+constexpr int kParameterStop[] = {
+    COMMA, RPAREN, KEY_RETURNS, KEY_WITH, KEY_FOR, KEY_ORDER, KEY_RETURN, KEY_BEGIN, KEY_EXTERNAL, SEMICOLON};
+constexpr int kParameterJump[] = {
+    COMMA, RPAREN, LPAREN, KEY_RETURNS, KEY_WITH, KEY_FOR, KEY_ORDER, KEY_AS, KEY_RETURN, KEY_BEGIN,
+    KEY_EXTERNAL, SEMICOLON};
+constexpr int kReturnTypeStop[] = {
+    COMMA, KEY_WITH, KEY_FOR, KEY_ORDER, KEY_AS, KEY_RETURN, KEY_BEGIN, KEY_EXTERNAL, SEMICOLON};
+constexpr int kReturnTypeJump[] = {
+    COMMA, LPAREN, KEY_WITH, KEY_FOR, KEY_ORDER, KEY_AS, KEY_RETURN, KEY_BEGIN, KEY_EXTERNAL, SEMICOLON};
+constexpr int kViewHeaderStop[] = {KEY_AS, SEMICOLON};
+constexpr int kViewHeaderJump[] = {LPAREN, KEY_AS, SEMICOLON};
+// clang-format on
+
+// One skip loop: passes while the next token is outside the stop set (and the input goes on), each pass
+// skipping to the jump set, over a group found there, then the caller's own step. Returns the passes.
+template <size_t StopCount, size_t JumpCount, typename Step>
+int skipLoop(pANTLR3_PARSER parser, const int (&stop)[StopCount], const int (&jump)[JumpCount], Step step)
+{
+    pANTLR3_BITSET jumpSet = bitsetOf(jump, JumpCount);
+    int passes = 0;
+    while (!atEnd(parser) && !member(stop, la(parser, 1)) && step(false)) {
+        kgsSkipUntil(parser, jumpSet);
+        if (la(parser, 1) == LPAREN)
+            skipGroupAt(parser);
+        step(true);
+        ++passes;
+    }
+    jumpSet->free(jumpSet);
+    return passes;
+}
+
+// Consumes WITH EXECUTE AS when those three tokens come next.
+void passExecuteAs(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) == KEY_WITH && la(parser, 2) == KEY_EXECUTE_ && la(parser, 3) == KEY_AS)
+        for (int i = 0; i < 3; ++i)
+            consume(parser);
+}
+
+ANTLR3_UINT32 typeOfToken(pANTLR3_COMMON_TOKEN token)
+{
+    return token ? token->getType(token) : 0;
+}
+
+pANTLR3_COMMON_TOKEN previousToken(pANTLR3_PARSER parser)
+{
+    return parser->tstream->_LT(parser->tstream, -1);
+}
+
 } // namespace
 
 extern "C" {
 
 ANTLR3_BOOLEAN msTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial)
 {
+    int cut = 0;
+    return msTryCut(parser, attempt, ctx, trial, &cut);
+}
+
+ANTLR3_BOOLEAN msTryCut(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial, int *cut)
+{
     pANTLR3_BASE_RECOGNIZER rec = parser->rec;
-    if (rec->state->ruleMemo == NULL)
-        return kgsTry(parser, attempt, ctx);
+    const int cutBefore = *cut;
+    *cut = 0;
     pANTLR3_INT_STREAM input = parser->tstream->istream;
     const ANTLR3_MARKER start = input->index(input);
-    const ANTLR3_MARKER known = rec->getRuleMemoization(rec, trial, start);
-    if (known != static_cast<ANTLR3_MARKER>(MEMO_RULE_UNKNOWN))
-        return known != static_cast<ANTLR3_MARKER>(MEMO_RULE_FAILED) ? ANTLR3_TRUE : ANTLR3_FALSE;
-    const ANTLR3_BOOLEAN passed = kgsTry(parser, attempt, ctx);
-    // The memo records failure from the failed flag, which the trial has cleared again.
-    const ANTLR3_BOOLEAN failed = rec->state->failed;
-    rec->state->failed = passed ? ANTLR3_FALSE : ANTLR3_TRUE;
-    rec->memoize(rec, trial, start);
-    rec->state->failed = failed;
+    if (rec->state->ruleMemo != NULL) {
+        const ANTLR3_MARKER known = rec->getRuleMemoization(rec, trial, start);
+        if (known != static_cast<ANTLR3_MARKER>(MEMO_RULE_UNKNOWN)) {
+            *cut = cutBefore;
+            return known != static_cast<ANTLR3_MARKER>(MEMO_RULE_FAILED) ? ANTLR3_TRUE : ANTLR3_FALSE;
+        }
+    }
+    ANTLR3_BOOLEAN passed = kgsTry(parser, attempt, ctx);
+    if (*cut) {
+        // Cut by the nesting guard: the outcome depends on the stack, not the input. A real parse is
+        // as deep as the guard allows and passes over the rest, so the enclosing rules keep their trees.
+        if (rec->state->backtracking == 0) {
+            kgsSkipToEnd(parser);
+            *cut = 0;
+        }
+        *cut = *cut || cutBefore;
+        return ANTLR3_FALSE;
+    }
+    *cut = cutBefore;
+    if (rec->state->ruleMemo != NULL) {
+        // The memo records failure from the failed flag, which the trial has cleared again.
+        const ANTLR3_BOOLEAN failed = rec->state->failed;
+        rec->state->failed = passed ? ANTLR3_FALSE : ANTLR3_TRUE;
+        rec->memoize(rec, trial, start);
+        rec->state->failed = failed;
+    }
     return passed;
 }
 
@@ -778,6 +853,81 @@ enum MsTryForm msTryForm(pANTLR3_PARSER parser)
     if (la(parser, k) == eof)
         return MS_TRY_NONE;
     return (k - 2) % 2 == 0 ? MS_TRY_KEYWORD : MS_TRY_STATEMENT;
+}
+
+void msRoutineHeaderSkip(pANTLR3_PARSER parser)
+{
+    passExecuteAs(parser);
+    skipLoop(parser, kRoutineHeaderStop, kRoutineHeaderJump, [parser](bool afterPass) {
+        if (afterPass)
+            passExecuteAs(parser);
+        return true;
+    });
+}
+
+void msViewHeaderSkip(pANTLR3_PARSER parser)
+{
+    skipLoop(parser, kViewHeaderStop, kViewHeaderJump, [](bool) { return true; });
+}
+
+pANTLR3_BASE_TREE msParameterScope(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor)
+{
+    ANTLR3_UINT32 begin = kgsNextStart(parser);
+    bool asSeen = false;
+    // Before a pass: an AS ends the declaration once seen. After it: the AS between name and type is
+    // taken, any other AS is seen (and ends the next pass).
+    const int passes = skipLoop(parser, kParameterStop, kParameterJump, [&](bool afterPass) {
+        if (!afterPass)
+            return !(asSeen && la(parser, 1) == KEY_AS);
+        if (la(parser, 1) == KEY_AS) {
+            asSeen = true;
+            if (typeOfToken(previousToken(parser)) == IDENT && la(parser, 2) == IDENT)
+                consume(parser);
+        }
+        return true;
+    });
+    pANTLR3_COMMON_TOKEN previous = previousToken(parser);
+    if (atEnd(parser) && previous)
+        begin = kgsStartOf(parser, previous);
+    if (passes == 0 || kgsLastStop(parser) < begin)
+        return nullptr;
+    return kgsScopeNode(parser, adaptor, SCOPE, begin);
+}
+
+pANTLR3_BASE_TREE msReturnTypeScope(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor)
+{
+    const ANTLR3_UINT32 begin = kgsNextStart(parser);
+    const int passes = skipLoop(parser, kReturnTypeStop, kReturnTypeJump, [](bool) { return true; });
+    if (passes == 0 || kgsLastStop(parser) < begin)
+        return nullptr;
+    return kgsScopeNode(parser, adaptor, SCOPE, begin);
+}
+
+void msAddImaginary(pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type,
+                    const char *text)
+{
+    auto *node = static_cast<pANTLR3_BASE_TREE>(
+        adaptor->createTypeText(adaptor, type, reinterpret_cast<pANTLR3_UINT8>(const_cast<char *>(text))));
+    adaptor->addChild(adaptor, tree, node);
+}
+
+int msWordWas(pANTLR3_PARSER parser, const char *word)
+{
+    pANTLR3_COMMON_TOKEN previous = previousToken(parser);
+    return previous && strcasecmpLT(previous, word) ? 1 : 0;
+}
+
+enum MsBodyForm msBodyForm(pANTLR3_PARSER parser)
+{
+    ANTLR3_INT32 k = 1;
+    while (la(parser, k) == KEY_ELSE)
+        ++k;
+    const ANTLR3_UINT32 after = la(parser, k);
+    if (after == SEMICOLON)
+        return MS_BODY_TRY;
+    const bool odd = (k - 1) % 2 == 1;
+    const bool atEndAfter = after == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    return odd == atEndAfter ? MS_BODY_TAKE : MS_BODY_SKIP;
 }
 
 } // extern "C"

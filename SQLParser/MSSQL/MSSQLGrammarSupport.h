@@ -76,6 +76,10 @@ enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run);
 // the number trial (no generated rule's, below 32768): a trial's outcome depends on the input alone, and
 // nested parentheses would otherwise try the same fragment again at every level of every enclosing trial.
 ANTLR3_BOOLEAN msTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial);
+// The same for a trial that may nest as deep as the text (a statement holding the next): cut is the
+// parser's flag that the nesting guard raises inside a trial. A trial it cut fails and is not kept; a
+// real parse deciding on such a trial passes over the rest of the text, as the guard does.
+ANTLR3_BOOLEAN msTryCut(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial, int *cut);
 // Whether one or more LPAREN and then SELECT or WITH follow from LA(k).
 int msQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
 // Whether qualifiers (names with periods, empty ones allowed after the first) begin at the next token.
@@ -97,7 +101,7 @@ enum MsStopSet {
     MS_STOP_CASE2, // the second pass: the same with LPAREN
     MS_STOP_BLOCK, // a query block: the set operators and SEMICOLON
     MS_STOP_TOP,   // a TOP clause: COMMA, the clause keywords, RPAREN, SEMICOLON
-    MS_STOP_ITEM,  // a select item: the TOP set with ELSE
+    MS_STOP_ITEM,  // a select item: the TOP set with ELSE and END
     MS_STOP_ITEM2, // the second pass: the same with LPAREN
     MS_STOP_CTE,   // a common table expression: the statement keywords, LPAREN, RPAREN, COMMA, SEMICOLON
     MS_STOP_CTE_COLUMNS, // its column names: AS, LPAREN, SEMICOLON
@@ -177,6 +181,34 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser);
 // of a statement after an odd number; none when the input ends before another token.
 enum MsTryForm { MS_TRY_NONE, MS_TRY_KEYWORD, MS_TRY_STATEMENT };
 enum MsTryForm msTryForm(pANTLR3_PARSER parser);
+
+// The skips of the routine, trigger and view headers (outside trial parses only). A skip loop passes over
+// tokens up to its jump set and over a parenthesised group found there, until a token of its stop set or
+// the end of the input is next. Before the body of a procedure or function: WITH EXECUTE AS is passed
+// over once first and after every group, so that the AS of EXECUTE AS ends the skip only after a list of
+// options.
+void msRoutineHeaderSkip(pANTLR3_PARSER parser);
+// Before the AS of a view: up to AS or a semicolon.
+void msViewHeaderSkip(pANTLR3_PARSER parser);
+// After a parameter's name: passes over its type, default and markers and returns the range node over
+// them (an AS between name and type included; at the end of the input the last token alone); none when
+// nothing followed the name.
+pANTLR3_BASE_TREE msParameterScope(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor);
+// After RETURNS: passes over the declared type (a table type's column list as one group) and returns its
+// range node; none when nothing stood before the next stop token.
+pANTLR3_BASE_TREE msReturnTypeScope(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor);
+// Adds an imaginary node of the type with the text to the tree (a list without parentheses gets them so).
+void msAddImaginary(pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type,
+                    const char *text);
+// Whether the token just matched is the word, its whole text compared ignoring case (so [SERVER] is not
+// SERVER).
+int msWordWas(pANTLR3_PARSER parser, const char *word);
+
+// The first statement of a routine or trigger body by the run of ELSE ahead and the token after it: taken
+// after an even run (none included) before an ordinary token or an odd one before the end; tried before a
+// semicolon; else skipped.
+enum MsBodyForm { MS_BODY_SKIP, MS_BODY_TAKE, MS_BODY_TRY };
+enum MsBodyForm msBodyForm(pANTLR3_PARSER parser);
 
 #ifdef __cplusplus
 }

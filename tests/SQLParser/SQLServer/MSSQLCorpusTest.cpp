@@ -1,7 +1,9 @@
 // Real T-SQL scripts (GO batches, routines, queries of every kind), each statement parsed alone as the
 // engine's splitter cuts it and each whole script at once, at the three server versions: nothing crashes,
 // leaks or prints, no tree holds an error node or a type no rule builds, and the token stream holds only
-// types the lexer emits. A failure names the file and the statement.
+// types the lexer emits. A failure names the file and the statement. After the parses the test prints,
+// per version, how many statements gave a tree, how many are of kinds the grammar swallows by design, and
+// names each statement of a kind it builds that gave none.
 #include "SQLParser/KParser.h"
 #include "support/Corpora.h"
 #include "tests/SQLParser/SQLServer/support/MSSQLParse.h"
@@ -9,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@ using korvane::test::grammar::readFile;
 using korvane::test::grammar::sqlFilesBelow;
 using korvane::test::mssql::MSSQLParse;
 using korvane::test::mssql::treeHolds;
+using korvane::test::mssql::typeName;
 
 namespace {
 
@@ -42,6 +47,44 @@ void checkParse(const MSSQLParse &parse, const std::string &where)
         EXPECT_TRUE(emitted(type)) << where << ": type " << type;
 }
 
+// Whether a statement's first tokens name a kind the statement rules build a tree for (the rest is
+// swallowed by design: CREATE TABLE, EXEC, PRINT and the like). By the types' names: the generated
+// parser's token macros include single letters that clash with the test framework.
+bool builtKind(const std::vector<ANTLR3_UINT32> &types)
+{
+    static const std::set<std::string> heads = {
+        "KEY_IF",     "KEY_WHILE",  "KEY_BEGIN", "KEY_WITH",   "LPAREN",      "KEY_SELECT", "KEY_INSERT",
+        "KEY_UPDATE", "KEY_DELETE", "KEY_MERGE", "KEY_RETURN", "KEY_DECLARE", "KEY_SET"};
+    static const std::set<std::string> created = {"KEY_PROC", "KEY_PROCEDURE", "KEY_FUNCTION", "KEY_TRIGGER",
+                                                  "KEY_VIEW"};
+    if (types.empty())
+        return false;
+    const std::string first = typeName(types[0]);
+    if (heads.count(first))
+        return true;
+    return (first == "KEY_CREATE" || first == "KEY_ALTER") && types.size() > 1 &&
+           created.count(typeName(types[1]));
+}
+
+// A statement's place below the folder and its text on one line, shortened.
+std::string oneLine(const fs::path &folder, std::string where)
+{
+    const std::string prefix = folder.string() + "/";
+    if (where.rfind(prefix, 0) == 0)
+        where.erase(0, prefix.size());
+    for (char &c : where)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return where.substr(0, 160);
+}
+
+struct TreeCount
+{
+    size_t trees = 0;
+    size_t byDesign = 0;
+    std::vector<std::string> missed;
+};
+
 } // namespace
 
 TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
@@ -53,12 +96,20 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
     testing::internal::CaptureStderr();
     size_t statements = 0;
     size_t scripts = 0;
+    std::vector<std::pair<int, TreeCount>> trees;
     for (int version : {80000, 90000, 100000}) {
         auto engine = korvane::test::mssql::engineAt(version);
+        TreeCount &tally = trees.emplace_back(version, TreeCount{}).second;
         const auto count = parseCorpusStatements(ConnTypeMSSQL, {examples},
                                                  [&](const std::string &statement, const std::string &where) {
                                                      MSSQLParse parse(statement, engine.get());
                                                      checkParse(parse, where);
+                                                     if (parse.tree())
+                                                         ++tally.trees;
+                                                     else if (!builtKind(parse.streamTypes()))
+                                                         ++tally.byDesign;
+                                                     else
+                                                         tally.missed.push_back(oneLine(examples, where));
                                                      return parse.errors() == 0;
                                                  });
         statements += count.statements;
@@ -74,6 +125,13 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (const auto &[version, tally] : trees) {
+        std::cout << "version " << version << ": " << tally.trees << " statements with a tree, "
+                  << tally.byDesign << " swallowed by design, " << tally.missed.size()
+                  << " of a built kind without a tree\n";
+        for (const std::string &where : tally.missed)
+            std::cout << "  no tree: " << where << "\n";
+    }
     EXPECT_GT(scripts, 3u * 100u);
     EXPECT_GT(statements, 3u * 1000u);
 }

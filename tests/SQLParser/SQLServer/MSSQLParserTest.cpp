@@ -55,13 +55,13 @@ TEST_P(MSSQLTrees, RowsParseToTheirTrees)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, MSSQLTrees,
-                         ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt",
-                                           "case-and-calls.txt", "queries.txt", "select-clause.txt",
-                                           "columns.txt", "from.txt", "table-refs.txt", "row-sets.txt",
-                                           "pivot.txt", "clauses.txt", "closing-clauses.txt",
-                                           "derived-tables.txt", "insert.txt", "update-delete.txt",
-                                           "blocks.txt", "declare-set.txt", "merge-output.txt"));
+INSTANTIATE_TEST_SUITE_P(
+    Parts, MSSQLTrees,
+    ::testing::Values("statements.txt", "names.txt", "expressions.txt", "elements.txt", "case-and-calls.txt",
+                      "queries.txt", "select-clause.txt", "columns.txt", "from.txt", "table-refs.txt",
+                      "row-sets.txt", "pivot.txt", "clauses.txt", "closing-clauses.txt", "derived-tables.txt",
+                      "insert.txt", "update-delete.txt", "blocks.txt", "declare-set.txt", "merge-output.txt",
+                      "routines.txt", "triggers.txt", "views.txt", "statement-decisions.txt"));
 
 // The twelve identifier tokens stand as names with their own types; every other keyword, reserved words,
 // variables, strings and numbers are refused with one error.

@@ -2,6 +2,7 @@
 // the semicolon before ELSE of IF, the declaration after DECLARE, the target of UPDATE and DELETE, the
 // source of INSERT and the action of a MERGE WHEN clause; the keyword ranges failed statements leave;
 // and blocks, IF chains and TRY blocks nested past the guard. Nothing reaches stdout or stderr.
+#include "Common/AntlrTextRange.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/MSSQL/MSSQLParser.h"
 #include "tests/SQLParser/SQLServer/support/MSSQLParse.h"
@@ -58,14 +59,16 @@ pANTLR3_BASE_TREE lastChild(pANTLR3_BASE_TREE node)
     return count ? childAt(node, count - 1) : nullptr;
 }
 
-// Parses each row's text as statements and compares the choice that classify reads from the result.
-void expectChoices(const std::vector<DecisionRow> &rows, std::string (*classify)(const MSSQLParse &))
+// Parses each row's text (as statements, or by the entry rule given) and compares the choice that classify
+// reads from the result.
+void expectChoices(const std::vector<DecisionRow> &rows, std::string (*classify)(const MSSQLParse &),
+                   Entry entry = Entry::Statements)
 {
     auto engine = engineAt(kStatementVersion);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     for (const DecisionRow &row : rows) {
-        MSSQLParse parse(row.text, engine.get());
+        MSSQLParse parse(row.text, engine.get(), entry);
         EXPECT_EQ(classify(parse), row.choice) << row.text;
         EXPECT_FALSE(hasErrorNode(parse.tree())) << row.text;
     }
@@ -306,10 +309,264 @@ TEST(MSSQLSpans, KeywordsCarryTheirStatementRanges)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-// Blocks, an IF ... ELSE IF chain and TRY blocks nested far deeper than any script, on an 8 MiB stack as
-// the editor's parse thread has: the innermost rule ends through the nesting guard, the outer ones keep
-// their trees, nothing is shown, and the parse takes time in proportion to the text (a bound far above
-// what a linear parse needs even in the sanitizer builds).
+// The statement's alternative by its first tokens: the head trials of queries and data-changing statements
+// (parentheses and a WITH clause before the keyword), the object kind after CREATE and ALTER, and the
+// keywords of the other rules; what no trial takes is swallowed without a tree.
+TEST(MSSQLDecisions, StatementGoesByItsHead)
+{
+    expectChoices(
+        {
+            {"IF 1 = 1 SELECT 1", "KEY_IF"},
+            {"WHILE 1 = 1 SELECT 1", "KEY_WHILE"},
+            {"BEGIN SELECT 1; END", "KEY_BEGIN"},
+            {"SELECT 1", "COLLECTED_SELECT_STATEMENT"},
+            {"(SELECT 1)", "COLLECTED_SELECT_STATEMENT"},
+            {"((WITH c AS (SELECT 1) SELECT * FROM c))", "COLLECTED_SELECT_STATEMENT"},
+            {"WITH c AS (SELECT 1) SELECT * FROM c", "COLLECTED_SELECT_STATEMENT"},
+            {"WITH c AS (SELECT 1) INSERT INTO t SELECT * FROM c", "KEY_INSERT"},
+            {"WITH c AS (SELECT 1) UPDATE t SET a = 1", "KEY_UPDATE"},
+            {"WITH c AS (SELECT 1) DELETE t", "KEY_DELETE"},
+            {"WITH c AS (SELECT 1) MERGE t USING s ON 1 = 1 WHEN MATCHED THEN DELETE", "KEY_MERGE"},
+            {"WITH c AS (SELECT 1) PRINT 1", "none"},
+            {"(INSERT INTO t VALUES (1))", "none"},
+            {"INSERT t VALUES (1)", "KEY_INSERT"},
+            {"UPDATE t SET a = 1", "KEY_UPDATE"},
+            {"DELETE t", "KEY_DELETE"},
+            {"MERGE t USING s ON 1 = 1 WHEN MATCHED THEN DELETE", "KEY_MERGE"},
+            {"CREATE PROC p AS SELECT 1", "CREATE_STORED_PROC_STATEMENT"},
+            {"ALTER PROCEDURE p AS SELECT 1", "CREATE_STORED_PROC_STATEMENT"},
+            {"CREATE FUNCTION f() RETURNS int AS RETURN 1", "CREATE_STORED_PROC_STATEMENT"},
+            {"CREATE TRIGGER g ON t FOR INSERT AS SELECT 1", "CREATE_TRIGGER_STATEMENT"},
+            {"ALTER TRIGGER g ON t FOR INSERT AS SELECT 1", "CREATE_TRIGGER_STATEMENT"},
+            {"CREATE VIEW v AS SELECT 1", "CREATE_VIEW_STATEMENT"},
+            {"ALTER VIEW v AS SELECT 1", "CREATE_VIEW_STATEMENT"},
+            {"CREATE TABLE t (a int)", "none"},
+            {"ALTER DATABASE x", "none"},
+            {"CREATE INDEX i ON t (a)", "none"},
+            {"RETURN", "KEY_RETURN"},
+            {"DECLARE @a int", "KEY_DECLARE"},
+            {"SET @a = 1", "KEY_SET"},
+            {"PRINT 1", "none"},
+            {"EXEC p", "none"},
+        },
+        [](const MSSQLParse &parse) -> std::string {
+            pANTLR3_BASE_TREE tree = parse.tree();
+            if (tree && tree->isNilNode(tree))
+                tree = childAt(tree, 0);
+            return tree ? korvane::test::mssql::typeName(typeOf(tree)) : "none";
+        });
+}
+
+// The first statement of a routine or trigger body by the run of ELSE after AS: an even run before an
+// ordinary token or an odd one before the end takes it (the body then reaches the end), the others leave
+// the body empty at AS (the statement called alone: in a text the ELSE left over fails the list); before
+// a semicolon a trial of the statement decides, a one-token statement
+// passing only when the semicolon follows it directly.
+TEST(MSSQLDecisions, BodyTakesItsFirstStatementByTheElseRun)
+{
+    const auto classify = [](const MSSQLParse &parse) -> std::string {
+        pANTLR3_BASE_TREE root = parse.tree();
+        if (root && root->isNilNode(root))
+            root = childAt(root, 0);
+        const ANTLR3_UINT32 type = typeOf(root);
+        if (type != CREATE_STORED_PROC_STATEMENT && type != CREATE_TRIGGER_STATEMENT)
+            return "no tree";
+        pANTLR3_BASE_TREE scope = childAt(root, 0);
+        const korvane::antlr::TextRange span = korvane::antlr::storedTokenRange(scope->getToken(scope));
+        const pANTLR3_BASE_TREE last = lastChild(root);
+        const bool statement = typeOf(last) == COLLECTED_SELECT_STATEMENT;
+        return std::string(statement ? "a query, " : "no query, ") + "span to offset " +
+               std::to_string(span.end);
+    };
+    expectChoices(
+        {
+            {"CREATE PROC p AS SELECT 1", "a query, span to offset 24"},
+            {"CREATE PROC p AS ELSE SELECT 1", "no query, span to offset 15"},
+            {"CREATE PROC p AS ELSE ELSE SELECT 1", "no query, span to offset 34"},
+            {"CREATE PROC p AS ELSE ELSE ELSE SELECT 1", "no query, span to offset 15"},
+            {"CREATE PROC p AS ELSE", "no query, span to offset 20"},
+            {"CREATE PROC p AS ELSE ELSE", "no query, span to offset 15"},
+            {"CREATE PROC p AS ; SELECT 1", "a query, span to offset 26"},
+            {"CREATE PROC p AS ELSE; SELECT 1", "a query, span to offset 30"},
+            {"CREATE PROC p AS ELSE ELSE; SELECT 1", "no query, span to offset 15"},
+            {"CREATE TRIGGER g ON t FOR INSERT AS ELSE SELECT 1", "no query, span to offset 34"},
+            {"CREATE TRIGGER g ON t FOR INSERT AS ELSE ELSE SELECT 1", "no query, span to offset 53"},
+            {"CREATE TRIGGER g ON t FOR INSERT AS ELSE", "no query, span to offset 39"},
+            {"CREATE TRIGGER g ON t FOR INSERT AS ELSE; SELECT 1", "a query, span to offset 49"},
+        },
+        classify, Entry::Statement);
+}
+
+// The parameter list after a routine's name: written parentheses before a name or ")", a list without
+// parentheses on a name (RETURNS among them), nothing otherwise (a parenthesis before any other token is
+// the header skip's); the procedure number only as a semicolon and an integer.
+TEST(MSSQLDecisions, RoutineParametersGoByTheTokensAfterTheName)
+{
+    expectChoices(
+        {
+            {"CREATE PROC p (@a int) AS SELECT 1", "written"},
+            {"CREATE PROC p () AS SELECT 1", "written"},
+            {"CREATE PROC p @a int AS SELECT 1", "imaginary"},
+            {"CREATE FUNCTION f RETURNS int AS RETURN 1", "imaginary"},
+            {"CREATE PROC p;2 @a int AS SELECT 1", "imaginary"},
+            {"CREATE PROC p (1) AS SELECT 1", "none"},
+            {"CREATE PROC p AS SELECT 1", "none"},
+            {"CREATE PROC p; SELECT 1", "none"},
+            {"CREATE PROC p", "none"},
+        },
+        [](const MSSQLParse &parse) -> std::string {
+            pANTLR3_BASE_TREE routine = firstNodeOf(parse.tree(), CREATE_STORED_PROC_STATEMENT);
+            if (!routine)
+                return "no tree";
+            pANTLR3_BASE_TREE open = childAt(routine, 4);
+            if (typeOf(open) != LPAREN)
+                return "none";
+            pANTLR3_STRING text = open->getText(open);
+            return std::string(reinterpret_cast<const char *>(text->chars)) == "(" ? "written" : "imaginary";
+        });
+}
+
+// After RETURN (the statement called alone): a query on SELECT or WITH; on "(" a query when one parses
+// there (what follows it is not looked at), else an expression when one does, else nothing; an expression on
+// the other tokens that begin one; nothing on the rest.
+TEST(MSSQLDecisions, ReturnTakesAQueryAnExpressionOrNothing)
+{
+    expectChoices(
+        {
+            {"RETURN SELECT 1", "query"},
+            {"RETURN WITH c AS (SELECT 1) SELECT * FROM c", "query"},
+            {"RETURN (SELECT 1)", "query"},
+            {"RETURN ((SELECT 1))", "query"},
+            {"RETURN (1)", "expression"},
+            {"RETURN (1) + 2", "expression"},
+            {"RETURN (SELECT 1) + 2", "query"},
+            {"RETURN 1", "expression"},
+            {"RETURN @a", "expression"},
+            {"RETURN -1", "expression"},
+            {"RETURN 'x'", "expression"},
+            {"RETURN NULL", "expression"},
+            {"RETURN x.y", "expression"},
+            {"RETURN CASE WHEN a THEN 1 END", "expression"},
+            {"RETURN", "nothing"},
+            {"RETURN;", "nothing"},
+            {"RETURN; SELECT 1", "nothing"},
+            {"BEGIN RETURN; END", "nothing"},
+            {"RETURN END", "nothing"},
+        },
+        [](const MSSQLParse &parse) -> std::string {
+            pANTLR3_BASE_TREE ret = firstNodeOf(parse.tree(), KEY_RETURN);
+            if (!ret)
+                return "no tree";
+            pANTLR3_BASE_TREE first = childAt(ret, 0);
+            if (typeOf(first) != SUB_STATEMENT)
+                return "expression";
+            return childAt(first, 0) ? "query" : "nothing";
+        },
+        Entry::Statement);
+}
+
+// The ranges the walker cuts the text with: a parameter's declaration from the token after its name to
+// its last type token, a return type, the whole statement (a final semicolon or GO included for
+// routines and triggers, not for views), and RETURN up to what it returns.
+TEST(MSSQLSpans, RoutineTriggerAndViewRangesCutTheirText)
+{
+    struct CutRow
+    {
+        const char *text;
+        ANTLR3_UINT32 holder;
+        int scope; // the holder's n-th SCOPE child; -1: the holder's own token
+        const char *cut;
+    };
+    const char *procedure = "CREATE PROCEDURE dbo.p @a int, @b varchar(10) = 'x' OUTPUT AS SELECT 1";
+    const CutRow rows[] = {
+        {procedure, CREATE_STORED_PROC_STATEMENT, 0, procedure},
+        {procedure, CREATE_STORED_PROC_STATEMENT, 1, "int"},
+        {procedure, CREATE_STORED_PROC_STATEMENT, 2, "varchar(10) = 'x' OUTPUT"},
+        {"CREATE PROC p @p AS int AS SELECT 1", CREATE_STORED_PROC_STATEMENT, 1, "AS int"},
+        {"CREATE PROC p @p int AS BEGIN SELECT 1; END", CREATE_STORED_PROC_STATEMENT, 1, "int"},
+        {"CREATE PROC p (@p int = 5, @q int) AS SELECT 1", CREATE_STORED_PROC_STATEMENT, 1, "int = 5"},
+        {"CREATE PROC p @a decimal(10, 2)", CREATE_STORED_PROC_STATEMENT, 1, ")"},
+        {"CREATE PROC p @a int WITH RECOMPILE AS SELECT 1", CREATE_STORED_PROC_STATEMENT, 1, "int"},
+        {"CREATE FUNCTION f(@x int) RETURNS @t TABLE (a int, b int) AS BEGIN RETURN; END", KEY_RETURNS, 0,
+         "@t TABLE (a int, b int)"},
+        {"CREATE FUNCTION f() RETURNS TABLE AS RETURN (SELECT 1)", KEY_RETURNS, 0, "TABLE"},
+        {"CREATE FUNCTION f() RETURNS decimal(10, 2) WITH SCHEMABINDING AS RETURN 1", KEY_RETURNS, 0,
+         "decimal(10, 2)"},
+        {"CREATE PROC p AS SELECT 1;", CREATE_STORED_PROC_STATEMENT, 0, "CREATE PROC p AS SELECT 1;"},
+        {"CREATE TRIGGER g ON t FOR INSERT AS SELECT 1\nGO", CREATE_TRIGGER_STATEMENT, 0,
+         "CREATE TRIGGER g ON t FOR INSERT AS SELECT 1\nGO"},
+        {"CREATE VIEW v AS SELECT 1; SELECT 2", CREATE_VIEW_STATEMENT, 0, "CREATE VIEW v AS SELECT 1"},
+        {"RETURN (SELECT 1) ; SELECT 2", KEY_RETURN, -1, "RETURN (SELECT 1)"},
+        {"RETURN @a + 1", KEY_RETURN, -1, "RETURN @a + 1"},
+        {"RETURN; SELECT 1", KEY_RETURN, -1, "RETURN"},
+    };
+    auto engine = engineAt(kStatementVersion);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const CutRow &row : rows) {
+        const std::string text = row.text;
+        MSSQLParse parse(text, engine.get());
+        pANTLR3_BASE_TREE holder = firstNodeOf(parse.tree(), row.holder);
+        ASSERT_NE(holder, nullptr) << text;
+        pANTLR3_BASE_TREE node = row.scope < 0 ? holder : nullptr;
+        for (ANTLR3_UINT32 i = 0, seen = 0; !node && i < holder->getChildCount(holder); ++i)
+            if (typeOf(childAt(holder, i)) == SCOPE && static_cast<int>(seen++) == row.scope)
+                node = childAt(holder, i);
+        ASSERT_NE(node, nullptr) << text << " scope " << row.scope;
+        const korvane::antlr::TextRange r = korvane::antlr::storedTokenRange(node->getToken(node));
+        ASSERT_LE(r.start, r.end) << text;
+        ASSERT_LT(r.end, text.size()) << text;
+        EXPECT_EQ(text.substr(r.start, r.end - r.start + 1), row.cut) << text << " scope " << row.scope;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Statements the rules refuse, by where the first error stands: a word test failing (APPEND, SERVER and
+// REPLICATION at the token after the word), AS missing, no viable choice (the target of a trigger, an
+// event, an INSERT's row source), a principal that is no name, a parameter list cut off at the end, and
+// the ELSE a routine's body leaves to the statement list.
+TEST(MSSQLErrors, RefusedStatementsFailWhereTheRulesSay)
+{
+    struct ErrorRow
+    {
+        const char *text;
+        const char *at;
+    };
+    const ErrorRow rows[] = {
+        {"CREATE TRIGGER g ON t AFTER INSERT WITH FOO AS SELECT 1", "44"},
+        {"CREATE TRIGGER g ON t AFTER INSERT NOT FOR PRINT AS SELECT 1", "49"},
+        {"CREATE TRIGGER g ON t AFTER INSERT NOT FOR x AS SELECT 1", "43"},
+        {"CREATE TRIGGER g ON ALL [SERVER] FOR LOGON AS SELECT 1", "33"},
+        {"CREATE TRIGGER g ON t WITH APPEND FOR INSERT AS SELECT 1", "34"},
+        {"CREATE TRIGGER g ON t AFTER INSERT", "end"},
+        {"CREATE TRIGGER g ON 1 FOR INSERT AS SELECT 1", "20"},
+        {"CREATE TRIGGER g ON t FOR 1 AS SELECT 1", "26"},
+        {"CREATE TRIGGER g ON t WITH EXECUTE AS 'u' FOR INSERT AS SELECT 1", "38"},
+        {"CREATE VIEW v WITH SCHEMABINDING; SELECT 1", "32"},
+        {"CREATE VIEW v (a, b AS SELECT 1", "20"},
+        {"CREATE FUNCTION f(@a int,", "end"},
+        {"CREATE PROC p AS ELSE SELECT 1", "17"},
+        {"INSERT INTO t WITH c AS (SELECT 1) SELECT * FROM c", "14"},
+        {"CREATE PROC p AS SELECT 1", "none"},
+    };
+    auto engine = engineAt(kStatementVersion);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const ErrorRow &row : rows) {
+        MSSQLParse parse(row.text, engine.get());
+        EXPECT_EQ(parse.firstErrorAt(), row.at) << row.text;
+        EXPECT_EQ(parse.errors() > 0, std::string(row.at) != "none") << row.text;
+        EXPECT_FALSE(hasErrorNode(parse.tree())) << row.text;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Blocks, an IF ... ELSE IF chain, TRY blocks and routines holding the next in their bodies, nested far
+// deeper than any script, on an 8 MiB stack as the editor's parse thread has: the innermost rule ends through
+// the nesting guard, the outer ones keep their trees, nothing is shown, and the parse takes time in
+// proportion to the text (a bound far above what a linear parse needs even in the sanitizer builds).
 TEST(MSSQLDepth, DeepBlocksAndFlowControlKeepTheirTrees)
 {
     const std::vector<std::pair<std::string, ANTLR3_UINT32>> texts = {
@@ -320,6 +577,13 @@ TEST(MSSQLDepth, DeepBlocksAndFlowControlKeepTheirTrees)
          KEY_BEGIN},
         // Deep enough for the guard in every build (5,000 levels are not at g++ -O1).
         {repeated("BEGIN ", 12000) + "SELECT 1; " + repeated("END; ", 12000), KEY_BEGIN},
+        // Each routine's body holds the next: as its first statement, and through the trial of the
+        // statement after a semicolon (each level's trial tried once, not again inside the enclosing ones).
+        {repeated("CREATE PROCEDURE p AS ", 1000) + "SELECT 1", CREATE_STORED_PROC_STATEMENT},
+        {repeated("CREATE PROCEDURE p AS SELECT 1; ", 1000) + "SELECT 2", CREATE_STORED_PROC_STATEMENT},
+        {repeated("CREATE TRIGGER g ON t FOR INSERT AS SELECT 1\nGO\n", 1000), CREATE_TRIGGER_STATEMENT},
+        {repeated("CREATE PROCEDURE p AS ", 12000) + "SELECT 1", CREATE_STORED_PROC_STATEMENT},
+        {repeated("CREATE PROCEDURE p AS SELECT 1; ", 12000) + "SELECT 2", CREATE_STORED_PROC_STATEMENT},
     };
     for (int version : {90000, 100000}) {
         auto engine = engineAt(version);

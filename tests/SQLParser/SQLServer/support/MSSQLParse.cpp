@@ -34,6 +34,7 @@ bool carriesRange(ANTLR3_UINT32 type)
     case KEY_DELETE:
     case KEY_MERGE:
     case KEY_INTO:
+    case KEY_RETURN:
         return true;
     default:
         return false;
@@ -47,6 +48,24 @@ void take(Return record, pANTLR3_BASE_TREE &tree, pANTLR3_COMMON_TOKEN &first, p
     tree = record.tree;
     first = record.start;
     last = record.stop;
+}
+
+// Where the parse on this thread met its first reported error (-2: none yet, -1: at the end of the input).
+thread_local long firstErrorOffset = -2;
+
+void noteFirstError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *)
+{
+    pANTLR3_EXCEPTION exception = recognizer->state->exception;
+    if (firstErrorOffset != -2 || !exception)
+        return;
+    // By the stream's index: the token of a missing-token error is the one assumed, not the one met.
+    auto *parser = static_cast<pANTLR3_PARSER>(recognizer->super);
+    const auto index = static_cast<ANTLR3_UINT32>(exception->index);
+    pANTLR3_COMMON_TOKEN token = parser->tstream->get(parser->tstream, index);
+    if (!token || token->getType(token) == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF))
+        firstErrorOffset = -1;
+    else
+        firstErrorOffset = kgsStartOf(parser, token);
 }
 
 } // namespace
@@ -138,6 +157,9 @@ MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) 
     ms->pParser->rec->state->userp = engine;
     // A rule called alone sits below the nesting guard's base: it is the top rule here.
     ms->stackBase = static_cast<const char *>(__builtin_frame_address(0));
+    // As silent as the engine's display, but where the first error stood is kept.
+    ms->pParser->rec->displayRecognitionError = noteFirstError;
+    firstErrorOffset = -2;
     switch (entry) {
     case Entry::Statements:
         take(ms->statements(ms), root, first, last);
@@ -228,6 +250,12 @@ MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) 
         take(ms->subquery_restriction_clause(ms), root, first, last);
         break;
     }
+    firstError = firstErrorOffset;
+}
+
+std::string MSSQLParse::firstErrorAt() const
+{
+    return firstError == -2 ? "none" : firstError == -1 ? "end" : std::to_string(firstError);
 }
 
 MSSQLParse::~MSSQLParse()

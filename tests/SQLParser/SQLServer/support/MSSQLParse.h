@@ -77,6 +77,9 @@ public:
     pANTLR3_BASE_TREE tree() const { return root; }
     // Recognition errors the parser counted.
     unsigned errors() const;
+    // The offset of the token at which the first reported error stood: "none", "end" (the end of the
+    // input) or the token's start.
+    std::string firstErrorAt() const;
     std::string dump() const;
     // For a rule called alone: the tree, then the rule's first and last token and the token after it,
     // "TREE | FIRST..LAST | next NEXT" with tokens as TYPE:text.
@@ -97,6 +100,7 @@ private:
     pANTLR3_BASE_TREE root = nullptr;
     pANTLR3_COMMON_TOKEN first = nullptr;
     pANTLR3_COMMON_TOKEN last = nullptr;
+    long firstError = -2;
 };
 
 } // namespace korvane::test::mssql
