@@ -415,6 +415,7 @@ void DMImportWizard::importFinished()
         m_modelDesign->refreshDiagramNodeInObjectList();
         m_modelDesign->refreshModelNodeInObjectList();
     }
+    m_importDone = true;
     showImportEnded(QStringLiteral("dmimportfinished"), kDMImportProgressMaximum);
 }
 
@@ -469,7 +470,8 @@ void DMImportWizard::closeEvent(QCloseEvent *event)
     // Closing during an import cancels it; the copy the worker reads goes only after the worker.
     stopWorker();
     event->accept();
-    done(m_shouldStopImporting.load() ? 0 : 1);
+    // Only an import that ended well reports one: a window closed before it is a cancel.
+    done(m_importDone && !m_shouldStopImporting.load() ? 1 : 0);
 }
 
 void InstallModelImportWizard()

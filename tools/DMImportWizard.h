@@ -111,6 +111,7 @@ private:
     bool m_importToExistingModel = false;
     bool m_isPhysicalModel = false;
     bool m_importing = false;
+    bool m_importDone = false;
     CancelAction m_cancelAction = CancelAction::Cancel;
     std::thread m_worker;
 
