@@ -170,6 +170,9 @@ void DMImportWizard::buildWindow()
     txf_CurrentStep = new QLabel(importing);
     txf_CurrentStep->setObjectName(QStringLiteral("txf_CurrentStep"));
     txf_CurrentStep->setTextFormat(Qt::PlainText);
+    txf_ImportedCounts = new QLabel(importing);
+    txf_ImportedCounts->setObjectName(QStringLiteral("txf_ImportedCounts"));
+    txf_ImportedCounts->setTextFormat(Qt::PlainText);
     pgi_ImportProgress = new QProgressBar(importing);
     pgi_ImportProgress->setObjectName(QStringLiteral("pgi_ImportProgress"));
     pgi_ImportProgress->setRange(0, kDMImportProgressMaximum);
@@ -179,6 +182,7 @@ void DMImportWizard::buildWindow()
     importLayout->addStretch(1);
     importLayout->addWidget(txf_CurrentStep);
     importLayout->addWidget(pgi_ImportProgress);
+    importLayout->addWidget(txf_ImportedCounts);
     importLayout->addStretch(1);
     tabview_Step->addWidget(importing);
 
@@ -376,6 +380,7 @@ void DMImportWizard::import()
             m_objectTree->rowCount(m_objectTree->indexOf(top.get()));
     pgi_ImportProgress->setValue(0);
     txf_CurrentStep->clear();
+    txf_ImportedCounts->clear();
     btn_Back->setEnabled(false);
     btn_Continue->setEnabled(false);
     m_cancelAction = CancelAction::CancelImport;
@@ -416,6 +421,10 @@ void DMImportWizard::importFinished()
         m_modelDesign->refreshModelNodeInObjectList();
     }
     m_importDone = true;
+    if (const auto *read = dynamic_cast<const DMImportedModel *>(m_modelDesign.get()))
+        txf_ImportedCounts->setText(LocalizedWithArguments(
+            QStringLiteral("dmimportedcounts"),
+            {QString::number(read->tables.size()), QString::number(read->views.size())}));
     showImportEnded(QStringLiteral("dmimportfinished"), kDMImportProgressMaximum);
 }
 

@@ -128,6 +128,7 @@ private:
     QProgressBar *pgi_ImportProgress = nullptr;
     QLabel *txf_CurrentStep = nullptr;
     QLabel *txf_SelectTableHeader = nullptr;
+    QLabel *txf_ImportedCounts = nullptr; // what a finished import read
     QProgressBar *m_connLoadingIndicator = nullptr;
 };
 

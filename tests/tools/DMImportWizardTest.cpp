@@ -321,6 +321,8 @@ TEST_F(ModelImportInProgram, TheImportReadsExactlyTheCheckedDefinitions)
         WaitForImportEnd(wizard);
         EXPECT_EQ(wizard.findChild<QLabel *>("txf_CurrentStep")->text(), Localized("dmimportfinished"));
         EXPECT_EQ(wizard.findChild<QProgressBar *>("pgi_ImportProgress")->value(), kDMImportProgressMaximum);
+        EXPECT_EQ(wizard.findChild<QLabel *>("txf_ImportedCounts")->text(),
+                  LocalizedWithArguments("dmimportedcounts", {"3", "1"}));
         EXPECT_EQ(Button(wizard, "btn_Cancel")->text(), Localized("close"));
         EXPECT_TRUE(wizard.isPhysicalModel());
         design = wizard.modelDesign();
