@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <thread>
 
@@ -252,9 +254,23 @@ TEST_F(ModelImportInProgram, TheTreeCountsAndSelectsAndEveryVisitConnectsAgain)
         EXPECT_EQ(Title(wizard, tables), kTables + " (0/10)");
         EXPECT_FALSE(Button(wizard, "btn_Continue")->isEnabled());
 
-        for (const char *table : {"DEPT", "T3", "T7"})
+        // The first through the outline's check box itself, as the user presses it.
+        auto *outline = wizard.findChild<QTreeView *>("olv_ObjectTree");
+        outline->expand(TreeRow(wizard, tables));
+        const QModelIndex dept = TreeRow(wizard, {"DEMO", kTables, "DEPT"});
+        outline->scrollTo(dept);
+        QStyleOptionViewItem option;
+        option.initFrom(outline);
+        option.rect = outline->visualRect(dept);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            outline->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, outline);
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, box.center());
+        EXPECT_EQ(Check(wizard, {"DEMO", kTables, "DEPT"}), Qt::Checked);
+        for (const char *table : {"T3", "T7"})
             Click(wizard, {"DEMO", kTables, table});
         EXPECT_EQ(Title(wizard, tables), kTables + " (3/10)");
+        saveScreenshot(&wizard, "model-import-objects");
         EXPECT_EQ(Check(wizard, tables), Qt::PartiallyChecked);
         EXPECT_EQ(Check(wizard, {"DEMO"}), Qt::PartiallyChecked);
         EXPECT_TRUE(Button(wizard, "btn_Continue")->isEnabled());
@@ -290,7 +306,6 @@ TEST_F(ModelImportInProgram, TheTreeCountsAndSelectsAndEveryVisitConnectsAgain)
         EXPECT_FALSE(firstCopy->Active()) << "the old copy is closed";
         EXPECT_EQ(Title(wizard, tables), kTables + " (0/10)");
         EXPECT_EQ(Check(wizard, {"DEMO"}), Qt::Unchecked);
-        saveScreenshot(&wizard, "model-import-objects");
     });
     EXPECT_EQ(code, 0) << "the window closed without an import is no finished import";
     // The typed password stayed with the wizard's copies.
