@@ -1,7 +1,6 @@
 #include "tools/DMImportWizard.h"
 
 #include "access/CopyConnectionConfig.h"
-#include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelProxy.h"
 #include "app/CommonWindows.h"
@@ -296,15 +295,14 @@ bool DMImportWizard::connectChosenConnection()
     auto *source = dynamic_cast<SQLConnection *>(chosen->sqlConnection().get());
     TAdmServerPtr copy = TAdmServer::GetInstanceByServerType(chosen->serverType());
     auto target = copy ? std::dynamic_pointer_cast<SQLConnection>(copy->sqlConnection()) : nullptr;
-    if (!source || !target || !source->address())
+    if (!source || !target)
         return false;
     copy->setName(chosen->name());
     copy->options = chosen->options;
     copy->usetunnel = chosen->usetunnel;
+    // The copy gets an address of its own: a password typed here stays with the copy, never
+    // reaching the saved connection.
     CopyConnectionConfig(target.get(), source);
-    // An address of its own: a password typed here stays with the copy, never reaching the saved
-    // connection.
-    target->setAddressNoCopy(source->address()->copyAsSocketAddress());
     if (const std::shared_ptr<TunnelProxy> proxy = target->tunnelProxy())
         proxy->setNeedConnectingWindow(true);
     m_selectedServer = copy;

@@ -394,16 +394,22 @@ TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
               0)
         << "Cancel before the import";
 
-    // A stalled statement: Cancel stops the import, the wizard says so, Close ends with 0.
-    standin::StatementDelay slow;
-    slow.milliseconds = 20000;
-    slow.text = "ALL_TAB_COLUMNS";
+    // The import started on a table whose columns' statement stalls.
+    const auto stalledImport = [&](DMImportWizard &wizard) {
+        toLastStep(wizard, answer);
+        standin::StatementDelay slow;
+        slow.milliseconds = 20000;
+        slow.text = "ALL_TAB_COLUMNS";
+        ASSERT_EQ(server->setFaults({}, slow), 0);
+        Button(wizard, "btn_Continue")->click();
+        QTest::qWait(300);
+        ASSERT_TRUE(wizard.isImporting());
+    };
+    // Cancel stops the stalled import, the wizard says so, Close ends with 0.
     EXPECT_EQ(runWizardForCode([&](DMImportWizard &wizard) {
-                  toLastStep(wizard, answer);
-                  ASSERT_EQ(server->setFaults({}, slow), 0);
-                  Button(wizard, "btn_Continue")->click();
-                  QTest::qWait(300);
-                  ASSERT_TRUE(wizard.isImporting());
+                  stalledImport(wizard);
+                  if (!wizard.isImporting())
+                      return;
                   QElapsedTimer clock;
                   clock.start();
                   Button(wizard, "btn_Cancel")->click();
@@ -422,11 +428,9 @@ TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
     // Closing the window during the import stops the worker before the copy goes.
     TAdmServerPtr copy;
     EXPECT_EQ(runWizardForCode([&](DMImportWizard &wizard) {
-                  toLastStep(wizard, answer);
-                  ASSERT_EQ(server->setFaults({}, slow), 0);
-                  Button(wizard, "btn_Continue")->click();
-                  QTest::qWait(300);
-                  ASSERT_TRUE(wizard.isImporting());
+                  stalledImport(wizard);
+                  if (!wizard.isImporting())
+                      return;
                   copy = wizard.selectedServer();
                   QElapsedTimer clock;
                   clock.start();
