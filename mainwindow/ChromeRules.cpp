@@ -30,7 +30,7 @@ QString FillFormat(const QString &format, const QStringList &values)
             continue;
         }
         qsizetype length = 0;
-        for (const char *spec : {"ld", "@", "d", "s", "i"}) {
+        for (const char *spec : {"ld", "lu", "@", "d", "s", "i"}) {
             if (rest.startsWith(QLatin1String(spec))) {
                 length = qsizetype(qstrlen(spec));
                 break;

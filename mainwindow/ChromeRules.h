@@ -14,7 +14,7 @@
 
 class ImmutableDBSocketAddress;
 
-// Fills a format of the strings table: each %@, %d, %ld, %s or %i takes the next value in turn;
+// Fills a format of the strings table: each %@, %d, %ld, %lu, %s or %i takes the next value in turn;
 // "%%" stands for "%".
 QString FillFormat(const QString &format, const QStringList &values);
 

@@ -7,6 +7,7 @@
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
+#include "mainwindow/ConnectionFailureSheet.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -22,9 +23,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The Oracle client cannot use the server's character set.
-constexpr int kCharacterSetNotSupportedError = 12737;
 
 TAdmServerPtr sharedServer(TAdmServer *server)
 {
@@ -140,51 +138,13 @@ void KorvaneMain::alertDidDismissWindowStop(int returnCode, const TAdmServerPtr 
 
 void KorvaneMain::showConnectionFailure(SQLConnectionBase &connection)
 {
-    const QString message = connection.getLastErrorMessage();
-    if (message.isEmpty() || !m_window.mainsheet)
-        return;
-    if (connection.getLastErrorNumber() == kCharacterSetNotSupportedError) {
-        // The server's text stays plain; only the help address is a link.
-        const QString page = Localized(QStringLiteral("ora12737helppage"));
-        const QString text =
-            QStringLiteral("%1<br><br>%2:<br><a href=\"%3\">%4</a>")
-                .arg(message.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
-                     Localized(QStringLiteral("moreinfo")).toHtmlEscaped(), page.toHtmlEscaped(),
-                     page.toHtmlEscaped());
-        BeginAlertSheetWithAttributedMessage(Localized(QStringLiteral("connectionfail")),
-                                             Localized(QStringLiteral("ok")), text);
-        return;
-    }
-    std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-        Localized(QStringLiteral("connectionfail")), Localized(QStringLiteral("ok")), QString(), QString(),
-        message, m_window.mainsheet);
-    KRVScrollableAlert *sheet = alert.release();
-    sheet->setObjectName(QStringLiteral("connectionFailSheet"));
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    ShowConnectionFailureSheet(m_window.mainsheet, connection);
 }
 
 void KorvaneMain::BeginAlertSheetWithAttributedMessage(const QString &title, const QString &defaultButton,
                                                        const QString &richMessage)
 {
-    auto *panel =
-        new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, m_window.mainsheet);
-    panel->setObjectName(QStringLiteral("linkedFailSheet"));
-    panel->setTextFormat(Qt::PlainText);
-    panel->setInformativeText(richMessage);
-    panel->addButton(defaultButton, QMessageBox::AcceptRole);
-    // The informative label holds the link: rich text that opens its address in the browser.
-    for (QLabel *label : panel->findChildren<QLabel *>()) {
-        if (label->text() == richMessage) {
-            label->setTextFormat(Qt::RichText);
-            label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-            label->setOpenExternalLinks(true);
-        }
-    }
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setWindowModality(Qt::WindowModal);
-    panel->open();
+    BeginLinkedAlertSheet(m_window.mainsheet, title, defaultButton, richMessage);
 }
 
 void KorvaneMain::continueOpenConnection(const TAdmServerPtr &server)

@@ -371,6 +371,15 @@ void KorvaneMain::ServerMonitorButton(QObject *)
     OpenServerMonitor();
 }
 
+void KorvaneMain::ImportIntoModel(QObject *)
+{
+    if (!HasModelImportWizardOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    OpenModelImportWizard();
+}
+
 void KorvaneMain::DataTransferButton(QObject *)
 {
     if (!HasDataTransferOpener()) {

@@ -240,6 +240,7 @@ public:
     void FindInDatabase(QObject *sender);
     // The server monitor tab (the open one comes to the front).
     void ServerMonitorButton(QObject *sender);
+    void ImportIntoModel(QObject *sender);
     // The Data Transfer tab on the selected schema (or connection), from the schema menu and Tools.
     void DataTransferButton(QObject *sender);
     void DataSynchronizeButton(QObject *sender);

@@ -92,6 +92,7 @@ const QHash<QString, WindowCommand> &WindowCommands()
         {"FindInSchema:", [](M &m, QObject *s) { m.FindInSchema(s); }},
         {"FindInDatabase:", [](M &m, QObject *s) { m.FindInDatabase(s); }},
         {"ServerMonitorButton:", [](M &m, QObject *s) { m.ServerMonitorButton(s); }},
+        {"ImportIntoModel:", [](M &m, QObject *s) { m.ImportIntoModel(s); }},
         {"DumpTableSQLFile:", [](M &m, QObject *s) { m.DumpTableSQLFile(s); }},
         {"DeleteTable:", [](M &m, QObject *s) { m.DeleteTable(s); }},
         {"DuplicateTable:", [](M &m, QObject *s) { m.DuplicateTable(s); }},

@@ -14,6 +14,7 @@ Hook<SecurityDesignerOpener> g_securityDesigner("SecurityDesignerOpener");
 Hook<DebuggerStarter> g_debugger("DebuggerStarter");
 Hook<DatabaseFindOpener> g_databaseFind("DatabaseFindOpener");
 Hook<ServerMonitorOpener> g_serverMonitor("ServerMonitorOpener");
+Hook<ModelImportWizardOpener> g_modelImportWizard("ModelImportWizardOpener");
 Hook<DataTransferOpener> g_dataTransfer("DataTransferOpener");
 Hook<DataSynchronizeOpener> g_dataSynchronize("DataSynchronizeOpener");
 Hook<StructureSynchronizeOpener> g_structureSynchronize("StructureSynchronizeOpener");
@@ -158,6 +159,21 @@ bool HasServerMonitorOpener()
 bool OpenServerMonitor()
 {
     return g_serverMonitor.has() && g_serverMonitor.call();
+}
+
+void SetModelImportWizardOpener(ModelImportWizardOpener opener)
+{
+    g_modelImportWizard.set(std::move(opener));
+}
+
+bool HasModelImportWizardOpener()
+{
+    return g_modelImportWizard.has();
+}
+
+int OpenModelImportWizard()
+{
+    return g_modelImportWizard.has() ? g_modelImportWizard.call() : -1;
 }
 
 void SetDataTransferOpener(DataTransferOpener opener)

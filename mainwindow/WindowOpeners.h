@@ -146,6 +146,13 @@ void SetServerMonitorOpener(ServerMonitorOpener opener);
 bool HasServerMonitorOpener();
 bool OpenServerMonitor();
 
+// The model import wizard, run modally with no model design (this program has no designer of its
+// own). Answers the code it ended with: 1 after an import, 0 when cancelled; -1 without an opener.
+using ModelImportWizardOpener = std::function<int()>;
+void SetModelImportWizardOpener(ModelImportWizardOpener opener);
+bool HasModelImportWizardOpener();
+int OpenModelImportWizard();
+
 // The Data Transfer tab, preset to a connection of the tree and a schema of it (empty: none chosen
 // yet). A new tab every time; answers whether one opened.
 struct DataTransferRequest

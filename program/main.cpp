@@ -23,6 +23,8 @@
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
+#include "tools/DMImportWizard.h"
+#include "tools/DMImportWorker.h"
 #include "tools/DatabaseFindWindow.h"
 #include "tools/ServerMonitor.h"
 #include "transfer/DTTransfer.h"
@@ -80,6 +82,10 @@ void InstallHooks()
     InstallDatabaseFind();
     // tools: the Connection menu's Server Monitor opens the monitor tab.
     InstallServerMonitor();
+    // tools: a connection's and a schema's Import into Model... runs the model import wizard, whose
+    // import reads the checked definitions into memory.
+    InstallModelImportWizard();
+    SetDMImportWorker(ReadDefinitionsIntoModel);
     // transfer: the schema menu's and the Tools menu's Data Transfer opens its tab.
     InstallDataTransferWindow();
     InstallDataSynchronizeWindow();

@@ -147,6 +147,7 @@ Entries ConnectionMenu()
                              {"servermonitor", false, 0, "ServerMonitorButton:", 0},
                              {"executesqlfile", false, 0, "ExecuteBatchFile:", 113},
                              {"findindatabase", true, 0, "FindInDatabase:", 0},
+                             {"importtomodel", true, 0, "ImportIntoModel:", 0},
                              {"gotosettingsfolder", false, 0, "GoToSettingsSavePath:", 190},
                              kSeparatorRow,
                              {"refreshconnection", false, 0, "RefreshConnection:", 106}})});
@@ -158,6 +159,7 @@ Entries SchemaMenu()
                              {"closedatabase", false, 0, "CloseDatabase:", 125},
                              kSeparatorRow,
                              {"findinschema", true, 0, "FindInSchema:", 127},
+                             {"importtomodel", true, 0, "ImportIntoModel:", 0},
                              {"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
                              {"datasynchronize", true, 0, "DataSynchronizeButton:", kTagDataSynchronize},
                              kStructureSyncRow}),

@@ -1,0 +1,567 @@
+// The model import wizard as a new user reaches it: the program's whole install list, the demo
+// connection as the demo set-up saves it (no saved password: the wizard asks), Import into Model…
+// on the connection's and the schema's menu. With KORVANE_SCREENSHOT_DIR set, pictures of the steps
+// are saved there.
+
+#include "tools/DMImportWizard.h"
+#include "MainWindowFixture.h"
+#include "access/DBSocketAddress.h"
+#include "cloud/QCXCenterDelegates.h"
+#include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "program/InstallHooks.h"
+#include "support/CloudAccount.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QAbstractItemModelTester>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
+#include <thread>
+
+namespace {
+
+class ModelImportInProgram : public DemoMainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        static const bool installed = [] {
+            InstallHooks();
+            return true;
+        }();
+        (void)installed;
+    }
+    void TearDown() override
+    {
+        server->setFaults({});
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    void start() { main = started(); }
+
+    // The Import into Model… item of the row's menu (the connection or the schema row).
+    QAction *importItemOf(const QModelIndex &row)
+    {
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        const TAdmObjectPtr object = main->connectionTreeModel()->itemForIndex(row).object;
+        QMenu *menu = object ? main->resources()->GetEntityMenuByContext(object->contextForEntity(),
+                                                                         object->entityTypeId(), object.get())
+                             : nullptr;
+        if (!menu)
+            return nullptr;
+        main->resources()->validateMenu(menu);
+        for (QAction *item : menu->actions())
+            if (item->text().startsWith(Localized("importtomodel")))
+                return item;
+        return nullptr;
+    }
+    QModelIndex demoRow() const { return ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"); }
+
+    // Opens the wizard through the call given and runs the script inside its modal run; the
+    // wizard is closed after it when still open.
+    void runWizard(const std::function<void()> &open, const std::function<void(DMImportWizard &)> &script)
+    {
+        bool ran = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *wizard = qobject_cast<DMImportWizard *>(QApplication::activeModalWidget());
+            if (ran || !wizard || !wizard->isVisible())
+                return;
+            ran = true;
+            poll.stop();
+            script(*wizard);
+            if (wizard->isVisible())
+                wizard->close();
+        });
+        poll.start(10);
+        open();
+        EXPECT_TRUE(ran) << "no wizard ran";
+    }
+    // The code the wizard ended with, opened as the connection menu's item opens it.
+    int runWizardForCode(const std::function<void(DMImportWizard &)> &script)
+    {
+        int code = -2;
+        runWizard([&] { code = OpenModelImportWizard(); }, script);
+        return code;
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+};
+
+KRVConnectionListView *PickerOf(DMImportWizard &wizard)
+{
+    return wizard.findChild<KRVConnectionListView *>("connectionListView");
+}
+
+QPushButton *Button(DMImportWizard &wizard, const char *name)
+{
+    return wizard.findChild<QPushButton *>(name);
+}
+
+// The picker's row showing the text, at any depth.
+QModelIndex PickerRow(KRVConnectionListView *picker, const QString &text, const QModelIndex &parent = {})
+{
+    const QAbstractItemModel *model = picker->outlineView()->model();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex row = model->index(r, 0, parent);
+        if (row.data().toString() == text)
+            return row;
+        if (const QModelIndex below = PickerRow(picker, text, row); below.isValid())
+            return below;
+    }
+    return {};
+}
+
+void Pick(DMImportWizard &wizard, const QString &text)
+{
+    KRVConnectionListView *picker = PickerOf(wizard);
+    const QModelIndex row = PickerRow(picker, text);
+    ASSERT_TRUE(row.isValid()) << text.toStdString();
+    picker->outlineView()->setCurrentIndex(row);
+}
+
+// The tree row of a node path under the wizard's tree: {"DEMO"}, {"DEMO", "Tables"}, ...
+QModelIndex TreeRow(DMImportWizard &wizard, const QStringList &path)
+{
+    DMImportObjectTree *tree = wizard.objectTree();
+    QModelIndex row;
+    for (const QString &step : path) {
+        QModelIndex found;
+        for (int r = 0; r < tree->rowCount(row) && !found.isValid(); ++r) {
+            const QModelIndex child = tree->index(r, 0, row);
+            const ObjectTreeNode *node = tree->nodeOf(child);
+            if (node->getName() == step)
+                found = child;
+        }
+        if (!found.isValid())
+            return {};
+        row = found;
+    }
+    return row;
+}
+
+QString Title(DMImportWizard &wizard, const QStringList &path)
+{
+    return TreeRow(wizard, path).data().toString();
+}
+
+Qt::CheckState Check(DMImportWizard &wizard, const QStringList &path)
+{
+    return Qt::CheckState(TreeRow(wizard, path).data(Qt::CheckStateRole).toInt());
+}
+
+// The user's click on a row's check box, as the view hands it to the model.
+void Click(DMImportWizard &wizard, const QStringList &path)
+{
+    const QModelIndex row = TreeRow(wizard, path);
+    ASSERT_TRUE(row.isValid()) << path.join('/').toStdString();
+    const bool checked = row.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    wizard.objectTree()->setData(row, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+void WaitForImportEnd(DMImportWizard &wizard, int ms = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (wizard.isImporting() && clock.elapsed() < ms)
+        QTest::qWait(10);
+    EXPECT_FALSE(wizard.isImporting());
+}
+
+const QString kTables = Localized("tables");
+const QString kViews = Localized("views");
+
+// Eight tables more than the demo's two: ten in the schema.
+QStringList EightMoreTables()
+{
+    QStringList statements;
+    for (int i = 1; i <= 8; ++i)
+        statements << QString("CREATE TABLE T%1 (ID NUMBER(5) PRIMARY KEY, NOTE VARCHAR2(20))").arg(i);
+    return statements;
+}
+
+TEST_F(ModelImportInProgram, TheMenusOpenTheWizardAndACancelledPasswordKeepsStepZero)
+{
+    start();
+    QAction *item = importItemOf(demoRow());
+    ASSERT_TRUE(item) << "on the connection's menu";
+    ASSERT_TRUE(item->isEnabled());
+    runWizard([&] { item->trigger(); },
+              [&](DMImportWizard &wizard) {
+                  // Signed out the saved connections stand at the top of the picker.
+                  KRVConnectionListView *picker = PickerOf(wizard);
+                  ASSERT_EQ(picker->outlineView()->model()->rowCount(), 1);
+                  EXPECT_EQ(picker->outlineView()->model()->index(0, 0).data().toString(), "KORVANE_DEMO");
+                  EXPECT_FALSE(Button(wizard, "btn_Continue")->isEnabled()) << "nothing picked yet";
+                  Pick(wizard, "KORVANE_DEMO");
+                  ASSERT_TRUE(Button(wizard, "btn_Continue")->isEnabled());
+                  PasswordPromptAnswer cancelled(std::nullopt);
+                  Button(wizard, "btn_Continue")->click();
+                  EXPECT_EQ(cancelled.asked, 1);
+                  EXPECT_EQ(wizard.currentStep(), 0);
+                  EXPECT_FALSE(Button(wizard, "btn_Back")->isEnabled());
+                  EXPECT_FALSE(wizard.selectedServer() && wizard.selectedServer()->Active());
+                  EXPECT_TRUE(QApplication::topLevelWidgets().contains(&wizard));
+              });
+
+    // The schema's menu offers it too, on the open connection.
+    SelectDemoSchema(main.get());
+    const QModelIndex schema = ChildNamed(main->connectionTreeModel(), demoRow(), "DEMO");
+    QAction *schemaItem = importItemOf(schema);
+    ASSERT_TRUE(schemaItem) << "on the schema's menu";
+    runWizard([&] { schemaItem->trigger(); },
+              [&](DMImportWizard &wizard) {
+                  Pick(wizard, "KORVANE_DEMO");
+                  PasswordPromptAnswer answer(QString("demo"));
+                  Button(wizard, "btn_Continue")->click();
+                  EXPECT_EQ(answer.asked, 0) << "the connection is open: its password is known";
+                  EXPECT_EQ(wizard.currentStep(), 1);
+              });
+}
+
+TEST_F(ModelImportInProgram, TheTreeCountsAndSelectsAndEveryVisitConnectsAgain)
+{
+    runAsDemo(EightMoreTables());
+    start();
+    const int code = runWizardForCode([&](DMImportWizard &wizard) {
+        Pick(wizard, "KORVANE_DEMO");
+        PasswordPromptAnswer answer(QString("demo"));
+        Button(wizard, "btn_Continue")->click();
+        ASSERT_EQ(wizard.currentStep(), 1);
+        QAbstractItemModelTester tester(wizard.objectTree(),
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+        const TAdmServerPtr firstCopy = wizard.selectedServer();
+        ASSERT_TRUE(firstCopy && firstCopy->Active());
+        const QStringList tables{"DEMO", kTables};
+        EXPECT_EQ(Title(wizard, tables), kTables + " (0/10)");
+        EXPECT_FALSE(Button(wizard, "btn_Continue")->isEnabled());
+
+        // The first through the outline's check box itself, as the user presses it.
+        auto *outline = wizard.findChild<QTreeView *>("olv_ObjectTree");
+        outline->expand(TreeRow(wizard, tables));
+        const QModelIndex dept = TreeRow(wizard, {"DEMO", kTables, "DEPT"});
+        outline->scrollTo(dept);
+        QStyleOptionViewItem option;
+        option.initFrom(outline);
+        option.rect = outline->visualRect(dept);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            outline->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, outline);
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, box.center());
+        EXPECT_EQ(Check(wizard, {"DEMO", kTables, "DEPT"}), Qt::Checked);
+        for (const char *table : {"T3", "T7"})
+            Click(wizard, {"DEMO", kTables, table});
+        EXPECT_EQ(Title(wizard, tables), kTables + " (3/10)");
+        saveScreenshot(&wizard, "model-import-objects");
+        EXPECT_EQ(Check(wizard, tables), Qt::PartiallyChecked);
+        EXPECT_EQ(Check(wizard, {"DEMO"}), Qt::PartiallyChecked);
+        EXPECT_TRUE(Button(wizard, "btn_Continue")->isEnabled());
+
+        for (int twice = 0; twice < 2; ++twice) {
+            Button(wizard, "btn_SelectAll")->click();
+            EXPECT_EQ(Title(wizard, tables), kTables + " (10/10)");
+            EXPECT_EQ(Check(wizard, {"DEMO"}), Qt::Checked);
+            EXPECT_EQ(Check(wizard, {"DEMO", kViews}), Qt::Checked);
+        }
+        Button(wizard, "btn_UnselectAll")->click();
+        EXPECT_EQ(Title(wizard, tables), kTables + " (0/10)");
+        EXPECT_EQ(Check(wizard, {"DEMO", kTables, "EMP"}), Qt::Unchecked);
+        EXPECT_FALSE(Button(wizard, "btn_Continue")->isEnabled());
+
+        // The only checked table unchecked again leaves nothing checked above it.
+        Click(wizard, {"DEMO", kTables, "EMP"});
+        EXPECT_EQ(Check(wizard, {"DEMO"}), Qt::PartiallyChecked);
+        Click(wizard, {"DEMO", kTables, "EMP"});
+        EXPECT_EQ(Check(wizard, tables), Qt::Unchecked);
+        EXPECT_EQ(Check(wizard, {"DEMO"}), Qt::Unchecked);
+        EXPECT_FALSE(Button(wizard, "btn_Continue")->isEnabled());
+
+        // Back and forward: a new copy, asked for again, and a fresh tree.
+        Click(wizard, {"DEMO", kTables, "T1"});
+        Button(wizard, "btn_Back")->click();
+        ASSERT_EQ(wizard.currentStep(), 0);
+        EXPECT_TRUE(Button(wizard, "btn_Continue")->isEnabled());
+        Button(wizard, "btn_Continue")->click();
+        ASSERT_EQ(wizard.currentStep(), 1);
+        EXPECT_EQ(answer.asked, 2);
+        EXPECT_NE(wizard.selectedServer(), firstCopy);
+        EXPECT_FALSE(firstCopy->Active()) << "the old copy is closed";
+        EXPECT_EQ(Title(wizard, tables), kTables + " (0/10)");
+        EXPECT_EQ(Check(wizard, {"DEMO"}), Qt::Unchecked);
+    });
+    EXPECT_EQ(code, 0) << "the window closed without an import is no finished import";
+    // The typed password stayed with the wizard's copies.
+    for (const TAdmServerPtr &saved : TAdmServer::servers())
+        EXPECT_TRUE(saved->sqlConnection()->address()->password().isEmpty()) << saved->name().toStdString();
+}
+
+TEST_F(ModelImportInProgram, TheImportReadsExactlyTheCheckedDefinitions)
+{
+    runAsDemo({"CREATE TABLE BONUS (ENAME VARCHAR2(10), DEPTNO NUMBER(2) REFERENCES DEPT (DEPTNO))",
+               "CREATE INDEX BONUS_ENAME ON BONUS (ENAME)", "CREATE TABLE UNUSED (ID NUMBER)",
+               "CREATE VIEW DEPT_NAMES AS SELECT DNAME FROM DEPT"});
+    start();
+    std::shared_ptr<DMModelDesign> design;
+    const int code = runWizardForCode([&](DMImportWizard &wizard) {
+        Pick(wizard, "KORVANE_DEMO");
+        PasswordPromptAnswer answer(QString("demo"));
+        Button(wizard, "btn_Continue")->click();
+        ASSERT_EQ(wizard.currentStep(), 1);
+        for (const char *table : {"BONUS", "DEPT", "EMP"})
+            Click(wizard, {"DEMO", kTables, table});
+        Click(wizard, {"DEMO", kViews, "DEPT_NAMES"});
+        Button(wizard, "btn_Continue")->click();
+        ASSERT_EQ(wizard.currentStep(), 2);
+        EXPECT_EQ(Button(wizard, "btn_Continue")->text(), Localized("import"));
+        Button(wizard, "btn_Continue")->click();
+        EXPECT_FALSE(Button(wizard, "btn_Back")->isEnabled());
+        WaitForImportEnd(wizard);
+        EXPECT_EQ(wizard.findChild<QLabel *>("txf_CurrentStep")->text(), Localized("dmimportfinished"));
+        EXPECT_EQ(wizard.findChild<QProgressBar *>("pgi_ImportProgress")->value(), kDMImportProgressMaximum);
+        EXPECT_EQ(wizard.findChild<QLabel *>("txf_ImportedCounts")->text(),
+                  LocalizedWithArguments("dmimportedcounts", {"3", "1"}));
+        EXPECT_EQ(Button(wizard, "btn_Cancel")->text(), Localized("close"));
+        EXPECT_TRUE(wizard.isPhysicalModel());
+        design = wizard.modelDesign();
+        saveScreenshot(&wizard, "model-import-finished");
+        Button(wizard, "btn_Cancel")->click();
+    });
+    EXPECT_EQ(code, 1);
+    auto *model = dynamic_cast<DMImportedModel *>(design.get());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->diagramRefreshes(), 1);
+    EXPECT_EQ(model->modelRefreshes(), 1);
+    QStringList names;
+    for (const DMImportedTable &table : model->tables)
+        names << table.name;
+    EXPECT_EQ(names, QStringList({"BONUS", "DEPT", "EMP"}));
+    const DMImportedTable &bonus = model->tables[0];
+    ASSERT_EQ(bonus.columns.size(), 2);
+    EXPECT_EQ(bonus.columns[0].name, "ENAME");
+    EXPECT_EQ(bonus.columns[0].type, "VARCHAR2(10 BYTE)");
+    ASSERT_EQ(bonus.foreignKeys.size(), 1);
+    EXPECT_EQ(bonus.foreignKeys[0].columns, QStringList{"DEPTNO"});
+    EXPECT_EQ(bonus.foreignKeys[0].referencedTable, "DEPT");
+    EXPECT_EQ(bonus.foreignKeys[0].referencedColumns, QStringList{"DEPTNO"});
+    bool indexed = false;
+    for (const DMImportedIndex &index : bonus.indexes)
+        indexed = indexed || (index.name == "BONUS_ENAME" && index.columns == QStringList{"ENAME"});
+    EXPECT_TRUE(indexed);
+    EXPECT_EQ(model->tables[1].primaryKey, QStringList{"DEPTNO"});
+    EXPECT_EQ(model->tables[1].columns.size(), 3);
+    ASSERT_EQ(model->views.size(), 1);
+    EXPECT_EQ(model->views[0].name, "DEPT_NAMES");
+    EXPECT_TRUE(model->views[0].text.contains("SELECT DNAME FROM DEPT", Qt::CaseInsensitive))
+        << model->views[0].text.toStdString();
+    ASSERT_EQ(model->views[0].columns.size(), 1);
+    EXPECT_EQ(model->views[0].columns[0].name, "DNAME");
+}
+
+TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
+{
+    start();
+    const auto toLastStep = [](DMImportWizard &wizard, PasswordPromptAnswer &) {
+        Pick(wizard, "KORVANE_DEMO");
+        Button(wizard, "btn_Continue")->click();
+        ASSERT_EQ(wizard.currentStep(), 1);
+        Click(wizard, {"DEMO", kTables, "EMP"});
+        Button(wizard, "btn_Continue")->click();
+        ASSERT_EQ(wizard.currentStep(), 2);
+    };
+    PasswordPromptAnswer answer(QString("demo"));
+    EXPECT_EQ(runWizardForCode([&](DMImportWizard &wizard) {
+                  toLastStep(wizard, answer);
+                  Button(wizard, "btn_Cancel")->click();
+              }),
+              0)
+        << "Cancel before the import";
+
+    // The import started on a table whose columns' statement stalls.
+    const auto stalledImport = [&](DMImportWizard &wizard) {
+        toLastStep(wizard, answer);
+        standin::StatementDelay slow;
+        slow.milliseconds = 20000;
+        slow.text = "ALL_TAB_COLUMNS";
+        ASSERT_EQ(server->setFaults({}, slow), 0);
+        Button(wizard, "btn_Continue")->click();
+        QTest::qWait(300);
+        ASSERT_TRUE(wizard.isImporting());
+    };
+    // Cancel stops the stalled import, the wizard says so, Close ends with 0.
+    EXPECT_EQ(runWizardForCode([&](DMImportWizard &wizard) {
+                  stalledImport(wizard);
+                  if (!wizard.isImporting())
+                      return;
+                  QElapsedTimer clock;
+                  clock.start();
+                  Button(wizard, "btn_Cancel")->click();
+                  WaitForImportEnd(wizard, 5000);
+                  EXPECT_LT(clock.elapsed(), 5000) << "the cancel breaks the running statement";
+                  server->setFaults({});
+                  EXPECT_EQ(wizard.findChild<QLabel *>("txf_CurrentStep")->text(),
+                            Localized("dmimportcancelled"));
+                  EXPECT_EQ(wizard.modelDesign(), nullptr) << "a cancelled import keeps no design";
+                  EXPECT_EQ(Button(wizard, "btn_Cancel")->text(), Localized("close"));
+                  Button(wizard, "btn_Cancel")->click();
+              }),
+              0)
+        << "Cancel during the import, then Close";
+
+    // Closing the window during the import stops the worker before the copy goes.
+    TAdmServerPtr copy;
+    EXPECT_EQ(runWizardForCode([&](DMImportWizard &wizard) {
+                  stalledImport(wizard);
+                  if (!wizard.isImporting())
+                      return;
+                  copy = wizard.selectedServer();
+                  QElapsedTimer clock;
+                  clock.start();
+                  wizard.close();
+                  EXPECT_LT(clock.elapsed(), 5000);
+                  server->setFaults({});
+              }),
+              0);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->Active()) << "the wizard closed its copy when it went";
+    QTest::qWait(100); // whatever the worker posted finds no wizard
+}
+
+class ModelImportCharacterSetFailure : public ModelImportInProgram
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = ModelImportInProgram::serverArgs();
+        args.insert(
+            args.end(),
+            {"--fail-logon", "12737:ORA-12737: Instant Client Light: unsupported server character set WE8"});
+        return args;
+    }
+};
+
+TEST_F(ModelImportCharacterSetFailure, ShowsTheSheetWithTheHelpLinkAndStays)
+{
+    start();
+    EXPECT_EQ(runWizardForCode([&](DMImportWizard &wizard) {
+                  Pick(wizard, "KORVANE_DEMO");
+                  PasswordPromptAnswer answer(QString("demo"));
+                  Button(wizard, "btn_Continue")->click();
+                  EXPECT_EQ(wizard.currentStep(), 0);
+                  EXPECT_EQ(wizard.selectedServer(), nullptr);
+                  auto *sheet = wizard.findChild<QMessageBox *>("linkedFailSheet");
+                  ASSERT_TRUE(sheet);
+                  EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+                  EXPECT_TRUE(sheet->informativeText().contains("ORA-12737"));
+                  EXPECT_TRUE(sheet->informativeText().contains("<a href=\"" + Localized("ora12737helppage") +
+                                                                "\">"));
+                  EXPECT_TRUE(Localized("ora12737helppage").startsWith("https://"));
+                  sheet->done(0);
+                  Button(wizard, "btn_Cancel")->click();
+              }),
+              0);
+}
+
+// Signed in: the cloud group with a project and its connection, then the local group.
+class ModelImportSignedIn : public ModelImportInProgram
+{
+protected:
+    void TearDown() override
+    {
+        account.deactivate();
+        TAdmProject::projects().clear();
+        ModelImportInProgram::TearDown();
+    }
+    CloudAccount account{"user-1", "kid-1", "Ada", true};
+};
+
+TEST_F(ModelImportSignedIn, ProjectsAndGroupsDoNotContinue)
+{
+    start();
+    auto project = std::make_shared<TAdmProject>();
+    project->setName("Sales");
+    project->setQcxProjectUUID("p-1");
+    TAdmProject::projects() << project;
+    main->treeDataSource().m_cloudProjects = TAdmProject::projects();
+    TAdmServerPtr cloud = TAdmServer::GetInstanceByServerType(3);
+    cloud->setName("crm");
+    cloud->setQcxSyncTmp(true);
+    cloud->setQcxProjectUUIDTmp("p-1");
+    cloud->qcxCommitTmp();
+    TAdmServer::servers() << cloud;
+    account.activate();
+
+    runWizardForCode([&](DMImportWizard &wizard) {
+        KRVConnectionListView *picker = PickerOf(wizard);
+        const QAbstractItemModel *rows = picker->outlineView()->model();
+        ASSERT_EQ(rows->rowCount(), 2);
+        EXPECT_EQ(rows->index(0, 0).data().toString(), Localized("korvanecloud"));
+        EXPECT_EQ(rows->index(1, 0).data().toString(), Localized("myconnections"));
+        EXPECT_TRUE(PickerRow(picker, "crm").isValid());
+        EXPECT_TRUE(PickerRow(picker, "KORVANE_DEMO").isValid());
+        saveScreenshot(&wizard, "model-import-connections");
+
+        for (const QString &item :
+             {QString("Sales"), Localized("korvanecloud"), Localized("myconnections")}) {
+            Pick(wizard, "KORVANE_DEMO");
+            ASSERT_TRUE(Button(wizard, "btn_Continue")->isEnabled());
+            Pick(wizard, item);
+            EXPECT_FALSE(Button(wizard, "btn_Continue")->isEnabled()) << item.toStdString();
+            wizard.connectionListViewDidDoubleClicked(picker);
+            EXPECT_EQ(wizard.currentStep(), 0) << item.toStdString();
+        }
+
+        // A connection sync shown by the indicator until it ends; its end rebuilds the picker.
+        TAdmServerPtr added = TAdmServer::GetInstanceByServerType(3);
+        added->setName("billing");
+        added->setQcxSyncTmp(true);
+        added->setQcxProjectUUIDTmp("p-1");
+        added->qcxCommitTmp();
+        TAdmServer::servers() << added;
+        NotificationCenter::defaultCenter().postNotification(QCXObjectWillSyncNotification, {},
+                                                             {{QCX_NOTIFY_KEY_OBJECT_TYPE, 1}});
+        NotificationCenter::defaultCenter().postNotification(QCXObjectWillSyncNotification, {},
+                                                             {{QCX_NOTIFY_KEY_OBJECT_TYPE, 2}});
+        QTest::qWait(20);
+        EXPECT_TRUE(wizard.isConnLoadingIndicatorSpinning());
+        NotificationCenter::defaultCenter().postNotification(
+            QCXObjectDidSyncNotification, {},
+            {{QCX_NOTIFY_KEY_OBJECT_TYPE, 1}, {QCX_NOTIFY_KEY_SYNC_RESULT, 0}});
+        QTest::qWait(20);
+        EXPECT_TRUE(wizard.isConnLoadingIndicatorSpinning()) << "the connection sync still runs";
+        EXPECT_FALSE(PickerRow(picker, "billing").isValid());
+        std::thread([] {
+            NotificationCenter::defaultCenter().postNotification(
+                QCXObjectDidSyncNotification, {},
+                {{QCX_NOTIFY_KEY_OBJECT_TYPE, 2}, {QCX_NOTIFY_KEY_SYNC_RESULT, 0}});
+        }).join();
+        QTest::qWait(20);
+        EXPECT_FALSE(wizard.isConnLoadingIndicatorSpinning());
+        EXPECT_TRUE(PickerRow(picker, "billing").isValid()) << "rebuilt after the connection sync";
+
+        // Refresh signed out: only the local items.
+        account = false;
+        wizard.connectionListViewRefreshConnectionButtonClicked(picker);
+        ASSERT_EQ(rows->rowCount(), 1);
+        EXPECT_EQ(rows->index(0, 0).data().toString(), "KORVANE_DEMO");
+    });
+}
+
+} // namespace

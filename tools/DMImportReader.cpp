@@ -1,0 +1,129 @@
+// The import worker this program installs: the definitions of the checked tables and views, read
+// through the model on the wizard's copy, into an in-memory design.
+
+#include "model/TAdmFieldDef.h"
+#include "model/TAdmForeignKeyDef.h"
+#include "model/TAdmIndex.h"
+#include "model/TAdmPrimaryKeyDef.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "model/format/NonFlattenPath.h"
+#include "tools/DMImportWorker.h"
+
+namespace {
+
+// The checked tables and views among the loaded descendants, in tree order.
+void CollectCheckedObjects(const ObjectTreeNode &node, QList<const ObjectTreeNode *> &found)
+{
+    for (const ObjectTreeNodePtr &child : node.getChildNodes()) {
+        const char kind = child->getType();
+        if ((kind == 'T' || kind == 'V') && !dynamic_cast<const IdentifierTreeNode *>(child.get())) {
+            if (child->getSelectedState() == ObjectTreeNode::Selected)
+                found << child.get();
+            continue;
+        }
+        CollectCheckedObjects(*child, found);
+    }
+}
+
+template <class Field> QList<DMImportedColumn> ColumnsOf(const QList<Field> &fields)
+{
+    QList<DMImportedColumn> columns;
+    for (const auto &field : fields)
+        if (field)
+            columns.append({field->name(), field->typeWithLengthAndModifiers()});
+    return columns;
+}
+
+QStringList ColumnNamesOf(const QList<QVariantMap> &entries)
+{
+    QStringList names;
+    for (const QVariantMap &entry : entries)
+        names << entry.value(QStringLiteral("column")).toString();
+    return names;
+}
+
+QStringList ColumnNamesOf(const QVariantList &entries)
+{
+    QStringList names;
+    for (const QVariant &entry : entries)
+        names << entry.toMap().value(QStringLiteral("column")).toString();
+    return names;
+}
+
+DMImportedTable ReadTable(TAdmTable &table)
+{
+    table.GetFieldsInfo();
+    table.GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
+    table.GetForeignKeysInfo();
+    DMImportedTable read;
+    read.schema = table.holderName();
+    read.name = table.name();
+    read.columns = ColumnsOf(table.GetFieldDefs());
+    if (const TAdmPrimaryKeyDefPtr key = table.primaryKeyDef())
+        read.primaryKey = ColumnNamesOf(key->columnList);
+    for (const TAdmIndexPtr &index : table.GetIndexDefs())
+        if (index)
+            read.indexes.append({index->name(), ColumnNamesOf(index->columns)});
+    for (const TAdmForeignKeyDefPtr &key : table.GetForeignKeyDefs())
+        if (key)
+            read.foreignKeys.append(
+                {key->name(), key->fieldNames, key->referTable.lastPathComponent(), key->referenceFields});
+    return read;
+}
+
+DMImportedView ReadView(TAdmView &view)
+{
+    view.GetViewInfo();
+    DMImportedView read;
+    const std::shared_ptr<TAdmSchema> holder = view.holder();
+    read.schema = holder ? holder->name() : QString();
+    read.name = view.name();
+    read.columns = ColumnsOf(view.loadFieldsInfo());
+    read.text = view.text();
+    return read;
+}
+
+} // namespace
+
+void ReadDefinitionsIntoModel(DMImportJob &job)
+{
+    job.setIsPhysicalModel(true);
+    job.setProgressIndicatorValue(0);
+    QList<const ObjectTreeNode *> checked;
+    for (const ObjectTreeNodePtr &top : job.topNodes()) {
+        if (top->getSelectedState() != ObjectTreeNode::Unselected)
+            CollectCheckedObjects(*top, checked);
+    }
+    auto design = std::make_shared<DMImportedModel>();
+    qsizetype done = 0;
+    int shown = 0;
+    for (const ObjectTreeNode *node : checked) {
+        if (job.shouldStop()) {
+            job.importCancelled();
+            return;
+        }
+        const TAdmObjectPtr &object = node->getRepresentingObject();
+        if (auto *table = dynamic_cast<TAdmTable *>(object.get()))
+            design->tables << ReadTable(*table);
+        else if (auto *view = dynamic_cast<TAdmView *>(object.get()))
+            design->views << ReadView(*view);
+        ++done;
+        const int reached = int(kDMImportProgressMaximum * done / checked.size());
+        job.setProgressIndicatorValueWithIncrement(reached - shown);
+        shown = reached;
+    }
+    // A statement broken off by the stop reads as no rows: the stop is checked once more.
+    if (job.shouldStop()) {
+        job.importCancelled();
+        return;
+    }
+    if (auto given = std::dynamic_pointer_cast<DMImportedModel>(job.modelDesign())) {
+        given->tables << design->tables;
+        given->views << design->views;
+    } else if (!job.modelDesign()) {
+        job.setModelDesign(design);
+    }
+    job.importFinished();
+}
