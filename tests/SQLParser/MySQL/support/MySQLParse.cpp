@@ -17,7 +17,8 @@ constexpr ANTLR3_UINT32 kTypes = 184;
 bool carriesRange(ANTLR3_UINT32 type)
 {
     return type == KEY_DO || type == KEY_CASE || type == KEY_WHEN || type == KEY_FROM || type == KEY_ON ||
-           type == KEY_USING;
+           type == KEY_USING || type == KEY_INSERT || type == KEY_REPLACE || type == KEY_UPDATE ||
+           type == KEY_DELETE || type == KEY_BEGIN;
 }
 
 } // namespace
