@@ -26,9 +26,8 @@ options {
 #define MY_LIVE (BACKTRACKING == 0)
 }
 
-// Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
-    const char *stackBase;
+    struct KgsNesting nesting;
     struct KgsQueryRun queryRun;
 }
 
@@ -175,11 +174,12 @@ static void attemptCompoundStatement(void *c)
             goto rule##name##Ex;                                                                           \
     } while (0)
 
-// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
-// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
+// Nesting past the guard's levels (the same in every build, whatever its frames): a trial fails; a real
+// parse passes over the rest of the text, so the enclosing rules end with their trees.
 #define MY_DEPTH_GUARD()                                                                                   \
+    struct KgsLevel nestingLevel __attribute__((cleanup(kgsLeaveLevel))) = kgsEnterLevel(&ctx->nesting);   \
     do {                                                                                                   \
-        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+        if (kgsPastGuard(&nestingLevel, BACKTRACKING > 0)) {                                               \
             if (BACKTRACKING > 0)                                                                          \
                 FAILEDFLAG = ANTLR3_TRUE;                                                                  \
             else                                                                                           \
@@ -194,7 +194,7 @@ static void attemptCompoundStatement(void *c)
 // Statements
 
 statements
-@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
     ;
 

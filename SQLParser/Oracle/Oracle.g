@@ -20,15 +20,15 @@ options {
 }
 
 @parser::includes {
+#include "SQLParser/GrammarSupport.h"
 #include "SQLParser/Oracle/OracleGrammarSupport.h"
 #define ORA_IN(set, type) oraIn(ORA_SET_##set, (type))
 #define ORA_IDENT(type) oraIn(ORA_SET_IDENTIFIER, (type))
 #define ORA_LIVE (BACKTRACKING == 0)
 }
 
-// Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
-    const char *stackBase;
+    struct KgsNesting nesting;
 }
 
 @parser::apifuncs {
@@ -190,11 +190,12 @@ static enum OraDeclareItem typeMemberKind(pOracleParser ctx)
     return t1 == EOF ? ORA_DECL_NONE : ORA_DECL_ANY;
 }
 
-// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial fails; a real parse passes over the rest of the text, so the
-// enclosing rules end with the trees they have.
+// Nesting past the guard's levels (the same in every build, whatever its frames): a trial fails; a real
+// parse passes over the rest of the text, so the enclosing rules end with their trees.
 #define ORA_DEPTH_GUARD()                                                                                    \
+    struct KgsLevel nestingLevel __attribute__((cleanup(kgsLeaveLevel))) = kgsEnterLevel(&ctx->nesting);     \
     do {                                                                                                     \
-        if (oraTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                          \
+        if (kgsPastGuard(&nestingLevel, BACKTRACKING > 0)) {                                                 \
             if (BACKTRACKING > 0)                                                                            \
                 FAILEDFLAG = ANTLR3_TRUE;                                                                    \
             else                                                                                             \
@@ -209,7 +210,7 @@ static enum OraDeclareItem typeMemberKind(pOracleParser ctx)
 // Statements
 
 statements
-@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 

@@ -27,9 +27,8 @@ options {
 #define PG_OK (!HASEXCEPTION())
 }
 
-// Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
-    const char *stackBase;
+    struct KgsNesting nesting;
     int caseEnds; // inside a CASE, outside any parentheses of its own: END closes its expressions
     struct KgsQueryRun queryRun;
 }
@@ -249,11 +248,12 @@ static void attemptThenExpr(void *c)
 #define PG_CASE_ENDS(value)                                                                                \
     struct PgFlagScope caseEndsScope __attribute__((cleanup(pgRestoreFlag))) = pgSetFlag(&ctx->caseEnds, (value))
 
-// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
-// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
+// Nesting past the guard's levels (the same in every build, whatever its frames): a trial fails; a real
+// parse passes over the rest of the text, so the enclosing rules end with their trees.
 #define PG_DEPTH_GUARD()                                                                                   \
+    struct KgsLevel nestingLevel __attribute__((cleanup(kgsLeaveLevel))) = kgsEnterLevel(&ctx->nesting);   \
     do {                                                                                                   \
-        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+        if (kgsPastGuard(&nestingLevel, BACKTRACKING > 0)) {                                               \
             if (BACKTRACKING > 0)                                                                          \
                 FAILEDFLAG = ANTLR3_TRUE;                                                                  \
             else                                                                                           \
@@ -297,7 +297,7 @@ static int pgRaiseBelowVersion(pPostgreSQLParser ctx, int version, const char *p
 // Statements
 
 statements
-@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
     ;
 

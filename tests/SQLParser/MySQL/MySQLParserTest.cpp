@@ -369,7 +369,9 @@ TEST(MySQLQueries, SelectListStartsAndFromClosingChecksHoldExactlyTheirTokens)
 }
 
 // Handler bodies are chosen by a trial of the block ahead, nested trials inside it: each block is tried
-// once (remembered), so deep nesting parses in linear time, not twice per level.
+// once (remembered), so deep nesting parses in linear time, not twice per level. Past the nesting guard
+// the trials fail, and a failure is not remembered: the guard must stop the retries of every level above
+// it (the outer blocks keep their trees, the innermost SELECT is passed over, an error is reported).
 TEST(MySQLDepth, NestedHandlerBodiesParseInLinearTime)
 {
     auto nested = [](int depth) {
@@ -382,15 +384,18 @@ TEST(MySQLDepth, NestedHandlerBodiesParseInLinearTime)
         return text;
     };
     auto engine = mysqlEngine();
-    for (int depth : {20, 300}) {
+    for (int depth : {20, 300, kgsMaxLevels + 20}) {
+        const bool pastGuard = depth > kgsMaxLevels;
         const auto started = std::chrono::steady_clock::now();
         unsigned errors = 1;
         korvane::test::grammar::runOnStack(8u << 20, [&] {
             MySQLParse parse(nested(depth), engine.get());
-            EXPECT_TRUE(treeHolds(parse.tree(), KEY_SELECT)) << depth;
+            EXPECT_NE(treeHolds(parse.tree(), KEY_SELECT), pastGuard) << depth;
+            EXPECT_TRUE(treeHolds(parse.tree(), KEY_DECLARE)) << depth;
             errors = parse.errors();
         });
-        EXPECT_EQ(errors, 0u) << depth;
+        // What the guard passed over ends the outer blocks without their END: reported.
+        EXPECT_EQ(errors != 0, pastGuard) << depth;
         // Twice per level would be 2^20 trials at the smaller depth already.
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << depth;
     }

@@ -62,8 +62,6 @@ MySQLParse::MySQLParse(const std::string &source, KParser *engine, Entry entry) 
         root = mysqlParser->statements(mysqlParser).tree;
         break;
     case Entry::SelectExpression:
-        // The rule sits below the nesting guard's base: it is the top rule here.
-        mysqlParser->stackBase = static_cast<const char *>(__builtin_frame_address(0));
         root = mysqlParser->expr_ref(mysqlParser).tree;
         break;
     }

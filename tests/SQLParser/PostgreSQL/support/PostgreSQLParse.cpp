@@ -96,8 +96,6 @@ PostgreSQLParse::PostgreSQLParse(const std::string &source, KParser *engine, Ent
     pg->pParser->rec->state->userp = engine;
     pg->pParser->rec->displayRecognitionError = recordError;
     reporting = this;
-    // A rule called alone sits below the nesting guard's base: it is the top rule here.
-    pg->stackBase = static_cast<const char *>(__builtin_frame_address(0));
     switch (entry) {
     case Entry::Statements:
         take(pg->statements(pg), root, first, last);
