@@ -357,7 +357,7 @@ open_for
 // Blocks
 
 compound_statement
-@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; ORA_DEPTH_GUARD(); }
     : b=KEY_BEGIN^ { keyword = $b; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
       ( options {k = 1;} : {LA(1) != KEY_EXCEPTION && LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       ( {LA(1) == KEY_EXCEPTION}?=> KEY_EXCEPTION ( {LA(1) == KEY_WHEN}?=> exception_handler )* )?
@@ -383,7 +383,7 @@ exception_handler
 // Flow control
 
 flow_control_block
-@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; ORA_DEPTH_GUARD(); }
     : flow_control_block_ -> flow_control_block_? {oraScopeNode(PARSER, ADAPTOR, begin)}
     ;
 
