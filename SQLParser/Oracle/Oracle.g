@@ -960,6 +960,7 @@ outer_join_type
     ;
 
 from_elem
+@init { ORA_DEPTH_GUARD(); }
     : ( {oraTableStarts(PARSER)}?=> table_ref
       | {LA(1) == LPAREN && ORA_TRY_(ParenFromComma)}?=> LPAREN from_comma RPAREN ( {oraParenListAlias(PARSER)}?=> alias )?
       | {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
