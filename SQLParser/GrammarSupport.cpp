@@ -174,6 +174,26 @@ int kgsTooDeep(const char *base, const char *here)
     return base && (base - here > kBudget || here - base > kBudget);
 }
 
+struct KgsLevel kgsEnterLevel(struct KgsNesting *nesting)
+{
+    ++nesting->levels;
+    return KgsLevel{nesting};
+}
+
+void kgsLeaveLevel(struct KgsLevel *level)
+{
+    if (--level->nesting->levels == 0)
+        level->nesting->pastGuard = 0;
+}
+
+int kgsPastGuard(const struct KgsLevel *level, int trial)
+{
+    KgsNesting *nesting = level->nesting;
+    if (nesting->levels > kgsMaxLevels && trial)
+        nesting->pastGuard = 1;
+    return nesting->levels > kgsMaxLevels || nesting->pastGuard;
+}
+
 void kgsSkipToEnd(pANTLR3_PARSER parser)
 {
     while (!atEnd(parser))

@@ -64,6 +64,27 @@ int kgsAnyOrSome(pANTLR3_COMMON_TOKEN token);
 // Whether the stack has grown from base to here past what a parse may use (3 MiB, well inside the
 // 8 MiB of a thread's stack also in the sanitizer builds).
 int kgsTooDeep(const char *base, const char *here);
+
+// The nesting guard of the recursive rules. It counts levels, not stack bytes, so that every build stops
+// at the same depth (a sanitizer's frames are several times those of an optimised build). A rule enters a
+// level for its whole frame (the cleanup leaves it however the rule returns) and must not go on past
+// kgsMaxLevels levels. Failed trials are not remembered, so a trial that meets the guard would be run
+// again by every level above it: from then on, until the parse leaves its outermost guarded rule, the
+// guard stops every rule at once (in a real parse the caller then passes over the rest of the text).
+enum { kgsMaxLevels = 600 };
+struct KgsNesting
+{
+    int levels;
+    int pastGuard;
+};
+struct KgsLevel
+{
+    struct KgsNesting *nesting;
+};
+struct KgsLevel kgsEnterLevel(struct KgsNesting *nesting);
+void kgsLeaveLevel(struct KgsLevel *level);
+// Whether the rule must stop; trial: whether it runs inside a trial parse.
+int kgsPastGuard(const struct KgsLevel *level, int trial);
 // Consumes every token up to the end of the input.
 void kgsSkipToEnd(pANTLR3_PARSER parser);
 

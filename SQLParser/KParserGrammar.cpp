@@ -1,6 +1,7 @@
 #include "SQLParser/KParserGrammar.h"
 
 #include "SQLParser/Oracle/OracleGrammar.h"
+#include "SQLParser/SQLite/SQLiteGrammar.h"
 
 #include <array>
 #include <mutex>
@@ -10,7 +11,7 @@ namespace {
 // The install function of every grammar library linked into the engine, called once before the
 // registry first answers. The dialect grammars add theirs here as they are built.
 using GrammarInstaller = void (*)();
-constexpr std::array<GrammarInstaller, 1> kGrammarInstallers{installOracleGrammar};
+constexpr std::array<GrammarInstaller, 2> kGrammarInstallers{installOracleGrammar, installSQLiteGrammar};
 
 struct Registry
 {

@@ -195,6 +195,13 @@ function(korvane_generated_sources target)
     set(options -w -O1 -g0)
     if(KORVANE_SANITIZE)
         set(options -w -O0 -g0)
+        # A generated rule holds thousands of values: at -O0 clang gives each spilled one a stack slot of its
+        # own, and the null and alignment checks add one per pointer use, so a rule's frame grew a
+        # hundred-fold (180 KiB) and nesting that the optimised builds parse overran a thread's stack. The
+        # optimising builds' register allocator shares the slots; a null pointer still faults under ASan.
+        if(CMAKE_C_COMPILER_ID MATCHES "Clang")
+            list(APPEND options -fno-sanitize=null,alignment -mllvm -optimize-regalloc)
+        endif()
     endif()
     if((KORVANE_SANITIZE OR KORVANE_SANITIZE_DIRS) AND KORVANE_GENERATED_UNSANITIZED)
         list(APPEND options -fno-sanitize=all)

@@ -26,9 +26,8 @@ options {
 #define MY_LIVE (BACKTRACKING == 0)
 }
 
-// Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
-    const char *stackBase;
+    struct KgsNesting nesting;
     struct KgsQueryRun queryRun;
 }
 
@@ -137,6 +136,20 @@ static void attemptThenExpr(void *c)
     MY_STEP(ctx->expr(ctx));
 }
 
+static void attemptColumnList(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_TOKEN(LPAREN);
+    if (MY_IN(EXPR_START, LA(1)))
+        MY_STEP(ctx->expr_list(ctx));
+    MY_TOKEN(RPAREN);
+}
+static void attemptCompoundStatement(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_STEP(ctx->compound_statement(ctx));
+}
+
 #define MY_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
 
 // A failed predicate that does not leave the rule: a real parse records the error, and the next rule
@@ -150,11 +163,23 @@ static void attemptThenExpr(void *c)
         EXCEPTION->ruleName = (void *)"select_statement_one";                                              \
     } while (0)
 
-// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
-// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
-#define MY_DEPTH_GUARD()                                                                                   \
+// The word test after a matched token, as a validating predicate: {MY_WORD("A|B")}?. (A failed
+// validating predicate records its error and the rule goes on to its next check; a trial fails.)
+#define MY_WORD(words) myLastWordIn(PARSER, words)
+
+// A rule that an error already pending must end before its first token.
+#define MY_LEAVE_ON_PENDING(name)                                                                          \
     do {                                                                                                   \
-        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+        if (HASEXCEPTION())                                                                                \
+            goto rule##name##Ex;                                                                           \
+    } while (0)
+
+// Nesting past the guard's levels (the same in every build, whatever its frames): a trial fails; a real
+// parse passes over the rest of the text, so the enclosing rules end with their trees.
+#define MY_DEPTH_GUARD()                                                                                   \
+    struct KgsLevel nestingLevel __attribute__((cleanup(kgsLeaveLevel))) = kgsEnterLevel(&ctx->nesting);   \
+    do {                                                                                                   \
+        if (kgsPastGuard(&nestingLevel, BACKTRACKING > 0)) {                                               \
             if (BACKTRACKING > 0)                                                                          \
                 FAILEDFLAG = ANTLR3_TRUE;                                                                  \
             else                                                                                           \
@@ -169,12 +194,23 @@ static void attemptThenExpr(void *c)
 // Statements
 
 statements
-@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
     ;
 
 statement
-    : ( options {k = 1;} : {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_SELECT}?=> select_statement
+    : ( options {k = 1;} : {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_FLOW}?=> flow_control_block
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_COMPOUND}?=> compound_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_SELECT}?=> select_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_CREATE_TABLE}?=> create_table_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_CREATE_ROUTINE}?=> create_stored_prog_statement
+      // Below 5.0.1 the view is still chosen; its rule then ends at its first check, with no tree.
+      // (An action before a validating predicate keeps the tool from hoisting it into the choice.)
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_CREATE_VIEW}?=> { } {myVersionAtLeast(PARSER, 50001)}?
+        create_view_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_INSERT}?=> insert_replace_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_UPDATE}?=> update_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_DELETE}?=> delete_statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_DO}?=> do_statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_OTHER}?=> other_statement
       )
@@ -196,6 +232,374 @@ do_statement
       // A list whose first expression failed has nothing to emit: the statement gives no tree.
       -> {kgsHasNodes($expr_list.tree)}? ^(KEY_DO expr_list)
       ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// INSERT, REPLACE, UPDATE and DELETE: the verb's token is the root and carries the statement's range,
+// which runs to the last token before the semicolon (a trailing skip passes over what no rule reads).
+
+insert_replace_statement
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : ( v=KEY_INSERT | v=KEY_REPLACE ) ( KEY_LOW_PRIORITY | KEY_DELAYED | KEY_HIGH_PRIORITY )? KEY_IGNORE? KEY_INTO?
+      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == LPAREN && MY_TRY_(ColumnList)}?=> LPAREN ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )? RPAREN )?
+      insert_definition
+      ( {LA(1) == KEY_ON}?=> KEY_ON IDENT {MY_WORD("DUPLICATE")}? KEY_KEY
+        u=KEY_UPDATE e=expr_list )?
+      { if (MY_LIVE) mySkipToStatementEnd(PARSER, $v, begin); }
+      -> ^($v insert_definition? ^($u $e)?)
+    ;
+
+// VALUE, a word, becomes a KEY_VALUES root as the keyword VALUES is (its text as written).
+insert_definition
+    : ( options {k = 1;} :
+        {(LA(1) == LPAREN || LA(1) == KEY_SELECT) && myQueryOrSelectAhead(PARSER, &ctx->queryRun)}?=> select_statement
+      | {LA(1) == KEY_VALUES}?=> KEY_VALUES^ insert_rows
+      | {LA(1) == IDENT && myWordAt(PARSER, 1, "VALUE")}?=> w=IDENT^ { if (MY_LIVE) $w->setType($w, KEY_VALUES); }
+        insert_rows
+      | {LA(1) == KEY_SET}?=> KEY_SET^ expr_list
+      )
+    ;
+
+// The rows' expression lists, flat: an empty row adds nothing.
+insert_rows
+    : LPAREN! ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )? RPAREN!
+      ( {LA(1) == COMMA}?=> COMMA! LPAREN! ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )? RPAREN! )*
+    ;
+
+update_statement
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : u=KEY_UPDATE KEY_LOW_PRIORITY? KEY_IGNORE? from_comma s=KEY_SET expr_list
+      ( {LA(1) == KEY_WHERE}?=> where_clause )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
+      { if (MY_LIVE) mySkipToStatementEnd(PARSER, $u, begin); }
+      -> ^($u from_comma ^($s expr_list) where_clause? order_by_clause?)
+    ;
+
+delete_statement
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : d=KEY_DELETE KEY_LOW_PRIORITY?
+      ( {myQuickAhead(PARSER)}?=> IDENT {MY_WORD("QUICK")}? )?
+      KEY_IGNORE?
+      delete_definition
+      ( {LA(1) == KEY_WHERE}?=> where_clause )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
+      { if (MY_LIVE) mySkipToStatementEnd(PARSER, $d, begin); }
+      -> ^($d delete_definition? where_clause? order_by_clause?)
+    ;
+
+// The tables rows come from; the tables deleted from, and the one table of the single-table form, are
+// left out. A wrong word where QUICK stands ends the rule before its first token.
+delete_definition
+    : { MY_LEAVE_ON_PENDING(delete_definition); }
+      ( options {k = 1;} :
+        {myDeleteForm(PARSER) == MY_DELETE_FROM_USING}?=>
+        KEY_FROM! delete_target! ( {LA(1) == COMMA}?=> COMMA! delete_target! )* KEY_USING! from_comma
+      | {myDeleteForm(PARSER) == MY_DELETE_SINGLE}?=> KEY_FROM! ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent! )? name!
+      | {myDeleteForm(PARSER) == MY_DELETE_TARGETS_FROM}?=>
+        delete_target! ( {LA(1) == COMMA}?=> COMMA! delete_target! )* KEY_FROM! from_comma
+      )
+    ;
+
+delete_target
+    : ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )?
+      ( options {k = 1;} : {LA(1) == ASTERISK}?=> ASTERISK | {MY_IN(IDENTIFIER, LA(1))}?=> name )
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// CREATE TABLE and CREATE VIEW: an imaginary root whose first child, a range node, carries the
+// statement's range.
+
+// The definitions and options are passed over up to a query or the semicolon.
+create_table_statement
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : KEY_CREATE ( {LA(1) == IDENT}?=> IDENT {MY_WORD("TEMPORARY")}? )? KEY_TABLE
+      ( {LA(1) == KEY_IF}?=> KEY_IF KEY_NOT KEY_EXISTS )?
+      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == LPAREN && LA(2) == RPAREN}?=> LPAREN { if (MY_LIVE) mySkipToCloseParen(PARSER); } RPAREN )?
+      { if (MY_LIVE) mySkip(PARSER, MY_STOP_TABLE_TAIL); }
+      ( {LA(1) == KEY_SELECT || LA(1) == LPAREN}?=> select_statement )?
+      -> ^(CREATE_TABLE_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME name) ^(PARENT parent?)
+           select_statement?)
+    ;
+
+create_view_statement
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )?
+      ( {myAlgorithmAhead(PARSER)}?=> algorithm_opt )?
+      ( {LA(1) == IDENT && LA(2) == EQUAL}?=> definer_opt )?
+      ( {LA(1) == RESERVED}?=> sql_security_opt )?
+      IDENT {MY_WORD("VIEW")}?
+      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == LPAREN}?=> col_list )?
+      KEY_AS select_statement
+      ( {LA(1) == KEY_WITH}?=> with_check_opt )?
+      -> ^(CREATE_VIEW_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME name) ^(PARENT parent?)
+           col_list? select_statement)
+    ;
+
+algorithm_opt
+    : IDENT {MY_WORD("ALGORITHM")}? EQUAL IDENT {MY_WORD("UNDEFINED|MERGE|TEMPTABLE")}?
+    ;
+
+definer_opt
+    : IDENT {MY_WORD("DEFINER")}? EQUAL
+      ( options {k = 1;} :
+        {LA(1) == IDENT || LA(1) == STRING}?=> user
+      | {LA(1) == RESERVED}?=> RESERVED {MY_WORD("CURRENT_USER")}?
+      )
+    ;
+
+// The host part is one VARIABLE token: the at sign and what follows it.
+user
+    : ( IDENT | STRING ) VARIABLE
+    ;
+
+sql_security_opt
+    : RESERVED {MY_WORD("SQL")}? IDENT {MY_WORD("SECURITY")}?
+      IDENT {MY_WORD("DEFINER|INVOKER")}?
+    ;
+
+col_list
+    : LPAREN IDENT ( {LA(1) == COMMA}?=> COMMA IDENT )* RPAREN
+    ;
+
+with_check_opt
+    : KEY_WITH ( {LA(1) == IDENT}?=> IDENT {MY_WORD("CASCADED|LOCAL")}? )?
+      RESERVED {MY_WORD("CHECK")}? KEY_OPTION
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Stored procedures and functions: data types, the return type and the characteristics are passed over
+// and reach the tree only as ranges.
+
+// A body no alternative reads (RETURN 1, a SET or an INSERT) is passed over: the definition keeps its
+// name, parameters and return type, its range over the whole statement. The characteristics skip stops
+// before parentheses that open a query body.
+create_stored_prog_statement
+@init {
+    ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0;
+    int isFunction = 0;
+}
+    : KEY_CREATE ( {LA(1) == IDENT}?=> definer_opt )?
+      ( KEY_PROCEDURE | KEY_FUNCTION { isFunction = 1; } )
+      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name stored_prog_param
+      // A procedure enters the clause too: the word's error, then the clause gives nothing.
+      ( {LA(1) == IDENT && MY_IN(RETURNS_FOLLOW, LA(2))}?=> { } {isFunction}? return_type )?
+      { if (MY_LIVE) myRoutineSkip(PARSER, &ctx->queryRun); }
+      ( options {k = 1;} :
+        {(LA(1) == LPAREN || LA(1) == KEY_SELECT) && myQueryOrSelectAhead(PARSER, &ctx->queryRun)}?=> select_statement
+      | {LA(1) == KEY_BEGIN}?=> compound_statement
+      | {MY_IN(FLOW_START, LA(1)) && (LA(1) != RESERVED || myWordAt(PARSER, 1, "LOOP"))}?=> flow_control_block
+      | {MY_LIVE}?=> other_statement
+      )?
+      -> ^(CREATE_STORED_PROC_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME name) ^(PARENT parent?)
+           KEY_PROCEDURE? KEY_FUNCTION? stored_prog_param? return_type? select_statement? compound_statement?
+           flow_control_block?)
+    ;
+
+// Flat: the parentheses, each parameter's name with its type's DATATYPE and range node, the commas. The
+// modes are left out.
+stored_prog_param
+    : ( options {k = 1;} :
+        {LA(1) == LPAREN && LA(2) == RPAREN}?=> LPAREN RPAREN
+      | {LA(1) == LPAREN && (LA(2) == KEY_IN || LA(2) == RESERVED || MY_IN(IDENTIFIER, LA(2)))}?=>
+        LPAREN stored_prog_param_one ( {LA(1) == COMMA}?=> COMMA stored_prog_param_one )* RPAREN
+      )
+    ;
+
+stored_prog_param_one
+    : ( {LA(1) == KEY_IN || LA(1) == RESERVED}?=> stored_prog_param_mode! )? identifier
+      ( {!MY_IN(PARAMETER_TYPE_END, LA(1))}?=> datatype_for_parameter )?
+    ;
+
+// A wrong mode word is settled here: the parameter goes on.
+stored_prog_param_mode
+    : KEY_IN | RESERVED {MY_WORD("OUT|INOUT")}?
+    ;
+
+// One token, then the rest up to a comma or the closing parenthesis, with one parenthesised group.
+datatype_for_parameter
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : datatype_for_parameter_ { if (MY_LIVE) myParameterTypeSkip(PARSER); }
+      -> DATATYPE {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+    ;
+
+// (The tool cannot build a rewrite over a complement set: these two rules hold them.)
+datatype_for_parameter_
+    : ~( SEMICOLON | COMMA | RPAREN )
+    ;
+
+// The type runs up to the first characteristic; a range node only when it holds a token.
+return_type
+@init { pANTLR3_BASE_TREE scope = NULL; }
+    : IDENT {MY_WORD("RETURNS")}? { if (MY_LIVE) scope = myReturnTypeSkip(PARSER, ADAPTOR); }
+      -> RETURN_TYPE {scope}
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Blocks: BEGIN ... END and the flow-control statements. A statement list ends where a table of its next
+// tokens says (mySubList); an error there is a failed check, which the block's handler settles.
+
+// A label may stand before BEGIN and after END.
+compound_statement
+options { memoize = true; }
+@init { MY_DEPTH_GUARD(); }
+    : ( {LA(1) == IDENT}?=> IDENT! COLON! )?
+      b=KEY_BEGIN^ { if (MY_LIVE) kgsSetOpenRange($b, kgsStartOf(PARSER, $b)); }
+      ( options {k = 1;} :
+        {myBlockStep(PARSER) == MY_BLOCK_VARIABLE}?=> declare_variable_statement SEMICOLON!
+      | {myBlockStep(PARSER) == MY_BLOCK_HANDLER}?=> declare_handler_statement SEMICOLON!
+      | {myBlockStep(PARSER) == MY_BLOCK_STATEMENT}?=> statement SEMICOLON!
+      )*
+      // A missing END that the match conjured leaves the range open (the text ends inside the block).
+      KEY_END! { if (MY_LIVE && LT(-1)->getType(LT(-1)) == KEY_END) kgsSetRangeEnd($b, kgsLastStop(PARSER)); }
+      ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+
+flow_control_block
+@init {
+    MY_DEPTH_GUARD();
+    ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : flow_control_block_
+      { if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
+    ;
+
+flow_control_block_
+    : ( options {k = 1;} :
+        {LA(1) == KEY_IF}?=> if_block
+      | {LA(1) == KEY_CASE}?=> case_block
+      | {myLabelledAhead(PARSER, RESERVED)}?=> loop_block
+      | {myLabelledAhead(PARSER, KEY_REPEAT)}?=> repeat_block
+      | {myLabelledAhead(PARSER, KEY_WHILE)}?=> while_block
+      )
+    ;
+
+if_block
+    : KEY_IF^ expr KEY_THEN
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_THEN) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      {myListStep(PARSER, MY_LIST_THEN) != MY_LIST_ERROR}?
+      ( {LA(1) == KEY_ELSEIF}?=> if_elseif_block )*
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )* )?
+      KEY_END! KEY_IF!
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+    }
+
+if_elseif_block
+    : KEY_ELSEIF^ expr KEY_THEN
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_ELSEIF) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      {myListStep(PARSER, MY_LIST_ELSEIF) != MY_LIST_ERROR}?
+    ;
+
+case_block
+    : KEY_CASE^ ( {myCaseOperandAhead(PARSER)}?=> expr )?
+      ( {LA(1) == KEY_WHEN}?=> case_when_block )*
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )* )?
+      KEY_END! KEY_CASE!
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+    }
+
+case_when_block
+    : KEY_WHEN^ expr KEY_THEN!
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_WHEN) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      {myListStep(PARSER, MY_LIST_WHEN) != MY_LIST_ERROR}?
+    ;
+
+// The root is the first LOOP as written; the labels are left out and not compared.
+loop_block
+    : ( {LA(1) == IDENT}?=> IDENT! COLON! )? RESERVED^ {MY_WORD("LOOP")}?
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      KEY_END! RESERVED! {MY_WORD("LOOP")}? ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+    }
+
+repeat_block
+    : ( {LA(1) == IDENT}?=> IDENT! COLON! )? KEY_REPEAT^
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_UNTIL) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      KEY_UNTIL expr KEY_END! KEY_REPEAT! ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+    }
+
+while_block
+    : ( {LA(1) == IDENT}?=> IDENT! COLON! )? KEY_WHILE^ expr KEY_DO
+      ( options {k = 1;} : {myListStep(PARSER, MY_LIST_TO_END) == MY_LIST_MORE}?=> statement SEMICOLON! )*
+      KEY_END! KEY_WHILE! ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// DECLARE: variables, conditions and cursors, handlers. A variable's type runs to the semicolon, which
+// stays for the block.
+
+declare_variable_statement
+    : KEY_DECLARE^ IDENT ( {LA(1) == COMMA && LA(2) == IDENT}?=> COMMA IDENT )* declare_type_clause
+    ;
+
+declare_type_clause
+@init { ANTLR3_MARKER mark = 0; }
+    : ( options {k = 1;} :
+        {myDeclareForm(PARSER) == MY_DECLARE_CONDITION}?=> RESERVED {MY_WORD("CONDITION")}?
+        KEY_FOR condition_value
+      | {myDeclareForm(PARSER) == MY_DECLARE_CURSOR}?=> RESERVED {MY_WORD("CURSOR")}?
+        KEY_FOR select_statement
+      | {myDeclareForm(PARSER) == MY_DECLARE_TYPE}?=> datatype_for_variable
+        // A trial consumes the semicolon: a block declaring a typed variable fails a handler body's trial.
+        { if (MY_LIVE) mark = MARK(); } SEMICOLON! { if (MY_LIVE) REWIND(mark); }
+      )
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+    }
+
+datatype_for_variable
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : datatype_for_variable_ -> DATATYPE {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+    ;
+
+datatype_for_variable_
+    : ( {LA(1) != KEY_FOR && LA(1) != SEMICOLON && LA(1) != EOF}?=> ~( KEY_FOR | SEMICOLON ) )+
+    ;
+
+declare_handler_statement
+    : KEY_DECLARE^ RESERVED {MY_WORD("CONTINUE|EXIT|UNDO")}?
+      IDENT {MY_WORD("HANDLER")}? KEY_FOR condition_value
+      ( options {k = 1;} :
+        {LA(1) == KEY_BEGIN && MY_TRY_(CompoundStatement)}?=> compound_statement
+      | {LA(1) != EOF}?=> statement
+      )
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+    }
+
+// One token of the condition; the rest of a condition list is passed over up to the handler's body.
+condition_value
+    : ( KEY_NOT | RESERVED | IDENT | INTEGER ) { if (MY_LIVE) mySkip(PARSER, MY_STOP_CONDITION); }
     ;
 
 // ---------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "SQLParser/ReservedWords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -61,11 +62,36 @@ constexpr int kIntoFollow[] = {kEndOfInput, KEY_FROM, KEY_FOR, KEY_LOCK, KEY_UNI
 constexpr int kLimitCountFollow[] = {
     kEndOfInput, KEY_ON, KEY_FOR, KEY_WITH, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO, KEY_LOCK, KEY_UNION,
     SEMICOLON, RPAREN};
+constexpr int kReturnsFollow[] = {
+    KEY_SELECT, KEY_IF, KEY_CASE, LPAREN, RESERVED, IDENT, KEY_BEGIN, KEY_REPEAT, KEY_WHILE};
+constexpr int kFlowStarts[] = {KEY_IF, KEY_CASE, KEY_REPEAT, KEY_WHILE, RESERVED};
+constexpr int kParameterTypeEnds[] = {SEMICOLON, COMMA, RPAREN, kEndOfInput};
+// The skips' stop sets.
+constexpr int kTableTailStops[] = {KEY_SELECT, SEMICOLON};
+constexpr int kConditionStops[] = {KEY_SELECT, KEY_INSERT, KEY_CREATE, KEY_BEGIN, SEMICOLON};
+constexpr int kBodyStarts[] = {
+    KEY_SELECT, KEY_INSERT, KEY_CREATE, KEY_BEGIN, KEY_IF, KEY_CASE, KEY_REPEAT, KEY_WHILE, SEMICOLON};
+constexpr int kTypeStops[] = {COMMA, LPAREN, RPAREN, SEMICOLON};
+// What ends a return type besides the end of input: tokens, then words of any token type.
+constexpr int kReturnTypeStops[] = {SEMICOLON, KEY_BEGIN, KEY_NOT};
+constexpr const char *kReturnTypeStopWords[] = {
+    "LANGUAGE", "DETERMINISTIC", "CONTAINS", "NO", "READS", "MODIFIES", "SQL", "RETURN", "COMMENT"};
+// What follows a CASE statement's operand when END begins it (as END(...)).
+constexpr int kCaseOperandFollow[] = {KEY_WHEN, KEY_ELSE};
+// What a handler's or a named condition's condition begins with.
+constexpr int kConditionStarts[] = {KEY_NOT, RESERVED, IDENT, INTEGER};
+constexpr int kDeleteSingleFollow[] = {KEY_WHERE, KEY_ORDER, KEY_LIMIT, SEMICOLON, kEndOfInput};
 // clang-format on
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
 {
     return std::find(std::begin(list), std::end(list), static_cast<int>(type)) != std::end(list);
+}
+
+template <size_t Count> void addAll(pANTLR3_BITSET bits, const int (&list)[Count])
+{
+    for (int type : list)
+        addKeywordsToSet(bits, type, -1);
 }
 
 ANTLR3_UINT32 la(pANTLR3_PARSER parser, ANTLR3_INT32 i)
@@ -189,6 +215,19 @@ pANTLR3_BITSET stopSet(enum MyStopSet set)
         addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO,
                          KEY_FOR, KEY_LOCK, RPAREN, KEY_UNION, SEMICOLON, -1);
         break;
+    case MY_STOP_TABLE_TAIL:
+        addAll(bits, kTableTailStops);
+        break;
+    case MY_STOP_CONDITION:
+        addAll(bits, kConditionStops);
+        break;
+    case MY_STOP_ROUTINE:
+        addAll(bits, kBodyStarts);
+        addKeywordsToSet(bits, RESERVED, -1);
+        break;
+    case MY_STOP_TYPE:
+        addAll(bits, kTypeStops);
+        break;
     case MY_STOP_COUNT:
         break;
     }
@@ -207,6 +246,76 @@ pANTLR3_BITSET elementStopSet()
     return bits;
 }
 
+void consumeOne(pANTLR3_PARSER parser)
+{
+    parser->tstream->istream->consume(parser->tstream->istream);
+}
+
+// After a label (IDENT COLON): a labelled loop or BEGIN, else a statement of another kind.
+enum MyStatementKind labelledKind(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 t3 = la(parser, 3);
+    if (t3 == KEY_REPEAT || t3 == KEY_WHILE || (t3 == RESERVED && strcasecmpLT(lt(parser, 3), "LOOP")))
+        return MY_STMT_FLOW;
+    return t3 == KEY_BEGIN ? MY_STMT_COMPOUND : MY_STMT_OTHER;
+}
+
+// CREATE [TEMPORARY] TABLE; else a routine or a view by the token after the clauses they share or
+// only a view has (OR REPLACE, ALGORITHM, DEFINER, SQL SECURITY).
+enum MyStatementKind createKind(pANTLR3_PARSER parser)
+{
+    ANTLR3_INT32 k = 2;
+    if (la(parser, k) == IDENT && strcasecmpLT(lt(parser, k), "TEMPORARY"))
+        ++k;
+    if (la(parser, k) == KEY_TABLE)
+        return MY_STMT_CREATE_TABLE;
+    if (la(parser, 2) == KEY_OR)
+        return MY_STMT_CREATE_VIEW;
+    k = 2;
+    if (la(parser, k) == IDENT && la(parser, k + 1) == EQUAL && la(parser, k + 2) == IDENT &&
+        (la(parser, k + 3) == IDENT || la(parser, k + 3) == RESERVED))
+        return MY_STMT_CREATE_VIEW; // ALGORITHM = word
+    if (la(parser, k) == IDENT && la(parser, k + 1) == EQUAL) {
+        const ANTLR3_UINT32 account = la(parser, k + 2);
+        k += (account == IDENT || account == STRING) && la(parser, k + 3) == VARIABLE ? 4 : 3;
+    }
+    switch (la(parser, k)) {
+    case KEY_PROCEDURE:
+    case KEY_FUNCTION:
+        return MY_STMT_CREATE_ROUTINE;
+    case RESERVED: // SQL SECURITY
+    case IDENT:    // VIEW
+        return MY_STMT_CREATE_VIEW;
+    default:
+        return MY_STMT_NONE;
+    }
+}
+
+// How many SEMICOLON tokens follow from LA(k).
+ANTLR3_INT32 semicolonsFrom(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    ANTLR3_INT32 n = 0;
+    while (la(parser, k + n) == SEMICOLON)
+        ++n;
+    return n;
+}
+
+// A branch's list before ELSE: the ELSE branch follows unless ELSE is followed by an odd number of
+// semicolons (ELSE; then reads as a statement of a then-list, an error elsewhere) or by the end.
+enum MyListStep beforeElse(pANTLR3_PARSER parser, enum MyList list)
+{
+    const ANTLR3_INT32 n = semicolonsFrom(parser, 2);
+    if (la(parser, 2 + n) == kEof)
+        return MY_LIST_ERROR;
+    if (n % 2 == 1)
+        return list == MY_LIST_THEN ? MY_LIST_MORE : MY_LIST_ERROR;
+    return MY_LIST_END;
+}
+
+bool caseOperandFollow(ANTLR3_UINT32 type)
+{
+    return member(kExprStarts, type) || member(kOperators, type) || member(kCaseOperandFollow, type);
+}
 } // namespace
 
 extern "C" {
@@ -262,6 +371,12 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
     case MY_FIELDS_OPTION_START:
         return type == KEY_TERMINATED || type == KEY_OPTIONALLY || type == KEY_ENCLOSED ||
                type == KEY_ESCAPED;
+    case MY_RETURNS_FOLLOW:
+        return member(kReturnsFollow, type);
+    case MY_FLOW_START:
+        return member(kFlowStarts, type);
+    case MY_PARAMETER_TYPE_END:
+        return member(kParameterTypeEnds, type);
     case MY_CLASS_COUNT:
         break;
     }
@@ -273,6 +388,26 @@ enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct KgsQueryRun *
     switch (la(parser, 1)) {
     case kEof:
         return MY_STMT_NONE;
+    case KEY_IF:
+    case KEY_CASE:
+    case KEY_REPEAT:
+    case KEY_WHILE:
+        return MY_STMT_FLOW;
+    case RESERVED:
+        return myWordAt(parser, 1, "LOOP") ? MY_STMT_FLOW : MY_STMT_OTHER;
+    case IDENT:
+        return la(parser, 2) == COLON ? labelledKind(parser) : MY_STMT_OTHER;
+    case KEY_BEGIN:
+        return MY_STMT_COMPOUND;
+    case KEY_CREATE:
+        return createKind(parser);
+    case KEY_INSERT:
+    case KEY_REPLACE:
+        return MY_STMT_INSERT;
+    case KEY_UPDATE:
+        return MY_STMT_UPDATE;
+    case KEY_DELETE:
+        return MY_STMT_DELETE;
     case KEY_DO:
         return MY_STMT_DO;
     case KEY_SELECT:
@@ -280,8 +415,6 @@ enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct KgsQueryRun *
     case LPAREN:
         return myQueryAhead(parser, run, 1) ? MY_STMT_SELECT : MY_STMT_OTHER;
     default:
-        // INSERT, REPLACE, UPDATE, DELETE, CREATE and the flow-control blocks join here as their rules
-        // arrive; until then they are passed over like any other kind.
         return MY_STMT_OTHER;
     }
 }
@@ -393,6 +526,25 @@ int myVersionBelow(pANTLR3_PARSER parser, int version)
     return engine && engine->getVersion() < version;
 }
 
+int myVersionAtLeast(pANTLR3_PARSER parser, int version)
+{
+    const auto *engine = static_cast<KParser *>(parser->rec->state->userp);
+    return engine && engine->getVersion() >= version;
+}
+
+int myLastWordIn(pANTLR3_PARSER parser, const char *words)
+{
+    pANTLR3_COMMON_TOKEN token = lt(parser, -1);
+    for (const char *word = words; token && *word;) {
+        const char *end = std::strchr(word, '|');
+        const std::string one = end ? std::string(word, end) : std::string(word);
+        if (strcasecmpLT(token, one.c_str()))
+            return 1;
+        word = end ? end + 1 : word + one.size();
+    }
+    return 0;
+}
+
 int myWordAt(pANTLR3_PARSER parser, int k, const char *word)
 {
     pANTLR3_COMMON_TOKEN token = lt(parser, k);
@@ -426,6 +578,203 @@ enum MyColumnForm myColumnForm(pANTLR3_PARSER parser)
     if (last == IDENT)
         return member(kColumnFollow, la(parser, k + 1)) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
     return member(kIdentifiers, last) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
+}
+
+int myQueryOrSelectAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run)
+{
+    return la(parser, 1) == KEY_SELECT || myQueryAhead(parser, run, 1);
+}
+
+enum MyDeleteForm myDeleteForm(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 t1 = la(parser, 1);
+    if (t1 == ASTERISK || isIdentifier(t1))
+        return MY_DELETE_TARGETS_FROM;
+    if (t1 != KEY_FROM)
+        return MY_DELETE_NONE;
+    const ANTLR3_INT32 k = afterQualifiers(parser, 2);
+    if (la(parser, k) == ASTERISK)
+        return MY_DELETE_FROM_USING;
+    if (!isIdentifier(la(parser, k)))
+        return MY_DELETE_NONE;
+    const ANTLR3_UINT32 after = la(parser, k + 1);
+    if (after == COMMA || after == KEY_USING)
+        return MY_DELETE_FROM_USING;
+    return member(kDeleteSingleFollow, after) ? MY_DELETE_SINGLE : MY_DELETE_NONE;
+}
+
+int myQuickAhead(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) != IDENT)
+        return 0;
+    const ANTLR3_UINT32 t2 = la(parser, 2);
+    if (t2 == KEY_IGNORE || t2 == ASTERISK || isIdentifier(t2))
+        return 1;
+    if (t2 != KEY_FROM)
+        return 0;
+    const ANTLR3_UINT32 t3 = la(parser, 3);
+    return t3 == ASTERISK || (isIdentifier(t3) && myWordAt(parser, 1, "QUICK"));
+}
+
+int myAlgorithmAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == IDENT && la(parser, 2) == EQUAL && la(parser, 3) == IDENT &&
+           (la(parser, 4) == IDENT || la(parser, 4) == RESERVED);
+}
+
+int myLabelledAhead(pANTLR3_PARSER parser, ANTLR3_UINT32 keyword)
+{
+    return la(parser, 1) == keyword ||
+           (la(parser, 1) == IDENT && la(parser, 2) == COLON && la(parser, 3) == keyword);
+}
+
+int myCaseOperandAhead(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) != KEY_END)
+        return member(kExprStarts, la(parser, 1));
+    if (la(parser, 2) == KEY_CASE)
+        return caseOperandFollow(la(parser, 3));
+    return caseOperandFollow(la(parser, 2));
+}
+
+enum MyBlockStep myBlockStep(pANTLR3_PARSER parser)
+{
+    switch (la(parser, 1)) {
+    case KEY_DECLARE:
+        switch (la(parser, 2)) {
+        case IDENT:
+            return MY_BLOCK_VARIABLE;
+        case RESERVED:
+            return MY_BLOCK_HANDLER;
+        case SEMICOLON:
+            return MY_BLOCK_STATEMENT;
+        default:
+            return MY_BLOCK_END;
+        }
+    case KEY_END:
+    case kEof:
+        return MY_BLOCK_END;
+    default:
+        return MY_BLOCK_STATEMENT;
+    }
+}
+
+enum MyListStep myListStep(pANTLR3_PARSER parser, enum MyList list)
+{
+    const ANTLR3_UINT32 t1 = la(parser, 1);
+    switch (list) {
+    case MY_LIST_TO_END:
+        return t1 == KEY_END || t1 == kEof ? MY_LIST_END : MY_LIST_MORE;
+    case MY_LIST_TO_UNTIL:
+        return t1 == KEY_UNTIL || t1 == kEof ? MY_LIST_END : MY_LIST_MORE;
+    case MY_LIST_THEN:
+    case MY_LIST_ELSEIF:
+    case MY_LIST_WHEN:
+        break;
+    }
+    const bool when = list == MY_LIST_WHEN;
+    switch (t1) {
+    case kEof:
+        return list == MY_LIST_THEN ? MY_LIST_ERROR : MY_LIST_END;
+    case KEY_ELSE:
+        return beforeElse(parser, list);
+    case KEY_END:
+        return la(parser, 2) == (when ? KEY_CASE : KEY_IF) ? MY_LIST_END : MY_LIST_ERROR;
+    case KEY_ELSEIF:
+        if (when)
+            return MY_LIST_MORE;
+        return member(kExprStarts, la(parser, 2)) ? MY_LIST_END : MY_LIST_ERROR;
+    case KEY_WHEN:
+        if (!when)
+            return MY_LIST_MORE;
+        if (member(kExprStarts, la(parser, 2)))
+            return MY_LIST_END;
+        return la(parser, 2) == SEMICOLON ? MY_LIST_MORE : MY_LIST_ERROR;
+    default:
+        return MY_LIST_MORE;
+    }
+}
+
+enum MyDeclareForm myDeclareForm(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 t1 = la(parser, 1);
+    if (t1 == KEY_FOR || t1 == SEMICOLON || t1 == kEof)
+        return MY_DECLARE_NONE;
+    if (t1 != RESERVED || la(parser, 2) != KEY_FOR)
+        return t1 == RESERVED && la(parser, 2) == kEof ? MY_DECLARE_NONE : MY_DECLARE_TYPE;
+    const ANTLR3_UINT32 t3 = la(parser, 3);
+    if (member(kConditionStarts, t3))
+        return MY_DECLARE_CONDITION;
+    return t3 == KEY_SELECT || t3 == LPAREN ? MY_DECLARE_CURSOR : MY_DECLARE_NONE;
+}
+
+void mySkip(pANTLR3_PARSER parser, enum MyStopSet set)
+{
+    pANTLR3_BITSET stop = stopSet(set);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+}
+
+void mySkipToStatementEnd(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN root, ANTLR3_UINT32 begin)
+{
+    mySkip(parser, MY_STOP_STATEMENT);
+    kgsSetRange(root, begin, kgsLastStop(parser));
+}
+
+void mySkipToCloseParen(pANTLR3_PARSER parser)
+{
+    for (int depth = 0;;) {
+        const ANTLR3_UINT32 t1 = la(parser, 1);
+        if (t1 == SEMICOLON || t1 == kEof || (t1 == RPAREN && depth == 0))
+            return;
+        if (t1 == LPAREN)
+            ++depth;
+        else if (t1 == RPAREN)
+            --depth;
+        consumeOne(parser);
+    }
+}
+
+void myRoutineSkip(pANTLR3_PARSER parser, struct KgsQueryRun *run)
+{
+    auto queryParen = [parser, run] { return la(parser, 1) == LPAREN && myQueryAhead(parser, run, 1); };
+    // Up to a body's keyword or any reserved word, then on to a body's keyword or the word LOOP.
+    pANTLR3_BITSET first = stopSet(MY_STOP_ROUTINE);
+    while (la(parser, 1) != kEof && !first->isMember(first, la(parser, 1)) && !queryParen())
+        consumeOne(parser);
+    first->free(first);
+    while (la(parser, 1) != kEof && !member(kBodyStarts, la(parser, 1)) && !myWordAt(parser, 1, "LOOP") &&
+           !queryParen())
+        consumeOne(parser);
+}
+
+void myParameterTypeSkip(pANTLR3_PARSER parser)
+{
+    mySkip(parser, MY_STOP_TYPE);
+    if (la(parser, 1) == LPAREN) {
+        consumeOne(parser);
+        mySkipToCloseParen(parser);
+        if (la(parser, 1) == RPAREN)
+            consumeOne(parser);
+    }
+    mySkip(parser, MY_STOP_TYPE);
+}
+
+pANTLR3_BASE_TREE myReturnTypeSkip(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor)
+{
+    const ANTLR3_UINT32 begin = kgsNextStart(parser);
+    bool consumed = false;
+    auto stopsHere = [parser] {
+        pANTLR3_COMMON_TOKEN next = lt(parser, 1);
+        return la(parser, 1) == kEof || member(kReturnTypeStops, la(parser, 1)) ||
+               std::any_of(std::begin(kReturnTypeStopWords), std::end(kReturnTypeStopWords),
+                           [next](const char *word) { return strcasecmpLT(next, word); });
+    };
+    for (; !stopsHere(); consumed = true)
+        consumeOne(parser);
+    if (!consumed || begin > kgsLastStop(parser))
+        return nullptr;
+    return kgsScopeNode(parser, adaptor, SCOPE, begin);
 }
 
 void myRecoverPass(pANTLR3_PARSER parser, enum MyStopSet set)

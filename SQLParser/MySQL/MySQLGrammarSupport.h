@@ -41,6 +41,9 @@ enum MyTokenClass {
     MY_PROC_FOLLOW,         // after PROCEDURE: no RPAREN
     MY_INTO_FOLLOW,         // after INTO: FROM, the locking clauses, UNION, SEMICOLON
     MY_FIELDS_OPTION_START, // TERMINATED, OPTIONALLY, ENCLOSED, ESCAPED
+    MY_RETURNS_FOLLOW,      // what may follow the word RETURNS for the clause to be read
+    MY_FLOW_START,          // what begins a routine's flow-control body (a reserved word: LOOP)
+    MY_PARAMETER_TYPE_END,  // what ends a parameter before its type: SEMICOLON, COMMA, RPAREN, the end
     MY_CLASS_COUNT
 };
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -66,8 +69,14 @@ int myExportCharsetVersion(pANTLR3_PARSER parser);
 // Whether the engine's server version is below version (no engine: never).
 int myVersionBelow(pANTLR3_PARSER parser, int version);
 
+// Whether the engine's server version is at least version (no engine: never).
+int myVersionAtLeast(pANTLR3_PARSER parser, int version);
+
 // Whether the k-th next token's text is word, in any letter case.
 int myWordAt(pANTLR3_PARSER parser, int k, const char *word);
+
+// Whether the token matched last is one of the words ("A|B"), in any letter case.
+int myLastWordIn(pANTLR3_PARSER parser, const char *words);
 
 // Whether an INTO target comes after INTO: OUTFILE or a word before a string, or a user variable.
 int myIntoTargetAhead(pANTLR3_PARSER parser);
@@ -77,9 +86,17 @@ int myLockShareAhead(pANTLR3_PARSER parser);
 
 // The statement rule a statement's first tokens choose.
 enum MyStatementKind {
-    MY_STMT_NONE, // the end of the input
-    MY_STMT_DO,
+    MY_STMT_NONE,     // no rule: the end of the input, or a CREATE of neither kind
+    MY_STMT_FLOW,     // IF, CASE, LOOP, REPEAT, WHILE, the last three labelled or not
+    MY_STMT_COMPOUND, // BEGIN, labelled or not
     MY_STMT_SELECT,
+    MY_STMT_CREATE_TABLE,
+    MY_STMT_CREATE_ROUTINE,
+    MY_STMT_CREATE_VIEW,
+    MY_STMT_INSERT, // INSERT or REPLACE
+    MY_STMT_UPDATE,
+    MY_STMT_DELETE,
+    MY_STMT_DO,
     MY_STMT_OTHER // passed over up to its semicolon
 };
 enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct KgsQueryRun *run);
@@ -114,6 +131,47 @@ enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run);
 enum MyColumnForm { MY_COLUMN_NONE, MY_COLUMN_NAME, MY_COLUMN_STAR };
 enum MyColumnForm myColumnForm(pANTLR3_PARSER parser);
 
+// LA(1) is SELECT, or parentheses open a query.
+int myQueryOrSelectAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run);
+
+// The form of DELETE's table part the next tokens choose.
+enum MyDeleteForm {
+    MY_DELETE_NONE,
+    MY_DELETE_FROM_USING,   // FROM tables USING table list
+    MY_DELETE_SINGLE,       // FROM one table
+    MY_DELETE_TARGETS_FROM, // tables FROM table list
+};
+enum MyDeleteForm myDeleteForm(pANTLR3_PARSER parser);
+// Whether the word after DELETE's options stands where QUICK does (its text is tested only before
+// FROM and a name: DELETE t FROM t).
+int myQuickAhead(pANTLR3_PARSER parser);
+// Whether ALGORITHM = word comes next: IDENT EQUAL IDENT, then IDENT or RESERVED.
+int myAlgorithmAhead(pANTLR3_PARSER parser);
+// Whether a block of the given first keyword comes next, after a label or not.
+int myLabelledAhead(pANTLR3_PARSER parser, ANTLR3_UINT32 keyword);
+// Whether a simple CASE statement's operand comes next (END may begin one: END(...)).
+int myCaseOperandAhead(pANTLR3_PARSER parser);
+
+// What the next tokens of a BEGIN ... END block begin.
+enum MyBlockStep { MY_BLOCK_END, MY_BLOCK_VARIABLE, MY_BLOCK_HANDLER, MY_BLOCK_STATEMENT };
+enum MyBlockStep myBlockStep(pANTLR3_PARSER parser);
+
+// The statement lists of the flow-control blocks, and whether the next tokens take one more statement,
+// end the list, or fit neither (an error of the list).
+enum MyList {
+    MY_LIST_THEN,     // IF ... THEN
+    MY_LIST_ELSEIF,   // ELSEIF ... THEN
+    MY_LIST_WHEN,     // a CASE statement's WHEN ... THEN
+    MY_LIST_TO_END,   // up to END: ELSE branches, LOOP, WHILE
+    MY_LIST_TO_UNTIL, // REPEAT up to UNTIL
+};
+enum MyListStep { MY_LIST_END, MY_LIST_MORE, MY_LIST_ERROR };
+enum MyListStep myListStep(pANTLR3_PARSER parser, enum MyList list);
+
+// The alternative of DECLARE's clause after the variables the next tokens choose.
+enum MyDeclareForm { MY_DECLARE_NONE, MY_DECLARE_CONDITION, MY_DECLARE_CURSOR, MY_DECLARE_TYPE };
+enum MyDeclareForm myDeclareForm(pANTLR3_PARSER parser);
+
 // Stop sets of the rules' recovery passes.
 enum MyStopSet {
     MY_STOP_STATEMENT, // SEMICOLON
@@ -133,10 +191,29 @@ enum MyStopSet {
     MY_STOP_INTO,       // the first pass after an error in an INTO clause
     MY_STOP_INTO2,      // the second pass: the same without UNION
     MY_STOP_INTO_OPT,   // after an error in an INTO target
+    MY_STOP_TABLE_TAIL, // CREATE TABLE's definitions and options: up to a query or the semicolon
+    MY_STOP_CONDITION,  // a handler's conditions: up to a body's first keyword or the semicolon
+    MY_STOP_ROUTINE,    // a routine's characteristics, the first step: a body keyword, a reserved word
+    MY_STOP_TYPE,       // a parameter's type: up to a parenthesis, a comma or the semicolon
     MY_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void myRecoverPass(pANTLR3_PARSER parser, enum MyStopSet set);
+// Skips to the set (outside trial parses only: the callers check).
+void mySkip(pANTLR3_PARSER parser, enum MyStopSet set);
+// Skips to the semicolon and gives the statement's root token its range from begin.
+void mySkipToStatementEnd(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN root, ANTLR3_UINT32 begin);
+// Inside parentheses: skips to the RPAREN that closes them (left for the match), or the semicolon.
+void mySkipToCloseParen(pANTLR3_PARSER parser);
+// A routine's characteristics: up to its body's first token (a label before it is passed over), the
+// parentheses of a query body included.
+void myRoutineSkip(pANTLR3_PARSER parser, struct KgsQueryRun *run);
+// A parameter's type after its first token: up to a comma or the closing parenthesis, passing over one
+// parenthesised group.
+void myParameterTypeSkip(pANTLR3_PARSER parser);
+// A function's return type: up to the first characteristic; its range node, or none when it is empty.
+pANTLR3_BASE_TREE myReturnTypeSkip(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor);
+
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
 // clears the error only at an operator, else it stays pending for the callers.
 void myRecoverElement(pANTLR3_PARSER parser);

@@ -20,15 +20,15 @@ options {
 }
 
 @parser::includes {
+#include "SQLParser/GrammarSupport.h"
 #include "SQLParser/Oracle/OracleGrammarSupport.h"
 #define ORA_IN(set, type) oraIn(ORA_SET_##set, (type))
 #define ORA_IDENT(type) oraIn(ORA_SET_IDENTIFIER, (type))
 #define ORA_LIVE (BACKTRACKING == 0)
 }
 
-// Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
-    const char *stackBase;
+    struct KgsNesting nesting;
 }
 
 @parser::apifuncs {
@@ -190,11 +190,12 @@ static enum OraDeclareItem typeMemberKind(pOracleParser ctx)
     return t1 == EOF ? ORA_DECL_NONE : ORA_DECL_ANY;
 }
 
-// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial fails; a real parse passes over the rest of the text, so the
-// enclosing rules end with the trees they have.
+// Nesting past the guard's levels (the same in every build, whatever its frames): a trial fails; a real
+// parse passes over the rest of the text, so the enclosing rules end with their trees.
 #define ORA_DEPTH_GUARD()                                                                                    \
+    struct KgsLevel nestingLevel __attribute__((cleanup(kgsLeaveLevel))) = kgsEnterLevel(&ctx->nesting);     \
     do {                                                                                                     \
-        if (oraTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                          \
+        if (kgsPastGuard(&nestingLevel, BACKTRACKING > 0)) {                                                 \
             if (BACKTRACKING > 0)                                                                            \
                 FAILEDFLAG = ANTLR3_TRUE;                                                                    \
             else                                                                                             \
@@ -209,7 +210,7 @@ static enum OraDeclareItem typeMemberKind(pOracleParser ctx)
 // Statements
 
 statements
-@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
@@ -356,7 +357,7 @@ open_for
 // Blocks
 
 compound_statement
-@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; ORA_DEPTH_GUARD(); }
     : b=KEY_BEGIN^ { keyword = $b; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
       ( options {k = 1;} : {LA(1) != KEY_EXCEPTION && LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       ( {LA(1) == KEY_EXCEPTION}?=> KEY_EXCEPTION ( {LA(1) == KEY_WHEN}?=> exception_handler )* )?
@@ -382,7 +383,7 @@ exception_handler
 // Flow control
 
 flow_control_block
-@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; ORA_DEPTH_GUARD(); }
     : flow_control_block_ -> flow_control_block_? {oraScopeNode(PARSER, ADAPTOR, begin)}
     ;
 
@@ -959,6 +960,7 @@ outer_join_type
     ;
 
 from_elem
+@init { ORA_DEPTH_GUARD(); }
     : ( {oraTableStarts(PARSER)}?=> table_ref
       | {LA(1) == LPAREN && ORA_TRY_(ParenFromComma)}?=> LPAREN from_comma RPAREN ( {oraParenListAlias(PARSER)}?=> alias )?
       | {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref

@@ -909,11 +909,6 @@ void oraTakeRun(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BAS
     }
 }
 
-int oraTooDeep(const char *base, const char *here)
-{
-    return kgsTooDeep(base, here);
-}
-
 void oraSkipToEnd(pANTLR3_PARSER p)
 {
     kgsSkipToEnd(p);

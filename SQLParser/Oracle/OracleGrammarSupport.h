@@ -188,9 +188,6 @@ ANTLR3_UINT32 oraFromEnd(pANTLR3_PARSER parser, ANTLR3_UINT32 start);
 void oraTakeRun(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BASE_TREE root,
                 ANTLR3_UINT32 type);
 
-// Whether the stack has grown from base to here past what a parse may use (3 MiB, well inside the
-// 8 MiB of a thread's stack also in the sanitizer builds).
-int oraTooDeep(const char *base, const char *here);
 // Consumes every token up to the end of the input.
 void oraSkipToEnd(pANTLR3_PARSER parser);
 

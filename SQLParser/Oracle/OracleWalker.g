@@ -31,6 +31,10 @@ options {
 #define WS (ctx->walkState)
 #define LIVE (BACKTRACKING == 0)
 #define KPARSER (static_cast<KParser *>(RECOGNIZER->state->userp))
+// The runtime's tree-parser template uses this for memoized rules without defining it.
+#ifndef MEMOIZE
+#define MEMOIZE(ri, si) RECOGNIZER->memoize(RECOGNIZER, ri, si)
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -911,7 +915,10 @@ expr_list_in_paren[CodeUnit *holder] returns [ExprInfo *info]
       s=SCOPE { oraw::setScopeRange(WS, $info, $s); }
     ;
 
+// What a predicate learnt about an element is kept, so that the predicates of nested operators and
+// sub-queries walk each element once, not once per level.
 expr_elem[ExprInfo *info] returns [CodeUnit *unit, CodeUnit *nameUnit]
+options { memoize = true; }
 @init { $unit = NULL; $nameUnit = NULL; }
     : ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) e=expr_elem[info] { $unit = $e.unit; }
     | s=select_statement[info] { $unit = $s.stmt; }

@@ -5,93 +5,16 @@
 
 #include <strings.h>
 
-OracleWalkState::~OracleWalkState()
-{
-    // The tree is gone by now (the parser goes first): only the units themselves are deleted. A unit
-    // listed here may own other units, never one that is listed too.
-    for (CodeUnit *unit : made)
-        delete unit;
-}
-
 namespace oraw {
-
-void release(OracleWalkState *ws, CodeUnit *unit)
-{
-    if (!unit)
-        return;
-    ws->made.erase(unit);
-    if (pANTLR3_BASE_TREE node = unit->getNode(); node && node->u == unit)
-        node->u = nullptr;
-    delete unit;
-}
-
-void releaseList(OracleWalkState *ws, OraUnitList *list)
-{
-    if (!list)
-        return;
-    for (CodeUnit *unit : *list)
-        release(ws, unit);
-    delete list;
-}
-
-CodeUnit *unitFor(OracleWalkState *ws, pANTLR3_BASE_TREE node)
-{
-    return made(ws, new CodeUnit(node));
-}
-
-void giveAlias(OracleWalkState *ws, CodeObj *object, CodeUnit *alias)
-{
-    if (!object)
-        return;
-    made(ws, object->getAliasUnit());
-    object->setAlias(claim(ws, alias));
-}
-
-uint64_t markerOf(OracleWalkState *ws, uint64_t offset)
-{
-    return offset == korvane::antlr::kOpenEnd ? korvane::antlr::kOpenEnd : ws->base + offset;
-}
-
-void rangeOf(OracleWalkState *ws, pANTLR3_BASE_TREE node, uint64_t &begin, uint64_t &end)
-{
-    pANTLR3_COMMON_TOKEN token = node ? node->getToken(node) : nullptr;
-    if (!token) {
-        begin = end = 0;
-        return;
-    }
-    const korvane::antlr::TextRange r = korvane::antlr::storedTokenRange(token);
-    begin = markerOf(ws, r.start);
-    end = markerOf(ws, r.end);
-}
-
-void setRange(OracleWalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node)
-{
-    if (scope && node)
-        rangeOf(ws, node, scope->beginPos, scope->endPos);
-}
 
 void setScopeRange(OracleWalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node)
 {
-    if (node && node->getType(node) == SCOPE)
-        setRange(ws, scope, node);
+    walkers::setTypedRange(ws, scope, node, SCOPE);
 }
 
 bool aliasFlag(pANTLR3_BASE_TREE node)
 {
-    pANTLR3_COMMON_TOKEN token = node && node->getType(node) == SCOPE ? node->getToken(node) : nullptr;
-    return token && korvane::antlr::storedFlag(token) != 0;
-}
-
-uint64_t startOf(pANTLR3_BASE_TREE node)
-{
-    pANTLR3_COMMON_TOKEN token = node ? node->getToken(node) : nullptr;
-    return token ? static_cast<uint64_t>(token->getStartIndex(token)) : 0;
-}
-
-uint64_t stopOf(pANTLR3_BASE_TREE node)
-{
-    pANTLR3_COMMON_TOKEN token = node ? node->getToken(node) : nullptr;
-    return token ? static_cast<uint64_t>(token->getStopIndex(token)) : korvane::antlr::kOpenEnd;
+    return walkers::typedAliasFlag(node, SCOPE);
 }
 
 const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode)
@@ -107,12 +30,6 @@ const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode)
         return nullptr;
     pANTLR3_STRING text =
         input->substr(input, static_cast<ANTLR3_MARKER>(begin), static_cast<ANTLR3_MARKER>(end));
-    return text ? reinterpret_cast<const char *>(text->chars) : nullptr;
-}
-
-const char *nodeText(pANTLR3_BASE_TREE node)
-{
-    pANTLR3_STRING text = node ? node->getText(node) : nullptr;
     return text ? reinterpret_cast<const char *>(text->chars) : nullptr;
 }
 
@@ -231,39 +148,6 @@ bool timingPointAhead(pANTLR3_TREE_NODE_STREAM nodes)
     return point && strcasecmp(point, row ? "EACH" : "STATEMENT") == 0;
 }
 
-CodeUnit *foldCommaJoin(OracleWalkState *ws, pANTLR3_BASE_TREE comma, CodeUnit *holder,
-                        const OraUnitList &elements)
-{
-    CodeUnit *first = nullptr;
-    CodeUnit *chain = nullptr;
-    for (CodeUnit *element : elements) {
-        if (!chain && !first)
-            first = element;
-        else if (!chain)
-            chain = made(ws, new JoinInfo(comma, holder, nullptr, claim(ws, first), claim(ws, element),
-                                          nullptr, nullptr));
-        else
-            chain = made(ws, new JoinInfo(comma, holder, nullptr, claim(ws, chain), claim(ws, element),
-                                          nullptr, nullptr));
-    }
-    if (!chain)
-        chain = made(ws, new JoinInfo(comma, holder, nullptr, claim(ws, first), nullptr, nullptr, nullptr));
-    return chain;
-}
-
-JoinInfo *newJoin(OracleWalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder, JoinType *kinds,
-                  CodeUnit *left, CodeUnit *right, ExprInfo *on, OraColumnList *columns, uint64_t onBegin,
-                  uint64_t onEnd)
-{
-    if (columns)
-        for (ColumnInfo *column : *columns)
-            claim(ws, column);
-    auto *join = made(
-        ws, new JoinInfo(node, holder, kinds, claim(ws, left), claim(ws, right), claim(ws, on), columns));
-    join->setOnBeginEndPos(onBegin, onEnd);
-    return join;
-}
-
 bool isIdentifierType(ANTLR3_UINT32 type)
 {
     switch (type) {
@@ -343,23 +227,6 @@ bool parenListAlias(ANTLR3_UINT32 type, ANTLR3_UINT32 next)
     return true;
 }
 
-void skipChildren(pANTLR3_INT_STREAM nodes)
-{
-    if (nodes->_LA(nodes, 1) != ANTLR3_TOKEN_DOWN)
-        return;
-    int depth = 0;
-    do {
-        const ANTLR3_UINT32 type = nodes->_LA(nodes, 1);
-        if (type == ANTLR3_TOKEN_EOF)
-            return;
-        if (type == ANTLR3_TOKEN_DOWN)
-            ++depth;
-        else if (type == ANTLR3_TOKEN_UP)
-            --depth;
-        nodes->consume(nodes);
-    } while (depth > 0);
-}
-
 ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes)
 {
     const ANTLR3_MARKER start = nodes->mark(nodes);
@@ -382,12 +249,6 @@ ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes)
     const ANTLR3_MARKER end = nodes->index(nodes);
     nodes->rewind(nodes, start);
     return end;
-}
-
-void handOver(OracleWalkState *ws, KParser *engine, CodeScope *scope)
-{
-    if (engine && scope)
-        engine->addStmt(claim(ws, scope));
 }
 
 } // namespace oraw

@@ -27,9 +27,8 @@ options {
 #define PG_OK (!HASEXCEPTION())
 }
 
-// Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
-    const char *stackBase;
+    struct KgsNesting nesting;
     int caseEnds; // inside a CASE, outside any parentheses of its own: END closes its expressions
     struct KgsQueryRun queryRun;
 }
@@ -241,17 +240,20 @@ static void attemptThenExpr(void *c)
 }
 
 #define PG_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
-// An alias comes next: AS or a name, WITH only when a whole alias parses from it.
-#define PG_ALIAS_AHEAD() (PG_IN(ALIAS_START, LA(1)) || (LA(1) == KEY_WITH && PG_TRY_(Alias)))
+// An alias comes next: AS or a name, WITH only when a whole alias parses from it and it is not the WITH
+// of WITH [NO] DATA that ends CREATE TABLE ... AS.
+#define PG_ALIAS_AHEAD()                                                                                   \
+    (PG_IN(ALIAS_START, LA(1)) || (LA(1) == KEY_WITH && !pgWithDataAhead(PARSER) && PG_TRY_(Alias)))
 // Sets ctx->caseEnds for the rule, restored however it returns.
 #define PG_CASE_ENDS(value)                                                                                \
     struct PgFlagScope caseEndsScope __attribute__((cleanup(pgRestoreFlag))) = pgSetFlag(&ctx->caseEnds, (value))
 
-// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
-// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
+// Nesting past the guard's levels (the same in every build, whatever its frames): a trial fails; a real
+// parse passes over the rest of the text, so the enclosing rules end with their trees.
 #define PG_DEPTH_GUARD()                                                                                   \
+    struct KgsLevel nestingLevel __attribute__((cleanup(kgsLeaveLevel))) = kgsEnterLevel(&ctx->nesting);   \
     do {                                                                                                   \
-        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+        if (kgsPastGuard(&nestingLevel, BACKTRACKING > 0)) {                                               \
             if (BACKTRACKING > 0)                                                                          \
                 FAILEDFLAG = ANTLR3_TRUE;                                                                  \
             else                                                                                           \
@@ -275,6 +277,18 @@ static void attemptThenExpr(void *c)
         EXCEPTION->message = (void *)"";                                                                   \
         EXCEPTION->ruleName = (void *)(rule);                                                              \
     } while (0)
+// A version gate raised as its validating predicate would be (in an action, so that the tool does not
+// hoist it into the caller's choice): the error is pending for the next rule frame. Whether it failed.
+static int pgRaiseBelowVersion(pPostgreSQLParser ctx, int version, const char *predicate, const char *rule)
+{
+    if (pgVersionAtLeast(PARSER, version))
+        return 0;
+    CONSTRUCTEX();
+    EXCEPTION->type = ANTLR3_FAILED_PREDICATE_EXCEPTION;
+    EXCEPTION->message = (void *)predicate;
+    EXCEPTION->ruleName = (void *)rule;
+    return 1;
+}
 // A word test on the token just matched, as a validating predicate.
 #define PG_MATCHED(word) pgWordAt(PARSER, -1, (word))
 }
@@ -283,7 +297,7 @@ static void attemptThenExpr(void *c)
 // Statements
 
 statements
-@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
     ;
 
@@ -339,46 +353,178 @@ options { memoize = true; }
     : ( KEY_IF | KEY_CASE | LSHIFT | KEY_LOOP | KEY_WHILE | KEY_FOR ) { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
     ;
 
-// CREATE [OR REPLACE] [TEMP | TEMPORARY] VIEW: any other CREATE of a named object fails at its words.
+// CREATE [OR REPLACE] [TEMP | TEMPORARY] VIEW: any other CREATE of a named object fails at its words and
+// leaves no tree. MATERIALIZED takes the place of TEMP, so that a materialized view keeps its query.
 create_view_statement
 options { memoize = true; }
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
     : KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR IDENT {PG_MATCHED("REPLACE")}? )?
       ( {LA(1) == IDENT && LA(2) == IDENT && PG_IN(IDENTIFIER, LA(3))}?=>
-        IDENT {PG_MATCHED("TEMP") || PG_MATCHED("TEMPORARY")}?
+        IDENT {PG_MATCHED("TEMP") || PG_MATCHED("TEMPORARY") || PG_MATCHED("MATERIALIZED")}?
       )?
       IDENT {PG_MATCHED("VIEW")}?
-      { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
-      -> {PG_OK}? CREATE_VIEW_STATEMENT
+      ( {PG_OK}?=>
+        ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+        ( {LA(1) == LPAREN}?=> col_list )?
+        KEY_AS select_statement
+      )?
+      -> {PG_OK}? ^(CREATE_VIEW_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME name) ^(PARENT parent?)
+                    col_list? select_statement)
       ->
     ;
 
+// A parenthesised list of column names, flat with its punctuation.
+col_list
+options { memoize = true; }
+    : LPAREN col_array ( {LA(1) == COMMA}?=> COMMA col_array )* RPAREN
+    ;
+
+// The head and the query of CREATE TABLE ... AS; column definitions, constraints and options are passed
+// over up to a query or the statement's end, DATA or NO DATA after WITH up to the end.
 create_table_statement
 options { memoize = true; }
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
     : KEY_CREATE
       ( {LA(1) == IDENT}?=>
         ( {LA(2) == IDENT}?=> IDENT {PG_MATCHED("GLOBAL") || PG_MATCHED("LOCAL")}? )?
         IDENT {PG_MATCHED("TEMPORARY") || PG_MATCHED("TEMP")}?
       )?
-      KEY_TABLE { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
-      -> {PG_OK}? CREATE_TABLE_STATEMENT
-      ->
+      KEY_TABLE ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == LPAREN && LA(2) == RPAREN}?=> create_definition )?
+      { pgSkipTo(PARSER, PG_STOP_TABLE); }
+      ( {LA(1) == KEY_SELECT || LA(1) == LPAREN || (LA(1) == KEY_WITH && PG_IN(IDENTIFIER, LA(2)))}?=>
+        select_statement
+      )?
+      ( {LA(1) == KEY_WITH}?=> with_data_opt )?
+      { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
+      -> ^(CREATE_TABLE_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME name) ^(PARENT parent?)
+           select_statement?)
+    ;
+
+// Only an empty pair of parentheses comes here: a list with anything in it is passed over by the skip.
+create_definition
+    : LPAREN RPAREN
+    ;
+
+// The WITH of WITH [NO] DATA, from server version 8.4 on.
+with_data_opt
+    : {pgVersionAtLeast(PARSER, 80400)}? KEY_WITH
     ;
 
 insert_statement
 options { memoize = true; }
-    : KEY_INSERT KEY_INTO { pgSkipTo(PARSER, PG_STOP_STATEMENT); } -> KEY_INSERT
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
+    : KEY_INSERT KEY_INTO ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name insert_definition
+      -> ^(KEY_INSERT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} insert_definition?)
     ;
 
+// Rows of values, a query, or DEFAULT VALUES, chosen by the tokens after the table (a column list read
+// over), and RETURNING after any of them; the target's column list leaves no node. Every row is kept,
+// each as its parenthesised list.
+insert_definition
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {pgInsertForm(PARSER) == PG_INSERT_VALUES}?=>
+        ( {LA(1) == LPAREN}?=> col_list! )? IDENT! {PG_MATCHED("VALUES")}?
+        // Another word in place of VALUES ends the form: no row is made up after it.
+        ( {PG_OK}?=> LPAREN expr_list RPAREN ( {LA(1) == COMMA}?=> COMMA! LPAREN expr_list RPAREN )* )?
+      | {pgInsertForm(PARSER) == PG_INSERT_QUERY}?=> ( {pgInsertColumnsAhead(PARSER)}?=> col_list! )? select_statement
+      | {pgInsertForm(PARSER) == PG_INSERT_DEFAULT}?=> KEY_DEFAULT IDENT {PG_MATCHED("VALUES")}?
+      )
+      ( {LA(1) == KEY_RETURNING}?=> returning_clause )?
+    ;
+
+// RETURNING * or a list of expressions, from server version 8.2 on; the star and the commas leave no node.
+returning_clause
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
+    : {pgVersionAtLeast(PARSER, 80200)}? KEY_RETURNING
+      ( options {k = 1;} :
+        {LA(1) == ASTERISK}?=> ASTERISK
+      | {PG_IN(ELEM_START, LA(1))}?=> expr_ref ( {LA(1) == COMMA}?=> COMMA expr_ref )*
+      )
+      -> ^(KEY_RETURNING {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} expr_ref*)
+    ;
+
+// UPDATE and DELETE: the target table as TABLE(NAME PARENT ALIAS), then their clauses, flat.
 update_statement
 options { memoize = true; }
-    : IDENT {PG_MATCHED("UPDATE")}? { pgSkipTo(PARSER, PG_STOP_STATEMENT); } -> {PG_OK}? UPDATE_STATEMENT
-      ->
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
+    : IDENT {PG_MATCHED("UPDATE")}? ( {LA(1) == KEY_ONLY}?=> KEY_ONLY )?
+      ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {pgUpdateAliasAhead(PARSER)}?=> update_delete_table_alias )?
+      IDENT {PG_MATCHED("SET")}? update_definition
+      -> ^(UPDATE_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+           ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS update_delete_table_alias?)) update_definition?)
+    ;
+
+// From server version 8.2 on; below it the alias is still kept.
+update_delete_table_alias
+options { memoize = true; }
+    : { pgRaiseBelowVersion(ctx, 80200, "pgVersionAtLeast(PARSER, 80200)", "update_delete_table_alias"); } alias
+    ;
+
+// The assignments, each flat as col = expr or (cols) = (exprs), with no node for their commas.
+update_definition
+options { memoize = true; }
+    : update_assignment ( {LA(1) == COMMA}?=> COMMA! update_assignment )*
+      ( {LA(1) == KEY_FROM}?=> from_clause )?
+      update_delete_end
+    ;
+
+update_assignment
+options { memoize = true; }
+    : ( options {k = 1;} :
+        // Before 8.2 the column list is refused and passed over up to its equals sign: the values stay.
+        {LA(1) == LPAREN}?=>
+        {
+            if (pgRaiseBelowVersion(ctx, 80200, "pgVersionAtLeast(PARSER, 80200)", "update_assignment"))
+                pgReportAndSkip(PARSER, PG_STOP_ASSIGN);
+        }
+        ( {LA(1) == LPAREN}?=> col_list )? EQUAL LPAREN expr_list RPAREN
+      | {PG_IN(IDENTIFIER, LA(1))}?=> col_array EQUAL expr
+      )
     ;
 
 delete_statement
 options { memoize = true; }
-    : IDENT {PG_MATCHED("DELETE")}? KEY_FROM { pgSkipTo(PARSER, PG_STOP_STATEMENT); } -> {PG_OK}? DELETE_STATEMENT
-      ->
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
+    : IDENT {PG_MATCHED("DELETE")}? KEY_FROM ( {LA(1) == KEY_ONLY}?=> KEY_ONLY )?
+      ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS || PG_IN(IDENTIFIER, LA(1))}?=> update_delete_table_alias )?
+      delete_definition
+      -> ^(DELETE_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+           ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS update_delete_table_alias?)) delete_definition?)
+    ;
+
+delete_definition
+options { memoize = true; }
+    : ( {LA(1) == KEY_USING}?=> using_clause )? update_delete_end
+    ;
+
+// USING carries the clause's range, up to the character before the next token.
+using_clause
+options { memoize = true; }
+    : {pgVersionAtLeast(PARSER, 80100)}? u=KEY_USING^ { if (PG_LIVE) kgsSetOpenRange($u, kgsStartOf(PARSER, $u)); }
+      from_comma
+      { if (PG_LIVE) kgsSetRangeEnd($u, kgsBeforeNext(PARSER)); }
+    ;
+
+// Nothing, a WHERE clause, or WHERE CURRENT OF, which leaves no node; then RETURNING. Any other token
+// has no alternative, and the recovery passes over the rest of the statement.
+update_delete_end
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {pgWherePart(PARSER) == PG_WHERE_END}?=> { }
+      | {pgWherePart(PARSER) == PG_WHERE_CLAUSE}?=> where_clause
+      | {pgWherePart(PARSER) == PG_WHERE_CURRENT_OF}?=> where_current_of_clause!
+      )
+      ( {LA(1) == KEY_RETURNING}?=> returning_clause )?
+    ;
+
+where_current_of_clause
+options { memoize = true; }
+    : {pgVersionAtLeast(PARSER, 80300)}? KEY_WHERE IDENT {PG_MATCHED("CURRENT")}? IDENT {PG_MATCHED("OF")}? identifier
     ;
 
 

@@ -87,6 +87,16 @@ constexpr int kWindowFollow[] = {
     KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_WITH,
     KEY_LOOP, KEY_RETURNING, kEndOfInput};
 constexpr int kWithQueryFollow[] = {KEY_SELECT, LPAREN, RPAREN, COMMA, SEMICOLON, kEndOfInput};
+// What may follow a word inside the condition of UPDATE's or DELETE's WHERE, or end the statement.
+constexpr int kWhereWordFollow[] = {
+    kEndOfInput, SEMICOLON, KEY_LOOP, KEY_RETURNING, KEY_ALL, KEY_IN, KEY_CASE, KEY_OR, KEY_NOT, KEY_DEFAULT,
+    KEY_CAST, STRING, LPAREN, LSHIFT, RSHIFT, RESERVED, EQUAL, ASTERISK, INTEGER, PLUS, MINUS, EXCLAMATION,
+    BIT_NOT, FLOAT, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, LESS, GREATER, LESS_EQUAL,
+    GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, COLON, ARRAY, PERIOD};
+// Where UPDATE's and DELETE's clauses end: no WHERE part follows.
+constexpr int kStatementEnds[] = {kEndOfInput, SEMICOLON, KEY_LOOP, KEY_RETURNING};
+constexpr int kTableQueryStops[] = {KEY_SELECT, SEMICOLON};
+constexpr int kAssignmentStops[] = {EQUAL, SEMICOLON};
 constexpr int kFuncNameWords[] = {KEY_JOIN, KEY_LEFT, KEY_RIGHT, KEY_OUTER, KEY_INNER, KEY_CROSS, KEY_NATURAL, RESERVED};
 // The element rule's skip: the operators but COLON first, then clause and list tokens.
 constexpr int kElementStops[] = {
@@ -225,6 +235,12 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
     case PG_STOP_WITH_COLS:
         addKeywordsToSet(bits, KEY_AS, LPAREN, SEMICOLON, -1);
         break;
+    case PG_STOP_TABLE:
+        addFollowList(bits, kTableQueryStops, kEndOfInput);
+        break;
+    case PG_STOP_ASSIGN:
+        addFollowList(bits, kAssignmentStops, kEndOfInput);
+        break;
     case PG_STOP_COUNT:
         break;
     }
@@ -274,6 +290,33 @@ template <size_t Count> void skipBalanced(pANTLR3_PARSER parser, const int (&sto
         consume(parser);
     }
 }
+
+// The parser's tokens from LA(k) on, one after another: LA(k) itself walks from the current token each time.
+class TokensAhead
+{
+public:
+    TokensAhead(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+        : stream(static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super))
+    {
+        pANTLR3_COMMON_TOKEN first = lt(parser, k); // fills the buffer
+        at = first && first->getType(first) != kEof ? first->getTokenIndex(first) : stream->tokens->count;
+    }
+    ANTLR3_UINT32 type() const { return at < stream->tokens->count ? token(at)->getType(token(at)) : kEof; }
+    void next()
+    {
+        for (++at; at < stream->tokens->count && token(at)->getChannel(token(at)) != stream->channel; ++at) {
+        }
+    }
+
+private:
+    pANTLR3_COMMON_TOKEN token(ANTLR3_MARKER i) const
+    {
+        return static_cast<pANTLR3_COMMON_TOKEN>(
+            stream->tokens->get(stream->tokens, static_cast<ANTLR3_UINT32>(i)));
+    }
+    pANTLR3_COMMON_TOKEN_STREAM stream;
+    ANTLR3_MARKER at;
+};
 
 } // namespace
 
@@ -533,6 +576,106 @@ int pgLimitAhead(pANTLR3_PARSER parser)
     return (la(parser, 1) == KEY_LIMIT || la(parser, 1) == KEY_OFFSET) && pgIs(PG_ELEM_START, la(parser, 2));
 }
 
+enum PgInsertForm pgInsertForm(pANTLR3_PARSER parser)
+{
+    switch (la(parser, 1)) {
+    case IDENT:
+        return PG_INSERT_VALUES;
+    case KEY_SELECT:
+    case KEY_WITH:
+        return PG_INSERT_QUERY;
+    case KEY_DEFAULT:
+        return PG_INSERT_DEFAULT;
+    case LPAREN:
+        break;
+    default:
+        return PG_INSERT_NONE;
+    }
+    if (!pgInsertColumnsAhead(parser)) {
+        const ANTLR3_UINT32 second = la(parser, 2);
+        const bool query =
+            second == KEY_SELECT || second == LPAREN || (second == KEY_WITH && isIdentifier(la(parser, 3)));
+        return query ? PG_INSERT_QUERY : PG_INSERT_NONE;
+    }
+    // The column list: names with their subscripts between commas, then what follows its parenthesis.
+    TokensAhead ahead(parser, 2);
+    for (;;) {
+        if (!isIdentifier(ahead.type()))
+            return PG_INSERT_NONE;
+        ahead.next();
+        while (ahead.type() == ARRAY)
+            ahead.next();
+        if (ahead.type() == RPAREN)
+            break;
+        if (ahead.type() != COMMA)
+            return PG_INSERT_NONE;
+        ahead.next();
+    }
+    ahead.next();
+    switch (ahead.type()) {
+    case IDENT:
+        return PG_INSERT_VALUES;
+    case KEY_SELECT:
+    case LPAREN:
+    case KEY_WITH:
+        return PG_INSERT_QUERY;
+    default:
+        return PG_INSERT_NONE;
+    }
+}
+
+int pgInsertColumnsAhead(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) != LPAREN)
+        return 0;
+    const ANTLR3_UINT32 second = la(parser, 2);
+    if (second == KEY_WITH) {
+        const ANTLR3_UINT32 third = la(parser, 3);
+        return third == COMMA || third == RPAREN || third == ARRAY;
+    }
+    return isIdentifier(second);
+}
+
+int pgUpdateAliasAhead(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 first = la(parser, 1);
+    if (first == KEY_AS || (first != IDENT && isIdentifier(first)))
+        return 1;
+    return first == IDENT && la(parser, 2) == IDENT &&
+           (isIdentifier(la(parser, 3)) || la(parser, 3) == LPAREN);
+}
+
+int pgWithDataAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == KEY_WITH &&
+           (pgWordAt(parser, 2, "DATA") || (pgWordAt(parser, 2, "NO") && pgWordAt(parser, 3, "DATA")));
+}
+
+enum PgWherePart pgWherePart(pANTLR3_PARSER parser)
+{
+    if (member(kStatementEnds, la(parser, 1)))
+        return PG_WHERE_END;
+    if (la(parser, 1) != KEY_WHERE)
+        return PG_WHERE_NO_ALT;
+    const ANTLR3_UINT32 second = la(parser, 2);
+    if (second != IDENT)
+        return pgIs(PG_ELEM_START, second) ? PG_WHERE_CLAUSE : PG_WHERE_NO_ALT;
+    const ANTLR3_UINT32 third = la(parser, 3);
+    if (member(kWhereWordFollow, third) || (third != IDENT && isIdentifier(third)))
+        return PG_WHERE_CLAUSE;
+    if (third != IDENT)
+        return PG_WHERE_NO_ALT;
+    const ANTLR3_UINT32 fourth = la(parser, 4);
+    if (member(kWhereWordFollow, fourth))
+        return PG_WHERE_CLAUSE;
+    if (!isIdentifier(fourth))
+        return PG_WHERE_NO_ALT;
+    // Three words: an expression takes words in a row, so the words themselves tell CURRENT OF a cursor.
+    if (!pgWordAt(parser, 2, "CURRENT") || !pgWordAt(parser, 3, "OF"))
+        return PG_WHERE_CLAUSE;
+    return pgVersionAtLeast(parser, 80300) ? PG_WHERE_CURRENT_OF : PG_WHERE_NO_ALT;
+}
+
 struct PgFlagScope pgSetFlag(int *flag, int value)
 {
     const PgFlagScope scope{flag, *flag};
@@ -601,6 +744,17 @@ void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set)
     pANTLR3_BITSET stop = stopSet(set);
     kgsRecoverPass(parser, stop);
     stop->free(stop);
+}
+
+void pgReportAndSkip(pANTLR3_PARSER parser, enum PgStopSet set)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    parser->rec->reportError(parser->rec);
+    pANTLR3_BITSET stop = stopSet(set);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+    parser->rec->state->error = ANTLR3_FALSE;
 }
 
 void pgRecoverElement(pANTLR3_PARSER parser)

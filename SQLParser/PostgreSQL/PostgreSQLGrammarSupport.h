@@ -122,6 +122,23 @@ int pgCallAhead(pANTLR3_PARSER parser);
 // Whether a LIMIT or OFFSET clause a query block may take comes next.
 int pgLimitAhead(pANTLR3_PARSER parser);
 
+// What INSERT takes after its table, by the tokens ahead (a column list read over to its end): rows of
+// values, a query, or DEFAULT VALUES.
+enum PgInsertForm { PG_INSERT_NONE, PG_INSERT_VALUES, PG_INSERT_QUERY, PG_INSERT_DEFAULT };
+enum PgInsertForm pgInsertForm(pANTLR3_PARSER parser);
+// Whether the parenthesis ahead opens a column list rather than a query (WITH a name when a comma, a
+// parenthesis or a subscript follows it).
+int pgInsertColumnsAhead(pANTLR3_PARSER parser);
+// Whether an alias follows UPDATE's table: AS or a name, a plain word only when the word SET and the start
+// of an assignment follow it.
+int pgUpdateAliasAhead(pANTLR3_PARSER parser);
+// Whether WITH DATA or WITH NO DATA comes next.
+int pgWithDataAhead(pANTLR3_PARSER parser);
+// What ends an UPDATE or DELETE: nothing more, a WHERE clause, or WHERE CURRENT OF a cursor (from server
+// version 8.3 on); PG_WHERE_NO_ALT for anything else.
+enum PgWherePart { PG_WHERE_NO_ALT, PG_WHERE_END, PG_WHERE_CLAUSE, PG_WHERE_CURRENT_OF };
+enum PgWherePart pgWherePart(pANTLR3_PARSER parser);
+
 // A saved flag restored when the scope that set it ends, however the rule returns.
 struct PgFlagScope
 {
@@ -151,6 +168,8 @@ enum PgStopSet {
     PG_STOP_WITH_SKIP, // after a common table expression's query: a query, a list or a statement's end
     PG_STOP_WITH,      // both passes after an error in a common table expression
     PG_STOP_WITH_COLS, // after an error in its column names: AS, LPAREN, SEMICOLON
+    PG_STOP_TABLE,     // CREATE TABLE's definitions and options: up to SELECT or SEMICOLON
+    PG_STOP_ASSIGN,    // a refused column list of an assignment: up to EQUAL or SEMICOLON
     PG_STOP_COUNT
 };
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's
@@ -161,6 +180,8 @@ void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set);
 int pgSkipFrame(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set);
+// Reports the pending error, skips to the set and clears the error, so that the rule goes on there.
+void pgReportAndSkip(pANTLR3_PARSER parser, enum PgStopSet set);
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
 // clears the error only at an operator, else it stays pending for the callers.
 void pgRecoverElement(pANTLR3_PARSER parser);

@@ -25,10 +25,9 @@ options {
 #define SQL_LIVE (BACKTRACKING == 0)
 }
 
-// Where the parse's stack began, for the nesting guard of the recursive rules; the element form last
-// worked out, by token index; the last run of parentheses looked past for a query.
+// The element form last worked out, by token index; the last run of parentheses looked past for a query.
 @parser::context {
-    const char *stackBase;
+    struct KgsNesting nesting;
     ANTLR3_INT64 formIndex;
     int form;
     struct KgsQueryRun queryRun;
@@ -177,11 +176,12 @@ static int sqlElemFormOf(pSQLiteParser ctx)
     return form;
 }
 
-// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
-// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
+// Nesting past the guard's levels (the same in every build, whatever its frames): a trial fails; a real
+// parse passes over the rest of the text, so the enclosing rules end with their trees.
 #define SQL_DEPTH_GUARD()                                                                                  \
+    struct KgsLevel nestingLevel __attribute__((cleanup(kgsLeaveLevel))) = kgsEnterLevel(&ctx->nesting);   \
     do {                                                                                                   \
-        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+        if (kgsPastGuard(&nestingLevel, BACKTRACKING > 0)) {                                               \
             if (BACKTRACKING > 0)                                                                          \
                 FAILEDFLAG = ANTLR3_TRUE;                                                                  \
             else                                                                                           \
@@ -196,7 +196,7 @@ static int sqlElemFormOf(pSQLiteParser ctx)
 // Statements
 
 statements
-@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
     ;
 

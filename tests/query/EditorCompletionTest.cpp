@@ -146,4 +146,33 @@ TEST(EditorCompletion, AfterADotTheEngineOffersTheLoopRecordsColumns)
     EXPECT_EQ(names, (QStringList{"A", "B"})) << "nothing typed after the dot yet";
 }
 
+// The editor switched to SQLite asks the engine's SQLite grammar: tables, aliases and columns of queries.
+TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)
+{
+    const struct
+    {
+        const char *what;
+        QString text; // "|" marks the caret
+        QStringList names;
+    } rows[] = {
+        {"a qualified table, an alias and a second table", "SELECT | FROM main.t1 a, t2", {"t1", "a", "t2"}},
+        {"a qualifier of a join with USING", "SELECT a.x| FROM t1 a JOIN t2 b USING (id)", {"t1"}},
+        {"a sub-query of an IN condition", "SELECT * FROM t WHERE x IN (SELECT y| FROM u)", {"u"}},
+        {"the second member of a compound query", "SELECT 1 UNION SELECT a| FROM u", {"u"}},
+    };
+    for (const auto &row : rows) {
+        KRVQueryEditor editor;
+        editor.setSQLLanguage(kServerTypeSQLite, 30000);
+        const qsizetype caret = row.text.indexOf('|');
+        editor.setString(QString(row.text).remove(caret, 1));
+        editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
+        const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
+        ASSERT_TRUE(candidates.has_value()) << row.what;
+        QStringList names;
+        for (const QVariantMap &candidate : *candidates)
+            names << candidate.value("name2").toString();
+        EXPECT_EQ(names, row.names) << row.what;
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
-// The MySQL parser: the tree rows of the statement frame, expressions, elements, CASE and function
-// calls (tests/data/sqlparser/mysql), the statement list's shape, and deep nesting.
+// The MySQL parser: the tree rows of the statement frame, queries, expressions, the data-changing and
+// CREATE statements, stored programs and their blocks (tests/data/sqlparser/mysql), the statement list's
+// shape, the version gates, and deep nesting.
 #include "SQLParser/MySQL/MySQLParser.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/MySQL/MySQLGrammarSupport.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,17 +67,19 @@ TEST_P(MySQLTrees, RowsParseToTheirTrees)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, MySQLTrees,
-                         ::testing::Values(RowFile{"statements.txt", Entry::Statements},
-                                           RowFile{"expressions.txt", Entry::Statements},
-                                           RowFile{"case-and-calls.txt", Entry::Statements},
-                                           RowFile{"queries.txt", Entry::Statements},
-                                           RowFile{"select-list.txt", Entry::Statements},
-                                           RowFile{"from.txt", Entry::Statements},
-                                           RowFile{"clauses.txt", Entry::Statements},
-                                           RowFile{"limit-and-locking.txt", Entry::Statements},
-                                           RowFile{"procedure-and-into.txt", Entry::Statements},
-                                           RowFile{"select-expressions.txt", Entry::SelectExpression}));
+INSTANTIATE_TEST_SUITE_P(
+    Parts, MySQLTrees,
+    ::testing::Values(
+        RowFile{"statements.txt", Entry::Statements}, RowFile{"expressions.txt", Entry::Statements},
+        RowFile{"case-and-calls.txt", Entry::Statements}, RowFile{"queries.txt", Entry::Statements},
+        RowFile{"select-list.txt", Entry::Statements}, RowFile{"from.txt", Entry::Statements},
+        RowFile{"clauses.txt", Entry::Statements}, RowFile{"limit-and-locking.txt", Entry::Statements},
+        RowFile{"procedure-and-into.txt", Entry::Statements}, RowFile{"insert.txt", Entry::Statements},
+        RowFile{"update-and-delete.txt", Entry::Statements},
+        RowFile{"create-table-and-view.txt", Entry::Statements}, RowFile{"routines.txt", Entry::Statements},
+        RowFile{"blocks.txt", Entry::Statements}, RowFile{"loops-and-case.txt", Entry::Statements},
+        RowFile{"declarations.txt", Entry::Statements},
+        RowFile{"select-expressions.txt", Entry::SelectExpression}));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(MySQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
@@ -105,9 +109,9 @@ TEST(MySQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
     }
 }
 
-// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls and
-// subqueries. The innermost rule ends at the nesting guard and the outer rules keep their trees, so the
-// statement's root is still the one its first word makes.
+// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls,
+// subqueries and blocks. The innermost rule ends at the nesting guard and the outer rules keep their trees,
+// so the statement's root is still the one its first word makes.
 TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
     auto repeat = [](const std::string &s, int n) {
@@ -136,13 +140,25 @@ TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
         {"subqueries in a WHERE",
          "SELECT a FROM t WHERE " + repeat("a IN (SELECT a FROM t WHERE ", 1000) + "1" + repeat(")", 1000),
          COLLECTED_SELECT_STATEMENT},
+        {"blocks", repeat("BEGIN ", 1000) + repeat("END; ", 999) + "END", KEY_BEGIN},
+        {"IF blocks", repeat("IF a THEN ", 1000) + repeat("END IF; ", 999) + "END IF", KEY_IF},
+        {"loops", repeat("LOOP ", 1000) + repeat("END LOOP; ", 999) + "END LOOP", RESERVED},
+        {"blocks past the guard", repeat("BEGIN ", 20000) + repeat("END; ", 19999) + "END", KEY_BEGIN},
+        {"a routine's body",
+         "CREATE PROCEDURE p() " + repeat("BEGIN WHILE a DO ", 500) + repeat("END WHILE; END; ", 499) +
+             "END WHILE; END",
+         CREATE_STORED_PROC_STATEMENT},
     };
     auto engine = mysqlEngine();
     for (const Row &row : rows) {
         ANTLR3_UINT32 root = 0;
         korvane::test::grammar::runOnStack(8u << 20, [&] {
             MySQLParse parse(row.text, engine.get());
-            if (pANTLR3_BASE_TREE tree = parse.tree())
+            pANTLR3_BASE_TREE tree = parse.tree();
+            // A flow-control block is a flat pair: its tree, then its range node.
+            if (tree && tree->isNilNode(tree))
+                tree = static_cast<pANTLR3_BASE_TREE>(tree->getChild(tree, 0));
+            if (tree)
                 root = tree->getType(tree);
         });
         EXPECT_EQ(root, row.root) << row.name;
@@ -350,4 +366,106 @@ TEST(MySQLQueries, SelectListStartsAndFromClosingChecksHoldExactlyTheirTokens)
         EXPECT_EQ(row.members.size(), row.count) << row.name;
         expectExactSet(row.set, row.name, row.members, row.endOfInput);
     }
+}
+
+// Handler bodies are chosen by a trial of the block ahead, nested trials inside it: each block is tried
+// once (remembered), so deep nesting parses in linear time, not twice per level. Past the nesting guard
+// the trials fail, and a failure is not remembered: the guard must stop the retries of every level above
+// it (the outer blocks keep their trees, the innermost SELECT is passed over, an error is reported).
+TEST(MySQLDepth, NestedHandlerBodiesParseInLinearTime)
+{
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "BEGIN DECLARE EXIT HANDLER FOR SQLEXCEPTION ";
+        text += "BEGIN SELECT 1; END";
+        for (int i = 0; i < depth; ++i)
+            text += "; END";
+        return text;
+    };
+    auto engine = mysqlEngine();
+    for (int depth : {20, 300, kgsMaxLevels + 20}) {
+        const bool pastGuard = depth > kgsMaxLevels;
+        const auto started = std::chrono::steady_clock::now();
+        unsigned errors = 1;
+        korvane::test::grammar::runOnStack(8u << 20, [&] {
+            MySQLParse parse(nested(depth), engine.get());
+            EXPECT_NE(treeHolds(parse.tree(), KEY_SELECT), pastGuard) << depth;
+            EXPECT_TRUE(treeHolds(parse.tree(), KEY_DECLARE)) << depth;
+            errors = parse.errors();
+        });
+        // What the guard passed over ends the outer blocks without their END: reported.
+        EXPECT_EQ(errors != 0, pastGuard) << depth;
+        // Twice per level would be 2^20 trials at the smaller depth already.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << depth;
+    }
+}
+
+// The server version decides what the words of stored programs are: FUNCTION a keyword and CREATE VIEW
+// read from 5.0.1, LOOP, REPEAT, OUT, CONTINUE and the other declaration words from 5.0 on. Each row on
+// both sides of its bound.
+TEST(MySQLVersions, StoredProgramWordsFollowTheServerVersion)
+{
+    struct Row
+    {
+        int version;
+        const char *text;
+        const char *tree;
+        unsigned errors;
+    } rows[] = {
+        {50000, "CREATE FUNCTION f() BEGIN END", "-", 2},
+        {50001, "CREATE FUNCTION f() BEGIN END",
+         "(CREATE_STORED_PROC_STATEMENT SCOPE[0..28] (NAME IDENT:f) PARENT KEY_FUNCTION:FUNCTION LPAREN:( RPAREN:) KEY_BEGIN:BEGIN[20..28])",
+         0},
+        {50000, "CREATE VIEW v AS SELECT 1", "-", 2},
+        {50001, "CREATE VIEW v AS SELECT 1",
+         "(CREATE_VIEW_STATEMENT SCOPE[0..24] (NAME IDENT:v) PARENT (COLLECTED_SELECT_STATEMENT SCOPE[17..24] (SELECT_STATEMENT SCOPE[17..24] (KEY_SELECT:SELECT (EXPRESSION INTEGER:1 SCOPE[24..24] ALIAS)))))",
+         0},
+        {49999, "LOOP DO 1; END LOOP; DO 2", "(KEY_DO:DO[21..24] INTEGER:2 SCOPE[24..24] SCOPE[24..24])", 0},
+        {50000, "LOOP DO 1; END LOOP; DO 2",
+         "(RESERVED:LOOP (KEY_DO:DO[5..8] INTEGER:1 SCOPE[8..8] SCOPE[8..8])) SCOPE[0..18] (KEY_DO:DO[21..24] INTEGER:2 SCOPE[24..24] SCOPE[24..24])",
+         0},
+        {49999, "REPEAT DO 1; UNTIL a END REPEAT; DO 2",
+         "(KEY_DO:DO[33..36] INTEGER:2 SCOPE[36..36] SCOPE[36..36])", 0},
+        {50000, "REPEAT DO 1; UNTIL a END REPEAT; DO 2",
+         "(KEY_REPEAT:REPEAT (KEY_DO:DO[7..10] INTEGER:1 SCOPE[10..10] SCOPE[10..10]) KEY_UNTIL:UNTIL (NAME IDENT:a) PARENT SCOPE[19..19]) SCOPE[0..30] (KEY_DO:DO[33..36] INTEGER:2 SCOPE[36..36] SCOPE[36..36])",
+         0},
+        {49999, "CREATE PROCEDURE p(OUT b INT) BEGIN END",
+         "(CREATE_STORED_PROC_STATEMENT SCOPE[0..38] (NAME IDENT:p) PARENT KEY_PROCEDURE:PROCEDURE LPAREN:( IDENT:OUT DATATYPE SCOPE[23..27] RPAREN:) KEY_BEGIN:BEGIN[30..38])",
+         0},
+        {50000, "CREATE PROCEDURE p(OUT b INT) BEGIN END",
+         "(CREATE_STORED_PROC_STATEMENT SCOPE[0..38] (NAME IDENT:p) PARENT KEY_PROCEDURE:PROCEDURE LPAREN:( IDENT:b DATATYPE SCOPE[25..27] RPAREN:) KEY_BEGIN:BEGIN[30..38])",
+         0},
+        {49999, "BEGIN DECLARE CONTINUE HANDLER FOR NOT FOUND SET x = 1; END",
+         "(KEY_BEGIN:BEGIN[0..58] (KEY_DECLARE:DECLARE IDENT:CONTINUE DATATYPE SCOPE[23..29]))", 1},
+        {50000, "BEGIN DECLARE CONTINUE HANDLER FOR NOT FOUND SET x = 1; END",
+         "(KEY_BEGIN:BEGIN[0..58] (KEY_DECLARE:DECLARE RESERVED:CONTINUE IDENT:HANDLER KEY_FOR:FOR KEY_NOT:NOT))",
+         0},
+        {49999, "BEGIN DECLARE e CONDITION FOR 1051; DECLARE c CURSOR FOR SELECT 1; END",
+         "(KEY_BEGIN:BEGIN[0..69] (KEY_DECLARE:DECLARE IDENT:e DATATYPE SCOPE[16..24]) (KEY_DECLARE:DECLARE IDENT:c DATATYPE SCOPE[46..51]))",
+         2},
+        {50000, "BEGIN DECLARE e CONDITION FOR 1051; DECLARE c CURSOR FOR SELECT 1; END",
+         "(KEY_BEGIN:BEGIN[0..69] (KEY_DECLARE:DECLARE IDENT:e RESERVED:CONDITION KEY_FOR:FOR INTEGER:1051) (KEY_DECLARE:DECLARE IDENT:c RESERVED:CURSOR KEY_FOR:FOR (COLLECTED_SELECT_STATEMENT SCOPE[57..64] (SELECT_STATEMENT SCOPE[57..64] (KEY_SELECT:SELECT (EXPRESSION INTEGER:1 SCOPE[64..64] ALIAS))))))",
+         0},
+    };
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
+    for (const Row &row : rows) {
+        engine->setVersion(row.version);
+        MySQLParse parse(row.text, engine.get());
+        EXPECT_EQ(parse.dump(), row.tree) << row.version << " " << row.text;
+        EXPECT_EQ(parse.errors(), row.errors) << row.version << " " << row.text;
+    }
+}
+
+// The sets that decide a routine's RETURNS clause, its flow-control body and where a parameter's type is
+// absent: every type of the vocabulary is in exactly the listed set.
+TEST(MySQLRoutines, ReturnsBodyAndParameterSetsHoldExactlyTheirTokens)
+{
+    expectExactSet(MY_RETURNS_FOLLOW, "what may follow RETURNS",
+                   {KEY_SELECT, KEY_IF, KEY_CASE, LPAREN, RESERVED, IDENT, KEY_BEGIN, KEY_REPEAT, KEY_WHILE},
+                   false);
+    expectExactSet(MY_FLOW_START, "what begins a flow-control body",
+                   {KEY_IF, KEY_CASE, KEY_REPEAT, KEY_WHILE, RESERVED}, false);
+    expectExactSet(MY_PARAMETER_TYPE_END, "what ends a parameter without a type", {SEMICOLON, COMMA, RPAREN},
+                   true);
 }

@@ -1,39 +1,9 @@
-// libFuzzer target: random text through the Oracle engine's flat interface as the editor uses it
-// (parse in the engine's buffer, completion at an offset the input picks, the outline there), every
-// candidate and outline record read. The first two bytes pick the offset.
+// libFuzzer target: random text through the Oracle engine's flat interface as the editor uses it.
 #include "Common/ConnType.h"
-#include "tests/support/EditorRequests.h"
-
-#include <cstdint>
-#include <cstdlib>
-#include <stdexcept>
-#include <string>
+#include "tests/SQLParser/EditorFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static KParser *engine = [] {
-        KParser *e = kparser_create(ConnTypeOracle);
-        kparser_set_version(e, 110200);
-        return e;
-    }();
-    if (size < 3)
-        return 0;
-    const std::string text(reinterpret_cast<const char *>(data) + 2, size - 2);
-    const unsigned long picked = (data[0] * 256u + data[1]) % (text.size() + 1);
-    try {
-        korvane::test::parseRange(engine, text, 0, text.size() - 1, 1);
-    } catch (const std::invalid_argument &) {
-        // A parse that throws leaves the engine usable.
-    }
-    for (const char *word : {static_cast<const char *>(nullptr), ""}) {
-        PossibleIdents *idents = kparser_find_possible_idents(engine, word, picked);
-        const std::vector<korvane::test::Candidate> candidates = korvane::test::readCandidates(idents);
-        if (possible_ident_at(idents, candidates.size()))
-            std::abort();
-        free_possible_idents(idents);
-    }
-    volatile size_t sink = korvane::test::outlineText(kparser_get_outline(engine, picked)).size();
-    (void)sink;
-    kparser_clear_outline_data(engine);
+    korvane::test::fuzzEditorRequests(ConnTypeOracle, 110200, data, size);
     return 0;
 }

@@ -171,7 +171,8 @@ TEST(OracleScripts, AThousandStatementScriptParsesAndFrees)
     EXPECT_GE(parse.tree()->getChildCount(parse.tree()), 1000u);
 }
 
-// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, subqueries, CASEs.
+// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, subqueries, CASEs,
+// parentheses and joins in a FROM, blocks, IF blocks and loops.
 TEST(OracleDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
     struct Row
@@ -189,6 +190,11 @@ TEST(OracleDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
         {"parentheses", "SELECT " + repeat("(", 10000) + "1" + repeat(")", 10000) + " FROM dual"},
         {"subqueries", repeat("SELECT * FROM (", 1000) + "SELECT 1 FROM dual" + repeat(")", 1000)},
         {"cases", "SELECT " + repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000) + " FROM t"},
+        {"parentheses in a FROM", "SELECT * FROM " + repeat("(", 10000) + "t" + repeat(")", 10000)},
+        {"joins in parentheses", "SELECT * FROM t " + repeat("JOIN (u ", 5000) + repeat(") ON 1 = 1", 5000)},
+        {"blocks", repeat("BEGIN ", 20000) + "NULL;" + repeat(" END;", 20000)},
+        {"IF blocks", repeat("IF a THEN ", 20000) + "NULL;" + repeat(" END IF;", 20000)},
+        {"loops", repeat("LOOP ", 20000) + "NULL;" + repeat(" END LOOP;", 20000)},
     };
     auto engine = oracleEngine();
     for (const Row &row : rows) {

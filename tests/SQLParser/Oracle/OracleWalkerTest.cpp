@@ -353,3 +353,13 @@ TEST(OracleWalkerStatements, NothingIsPrinted)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
+
+// Sub-queries nested behind operators: each level's predicates look over the levels inside it, which
+// they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
+TEST(OracleWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
+{
+    auto engine = oracleEngine();
+    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+}

@@ -2,6 +2,7 @@
 // alone (tests/data/sqlparser/postgresql), the statement list's shape, the keywords that may stand as
 // names, the rule frame's error count, and deep nesting.
 #include "SQLParser/PostgreSQL/PostgreSQLParser.h"
+#include "Common/AntlrTextRange.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
 #include "tests/SQLParser/PostgreSQL/support/PostgreSQLParse.h"
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,35 +29,141 @@ namespace {
 
 constexpr int kParserDefaultVersion = 90100;
 
+// The row files: the statement list, names and queries; the statements whose rows name their errors.
+const char *const kRowFiles[] = {"statements.txt", "names.txt",     "queries.txt", "expressions.txt",
+                                 "from.txt",       "where.txt",     "order.txt",   "for.txt",
+                                 "limit.txt",      "functions.txt", "window.txt",  "with.txt"};
+const char *const kStatementRowFiles[] = {"views.txt",     "tables.txt", "insert.txt",
+                                          "returning.txt", "update.txt", "delete.txt"};
+
+std::string repeat(const std::string &s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// The dump lines of a row and its "error at ..." lines, apart.
+struct ExpectedParse
+{
+    std::string dump;
+    std::vector<std::string> errorLines;
+};
+
+// A row named "@VERSION ..." parses at that server version, any other at 9.1.
+int rowVersion(const korvane::test::grammar::CaseRow &row)
+{
+    return row.name.rfind('@', 0) == 0 ? std::stoi(row.name.substr(1)) : kParserDefaultVersion;
+}
+
+ExpectedParse expectedOf(const korvane::test::grammar::CaseRow &row)
+{
+    ExpectedParse expected;
+    std::istringstream lines(row.lines);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("error at ", 0) == 0)
+            expected.errorLines.push_back(line);
+        else
+            expected.dump += (expected.dump.empty() ? "" : " ") + line;
+    }
+    return expected;
+}
+
+// A row named "rule: ..." calls that rule alone and dumps its record (tree, first and last token, the next
+// token); any other row parses statements (rowVersion gives the server version). With
+// positioned, the row lists every error reported, where and what.
+void checkRows(const std::string &file, bool positioned)
+{
+    const auto rows = readCases(casesFolder("postgresql") + "/" + file);
+    ASSERT_FALSE(rows.empty()) << file;
+    for (const auto &row : rows) {
+        auto engine = engineAt(rowVersion(row));
+        const Entry entry = entryNamed(row.name);
+        PostgreSQLParse parse(row.text, engine.get(), entry);
+        const ExpectedParse expected = expectedOf(row);
+        EXPECT_EQ(entry == Entry::Statements ? parse.dump() : parse.ruleDump(), expected.dump)
+            << row.name << " [" << row.text << "]";
+        EXPECT_EQ(parse.errors(), row.errors) << row.name << " [" << row.text << "]";
+        if (positioned) {
+            EXPECT_EQ(parse.errorLines(), expected.errorLines) << row.name << " [" << row.text << "]";
+        }
+        EXPECT_FALSE(hasErrorNode(parse.tree())) << row.name;
+    }
+}
+
 class PostgreSQLTrees : public ::testing::TestWithParam<const char *>
+{
+};
+
+class PostgreSQLStatementTrees : public ::testing::TestWithParam<const char *>
 {
 };
 
 } // namespace
 
-// A row named "rule: ..." calls that rule alone and dumps its record (tree, first and last token, the next
-// token); "@VERSION ..." parses at that server version (else 9.1); any other row parses statements.
 TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
 {
-    const auto rows = readCases(casesFolder("postgresql") + "/" + GetParam());
-    ASSERT_FALSE(rows.empty()) << GetParam();
-    for (const auto &row : rows) {
-        const int version =
-            row.name.rfind('@', 0) == 0 ? std::stoi(row.name.substr(1)) : kParserDefaultVersion;
-        auto engine = engineAt(version);
-        const Entry entry = entryNamed(row.name);
-        PostgreSQLParse parse(row.text, engine.get(), entry);
-        EXPECT_EQ(entry == Entry::Statements ? parse.dump() : parse.ruleDump(), row.expected)
-            << row.name << " [" << row.text << "]";
-        EXPECT_EQ(parse.errors(), row.errors) << row.name << " [" << row.text << "]";
-        EXPECT_FALSE(hasErrorNode(parse.tree())) << row.name;
-    }
+    checkRows(GetParam(), false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees,
-                         ::testing::Values("statements.txt", "names.txt", "queries.txt", "expressions.txt",
-                                           "from.txt", "where.txt", "order.txt", "for.txt", "limit.txt",
-                                           "functions.txt", "window.txt", "with.txt"));
+INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees, ::testing::ValuesIn(kRowFiles));
+
+// Views, tables, INSERT, UPDATE, DELETE and RETURNING: each row names its errors with their positions.
+TEST_P(PostgreSQLStatementTrees, RowsParseToTheirTreesAndErrors)
+{
+    checkRows(GetParam(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, PostgreSQLStatementTrees, ::testing::ValuesIn(kStatementRowFiles));
+
+// What the editor parses while a statement is typed: every prefix of each row text keeps a tree
+// without error nodes whose ranges stay inside the text (a range's end may stay open where its construct
+// was cut off).
+TEST(PostgreSQLStatements, EveryPrefixOfTheRowsKeepsItsRangesInsideTheText)
+{
+    std::function<std::string(pANTLR3_BASE_TREE, size_t)> rangeOutside = [&](pANTLR3_BASE_TREE tree,
+                                                                             size_t length) -> std::string {
+        if (!tree)
+            return "";
+        pANTLR3_COMMON_TOKEN token = tree->getToken(tree);
+        const ANTLR3_UINT32 type = tree->getType(tree);
+        if (token && (type == SCOPE || type == KEY_FROM || type == KEY_USING || type == KEY_CASE ||
+                      type == KEY_WHEN)) {
+            const auto range = korvane::antlr::storedTokenRange(token);
+            const bool open = range.end == korvane::antlr::kOpenEnd && type != SCOPE;
+            if (range.start > length || (!open && range.end >= length))
+                return korvane::test::postgresql::typeName(type) + "[" + std::to_string(range.start) + ".." +
+                       std::to_string(range.end) + "]";
+        }
+        for (ANTLR3_UINT32 i = 0; i < tree->getChildCount(tree); ++i) {
+            const std::string outside =
+                rangeOutside(static_cast<pANTLR3_BASE_TREE>(tree->getChild(tree, i)), length);
+            if (!outside.empty())
+                return outside;
+        }
+        return "";
+    };
+    std::vector<const char *> files(std::begin(kRowFiles), std::end(kRowFiles));
+    files.insert(files.end(), std::begin(kStatementRowFiles), std::end(kStatementRowFiles));
+    for (const char *file : files) {
+        for (const auto &row : readCases(casesFolder("postgresql") + "/" + file)) {
+            if (entryNamed(row.name) != Entry::Statements)
+                continue;
+            auto engine = engineAt(rowVersion(row));
+            for (size_t length = 1; length <= row.text.size(); ++length) {
+                const std::string prefix = row.text.substr(0, length);
+                PostgreSQLParse parse(prefix, engine.get());
+                EXPECT_FALSE(hasErrorNode(parse.tree())) << "[" << prefix << "]";
+                EXPECT_EQ(rangeOutside(parse.tree(), length), "") << "[" << prefix << "]";
+            }
+        }
+    }
+}
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
 TEST(PostgreSQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
@@ -118,12 +228,6 @@ TEST(PostgreSQLNames, IdentifierTakesItsFourteenTokensOnly)
 // editor's parse thread has.
 TEST(PostgreSQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
-    auto repeat = [](const std::string &s, int n) {
-        std::string out;
-        for (int i = 0; i < n; ++i)
-            out += s;
-        return out;
-    };
     const std::vector<std::string> texts = {
         repeat("(", 10000) + "SELECT 1" + repeat(")", 10000),
         "SELECT " + repeat("(", 10000) + "1" + repeat(")", 10000),
@@ -142,6 +246,60 @@ TEST(PostgreSQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
             tree = parse.tree() != nullptr;
         });
         EXPECT_TRUE(tree) << text.substr(0, 40);
+    }
+}
+
+// Statements of many parts and deep nesting inside them: every part is kept, and the time grows with the
+// text, not with the choices (the column list before VALUES and the WHERE part are decided by a scan, not
+// a trial); the bound leaves room for a sanitizer build on a busy machine.
+TEST(PostgreSQLDepth, LongAndDeepStatementsKeepEveryPartInBoundedTime)
+{
+    auto directChildren = [](pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type) {
+        unsigned count = 0;
+        for (ANTLR3_UINT32 i = 0; tree && i < tree->getChildCount(tree); ++i) {
+            auto *child = static_cast<pANTLR3_BASE_TREE>(tree->getChild(tree, i));
+            count += child->getType(child) == type ? 1 : 0;
+        }
+        return count;
+    };
+    constexpr int kParts = 5000;
+    constexpr int kDepth = 500;
+    std::string columns = "c0";
+    for (int i = 1; i < kParts; ++i)
+        columns += ", c" + std::to_string(i);
+    struct Row
+    {
+        std::string text;
+        ANTLR3_UINT32 partType; // counted among the statement's own children
+        unsigned parts;
+    } rows[] = {
+        {"INSERT INTO t VALUES " + repeat("(1, 2), ", kParts - 1) + "(1, 2) RETURNING a", LPAREN, kParts},
+        {"INSERT INTO t (" + columns + ") VALUES (1)", LPAREN, 1},
+        {"INSERT INTO t (" + columns + ") (SELECT 1)", COLLECTED_SELECT_STATEMENT, 1},
+        {"UPDATE t SET " + repeat("a = 1, ", kParts - 1) + "b = 2 WHERE c = 1", EQUAL, kParts},
+        {"UPDATE t SET a = " + repeat("(", kDepth) + "1" + repeat(")", kDepth) + " WHERE b = 1", KEY_WHERE,
+         1},
+        {"DELETE FROM t WHERE " + repeat("(", kDepth) + "1" + repeat(")", kDepth), KEY_WHERE, 1},
+        {"DELETE FROM t USING " + repeat("u, ", kParts) + "v RETURNING " + repeat("a, ", kParts) + "b",
+         KEY_USING, 1},
+        {"CREATE VIEW v AS " + repeat("(", kDepth) + "SELECT 1" + repeat(")", kDepth),
+         COLLECTED_SELECT_STATEMENT, 1},
+        {"CREATE TABLE t (" + repeat("(", kDepth) + repeat(")", kDepth) + ")", NAME, 1},
+        {"CREATE TABLE t AS " + repeat("(", kDepth) + "SELECT 1" + repeat(")", kDepth),
+         COLLECTED_SELECT_STATEMENT, 1},
+    };
+    auto engine = engineAt(kParserDefaultVersion);
+    for (const Row &row : rows) {
+        unsigned parts = 0;
+        double seconds = 0;
+        korvane::test::grammar::runOnStack(8u << 20, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            PostgreSQLParse parse(row.text, engine.get());
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            parts = directChildren(parse.tree(), row.partType);
+        });
+        EXPECT_EQ(parts, row.parts) << row.text.substr(0, 40);
+        EXPECT_LT(seconds, 10.0) << row.text.substr(0, 40);
     }
 }
 

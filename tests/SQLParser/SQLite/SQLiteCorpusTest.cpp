@@ -3,6 +3,8 @@
 // rules meet real SQL): nothing crashes, leaks or prints, and no tree holds an error node or a type the
 // lexer never emits. The SQLite library itself says which statements are valid SQLite; the report of
 // what the grammar makes of them is printed, not asserted.
+#include "Common/CodeScope.h"
+#include "MacOSX/parser/API/src/kparser.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/SQLite/SQLiteGrammarSupport.h"
 #include "support/Corpora.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -170,4 +173,52 @@ TEST(SQLiteCorpora, EveryStatementLexesAndParsesQuietly)
     EXPECT_GT(count.files, 10u);
     EXPECT_GT(count.statements, 100u);
     std::cout << reportText(files);
+}
+
+// Every statement as the editor asks about it: parsed and walked in the engine's buffer, then completion
+// at its last character. Nothing crashes, leaks or prints, every query lies inside its text; the share of the
+// statements the SQLite library accepts that reach the engine's statement list is printed.
+TEST(SQLiteCorpora, EveryStatementWalksAndCompletesAtItsEnd)
+{
+    const std::vector<fs::path> folders = {corpora() / "sql-examples" / "sql" / "sqlite" / "examples"};
+    if (!fs::exists(folders.front()))
+        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
+    KParser *engine = kparser_create(ConnTypeSQLite);
+    kparser_set_version(engine, 30000);
+    const SQLiteReference reference;
+    size_t valid = 0;
+    size_t reached = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto count = parseCorpusStatements(
+        ConnTypeSQLite, folders, [&](const std::string &statement, const std::string &where) {
+            char *buffer = kparser_alloc_sql_memory(engine, statement.size() + 1);
+            if (!buffer)
+                return false;
+            std::memcpy(buffer, statement.c_str(), statement.size() + 1);
+            // A statement the parser passes over leaves no tree: the parse answers false then.
+            const bool parsed = kparser_parse(engine, buffer);
+            const bool inList = !engine->getStmts().empty();
+            // Every query's range lies inside its statement.
+            const uint64_t base = engine->getStreamStartingPos();
+            for (const CodeScope *stmt : engine->getStmts()) {
+                EXPECT_LT(stmt->beginPos - base, statement.size()) << where;
+                EXPECT_LT(stmt->endPos - base, statement.size()) << where;
+            }
+            PossibleIdents *idents = kparser_find_possible_idents(engine, nullptr, statement.size() - 1);
+            free_possible_idents(idents);
+            if (reference.valid(statement)) {
+                ++valid;
+                reached += inList;
+            }
+            return parsed;
+        });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    kparser_free(engine);
+    EXPECT_GT(count.statements, 100u);
+    ASSERT_GT(valid, 0u);
+    std::cout << "SQLite corpus: " << reached << " of the " << valid
+              << " statements the library accepts reach the engine's statement list ("
+              << (100 * reached / valid) << "%)\n";
 }

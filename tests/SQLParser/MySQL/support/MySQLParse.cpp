@@ -17,7 +17,8 @@ constexpr ANTLR3_UINT32 kTypes = 184;
 bool carriesRange(ANTLR3_UINT32 type)
 {
     return type == KEY_DO || type == KEY_CASE || type == KEY_WHEN || type == KEY_FROM || type == KEY_ON ||
-           type == KEY_USING;
+           type == KEY_USING || type == KEY_INSERT || type == KEY_REPLACE || type == KEY_UPDATE ||
+           type == KEY_DELETE || type == KEY_BEGIN;
 }
 
 } // namespace
@@ -61,8 +62,6 @@ MySQLParse::MySQLParse(const std::string &source, KParser *engine, Entry entry) 
         root = mysqlParser->statements(mysqlParser).tree;
         break;
     case Entry::SelectExpression:
-        // The rule sits below the nesting guard's base: it is the top rule here.
-        mysqlParser->stackBase = static_cast<const char *>(__builtin_frame_address(0));
         root = mysqlParser->expr_ref(mysqlParser).tree;
         break;
     }

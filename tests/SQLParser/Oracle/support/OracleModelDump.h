@@ -1,12 +1,10 @@
 #pragma once
 
-// The code model an engine keeps from its last parse, as indented lines: one object a line with its
-// class, number, node type, texts, ranges as offsets from the text's start ("open" for an open end,
-// "none" while unset), holder, child scopes and, below it, its clause lists and operands.
+// The Oracle walker's code model and hand-built trees, through the shared dump
+// (tests/SQLParser/support/ModelDump.h).
 
-#include <antlr3.h>
+#include "tests/SQLParser/support/ModelDump.h"
 
-#include <list>
 #include <string>
 
 class KParser;
@@ -15,28 +13,11 @@ namespace korvane::test::oracle {
 
 std::string modelDump(const KParser &engine);
 
-// A syntax tree written as nested "(TYPE child ...)", leaves as TYPE or TYPE:text, a range the parser
-// would store as TYPE[begin..end] (offsets, "open" for an open end) and an implicit-alias flag as /1,
-// walked by the Oracle walker into the engine's model. The tree and the walker live as long as this.
-class WalkedTree
+// A tree written as the shared dump reads it, walked by the Oracle walker.
+class WalkedTree : public grammar::WalkedTree
 {
 public:
-    WalkedTree(const std::string &spec, KParser *engine);
-    ~WalkedTree();
-    WalkedTree(const WalkedTree &) = delete;
-    WalkedTree &operator=(const WalkedTree &) = delete;
-
-    pANTLR3_BASE_TREE tree() const { return root; }
-    // Recognition errors the walker counted.
-    unsigned errors() const;
-
-private:
-    std::list<std::string> texts; // the tokens point into them
-    pANTLR3_STRING_FACTORY strings = nullptr;
-    pANTLR3_BASE_TREE_ADAPTOR adaptor = nullptr;
-    pANTLR3_BASE_TREE root = nullptr;
-    pANTLR3_COMMON_TREE_NODE_STREAM nodes = nullptr;
-    void *walker = nullptr;
+    WalkedTree(const std::string &written, KParser *engine);
 };
 
 } // namespace korvane::test::oracle

@@ -39,13 +39,13 @@ bool carriesRange(ANTLR3_UINT32 type)
     }
 }
 
+} // namespace
+
 const grammar::Vocabulary &vocabulary()
 {
     static const grammar::Vocabulary v{OracleParserTokenNames, 220, SCOPE, carriesRange};
     return v;
 }
-
-} // namespace
 
 std::string typeName(ANTLR3_UINT32 type)
 {

@@ -19,6 +19,7 @@ class KParser;
 
 namespace korvane::test::oracle {
 
+const grammar::Vocabulary &vocabulary();
 // Name of a token type of the Oracle vocabulary ("EOF" for the end of input).
 std::string typeName(ANTLR3_UINT32 type);
 

@@ -31,6 +31,9 @@ void take(Return record, pANTLR3_BASE_TREE &tree, pANTLR3_COMMON_TOKEN &first, p
     last = record.stop;
 }
 
+// The parse whose parser reports errors on this thread (one parse runs at a time in its constructor).
+thread_local PostgreSQLParse *reporting = nullptr;
+
 } // namespace
 
 const grammar::Vocabulary &vocabulary()
@@ -67,6 +70,7 @@ Entry entryNamed(const std::string &rowName)
     static const std::map<std::string, Entry> entries = {{"statement", Entry::Statement},
                                                          {"select_statement", Entry::SelectStatement},
                                                          {"create_view_statement", Entry::CreateView},
+                                                         {"returning_clause", Entry::ReturningClause},
                                                          {"name", Entry::Name},
                                                          {"col_array", Entry::ColArray},
                                                          {"parent", Entry::Parent},
@@ -90,8 +94,8 @@ PostgreSQLParse::PostgreSQLParse(const std::string &source, KParser *engine, Ent
     auto *pg = PostgreSQLParserNew(tokens);
     parser = pg;
     pg->pParser->rec->state->userp = engine;
-    // A rule called alone sits below the nesting guard's base: it is the top rule here.
-    pg->stackBase = static_cast<const char *>(__builtin_frame_address(0));
+    pg->pParser->rec->displayRecognitionError = recordError;
+    reporting = this;
     switch (entry) {
     case Entry::Statements:
         take(pg->statements(pg), root, first, last);
@@ -104,6 +108,9 @@ PostgreSQLParse::PostgreSQLParse(const std::string &source, KParser *engine, Ent
         break;
     case Entry::CreateView:
         take(pg->create_view_statement(pg), root, first, last);
+        break;
+    case Entry::ReturningClause:
+        take(pg->returning_clause(pg), root, first, last);
         break;
     case Entry::Name:
         take(pg->name(pg), root, first, last);
@@ -130,6 +137,51 @@ PostgreSQLParse::PostgreSQLParse(const std::string &source, KParser *engine, Ent
         take(pg->window_def(pg), root, first, last);
         break;
     }
+    reporting = nullptr;
+}
+
+void PostgreSQLParse::recordError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames)
+{
+    kgsNoDisplayError(recognizer, tokenNames);
+    pANTLR3_EXCEPTION ex = recognizer->state->exception;
+    if (!reporting || !ex)
+        return;
+    pANTLR3_TOKEN_STREAM stream = reporting->tokens->tstream;
+    const auto index = static_cast<ANTLR3_UINT32>(ex->index);
+    pANTLR3_COMMON_TOKEN at =
+        index < stream->istream->size(stream->istream) ? stream->get(stream, index) : nullptr;
+    const bool atEnd = !at || at->getType(at) == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+    const uint64_t offset =
+        atEnd ? reporting->text.size() : korvane::antlr::offsetOf(reporting->input, at->getStartIndex(at));
+    std::string what;
+    switch (ex->type) {
+    case ANTLR3_FAILED_PREDICATE_EXCEPTION:
+        what = std::string("predicate ") + (ex->ruleName ? static_cast<const char *>(ex->ruleName) : "?") +
+               ": " + (ex->message ? static_cast<const char *>(ex->message) : "");
+        break;
+    case ANTLR3_NO_VIABLE_ALT_EXCEPTION:
+        what = "no viable alternative";
+        break;
+    case ANTLR3_MISMATCHED_TOKEN_EXCEPTION:
+        what = "expected " + typeName(ex->expecting);
+        break;
+    case ANTLR3_MISMATCHED_SET_EXCEPTION:
+        what = "expected one of a set";
+        break;
+    case ANTLR3_MISSING_TOKEN_EXCEPTION:
+        what = "missing " + typeName(ex->expecting);
+        break;
+    case ANTLR3_UNWANTED_TOKEN_EXCEPTION:
+        what = "extra " + (atEnd ? std::string("EOF") : typeName(at->getType(at)));
+        break;
+    case ANTLR3_REWRITE_EARLY_EXCEPTION:
+        what = "no tree to rewrite";
+        break;
+    default:
+        what = "error type " + std::to_string(ex->type);
+        break;
+    }
+    reporting->reported.push_back("error at " + std::to_string(offset) + ": " + what);
 }
 
 PostgreSQLParse::~PostgreSQLParse()

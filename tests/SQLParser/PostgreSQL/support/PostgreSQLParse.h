@@ -31,6 +31,7 @@ enum class Entry {
     Statement,
     SelectStatement,
     CreateView,
+    ReturningClause,
     Name,
     ColArray,
     Parent,
@@ -56,6 +57,11 @@ public:
     pANTLR3_BASE_TREE tree() const { return root; }
     // Recognition errors the parser counted.
     unsigned errors() const;
+    // Each reported error as "error at OFFSET: WHAT", OFFSET the character where the parser stood (the
+    // text's length at its end), WHAT "predicate RULE: TEXT", "no viable alternative", "expected TYPE",
+    // "expected one of a set", "missing TYPE", "extra TYPE" or "no tree to
+    // rewrite".
+    const std::vector<std::string> &errorLines() const { return reported; }
     std::string dump() const;
     // For a rule called alone: the tree, then the rule's first and last token and the token after it,
     // "TREE | FIRST..LAST | next NEXT" with tokens as TYPE:text.
@@ -71,6 +77,9 @@ private:
     pANTLR3_BASE_TREE root = nullptr;
     pANTLR3_COMMON_TOKEN first = nullptr;
     pANTLR3_COMMON_TOKEN last = nullptr;
+    std::vector<std::string> reported;
+
+    static void recordError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames);
 };
 
 } // namespace korvane::test::postgresql

@@ -83,8 +83,6 @@ SQLiteParse::SQLiteParse(const std::string &source, KParser *engine, Entry entry
     auto *p = SQLiteParserNew(tokens);
     parser = p;
     p->pParser->rec->state->userp = engine;
-    // A rule called directly sits below the nesting guard's base: it is the top rule here.
-    p->stackBase = static_cast<const char *>(__builtin_frame_address(0));
     switch (entry) {
     case Entry::None:
         break;

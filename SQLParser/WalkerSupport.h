@@ -1,0 +1,131 @@
+#pragma once
+
+// What every dialect's tree walker shares: the walk's own state and the helpers that turn the ranges the
+// parser left on tokens into markers and keep every unit a walk makes owned.
+//
+// Ownership: each unit or scope the walk makes is entered in its state's list of made units; handing it
+// to a model object (as a list element, clause, operand, name or alias) or to the engine takes it out
+// again. What is still listed when the walker is released is owned by nobody else and goes with it, so
+// a unit left behind by an error, an unused name or a dropped implicit alias is never lost.
+
+#include "Common/ColumnInfo.h"
+#include "Common/ExprInfo.h"
+#include "Common/JoinInfo.h"
+#include "SQLParser/KParserGrammar.h"
+
+#include <antlr3.h>
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+class CodeScope;
+class KParser;
+
+typedef std::vector<CodeUnit *> WalkUnitList;
+typedef std::vector<ColumnInfo *> WalkColumnList;
+
+struct WalkState
+{
+    WalkState() = default;
+    ~WalkState();
+    WalkState(const WalkState &) = delete;
+    WalkState &operator=(const WalkState &) = delete;
+
+    uint64_t base = 0; // marker of the first character of the parsed text
+    // The parsed text's stream: texts taken from it live until it closes, after the model is gone.
+    pANTLR3_INPUT_STREAM input = nullptr;
+    std::unordered_set<CodeUnit *> made;
+};
+
+namespace walkers {
+
+// Before the walk: the parsed text's stream and its first character, from the engine's token stream.
+void startWalk(WalkState *ws, KParser *engine);
+
+template <class T> T *made(WalkState *ws, T *unit)
+{
+    if (unit)
+        ws->made.insert(unit);
+    return unit;
+}
+
+// The unit is handed to an owner: no longer the walk's.
+template <class T> T *claim(WalkState *ws, T *unit)
+{
+    if (unit)
+        ws->made.erase(unit);
+    return unit;
+}
+
+template <class T> std::vector<T *> *claimList(WalkState *ws, std::vector<T *> *list)
+{
+    if (list)
+        for (T *unit : *list)
+            claim(ws, unit);
+    return list;
+}
+
+// Deletes a unit the walk does not keep; its node no longer leads to it.
+void release(WalkState *ws, CodeUnit *unit);
+void releaseList(WalkState *ws, WalkUnitList *list);
+
+// A unit for an identifier node (null node: a unit without node).
+CodeUnit *unitFor(WalkState *ws, pANTLR3_BASE_TREE node);
+// Sets an object's alias; an alias it had before stays the walk's.
+void giveAlias(WalkState *ws, CodeObj *object, CodeUnit *alias);
+
+// The marker of an offset the parser stored; its open end becomes all ones.
+uint64_t markerOf(WalkState *ws, uint64_t offset);
+// The range a node's token carries, as markers; begin 0 and end 0 for a null node.
+void rangeOf(WalkState *ws, pANTLR3_BASE_TREE node, uint64_t &begin, uint64_t &end);
+void setRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node);
+// The same from a node of the dialect's range type; a node the error repair put in its place carries
+// no range.
+void setTypedRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node, ANTLR3_UINT32 rangeType);
+// The implicit-alias flag of a node of the dialect's range type.
+bool typedAliasFlag(pANTLR3_BASE_TREE node, ANTLR3_UINT32 rangeType);
+// Start and stop markers of a real token's node.
+uint64_t startOf(pANTLR3_BASE_TREE node);
+uint64_t stopOf(pANTLR3_BASE_TREE node);
+// A node's own text (null without one).
+const char *nodeText(pANTLR3_BASE_TREE node);
+
+// The element objects of a comma list folded left-deep into joins on the COMMA node.
+CodeUnit *foldCommaJoin(WalkState *ws, pANTLR3_BASE_TREE comma, CodeUnit *holder,
+                        const WalkUnitList &elements);
+// A KEY_JOIN node's join from the parts its children gave.
+JoinInfo *newJoin(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder, JoinType *kinds, CodeUnit *left,
+                  CodeUnit *right, ExprInfo *on, WalkColumnList *columns, uint64_t onBegin, uint64_t onEnd);
+
+// Passes over the children of the node just matched, when it has any.
+void skipChildren(pANTLR3_INT_STREAM nodes);
+
+// The top-level scope goes to the engine.
+void handOver(WalkState *ws, KParser *engine, CodeScope *scope);
+
+// A grammar record whose walker's context holds a walk state: the state is made with the walker,
+// filled before the walk and released with it.
+template <class Walker, class State, Walker *(*New)(pANTLR3_COMMON_TREE_NODE_STREAM)>
+KParserGrammar withWalkState(KParserGrammar grammar)
+{
+    grammar.newWalker = [](pANTLR3_COMMON_TREE_NODE_STREAM nodes) -> void * {
+        Walker *walker = New(nodes);
+        if (walker)
+            walker->walkState = new State;
+        return walker;
+    };
+    grammar.walk = [](void *walker, KParser *engine) {
+        auto *w = static_cast<Walker *>(walker);
+        startWalk(w->walkState, engine);
+        w->statements(w, engine);
+    };
+    grammar.freeWalker = [](void *walker) {
+        auto *w = static_cast<Walker *>(walker);
+        delete w->walkState;
+        w->free(w);
+    };
+    return grammar;
+}
+
+} // namespace walkers

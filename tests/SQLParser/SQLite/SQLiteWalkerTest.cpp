@@ -1,0 +1,421 @@
+// The SQLite tree walker: the code model of the parser's trees (tests/data/sqlparser/sqlite/model-*.txt),
+// trees built by hand for what the parser never builds, the statement loop and its errors, the units
+// whose nodes lead back to them, and many parse-and-walk cycles on one engine.
+#include "Common/SelectStmt.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/KParserGrammar.h"
+#include "SQLParser/SQLite/SQLiteGrammar.h"
+#include "tests/SQLParser/SQLite/support/SQLiteParse.h"
+#include "tests/SQLParser/support/ModelDump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SQLParser/SQLite/SQLiteWalker.h"
+
+// Defined by the generated recognizers (the walker compiled as C++, the parser as C).
+extern pANTLR3_UINT8 SQLiteWalkerTokenNames[];
+extern "C" pANTLR3_UINT8 SQLiteParserTokenNames[];
+
+using korvane::test::grammar::casesFolder;
+using korvane::test::grammar::readCases;
+
+namespace {
+
+std::unique_ptr<KParser> sqliteEngine()
+{
+    installSQLiteGrammar();
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeSQLite));
+    engine->setVersion(30000);
+    return engine;
+}
+
+std::string dump(const KParser &engine)
+{
+    return korvane::test::grammar::modelDump(korvane::test::sqlite::vocabulary(), engine);
+}
+
+// A hand-built tree walked by the SQLite walker into the engine's model.
+class Walked : public korvane::test::grammar::WalkedTree
+{
+public:
+    Walked(const std::string &written, KParser *engine)
+        : WalkedTree(korvane::test::sqlite::vocabulary(), sqliteGrammar(), written, engine)
+    {
+    }
+};
+
+// A query "SELECT <items>" at offsets 10 to 20.
+std::string queryOf(const std::string &items, const std::string &clauses = "")
+{
+    return "(COLLECTED_SELECT_STATEMENT SCOPE[10..20] (SELECT_STATEMENT SCOPE[10..20] (KEY_SELECT " + items +
+           ")" + (clauses.empty() ? "" : " " + clauses) + "))";
+}
+
+std::string columnOf(const std::string &name)
+{
+    return "(COLUMN (NAME IDENT:" + name + ") PARENT ALIAS)";
+}
+
+const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+                               "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n";
+
+struct TreeRow
+{
+    const char *what;
+    std::string tree;
+    std::string model;
+    unsigned errors;
+};
+
+void expectTrees(const std::vector<TreeRow> &rows)
+{
+    for (const TreeRow &row : rows) {
+        auto engine = sqliteEngine();
+        Walked walked(row.tree, engine.get());
+        EXPECT_EQ(dump(*engine), row.model) << row.what;
+        EXPECT_EQ(walked.errors(), row.errors) << row.what;
+    }
+}
+
+} // namespace
+
+TEST(SQLiteWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
+{
+    for (ANTLR3_UINT32 type = 0; type < 167; ++type)
+        EXPECT_STREQ(reinterpret_cast<const char *>(SQLiteWalkerTokenNames[type]),
+                     reinterpret_cast<const char *>(SQLiteParserTokenNames[type]))
+            << type;
+    auto engine = sqliteEngine();
+    Walked walked(queryOf(columnOf("a")), engine.get());
+    EXPECT_EQ(walked.errors(), 0u);
+    pANTLR3_COMMON_TREE_NODE_STREAM nodes = antlr3CommonTreeNodeStreamNewTree(walked.tree(), 16);
+    pSQLiteWalker walker = SQLiteWalkerNew(nodes);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_STREQ(walker->getGrammarFileName(), "SQLiteWalker.g");
+    walker->free(walker);
+    nodes->free(nodes);
+}
+
+class SQLiteWalkerRows : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(SQLiteWalkerRows, TextsWalkToTheirModels)
+{
+    auto engine = sqliteEngine();
+    const auto rows = readCases(casesFolder("sqlite") + "/" + GetParam());
+    ASSERT_FALSE(rows.empty());
+    for (const auto &row : rows) {
+        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
+        EXPECT_EQ(dump(*engine), row.lines) << row.name << " [" << row.text << "]";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SQLiteWalkerRows,
+                         ::testing::Values("model-statements.txt", "model-select.txt",
+                                           "model-expressions.txt", "model-select-list.txt", "model-from.txt",
+                                           "model-clauses.txt"));
+
+// The statement loop: statements in order, nodes after the last one left alone, and no statement at all
+// when the tree does not begin with one.
+TEST(SQLiteWalkerStatements, TheLoopTakesStatementStartsOnly)
+{
+    expectTrees({
+        {"nodes after the last statement are not walked", queryOf(columnOf("a")) + " SCOPE KEY_INTO",
+         kQueryHead + "    select: Column#3 COLUMN a holder=#2\n", 0},
+        {"a tree that begins with no statement start", "SCOPE " + queryOf(columnOf("a")), "", 1},
+        {"a select list that breaks off keeps what was built, and the next statement is walked",
+         queryOf(columnOf("a") + " KEY_INTO " + columnOf("b")) + " " + queryOf(columnOf("c")),
+         kQueryHead + "    select: Column#3 COLUMN a holder=#2\n"
+                      "Select#4 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#5 holder=-\n"
+                      "  select: Select#5 SELECT_STATEMENT block [10..20] holder=#4\n"
+                      "    select: Column#6 COLUMN c holder=#5\n",
+         2},
+    });
+}
+
+// Names, qualifiers and aliases as the parser never writes them: which leaves are names and aliases.
+TEST(SQLiteWalkerNames, LeavesThatNameAndAlias)
+{
+    const auto column = [](const std::string &name, const std::string &parents, const std::string &alias) {
+        return queryOf("(COLUMN (NAME " + name + ") " + parents + " " + alias + ")");
+    };
+    expectTrees({
+        {"keywords allowed as names",
+         queryOf("(COLUMN (NAME KEY_REPLACE:replace) PARENT ALIAS) (COLUMN (NAME KEY_ASC:asc) PARENT ALIAS) "
+                 "(COLUMN (NAME KEY_KEY:key) PARENT ALIAS)"),
+         kQueryHead +
+             "    select: Column#3 COLUMN replace holder=#2\n    select: Column#4 COLUMN asc holder=#2\n"
+             "    select: Column#5 COLUMN key holder=#2\n",
+         0},
+        {"a reserved word is no name", column("RESERVED:null", "PARENT", "ALIAS"), kQueryHead, 2},
+        {"a string is no name", column("STRING:'s'", "PARENT", "ALIAS"), kQueryHead, 2},
+        {"a string is an alias", column("IDENT:c", "PARENT", "(ALIAS STRING:'x')"),
+         kQueryHead + "    select: Column#3 COLUMN c alias='x' holder=#2\n", 0},
+        {"a keyword is no alias", column("IDENT:c", "PARENT", "(ALIAS KEY_BEFORE:before)"),
+         kQueryHead + "    select: Column#3 COLUMN c holder=#2\n", 1},
+        {"three qualifiers in order", column("IDENT:c", "(PARENT IDENT:a IDENT:b IDENT:d)", "ALIAS"),
+         kQueryHead + "    select: Column#3 COLUMN c parents=[a,b,d] holder=#2\n", 0},
+    });
+}
+
+// Select lists, FROM clauses and clauses the parser never builds so.
+TEST(SQLiteWalkerTrees, ListsAndClausesOfOddShapes)
+{
+    const std::string table = "(TABLE (NAME IDENT:t) PARENT ALIAS)";
+    const std::string from = "(KEY_FROM[12..20] " + table + ")";
+    const std::string head = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+                             "  select: Select#2 SELECT_STATEMENT block [10..20] ";
+    const std::string member = "(COLLECTED_SELECT_STATEMENT SCOPE[10..20] (SELECT_STATEMENT SCOPE[10..20] ";
+    expectTrees({
+        {"a select list without children", member + "KEY_SELECT " + from + "))",
+         head + "holder=#1 from[12..20]\n    from: Table#3 TABLE t holder=#2\n", 0},
+        {"a COLUMN whose NAME holds neither star nor name, before another column",
+         queryOf("(COLUMN (NAME INTEGER:1) PARENT ALIAS) " + columnOf("b")), kQueryHead, 2},
+        {"a FROM without list keeps its range", queryOf(columnOf("a"), "KEY_FROM[12..20]"),
+         head + "holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n", 0},
+        {"a comma list whose first element gave nothing: the second is the first operand",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] (COMMA (SUBQUERY LPAREN (NAME KEY_INTO) RPAREN ALIAS) " +
+                                    table + " (TABLE (NAME IDENT:u) PARENT ALIAS)))"),
+         head + "holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n"
+                "    from: Join#4 COMMA on[none..none] holder=#2\n      left: Table#5 TABLE t holder=#4\n"
+                "      right: Table#6 TABLE u holder=#4\n",
+         1},
+        {"a JOIN without children: nothing but its positions",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] KEY_JOIN)"),
+         head + "holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n"
+                "    from: Join#4 KEY_JOIN on[none..open] holder=#2\n      left: null\n      right: null\n",
+         0},
+        {"a bare WHERE before the end of the member", queryOf(columnOf("a"), from + " KEY_WHERE"),
+         head +
+             "holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n    from: Table#4 TABLE t holder=#2\n",
+         0},
+        {"a bare WHERE before GROUP BY, a bare HAVING before ORDER BY",
+         queryOf(
+             columnOf("a"),
+             from +
+                 " KEY_WHERE (KEY_GROUP IDENT:g SCOPE[15..15]) KEY_HAVING (KEY_ORDER INTEGER:1 SCOPE[17..17])"),
+         head + "scopes=#3,#4 holder=#1 from[12..20]\n    select: Column#5 COLUMN a holder=#2\n"
+                "    from: Table#6 TABLE t holder=#2\n    group: Expr#3 [15..15] holder=#2\n"
+                "    order: Expr#4 [17..17] holder=#2\n",
+         0},
+        {"a bare WHERE before a SELECT", queryOf(columnOf("a"), from + " KEY_WHERE KEY_SELECT"),
+         head +
+             "holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n    from: Table#4 TABLE t holder=#2\n",
+         1},
+        {"an ordering term broken off, then the next term",
+         queryOf(columnOf("a"), "(KEY_ORDER INTEGER:1 KEY_INTO SCOPE[14..14] INTEGER:2 SCOPE[16..16])"),
+         head +
+             "scopes=#3,#4 holder=#1\n    select: Column#5 COLUMN a holder=#2\n    order: Expr#3 [14..14] holder=#2\n"
+             "    order: Expr#4 [16..16] holder=#2\n",
+         1},
+        {"an expression without element keeps its scope and range",
+         queryOf(columnOf("a"), from + " (KEY_WHERE SCOPE[13..14])"),
+         head + "scopes=#3 holder=#1 from[12..20]\n    select: Column#4 COLUMN a holder=#2\n"
+                "    from: Table#5 TABLE t holder=#2\n    where: Expr#3 [13..14] holder=#2\n",
+         1},
+        {"an EXPRESSION without expression adds nothing",
+         queryOf("(EXPRESSION (ALIAS IDENT:x)) " + columnOf("b")),
+         kQueryHead + "    select: Column#3 COLUMN b holder=#2\n", 0},
+        {"LIMIT in its three shapes leaves no trace",
+         queryOf(columnOf("a"), "(KEY_LIMIT INTEGER:1 INTEGER:2)") + " " +
+             queryOf(columnOf("b"), "(KEY_LIMIT INTEGER:1)"),
+         kQueryHead + "    select: Column#3 COLUMN a holder=#2\n"
+                      "Select#4 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#5 holder=-\n"
+                      "  select: Select#5 SELECT_STATEMENT block [10..20] holder=#4\n"
+                      "    select: Column#6 COLUMN b holder=#5\n",
+         0},
+    });
+}
+
+// An ORDER BY whose first child starts no expression still gets its list, empty.
+TEST(SQLiteWalkerTrees, AnOrderByWithoutTermsGetsAnEmptyList)
+{
+    auto engine = sqliteEngine();
+    Walked walked(queryOf(columnOf("a"), "(KEY_ORDER KEY_ASC)"), engine.get());
+    EXPECT_EQ(walked.errors(), 1u);
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    const auto *members = static_cast<const SelectStmt *>(engine->getStmts()[0])->getSelectObjects();
+    ASSERT_TRUE(members && members->size() == 1);
+    const auto *member = static_cast<const SelectStmt *>((*members)[0]);
+    ASSERT_NE(member->getOrderByObjects(), nullptr);
+    EXPECT_TRUE(member->getOrderByObjects()->empty());
+}
+
+namespace {
+
+// Every node below the engine's statements, with the unit its user pointer leads to (null for none).
+std::vector<pANTLR3_BASE_TREE> nodesBelow(const KParser &engine)
+{
+    std::vector<pANTLR3_BASE_TREE> out;
+    std::vector<pANTLR3_BASE_TREE> pending;
+    for (const CodeScope *stmt : engine.getStmts())
+        pending.push_back(stmt->getNode());
+    while (!pending.empty()) {
+        pANTLR3_BASE_TREE node = pending.back();
+        pending.pop_back();
+        out.push_back(node);
+        for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+            pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
+    }
+    return out;
+}
+
+} // namespace
+
+// Qualifiers of column references and bare qualifiers are released at once: their leaves no longer lead
+// to them, and every unit a leaf still leads to is alive and stands on that leaf.
+TEST(SQLiteWalkerOwnership, LeavesLeadOnlyToLiveUnits)
+{
+    const struct
+    {
+        const char *text;
+        std::vector<std::string> released; // leaf texts whose units are gone
+    } rows[] = {
+        {"SELECT main.t.c + 1 FROM t", {"main", "t"}},
+        {"SELECT t. FROM t", {"t"}},
+        {"SELECT x FROM t WHERE s.u.v = 1 AND w. IS NULL", {"s", "u", "w"}},
+        {"SELECT (SELECT q.r + 1 FROM u) FROM t", {"q"}},
+    };
+    for (const auto &row : rows) {
+        auto engine = sqliteEngine();
+        const std::string text = row.text;
+        ASSERT_TRUE(engine->parse(text.c_str(), text.size())) << row.text;
+        const std::vector<pANTLR3_BASE_TREE> nodes = nodesBelow(*engine);
+        ASSERT_FALSE(nodes.empty()) << row.text;
+        std::vector<std::string> released;
+        for (pANTLR3_BASE_TREE node : nodes) {
+            pANTLR3_STRING chars = node->getText(node);
+            const std::string leaf =
+                chars && chars->chars ? reinterpret_cast<const char *>(chars->chars) : "";
+            if (node->u) {
+                EXPECT_EQ(static_cast<CodeUnit *>(node->u)->getNode(), node) << row.text << ": " << leaf;
+            } else if (node->getType(node) == IDENT) {
+                released.push_back(leaf);
+            }
+        }
+        std::sort(released.begin(), released.end());
+        std::vector<std::string> expected = row.released;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(released, expected) << row.text;
+    }
+}
+
+// An expression scope whose EXPRESSION node breaks off after it is linked to nothing, yet stays among the
+// select scope's child scopes: the scope search at a caret inside it meets a live scope, which goes with
+// the parse.
+TEST(SQLiteWalkerOwnership, AScopeLeftUnlinkedIsFoundAndLivesAsLongAsTheParse)
+{
+    auto engine = sqliteEngine();
+    Walked walked(queryOf("(EXPRESSION INTEGER:1 SCOPE[12..14] KEY_INTO)"), engine.get());
+    EXPECT_GE(walked.errors(), 1u);
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    auto *query = static_cast<SelectStmt *>(engine->getStmts()[0]);
+    ASSERT_TRUE(query->getSelectObjects() && query->getSelectObjects()->size() == 1);
+    const auto *member = static_cast<const SelectStmt *>((*query->getSelectObjects())[0]);
+    EXPECT_EQ(member->getSelectObjects(), nullptr) << "the expression reached no list";
+    CodeScope *found = query->findScope(13, 0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->isClassType(ClassTypeExprInfo));
+    EXPECT_EQ(found->beginPos, 12u);
+    EXPECT_EQ(found->endPos, 14u);
+    EXPECT_EQ(found->getHolder(), member);
+}
+
+TEST(SQLiteWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
+{
+    // Every kind of object and every unit the walk keeps nowhere, also after errors; joins inside a
+    // sub-query of a WHERE condition, which the expression predicates try first. The sanitizer builds
+    // report what leaks or is used after its release.
+    const std::string script =
+        "SELECT DISTINCT t.a, s.t.* x, (SELECT 1 FROM u) m, count(*) c, 'p' 'q', -a, main.t.c + 1 AS d "
+        "FROM main.t t, (SELECT b FROM u NATURAL LEFT OUTER JOIN v) s JOIN w ON s.b = w.b, (a JOIN b USING (k)) j "
+        "WHERE a IN (1, 2) AND EXISTS (SELECT 1 FROM u JOIN v ON u.x = v.y LEFT JOIN w USING (z)) "
+        "GROUP BY a, b + 1 HAVING count(*) > 1 ORDER BY a DESC, b COLLATE nocase LIMIT 5, 10;\n"
+        "SELECT a, FROM t GROUP;\n"
+        "SELECT t.a + FROM (t JOIN u ON) w WHERE;\n"
+        "SELECT * FROM t WHERE a IN (SELECT y FROM u JOIN v\n;"
+        "(SELECT a FROM t) UNION SELECT b FROM u INTERSECT SELECT ((((c";
+    auto engine = sqliteEngine();
+    std::string first;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
+        if (cycle == 0) {
+            first = dump(*engine);
+        } else if (cycle == 999) {
+            EXPECT_EQ(dump(*engine), first);
+        }
+    }
+    EXPECT_GE(engine->getStmts().size(), 4u);
+}
+
+TEST(SQLiteWalkerStatements, NothingIsPrinted)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        auto engine = sqliteEngine();
+        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
+        engine->parse(broken.c_str(), broken.size());
+        Walked walked("SCOPE " + queryOf(columnOf("a")) + " (COLLECTED_SELECT_STATEMENT KEY_FROM)",
+                      engine.get());
+        EXPECT_GT(walked.errors(), 0u);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// What the scopes answer the engine: a compound query shows its first member's columns, and a caret
+// inside a sub-query's parentheses finds the sub-query.
+TEST(SQLiteWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
+{
+    auto engine = sqliteEngine();
+    const std::string compound = "SELECT a, b FROM t UNION SELECT c FROM u";
+    ASSERT_TRUE(engine->parse(compound.c_str(), compound.size()));
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    const auto *query = static_cast<const SelectStmt *>(engine->getStmts()[0]);
+    const auto *members = query->getSelectObjects();
+    ASSERT_TRUE(members && members->size() == 2);
+    EXPECT_EQ(query->getMostVisibleObjects(),
+              static_cast<const SelectStmt *>((*members)[0])->getSelectObjects());
+
+    const struct
+    {
+        std::string text;
+        std::string at; // the caret stands on the first character of this text
+        std::string scopeFrom;
+        std::string scopeTo; // the found scope runs from the first character of one to the last of the other
+    } rows[] = {
+        {"SELECT * FROM (SELECT a FROM t) AS s", "(SELECT", "(", ")"},
+        {"SELECT * FROM (SELECT a FROM t) AS s", "SELECT a", "SELECT a", "FROM t"},
+        {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
+        {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1, 2", "1, 2"},
+        {"SELECT * FROM t WHERE a IN (SELECT b FROM u) AND c = 1", "b FROM", "SELECT b", "FROM u"},
+    };
+    for (const auto &row : rows) {
+        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.text;
+        const uint64_t base = engine->getStreamStartingPos();
+        ASSERT_EQ(engine->getStmts().size(), 1u) << row.text;
+        const CodeScope *found = engine->getStmts()[0]->findScope(row.text.find(row.at), base);
+        ASSERT_NE(found, nullptr) << row.text;
+        const std::string &to = row.scopeTo;
+        EXPECT_EQ(found->beginPos - base, row.text.find(row.scopeFrom)) << row.text << " at " << row.at;
+        EXPECT_EQ(found->endPos - base, row.text.find(to) + to.size() - 1) << row.text << " at " << row.at;
+    }
+}
+
+// Sub-queries nested behind operators: each level's predicates look over the levels inside it, which
+// they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
+TEST(SQLiteWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
+{
+    auto engine = sqliteEngine();
+    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+}
