@@ -232,7 +232,8 @@ void korvane_sync_get_file_temp_directory(struct_qcx_string *out)
 {
     if (!out)
         return;
-    const QString folder = (CompanyApplicationSupportFolder() + "/.tmp/").normalized(QString::NormalizationForm_C);
+    const QString folder =
+        (CompanyApplicationSupportFolder() + "/.tmp/").normalized(QString::NormalizationForm_C);
     qcx_string_set(out, folder.toUtf8().constData());
 }
 

@@ -77,17 +77,17 @@ int CheckQuota(struct_qcx_data *data)
     const qcx_callback_url &url = korvanesync::UrlTable();
     if (!url.create_request || !url.start_request || !url.free_request)
         return Finish(data, QCX_FAILED, QCX_ERR_HOST_CALLBACK_MISSING);
-    if (!qcx_string_valid(data->service_url) || qcx_string_length(data->service_url) == 0)
-        return Finish(data, QCX_FAILED, QCX_ERR_NO_SYNC_SERVICE);
-    std::string ticket;
+    std::string ticket, address;
     {
         std::lock_guard lock(data->state->lock);
+        address = qcx_string_get(data->service_url);
+        if (address.empty())
+            return Finish(data, QCX_FAILED, QCX_ERR_NO_SYNC_SERVICE);
         if (!data->ticket)
             return Finish(data, QCX_FAILED, QCX_ERR_NOT_SIGNED_IN);
         ticket = qcx_string_get(data->ticket->ticket);
     }
-    Exchange exchange(data, std::string(qcx_string_get(data->service_url)) + "/v1/account/quota",
-                      nlohmann::json{{"ticket", ticket}}.dump());
+    Exchange exchange(data, address + "/v1/account/quota", nlohmann::json{{"ticket", ticket}}.dump());
     const int32_t status = Send(url, exchange);
     if (call.cancelled())
         return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);

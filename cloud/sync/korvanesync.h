@@ -260,8 +260,8 @@ typedef struct qcx_user_info_fields
 void qcx_set_data_user_info(struct_qcx_data *data, const qcx_user_info_fields *fields);
 /* The sign-in ticket and its state; a NULL ticket signs the record out. */
 void qcx_set_data_ticket_granting_ticket(struct_qcx_data *data, const char *ticket, int32_t state);
-/* Where the service answers (PROTOCOL.md); the address of KORVANE_SYNC_SERVICE_URL until set. */
-void qcx_set_data_service_url(struct_qcx_data *data, const char *url);
+/* Where the service answers (PROTOCOL.md), as the host found it; NULL or "": nowhere. */
+void qcx_set_data_service_address(struct_qcx_data *data, const char *address);
 /* What the library tells the service about this device. */
 void qcx_set_data_device_identifier(struct_qcx_data *data, int32_t kind, int32_t flags,
                                     const char *os_version, const char *machine, const char *address);
@@ -290,6 +290,11 @@ int32_t qcx_ask_user_action_get(const struct_qcx_ask *ask, int32_t index);
 /* Records the answer as the index of the chosen action (-1: none). */
 void qcx_ask_user_action_set(struct_qcx_ask *ask, int32_t index);
 int32_t qcx_ask_user_action_answer(const struct_qcx_ask *ask);
+
+/* The bytes in the given character set (only "UTF-8") as quoted-printable text: every byte but the
+ * printable ASCII characters other than "=" becomes "=XX". NULL for another character set. */
+char *qcx_create_text_as_quoted_printable(const char *charset, const unsigned char *bytes, size_t length);
+void qcx_create_text_as_quoted_printable_free(char *text);
 
 /* Request records, read by the host's request callbacks. */
 const struct_qcx_http_param *qcx_url_param_arr_post_params_get(const struct_qcx_url_param *param,

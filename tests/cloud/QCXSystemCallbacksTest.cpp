@@ -67,7 +67,8 @@ TEST_F(SystemCallbacks, DigestsOfTextsAndOfFilesWithTheSameBytesAreTheKnownOnes)
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
@@ -268,9 +269,9 @@ TEST_F(SystemCallbacks, ACopyTakesFilesAndFoldersButNoLinkOutOfThem)
 
 TEST_F(SystemCallbacks, TimeTextsAndTheTemporaryFolder)
 {
-    const auto before = std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const auto before =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const int64_t now = table.get_current_unix_time();
     EXPECT_GE(now, before);
     EXPECT_LE(now, before + 2);
