@@ -12,12 +12,15 @@
 #include "support/SyncServiceProcess.h"
 #include "support/TestHome.h"
 
+#include <csignal>
+#include <cstdio>
 #include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -494,6 +497,64 @@ TEST_F(Requests, TheCentreHandsTheStoredAddressOrTheEnvironmentsToTheLibrary)
     StorePreferencesDictionary({});
     NotificationCenter::defaultCenter().postNotification(kCloudServiceAddressDidChangeNotification);
     account.deactivate();
+}
+
+} // namespace
+
+namespace {
+
+// The exports the demo script prints, as name and value.
+std::map<std::string, std::string> RunDemoScript(const std::string &environment)
+{
+    // The build folder the service was built in.
+    const std::string build =
+        fs::path(SyncServiceProcess::program()).parent_path().parent_path().parent_path();
+    const std::string command =
+        environment + " " + korvane::test::SourceDir() + "/standins/start-sync-demo.sh '" + build + "'";
+    std::map<std::string, std::string> exports;
+    FILE *out = ::popen(command.c_str(), "r");
+    if (!out)
+        return exports;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) {
+        const std::string text(line);
+        const size_t equals = text.find('=');
+        if (text.rfind("export ", 0) == 0 && equals != std::string::npos)
+            exports[text.substr(7, equals - 7)] = text.substr(equals + 2, text.rfind('\'') - equals - 2);
+    }
+    ::pclose(out);
+    return exports;
+}
+
+TEST(SyncDemo, TheScriptStartsOneServiceAndTheProgramTakesItsAddress)
+{
+    const std::string data = korvane::test::TestHomePath() + "/demo-sync";
+    const int port = korvane::test::ListeningProcess::unusedPort();
+    const std::string environment =
+        "KORVANE_SYNC_DEMO_DATA='" + data + "' KORVANE_SYNC_DEMO_PORT=" + std::to_string(port);
+    const auto first = RunDemoScript(environment);
+    const auto second = RunDemoScript(environment);
+    ASSERT_TRUE(first.count("KORVANE_SYNC_DEMO_PID"));
+    const pid_t pid = pid_t(std::atoi(first.at("KORVANE_SYNC_DEMO_PID").c_str()));
+    EXPECT_EQ(first, second) << "a second call started another service";
+    EXPECT_EQ(first.at("KORVANE_SYNC_SERVICE"), "http://127.0.0.1:" + std::to_string(port));
+
+    qputenv("KORVANE_SYNC_SERVICE", first.at("KORVANE_SYNC_SERVICE").c_str());
+    EXPECT_EQ(CloudServiceAddress().toStdString(), first.at("KORVANE_SYNC_SERVICE"));
+    RequestRecord version(CloudServiceAddress().toStdString() + "/v1/version", "GET");
+    QCXUrlCallbackTable().create_request(&version.param);
+    QCXUrlCallbackTable().start_request(&version.param);
+    QCXUrlCallbackTable().free_request(&version.param);
+    EXPECT_EQ(version.status(), 200);
+    RequestRecord control(CloudServiceAddress().toStdString() + "/_test/reset", "POST", "application/json",
+                          "{}");
+    QCXUrlCallbackTable().create_request(&control.param);
+    QCXUrlCallbackTable().start_request(&control.param);
+    QCXUrlCallbackTable().free_request(&control.param);
+    EXPECT_EQ(control.status(), 404) << "the demo service has test controls";
+    qunsetenv("KORVANE_SYNC_SERVICE");
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
 }
 
 } // namespace
