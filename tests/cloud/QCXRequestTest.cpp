@@ -12,6 +12,7 @@
 #include "support/SyncServiceProcess.h"
 #include "support/TestHome.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <curl/curl.h>
@@ -191,6 +192,14 @@ TEST_F(Requests, AnErrorAnswerHandsItsStatusAndBodyBack)
         EXPECT_EQ(record.status(), c.status) << c.fault;
         EXPECT_EQ(json::parse(record.body(), nullptr, false).value("error", ""), c.key) << c.fault;
     }
+    // A slow service is waited for.
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/version", "delay_ms": 400})").first, 200);
+    RequestRecord slow(url("/v1/version"), "POST", "application/json", "{}");
+    const auto started = std::chrono::steady_clock::now();
+    run(slow);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
+    EXPECT_EQ(slow.status(), 200);
+
     RequestRecord bad(url("/v1/version"), "POST", "application/json", "{not json");
     ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/version"})").first, 200);
     run(bad);
