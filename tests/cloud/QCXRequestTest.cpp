@@ -318,6 +318,38 @@ TEST_F(Requests, ADownloadReplacesAnExistingFileButAnErrorAnswerLeavesIt)
     EXPECT_EQ(nowhere.param.slot, nullptr);
 }
 
+TEST_F(Requests, AnAnswerThatIsNotUtf8HandsNoText)
+{
+    const std::string ticket = service->ticketFor("ada");
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        bool text;
+    } cases[] = {
+        {"utf8.txt", "caf\xc3\xa9", true},
+        {"latin1.txt", "caf\xe9", false},
+        {"cut.txt", "caf\xc3", false},
+    };
+    for (const auto &c : cases) {
+        WriteAll(dir / c.name, c.bytes);
+        RequestRecord upload(url("/v1/files/upload"), "POST");
+        upload.addFile("file", (dir / c.name).string());
+        upload.addField("ticket", ticket);
+        run(upload, table.create_multipart_form_data_post_request);
+        ASSERT_EQ(upload.status(), 200) << c.name;
+        const std::string path =
+            json::parse(
+                service->post("/v1/files/link", json{{"ticket", ticket}, {"name", c.name}}.dump()).second)
+                .value("path", "");
+        RequestRecord get(url(path), "GET");
+        run(get);
+        EXPECT_EQ(get.status(), 200) << c.name;
+        EXPECT_EQ(qcx_string_valid(get.response.body) != 0, c.text) << c.name;
+        EXPECT_EQ(get.body(), c.text ? c.bytes : "") << c.name;
+    }
+}
+
 TEST_F(Requests, FailuresToReachTheServiceGive406AndLeaveTheBody)
 {
     ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/version", "drop": true})").first, 200);
@@ -335,7 +367,10 @@ TEST_F(Requests, FailuresToReachTheServiceGive406AndLeaveTheBody)
     };
     for (const auto &c : cases) {
         RequestRecord record(c.url, "POST", "application/json", "{}");
+        const auto started = std::chrono::steady_clock::now();
         run(record);
+        // Refused before any connection is tried, not after the connect timeout.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what;
         EXPECT_EQ(record.status(), 406) << c.what;
         EXPECT_EQ(record.body(), "untouched") << c.what;
     }
