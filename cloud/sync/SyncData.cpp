@@ -28,6 +28,9 @@ constexpr ErrorKey kErrorKeys[] = {
     {QCX_ERR_HOST_CALLBACK_MISSING, "qcxhostcallbackmissing"},
     {QCX_ERR_NETWORK, "qcxerrnetwork"},
     {QCX_ERR_LOGIN_EXPIRED, "qcxerrloginexpired"},
+    {QCX_ERR_WRONG_PASSWORD, "qcxerrwrongpassword"},
+    {QCX_ERR_UNKNOWN_ACCOUNT, "qcxerrunknownaccount"},
+    {QCX_ERR_TOO_MANY_ATTEMPTS, "qcxtoomanyattempts"},
     {QCX_ERR_NO_SYNC_SERVICE, "qcxnosyncservice"},
 };
 

@@ -1,48 +1,10 @@
 // The account's quota, asked of the service through the host's request callbacks (PROTOCOL.md).
 
-#include "cloud/sync/SyncState.h"
+#include "cloud/sync/SyncExchange.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
-
-constexpr int32_t kStatusOk = 200;
-constexpr int32_t kStatusUnauthorized = 401;
-constexpr int32_t kStatusUnavailable = 503;
-
-// The request record of one exchange, with the texts it owns.
-struct Exchange
-{
-    struct_qcx_url_response response{0, korvanesync::NewString(nullptr)};
-    struct_qcx_url_param param{};
-
-    Exchange(struct_qcx_data *data, const std::string &url, const std::string &body)
-    {
-        param.data = data;
-        param.url = korvanesync::NewString(url.c_str());
-        param.content_type = korvanesync::NewString("application/json");
-        param.method = korvanesync::NewString("POST");
-        param.body = korvanesync::NewString(body.c_str());
-        param.response = &response;
-    }
-    ~Exchange()
-    {
-        for (struct_qcx_string **text : {&param.url, &param.content_type, &param.method, &param.body})
-            korvanesync::FreeString(*text);
-        korvanesync::FreeString(response.body);
-    }
-    Exchange(const Exchange &) = delete;
-    Exchange &operator=(const Exchange &) = delete;
-};
-
-// Runs one exchange through the host; the HTTP status, 0 when nothing came back.
-int32_t Send(const qcx_callback_url &url, Exchange &exchange)
-{
-    url.create_request(&exchange.param);
-    url.start_request(&exchange.param);
-    url.free_request(&exchange.param);
-    return exchange.response.http_status_code;
-}
 
 bool ReadQuota(const char *body, struct_qcx_data *data)
 {
@@ -74,41 +36,23 @@ int CheckQuota(struct_qcx_data *data)
     korvanesync::RunningCall call(data);
     if (call.cancelled())
         return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
-    const qcx_callback_url &url = korvanesync::UrlTable();
-    if (!url.create_request || !url.start_request || !url.free_request)
-        return Finish(data, QCX_FAILED, QCX_ERR_HOST_CALLBACK_MISSING);
-    std::string ticket, address;
+    std::string address, ticket;
+    if (!korvanesync::ServiceAddress(data, address))
+        return QCX_FAILED;
     {
         std::lock_guard lock(data->state->lock);
-        address = qcx_string_get(data->service_url);
-        if (address.empty())
-            return Finish(data, QCX_FAILED, QCX_ERR_NO_SYNC_SERVICE);
         if (!data->ticket)
             return Finish(data, QCX_FAILED, QCX_ERR_NOT_SIGNED_IN);
         ticket = qcx_string_get(data->ticket->ticket);
     }
-    Exchange exchange(data, address + "/v1/account/quota", nlohmann::json{{"ticket", ticket}}.dump());
-    const int32_t status = Send(url, exchange);
+    const korvanesync::ServiceAnswer answer =
+        korvanesync::PostJson(address, "/v1/account/quota", nlohmann::json{{"ticket", ticket}}.dump());
     if (call.cancelled())
         return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
-    switch (status) {
-    case kStatusOk:
-        return ReadQuota(qcx_string_get(exchange.response.body), data)
-                   ? Finish(data, QCX_OK, QCX_ERR_NONE)
-                   : Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
-    case kStatusUnauthorized: {
-        std::lock_guard lock(data->state->lock);
-        if (data->ticket)
-            data->ticket->state = 1;
-        return Finish(data, QCX_FAILED, QCX_ERR_LOGIN_EXPIRED);
-    }
-    case kStatusUnavailable:
-        return Finish(data, QCX_UNDER_MAINTENANCE, QCX_ERR_UNDER_MAINTENANCE);
-    case 0:
-        return Finish(data, QCX_FAILED, QCX_ERR_NETWORK);
-    default:
-        return Finish(data, QCX_FAILED, QCX_ERR_FAILED);
-    }
+    if (answer.status != 200)
+        return korvanesync::FinishRefused(data, answer);
+    return ReadQuota(answer.body.c_str(), data) ? Finish(data, QCX_OK, QCX_ERR_NONE)
+                                                : Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
 }
 
 } // namespace

@@ -31,6 +31,9 @@ enum {
     QCX_ERR_HOST_CALLBACK_MISSING = 8,
     QCX_ERR_NETWORK = 9,
     QCX_ERR_LOGIN_EXPIRED = 10,
+    QCX_ERR_WRONG_PASSWORD = 11,
+    QCX_ERR_UNKNOWN_ACCOUNT = 12,
+    QCX_ERR_TOO_MANY_ATTEMPTS = 13,
     QCX_ERR_NO_SYNC_SERVICE = -1000
 };
 
@@ -274,6 +277,14 @@ void qcx_block_until_can_logout(struct_qcx_data *data);
 int32_t qcx_running_call_count(const struct_qcx_data *data);
 /* Forgets the account before a sign-in or after a sign-out: QCX_SYNC_RUNNING while a call runs. */
 int qcx_auth_before_login_clear(struct_qcx_data *data);
+
+/* Signs in with an account id and password: the ticket and user records are filled from the
+ * service's answer, and the host's auth table is told (save_login_data). The password goes to the
+ * service in the request body and is not kept. error_no_out receives the error number too. */
+int qcx_auth_login(struct_qcx_data *data, const char *korvane_id, const char *password,
+                   int64_t *error_no_out);
+/* Ends the ticket at the service and signs the record out (also when the service cannot be reached). */
+int qcx_auth_logout(struct_qcx_data *data, int64_t *error_no_out);
 
 /* Asks the service for the account's quota and stores the answer in the user record; result_out
  * receives the result too. */

@@ -176,11 +176,7 @@ public:
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned length = 0;
         const bool ok = EVP_DigestFinal_ex(m_digest, digest, &length) == 1;
-        static const char digits[] = "0123456789abcdef";
-        for (unsigned i = 0; i < length; ++i) {
-            parts.back().md5.push_back(digits[digest[i] >> 4]);
-            parts.back().md5.push_back(digits[digest[i] & 0xf]);
-        }
+        parts.back().md5 = syncservice::HexText(digest, length);
         return closeFile() && ok;
     }
     std::vector<Received> parts;
@@ -284,6 +280,69 @@ void Download(Exchange &x, const std::string &token)
     std::fclose(file);
 }
 
+json UserJson(const SyncStore::Account &account)
+{
+    json user{{"user_uuid", account.uuid},
+              {"korvane_id", account.name},
+              {"first_name", account.firstName},
+              {"last_name", account.lastName},
+              {"plan_type", account.planType}};
+    for (int i = 0; i < 6; ++i)
+        user[SyncStore::kQuotaFields[i]] = account.quota[i];
+    return user;
+}
+
+void Login(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    const std::string id = body.value("id", ""), password = body.value("password", "");
+    if (g_service.store->tooManyFailures(id))
+        return x.error(429, "toomanyattempts");
+    int64_t number = 0;
+    switch (g_service.store->checkPassword(id, password, number)) {
+    case SyncStore::SignIn::NoAccount:
+        g_service.store->noteFailure(id);
+        return x.error(403, "noaccount");
+    case SyncStore::SignIn::BadPassword:
+        g_service.store->noteFailure(id);
+        return x.error(403, "badpassword");
+    case SyncStore::SignIn::Done:
+        break;
+    }
+    const auto account = g_service.store->account(number);
+    const std::string ticket = g_service.store->newTicket(number);
+    if (!account || ticket.empty())
+        return x.error(500, "failed");
+    x.answer(200, json{{"ticket", ticket}, {"user", UserJson(*account)}});
+}
+
+void Logout(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    if (!g_service.store->endTicket(body.value("ticket", "")))
+        return x.error(401, "badticket");
+    x.answer(200, json::object());
+}
+
+void Quota(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    const auto number = g_service.store->accountForTicket(body.value("ticket", ""));
+    const auto account = number ? g_service.store->account(*number) : std::nullopt;
+    if (!account)
+        return x.error(401, "badticket");
+    json quota = json::object();
+    for (int i = 0; i < 6; ++i)
+        quota[SyncStore::kQuotaFields[i]] = account->quota[i];
+    x.answer(200, quota);
+}
+
 void Version(Exchange &x)
 {
     json body;
@@ -308,9 +367,14 @@ void TestControl(Exchange &x)
         return x.answer(200, json::object());
     }
     if (what == "account") {
-        const std::string ticket = g_service.store->createAccount(body.value("name", ""));
+        const std::string ticket =
+            g_service.store->createAccount(body.value("name", ""), body.value("password", ""),
+                                           body.value("first_name", ""), body.value("last_name", ""));
         return ticket.empty() ? x.error(400, "badname") : x.answer(200, json{{"ticket", ticket}});
     }
+    if (what == "quota")
+        return g_service.store->setQuota(body.value("name", ""), body.dump()) ? x.answer(200, json::object())
+                                                                              : x.error(404, "noaccount");
     if (what == "fault") {
         Fault fault;
         fault.status = body.value("status", 0);
@@ -373,6 +437,12 @@ void Route(Exchange &x)
         return;
     if (path == "/v1/version")
         return method == "GET" || method == "POST" ? Version(x) : x.error(405, "method");
+    if (path == "/v1/auth/login")
+        return method == "POST" ? Login(x) : x.error(405, "method");
+    if (path == "/v1/auth/logout")
+        return method == "POST" ? Logout(x) : x.error(405, "method");
+    if (path == "/v1/account/quota")
+        return method == "POST" ? Quota(x) : x.error(405, "method");
     if (path == "/v1/files/upload")
         return method == "POST" ? Upload(x) : x.error(405, "method");
     if (path == "/v1/files/link")

@@ -1,5 +1,7 @@
 #include "standins/sync/SyncStore.h"
 
+#include "standins/sync/SqliteStatement.h"
+
 #include <chrono>
 #include <filesystem>
 #include <openssl/rand.h>
@@ -20,51 +22,23 @@ int64_t NowSeconds()
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// One prepared statement, finalised on every path.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    Statement &bind(int index, const std::string &text)
-    {
-        sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement &bind(int index, int64_t value)
-    {
-        sqlite3_bind_int64(m_statement, index, value);
-        return *this;
-    }
-    bool row() { return m_statement && sqlite3_step(m_statement) == SQLITE_ROW; }
-    bool run() { return m_statement && sqlite3_step(m_statement) == SQLITE_DONE; }
-    int64_t integer(int column) { return sqlite3_column_int64(m_statement, column); }
-    std::string text(int column)
-    {
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return bytes ? std::string(bytes, size_t(sqlite3_column_bytes(m_statement, column))) : std::string();
-    }
-
-private:
-    sqlite3_stmt *m_statement = nullptr;
-};
-
 } // namespace
+
+std::string HexText(const unsigned char *bytes, size_t length)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < length; ++i) {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 0xf]);
+    }
+    return text;
+}
 
 std::string RandomHex(size_t bytes)
 {
     std::vector<unsigned char> random(bytes);
-    if (RAND_bytes(random.data(), int(bytes)) != 1)
-        return {};
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : random) {
-        text.push_back(digits[b >> 4]);
-        text.push_back(digits[b & 0xf]);
-    }
-    return text;
+    return RAND_bytes(random.data(), int(bytes)) == 1 ? HexText(random.data(), bytes) : std::string();
 }
 
 SyncStore::SyncStore(const std::string &dataDir) : m_dataDir(dataDir)
@@ -82,14 +56,23 @@ SyncStore::SyncStore(const std::string &dataDir) : m_dataDir(dataDir)
     }
     sqlite3_busy_timeout(m_db, 5000);
     if (!exec("CREATE TABLE IF NOT EXISTS accounts(id INTEGER PRIMARY KEY, name TEXT UNIQUE NOT NULL);"
-              "CREATE TABLE IF NOT EXISTS tickets(ticket TEXT PRIMARY KEY, account INTEGER NOT NULL);"
+              "CREATE TABLE IF NOT EXISTS tickets(digest TEXT PRIMARY KEY, account INTEGER NOT NULL);"
               "CREATE TABLE IF NOT EXISTS files(account INTEGER NOT NULL, name TEXT NOT NULL, size INTEGER,"
               " md5 TEXT, stored TEXT NOT NULL, PRIMARY KEY(account, name));"
               "CREATE TABLE IF NOT EXISTS links(token TEXT PRIMARY KEY, stored TEXT NOT NULL,"
               " expires INTEGER NOT NULL);")) {
         sqlite3_close(m_db);
         m_db = nullptr;
+        return;
     }
+    // Columns added since the first data folders were made; one already there refuses quietly.
+    for (const char *column :
+         {"uuid TEXT", "first_name TEXT NOT NULL DEFAULT ''", "last_name TEXT NOT NULL DEFAULT ''",
+          "salt TEXT", "digest TEXT", "plan_type INTEGER NOT NULL DEFAULT 0",
+          "used_units INTEGER NOT NULL DEFAULT 0", "total_units INTEGER NOT NULL DEFAULT 0",
+          "connection_quota INTEGER NOT NULL DEFAULT 0", "query_quota INTEGER NOT NULL DEFAULT 0",
+          "model_quota INTEGER NOT NULL DEFAULT 0", "vgroup_quota INTEGER NOT NULL DEFAULT 0"})
+        exec(("ALTER TABLE accounts ADD COLUMN " + std::string(column)).c_str());
 }
 
 SyncStore::~SyncStore()
@@ -100,28 +83,6 @@ SyncStore::~SyncStore()
 bool SyncStore::exec(const char *sql)
 {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-std::string SyncStore::createAccount(const std::string &name)
-{
-    std::lock_guard lock(m_lock);
-    Statement insert(m_db, "INSERT OR IGNORE INTO accounts(name) VALUES(?)");
-    insert.bind(1, name).run();
-    Statement find(m_db, "SELECT id FROM accounts WHERE name = ?");
-    if (!find.bind(1, name).row())
-        return {};
-    const std::string ticket = RandomHex(24);
-    Statement add(m_db, "INSERT INTO tickets(ticket, account) VALUES(?, ?)");
-    return add.bind(1, ticket).bind(2, find.integer(0)).run() ? ticket : std::string();
-}
-
-std::optional<int64_t> SyncStore::accountForTicket(const std::string &ticket)
-{
-    std::lock_guard lock(m_lock);
-    Statement find(m_db, "SELECT account FROM tickets WHERE ticket = ?");
-    if (!find.bind(1, ticket).row())
-        return std::nullopt;
-    return find.integer(0);
 }
 
 std::string SyncStore::incomingPath()
@@ -182,6 +143,7 @@ void SyncStore::reset()
 {
     std::lock_guard lock(m_lock);
     exec("DELETE FROM links; DELETE FROM files; DELETE FROM tickets; DELETE FROM accounts;");
+    m_failures.clear();
     std::error_code error;
     for (const auto &entry : fs::directory_iterator(fs::path(m_dataDir) / "files", error))
         fs::remove(entry.path(), error);

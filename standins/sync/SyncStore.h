@@ -4,6 +4,8 @@
 // links, in one SQLite file of the data folder (the files themselves beside it).
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,9 +24,33 @@ public:
     SyncStore &operator=(const SyncStore &) = delete;
     bool ok() const { return m_db != nullptr; }
 
-    // A new account with a fresh ticket (an existing account gets another ticket); the ticket.
-    std::string createAccount(const std::string &name);
+    // A new account with a fresh ticket (an existing one gets another ticket and, when given, the new
+    // password and names); the ticket. Without a password nobody can sign in to it.
+    std::string createAccount(const std::string &name, const std::string &password = {},
+                              const std::string &firstName = {}, const std::string &lastName = {});
     std::optional<int64_t> accountForTicket(const std::string &ticket);
+
+    enum class SignIn { Done, NoAccount, BadPassword };
+    // Checks the password of the named account; on Done account holds its number.
+    SignIn checkPassword(const std::string &name, const std::string &password, int64_t &account);
+    // Whether the name has had its allowance of failed sign-ins in the last minute; noting one more.
+    bool tooManyFailures(const std::string &name);
+    void noteFailure(const std::string &name);
+    // A fresh ticket for the account ("" on failure); only its digest is kept.
+    std::string newTicket(int64_t account);
+    // Ends a ticket; false when it was not a live one.
+    bool endTicket(const std::string &ticket);
+
+    struct Account
+    {
+        std::string uuid, name, firstName, lastName;
+        int64_t quota[6] = {}; // used and total units, connection, query, model and virtual-group quota
+        int64_t planType = 0;
+    };
+    std::optional<Account> account(int64_t id);
+    // Sets the quota and plan fields of the named account that the JSON object holds.
+    bool setQuota(const std::string &name, const std::string &jsonFields);
+    static const char *const kQuotaFields[6];
 
     // A folder for uploads in progress and a fresh path in it.
     std::string incomingPath();
@@ -43,11 +69,17 @@ public:
 private:
     bool exec(const char *sql);
     std::string m_dataDir;
+    // Failed sign-ins per account name in the last minute.
+    std::map<std::string, std::deque<int64_t>> m_failures;
     sqlite3 *m_db = nullptr;
     std::mutex m_lock;
 };
 
+// Bytes as lowercase hexadecimal digits.
+std::string HexText(const unsigned char *bytes, size_t length);
 // Random bytes as lowercase hexadecimal digits.
 std::string RandomHex(size_t bytes);
+// The SHA-256 digest of a text in lowercase hexadecimal.
+std::string Sha256Hex(const std::string &text);
 
 } // namespace syncservice

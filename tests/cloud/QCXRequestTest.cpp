@@ -3,13 +3,13 @@
 // and the names refused before anything is sent.
 
 #include "cloud/QCXRequest.h"
+#include "SyncServiceSuite.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudServiceAddress.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXUrlCallbacks.h"
 #include "platform/NotificationCenter.h"
 #include "support/CloudAccount.h"
-#include "support/SyncServiceProcess.h"
 #include "support/TestHome.h"
 
 #include <chrono>
@@ -103,22 +103,13 @@ void WriteAll(const fs::path &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class Requests : public ::testing::Test
+class Requests : public SyncServiceSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        service = new SyncServiceProcess("requests", {"--max-body-bytes", "4096"});
-        ASSERT_TRUE(service->start());
-    }
-    static void TearDownTestSuite()
-    {
-        delete service;
-        service = nullptr;
-    }
+    static void SetUpTestSuite() { StartService("requests", {"--max-body-bytes", "4096"}); }
     void SetUp() override
     {
-        ASSERT_EQ(service->post("/_test/reset", "{}").first, 200);
+        SyncServiceSuite::SetUp();
         dir = fs::path(korvane::test::TestHomePath()) /
               ("requests-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir);
@@ -145,11 +136,9 @@ protected:
     static json seen() { return json::parse(service->post("/_test/requests", "{}").second)["requests"]; }
     std::string url(const std::string &path) const { return service->address() + path; }
 
-    static SyncServiceProcess *service;
     const qcx_callback_url &table = QCXUrlCallbackTable();
     fs::path dir;
 };
-SyncServiceProcess *Requests::service = nullptr;
 
 TEST_F(Requests, APostCarriesItsBodyAndAGetNeitherContentTypeNorBody)
 {
@@ -525,6 +514,10 @@ TEST_F(Requests, TheCentreHandsTheStoredAddressOrTheEnvironmentsToTheLibrary)
         StorePreferencesDictionary(preferences);
         qputenv("KORVANE_SYNC_SERVICE", c.environment.toUtf8());
         NotificationCenter::defaultCenter().postNotification(kCloudServiceAddressDidChangeNotification);
+        // Signed in to this service's account.
+        const std::string ticket = service->ticketFor("ada");
+        qcx_set_data_ticket_granting_ticket(center->korvaneSyncData(), ticket.c_str(), 0);
+        ASSERT_EQ(service->post("/_test/quota", R"({"name": "ada", "total_units": 77})").first, 200);
 
         std::promise<void> done;
         center->retrieveDiskQuotaDetailWithCompletion([&] { done.set_value(); });
@@ -533,9 +526,9 @@ TEST_F(Requests, TheCentreHandsTheStoredAddressOrTheEnvironmentsToTheLibrary)
         ASSERT_EQ(requests.size(), 1u) << c.what;
         EXPECT_EQ(requests[0]["path"], "/v1/account/quota") << c.what;
         EXPECT_EQ(requests[0]["method"], "POST") << c.what;
-        // The service has no quota yet: refused.
-        EXPECT_STREQ(qcx_get_error_key(qcx_get_data_error_no(center->korvaneSyncData())), "qcxerrfailed")
+        EXPECT_STREQ(qcx_get_error_key(qcx_get_data_error_no(center->korvaneSyncData())), "qcxerrnone")
             << c.what;
+        EXPECT_EQ(center->korvaneSyncData()->user_info->total_units, 77) << c.what;
     }
     qunsetenv("KORVANE_SYNC_SERVICE");
     StorePreferencesDictionary({});

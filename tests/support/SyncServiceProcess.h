@@ -24,6 +24,7 @@ public:
     bool start();
     void stop();
     bool running() const { return m_process.pid() > 0; }
+    int pid() const { return m_process.pid(); }
     int port() const { return m_port; }
     const std::string &dataDir() const { return m_dataDir; }
     std::string logPath() const;

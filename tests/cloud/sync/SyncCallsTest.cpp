@@ -99,6 +99,9 @@ TEST_F(SyncCalls, EachAnswerOfTheServiceHasItsResultAndErrorNumber)
     } cases[] = {
         {"maintenance", 503, "", QCX_UNDER_MAINTENANCE, QCX_ERR_UNDER_MAINTENANCE, 0},
         {"no answer", 0, "", QCX_FAILED, QCX_ERR_NETWORK, 0},
+        {"the host could not reach it", 406, "", QCX_FAILED, QCX_ERR_NETWORK, 0},
+        {"refused with a key of its own", 429, R"({"error": "toomanyattempts"})", QCX_FAILED,
+         QCX_ERR_TOO_MANY_ATTEMPTS, 0},
         {"refused", 403, "{}", QCX_FAILED, QCX_ERR_FAILED, 0},
         {"unreadable", 200, "{\"used_units\": 40", QCX_FAILED, QCX_ERR_BAD_ANSWER, 0},
         {"member missing", 200, "{\"used_units\": 40}", QCX_FAILED, QCX_ERR_BAD_ANSWER, 0},

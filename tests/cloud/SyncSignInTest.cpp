@@ -1,0 +1,170 @@
+// The sync library signing in and out at the started service through the host's tables: the records
+// it fills, the refusals and their keys, the throttle, the ticket ending at the service, and where the
+// password and the ticket are never found.
+
+#include "SyncServiceSuite.h"
+#include "cloud/QCXCenter.h"
+#include "cloud/sync/korvanesync.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvane::test::SyncServiceProcess;
+
+std::string FileText(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SignIn : public SyncServiceSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QCXCenter::defaultCenter(); // registers the host's tables
+        StartService("sign-in");
+    }
+    void SetUp() override
+    {
+        SyncServiceSuite::SetUp();
+        ASSERT_FALSE(service
+                         ->post("/_test/account", nlohmann::json{{"name", "ada@example.com"},
+                                                                 {"password", kPassword},
+                                                                 {"first_name", "Ada"},
+                                                                 {"last_name", "Lovelace"}}
+                                                      .dump())
+                         .second.empty());
+        data = qcx_create_data(this, 3, 1);
+        qcx_set_data_service_address(data, service->address().c_str());
+    }
+    void TearDown() override { qcx_free_data(data); }
+    int login(const char *id, const char *password, int64_t *errorNo)
+    {
+        return qcx_auth_login(data, id, password, errorNo);
+    }
+    static constexpr const char *kPassword = "correct horse 7 battery";
+    struct_qcx_data *data = nullptr;
+};
+
+TEST_F(SignIn, ASignInFillsTheRecordsAndTheQuotaIsTheAccounts)
+{
+    ASSERT_EQ(service
+                  ->post("/_test/quota", R"({"name": "ada@example.com", "used_units": 3, "total_units": 50,
+                                               "connection_quota": 10, "plan_type": 2})")
+                  .first,
+              200);
+    int64_t errorNo = -1;
+    ASSERT_EQ(login("ada@example.com", kPassword, &errorNo), QCX_OK);
+    EXPECT_EQ(errorNo, QCX_ERR_NONE);
+    ASSERT_NE(data->ticket, nullptr);
+    EXPECT_EQ(std::string(qcx_string_get(data->ticket->ticket)).size(), 64u);
+    EXPECT_EQ(data->ticket->state, 0);
+    ASSERT_NE(data->user_info, nullptr);
+    EXPECT_STREQ(qcx_string_get(data->user_info->korvane_id), "ada@example.com");
+    EXPECT_STREQ(qcx_string_get(data->user_info->first_name), "Ada");
+    EXPECT_STREQ(qcx_string_get(data->user_info->last_name), "Lovelace");
+    EXPECT_EQ(std::string(qcx_string_get(data->user_info->user_uuid)).size(), 36u);
+    EXPECT_EQ(data->user_info->total_units, 50);
+    EXPECT_EQ(data->user_info->plan_type, 2);
+
+    ASSERT_EQ(service->post("/_test/quota", R"({"name": "ada@example.com", "used_units": 49})").first, 200);
+    EXPECT_EQ(qcx_user_info_check_quota_detail(data, nullptr), QCX_OK);
+    EXPECT_EQ(data->user_info->used_units, 49);
+    EXPECT_EQ(data->user_info->connection_quota, 10);
+}
+
+TEST_F(SignIn, RefusedSignInsLeaveTheRecordSignedOutWithTheirKeys)
+{
+    const int refusedPort = korvane::test::ListeningProcess::unusedPort();
+    const struct
+    {
+        const char *what, *id, *password, *fault;
+        std::string address;
+        int result;
+        const char *key;
+    } cases[] = {
+        {"a wrong password", "ada@example.com", "wrong", nullptr, {}, QCX_FAILED, "qcxerrwrongpassword"},
+        {"an unknown id", "bob@example.com", kPassword, nullptr, {}, QCX_FAILED, "qcxerrunknownaccount"},
+        {"maintenance",
+         "ada@example.com",
+         kPassword,
+         R"({"path": "/v1/auth/login", "maintenance": true})",
+         {},
+         QCX_UNDER_MAINTENANCE,
+         "qcxerrundermaintenance"},
+        {"an unreachable service", "ada@example.com", kPassword, nullptr,
+         "http://127.0.0.1:" + std::to_string(refusedPort), QCX_FAILED, "qcxerrnetwork"},
+        {"no service", "ada@example.com", kPassword, nullptr, "-", QCX_FAILED, "qcxnosyncservice"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(service->post("/_test/fault", c.fault ? c.fault : R"({"path": "/v1/auth/login"})").first,
+                  200);
+        qcx_set_data_service_address(data, c.address == "-"    ? nullptr
+                                           : c.address.empty() ? service->address().c_str()
+                                                               : c.address.c_str());
+        int64_t errorNo = -1;
+        EXPECT_EQ(login(c.id, c.password, &errorNo), c.result) << c.what;
+        EXPECT_STREQ(qcx_get_error_key(errorNo), c.key) << c.what;
+        EXPECT_EQ(data->ticket, nullptr) << c.what;
+        EXPECT_EQ(data->user_info, nullptr) << c.what;
+    }
+}
+
+TEST_F(SignIn, FiveFailuresAMinuteStopEvenTheRightPassword)
+{
+    int64_t errorNo = 0;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_STREQ(qcx_get_error_key(login("ada@example.com", "wrong", &errorNo) ? errorNo : 0),
+                     "qcxerrwrongpassword")
+            << i;
+    EXPECT_EQ(login("ada@example.com", kPassword, &errorNo), QCX_FAILED);
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxtoomanyattempts");
+    EXPECT_EQ(data->ticket, nullptr);
+}
+
+TEST_F(SignIn, ASignOutEndsTheTicketAtTheService)
+{
+    ASSERT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK);
+    const std::string ticket = qcx_string_get(data->ticket->ticket);
+    int64_t errorNo = -1;
+    EXPECT_EQ(qcx_auth_logout(data, &errorNo), QCX_OK);
+    EXPECT_EQ(data->ticket, nullptr);
+    EXPECT_EQ(data->user_info, nullptr);
+    EXPECT_EQ(qcx_auth_logout(data, &errorNo), QCX_FAILED);
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxerrnotsignedin");
+
+    // The old ticket is no longer one.
+    qcx_set_data_ticket_granting_ticket(data, ticket.c_str(), 0);
+    qcx_user_info_fields fields{};
+    fields.user_uuid = "U";
+    qcx_set_data_user_info(data, &fields);
+    EXPECT_EQ(qcx_user_info_check_quota_detail(data, nullptr), QCX_FAILED);
+    EXPECT_STREQ(qcx_get_error_key(qcx_get_data_error_no(data)), "qcxerrloginexpired");
+    EXPECT_EQ(data->ticket->state, 1);
+}
+
+TEST_F(SignIn, NeitherThePasswordNorTheTicketIsKeptInTheClear)
+{
+    ASSERT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK);
+    const std::string ticket = qcx_string_get(data->ticket->ticket);
+    ASSERT_EQ(login("ada@example.com", "wrong", nullptr), QCX_FAILED);
+    std::string everything;
+    for (const auto &entry : fs::recursive_directory_iterator(service->dataDir()))
+        if (entry.is_regular_file())
+            everything += FileText(entry.path());
+    everything += FileText(service->logPath());
+    everything += FileText("/proc/" + std::to_string(service->pid()) + "/cmdline");
+    EXPECT_EQ(everything.find(kPassword), std::string::npos) << "the password was found";
+    EXPECT_EQ(everything.find(ticket), std::string::npos) << "the ticket was found";
+    EXPECT_NE(everything.find("ada@example.com"), std::string::npos) << "the scan read the account's files";
+}
+
+} // namespace
