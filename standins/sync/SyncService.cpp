@@ -3,7 +3,7 @@
 // A test service, not a cloud service.
 //
 // Usage: korvane-sync-service --data DIR [--port N] [--test-control] [--tls CERT KEY]
-//                             [--max-body-bytes N]
+//                             [--max-body-bytes N] [--seed-accounts FILE]
 // Prints "LISTENING <port>". It logs method, path and status of each request, never bodies or headers.
 //
 // With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
@@ -30,6 +30,7 @@
 #include <openssl/ssl.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -473,11 +474,53 @@ void Serve(int fd)
     }
 }
 
+// Makes the accounts of a seed file: a JSON list of {"name", "password", "first_name"?, "last_name"?},
+// readable by its owner only, removed once read so that no password stays on disk.
+bool SeedAccounts(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) != 0 ||
+        info.st_uid != ::getuid()) {
+        std::fprintf(stderr, "the seed file %s must be a file of this user with mode 0600\n", path.c_str());
+        return false;
+    }
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while (file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    if (file)
+        std::fclose(file);
+    std::remove(path.c_str());
+    const json accounts = json::parse(text, nullptr, false);
+    syncservice::Wipe(text);
+    if (!accounts.is_array()) {
+        std::fprintf(stderr, "the seed file %s is not a list of accounts\n", path.c_str());
+        return false;
+    }
+    for (const json &account : accounts) {
+        if (!account.is_object() || account.value("name", "").empty() ||
+            account.value("password", "").empty() ||
+            g_service.store
+                ->createAccount(account.value("name", ""), account.value("password", ""),
+                                account.value("first_name", ""), account.value("last_name", ""))
+                .empty()) {
+            std::fprintf(stderr, "the seed file %s holds an account without name or password\n",
+                         path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int Usage()
 {
     std::fprintf(stderr,
                  "usage: korvane-sync-service --data DIR [--port N] [--test-control] [--tls CERT KEY] "
-                 "[--max-body-bytes N]\n");
+                 "[--max-body-bytes N] [--seed-accounts FILE]\n");
     return 2;
 }
 
@@ -487,7 +530,7 @@ int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     std::setvbuf(stderr, nullptr, _IOLBF, 0);
-    std::string dataDir;
+    std::string dataDir, seed;
     int port = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -497,6 +540,8 @@ int main(int argc, char **argv)
             port = std::atoi(argv[++i]);
         else if (arg == "--test-control")
             g_service.testControl = true;
+        else if (arg == "--seed-accounts" && i + 1 < argc)
+            seed = argv[++i];
         else if (arg == "--max-body-bytes" && i + 1 < argc)
             g_service.maxBodyBytes = std::atoll(argv[++i]);
         else if (arg == "--tls" && i + 2 < argc) {
@@ -514,5 +559,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot open the data folder %s\n", dataDir.c_str());
         return 1;
     }
+    if (!seed.empty() && !SeedAccounts(seed))
+        return 1;
     return standin::http::ServeOnLoopback(port, Serve, "korvane-sync-service: listen");
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
 #include <vector>
@@ -23,6 +24,12 @@ int64_t NowSeconds()
 }
 
 } // namespace
+
+void Wipe(std::string &text)
+{
+    OPENSSL_cleanse(text.data(), text.size());
+    text.clear();
+}
 
 std::string HexText(const unsigned char *bytes, size_t length)
 {

@@ -75,6 +75,8 @@ private:
     std::mutex m_lock;
 };
 
+// Overwrites a text that held a secret, then empties it.
+void Wipe(std::string &text);
 // Bytes as lowercase hexadecimal digits.
 std::string HexText(const unsigned char *bytes, size_t length);
 // Random bytes as lowercase hexadecimal digits.

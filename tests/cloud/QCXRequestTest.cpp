@@ -568,7 +568,8 @@ TEST(SyncDemo, TheScriptStartsOneServiceAndTheProgramTakesItsAddress)
     const std::string data = korvane::test::TestHomePath() + "/demo-sync";
     const int port = korvane::test::ListeningProcess::unusedPort();
     const std::string environment =
-        "KORVANE_SYNC_DEMO_DATA='" + data + "' KORVANE_SYNC_DEMO_PORT=" + std::to_string(port);
+        "KORVANE_SYNC_DEMO_DATA='" + data + "' KORVANE_SYNC_DEMO_PORT=" + std::to_string(port) +
+        " KORVANE_SYNC_DEMO_USER=demo@example.com KORVANE_SYNC_DEMO_PASSWORD='de\"m\\o'";
     const auto first = RunDemoScript(environment);
     const auto second = RunDemoScript(environment);
     ASSERT_TRUE(first.count("KORVANE_SYNC_DEMO_PID"));
@@ -589,6 +590,18 @@ TEST(SyncDemo, TheScriptStartsOneServiceAndTheProgramTakesItsAddress)
     QCXUrlCallbackTable().start_request(&control.param);
     QCXUrlCallbackTable().free_request(&control.param);
     EXPECT_EQ(control.status(), 404) << "the demo service has test controls";
+
+    // The demo account signs in; its password went to the service in no file and no argument.
+    struct_qcx_data *record = qcx_create_data(nullptr, 3, 1);
+    qcx_set_data_service_address(record, CloudServiceAddress().toUtf8().constData());
+    int64_t errorNo = -1;
+    EXPECT_EQ(qcx_auth_login(record, "demo@example.com", "de\"m\\o", &errorNo), QCX_OK)
+        << qcx_get_error_key(errorNo);
+    qcx_free_data(record);
+    EXPECT_FALSE(fs::exists(data + "/seed-accounts.json"));
+    const std::string arguments = ReadAll("/proc/" + std::to_string(pid) + "/cmdline");
+    EXPECT_NE(arguments.find("--seed-accounts"), std::string::npos);
+    EXPECT_EQ(arguments.find("de\"m"), std::string::npos);
     qunsetenv("KORVANE_SYNC_SERVICE");
     ASSERT_GT(pid, 0);
     ::kill(pid, SIGTERM);

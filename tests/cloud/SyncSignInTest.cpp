@@ -5,6 +5,7 @@
 #include "SyncServiceSuite.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
+#include "support/TestHome.h"
 
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,38 @@ TEST_F(SignIn, NeitherThePasswordNorTheTicketIsKeptInTheClear)
     EXPECT_EQ(everything.find(kPassword), std::string::npos) << "the password was found";
     EXPECT_EQ(everything.find(ticket), std::string::npos) << "the ticket was found";
     EXPECT_NE(everything.find("ada@example.com"), std::string::npos) << "the scan read the account's files";
+}
+
+TEST(SeedAccounts, OnlyAFileOfTheOwnersOwnMakesAccountsAndItIsRemoved)
+{
+    QCXCenter::defaultCenter(); // registers the host's tables
+    const struct
+    {
+        const char *what;
+        fs::perms mode;
+        bool starts;
+    } cases[] = {
+        {"owner only", fs::perms::owner_read | fs::perms::owner_write, true},
+        {"readable by others", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+         false},
+    };
+    for (const auto &c : cases) {
+        const fs::path seed = fs::path(korvane::test::TestHomePath()) / "seed.json";
+        std::ofstream(seed) << R"([{"name": "eve@example.com", "password": "s3cret words"}])";
+        fs::permissions(seed, c.mode);
+        SyncServiceProcess seeded(std::string("seeded-") + (c.starts ? "1" : "0"),
+                                  {"--seed-accounts", seed.string()});
+        EXPECT_EQ(seeded.start(), c.starts) << c.what;
+        EXPECT_EQ(fs::exists(seed), !c.starts) << c.what;
+        if (!c.starts) {
+            fs::remove(seed);
+            continue;
+        }
+        struct_qcx_data *record = qcx_create_data(nullptr, 3, 1);
+        qcx_set_data_service_address(record, seeded.address().c_str());
+        EXPECT_EQ(qcx_auth_login(record, "eve@example.com", "s3cret words", nullptr), QCX_OK) << c.what;
+        qcx_free_data(record);
+    }
 }
 
 } // namespace
