@@ -53,21 +53,16 @@ bool TakeSignIn(struct_qcx_data *data, const std::string &body)
 
 int Login(struct_qcx_data *data, const char *id, const char *password)
 {
-    korvanesync::RunningCall call(data);
-    if (call.cancelled())
-        return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
     if (!id || !password || !*id)
         return Finish(data, QCX_FAILED, QCX_ERR_FAILED);
-    std::string address;
-    if (!korvanesync::ServiceAddress(data, address))
-        return QCX_FAILED;
-    const korvanesync::ServiceAnswer answer = korvanesync::PostJson(
-        address, "/v1/auth/login", nlohmann::json{{"id", id}, {"password", password}}.dump());
-    if (call.cancelled())
-        return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
-    if (answer.status != 200)
-        return korvanesync::FinishRefused(data, answer);
-    if (!TakeSignIn(data, answer.body))
+    std::string answer;
+    const int result =
+        korvanesync::Call(data, "/v1/auth/login", {{"id", id}, {"password", password}}, false, &answer);
+    if (result != QCX_OK)
+        return result;
+    const bool taken = TakeSignIn(data, answer);
+    korvanesync::Wipe(answer);
+    if (!taken)
         return Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
     if (const auto save = korvanesync::AuthTable().save_login_data)
         save(data);
@@ -76,22 +71,12 @@ int Login(struct_qcx_data *data, const char *id, const char *password)
 
 int Logout(struct_qcx_data *data)
 {
-    std::string ticket, address;
     {
         std::lock_guard lock(data->state->lock);
-        if (data->ticket)
-            ticket = qcx_string_get(data->ticket->ticket);
+        if (!data->ticket)
+            return Finish(data, QCX_FAILED, QCX_ERR_NOT_SIGNED_IN);
     }
-    if (ticket.empty())
-        return Finish(data, QCX_FAILED, QCX_ERR_NOT_SIGNED_IN);
-    int result = QCX_FAILED;
-    if (korvanesync::ServiceAddress(data, address)) {
-        const korvanesync::ServiceAnswer answer =
-            korvanesync::PostJson(address, "/v1/auth/logout", nlohmann::json{{"ticket", ticket}}.dump());
-        result = answer.status == 200 ? Finish(data, QCX_OK, QCX_ERR_NONE)
-                                      : korvanesync::FinishRefused(data, answer);
-    }
-    korvanesync::Wipe(ticket);
+    const int result = korvanesync::Call(data, "/v1/auth/logout", nlohmann::json::object(), true);
     // Signed out here whatever the service said: the ticket is not used again.
     const int64_t errorNo = data->error_no;
     qcx_set_data_ticket_granting_ticket(data, nullptr, 0);

@@ -83,6 +83,33 @@ ServiceAnswer PostJson(const std::string &address, const std::string &path, std:
     return {exchange.response.http_status_code, qcx_string_get(exchange.response.body)};
 }
 
+int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bool signedIn,
+         std::string *answer)
+{
+    RunningCall call(data);
+    if (call.cancelled())
+        return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
+    std::string address;
+    if (!ServiceAddress(data, address))
+        return QCX_FAILED;
+    if (signedIn) {
+        std::lock_guard lock(data->state->lock);
+        if (!data->ticket)
+            return Finish(data, QCX_FAILED, QCX_ERR_NOT_SIGNED_IN);
+        body["ticket"] = qcx_string_get(data->ticket->ticket);
+    }
+    std::string text = body.dump();
+    body.clear();
+    const ServiceAnswer reply = PostJson(address, path, std::move(text));
+    if (call.cancelled())
+        return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
+    if (reply.status != 200)
+        return FinishRefused(data, reply);
+    if (answer)
+        *answer = reply.body;
+    return Finish(data, QCX_OK, QCX_ERR_NONE);
+}
+
 int FinishRefused(struct_qcx_data *data, const ServiceAnswer &answer)
 {
     switch (answer.status) {

@@ -4,6 +4,7 @@
 
 #include "cloud/sync/SyncState.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace korvanesync {
@@ -23,6 +24,11 @@ ServiceAnswer PostJson(const std::string &address, const std::string &path, std:
 // host's 406 mean the service was not reached, the service's own error keys their numbers, anything
 // else is refused.
 int FinishRefused(struct_qcx_data *data, const ServiceAnswer &answer);
+// One whole call: counted as running, cancellable, with the service address checked; signedIn adds the
+// ticket to the body (QCX_ERR_NOT_SIGNED_IN without one). A 200 answer's body goes to answer and the
+// call finishes with QCX_OK (the caller may still refuse the body); any other answer as FinishRefused.
+int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bool signedIn,
+         std::string *answer = nullptr);
 // Wipes a text that held a secret.
 void Wipe(std::string &text);
 

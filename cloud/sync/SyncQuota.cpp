@@ -32,27 +32,12 @@ bool ReadQuota(const char *body, struct_qcx_data *data)
 
 int CheckQuota(struct_qcx_data *data)
 {
-    using korvanesync::Finish;
-    korvanesync::RunningCall call(data);
-    if (call.cancelled())
-        return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
-    std::string address, ticket;
-    if (!korvanesync::ServiceAddress(data, address))
-        return QCX_FAILED;
-    {
-        std::lock_guard lock(data->state->lock);
-        if (!data->ticket)
-            return Finish(data, QCX_FAILED, QCX_ERR_NOT_SIGNED_IN);
-        ticket = qcx_string_get(data->ticket->ticket);
-    }
-    const korvanesync::ServiceAnswer answer =
-        korvanesync::PostJson(address, "/v1/account/quota", nlohmann::json{{"ticket", ticket}}.dump());
-    if (call.cancelled())
-        return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
-    if (answer.status != 200)
-        return korvanesync::FinishRefused(data, answer);
-    return ReadQuota(answer.body.c_str(), data) ? Finish(data, QCX_OK, QCX_ERR_NONE)
-                                                : Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
+    std::string answer;
+    const int result = korvanesync::Call(data, "/v1/account/quota", nlohmann::json::object(), true, &answer);
+    if (result != QCX_OK)
+        return result;
+    return ReadQuota(answer.c_str(), data) ? result
+                                           : korvanesync::Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
 }
 
 } // namespace

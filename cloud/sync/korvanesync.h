@@ -286,6 +286,14 @@ int qcx_auth_login(struct_qcx_data *data, const char *korvane_id, const char *pa
 /* Ends the ticket at the service and signs the record out (also when the service cannot be reached). */
 int qcx_auth_logout(struct_qcx_data *data, int64_t *error_no_out);
 
+/* Changes the signed-in account's password (a wrong old one is refused with QCX_ERR_WRONG_PASSWORD),
+ * asks for a reset of a forgotten one (mailed to the address; the answer does not tell whether an
+ * account has it), and has the verification e-mail sent again. */
+int qcx_user_info_change_password(struct_qcx_data *data, const char *old_password, const char *new_password,
+                                  int64_t *error_no_out);
+int qcx_user_info_forgot_password(struct_qcx_data *data, const char *email, int64_t *error_no_out);
+int qcx_user_info_resend_verify_email(struct_qcx_data *data, int64_t *error_no_out);
+
 /* Asks the service for the account's quota and stores the answer in the user record; result_out
  * receives the result too. */
 int qcx_user_info_check_quota_detail(struct_qcx_data *data, int32_t *result_out);

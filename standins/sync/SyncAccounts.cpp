@@ -69,16 +69,13 @@ std::string SyncStore::createAccount(const std::string &name, const std::string 
         if (!find.bind(1, name).row())
             return {};
         id = find.integer(0);
-        if (!password.empty()) {
-            const std::string salt = RandomHex(16);
-            Statement set(m_db, "UPDATE accounts SET salt = ?, digest = ? WHERE id = ?");
-            set.bind(1, salt).bind(2, PasswordDigest(password, salt)).bind(3, id).run();
-        }
         if (!firstName.empty() || !lastName.empty()) {
             Statement names(m_db, "UPDATE accounts SET first_name = ?, last_name = ? WHERE id = ?");
             names.bind(1, firstName).bind(2, lastName).bind(3, id).run();
         }
     }
+    if (!password.empty() && !setPassword(id, password))
+        return {};
     return newTicket(id);
 }
 
@@ -123,6 +120,16 @@ void SyncStore::noteFailure(const std::string &name)
 {
     std::lock_guard lock(m_lock);
     m_failures[name].push_back(Now());
+}
+
+bool SyncStore::setPassword(int64_t account, const std::string &password)
+{
+    const std::string salt = RandomHex(16);
+    const std::string digest = PasswordDigest(password, salt);
+    std::lock_guard lock(m_lock);
+    Statement set(m_db, "UPDATE accounts SET salt = ?, digest = ? WHERE id = ?");
+    return !digest.empty() && set.bind(1, salt).bind(2, digest).bind(3, account).run() &&
+           sqlite3_changes(m_db) > 0;
 }
 
 std::string SyncStore::newTicket(int64_t account)

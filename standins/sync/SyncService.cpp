@@ -68,6 +68,7 @@ struct Service
     std::mutex lock;
     std::map<std::string, Fault> faults;
     std::vector<SeenRequest> seen;
+    std::vector<std::pair<std::string, std::string>> mail; // kind, account name
 };
 Service g_service;
 
@@ -248,15 +249,31 @@ void Upload(Exchange &x)
     x.answer(200, json{{"received_bytes", length}, {"parts", parts}});
 }
 
+// The JSON body of a request made for a signed-in account, and that account; answers itself (400,
+// 401, ...) and gives false when there is none.
+bool ReadSignedIn(Exchange &x, json &body, int64_t &number, SyncStore::Account &account)
+{
+    if (!x.readJson(body))
+        return false;
+    const auto found = g_service.store->accountForTicket(body.value("ticket", ""));
+    const auto record = found ? g_service.store->account(*found) : std::nullopt;
+    if (!record) {
+        x.error(401, "badticket");
+        return false;
+    }
+    number = *found;
+    account = *record;
+    return true;
+}
+
 void Link(Exchange &x)
 {
     json body;
-    if (!x.readJson(body))
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
         return;
-    const auto account = g_service.store->accountForTicket(body.value("ticket", ""));
-    if (!account)
-        return x.error(401, "badticket");
-    const std::string path = g_service.store->linkFor(*account, body.value("name", ""));
+    const std::string path = g_service.store->linkFor(number, body.value("name", ""));
     if (path.empty())
         return x.error(404, "nofile");
     x.answer(200, json{{"path", path}});
@@ -332,16 +349,67 @@ void Logout(Exchange &x)
 void Quota(Exchange &x)
 {
     json body;
-    if (!x.readJson(body))
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
         return;
-    const auto number = g_service.store->accountForTicket(body.value("ticket", ""));
-    const auto account = number ? g_service.store->account(*number) : std::nullopt;
-    if (!account)
-        return x.error(401, "badticket");
     json quota = json::object();
     for (int i = 0; i < 6; ++i)
-        quota[SyncStore::kQuotaFields[i]] = account->quota[i];
+        quota[SyncStore::kQuotaFields[i]] = account.quota[i];
     x.answer(200, quota);
+}
+
+// Mail the service would send, as the test controls read it: a kind and the account's name.
+void RecordMail(const char *kind, const std::string &name)
+{
+    std::lock_guard lock(g_service.lock);
+    g_service.mail.push_back({kind, name});
+}
+
+void ChangePassword(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    if (body.value("new_password", "").empty())
+        return x.error(400, "badrequest");
+    if (g_service.store->tooManyFailures(account.name))
+        return x.error(429, "toomanyattempts");
+    int64_t same = 0;
+    if (g_service.store->checkPassword(account.name, body.value("old_password", ""), same) !=
+        SyncStore::SignIn::Done) {
+        g_service.store->noteFailure(account.name);
+        return x.error(403, "badpassword");
+    }
+    if (!g_service.store->setPassword(number, body.value("new_password", "")))
+        return x.error(500, "failed");
+    x.answer(200, json::object());
+}
+
+void ForgotPassword(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    // The same answer whether an account has the address or not.
+    int64_t number = 0;
+    const std::string email = body.value("email", "");
+    if (g_service.store->checkPassword(email, "", number) != SyncStore::SignIn::NoAccount)
+        RecordMail("reset", email);
+    x.answer(200, json::object());
+}
+
+void ResendVerification(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    RecordMail("verify", account.name);
+    x.answer(200, json::object());
 }
 
 void Version(Exchange &x)
@@ -365,6 +433,7 @@ void TestControl(Exchange &x)
         std::lock_guard lock(g_service.lock);
         g_service.faults.clear();
         g_service.seen.clear();
+        g_service.mail.clear();
         return x.answer(200, json::object());
     }
     if (what == "account") {
@@ -372,6 +441,13 @@ void TestControl(Exchange &x)
             g_service.store->createAccount(body.value("name", ""), body.value("password", ""),
                                            body.value("first_name", ""), body.value("last_name", ""));
         return ticket.empty() ? x.error(400, "badname") : x.answer(200, json{{"ticket", ticket}});
+    }
+    if (what == "mail") {
+        json list = json::array();
+        std::lock_guard lock(g_service.lock);
+        for (const auto &[kind, name] : g_service.mail)
+            list.push_back({{"kind", kind}, {"name", name}});
+        return x.answer(200, json{{"mail", list}});
     }
     if (what == "quota")
         return g_service.store->setQuota(body.value("name", ""), body.dump()) ? x.answer(200, json::object())
@@ -444,6 +520,12 @@ void Route(Exchange &x)
         return method == "POST" ? Logout(x) : x.error(405, "method");
     if (path == "/v1/account/quota")
         return method == "POST" ? Quota(x) : x.error(405, "method");
+    if (path == "/v1/account/password")
+        return method == "POST" ? ChangePassword(x) : x.error(405, "method");
+    if (path == "/v1/account/forgot")
+        return method == "POST" ? ForgotPassword(x) : x.error(405, "method");
+    if (path == "/v1/account/resend")
+        return method == "POST" ? ResendVerification(x) : x.error(405, "method");
     if (path == "/v1/files/upload")
         return method == "POST" ? Upload(x) : x.error(405, "method");
     if (path == "/v1/files/link")

@@ -38,6 +38,8 @@ public:
     void noteFailure(const std::string &name);
     // A fresh ticket for the account ("" on failure); only its digest is kept.
     std::string newTicket(int64_t account);
+    // A new password for the account.
+    bool setPassword(int64_t account, const std::string &password);
     // Ends a ticket; false when it was not a live one.
     bool endTicket(const std::string &ticket);
 

@@ -168,6 +168,40 @@ TEST_F(SignIn, NeitherThePasswordNorTheTicketIsKeptInTheClear)
     EXPECT_NE(everything.find("ada@example.com"), std::string::npos) << "the scan read the account's files";
 }
 
+TEST_F(SignIn, ChangingThePasswordNeedsTheOldOne)
+{
+    ASSERT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK);
+    int64_t errorNo = -1;
+    EXPECT_EQ(qcx_user_info_change_password(data, "not the old one", "new words 9", &errorNo), QCX_FAILED);
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxerrwrongpassword");
+    EXPECT_EQ(qcx_user_info_change_password(data, kPassword, "", &errorNo), QCX_FAILED)
+        << "an empty password";
+    const auto signsIn = [this](const char *password) {
+        return login("ada@example.com", password, nullptr) == QCX_OK;
+    };
+    EXPECT_TRUE(signsIn(kPassword)) << "the old password after a refused change";
+    EXPECT_FALSE(signsIn("new words 9"));
+
+    EXPECT_EQ(qcx_user_info_change_password(data, kPassword, "new words 9", &errorNo), QCX_OK);
+    EXPECT_FALSE(signsIn(kPassword)) << "the old password after the change";
+    EXPECT_TRUE(signsIn("new words 9"));
+}
+
+TEST_F(SignIn, ResetAndVerificationMailIsAskedForOnceEach)
+{
+    int64_t errorNo = -1;
+    EXPECT_EQ(qcx_user_info_resend_verify_email(data, &errorNo), QCX_FAILED);
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxerrnotsignedin");
+    EXPECT_EQ(qcx_user_info_forgot_password(data, "ada@example.com", &errorNo), QCX_OK);
+    EXPECT_EQ(qcx_user_info_forgot_password(data, "nobody@example.com", &errorNo), QCX_OK)
+        << "the answer tells nothing about the address";
+    ASSERT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK);
+    EXPECT_EQ(qcx_user_info_resend_verify_email(data, &errorNo), QCX_OK);
+    const nlohmann::json mail = nlohmann::json::parse(service->post("/_test/mail", "{}").second)["mail"];
+    EXPECT_EQ(mail, nlohmann::json::parse(R"([{"kind": "reset", "name": "ada@example.com"},
+                                              {"kind": "verify", "name": "ada@example.com"}])"));
+}
+
 TEST(SeedAccounts, OnlyAFileOfTheOwnersOwnMakesAccountsAndItIsRemoved)
 {
     QCXCenter::defaultCenter(); // registers the host's tables
