@@ -96,6 +96,9 @@ int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bo
         std::lock_guard lock(data->state->lock);
         if (!data->ticket)
             return Finish(data, QCX_FAILED, QCX_ERR_NOT_SIGNED_IN);
+        // The service refused this ticket once: it is not sent again.
+        if (data->ticket->state == 1)
+            return Finish(data, QCX_FAILED, QCX_ERR_LOGIN_EXPIRED);
         body["ticket"] = qcx_string_get(data->ticket->ticket);
     }
     std::string text = body.dump();

@@ -25,7 +25,8 @@ ServiceAnswer PostJson(const std::string &address, const std::string &path, std:
 // else is refused.
 int FinishRefused(struct_qcx_data *data, const ServiceAnswer &answer);
 // One whole call: counted as running, cancellable, with the service address checked; signedIn adds the
-// ticket to the body (QCX_ERR_NOT_SIGNED_IN without one). A 200 answer's body goes to answer and the
+// ticket to the body (QCX_ERR_NOT_SIGNED_IN without one, QCX_ERR_LOGIN_EXPIRED without sending once the
+// service has refused it). A 200 answer's body goes to answer and the
 // call finishes with QCX_OK (the caller may still refuse the body); any other answer as FinishRefused.
 int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bool signedIn,
          std::string *answer = nullptr);

@@ -140,6 +140,16 @@ std::string SyncStore::newTicket(int64_t account)
     return add.bind(1, Sha256Hex(ticket)).bind(2, account).run() ? ticket : std::string();
 }
 
+bool SyncStore::endTickets(const std::string &name)
+{
+    std::lock_guard lock(m_lock);
+    Statement find(m_db, "SELECT id FROM accounts WHERE name = ?");
+    if (!find.bind(1, name).row())
+        return false;
+    Statement end(m_db, "DELETE FROM tickets WHERE account = ?");
+    return end.bind(1, find.integer(0)).run();
+}
+
 bool SyncStore::endTicket(const std::string &ticket)
 {
     std::lock_guard lock(m_lock);

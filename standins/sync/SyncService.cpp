@@ -442,6 +442,9 @@ void TestControl(Exchange &x)
                                            body.value("first_name", ""), body.value("last_name", ""));
         return ticket.empty() ? x.error(400, "badname") : x.answer(200, json{{"ticket", ticket}});
     }
+    if (what == "expire")
+        return g_service.store->endTickets(body.value("name", "")) ? x.answer(200, json::object())
+                                                                   : x.error(404, "noaccount");
     if (what == "mail") {
         json list = json::array();
         std::lock_guard lock(g_service.lock);

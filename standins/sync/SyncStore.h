@@ -40,6 +40,8 @@ public:
     std::string newTicket(int64_t account);
     // A new password for the account.
     bool setPassword(int64_t account, const std::string &password);
+    // Ends every ticket of the named account; false when there is no such account.
+    bool endTickets(const std::string &name);
     // Ends a ticket; false when it was not a live one.
     bool endTicket(const std::string &ticket);
 

@@ -168,6 +168,28 @@ TEST_F(SignIn, NeitherThePasswordNorTheTicketIsKeptInTheClear)
     EXPECT_NE(everything.find("ada@example.com"), std::string::npos) << "the scan read the account's files";
 }
 
+TEST_F(SignIn, ATicketTheServiceRefusedIsNeverSentAgain)
+{
+    ASSERT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK);
+    ASSERT_EQ(service->post("/_test/expire", R"({"name": "ada@example.com"})").first, 200);
+    const auto quotaRequests = [] {
+        int count = 0;
+        const nlohmann::json seen = nlohmann::json::parse(service->post("/_test/requests", "{}").second);
+        for (const auto &request : seen["requests"])
+            count += request["path"] == "/v1/account/quota" ? 1 : 0;
+        return count;
+    };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_EQ(qcx_user_info_check_quota_detail(data, nullptr), QCX_FAILED) << attempt;
+        EXPECT_STREQ(qcx_get_error_key(qcx_get_data_error_no(data)), "qcxerrloginexpired") << attempt;
+        EXPECT_EQ(data->ticket->state, 1) << attempt;
+        EXPECT_EQ(qcx_user_info_resend_verify_email(data, nullptr), QCX_FAILED) << attempt;
+    }
+    EXPECT_EQ(quotaRequests(), 1) << "the refused ticket was sent again";
+    EXPECT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK) << "a new sign-in gets a new ticket";
+    EXPECT_EQ(qcx_user_info_check_quota_detail(data, nullptr), QCX_OK);
+}
+
 TEST_F(SignIn, ChangingThePasswordNeedsTheOldOne)
 {
     ASSERT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK);
