@@ -91,6 +91,11 @@ void Preferences::setAlertPresenter(AlertPresenter presenter)
     Alert() = presenter ? std::move(presenter) : AlertPresenter(DefaultAlert);
 }
 
+bool Preferences::presentAlert(const QString &title, const QString &message, bool withCancel)
+{
+    return Alert()(title, message, withCancel);
+}
+
 QString Preferences::BundledInstantClientPath()
 {
     return MainBundle::bundlePath() + QStringLiteral("/Contents/OCI");

@@ -1,4 +1,5 @@
 #include "app/ApplicationFolders.h"
+#include "app/CloudServiceAddress.h"
 #include "app/CommonWindows.h"
 #include "app/Preferences.h"
 #include "app/PreferencesForm.h"
@@ -204,6 +205,15 @@ QWidget *Preferences::buildGeneralPane()
     layout->addWidget(buttonrefreshobjectlist);
     layout->addWidget(chkAllowMultipleInstances);
     layout->addWidget(chkShowTablesInConnectionsTree);
+    auto *cloud = new QHBoxLayout;
+    auto *cloudLabel = new QLabel(QStringLiteral("Cloud service address:"), view);
+    txtCloudServiceAddress = new QLineEdit(view);
+    txtCloudServiceAddress->setObjectName(QStringLiteral("CloudServiceAddress"));
+    txtCloudServiceAddress->setPlaceholderText(qEnvironmentVariable("KORVANE_SYNC_SERVICE"));
+    cloudLabel->setBuddy(txtCloudServiceAddress);
+    cloud->addWidget(cloudLabel);
+    cloud->addWidget(txtCloudServiceAddress, 1);
+    layout->addLayout(cloud);
     layout->addStretch(1);
     return view;
 }
@@ -508,6 +518,7 @@ void Preferences::showForm(const PreferencesForm &form)
     chkClearQueryLog->setChecked(form.clearQueryLog);
     chkAllowMultipleInstances->setChecked(form.allowMultipleInstances);
     chkShowTablesInConnectionsTree->setChecked(form.showTablesInConnectionsTree);
+    txtCloudServiceAddress->setText(form.cloudServiceAddress);
     rowHeightTextField->setText(form.rowHeight);
     columnWidthTextField->setText(form.columnWidth);
     _changeObjectListFontTo(form.objectListFont);
@@ -557,6 +568,7 @@ PreferencesForm Preferences::readForm() const
     form.askToSaveNewQueries = buttonasktosavenewqueries->isChecked();
     form.allowMultipleInstances = chkAllowMultipleInstances->isChecked();
     form.showTablesInConnectionsTree = chkShowTablesInConnectionsTree->isChecked();
+    form.cloudServiceAddress = txtCloudServiceAddress->text();
     form.defaultOpenInNewTab =
         tabOptions->checkedId() > 0 ? tabOptions->checkedId() : PreferencesForm::NoTabOption;
     form.warnCloseMultiTabs = chkCloseMultiTabs->isChecked();
@@ -645,6 +657,16 @@ void Preferences::SaveButton()
 {
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
+    const QString address = txtCloudServiceAddress->text().trimmed();
+    if (!address.isEmpty() && !IsAcceptableCloudServiceAddress(address)) {
+        // Nothing is stored: the window stays open on the address to mend.
+        loadPrefsPaneNamed(QStringLiteral("general"), true);
+        presentAlert(Localized(QStringLiteral("cloudserviceaddressrefused")),
+                     LocalizedWithArguments(QStringLiteral("cloudserviceaddressrefusedmsg"), {address}),
+                     false);
+        txtCloudServiceAddress->setFocus();
+        return;
+    }
     PreferencesForm::SaveResult result =
         readForm().save(GetPreferencesDictionary(), *mypreferences, exampleTabWidth());
     ShowSystemObjectChanged = ShowSystemObjectChanged || result.showSystemObjectChanged;
@@ -658,6 +680,8 @@ void Preferences::SaveButton()
     if (result.objectListFontChanged)
         NotificationCenter::defaultCenter().postNotification(
             QStringLiteral("PreferencesObjectListFontDidChangeNotification"));
+    if (result.cloudServiceAddressChanged)
+        NotificationCenter::defaultCenter().postNotification(kCloudServiceAddressDidChangeNotification);
     close();
 }
 

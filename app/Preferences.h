@@ -152,6 +152,8 @@ public:
     static bool SaveEnv(const QString &oracleHome, const QString &libraryPath, const QString &tnsAdmin);
     static void setPrivilegedRunner(PrivilegedRunner runner);
     static void setAlertPresenter(AlertPresenter presenter);
+    // Shows an alert through the presenter set above.
+    static bool presentAlert(const QString &title, const QString &message, bool withCancel);
     // The environment variable the client library's folder goes in on this platform.
     static const QString kLibraryPathVariable;
     void _loadEnvironment();
@@ -168,6 +170,7 @@ public:
     QCheckBox *chkAllowMultipleInstances = nullptr, *chkShowTablesInConnectionsTree = nullptr;
     QCheckBox *chkAutomaticallyChecksForUpdates = nullptr, *chkSendsSystemProfile = nullptr;
     QComboBox *popupUpdateCheckInterval = nullptr;
+    QLineEdit *txtCloudServiceAddress = nullptr;
     QButtonGroup *tabOptions = nullptr;
     QAbstractButton *radTabbedWin = nullptr, *radNewWin = nullptr, *radMainWin = nullptr;
     QCheckBox *chkCloseMultiTabs = nullptr, *chkAlwaysShowTabBar = nullptr, *chkSelectNewTab = nullptr,

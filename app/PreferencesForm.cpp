@@ -184,6 +184,7 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
     if (stored.contains(Key("AutocompleteDelay")))
         form.autocompleteDelay = stored.value(Key("AutocompleteDelay")).toDouble();
     form.autosaveDelay = Preferences::getAutosaveDelay(stored);
+    form.cloudServiceAddress = stored.value(Key("CloudServiceAddress")).toString();
     return form;
 }
 
@@ -252,6 +253,13 @@ PreferencesForm::SaveResult PreferencesForm::save(const QVariantMap &stored, MyS
     for (const BoolKey &b : kTabBooleans)
         tabs.insert(Key(b.key), this->*b.field);
     out.insert(Key("TabsPreferences"), tabs);
+
+    const QString address = cloudServiceAddress.trimmed();
+    result.cloudServiceAddressChanged = stored.value(Key("CloudServiceAddress")).toString() != address;
+    if (address.isEmpty())
+        out.remove(Key("CloudServiceAddress"));
+    else
+        out.insert(Key("CloudServiceAddress"), address);
 
     result.autosaveDelayChanged = Preferences::getAutosaveDelay(out) != autosaveDelay;
     out.insert(Key("AutosaveDelay"), autosaveDelay);

@@ -20,6 +20,7 @@ struct PreferencesForm
     bool askToSaveNewQueries = false;
     bool allowMultipleInstances = false;
     bool showTablesInConnectionsTree = false;
+    QString cloudServiceAddress; // "" for the environment's
     // Tabs
     // Without stored tab settings the box shows what the tabs do (TabControlViewManager's defaults).
     int defaultOpenInNewTab = MainWindow;
@@ -79,6 +80,7 @@ struct PreferencesForm
         bool showSystemObjectChanged = false;
         bool autosaveDelayChanged = false;
         bool objectListFontChanged = false;
+        bool cloudServiceAddressChanged = false;
     };
     // The copy of stored with every key of the window set or removed; shared gets the rows per page.
     SaveResult save(const QVariantMap &stored, MySQLPreferences &shared, int exampleTabWidth) const;

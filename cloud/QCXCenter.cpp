@@ -1,9 +1,11 @@
 #include "cloud/QCXCenter.h"
 
+#include "app/CloudServiceAddress.h"
 #include "cloud/QCXCenterHostTables.h"
 #include "cloud/sync/korvanesync.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
 
 #include <QMessageBox>
 #include <QSysInfo>
@@ -29,10 +31,22 @@ QCXCenter *QCXCenter::defaultCenter()
     return center;
 }
 
-QCXCenter::QCXCenter() : m_korvaneSyncData(qcx_create_data(this, 3, 1)) {}
+QCXCenter::QCXCenter() : m_korvaneSyncData(qcx_create_data(this, 3, 1))
+{
+    updateServiceAddress();
+    m_serviceAddressObserver = NotificationCenter::defaultCenter().addObserver(
+        kCloudServiceAddressDidChangeNotification, nullptr,
+        [this](const Notification &) { updateServiceAddress(); });
+}
+
+void QCXCenter::updateServiceAddress()
+{
+    qcx_set_data_service_address(m_korvaneSyncData, CloudServiceAddress().toUtf8().constData());
+}
 
 QCXCenter::~QCXCenter()
 {
+    NotificationCenter::defaultCenter().removeObserver(m_serviceAddressObserver);
     m_qcxOperationQueue.cancelAllOperations();
     m_qcxPriorityOperationQueue.cancelAllOperations();
     qcx_set_cancel_all(m_korvaneSyncData, 1);

@@ -79,6 +79,9 @@ public:
     QCXCenter &operator=(const QCXCenter &) = delete;
 
     struct_qcx_data *korvaneSyncData() const { return m_korvaneSyncData; }
+    // Hands the service address (Preferences, else the environment) to the library; run at start
+    // and whenever Preferences stores another one.
+    void updateServiceAddress();
     QCXOperationQueue &operationQueue() { return m_qcxOperationQueue; }
     QCXOperationQueue &priorityOperationQueue() { return m_qcxPriorityOperationQueue; }
 
@@ -268,6 +271,7 @@ private:
     bool prepareQCXExecWindow(const QString &title);
 
     struct_qcx_data *m_korvaneSyncData = nullptr;
+    quint64 m_serviceAddressObserver = 0;
     std::shared_ptr<QCXCenterBackend> m_backend;
     QCXErrorPopingHandler *m_errorPopingHandler = nullptr;
     QPointer<QObject> m_mainController;

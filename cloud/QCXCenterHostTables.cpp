@@ -1,6 +1,8 @@
 #include "cloud/QCXCenterHostTables.h"
 
 #include "cloud/QCXCenter.h"
+#include "cloud/QCXSystemCallbacks.h"
+#include "cloud/QCXUrlCallbacks.h"
 #include "cloud/sync/korvanesync.h"
 
 namespace {
@@ -20,8 +22,6 @@ void korvane_sync_client_ask_user_action_for_obj(struct_qcx_data *data, struct_q
 
 void QCXRegisterHostCallbackTables()
 {
-    static const qcx_callback_system system{};
-    static const qcx_callback_url url{};
     static const qcx_callback_auth auth{};
     static const qcx_callback_client_project project{};
     static const qcx_callback_client_connection connection{};
@@ -32,8 +32,8 @@ void QCXRegisterHostCallbackTables()
         table.ask_user_action_for_obj = korvane_sync_client_ask_user_action_for_obj;
         return table;
     }();
-    qcx_global_init_callback_system(&system);
-    qcx_global_init_callback_url(&url);
+    qcx_global_init_callback_system(&QCXSystemCallbackTable());
+    qcx_global_init_callback_url(&QCXUrlCallbackTable());
     qcx_global_init_callback_auth(&auth);
     qcx_global_init_callback_client_project(&project);
     qcx_global_init_callback_client_connection(&connection);

@@ -13,7 +13,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
 openssh-server openssh-client xvfb xauth
 python3 python3-sqlparse python3-sqlglot python3-pyftpdlib python3-dbfread python3-dbf
-libcurl4-openssl-dev
+libcurl4-openssl-dev openssl
 systemd
 "
 

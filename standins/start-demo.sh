@@ -17,20 +17,10 @@ password="${KORVANE_DEMO_PASSWORD:-demo}"
 [ -x "$server" ] || { echo "start-demo.sh: $server is not built" >&2; exit 1; }
 mkdir -p "$data"
 
-if [ -f "$data/server.pid" ] && kill -0 "$(cat "$data/server.pid")" 2>/dev/null; then
-    pid="$(cat "$data/server.pid")"
-else
+. "$here/listening.sh"
+start_listening "$data/server.pid" "$data/server.out" "$data/server.log" \
     "$server" --data "$data" --port "$port" --user "$user:$password" --seed "$user=$here/demo/demo.sql" \
-        --seed-statements "$user=$here/demo/demo-plsql.sql" \
-        >"$data/server.out" 2>"$data/server.log" &
-    pid=$!
-    echo "$pid" >"$data/server.pid"
-    for _ in $(seq 50); do
-        grep -q '^LISTENING' "$data/server.out" 2>/dev/null && break
-        kill -0 "$pid" 2>/dev/null || { cat "$data/server.log" >&2; exit 1; }
-        sleep 0.1
-    done
-fi
+    --seed-statements "$user=$here/demo/demo-plsql.sql"
 cat >"$data/tnsnames.ora" <<TNS
 KORVANE_DEMO = (DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT=$port))(CONNECT_DATA=(SERVICE_NAME=ORCL)))
 TNS

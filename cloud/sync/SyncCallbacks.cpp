@@ -94,4 +94,9 @@ const qcx_callback_url &UrlTable()
     return AllTables().url;
 }
 
+const qcx_callback_auth &AuthTable()
+{
+    return AllTables().auth;
+}
+
 } // namespace korvanesync

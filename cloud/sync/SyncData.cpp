@@ -2,7 +2,6 @@
 
 #include "cloud/sync/SyncState.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -29,6 +28,9 @@ constexpr ErrorKey kErrorKeys[] = {
     {QCX_ERR_HOST_CALLBACK_MISSING, "qcxhostcallbackmissing"},
     {QCX_ERR_NETWORK, "qcxerrnetwork"},
     {QCX_ERR_LOGIN_EXPIRED, "qcxerrloginexpired"},
+    {QCX_ERR_WRONG_PASSWORD, "qcxerrwrongpassword"},
+    {QCX_ERR_UNKNOWN_ACCOUNT, "qcxerrunknownaccount"},
+    {QCX_ERR_TOO_MANY_ATTEMPTS, "qcxtoomanyattempts"},
     {QCX_ERR_NO_SYNC_SERVICE, "qcxnosyncservice"},
 };
 
@@ -65,7 +67,7 @@ struct_qcx_data *qcx_create_data(void *client, int32_t client_kind, int32_t clie
     data->device_os_version = korvanesync::NewString(nullptr);
     data->device_machine = korvanesync::NewString(nullptr);
     data->device_address = korvanesync::NewString(nullptr);
-    data->service_url = korvanesync::NewString(std::getenv("KORVANE_SYNC_SERVICE_URL"));
+    data->service_url = korvanesync::NewString(nullptr);
     data->state = new qcx_data_private;
     return data;
 }
@@ -167,10 +169,13 @@ void qcx_set_data_ticket_granting_ticket(struct_qcx_data *data, const char *tick
     data->ticket = new struct_qcx_ticket_granting_ticket{korvanesync::NewString(ticket), state};
 }
 
-void qcx_set_data_service_url(struct_qcx_data *data, const char *url)
+void qcx_set_data_service_address(struct_qcx_data *data, const char *address)
 {
-    if (data)
-        qcx_string_set(data->service_url, url);
+    if (!data)
+        return;
+    // Calls running on other threads read it.
+    std::lock_guard lock(data->state->lock);
+    qcx_string_set(data->service_url, address);
 }
 
 void qcx_set_data_device_identifier(struct_qcx_data *data, int32_t kind, int32_t flags,

@@ -2,6 +2,7 @@
 
 #include "cloud/sync/SyncState.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -131,3 +132,29 @@ void FreeString(struct_qcx_string *&string)
 }
 
 } // namespace korvanesync
+
+char *qcx_create_text_as_quoted_printable(const char *charset, const unsigned char *bytes, size_t length)
+{
+    if (!charset || std::string(charset) != "UTF-8" || (!bytes && length > 0))
+        return nullptr;
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = bytes[i];
+        if (c >= 33 && c <= 126 && c != '=') {
+            text.push_back(char(c));
+        } else {
+            text.push_back('=');
+            text.push_back(digits[c >> 4]);
+            text.push_back(digits[c & 0xf]);
+        }
+    }
+    char *result = new char[text.size() + 1];
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, result);
+    return result;
+}
+
+void qcx_create_text_as_quoted_printable_free(char *text)
+{
+    delete[] text;
+}

@@ -1,48 +1,10 @@
 // The account's quota, asked of the service through the host's request callbacks (PROTOCOL.md).
 
-#include "cloud/sync/SyncState.h"
+#include "cloud/sync/SyncExchange.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
-
-constexpr int32_t kStatusOk = 200;
-constexpr int32_t kStatusUnauthorized = 401;
-constexpr int32_t kStatusUnavailable = 503;
-
-// The request record of one exchange, with the texts it owns.
-struct Exchange
-{
-    struct_qcx_url_response response{0, korvanesync::NewString(nullptr)};
-    struct_qcx_url_param param{};
-
-    Exchange(struct_qcx_data *data, const std::string &url, const std::string &body)
-    {
-        param.data = data;
-        param.url = korvanesync::NewString(url.c_str());
-        param.content_type = korvanesync::NewString("application/json");
-        param.method = korvanesync::NewString("POST");
-        param.body = korvanesync::NewString(body.c_str());
-        param.response = &response;
-    }
-    ~Exchange()
-    {
-        for (struct_qcx_string **text : {&param.url, &param.content_type, &param.method, &param.body})
-            korvanesync::FreeString(*text);
-        korvanesync::FreeString(response.body);
-    }
-    Exchange(const Exchange &) = delete;
-    Exchange &operator=(const Exchange &) = delete;
-};
-
-// Runs one exchange through the host; the HTTP status, 0 when nothing came back.
-int32_t Send(const qcx_callback_url &url, Exchange &exchange)
-{
-    url.create_request(&exchange.param);
-    url.start_request(&exchange.param);
-    url.free_request(&exchange.param);
-    return exchange.response.http_status_code;
-}
 
 bool ReadQuota(const char *body, struct_qcx_data *data)
 {
@@ -70,45 +32,12 @@ bool ReadQuota(const char *body, struct_qcx_data *data)
 
 int CheckQuota(struct_qcx_data *data)
 {
-    using korvanesync::Finish;
-    korvanesync::RunningCall call(data);
-    if (call.cancelled())
-        return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
-    const qcx_callback_url &url = korvanesync::UrlTable();
-    if (!url.create_request || !url.start_request || !url.free_request)
-        return Finish(data, QCX_FAILED, QCX_ERR_HOST_CALLBACK_MISSING);
-    if (!qcx_string_valid(data->service_url) || qcx_string_length(data->service_url) == 0)
-        return Finish(data, QCX_FAILED, QCX_ERR_NO_SYNC_SERVICE);
-    std::string ticket;
-    {
-        std::lock_guard lock(data->state->lock);
-        if (!data->ticket)
-            return Finish(data, QCX_FAILED, QCX_ERR_NOT_SIGNED_IN);
-        ticket = qcx_string_get(data->ticket->ticket);
-    }
-    Exchange exchange(data, std::string(qcx_string_get(data->service_url)) + "/v1/account/quota",
-                      nlohmann::json{{"ticket", ticket}}.dump());
-    const int32_t status = Send(url, exchange);
-    if (call.cancelled())
-        return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
-    switch (status) {
-    case kStatusOk:
-        return ReadQuota(qcx_string_get(exchange.response.body), data)
-                   ? Finish(data, QCX_OK, QCX_ERR_NONE)
-                   : Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
-    case kStatusUnauthorized: {
-        std::lock_guard lock(data->state->lock);
-        if (data->ticket)
-            data->ticket->state = 1;
-        return Finish(data, QCX_FAILED, QCX_ERR_LOGIN_EXPIRED);
-    }
-    case kStatusUnavailable:
-        return Finish(data, QCX_UNDER_MAINTENANCE, QCX_ERR_UNDER_MAINTENANCE);
-    case 0:
-        return Finish(data, QCX_FAILED, QCX_ERR_NETWORK);
-    default:
-        return Finish(data, QCX_FAILED, QCX_ERR_FAILED);
-    }
+    std::string answer;
+    const int result = korvanesync::Call(data, "/v1/account/quota", nlohmann::json::object(), true, &answer);
+    if (result != QCX_OK)
+        return result;
+    return ReadQuota(answer.c_str(), data) ? result
+                                           : korvanesync::Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
 }
 
 } // namespace

@@ -51,5 +51,6 @@ void FreeString(struct_qcx_string *&string);
 
 // Copies of the host's tables as registered (all entries null until then).
 const qcx_callback_url &UrlTable();
+const qcx_callback_auth &AuthTable();
 
 } // namespace korvanesync

@@ -31,6 +31,9 @@ enum {
     QCX_ERR_HOST_CALLBACK_MISSING = 8,
     QCX_ERR_NETWORK = 9,
     QCX_ERR_LOGIN_EXPIRED = 10,
+    QCX_ERR_WRONG_PASSWORD = 11,
+    QCX_ERR_UNKNOWN_ACCOUNT = 12,
+    QCX_ERR_TOO_MANY_ATTEMPTS = 13,
     QCX_ERR_NO_SYNC_SERVICE = -1000
 };
 
@@ -260,8 +263,8 @@ typedef struct qcx_user_info_fields
 void qcx_set_data_user_info(struct_qcx_data *data, const qcx_user_info_fields *fields);
 /* The sign-in ticket and its state; a NULL ticket signs the record out. */
 void qcx_set_data_ticket_granting_ticket(struct_qcx_data *data, const char *ticket, int32_t state);
-/* Where the service answers (PROTOCOL.md); the address of KORVANE_SYNC_SERVICE_URL until set. */
-void qcx_set_data_service_url(struct_qcx_data *data, const char *url);
+/* Where the service answers (PROTOCOL.md), as the host found it; NULL or "": nowhere. */
+void qcx_set_data_service_address(struct_qcx_data *data, const char *address);
 /* What the library tells the service about this device. */
 void qcx_set_data_device_identifier(struct_qcx_data *data, int32_t kind, int32_t flags,
                                     const char *os_version, const char *machine, const char *address);
@@ -274,6 +277,22 @@ void qcx_block_until_can_logout(struct_qcx_data *data);
 int32_t qcx_running_call_count(const struct_qcx_data *data);
 /* Forgets the account before a sign-in or after a sign-out: QCX_SYNC_RUNNING while a call runs. */
 int qcx_auth_before_login_clear(struct_qcx_data *data);
+
+/* Signs in with an account id and password: the ticket and user records are filled from the
+ * service's answer, and the host's auth table is told (save_login_data). The password goes to the
+ * service in the request body and is not kept. error_no_out receives the error number too. */
+int qcx_auth_login(struct_qcx_data *data, const char *korvane_id, const char *password,
+                   int64_t *error_no_out);
+/* Ends the ticket at the service and signs the record out (also when the service cannot be reached). */
+int qcx_auth_logout(struct_qcx_data *data, int64_t *error_no_out);
+
+/* Changes the signed-in account's password (a wrong old one is refused with QCX_ERR_WRONG_PASSWORD),
+ * asks for a reset of a forgotten one (mailed to the address; the answer does not tell whether an
+ * account has it), and has the verification e-mail sent again. */
+int qcx_user_info_change_password(struct_qcx_data *data, const char *old_password, const char *new_password,
+                                  int64_t *error_no_out);
+int qcx_user_info_forgot_password(struct_qcx_data *data, const char *email, int64_t *error_no_out);
+int qcx_user_info_resend_verify_email(struct_qcx_data *data, int64_t *error_no_out);
 
 /* Asks the service for the account's quota and stores the answer in the user record; result_out
  * receives the result too. */
@@ -290,6 +309,11 @@ int32_t qcx_ask_user_action_get(const struct_qcx_ask *ask, int32_t index);
 /* Records the answer as the index of the chosen action (-1: none). */
 void qcx_ask_user_action_set(struct_qcx_ask *ask, int32_t index);
 int32_t qcx_ask_user_action_answer(const struct_qcx_ask *ask);
+
+/* The bytes in the given character set (only "UTF-8") as quoted-printable text: every byte but the
+ * printable ASCII characters other than "=" becomes "=XX". NULL for another character set. */
+char *qcx_create_text_as_quoted_printable(const char *charset, const unsigned char *bytes, size_t length);
+void qcx_create_text_as_quoted_printable_free(char *text);
 
 /* Request records, read by the host's request callbacks. */
 const struct_qcx_http_param *qcx_url_param_arr_post_params_get(const struct_qcx_url_param *param,
@@ -314,7 +338,8 @@ typedef struct qcx_callback_system
     int32_t (*wait_for_seconds)(int32_t seconds);
     int64_t (*get_current_unix_time)(void);
     void (*get_utf8_string_md5)(const char *text, struct_qcx_string *out);
-    void (*get_file_md5)(const char *path, struct_qcx_string *out);
+    /* 0 and the digest; 1 and an emptied handle when the file cannot be read. */
+    int32_t (*get_file_md5)(const char *path, struct_qcx_string *out);
     int32_t (*gzip_file)(const char *source, const char *target);
     int32_t (*ungzip_file)(const char *source, const char *target);
     void (*get_localized_format_string)(const char *key, struct_qcx_string *out);

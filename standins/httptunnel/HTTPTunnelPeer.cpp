@@ -11,6 +11,8 @@
 // Usage: korvane-httptunnel-peer [--port N] [--auth USER:PASSWORD] [--slow-ms N]; prints "LISTENING <port>".
 // A test peer, not a tunnel script for production use.
 
+#include "standins/http/HttpRequestReader.h"
+#include "standins/http/LoopbackListener.h"
 #include "standins/wire/Wire.h"
 
 #include <arpa/inet.h>
@@ -40,56 +42,17 @@ struct Request
     std::string body;
 };
 
-std::string lower(std::string s)
-{
-    for (char &c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool readRequest(int fd, Request &req)
 {
-    std::string data;
-    char buf[8192];
-    size_t headEnd;
-    while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0)
-            return false;
-        data.append(buf, size_t(n));
-    }
-    const std::string head = data.substr(0, headEnd);
-    size_t lineEnd = head.find("\r\n");
-    const std::string requestLine = head.substr(0, lineEnd);
-    const size_t sp1 = requestLine.find(' '), sp2 = requestLine.rfind(' ');
-    if (sp1 == std::string::npos || sp2 == sp1)
+    const standin::http::ReadSome read = [fd](char *buf, size_t size) { return ::recv(fd, buf, size, 0); };
+    standin::http::RequestHead head;
+    std::string rest;
+    if (!standin::http::readHead(read, head, rest))
         return false;
-    req.path = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
-    req.path = req.path.substr(0, req.path.find('?'));
-    size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
-    while (pos < head.size()) {
-        size_t e = head.find("\r\n", pos);
-        if (e == std::string::npos)
-            e = head.size();
-        const std::string line = head.substr(pos, e - pos);
-        const size_t colon = line.find(':');
-        if (colon != std::string::npos) {
-            std::string v = line.substr(colon + 1);
-            v.erase(0, v.find_first_not_of(' '));
-            req.headers[lower(line.substr(0, colon))] = v;
-        }
-        pos = e + 2;
-    }
-    const size_t length = size_t(std::strtoull(req.headers["content-length"].c_str(), nullptr, 10));
-    req.body = data.substr(headEnd + 4);
-    while (req.body.size() < length) {
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0)
-            return false;
-        req.body.append(buf, size_t(n));
-    }
-    req.body.resize(length);
-    return true;
+    req.path = head.path;
+    req.headers = head.headers;
+    const long long length = head.contentLength();
+    return standin::http::readBody(read, rest, length < 0 ? 0 : size_t(length), req.body);
 }
 
 std::map<std::string, std::string> parseMultipart(const Request &req)
@@ -484,24 +447,5 @@ int main(int argc, char **argv)
         }
     }
     std::signal(SIGPIPE, SIG_IGN);
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(uint16_t(port));
-    socklen_t len = sizeof addr;
-    if (::bind(listener, reinterpret_cast<sockaddr *>(&addr), len) != 0 || ::listen(listener, 16) != 0) {
-        std::perror("httptunnel peer");
-        return 1;
-    }
-    ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
-    std::printf("LISTENING %d\n", ntohs(addr.sin_port));
-    std::fflush(stdout);
-    for (;;) {
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd >= 0)
-            std::thread(serve, fd).detach();
-    }
+    return standin::http::ServeOnLoopback(port, serve, "httptunnel peer");
 }

@@ -1,6 +1,8 @@
 #include "app/ApplicationFolders.h"
+#include "app/CloudServiceAddress.h"
 #include "app/Preferences.h"
 #include "app/SoftwareUpdater.h"
+#include "mainwindow/ScreenshotIfAsked.h"
 #include "platform/MainBundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
@@ -133,6 +135,70 @@ TEST(PreferencesWindow, TabOptionsSteerTheirCheckBoxes)
     p->SaveButton();
     EXPECT_EQ(Stored().value("TabsPreferences").toMap().value("DefaultOpenInNewTab").toInt(), 1);
     EXPECT_FALSE(tabBar);
+}
+
+TEST(PreferencesWindow, TheCloudServiceAddressIsStoredOnlyWhenItIsSafe)
+{
+    const struct
+    {
+        const char *typed;
+        bool stored;
+    } cases[] = {
+        {"https://sync.example.com", true},
+        {"http://127.0.0.1:8123", true},
+        {"http://localhost:8123/base", true},
+        {"http://example.invalid", false},
+        {"not a url", false},
+        {"https://", false},
+        {"ftp://127.0.0.1/", false},
+    };
+    QStringList alerts;
+    Preferences::setAlertPresenter([&](const QString &, const QString &message, bool) {
+        alerts << message;
+        return true;
+    });
+    int changes = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(kCloudServiceAddressDidChangeNotification, &observer,
+                                                    [&](auto &&...) { ++changes; });
+    for (const auto &c : cases) {
+        Store({{"CloudServiceAddress", "https://before.example.com"}});
+        alerts.clear();
+        changes = 0;
+        Window w;
+        EXPECT_EQ(w.window->txtCloudServiceAddress->text(), "https://before.example.com");
+        w.window->loadPrefsPaneNamed("tabs", true);
+        w.window->txtCloudServiceAddress->setText(c.typed);
+        w.window->SaveButton();
+        const QString stored = Stored().value("CloudServiceAddress").toString();
+        EXPECT_EQ(stored, c.stored ? c.typed : "https://before.example.com") << c.typed;
+        EXPECT_EQ(alerts.size(), c.stored ? 0 : 1) << c.typed;
+        EXPECT_EQ(changes, c.stored ? 1 : 0) << c.typed;
+        EXPECT_EQ(w.window->isVisible(), !c.stored) << c.typed << ": a refused address closed the window";
+        if (!c.stored) {
+            EXPECT_EQ(w.window->currentPaneName(), "general") << c.typed;
+        }
+    }
+    {
+        Store({{"CloudServiceAddress", "http://127.0.0.1:8460"}});
+        Window w;
+        w.window->loadPrefsPaneNamed("general", true);
+        SaveScreenshotIfAsked(w.window, QStringLiteral("preferences-general"));
+        w.window->CloseButton();
+    }
+    // Emptied, the environment's address is used again.
+    Store({{"CloudServiceAddress", "https://before.example.com"}});
+    qputenv("KORVANE_SYNC_SERVICE", "http://127.0.0.1:9");
+    {
+        Window w;
+        w.window->txtCloudServiceAddress->clear();
+        w.window->SaveButton();
+    }
+    EXPECT_FALSE(Stored().contains("CloudServiceAddress"));
+    EXPECT_EQ(CloudServiceAddress(), "http://127.0.0.1:9");
+    qunsetenv("KORVANE_SYNC_SERVICE");
+    EXPECT_EQ(CloudServiceAddress(), "");
+    Preferences::setAlertPresenter(nullptr);
 }
 
 TEST(PreferencesWindow, CloseUndoesTheUpdateSettingsAndStoresNothing)

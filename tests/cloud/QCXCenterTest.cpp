@@ -126,8 +126,11 @@ TEST_F(Center, TheFirstUseRegistersTheEightHostTablesInTheLibrarysOrder)
     EXPECT_EQ(center->korvaneSyncData()->client, center) << "the record's client is the centre";
 }
 
-TEST_F(Center, ACallNeedingAHostFunctionNotBuiltAnswersOneWithItsKey)
+TEST_F(Center, WithoutAServiceAddressACallAnswersOneWithItsKey)
 {
+    // A new user: nothing in Preferences, nothing in the environment.
+    ASSERT_TRUE(qgetenv("KORVANE_SYNC_SERVICE").isEmpty());
+    center->updateServiceAddress();
     std::promise<void> ran;
     std::atomic<bool> called{false};
     center->retrieveDiskQuotaDetailWithCompletion([&] { called = true; });
@@ -143,9 +146,9 @@ TEST_F(Center, ACallNeedingAHostFunctionNotBuiltAnswersOneWithItsKey)
     ASSERT_EQ(ran.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_TRUE(called);
     const int64_t errorNo = qcx_get_data_error_no(center->korvaneSyncData());
-    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxhostcallbackmissing");
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxnosyncservice");
     EXPECT_EQ(QCXCenter::errorMessageWithErrorNumber(static_cast<int>(errorNo)),
-              Localized("qcxhostcallbackmissing"));
+              Localized("qcxnosyncservice"));
     account.deactivate();
 }
 

@@ -4,6 +4,7 @@
 // The server dies with the process that started it and writes its messages to logPath().
 
 #include "standins/server/Faults.h"
+#include "support/ListeningProcess.h"
 
 #include <string>
 #include <vector>
@@ -24,8 +25,8 @@ public:
     void kill();
     void stop();
     int port() const { return m_port; }
-    bool running() const { return m_pid > 0; }
-    int pid() const { return m_pid; }
+    bool running() const { return m_process.pid() > 0; }
+    int pid() const { return m_process.pid(); }
     const std::string &dataDir() const { return m_dataDir; }
     // The file the server writes its messages to.
     std::string logPath() const;
@@ -48,7 +49,7 @@ public:
 private:
     std::string m_dataDir;
     std::vector<std::string> m_args;
-    int m_pid = -1;
+    ListeningProcess m_process;
     int m_port = 0;
 };
 

@@ -51,7 +51,7 @@ protected:
         const qcx_callback_url table{CreateRequest, nullptr, nullptr, StartRequest, FreeRequest, nullptr};
         qcx_global_init_callback_url(&table);
         data = qcx_create_data(this, 3, 1);
-        qcx_set_data_service_url(data, "http://127.0.0.1:9");
+        qcx_set_data_service_address(data, "http://127.0.0.1:9");
         qcx_user_info_fields fields{};
         fields.user_uuid = "U-1";
         fields.total_units = 100;
@@ -99,6 +99,9 @@ TEST_F(SyncCalls, EachAnswerOfTheServiceHasItsResultAndErrorNumber)
     } cases[] = {
         {"maintenance", 503, "", QCX_UNDER_MAINTENANCE, QCX_ERR_UNDER_MAINTENANCE, 0},
         {"no answer", 0, "", QCX_FAILED, QCX_ERR_NETWORK, 0},
+        {"the host could not reach it", 406, "", QCX_FAILED, QCX_ERR_NETWORK, 0},
+        {"refused with a key of its own", 429, R"({"error": "toomanyattempts"})", QCX_FAILED,
+         QCX_ERR_TOO_MANY_ATTEMPTS, 0},
         {"refused", 403, "{}", QCX_FAILED, QCX_ERR_FAILED, 0},
         {"unreadable", 200, "{\"used_units\": 40", QCX_FAILED, QCX_ERR_BAD_ANSWER, 0},
         {"member missing", 200, "{\"used_units\": 40}", QCX_FAILED, QCX_ERR_BAD_ANSWER, 0},
@@ -128,7 +131,8 @@ TEST_F(SyncCalls, ACallThatCannotBeMadeSendsNothing)
              qcx_global_init_callback_url(&table);
          },
          QCX_ERR_HOST_CALLBACK_MISSING},
-        {"no service address", [this] { qcx_set_data_service_url(data, nullptr); }, QCX_ERR_NO_SYNC_SERVICE},
+        {"no service address", [this] { qcx_set_data_service_address(data, nullptr); },
+         QCX_ERR_NO_SYNC_SERVICE},
         {"signed out", [this] { qcx_set_data_ticket_granting_ticket(data, nullptr, 0); },
          QCX_ERR_NOT_SIGNED_IN},
         {"cancelled", [this] { qcx_set_cancel_all(data, 1); }, QCX_ERR_CANCELLED},

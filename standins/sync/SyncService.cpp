@@ -1,0 +1,650 @@
+// The local sync service of the cloud client's tests and demo: accounts, tickets and files in one
+// SQLite file of --data DIR, answering the protocol of cloud/sync/PROTOCOL.md on 127.0.0.1 only.
+// A test service, not a cloud service.
+//
+// Usage: korvane-sync-service --data DIR [--port N] [--test-control] [--tls CERT KEY]
+//                             [--max-body-bytes N] [--seed-accounts FILE]
+// Prints "LISTENING <port>". It logs method, path and status of each request, never bodies or headers.
+//
+// With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
+// account), fault (per path: a status, maintenance, a delay, a dropped connection) and requests
+// (what the service has seen).
+
+#include "standins/http/HttpRequestReader.h"
+#include "standins/http/LoopbackListener.h"
+#include "standins/sync/MultipartReader.h"
+#include "standins/sync/ServiceStream.h"
+#include "standins/sync/SyncStore.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using syncservice::ServiceStream;
+using syncservice::SyncStore;
+
+constexpr size_t kMaxTextField = size_t(1) << 20;
+constexpr const char *kDownloadPrefix = "/v1/files/get/";
+
+struct Fault
+{
+    int status = 0;
+    bool maintenance = false;
+    int delayMs = 0;
+    bool drop = false;
+};
+
+struct SeenRequest
+{
+    std::string method, path, contentType;
+    long long bodyBytes = 0;
+    int status = 0;
+};
+
+struct Service
+{
+    std::unique_ptr<SyncStore> store;
+    SSL_CTX *tls = nullptr;
+    bool testControl = false;
+    long long maxBodyBytes = 64ll << 20;
+    std::mutex lock;
+    std::map<std::string, Fault> faults;
+    std::vector<SeenRequest> seen;
+    std::vector<std::pair<std::string, std::string>> mail; // kind, account name
+};
+Service g_service;
+
+const char *Reason(int status)
+{
+    static const std::map<int, const char *> reasons = {{200, "OK"},
+                                                        {400, "Bad Request"},
+                                                        {401, "Unauthorized"},
+                                                        {404, "Not Found"},
+                                                        {405, "Not Allowed"},
+                                                        {411, "Length Required"},
+                                                        {413, "Payload Too Large"},
+                                                        {500, "Internal Server Error"},
+                                                        {503, "Service Unavailable"}};
+    const auto found = reasons.find(status);
+    return found == reasons.end() ? "Status" : found->second;
+}
+
+// One request being answered: the head, the answer sent and the line logged.
+struct Exchange
+{
+    ServiceStream &stream;
+    standin::http::RequestHead head;
+    std::string rest;
+    int status = 0;
+
+    void answer(int code, const std::string &contentType, const std::string &body)
+    {
+        status = code;
+        std::string text =
+            "HTTP/1.1 " + std::to_string(code) + " " + Reason(code) + "\r\nContent-Type: " + contentType +
+            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+        stream.writeAll(text + body);
+    }
+    void answer(int code, const json &body) { answer(code, "application/json", body.dump()); }
+    void error(int code, const char *key) { answer(code, json{{"error", key}}); }
+    standin::http::ReadSome reader()
+    {
+        return [this](char *buffer, size_t size) { return stream.read(buffer, size); };
+    }
+    // The JSON object of the body; answers 400 (or 413) itself and gives null when there is none.
+    bool readJson(json &out)
+    {
+        const long long length = head.contentLength();
+        if (length < 0) {
+            error(411, "nolength");
+            return false;
+        }
+        if (length > g_service.maxBodyBytes) {
+            error(413, "toolarge");
+            return false;
+        }
+        std::string body;
+        if (!standin::http::readBody(reader(), rest, size_t(length), body))
+            return false;
+        out = json::parse(body.empty() ? std::string("{}") : body, nullptr, false);
+        if (!out.is_object()) {
+            error(400, "badjson");
+            return false;
+        }
+        return true;
+    }
+};
+
+// The parts of an upload as they arrive: files into the incoming folder with their digest, texts kept.
+class UploadSink : public syncservice::FormPartSink
+{
+public:
+    struct Received
+    {
+        syncservice::FormPart part;
+        std::string text, incoming, md5;
+        long long size = 0;
+    };
+    ~UploadSink() override
+    {
+        closeFile();
+        for (const Received &r : parts)
+            if (!r.incoming.empty())
+                std::filesystem::remove(r.incoming, m_error);
+    }
+    bool begin(const syncservice::FormPart &part) override
+    {
+        parts.push_back({part, {}, {}, {}, 0});
+        if (!part.isFile)
+            return true;
+        parts.back().incoming = g_service.store->incomingPath();
+        m_file = std::fopen(parts.back().incoming.c_str(), "wb");
+        m_digest = EVP_MD_CTX_new();
+        return m_file && m_digest && EVP_DigestInit_ex(m_digest, EVP_md5(), nullptr) == 1;
+    }
+    bool data(const char *bytes, size_t length) override
+    {
+        Received &r = parts.back();
+        r.size += (long long)length;
+        if (!r.part.isFile) {
+            r.text.append(bytes, length);
+            return r.text.size() <= kMaxTextField;
+        }
+        return std::fwrite(bytes, 1, length, m_file) == length &&
+               EVP_DigestUpdate(m_digest, bytes, length) == 1;
+    }
+    bool end() override
+    {
+        if (!parts.back().part.isFile)
+            return true;
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned length = 0;
+        const bool ok = EVP_DigestFinal_ex(m_digest, digest, &length) == 1;
+        parts.back().md5 = syncservice::HexText(digest, length);
+        return closeFile() && ok;
+    }
+    std::vector<Received> parts;
+
+private:
+    bool closeFile()
+    {
+        EVP_MD_CTX_free(m_digest);
+        m_digest = nullptr;
+        const bool ok = !m_file || std::fclose(m_file) == 0;
+        m_file = nullptr;
+        return ok;
+    }
+    std::FILE *m_file = nullptr;
+    EVP_MD_CTX *m_digest = nullptr;
+    std::error_code m_error;
+};
+
+void Upload(Exchange &x)
+{
+    const long long length = x.head.contentLength();
+    if (length < 0)
+        return x.error(411, "nolength");
+    if (length > g_service.maxBodyBytes)
+        return x.error(413, "toolarge");
+    bool hasBoundary = false;
+    const std::string boundary =
+        syncservice::HeaderParameter(x.head.header("content-type"), "boundary", &hasBoundary);
+    if (x.head.header("content-type").rfind("multipart/form-data", 0) != 0 || !hasBoundary ||
+        boundary.empty())
+        return x.error(400, "notmultipart");
+    UploadSink sink;
+    syncservice::MultipartReader reader(boundary, sink);
+    long long left = length;
+    bool ok = reader.feed(x.rest.data(), std::min<size_t>(x.rest.size(), size_t(left)));
+    left -= std::min<long long>(left, (long long)x.rest.size());
+    std::vector<char> buffer(65536);
+    while (ok && left > 0) {
+        const ssize_t n = x.stream.read(buffer.data(), std::min<size_t>(buffer.size(), size_t(left)));
+        if (n <= 0)
+            return; // the client went away
+        left -= n;
+        ok = reader.feed(buffer.data(), size_t(n));
+    }
+    if (!ok || !reader.finished())
+        return x.error(400, "badmultipart");
+    std::optional<int64_t> account;
+    for (const UploadSink::Received &r : sink.parts)
+        if (!r.part.isFile && r.part.name == "ticket")
+            account = g_service.store->accountForTicket(r.text);
+    if (!account)
+        return x.error(401, "badticket");
+    json parts = json::array();
+    for (UploadSink::Received &r : sink.parts) {
+        if (r.part.isFile) {
+            if (r.part.filename.empty() ||
+                !g_service.store->putFile(*account, r.part.filename, r.incoming, r.size, r.md5))
+                return x.error(400, "badfile");
+            r.incoming.clear();
+            parts.push_back(
+                {{"name", r.part.name}, {"filename", r.part.filename}, {"size", r.size}, {"md5", r.md5}});
+        } else if (r.part.name == "ticket") {
+            parts.push_back({{"name", r.part.name}});
+        } else {
+            parts.push_back({{"name", r.part.name}, {"value", r.text}});
+        }
+    }
+    x.answer(200, json{{"received_bytes", length}, {"parts", parts}});
+}
+
+// The JSON body of a request made for a signed-in account, and that account; answers itself (400,
+// 401, ...) and gives false when there is none.
+bool ReadSignedIn(Exchange &x, json &body, int64_t &number, SyncStore::Account &account)
+{
+    if (!x.readJson(body))
+        return false;
+    const auto found = g_service.store->accountForTicket(body.value("ticket", ""));
+    const auto record = found ? g_service.store->account(*found) : std::nullopt;
+    if (!record) {
+        x.error(401, "badticket");
+        return false;
+    }
+    number = *found;
+    account = *record;
+    return true;
+}
+
+void Link(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    const std::string path = g_service.store->linkFor(number, body.value("name", ""));
+    if (path.empty())
+        return x.error(404, "nofile");
+    x.answer(200, json{{"path", path}});
+}
+
+void Download(Exchange &x, const std::string &token)
+{
+    const std::string stored = g_service.store->fileForLink(token);
+    std::FILE *file = stored.empty() ? nullptr : std::fopen(stored.c_str(), "rb");
+    if (!file)
+        return x.error(404, "nofile");
+    std::error_code error;
+    const auto size = std::filesystem::file_size(stored, error);
+    x.status = 200;
+    x.stream.writeAll("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                      std::to_string(size) + "\r\nConnection: close\r\n\r\n");
+    std::vector<char> buffer(65536);
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0 &&
+           x.stream.writeAll(buffer.data(), n)) {
+    }
+    std::fclose(file);
+}
+
+json UserJson(const SyncStore::Account &account)
+{
+    json user{{"user_uuid", account.uuid},
+              {"korvane_id", account.name},
+              {"first_name", account.firstName},
+              {"last_name", account.lastName},
+              {"plan_type", account.planType}};
+    for (int i = 0; i < 6; ++i)
+        user[SyncStore::kQuotaFields[i]] = account.quota[i];
+    return user;
+}
+
+void Login(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    const std::string id = body.value("id", ""), password = body.value("password", "");
+    if (g_service.store->tooManyFailures(id))
+        return x.error(429, "toomanyattempts");
+    int64_t number = 0;
+    switch (g_service.store->checkPassword(id, password, number)) {
+    case SyncStore::SignIn::NoAccount:
+        g_service.store->noteFailure(id);
+        return x.error(403, "noaccount");
+    case SyncStore::SignIn::BadPassword:
+        g_service.store->noteFailure(id);
+        return x.error(403, "badpassword");
+    case SyncStore::SignIn::Done:
+        break;
+    }
+    const auto account = g_service.store->account(number);
+    const std::string ticket = g_service.store->newTicket(number);
+    if (!account || ticket.empty())
+        return x.error(500, "failed");
+    x.answer(200, json{{"ticket", ticket}, {"user", UserJson(*account)}});
+}
+
+void Logout(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    if (!g_service.store->endTicket(body.value("ticket", "")))
+        return x.error(401, "badticket");
+    x.answer(200, json::object());
+}
+
+void Quota(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    json quota = json::object();
+    for (int i = 0; i < 6; ++i)
+        quota[SyncStore::kQuotaFields[i]] = account.quota[i];
+    x.answer(200, quota);
+}
+
+// Mail the service would send, as the test controls read it: a kind and the account's name.
+void RecordMail(const char *kind, const std::string &name)
+{
+    std::lock_guard lock(g_service.lock);
+    g_service.mail.push_back({kind, name});
+}
+
+void ChangePassword(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    if (body.value("new_password", "").empty())
+        return x.error(400, "badrequest");
+    if (g_service.store->tooManyFailures(account.name))
+        return x.error(429, "toomanyattempts");
+    int64_t same = 0;
+    if (g_service.store->checkPassword(account.name, body.value("old_password", ""), same) !=
+        SyncStore::SignIn::Done) {
+        g_service.store->noteFailure(account.name);
+        return x.error(403, "badpassword");
+    }
+    if (!g_service.store->setPassword(number, body.value("new_password", "")))
+        return x.error(500, "failed");
+    x.answer(200, json::object());
+}
+
+void ForgotPassword(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    // The same answer whether an account has the address or not.
+    int64_t number = 0;
+    const std::string email = body.value("email", "");
+    if (g_service.store->checkPassword(email, "", number) != SyncStore::SignIn::NoAccount)
+        RecordMail("reset", email);
+    x.answer(200, json::object());
+}
+
+void ResendVerification(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    RecordMail("verify", account.name);
+    x.answer(200, json::object());
+}
+
+void Version(Exchange &x)
+{
+    json body;
+    if (x.head.method == "POST" && !x.readJson(body))
+        return;
+    x.answer(200, json{{"service", "korvane-sync-service"}, {"version", 1}});
+}
+
+void TestControl(Exchange &x)
+{
+    json body;
+    if (x.head.method != "POST")
+        return x.error(405, "post");
+    if (!x.readJson(body))
+        return;
+    const std::string what = x.head.path.substr(7);
+    if (what == "reset") {
+        g_service.store->reset();
+        std::lock_guard lock(g_service.lock);
+        g_service.faults.clear();
+        g_service.seen.clear();
+        g_service.mail.clear();
+        return x.answer(200, json::object());
+    }
+    if (what == "account") {
+        const std::string ticket =
+            g_service.store->createAccount(body.value("name", ""), body.value("password", ""),
+                                           body.value("first_name", ""), body.value("last_name", ""));
+        return ticket.empty() ? x.error(400, "badname") : x.answer(200, json{{"ticket", ticket}});
+    }
+    if (what == "expire")
+        return g_service.store->endTickets(body.value("name", "")) ? x.answer(200, json::object())
+                                                                   : x.error(404, "noaccount");
+    if (what == "mail") {
+        json list = json::array();
+        std::lock_guard lock(g_service.lock);
+        for (const auto &[kind, name] : g_service.mail)
+            list.push_back({{"kind", kind}, {"name", name}});
+        return x.answer(200, json{{"mail", list}});
+    }
+    if (what == "quota")
+        return g_service.store->setQuota(body.value("name", ""), body.dump()) ? x.answer(200, json::object())
+                                                                              : x.error(404, "noaccount");
+    if (what == "fault") {
+        Fault fault;
+        fault.status = body.value("status", 0);
+        fault.maintenance = body.value("maintenance", false);
+        fault.delayMs = body.value("delay_ms", 0);
+        fault.drop = body.value("drop", false);
+        std::lock_guard lock(g_service.lock);
+        g_service.faults[body.value("path", "")] = fault;
+        return x.answer(200, json::object());
+    }
+    if (what == "requests") {
+        json list = json::array();
+        std::lock_guard lock(g_service.lock);
+        for (const SeenRequest &r : g_service.seen)
+            list.push_back({{"method", r.method},
+                            {"path", r.path},
+                            {"status", r.status},
+                            {"content_type", r.contentType},
+                            {"body_bytes", r.bodyBytes}});
+        return x.answer(200, json{{"requests", list}});
+    }
+    x.error(404, "notfound");
+}
+
+// Answers with the fault set for the path; false when the request goes on as usual.
+bool StrikeFault(Exchange &x)
+{
+    Fault fault;
+    {
+        std::lock_guard lock(g_service.lock);
+        const auto found = g_service.faults.find(x.head.path);
+        if (found == g_service.faults.end())
+            return false;
+        fault = found->second;
+    }
+    if (fault.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+    if (fault.drop) {
+        x.stream.drop();
+        return true;
+    }
+    if (fault.maintenance) {
+        x.error(503, "undermaintenance");
+        return true;
+    }
+    if (fault.status > 0) {
+        x.error(fault.status, "fault");
+        return true;
+    }
+    return false;
+}
+
+void Route(Exchange &x)
+{
+    const std::string &path = x.head.path;
+    const std::string &method = x.head.method;
+    if (path.rfind("/_test/", 0) == 0)
+        return g_service.testControl ? TestControl(x) : x.error(404, "notfound");
+    if (StrikeFault(x))
+        return;
+    if (path == "/v1/version")
+        return method == "GET" || method == "POST" ? Version(x) : x.error(405, "method");
+    if (path == "/v1/auth/login")
+        return method == "POST" ? Login(x) : x.error(405, "method");
+    if (path == "/v1/auth/logout")
+        return method == "POST" ? Logout(x) : x.error(405, "method");
+    if (path == "/v1/account/quota")
+        return method == "POST" ? Quota(x) : x.error(405, "method");
+    if (path == "/v1/account/password")
+        return method == "POST" ? ChangePassword(x) : x.error(405, "method");
+    if (path == "/v1/account/forgot")
+        return method == "POST" ? ForgotPassword(x) : x.error(405, "method");
+    if (path == "/v1/account/resend")
+        return method == "POST" ? ResendVerification(x) : x.error(405, "method");
+    if (path == "/v1/files/upload")
+        return method == "POST" ? Upload(x) : x.error(405, "method");
+    if (path == "/v1/files/link")
+        return method == "POST" ? Link(x) : x.error(405, "method");
+    if (path.rfind(kDownloadPrefix, 0) == 0)
+        return method == "GET" ? Download(x, path.substr(std::strlen(kDownloadPrefix)))
+                               : x.error(405, "method");
+    x.error(404, "notfound");
+}
+
+void Serve(int fd)
+{
+    ServiceStream stream(fd, g_service.tls);
+    if (!stream.ok())
+        return;
+    Exchange x{stream, {}, {}, 0};
+    if (!standin::http::readHead(x.reader(), x.head, x.rest))
+        return;
+    Route(x);
+    // A download link is a secret of its own: the log keeps its route only.
+    const std::string logged =
+        x.head.path.rfind(kDownloadPrefix, 0) == 0 ? kDownloadPrefix + std::string("*") : x.head.path;
+    std::fprintf(stderr, "%s %s %d\n", x.head.method.c_str(), logged.c_str(), x.status);
+    if (x.head.path.rfind("/_test/", 0) != 0) {
+        std::lock_guard lock(g_service.lock);
+        g_service.seen.push_back(
+            {x.head.method, x.head.path, x.head.header("content-type"), x.head.contentLength(), x.status});
+    }
+}
+
+// Makes the accounts of a seed file: a JSON list of {"name", "password", "first_name"?, "last_name"?},
+// readable by its owner only, removed once read so that no password stays on disk.
+bool SeedAccounts(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) != 0 ||
+        info.st_uid != ::getuid()) {
+        std::fprintf(stderr, "the seed file %s must be a file of this user with mode 0600\n", path.c_str());
+        return false;
+    }
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while (file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    if (file)
+        std::fclose(file);
+    std::remove(path.c_str());
+    const json accounts = json::parse(text, nullptr, false);
+    syncservice::Wipe(text);
+    if (!accounts.is_array()) {
+        std::fprintf(stderr, "the seed file %s is not a list of accounts\n", path.c_str());
+        return false;
+    }
+    for (const json &account : accounts) {
+        if (!account.is_object() || account.value("name", "").empty() ||
+            account.value("password", "").empty() ||
+            g_service.store
+                ->createAccount(account.value("name", ""), account.value("password", ""),
+                                account.value("first_name", ""), account.value("last_name", ""))
+                .empty()) {
+            std::fprintf(stderr, "the seed file %s holds an account without name or password\n",
+                         path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: korvane-sync-service --data DIR [--port N] [--test-control] [--tls CERT KEY] "
+                 "[--max-body-bytes N] [--seed-accounts FILE]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::setvbuf(stderr, nullptr, _IOLBF, 0);
+    std::string dataDir, seed;
+    int port = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--data" && i + 1 < argc)
+            dataDir = argv[++i];
+        else if (arg == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
+        else if (arg == "--test-control")
+            g_service.testControl = true;
+        else if (arg == "--seed-accounts" && i + 1 < argc)
+            seed = argv[++i];
+        else if (arg == "--max-body-bytes" && i + 1 < argc)
+            g_service.maxBodyBytes = std::atoll(argv[++i]);
+        else if (arg == "--tls" && i + 2 < argc) {
+            g_service.tls = syncservice::MakeTlsContext(argv[i + 1], argv[i + 2]);
+            if (!g_service.tls)
+                return 1;
+            i += 2;
+        } else
+            return Usage();
+    }
+    if (dataDir.empty() || port < 0 || port > 65535 || g_service.maxBodyBytes <= 0)
+        return Usage();
+    g_service.store = std::make_unique<SyncStore>(dataDir);
+    if (!g_service.store->ok()) {
+        std::fprintf(stderr, "cannot open the data folder %s\n", dataDir.c_str());
+        return 1;
+    }
+    if (!seed.empty() && !SeedAccounts(seed))
+        return 1;
+    return standin::http::ServeOnLoopback(port, Serve, "korvane-sync-service: listen");
+}

@@ -1,0 +1,114 @@
+#include "support/ListeningProcess.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace korvane::test {
+
+int ListeningProcess::start(const std::vector<std::string> &args, const std::string &log,
+                            const std::string &what)
+{
+    stop();
+    int out[2];
+    if (args.empty() || pipe(out) != 0)
+        return 0;
+    const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (logFd < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return 0;
+    }
+    // Made before the fork: the child of a process with threads must not allocate.
+    std::vector<std::string> copy = args;
+    std::vector<char *> argv;
+    for (std::string &a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string execFailed = "cannot run " + args[0] + "\n";
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The server dies with the test, however the test ends (a crash, an abort, SIGKILL).
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(126);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(logFd, STDERR_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        execv(argv[0], argv.data());
+        (void)!write(STDERR_FILENO, execFailed.data(), execFailed.size());
+        _exit(127);
+    }
+    ::close(out[1]);
+    ::close(logFd);
+    if (pid < 0) {
+        ::close(out[0]);
+        return 0;
+    }
+    m_pid = pid;
+    std::string line;
+    // A loaded machine may keep the server's first line waiting for seconds.
+    pollfd p{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 30000) > 0) {
+        char buf[64];
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        line.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    const int port = line.rfind("LISTENING ", 0) == 0 ? std::atoi(line.c_str() + 10) : 0;
+    if (port <= 0) {
+        stop();
+        // Why it did not start, in the test's own output.
+        std::ifstream messages(log);
+        const std::string text((std::istreambuf_iterator<char>(messages)), std::istreambuf_iterator<char>());
+        std::cerr << what << " did not start; its log " << log << ":\n" << text;
+    }
+    return port;
+}
+
+int ListeningProcess::unusedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    ::close(fd); // bound but never listened: nothing answers there
+    return ntohs(addr.sin_port);
+}
+
+void ListeningProcess::end(int signal)
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, signal);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+}
+
+void ListeningProcess::stop()
+{
+    end(SIGTERM);
+}
+
+void ListeningProcess::kill()
+{
+    end(SIGKILL);
+}
+
+} // namespace korvane::test
