@@ -1,5 +1,7 @@
 #include "transfer/import/JsonRecordStream.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kJsonInputBuffer = 1 << 16;
@@ -112,7 +114,17 @@ bool JsonTreeBuilder::key(std::string &name)
 {
     if (m_skipped == 0) {
         m_key = name;
-        m_member = &(*m_stack.back())[name];
+        OrderedJson &object = *m_stack.back();
+        if (m_firstOnly && object.contains(name)) {
+            // A repeated member replaces the value before it: so do the starts noted inside that value.
+            Path replaced = m_path;
+            replaced.push_back("." + name);
+            auto at = starts.lower_bound(replaced);
+            while (at != starts.end() && at->first.size() >= replaced.size() &&
+                   std::equal(replaced.begin(), replaced.end(), at->first.begin()))
+                at = starts.erase(at);
+        }
+        m_member = &object[name];
     }
     return true;
 }

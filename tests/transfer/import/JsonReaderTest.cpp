@@ -196,16 +196,24 @@ TEST(JsonReader, ParsingSuiteCorpus)
     const QString root = corporaFolder(QStringLiteral("json-test-suite"));
     if (root.isEmpty())
         GTEST_SKIP() << "no corpus";
-    int files = 0;
+    int files = 0, lists = 0;
     QDirIterator it(root, {"*.json"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString name = QFileInfo(path).fileName();
         RecordsFileReader_JSON reader;
         reader.setJsonTag("");
-        reader.getJSONList(path);
+        const std::optional<OrderedJson> list = reader.getJSONList(path);
         // Locating the records may still fail (a lone number names no tag); parsing must not.
         const bool parsed = !reader.parserError().startsWith("[json.exception");
+        // A top-level list read record by record holds what the whole document's parse holds.
+        QFile file(path);
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const OrderedJson whole = OrderedJson::parse(text.constBegin(), text.constEnd(), nullptr, false);
+        if (reader.parserError().isEmpty() && whole.is_array()) {
+            EXPECT_TRUE(list && *list == whole) << name.toStdString();
+            ++lists;
+        }
         if (name.startsWith("y_")) {
             EXPECT_TRUE(parsed) << name.toStdString() << ": " << reader.parserError().toStdString();
         } else if (name.startsWith("n_")) {
@@ -217,6 +225,7 @@ TEST(JsonReader, ParsingSuiteCorpus)
         ++files;
     }
     EXPECT_GT(files, 200);
+    EXPECT_GT(lists, 50);
 }
 
 } // namespace
