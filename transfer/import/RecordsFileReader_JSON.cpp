@@ -10,34 +10,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcJsonImport, "korvane.import.json")
 
-// Deeper documents are refused: the search and the text rendering walk the values recursively.
-constexpr int kMaxDepth = 512;
-
-// How deeply the document's arrays and objects nest, strings skipped. Checked before parsing: the
-// parser's own callback would check it too, but makes every record cost the records before it.
-int nestingDepth(const QByteArray &text)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 QString kindName(const OrderedJson &value)
 {
     return QString::fromLatin1(value.type_name());
@@ -95,15 +67,6 @@ bool RecordsFileReader_JSON::openFile(const QString &path)
     return file.open(QIODevice::ReadOnly);
 }
 
-std::optional<QByteArray> RecordsFileReader_JSON::getFileData(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    m_fileData = file.readAll();
-    return m_fileData;
-}
-
 const OrderedJson *RecordsFileReader_JSON::findValueInDict(const OrderedJson &value, const QString &tag,
                                                            QStringList &tags)
 {
@@ -140,56 +103,69 @@ const OrderedJson *RecordsFileReader_JSON::findValueInDict(const OrderedJson &va
     return result;
 }
 
-std::optional<OrderedJson> RecordsFileReader_JSON::getJSONList(const QString &path)
+std::optional<RecordsFileReader_JSON::RecordsPlace> RecordsFileReader_JSON::locateRecords(const QString &path)
 {
     m_parserError.clear();
-    const std::optional<QByteArray> data = getFileData(path);
-    if (!data)
-        return std::nullopt;
-    OrderedJson parsed;
-    if (nestingDepth(*data) > kMaxDepth) {
-        m_parserError = QStringLiteral("The document nests deeper than %1 levels.").arg(kMaxDepth);
-    } else {
-        try {
-            parsed = OrderedJson::parse(data->constBegin(), data->constEnd());
-        } catch (const OrderedJson::exception &e) {
-            m_parserError = QString::fromUtf8(e.what());
-        }
-    }
     m_allTags.clear();
-    if (!m_parserError.isEmpty())
+    JsonFileInput input(path.toStdString());
+    if (!input.isOpen())
         return std::nullopt;
-    // The record list is moved out of the parsed document, never copied: the file may be large.
-    OrderedJson *found = const_cast<OrderedJson *>(findValueInDict(parsed, m_tag, m_allTags));
+    // Only each array's first element is kept: the search below looks no further, and the records
+    // are parsed one at a time later.
+    JsonTreeBuilder skeleton(input, true);
+    if (!input.parseValue(skeleton, true)) {
+        m_parserError = QString::fromStdString(skeleton.error);
+        return std::nullopt;
+    }
+    const OrderedJson &parsed = skeleton.root;
+    const OrderedJson *found = findValueInDict(parsed, m_tag, m_allTags);
+    const auto placeOf = [&](const OrderedJson *value, bool single) -> std::optional<RecordsPlace> {
+        JsonTreeBuilder::Path path;
+        if (!JsonTreeBuilder::pathTo(parsed, value, path))
+            return std::nullopt;
+        return RecordsPlace{skeleton.starts.at(path), single};
+    };
     if (isPlaceholder(m_tag) && parsed.is_array())
-        return parsed;
+        return placeOf(&parsed, false);
     if (found && found->is_array())
-        return std::move(*found);
+        return placeOf(found, false);
     if (m_tag == Localized(QStringLiteral("chooseJsonTag")) && parsed.is_object()) {
         if (parsed.size() > 1) {
             m_parserError = QStringLiteral("Too many tags at the first level. Please choose a tag!");
             return std::nullopt;
         }
-        for (auto &member : parsed)
+        for (const auto &member : parsed)
             if (member.is_array())
-                return std::move(member);
+                return placeOf(&member, false);
     }
     if (found && found->is_object())
-        return OrderedJson::array({*found});
+        return placeOf(found, true);
     m_parserError = found ? QStringLiteral("Unexpected type %1 of tag:%2.").arg(kindName(*found), m_tag)
                           : QStringLiteral("Cannot locate the tag (%1)").arg(m_tag);
     return std::nullopt;
 }
 
-QStringList RecordsFileReader_JSON::loadJSONTags()
+std::optional<OrderedJson> RecordsFileReader_JSON::getJSONList(const QString &path)
 {
-    return getJSONList(m_sFileName) ? m_allTags : QStringList();
+    const std::optional<RecordsPlace> place = locateRecords(path);
+    if (!place)
+        return std::nullopt;
+    JsonRecordStream stream(path.toStdString(), place->start, place->single);
+    OrderedJson list = OrderedJson::array();
+    for (OrderedJson record; stream.next(record);)
+        list.push_back(std::move(record));
+    return list;
 }
 
-void RecordsFileReader_JSON::orderFieldNames(const OrderedJson &firstRecord)
+QStringList RecordsFileReader_JSON::loadJSONTags()
 {
-    // Searched in the file's bytes: positions in UTF-8 order the names as well as in text.
-    const QByteArray &text = m_fileData;
+    return locateRecords(m_sFileName) ? m_allTags : QStringList();
+}
+
+void RecordsFileReader_JSON::orderFieldNames(const OrderedJson &firstRecord, const QByteArray &text)
+{
+    // Searched in the file's bytes up to the first record's end: positions in UTF-8 order the names as
+    // well as in text.
     qsizetype start = text.indexOf('"' + m_tag.toUtf8() + '"');
     start = std::max<qsizetype>(start, 0);
     std::vector<JsonKeyAndLocationPair> pairs;
@@ -210,34 +186,40 @@ bool RecordsFileReader_JSON::analysisFileContent()
     m_analysisErrorText.clear();
     if (!openFile(m_sFileName))
         return false;
-    const std::optional<OrderedJson> list = getJSONList(m_sFileName);
-    if (!m_parserError.isEmpty() || !list) {
+    const std::optional<RecordsPlace> place = locateRecords(m_sFileName);
+    if (!m_parserError.isEmpty() || !place) {
         m_analysisErrorTitle = QStringLiteral("Parse JSON Error");
         m_analysisErrorText = QStringLiteral("Failed to parse the JSON file.\nError:%1").arg(m_parserError);
         return false;
     }
-    const OrderedJson *first = list->empty() ? nullptr : &list->front();
-    if (first && !first->is_structured()) {
+    JsonRecordStream stream(m_sFileName.toStdString(), place->start, place->single);
+    OrderedJson first;
+    const bool any = stream.next(first);
+    if (any && !first.is_structured()) {
         m_analysisErrorTitle = QStringLiteral("Format Error");
         m_analysisErrorText = QStringLiteral("Unrecognised JSON format");
         return false;
     }
-    m_nTotalFieldsCount = first ? static_cast<uint32_t>(first->size()) : 0;
+    m_nTotalFieldsCount = any ? static_cast<uint32_t>(first.size()) : 0;
     allocInternalArrays();
-    if (first && first->is_object())
-        orderFieldNames(*first);
+    if (any && first.is_object()) {
+        QFile file(m_sFileName);
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.read(stream.offset()) : QByteArray();
+        orderFieldNames(first, text);
+    }
     return true;
 }
 
 bool RecordsFileReader_JSON::openStream()
 {
     m_sErrorMsg.clear();
-    jsonResult = getJSONList(m_sFileName);
-    // The file's text only orders the field names of the analysis.
-    m_fileData = QByteArray();
-    currentRecordIdx = 0;
+    m_records.reset();
+    const std::optional<RecordsPlace> place = locateRecords(m_sFileName);
+    if (place)
+        m_records =
+            std::make_unique<JsonRecordStream>(m_sFileName.toStdString(), place->start, place->single);
     m_nRecordsReadSoFar = 0;
-    return jsonResult.has_value();
+    return m_records != nullptr;
 }
 
 void RecordsFileReader_JSON::setColumnFromValue(uint32_t index, const OrderedJson &value)
@@ -265,10 +247,12 @@ void RecordsFileReader_JSON::setColumnFromValue(uint32_t index, const OrderedJso
 
 bool RecordsFileReader_JSON::readRecord()
 {
-    if (!jsonResult || !jsonResult->is_array() ||
-        currentRecordIdx >= static_cast<int64_t>(jsonResult->size()))
+    OrderedJson record;
+    if (!m_records || !m_records->next(record)) {
+        if (m_records && !m_records->error().empty())
+            m_sErrorMsg = QString::fromStdString(m_records->error());
         return false;
-    const OrderedJson &record = (*jsonResult)[static_cast<size_t>(currentRecordIdx)];
+    }
     clearRecord();
     if (record.is_object()) {
         bool ordered = static_cast<size_t>(m_orderedCol.size()) == record.size();
@@ -281,7 +265,6 @@ bool RecordsFileReader_JSON::readRecord()
                 setColumnFromValue(i, *member);
         }
     }
-    ++currentRecordIdx;
     ++m_nRecordsReadSoFar;
     return true;
 }
@@ -289,6 +272,5 @@ bool RecordsFileReader_JSON::readRecord()
 void RecordsFileReader_JSON::closeStream()
 {
     m_sErrorMsg.clear();
-    jsonResult.reset();
-    currentRecordIdx = 0;
+    m_records.reset();
 }

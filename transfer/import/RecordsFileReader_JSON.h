@@ -1,17 +1,16 @@
 #pragma once
 
-// JSON import files: the whole file is parsed, the record list is found under a tag (a member name,
-// "RECORDS" as the program's own export writes it), and each record object's members become fields;
-// nested objects and arrays become text.
+// JSON import files: the record list is found under a tag (a member name, "RECORDS" as the program's
+// own export writes it), and each record object's members become fields; nested objects and arrays
+// become text. The records are read from the file one at a time, never held as one document.
 
+#include "transfer/import/JsonRecordStream.h"
 #include "transfer/import/RecordsFileReader_Base.h"
 
 #include <QByteArray>
 #include <QStringList>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
-
-using OrderedJson = nlohmann::ordered_json;
 
 // A member name and where it first stands in the file, to order the field names.
 struct JsonKeyAndLocationPair
@@ -36,8 +35,7 @@ public:
     void setOrderedCol(const QStringList &names) { m_orderedCol = names; }
 
     static bool openFile(const QString &path);
-    std::optional<QByteArray> getFileData(const QString &path);
-    // The record list, or none with the parser error set; lists every member name met.
+    // The whole record list, or none with the parser error set; lists every member name met.
     std::optional<OrderedJson> getJSONList(const QString &path);
     const OrderedJson *findValueInDict(const OrderedJson &value, const QString &tag, QStringList &tags);
     QStringList loadJSONTags();
@@ -53,13 +51,18 @@ public:
     double fileCurrentPosition() const override { return 100; }
 
 private:
+    // Where the records start: past the list's '[', or past the one record object's '{'.
+    struct RecordsPlace
+    {
+        long start = 0;
+        bool single = false;
+    };
+    std::optional<RecordsPlace> locateRecords(const QString &path);
     void setColumnFromValue(uint32_t index, const OrderedJson &value);
-    void orderFieldNames(const OrderedJson &firstRecord);
+    void orderFieldNames(const OrderedJson &firstRecord, const QByteArray &text);
 
-    int64_t currentRecordIdx = 0;
     QString m_parserError;
-    QByteArray m_fileData;
-    std::optional<OrderedJson> jsonResult;
+    std::unique_ptr<JsonRecordStream> m_records;
     QStringList m_orderedCol;
     QStringList m_allTags;
     QString m_tag = QStringLiteral("RECORDS");

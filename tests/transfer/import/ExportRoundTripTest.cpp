@@ -10,6 +10,7 @@
 #include "access/SQLConnection.h"
 #include "grid/ExportWizard.h"
 #include "transfer/import/ImportReaderFiles.h"
+#include "transfer/peek/RecordsPeek.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,23 @@ TEST_F(ExportRoundTrip, CsvAnalysedAndReadBack)
     EXPECT_EQ(reader.fieldNames(), kColumns);
     EXPECT_EQ(reader.fieldTypes(), (std::vector<int32_t>{ftcInt, ftcString, ftcFloat, ftcDatetime}));
     EXPECT_EQ(readAll(reader), expected());
+
+    // The same file as records_peek prints it: the proposed types and every record.
+    std::string printed = "fields 4\n1 ID int\n2 NAME string\n3 AMOUNT float\n4 CREATED datetime\n";
+    const Rows rows = expected();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        printed += "record " + std::to_string(r + 1) + ":";
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            std::string quoted;
+            for (const char ch : rows[r][c])
+                quoted += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+            printed += (c ? ", \"" : " \"") + quoted + "\"";
+        }
+        printed += "\n";
+    }
+    const PeekResult peek = runRecordsPeek("csv", path, {"names=1", "from=2", "records=2000"});
+    EXPECT_EQ(peek.exitCode, 0);
+    EXPECT_EQ(peek.output.toStdString(), printed);
 }
 
 TEST_F(ExportRoundTrip, XmlReadBack)

@@ -71,6 +71,35 @@ TEST(JsonReader, TagsAndRecordShapes)
          {"a", "b"},
          {{"1", "2"}, {"3", ""}},
          ""},
+        {"list inside a list's first element",
+         R"([{"meta":[1,2],"RECORDS":[{"a":"x"},{"a":"y"}]},{"RECORDS":[{"a":"z"}]}])",
+         "RECORDS",
+         true,
+         {"a"},
+         {{"x"}, {"y"}},
+         ""},
+        {"one object keeps its whole arrays",
+         R"({"a":[{"one":{"x":[1,[2,3],{"k":[4,5]}]}}]})",
+         "one",
+         true,
+         {"x"},
+         {{R"([1, [2, 3], {"k": [4, 5]}])"}},
+         ""},
+        {"repeated member, the last one holds",
+         R"({"RECORDS":[{"a":1}],"RECORDS":[{"a":2},{"a":3}]})",
+         "RECORDS",
+         true,
+         {"a"},
+         {{"2"}, {"3"}},
+         ""},
+        {"scalars between records",
+         R"({"RECORDS":[{"a":1},7,-0.5e1 ,"s",null,{"a":2}]})",
+         "RECORDS",
+         true,
+         {"a"},
+         {{"1"}, {""}, {""}, {""}, {""}, {"2"}},
+         ""},
+        {"text after the document", R"({"RECORDS":[{"a":1}]} x)", "RECORDS", false, {}, {}, ""},
         {"array records",
          R"({"RECORDS":[[1,2],[3]]})",
          "RECORDS",
@@ -85,8 +114,11 @@ TEST(JsonReader, TagsAndRecordShapes)
         reader.setSourceFileName(files.write("d.json", c.document));
         reader.setJsonTag(c.tag);
         EXPECT_EQ(reader.analysisFileContent(), c.analysed) << c.name;
-        EXPECT_EQ(reader.parserError(), c.error) << c.name;
+        if (c.analysed || !c.error.isEmpty()) {
+            EXPECT_EQ(reader.parserError(), c.error) << c.name;
+        }
         if (!c.analysed) {
+            EXPECT_FALSE(reader.parserError().isEmpty()) << c.name;
             EXPECT_EQ(reader.analysisErrorTitle(), QStringLiteral("Parse JSON Error")) << c.name;
             EXPECT_TRUE(reader.analysisErrorText().endsWith(c.error)) << c.name;
             EXPECT_TRUE(readAll(reader).empty()) << c.name;
@@ -95,6 +127,27 @@ TEST(JsonReader, TagsAndRecordShapes)
         EXPECT_EQ(reader.fieldNames(), c.names) << c.name;
         EXPECT_EQ(readAll(reader), c.rows) << c.name;
     }
+}
+
+// Records read in pieces of the file: values that cross the read buffer's edges, numbers ending at them.
+TEST(JsonReader, ManyRecordsAcrossReadBuffers)
+{
+    std::string document = "{\"RECORDS\":[";
+    Rows expected;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string text(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
+        const std::string number = std::to_string(i * 1000003LL);
+        document += (i ? "," : "") + std::string("{\"n\":") + number + ",\"t\":\"" + text + "\\\"\"}";
+        expected.push_back({number, text + "\""});
+    }
+    document += "]}";
+    ImportReaderFiles files;
+    RecordsFileReader_JSON reader;
+    reader.setSourceFileName(files.write("many.json", document));
+    ASSERT_TRUE(reader.analysisFileContent()) << reader.parserError().toStdString();
+    EXPECT_EQ(reader.fieldNames(), (QStringList{"n", "t"}));
+    EXPECT_EQ(readAll(reader), expected);
+    EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
 }
 
 TEST(JsonReader, FirstRecordNotAnObject)
@@ -143,16 +196,24 @@ TEST(JsonReader, ParsingSuiteCorpus)
     const QString root = corporaFolder(QStringLiteral("json-test-suite"));
     if (root.isEmpty())
         GTEST_SKIP() << "no corpus";
-    int files = 0;
+    int files = 0, lists = 0;
     QDirIterator it(root, {"*.json"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString name = QFileInfo(path).fileName();
         RecordsFileReader_JSON reader;
         reader.setJsonTag("");
-        reader.getJSONList(path);
+        const std::optional<OrderedJson> list = reader.getJSONList(path);
         // Locating the records may still fail (a lone number names no tag); parsing must not.
         const bool parsed = !reader.parserError().startsWith("[json.exception");
+        // A top-level list read record by record holds what the whole document's parse holds.
+        QFile file(path);
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const OrderedJson whole = OrderedJson::parse(text.constBegin(), text.constEnd(), nullptr, false);
+        if (reader.parserError().isEmpty() && whole.is_array()) {
+            EXPECT_TRUE(list && *list == whole) << name.toStdString();
+            ++lists;
+        }
         if (name.startsWith("y_")) {
             EXPECT_TRUE(parsed) << name.toStdString() << ": " << reader.parserError().toStdString();
         } else if (name.startsWith("n_")) {
@@ -164,6 +225,7 @@ TEST(JsonReader, ParsingSuiteCorpus)
         ++files;
     }
     EXPECT_GT(files, 200);
+    EXPECT_GT(lists, 50);
 }
 
 } // namespace
