@@ -86,7 +86,7 @@ TEST_F(SystemCallbacks, DigestsOfTextsAndOfFilesWithTheSameBytesAreTheKnownOnes)
 TEST_F(SystemCallbacks, AFileOfSeveralBlocksHasTheDigestMd5sumGives)
 {
     std::string bytes;
-    for (int i = 0; bytes.size() < (size_t(3) << 20) + 7; ++i)
+    for (uint64_t i = 0; bytes.size() < (size_t(3) << 20) + 7; ++i)
         bytes += std::to_string(i * 7919) + (i % 13 == 0 ? std::string(1, '\0') : ",");
     const fs::path file = dir / "blocks.bin";
     WriteAll(file, bytes);
@@ -122,7 +122,7 @@ TEST_F(SystemCallbacks, AFileThatCannotBeReadLeavesNoDigestBehind)
 TEST_F(SystemCallbacks, GzipOutputIsReadByGzipAndGzipOutputIsReadBack)
 {
     std::string bytes;
-    for (int i = 0; i < 50000; ++i)
+    for (uint64_t i = 0; i < 50000; ++i)
         bytes += "row " + std::to_string(i * i) + "\n";
     const fs::path plain = dir / "plain.txt";
     WriteAll(plain, bytes);
