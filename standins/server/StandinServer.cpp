@@ -1974,7 +1974,7 @@ private:
         return plsqlHost().compileAfter(sql);
     }
 
-    static plsql::Value plsqlValue(const Value &v)
+    static plsql::Value plsqlValue(Value v)
     {
         switch (v.kind) {
         case Value::Integer:
@@ -1983,7 +1983,7 @@ private:
             return plsql::Value::num(v.d);
         case Value::Text:
         case Value::Blob:
-            return plsql::Value::str(v.s);
+            return plsql::Value::str(std::move(v.s));
         case Value::Null:
             break;
         }

@@ -870,10 +870,11 @@ private:
         }
         const std::unordered_set<std::string> &columns = b.columns;
         // Which references become binds; a loop running the statement again mostly decides the same,
-        // and then the text written last time serves again.
-        std::vector<bool> asBind;
-        std::vector<Value> found;
-        asBind.reserve(q.refs.size());
+        // and then the text written last time serves again. Nothing in here runs another statement, so
+        // one vector of decisions serves every call.
+        std::vector<bool> &asBind = m_asBind;
+        asBind.clear();
+        const size_t first = values->size();
         bool objects = false;
         for (const SqlText::Ref &r : q.refs) {
             Value v;
@@ -886,22 +887,21 @@ private:
             } else if (isSequenceValue(r.parts, scope)) {
                 v = sequenceValue(r.parts);
                 replace = true;
-            } else if (const Var *object = objectAt(r.parts, scope);
-                       object && !(r.parts.size() == 1 && columns.count(r.parts[0]))) {
+            } else if (objectAt(r.parts, scope)) {
                 objects = true;
-            } else if (!(r.parts.size() == 1 && columns.count(r.parts[0]))) {
+            } else {
                 replace = lookupValue(r.parts, scope, &v);
             }
             asBind.push_back(replace);
             if (replace)
-                found.push_back(std::move(v));
+                values->push_back(std::move(v));
         }
-        const size_t first = values->size();
-        const bool same = !objects && !b.text.empty() && b.firstBind == first && b.binds == asBind;
-        if (same) {
-            std::move(found.begin(), found.end(), std::back_inserter(*values));
+        if (!objects && !b.text.empty() && b.firstBind == first && b.binds == asBind)
             return b.text;
-        }
+        std::vector<Value> found(
+            std::make_move_iterator(values->begin() + static_cast<std::ptrdiff_t>(first)),
+            std::make_move_iterator(values->end()));
+        values->resize(first);
         // An object reference becomes its constructor, with binds of its own numbered in their order
         // of appearance among the others.
         std::string out;
@@ -922,7 +922,7 @@ private:
         out += q.text.substr(at);
         if (!objects) {
             b.firstBind = first;
-            b.binds = std::move(asBind);
+            b.binds = asBind;
             b.text = out;
         }
         return out;
@@ -1003,9 +1003,11 @@ private:
 
     void runSql(const SqlText &q, Scope *scope)
     {
-        const std::string head = upper(q.text.substr(0, 6));
-        if (fromSql && head != "SELECT" && head.rfind("WITH", 0) != 0)
-            raise(14551, "cannot perform a DML operation inside a query ");
+        if (fromSql) {
+            const std::string head = upper(q.text.substr(0, 6));
+            if (head != "SELECT" && head.rfind("WITH", 0) != 0)
+                raise(14551, "cannot perform a DML operation inside a query ");
+        }
         SqlResult r = runQuery(q, scope);
         if (!q.into.empty()) {
             if (r.rows.empty())
@@ -2382,6 +2384,7 @@ private:
         std::string text;
     };
     std::unordered_map<const SqlText *, BoundStatement> m_statements;
+    std::vector<bool> m_asBind;
     int64_t m_sqlRowcount = 0;
     bool m_sqlUsed = false;
 };
