@@ -1,15 +1,21 @@
 // The stand-in's PL/SQL engine against the clock, through the stand-in client library: 1,000,000 loop
 // turns of an assignment and an IF (aim: within a second), and a cursor FOR loop updating each of
-// 100,000 rows beside a client's fetch of the same rows (aim: within three times the fetch).
+// 100,000 rows beside a client's fetch of the same rows (aim: within three times the fetch). Each is
+// run several times and its best wall time counts, with the CPU time of the server and of this client
+// beside it: a loaded machine disturbs the best run and the CPU time less than a single wall time.
 
 #include "access/oracle/OracleClientAPI.h"
+#include "bench/support/CpuTime.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #define STANDIN_DECL(ret, name, params) extern "C" ret name params;
 KRV_OCI_ENTRY_POINTS(STANDIN_DECL)
@@ -97,6 +103,38 @@ double seconds(const std::chrono::steady_clock::time_point &since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The runs of one measured step: wall times and the CPU time server and client spent.
+struct Runs
+{
+    std::vector<double> wall, cpu;
+    double best() const { return *std::min_element(wall.begin(), wall.end()); }
+    double worst() const { return *std::max_element(wall.begin(), wall.end()); }
+    double bestCpu() const { return *std::min_element(cpu.begin(), cpu.end()); }
+    std::string text() const
+    {
+        char line[160];
+        std::snprintf(line, sizeof line, "best %.3f s of %zu (worst %.3f s), CPU %.3f s", best(), wall.size(),
+                      worst(), bestCpu());
+        return line;
+    }
+};
+
+// Runs a step once; false when it failed.
+bool measure(Runs *runs, int serverPid, const std::function<bool()> &step)
+{
+    const double cpuBefore =
+        korvane::bench::cpuSecondsOfThreads(serverPid) + korvane::bench::processCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    if (!step())
+        return false;
+    runs->wall.push_back(seconds(start));
+    runs->cpu.push_back(korvane::bench::cpuSecondsOfThreads(serverPid) + korvane::bench::processCpuSeconds() -
+                        cpuBefore);
+    return true;
+}
+
+constexpr int kRuns = 5;
+
 } // namespace
 
 int main()
@@ -115,28 +153,40 @@ int main()
         std::fprintf(stderr, "bench_plsql: %s\n", s.error().c_str());
         return 1;
     }
-    auto start = std::chrono::steady_clock::now();
-    if (!s.run("DECLARE N PLS_INTEGER := 0; E PLS_INTEGER := 0; BEGIN FOR I IN 1 .. 1000000 LOOP N := N + 1; "
-               "IF N > 500000 THEN E := E + 1; END IF; END LOOP; END;"))
-        return 1;
-    const double loop = seconds(start);
-    std::printf("1,000,000 loop turns of an assignment and an IF: %.3f s (aim: within 1 s)\n", loop);
+    Runs loop;
+    for (int i = 0; i < kRuns; ++i)
+        if (!measure(&loop, server.pid(), [&] {
+                return s.run(
+                    "DECLARE N PLS_INTEGER := 0; E PLS_INTEGER := 0; BEGIN FOR I IN 1 .. 1000000 LOOP "
+                    "N := N + 1; IF N > 500000 THEN E := E + 1; END IF; END LOOP; END;");
+            }))
+            return 1;
+    std::printf("1,000,000 loop turns of an assignment and an IF: %s (aim: within 1 s)\n",
+                loop.text().c_str());
 
     if (!s.run("CREATE TABLE ROWS100K (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40), N NUMBER)") ||
         !s.run(
             "BEGIN FOR I IN 1 .. 100000 LOOP INSERT INTO ROWS100K VALUES (I, 'name ' || I, 0); END LOOP; END;"))
         return 1;
-    start = std::chrono::steady_clock::now();
-    const long fetched = s.fetchAll("SELECT ID, NAME FROM ROWS100K");
-    const double fetch = seconds(start);
-    start = std::chrono::steady_clock::now();
-    if (!s.run(
-            "BEGIN FOR R IN (SELECT ID, NAME FROM ROWS100K) LOOP UPDATE ROWS100K SET N = N + 1 WHERE ID = R.ID; "
-            "END LOOP; END;"))
-        return 1;
-    const double cursor = seconds(start);
-    std::printf("client fetch of %ld rows: %.3f s\n", fetched, fetch);
-    std::printf("cursor FOR over the same rows updating each: %.3f s, %.1fx the fetch (aim: within 3x)\n",
-                cursor, cursor / fetch);
+    // The two steps take turns, so that a busy spell of the machine falls on both.
+    Runs fetch, cursor;
+    long fetched = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        if (!measure(&fetch, server.pid(),
+                     [&] {
+                         fetched = s.fetchAll("SELECT ID, NAME FROM ROWS100K");
+                         return fetched == 100000;
+                     }) ||
+            !measure(&cursor, server.pid(), [&] {
+                return s.run(
+                    "BEGIN FOR R IN (SELECT ID, NAME FROM ROWS100K) LOOP UPDATE ROWS100K SET N = N + 1 "
+                    "WHERE ID = R.ID; END LOOP; END;");
+            }))
+            return 1;
+    }
+    std::printf("client fetch of %ld rows: %s\n", fetched, fetch.text().c_str());
+    std::printf("cursor FOR over the same rows updating each: %s\n", cursor.text().c_str());
+    std::printf("cursor FOR against the fetch: %.1fx best wall, %.1fx CPU (aim: within 3x)\n",
+                cursor.best() / fetch.best(), cursor.bestCpu() / fetch.bestCpu());
     return 0;
 }

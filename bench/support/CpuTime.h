@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 namespace korvane::bench {
@@ -35,6 +36,25 @@ inline double cpuSecondsOfProcess(int pid)
         std::sscanf(fields + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
         return 0;
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The run time of every thread of a running process in nanoseconds, from /proc/PID/task/*/schedstat:
+// finer than the clock ticks of /proc/PID/stat for steps of some milliseconds (0 when unreadable).
+inline double cpuSecondsOfThreads(int pid)
+{
+    std::error_code failed;
+    double total = 0;
+    for (const auto &task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", failed)) {
+        FILE *f = std::fopen((task.path() / "schedstat").c_str(), "r");
+        if (!f)
+            continue;
+        unsigned long long ran = 0;
+        if (std::fscanf(f, "%llu", &ran) == 1)
+            total += static_cast<double>(ran) * 1e-9;
+        std::fclose(f);
+    }
+    return total;
 }
 
 inline double childrenCpuSeconds()

@@ -1974,7 +1974,7 @@ private:
         return plsqlHost().compileAfter(sql);
     }
 
-    static plsql::Value plsqlValue(const Value &v)
+    static plsql::Value plsqlValue(Value v)
     {
         switch (v.kind) {
         case Value::Integer:
@@ -1983,7 +1983,7 @@ private:
             return plsql::Value::num(v.d);
         case Value::Text:
         case Value::Blob:
-            return plsql::Value::str(v.s);
+            return plsql::Value::str(std::move(v.s));
         case Value::Null:
             break;
         }
@@ -2067,6 +2067,7 @@ private:
         const standin::Rewritten &r = statement.rewritten;
         OraError err;
         std::vector<Value> values;
+        values.reserve(binds.size());
         for (const plsql::Value &v : binds)
             values.push_back(sqlValue(v));
         // Every table whose row triggers are running, the cascade's included, is mutating.
@@ -2104,6 +2105,7 @@ private:
                     result.columns.push_back(upper(sqlite3_column_name(st, i)));
                 while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                     std::vector<plsql::Value> row;
+                    row.reserve(static_cast<size_t>(sqlite3_column_count(st)));
                     for (int i = 0; i < sqlite3_column_count(st); ++i)
                         row.push_back(plsqlValue(columnValue(st, i)));
                     result.rows.push_back(std::move(row));

@@ -37,6 +37,7 @@ public:
 
     plsql::SqlResult runSql(const std::string &sql, const std::vector<plsql::Value> &binds) override
     {
+        m_sent.push_back(sql);
         plsql::SqlResult r;
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
@@ -103,6 +104,7 @@ public:
 
     plsql::OutputBuffer m_output;
     uint64_t m_steps = 0, m_stepLimit = UINT64_MAX;
+    std::vector<std::string> m_sent; // the statements run, as the engine wrote them
 
 private:
     sqlite3 *m_db = nullptr;
@@ -234,6 +236,29 @@ TEST(PlsqlEngine, RunsBlocksOverItsHost)
     };
     for (const auto &k : cases)
         EXPECT_EQ(run(host, state, k.block), k.answer) << k.block;
+}
+
+// A loop runs its statements again and again: each turn binds that turn's values, a column still
+// wins over a variable of its name, and the text the host is sent stays the same.
+TEST(PlsqlEngine, StatementsRunAgainTakeEachTurnsValues)
+{
+    FakeHost host;
+    plsql::SessionState state;
+    host.exec("CREATE TABLE T (ID NUMBER, V NUMBER)");
+    EXPECT_EQ(
+        run(host, state,
+            "DECLARE K NUMBER := 10; V NUMBER := 100; BEGIN FOR I IN 1 .. 3 LOOP "
+            "INSERT INTO T VALUES (I, K * I); K := K + 1; END LOOP; "
+            "FOR R IN (SELECT ID FROM T) LOOP UPDATE T SET V = V + R.ID WHERE ID = R.ID; END LOOP; "
+            "FOR R IN (SELECT ID, V FROM T ORDER BY ID) LOOP DBMS_OUTPUT.PUT(R.ID || '=' || R.V || ' '); "
+            "END LOOP; DBMS_OUTPUT.NEW_LINE; END;"),
+        "1=11 2=24 3=39 \n");
+    const std::vector<std::string> sent(host.m_sent.begin(), host.m_sent.begin() + 7);
+    EXPECT_EQ(sent, (std::vector<std::string>{
+                        "INSERT INTO T VALUES (:1, :2 * :3)", "INSERT INTO T VALUES (:1, :2 * :3)",
+                        "INSERT INTO T VALUES (:1, :2 * :3)", "SELECT ID FROM T",
+                        "UPDATE T SET V = V + :1 WHERE ID = :2", "UPDATE T SET V = V + :1 WHERE ID = :2",
+                        "UPDATE T SET V = V + :1 WHERE ID = :2"}));
 }
 
 // Every statement and loop turn asks the host whether to stop.

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -857,42 +858,74 @@ private:
     std::string bound(const SqlText &q, Scope *scope, std::vector<Value> *values)
     {
         // The columns of the statement's tables, read once in a run (PL/SQL runs no DDL).
-        auto known = m_statementColumns.find(&q);
-        if (known == m_statementColumns.end()) {
-            std::unordered_set<std::string> names;
+        // A tree freed and another parsed in its place may give a statement the same address.
+        BoundStatement &b = m_statements[&q];
+        if (!b.read || b.source != q.text) {
+            b = {};
             for (const std::string &table : q.tables)
                 for (const std::string &c : m_host.tableColumns(m_host.currentSchema(), table))
-                    names.insert(c);
-            known = m_statementColumns.emplace(&q, std::move(names)).first;
+                    b.columns.insert(c);
+            b.source = q.text;
+            b.read = true;
         }
-        const std::unordered_set<std::string> &columns = known->second;
-        std::string out;
-        size_t at = 0;
+        const std::unordered_set<std::string> &columns = b.columns;
+        // Which references become binds; a loop running the statement again mostly decides the same,
+        // and then the text written last time serves again. Nothing in here runs another statement, so
+        // one vector of decisions serves every call.
+        std::vector<bool> &asBind = m_asBind;
+        asBind.clear();
+        const size_t first = values->size();
+        bool objects = false;
         for (const SqlText::Ref &r : q.refs) {
             Value v;
             bool replace = false;
-            if (r.bind) {
+            if (!r.bind && r.parts.size() == 1 && columns.count(r.parts[0])) {
+                // A column wins over a variable of its name.
+            } else if (r.bind) {
                 v = r.parts.size() > 1 ? rowValue(r.parts[0], r.parts[1]) : binds[bindIndex(r.parts[0])];
                 replace = true;
             } else if (isSequenceValue(r.parts, scope)) {
                 v = sequenceValue(r.parts);
                 replace = true;
-            } else if (const Var *object = objectAt(r.parts, scope);
+            } else if (objectAt(r.parts, scope)) {
+                objects = true;
+            } else {
+                replace = lookupValue(r.parts, scope, &v);
+            }
+            asBind.push_back(replace);
+            if (replace)
+                values->push_back(std::move(v));
+        }
+        if (!objects && !b.text.empty() && b.firstBind == first && b.binds == asBind)
+            return b.text;
+        std::vector<Value> found(
+            std::make_move_iterator(values->begin() + static_cast<std::ptrdiff_t>(first)),
+            std::make_move_iterator(values->end()));
+        values->resize(first);
+        // An object reference becomes its constructor, with binds of its own numbered in their order
+        // of appearance among the others.
+        std::string out;
+        size_t at = 0, next = 0;
+        for (size_t i = 0; i < q.refs.size(); ++i) {
+            const SqlText::Ref &r = q.refs[i];
+            if (asBind[i]) {
+                out += q.text.substr(at, r.offset - at);
+                out += ":" + std::to_string(values->size() + 1);
+                values->push_back(std::move(found[next++]));
+                at = r.offset + r.length;
+            } else if (const Var *object = objects ? objectAt(r.parts, scope) : nullptr;
                        object && !(r.parts.size() == 1 && columns.count(r.parts[0]))) {
                 out += q.text.substr(at, r.offset - at) + constructorText(valueOf(*object), values);
                 at = r.offset + r.length;
-                continue;
-            } else if (!(r.parts.size() == 1 && columns.count(r.parts[0]))) {
-                replace = lookupValue(r.parts, scope, &v);
             }
-            if (!replace)
-                continue;
-            out += q.text.substr(at, r.offset - at);
-            out += ":" + std::to_string(values->size() + 1);
-            values->push_back(v);
-            at = r.offset + r.length;
         }
-        return out + q.text.substr(at);
+        out += q.text.substr(at);
+        if (!objects) {
+            b.firstBind = first;
+            b.binds = asBind;
+            b.text = out;
+        }
+        return out;
     }
 
     // SEQ.NEXTVAL, SEQ.CURRVAL, OWNER.SEQ.NEXTVAL: numbers of a sequence, not of a record.
@@ -970,9 +1003,11 @@ private:
 
     void runSql(const SqlText &q, Scope *scope)
     {
-        const std::string head = upper(q.text.substr(0, 6));
-        if (fromSql && head != "SELECT" && head.rfind("WITH", 0) != 0)
-            raise(14551, "cannot perform a DML operation inside a query ");
+        if (fromSql) {
+            const std::string head = upper(q.text.substr(0, 6));
+            if (head != "SELECT" && head.rfind("WITH", 0) != 0)
+                raise(14551, "cannot perform a DML operation inside a query ");
+        }
         SqlResult r = runQuery(q, scope);
         if (!q.into.empty()) {
             if (r.rows.empty())
@@ -1076,10 +1111,11 @@ private:
         Flow result = Flow::Normal;
         try {
             while (c->next < c->rows.size()) {
-                const std::vector<Value> &row = c->rows[c->next++];
+                std::vector<Value> &row = c->rows[c->next++];
                 c->fetched = c->found = true;
+                // A row is read once: the loop's own cursor hands its values over.
                 for (size_t i = 0; i < row.size() && i < record->fieldOrder.size(); ++i)
-                    record->fields[record->fieldOrder[i]]->value = row[i];
+                    record->fields[record->fieldOrder[i]]->value = named ? row[i] : std::move(row[i]);
                 bool stop = false;
                 const Flow f = loopTurn(s, &inner, &stop);
                 if (stop) {
@@ -2336,7 +2372,19 @@ private:
     Raised m_current; // the exception a handler is handling
     int m_column = 0; // of the statement being run
     TriggerRow *m_row = nullptr;
-    std::unordered_map<const SqlText *, std::unordered_set<std::string>> m_statementColumns;
+    // An embedded statement as this run wrote it last: its tables' columns, which of its references
+    // became binds (numbered from firstBind + 1) and the text.
+    struct BoundStatement
+    {
+        bool read = false;
+        std::string source;
+        std::unordered_set<std::string> columns;
+        size_t firstBind = 0;
+        std::vector<bool> binds;
+        std::string text;
+    };
+    std::unordered_map<const SqlText *, BoundStatement> m_statements;
+    std::vector<bool> m_asBind;
     int64_t m_sqlRowcount = 0;
     bool m_sqlUsed = false;
 };
