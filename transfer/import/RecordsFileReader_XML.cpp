@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -32,6 +34,25 @@ bool isBase64Field(xmlTextReader *reader)
     const bool base64 = dt && std::strcmp(reinterpret_cast<const char *>(dt), "bin.base64") == 0;
     xmlFree(dt);
     return base64;
+}
+
+// libxml parses bytes that arrive short of a 512-byte chunk at once, without the end-of-input check;
+// a fault found then still leaves the nodes before it readable, while a fault in the pass made at the
+// end of input loses them all. Pieces under that chunk keep the end-of-input pass empty, and small
+// first pieces let the first records be read before a fault near the start of the file.
+constexpr int kXmlFirstPiece = 64;
+constexpr int kXmlFirstPieces = 16;
+constexpr int kXmlReadPiece = 448;
+
+extern "C" int xmlReadFilePiece(void *context, char *buffer, int len)
+{
+    auto *source = static_cast<RecordsFileReader_XML::PieceSource *>(context);
+    const int piece = source->reads++ < kXmlFirstPieces ? kXmlFirstPiece : kXmlReadPiece;
+    ssize_t got;
+    do
+        got = ::read(source->fd, buffer, static_cast<size_t>(std::min(len, piece)));
+    while (got < 0 && errno == EINTR);
+    return got < 0 ? -1 : static_cast<int>(got);
 }
 
 extern "C" void xmlReaderError(void *arg, const char *msg, xmlParserSeverities,
@@ -61,8 +82,9 @@ bool RecordsFileReader_XML::openParser()
     if (!m_fileHandle)
         return false;
     // The document's own declaration or byte-order mark names its encoding (UTF-8 without one).
-    m_xmlReader = xmlReaderForFd(fileno(m_fileHandle), QFile::encodeName(m_sFileName).constData(), nullptr,
-                                 kParserOptions);
+    m_pieceSource = {fileno(m_fileHandle), 0};
+    m_xmlReader = xmlReaderForIO(xmlReadFilePiece, nullptr, &m_pieceSource,
+                                 QFile::encodeName(m_sFileName).constData(), nullptr, kParserOptions);
     if (!m_xmlReader) {
         closeParser();
         return false;

@@ -35,6 +35,13 @@ public:
 
     void logError(const char *message, int line);
 
+    // What the parser's read callback reads from: the file and how many pieces it has handed over.
+    struct PieceSource
+    {
+        int fd = -1;
+        int reads = 0;
+    };
+
 private:
     bool openParser();
     void closeParser();
@@ -47,6 +54,7 @@ private:
 
     FILE *m_fileHandle = nullptr;
     xmlTextReader *m_xmlReader = nullptr;
+    PieceSource m_pieceSource;
     QString m_recordTagName;
     bool m_includeTagAttributes = false;
     int32_t m_recordTagDepth = 2;

@@ -90,31 +90,36 @@ TEST(XmlReader, TypesAndQuickScan)
 
 TEST(XmlReader, MalformedInputKeepsEarlierRecords)
 {
-    std::string document = "<RECORDS>\n";
-    for (int i = 1; i < 500; ++i)
-        document += "<RECORD><id>" + std::to_string(i) + "</id></RECORD>\n";
-    document += "<RECORD><id>500</name></RECORD>\n</RECORDS>\n";
-    ImportReaderFiles files;
-    RecordsFileReader_XML reader;
-    reader.setSourceFileName(files.write("bad.xml", document));
-    ASSERT_TRUE(reader.analysisFileContent());
-    EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
-    reader.openStream();
-    int records = 0;
-    while (reader.readRecord() && reader.getLastErrorMessage().isEmpty()) {
-        ++records;
-        ASSERT_EQ(std::string(reader.columnValue(0), reader.columnLength(0)), std::to_string(records));
+    // Small files too: there the whole file reached the parser at once and a fault lost every record.
+    for (const int good : {2, 25, 499}) {
+        SCOPED_TRACE(good);
+        std::string document = "<RECORDS>\n";
+        for (int i = 1; i <= good; ++i)
+            document += "<RECORD><id>" + std::to_string(i) + "</id></RECORD>\n";
+        document += "<RECORD><id>" + std::to_string(good + 1) + "</name></RECORD>\n</RECORDS>\n";
+        ImportReaderFiles files;
+        RecordsFileReader_XML reader;
+        reader.setSourceFileName(files.write("bad.xml", document));
+        ASSERT_TRUE(reader.analysisFileContent());
+        EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
+        reader.openStream();
+        int records = 0;
+        while (reader.readRecord() && reader.getLastErrorMessage().isEmpty()) {
+            ++records;
+            ASSERT_EQ(std::string(reader.columnValue(0), reader.columnLength(0)), std::to_string(records));
+        }
+        // The streaming parser holds back the nodes just before the fault: the record before it may
+        // go with it, never one after it.
+        EXPECT_GE(records, good - 1);
+        EXPECT_LE(records, good);
+        const QString line = QStringLiteral("Line %1").arg(good + 2);
+        EXPECT_TRUE(reader.getLastErrorMessage().contains(line))
+            << reader.getLastErrorMessage().toStdString();
+        EXPECT_TRUE(reader.getLastErrorMessage().contains("near '"))
+            << reader.getLastErrorMessage().toStdString();
+        reader.closeStream();
+        EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
     }
-    // The streaming parser holds back the nodes just before the fault: the record before it may go
-    // with it, never one after it.
-    EXPECT_GE(records, 498);
-    EXPECT_LE(records, 499);
-    EXPECT_TRUE(reader.getLastErrorMessage().contains("Line 501"))
-        << reader.getLastErrorMessage().toStdString();
-    EXPECT_TRUE(reader.getLastErrorMessage().contains("near '"))
-        << reader.getLastErrorMessage().toStdString();
-    reader.closeStream();
-    EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
 }
 
 TEST(XmlReader, ExternalEntitiesAreNeverFetched)
