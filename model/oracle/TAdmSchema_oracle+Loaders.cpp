@@ -432,6 +432,12 @@ bool TAdmSchema_oracle::RealGetTables(bool details, bool showError)
     return RealGetTables(details, true, showError);
 }
 
+bool TAdmSchema_oracle::GetTablesWithDetailsAndReloadCategories(bool details, bool showError)
+{
+    RealGetTables(details, showError);
+    return true;
+}
+
 bool TAdmSchema_oracle::RealGetTables(bool, bool withObjectTables, bool showError)
 {
     LoaderStart start;
