@@ -434,6 +434,12 @@ bool TAdmSchema_oracle::RealGetTables(bool details, bool showError)
 
 bool TAdmSchema_oracle::GetTablesWithDetailsAndReloadCategories(bool details, bool showError)
 {
+    // Activating switches the session to this schema once; a load itself never does, so a schema
+    // the user set since stays.
+    if (!Active() && !Activate()) {
+        queueConnectionErrorAlert();
+        return false;
+    }
     RealGetTables(details, showError);
     return true;
 }
