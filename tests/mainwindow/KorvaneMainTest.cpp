@@ -125,7 +125,11 @@ TEST_F(MainWindow, ClosingWritesTheFrameAndWidthsAndTheNextStartRestoresThem)
 // The information pane's divider, dragged by the user, is where it was after a restart.
 TEST_F(MainWindow, TheInformationDividerIsWhereTheUserLeftItAfterARestart)
 {
-    const auto rightSplit = [](KorvaneMain &main) -> QSplitter * {
+    // The information pane shown in a started window: its split view.
+    const auto shownSplit = [](KorvaneMain &main) -> QSplitter * {
+        main.window()->setGeometry(60, 40, 1000, 700);
+        main.ToggleObjectInformation(nullptr);
+        QTest::qWait(20);
         for (QWidget *w = main.objectInformationView()->view(); w; w = w->parentWidget())
             if (auto *split = qobject_cast<QSplitter *>(w); split && split->orientation() == Qt::Vertical)
                 return split;
@@ -134,30 +138,24 @@ TEST_F(MainWindow, TheInformationDividerIsWhereTheUserLeftItAfterARestart)
     int dragged = 0;
     {
         auto main = started();
-        main->window()->setGeometry(60, 40, 1000, 700);
-        main->ToggleObjectInformation(nullptr);
-        QTest::qWait(20);
-        QSplitter *split = rightSplit(*main);
+        QSplitter *split = shownSplit(*main);
         ASSERT_TRUE(split);
         QSplitterHandle *handle = split->handle(1);
         ASSERT_TRUE(handle && handle->isVisible());
         const QPoint grip = handle->rect().center();
+        const QPoint to = grip + QPoint(0, -80);
         const int before = split->sizes().value(0);
         QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, -80)),
-                         handle->mapToGlobal(QPointF(grip + QPoint(0, -80))), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), handle->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(handle, &move);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, -80));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
         dragged = split->sizes().value(0);
         ASSERT_LT(dragged, before) << "the drag moved the divider";
         main->windowWillClose();
     }
     auto next = started();
-    next->window()->setGeometry(60, 40, 1000, 700);
-    next->ToggleObjectInformation(nullptr);
-    QTest::qWait(20);
-    QSplitter *split = rightSplit(*next);
+    QSplitter *split = shownSplit(*next);
     ASSERT_TRUE(split);
     EXPECT_EQ(split->sizes().value(0), dragged);
 }
