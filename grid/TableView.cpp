@@ -640,7 +640,7 @@ bool TableView::OpenTableDataWindow(const std::shared_ptr<TAdmObject> &object, c
                                     bool askPolicy)
 {
     if (askPolicy && !ShouldCreateNewInstance(QStringLiteral("TableView"), object.get()))
-        return false;
+        return true; // its open tab was brought forward
     auto *window = new TableView;
     window->setTable(object);
     if (!window->PrepareShow()) {
@@ -668,6 +668,7 @@ bool TableView::OpenTableDataWindow(const std::shared_ptr<TAdmObject> &object, c
 
 void InstallTableDataWindow()
 {
+    RegisterInstancePolicyClass(&TableView::staticMetaObject);
     SetTableDataOpener([](const std::shared_ptr<TAdmObject> &object, const bool *blobTable, bool askPolicy) {
         return TableView::OpenTableDataWindow(object, blobTable, askPolicy);
     });

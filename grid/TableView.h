@@ -7,6 +7,7 @@
 // Main thread only.
 
 #include "grid/TableViewRules.h"
+#include "mainwindow/InstancePolicy.h"
 #include "ui/tabs/KRVWindowController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 
@@ -32,7 +33,10 @@ class TAdmSchema;
 class TableViewGridOwner;
 struct SQLDatasetField;
 
-class TableView : public KRVWindowController, public KRVWindowDelegate, public KorvaneMainMenuSource
+class TableView : public KRVWindowController,
+                  public KRVWindowDelegate,
+                  public KorvaneMainMenuSource,
+                  public EntityChecking
 {
     Q_OBJECT
 public:
@@ -49,6 +53,10 @@ public:
 
     void setTable(const std::shared_ptr<TAdmObject> &object);
     const std::shared_ptr<TAdmObject> &table() const { return m_table; }
+    bool isEntityEqualTo(const TAdmObject *object) const override
+    {
+        return object && object == m_table.get();
+    }
     bool isViewObject() const;
     // Executor, grid and views; false when the object's connection has no executor.
     bool PrepareShow();

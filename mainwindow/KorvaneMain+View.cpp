@@ -87,7 +87,11 @@ void KorvaneMain::createInformationPanes()
             [this] { ToggleConnectionInformation(m_window.toggleConnectionButton); });
     m_window.toggleConnectionButton->setIcon(InfoButtonImage(false));
 
-    // The panes open as they were left.
+    // The panes open as they were left, the information pane's divider where the user put it.
+    if (const QVariant divider =
+            GetUserDefaultValue(1, QString::fromLatin1(MainWindowState::kRightDividerKey));
+        divider.toDouble() > 0)
+        m_state.m_rightSplitViewDividerPos = qRound(divider.toDouble());
     if (r.mainViewObjectInformationItem->isChecked()) {
         r.mainViewObjectInformationItem->setChecked(false);
         ToggleObjectInformation(nullptr);

@@ -142,6 +142,9 @@ void KorvaneMain::windowWillClose()
     const ThreePaneWidths widths = m_window.splitview->paneWidths();
     SetUserDefaultValue(kTreeWidthKey, qint64(widths.first));
     SetUserDefaultValue(kActivityWidthKey, qint64(widths.last));
+    if (m_state.m_rightSplitViewDividerPos > 0)
+        SetUserDefaultValue(QString::fromLatin1(MainWindowState::kRightDividerKey),
+                            double(m_state.m_rightSplitViewDividerPos));
     SynchronizeUserDefault();
     SaveServerOrder();
     m_objectList.detailColumns.SaveTableDetailView(m_objectList.selectedDetailView,

@@ -78,9 +78,9 @@ protected:
     void setTables(const QList<TAdmTablePtr> &tables);
     void setViews(const QList<TAdmNamedObjectPtr> &views);
     void setStoredProcs(const QList<TAdmNamedObjectPtr> &routines);
+    void queueConnectionErrorAlert() const;
 
 private:
-    void queueConnectionErrorAlert() const;
     bool loadStoredProcs(bool reloadCategories);
 
     QList<TAdmTablePtr> m_visibleTables, m_tablesNotInCategories, m_tables;

@@ -283,7 +283,10 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
     case SQLT_NTY:
     case SQLT_REF:
         f->defineType = f->typeCode;
+        // The type's reference belongs to the parameter: resolve it before the parameter is freed.
         KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &typeRef, nullptr, OCI_ATTR_REF_TDO, err);
+        if (typeRef)
+            KrvOCITypeByRef(env, err, typeRef, OCI_DURATION_SESSION, OCI_TYPEGET_HEADER, &f->typeDescriptor);
         break;
     default:
         f->defineType = SQLT_STR;
@@ -325,8 +328,6 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
                                f->indicators, nullptr, nullptr, OCI_DEFAULT);
         KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *), sizeof(sb2), 0, 0);
     } else if (isObject(f->defineType)) {
-        if (typeRef)
-            KrvOCITypeByRef(env, err, typeRef, OCI_DURATION_SESSION, OCI_TYPEGET_HEADER, &f->typeDescriptor);
         f->objectTypeCode = objectTypeCodeOf(f->typeDescriptor);
         rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, nullptr, 0, f->defineType, f->indicators,
                                nullptr, nullptr, OCI_DEFAULT);
@@ -507,14 +508,14 @@ const char *OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
     case SQLT_LBI:
         f->convertedLength = f->pieceLengths[row];
         return static_cast<const char *>(f->values[row]);
-    case SQLT_VBI:
-    case SQLT_LVB:
     case SQLT_NTY:
         _handleNTY(f);
         break;
     case SQLT_REF:
         _handleREF(f);
         break;
+    case SQLT_VBI:
+    case SQLT_LVB:
     case SQLT_CUR:
     case SQLT_RSET:
         free(f->converted);

@@ -7,7 +7,9 @@ struct MainWindowState
 {
     bool m_connectionTreeIsShown = true;
     bool m_activityLogViewIsShown = false;
-    // Where the user last put the right split view's divider while the information pane showed.
+    // Where the user last put the right split view's divider while the information pane showed;
+    // kept across runs under this user default.
+    static constexpr const char *kRightDividerKey = "objectinfosplitviewdividerposition";
     int m_rightSplitViewDividerPos = 0;
     // This controller set up the SSH tunnels' services.
     bool m_isSSHMgrInitializer = false;

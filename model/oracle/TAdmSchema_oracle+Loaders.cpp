@@ -432,6 +432,18 @@ bool TAdmSchema_oracle::RealGetTables(bool details, bool showError)
     return RealGetTables(details, true, showError);
 }
 
+bool TAdmSchema_oracle::GetTablesWithDetailsAndReloadCategories(bool details, bool showError)
+{
+    // Activating switches the session to this schema once; a load itself never does, so a schema
+    // the user set since stays.
+    if (!Active() && !Activate()) {
+        queueConnectionErrorAlert();
+        return false;
+    }
+    RealGetTables(details, showError);
+    return true;
+}
+
 bool TAdmSchema_oracle::RealGetTables(bool, bool withObjectTables, bool showError)
 {
     LoaderStart start;

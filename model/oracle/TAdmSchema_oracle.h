@@ -21,6 +21,9 @@ public:
     // The list loaders of the main kinds (TAdmSchema_oracle+Loaders.cpp); an inactive schema
     // empties the kind's list, a failed statement keeps it when errors are shown.
     bool RealGetTables(bool details, bool showError) override;
+    // Reads the owner's tables by name: after the activation the session's current schema stays
+    // where the user set it.
+    bool GetTablesWithDetailsAndReloadCategories(bool details, bool showError) override;
     bool RealGetTables(bool details, bool withObjectTables, bool showError);
     bool RealGetViews(bool details, bool showError) override;
     bool RealGetStoredProcs(bool showError) override;

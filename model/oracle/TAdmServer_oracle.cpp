@@ -44,6 +44,9 @@ bool TAdmServer_oracle::Close()
         return false;
     userObtained = roleObtained = directoryObtained = false;
     publicDatabaseLinkObtained = publicsynonymObtained = tablespaceObtained = false;
+    for (QList<TAdmNamedObjectPtr> *list :
+         {&m_users, &m_roles, &m_tablespaces, &m_directories, &m_publicDatabaseLinks, &m_publicSynonyms})
+        list->clear();
     m_schemas.clear();
     m_currentSchema.reset();
     m_otherSchemasGroup->removeAllSchemas();

@@ -240,6 +240,7 @@ struct Define : Handle
 struct Param : Handle
 {
     Column col;
+    Handle *typeRef = nullptr; // made on first request, retired when the parameter is freed
 };
 
 struct SvcCtx;
@@ -1068,6 +1069,8 @@ extern "C" sword OCIDescriptorFree(void *descp, ub4 type)
     if (isTypeParameter(h))
         return OCI_SUCCESS;
     (void)type;
+    if (auto *param = dynamic_cast<Param *>(h))
+        retireColumnTypeRef(param->typeRef);
     h->magic = 0;
     delete h;
     return OCI_SUCCESS;
@@ -1413,10 +1416,14 @@ extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attribu
             return put(static_cast<ub1>(c.charsetForm));
         case OCI_ATTR_CHARSET_ID:
             return put(charsetOf(h, 0, c.charsetForm));
-        case OCI_ATTR_REF_TDO:
-            if (OCIRef *ref = typeRefOf(c.objectType))
-                return put(ref);
+        case OCI_ATTR_REF_TDO: {
+            auto *param = static_cast<Param *>(h);
+            if (!param->typeRef)
+                param->typeRef = newColumnTypeRef(c.objectType);
+            if (param->typeRef)
+                return put(reinterpret_cast<OCIRef *>(param->typeRef));
             break;
+        }
         case OCI_ATTR_NAME:
             *static_cast<const char **>(attributep) = c.name.c_str();
             if (sizep)

@@ -40,6 +40,7 @@ struct TypeDesc : Handle
 struct TypeRef : Handle
 {
     std::shared_ptr<TypeInfo> info;
+    bool ofColumn = false; // belongs to a column's parameter and dies with it
 };
 
 // A describe's parameter: the type itself, its attribute list, or one attribute or element.
@@ -252,12 +253,30 @@ Handle *newDescribe()
     return new Describe;
 }
 
-OCIRef *typeRefOf(const std::string &objectType)
+Handle *newColumnTypeRef(const std::string &objectType)
 {
     auto info = std::make_shared<TypeInfo>();
     if (objectType.empty() || !standin::decodeType(objectType, *info))
         return nullptr;
-    return reinterpret_cast<OCIRef *>(static_cast<Handle *>(handlesOf(info).second));
+    auto *ref = new TypeRef;
+    ref->type = kTypeReference;
+    ref->info = handlesOf(info).second->info;
+    ref->ofColumn = true;
+    return ref;
+}
+
+void retireColumnTypeRef(Handle *ref)
+{
+    // Kept a while, dead, so that a program reading it after its parameter is gone is refused the way
+    // the real library would fail it, instead of reading freed memory.
+    static std::deque<std::unique_ptr<Handle>> retired;
+    if (!ref)
+        return;
+    ref->magic = 0;
+    std::lock_guard<std::mutex> lock(g_lock);
+    retired.emplace_back(ref);
+    if (retired.size() > 64)
+        retired.pop_front();
 }
 
 bool isTypeParameter(const Handle *h)
@@ -453,9 +472,11 @@ extern "C" STANDIN_EXPORT sword OCIObjectFree(OCIEnv *, OCIError *errhp, void *i
     }
     if (auto *ref = as<TypeRef>(instance, kTypeReference)) {
         std::lock_guard<std::mutex> lock(g_lock);
+        if (ref->ofColumn)
+            return OCI_SUCCESS; // a column's type reference stays with its parameter
         for (const auto &[name, handles] : g_types)
             if (handles.second == ref)
-                return OCI_SUCCESS; // a column's type reference stays with the cache
+                return OCI_SUCCESS; // a type's reference stays with the cache
         delete ref;
         return OCI_SUCCESS;
     }

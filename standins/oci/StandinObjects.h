@@ -13,8 +13,10 @@
 namespace standin_oci {
 
 Handle *newDescribe();
-// OCI_ATTR_REF_TDO of a column: the reference of its type; null for a column of no object type.
-OCIRef *typeRefOf(const std::string &objectType);
+// OCI_ATTR_REF_TDO of a column: a reference of its type owned by the column's parameter, retired with
+// it; null for a column of no object type.
+Handle *newColumnTypeRef(const std::string &objectType);
+void retireColumnTypeRef(Handle *ref);
 // OCIAttrGet and OCIParamGet on describe handles and type parameters: false when the handle is neither.
 bool objectAttrGet(Handle *h, ub4 handleType, void *attributep, ub4 *sizep, ub4 attrtype, OCIError *errhp,
                    sword &rc);

@@ -608,13 +608,12 @@ TEST_F(TableWindow, TheFileMenuFollowsTheObjectKindAndItsOpeners)
     TableView *window = openByDoubleClick("EMP");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->fileMenu(), window->tableviewmenu());
-    EXPECT_EQ(actionNames(window->tableviewmenu()),
+    // The kind's own items first; the application's shared items follow while the tab is in front.
+    EXPECT_EQ(actionNames(window->tableviewmenu()).mid(0, 4),
               QStringList({"DesignTable:", "QueryTable:", "Import:", "Export:"}));
     bool append = true;
     EXPECT_EQ(window->editMenu(&append), window->extraeditmenu());
-    EXPECT_TRUE(append) << "the default items are merged once";
-    window->editMenu(&append);
-    EXPECT_FALSE(append);
+    EXPECT_FALSE(append) << "the default items were merged once, when the tab came to the front";
     window->validateMenus();
     EXPECT_FALSE(window->menuAction("DesignTable:")->isEnabled()) << "no table designer is installed";
     EXPECT_FALSE(window->menuAction("Export:")->isEnabled()) << "no wizard is installed";
@@ -638,7 +637,10 @@ TEST_F(TableWindow, TheFileMenuFollowsTheObjectKindAndItsOpeners)
     TableView *view = openView("EMP_V");
     ASSERT_NE(view, nullptr);
     const QStringList viewItems = actionNames(view->tableviewmenu());
-    EXPECT_EQ(viewItems, QStringList({"DesignView:", "Export:"})) << viewItems.join(",").toStdString();
+    EXPECT_EQ(viewItems.mid(0, 2), QStringList({"DesignView:", "Export:"}))
+        << viewItems.join(",").toStdString();
+    EXPECT_FALSE(viewItems.contains("Import:") || viewItems.contains("QueryTable:"))
+        << viewItems.join(",").toStdString();
     EXPECT_FALSE(actionNames(view->extraeditmenu()).contains("Commit:")) << "a view has no transaction";
 }
 

@@ -13,6 +13,7 @@
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/InformationPanes.h"
 #include "model/ModelServices.h"
 #include "platform/Localized.h"
 #include "ui/controls/KRVViews.h"
@@ -23,6 +24,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QTest>
 
 TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButton)
@@ -117,6 +120,44 @@ TEST_F(MainWindow, ClosingWritesTheFrameAndWidthsAndTheNextStartRestoresThem)
     EXPECT_EQ(next->splitView()->sizes().value(0), 310);
     next->splitView()->collapseSubview(next->splitView()->widget(0), false);
     EXPECT_TRUE(next->splitView()->isSubviewCollapsed(next->splitView()->widget(0)));
+}
+
+// The information pane's divider, dragged by the user, is where it was after a restart.
+TEST_F(MainWindow, TheInformationDividerIsWhereTheUserLeftItAfterARestart)
+{
+    // The information pane shown in a started window: its split view.
+    const auto shownSplit = [](KorvaneMain &main) -> QSplitter * {
+        main.window()->setGeometry(60, 40, 1000, 700);
+        main.ToggleObjectInformation(nullptr);
+        QTest::qWait(20);
+        for (QWidget *w = main.objectInformationView()->view(); w; w = w->parentWidget())
+            if (auto *split = qobject_cast<QSplitter *>(w); split && split->orientation() == Qt::Vertical)
+                return split;
+        return nullptr;
+    };
+    int dragged = 0;
+    {
+        auto main = started();
+        QSplitter *split = shownSplit(*main);
+        ASSERT_TRUE(split);
+        QSplitterHandle *handle = split->handle(1);
+        ASSERT_TRUE(handle && handle->isVisible());
+        const QPoint grip = handle->rect().center();
+        const QPoint to = grip + QPoint(0, -80);
+        const int before = split->sizes().value(0);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), handle->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+        dragged = split->sizes().value(0);
+        ASSERT_LT(dragged, before) << "the drag moved the divider";
+        main->windowWillClose();
+    }
+    auto next = started();
+    QSplitter *split = shownSplit(*next);
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->sizes().value(0), dragged);
 }
 
 TEST_F(MainWindow, ASavedWidthWiderThanTheWindowIsClamped)

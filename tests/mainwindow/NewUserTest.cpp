@@ -19,6 +19,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "platform/MainBundle.h"
+#include "platform/UserDefaults.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
 #include "support/RunEventsUntil.h"
@@ -211,6 +212,40 @@ TEST_F(NewUser, ADoubleClickedTableOpenTableAndNewQueryComeToTheFront)
         EXPECT_TRUE(selected && selected->inherits(row.controllerClass))
             << row.what << ": " << (selected ? selected->metaObject()->className() : "no tab");
         screenshot((std::string("newuser-front-") + row.what).c_str());
+    }
+}
+
+// A table double-clicked again brings its one tab forward; with several instances allowed each double
+// click opens its own.
+TEST_F(NewUser, ATableDoubleClickedTwiceHasOneTabUnlessSeveralAreAllowed)
+{
+    openDemo();
+    const auto doubleClick = [&](const QString &name) {
+        main->mainTabControlView()->selectMainTab();
+        listKind(kTypeIdTable);
+        const QModelIndex row = listedRow(name);
+        ASSERT_TRUE(row.isValid());
+        ColorOutlineView *list = main->majoroutlineview();
+        const QPoint at = list->visualRect(row).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(50);
+    };
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several allowed" : "one tab per table");
+        QVariantMap preferences = UserDefaults::standard().value("preferences").toMap();
+        preferences.insert("AllowMultipleInstances", several);
+        UserDefaults::standard().setValue("preferences", preferences);
+        const qsizetype before = TabControlViewManager::sharedInstance()->allTabs().size();
+        doubleClick("DEPT");
+        auto *first = qobject_cast<TableView *>(selectedTab());
+        ASSERT_TRUE(first);
+        doubleClick("DEPT");
+        auto *second = qobject_cast<TableView *>(selectedTab());
+        ASSERT_TRUE(second) << "the table's tab is in front";
+        EXPECT_EQ(std::dynamic_pointer_cast<TAdmTable>(second->table())->name(), "DEPT");
+        EXPECT_EQ(second == first, !several);
+        EXPECT_EQ(TabControlViewManager::sharedInstance()->allTabs().size(), before + (several ? 2 : 1));
     }
 }
 
@@ -478,6 +513,30 @@ TEST_F(NewUser, TheFileMenuEndsWithPreferencesAndQuitWhicheverTabIsInFront)
     listKind(kTypeIdTable);
     selectListed("EMP");
     check("the object list with a table selected");
+}
+
+// A table tab in front puts its own File and Edit menus in the bar; the object list takes them back.
+TEST_F(NewUser, ATableTabInFrontBringsItsOwnFileAndEditMenus)
+{
+    const auto barMenu = [&](const QString &title) -> QMenu * {
+        for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
+            if (entry->menu() && entry->text() == title)
+                return entry->menu();
+        return nullptr;
+    };
+    const QString file = Localized("file");
+    const QString edit = Localized("editmenu");
+    QMenu *mainFile = barMenu(file);
+    ASSERT_TRUE(mainFile && barMenu(edit));
+    TableView *table = openEmp();
+    ASSERT_TRUE(table);
+    bool appendDefaults = true;
+    EXPECT_EQ(barMenu(file), table->fileMenu());
+    EXPECT_EQ(barMenu(edit), table->editMenu(&appendDefaults));
+    main->mainTabControlView()->tabView()->selectTabViewItemAtIndex(0);
+    QTest::qWait(50);
+    EXPECT_EQ(barMenu(file), mainFile);
+    EXPECT_NE(barMenu(edit), table->editMenu(&appendDefaults));
 }
 
 TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)

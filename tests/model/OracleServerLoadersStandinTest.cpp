@@ -5,6 +5,8 @@
 #include "ModelFixtures.h"
 #include "OracleStandinFixture.h"
 
+#include "Common/ObjectTypeId.h"
+
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmDirectory.h"
 #include "model/oracle/TAdmGroup.h"
@@ -501,6 +503,37 @@ TEST_F(ServerListsOnStandin, FailedLoadsLeaveTheirListsAsTheTableSays)
             process()->setFaults({});
         }
     }
+}
+
+// A closed connection shows nothing of what it loaded; the lists come back from the server on reopening.
+TEST_F(ServerListsOnStandin, CloseForgetsTheServerLists)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<qsizetype(const TAdmServer_oracle &)> size;
+    } cases[] = {
+        {"users", [](const TAdmServer_oracle &s) { return s.users().size(); }},
+        {"roles", [](const TAdmServer_oracle &s) { return s.roles().size(); }},
+        {"tablespaces", [](const TAdmServer_oracle &s) { return s.tablespaces().size(); }},
+        {"directories", [](const TAdmServer_oracle &s) { return s.directories().size(); }},
+        {"public links", [](const TAdmServer_oracle &s) { return s.publicdatabaselinks().size(); }},
+        {"public synonyms", [](const TAdmServer_oracle &s) { return s.publicsynonyms().size(); }},
+    };
+    ASSERT_TRUE(connect(kBanner112, "dba", {"--directory", "LOGS=/var/log"}));
+    ASSERT_EQ(run("CREATE PUBLIC SYNONYM PUB_EMP FOR SCOTT.EMP"), "");
+    ASSERT_EQ(run("CREATE PUBLIC DATABASE LINK REMOTE USING 'orcl'"), "");
+    server->GetSelectedTypeOfObjects(kTypeIdAll, false);
+    for (const Case &c : cases)
+        ASSERT_GT(c.size(*server), 0) << c.name;
+    ASSERT_TRUE(server->Close());
+    for (const Case &c : cases)
+        EXPECT_EQ(c.size(*server), 0) << c.name << " kept after Close";
+    ASSERT_TRUE(server->Activate());
+    server->GetDBAUser(true);
+    server->GetSelectedTypeOfObjects(kTypeIdAll, false);
+    for (const Case &c : cases)
+        EXPECT_GT(c.size(*server), 0) << c.name << " not loaded again";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "ModelFixtures.h"
 #include "OracleStandinFixture.h"
 
+#include "Common/ObjectTypeId.h"
+
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
@@ -81,6 +83,25 @@ TEST_F(OracleServerOnStandin, DictionaryRightsDecideByRelease)
         EXPECT_EQ(server->DBAUser(), c.dba) << c.banner << " " << c.flags;
         ASSERT_TRUE(server->Close());
         EXPECT_FALSE(server->DBAUser()) << "closing forgets the rights";
+    }
+}
+
+// Reading another schema's tables leaves the session's current schema alone: an unqualified name
+// the user runs afterwards still means the user's own table.
+TEST_F(OracleServerOnStandin, LoadingTablesKeepsTheCurrentSchema)
+{
+    auto server = open(kBanner112, "dba");
+    ASSERT_TRUE(server && server->Activate());
+    ASSERT_EQ(runStatement(*server, "CREATE TABLE SCOTT_ONLY (X NUMBER)"), "");
+    ASSERT_EQ(runStatement(*server, "CREATE TABLE HR.HR_ONLY (X NUMBER)"), "");
+    auto hr = activeSchema(server, "HR");
+    ASSERT_TRUE(hr);
+    ASSERT_EQ(runStatement(*server, "ALTER SESSION SET CURRENT_SCHEMA = SCOTT"), "");
+    for (const bool refresh : {false, true}) {
+        SCOPED_TRACE(refresh ? "refreshed" : "first load");
+        EXPECT_TRUE(hr->GetSelectedTypeOfObjects(true, kTypeIdTable, refresh));
+        EXPECT_TRUE(hr->FindTable("HR_ONLY")) << "the schema's tables are read all the same";
+        EXPECT_EQ(runStatement(*server, "SELECT COUNT(*) FROM SCOTT_ONLY"), "");
     }
 }
 

@@ -43,6 +43,9 @@ void IsolateHome()
     ::setenv("XDG_RUNTIME_DIR", MakeFolder(g_home + "/.run").c_str(), 1);
     // A Secret Service of the real session must not be reached from tests.
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // A test run by hand from the build folder finds its files as under ctest.
+    ::setenv("KORVANE_SOURCE_DIR", KORVANE_TEST_SOURCE_DIR, 0);
+    ::setenv("KORVANE_BINARY_DIR", KORVANE_TEST_BINARY_DIR, 0);
 }
 
 const std::string &TestHomePath()

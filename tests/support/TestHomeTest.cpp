@@ -20,4 +20,21 @@ TEST(TestHome, EveryUserFolderLivesInTheTemporaryHome)
     }
 }
 
+TEST(TestHome, SourceAndBuildFoldersAreKnown)
+{
+    EXPECT_TRUE(std::filesystem::is_regular_file(korvane::test::SourceDir() + "/tests/support/TestHome.cpp"))
+        << korvane::test::SourceDir();
+    EXPECT_TRUE(std::filesystem::is_regular_file(korvane::test::BinaryDir() + "/CMakeCache.txt"))
+        << korvane::test::BinaryDir();
+}
+
+// Run by hand from elsewhere, without the variables ctest sets, a test finds the same folders.
+TEST(TestHome, ARunByHandFindsTheFoldersItself)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "cd / && env -u KORVANE_SOURCE_DIR -u KORVANE_BINARY_DIR '" + self +
+                                "' --gtest_filter=TestHome.SourceAndBuildFoldersAreKnown >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
 } // namespace

@@ -174,6 +174,12 @@ bool ColorOutlineView::typeSelect(const QString &characters)
 
 void ColorOutlineView::keyPressEvent(QKeyEvent *event)
 {
+    // A key the name editor passes on (Return, Escape) ends the rename there: the typed name is
+    // committed first, so the row's own actions must not run over it.
+    if (state() == QAbstractItemView::EditingState) {
+        event->ignore();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -199,6 +205,24 @@ void ColorOutlineView::keyPressEvent(QKeyEvent *event)
         return;
     QTreeView::keyPressEvent(event);
     m_lastSelectedRow = selectedRow();
+}
+
+void ColorOutlineView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTreeView::closeEditor(editor, hint);
+        return;
+    }
+    // Tab and Backtab move the rename on only to a row the delegate lets the user rename; the
+    // typed name is already committed.
+    QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QModelIndex next =
+        moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!next.isValid())
+        return;
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (m_delegate.shouldEditTableColumn && m_delegate.shouldEditTableColumn(this, next.column(), next))
+        edit(next);
 }
 
 void ColorOutlineView::mousePressEvent(QMouseEvent *event)

@@ -497,10 +497,15 @@ void TabControlViewManager::refreshMainMenuWithTabViewItem(KRVTabViewItem *item)
     QObject *source = nullptr;
     const bool objectList =
         m_mainController && item && item->identifier() == m_mainController->controllerObject();
-    if (objectList)
+    if (objectList) {
         source = m_mainController->controllerObject();
-    else if (KRVViewController *controller = ViewControllerOfTab(item))
+    } else if (auto *windowItem = dynamic_cast<KRVWindowControllerTabViewItem *>(item)) {
+        // The window controller the tab stands for, not the adapter that shows it as a tab.
+        KRVWindowController *controller = windowItem->windowController();
         source = dynamic_cast<KorvaneMainMenuSource *>(controller) ? controller : nullptr;
+    } else if (KRVViewController *controller = ViewControllerOfTab(item)) {
+        source = dynamic_cast<KorvaneMainMenuSource *>(controller) ? controller : nullptr;
+    }
     if (m_mainController) {
         m_mainController->setMainMenuSource(source);
         m_mainController->refreshMainMenu();

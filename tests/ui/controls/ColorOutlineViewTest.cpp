@@ -1,6 +1,7 @@
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QStyleHints>
@@ -208,4 +209,72 @@ TEST(ConnectionOutlineView, ColourBandAndMarkerGeometry)
     EXPECT_EQ(ConnectionRowColorRect(QRectF(0, 0, 20, 20), 2, 16).width(), 0) << "never below 0";
     EXPECT_DOUBLE_EQ(ConnectionDisclosureX(2, 16), 37);
     EXPECT_DOUBLE_EQ(ConnectionCellX(1, 16, 3), 34);
+}
+
+namespace {
+
+// Names holding ":" are refused, as the connection tree refuses them.
+class RenamingModel : public QStandardItemModel
+{
+public:
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role == Qt::EditRole && value.toString().contains(':'))
+            return false;
+        return QStandardItemModel::setData(index, value, role);
+    }
+};
+
+} // namespace
+
+// A name edited in place and ended with Return, Tab or Escape: Return and Tab commit what the model
+// takes and run no row action; Escape keeps the old name; Tab opens no editor on a row the delegate
+// does not let the user rename.
+TEST(ColorOutlineView, RenameInPlaceEndsAsItsKeySays)
+{
+    struct Case
+    {
+        Qt::Key key;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {Qt::Key_Return, "north", "north"}, {Qt::Key_Return, "a:b", "sales"},
+        {Qt::Key_Return, "sales", "sales"}, {Qt::Key_Tab, "north", "north"},
+        {Qt::Key_Tab, "a:b", "sales"},      {Qt::Key_Tab, "sales", "sales"},
+        {Qt::Key_Escape, "north", "sales"}, {Qt::Key_Escape, "a:b", "sales"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QTest::toString(c.key) + std::string(" ") + c.typed);
+        RenamingModel model;
+        for (const char *name : {"sales", "locked", "hr"})
+            model.appendRow(new QStandardItem(name));
+        ColorOutlineView view;
+        view.setModel(&model);
+        int actions = 0;
+        view.setDoubleAction([&] { ++actions; });
+        view.colorDelegate().shouldEditTableColumn = [](ColorOutlineView *, int, const QModelIndex &item) {
+            return item.data().toString() != "locked";
+        };
+        view.resize(300, 400);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        const auto openEditor = [&view]() -> QLineEdit * {
+            for (QLineEdit *editor : view.viewport()->findChildren<QLineEdit *>())
+                if (editor->isVisible())
+                    return editor;
+            return nullptr;
+        };
+        view.selectRowAlone(0);
+        view.edit(view.indexForRow(0));
+        QLineEdit *editor = openEditor();
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, c.key);
+        QTest::qWait(20);
+        EXPECT_EQ(model.item(0)->text(), c.shown);
+        EXPECT_EQ(actions, 0) << "the row's action ran over the rename";
+        EXPECT_FALSE(openEditor()) << "an editor opened on a row that may not be renamed";
+    }
 }
