@@ -8,7 +8,6 @@
 #include "platform/NullValue.h"
 #include "transfer/DTTransfer.h"
 
-#include <QRegularExpression>
 #include <ctime>
 
 namespace {
@@ -68,11 +67,48 @@ QDateTime DateOf(const ReadDate &read)
                      QTime(read.time.tm_hour, read.time.tm_min, read.time.tm_sec));
 }
 
-// The text of a number as the source gives it, written without quotes only when it is a number.
-const QRegularExpression &NumberLiteral()
+bool IsAsciiDigit(QChar c)
 {
-    static const QRegularExpression pattern(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
-    return pattern;
+    return c >= u'0' && c <= u'9';
+}
+
+qsizetype SkipDigits(QStringView text, qsizetype i)
+{
+    while (i < text.size() && IsAsciiDigit(text[i]))
+        ++i;
+    return i;
+}
+
+// The text of a number as the source gives it, written without quotes only when it is a number:
+// -?(digits[.digits] | .digits)([eE][-+]?digits)?, a final line break allowed.
+bool IsNumberText(QStringView text)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype whole = SkipDigits(text, i);
+    if (whole > i) {
+        i = whole;
+        if (i < text.size() && text[i] == u'.')
+            i = SkipDigits(text, i + 1);
+    } else {
+        if (i >= text.size() || text[i] != u'.')
+            return false;
+        const qsizetype fraction = SkipDigits(text, i + 1);
+        if (fraction == i + 1)
+            return false;
+        i = fraction;
+    }
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        const qsizetype exponent = SkipDigits(text, i);
+        if (exponent == i)
+            return false;
+        i = exponent;
+    }
+    return i == text.size();
 }
 
 bool IsNumberValue(const QVariant &value)
@@ -86,7 +122,7 @@ bool IsNumberValue(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::QString:
-        return NumberLiteral().match(value.toString()).hasMatch();
+        return IsNumberText(value.toString());
     default:
         return false;
     }
@@ -154,12 +190,21 @@ DTRowStatements::DTRowStatements(const Options &options, const FormatContext *ta
                                  const QString &targetSchema)
     : m_options(options), m_target(target), m_targetSchema(targetSchema)
 {
+    formatLiteralsOfTarget();
+}
+
+// The format texts of the date and time literals, written once per table instead of once per value.
+void DTRowStatements::formatLiteralsOfTarget()
+{
+    for (const int kind : {kDateFormat, kTimestampFormat, kTimestampTZFormat})
+        m_formatLiterals[kind] = FormatLiteral(kind, m_target);
 }
 
 void DTRowStatements::switchToTable(const QString &tableName)
 {
     m_tableName = tableName;
     m_firstRecord = true;
+    formatLiteralsOfTarget();
     m_fields.clear();
     m_columns.clear();
     m_insertFormat.clear();
@@ -233,18 +278,18 @@ QString DTRowStatements::fileLiteral(const SQLDatasetField &field, const QVarian
     if (IsNullValue(value))
         return FormatValue(value, m_target);
     if (field.typeIsOracleDate())
-        return QStringLiteral("TO_DATE(%1,%2)")
-            .arg(FormatValue(value, m_target), FormatLiteral(kDateFormat, m_target));
+        return QStringLiteral("TO_DATE(") + FormatValue(value, m_target) + QLatin1Char(',') +
+               m_formatLiterals[kDateFormat] + QLatin1Char(')');
     if (field.typeIsOracleTimestamp())
-        return QStringLiteral("TO_TIMESTAMP(%1,%2)")
-            .arg(FormatValue(value, m_target), FormatLiteral(kTimestampFormat, m_target));
+        return QStringLiteral("TO_TIMESTAMP(") + FormatValue(value, m_target) + QLatin1Char(',') +
+               m_formatLiterals[kTimestampFormat] + QLatin1Char(')');
     if (field.typeIsOracleTimestampWithTimezone())
-        return QStringLiteral("TO_TIMESTAMP_TZ(%1,%2)")
-            .arg(FormatValue(value, m_target), FormatLiteral(kTimestampTZFormat, m_target));
+        return QStringLiteral("TO_TIMESTAMP_TZ(") + FormatValue(value, m_target) + QLatin1Char(',') +
+               m_formatLiterals[kTimestampTZFormat] + QLatin1Char(')');
     if (field.typeIsOracleDSInterval())
-        return QStringLiteral("TO_DSINTERVAL(%1)").arg(FormatValue(value, m_target));
+        return QStringLiteral("TO_DSINTERVAL(") + FormatValue(value, m_target) + QLatin1Char(')');
     if (field.typeIsOracleYMInterval())
-        return QStringLiteral("TO_YMINTERVAL(%1)").arg(FormatValue(value, m_target));
+        return QStringLiteral("TO_YMINTERVAL(") + FormatValue(value, m_target) + QLatin1Char(')');
     if (field.typeIsNTY() && value.typeId() == QMetaType::QString)
         return value.toString();
     // A number column's text is written as a number: quoted, the file would insert text.
@@ -262,20 +307,20 @@ QString DTRowStatements::fileLiteral(const TAdmFieldDef &column, const QVariant 
     case kOracleDate:
         if (text) {
             if (const std::optional<ReadDate> read = ReadDateText(value.toString()))
-                return QStringLiteral("TO_DATE(%1,%2)")
-                    .arg(FormatValue(DateTextAgain(*read), m_target), FormatLiteral(kDateFormat, m_target));
+                return QStringLiteral("TO_DATE(") + FormatValue(DateTextAgain(*read), m_target) +
+                       QLatin1Char(',') + m_formatLiterals[kDateFormat] + QLatin1Char(')');
         }
         break;
     case kOracleTimestamp:
-        return QStringLiteral("TO_TIMESTAMP(%1,%2)")
-            .arg(FormatValue(value, m_target), FormatLiteral(kTimestampFormat, m_target));
+        return QStringLiteral("TO_TIMESTAMP(") + FormatValue(value, m_target) + QLatin1Char(',') +
+               m_formatLiterals[kTimestampFormat] + QLatin1Char(')');
     case kOracleTimestampTZ:
-        return QStringLiteral("TO_TIMESTAMP_TZ(%1,%2)")
-            .arg(FormatValue(value, m_target), FormatLiteral(kTimestampTZFormat, m_target));
+        return QStringLiteral("TO_TIMESTAMP_TZ(") + FormatValue(value, m_target) + QLatin1Char(',') +
+               m_formatLiterals[kTimestampTZFormat] + QLatin1Char(')');
     case kOracleDSInterval:
-        return QStringLiteral("TO_DSINTERVAL(%1)").arg(FormatValue(value, m_target));
+        return QStringLiteral("TO_DSINTERVAL(") + FormatValue(value, m_target) + QLatin1Char(')');
     case kOracleYMInterval:
-        return QStringLiteral("TO_YMINTERVAL(%1)").arg(FormatValue(value, m_target));
+        return QStringLiteral("TO_YMINTERVAL(") + FormatValue(value, m_target) + QLatin1Char(')');
     case kOracleUserDefined:
         if (text)
             return value.toString();

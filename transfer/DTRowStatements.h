@@ -52,6 +52,7 @@ public:
     bool ignoreTAdmField(const TAdmFieldDef &column) const;
 
 private:
+    void formatLiteralsOfTarget();
     bool skipping() const { return !m_options.toServer && m_options.ignoreBLOB; }
     void buildInsertFormat(const QStringList &columnNames);
     QString fileLiteral(const SQLDatasetField &field, const QVariant &value) const;
@@ -70,4 +71,5 @@ private:
     QList<std::shared_ptr<TAdmFieldDef>> m_columns;
     bool m_conversion = false;
     QString m_insertFormat;
+    QString m_formatLiterals[4]; // by OracleDateTimeFormat kind
 };

@@ -179,6 +179,9 @@ std::set<std::string> existingSchemas()
 thread_local OraError t_refused;
 // Counts the changes of recorded table settings, so sessions know when to read them again.
 std::atomic<uint64_t> g_tableSettingsGeneration{1};
+// Moves on with every statement recognised afresh in any session: a kept recognition is good only
+// while nothing but repeats of kept texts has run.
+std::atomic<uint64_t> g_recognitionGeneration{1};
 
 // Maps SQLite's failure texts onto the ORA errors a client expects.
 OraError mapSqliteError(sqlite3 *db, int rc)
@@ -210,6 +213,12 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return oraError(1400, {"\"" + after("NOT NULL constraint failed: ") + "\""});
     if (msg.find("already exists") != std::string::npos)
         return oraError(955);
+    // "table T has 2 columns but 1 values were supplied"
+    if (const size_t has = msg.find(" has "); msg.rfind("table ", 0) == 0 && has != std::string::npos) {
+        int columns = 0, values = 0;
+        if (sscanf(msg.c_str() + has, " has %d columns but %d values were supplied", &columns, &values) == 2)
+            return oraError(values < columns ? 947 : 913);
+    }
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         return oraError(54);
     if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos)
@@ -756,6 +765,8 @@ private:
 
     void closeDb()
     {
+        m_kept.reset();
+        forgetChangeStatement();
         finishCursor();
         forgetEmbeddedStatements();
         // The session's rows of temporary tables are in its connection's temp database.
@@ -779,6 +790,7 @@ private:
 
     bool openSchema(const std::string &schema, OraError &err)
     {
+        m_kept.reset();
         sqlite3 *db = nullptr;
         int rc = sqlite3_open_v2(
             schemaPath(schema).c_str(), &db,
@@ -1103,8 +1115,19 @@ private:
     int64_t runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err,
                       Value *returned = nullptr)
     {
+        // The last change's prepared statement is kept for the same text with new binds while what
+        // its authorization read is unchanged; SQLite prepares it again itself when a schema it reads
+        // has changed.
+        const ChangeKey key{sql, m_schema, g_recognitionGeneration.load(), m_externalGeneration,
+                            m_authorizeAll};
         sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
+        int rc = SQLITE_OK;
+        if (m_changeStatement && m_changeKey == key) {
+            std::swap(st, m_changeStatement);
+            sqlite3_clear_bindings(st);
+        } else {
+            rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
+        }
         if (rc != SQLITE_OK) {
             err = mapSqliteError(m_db, rc);
             return -1;
@@ -1119,8 +1142,20 @@ private:
             sqlite3_finalize(st);
             return -1;
         }
-        sqlite3_finalize(st);
-        return sqlite3_changes(m_db);
+        const int64_t changed = sqlite3_changes(m_db);
+        sqlite3_reset(st);
+        forgetChangeStatement();
+        m_changeStatement = st;
+        m_changeKey = key;
+        return changed;
+    }
+
+    void forgetChangeStatement()
+    {
+        if (m_changeStatement)
+            sqlite3_finalize(m_changeStatement);
+        m_changeStatement = nullptr;
+        m_changeKey = {};
     }
 
     bool sleepInterruptibly(double seconds)
@@ -1247,37 +1282,45 @@ private:
                            bindRooms, out);
     }
 
-    void execLocalStatement(const std::string &sql, uint8_t autoCommit, const std::vector<Value> &binds,
-                            const std::vector<size_t> &bindRooms, standin::Writer &out)
+    static int64_t dictionaryChanges()
     {
-        if (!m_db) {
-            fail(out, oraError(1012));
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        return sqlite3_total_changes64(g_sys);
+    }
+
+    bool reuseRecognition(const std::string &sql, standin::Rewritten &r)
+    {
+        if (!m_kept || m_kept->sql != sql || m_kept->schema != m_schema || m_kept->db != m_db ||
+            m_kept->generation != g_recognitionGeneration.load() ||
+            m_kept->dictionaryChanges != dictionaryChanges())
+            return false;
+        r = m_kept->rewritten;
+        return true;
+    }
+
+    // Only a plain change is kept: DDL, queries and every answered form are recognised each time.
+    void keepRecognition(const std::string &sql, const standin::Rewritten &r, uint64_t generation)
+    {
+        if (r.kind != standin::Rewritten::Sql || r.ddl || r.query || r.createsTable || r.createsIndex ||
+            r.dropsTable || r.createsView || m_temporaryTablePass || m_dmlDepth > 0)
             return;
-        }
-        finishCursor();
-        forgetEmbeddedStatements();
-        m_interrupted = false;
-        t_refused = {};
-        refreshExternalTables();
-        // A slow statement may fail as well, after its delay.
-        if (const uint32_t delay = standin::statementDelayMilliseconds(sql);
-            delay > 0 && !sleepInterruptibly(delay / 1000.0)) {
-            fail(out, oraError(1013));
-            return;
-        }
-        if (OraError fault; standin::statementFaultStrikes(&fault)) {
-            fail(out, fault);
-            return;
-        }
+        m_kept = KeptRecognition{sql, m_schema, m_db, generation, dictionaryChanges(), r};
+    }
+
+    // Runs the statement forms answered on their own; otherwise rewrites it for SQLite into `r`.
+    bool answerRecognisedStatement(const std::string &sql, uint8_t autoCommit,
+                                   const std::vector<Value> &binds, const std::vector<size_t> &bindRooms,
+                                   standin::Writer &out, standin::Rewritten &r, bool *readsDictionary)
+    {
         if (answerMonitorStatement(sql, out))
-            return;
+            return true;
         if (answerTemporaryTableStatement(sql, autoCommit, binds, bindRooms, out))
-            return;
+            return true;
         if (answerBinStatement(sql, out))
-            return;
+            return true;
         if (standin::LockTableStatement lock = standin::parseLockTable(sql, m_schema); lock.isLock) {
             answerLockTable(lock, autoCommit != 0, out);
-            return;
+            return true;
         }
         // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
         if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
@@ -1287,28 +1330,31 @@ private:
                 std::lock_guard<std::mutex> lock(g_sysMutex);
                 return standin::mayRevivePurgedGrants(g_sys, sql);
             }()) {
+            *readsDictionary = true;
             OraError dictionaryError;
             if (!refreshIndexDictionary(sql, dictionaryError) || !refreshObjectDictionary(dictionaryError)) {
                 fail(out, dictionaryError);
-                return;
+                return true;
             }
         }
         if (answerJavaCreate(sql, out) || answerRegisterSchema(sql, binds, out))
-            return;
+            return true;
         if (standin::namesDbaSchemaObjectView(sql) || standin::namesDbaAccountView(sql) ||
             standin::namesDbaSeededView(sql)) {
+            *readsDictionary = true;
             std::lock_guard<std::mutex> lock(g_sysMutex);
             if (!standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner))) {
                 fail(out, oraError(942));
-                return;
+                return true;
             }
         }
         if (standin::namesUpdatableColumns(sql)) {
+            *readsDictionary = true;
             std::string text;
             std::lock_guard<std::mutex> lock(g_sysMutex);
             if (!standin::refreshUpdatableColumns(g_sys, existingSchemasLocked(), schemaPath, &text)) {
                 fail(out, oraError(600, {text}));
-                return;
+                return true;
             }
         }
         standin::MaterializedViewStatement mview;
@@ -1331,7 +1377,7 @@ private:
                 fail(out, mviewErr);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
-            return;
+            return true;
         }
         standin::CatalogStatementResult catalogResult;
         std::vector<std::pair<std::string, std::string>> refreshed;
@@ -1410,7 +1456,7 @@ private:
                     .u32(0);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
-            return;
+            return true;
         }
         std::string alteredSchema, alteredName;
         if (standin::alteredTable(sql, m_schema, &alteredSchema, &alteredName)) {
@@ -1422,7 +1468,7 @@ private:
                 fail(out, alterErr);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
-            return;
+            return true;
         }
         if (standin::ObjectMaintenance maintained;
             standin::parseObjectMaintenance(sql, m_schema, &maintained)) {
@@ -1434,7 +1480,7 @@ private:
                 fail(out, maintainErr);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
-            return;
+            return true;
         }
         standin::IndexRename indexRename;
         if (OraError renameErr; standin::parseIndexRename(sql, m_schema, &indexRename, &renameErr)) {
@@ -1452,7 +1498,7 @@ private:
                 fail(out, renameErr);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
-            return;
+            return true;
         }
         OraError typeErr;
         if (standin::runTypeStatement(m_db, m_schema, sql, typeErr.code, typeErr.text)) {
@@ -1466,7 +1512,7 @@ private:
                 }
                 out.u8(0).u64(0).u32(0).u32(0);
             }
-            return;
+            return true;
         }
 
         if (const standin::ObjectTableStatement table = standin::parseObjectTableStatement(m_schema, sql);
@@ -1479,18 +1525,18 @@ private:
                 fail(out, tableErr);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
-            return;
+            return true;
         }
         if (const standin::PlanStatement plan = standin::parsePlanStatement(sql);
             plan.kind != standin::PlanStatement::None) {
             answerPlanStatement(plan, out);
-            return;
+            return true;
         }
         if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, bindRooms, autoCommit, out))
-            return;
+            return true;
         if (std::string block, column; standin::debugQueryBlock(sql, &block, &column)) {
             answerDebugQuery(block, column, out);
-            return;
+            return true;
         }
         // The index forms SQLite does not take are turned into one it does, or refused.
         standin::IndexCreate indexCreate;
@@ -1500,12 +1546,11 @@ private:
                 createErr = standin::checkColumnListNotIndexed(m_db, "main", indexCreate.sql);
             if (createErr.code) {
                 fail(out, createErr);
-                return;
+                return true;
             }
         }
         const std::string &statement = indexCreate.sql.empty() ? sql : indexCreate.sql;
         standin::RewriteContext ctx{m_schema, existingSchemas()};
-        standin::Rewritten r;
         if (!standin::rewriteMetadataCall(statement, m_schema, storedCreateText, &r))
             r = standin::rewriteStatement(
                 standin::rewriteObjectReferences(
@@ -1514,6 +1559,43 @@ private:
         if (r.createsIndex)
             for (const auto &[column, value] : indexCreate.settings)
                 r.tableSettings[column] = value;
+        return false;
+    }
+
+    void execLocalStatement(const std::string &sql, uint8_t autoCommit, const std::vector<Value> &binds,
+                            const std::vector<size_t> &bindRooms, standin::Writer &out)
+    {
+        if (!m_db) {
+            fail(out, oraError(1012));
+            return;
+        }
+        finishCursor();
+        forgetEmbeddedStatements();
+        m_interrupted = false;
+        t_refused = {};
+        refreshExternalTables();
+        // A slow statement may fail as well, after its delay.
+        if (const uint32_t delay = standin::statementDelayMilliseconds(sql);
+            delay > 0 && !sleepInterruptibly(delay / 1000.0)) {
+            fail(out, oraError(1013));
+            return;
+        }
+        if (OraError fault; standin::statementFaultStrikes(&fault)) {
+            fail(out, fault);
+            return;
+        }
+        // A cursor's text run again with new binds keeps its recognition, as a server's cursor cache
+        // keeps the parse, while nothing it was recognised against has changed.
+        standin::Rewritten r;
+        if (!reuseRecognition(sql, r)) {
+            const uint64_t generation = ++g_recognitionGeneration;
+            bool readsDictionary = false;
+            m_kept.reset();
+            if (answerRecognisedStatement(sql, autoCommit, binds, bindRooms, out, r, &readsDictionary))
+                return;
+            if (!readsDictionary)
+                keepRecognition(sql, r, generation);
+        }
         OraError err;
         std::vector<Column> cols;
         std::vector<std::pair<uint32_t, Value>> outBinds;
@@ -1546,7 +1628,7 @@ private:
             standin::releaseShareLocks(m_sid);
             break;
         case standin::Rewritten::SetSchema:
-            if (!ctx.schemas.count(r.schema) || !safeSchemaName(r.schema)) {
+            if (!existingSchemas().count(r.schema) || !safeSchemaName(r.schema)) {
                 err = oraError(1435);
                 ok = false;
             } else if (r.schema != m_schema) {
@@ -3450,6 +3532,25 @@ private:
     bool m_firingEvent = false; // a system event's triggers run: their own statements raise none
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
+    // The last DML text recognised, kept for its next run with new binds.
+    struct KeptRecognition
+    {
+        std::string sql, schema;
+        sqlite3 *db = nullptr;
+        uint64_t generation = 0;
+        int64_t dictionaryChanges = 0;
+        standin::Rewritten rewritten;
+    };
+    std::optional<KeptRecognition> m_kept;
+    struct ChangeKey
+    {
+        std::string sql, schema;
+        uint64_t generation = 0, externalGeneration = 0;
+        bool authorizeAll = false;
+        bool operator==(const ChangeKey &) const = default;
+    };
+    sqlite3_stmt *m_changeStatement = nullptr;
+    ChangeKey m_changeKey;
     bool m_authorizeAll = false;
     // Set while a temporary table's definition is made or dropped through the plain statement.
     bool m_temporaryTablePass = false;

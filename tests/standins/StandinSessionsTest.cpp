@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using korvane::test::Client;
 
@@ -42,5 +43,50 @@ TEST(StandinSessions, DictionaryReadRightAfterAnotherSessionsDDLSeesEveryTable)
         }
         EXPECT_EQ(reader.scalar("SELECT COUNT(*) FROM ALL_TABLES WHERE OWNER = 'SCOTT'"),
                   std::to_string(kTables + 1 + i));
+    }
+}
+
+// A statement run again with the same text keeps its recognition and its prepared form only while
+// nothing else ran: another session's change in between is met as a new statement would meet it.
+TEST(StandinSessions, RepeatedStatementMeetsAnotherSessionsChange)
+{
+    const std::string home = korvane::test::TestHomePath() + "/standin-repeat";
+    korvane::test::StandinServerProcess server(home + "/data", {"--user", "scott:tiger"});
+    ASSERT_TRUE(server.start());
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> change;
+        std::string error; // the repeat's refusal
+        std::string rows;  // the table's rows afterwards
+    } cases[] = {
+        {"the table dropped", {"DROP TABLE T PURGE"}, "ORA-00942", ""},
+        {"the table made again with another column",
+         {"DROP TABLE T PURGE", "CREATE TABLE T (A NUMBER, B NUMBER NOT NULL)"},
+         "ORA-00947",
+         "0"},
+        {"a trigger that refuses the row",
+         {"CREATE TRIGGER T_NO BEFORE INSERT ON T FOR EACH ROW BEGIN "
+          "RAISE_APPLICATION_ERROR(-20001, 'no more rows'); END;"},
+         "ORA-20001",
+         "3"},
+        {"a column added", {"ALTER TABLE T ADD (C NUMBER)"}, "ORA-00947", "3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Client first, second;
+        ASSERT_EQ(first.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << first.error();
+        ASSERT_EQ(second.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << second.error();
+        first.run("DROP TABLE T PURGE");
+        ASSERT_EQ(first.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << first.error();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(first.run("INSERT INTO T VALUES (1)"), OCI_SUCCESS) << first.error();
+        for (const std::string &statement : c.change)
+            ASSERT_EQ(second.run(statement), OCI_SUCCESS) << statement << ": " << second.error();
+        EXPECT_NE(first.run("INSERT INTO T VALUES (1)"), OCI_SUCCESS);
+        EXPECT_EQ(first.error().substr(0, c.error.size()), c.error);
+        if (!c.rows.empty()) {
+            EXPECT_EQ(first.scalar("SELECT COUNT(*) FROM T"), c.rows);
+        }
     }
 }
