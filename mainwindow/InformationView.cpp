@@ -20,6 +20,7 @@
 #include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmTablespace.h"
+#include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -906,7 +907,12 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         break;
     }
     case InformationPage::SchemaDocument:
-        m_schemaDocEditor->setText(QString());
+        if (const auto *schema = dynamic_cast<const TAdmXMLSchema *>(o)) {
+            m_schemaDocEditor->refreshEditor();
+            m_schemaDocEditor->setText(schema->schemaDoc());
+        } else {
+            m_schemaDocEditor->setText(QString());
+        }
         break;
     case InformationPage::DDL: {
         auto *ddl = dynamic_cast<TAdmObjectDDL *>(o);

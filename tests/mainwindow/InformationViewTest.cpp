@@ -386,6 +386,28 @@ TEST_F(InformationPaneOnStandin, ADBAUsersListsComeFromTheDBAViewDownTheTree)
               QStringList({"EMP_REPORT"}));
 }
 
+TEST_F(InformationPaneOnStandin, AnXmlSchemaShowsItsSchemaDocument)
+{
+    const QString document =
+        "<?xml version=\"1.0\"?>\n<xsd:schema "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n<!-- orders -->\n</xsd:schema>";
+    runAsScott(
+        {"BEGIN\nXDB.DBMS_XMLSchema.REGISTERSCHEMA(\nschemaurl => 'http://x/orders.xsd',\nschemadoc => '" +
+         document +
+         "',\nlocal => TRUE,\ngenTypes => FALSE,\ngenBean => FALSE,\ngenTables => FALSE,\nforce => "
+         "FALSE,\nowner => 'SCOTT'\n);\nEND;"});
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    ASSERT_TRUE(main->PerformNamedAction("XMLSchemaButton:", nullptr));
+    QCoreApplication::processEvents();
+    selectListed("http://x/orders.xsd");
+    ASSERT_TRUE(pane()->offeredPages().contains(InformationPage::SchemaDocument));
+    selectPage(InformationPage::SchemaDocument);
+    EXPECT_EQ(pane()->pageText(InformationPage::SchemaDocument), document);
+}
+
 TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 {
     start("scott");
