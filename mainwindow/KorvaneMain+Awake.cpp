@@ -3,6 +3,8 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ServerType.h"
+
 #include "access/tunnel/TunnelProxy.h"
 #include "app/ApplicationFolders.h"
 #include "app/MySQLPreferences.h"
@@ -157,29 +159,31 @@ void KorvaneMain::awakeWindowAndPanes()
     m_window.m_majoroutlineview->setRootIsDecorated(false);
     // 11-12, 14
     auto *connectionMenu = new QMenu(m_window.mainsheet);
-    QAction *refresh = connectionMenu->addAction(Localized(QStringLiteral("refreshconnection")));
-    refresh->setData(106);
-    connect(refresh, &QAction::triggered, this,
-            [this] { refreshWholeConnectionTreeWithRetrieveDBBySQL(true); });
-    if (InstalledConnectionDialog()) {
-        QAction *newConnection = connectionMenu->addAction(Localized(QStringLiteral("newconnection")));
-        newConnection->setObjectName(QStringLiteral("newconnectionaction"));
-        connect(newConnection, &QAction::triggered, this, [this] { NewConnection(); });
-        QAction *edit = connectionMenu->addAction(Localized(QStringLiteral("editconnection")));
-        edit->setObjectName(QStringLiteral("editconnectionaction"));
-        connect(edit, &QAction::triggered, this, [this] {
-            if (TAdmServerPtr server = GetSelectedServer())
-                realConnectionProperties(server, false, false);
-        });
-        connect(connectionMenu, &QMenu::aboutToShow, edit,
-                [this, edit] { edit->setEnabled(GetSelectedServer() != nullptr); });
-    }
-    if (InstalledConnectionExchangeWindows().showConnectionInfo) {
-        QAction *info = connectionMenu->addAction(Localized(QStringLiteral("connectioninformation")));
-        info->setObjectName(QStringLiteral("connectioninformationaction"));
-        connect(info, &QAction::triggered, this, [this] { ConnectionInformation(nullptr); });
-        connect(connectionMenu, &QMenu::aboutToShow, info,
-                [this, info] { info->setEnabled(GetSelectedServer() != nullptr); });
+    connectionMenu->setObjectName(QStringLiteral("connectionbuttonmenu"));
+    struct ConnectionMenuItem
+    {
+        const char *key;
+        bool withEllipsis;
+        void (*run)(KorvaneMain &);
+        int tag;
+        bool needsConnection;
+    };
+    static constexpr ConnectionMenuItem kConnectionMenu[] = {
+        {"newconnection", true, [](KorvaneMain &m) { m.NewConnection(); }, kServerTypeOracle, false},
+        {"editconnection", true, [](KorvaneMain &m) { m.ConnectionProperties(nullptr); }, 105, true},
+        {"deleteconnection", true, [](KorvaneMain &m) { m.RemoveConnection(nullptr); }, 104, true},
+        {"refreshconnection", false, [](KorvaneMain &m) { m.syncAndRefreshConnectionTree(nullptr); }, 106,
+         false},
+    };
+    for (const ConnectionMenuItem &entry : kConnectionMenu) {
+        const QString title = Localized(QString::fromLatin1(entry.key));
+        QAction *item = connectionMenu->addAction(entry.withEllipsis ? title + QStringLiteral("…") : title);
+        item->setObjectName(QString::fromLatin1(entry.key) + QStringLiteral("action"));
+        item->setData(entry.tag);
+        connect(item, &QAction::triggered, this, [this, run = entry.run] { run(*this); });
+        if (entry.needsConnection)
+            connect(connectionMenu, &QMenu::aboutToShow, item,
+                    [this, item] { item->setEnabled(GetSelectedServer() != nullptr); });
     }
     connect(m_window.connectionSegmentedControl, &K11SegmentedControl::segmentActivated, this,
             [this, connectionMenu] {

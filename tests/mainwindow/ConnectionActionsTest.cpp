@@ -96,6 +96,29 @@ TEST_F(ConnectionActions, RemovingAsksFirstAndOnlyOkRemoves)
     EXPECT_TRUE(server("other"));
 }
 
+TEST_F(ConnectionActions, TheConnectionButtonsMenuCreatesEditsDeletesAndRefreshes)
+{
+    saveConnection("db", "scott");
+    main = started();
+    auto *menu = main->window()->findChild<QMenu *>("connectionbuttonmenu");
+    ASSERT_TRUE(menu);
+    QStringList items;
+    for (QAction *item : menu->actions())
+        items << item->text() + "/" + item->data().toString();
+    EXPECT_EQ(items, QStringList({Localized("newconnection") + "…/3", Localized("editconnection") + "…/105",
+                                  Localized("deleteconnection") + "…/104",
+                                  Localized("refreshconnection") + "/106"}));
+
+    // Delete removes the selected connection after asking.
+    const auto item = [&](const char *name) { return menu->findChild<QAction *>(name); };
+    main->selectServerWithName("db", QString());
+    emit menu->aboutToShow();
+    EXPECT_TRUE(item("deleteconnectionaction")->isEnabled());
+    answerConfirmation(Localized("ok"));
+    item("deleteconnectionaction")->trigger();
+    EXPECT_FALSE(server("db"));
+}
+
 TEST_F(ConnectionActions, CopyingIntoAProjectThatHoldsTheNameCopiesNothing)
 {
     saveConnection("db", "scott");
