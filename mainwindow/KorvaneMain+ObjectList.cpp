@@ -109,6 +109,10 @@ void KorvaneMain::connectObjectList()
             return m_resources->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
         return m_resources->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
     });
+    // A rename in the list commits as the tree's does: the object renames itself on the server.
+    m_objectList.model->setRenamer([this](const TAdmObjectPtr &object, const QString &name) {
+        return treeDataSource().setObjectValue(name, ConnectionTreeItem::forObject(object), false);
+    });
     m_window.m_majoroutlineview->setModel(m_objectList.model);
     m_window.m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_window.m_majoroutlineview->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -9,11 +9,14 @@
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
+
 #include "platform/MainThread.h"
 #include "ui/controls/ColorOutlineView.h"
+#include <algorithm>
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -130,9 +133,12 @@ void KorvaneMain::TableButton()
 
 void KorvaneMain::renameMajorOutlineView()
 {
-    if (m_window.connectiontree->hasFocus() || !m_window.m_majoroutlineview->hasFocus()) {
-        const QModelIndex index = m_window.connectiontree->currentIndex();
-        if (index.isValid())
-            m_window.connectiontree->edit(index);
-    }
+    // The focused outline view's selected row, on the list's name column.
+    ColorOutlineView *view = GetSelectedOutlineView();
+    QModelIndex index = view ? view->currentIndex() : QModelIndex();
+    if (!index.isValid())
+        return;
+    if (view == m_window.m_majoroutlineview)
+        index = index.siblingAtColumn(std::max(0, m_objectList.model->columnOf(QStringLiteral("name"))));
+    view->edit(index);
 }

@@ -75,8 +75,13 @@ QVariant ObjectListModel::data(const QModelIndex &index, int role) const
     const TAdmObjectPtr &object = m_rows.at(index.row());
     const Column &column = m_columns.at(index.column());
     switch (role) {
-    case Qt::DisplayRole:
     case Qt::EditRole:
+        // Renaming starts on the bare name, not the qualified one the cell may show.
+        if (const auto *named = dynamic_cast<const TAdmNamedObject *>(object.get());
+            named && column.identifier == QLatin1String("name"))
+            return named->name();
+        [[fallthrough]];
+    case Qt::DisplayRole:
         return ObjectListCellText(object.get(), m_typeId, column.identifier, m_serverVersion);
     case Qt::DecorationRole:
         if (object && m_icon && (m_iconsInEveryColumn || column.identifier == QLatin1String("name")) &&
@@ -106,5 +111,26 @@ Qt::ItemFlags ObjectListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     // The controller's drag rules decide which rows really drag.
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
+    Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
+    // The name cell edits only when asked (the Rename command); the view starts no edit by itself.
+    if (m_renamer && index.column() < m_columns.size() &&
+        m_columns.at(index.column()).identifier == QLatin1String("name") && index.row() < m_rows.size() &&
+        dynamic_cast<const TAdmNamedObject *>(m_rows.at(index.row()).get()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool ObjectListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const TAdmObjectPtr object = m_rows.at(index.row());
+    const auto *named = dynamic_cast<const TAdmNamedObject *>(object.get());
+    if (!named || value.toString() == named->name() || !m_renamer(object, value.toString()))
+        return false;
+    const int row = rowOf(object.get());
+    if (row >= 0)
+        emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    return true;
 }

@@ -31,6 +31,11 @@ public:
     // Icons: for the "name" column only, or for every column (the list presentation).
     void setIconProvider(std::function<QIcon(const TAdmObject &)> provider) { m_icon = std::move(provider); }
     void setIconsInEveryColumn(bool every) { m_iconsInEveryColumn = every; }
+    // Renames a listed object in place from its name cell; true when the object took the name.
+    void setRenamer(std::function<bool(const TAdmObjectPtr &, const QString &)> renamer)
+    {
+        m_renamer = std::move(renamer);
+    }
 
     TAdmObjectPtr objectAt(int row) const;
     int rowOf(const TAdmObject *object) const;
@@ -45,6 +50,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 private:
     QList<TAdmObjectPtr> m_rows;
@@ -53,4 +59,5 @@ private:
     int m_serverVersion = 0;
     bool m_iconsInEveryColumn = false;
     std::function<QIcon(const TAdmObject &)> m_icon;
+    std::function<bool(const TAdmObjectPtr &, const QString &)> m_renamer;
 };

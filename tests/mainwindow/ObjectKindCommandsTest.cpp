@@ -26,12 +26,14 @@
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -303,6 +305,25 @@ TEST_F(KindCommands, FlashbackRestoresTheSelectedBinTablesOnlyAndReadsTheBinAgai
             << session->sqlConnection()->getLastErrorMessage().toStdString();
     }
     session->Close();
+}
+
+TEST_F(KindCommands, RenameInTheObjectListRenamesTheTableOnTheServer)
+{
+    listKind("SCOTT", 1);
+    selectListed({"DEPT"});
+    ColorOutlineView *list = main->majoroutlineview();
+    list->setCurrentIndex(list->selectionModel()->selectedRows().value(0));
+    list->setFocus();
+    ASSERT_TRUE(main->PerformNamedAction("Rename:", nullptr));
+    auto *editor = list->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor) << "the name cell opens an editor";
+    EXPECT_EQ(editor->text(), "DEPT");
+    editor->setText("DEPARTMENTS");
+    QTest::keyClick(editor, Qt::Key_Return);
+    RunEventsUntil([&] { return sortedListedNames().contains("DEPARTMENTS"); }, 5000);
+    EXPECT_TRUE(sortedListedNames().contains("DEPARTMENTS")) << sortedListedNames().join(',').toStdString();
+    EXPECT_FALSE(sortedListedNames().contains("DEPT"));
+    runAsScott({"SELECT COUNT(*) FROM DEPARTMENTS"}); // the server knows the new name
 }
 
 TEST_F(KindCommands, PurgingBinEntriesTakesTheIndexesBeforeTheirTables)
