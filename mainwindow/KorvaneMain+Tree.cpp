@@ -84,6 +84,12 @@ void KorvaneMain::connectTreeView()
                 validateMenuItems(menu);
             return menu;
         }
+        if (item.kind == ConnectionTreeItem::Node && item.node) {
+            // An object group: the menu of its kind on the selected connection.
+            const TAdmServerPtr server = GetSelectedServer();
+            return m_resources->GetEntityMenuByContext(server ? server->sqlConnection() : nullptr,
+                                                       item.node->type(), nullptr);
+        }
         if (!item.object)
             return nullptr;
         return m_resources->GetEntityMenuByContext(GetContextForEntity(item.object.get()),

@@ -326,6 +326,33 @@ TEST_F(KindCommands, RenameInTheObjectListRenamesTheTableOnTheServer)
     runAsScott({"SELECT COUNT(*) FROM DEPARTMENTS"}); // the server knows the new name
 }
 
+TEST_F(KindCommands, AnObjectGroupOfTheTreeHasTheMenuOfItsKind)
+{
+    ColorOutlineView *tree = main->connectionTree();
+    const QModelIndex schema = child(child({}, "KORVANE_DEMO"), "SCOTT");
+    ASSERT_TRUE(schema.isValid());
+    tree->expand(schema);
+    QCoreApplication::processEvents();
+    for (const auto &[group, typeId] :
+         {std::pair{Localized("tables"), 1}, std::pair{Localized("views"), 4}}) {
+        SCOPED_TRACE(group.toStdString());
+        const QModelIndex row = child(child(child({}, "KORVANE_DEMO"), "SCOTT"), group);
+        ASSERT_TRUE(row.isValid());
+        tree->setCurrentIndex(row);
+        QMenu *menu = tree->colorDelegate().menuForRow(tree, tree->rowForIndex(row));
+        ASSERT_TRUE(menu) << "a group row has a menu";
+        QMenu *ofKind = main->resources()->GetEntityMenuByContext(main->GetSelectedServer()->sqlConnection(),
+                                                                  typeId, nullptr);
+        ASSERT_TRUE(ofKind);
+        QStringList items, expected;
+        for (QAction *item : menu->actions())
+            items << item->text();
+        for (QAction *item : ofKind->actions())
+            expected << item->text();
+        EXPECT_EQ(items, expected);
+    }
+}
+
 TEST_F(KindCommands, PurgingBinEntriesTakesTheIndexesBeforeTheirTables)
 {
     runAsScott({"CREATE TABLE ORDERS (ID NUMBER PRIMARY KEY, ITEM VARCHAR2(20))",
