@@ -4,17 +4,14 @@
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
+#include "bench/support/SeededStandin.h"
 #include "model/TAdmServer.h"
-#include "standins/StandinServerProcess.h"
-#include "support/TestHome.h"
 #include "tools/DMImportObjectTree.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -34,23 +31,12 @@ bool WriteSeed(const std::string &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    korvane::test::IsolateHome();
-    const std::string data = korvane::test::TestHomePath() + "/bench-import-tree";
-    std::filesystem::create_directories(data);
-    const std::string seed = data + "/seed.sql";
-    if (!WriteSeed(seed)) {
-        std::fprintf(stderr, "cannot write the seed\n");
+    const auto server = StartSeededBenchStandin("bench-import-tree", WriteSeed);
+    if (!server)
         return 1;
-    }
-    korvane::test::StandinServerProcess server(data, {"--user", "bench:bench", "--seed", "bench=" + seed});
-    if (!server.start()) {
-        std::fprintf(stderr, "cannot start the stand-in server\n");
-        return 1;
-    }
-    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
     TAdmServerPtr copy = TAdmServer::GetInstanceByServerType(3);
     copy->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
-        QString("bench"), QString("127.0.0.1"), QString::number(server.port()), QString(""), 0,
+        QString("bench"), QString("127.0.0.1"), QString::number(server->port()), QString(""), 0,
         QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("bench"),
         QString("bench"), QString(""), QByteArray(), false, QString("")));
     if (!copy->Activate()) {

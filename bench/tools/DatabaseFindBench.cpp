@@ -3,8 +3,7 @@
 // search keeps counts only, so the peak stays where the set-up left it).
 
 #include "access/SQLConnection.h"
-#include "standins/StandinServerProcess.h"
-#include "support/TestHome.h"
+#include "bench/support/SeededStandin.h"
 #include "tools/DatabaseFindSearch.h"
 
 #include <QCoreApplication>
@@ -13,8 +12,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -47,21 +44,10 @@ bool WriteSeed(const std::string &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    korvane::test::IsolateHome();
-    const std::string data = korvane::test::TestHomePath() + "/bench-find";
-    std::filesystem::create_directories(data);
-    const std::string seed = data + "/seed.sql";
-    if (!WriteSeed(seed)) {
-        std::fprintf(stderr, "cannot write the seed\n");
+    const auto server = StartSeededBenchStandin("bench-find", WriteSeed);
+    if (!server)
         return 1;
-    }
-    korvane::test::StandinServerProcess server(data, {"--user", "bench:bench", "--seed", "bench=" + seed});
-    if (!server.start()) {
-        std::fprintf(stderr, "cannot start the stand-in server\n");
-        return 1;
-    }
-    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-    SQLConnection connection(3, "127.0.0.1", "bench", "bench", server.port());
+    SQLConnection connection(3, "127.0.0.1", "bench", "bench", server->port());
     connection.setServiceName("ORCL");
     if (!connection.connect()) {
         std::fprintf(stderr, "%s\n", connection.getLastErrorMessage().toUtf8().constData());
