@@ -11,3 +11,6 @@ public:
     QString name;
     StringEncoding encoding = 0;
 };
+
+// The list of all encodings' order: names collated (finderCompare), -1, 0 or 1.
+int SortEncoding(const MySQLEncoding &a, const MySQLEncoding &b);

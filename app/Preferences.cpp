@@ -121,6 +121,11 @@ QFont Preferences::getSyntaxFont(const QVariantMap &p)
     return StoredFont(p, "fontSyntax", getDefaultSyntaxFont());
 }
 
+int SortEncoding(const MySQLEncoding &a, const MySQLEncoding &b)
+{
+    return finderCompare(a.name, b.name);
+}
+
 QList<MySQLEncoding> Preferences::encodingListFrom(const QList<StringEncodingInfo> &available)
 {
     QList<MySQLEncoding> list;
@@ -135,9 +140,8 @@ QList<MySQLEncoding> Preferences::encodingListFrom(const QList<StringEncodingInf
         if (!seen)
             list.append(entry);
     }
-    std::stable_sort(list.begin(), list.end(), [](const MySQLEncoding &a, const MySQLEncoding &b) {
-        return finderCompare(a.name, b.name) < 0;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const MySQLEncoding &a, const MySQLEncoding &b) { return SortEncoding(a, b) < 0; });
     return list;
 }
 

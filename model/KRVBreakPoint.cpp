@@ -2,12 +2,13 @@
 
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
+#include "platform/FinderCompare.h"
 
 int SortOracleBreakPoint(const KRVBreakPoint &a, const KRVBreakPoint &b)
 {
-    if (const int bySchema = a.schemaName.compare(b.schemaName))
+    if (const int bySchema = PlainTextCompare(a.schemaName, b.schemaName))
         return bySchema;
-    if (const int byObject = a.objectName.compare(b.objectName))
+    if (const int byObject = PlainTextCompare(a.objectName, b.objectName))
         return byObject;
     return a.lineNumber < b.lineNumber ? -1 : a.lineNumber > b.lineNumber ? 1 : 0;
 }

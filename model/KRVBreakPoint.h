@@ -16,8 +16,8 @@ struct KRVBreakPoint
     int64_t lineNumber = 0;
 };
 
-// The debugger's order: schema names, then object names, then lines, ascending; the type takes no
-// part. Negative, zero or positive, as a comparison answers.
+// The debugger's order: schema names, then object names (both by PlainTextCompare), then lines, ascending;
+// the type takes no part. Negative, zero or positive, as a comparison answers.
 int SortOracleBreakPoint(const KRVBreakPoint &a, const KRVBreakPoint &b);
 
 // The class name a breakpoint records for a model object ("TAdmStoredProc_oracle", "TAdmPackage",

@@ -266,3 +266,8 @@ uint16_t FilterCompatibleModifiers(uint16_t word, int32_t typeNumber, const SQLC
     }
     return word & mask;
 }
+
+int SortFieldByKeyOrder(const TAdmFieldDef &a, const TAdmFieldDef &b)
+{
+    return a.primaryKeyOrder() < b.primaryKeyOrder() ? -1 : a.primaryKeyOrder() > b.primaryKeyOrder() ? 1 : 0;
+}

@@ -260,3 +260,6 @@ inline bool M_IsDefaultValueFormatted(uint16_t word)
 }
 // Sets or clears the formatted bit; answers the word as it was, with that bit cleared.
 uint16_t M_SetDefaultValueFormatted(uint16_t *word, bool formatted);
+
+// Field definitions by their primary key order, by value: -1, 0 or 1.
+int SortFieldByKeyOrder(const TAdmFieldDef &a, const TAdmFieldDef &b);

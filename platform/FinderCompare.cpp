@@ -140,3 +140,13 @@ int finderCompare(const QString *left, const QString *right)
         return !left && !right ? 0 : (!left ? -1 : 1);
     return finderCompare(*left, *right);
 }
+
+int PlainTextCompare(const QString &a, const QString &b)
+{
+    const QList<uint> left = a.normalized(QString::NormalizationForm_C).toUcs4();
+    const QList<uint> right = b.normalized(QString::NormalizationForm_C).toUcs4();
+    const auto [l, r] = std::mismatch(left.cbegin(), left.cend(), right.cbegin(), right.cend());
+    if (l != left.cend() && r != right.cend())
+        return *l < *r ? -1 : 1;
+    return l != left.cend() ? 1 : r != right.cend() ? -1 : 0;
+}

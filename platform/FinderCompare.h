@@ -9,6 +9,9 @@ int finderCompare(const QString &left, const QString &right);
 // A key whose byte order (memcmp, shorter first on a tie) is the order of finderCompare: long lists
 // sort on keys made once per text.
 QByteArray finderSortKey(const QString &text);
+// Character by character by Unicode value (code points, not UTF-16 units), case-sensitive, without
+// locale rules; composed and decomposed forms are equal and a prefix comes first. Answers -1, 0 or 1.
+int PlainTextCompare(const QString &a, const QString &b);
 // Either text may be missing (null): two missing texts tie, a missing one comes first.
 int finderCompare(const QString *left, const QString *right);
 

@@ -3,7 +3,6 @@
 
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
-#include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
@@ -151,9 +150,8 @@ void ServerMonitor::UpdateVariableList(const QList<VariableRow> &rows, bool popE
     if (m_windowWillClose)
         return;
     QList<VariableRow> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const VariableRow &a, const VariableRow &b) {
-        return finderCompare(a.value(0), b.value(0)) < 0;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const VariableRow &a, const VariableRow &b) { return SortVariables(a, b) < 0; });
     if (popError || !m_columnsDrawn)
         DrawVariablesGrid();
     m_gridModel->setVariableRows(sorted);

@@ -1,6 +1,7 @@
 #include "tools/ServerMonitorStatements.h"
 
 #include "Common/ServerType.h"
+#include "platform/FinderCompare.h"
 #include "platform/NullValue.h"
 #include "platform/VariantKinds.h"
 
@@ -169,6 +170,11 @@ QList<ProcessColumn> ProcessListColumns(const ConnectionCounts &counts, bool lis
             2, {QStringLiteral("ProjectOwnerKorvaneID"), QStringLiteral("projectownerkorvaneid"), 105});
     }
     return columns;
+}
+
+int SortVariables(const VariableRow &a, const VariableRow &b)
+{
+    return finderCompare(a.value(0), b.value(0));
 }
 
 void MergeVariableValue(QList<VariableRow> &rows, const QString &name, const QString &value, int ordinal,

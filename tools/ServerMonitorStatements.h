@@ -72,6 +72,8 @@ QList<ProcessColumn> ProcessListColumns(const ConnectionCounts &counts, bool lis
 
 // A parameter or statistic row: cell 0 the name, cell k the value of the k-th checked connection.
 using VariableRow = QStringList;
+// The variable list's order: cell 0 collated (finderCompare), -1, 0 or 1.
+int SortVariables(const VariableRow &a, const VariableRow &b);
 // Sets cell `ordinal` of the row named `name` (appending a row of `width` empty cells when none has
 // that name yet, compared exactly); a later value of the same name overwrites the cell.
 void MergeVariableValue(QList<VariableRow> &rows, const QString &name, const QString &value, int ordinal,

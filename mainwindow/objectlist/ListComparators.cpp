@@ -293,13 +293,6 @@ QVariant ComparedValue(const QVariant &value)
     return value;
 }
 
-int PlainTextCompare(const QString &a, const QString &b)
-{
-    const QString left = a.normalized(QString::NormalizationForm_C);
-    const QString right = b.normalized(QString::NormalizationForm_C);
-    return Sign(left.compare(right, Qt::CaseSensitive));
-}
-
 int CompareComparedValues(const QVariant &a, const QVariant &b, ComparedValueKind kind)
 {
     switch (kind) {

@@ -43,8 +43,6 @@ int CompareObjectsByBodyStatus(const TAdmObject *a, const TAdmObject *b, uintptr
 int CompareObjectsByName(const TAdmObject *a, const TAdmObject *b, uintptr_t flag);
 // The two values alone, by their kind (used by the property comparators and tested on its own).
 int CompareComparedValues(const QVariant &a, const QVariant &b, ComparedValueKind kind);
-// Character by character by Unicode value, composed and decomposed forms equal.
-int PlainTextCompare(const QString &a, const QString &b);
 
 // The values a getter gives, as the engine sees them.
 QVariant ComparedValue(const QString &text);

@@ -123,6 +123,14 @@ TEST_F(BreakPoints, ListHasEachOnceInTheDebuggersOrder)
     server->Close();
     EXPECT_EQ(server->breakPointList()->size(), 4) << "kept across Close";
 
+    // Schema names in composed and decomposed form are one schema: the lines decide.
+    const QString composed = QStringLiteral("R") + QChar(0x00C9);
+    const QString decomposed = QStringLiteral("RE") + QChar(0x0301);
+    server->addBreakPoint(at(decomposed, "P", "TAdmStoredProc_oracle", 100));
+    server->addBreakPoint(at(composed, "P", "TAdmStoredProc_oracle", 20));
+    EXPECT_EQ(listed().mid(1, 2), (QStringList{composed + ".P:TAdmStoredProc_oracle:20",
+                                               decomposed + ".P:TAdmStoredProc_oracle:100"}));
+
     server->setWatchList({"V_SAL", "V_NAME"});
     EXPECT_EQ(server->getWatchList(), (QVariantList{"V_SAL", "V_NAME"}));
 }

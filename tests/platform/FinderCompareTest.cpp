@@ -47,3 +47,28 @@ TEST(FinderCompare, CollationRules)
     EXPECT_EQ(fromThread, -1);
     setFinderCompareLocale(QString());
 }
+
+// Unicode values without locale rules: case first by value, digits as characters, canonical forms
+// equal, a prefix first, and characters beyond the basic plane by code point (not by UTF-16 unit).
+TEST(FinderCompare, PlainTextComparison)
+{
+    const QString beyondBasicPlane = QString::fromUcs4(U"\U0001F600");
+    struct Row
+    {
+        QString left, right;
+        int expected;
+    };
+    const Row rows[] = {
+        {"B", "a", -1},
+        {"a10", "a9", -1},
+        {QString(QChar(0x00C9)), QStringLiteral("E") + QChar(0x0301), 0},
+        {"abc", "abcd", -1},
+        {"", "", 0},
+        {QString(QChar(0xFF21)), beyondBasicPlane, -1},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(PlainTextCompare(row.left, row.right), row.expected)
+            << row.left.toStdString() << " / " << row.right.toStdString();
+        EXPECT_EQ(PlainTextCompare(row.right, row.left), -row.expected);
+    }
+}

@@ -65,7 +65,7 @@ bool ImportObject::loadOldProfile(const TAdmOldImportProfile &old, QTextEdit *vi
     setupFieldMappings();
     std::vector<ImportMapping> entries = old.mappings;
     std::stable_sort(entries.begin(), entries.end(), [](const ImportMapping &a, const ImportMapping &b) {
-        return a.targetFieldNameId < b.targetFieldNameId;
+        return SortMappingByTargetID(a, b) < 0;
     });
     const auto &targets = mapping.getTargetFields();
     if (static_cast<size_t>(targets.size()) != entries.size()) {

@@ -344,3 +344,22 @@ std::optional<TAdmOldImportProfile> TAdmOldImportProfile::initWithCoder(const st
         return std::nullopt;
     }
 }
+
+namespace {
+
+int CompareFieldIds(int64_t a, int64_t b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+} // namespace
+
+int SortMappingBySourceID(const ImportMapping &a, const ImportMapping &b)
+{
+    return CompareFieldIds(a.sourceFieldNameId, b.sourceFieldNameId);
+}
+
+int SortMappingByTargetID(const ImportMapping &a, const ImportMapping &b)
+{
+    return CompareFieldIds(a.targetFieldNameId, b.targetFieldNameId);
+}

@@ -39,6 +39,10 @@ struct ImportMapping
     int32_t targetFieldType = 0; // a field-type category
 };
 
+// Mapping entries by their source or target field's id, by value: -1, 0 or 1.
+int SortMappingBySourceID(const ImportMapping &a, const ImportMapping &b);
+int SortMappingByTargetID(const ImportMapping &a, const ImportMapping &b);
+
 // A target field of a new table.
 struct ImportField
 {
