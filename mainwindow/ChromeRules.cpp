@@ -287,6 +287,18 @@ int ConstrainSplitPosition(int divider, int proposed, int boundsWidth, int t)
     return std::abs(proposed - target) < kDividerSnap ? target : proposed;
 }
 
+QList<int> SnappedPaneSizes(QList<int> sizes, int handle, int position, int boundsWidth, int t)
+{
+    if (handle < 1 || handle >= sizes.size())
+        return sizes;
+    const int delta = ConstrainSplitPosition(handle - 1, position, boundsWidth, t) - position;
+    // The panes on either side of the handle give and take what it moves; neither goes below 0.
+    const int moved = std::clamp(delta, -sizes[handle - 1], sizes[handle]);
+    sizes[handle - 1] += moved;
+    sizes[handle] -= moved;
+    return sizes;
+}
+
 // ---- Toolbar
 
 QString ToolbarSeparatorIdentifier()

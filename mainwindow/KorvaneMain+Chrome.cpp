@@ -261,18 +261,13 @@ void KorvaneMain::setupChrome()
 
 void KorvaneMain::snapDivider(int position, int handle)
 {
-    const int divider = handle - 1;
-    const int target = ConstrainSplitPosition(divider, position, m_window.splitview->width(),
-                                              m_window.splitview->handleWidth());
-    if (target == position || divider != 0)
+    const QList<int> sizes = m_window.splitview->sizes();
+    const QList<int> snapped = SnappedPaneSizes(sizes, handle, position, m_window.splitview->width(),
+                                                m_window.splitview->handleWidth());
+    if (snapped == sizes)
         return;
-    QList<int> sizes = m_window.splitview->sizes();
-    if (sizes.size() < 2)
-        return;
-    sizes[1] += sizes[0] - target;
-    sizes[0] = target;
     const QSignalBlocker blocker(m_window.splitview);
-    m_window.splitview->setSizes(sizes);
+    m_window.splitview->setSizes(snapped);
 }
 
 void KorvaneMain::positionSplitViewSubViews()

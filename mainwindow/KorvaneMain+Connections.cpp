@@ -9,6 +9,7 @@
 #include "app/CommonWindows.h"
 #include "mainwindow/ConnectionFailureSheet.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainWindowCommands.h"
@@ -35,6 +36,13 @@ void ShowPasswordsNotSaved(QWidget *parent)
                     Localized(QStringLiteral("savepasswordunavailable")), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+// A shown connection pane describes the connection as it is now (its version once open).
+void RedrawShownConnectionPane(ConnectionInformationView *pane)
+{
+    if (pane && pane->isShown())
+        pane->drawConnectionInformationView();
 }
 
 } // namespace
@@ -166,7 +174,10 @@ void KorvaneMain::continueOpenConnection(const TAdmServerPtr &server)
         }
     }
     setupStatusBar(m_window.connectiontree);
+    // The Add menu's items depend on the server's version, known from now on.
+    setupObjectLeftSegmentedControl();
     RefreshMajorOutlineView();
+    RedrawShownConnectionPane(m_window.connectionInformationView);
     if (server->shouldasksavepassword) {
         // Asked once: the connection is saved whichever button was pressed.
         server->shouldasksavepassword = false;
@@ -185,6 +196,7 @@ void KorvaneMain::CloseConnection(TAdmServer *server)
         target->expandedInConnectionTree = false;
         RefreshMajorOutlineView();
         setupStatusBar(m_window.m_majoroutlineview);
+        setupObjectLeftSegmentedControl();
     }
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(target);
     reloadConnectionTreeItem(nullptr);
@@ -193,6 +205,7 @@ void KorvaneMain::CloseConnection(TAdmServer *server)
         if (index.isValid())
             m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(index));
     }
+    RedrawShownConnectionPane(m_window.connectionInformationView);
 }
 
 void KorvaneMain::CloseAllConnection(QObject *)
@@ -259,6 +272,7 @@ void KorvaneMain::OpenDatabase(TAdmObjectSpace *space)
             m_window.connectiontree->expand(row);
         }
     }
+    SetupFileMenu();
     setupStatusBar(m_window.connectiontree);
 }
 
@@ -270,6 +284,7 @@ void KorvaneMain::CloseObjectSpace(TAdmObjectSpace *space)
         return;
     if (target->Close()) {
         RefreshMajorOutlineView();
+        SetupFileMenu();
         setupStatusBar(m_window.m_majoroutlineview);
     }
     const TAdmServerPtr server = target->sharedServer();

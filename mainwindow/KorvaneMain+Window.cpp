@@ -57,10 +57,11 @@ void KorvaneMain::LoadPreferences()
         mypreferences->encoding = preferences.value(QStringLiteral("encoding")).toString();
     if (preferences.value(QStringLiteral("rpp")).toLongLong() > 0)
         mypreferences->rpp = preferences.value(QStringLiteral("rpp")).toLongLong();
+    // Absent, the information items keep the state they were built with.
     m_resources->mainViewObjectInformationItem->setChecked(
-        PreferenceOn(preferences, "showObjectInfo", false));
-    m_resources->mainViewConnectionInformationItem->setChecked(
-        PreferenceOn(preferences, "showConnectionInfo", false));
+        PreferenceOn(preferences, "showObjectInfo", m_resources->mainViewObjectInformationItem->isChecked()));
+    m_resources->mainViewConnectionInformationItem->setChecked(PreferenceOn(
+        preferences, "showConnectionInfo", m_resources->mainViewConnectionInformationItem->isChecked()));
     const QSignalBlocker statusBlocker(m_resources->mainShowStatusItem);
     m_resources->mainShowStatusItem->setChecked(PreferenceOn(preferences, "showStatusBar", true));
     const QSignalBlocker treeBlocker(m_resources->mainShowConnectionTree);
@@ -72,6 +73,8 @@ void KorvaneMain::LoadPreferences()
     m_resources->mainShowProjectActivityLog->setChecked(m_state.m_activityLogViewIsShown);
     if (m_state.m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin())
         m_window.splitview->uncollapseSubview(m_window.activitylogview, false);
+    else
+        m_window.splitview->collapseSubview(m_window.activitylogview, false);
 }
 
 void KorvaneMain::showStatusBar(bool show)

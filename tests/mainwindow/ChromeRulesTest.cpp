@@ -179,6 +179,20 @@ TEST(ChromePanes, DividersSnapAndStayInsideTheirLimits)
                  {0, 195, 195}, {1, 1005, 1009}, {1, 1000, 1000}};
     for (const auto &s : snaps)
         EXPECT_EQ(ConstrainSplitPosition(s.divider, s.proposed, 1200, 1), s.expected) << s.proposed;
+    // Both handles of the three panes snap (1200 wide, thickness 1): the tree's handle onto 190,
+    // the activity pane's onto 1200 - 190 - 1; 5 away does not snap.
+    const struct
+    {
+        int handle, position;
+        QList<int> sizes, expected;
+    } moves[] = {
+        {1, 187, {187, 800, 211}, {190, 797, 211}},  {1, 185, {185, 802, 211}, {185, 802, 211}},
+        {2, 1005, {250, 754, 194}, {250, 758, 190}}, {2, 1004, {250, 753, 195}, {250, 753, 195}},
+        {1, 193, {193, 794, 211}, {190, 797, 211}},
+    };
+    for (const auto &m : moves)
+        EXPECT_EQ(SnappedPaneSizes(m.sizes, m.handle, m.position, 1200, 1), m.expected)
+            << m.handle << " at " << m.position;
     EXPECT_EQ(ConstrainMinCoordinate(0, 250, true, 1, true, 1200), 190);
     EXPECT_EQ(ConstrainMinCoordinate(1, 250, true, 1, true, 1200), 250 + 1 + 520 + 1);
     EXPECT_EQ(ConstrainMinCoordinate(1, 250, false, 1, true, 1200), 522);

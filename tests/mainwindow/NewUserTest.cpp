@@ -13,6 +13,7 @@
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/AddressOpener.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SavedConnectionKeys.h"
@@ -24,6 +25,7 @@
 #include "query/window/QueryView.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "ui/controls/PullDownButton.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -256,6 +258,41 @@ TEST_F(NewUser, ThePasswordPromptNamesTheNetService)
     EXPECT_EQ(answer->label.toStdString(),
               (Localized("enterpasswordfor") + " demo@KORVANE_DEMO:").toStdString());
     EXPECT_EQ(answer->title.toStdString(), "KORVANE_DEMO");
+}
+
+// What the window shows of a connection follows an open and a close without another click: the
+// connection pane beside the tree and the table list's Add menu, whose items depend on the server's
+// version.
+TEST_F(NewUser, OpeningAndClosingRedrawTheShownConnectionPaneAndTheAddMenu)
+{
+    const auto addItems = [this] {
+        QStringList titles;
+        auto *button =
+            qobject_cast<PullDownButton *>(main->mainTab()->bottomBarButtonWithKey("addWithArrow"));
+        if (button && button->pullDownMenu())
+            for (QAction *item : button->pullDownMenu()->actions())
+                titles << item->text();
+        return titles;
+    };
+    main->setSelectedType(kTypeIdTable);
+    main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+    main->didSelectConnectionTree();
+    EXPECT_FALSE(addItems().contains(Localized("external"))) << "no version known yet";
+    main->resources()->mainViewConnectionInformationItem->trigger();
+    ASSERT_TRUE(main->connectionInformationPane()->isShown());
+    auto *version = main->connectionInformationPane()->view()->findChild<QLabel *>("serverVersionField");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text(), Localized("notavailable")) << "closed: no banner yet";
+
+    openDemo();
+    EXPECT_NE(version->text(), Localized("notavailable")) << "the banner the connect read";
+    EXPECT_FALSE(version->text().isEmpty());
+    EXPECT_TRUE(addItems().contains(Localized("external"))) << addItems().join(", ").toStdString();
+
+    main->CloseConnection(nullptr); // the connection menu's Close Connection
+    ASSERT_FALSE(main->GetSelectedServer()->Active());
+    EXPECT_EQ(version->text(), Localized("notavailable")) << "closed again";
+    EXPECT_FALSE(addItems().contains(Localized("external")));
 }
 
 TEST_F(NewUser, TheUserCommandsOpenTheUserDesigner)
