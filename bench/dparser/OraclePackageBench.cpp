@@ -210,6 +210,39 @@ Reference sqlglot(const std::string &bodyFile, const std::string &statementFile,
     return ref;
 }
 
+// WHERE x1 = 1 AND (x2 = 2 OR (x3 = 3 AND (...))): `depth` parenthesised groups, each holding the next.
+std::string nestedConditions(int depth)
+{
+    std::string text = "SELECT a FROM t WHERE x1 = 1";
+    for (int i = 2; i <= depth + 1; ++i)
+        text +=
+            std::string(i % 2 == 0 ? " AND (x" : " OR (x") + std::to_string(i) + " = " + std::to_string(i);
+    return text + std::string(static_cast<size_t>(depth), ')');
+}
+
+// (c = (c = (... (c = a = b)))): comparisons nested `depth` deep.
+std::string nestedComparisons(int depth)
+{
+    std::string text = "SELECT a FROM t WHERE ";
+    for (int i = 0; i < depth; ++i)
+        text += "(c = ";
+    return text + "a = b" + std::string(static_cast<size_t>(depth), ')');
+}
+
+// Parse time of nested groups must grow with the text, not with a power of the depth.
+void printNestedRows(KParser *engine)
+{
+    for (const auto &[name, make] :
+         {std::pair{"conditions", &nestedConditions}, std::pair{"comparisons", &nestedComparisons}})
+        for (const int depth : {8, 20}) {
+            const std::string text = make(depth);
+            const double start = cpuSeconds();
+            const bool parsed = parseText(engine, text);
+            std::printf("nested %s, %d groups (%zu bytes): %.2f ms%s\n", name, depth, text.size(),
+                        (cpuSeconds() - start) * 1000, parsed ? "" : ", parse answered false");
+        }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -269,6 +302,7 @@ int main(int argc, char **argv)
         const double took = cpuSeconds() - begin;
         statementsBest = r == 0 ? took : std::min(statementsBest, took);
     }
+    printNestedRows(engine);
     kparser_free(engine);
 
     std::printf("package body %s: %zu lines, %zu bytes, %zu SQL statements in %s\n", bodyFile.c_str(),

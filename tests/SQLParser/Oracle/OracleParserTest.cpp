@@ -195,6 +195,13 @@ TEST(OracleDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
         {"blocks", repeat("BEGIN ", 20000) + "NULL;" + repeat(" END;", 20000)},
         {"IF blocks", repeat("IF a THEN ", 20000) + "NULL;" + repeat(" END IF;", 20000)},
         {"loops", repeat("LOOP ", 20000) + "NULL;" + repeat(" END LOOP;", 20000)},
+        // Each group's operand chain is tried before it is read: this must not multiply per level.
+        {"comparisons in parentheses",
+         "SELECT a FROM t WHERE " + repeat("(c = ", 500) + "a = b" + repeat(")", 500)},
+        {"AND and OR groups",
+         "SELECT a FROM t WHERE x = 1" + repeat(" AND (y = 2 OR (z = 3", 250) + repeat(")", 500)},
+        {"conditions of IF",
+         "BEGIN IF " + repeat("(c = ", 500) + "a" + repeat(")", 500) + " THEN NULL; END IF; END;"},
     };
     auto engine = oracleEngine();
     for (const Row &row : rows) {
