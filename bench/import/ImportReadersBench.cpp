@@ -27,6 +27,7 @@ namespace {
 struct Run
 {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of the child (and of what it waited for)
     long peakKb = 0;
     long records = 0;
 };
@@ -57,6 +58,8 @@ Run inChild(const std::function<long()> &work)
     wait4(pid, &status, 0, &usage);
     run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     run.peakKb = usage.ru_maxrss;
+    const auto toSeconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    run.cpuSeconds = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
     return run;
 }
 
@@ -154,8 +157,8 @@ template <class Reader> long readAll(Reader &reader)
 
 void print(const char *what, const Run &run, long bytes)
 {
-    std::printf("%-34s %8.2f s %9.1f MB/s %9ld KB peak %10ld records\n", what, run.seconds,
-                static_cast<double>(bytes) / 1e6 / run.seconds, run.peakKb, run.records);
+    std::printf("%-34s %8.2f s (CPU %.2f s) %9.1f MB/s %9ld KB peak %10ld records\n", what, run.seconds,
+                run.cpuSeconds, static_cast<double>(bytes) / 1e6 / run.seconds, run.peakKb, run.records);
 }
 
 } // namespace
@@ -193,7 +196,9 @@ int main(int argc, char **argv)
     });
     print("memchr scan of the CSV", scan, fileBytes(csv));
     print("CSV reader", csvRun, fileBytes(csv));
-    std::printf("CSV reader / scan: %.1fx (aim: within 10x)\n\n", csvRun.seconds / scan.seconds);
+    // CPU time as well: on a loaded machine the wall times of two short runs vary by a third.
+    std::printf("CSV reader / scan: %.1fx, by CPU time %.1fx (aim: within 10x)\n\n",
+                csvRun.seconds / scan.seconds, csvRun.cpuSeconds / scan.cpuSeconds);
 
     const Run xmllint = inChild([&] {
         const std::string command = "xmllint --stream --noout '" + xml + "'";

@@ -173,6 +173,25 @@ bool RecordsFileReader_Base::setColumnAtIndex(uint32_t index, const char *value,
     return true;
 }
 
+bool RecordsFileReader_Base::setRecordBlock(const char *data, size_t length)
+{
+    if (length > UINT32_MAX)
+        return false;
+    growBuffer(m_recordBuffer, length);
+    if (length > 0)
+        std::memcpy(m_recordBuffer.data(), data, length);
+    m_recordLength = static_cast<uint32_t>(length);
+    return true;
+}
+
+bool RecordsFileReader_Base::setColumnInBlock(uint32_t index, size_t offset, uint32_t length)
+{
+    if (index >= m_columns.size() || offset > m_recordLength || length > m_recordLength - offset)
+        return false;
+    m_columns[index] = Column{true, false, offset, length};
+    return true;
+}
+
 bool RecordsFileReader_Base::setColumnNullAtIndex(uint32_t index)
 {
     if (index >= m_columns.size())

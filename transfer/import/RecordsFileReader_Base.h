@@ -86,6 +86,9 @@ protected:
     void allocInternalArrays();
     void clearRecord();
     bool setColumnAtIndex(uint32_t index, const char *value, uint32_t length);
+    // A record whose values lie in one block: the block copied once, then each column as a span of it.
+    bool setRecordBlock(const char *data, size_t length);
+    bool setColumnInBlock(uint32_t index, size_t offset, uint32_t length);
     // An SQL NULL rather than a text (a JSON null).
     bool setColumnNullAtIndex(uint32_t index);
     char *streamBufferWithSize(size_t size) { return growBuffer(m_szStreamBuffer, size); }

@@ -179,11 +179,15 @@ bool RecordsFileReader_CSV::readRecord()
     const csv_record *record = csv_read(m_csvHandle);
     if (!record)
         return false;
+    // The reader keeps a record's fields one after another in its data: one copy for all of them.
+    const char *data = m_csvHandle->data;
+    setRecordBlock(data, m_csvHandle->used);
     for (uint32_t i = 0; i < m_nTotalFieldsCount; ++i) {
         if (i < record->count)
-            setColumnAtIndex(i, record->fields[i].pointer, record->fields[i].length);
+            setColumnInBlock(i, static_cast<size_t>(record->fields[i].pointer - data),
+                             record->fields[i].length);
         else
-            setColumnAtIndex(i, "", 0);
+            setColumnInBlock(i, m_csvHandle->used, 0);
     }
     countRecord();
     return true;

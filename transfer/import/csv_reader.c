@@ -6,6 +6,16 @@
 enum { RECORD_START, FIELD_START, UNQUOTED, QUOTED, AFTER_QUALIFIER, COMPLETE };
 enum { DATA_STEP = 65535, FIELD_STEP = 10 };
 
+/* The bytes an unquoted run stops at: the delimiter and line ends. Blanks run on; the trailing ones of a
+   run are counted afterwards, for the trim at the field's end. */
+static void set_plain_stops(csv_handle *h)
+{
+    memset(h->plainStop, 0, sizeof h->plainStop);
+    const unsigned char stops[] = {(unsigned char)h->delimiter, '\r', '\n'};
+    for (size_t i = 0; i < sizeof stops; ++i)
+        h->plainStop[stops[i]] = 1;
+}
+
 csv_handle *csv_init(void)
 {
     csv_handle *h = calloc(1, sizeof *h);
@@ -13,6 +23,7 @@ csv_handle *csv_init(void)
         return NULL;
     h->qualifier = '"';
     h->delimiter = ',';
+    set_plain_stops(h);
     h->prev = -1;
     h->data = malloc(DATA_STEP);
     h->capacity = DATA_STEP;
@@ -46,8 +57,10 @@ void csv_set_qualifier(csv_handle *h, char qualifier)
 
 void csv_set_delimiter(csv_handle *h, char delimiter)
 {
-    if (h)
+    if (h) {
         h->delimiter = delimiter;
+        set_plain_stops(h);
+    }
 }
 
 void csv_set_separator(csv_handle *h, int32_t separator)
@@ -98,7 +111,37 @@ void csv_clear_record(csv_handle *h)
     h->used = 0;
 }
 
-int csv_add_column(csv_handle *h)
+static inline int is_space(int c, char delimiter)
+{
+    return (c == ' ' && delimiter != ' ') || (c == '\t' && delimiter != '\t');
+}
+
+static inline int is_qualifier(int c, char qualifier)
+{
+    return qualifier != 0 && c == (unsigned char)qualifier;
+}
+
+static inline int is_delimiter(int c, char delimiter)
+{
+    return c == (unsigned char)delimiter;
+}
+
+static inline int is_separator(int c, int prev, int32_t code, uint32_t *counter)
+{
+    if (code == 1)
+        return c == '\r';
+    if (code == 2) {
+        if (c == '\n' && prev == '\r') {
+            if (counter)
+                ++*counter;
+            return 1;
+        }
+        return 0;
+    }
+    return c == '\n';
+}
+
+static inline int add_column(csv_handle *h)
 {
     if (h->record.count == h->fieldCapacity) {
         const uint32_t capacity = h->fieldCapacity + FIELD_STEP;
@@ -136,7 +179,7 @@ static int reserve(csv_handle *h, uint64_t extra)
     return 1;
 }
 
-int csv_add_character(csv_handle *h, char c)
+static inline int add_character(csv_handle *h, char c)
 {
     if (!reserve(h, 1))
         return 0;
@@ -152,13 +195,22 @@ static uint64_t plain_run(const csv_handle *h, int state)
     const char *end = h->readbuf + h->fill;
     const char *start = p;
     if (state == QUOTED) {
-        while (p < end && *p != h->qualifier)
-            ++p;
-    } else {
-        while (p < end && *p != h->delimiter && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
-            ++p;
+        const char *qualifier = memchr(p, h->qualifier, (size_t)(end - p));
+        return (uint64_t)((qualifier ? qualifier : end) - start);
     }
+    while (p < end && !h->plainStop[(unsigned char)*p])
+        ++p;
     return (uint64_t)(p - start);
+}
+
+/* The trailing blanks after a run of `run` bytes just taken, `before` of them counted before it. */
+static uint32_t trailing_blanks(const csv_handle *h, uint64_t run, uint32_t before)
+{
+    const char *end = h->readbuf + h->pos;
+    uint64_t blanks = 0;
+    while (blanks < run && is_space((unsigned char)end[-1 - (int64_t)blanks], h->delimiter))
+        ++blanks;
+    return blanks == run ? before + (uint32_t)run : (uint32_t)blanks;
 }
 
 static int add_run(csv_handle *h, uint64_t n)
@@ -175,7 +227,7 @@ static int add_run(csv_handle *h, uint64_t n)
     return 1;
 }
 
-void csv_submit_column(csv_handle *h, uint32_t n)
+static inline void submit_column(csv_handle *h, uint32_t n)
 {
     if (h->record.count == 0)
         return;
@@ -184,36 +236,6 @@ void csv_submit_column(csv_handle *h, uint32_t n)
         last->length -= n;
         h->used -= n;
     }
-}
-
-int csv_isspace(int c, char delimiter)
-{
-    return (c == ' ' && delimiter != ' ') || (c == '\t' && delimiter != '\t');
-}
-
-int csv_isqualifier(int c, char qualifier)
-{
-    return qualifier != 0 && c == (unsigned char)qualifier;
-}
-
-int csv_isdelimiter(int c, char delimiter)
-{
-    return c == (unsigned char)delimiter;
-}
-
-int csv_isseparator(int c, int prev, int32_t code, uint32_t *counter)
-{
-    if (code == 1)
-        return c == '\r';
-    if (code == 2) {
-        if (c == '\n' && prev == '\r') {
-            if (counter)
-                ++*counter;
-            return 1;
-        }
-        return 0;
-    }
-    return c == '\n';
 }
 
 /* The next byte, or -1 at the end of the file. */
@@ -244,7 +266,7 @@ const csv_record *csv_read(csv_handle *h)
                 if (!add_run(h, run))
                     return NULL;
                 if (state == UNQUOTED)
-                    n = 0;
+                    n = trailing_blanks(h, run, n);
                 continue;
             }
         }
@@ -253,24 +275,24 @@ const csv_record *csv_read(csv_handle *h)
             break;
         const int prev = h->prev;
         h->prev = c;
-        const int lineEnd = csv_isseparator(c, prev, h->separator, &pairs);
+        const int lineEnd = is_separator(c, prev, h->separator, &pairs);
         const char byte = (char)c;
         switch (state) {
         case RECORD_START:
         case FIELD_START:
-            if (csv_isspace(c, h->delimiter))
+            if (is_space(c, h->delimiter))
                 break;
-            if (lineEnd || csv_isdelimiter(c, h->delimiter)) {
-                if (!csv_add_column(h))
+            if (lineEnd || is_delimiter(c, h->delimiter)) {
+                if (!add_column(h))
                     return NULL;
                 state = lineEnd ? COMPLETE : FIELD_START;
-            } else if (csv_isqualifier(c, h->qualifier)) {
-                if (!csv_add_column(h))
+            } else if (is_qualifier(c, h->qualifier)) {
+                if (!add_column(h))
                     return NULL;
                 n = 0;
                 state = QUOTED;
             } else {
-                if (!csv_add_column(h) || !csv_add_character(h, byte))
+                if (!add_column(h) || !add_character(h, byte))
                     return NULL;
                 n = 0;
                 state = UNQUOTED;
@@ -278,48 +300,48 @@ const csv_record *csv_read(csv_handle *h)
             break;
         case UNQUOTED:
             if (lineEnd) {
-                csv_submit_column(h, crlf ? n + 1 : n);
+                submit_column(h, crlf ? n + 1 : n);
                 state = COMPLETE;
-            } else if (csv_isdelimiter(c, h->delimiter)) {
-                csv_submit_column(h, n);
+            } else if (is_delimiter(c, h->delimiter)) {
+                submit_column(h, n);
                 n = 0;
                 state = FIELD_START;
             } else {
-                if (!csv_add_character(h, byte))
+                if (!add_character(h, byte))
                     return NULL;
-                n = csv_isspace(c, h->delimiter) ? n + 1 : 0;
+                n = is_space(c, h->delimiter) ? n + 1 : 0;
             }
             break;
         case QUOTED:
-            if (!csv_add_character(h, byte))
+            if (!add_character(h, byte))
                 return NULL;
-            if (csv_isqualifier(c, h->qualifier)) {
+            if (is_qualifier(c, h->qualifier)) {
                 n++;
                 state = AFTER_QUALIFIER;
             }
             break;
         case AFTER_QUALIFIER:
             if (lineEnd) {
-                csv_submit_column(h, crlf ? n + 1 : n);
+                submit_column(h, crlf ? n + 1 : n);
                 state = COMPLETE;
             } else if (crlf && c == '\r') {
-                if (!csv_add_character(h, byte))
+                if (!add_character(h, byte))
                     return NULL;
-            } else if (csv_isdelimiter(c, h->delimiter)) {
-                csv_submit_column(h, n);
+            } else if (is_delimiter(c, h->delimiter)) {
+                submit_column(h, n);
                 n = 0;
                 state = FIELD_START;
-            } else if (csv_isspace(c, h->delimiter)) {
-                if (!csv_add_character(h, byte))
+            } else if (is_space(c, h->delimiter)) {
+                if (!add_character(h, byte))
                     return NULL;
                 n++;
-            } else if (csv_isqualifier(c, h->qualifier) && n == 1 && csv_isqualifier(prev, h->qualifier)) {
+            } else if (is_qualifier(c, h->qualifier) && n == 1 && is_qualifier(prev, h->qualifier)) {
                 /* The pair stands for one qualifier, already kept. */
                 n = 0;
                 state = QUOTED;
             } else {
                 /* The qualifier before it stays in the value; the rest of the field reads unquoted. */
-                if (!csv_add_character(h, byte))
+                if (!add_character(h, byte))
                     return NULL;
                 n = 0;
                 state = UNQUOTED;
@@ -330,6 +352,42 @@ const csv_record *csv_read(csv_handle *h)
     if (h->record.count == 0)
         return NULL;
     if (state != COMPLETE && state != FIELD_START)
-        csv_submit_column(h, n);
+        submit_column(h, n);
     return &h->record;
+}
+
+/* The public forms of the helpers csv_read inlines. */
+int csv_add_column(csv_handle *h)
+{
+    return add_column(h);
+}
+
+int csv_add_character(csv_handle *h, char c)
+{
+    return add_character(h, c);
+}
+
+void csv_submit_column(csv_handle *h, uint32_t n)
+{
+    submit_column(h, n);
+}
+
+int csv_isspace(int c, char delimiter)
+{
+    return is_space(c, delimiter);
+}
+
+int csv_isqualifier(int c, char qualifier)
+{
+    return is_qualifier(c, qualifier);
+}
+
+int csv_isdelimiter(int c, char delimiter)
+{
+    return is_delimiter(c, delimiter);
+}
+
+int csv_isseparator(int c, int prev, int32_t code, uint32_t *counter)
+{
+    return is_separator(c, prev, code, counter);
 }

@@ -46,6 +46,7 @@ typedef struct csv_handle
     uint64_t *offsets; /* each field's start in data; the pointers follow it after growth */
     csv_record record;
     uint32_t fieldCapacity;
+    unsigned char plainStop[256]; /* nonzero: a byte that ends a run of an unquoted field */
 } csv_handle;
 
 csv_handle *csv_init(void);

@@ -55,6 +55,7 @@ TEST(CsvReader, QuotingBlanksAndSeparators)
         {"text after the closing qualifier", "'ab'cd,e\n", ',', '\'', 0, {{"ab'cd", "e"}}},
         {"double quote as qualifier", "a,\"b,\"\"c\"\"\",d\n", ',', '"', 0, {{"a", "b,\"c\"", "d"}}},
         {"blanks around values", "  a  ,' b ' ,c\n", ',', '\'', 0, {{"a", " b ", "c"}}},
+        {"blanks inside a value stay", "a b \t c \t,d e\n", ',', '"', 0, {{"a b \t c", "d e"}}},
         {"line ends inside quotes", "'a\nb\r\nc\rd',e\n", ',', '\'', 0, {{"a\nb\r\nc\rd", "e"}}},
         {"blank line", "a\n\nb\n", ',', '"', 0, {{"a"}, {""}, {"b"}}},
         {"code 0 keeps the carriage return", "a,b\r\nc\r\n", ',', '"', 0, {{"a", "b\r"}, {"c\r"}}},
@@ -93,6 +94,12 @@ TEST(CsvReader, AnyLengthAndBlockEdges)
     }
     wide.back() = '\n';
     EXPECT_EQ(split(wide, ',', '"', 0), wideRow);
+    // Blanks inside and after a value on both sides of a read-block edge.
+    for (const size_t before : {size_t{1}, size_t{2}, size_t{3}}) {
+        const std::string head(CSV_READ_BUFFER_SIZE - before, 'x');
+        EXPECT_EQ(split(head + "  y  \t ,z\n", ',', '"', 0), (Rows{{head + "  y", "z"}})) << before;
+        EXPECT_EQ(split(head + "    \n", ',', '"', 0), (Rows{{head}})) << before;
+    }
     // Files ending exactly at a read-block boundary, with and without a line end.
     for (const bool lineEnd : {false, true}) {
         std::string block(CSV_READ_BUFFER_SIZE * 2, 'a');
