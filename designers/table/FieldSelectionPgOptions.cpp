@@ -4,6 +4,9 @@
 #include "access/SQLContext.h"
 #include "model/TAdmIndex.h"
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
 #include "platform/FinderCompare.h"
 
@@ -215,4 +218,46 @@ void PgRefreshOperatorClasses(FieldSelectionRows &rows, int row, const QStringLi
     if (!opClassSchemaList.contains(schema) || row >= rows.opClassList.size())
         return;
     rows.opClassList[row] = QStringList{QString()} + lists._reloadOperatorClassListWithSchemaName(schema);
+}
+
+FieldSelectionPgLists PgListsForTable(const std::shared_ptr<TAdmTable> &table)
+{
+    FieldSelectionPgLists lists;
+    const std::shared_ptr<TAdmSchema> holder = table ? table->holder() : nullptr;
+    const std::shared_ptr<TAdmServer> server = holder ? holder->sharedServer() : nullptr;
+    if (!holder)
+        return lists;
+    if (server) {
+        for (const TAdmObjectSpacePtr &schema : server->schemas())
+            if (schema)
+                lists.opClassSchemaList << schema->name();
+        lists.collations = server->getAvailableCollations();
+    }
+    const std::weak_ptr<TAdmTable> weakTable = table;
+    lists.operatorsForField = [weakTable](const QString &fieldName) {
+        const std::shared_ptr<TAdmTable> t = weakTable.lock();
+        const TAdmFieldDefPtr field = t && !fieldName.isEmpty() ? t->FindField(fieldName) : nullptr;
+        if (!field)
+            return QStringList();
+        // The database's operator list; the model of this system lists none.
+        return PgOperatorListForField(field->type(), field->userDefinedType(), {});
+    };
+    const std::weak_ptr<TAdmSchema> weakHolder = holder;
+    lists.schemaFinder = [weakHolder](const QString &name) -> std::shared_ptr<TAdmObjectSpace> {
+        const std::shared_ptr<TAdmSchema> h = weakHolder.lock();
+        if (!h)
+            return nullptr;
+        const std::shared_ptr<TAdmServer> s = h->sharedServer();
+        if (s)
+            for (const TAdmObjectSpacePtr &schema : s->schemas())
+                if (schema && schema->name() == name)
+                    return schema;
+        std::shared_ptr<TAdmSchema> made = TAdmSchema::GetInstanceByContext(h->sqlConnection());
+        made->setName(name);
+        made->setServer(s);
+        made->setSQLConnection(h->sqlConnection());
+        made->Activate();
+        return made;
+    };
+    return lists;
 }

@@ -14,6 +14,7 @@
 
 class TAdmIndex;
 class TAdmObjectSpace;
+class TAdmTable;
 
 inline constexpr int kPgOrdersFrom = 80300;
 inline constexpr int kPgCollationsFrom = 90100;
@@ -66,3 +67,17 @@ private:
 // (the empty item first) does the row's list become the empty item and the schema's classes.
 void PgRefreshOperatorClasses(FieldSelectionRows &rows, int row, const QStringList &opClassSchemaList,
                               PgOperatorClassLists &lists);
+
+// What a PostgreSQL sheet offers beside the field names: the schemas of the table's database (the
+// empty item first), the collations of its holder, the operators of a field and the schema objects
+// operator classes are read from.
+struct FieldSelectionPgLists
+{
+    QStringList opClassSchemaList{QString()};
+    QStringList collations;
+    std::function<QStringList(const QString &fieldName)> operatorsForField;
+    PgOperatorClassLists::SchemaFinder schemaFinder;
+};
+// The lists for a working copy, from its holder's database; a schema the database lacks is made on
+// the holder's connection and activated.
+FieldSelectionPgLists PgListsForTable(const std::shared_ptr<TAdmTable> &table);

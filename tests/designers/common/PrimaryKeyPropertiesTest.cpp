@@ -3,6 +3,7 @@
 #include "designers/common/PrimaryKeyPropertiesWindowController.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +87,11 @@ TEST(PrimaryKeyPropertiesWindow, ShowsTheObjectAndOKHandsTheEditsToTheDelegate)
         EXPECT_EQ(w._fillFactorTextField->text(), "80");
         EXPECT_TRUE(w._deferrableButton->isChecked());
         EXPECT_FALSE(w._deferredButton->isChecked());
+        // Under Xvfb with KORVANE_SCREENSHOT_DIR set, the window as opened is kept as a picture.
+        if (const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            EXPECT_TRUE(w.grab().save(QDir(folder).filePath("primary-key-properties.png")));
+        }
         typeInto(w._nameTextField, "PK_EMPLOYEES");
         typeInto(w._tablespaceTextField, "");
         // Anything but digits stays out of the fill factor.

@@ -7,8 +7,10 @@
 #include "model/TAdmFieldDef.h"
 #include "support/access/ScriptedSocket.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -146,6 +148,13 @@ TEST_F(FieldPropertyWindow, ShowsTheColumnWithTheControlsOfItsType)
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     EXPECT_FALSE(w.grpComment->isHidden());
     EXPECT_FALSE(w.chkPrimaryKey->isEnabled());
+    // Under Xvfb with KORVANE_SCREENSHOT_DIR set, the window as opened is kept as a picture.
+    if (const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        w.show();
+        QApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(w.grab().save(QDir(folder).filePath("field-property.png")));
+    }
 }
 
 TEST_F(FieldPropertyWindow, TypeChangesEmptyWhatTheTypeCannotUse)

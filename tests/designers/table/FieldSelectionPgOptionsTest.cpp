@@ -2,9 +2,9 @@
 // method, the rows an index opens with and what OK writes, the per-row lists on add, remove and move,
 // the operators that fit a field, and the operator classes of a schema loaded once per sheet.
 #include "designers/table/FieldSelectionPgOptions.h"
+#include "OperatorClassSchema.h"
 #include "designers/table/FieldSelectionRules.h"
 #include "model/TAdmIndex.h"
-#include "model/TAdmSchema.h"
 
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -210,28 +210,9 @@ TEST(FieldSelectionPgOptions, OperatorsThatFitAField)
         EXPECT_EQ(PgOperatorListForField(c.type, c.userDefinedType, operators), c.list) << c.type;
 }
 
-// A schema whose operator classes are fixed, counting its loads.
-class ClassSchema : public TAdmSchema
-{
-public:
-    QStringList names;
-    int loads = 0;
-    void GetOperatorClasses(bool) override { ++loads; }
-    QList<TAdmNamedObjectPtr> operclasses() const override
-    {
-        QList<TAdmNamedObjectPtr> list;
-        for (const QString &name : names) {
-            auto opClass = std::make_shared<ClassSchema>();
-            opClass->setName(name);
-            list << opClass;
-        }
-        return list;
-    }
-};
-
 TEST(FieldSelectionPgOptions, OperatorClassesLoadOncePerSchemaAndRefillOnlyTheirRow)
 {
-    auto catalog = std::make_shared<ClassSchema>();
+    auto catalog = std::make_shared<OperatorClassSchema>();
     catalog->names = {"text_ops", "bpchar_ops", "text_ops", "int4_ops"};
     QStringList asked;
     PgOperatorClassLists lists([&](const QString &name) -> std::shared_ptr<TAdmObjectSpace> {
