@@ -49,6 +49,12 @@ QWidget *textGroup(QWidget *parent, const char *groupName, const char *labelKey,
     return group;
 }
 
+// An empty field leaves a missing value missing, so an unedited default or list is no change.
+QString typedOrMissing(const QString &typed, const QString &current)
+{
+    return typed.isEmpty() && current.isNull() ? current : typed;
+}
+
 QCheckBox *checkBox(QWidget *parent, const char *name, const char *labelKey)
 {
     auto *box = new QCheckBox(Localized(QLatin1String(labelKey)), parent);
@@ -245,9 +251,9 @@ void FieldProperty::UpdateFieldDef()
     f.setDecimals(int16_t(txtDecimals->text().toInt()), false);
     f.setKeyLength(txtKeyLength->text().toInt());
     if (mySQLConnection && mySQLConnection->version > kFieldPropertyCommentAfter)
-        f.setComment(txtComment->text());
-    f.setEnumValueList(txtEnumOrSet->text());
-    f.setDefaultValue(txtDefault->text(),
+        f.setComment(typedOrMissing(txtComment->text(), f.comment()));
+    f.setEnumValueList(typedOrMissing(txtEnumOrSet->text(), f.getEnumValueList()));
+    f.setDefaultValue(typedOrMissing(txtDefault->text(), f.getDefaultValue()),
                       TAdmFieldDef::shouldTreatUserInputtedFieldDefaultValueAsRawSQLExpressionInConnection(
                           mySQLConnection.get()));
     if (f.getChangeStatus() == ChangeStatusUnchanged)

@@ -2,10 +2,11 @@
 
 // A small modal window that edits one column of an existing table (name, type, length, decimals,
 // flags, default, comment, value list) and applies the change at once, showing only the controls the
-// chosen type can use. Nothing in the program opens it (no menu, route or registry name leads here):
-// an opener creates it, calls setFieldDef, supplies the connection and the table's schema and name,
-// optionally setAllAvailableFieldTypes, calls PrepareShow and runs it modally, reading 1 (applied) or
-// 0 (cancelled). The opener owns the window.
+// chosen type can use. No code of the program opens this window (no menu, route or registry name
+// leads here): the opener must create it, call setFieldDef, supply the connection and the table's
+// schema and name, optionally setAllAvailableFieldTypes, call PrepareShow and run it modally, reading
+// 1 (applied) or 0 (cancelled). Whether and from where the application offers it is left open. The
+// opener owns the window.
 
 #include <QDialog>
 #include <memory>

@@ -202,6 +202,17 @@ TEST_F(FieldPropertyWindow, ApplyAltersTheTableWithTheRenameFirst)
     EXPECT_EQ(window->fielddef()->getLength(), 40);
 }
 
+TEST_F(FieldPropertyWindow, ACommentAloneIsAppliedAsTheTablesColumnComment)
+{
+    open(112040);
+    EXPECT_EQ(run([](FieldProperty &w) {
+                  typeInto(w.txtComment, "Given and family name");
+                  QTest::mouseClick(w.btnApply, Qt::LeftButton);
+              }),
+              1);
+    EXPECT_EQ(sent(), QStringList{R"(COMMENT ON COLUMN "SCOTT"."EMP"."NAME" IS 'Given and family name')"});
+}
+
 TEST_F(FieldPropertyWindow, ApplyWithoutAnEditRunsNothingAndCancelRunsNothing)
 {
     open(112040);
