@@ -4,7 +4,7 @@
 // exclusion operator per row, the layouts by server version and access method, the rows an index
 // opens with and the entries OK writes back, the operators that fit a field and the operator classes
 // of a schema (each schema loaded once per sheet). The Oracle table designer reaches none of it;
-// these are finished parts for a PostgreSQL designer.
+// these are finished components for a PostgreSQL designer.
 
 #include "designers/table/FieldSelectionRules.h"
 
