@@ -20,25 +20,32 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
 const QString kDragType = QStringLiteral("PboardType for column reordering");
 const QString kFrameKey = QStringLiteral("NSWindow Frame fieldselection");
 
-// A combo box cell: the field names (editable, completing) or the three orders.
+// A combo box cell: the field names (editable, completing), the three orders, or a row's own list
+// (its operator classes, its operators).
 class ComboCell : public QStyledItemDelegate
 {
 public:
-    ComboCell(QStringList items, bool editable, QObject *parent)
+    ComboCell(std::function<QStringList(int row)> items, bool editable, QObject *parent)
         : QStyledItemDelegate(parent), m_items(std::move(items)), m_editable(editable)
     {
     }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    ComboCell(QStringList items, bool editable, QObject *parent)
+        : ComboCell([items = std::move(items)](int) { return items; }, editable, parent)
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
     {
         auto *combo = new QComboBox(parent);
         combo->setEditable(m_editable);
-        combo->addItems(m_items);
+        combo->addItems(m_items(index.row()));
         if (m_editable)
             combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
         return combo;
@@ -58,7 +65,7 @@ public:
     }
 
 private:
-    QStringList m_items;
+    std::function<QStringList(int row)> m_items;
     bool m_editable;
 };
 
@@ -124,7 +131,35 @@ QVariant FieldSelectionModel::data(const QModelIndex &index, int role) const
         return m_rows->collates.value(row);
     if (column == QLatin1String("Orders"))
         return FieldOrderAtIndex(FieldOrderIndex(m_rows->orders.value(row)));
+    if (column == QLatin1String("Nulls"))
+        return PgNullsAtIndex(PgNullsIndex(m_rows->nulls.value(row)));
+    if (column == QLatin1String("Operators"))
+        return m_rows->operators.value(row);
+    // A schema or class its list lacks shows as the empty item.
+    if (column == QLatin1String("Operator Class Schema"))
+        return m_pg && m_pg->opClassSchemaList.contains(m_rows->opClassSchemas.value(row))
+                   ? m_rows->opClassSchemas.value(row)
+                   : QString();
+    if (column == QLatin1String("Operator Class"))
+        return m_rows->opClassList.value(row).contains(m_rows->opClasses.value(row))
+                   ? m_rows->opClasses.value(row)
+                   : QString();
     return QStringLiteral("");
+}
+
+QStringList FieldSelectionModel::operatorClassesOfRow(int row)
+{
+    if (m_pg && m_classes && m_rows->initialRefreshOpClass.value(row))
+        PgRefreshOperatorClasses(*m_rows, row, m_pg->opClassSchemaList, *m_classes);
+    return m_rows->opClassList.value(row, QStringList{QString()});
+}
+
+QStringList FieldSelectionModel::operatorsOfRow(int row) const
+{
+    const QString field = m_rows->fieldnames.value(row);
+    if (!m_pg || !m_pg->operatorsForField || field.isEmpty())
+        return {};
+    return m_pg->operatorsForField(field);
 }
 
 bool FieldSelectionModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -148,6 +183,23 @@ bool FieldSelectionModel::setData(const QModelIndex &index, const QVariant &valu
         m_rows->collates[row] = value.toString();
     } else if (column == QLatin1String("Orders") && row < m_rows->orders.size()) {
         m_rows->orders[row] = FieldOrderAtIndex(FieldOrderIndex(value.toString()));
+    } else if (column == QLatin1String("Nulls") && row < m_rows->nulls.size()) {
+        m_rows->nulls[row] = PgNullsAtIndex(PgNullsIndex(value.toString()));
+    } else if (column == QLatin1String("Operators") && row < m_rows->operators.size()) {
+        m_rows->operators[row] = value.toString();
+    } else if (column == QLatin1String("Operator Class Schema") && row < m_rows->opClassSchemas.size()) {
+        const QString schema = value.toString();
+        m_rows->opClassSchemas[row] = m_pg && m_pg->opClassSchemaList.contains(schema) ? schema : QString();
+        // Only this row's class pop-up is refilled; its class stands until another is chosen.
+        if (row < m_rows->initialRefreshOpClass.size())
+            m_rows->initialRefreshOpClass[row] = true;
+        operatorClassesOfRow(row);
+        const QModelIndex classCell = this->index(row, columnOf("Operator Class"));
+        if (classCell.isValid())
+            emit dataChanged(classCell, classCell);
+    } else if (column == QLatin1String("Operator Class") && row < m_rows->opClasses.size()) {
+        if (m_rows->opClassList.value(row).contains(value.toString()))
+            m_rows->opClasses[row] = value.toString();
     } else {
         return false;
     }
@@ -176,7 +228,9 @@ Qt::ItemFlags FieldSelectionModel::flags(const QModelIndex &index) const
     const bool typed =
         (column == QLatin1String("Fields") && m_layout.kind != FieldSelectionLayoutKind::CheckList) ||
         column == QLatin1String("LocalFields") || column == QLatin1String("Keys") ||
-        column == QLatin1String("Collates") || column == QLatin1String("Orders");
+        column == QLatin1String("Collates") || column == QLatin1String("Orders") ||
+        column == QLatin1String("Nulls") || column == QLatin1String("Operators") ||
+        column == QLatin1String("Operator Class Schema") || column == QLatin1String("Operator Class");
     if (typed)
         flags |= Qt::ItemIsEditable;
     return flags;
@@ -250,6 +304,8 @@ FieldSelectionController::FieldSelectionController(FieldSelectorCell *cell, Open
     m_tableview = new FieldsGrid(this);
     m_tableview->setObjectName(QStringLiteral("m_tableview"));
     m_model = new FieldSelectionModel(&m_rows, m_opening.context, m_opening.referenceFields, this);
+    m_operatorClasses = PgOperatorClassLists(m_opening.pg.schemaFinder);
+    m_model->setPgLists(&m_opening.pg, &m_operatorClasses);
     m_tableview->setModel(m_model);
     m_tableview->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableview->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -273,6 +329,27 @@ FieldSelectionController::FieldSelectionController(FieldSelectorCell *cell, Open
             m_tableview->setItemDelegateForColumn(
                 column, new ComboCell({QString(), QStringLiteral("ASC"), QStringLiteral("DESC")}, false,
                                       m_tableview));
+        else if (identifier == QLatin1String("Nulls"))
+            m_tableview->setItemDelegateForColumn(
+                column, new ComboCell({QString(), QStringLiteral("FIRST"), QStringLiteral("LAST")}, false,
+                                      m_tableview));
+        else if (identifier == QLatin1String("Collates") &&
+                 m_opening.context.serverType == kServerTypePostgreSQL)
+            m_tableview->setItemDelegateForColumn(column,
+                                                  new ComboCell(m_opening.pg.collations, true, m_tableview));
+        else if (identifier == QLatin1String("Operator Class Schema"))
+            m_tableview->setItemDelegateForColumn(
+                column, new ComboCell(m_opening.pg.opClassSchemaList, false, m_tableview));
+        else if (identifier == QLatin1String("Operator Class"))
+            m_tableview->setItemDelegateForColumn(
+                column, new ComboCell(std::function<QStringList(int)>(
+                                          [this](int row) { return m_model->operatorClassesOfRow(row); }),
+                                      false, m_tableview));
+        else if (identifier == QLatin1String("Operators"))
+            m_tableview->setItemDelegateForColumn(
+                column, new ComboCell(std::function<QStringList(int)>(
+                                          [this](int row) { return m_model->operatorsOfRow(row); }),
+                                      true, m_tableview));
     }
     m_tableview->horizontalHeader()->setStretchLastSection(true);
     box->addWidget(m_tableview, 1);

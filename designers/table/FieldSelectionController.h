@@ -5,6 +5,7 @@
 // field list text through the grid and the structured result into the row's definition; Cancel,
 // or the window losing the focus, closes it without applying.
 
+#include "designers/table/FieldSelectionPgOptions.h"
 #include "designers/table/FieldSelectionRules.h"
 
 #include <QAbstractTableModel>
@@ -25,6 +26,15 @@ class FieldSelectionModel : public QAbstractTableModel
 public:
     FieldSelectionModel(FieldSelectionRows *rows, FieldSelectionContext context, QStringList referenceFields,
                         QObject *parent);
+    // PostgreSQL's lists; the model does not own them.
+    void setPgLists(const FieldSelectionPgLists *lists, PgOperatorClassLists *classes)
+    {
+        m_pg = lists;
+        m_classes = classes;
+    }
+    // The classes a row's pop-up offers, refilled first when the row asks for it.
+    QStringList operatorClassesOfRow(int row);
+    QStringList operatorsOfRow(int row) const;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -50,6 +60,8 @@ private:
     FieldSelectionContext m_context;
     FieldSelectionLayout m_layout;
     QStringList m_referenceFields;
+    const FieldSelectionPgLists *m_pg = nullptr;
+    PgOperatorClassLists *m_classes = nullptr;
 };
 
 class FieldSelectionController : public QWidget
@@ -66,6 +78,7 @@ public:
         QStringList source;
         QStringList referenceFields;
         QString tableToRefer;
+        FieldSelectionPgLists pg;
     };
     FieldSelectionController(FieldSelectorCell *cell, Opening opening, QWidget *gridWindow);
 
@@ -84,19 +97,23 @@ public:
     const FieldSelectionRows &rows() const { return m_rows; }
     FieldsGrid *tableView() const { return m_tableview; }
     FieldSelectionModel *model() const { return m_model; }
+    const Opening &opening() const { return m_opening; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
+protected:
+    int selectedRow() const;
+
 private:
     void applyFieldSelection();
-    int selectedRow() const;
     void selectOnly(int row);
 
     QPointer<FieldSelectorCell> m_cell;
     Opening m_opening;
     FieldSelectionRows m_rows;
+    PgOperatorClassLists m_operatorClasses{nullptr};
     FieldSelectionModel *m_model = nullptr;
     FieldsGrid *m_tableview = nullptr;
     bool confirmToApply = false;

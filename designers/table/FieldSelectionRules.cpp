@@ -1,6 +1,7 @@
 #include "designers/table/FieldSelectionRules.h"
 
 #include "Common/ServerType.h"
+#include "designers/table/FieldSelectionPgOptions.h"
 #include "designers/table/TableDesignRules.h"
 #include "designers/table/TableKeyRules.h"
 #include "model/TAdmConstraintDef.h"
@@ -10,6 +11,7 @@
 #include "model/oracle/TAdmTrigger_oracle.h"
 
 #include <QVariantMap>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -164,13 +166,14 @@ FieldSelectionLayout FieldSelectionLayoutFor(const FieldSelectionContext &c)
         case kServerTypeMySQL:
         case kServerTypeMariaDB:
             return checks({"Option", "Fields", "Keys"});
+        case kServerTypePostgreSQL:
+            return PgFieldSelectionLayout(c);
         default:
-            // PostgreSQL's option columns come with its own sheet.
             return chosen({"Dummy", "Fields"});
         }
     }
     if (c.mode == kSelectExcludeFields && c.serverType == kServerTypePostgreSQL)
-        return chosen({"Dummy", "Fields"});
+        return PgFieldSelectionLayout(c);
     if (mapping(c))
         return {FieldSelectionLayoutKind::ForeignKeyMapping, {"LocalFields", "ReferenceFields"}, false};
     return checks({"Option", "Fields"});
@@ -193,6 +196,9 @@ FieldSelectionColumn FieldSelectionColumnFor(const QString &identifier, const Fi
         {"Keys", "keyLength", 75},
         {"Collates", "collate", 55},
     };
+    if (c.serverType == kServerTypePostgreSQL)
+        if (const std::optional<FieldSelectionColumn> column = PgFieldSelectionColumn(identifier))
+            return *column;
     for (FieldSelectionColumn column : columns) {
         if (identifier != QLatin1String(column.identifier))
             continue;
@@ -243,6 +249,8 @@ QString convertToNamesFromSelections(const FieldSelectionRows &rows, const Field
                                      const FieldNameQuoting &quoting)
 {
     const FieldSelectionLayout layout = FieldSelectionLayoutFor(c);
+    if (c.serverType == kServerTypePostgreSQL && layout.kind == FieldSelectionLayoutKind::ChosenList)
+        return PgFieldListText(rows);
     QStringList items;
     for (qsizetype i = 0; i < rows.fieldnames.size(); ++i) {
         const QString &name = rows.fieldnames[i];
@@ -282,6 +290,8 @@ FieldSelectionRows InitialFieldSelectionRows(const FieldSelectionContext &c, con
         const auto *index = dynamic_cast<const TAdmIndex *>(definition);
         if (!index)
             return {};
+        if (c.serverType == kServerTypePostgreSQL)
+            return PgInitialIndexRows(c, *index);
         if (!withKeys(c))
             return chosenRowsOf(index->columns, c);
         FieldSelectionRows rows;
@@ -330,8 +340,11 @@ void applyFieldSelection(const FieldSelectionRows &rows, const FieldSelectionCon
     switch (c.mode) {
     case kSelectIndexFields:
         if (auto *index = dynamic_cast<TAdmIndex *>(definition);
-            index && (c.serverType == kServerTypeOracle || c.serverType == kServerTypeSQLServer ||
-                      c.serverType == kServerTypeSQLite))
+            index && c.serverType == kServerTypePostgreSQL)
+            PgApplyIndexRows(rows, c, *index);
+        else if (auto *index = dynamic_cast<TAdmIndex *>(definition);
+                 index && (c.serverType == kServerTypeOracle || c.serverType == kServerTypeSQLServer ||
+                           c.serverType == kServerTypeSQLite))
             index->columns = entriesOf(rows, c.serverType == kServerTypeSQLite);
         return;
     case kSelectForeignKeyFields:
@@ -372,11 +385,19 @@ bool reorderIndex(FieldSelectionRows &rows, int from, int to, const FieldSelecti
     moveEntry(rows.keys, from, to, count);
     moveEntry(rows.orders, from, to, count);
     moveEntry(rows.collates, from, to, count);
+    for (QStringList *list : {&rows.nulls, &rows.opClassSchemas, &rows.opClasses, &rows.operators})
+        moveEntry(*list, from, to, count);
+    moveEntry(rows.opClassList, from, to, count);
+    moveEntry(rows.initialRefreshOpClass, from, to, count);
     return true;
 }
 
 void AppendEmptyFieldSelectionRow(FieldSelectionRows &rows, const FieldSelectionContext &c)
 {
+    if (c.serverType == kServerTypePostgreSQL) {
+        PgAppendEmptyRow(rows, c);
+        return;
+    }
     appendChosen(rows, c, QString(), QString(), QString());
 }
 
@@ -391,9 +412,17 @@ bool RemoveFieldSelectionRow(FieldSelectionRows &rows, int row)
             list->removeAt(row);
     if (rows.keys.size() == count)
         rows.keys.removeAt(row);
-    for (QStringList *list : {&rows.orders, &rows.collates})
+    for (QStringList *list :
+         {&rows.orders, &rows.collates, &rows.nulls, &rows.opClassSchemas, &rows.opClasses, &rows.operators})
         if (list->size() == count)
             list->removeAt(row);
+    if (rows.opClassList.size() == count)
+        rows.opClassList.removeAt(row);
+    if (rows.initialRefreshOpClass.size() == count) {
+        rows.initialRefreshOpClass.removeAt(row);
+        // The remaining pop-ups are refilled before they next show.
+        std::fill(rows.initialRefreshOpClass.begin(), rows.initialRefreshOpClass.end(), true);
+    }
     return true;
 }
 

@@ -29,6 +29,8 @@ struct FieldSelectionContext
     int serverType = 3;
     int indexType = 1; // the index's type number, mode 0 only
     int serverVersion = 0;
+    QString accessMethod = {}; // the index's access method, PostgreSQL mode 0 only
+    bool viewBased = false;    // the sheet that makes a control per row
 };
 
 enum class FieldSelectionLayoutKind { CheckList, ChosenList, ForeignKeyMapping };
@@ -66,6 +68,14 @@ struct FieldSelectionRows
     QList<int> keys;
     QStringList orders;
     QStringList collates;
+    // PostgreSQL: nulls order, operator class (schema and name), the classes each row's pop-up offers
+    // and whether it must be refilled before it next shows, and the exclusion operator.
+    QStringList nulls;
+    QStringList opClassSchemas;
+    QStringList opClasses;
+    QList<QStringList> opClassList;
+    QList<bool> initialRefreshOpClass;
+    QStringList operators;
     bool operator==(const FieldSelectionRows &) const = default;
 };
 

@@ -1,4 +1,5 @@
 #include "designers/table/FieldSelectorCell.h"
+#include "designers/table/ViewBasedFieldSelectionController.h"
 
 #include "designers/table/FieldSelectionController.h"
 
@@ -97,8 +98,12 @@ void FieldSelectorCell::doSelectFields(const QModelIndex &index)
         opening.source = m_rows.source ? m_rows.source() : QStringList();
         opening.referenceFields = m_rows.referenceFields ? m_rows.referenceFields(row) : QStringList();
         opening.tableToRefer = m_rows.tableToRefer ? m_rows.tableToRefer() : QString();
+        if (m_rows.pgLists)
+            opening.pg = m_rows.pgLists();
         m_target = index;
-        m_pane = new FieldSelectionController(this, std::move(opening), m_parentView->window());
+        m_pane = _useViewBase
+                     ? new ViewBasedFieldSelectionController(this, std::move(opening), m_parentView->window())
+                     : new FieldSelectionController(this, std::move(opening), m_parentView->window());
     }
     const QRect cell = m_parentView->visualRect(m_target);
     m_pane->PrepareShow(QRect(m_parentView->viewport()->mapToGlobal(cell.topLeft()), cell.size()));

@@ -4,6 +4,7 @@
 // button at its right edge that opens the field-selection sheet under the cell. The text is never
 // edited in place; the sheet writes it back through the grid's model.
 
+#include "designers/table/FieldSelectionPgOptions.h"
 #include "designers/table/FieldSelectionRules.h"
 
 #include <QPersistentModelIndex>
@@ -30,6 +31,8 @@ public:
         std::function<QStringList()> source;
         std::function<QStringList(int row)> referenceFields;
         std::function<QString()> tableToRefer;
+        // PostgreSQL's schemas, collations, operators and operator classes (PgListsForTable).
+        std::function<FieldSelectionPgLists()> pgLists;
         // Tells the designer a sheet opened or closed over its grids.
         std::function<void(bool open)> windowOpened;
     };
@@ -39,6 +42,9 @@ public:
     QAbstractItemView *parentView() const { return m_parentView; }
     int fscType() const { return m_fscType; }
     FieldSelectionController *pane() const { return m_pane; }
+    // YES opens the sheet with a control per row (a PostgreSQL index column only).
+    bool useViewBase() const { return _useViewBase; }
+    void setUseViewBase(bool use) { _useViewBase = use; }
     // Opens the sheet for the row of index (shown again when it is open).
     void doSelectFields(const QModelIndex &index);
     // The sheet's text for the row it was opened at, as a value typed into the grid.
@@ -63,4 +69,5 @@ private:
     Rows m_rows;
     QPointer<FieldSelectionController> m_pane;
     QPersistentModelIndex m_target;
+    bool _useViewBase = false;
 };
