@@ -248,6 +248,7 @@ TEST_F(NewUser, ATableDoubleClickedTwiceHasOneTabUnlessSeveralAreAllowed)
         EXPECT_EQ(std::dynamic_pointer_cast<TAdmTable>(second->table())->name(), "DEPT");
         EXPECT_EQ(second == first, !several);
         EXPECT_EQ(TabControlViewManager::sharedInstance()->allTabs().size(), before + (several ? 2 : 1));
+        screenshot(several ? "table-twice-two-tabs" : "table-twice-one-tab");
     }
 }
 
@@ -570,6 +571,12 @@ TEST_F(NewUser, ATableTabInFrontBringsItsOwnFileAndEditMenus)
     bool appendDefaults = true;
     EXPECT_EQ(barMenu(file), table->fileMenu());
     EXPECT_EQ(barMenu(edit), table->editMenu(&appendDefaults));
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        table->fileMenu()->popup(main->window()->mapToGlobal(QPoint(10, 10)));
+        QTest::qWait(100);
+        saveScreenshot(table->fileMenu(), "table-tab-file-menu");
+        table->fileMenu()->hide();
+    }
     main->mainTabControlView()->tabView()->selectTabViewItemAtIndex(0);
     QTest::qWait(50);
     EXPECT_EQ(barMenu(file), mainFile);
