@@ -1,8 +1,8 @@
 // Builds the engine's code model from the MySQL parser's syntax trees: queries as collected SELECT
-// scopes with their members, select lists, FROM objects and joins, clause expressions, CASE and calls,
-// each scope with the range that finds it at a caret. Stored programs, blocks, data-changing statements
-// and CREATE statements are passed over whole for now. Errors are never shown: a rule that fails keeps
-// what it built, recovers and returns.
+// scopes with their members, select lists, FROM objects and joins, clause expressions, CASE and calls;
+// stored programs with their parameters, blocks with their declarations and statements, and the
+// data-changing statements as SELECT block scopes; each scope with the range that finds it at a caret.
+// Errors are never shown: a rule that fails keeps what it built, recovers and returns.
 tree grammar MySQLWalker;
 
 options {
@@ -58,89 +58,251 @@ statements[KParser *engine]
 
 statement[CodeUnit *holder] returns [CodeScope *stmt]
 @init { $stmt = NULL; }
-    : flow_control_block
-    | compound_statement
+    : f=flow_control_block[holder] { $stmt = $f.block; }
+    | c=compound_statement[holder] { $stmt = $c.block; }
     | ss=select_statement[holder] { $stmt = $ss.stmt; }
-    | create_table_statement
-    | create_stored_prog_statement
-    | create_view_statement
-    | insert_replace_statement
-    | update_statement
-    | delete_statement
-    | do_statement
+    | t=create_table_statement[holder] { $stmt = $t.stmt; }
+    | p=create_stored_prog_statement[holder] { $stmt = $p.stmt; }
+    | v=create_view_statement[holder] { $stmt = $v.stmt; }
+    | i=insert_replace_statement[holder] { $stmt = $i.stmt; }
+    | u=update_statement[holder] { $stmt = $u.stmt; }
+    | d=delete_statement[holder] { $stmt = $d.stmt; }
+    | o=do_statement[holder] { $stmt = $o.stmt; }
     ;
 
-// Passed over whole: they add nothing to the model yet. A flow-control block's range node follows it.
-flow_control_block
-    : ( ^(KEY_IF any_tree*)
-      | ^(KEY_CASE any_tree*)
-      | ^(RESERVED any_tree*)
-      | ^(KEY_REPEAT any_tree*)
-      | ^(KEY_WHILE any_tree*)
+// ---------------------------------------------------------------------------------------------------
+// Stored programs: the program is the holder of its parameters and its body, its range the statement's.
+
+create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *stmt]
+@init {
+    $stmt = NULL;
+    CodeUnit *progName = NULL;
+    WalkUnitList *parents = NULL;
+    pANTLR3_BASE_TREE returnSpan = NULL;
+}
+    : ^(c=CREATE_STORED_PROC_STATEMENT s=SCOPE
+        ^(NAME ( n=name { progName = $n.unit; } )?)
+        ^(PARENT ( p=parent { parents = $p.units; } )?)
+        {
+            $stmt = walkers::made(WALK, new ParameterCreateStmt($c, holder, walkers::claim(WALK, progName),
+                                                                walkers::claimList(WALK, parents)));
+            parents = NULL;
+            myw::setScopeRange(WALK, $stmt, $s);
+        }
+        ( KEY_PROCEDURE { $stmt->setCreateStmtType(CreateStmtProcedure); } )?
+        ( KEY_FUNCTION { $stmt->setCreateStmtType(CreateStmtFunction); } )?
+        stored_prog_param[$stmt]
+        RETURN_TYPE? ( r=SCOPE { returnSpan = $r; } )?
+        { $stmt->setReturnType(myw::spanText(WALK, returnSpan)); }
+        ( q=select_statement[$stmt] { $stmt->addStmt(walkers::claim(WALK, $q.stmt)); } )?
+        ( b=compound_statement[$stmt] { $stmt->addStmt(walkers::claim(WALK, $b.block)); } )?
+        ( f=flow_control_block[$stmt] { $stmt->addStmt(walkers::claim(WALK, $f.block)); } )?
       )
-      SCOPE?
+    ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
+
+// The parentheses and, between them, each parameter's name with its type's range; all parameters are
+// made on the opening parenthesis.
+stored_prog_param[ParameterCreateStmt *stmt]
+    : LPAREN RPAREN
+    | l=LPAREN stored_prog_param_one[stmt, $l] ( COMMA stored_prog_param_one[stmt, $l] )* RPAREN
     ;
 
-compound_statement
-    : ^(KEY_BEGIN any_tree*)
+stored_prog_param_one[ParameterCreateStmt *stmt, pANTLR3_BASE_TREE list]
+@init { VariableInfo *parameter = NULL; pANTLR3_BASE_TREE span = NULL; }
+    : i=identifier
+      {
+          parameter = new VariableInfo(list, stmt, walkers::claim(WALK, $i.unit));
+          stmt->addParameter(parameter);
+      }
+      DATATYPE? ( s=SCOPE { span = $s; } )?
+      { parameter->setDataType(myw::spanText(WALK, span)); }
     ;
 
-create_table_statement
-    : ^(CREATE_TABLE_STATEMENT any_tree*)
+// ---------------------------------------------------------------------------------------------------
+// Blocks: each a block scope on its root node under the holder, the holder of what is walked inside it;
+// the statements of every branch go to its statement list in text order.
+
+compound_statement[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(b=KEY_BEGIN { $block = myw::newBlock(WALK, $b, holder, $b); }
+        ( declare_variable_statement[$block]
+        | h=declare_handler_statement[$block] { $block->addStmt(walkers::claim(WALK, $h.stmt)); }
+        | s=statement[$block] { $block->addStmt(walkers::claim(WALK, $s.stmt)); }
+        )*
+      )
     ;
 
-create_stored_prog_statement
-    : ^(CREATE_STORED_PROC_STATEMENT any_tree*)
+// The range node after the block's tree gives the block its range (from its label, when it has one).
+flow_control_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : f=flow_control_block_[holder] { $block = $f.block; } ( s=SCOPE { myw::setScopeRange(WALK, $block, $s); } )?
     ;
 
-create_view_statement
-    : ^(CREATE_VIEW_STATEMENT any_tree*)
+flow_control_block_[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : i=if_block[holder] { $block = $i.block; }
+    | c=case_block[holder] { $block = $c.block; }
+    | l=loop_block[holder] { $block = $l.block; }
+    | r=repeat_block[holder] { $block = $r.block; }
+    | w=while_block[holder] { $block = $w.block; }
     ;
 
-insert_replace_statement
-    : ^(KEY_INSERT any_tree*)
-    | ^(KEY_REPLACE any_tree*)
+if_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(i=KEY_IF { $block = myw::newBlock(WALK, $i, holder, NULL); }
+        expr[$block] KEY_THEN block_statements[$block]
+        if_elseif_block[$block]*
+        ( KEY_ELSE block_statements[$block] )?
+      )
     ;
 
-update_statement
-    : ^(KEY_UPDATE any_tree*)
+if_elseif_block[CompoundStmt *block]
+    : ^(KEY_ELSEIF expr[block] KEY_THEN block_statements[block])
     ;
 
-delete_statement
-    : ^(KEY_DELETE any_tree*)
+case_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(c=KEY_CASE { $block = myw::newBlock(WALK, $c, holder, NULL); }
+        expr[$block]?
+        case_when_block[$block]*
+        ( KEY_ELSE block_statements[$block] )?
+      )
     ;
 
-do_statement
-    : ^(KEY_DO any_tree*)
+case_when_block[CompoundStmt *block]
+    : ^(KEY_WHEN expr[block] block_statements[block])
+    | KEY_WHEN
     ;
 
-// Any node with everything below it.
-any_tree
-    : ^(any_node any_tree*)
+loop_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(r=RESERVED { $block = myw::newBlock(WALK, $r, holder, NULL); } block_statements[$block])
     ;
 
-any_node
-    : KEY_SELECT | KEY_INSERT | KEY_DELETE | KEY_CREATE | KEY_FROM | KEY_AS | KEY_DUAL | KEY_JOIN | KEY_ON
-      | KEY_USING | KEY_USE | KEY_FOR | KEY_ORDER | KEY_GROUP | KEY_BY | KEY_IGNORE | KEY_FORCE | KEY_KEY
-      | KEY_INDEX | KEY_LEFT | KEY_RIGHT | KEY_OUTER | KEY_INNER | KEY_CROSS | KEY_STRAIGHT_JOIN | KEY_NATURAL
-      | KEY_ALL | KEY_DISTINCT | KEY_DISTINCTROW | KEY_LOW_PRIORITY | KEY_HIGH_PRIORITY | KEY_SQL_SMALL_RESULT
-      | KEY_SQL_BIG_RESULT | KEY_SQL_BUFFER_RESULT | KEY_SQL_CACHE | KEY_SQL_NO_CACHE
-      | KEY_SQL_CALC_FOUND_ROWS | KEY_WHERE | KEY_ASC | KEY_DESC | KEY_WITH | KEY_HAVING | KEY_LIMIT
-      | KEY_OFFSET | KEY_PROCEDURE | KEY_INTO | KEY_OUTFILE | KEY_TERMINATED | KEY_OPTIONALLY | KEY_ENCLOSED
-      | KEY_ESCAPED | KEY_LINES | KEY_STARTING | KEY_IN | KEY_CHARACTER | KEY_SET | KEY_UPDATE | KEY_LOCK
-      | KEY_EXISTS | KEY_DECLARE | KEY_IF | KEY_THEN | KEY_ELSE | KEY_CASE | KEY_WHEN | KEY_OR | KEY_REPLACE
-      | KEY_OPTION | KEY_TABLE | KEY_NOT | KEY_UNION | KEY_DELAYED | KEY_VALUES | KEY_DEFAULT | SCOPE
-      | COLLECTED_SELECT_STATEMENT | SELECT_STATEMENT | CREATE_TABLE_STATEMENT | CREATE_VIEW_STATEMENT
-      | CREATE_STORED_PROC_STATEMENT | COLUMN | TABLE | NAME | PARENT | ALIAS | SUBQUERY | EXPRESSION | EXPR
-      | JOIN | FUNCTION | INDEX_HINT | IN_EXPR_LIST | DATATYPE | RETURN_TYPE | SEMICOLON | KEY_FUNCTION
-      | LPAREN | RESERVED | COMMA | RPAREN | IDENT | KEY_BEGIN | KEY_END | KEY_ELSEIF | COLON | KEY_REPEAT
-      | KEY_UNTIL | KEY_WHILE | KEY_DO | INTEGER | EQUAL | STRING | VARIABLE | ASTERISK | PLUS | MINUS
-      | EXCLAMATION | BIT_NOT | FLOAT | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | LESS
-      | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | PERIOD | LETTER
-      | DIGIT | HEX_DIGIT | ASCII_WORD | CHARSET_PREFIX | QUESTION | UNDERSCORE | LBRACKET | RBRACKET
-      | BINARY_STRING_ | BINARY_STRING | HEX_STRING_ | HEX_STRING | ESC_STRING | STRING_ | F | U | N | C | T_
-      | I | O | B | E | G | D | L_ | S | R | P | A | W | H | WS | SL_COMMENT | ML_COMMENT | ANYCHAR | J | K
-      | M | Q | V | X | Y | Z
+repeat_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(r=KEY_REPEAT { $block = myw::newBlock(WALK, $r, holder, NULL); }
+        block_statements[$block] ( KEY_UNTIL expr[$block]? )?
+      )
+    ;
+
+while_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(w=KEY_WHILE { $block = myw::newBlock(WALK, $w, holder, NULL); }
+        expr[$block]? ( KEY_DO block_statements[$block] )?
+      )
+    ;
+
+// Zero or more statements, each to the block's statement list.
+block_statements[CompoundStmt *block]
+    : ( s=statement[block] { block->addStmt(walkers::claim(WALK, $s.stmt)); } )*
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Declarations: variables in the block, typed by their own DECLARE only (a DECLARE whose type clause
+// failed leaves its variables untyped); a cursor's query in the block; a handler's statement as the
+// rule's result.
+
+declare_variable_statement[CompoundStmt *block]
+@init { std::vector<VariableInfo *> declared; }
+    : ^(d=KEY_DECLARE i=IDENT { declared.push_back(myw::newVariable(block, $d, $i)); }
+        ( COMMA j=IDENT { declared.push_back(myw::newVariable(block, $d, $j)); } )*
+        t=declare_type_clause[block]
+        {
+            for (VariableInfo *variable : declared)
+                variable->setDataType($t.type);
+            block->addStmt(walkers::claim(WALK, $t.stmt));
+        }
+      )
+    ;
+
+declare_type_clause[CompoundStmt *block] returns [CodeScope *stmt, const char *type]
+@init { $stmt = NULL; $type = NULL; }
+    : RESERVED KEY_FOR condition_value { $type = ""; }
+    | RESERVED KEY_FOR s=select_statement[block] { $stmt = $s.stmt; $type = ""; }
+    | DATATYPE r=SCOPE { $type = myw::spanText(WALK, $r); }
+    ;
+
+// A trial of the handler's statement passes no holder, so it makes nothing.
+declare_handler_statement[CodeUnit *holder] returns [CodeScope *stmt]
+@init { $stmt = NULL; }
+    : ^(KEY_DECLARE RESERVED IDENT KEY_FOR? condition_value?
+        ( (KEY_BEGIN)=> b=compound_statement[holder] { $stmt = $b.block; }
+        | (statement[NULL])=> s=statement[holder] { $stmt = $s.stmt; }
+        )?
+      )
+    ;
+
+condition_value
+    : KEY_NOT | RESERVED | IDENT | INTEGER
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// CREATE TABLE and CREATE VIEW: the statement's scope is its query's; the name leaves no trace.
+
+create_table_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(CREATE_TABLE_STATEMENT SCOPE created_name ( s=select_statement[holder] { $stmt = $s.stmt; } )?)
+    ;
+
+create_view_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(CREATE_VIEW_STATEMENT SCOPE created_name col_list? s=select_statement[holder] { $stmt = $s.stmt; })
+    ;
+
+// The NAME and PARENT nodes of a created object: walked and released at once.
+created_name
+    : ^(NAME ( n=name { walkers::release(WALK, $n.unit); } )?)
+      ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.units); } )?)
+    ;
+
+col_list
+    : LPAREN IDENT ( COMMA IDENT )* RPAREN
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// INSERT, REPLACE, UPDATE, DELETE and DO: each a SELECT block scope on its keyword, with the keyword's
+// range, holding its value lists as select objects and its tables as FROM objects.
+
+insert_replace_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(i=KEY_INSERT { $stmt = myw::newStatementScope(WALK, $i, holder); } insert_body[$stmt])
+    | ^(r=KEY_REPLACE { $stmt = myw::newStatementScope(WALK, $r, holder); } insert_body[$stmt])
+    ;
+
+insert_body[SelectStmt *stmt]
+    : ( q=select_statement[stmt] { stmt->addSelectObject(walkers::claim(WALK, $q.stmt)); }
+      | ^(KEY_VALUES ( l=expr_list[stmt] { stmt->addSelectObject(walkers::claim(WALK, $l.info)); } )*)
+      | ^(KEY_SET l=expr_list[stmt] { stmt->addSelectObject(walkers::claim(WALK, $l.info)); })
+      )?
+      ( ^(KEY_UPDATE u=expr_list[stmt] { stmt->addSelectObject(walkers::claim(WALK, $u.info)); }) )?
+    ;
+
+update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(u=KEY_UPDATE { $stmt = myw::newStatementScope(WALK, $u, holder); }
+        c=from_comma[$stmt] { $stmt->addFromObject(walkers::claim(WALK, $c.unit)); }
+        ^(KEY_SET ( l=expr_list[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $l.info)); } )?)
+        where_clause[$stmt]?
+        order_by_clause[$stmt]?
+      )
+    ;
+
+delete_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(d=KEY_DELETE { $stmt = myw::newStatementScope(WALK, $d, holder); }
+        ( c=from_comma[$stmt] { $stmt->addFromObject(walkers::claim(WALK, $c.unit)); } )?
+        where_clause[$stmt]?
+        order_by_clause[$stmt]?
+      )
+    ;
+
+do_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(d=KEY_DO { $stmt = myw::newStatementScope(WALK, $d, holder); }
+        ( l=expr_list[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $l.info)); } )?
+      )
     ;
 
 // ---------------------------------------------------------------------------------------------------

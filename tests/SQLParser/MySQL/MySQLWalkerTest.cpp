@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,7 +129,9 @@ TEST_P(MySQLWalkerRows, TextsWalkToTheirModels)
 
 INSTANTIATE_TEST_SUITE_P(Files, MySQLWalkerRows,
                          ::testing::Values("model-statements.txt", "model-select.txt", "model-names.txt",
-                                           "model-from.txt", "model-expressions.txt", "model-clauses.txt"));
+                                           "model-from.txt", "model-expressions.txt", "model-clauses.txt",
+                                           "model-programs.txt", "model-blocks.txt", "model-declarations.txt",
+                                           "model-dml.txt", "model-views.txt"));
 
 // The statement loop: statements in order, nodes after the last one left alone, no statement at all
 // when the tree does not begin with one, and a statement that breaks off keeps what it built.
@@ -150,9 +150,10 @@ TEST(MySQLWalkerStatements, TheLoopTakesStatementStartsOnly)
                       "    select: Column#6 COLUMN c holder=#5\n",
          2},
         {"a flow-control block's range node belongs to it",
-         "(KEY_WHILE (NAME IDENT:x) PARENT SCOPE[6..6] KEY_DO) SCOPE[0..9] " + queryOf(columnOf("c")),
-         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
-         "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n    select: Column#3 COLUMN c holder=#2\n",
+         "(KEY_WHILE (NAME IDENT:x) PARENT SCOPE[6..6] KEY_DO) SCOPE[1..9] " + queryOf(columnOf("c")),
+         "Block#1 KEY_WHILE [1..9] scopes=#2 holder=-\n"
+         "Select#3 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#4 holder=-\n"
+         "  select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n    select: Column#5 COLUMN c holder=#4\n",
          0},
     });
 }
@@ -395,4 +396,26 @@ TEST(MySQLWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
     const std::string text = korvane::test::grammar::nestedBehindOperators(40);
     ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
     EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+}
+
+// Blocks and declarations of shapes the parser does not build: a DECLARE whose type clause breaks off
+// leaves its variables untyped, also when a later DECLARE of the block is typed.
+TEST(MySQLWalkerTrees, DeclarationsAndBlocksOfOddShapes)
+{
+    const std::string head = "Block#1 KEY_BEGIN [1..30] holder=-\n";
+    expectTrees({
+        {"a broken type clause, then a typed DECLARE",
+         "(KEY_BEGIN[1..30] (KEY_DECLARE IDENT:c KEY_INTO) (KEY_DECLARE IDENT:b DATATYPE SCOPE[25..27]))",
+         head +
+             "  var: Var#2 KEY_DECLARE c type=- holder=#1\n  var: Var#3 KEY_DECLARE b type=\"\" holder=#1\n",
+         1},
+        {"a handler without statement",
+         "(KEY_BEGIN[1..30] (KEY_DECLARE RESERVED:EXIT IDENT:HANDLER KEY_FOR IDENT:x))", head, 0},
+        {"a handler whose statement breaks off keeps what it built",
+         "(KEY_BEGIN[1..30] (KEY_DECLARE RESERVED:EXIT IDENT:HANDLER KEY_FOR IDENT:x (KEY_UPDATE KEY_INTO)))",
+         "Block#1 KEY_BEGIN [1..30] scopes=#2 holder=-\n  stmt: Select#2 KEY_UPDATE block [none..none] holder=#1\n",
+         2},
+        {"a bare WHEN of a CASE block", "(KEY_CASE KEY_WHEN KEY_ELSE) SCOPE[1..30]",
+         "Block#1 KEY_CASE [1..30] holder=-\n", 0},
+    });
 }
