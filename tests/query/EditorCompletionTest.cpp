@@ -176,7 +176,7 @@ TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)
 }
 
 // The editor switched to MySQL or MariaDB asks the engine's MySQL grammar: tables, aliases and columns
-// of queries, derived tables and joins, as qualifier.name.
+// of queries, derived tables and joins, also inside stored programs, as qualifier.name.
 TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
 {
     const struct
@@ -194,6 +194,12 @@ TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
          {".t1"}},
         {"after DISTINCT", "SELECT DISTINCT | FROM t", {".t"}},
         {"the caret on the last character", "SELECT * FROM t1 a WHERE a.|", {".t1", ".a"}},
+        // No word typed: the engine takes SELECT before the caret as the word, and a block offers its
+        // variables only for no word at all.
+        {"a query inside a procedure",
+         "DELIMITER //\nCREATE PROCEDURE p(a INT) BEGIN DECLARE v INT; SELECT | FROM t; END //\nDELIMITER ;\n",
+         {".t"}},
+        {"a multi-table UPDATE", "UPDATE t1 a, t2 b SET a.x| = 1", {".t1"}},
     };
     for (const auto &[language, version] :
          {std::pair{kServerTypeMySQL, 80000}, std::pair{kServerTypeMariaDB, 100500}})

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,18 @@ std::vector<fs::path> corpusFolders()
     return {examples / "mysql" / "Oracle", examples / "mysql" / "Positive-Technologies",
             examples / "mariadb"};
 }
+
+// Per folder: statements modelled without a recognition error, and modelled at all.
+struct CorpusFloor
+{
+    size_t clean;
+    size_t modelled;
+};
+const std::map<std::string, CorpusFloor> kFloors = {
+    {"mysql_Oracle", {730, 790}},
+    {"mysql_Positive-Technologies", {760, 835}},
+    {"sql_mariadb", {710, 770}},
+};
 
 } // namespace
 
@@ -107,10 +120,16 @@ TEST(MySQLCorpora, EveryStatementWalksAndCompletesAtItsEnd)
                 return clean;
             });
         const std::string name = count.folders.front().name;
-        RecordProperty("modelled_clean_" + name, std::to_string(count.folders.front().clean));
+        const size_t clean = count.folders.front().clean;
+        RecordProperty("modelled_clean_" + name, std::to_string(clean));
         RecordProperty("modelled_with_errors_" + name, std::to_string(withErrors));
         RecordProperty("passed_over_" + name, std::to_string(passedOver));
         statements += count.statements;
+        // A little below what the grammar and the walker read now: a change that loses statements fails.
+        const auto floor = kFloors.find(name);
+        ASSERT_NE(floor, kFloors.end()) << name;
+        EXPECT_GE(clean, floor->second.clean) << name;
+        EXPECT_GE(clean + withErrors, floor->second.modelled) << name;
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -4,9 +4,12 @@
 // engine over texts with errors.
 #include "Common/ConnType.h"
 #include "SQLParser/EditorSession.h"
+#include "support/Corpora.h"
+#include "tests/SQLParser/support/GrammarParse.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,4 +194,50 @@ TEST(MySQLEditorOutline, StoredProgramsAndTheirBlocks)
         EXPECT_EQ(korvane::test::outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline)
             << row.what;
     }
+}
+
+// Parse, completion and outline over stored programs with errors and over a corpus script of routines,
+// again and again on one engine, nothing printed: the sanitizer builds report what leaks or is used
+// after its release.
+TEST(MySQLEditorOutline, ManyParseCompletionAndOutlineCycles)
+{
+    const std::vector<std::string> texts = {
+        delimited("CREATE PROCEDURE p(a INT, b) BEGIN DECLARE v; DECLARE c CURSOR FOR SELECT x.| FROM t x"),
+        delimited(
+            "CREATE FUNCTION db.f(x INT) RETURNS DECIMAL(10, BEGIN IF x THEN WHILE DO SELECT |; END IF"),
+        delimited("BEGIN DECLARE EXIT HANDLER FOR NOT FOUND BEGIN UPDATE t1 a, t2 SET a.| = ; END; END"),
+        "INSERT INTO t VALUES (1, (SELECT | FROM u), 3) ON DUPLICATE KEY UPDATE",
+        "DELETE t1 FROM t1 JOIN t2 ON t1.| = t2.id WHERE",
+        "CREATE VIEW v (a, AS SELECT b.| FROM t b",
+    };
+    const std::filesystem::path script = korvane::test::grammar::corpora() / "sql-examples" / "sql" /
+                                         "mysql" / "Oracle" / "examples" / "ddl_create.sql";
+    if (!std::filesystem::exists(script))
+        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
+    std::vector<std::string> statements;
+    korvane::test::grammar::forEachStatement(
+        ConnTypeMySQL, korvane::test::grammar::readFile(script),
+        [&](uint64_t, const std::string &statement) { statements.push_back(statement + "|"); });
+    ASSERT_GT(statements.size(), 50u);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    MySQLEditor editor;
+    const auto outlined = [&](const std::string &text) {
+        editor.complete(text, "");
+        const std::string outline = korvane::test::outlineAtCaret(editor.engine, editor.splitter, text);
+        kparser_clear_outline_data(editor.engine);
+        return outline;
+    };
+    std::vector<std::string> first;
+    for (const std::string &text : texts)
+        first.push_back(outlined(text));
+    for (int cycle = 1; cycle < 1000; ++cycle) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            ASSERT_EQ(outlined(texts[i]), first[i]) << texts[i];
+        if (cycle % 100 == 0) // the script every hundredth cycle
+            for (const std::string &statement : statements)
+                outlined(statement);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
