@@ -57,6 +57,7 @@ public:
     const std::vector<SelectStmt *> *getWithList() const { return withList; }
     ExprInfo *getWhereExpr() const { return whereExpr; }
     ExprInfo *getHavingExpr() const { return havingExpr; }
+    ExprInfo *getProcExpr() const { return procExpr; }
     const std::vector<CodeUnit *> *getGroupByObjects() const { return groupByObjects; }
     const std::vector<CodeUnit *> *getOrderByObjects() const { return orderByObjects; }
     CodeUnit *getInnerPivoted() const { return innerPivoted; }

@@ -157,6 +157,18 @@ void skipChildren(pANTLR3_INT_STREAM nodes)
     } while (depth > 0);
 }
 
+ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes, ANTLR3_UINT32 trailingType)
+{
+    const ANTLR3_MARKER start = nodes->mark(nodes);
+    nodes->consume(nodes);
+    skipChildren(nodes);
+    if (trailingType != 0 && nodes->_LA(nodes, 1) == trailingType)
+        nodes->consume(nodes);
+    const ANTLR3_MARKER end = nodes->index(nodes);
+    nodes->rewind(nodes, start);
+    return end;
+}
+
 void handOver(WalkState *ws, KParser *engine, CodeScope *scope)
 {
     if (engine && scope)

@@ -100,6 +100,9 @@ JoinInfo *newJoin(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder, JoinT
 
 // Passes over the children of the node just matched, when it has any.
 void skipChildren(pANTLR3_INT_STREAM nodes);
+// The position after the statement tree ahead and, when trailingType is not 0, after a node of that
+// type right behind it (a range node the dialect's parser puts after some statements).
+ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes, ANTLR3_UINT32 trailingType);
 
 // The top-level scope goes to the engine.
 void handOver(WalkState *ws, KParser *engine, CodeScope *scope);

@@ -10,42 +10,16 @@
 // commands), so its time over the package's bytes is shown as "same bytes", and a second ratio compares
 // it over the SQL statements alone, which the engine parses one by one. Times are CPU times.
 #include "Common/ConnType.h"
-#include "MacOSX/parser/API/src/kparser.h"
-
-#include <sys/resource.h>
-#include <time.h>
+#include "bench/dparser/KParserBench.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct Generated
-{
-    std::string body;                    // the package body
-    std::vector<std::string> statements; // its SQL statements, each on one line
-    size_t lines = 0;
-    size_t caret = 0; // inside the last procedure's innermost block
-};
-
-// Appends a line of SQL to the body and keeps the statement for the reference parse.
-void sql(Generated &g, const std::string &indent, const std::string &statement)
-{
-    g.body += indent + statement + ";\n";
-    g.statements.push_back(statement);
-    ++g.lines;
-}
-
-void line(Generated &g, const std::string &text)
-{
-    g.body += text + "\n";
-    ++g.lines;
-}
+using korvane::bench::Generated;
+using korvane::bench::line;
+using korvane::bench::sql;
 
 // One procedure of about 40 lines; n varies names and constants.
 void procedure(Generated &g, int n, bool last)
@@ -123,93 +97,6 @@ Generated generate(size_t lines)
     return g;
 }
 
-void writeFile(const std::string &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// CPU time of the process: the machine the benchmark runs on may be busy with other work.
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// The editor's parse: the statement copied into the engine's buffer with a NUL after it.
-bool parseText(KParser *engine, const std::string &text)
-{
-    char *buffer = kparser_alloc_sql_memory(engine, text.size() + 1);
-    if (!buffer)
-        return false;
-    std::memcpy(buffer, text.data(), text.size());
-    buffer[text.size()] = '\0';
-    return kparser_parse(engine, buffer);
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-const char *const kSqlglotScript = R"PY(
-import sys, time
-import sqlglot
-from sqlglot import ErrorLevel
-whole = open(sys.argv[1], encoding="utf-8").read()
-lines = [l.rstrip("\n") for l in open(sys.argv[2], encoding="utf-8") if l.strip()]
-rounds = int(sys.argv[3])
-# Its time over the whole text grows with the square of the length: one round.
-start = time.process_time()
-sqlglot.parse(whole, read="oracle", error_level=ErrorLevel.IGNORE)
-best_whole = time.process_time() - start
-best_lines = None
-failed = 0
-for _ in range(rounds):
-    start = time.process_time()
-    failed = 0
-    for line in lines:
-        try:
-            sqlglot.parse_one(line, read="oracle")
-        except Exception:
-            failed += 1
-    took = time.process_time() - start
-    best_lines = took if best_lines is None else min(best_lines, took)
-print(best_whole, best_lines, failed, sqlglot.__version__)
-)PY";
-
-struct Reference
-{
-    bool ran = false;
-    double wholeSeconds = 0;
-    double statementSeconds = 0;
-    int failed = 0;
-    std::string version;
-};
-
-Reference sqlglot(const std::string &bodyFile, const std::string &statementFile, int rounds)
-{
-    Reference ref;
-    const std::string script = bodyFile + ".sqlglot.py";
-    writeFile(script, kSqlglotScript);
-    const std::string command = "/usr/bin/python3 '" + script + "' '" + bodyFile + "' '" + statementFile +
-                                "' " + std::to_string(rounds) + " 2>/dev/null";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return ref;
-    char version[64] = {0};
-    const int read =
-        std::fscanf(pipe, "%lf %lf %d %63s", &ref.wholeSeconds, &ref.statementSeconds, &ref.failed, version);
-    pclose(pipe);
-    std::remove(script.c_str());
-    ref.ran = read == 4 && ref.wholeSeconds > 0 && ref.statementSeconds > 0;
-    ref.version = version;
-    return ref;
-}
-
 // WHERE x1 = 1 AND (x2 = 2 OR (x3 = 3 AND (...))): `depth` parenthesised groups, each holding the next.
 std::string nestedConditions(int depth)
 {
@@ -230,17 +117,21 @@ std::string nestedComparisons(int depth)
 }
 
 // Parse time of nested groups must grow with the text, not with a power of the depth.
-void printNestedRows(KParser *engine)
+void printNestedRows()
 {
+    KParser *engine = kparser_create(ConnTypeOracle);
+    kparser_set_version(engine, 110200);
     for (const auto &[name, make] :
          {std::pair{"conditions", &nestedConditions}, std::pair{"comparisons", &nestedComparisons}})
         for (const int depth : {8, 20}) {
             const std::string text = make(depth);
-            const double start = cpuSeconds();
-            const bool parsed = parseText(engine, text);
+            const double start = korvane::bench::cpuSeconds();
+            const bool parsed = korvane::bench::parseText(engine, text);
             std::printf("nested %s, %d groups (%zu bytes): %.2f ms%s\n", name, depth, text.size(),
-                        (cpuSeconds() - start) * 1000, parsed ? "" : ", parse answered false");
+                        (korvane::bench::cpuSeconds() - start) * 1000,
+                        parsed ? "" : ", parse answered false");
         }
+    kparser_free(engine);
 }
 
 } // namespace
@@ -249,84 +140,11 @@ int main(int argc, char **argv)
 {
     size_t lines = 10000;
     int rounds = 5;
-    for (int i = 1; i < argc; i++) {
-        if (std::strncmp(argv[i], "--lines=", 8) == 0)
-            lines = static_cast<size_t>(std::atol(argv[i] + 8));
-        else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
-            rounds = std::max(1, std::atoi(argv[i] + 9));
-    }
-    const Generated g = generate(lines);
-    const char *tmp = std::getenv("TMPDIR");
-    const std::string folder = tmp && *tmp ? tmp : "/tmp";
-    const std::string bodyFile = folder + "/kparser_oracle_package.sql";
-    const std::string statementFile = folder + "/kparser_oracle_package_statements.sql";
-    writeFile(bodyFile, g.body);
-    std::string statementLines;
-    for (const std::string &s : g.statements)
-        statementLines += s + "\n";
-    writeFile(statementFile, statementLines);
-
-    KParser *engine = kparser_create(ConnTypeOracle);
-    kparser_set_version(engine, 110200);
-    const long before = peakKilobytes();
-    double best = 0;
-    bool parsed = true;
-    for (int r = 0; r < rounds; ++r) {
-        const double start = cpuSeconds();
-        parsed = parseText(engine, g.body) && parsed;
-        const double took = cpuSeconds() - start;
-        best = r == 0 ? took : std::min(best, took);
-    }
-    const long peak = peakKilobytes();
-
-    // The editor's completion request at the caret: the character before it, nothing typed.
-    const double start = cpuSeconds();
-    PossibleIdents *idents =
-        kparser_find_possible_idents(engine, "", static_cast<unsigned long>(g.caret - 1));
-    const double completion = cpuSeconds() - start;
-    std::string names;
-    for (unsigned long i = 0; i < number_of_possible_idents(idents); ++i) {
-        PossibleIdent *c = possible_ident_at(idents, i);
-        const char *name = possible_ident_name2(c);
-        names += std::string(i ? ", " : "") + (name ? name : "-") + " (" +
-                 std::to_string(possible_ident_mask(c)) + ")";
-    }
-    const unsigned long candidates = number_of_possible_idents(idents);
-    free_possible_idents(idents);
-
-    double statementsBest = 0;
-    for (int r = 0; r < rounds; ++r) {
-        const double begin = cpuSeconds();
-        for (const std::string &s : g.statements)
-            parseText(engine, s);
-        const double took = cpuSeconds() - begin;
-        statementsBest = r == 0 ? took : std::min(statementsBest, took);
-    }
-    printNestedRows(engine);
-    kparser_free(engine);
-
-    std::printf("package body %s: %zu lines, %zu bytes, %zu SQL statements in %s\n", bodyFile.c_str(),
-                g.lines, g.body.size(), g.statements.size(), statementFile.c_str());
-    std::printf("CPU times; sqlglot in the same run.\n");
-    std::printf("kparser (Oracle) parse and walk: %.1f ms (best of %d), %.0f lines/s%s\n", best * 1000,
-                rounds, static_cast<double>(g.lines) / best, parsed ? "" : ", parse answered false");
-    std::printf("peak memory: %ld KB (%ld KB before the first parse)\n", peak, before);
-    std::printf("completion at offset %zu in the last procedure: %.2f ms, %lu candidates: %s\n", g.caret - 1,
-                completion * 1000, candidates, names.c_str());
-    std::printf("kparser over the %zu SQL statements one by one: %.1f ms\n", g.statements.size(),
-                statementsBest * 1000);
-    const Reference ref = sqlglot(bodyFile, statementFile, rounds);
-    if (!ref.ran) {
-        std::printf("sqlglot: not available (/usr/bin/python3 with python3-sqlglot)\n");
-        return 0;
-    }
-    std::printf("sqlglot %s (oracle, errors ignored) over the package's bytes: %.1f ms\n",
-                ref.version.c_str(), ref.wholeSeconds * 1000);
-    std::printf("ratio sqlglot/kparser, same bytes (sqlglot keeps PL/SQL as raw commands): %.1f\n",
-                ref.wholeSeconds / best);
-    std::printf("sqlglot over the SQL statements: %.1f ms, %d not parsed\n", ref.statementSeconds * 1000,
-                ref.failed);
-    std::printf("ratio sqlglot/kparser over the SQL statements: %.1f\n",
-                ref.statementSeconds / statementsBest);
-    return 0;
+    korvane::bench::readOptions(argc, argv, lines, rounds);
+    const korvane::bench::BenchSpec spec{
+        ConnTypeOracle,           110200,   "Oracle",    "package body",
+        "kparser_oracle_package", "oracle", "procedure", "sqlglot keeps PL/SQL as raw commands"};
+    const int status = korvane::bench::runBench(spec, generate(lines), rounds);
+    printNestedRows();
+    return status;
 }

@@ -175,4 +175,47 @@ TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)
     }
 }
 
+// The editor switched to MySQL or MariaDB asks the engine's MySQL grammar: tables, aliases and columns
+// of queries, derived tables and joins, also inside stored programs, as qualifier.name.
+TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
+{
+    const struct
+    {
+        const char *what;
+        QString text; // "|" marks the caret
+        QStringList names;
+    } rows[] = {
+        {"a qualified table, an alias and a second table",
+         "SELECT | FROM db1.t1 a, t2",
+         {"db1.t1", ".a", ".t2"}},
+        {"a qualifier of a join with USING", "SELECT a.x| FROM t1 a JOIN t2 b USING (id)", {".t1"}},
+        {"the same inside a derived table",
+         "SELECT * FROM (SELECT a.x| FROM t1 a JOIN t2 b USING (id)) d",
+         {".t1"}},
+        {"after DISTINCT", "SELECT DISTINCT | FROM t", {".t"}},
+        {"the caret on the last character", "SELECT * FROM t1 a WHERE a.|", {".t1", ".a"}},
+        // No word typed: the engine takes SELECT before the caret as the word, and a block offers its
+        // variables only for no word at all.
+        {"a query inside a procedure",
+         "DELIMITER //\nCREATE PROCEDURE p(a INT) BEGIN DECLARE v INT; SELECT | FROM t; END //\nDELIMITER ;\n",
+         {".t"}},
+        {"a multi-table UPDATE", "UPDATE t1 a, t2 b SET a.x| = 1", {".t1"}},
+    };
+    for (const auto &[language, version] :
+         {std::pair{kServerTypeMySQL, 80000}, std::pair{kServerTypeMariaDB, 100500}})
+        for (const auto &row : rows) {
+            KRVQueryEditor editor;
+            editor.setSQLLanguage(language, version);
+            const qsizetype caret = row.text.indexOf('|');
+            editor.setString(QString(row.text).remove(caret, 1));
+            editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
+            const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
+            ASSERT_TRUE(candidates.has_value()) << row.what << " " << language;
+            QStringList names;
+            for (const QVariantMap &candidate : *candidates)
+                names << candidate.value("name1").toString() + "." + candidate.value("name2").toString();
+            EXPECT_EQ(names, row.names) << row.what << " " << language;
+        }
+}
+
 } // namespace

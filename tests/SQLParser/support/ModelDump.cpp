@@ -141,6 +141,8 @@ private:
         if (s->getHavingExpr())
             object(s->getHavingExpr(), depth + 1, "having: ");
         list(s->getOrderByObjects(), depth + 1, "order: ");
+        if (s->getProcExpr())
+            object(s->getProcExpr(), depth + 1, "proc: ");
     }
 
     static std::string quoted(const char *t) { return t ? "\"" + std::string(t) + "\"" : "-"; }

@@ -2,7 +2,8 @@
 // result and explain tabs and the text pane of the result grid; and the encoding panel of a SQL file
 // that is not UTF-8. Usage: KORVANE_SCREENSHOT=OUTPUT.png query_window_screenshot (under a display,
 // e.g. xvfb-run); the panel's picture goes beside it, "-encoding" added to its name, and a run of a
-// script of three program units holding alternative-quote strings, "-units" added.
+// script of three program units holding alternative-quote strings, "-units" added, and the completion
+// list open in a MySQL procedure's query, "-mysql" added.
 
 #include "tests/query/window/QueryWindowFixture.h"
 
@@ -11,6 +12,9 @@
 #include "grid/TextEditorController.h"
 #include "query/window/SQLFileEncodingPanel.h"
 
+#include "Common/ServerType.h"
+
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
 
@@ -71,6 +75,33 @@ TEST_F(QueryWindowOnStandin, ScriptOfUnitsScreenshot)
     QString path = QString::fromLocal8Bit(output);
     path.insert(path.lastIndexOf('.'), "-units");
     ASSERT_TRUE(host->grab().save(path));
+}
+
+TEST_F(QueryWindowOnStandin, MySQLProcedureCompletionScreenshot)
+{
+    openWindow();
+    host->resize(1000, 700);
+    KRVQueryEditor *editor = window->editor();
+    editor->setSQLLanguage(kServerTypeMySQL, 80000);
+    const QString before = "DELIMITER //\nCREATE PROCEDURE p(a INT)\nBEGIN\n  DECLARE v INT;\n  SELECT ";
+    editor->setString(before + "\n  FROM emp e, dept d;\nEND //\nDELIMITER ;\n");
+    editor->setSelectedRange(KorvaneRange{static_cast<int>(before.size()), 0});
+    QTest::keyClicks(editor->scintillaView(), "dep");
+    KorvaneScintillaView *view = editor->scintillaView();
+    QElapsedTimer clock;
+    clock.start();
+    while (!view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE) && clock.elapsed() < 5000)
+        QTest::qWait(20);
+    ASSERT_TRUE(view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE)) << "the completion list opened";
+    QTest::qWait(300);
+    const char *output = getenv("KORVANE_SCREENSHOT");
+    ASSERT_TRUE(output);
+    QString path = QString::fromLocal8Bit(output);
+    path.insert(path.lastIndexOf('.'), "-mysql");
+    // The list is a window of its own: the screen's picture over the window holds it.
+    const QRect frame = host->frameGeometry();
+    ASSERT_TRUE(
+        host->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path));
 }
 
 } // namespace

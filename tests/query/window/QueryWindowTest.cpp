@@ -4,6 +4,7 @@
 #include "support/RunEventsUntil.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
+#include "Common/ServerType.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -226,6 +227,21 @@ TEST_F(QueryWindowOnStandin, CompletionAfterSelectListsTheFromItemsAsTables)
     const QString image = QChar(1) + QString("11");
     EXPECT_EQ(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}),
               QStringList({"EMP" + image, "E" + image, "DEPT" + image}));
+}
+
+// The editor switched to MySQL asks the engine's MySQL grammar: inside a procedure being typed (no END
+// yet) the query's tables and alias, each with the table image.
+TEST_F(QueryWindowOnStandin, CompletionInAMySQLProcedureListsItsQuerysTablesAndAliases)
+{
+    openWindow();
+    KRVQueryEditor *editor = window->editor();
+    editor->setSQLLanguage(kServerTypeMySQL, 80000);
+    const QString before = "DELIMITER //\nCREATE PROCEDURE p(a INT) BEGIN DECLARE v INT; SELECT ";
+    editor->setString(before + " FROM emp e, dept; ");
+    editor->setSelectedRange(KorvaneRange{static_cast<int>(before.size()), 0});
+    const QString image = QChar(1) + QString("11");
+    EXPECT_EQ(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}),
+              QStringList({"emp" + image, "e" + image, "dept" + image}));
 }
 
 TEST_F(QueryWindowOnStandin, OnlyTheSelectedRunTabIsShown)

@@ -1,0 +1,243 @@
+// MySQL and MariaDB completion end to end, asked as the SQL editor asks (the full split, the statement at
+// the character before the caret, the engine's buffer, the flat kparser_ functions) with the MySQL
+// grammar: tables, aliases and columns of queries, derived tables and joins, and many cycles on one
+// engine over texts with errors.
+#include "Common/ConnType.h"
+#include "SQLParser/EditorSession.h"
+#include "support/Corpora.h"
+#include "tests/SQLParser/support/GrammarParse.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+using korvane::test::Candidate;
+using korvane::test::EditorSession;
+using namespace std::string_literals;
+
+namespace {
+
+// One engine and one splitter of the MySQL dialect, made as the editor makes them.
+class MySQLEditor : public EditorSession
+{
+public:
+    MySQLEditor() : EditorSession(ConnTypeMySQL, 80000) {}
+};
+
+struct CompletionRow
+{
+    const char *what;
+    std::string text; // "|" marks the caret
+    std::vector<Candidate> expected;
+};
+
+// word: what the editor passes for the identifier at the caret (none: the engine takes it from the text).
+void expectCompletions(const std::optional<std::string> &word, const std::vector<CompletionRow> &rows)
+{
+    for (const CompletionRow &row : rows) {
+        MySQLEditor editor;
+        EXPECT_EQ(editor.complete(row.text, word ? word->c_str() : nullptr), row.expected)
+            << row.what << ": " << row.text;
+        EXPECT_TRUE(editor.parsed) << row.text;
+    }
+}
+
+} // namespace
+
+// The rows the engine's own completion tests ask of every dialect's grammar.
+TEST(MySQLEditorCompletion, TheEnginesSelectRows)
+{
+    expectCompletions(
+        std::nullopt,
+        {
+            {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {{"", "emp", 4, 2}}},
+            {"the alias itself", "SELECT e| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+            {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+            {"a table being typed", "SELECT * FROM em|", {{"", "em", 4, 4}, {"", "em", 1, 1}}},
+            {"a word matching nothing", "SELECT x| FROM emp", {{"", "emp", 4, 2}}},
+            {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {{"", "dept", 4, 2}}},
+            {"a subquery in the select list",
+             "SELECT (SELECT d| FROM dept d) FROM emp",
+             {{"", "dept", 4, 2}, {"", "d", 8, 2}}},
+            {"the second statement of a script",
+             "SELECT a FROM emp; SELECT b| FROM dept",
+             {{"", "dept", 4, 2}}},
+        });
+}
+
+TEST(MySQLEditorCompletion, TablesAliasesAndDerivedTables)
+{
+    expectCompletions(
+        std::nullopt,
+        {
+            {"a qualified table, an alias and a second table",
+             "SELECT | FROM db1.t1 a, t2",
+             {{"db1", "t1", 4, 2}, {"", "a", 8, 2}, {"", "t2", 4, 2}}},
+            {"a qualifier of a join with USING",
+             "SELECT a.x| FROM t1 a JOIN t2 b USING (id)",
+             {{"", "t1", 4, 2}}},
+            {"the same inside a derived table",
+             "SELECT * FROM (SELECT a.x| FROM t1 a JOIN t2 b USING (id)) d",
+             {{"", "t1", 4, 2}}},
+            {"after DISTINCT", "SELECT DISTINCT | FROM t", {{"", "t", 4, 2}}},
+            {"a sub-query of an IN condition",
+             "SELECT * FROM t WHERE x IN (SELECT y| FROM u)",
+             {{"", "u", 4, 2}}},
+            {"the second member of a union", "SELECT 1 UNION SELECT a| FROM u", {{"", "u", 4, 2}}},
+            {"inside a CASE of a condition",
+             "SELECT * FROM t1 a WHERE CASE WHEN a.| = 1 THEN 2 END = 2",
+             {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        });
+}
+
+// The caret on the text's last character and the same caret with more text after it ask the same
+// scope: the WHERE condition that ends there.
+TEST(MySQLEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
+{
+    const std::string query = "SELECT * FROM t1 a WHERE a.|";
+    MySQLEditor atEnd;
+    const std::vector<Candidate> last = atEnd.complete(query);
+    MySQLEditor inside;
+    const std::vector<Candidate> followed = inside.complete(query + " AND 1 = 1");
+    EXPECT_EQ(last, followed);
+    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}, {"", "a", 8, 2}}));
+}
+
+// Parse and completion over texts with errors, again and again on one engine: the sanitizer builds
+// report what leaks or is used after its release.
+TEST(MySQLEditorCompletion, ManyCyclesOverTextsWithErrors)
+{
+    const std::vector<std::string> texts = {
+        "SELECT a.| FROM t a JOIN (SELECT b FROM u NATURAL LEFT JOIN v) s ON",
+        "SELECT * FROM t WHERE a IN (SELECT y FROM u JOIN v USING (k) WHERE v.|",
+        "SELECT count(*) c, 'p' 'q', t. FROM t GROUP BY|",
+        "SELECT (SELECT | FROM (a JOIN b) j",
+        "SELECT a, FROM t WHERE x = (SELECT max(z) FROM w|",
+        "SELECT CASE WHEN a.| THEN (SELECT 1 FROM u) END FROM t a STRAIGHT_JOIN u ON",
+        "INSERT INTO t VALUES (1); SELECT b.| FROM t b PROCEDURE p(",
+    };
+    MySQLEditor editor;
+    std::vector<std::vector<Candidate>> first;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::vector<Candidate> got = editor.complete(texts[i]);
+            if (cycle == 0)
+                first.push_back(got);
+            else
+                ASSERT_EQ(got, first[i]) << texts[i];
+        }
+    }
+}
+
+namespace {
+
+// A script with DELIMITER lines around the statement, as a user types a stored program.
+std::string delimited(const std::string &statement)
+{
+    return "DELIMITER //\n" + statement + " //\nDELIMITER ;\n";
+}
+
+} // namespace
+
+// Inside stored programs, nothing typed at the caret yet (the editor asks with an empty word): the
+// query's tables, then the variables of the enclosing blocks and the program's parameters.
+TEST(MySQLEditorCompletion, ParametersVariablesAndTablesInsideStoredPrograms)
+{
+    expectCompletions(
+        ""s,
+        {
+            {"a procedure's parameter and variable, then the query's table",
+             delimited("CREATE PROCEDURE p(a INT) BEGIN DECLARE v INT; SELECT | FROM t; END"),
+             {{"", "t", 4, 2}, {"", "v", 16, 2}, {"", "a", 16, 2}}},
+            {"a cursor's query after a qualifier's dot",
+             delimited("BEGIN DECLARE c CURSOR FOR SELECT x.| FROM t1 x; END"),
+             {{"", "t1", 4, 2}, {"", "x", 8, 2}, {"", "c", 16, 2}}},
+            {"a block inside WHILE inside IF: the innermost block's variables first",
+             delimited("CREATE PROCEDURE p() BEGIN DECLARE v INT; IF v THEN WHILE v DO BEGIN DECLARE w INT; "
+                       "SELECT | FROM t; END; END WHILE; END IF; END"),
+             {{"", "t", 4, 2}, {"", "w", 16, 2}, {"", "v", 16, 2}}},
+        });
+    expectCompletions(std::nullopt,
+                      {
+                          {"a multi-table UPDATE", "UPDATE t1 a, t2 b SET a.x| = 1", {{"", "t1", 4, 2}}},
+                      });
+}
+
+// The outline of a stored program through the flat interface: its name, parameters, body block with
+// its variables and inner blocks; a function's own mask; nothing for a plain query.
+TEST(MySQLEditorOutline, StoredProgramsAndTheirBlocks)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::string outline;
+    } rows[] = {
+        {"a procedure",
+         delimited(
+             "CREATE PROCEDURE db1.p(IN a INT, OUT b VARCHAR(10)) BEGIN DECLARE v INT; BEGIN END; END|"),
+         "db1.p mask 64 [17..86]\n"
+         "  parameter -.a \"INT\" mask 16 @26\n"
+         "  parameter -.b \"VARCHAR(10)\" mask 16 @37\n"
+         "  body -.krv_block_0 mask 32 [52..86]\n"
+         "    variable -.v \"INT\" mask 16 @66\n"
+         "    body -.krv_block_1 mask 32 [73..81]\n"},
+        {"a function", delimited("CREATE FUNCTION f(x INT) RETURNS INT BEGIN RETURN x; END|"),
+         "-.f mask 128 [16..55]\n  parameter -.x \"INT\" mask 16 @18\n  body -.krv_block_0 mask 32 [37..55]\n"},
+        {"a plain query", "SELECT a FROM t|", "null\n"},
+    };
+    for (const auto &row : rows) {
+        MySQLEditor editor;
+        EXPECT_EQ(korvane::test::outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline)
+            << row.what;
+    }
+}
+
+// Parse, completion and outline over stored programs with errors and over a corpus script of routines,
+// again and again on one engine, nothing printed: the sanitizer builds report what leaks or is used
+// after its release.
+TEST(MySQLEditorOutline, ManyParseCompletionAndOutlineCycles)
+{
+    const std::vector<std::string> texts = {
+        delimited("CREATE PROCEDURE p(a INT, b) BEGIN DECLARE v; DECLARE c CURSOR FOR SELECT x.| FROM t x"),
+        delimited(
+            "CREATE FUNCTION db.f(x INT) RETURNS DECIMAL(10, BEGIN IF x THEN WHILE DO SELECT |; END IF"),
+        delimited("BEGIN DECLARE EXIT HANDLER FOR NOT FOUND BEGIN UPDATE t1 a, t2 SET a.| = ; END; END"),
+        "INSERT INTO t VALUES (1, (SELECT | FROM u), 3) ON DUPLICATE KEY UPDATE",
+        "DELETE t1 FROM t1 JOIN t2 ON t1.| = t2.id WHERE",
+        "CREATE VIEW v (a, AS SELECT b.| FROM t b",
+    };
+    const std::filesystem::path script = korvane::test::grammar::corpora() / "sql-examples" / "sql" /
+                                         "mysql" / "Oracle" / "examples" / "ddl_create.sql";
+    if (!std::filesystem::exists(script))
+        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
+    std::vector<std::string> statements;
+    korvane::test::grammar::forEachStatement(
+        ConnTypeMySQL, korvane::test::grammar::readFile(script),
+        [&](uint64_t, const std::string &statement) { statements.push_back(statement + "|"); });
+    ASSERT_GT(statements.size(), 50u);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    MySQLEditor editor;
+    const auto outlined = [&](const std::string &text) {
+        editor.complete(text, "");
+        const std::string outline = korvane::test::outlineAtCaret(editor.engine, editor.splitter, text);
+        kparser_clear_outline_data(editor.engine);
+        return outline;
+    };
+    std::vector<std::string> first;
+    for (const std::string &text : texts)
+        first.push_back(outlined(text));
+    for (int cycle = 1; cycle < 1000; ++cycle) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            ASSERT_EQ(outlined(texts[i]), first[i]) << texts[i];
+        if (cycle % 100 == 0) // the script every hundredth cycle
+            for (const std::string &statement : statements)
+                outlined(statement);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

@@ -1,0 +1,421 @@
+// The MySQL tree walker: the code model of the parser's trees (tests/data/sqlparser/mysql/model-*.txt),
+// trees built by hand for what the parser never builds, the statement loop and its errors, the units
+// whose nodes lead back to them, and many parse-and-walk cycles on one engine.
+#include "Common/SelectStmt.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/KParserGrammar.h"
+#include "SQLParser/MySQL/MySQLGrammar.h"
+#include "tests/SQLParser/MySQL/support/MySQLParse.h"
+#include "tests/SQLParser/support/ModelDump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SQLParser/MySQL/MySQLWalker.h"
+
+// Defined by the generated recognizers (the walker compiled as C++, the parser as C).
+extern pANTLR3_UINT8 MySQLWalkerTokenNames[];
+extern "C" pANTLR3_UINT8 MySQLParserTokenNames[];
+
+using korvane::test::grammar::casesFolder;
+using korvane::test::grammar::readCases;
+
+namespace {
+
+std::unique_ptr<KParser> mysqlEngine()
+{
+    installMySQLGrammar();
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
+    engine->setVersion(80000);
+    return engine;
+}
+
+std::string dump(const KParser &engine)
+{
+    return korvane::test::grammar::modelDump(korvane::test::mysql::vocabulary(), engine);
+}
+
+// A hand-built tree walked by the MySQL walker into the engine's model.
+class Walked : public korvane::test::grammar::WalkedTree
+{
+public:
+    Walked(const std::string &written, KParser *engine)
+        : WalkedTree(korvane::test::mysql::vocabulary(), mysqlGrammar(), written, engine)
+    {
+    }
+};
+
+// A query "SELECT <items> <clauses>" at offsets 10 to 20.
+std::string queryOf(const std::string &items, const std::string &clauses = "")
+{
+    return "(COLLECTED_SELECT_STATEMENT SCOPE[10..20] (SELECT_STATEMENT SCOPE[10..20] (KEY_SELECT " + items +
+           ")" + (clauses.empty() ? "" : " " + clauses) + "))";
+}
+
+std::string columnOf(const std::string &name)
+{
+    return "(COLUMN (NAME IDENT:" + name + ") PARENT ALIAS)";
+}
+
+const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+                               "  select: Select#2 SELECT_STATEMENT block [10..20] ";
+
+struct TreeRow
+{
+    const char *what;
+    std::string tree;
+    std::string model;
+    unsigned errors;
+};
+
+void expectTrees(const std::vector<TreeRow> &rows)
+{
+    for (const TreeRow &row : rows) {
+        auto engine = mysqlEngine();
+        Walked walked(row.tree, engine.get());
+        EXPECT_EQ(dump(*engine), row.model) << row.what;
+        EXPECT_EQ(walked.errors(), row.errors) << row.what;
+    }
+}
+
+} // namespace
+
+TEST(MySQLWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
+{
+    for (ANTLR3_UINT32 type = 0; type < 184; ++type)
+        EXPECT_STREQ(reinterpret_cast<const char *>(MySQLWalkerTokenNames[type]),
+                     reinterpret_cast<const char *>(MySQLParserTokenNames[type]))
+            << type;
+    auto engine = mysqlEngine();
+    Walked walked(queryOf(columnOf("a")), engine.get());
+    EXPECT_EQ(walked.errors(), 0u);
+    pANTLR3_COMMON_TREE_NODE_STREAM nodes = antlr3CommonTreeNodeStreamNewTree(walked.tree(), 16);
+    pMySQLWalker walker = MySQLWalkerNew(nodes);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_STREQ(walker->getGrammarFileName(), "MySQLWalker.g");
+    walker->free(walker);
+    nodes->free(nodes);
+}
+
+// The engine made for dialect 1 walks with this grammar from its first parse on, without any install.
+TEST(MySQLWalkerSetUp, TheEngineOfDialectOneParsesWithIt)
+{
+    EXPECT_EQ(kparserGrammarFor(ConnTypeMySQL), &mysqlGrammar());
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
+    engine->setVersion(80000);
+    const std::string text = "SELECT a FROM t";
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    EXPECT_EQ(engine->getStmts().size(), 1u);
+}
+
+class MySQLWalkerRows : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(MySQLWalkerRows, TextsWalkToTheirModels)
+{
+    auto engine = mysqlEngine();
+    const auto rows = readCases(casesFolder("mysql") + "/" + GetParam());
+    ASSERT_FALSE(rows.empty());
+    for (const auto &row : rows) {
+        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
+        EXPECT_EQ(dump(*engine), row.lines) << row.name << " [" << row.text << "]";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MySQLWalkerRows,
+                         ::testing::Values("model-statements.txt", "model-select.txt", "model-names.txt",
+                                           "model-from.txt", "model-expressions.txt", "model-clauses.txt",
+                                           "model-programs.txt", "model-blocks.txt", "model-declarations.txt",
+                                           "model-dml.txt", "model-views.txt"));
+
+// The statement loop: statements in order, nodes after the last one left alone, no statement at all
+// when the tree does not begin with one, and a statement that breaks off keeps what it built.
+TEST(MySQLWalkerStatements, TheLoopTakesStatementStartsOnly)
+{
+    expectTrees({
+        {"nodes after the last statement are not walked",
+         queryOf(columnOf("a")) + " SCOPE " + queryOf(columnOf("b")),
+         kQueryHead + "holder=#1\n    select: Column#3 COLUMN a holder=#2\n", 0},
+        {"a tree that begins with no statement start", "SCOPE " + queryOf(columnOf("a")), "", 1},
+        {"a select list that breaks off keeps what was built, and the next statement is walked",
+         queryOf(columnOf("a") + " KEY_INTO " + columnOf("b")) + " " + queryOf(columnOf("c")),
+         kQueryHead + "holder=#1\n    select: Column#3 COLUMN a holder=#2\n"
+                      "Select#4 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#5 holder=-\n"
+                      "  select: Select#5 SELECT_STATEMENT block [10..20] holder=#4\n"
+                      "    select: Column#6 COLUMN c holder=#5\n",
+         2},
+        {"a flow-control block's range node belongs to it",
+         "(KEY_WHILE (NAME IDENT:x) PARENT SCOPE[6..6] KEY_DO) SCOPE[1..9] " + queryOf(columnOf("c")),
+         "Block#1 KEY_WHILE [1..9] scopes=#2 holder=-\n"
+         "Select#3 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#4 holder=-\n"
+         "  select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n    select: Column#5 COLUMN c holder=#4\n",
+         0},
+    });
+}
+
+// Names, qualifiers and aliases as the parser never writes them: which leaves are names and aliases.
+TEST(MySQLWalkerNames, LeavesThatNameAndAlias)
+{
+    const auto column = [](const std::string &name, const std::string &parents, const std::string &alias) {
+        return queryOf("(COLUMN (NAME " + name + ") " + parents + " " + alias + ")");
+    };
+    const std::string table = "(TABLE (NAME IDENT:t) PARENT ALIAS INDEX_HINT)";
+    expectTrees({
+        {"a reserved word is no column name", column("RESERVED:null", "PARENT", "ALIAS"),
+         kQueryHead + "holder=#1\n", 1},
+        {"a keyword is no alias", column("IDENT:c", "PARENT", "(ALIAS KEY_SELECT:select)"),
+         kQueryHead + "holder=#1\n    select: Column#3 COLUMN c holder=#2\n", 1},
+        {"a USING list leaves out the column it refuses",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] (KEY_JOIN " + table +
+                                    " (TABLE (NAME IDENT:u) PARENT ALIAS INDEX_HINT) "
+                                    "(KEY_USING[15..20] " +
+                                    columnOf("k") + " (COLUMN (NAME RESERVED:null) PARENT ALIAS))))"),
+         kQueryHead +
+             "holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Join#4 KEY_JOIN on[15..20] holder=#2\n      left: Table#5 TABLE t holder=#4\n"
+             "      right: Table#6 TABLE u holder=#4\n      using: Column#7 COLUMN k holder=#4\n",
+         1},
+    });
+}
+
+// The implicit-alias flag counts only for an element after the first; an explicit alias wins.
+TEST(MySQLWalkerTrees, ImplicitAliasesOnlyAfterTheFirstElement)
+{
+    expectTrees({
+        {"a single element with the flag set",
+         queryOf("(EXPRESSION (NAME IDENT:b) PARENT SCOPE[12..12]/1 ALIAS)"),
+         kQueryHead + "scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [12..12] holder=#2\n", 0},
+        {"a name after an element with the flag set",
+         queryOf("(EXPRESSION INTEGER:1 (NAME IDENT:b) PARENT SCOPE[12..14]/1 ALIAS)"),
+         kQueryHead + "scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [12..14] holder=#2 alias=b\n", 0},
+        {"the same without the flag",
+         queryOf("(EXPRESSION INTEGER:1 (NAME IDENT:b) PARENT SCOPE[12..14] ALIAS)"),
+         kQueryHead + "scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [12..14] holder=#2\n", 0},
+        {"an explicit alias over a flagged name",
+         queryOf("(EXPRESSION INTEGER:1 (NAME IDENT:b) PARENT SCOPE[12..14]/1 (ALIAS IDENT:x))"),
+         kQueryHead + "scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [12..14] holder=#2 alias=x\n", 0},
+    });
+}
+
+// Joins and clauses of shapes the parser does not build, and the tail clauses walked without a trace.
+TEST(MySQLWalkerTrees, JoinsAndTailClausesOfOddShapes)
+{
+    const std::string table = "(TABLE (NAME IDENT:t) PARENT ALIAS INDEX_HINT)";
+    const std::string from = "(KEY_FROM[12..20] " + table + ")";
+    const std::string head = kQueryHead + "holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n";
+    expectTrees({
+        {"a JOIN without children: nothing but its positions",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] KEY_JOIN)"),
+         head + "    from: Join#4 KEY_JOIN on[none..open] holder=#2\n      left: null\n      right: null\n",
+         0},
+        {"OUTER as the first join word: a join of what came before it",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] (KEY_JOIN KEY_OUTER " + table + " " + table + "))"),
+         head + "    from: Join#4 KEY_JOIN on[none..open] holder=#2\n      left: null\n      right: null\n",
+         2},
+        {"a FROM without list keeps its range", queryOf(columnOf("a"), "KEY_FROM[12..20] KEY_WHERE"), head,
+         0},
+        {"bare LIMIT, PROCEDURE and INTO", queryOf(columnOf("a"), from + " KEY_LIMIT KEY_PROCEDURE KEY_INTO"),
+         head + "    from: Table#4 TABLE t holder=#2\n", 0},
+        {"an output file with every option, then a lock",
+         queryOf(
+             columnOf("a"),
+             from +
+                 " (KEY_INTO KEY_OUTFILE STRING:'f' KEY_CHARACTER KEY_SET IDENT:utf8 IDENT:FIELDS "
+                 "KEY_TERMINATED KEY_BY STRING:',' KEY_ENCLOSED KEY_BY STRING:'q' KEY_ESCAPED KEY_BY STRING:'e' "
+                 "KEY_LINES KEY_STARTING KEY_BY STRING:'s' KEY_TERMINATED KEY_BY STRING:'t') KEY_LOCK KEY_IN "
+                 "IDENT:SHARE IDENT:MODE"),
+         head + "    from: Table#4 TABLE t holder=#2\n", 0},
+        {"a FIELDS word without an option",
+         queryOf(columnOf("a"), from + " (KEY_INTO KEY_OUTFILE STRING:'f' IDENT:FIELDS)"),
+         head + "    from: Table#4 TABLE t holder=#2\n", 1},
+        {"an ORDER BY list whose item breaks off keeps the next item",
+         queryOf(columnOf("a"), "(KEY_ORDER INTEGER:1 KEY_INTO SCOPE[14..14] INTEGER:2 SCOPE[16..16])"),
+         kQueryHead + "scopes=#3,#4 holder=#1\n    select: Column#5 COLUMN a holder=#2\n"
+                      "    order: Expr#3 [14..14] holder=#2\n    order: Expr#4 [16..16] holder=#2\n",
+         1},
+    });
+}
+
+namespace {
+
+// Every node below the engine's statements.
+std::vector<pANTLR3_BASE_TREE> nodesBelow(const KParser &engine)
+{
+    std::vector<pANTLR3_BASE_TREE> out;
+    std::vector<pANTLR3_BASE_TREE> pending;
+    for (const CodeScope *stmt : engine.getStmts())
+        pending.push_back(stmt->getNode());
+    while (!pending.empty()) {
+        pANTLR3_BASE_TREE node = pending.back();
+        pending.pop_back();
+        out.push_back(node);
+        for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+            pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
+    }
+    return out;
+}
+
+} // namespace
+
+// Qualifiers of names inside expressions and of called functions are released at once: their leaves no
+// longer lead to them, and every unit a leaf still leads to is alive and stands on that leaf.
+TEST(MySQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)
+{
+    const struct
+    {
+        const char *text;
+        std::vector<std::string> released; // leaf texts whose units are gone
+    } rows[] = {
+        {"SELECT db.t.c + 1 FROM t", {"db", "t"}},
+        {"SELECT x FROM t WHERE s.u.v = 1 AND db.f(w.z) > 0", {"s", "u", "db", "w"}},
+        {"SELECT (SELECT q.r + 1 FROM u) FROM t", {"q"}},
+        {"SELECT CASE WHEN a.b THEN c.d END FROM t", {"a", "c"}},
+    };
+    for (const auto &row : rows) {
+        auto engine = mysqlEngine();
+        const std::string text = row.text;
+        ASSERT_TRUE(engine->parse(text.c_str(), text.size())) << row.text;
+        const std::vector<pANTLR3_BASE_TREE> nodes = nodesBelow(*engine);
+        ASSERT_FALSE(nodes.empty()) << row.text;
+        std::vector<std::string> released;
+        for (pANTLR3_BASE_TREE node : nodes) {
+            pANTLR3_STRING chars = node->getText(node);
+            const std::string leaf =
+                chars && chars->chars ? reinterpret_cast<const char *>(chars->chars) : "";
+            if (node->u) {
+                EXPECT_EQ(static_cast<CodeUnit *>(node->u)->getNode(), node) << row.text << ": " << leaf;
+            } else if (node->getType(node) == IDENT) {
+                released.push_back(leaf);
+            }
+        }
+        std::sort(released.begin(), released.end());
+        std::vector<std::string> expected = row.released;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(released, expected) << row.text;
+    }
+}
+
+TEST(MySQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
+{
+    // Every kind of object and every unit the walk keeps nowhere, also after errors; joins inside a
+    // sub-query of a WHERE condition, which the expression predicates try first; statements passed over.
+    // The sanitizer builds report what leaks or is used after its release.
+    const std::string script =
+        "SELECT DISTINCT t.a, s.t.* x, (SELECT 1 FROM u) m, count(*) c, 'p' 'q', -a, db.t.c + 1 AS d, "
+        "CASE a WHEN 1 THEN 'x' ELSE f(b, c) END e "
+        "FROM db.t t USE INDEX (i), (SELECT b FROM u NATURAL LEFT OUTER JOIN v) s STRAIGHT_JOIN w ON s.b = w.b, "
+        "(a CROSS JOIN b USING (k)) j "
+        "WHERE a IN (1, 2) AND EXISTS (SELECT 1 FROM u JOIN v ON u.x = v.y LEFT JOIN w USING (z)) "
+        "GROUP BY a, b + 1 WITH ROLLUP HAVING count(*) > 1 ORDER BY a DESC LIMIT 5, 10 PROCEDURE p(1) "
+        "INTO @v FOR UPDATE;\n"
+        "SELECT a, FROM t GROUP;\n"
+        "SELECT t.a + FROM (t JOIN u ON) w WHERE;\n"
+        "INSERT INTO t VALUES (1); BEGIN SELECT 1; END;\n"
+        "SELECT * FROM t WHERE a IN (SELECT y FROM u JOIN v\n;"
+        "(SELECT a FROM t) UNION SELECT b FROM u UNION SELECT ((((c";
+    auto engine = mysqlEngine();
+    std::string first;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
+        if (cycle == 0) {
+            first = dump(*engine);
+        } else if (cycle == 999) {
+            EXPECT_EQ(dump(*engine), first);
+        }
+    }
+    EXPECT_GE(engine->getStmts().size(), 4u);
+}
+
+TEST(MySQLWalkerStatements, NothingIsPrinted)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        auto engine = mysqlEngine();
+        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
+        engine->parse(broken.c_str(), broken.size());
+        Walked walked("SCOPE " + queryOf(columnOf("a")) + " (COLLECTED_SELECT_STATEMENT KEY_FROM)",
+                      engine.get());
+        EXPECT_GT(walked.errors(), 0u);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// What the scopes answer the engine: a compound query shows its first member's columns, and a caret
+// inside a sub-query's parentheses, a CASE or a call's arguments finds that scope.
+TEST(MySQLWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
+{
+    auto engine = mysqlEngine();
+    const std::string compound = "SELECT a, b FROM t UNION SELECT c FROM u";
+    ASSERT_TRUE(engine->parse(compound.c_str(), compound.size()));
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    const auto *query = static_cast<const SelectStmt *>(engine->getStmts()[0]);
+    const auto *members = query->getSelectObjects();
+    ASSERT_TRUE(members && members->size() == 2);
+    EXPECT_EQ(query->getMostVisibleObjects(),
+              static_cast<const SelectStmt *>((*members)[0])->getSelectObjects());
+
+    const struct
+    {
+        std::string text;
+        std::string at; // the caret stands on the first character of this text
+        std::string scopeFrom;
+        std::string scopeTo; // the found scope runs from the first character of one to the last of the other
+    } rows[] = {
+        {"SELECT * FROM (SELECT a FROM t) AS s", "(SELECT", "(", ")"},
+        {"SELECT * FROM (SELECT a FROM t) AS s", "SELECT a", "SELECT a", "FROM t"},
+        {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
+        {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1, 2", "1, 2"},
+        {"SELECT * FROM t WHERE a IN (SELECT b FROM u) AND c = 1", "b FROM", "SELECT b", "FROM u"},
+        {"SELECT f(x, y) FROM t", "x, y", "x, y", "x, y"},
+        {"SELECT CASE WHEN a THEN b END FROM t", "THEN", "WHEN", "b"},
+    };
+    for (const auto &row : rows) {
+        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.text;
+        const uint64_t base = engine->getStreamStartingPos();
+        ASSERT_EQ(engine->getStmts().size(), 1u) << row.text;
+        const CodeScope *found = engine->getStmts()[0]->findScope(row.text.find(row.at), base);
+        ASSERT_NE(found, nullptr) << row.text;
+        const std::string &to = row.scopeTo;
+        EXPECT_EQ(found->beginPos - base, row.text.find(row.scopeFrom)) << row.text << " at " << row.at;
+        EXPECT_EQ(found->endPos - base, row.text.find(to) + to.size() - 1) << row.text << " at " << row.at;
+    }
+}
+
+// Sub-queries nested behind operators: each level's predicates look over the levels inside it, which
+// they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
+TEST(MySQLWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
+{
+    auto engine = mysqlEngine();
+    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+}
+
+// Blocks and declarations of shapes the parser does not build: a DECLARE whose type clause breaks off
+// leaves its variables untyped, also when a later DECLARE of the block is typed.
+TEST(MySQLWalkerTrees, DeclarationsAndBlocksOfOddShapes)
+{
+    const std::string head = "Block#1 KEY_BEGIN [1..30] holder=-\n";
+    expectTrees({
+        {"a broken type clause, then a typed DECLARE",
+         "(KEY_BEGIN[1..30] (KEY_DECLARE IDENT:c KEY_INTO) (KEY_DECLARE IDENT:b DATATYPE SCOPE[25..27]))",
+         head +
+             "  var: Var#2 KEY_DECLARE c type=- holder=#1\n  var: Var#3 KEY_DECLARE b type=\"\" holder=#1\n",
+         1},
+        {"a handler without statement",
+         "(KEY_BEGIN[1..30] (KEY_DECLARE RESERVED:EXIT IDENT:HANDLER KEY_FOR IDENT:x))", head, 0},
+        {"a handler whose statement breaks off keeps what it built",
+         "(KEY_BEGIN[1..30] (KEY_DECLARE RESERVED:EXIT IDENT:HANDLER KEY_FOR IDENT:x (KEY_UPDATE KEY_INTO)))",
+         "Block#1 KEY_BEGIN [1..30] scopes=#2 holder=-\n  stmt: Select#2 KEY_UPDATE block [none..none] holder=#1\n",
+         2},
+        {"a bare WHEN of a CASE block", "(KEY_CASE KEY_WHEN KEY_ELSE) SCOPE[1..30]",
+         "Block#1 KEY_CASE [1..30] holder=-\n", 0},
+    });
+}
