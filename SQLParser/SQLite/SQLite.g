@@ -260,9 +260,11 @@ col_list
     : name ( {LA(1) == COMMA}?=> COMMA name )*
     ;
 
-// The body's range stays open until its END is matched (a conjured END leaves it open).
+// The body's range stays open until its END is matched (a conjured END leaves it open). A conjured
+// BEGIN has no position of its own: the body begins where the next token does.
 compound_statement
-    : b=KEY_BEGIN^ { if (SQL_LIVE) kgsSetOpenRange($b, kgsStartOf(PARSER, $b)); }
+    : b=KEY_BEGIN^
+      { if (SQL_LIVE) kgsSetOpenRange($b, $b == LT(-1) ? kgsStartOf(PARSER, $b) : kgsNextStart(PARSER)); }
       ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       e=KEY_END! { if (SQL_LIVE && $e == LT(-1)) kgsSetRangeEnd($b, kgsLastStop(PARSER)); }
     ;
