@@ -25,12 +25,14 @@ options {
 #define SQL_LIVE (BACKTRACKING == 0)
 }
 
-// The element form last worked out, by token index; the last run of parentheses looked past for a query.
+// The element form last worked out, by token index; the last run of parentheses looked past for a query;
+// the trials' shared root.
 @parser::context {
     struct KgsNesting nesting;
     ANTLR3_INT64 formIndex;
     int form;
     struct KgsQueryRun queryRun;
+    struct KgsTrialRoots trialRoots;
 }
 
 @parser::apifuncs {
@@ -39,6 +41,7 @@ options {
     kgsForgetQueryRun(&ctx->queryRun);
     // The look-ahead helpers reach the context through the runtime parser.
     PARSER->super = ctx;
+    kgsShareTrialRoots(ADAPTOR, RECOGNIZER->state, &ctx->trialRoots);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
