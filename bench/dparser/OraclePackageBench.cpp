@@ -11,19 +11,31 @@
 // it over the SQL statements alone, which the engine parses one by one. Times are CPU times.
 #include "Common/ConnType.h"
 #include "MacOSX/parser/API/src/kparser.h"
-
-#include <sys/resource.h>
-#include <time.h>
+#include "bench/dparser/EngineBench.h"
+#include "bench/support/CpuTime.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using korvane::bench::peakKilobytes;
+using korvane::bench::writeFile;
+
+// CPU time of the process: the machine the benchmark runs on may be busy with other work.
+double cpuSeconds()
+{
+    return korvane::bench::processCpuSeconds();
+}
+
+bool parseText(KParser *engine, const std::string &text)
+{
+    return korvane::bench::parseInEngine(engine, text.data(), text.size());
+}
 
 struct Generated
 {
@@ -123,38 +135,6 @@ Generated generate(size_t lines)
     return g;
 }
 
-void writeFile(const std::string &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// CPU time of the process: the machine the benchmark runs on may be busy with other work.
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// The editor's parse: the statement copied into the engine's buffer with a NUL after it.
-bool parseText(KParser *engine, const std::string &text)
-{
-    char *buffer = kparser_alloc_sql_memory(engine, text.size() + 1);
-    if (!buffer)
-        return false;
-    std::memcpy(buffer, text.data(), text.size());
-    buffer[text.size()] = '\0';
-    return kparser_parse(engine, buffer);
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 const char *const kSqlglotScript = R"PY(
 import sys, time
 import sqlglot
@@ -193,18 +173,12 @@ struct Reference
 Reference sqlglot(const std::string &bodyFile, const std::string &statementFile, int rounds)
 {
     Reference ref;
-    const std::string script = bodyFile + ".sqlglot.py";
-    writeFile(script, kSqlglotScript);
-    const std::string command = "/usr/bin/python3 '" + script + "' '" + bodyFile + "' '" + statementFile +
-                                "' " + std::to_string(rounds) + " 2>/dev/null";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return ref;
+    const std::string output =
+        korvane::bench::runPython(bodyFile + ".sqlglot.py", kSqlglotScript,
+                                  "'" + bodyFile + "' '" + statementFile + "' " + std::to_string(rounds));
     char version[64] = {0};
-    const int read =
-        std::fscanf(pipe, "%lf %lf %d %63s", &ref.wholeSeconds, &ref.statementSeconds, &ref.failed, version);
-    pclose(pipe);
-    std::remove(script.c_str());
+    const int read = std::sscanf(output.c_str(), "%lf %lf %d %63s", &ref.wholeSeconds, &ref.statementSeconds,
+                                 &ref.failed, version);
     ref.ran = read == 4 && ref.wholeSeconds > 0 && ref.statementSeconds > 0;
     ref.version = version;
     return ref;
@@ -223,8 +197,7 @@ int main(int argc, char **argv)
             rounds = std::max(1, std::atoi(argv[i] + 9));
     }
     const Generated g = generate(lines);
-    const char *tmp = std::getenv("TMPDIR");
-    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    const std::string folder = korvane::bench::benchFolder();
     const std::string bodyFile = folder + "/kparser_oracle_package.sql";
     const std::string statementFile = folder + "/kparser_oracle_package_statements.sql";
     writeFile(bodyFile, g.body);
