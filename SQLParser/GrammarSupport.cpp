@@ -214,6 +214,40 @@ ANTLR3_BOOLEAN kgsTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *c
     return success;
 }
 
+namespace {
+
+KgsTrialRoots *trialRootsOf(pANTLR3_BASE_TREE_ADAPTOR adaptor)
+{
+    return static_cast<KgsTrialRoots *>(static_cast<pANTLR3_COMMON_TREE_ADAPTOR>(adaptor->super)->super);
+}
+
+void *trialNil(pANTLR3_BASE_TREE_ADAPTOR adaptor)
+{
+    KgsTrialRoots *roots = trialRootsOf(adaptor);
+    if (roots->state->backtracking == 0)
+        return roots->nilNode(adaptor);
+    if (!roots->shared)
+        roots->shared = roots->nilNode(adaptor);
+    return roots->shared;
+}
+
+} // namespace
+
+void kgsShareTrialRoots(pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_RECOGNIZER_SHARED_STATE state,
+                        struct KgsTrialRoots *roots)
+{
+    // The runtime neither sets nor reads the common adaptor's own enclosing pointer: it leads to the
+    // record.
+    auto *common = static_cast<pANTLR3_COMMON_TREE_ADAPTOR>(adaptor->super);
+    if (!common)
+        return;
+    roots->state = state;
+    roots->nilNode = adaptor->nilNode;
+    roots->shared = nullptr;
+    common->super = roots;
+    adaptor->nilNode = trialNil;
+}
+
 void kgsSkipUntil(pANTLR3_PARSER parser, pANTLR3_BITSET stop)
 {
     while (!atEnd(parser) && !inSet(stop, la1(parser)))

@@ -92,6 +92,19 @@ void kgsSkipToEnd(pANTLR3_PARSER parser);
 // off, then rewinds the input; true when it went through without failing.
 ANTLR3_BOOLEAN kgsTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx);
 
+// Every rule makes its root node on entry, trial parses too, where nothing is ever added to it and the
+// runtime never takes it back: a long script's trials would keep tens of megabytes of roots. Once
+// installed, the adaptor answers one root per parser while the recognizer backtracks. The record lives
+// in the parser's context, as long as the adaptor.
+struct KgsTrialRoots
+{
+    pANTLR3_RECOGNIZER_SHARED_STATE state;
+    void *(*nilNode)(pANTLR3_BASE_TREE_ADAPTOR adaptor);
+    void *shared;
+};
+void kgsShareTrialRoots(pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_RECOGNIZER_SHARED_STATE state,
+                        struct KgsTrialRoots *roots);
+
 // Skipping (outside trial parses only: the callers check). None consumes the token it stops at, and
 // none goes past the end of the input.
 void kgsSkipUntil(pANTLR3_PARSER parser, pANTLR3_BITSET stop);

@@ -257,6 +257,21 @@ bool strcasecmpLT(pANTLR3_COMMON_TOKEN token, const char *text)
 {
     if (!token || !text)
         return false;
+    // A token that keeps its characters in the input is read there: the runtime's text of it is a new
+    // string each time, kept until the parse ends (look-ahead asks for it again and again).
+    if (token->textState == ANTLR3_TEXT_NONE && token->getType(token) != ANTLR3_TOKEN_EOF && token->input) {
+        const auto *start = reinterpret_cast<const char *>(token->getStartIndex(token));
+        const auto *stop = reinterpret_cast<const char *>(token->getStopIndex(token));
+        if (!start || stop < start)
+            return false;
+        const size_t length = static_cast<size_t>(stop - start) + 1;
+        auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+        for (size_t i = 0; i < length; ++i)
+            if (text[i] == 0 ||
+                fold(static_cast<unsigned char>(start[i])) != fold(static_cast<unsigned char>(text[i])))
+                return false;
+        return text[length] == 0;
+    }
     pANTLR3_STRING tokenText = token->getText(token);
     return tokenText && tokenText->chars &&
            asciiCaseCompare(reinterpret_cast<const char *>(tokenText->chars), text) == 0;

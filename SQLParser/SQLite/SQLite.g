@@ -25,12 +25,14 @@ options {
 #define SQL_LIVE (BACKTRACKING == 0)
 }
 
-// The element form last worked out, by token index; the last run of parentheses looked past for a query.
+// The element form last worked out, by token index; the last run of parentheses looked past for a query;
+// the trials' shared root.
 @parser::context {
     struct KgsNesting nesting;
     ANTLR3_INT64 formIndex;
     int form;
     struct KgsQueryRun queryRun;
+    struct KgsTrialRoots trialRoots;
 }
 
 @parser::apifuncs {
@@ -39,6 +41,7 @@ options {
     kgsForgetQueryRun(&ctx->queryRun);
     // The look-ahead helpers reach the context through the runtime parser.
     PARSER->super = ctx;
+    kgsShareTrialRoots(ADAPTOR, RECOGNIZER->state, &ctx->trialRoots);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -260,9 +263,11 @@ col_list
     : name ( {LA(1) == COMMA}?=> COMMA name )*
     ;
 
-// The body's range stays open until its END is matched (a conjured END leaves it open).
+// The body's range stays open until its END is matched (a conjured END leaves it open). A conjured
+// BEGIN has no position of its own: the body begins where the next token does.
 compound_statement
-    : b=KEY_BEGIN^ { if (SQL_LIVE) kgsSetOpenRange($b, kgsStartOf(PARSER, $b)); }
+    : b=KEY_BEGIN^
+      { if (SQL_LIVE) kgsSetOpenRange($b, $b == LT(-1) ? kgsStartOf(PARSER, $b) : kgsNextStart(PARSER)); }
       ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       e=KEY_END! { if (SQL_LIVE && $e == LT(-1)) kgsSetRangeEnd($b, kgsLastStop(PARSER)); }
     ;

@@ -1,8 +1,9 @@
 // Builds the engine's code model from the SQLite parser's syntax trees: queries as collected SELECT
-// scopes with their members, select lists, FROM objects and joins and clause expressions, each scope
-// with the range that finds it at a caret. Data-changing statements, CREATE statements, CASE and
-// function calls are passed over whole for now. Errors are never shown: a rule that fails keeps what it
-// built, recovers and returns.
+// scopes with their members, select lists, FROM objects and joins and clause expressions; INSERT,
+// REPLACE, UPDATE and DELETE as scopes of their rows, SET lists and clauses; triggers as program scopes
+// with their body blocks; views and tables as their queries; CASE and calls as scopes of their branches
+// and arguments. Each scope has the range that finds it at a caret. Errors are never shown: a rule that
+// fails keeps what it built, recovers and returns.
 tree grammar SQLiteWalker;
 
 options {
@@ -39,7 +40,8 @@ options {
 // Statements
 
 // A statement whose walk met an error goes on at the next statement: the runtime's recovery may stop
-// inside its tree or run past its end. Nodes after the last statement are left alone.
+// inside its tree, or run past its end into trees it then walked (never walked twice). Nodes after the
+// last statement are left alone.
 statements[KParser *engine]
 @init {
     RECOGNIZER->state->userp = engine;
@@ -49,7 +51,7 @@ statements[KParser *engine]
     : ( { end = sqlw::statementEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
         s=statement[NULL]
         {
-            if (RECOGNIZER->state->errorCount != errors)
+            if (RECOGNIZER->state->errorCount != errors && ISTREAM->index(ISTREAM) < end)
                 ISTREAM->seek(ISTREAM, end);
             walkers::handOver(WALK, KPARSER, $s.stmt);
         }
@@ -59,63 +61,98 @@ statements[KParser *engine]
 statement[CodeUnit *holder] returns [CodeScope *stmt]
 @init { $stmt = NULL; }
     : ss=select_statement[holder] { $stmt = $ss.stmt; }
-    | create_table_statement
-    | create_trigger_statement
-    | create_view_statement
-    | insert_replace_statement
-    | update_statement
-    | delete_statement
+    | ct=create_table_statement[holder] { $stmt = $ct.stmt; }
+    | tr=create_trigger_statement[holder] { $stmt = $tr.trigger; }
+    | cv=create_view_statement[holder] { $stmt = $cv.stmt; }
+    | ir=insert_replace_statement[holder] { $stmt = $ir.stmt; }
+    | us=update_statement[holder] { $stmt = $us.stmt; }
+    | ds=delete_statement[holder] { $stmt = $ds.stmt; }
     ;
 
-// Passed over whole: they add nothing to the model yet.
-create_table_statement
-    : ^(CREATE_TABLE_STATEMENT any_tree*)
+// The trigger exists before its body is walked and holds it; names of a tree that broke off before
+// the trigger was made go at once.
+create_trigger_statement[CodeUnit *holder] returns [ParameterCreateStmt *trigger]
+@init { $trigger = NULL; CodeUnit *triggerName = NULL; WalkUnitList *parents = NULL; }
+    : ^(c=CREATE_TRIGGER_STATEMENT s=SCOPE u=object_name { triggerName = $u.unit; parents = $u.parents; }
+        {
+            $trigger = sqlw::newTrigger(WALK, $c, holder, triggerName, parents, $s);
+            triggerName = NULL;
+            parents = NULL;
+        }
+        b=compound_statement[$trigger] { $trigger->addStmt(walkers::claim(WALK, $b.block)); }
+      )
+    ;
+    finally {
+        if (LIVE) {
+            walkers::release(WALK, triggerName);
+            walkers::releaseList(WALK, parents);
+        }
+    }
+
+// An empty body is a block without statements. The block exists once its keyword matched: the first
+// action runs when the keyword has children, the last one when it has none.
+compound_statement[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(b=KEY_BEGIN { $block = sqlw::rangedBlock(WALK, $block, $b, holder); }
+        ( s=statement[$block] { $block->addStmt(walkers::claim(WALK, $s.stmt)); } )*
+      )
+      { $block = sqlw::rangedBlock(WALK, $block, $b, holder); }
     ;
 
-create_trigger_statement
-    : ^(CREATE_TRIGGER_STATEMENT any_tree*)
+// A view and a table with AS SELECT are their query; their names are read and not kept.
+create_view_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(CREATE_VIEW_STATEMENT SCOPE unkept_name s=select_statement[holder] { $stmt = $s.stmt; })
     ;
 
-create_view_statement
-    : ^(CREATE_VIEW_STATEMENT any_tree*)
+create_table_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(CREATE_TABLE_STATEMENT SCOPE unkept_name ( s=select_statement[holder] { $stmt = $s.stmt; } )?)
     ;
 
-insert_replace_statement
-    : ^(KEY_INSERT any_tree*)
-    | ^(KEY_REPLACE any_tree*)
+// A name with its qualifiers, as every CREATE tree holds them; either may be missing.
+object_name returns [CodeUnit *unit, WalkUnitList *parents]
+@init { $unit = NULL; $parents = NULL; }
+    : ^(NAME ( n=name { $unit = $n.unit; } )?) ^(PARENT ( p=parent { $parents = $p.units; } )?)
     ;
 
-update_statement
-    : ^(KEY_UPDATE any_tree*)
+unkept_name
+    : u=object_name
+      {
+          walkers::release(WALK, $u.unit);
+          walkers::releaseList(WALK, $u.parents);
+      }
     ;
 
-delete_statement
-    : ^(KEY_DELETE any_tree*)
+// Each data-changing statement is a scope over its whole text, made before its children are walked:
+// the VALUES row or the source query, the SET list, WHERE and ORDER BY are walked under it. A DELETE
+// without WHERE gives nothing.
+insert_replace_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : { $stmt = sqlw::dmlScope(WALK, static_cast<pANTLR3_BASE_TREE>(LT(1)), holder); } ^(KEY_INSERT insert_body[$stmt]?)
+    | { $stmt = sqlw::dmlScope(WALK, static_cast<pANTLR3_BASE_TREE>(LT(1)), holder); } ^(KEY_REPLACE insert_body[$stmt]?)
     ;
 
-// Any node with everything below it.
-any_tree
-    : ^(any_node any_tree*)
+insert_body[SelectStmt *stmt]
+    : LPAREN l=expr_list[stmt] { stmt->addSelectObject(walkers::claim(WALK, $l.info)); } RPAREN
+    | s=select_statement[stmt] { stmt->addSelectObject(walkers::claim(WALK, $s.stmt)); }
+    | KEY_DEFAULT KEY_VALUES
     ;
 
-any_node
-    : KEY_SELECT | KEY_INSERT | KEY_CREATE | KEY_FROM | KEY_AS | KEY_DUAL | KEY_JOIN | KEY_ON | KEY_USING |
-      KEY_ORDER | KEY_GROUP | KEY_INDEX | KEY_LEFT | KEY_RIGHT | KEY_OUTER | KEY_INNER | KEY_CROSS |
-      KEY_NATURAL | KEY_ALL | KEY_DISTINCT | KEY_WHERE | KEY_WITH | KEY_HAVING | KEY_LIMIT | KEY_OFFSET |
-      KEY_INTO | KEY_IN | KEY_SET | KEY_UPDATE | KEY_EXISTS | KEY_IF | KEY_THEN | KEY_ELSE | KEY_CASE |
-      KEY_WHEN | KEY_OR | KEY_OPTION | KEY_TABLE | KEY_NOT | KEY_COLLATE | KEY_DELETE | KEY_DEFAULT |
-      KEY_VALUES | SCOPE | COLLECTED_SELECT_STATEMENT | SELECT_STATEMENT | CREATE_TABLE_STATEMENT |
-      CREATE_VIEW_STATEMENT | CREATE_TRIGGER_STATEMENT | COLUMN | TABLE | NAME | PARENT | ALIAS | SUBQUERY |
-      EXPRESSION | SELECT_EXPRESSION | EXPR | JOIN | FUNCTION | INDEX_HINT | IN_EXPR_LIST | DATATYPE |
-      SEMICOLON | IDENT | KEY_BEFORE | KEY_AFTER | KEY_INSTEAD | KEY_OF | KEY_FOR | KEY_EACH | KEY_ROW |
-      COMMA | KEY_BEGIN | KEY_END | LPAREN | RPAREN | KEY_REPLACE | KEY_ROLLBACK | KEY_ABORT | KEY_FAIL |
-      KEY_IGNORE | KEY_INDEXED | KEY_BY | KEY_UNION | KEY_INTERSECT | KEY_EXCEPT | ASTERISK | KEY_ASC |
-      KEY_DESC | INTEGER | VARIABLE | PLUS | MINUS | EXCLAMATION | BIT_NOT | KEY_CAST | STRING | FLOAT |
-      RESERVED | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS | GREATER |
-      LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | PERIOD | KEY_ELSEIF | KEY_UNTIL |
-      KEY_WHILE | KEY_DO | KEY_KEY | LETTER | DIGIT | HEX_DIGIT | ASCII_WORD | COLON | QUESTION | UNDERSCORE |
-      LBRACKET | RBRACKET | BINARY_STRING | HEX_STRING | B | E | G | I | N | D | L_ | S | F | U | T_ | W | H |
-      O | K | Y | R | A | C | P | X | WS | SL_COMMENT | ML_COMMENT | ANYCHAR | J | M | Q | V | Z
+update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : { $stmt = sqlw::dmlScope(WALK, static_cast<pANTLR3_BASE_TREE>(LT(1)), holder); }
+      ^(KEY_UPDATE
+        ^(KEY_SET ( l=expr_list[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $l.info)); } )?)
+        where_clause[$stmt]?
+        order_by_clause[$stmt]?
+      )
+    ;
+
+delete_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : { $stmt = sqlw::dmlScope(WALK, static_cast<pANTLR3_BASE_TREE>(LT(1)), holder); } ^(KEY_DELETE where_clause[$stmt])
+    | KEY_DELETE
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -483,8 +520,8 @@ options { memoize = true; }
     | s=select_statement[info] { $unit = $s.stmt; }
     | LPAREN l=expr_list[info] { $unit = $l.info; } RPAREN
     | ^(IN_EXPR_LIST l=expr_list[info] { $unit = $l.info; })
-    | func_ref
-    | case_expr
+    | f=func_ref[info] { $unit = $f.unit; }
+    | c=case_expr[info] { $unit = $c.info; }
     | ^(NAME n=name) ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.units); } )?) { $nameUnit = $n.unit; }
     | p=parent { walkers::releaseList(WALK, $p.units); }
     | KEY_CAST e=expr_elem[info] { $unit = $e.unit; }
@@ -500,13 +537,40 @@ expr_oper
     | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT
     ;
 
-// CASE and function calls are passed over whole for now.
-case_expr
-    : ^(KEY_CASE any_tree*)
+// A CASE is a scope of its operand, its WHEN branches (each a scope of its condition and result) and
+// its ELSE expression; its range is set before its children are walked, so that one that breaks off
+// keeps it. Under a predicate the holder is null and nothing is made.
+case_expr[CodeUnit *holder] returns [ExprInfo *info]
+@init { $info = LIVE ? sqlw::rangedExpr(WALK, holder, LT(1), KEY_CASE) : NULL; }
+    : ^(KEY_CASE
+        ( o=expr[$info] { if ($info) $info->addExprObject(walkers::claim(WALK, $o.info)); } )?
+        ( w=case_expr_when[$info] { if ($info) $info->addExprObject(walkers::claim(WALK, $w.info)); } )*
+        ( KEY_ELSE e=expr[$info] { if ($info) $info->addExprObject(walkers::claim(WALK, $e.info)); } )?
+      )
     ;
 
-func_ref
-    : ^(FUNCTION any_tree*)
+case_expr_when[CodeUnit *holder] returns [ExprInfo *info]
+@init { $info = LIVE ? sqlw::rangedExpr(WALK, holder, LT(1), KEY_WHEN) : NULL; }
+    : ^(KEY_WHEN
+        c=expr[$info] { if ($info) $info->addExprObject(walkers::claim(WALK, $c.info)); }
+        ( KEY_THEN r=expr[$info] { if ($info) $info->addExprObject(walkers::claim(WALK, $r.info)); } )?
+      )
+    ;
+
+// A call leaves nothing of itself: its name and qualifiers go at once, and what it gives is the scope
+// of its arguments (none without arguments).
+func_ref[CodeUnit *holder] returns [CodeUnit *unit]
+@init { $unit = NULL; }
+    : ^(FUNCTION ^(NAME n=name { walkers::release(WALK, $n.unit); })
+        ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.units); } )?)
+        f=func_param[holder] { $unit = $f.unit; }
+      )
+    | ^(FUNCTION ^(NAME RESERVED) PARENT f=func_param[holder] { $unit = $f.unit; })
+    ;
+
+func_param[CodeUnit *holder] returns [CodeUnit *unit]
+@init { $unit = NULL; }
+    : LPAREN KEY_DISTINCT? ( l=expr_list[holder] { $unit = $l.info; } )? RPAREN
     ;
 
 // ---------------------------------------------------------------------------------------------------

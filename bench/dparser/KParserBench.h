@@ -55,15 +55,45 @@ inline double cpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The editor's parse: the text copied into the engine's buffer with a NUL after it.
-inline bool parseText(KParser *engine, const std::string &text)
+// $TMPDIR, or /tmp.
+inline std::string benchFolder()
 {
-    char *buffer = kparser_alloc_sql_memory(engine, text.size() + 1);
+    const char *tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// The editor's parse: the text copied into the engine's buffer with a NUL after it.
+inline bool parseInEngine(KParser *engine, const char *text, size_t length)
+{
+    char *buffer = kparser_alloc_sql_memory(engine, length + 1);
     if (!buffer)
         return false;
-    std::memcpy(buffer, text.data(), text.size());
-    buffer[text.size()] = '\0';
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
     return kparser_parse(engine, buffer);
+}
+
+inline bool parseText(KParser *engine, const std::string &text)
+{
+    return parseInEngine(engine, text.data(), text.size());
+}
+
+// Runs a Python script (written beside the files it reads, removed after) with its arguments, each
+// quoted; its standard output, empty when it could not run. Debian's own python3 sees python3-sqlglot
+// (a python3 earlier on PATH may not).
+inline std::string runPython(const std::string &scriptPath, const char *script, const std::string &arguments)
+{
+    writeFile(scriptPath, script);
+    const std::string command = "/usr/bin/python3 '" + scriptPath + "' " + arguments + " 2>/dev/null";
+    std::string output;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        while (std::fgets(chunk, sizeof chunk, pipe))
+            output += chunk;
+        pclose(pipe);
+    }
+    std::remove(scriptPath.c_str());
+    return output;
 }
 
 inline long peakKilobytes()
@@ -147,8 +177,7 @@ struct BenchSpec
 // statements one by one, runs sqlglot over both and prints the figures and the ratios.
 inline int runBench(const BenchSpec &spec, const Generated &g, int rounds)
 {
-    const char *tmp = std::getenv("TMPDIR");
-    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    const std::string folder = benchFolder();
     const std::string bodyFile = folder + "/" + spec.fileStem + ".sql";
     const std::string statementFile = folder + "/" + spec.fileStem + "_statements.sql";
     writeFile(bodyFile, g.body);

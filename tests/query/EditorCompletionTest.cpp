@@ -146,7 +146,8 @@ TEST(EditorCompletion, AfterADotTheEngineOffersTheLoopRecordsColumns)
     EXPECT_EQ(names, (QStringList{"A", "B"})) << "nothing typed after the dot yet";
 }
 
-// The editor switched to SQLite asks the engine's SQLite grammar: tables, aliases and columns of queries.
+// The editor switched to SQLite asks the engine's SQLite grammar: tables, aliases and columns of queries,
+// also inside triggers, views, data-changing statements, CASE and calls.
 TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)
 {
     const struct
@@ -159,6 +160,19 @@ TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)
         {"a qualifier of a join with USING", "SELECT a.x| FROM t1 a JOIN t2 b USING (id)", {"t1"}},
         {"a sub-query of an IN condition", "SELECT * FROM t WHERE x IN (SELECT y| FROM u)", {"u"}},
         {"the second member of a compound query", "SELECT 1 UNION SELECT a| FROM u", {"u"}},
+        {"a query in a trigger body",
+         "CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT u.| FROM u; END",
+         {"u"}},
+        {"the query of a view", "CREATE VIEW v AS SELECT a.| FROM t1 a", {"t1", "a"}},
+        {"the query of an INSERT", "INSERT INTO t SELECT a| FROM u", {"u"}},
+        {"a CASE condition", "SELECT CASE WHEN a.| THEN 1 END FROM t1 a", {"t1", "a"}},
+        {"a call's arguments", "SELECT count(a.|) FROM t1 a", {"t1", "a"}},
+        {"a sub-query in the WHERE of a DELETE",
+         "DELETE FROM t1 WHERE a IN (SELECT b.| FROM t2 b)",
+         {"t2", "b"}},
+        {"a sub-query in the SET list of an UPDATE",
+         "UPDATE t1 SET a = (SELECT max(b.|) FROM t2 b)",
+         {"t2", "b"}},
     };
     for (const auto &row : rows) {
         KRVQueryEditor editor;

@@ -175,9 +175,44 @@ TEST(SQLiteCorpora, EveryStatementLexesAndParsesQuietly)
     std::cout << reportText(files);
 }
 
+namespace {
+
+// Whether every position of an outline and of the blocks below it lies inside a text of size
+// characters (an open end excepted).
+bool outlineInside(CompoundStmtIdent *node, size_t size)
+{
+    const auto inside = [size](unsigned long position) { return position == ~0UL || position < size; };
+    if (!inside(compound_stmt_ident_position(node)) || !inside(compound_stmt_ident_end_position(node)))
+        return false;
+    for (unsigned long i = 0; i < compound_stmt_ident_body_number_of_blocks(node); ++i)
+        if (!outlineInside(compound_stmt_ident_body_block_at(node, i), size))
+            return false;
+    return true;
+}
+
+// Why a statement the library accepts gives the engine nothing, by its tree.
+std::string whyNoModel(const std::string &statement, KParser *engine)
+{
+    SQLiteParse parse(statement, engine, Entry::Statements);
+    pANTLR3_BASE_TREE tree = parse.tree();
+    if (!tree)
+        return "no tree";
+    if (tree->isNilNode(tree) && tree->getChildCount(tree) > 0)
+        tree = static_cast<pANTLR3_BASE_TREE>(tree->getChild(tree, 0));
+    const std::string root = korvane::test::sqlite::typeName(tree->getType(tree));
+    if (root == "KEY_DELETE" && tree->getChildCount(tree) == 0)
+        return "a DELETE without WHERE builds nothing";
+    if (root == "CREATE_TABLE_STATEMENT")
+        return "a table without AS SELECT builds nothing";
+    return "a tree of " + root + " that builds nothing";
+}
+
+} // namespace
+
 // Every statement as the editor asks about it: parsed and walked in the engine's buffer, then completion
-// at its last character. Nothing crashes, leaks or prints, every query lies inside its text; the share of the
-// statements the SQLite library accepts that reach the engine's statement list is printed.
+// and the outline at its last character. Nothing crashes, leaks or prints, every scope and outline lies
+// inside its text; the share of the statements the SQLite library accepts that reach the engine's
+// statement list is printed, with the accepted statements of a kind the grammar builds that reach none.
 TEST(SQLiteCorpora, EveryStatementWalksAndCompletesAtItsEnd)
 {
     const std::vector<fs::path> folders = {corpora() / "sql-examples" / "sql" / "sqlite" / "examples"};
@@ -185,9 +220,13 @@ TEST(SQLiteCorpora, EveryStatementWalksAndCompletesAtItsEnd)
         KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
     KParser *engine = kparser_create(ConnTypeSQLite);
     kparser_set_version(engine, 30000);
+    std::unique_ptr<KParser> reader(KParser::NewParser(ConnTypeSQLite));
+    reader->setVersion(30000);
     const SQLiteReference reference;
     size_t valid = 0;
     size_t reached = 0;
+    size_t outlines = 0;
+    std::vector<std::string> noModel;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const auto count = parseCorpusStatements(
@@ -207,9 +246,17 @@ TEST(SQLiteCorpora, EveryStatementWalksAndCompletesAtItsEnd)
             }
             PossibleIdents *idents = kparser_find_possible_idents(engine, nullptr, statement.size() - 1);
             free_possible_idents(idents);
+            if (CompoundStmtIdent *outline = kparser_get_outline(engine, statement.size() - 1)) {
+                ++outlines;
+                EXPECT_TRUE(outlineInside(outline, statement.size())) << where;
+            }
+            kparser_clear_outline_data(engine);
             if (reference.valid(statement)) {
                 ++valid;
                 reached += inList;
+                if (!inList && builtKind(statement, reader.get()))
+                    noModel.push_back(oneLine(fileOf(where) + where.substr(where.find(" statement "))) +
+                                      " -- " + whyNoModel(statement, reader.get()));
             }
             return parsed;
         });
@@ -217,8 +264,13 @@ TEST(SQLiteCorpora, EveryStatementWalksAndCompletesAtItsEnd)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     kparser_free(engine);
     EXPECT_GT(count.statements, 100u);
+    EXPECT_GT(outlines, 0u) << "the scripts hold triggers";
     ASSERT_GT(valid, 0u);
     std::cout << "SQLite corpus: " << reached << " of the " << valid
               << " statements the library accepts reach the engine's statement list ("
-              << (100 * reached / valid) << "%)\n";
+              << (100 * reached / valid) << "%), " << outlines << " with an outline\n"
+              << "Accepted statements of a kind the grammar builds that reach no model: " << noModel.size()
+              << "\n";
+    for (const std::string &line : noModel)
+        std::cout << "  " << line << "\n";
 }

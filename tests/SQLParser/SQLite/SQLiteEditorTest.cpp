@@ -12,6 +12,7 @@
 
 using korvane::test::Candidate;
 using korvane::test::EditorSession;
+using korvane::test::outlineAtCaret;
 
 namespace {
 
@@ -73,6 +74,79 @@ TEST(SQLiteEditorCompletion, TablesAliasesAndQueries)
     });
 }
 
+// Completion inside every statement kind that builds a scope: trigger bodies, views, the query of an
+// INSERT, CASE branches and call arguments; the WHERE of an UPDATE or a DELETE has no table in the model.
+TEST(SQLiteEditorCompletion, InsideTriggersViewsDataChangingStatementsCaseAndCalls)
+{
+    expectCompletions({
+        {"a query in a trigger body",
+         "CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT u.| FROM u; END",
+         {{"", "u", 4, 2}}},
+        {"a trigger body being typed",
+         "CREATE TRIGGER g AFTER INSERT ON t BEGIN UPDATE u SET a = (SELECT x.| FROM w x)",
+         {{"", "w", 4, 2}, {"", "x", 8, 2}}},
+        {"the query of a view", "CREATE VIEW v AS SELECT a.| FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"the query of a table", "CREATE TABLE c AS SELECT | FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"the query of an INSERT", "INSERT INTO t SELECT a| FROM u", {{"", "u", 4, 2}}},
+        {"a VALUES row", "INSERT INTO t VALUES (a|)", {{"", "", 0, 2}}},
+        {"a CASE condition",
+         "SELECT CASE WHEN a.| THEN 1 END FROM t1 a",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a call's arguments", "SELECT count(a.|) FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a sub-query in a call's arguments",
+         "SELECT max((SELECT b.| FROM t2 b)) FROM t1 a",
+         {{"", "t2", 4, 2}, {"", "b", 8, 2}}},
+        {"the WHERE of a DELETE", "DELETE FROM t1 WHERE a.|", {{"", "", 0, 2}}},
+        {"the WHERE of an UPDATE", "UPDATE t1 SET a = 1 WHERE b|", {{"", "", 0, 2}}},
+        {"a sub-query in the WHERE of a DELETE",
+         "DELETE FROM t1 WHERE a IN (SELECT b.| FROM t2 b)",
+         {{"", "t2", 4, 2}, {"", "b", 8, 2}}},
+    });
+}
+
+// A trigger body answers alike without and with the engine's reserved words (set with the version).
+TEST(SQLiteEditorCompletion, ATriggerBodyAnswersWithAndWithoutReservedWords)
+{
+    for (int version : {0, 30000}) {
+        EditorSession editor(ConnTypeSQLite, version);
+        EXPECT_EQ(editor.complete(
+                      "CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT u.| FROM u WHERE u.a IS NULL; END"),
+                  (std::vector<Candidate>{{"", "u", 4, 2}}))
+            << version;
+    }
+}
+
+// The outline of the statement at the caret: a trigger with its qualifier, range and body block, also
+// while it is typed; views, tables and queries have none.
+TEST(SQLiteEditorOutline, TriggersHaveOneViewsTablesAndQueriesNone)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::string outline;
+    } rows[] = {
+        {"a trigger with a qualifier and a body of two statements",
+         "CREATE TRIGGER s.t AFTER INSERT ON x BEGIN UPDATE y SET a = 1; DELETE FROM z WHERE b = 2; END|",
+         "s.t mask 1024 [15..92]\n  body -.krv_block_0 mask 32 [37..92]\n"},
+        {"a trigger at a caret inside its body",
+         "CREATE TRIGGER s.t AFTER INSERT ON x BEGIN UPDATE y SET a = 1|; DELETE FROM z WHERE b = 2; END",
+         "s.t mask 1024 [15..92]\n  body -.krv_block_0 mask 32 [37..92]\n"},
+        {"a trigger being typed: its body stays open to the end of the text",
+         "CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT 1; SELECT CASE WHEN|",
+         "-.g mask 1024 [15..66]\n  body -.krv_block_0 mask 32 [35..open]\n"},
+        {"a trigger being typed before its body", "CREATE TRIGGER g AFTER INSERT ON t|",
+         "-.g mask 1024 [15..33]\n"},
+        {"a view", "SELECT 1; CREATE VIEW v AS SELECT a FROM t|; CREATE TABLE u AS SELECT 1", "null\n"},
+        {"a table", "SELECT 1; CREATE VIEW v AS SELECT a FROM t; CREATE TABLE u AS SELECT 1|", "null\n"},
+        {"a query", "SELECT 1|; CREATE VIEW v AS SELECT a FROM t; CREATE TABLE u AS SELECT 1", "null\n"},
+    };
+    for (const auto &row : rows) {
+        SQLiteEditor editor;
+        EXPECT_EQ(outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline) << row.what;
+    }
+}
+
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there. The dot is the caret's own token, so the alias counts too.
 TEST(SQLiteEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
@@ -108,4 +182,37 @@ TEST(SQLiteEditorCompletion, ManyCyclesOverTextsWithErrors)
                 ASSERT_EQ(got, first[i]) << texts[i];
         }
     }
+}
+
+// Triggers, views and data-changing statements that break off, through parse, completion and outline
+// again and again on one engine: the sanitizer builds report what leaks or is used after its release.
+TEST(SQLiteEditorCompletion, ManyCyclesOverTriggersViewsAndDataChangingTextsWithErrors)
+{
+    const std::vector<std::string> texts = {
+        "CREATE TRIGGER s.g AFTER INSERT ON t BEGIN UPDATE u SET a = CASE WHEN x.| THEN",
+        "CREATE TRIGGER s.g AFTER INSERT ON t|",
+        "CREATE TRIGGER g BEFORE DELETE ON t FOR EACH ROW WHEN old.a > f(| BEGIN DELETE FROM u; END",
+        "CREATE VIEW m.v AS SELECT count(DISTINCT a.|) FROM t1 a WHERE",
+        "INSERT INTO t SELECT a.| FROM u a JOIN (SELECT b FROM w",
+        "UPDATE t SET a = coalesce(b, (SELECT max(c) FROM u|), 0) WHERE CASE d WHEN 1",
+        "DELETE FROM t WHERE a IN (SELECT like(b, 'x') FROM u WHERE u.|",
+    };
+    SQLiteEditor editor;
+    std::vector<std::vector<Candidate>> first;
+    std::vector<std::string> firstOutlines;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::vector<Candidate> got = editor.complete(texts[i]);
+            const std::string outline = outlineAtCaret(editor.engine, editor.splitter, texts[i]);
+            kparser_clear_outline_data(editor.engine);
+            if (cycle == 0) {
+                first.push_back(got);
+                firstOutlines.push_back(outline);
+            } else {
+                ASSERT_EQ(got, first[i]) << texts[i];
+                ASSERT_EQ(outline, firstOutlines[i]) << texts[i];
+            }
+        }
+    }
+    EXPECT_NE(firstOutlines[1], "null\n") << "a trigger without body has its outline";
 }

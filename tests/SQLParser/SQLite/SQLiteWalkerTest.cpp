@@ -120,7 +120,8 @@ TEST_P(SQLiteWalkerRows, TextsWalkToTheirModels)
 INSTANTIATE_TEST_SUITE_P(Files, SQLiteWalkerRows,
                          ::testing::Values("model-statements.txt", "model-select.txt",
                                            "model-expressions.txt", "model-select-list.txt", "model-from.txt",
-                                           "model-clauses.txt"));
+                                           "model-clauses.txt", "model-case-calls.txt", "model-dml.txt",
+                                           "model-ddl.txt"));
 
 // The statement loop: statements in order, nodes after the last one left alone, and no statement at all
 // when the tree does not begin with one.
@@ -234,6 +235,60 @@ TEST(SQLiteWalkerTrees, ListsAndClausesOfOddShapes)
     });
 }
 
+// CASE, calls, trigger bodies and data-changing statements in shapes the parser never builds: what a
+// node that breaks off keeps, and what a call of another shape gives.
+TEST(SQLiteWalkerTrees, CaseCallTriggerAndDataChangingTreesOfOddShapes)
+{
+    const auto item = [](const std::string &element) {
+        return queryOf("(EXPRESSION " + element + " SCOPE[11..19] ALIAS)");
+    };
+    const std::string itemHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+                                 "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n"
+                                 "    select: Expr#3 EXPRESSION [11..19] ";
+    expectTrees({
+        {"a CASE without children: its range and no objects", item("KEY_CASE[12..15]"),
+         itemHead + "scopes=#4 holder=#2\n      Expr#4 [12..15] holder=#3\n", 0},
+        {"a WHEN without children keeps its scope and range",
+         item("(KEY_CASE[12..18] KEY_WHEN[14..18] KEY_ELSE INTEGER:2 SCOPE[18..18])"),
+         itemHead + "scopes=#4 holder=#2\n      Expr#4 [12..18] scopes=#5,#6 holder=#3\n"
+                    "        Expr#5 [14..18] holder=#4\n        Expr#6 [18..18] holder=#4\n",
+         1},
+        {"a call whose name is no name breaks off its expression",
+         item("(FUNCTION (NAME INTEGER:1) PARENT LPAREN INTEGER:2 SCOPE[14..14] SCOPE[14..14] RPAREN)"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+         "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n",
+         2},
+        {"a call without closing parenthesis keeps its arguments",
+         item("(FUNCTION (NAME IDENT:f) PARENT LPAREN INTEGER:2 SCOPE[14..14] SCOPE[14..14])"),
+         itemHead + "scopes=#4 holder=#2\n      Expr#4 [14..14] scopes=#5 holder=#3\n"
+                    "        Expr#5 [14..14] holder=#4\n",
+         1},
+        {"a body whose first child is no statement: the trigger gets an empty block",
+         "(CREATE_TRIGGER_STATEMENT SCOPE[1..30] (NAME IDENT:g) PARENT (KEY_BEGIN[10..30] KEY_INTO))",
+         "Program#1 CREATE_TRIGGER_STATEMENT kind=5 g [1..30] scopes=#2 holder=-\n"
+         "  stmt: Block#2 KEY_BEGIN [10..30] holder=#1\n",
+         1},
+        {"a trigger without name, qualifier or range",
+         "(CREATE_TRIGGER_STATEMENT NAME PARENT KEY_BEGIN[10..30])",
+         "Program#1 CREATE_TRIGGER_STATEMENT kind=5 - [none..none] scopes=#2 holder=-\n"
+         "  stmt: Block#2 KEY_BEGIN [10..30] holder=#1\n",
+         1},
+        {"a trigger broken off before its body keeps its name",
+         "(CREATE_TRIGGER_STATEMENT SCOPE[1..30] (NAME IDENT:g) (PARENT IDENT:s) KEY_INTO)",
+         "Program#1 CREATE_TRIGGER_STATEMENT kind=5 g parents=[s] [1..30] holder=-\n", 1},
+        {"an INSERT of another body keeps its scope, then the next statement",
+         "(KEY_INSERT[1..9] KEY_SET) (KEY_DELETE[10..20] (KEY_WHERE INTEGER:1 SCOPE[18..18]))",
+         "Select#1 KEY_INSERT block [1..9] holder=-\n"
+         "Select#2 KEY_DELETE block [10..20] scopes=#3 holder=-\n  where: Expr#3 [18..18] holder=#2\n",
+         1},
+        {"an UPDATE with an empty SET", "(KEY_UPDATE[1..9] KEY_SET (KEY_WHERE INTEGER:1 SCOPE[8..8]))",
+         "Select#1 KEY_UPDATE block [1..9] scopes=#2 holder=-\n  where: Expr#2 [8..8] holder=#1\n", 0},
+        {"a view without query: the repair takes the next statement as its query, walked once",
+         "(CREATE_VIEW_STATEMENT SCOPE[0..9] (NAME IDENT:v) PARENT) " + queryOf(columnOf("a")),
+         kQueryHead + "    select: Column#3 COLUMN a holder=#2\n", 2},
+    });
+}
+
 // An ORDER BY whose first child starts no expression still gets its list, empty.
 TEST(SQLiteWalkerTrees, AnOrderByWithoutTermsGetsAnEmptyList)
 {
@@ -269,8 +324,9 @@ std::vector<pANTLR3_BASE_TREE> nodesBelow(const KParser &engine)
 
 } // namespace
 
-// Qualifiers of column references and bare qualifiers are released at once: their leaves no longer lead
-// to them, and every unit a leaf still leads to is alive and stands on that leaf.
+// Qualifiers of column references and bare qualifiers and the names of calls are released at once: their
+// leaves no longer lead to them, and every unit a leaf still leads to is alive and stands on that leaf.
+// A trigger keeps its name and qualifier.
 TEST(SQLiteWalkerOwnership, LeavesLeadOnlyToLiveUnits)
 {
     const struct
@@ -282,6 +338,10 @@ TEST(SQLiteWalkerOwnership, LeavesLeadOnlyToLiveUnits)
         {"SELECT t. FROM t", {"t"}},
         {"SELECT x FROM t WHERE s.u.v = 1 AND w. IS NULL", {"s", "u", "w"}},
         {"SELECT (SELECT q.r + 1 FROM u) FROM t", {"q"}},
+        {"SELECT main.f(a), count(*), like(b, 'x'), g(h(c)) FROM t", {"main", "f", "count", "g", "h"}},
+        {"CREATE TRIGGER s.g AFTER INSERT ON t BEGIN DELETE FROM u WHERE f(x) = 1; END", {"f"}},
+        {"CREATE TRIGGER s.g AFTER INSERT ON t", {}},
+        {"UPDATE t SET a = lower(b) WHERE CASE WHEN c THEN d.e END", {"lower", "d"}},
     };
     for (const auto &row : rows) {
         auto engine = sqliteEngine();
@@ -304,6 +364,32 @@ TEST(SQLiteWalkerOwnership, LeavesLeadOnlyToLiveUnits)
         std::vector<std::string> expected = row.released;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(released, expected) << row.text;
+    }
+}
+
+// The names of a view and of a table stand beside their query, outside the model: each is released once
+// read, and its leaf no longer leads to it.
+TEST(SQLiteWalkerOwnership, ViewAndTableNamesAreReleased)
+{
+    for (const char *kind : {"CREATE_VIEW_STATEMENT", "CREATE_TABLE_STATEMENT"}) {
+        auto engine = sqliteEngine();
+        Walked walked("(" + std::string(kind) + " SCOPE[1..20] (NAME IDENT:v) (PARENT IDENT:s IDENT:m) " +
+                          queryOf(columnOf("a")) + ")",
+                      engine.get());
+        EXPECT_EQ(walked.errors(), 0u) << kind;
+        EXPECT_EQ(dump(*engine), kQueryHead + "    select: Column#3 COLUMN a holder=#2\n") << kind;
+        pANTLR3_BASE_TREE statement = walked.tree();
+        if (statement->isNilNode(statement))
+            statement = static_cast<pANTLR3_BASE_TREE>(statement->getChild(statement, 0));
+        ASSERT_EQ(statement->getChildCount(statement), 4u) << kind;
+        for (ANTLR3_UINT32 part : {1u, 2u}) {
+            auto *names = static_cast<pANTLR3_BASE_TREE>(statement->getChild(statement, part));
+            ASSERT_GT(names->getChildCount(names), 0u) << kind;
+            for (ANTLR3_UINT32 i = 0; i < names->getChildCount(names); ++i) {
+                auto *leaf = static_cast<pANTLR3_BASE_TREE>(names->getChild(names, i));
+                EXPECT_EQ(leaf->u, nullptr) << kind << " part " << part << " leaf " << i;
+            }
+        }
     }
 }
 
