@@ -392,6 +392,21 @@ static int pgRaiseBelowVersion(pPostgreSQLParser ctx, int version, const char *p
     EXCEPTION->ruleName = (void *)rule;
     return 1;
 }
+// The trial each statement list makes before another statement.
+static ANTLR3_BOOLEAN pgTryList(pPostgreSQLParser ctx, enum PgList list)
+{
+    switch (list) {
+    case PG_LIST_IF:
+        return PG_TRY_(NotElseifEnd);
+    case PG_LIST_ELSEIF:
+        return PG_TRY_(NotElseifElseEnd);
+    case PG_LIST_WHEN:
+        return PG_TRY_(NotElseEnd);
+    case PG_LIST_BODY:
+        break;
+    }
+    return PG_TRY_(NotEnd);
+}
 // A statement list's automaton finds no way on: as PG_NO_VIABLE_ALT, with the loop's own message.
 #define PG_LIST_NO_ALT(list)                                                                               \
     do {                                                                                                   \
@@ -479,10 +494,10 @@ other_statement
 // ---------------------------------------------------------------------------------------------------
 // CREATE FUNCTION: the name, its qualifiers, each parameter's name and type range, the return type's
 // range and the body literal whole (the engine parses its text again). Types, options and the language
-// are read over, not parsed.
+// are read over, not parsed. No trial enters the statement rules below but the declarations' type and
+// cursor rules, so only those keep a memo.
 
 create_stored_prog_statement
-options { memoize = true; }
 @init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
     : KEY_CREATE ( options {k = 1;} : {LA(1) == KEY_OR}?=> KEY_OR IDENT {PG_MATCHED("REPLACE")}? )? KEY_FUNCTION
       ( options {k = 1;} : {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )?
@@ -511,7 +526,6 @@ body
 // The parameter list, flat: LPAREN, each parameter's name (when one is written) and type, COMMA, RPAREN.
 // A mode leaves no node.
 stored_prog_param
-options { memoize = true; }
     : ( options {k = 1;} :
         {LA(1) == LPAREN && LA(2) == RPAREN}?=> LPAREN RPAREN
       | {LA(1) == LPAREN && !PG_IN(PARAM_END, LA(2))}?=>
@@ -532,7 +546,6 @@ stored_prog_param_one
 // The type's first token, then its words up to a comma or parenthesis, one balanced parenthesised group
 // (modifiers) and the words after it (subscripts, a default): DATATYPE and the type's range node.
 datatype_for_parameter
-options { memoize = true; }
 @init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
     : datatype_for_parameter_ { pgSkipParameterType(PARSER); }
       -> DATATYPE {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
@@ -545,7 +558,6 @@ datatype_for_parameter_
 // RETURNS and the return type's range up to AS, LANGUAGE or the statement's end; none when nothing is
 // written there.
 return_type
-options { memoize = true; }
 @init {
     ANTLR3_UINT32 begin = 0;
     int typed = 0;
@@ -566,7 +578,6 @@ options { memoize = true; }
 // statement of a list is followed by its semicolon, which leaves no node.
 
 compound_statement
-options { memoize = true; }
 @init {
     PG_DEPTH_GUARD();
     ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
@@ -574,7 +585,7 @@ options { memoize = true; }
 }
     : { range = pgBlockRoot(ctx, &root_0, begin); }
       ( options {k = 1;} : {LA(1) == KEY_DECLARE}?=> declare_variable_statement )*
-      KEY_BEGIN! ( options {k = 1;} : {PG_TRY_(NotEnd)}?=> statement SEMICOLON! )* KEY_END!
+      KEY_BEGIN! statement_list[PG_LIST_BODY, root_0]! KEY_END!
       { pgCloseRange(ctx, range, begin); }
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -585,9 +596,21 @@ options { memoize = true; }
         }
     }
 
+// The statements of a block, a branch or a loop, each followed by its semicolon: the list's automaton
+// decides whether another one follows. Each statement's tree goes to the parent as soon as it is read,
+// and an error stays pending for the rule the list belongs to, so that its handler keeps them.
+statement_list[enum PgList list, pANTLR3_BASE_TREE parent]
+    : ( options {k = 1;} :
+        {pgListStep(PARSER, list) == PG_STEP_MORE && pgTryList(ctx, list)}?=>
+        s=statement! { if (PG_LIVE) ADAPTOR->addChild(ADAPTOR, parent, $s.tree); } SEMICOLON!
+      | {pgListStep(PARSER, list) == PG_STEP_NO_ALT}?=> { PG_LIST_NO_ALT(list); } .
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+    }
+
 // IF, CASE and the loops, followed by their construct's range node.
 flow_control_block
-options { memoize = true; }
 @init {
     PG_DEPTH_GUARD();
     ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
@@ -597,7 +620,6 @@ options { memoize = true; }
     ;
 
 flow_control_block_
-options { memoize = true; }
     : if_block
     | case_block
     | label_block
@@ -605,13 +627,10 @@ options { memoize = true; }
 
 // THEN and ELSE are markers among the statements: what follows each belongs to its branch.
 if_block
-options { memoize = true; }
     : KEY_IF^ expr KEY_THEN
-      ( options {k = 1;} : {pgListStep(PARSER, PG_LIST_IF) == PG_STEP_MORE && PG_TRY_(NotElseifEnd)}?=> statement SEMICOLON!
-      | {pgListStep(PARSER, PG_LIST_IF) != PG_STEP_LEAVE}?=> { PG_LIST_NO_ALT(PG_LIST_IF); } .
-      )*
+      statement_list[PG_LIST_IF, root_0]!
       ( options {k = 1;} : {LA(1) == KEY_ELSEIF}?=> if_elseif_block )*
-      ( options {k = 1;} : {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {PG_TRY_(NotEnd)}?=> statement SEMICOLON! )* )?
+      ( options {k = 1;} : {LA(1) == KEY_ELSE}?=> KEY_ELSE statement_list[PG_LIST_BODY, root_0]! )?
       KEY_END! KEY_IF!
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -621,19 +640,15 @@ options { memoize = true; }
     }
 
 if_elseif_block
-options { memoize = true; }
     : KEY_ELSEIF^ expr KEY_THEN
-      ( options {k = 1;} : {pgListStep(PARSER, PG_LIST_ELSEIF) == PG_STEP_MORE && PG_TRY_(NotElseifElseEnd)}?=> statement SEMICOLON!
-      | {pgListStep(PARSER, PG_LIST_ELSEIF) != PG_STEP_LEAVE}?=> { PG_LIST_NO_ALT(PG_LIST_ELSEIF); } .
-      )*
+      statement_list[PG_LIST_ELSEIF, root_0]!
     ;
 
 // The selector is read unless END CASE closes an empty CASE.
 case_block
-options { memoize = true; }
     : KEY_CASE^ ( options {k = 1;} : {pgCaseSelectorAhead(PARSER)}?=> expr )?
       ( options {k = 1;} : {LA(1) == KEY_WHEN}?=> case_when_block )*
-      ( options {k = 1;} : {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {PG_TRY_(NotEnd)}?=> statement SEMICOLON! )* )?
+      ( options {k = 1;} : {LA(1) == KEY_ELSE}?=> KEY_ELSE statement_list[PG_LIST_BODY, root_0]! )?
       KEY_END! KEY_CASE!
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -643,18 +658,14 @@ options { memoize = true; }
     }
 
 case_when_block
-options { memoize = true; }
     : KEY_WHEN^ expr KEY_THEN!
-      ( options {k = 1;} : {pgListStep(PARSER, PG_LIST_WHEN) == PG_STEP_MORE && PG_TRY_(NotElseEnd)}?=> statement SEMICOLON!
-      | {pgListStep(PARSER, PG_LIST_WHEN) != PG_STEP_LEAVE}?=> { PG_LIST_NO_ALT(PG_LIST_WHEN); } .
-      )*
+      statement_list[PG_LIST_WHEN, root_0]!
     ;
 
 // ---------------------------------------------------------------------------------------------------
 // Loops: a label before a loop (from server version 7.4 on) and after its END LOOP leaves no node.
 
 label_block
-options { memoize = true; }
     : ( options {k = 1;} :
         {LA(1) == LSHIFT}?=> LSHIFT! identifier! RSHIFT! loop_kind
         { pgRaiseBelowVersion(ctx, 70400, "KPARSER->getVersion() >= 70400", "label_block"); }
@@ -670,8 +681,7 @@ loop_kind
     ;
 
 loop_block
-options { memoize = true; }
-    : KEY_LOOP^ ( options {k = 1;} : {PG_TRY_(NotEnd)}?=> statement SEMICOLON! )* KEY_END! KEY_LOOP!
+    : KEY_LOOP^ statement_list[PG_LIST_BODY, root_0]! KEY_END! KEY_LOOP!
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
@@ -681,8 +691,7 @@ options { memoize = true; }
 
 // LOOP closes the header: what follows it is the body.
 while_block
-options { memoize = true; }
-    : KEY_WHILE^ expr KEY_LOOP ( options {k = 1;} : {PG_TRY_(NotEnd)}?=> statement SEMICOLON! )* KEY_END! KEY_LOOP!
+    : KEY_WHILE^ expr KEY_LOOP statement_list[PG_LIST_BODY, root_0]! KEY_END! KEY_LOOP!
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
@@ -693,13 +702,12 @@ options { memoize = true; }
 // The loop variable, then a query (its statement tree) or another source (a range, a cursor, EXECUTE),
 // passed over up to LOOP.
 for_block
-options { memoize = true; }
     : KEY_FOR^ identifier KEY_IN
       ( options {k = 1;} :
         {PG_TRY_(ForQuery)}?=> statement
       | {LA(1) != EOF}?=> .! { pgSkipTo(PARSER, PG_STOP_LOOP_SOURCE); }
       )
-      KEY_LOOP ( options {k = 1;} : {PG_TRY_(NotEnd)}?=> statement SEMICOLON! )* KEY_END! KEY_LOOP!
+      KEY_LOOP statement_list[PG_LIST_BODY, root_0]! KEY_END! KEY_LOOP!
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
@@ -713,7 +721,6 @@ options { memoize = true; }
 // semicolon, so a second one must follow).
 
 declare_variable_statement
-options { memoize = true; }
     : KEY_DECLARE^
       ( options {k = 1;} : {PG_IN(DECLARATION_START, LA(1)) || ((LA(1) == KEY_BEGIN || LA(1) == KEY_DECLARE) && PG_TRY_(Declaration))}?=>
         identifier declare_type_clause SEMICOLON!

@@ -390,32 +390,34 @@ struct ListRow
 {
     int t1;
     Follow follow;
-    PgListStep step[3]; // in the IF, ELSIF and WHEN lists
+    PgListStep step[4]; // in the IF, ELSIF, WHEN and END lists
 };
 constexpr PgListStep More = PG_STEP_MORE, Leave = PG_STEP_LEAVE, NoAlt = PG_STEP_NO_ALT;
 // The lists' automatons, first row that holds: ELSE before an odd run of semicolons is a statement of the
-// THEN list (ELSE then an empty statement), before an even one the ELSE part.
+// THEN list (ELSE then an empty statement), before an even one the ELSE part. A list up to END takes any
+// token but END as the start of another statement.
 constexpr ListRow kListRows[] = {
-    {KEY_ELSEIF, Follow::ExprStart, {Leave, Leave, More}},
-    {KEY_ELSEIF, Follow::Any, {NoAlt, NoAlt, More}},
-    {KEY_END, Follow::Closer, {Leave, Leave, Leave}},
-    {KEY_END, Follow::Any, {NoAlt, NoAlt, NoAlt}},
-    {KEY_ELSE, Follow::NotSemicolon, {Leave, Leave, Leave}},
-    {KEY_ELSE, Follow::OddSemicolons, {More, NoAlt, NoAlt}},
-    {KEY_ELSE, Follow::EvenSemicolons, {Leave, Leave, Leave}},
-    {KEY_ELSE, Follow::Any, {NoAlt, NoAlt, NoAlt}},
-    {KEY_WHEN, Follow::ExprStart, {More, More, Leave}},
-    {KEY_WHEN, Follow::Semicolon, {More, More, More}},
-    {KEY_WHEN, Follow::Any, {More, More, NoAlt}},
-    {kEndOfInput, Follow::Any, {NoAlt, Leave, Leave}},
-    {kAnyToken, Follow::Any, {More, More, More}},
+    {KEY_ELSEIF, Follow::ExprStart, {Leave, Leave, More, More}},
+    {KEY_ELSEIF, Follow::Any, {NoAlt, NoAlt, More, More}},
+    {KEY_END, Follow::Closer, {Leave, Leave, Leave, Leave}},
+    {KEY_END, Follow::Any, {NoAlt, NoAlt, NoAlt, Leave}},
+    {KEY_ELSE, Follow::NotSemicolon, {Leave, Leave, Leave, More}},
+    {KEY_ELSE, Follow::OddSemicolons, {More, NoAlt, NoAlt, More}},
+    {KEY_ELSE, Follow::EvenSemicolons, {Leave, Leave, Leave, More}},
+    {KEY_ELSE, Follow::Any, {NoAlt, NoAlt, NoAlt, More}},
+    {KEY_WHEN, Follow::ExprStart, {More, More, Leave, More}},
+    {KEY_WHEN, Follow::Semicolon, {More, More, More, More}},
+    {KEY_WHEN, Follow::Any, {More, More, NoAlt, More}},
+    {kEndOfInput, Follow::Any, {NoAlt, Leave, Leave, Leave}},
+    {kAnyToken, Follow::Any, {More, More, More, More}},
 };
-constexpr int kListClosers[] = {KEY_IF, KEY_IF, KEY_CASE};
-constexpr const char *kListRules[] = {"if_block", "if_elseif_block", "case_when_block"};
+constexpr int kListClosers[] = {KEY_IF, KEY_IF, KEY_CASE, KEY_END};
+constexpr const char *kListRules[] = {"if_block", "if_elseif_block", "case_when_block", "statement_list"};
 constexpr const char *kListLoopbacks[] = {
     "()* loopback of 403:12: ( (~ ( KEY_ELSEIF | KEY_END ) )=> statement SEMICOLON )*",
     "()* loopback of 413:30: ( (~ ( KEY_ELSEIF | KEY_ELSE | KEY_END ) )=> statement SEMICOLON )*",
-    "()* loopback of 427:29: ( (~ ( KEY_ELSE | KEY_END ) )=> statement SEMICOLON )*"};
+    "()* loopback of 427:29: ( (~ ( KEY_ELSE | KEY_END ) )=> statement SEMICOLON )*",
+    "()* loopback of statement_list: ( (~ KEY_END)=> statement SEMICOLON )*"};
 
 bool followHolds(pANTLR3_PARSER parser, Follow follow, PgList list)
 {

@@ -85,9 +85,9 @@ int pgTextAt(pANTLR3_PARSER parser, int k, const char *word);
 // Whether the name just matched may name a function (is_function_name).
 int pgFunctionNameMatched(pANTLR3_PARSER parser);
 
-// The statement lists after THEN (IF, ELSIF) and after a WHEN's THEN: whether the next tokens take
-// another statement, leave the list, or fit nothing.
-enum PgList { PG_LIST_IF, PG_LIST_ELSEIF, PG_LIST_WHEN };
+// The statement lists after THEN (IF, ELSIF), after a WHEN's THEN, and of a block, an ELSE part or a
+// loop (up to END): whether the next tokens take another statement, leave the list, or fit nothing.
+enum PgList { PG_LIST_IF, PG_LIST_ELSEIF, PG_LIST_WHEN, PG_LIST_BODY };
 enum PgListStep { PG_STEP_MORE, PG_STEP_LEAVE, PG_STEP_NO_ALT };
 enum PgListStep pgListStep(pANTLR3_PARSER parser, enum PgList list);
 // The rule and message of a list's no-viable-alternative error.
