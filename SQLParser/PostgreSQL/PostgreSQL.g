@@ -132,6 +132,109 @@ static void attemptDelete(void *c)
     PG_WORD("DELETE");
 }
 
+// A parameter's mode: OUT or INOUT.
+static void attemptParamMode(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_WORD2("OUT", "INOUT");
+}
+// The statement lists: one token of any type but the list's closing words (never the end of input).
+#define PG_NOT_TOKENS(condition)                                                                           \
+    do {                                                                                                   \
+        if (LA(1) == EOF || (condition)) {                                                                 \
+            FAILEDFLAG = ANTLR3_TRUE;                                                                      \
+            return;                                                                                        \
+        }                                                                                                  \
+        CONSUME();                                                                                         \
+    } while (0)
+static void attemptNotEnd(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_NOT_TOKENS(LA(1) == KEY_END);
+}
+static void attemptNotElseifEnd(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_NOT_TOKENS(LA(1) == KEY_ELSEIF || LA(1) == KEY_END);
+}
+static void attemptNotElseifElseEnd(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_NOT_TOKENS(LA(1) == KEY_ELSEIF || LA(1) == KEY_ELSE || LA(1) == KEY_END);
+}
+static void attemptNotElseEnd(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_NOT_TOKENS(LA(1) == KEY_ELSE || LA(1) == KEY_END);
+}
+// The query of a FOR loop: WITH, parentheses before SELECT or WITH, CREATE, or SELECT itself.
+static void attemptForQuery(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    switch (LA(1)) {
+    case KEY_WITH:
+    case KEY_CREATE:
+    case KEY_SELECT:
+        CONSUME();
+        return;
+    case LPAREN:
+        attemptQueryStart(c);
+        return;
+    default:
+        FAILEDFLAG = ANTLR3_TRUE;
+    }
+}
+// A whole declaration: its name, its type or cursor, its semicolon.
+static void attemptDeclaration(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->identifier(ctx));
+    PG_STEP(ctx->declare_type_clause(ctx));
+    PG_TOKEN(SEMICOLON);
+}
+// A variable's type begins with a word that begins no cursor.
+static void attemptVariableType(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (!pgVariableTypeStart(PARSER)) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    CONSUME();
+}
+static void attemptBeforeCursorOpt(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->before_cursor_opt(ctx));
+}
+static void attemptInsensitive(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_WORD("INSENSITIVE");
+}
+static void attemptScrollOpt(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->scroll_opt(ctx));
+}
+static void attemptNoWord(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_WORD("NO");
+}
+// [NO] SCROLL, from server version 7.4 on.
+static void attemptScrollFrom74(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (!pgVersionAtLeast(PARSER, 70400)) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    if (LA(1) == IDENT && LA(2) == IDENT)
+        PG_WORD("NO");
+    PG_WORD("SCROLL");
+}
+
 static void attemptSelectOpt(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
@@ -289,6 +392,62 @@ static int pgRaiseBelowVersion(pPostgreSQLParser ctx, int version, const char *p
     EXCEPTION->ruleName = (void *)rule;
     return 1;
 }
+// The trial each statement list makes before another statement.
+static ANTLR3_BOOLEAN pgTryList(pPostgreSQLParser ctx, enum PgList list)
+{
+    switch (list) {
+    case PG_LIST_IF:
+        return PG_TRY_(NotElseifEnd);
+    case PG_LIST_ELSEIF:
+        return PG_TRY_(NotElseifElseEnd);
+    case PG_LIST_WHEN:
+        return PG_TRY_(NotElseEnd);
+    case PG_LIST_BODY:
+        break;
+    }
+    return PG_TRY_(NotEnd);
+}
+// A statement list's automaton finds no way on: as PG_NO_VIABLE_ALT, with the loop's own message.
+#define PG_LIST_NO_ALT(list)                                                                               \
+    do {                                                                                                   \
+        if (BACKTRACKING > 0) {                                                                            \
+            FAILEDFLAG = ANTLR3_TRUE;                                                                      \
+            return retval;                                                                                 \
+        }                                                                                                  \
+        CONSTRUCTEX();                                                                                     \
+        EXCEPTION->type = ANTLR3_NO_VIABLE_ALT_EXCEPTION;                                                  \
+        EXCEPTION->message = (void *)pgListLoopback(list);                                                 \
+        EXCEPTION->ruleName = (void *)pgListRule(list);                                                    \
+    } while (0)
+// A block's tree is built as it goes, so that an error keeps what was read: the root, then the block's
+// range node (its end set when the block ends, however it ends).
+static pANTLR3_BASE_TREE pgBlockRoot(pPostgreSQLParser ctx, pANTLR3_BASE_TREE *root, ANTLR3_UINT32 begin)
+{
+    if (BACKTRACKING > 0)
+        return NULL;
+    pANTLR3_BASE_TREE node =
+        (pANTLR3_BASE_TREE)ADAPTOR->createTypeText(ADAPTOR, COMPOUND_STATEMENT, (pANTLR3_UINT8)"COMPOUND_STATEMENT");
+    *root = (pANTLR3_BASE_TREE)ADAPTOR->becomeRoot(ADAPTOR, node, *root);
+    pANTLR3_BASE_TREE range = kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin);
+    ADAPTOR->addChild(ADAPTOR, *root, range);
+    return range;
+}
+static void pgCloseRange(pPostgreSQLParser ctx, pANTLR3_BASE_TREE range, ANTLR3_UINT32 begin)
+{
+    if (range)
+        kgsSetRange(range->getToken(range), begin, kgsLastStop(PARSER));
+}
+// A part that is missing (a function's body) or refused: reported where it stands, and the rule goes on.
+static void pgReportMissing(pPostgreSQLParser ctx, const char *rule)
+{
+    if (BACKTRACKING > 0)
+        return;
+    CONSTRUCTEX();
+    EXCEPTION->type = ANTLR3_NO_VIABLE_ALT_EXCEPTION;
+    EXCEPTION->message = (void *)"";
+    EXCEPTION->ruleName = (void *)rule;
+    pgReportNow(PARSER);
+}
 // A word test on the token just matched, as a validating predicate.
 #define PG_MATCHED(word) pgWordAt(PARSER, -1, (word))
 }
@@ -332,25 +491,313 @@ other_statement
     : { if (PG_LIVE) mark = MARK(); } . { if (PG_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON, KEY_LOOP); } ->
     ;
 
-// The statement rules below read their head and pass over the rest of the statement until their own
-// rules arrive; each gives the root its statement's tree will have.
+// ---------------------------------------------------------------------------------------------------
+// CREATE FUNCTION: the name, its qualifiers, each parameter's name and type range, the return type's
+// range and the body literal whole (the engine parses its text again). Types, options and the language
+// are read over, not parsed. No trial enters the statement rules below but the declarations' type and
+// cursor rules, so only those keep a memo.
 
 create_stored_prog_statement
-options { memoize = true; }
-    : KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR IDENT {PG_MATCHED("REPLACE")}? )? KEY_FUNCTION
-      { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
-      -> {PG_OK}? CREATE_STORED_PROC_STATEMENT
-      ->
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
+    : KEY_CREATE ( options {k = 1;} : {LA(1) == KEY_OR}?=> KEY_OR IDENT {PG_MATCHED("REPLACE")}? )? KEY_FUNCTION
+      ( options {k = 1;} : {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )?
+      func_name {pgFunctionNameMatched(PARSER)}?
+      stored_prog_param
+      // LANGUAGE before AS (a function with OUT parameters) begins no return type.
+      ( options {k = 1;} : {LA(1) == IDENT && !pgWordAt(PARSER, 1, "LANGUAGE")}?=> return_type )?
+      // A header typed without its body yet ends at its semicolon: the next statement keeps its own body.
+      { pgSkipTo(PARSER, PG_STOP_BODY); }
+      ( options {k = 1;} :
+        {PG_IN(BODY, LA(1))}?=> body
+        // LANGUAGE may stand before the body, as the server's dumps write it: then the statement ends here.
+        ( options {k = 1;} : {LA(1) == IDENT}?=> IDENT {PG_MATCHED("LANGUAGE")}? )?
+      | {!PG_IN(BODY, LA(1))}?=> { pgReportMissing(ctx, "create_stored_prog_statement"); }
+      )
+      // Options after the language, read over also when its word was another (an error, the tree kept).
+      { pgSkipTail(PARSER); }
+      -> ^(CREATE_STORED_PROC_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME func_name)
+           ^(PARENT parent?) stored_prog_param? return_type? body?)
     ;
+
+body
+    : STRING | ESCAPE_STRING | STRING_DOLLAR
+    ;
+
+// The parameter list, flat: LPAREN, each parameter's name (when one is written) and type, COMMA, RPAREN.
+// A mode leaves no node.
+stored_prog_param
+    : ( options {k = 1;} :
+        {LA(1) == LPAREN && LA(2) == RPAREN}?=> LPAREN RPAREN
+      | {LA(1) == LPAREN && !PG_IN(PARAM_END, LA(2))}?=>
+        LPAREN stored_prog_param_one ( options {k = 1;} : {LA(1) == COMMA}?=> COMMA stored_prog_param_one )* RPAREN
+      )
+    ;
+
+// IN is a mode when more of the parameter follows it; the first word is a name when more follows it.
+stored_prog_param_one
+    : ( options {k = 1;} :
+        {LA(1) == KEY_IN && !PG_IN(PARAM_END, LA(2))}?=> KEY_IN!
+      | {LA(1) == IDENT && PG_TRY_(ParamMode)}?=> IDENT! {PG_MATCHED("OUT") || PG_MATCHED("INOUT")}?
+      )?
+      ( options {k = 1;} : {PG_IN(IDENTIFIER, LA(1)) && !PG_IN(PARAM_END, LA(2))}?=> identifier )?
+      datatype_for_parameter
+    ;
+
+// The type's first token, then its words up to a comma or parenthesis, one balanced parenthesised group
+// (modifiers) and the words after it (subscripts, a default): DATATYPE and the type's range node.
+datatype_for_parameter
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
+    : datatype_for_parameter_ { pgSkipParameterType(PARSER); }
+      -> DATATYPE {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+    ;
+
+datatype_for_parameter_
+    : ~( SEMICOLON | COMMA | RPAREN )
+    ;
+
+// RETURNS and the return type's range up to AS, LANGUAGE or the statement's end; none when nothing is
+// written there.
+return_type
+@init {
+    ANTLR3_UINT32 begin = 0;
+    int typed = 0;
+}
+    : IDENT {PG_MATCHED("RETURNS")}?
+      {
+          if (PG_LIVE) {
+              begin = kgsNextStart(PARSER);
+              typed = pgSkipReturnType(PARSER);
+          }
+      }
+      -> {typed}? RETURN_TYPE {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+      -> RETURN_TYPE
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// PL/pgSQL blocks: declarations, BEGIN, statements, END, with the block's range node first. Each
+// statement of a list is followed by its semicolon, which leaves no node.
 
 compound_statement
-options { memoize = true; }
-    : ( KEY_DECLARE | KEY_BEGIN ) { pgSkipTo(PARSER, PG_STOP_STATEMENT); } -> COMPOUND_STATEMENT
+@init {
+    PG_DEPTH_GUARD();
+    ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
+    pANTLR3_BASE_TREE range = NULL;
+}
+    : { range = pgBlockRoot(ctx, &root_0, begin); }
+      ( options {k = 1;} : {LA(1) == KEY_DECLARE}?=> declare_variable_statement )*
+      KEY_BEGIN! statement_list[PG_LIST_BODY, root_0]! KEY_END!
+      { pgCloseRange(ctx, range, begin); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgCloseRange(ctx, range, begin);
+        if (!kgsFailWhileTrying(PARSER)) {
+            PREPORTERROR();
+            PRECOVER();
+        }
+    }
+
+// The statements of a block, a branch or a loop, each followed by its semicolon: the list's automaton
+// decides whether another one follows. Each statement's tree goes to the parent as soon as it is read,
+// and an error stays pending for the rule the list belongs to, so that its handler keeps them.
+statement_list[enum PgList list, pANTLR3_BASE_TREE parent]
+    : ( options {k = 1;} :
+        {pgListStep(PARSER, list) == PG_STEP_MORE && pgTryList(ctx, list)}?=>
+        s=statement! { if (PG_LIVE) ADAPTOR->addChild(ADAPTOR, parent, $s.tree); } SEMICOLON!
+      | {pgListStep(PARSER, list) == PG_STEP_NO_ALT}?=> { PG_LIST_NO_ALT(list); } .
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+    }
+
+// IF, CASE and the loops, followed by their construct's range node.
+flow_control_block
+@init {
+    PG_DEPTH_GUARD();
+    ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : flow_control_block_
+      { if (PG_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
     ;
 
-flow_control_block
+flow_control_block_
+    : if_block
+    | case_block
+    | label_block
+    ;
+
+// THEN and ELSE are markers among the statements: what follows each belongs to its branch.
+if_block
+    : KEY_IF^ expr KEY_THEN
+      statement_list[PG_LIST_IF, root_0]!
+      ( options {k = 1;} : {LA(1) == KEY_ELSEIF}?=> if_elseif_block )*
+      ( options {k = 1;} : {LA(1) == KEY_ELSE}?=> KEY_ELSE statement_list[PG_LIST_BODY, root_0]! )?
+      KEY_END! KEY_IF!
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+    }
+
+if_elseif_block
+    : KEY_ELSEIF^ expr KEY_THEN
+      statement_list[PG_LIST_ELSEIF, root_0]!
+    ;
+
+// The selector is read unless END CASE closes an empty CASE.
+case_block
+    : KEY_CASE^ ( options {k = 1;} : {pgCaseSelectorAhead(PARSER)}?=> expr )?
+      ( options {k = 1;} : {LA(1) == KEY_WHEN}?=> case_when_block )*
+      ( options {k = 1;} : {LA(1) == KEY_ELSE}?=> KEY_ELSE statement_list[PG_LIST_BODY, root_0]! )?
+      KEY_END! KEY_CASE!
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+    }
+
+case_when_block
+    : KEY_WHEN^ expr KEY_THEN!
+      statement_list[PG_LIST_WHEN, root_0]!
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Loops: a label before a loop (from server version 7.4 on) and after its END LOOP leaves no node.
+
+label_block
+    : ( options {k = 1;} :
+        {LA(1) == LSHIFT}?=> LSHIFT! identifier! RSHIFT! loop_kind
+        { pgRaiseBelowVersion(ctx, 70400, "KPARSER->getVersion() >= 70400", "label_block"); }
+        identifier!
+      | {LA(1) != LSHIFT}?=> loop_kind
+      )
+    ;
+
+loop_kind
+    : loop_block
+    | while_block
+    | for_block
+    ;
+
+loop_block
+    : KEY_LOOP^ statement_list[PG_LIST_BODY, root_0]! KEY_END! KEY_LOOP!
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+    }
+
+// LOOP closes the header: what follows it is the body.
+while_block
+    : KEY_WHILE^ expr KEY_LOOP statement_list[PG_LIST_BODY, root_0]! KEY_END! KEY_LOOP!
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+    }
+
+// The loop variable, then a query (its statement tree) or another source (a range, a cursor, EXECUTE),
+// passed over up to LOOP.
+for_block
+    : KEY_FOR^ identifier KEY_IN
+      ( options {k = 1;} :
+        {PG_TRY_(ForQuery)}?=> statement
+      | {LA(1) != EOF}?=> .! { pgSkipTo(PARSER, PG_STOP_LOOP_SOURCE); }
+      )
+      KEY_LOOP statement_list[PG_LIST_BODY, root_0]! KEY_END! KEY_LOOP!
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// DECLARE sections: each name followed by its type's range or its cursor's query. BEGIN and DECLARE name
+// a declaration only when a whole one follows them (in a trial the type's semicolon check consumes its
+// semicolon, so a second one must follow).
+
+declare_variable_statement
+    : KEY_DECLARE^
+      ( options {k = 1;} : {PG_IN(DECLARATION_START, LA(1)) || ((LA(1) == KEY_BEGIN || LA(1) == KEY_DECLARE) && PG_TRY_(Declaration))}?=>
+        identifier declare_type_clause SEMICOLON!
+      )+
+    ;
+
+declare_type_clause
 options { memoize = true; }
-    : ( KEY_IF | KEY_CASE | LSHIFT | KEY_LOOP | KEY_WHILE | KEY_FOR ) { pgSkipTo(PARSER, PG_STOP_STATEMENT); }
+    : ( options {k = 1;} :
+        {(LA(1) == IDENT || LA(1) == RESERVED) && PG_TRY_(VariableType)}?=> datatype_for_variable
+        ( options {k = 1;} :
+          {PG_LIVE}?=> {LA(1) == SEMICOLON}?
+        | {!PG_LIVE}?=> SEMICOLON!
+        )
+      | {LA(1) == IDENT || LA(1) == RESERVED}?=> cursor_definition
+      )
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+        pgRecoverPass(PARSER, PG_STOP_SEMICOLON);
+    }
+
+// The options, the cursor word and WITH or WITHOUT HOLD leave no node: FOR and the query do. A FOR after
+// the query (FOR UPDATE that the query left) is passed over.
+cursor_definition
+options { memoize = true; }
+    : ( options {k = 1;} : {pgCursorOptionsAhead(PARSER) == PG_OPTIONS_YES
+         || (pgCursorOptionsAhead(PARSER) == PG_OPTIONS_TRY && PG_TRY_(BeforeCursorOpt))}?=> before_cursor_opt! )?
+      IDENT! {PG_MATCHED("CURSOR")}?
+      ( options {k = 1;} : {LA(1) == IDENT || LA(1) == KEY_WITH}?=> hold_opt! )?
+      // Parameters are refused; the query after them is kept.
+      ( options {k = 1;} :
+        {LA(1) == LPAREN}?=> { pgReportMissing(ctx, "cursor_definition"); } LPAREN! { pgSkipGroupRest(PARSER); }
+      )?
+      KEY_FOR select_statement
+      ( options {k = 1;} : {LA(1) == KEY_FOR}?=> KEY_FOR! { pgSkipTo(PARSER, PG_STOP_SEMICOLON); } )?
+    ;
+
+before_cursor_opt
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(1) == RESERVED}?=> RESERVED {pgTextAt(PARSER, -1, "BINARY")}?
+      | {LA(1) == IDENT && PG_TRY_(Insensitive)}?=> IDENT
+      | {LA(1) == IDENT && PG_TRY_(ScrollOpt)}?=> scroll_opt
+      )+
+    ;
+
+// NO SCROLL from server version 7.4 on; SCROLL alone at every version.
+scroll_opt
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(1) == IDENT && PG_TRY_(ScrollFrom74)}?=>
+        ( options {k = 1;} : {LA(1) == IDENT && PG_TRY_(NoWord)}?=> IDENT )? IDENT {PG_MATCHED("SCROLL")}?
+      | {LA(1) == IDENT}?=> IDENT {PG_MATCHED("SCROLL")}?
+      )
+    ;
+
+// From server version 7.4 on. WITH is a word before 8.3, where it names the option too.
+hold_opt
+options { memoize = true; }
+    : { pgRaiseBelowVersion(ctx, 70400, "KPARSER->getVersion() >= 70400", "hold_opt"); }
+      ( options {k = 1;} :
+        {LA(1) == KEY_WITH}?=> KEY_WITH
+      | {LA(1) == IDENT}?=> IDENT {PG_MATCHED("WITHOUT") || PG_MATCHED("WITH")}?
+      )
+      IDENT {PG_MATCHED("HOLD")}?
+    ;
+
+// The type's words up to the semicolon: DATATYPE and the type's range node.
+datatype_for_variable
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
+    : datatype_for_variable_ -> DATATYPE {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+    ;
+
+datatype_for_variable_
+    : ( options {k = 1;} : {LA(1) != SEMICOLON && LA(1) != EOF}?=> ~SEMICOLON! )+
     ;
 
 // CREATE [OR REPLACE] [TEMP | TEMPORARY] VIEW: any other CREATE of a named object fails at its words and

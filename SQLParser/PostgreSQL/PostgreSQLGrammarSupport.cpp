@@ -98,6 +98,17 @@ constexpr int kStatementEnds[] = {kEndOfInput, SEMICOLON, KEY_LOOP, KEY_RETURNIN
 constexpr int kTableQueryStops[] = {KEY_SELECT, SEMICOLON};
 constexpr int kAssignmentStops[] = {EQUAL, SEMICOLON};
 constexpr int kFuncNameWords[] = {KEY_JOIN, KEY_LEFT, KEY_RIGHT, KEY_OUTER, KEY_INNER, KEY_CROSS, KEY_NATURAL, RESERVED};
+constexpr int kBodies[] = {STRING, ESCAPE_STRING, STRING_DOLLAR};
+constexpr int kParamEnds[] = {SEMICOLON, COMMA, RPAREN, kEndOfInput};
+constexpr int kDeclarationStarts[] = {
+    IDENT, KEY_FUNCTION, KEY_END, KEY_IF, KEY_ELSEIF, KEY_WHILE, KEY_WITH, KEY_INSERT, KEY_BY, KEY_EXISTS,
+    KEY_DO, KEY_UNTIL};
+// A parameter type's words end at these; the parenthesised group at its own parentheses and SEMICOLON.
+constexpr int kParameterTypeStops[] = {COMMA, LPAREN, RPAREN, SEMICOLON};
+constexpr int kParenthesisStops[] = {LPAREN, RPAREN, SEMICOLON};
+constexpr int kReturnTypeStops[] = {SEMICOLON, KEY_AS};
+// The first words of a cursor's options and of the cursor word itself: no variable's type begins so.
+constexpr const char *kCursorWords[] = {"INSENSITIVE", "NO", "SCROLL", "CURSOR"};
 // The element rule's skip: the operators but COLON first, then clause and list tokens.
 constexpr int kElementStops[] = {
     PLUS, MINUS, ASTERISK, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, EQUAL, LESS, GREATER,
@@ -241,6 +252,16 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
     case PG_STOP_ASSIGN:
         addFollowList(bits, kAssignmentStops, kEndOfInput);
         break;
+    case PG_STOP_BODY:
+        addFollowList(bits, kBodies, kEndOfInput);
+        addKeywordsToSet(bits, SEMICOLON, -1);
+        break;
+    case PG_STOP_SEMICOLON:
+        addKeywordsToSet(bits, SEMICOLON, -1);
+        break;
+    case PG_STOP_LOOP_SOURCE:
+        addKeywordsToSet(bits, KEY_LOOP, SEMICOLON, -1);
+        break;
     case PG_STOP_COUNT:
         break;
     }
@@ -318,7 +339,123 @@ private:
     ANTLR3_MARKER at;
 };
 
+// Consumes tokens while the next one is none of the list (nor the end of input).
+template <size_t Count> void consumeUntil(pANTLR3_PARSER parser, const int (&stops)[Count])
+{
+    pANTLR3_BITSET stop = antlr3BitsetNew(0);
+    addFollowList(stop, stops, kEndOfInput);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+}
+
+// After an LPAREN: the rest of a balanced group, an unbalanced one up to SEMICOLON or the end of input.
+void consumeGroupRest(pANTLR3_PARSER parser)
+{
+    for (int depth = 1; depth > 0;) {
+        consumeUntil(parser, kParenthesisStops);
+        switch (la(parser, 1)) {
+        case LPAREN:
+            ++depth;
+            consume(parser);
+            break;
+        case RPAREN:
+            --depth;
+            consume(parser);
+            break;
+        default: // a semicolon or the end of the input
+            depth = 0;
+        }
+    }
+}
+
+// From the LPAREN ahead: the group (consumeGroupRest).
+void consumeParenthesisedGroup(pANTLR3_PARSER parser)
+{
+    consume(parser);
+    consumeGroupRest(parser);
+}
+
+// How the tokens after a list's first one must look for a row to hold.
+enum class Follow {
+    Any,
+    ExprStart,      // t2 can begin the condition of a branch
+    Closer,         // t2 is the list's closing word after END: IF, or CASE for a WHEN list
+    NotSemicolon,   // t2 is a token other than SEMICOLON (not the end of input)
+    OddSemicolons,  // a run of an odd number of SEMICOLON, then a token
+    EvenSemicolons, // a run of an even number of SEMICOLON, then a token
+    Semicolon,      // t2 is SEMICOLON
+};
+constexpr int kAnyToken = -3;
+struct ListRow
+{
+    int t1;
+    Follow follow;
+    PgListStep step[4]; // in the IF, ELSIF, WHEN and END lists
+};
+constexpr PgListStep More = PG_STEP_MORE, Leave = PG_STEP_LEAVE, NoAlt = PG_STEP_NO_ALT;
+// The lists' automatons, first row that holds: ELSE before an odd run of semicolons is a statement of the
+// THEN list (ELSE then an empty statement), before an even one the ELSE part. A list up to END takes any
+// token but END as the start of another statement.
+constexpr ListRow kListRows[] = {
+    {KEY_ELSEIF, Follow::ExprStart, {Leave, Leave, More, More}},
+    {KEY_ELSEIF, Follow::Any, {NoAlt, NoAlt, More, More}},
+    {KEY_END, Follow::Closer, {Leave, Leave, Leave, Leave}},
+    {KEY_END, Follow::Any, {NoAlt, NoAlt, NoAlt, Leave}},
+    {KEY_ELSE, Follow::NotSemicolon, {Leave, Leave, Leave, More}},
+    {KEY_ELSE, Follow::OddSemicolons, {More, NoAlt, NoAlt, More}},
+    {KEY_ELSE, Follow::EvenSemicolons, {Leave, Leave, Leave, More}},
+    {KEY_ELSE, Follow::Any, {NoAlt, NoAlt, NoAlt, More}},
+    {KEY_WHEN, Follow::ExprStart, {More, More, Leave, More}},
+    {KEY_WHEN, Follow::Semicolon, {More, More, More, More}},
+    {KEY_WHEN, Follow::Any, {More, More, NoAlt, More}},
+    {kEndOfInput, Follow::Any, {NoAlt, Leave, Leave, Leave}},
+    {kAnyToken, Follow::Any, {More, More, More, More}},
+};
+constexpr int kListClosers[] = {KEY_IF, KEY_IF, KEY_CASE, KEY_END};
+constexpr const char *kListRules[] = {"if_block", "if_elseif_block", "case_when_block", "statement_list"};
+constexpr const char *kListLoopbacks[] = {
+    "()* loopback of 403:12: ( (~ ( KEY_ELSEIF | KEY_END ) )=> statement SEMICOLON )*",
+    "()* loopback of 413:30: ( (~ ( KEY_ELSEIF | KEY_ELSE | KEY_END ) )=> statement SEMICOLON )*",
+    "()* loopback of 427:29: ( (~ ( KEY_ELSE | KEY_END ) )=> statement SEMICOLON )*",
+    "()* loopback of statement_list: ( (~ KEY_END)=> statement SEMICOLON )*"};
+
+bool followHolds(pANTLR3_PARSER parser, Follow follow, PgList list)
+{
+    const ANTLR3_UINT32 t2 = la(parser, 2);
+    switch (follow) {
+    case Follow::Any:
+        return true;
+    case Follow::ExprStart:
+        return pgIs(PG_EXPR_START, t2);
+    case Follow::Closer:
+        return t2 == static_cast<ANTLR3_UINT32>(kListClosers[list]);
+    case Follow::NotSemicolon:
+        return t2 != SEMICOLON && t2 != kEof;
+    case Follow::Semicolon:
+        return t2 == SEMICOLON;
+    case Follow::OddSemicolons:
+    case Follow::EvenSemicolons: {
+        TokensAhead ahead(parser, 2);
+        unsigned run = 0;
+        for (; ahead.type() == SEMICOLON; ahead.next())
+            ++run;
+        if (run == 0 || ahead.type() == kEof)
+            return false;
+        return (run % 2 == 1) == (follow == Follow::OddSemicolons);
+    }
+    }
+    return false;
+}
+
 } // namespace
+
+bool is_function_name(KParser *engine, const char *word)
+{
+    if (!engine || !word)
+        return false;
+    return !isWordInSortedList(engine->getReservedWords(), word) &&
+           !isWordInSortedList(engine->getNonReservedWordsNotForFunc(), word);
+}
 
 bool is_reserved_word_pg(KParser *engine, const char *word)
 {
@@ -450,10 +587,89 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kWithQueryFollow, type);
     case PG_FUNC_NAME_WORD:
         return member(kFuncNameWords, type);
+    case PG_BODY:
+        return member(kBodies, type);
+    case PG_PARAM_END:
+        return member(kParamEnds, type);
+    case PG_DECLARATION_START:
+        return member(kDeclarationStarts, type);
+    case PG_EXPR_START:
+        return type == KEY_WITH || member(kItemStarts, type);
     case PG_CLASS_COUNT:
         break;
     }
     return 0;
+}
+
+int pgTextAt(pANTLR3_PARSER parser, int k, const char *word)
+{
+    pANTLR3_COMMON_TOKEN token = lt(parser, k);
+    return token && token->getType(token) != kEof && strcasecmpLT(token, word);
+}
+
+int pgFunctionNameMatched(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN token = lt(parser, -1);
+    if (!token)
+        return 0;
+    pANTLR3_STRING text = token->getText(token);
+    return text && is_function_name(engineOf(parser), reinterpret_cast<const char *>(text->chars));
+}
+
+enum PgListStep pgListStep(pANTLR3_PARSER parser, enum PgList list)
+{
+    const int t1 = static_cast<int>(la(parser, 1));
+    for (const ListRow &row : kListRows) {
+        if ((row.t1 == kAnyToken || row.t1 == t1) && followHolds(parser, row.follow, list))
+            return row.step[list];
+    }
+    return PG_STEP_NO_ALT;
+}
+
+const char *pgListRule(enum PgList list)
+{
+    return kListRules[list];
+}
+
+const char *pgListLoopback(enum PgList list)
+{
+    return kListLoopbacks[list];
+}
+
+int pgCaseSelectorAhead(pANTLR3_PARSER parser)
+{
+    if (!pgIs(PG_ELEM_START, la(parser, 1)))
+        return 0;
+    if (la(parser, 1) != KEY_END || la(parser, 2) != KEY_CASE)
+        return 1;
+    // END CASE then what goes on with a CASE inside an expression: a selector that ends in END CASE.
+    const ANTLR3_UINT32 third = la(parser, 3);
+    return pgIs(PG_ELEM_START, third) || third == KEY_WHEN || third == KEY_ELSE;
+}
+
+int pgVariableTypeStart(pANTLR3_PARSER parser)
+{
+    switch (la(parser, 1)) {
+    case RESERVED:
+        return !pgTextAt(parser, 1, "BINARY");
+    case IDENT:
+        return std::none_of(std::begin(kCursorWords), std::end(kCursorWords),
+                            [&](const char *word) { return pgWordAt(parser, 1, word); });
+    default:
+        return 0;
+    }
+}
+
+enum PgCursorOptions pgCursorOptionsAhead(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 t1 = la(parser, 1), t2 = la(parser, 2), t3 = la(parser, 3);
+    if (t1 == RESERVED || (t1 == IDENT && t2 == RESERVED))
+        return PG_OPTIONS_YES;
+    if (t1 != IDENT || t2 != IDENT)
+        return PG_OPTIONS_NO;
+    if (t3 == KEY_FOR || t3 == RESERVED || t3 == KEY_WITH)
+        return PG_OPTIONS_YES;
+    return t3 == IDENT ? PG_OPTIONS_TRY : PG_OPTIONS_NO;
 }
 
 int pgFullJoinAhead(pANTLR3_PARSER parser)
@@ -737,6 +953,46 @@ int pgSkipFrame(pANTLR3_PARSER parser)
     return 1;
 }
 
+void pgSkipTail(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->backtracking > 0)
+        return;
+    constexpr int kSemicolon[] = {SEMICOLON};
+    consumeUntil(parser, kSemicolon);
+}
+
+void pgSkipParameterType(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->backtracking > 0 || parser->rec->state->error)
+        return;
+    consumeUntil(parser, kParameterTypeStops);
+    if (la(parser, 1) == LPAREN)
+        consumeParenthesisedGroup(parser);
+    consumeUntil(parser, kParameterTypeStops);
+}
+
+int pgSkipReturnType(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->backtracking > 0)
+        return 0;
+    int consumed = 0;
+    for (ANTLR3_UINT32 type = la(parser, 1);
+         type != kEof && !member(kReturnTypeStops, type) && !pgTextAt(parser, 1, "LANGUAGE");
+         type = la(parser, 1)) {
+        consume(parser);
+        consumed = 1;
+    }
+    return consumed;
+}
+
+void pgReportNow(pANTLR3_PARSER parser)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    parser->rec->reportError(parser->rec);
+    parser->rec->state->error = ANTLR3_FALSE;
+}
+
 void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set)
 {
     if (kgsFailWhileTrying(parser))
@@ -780,30 +1036,17 @@ void pgSkipToCastEnd(pANTLR3_PARSER parser)
     skipBalanced(parser, kClose);
 }
 
+void pgSkipGroupRest(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->backtracking == 0)
+        consumeGroupRest(parser);
+}
+
 void pgSkipAliasList(pANTLR3_PARSER parser)
 {
     if (parser->rec->state->backtracking > 0 || la(parser, 1) != LPAREN)
         return;
-    pANTLR3_INT_STREAM tokens = parser->tstream->istream;
-    tokens->consume(tokens);
-    for (int depth = 1; depth > 0;) {
-        pANTLR3_BITSET stop = antlr3BitsetNew(0);
-        addKeywordsToSet(stop, LPAREN, RPAREN, SEMICOLON, -1);
-        kgsSkipUntil(parser, stop);
-        stop->free(stop);
-        switch (la(parser, 1)) {
-        case LPAREN:
-            ++depth;
-            tokens->consume(tokens);
-            break;
-        case RPAREN:
-            --depth;
-            tokens->consume(tokens);
-            break;
-        default: // a semicolon or the end of the input
-            depth = 0;
-        }
-    }
+    consumeParenthesisedGroup(parser);
 }
 
 } // extern "C"

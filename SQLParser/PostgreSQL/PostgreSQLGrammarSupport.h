@@ -13,6 +13,9 @@
 class KParser;
 // Whether the engine lists the word among its reserved words that may name a function (no engine: no).
 bool is_reserved_word_pg(KParser *engine, const char *word);
+// Whether the word may name a function at the engine's server version: in neither its reserved words nor
+// its words that may not name one (no engine: no).
+bool is_function_name(KParser *engine, const char *word);
 
 extern "C" {
 #endif
@@ -64,6 +67,10 @@ enum PgTokenClass {
     PG_WINDOW_FOLLOW,      // what may follow a WINDOW clause
     PG_WITH_QUERY_FOLLOW,  // what may follow a common table expression
     PG_FUNC_NAME_WORD,     // the join words and RESERVED, which name a stored function as one token
+    PG_BODY,               // the literals that hold a function's body
+    PG_PARAM_END,          // what ends a parameter: SEMICOLON, COMMA, RPAREN, the end of input
+    PG_DECLARATION_START,  // the identifier tokens that begin another declaration at once
+    PG_EXPR_START,         // what begins the condition after ELSIF or WHEN in a statement list
     PG_CLASS_COUNT
 };
 int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -72,6 +79,29 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
 int pgVersionAtLeast(pANTLR3_PARSER parser, int version);
 // Whether the k-th token (-1: the one just matched) is a word of that text, in any letter case.
 int pgWordAt(pANTLR3_PARSER parser, int k, const char *word);
+
+// Whether the token at k is a word of that text, whatever its token type.
+int pgTextAt(pANTLR3_PARSER parser, int k, const char *word);
+// Whether the name just matched may name a function (is_function_name).
+int pgFunctionNameMatched(pANTLR3_PARSER parser);
+
+// The statement lists after THEN (IF, ELSIF), after a WHEN's THEN, and of a block, an ELSE part or a
+// loop (up to END): whether the next tokens take another statement, leave the list, or fit nothing.
+enum PgList { PG_LIST_IF, PG_LIST_ELSEIF, PG_LIST_WHEN, PG_LIST_BODY };
+enum PgListStep { PG_STEP_MORE, PG_STEP_LEAVE, PG_STEP_NO_ALT };
+enum PgListStep pgListStep(pANTLR3_PARSER parser, enum PgList list);
+// The rule and message of a list's no-viable-alternative error.
+const char *pgListRule(enum PgList list);
+const char *pgListLoopback(enum PgList list);
+// Whether a CASE statement's selector comes next: an expression start, END only when END CASE does not
+// close an empty CASE.
+int pgCaseSelectorAhead(pANTLR3_PARSER parser);
+// Whether a declaration's first word begins a variable's type: a reserved word but BINARY, or a word
+// none of INSENSITIVE, NO, SCROLL and CURSOR.
+int pgVariableTypeStart(pANTLR3_PARSER parser);
+// Whether options stand before a cursor's word: yes, no, or three words that a trial decides.
+enum PgCursorOptions { PG_OPTIONS_NO, PG_OPTIONS_YES, PG_OPTIONS_TRY };
+enum PgCursorOptions pgCursorOptionsAhead(pANTLR3_PARSER parser);
 
 // Which rule a CREATE that is no CREATE TABLE goes to, by the tokens after it.
 enum PgCreateKind { PG_CREATE_NONE, PG_CREATE_FUNCTION, PG_CREATE_VIEW };
@@ -150,26 +180,29 @@ void pgRestoreFlag(struct PgFlagScope *scope);
 
 // Stop sets of the rules' recovery passes.
 enum PgStopSet {
-    PG_STOP_STATEMENT, // SEMICOLON, KEY_LOOP: where a statement ends
-    PG_STOP_BLOCK,     // after an error in a query block: the set operators, SEMICOLON
-    PG_STOP_ITEM,      // the first pass after an error in a select item
-    PG_STOP_ITEM2,     // the second: the same with LPAREN
-    PG_STOP_CASE,      // the first pass after an error in a CASE or a WHEN branch
-    PG_STOP_CASE2,     // the second: without WITH, with LPAREN
-    PG_STOP_FROM,      // after an error in a FROM element, a join or its condition
-    PG_STOP_WHERE,     // after an error in a WHERE clause: what may follow it
-    PG_STOP_GROUP,     // the first pass after an error in a GROUP BY clause: what may follow it
-    PG_STOP_GROUP2,    // the second and third: the same without RPAREN
-    PG_STOP_HAVING,    // after an error in a HAVING clause: what may follow it
-    PG_STOP_ORDER,     // both passes after an error in an ORDER BY clause: what may follow it
-    PG_STOP_LIMIT,     // both passes after an error in a LIMIT or OFFSET clause: what may follow it
-    PG_STOP_WINDOW,    // both passes after an error in a WINDOW clause: what may follow it
-    PG_STOP_FRAME,     // the rest of a window definition (a frame): RPAREN, SEMICOLON
-    PG_STOP_WITH_SKIP, // after a common table expression's query: a query, a list or a statement's end
-    PG_STOP_WITH,      // both passes after an error in a common table expression
-    PG_STOP_WITH_COLS, // after an error in its column names: AS, LPAREN, SEMICOLON
-    PG_STOP_TABLE,     // CREATE TABLE's definitions and options: up to SELECT or SEMICOLON
-    PG_STOP_ASSIGN,    // a refused column list of an assignment: up to EQUAL or SEMICOLON
+    PG_STOP_STATEMENT,   // SEMICOLON, KEY_LOOP: where a statement ends
+    PG_STOP_BLOCK,       // after an error in a query block: the set operators, SEMICOLON
+    PG_STOP_ITEM,        // the first pass after an error in a select item
+    PG_STOP_ITEM2,       // the second: the same with LPAREN
+    PG_STOP_CASE,        // the first pass after an error in a CASE or a WHEN branch
+    PG_STOP_CASE2,       // the second: without WITH, with LPAREN
+    PG_STOP_FROM,        // after an error in a FROM element, a join or its condition
+    PG_STOP_WHERE,       // after an error in a WHERE clause: what may follow it
+    PG_STOP_GROUP,       // the first pass after an error in a GROUP BY clause: what may follow it
+    PG_STOP_GROUP2,      // the second and third: the same without RPAREN
+    PG_STOP_HAVING,      // after an error in a HAVING clause: what may follow it
+    PG_STOP_ORDER,       // both passes after an error in an ORDER BY clause: what may follow it
+    PG_STOP_LIMIT,       // both passes after an error in a LIMIT or OFFSET clause: what may follow it
+    PG_STOP_WINDOW,      // both passes after an error in a WINDOW clause: what may follow it
+    PG_STOP_FRAME,       // the rest of a window definition (a frame): RPAREN, SEMICOLON
+    PG_STOP_WITH_SKIP,   // after a common table expression's query: a query, a list or a statement's end
+    PG_STOP_WITH,        // both passes after an error in a common table expression
+    PG_STOP_WITH_COLS,   // after an error in its column names: AS, LPAREN, SEMICOLON
+    PG_STOP_TABLE,       // CREATE TABLE's definitions and options: up to SELECT or SEMICOLON
+    PG_STOP_ASSIGN,      // a refused column list of an assignment: up to EQUAL or SEMICOLON
+    PG_STOP_BODY,        // a function's header up to its body: the literals, SEMICOLON
+    PG_STOP_SEMICOLON,   // SEMICOLON alone
+    PG_STOP_LOOP_SOURCE, // a FOR loop's source other than a query: KEY_LOOP, SEMICOLON
     PG_STOP_COUNT
 };
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's
@@ -178,6 +211,16 @@ void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set);
 // Consumes the rest of a window definition up to RPAREN or SEMICOLON, in trial parses too (no error
 // pending); always 1.
 int pgSkipFrame(pANTLR3_PARSER parser);
+// A function's tail after its body: up to SEMICOLON outside trial parses, an error pending or not.
+void pgSkipTail(pANTLR3_PARSER parser);
+// The rest of a parameter's type after its first token (outside trial parses): words up to a comma or a
+// parenthesis, one balanced parenthesised group and the words after it.
+void pgSkipParameterType(pANTLR3_PARSER parser);
+// A return type's tokens up to AS, a LANGUAGE word or the statement's end (outside trial parses): whether
+// any was consumed.
+int pgSkipReturnType(pANTLR3_PARSER parser);
+// Reports the pending error and clears it where it stands, so that the rule goes on.
+void pgReportNow(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set);
 // Reports the pending error, skips to the set and clears the error, so that the rule goes on there.
@@ -191,6 +234,8 @@ void pgSkipToCastEnd(pANTLR3_PARSER parser);
 // After an alias: a balanced parenthesised list (a column alias list) is consumed whole; an unbalanced
 // one up to the next semicolon or the end of the input.
 void pgSkipAliasList(pANTLR3_PARSER parser);
+// After an LPAREN just matched: the rest of its balanced group, or up to SEMICOLON (outside trial parses).
+void pgSkipGroupRest(pANTLR3_PARSER parser);
 
 #ifdef __cplusplus
 }

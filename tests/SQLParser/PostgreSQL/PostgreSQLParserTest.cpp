@@ -33,8 +33,9 @@ constexpr int kParserDefaultVersion = 90100;
 const char *const kRowFiles[] = {"statements.txt", "names.txt",     "queries.txt", "expressions.txt",
                                  "from.txt",       "where.txt",     "order.txt",   "for.txt",
                                  "limit.txt",      "functions.txt", "window.txt",  "with.txt"};
-const char *const kStatementRowFiles[] = {"views.txt",     "tables.txt", "insert.txt",
-                                          "returning.txt", "update.txt", "delete.txt"};
+const char *const kStatementRowFiles[] = {
+    "views.txt",           "tables.txt", "insert.txt", "returning.txt", "update.txt",      "delete.txt",
+    "create_function.txt", "blocks.txt", "loops.txt",  "decisions.txt", "declarations.txt"};
 
 std::string repeat(const std::string &s, int n)
 {
@@ -113,7 +114,8 @@ TEST_P(PostgreSQLTrees, RowsParseToTheirTrees)
 
 INSTANTIATE_TEST_SUITE_P(Parts, PostgreSQLTrees, ::testing::ValuesIn(kRowFiles));
 
-// Views, tables, INSERT, UPDATE, DELETE and RETURNING: each row names its errors with their positions.
+// Views, tables, INSERT, UPDATE, DELETE, RETURNING, functions, blocks, loops and declarations: each row
+// names its errors with their positions.
 TEST_P(PostgreSQLStatementTrees, RowsParseToTheirTreesAndErrors)
 {
     checkRows(GetParam(), true);
@@ -237,6 +239,11 @@ TEST(PostgreSQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
         "SELECT " + repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000),
         "SELECT " + repeat("CASE ", 1000) + "1" + repeat(" END", 1000),
         "SELECT " + repeat("-", 10000) + "1",
+        repeat("BEGIN ", 1000) + repeat("END; ", 1000),
+        repeat("IF a THEN ", 1000) + repeat("END IF; ", 1000),
+        repeat("LOOP ", 1000) + repeat("END LOOP; ", 1000),
+        repeat("FOR r IN (SELECT 1) LOOP ", 1000) + repeat("END LOOP; ", 1000),
+        repeat("DECLARE c CURSOR FOR SELECT 1; BEGIN ", 1000) + repeat("END; ", 1000),
     };
     auto engine = engineAt(kParserDefaultVersion);
     for (const std::string &text : texts) {
@@ -382,4 +389,25 @@ TEST(PostgreSQLTokenClasses, EachClassHoldsExactlyItsList)
             EXPECT_EQ(pgIs(row.tokenClass, t) != 0, listed) << "class " << row.tokenClass << " type " << t;
         }
     }
+}
+
+// Whether a word may name a function, by the engine's lists at its server version.
+TEST(PostgreSQLNames, FunctionNamesAreTheWordsNoListRefuses)
+{
+    struct Row
+    {
+        int version;
+        const char *word;
+        bool name;
+    } rows[] = {
+        {90100, "SELECT", false}, {90100, "select", false},   {90100, "Select", false},
+        {90100, "LEFT", true},    {90100, "COALESCE", false}, {90100, "coalesce", false},
+        {90100, "my_func", true}, {70300, "ARRAY", true},     {70400, "ARRAY", false},
+        {70400, "array", false},
+    };
+    for (const Row &row : rows) {
+        auto engine = engineAt(row.version);
+        EXPECT_EQ(is_function_name(engine.get(), row.word), row.name) << row.version << " " << row.word;
+    }
+    EXPECT_FALSE(is_function_name(nullptr, "my_func"));
 }

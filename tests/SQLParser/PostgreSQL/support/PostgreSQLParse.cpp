@@ -177,6 +177,12 @@ void PostgreSQLParse::recordError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UI
     case ANTLR3_REWRITE_EARLY_EXCEPTION:
         what = "no tree to rewrite";
         break;
+    case ANTLR3_RECOGNITION_EXCEPTION:
+        what = "recognition error";
+        break;
+    case ANTLR3_EARLY_EXIT_EXCEPTION:
+        what = "early exit";
+        break;
     default:
         what = "error type " + std::to_string(ex->type);
         break;

@@ -59,8 +59,8 @@ public:
     unsigned errors() const;
     // Each reported error as "error at OFFSET: WHAT", OFFSET the character where the parser stood (the
     // text's length at its end), WHAT "predicate RULE: TEXT", "no viable alternative", "expected TYPE",
-    // "expected one of a set", "missing TYPE", "extra TYPE" or "no tree to
-    // rewrite".
+    // "expected one of a set", "missing TYPE", "extra TYPE", "no tree to
+    // rewrite", "recognition error" or "early exit".
     const std::vector<std::string> &errorLines() const { return reported; }
     std::string dump() const;
     // For a rule called alone: the tree, then the rule's first and last token and the token after it,
