@@ -7,6 +7,7 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/ReservedWords.h"
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -36,6 +37,31 @@ const char *tokenText(pANTLR3_COMMON_TOKEN token)
 {
     pANTLR3_STRING text = token ? token->getText(token) : nullptr;
     return text && text->chars ? reinterpret_cast<const char *>(text->chars) : kNoText;
+}
+
+// A token an identifier may be typed as: a letter, an underscore, a quote or bracket, a sigil, or any
+// byte of a multi-byte character first.
+bool isWordText(const char *text)
+{
+    const auto first = static_cast<unsigned char>(text[0]);
+    return first >= 0x80 || std::isalpha(first) || std::strchr("_\"`[$#@", first);
+}
+
+// The token holding the character at offset, or the last token when it ends before it; null for none.
+pANTLR3_COMMON_TOKEN tokenAtOrBefore(pANTLR3_COMMON_TOKEN_STREAM stream, uint64_t offset,
+                                     uint64_t streamStart)
+{
+    if (!stream || !stream->tokens)
+        return nullptr;
+    pANTLR3_VECTOR buffer = stream->tokens;
+    pANTLR3_COMMON_TOKEN last = nullptr;
+    for (uint32_t i = 0; i < buffer->count; ++i) {
+        auto token = static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
+        if (static_cast<uint64_t>(token->getStartIndex(token)) - streamStart > offset)
+            break;
+        last = token;
+    }
+    return last;
 }
 
 bool isCompound(const CodeUnit *unit)
@@ -97,7 +123,12 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
         // From the second look only the afterDot it leaves counts.
         if (atEnd)
             findIdentInTokens(offset + 1, streamStartingPos, afterDot);
-        if (found[0] != '\0' && !key)
+        // A word is being typed only where the caret stands on an identifier or right after a qualifier's
+        // dot: after a blank, "(", "," or ":=" nothing is typed yet, and every name in scope is offered.
+        const pANTLR3_COMMON_TOKEN atCaret = tokenAtOrBefore(getTokenStream(), offset, streamStartingPos);
+        const char *caretText = tokenText(atCaret);
+        const bool typing = afterDot || std::strcmp(caretText, ".") == 0 || isWordText(caretText);
+        if (found[0] != '\0' && !key && typing)
             key.reset(dequote(found, connType, false));
     }
     if (stmt && (stmt->isInheritedFrom(ClassTypeSelectStmt) || isCompound(stmt))) {

@@ -208,11 +208,11 @@ TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
          {".t1"}},
         {"after DISTINCT", "SELECT DISTINCT | FROM t", {".t"}},
         {"the caret on the last character", "SELECT * FROM t1 a WHERE a.|", {".t1", ".a"}},
-        // No word typed: the engine takes SELECT before the caret as the word, and a block offers its
-        // variables only for no word at all.
+        // No word typed (a blank before the caret): the query's table, then the block's variable and
+        // the procedure's parameter.
         {"a query inside a procedure",
          "DELIMITER //\nCREATE PROCEDURE p(a INT) BEGIN DECLARE v INT; SELECT | FROM t; END //\nDELIMITER ;\n",
-         {".t"}},
+         {".t", ".v", ".a"}},
         {"a multi-table UPDATE", "UPDATE t1 a, t2 b SET a.x| = 1", {".t1"}},
     };
     for (const auto &[language, version] :

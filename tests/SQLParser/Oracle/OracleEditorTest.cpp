@@ -78,6 +78,20 @@ TEST(OracleEditorCompletion, QueriesProgramsAndLoops)
     });
 }
 
+// The editor passes no word when nothing is typed: a blank, "(", "," or ":=" before the caret is no word,
+// so the names in scope are offered, not those matching the token before.
+TEST(OracleEditorCompletion, NothingTypedAfterABlankOrAnOperatorOffersTheNamesInScope)
+{
+    const std::string program = "CREATE PROCEDURE p(a IN NUMBER) IS v NUMBER; BEGIN x := ";
+    const std::vector<Candidate> both = {{"", "a", 16, 2}, {"", "v", 16, 2}};
+    expectCompletions({
+        {"after the block's last statement", "DECLARE v NUMBER; BEGIN NULL; |", nullptr, {{"", "v", 16, 2}}},
+        {"after an opening parenthesis", program + "nvl(|", nullptr, both},
+        {"after a comma", program + "nvl(a, |", nullptr, both},
+        {"after an assignment", program + "|", nullptr, both},
+    });
+}
+
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there.
 TEST(OracleEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)

@@ -230,7 +230,8 @@ TEST_F(QueryWindowOnStandin, CompletionAfterSelectListsTheFromItemsAsTables)
 }
 
 // The editor switched to MySQL asks the engine's MySQL grammar: inside a procedure being typed (no END
-// yet) the query's tables and alias, each with the table image.
+// yet) the query's tables and alias, each with the table image, then the block's variable and the
+// procedure's parameter (variables have no image).
 TEST_F(QueryWindowOnStandin, CompletionInAMySQLProcedureListsItsQuerysTablesAndAliases)
 {
     openWindow();
@@ -241,7 +242,7 @@ TEST_F(QueryWindowOnStandin, CompletionInAMySQLProcedureListsItsQuerysTablesAndA
     editor->setSelectedRange(KorvaneRange{static_cast<int>(before.size()), 0});
     const QString image = QChar(1) + QString("11");
     EXPECT_EQ(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}),
-              QStringList({"emp" + image, "e" + image, "dept" + image}));
+              QStringList({"emp" + image, "e" + image, "dept" + image, "v", "a"}));
 }
 
 TEST_F(QueryWindowOnStandin, OnlyTheSelectedRunTabIsShown)
