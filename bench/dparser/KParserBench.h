@@ -111,10 +111,12 @@ whole = open(sys.argv[1], encoding="utf-8").read()
 lines = [l.rstrip("\n") for l in open(sys.argv[2], encoding="utf-8") if l.strip()]
 rounds = int(sys.argv[3])
 dialect = sys.argv[4]
-# Its time over the whole text grows with the square of the length: one round.
-start = time.process_time()
-sqlglot.parse(whole, read=dialect, error_level=ErrorLevel.IGNORE)
-best_whole = time.process_time() - start
+# Its time over the whole text grows with the square of the length: one round, or none when asked.
+best_whole = 0
+if sys.argv[5] == "whole":
+    start = time.process_time()
+    sqlglot.parse(whole, read=dialect, error_level=ErrorLevel.IGNORE)
+    best_whole = time.process_time() - start
 best_lines = None
 failed = 0
 for _ in range(rounds):
@@ -140,13 +142,14 @@ struct Reference
 };
 
 inline Reference sqlglot(const std::string &bodyFile, const std::string &statementFile, int rounds,
-                         const std::string &dialect)
+                         const std::string &dialect, bool wholeText)
 {
     Reference ref;
     const std::string script = bodyFile + ".sqlglot.py";
     writeFile(script, kSqlglotScript);
     const std::string command = "/usr/bin/python3 '" + script + "' '" + bodyFile + "' '" + statementFile +
-                                "' " + std::to_string(rounds) + " " + dialect + " 2>/dev/null";
+                                "' " + std::to_string(rounds) + " " + dialect +
+                                (wholeText ? " whole" : " statements") + " 2>/dev/null";
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)
         return ref;
@@ -155,7 +158,7 @@ inline Reference sqlglot(const std::string &bodyFile, const std::string &stateme
         std::fscanf(pipe, "%lf %lf %d %63s", &ref.wholeSeconds, &ref.statementSeconds, &ref.failed, version);
     pclose(pipe);
     std::remove(script.c_str());
-    ref.ran = read == 4 && ref.wholeSeconds > 0 && ref.statementSeconds > 0;
+    ref.ran = read == 4 && ref.statementSeconds > 0;
     ref.version = version;
     return ref;
 }
@@ -173,10 +176,20 @@ struct BenchSpec
     const char *bytesNote;   // what sqlglot makes of the script's bytes
 };
 
+// What a run is asked: --lines=N, --rounds=N, and --no-peer-whole-text to leave out sqlglot's parse of
+// the whole script (its time grows with the square of the length).
+struct BenchOptions
+{
+    size_t lines = 10000;
+    int rounds = 5;
+    bool peerWholeText = true;
+};
+
 // Parses the script rounds times (the best time counts), asks the completion at its caret, parses its
 // statements one by one, runs sqlglot over both and prints the figures and the ratios.
-inline int runBench(const BenchSpec &spec, const Generated &g, int rounds)
+inline int runBench(const BenchSpec &spec, const Generated &g, const BenchOptions &options)
 {
+    const int rounds = options.rounds;
     const std::string folder = benchFolder();
     const std::string bodyFile = folder + "/" + spec.fileStem + ".sql";
     const std::string statementFile = folder + "/" + spec.fileStem + "_statements.sql";
@@ -235,14 +248,20 @@ inline int runBench(const BenchSpec &spec, const Generated &g, int rounds)
                 spec.unitKind, completion * 1000, candidates, names.c_str());
     std::printf("kparser over the %zu SQL statements one by one: %.1f ms\n", g.statements.size(),
                 statementsBest * 1000);
-    const Reference ref = sqlglot(bodyFile, statementFile, rounds, spec.sqlglotRead);
+    const Reference ref = sqlglot(bodyFile, statementFile, rounds, spec.sqlglotRead, options.peerWholeText);
     if (!ref.ran) {
         std::printf("sqlglot: not available (/usr/bin/python3 with python3-sqlglot)\n");
         return 0;
     }
-    std::printf("sqlglot %s (%s, errors ignored) over the %s's bytes: %.1f ms\n", ref.version.c_str(),
-                spec.sqlglotRead, spec.scriptKind, ref.wholeSeconds * 1000);
-    std::printf("ratio sqlglot/kparser, same bytes (%s): %.1f\n", spec.bytesNote, ref.wholeSeconds / best);
+    if (options.peerWholeText) {
+        std::printf("sqlglot %s (%s, errors ignored) over the %s's bytes: %.1f ms\n", ref.version.c_str(),
+                    spec.sqlglotRead, spec.scriptKind, ref.wholeSeconds * 1000);
+        std::printf("ratio sqlglot/kparser, same bytes (%s): %.1f\n", spec.bytesNote,
+                    ref.wholeSeconds / best);
+    } else {
+        std::printf("sqlglot %s (%s): the whole %s left out (--no-peer-whole-text)\n", ref.version.c_str(),
+                    spec.sqlglotRead, spec.scriptKind);
+    }
     std::printf("sqlglot over the SQL statements: %.1f ms, %d not parsed\n", ref.statementSeconds * 1000,
                 ref.failed);
     std::printf("ratio sqlglot/kparser over the SQL statements: %.1f\n",
@@ -251,14 +270,18 @@ inline int runBench(const BenchSpec &spec, const Generated &g, int rounds)
 }
 
 // --lines=N and --rounds=N.
-inline void readOptions(int argc, char **argv, size_t &lines, int &rounds)
+inline BenchOptions readOptions(int argc, char **argv)
 {
+    BenchOptions options;
     for (int i = 1; i < argc; i++) {
         if (std::strncmp(argv[i], "--lines=", 8) == 0)
-            lines = static_cast<size_t>(std::atol(argv[i] + 8));
+            options.lines = static_cast<size_t>(std::atol(argv[i] + 8));
         else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
-            rounds = std::max(1, std::atoi(argv[i] + 9));
+            options.rounds = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strcmp(argv[i], "--no-peer-whole-text") == 0)
+            options.peerWholeText = false;
     }
+    return options;
 }
 
 } // namespace korvane::bench

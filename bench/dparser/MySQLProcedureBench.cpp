@@ -111,9 +111,7 @@ Generated generate(size_t lines)
 
 int main(int argc, char **argv)
 {
-    size_t lines = 10000;
-    int rounds = 5;
-    korvane::bench::readOptions(argc, argv, lines, rounds);
+    const korvane::bench::BenchOptions options = korvane::bench::readOptions(argc, argv);
     const korvane::bench::BenchSpec spec{ConnTypeMySQL,
                                          80000,
                                          "MySQL",
@@ -122,5 +120,5 @@ int main(int argc, char **argv)
                                          "mysql",
                                          "procedure",
                                          "the whole script as one text"};
-    return korvane::bench::runBench(spec, generate(lines), rounds);
+    return korvane::bench::runBench(spec, generate(options.lines), options);
 }

@@ -138,13 +138,11 @@ void printNestedRows()
 
 int main(int argc, char **argv)
 {
-    size_t lines = 10000;
-    int rounds = 5;
-    korvane::bench::readOptions(argc, argv, lines, rounds);
+    const korvane::bench::BenchOptions options = korvane::bench::readOptions(argc, argv);
     const korvane::bench::BenchSpec spec{
         ConnTypeOracle,           110200,   "Oracle",    "package body",
         "kparser_oracle_package", "oracle", "procedure", "sqlglot keeps PL/SQL as raw commands"};
-    const int status = korvane::bench::runBench(spec, generate(lines), rounds);
+    const int status = korvane::bench::runBench(spec, generate(options.lines), options);
     printNestedRows();
     return status;
 }

@@ -128,7 +128,7 @@ int main(int argc, char **argv)
                oursSeconds, static_cast<unsigned long long>(size(std::string("ours.") + kind.name)), oursCpu);
         printf("sqlite3_shell_%s_s: %.3f (%llu bytes); CPU time of the shell: %.3f\n", kind.name,
                shellSeconds, static_cast<unsigned long long>(size(shellFile)), shellCpu);
-        printf("%s ratio: %.2f (aim: at most 1.5); in CPU time: %.2f\n", kind.name,
+        printf("%s ratio: %.2f (aim: at most 1.0); in CPU time: %.2f (aim: at most 1.0)\n", kind.name,
                oursSeconds / shellSeconds, shellCpu > 0 ? oursCpu / shellCpu : 0.0);
         if (host.processedRecords.load() != kRows ||
             !host.log.endsWith(QString::fromLatin1(ExportLog::kSuccessful) + ExportLog::kSeparator)) {
