@@ -82,7 +82,7 @@ bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
 
 bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t row)
 {
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_pickers.controlWindowOpened)
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_pickers.state().controlWindowOpened)
         return false;
     m_fEditingCellDirty = false;
     const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
