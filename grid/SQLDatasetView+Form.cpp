@@ -329,7 +329,7 @@ bool SQLDatasetView::didClickControl(QWidget *control)
 {
     if (m_outlets.dbform && m_outlets.formView)
         m_outlets.formView->dbFormContainer()->ensureWidgetVisible(control);
-    refreshEditorForFormControl(control);
+    m_editorPane.refreshEditorForFormControl(control);
     return true;
 }
 

@@ -5,7 +5,7 @@
 // controls by it, and talks to its owner through GridCallbackView. It listens to its dataset. The
 // Oracle grid (SQLDatasetView_oracle.h) adds the hidden ROWID column, shown on request. Main thread
 // only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
-// show, the kept rows, the saver, the pager, the finder and the pickers.
+// show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
@@ -14,6 +14,7 @@
 #include "grid/SQLDataset.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridDisplayState.h"
+#include "grid/view/GridEditorPane.h"
 #include "grid/view/GridFinder.h"
 #include "grid/view/GridPager.h"
 #include "grid/view/GridPickers.h"
@@ -408,25 +409,18 @@ public:
     void TogglePrimitiveValues();
     void SwitchPrimitiveEditModeOff();
 
-    // The cell value pane (owned by the window that made it); kinds 0 image, 1 text, 2 hex.
+    // The cell value pane (view/GridEditorPane.h).
     Editor *editor() const { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
     void ToggleEditor(int kind);
     int editorState() const;
-    // What the pane hears of the grid: an edit typed or set in the grid or the form, the focus on
-    // a cell (value, field, column, row and the range to select), the edited cell left, an edit
-    // abandoned. Without a pane nothing happens.
     void NotifyEditorToChangeWithData(const QVariant &value);
     void NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
                                        const QString &columnIdentifier, int64_t row, qint64 start,
                                        qint64 length);
     void NotifyEditorToEndEditing();
     void NotifyEditorToCancelEditing();
-    // The pane follows the focused form control to the form's new row.
     void refreshEditorAfterRowDidChangeInFormView();
-    // The pane shows the cell of the grid's current index, or of a form control.
-    void refreshEditorForCurrentCell();
-    void refreshEditorForFormControl(QWidget *control);
 
     // Batch edit: pending row changes saved together
     void updateSQLInBatchUpdate();
@@ -488,7 +482,7 @@ private:
     std::shared_ptr<SQLDataset> m_retiredDataset;
 
     // The owned parts: the views, what they show, the rows kept apart from the dataset, saving, paging,
-    // find and pickers.
+    // find, pickers and the value pane.
     GridViewOutlets m_outlets;
     GridDisplayState m_display;
     GridRowCache m_rows;
@@ -496,10 +490,12 @@ private:
     GridPager m_pager{*this};
     GridFinder m_finder{*this};
     GridPickers m_pickers{*this};
+    GridEditorPane m_editorPane{*this};
 
     friend class SQLDatasetView_oracle;
     friend class GridFinder;
     friend class GridSaver;
     friend class GridPager;
     friend class GridPickers;
+    friend class GridEditorPane;
 };
