@@ -297,7 +297,7 @@ bool KorvaneMain::reportUnopened(bool opened)
     // Without the designers, or without the designer of the class, nothing opened: the user is
     // told why nothing showed.
     if (!opened || !OracleDesignerHostInstance()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return false;
     }
     return true;
@@ -307,7 +307,7 @@ TAdmObjectPtr KorvaneMain::newObjectTarget(NewObjectTarget target, const TAdmObj
 {
     if (target == NewObjectTarget::Server)
         return std::dynamic_pointer_cast<TAdmServer>(passed) ? passed : GetSelectedServer();
-    return selectedOpenSchema(passed);
+    return m_openers.selectedOpenSchema(passed);
 }
 
 bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
@@ -318,7 +318,7 @@ bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
     const TAdmObjectPtr target = newObjectTarget(kind->target, passed);
     if (!target) {
         if (typeId == kTypeIdSequence)
-            showNoOpenedSchemaOnPostgreSQL();
+            m_openers.showNoOpenedSchemaOnPostgreSQL();
         return false;
     }
     const std::shared_ptr<SQLConnectionBase> connection = connectionOfTarget(target);
@@ -330,7 +330,7 @@ bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
         return NewObjectType(true, target);
     const TAdmObjectPtr object = makeNewObject(typeId, target);
     if (!object) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return false;
     }
     return reportUnopened(object->performNewAction(this));
@@ -338,7 +338,7 @@ bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
 
 bool KorvaneMain::NewObjectType(bool objectType, const TAdmObjectPtr &passed)
 {
-    const TAdmObjectSpacePtr schema = selectedOpenSchema(passed);
+    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(passed);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
@@ -398,7 +398,7 @@ bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
         return false;
     // Types and materialized views are designed only with their open schema selected.
     if ((typeId == kTypeIdType || typeId == kTypeIdMaterializedView) &&
-        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !selectedOpenSchema(nullptr))
+        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !m_openers.selectedOpenSchema(nullptr))
         return false;
     const TAdmObjectPtr object = objectToDesign(typeId, passed);
     if (!object) {
@@ -457,7 +457,7 @@ void KorvaneMain::RunPackage(bool debug)
 
 bool KorvaneMain::ManualRefreshMaterializedView()
 {
-    const TAdmObjectSpacePtr schema = selectedOpenSchema(nullptr);
+    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(nullptr);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
@@ -506,7 +506,7 @@ void KorvaneMain::OpenMaterializedViewLog(QObject *sender)
                 holder ? holder->FindTable(MaterializedViewLogTableName(log->name())) : nullptr)
             tables << table;
     }
-    openTableData(tables, blobTable ? &*blobTable : nullptr);
+    m_openers.openTableData(tables, blobTable ? &*blobTable : nullptr);
 }
 
 void KorvaneMain::OpenQueryLog(QObject *)

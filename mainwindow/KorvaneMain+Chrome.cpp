@@ -222,7 +222,7 @@ void KorvaneMain::projectMemberProperties()
     // The member window needs the cloud client's member operations, which are not built yet (and
     // without a sync client no project can be selected).
     if (GetSelectedProject())
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
 }
 
 void KorvaneMain::DrawConnectionView()

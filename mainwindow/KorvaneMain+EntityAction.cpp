@@ -344,8 +344,9 @@ void KorvaneMain::FindInDatabase(QObject *)
             schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(login.toUpper()));
     }
     if (!schema && server && !server->Active()) {
-        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgOpenConnectionFirst"),
-                        QStringLiteral("selectionPrompt"));
+        m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                  QStringLiteral("msgOpenConnectionFirst"),
+                                  QStringLiteral("selectionPrompt"));
         return;
     }
     openDatabaseFind(schema);
@@ -356,7 +357,7 @@ void KorvaneMain::openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
     if (!schema)
         return;
     if (!HasDatabaseFindOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     OpenDatabaseFind(schema);
@@ -365,7 +366,7 @@ void KorvaneMain::openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
 void KorvaneMain::ServerMonitorButton(QObject *)
 {
     if (!HasServerMonitorOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     OpenServerMonitor();
@@ -374,7 +375,7 @@ void KorvaneMain::ServerMonitorButton(QObject *)
 void KorvaneMain::ImportIntoModel(QObject *)
 {
     if (!HasModelImportWizardOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     OpenModelImportWizard();
@@ -383,7 +384,7 @@ void KorvaneMain::ImportIntoModel(QObject *)
 void KorvaneMain::DataTransferButton(QObject *)
 {
     if (!HasDataTransferOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     const TAdmObjectSpacePtr space = GetSelectedDatabase();
@@ -393,7 +394,7 @@ void KorvaneMain::DataTransferButton(QObject *)
 void KorvaneMain::DataSynchronizeButton(QObject *)
 {
     if (!HasDataSynchronizeOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     const TAdmObjectSpacePtr space = GetSelectedDatabase();
@@ -403,7 +404,7 @@ void KorvaneMain::DataSynchronizeButton(QObject *)
 void KorvaneMain::StructureSynchronizeButton(QObject *)
 {
     if (!HasStructureSynchronizeOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     const TAdmObjectSpacePtr space = GetSelectedDatabase();

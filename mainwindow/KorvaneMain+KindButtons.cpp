@@ -562,7 +562,7 @@ void KorvaneMain::SetPrivilegeButton(QObject *sender)
     }
     // Always a new manager: the window-instance policy leaves it out.
     if (!HasPrivilegeManagerOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     OpenPrivilegeManager({server, select});

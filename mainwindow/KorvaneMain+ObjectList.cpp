@@ -643,7 +643,7 @@ void KorvaneMain::goToPreviousFilteredObject()
 
 void KorvaneMain::openFilteredObject()
 {
-    openObject(m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow()));
+    m_openers.openObject(m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow()));
 }
 
 void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
@@ -688,7 +688,7 @@ void KorvaneMain::OnDoubleClickConnectionTree()
         }
         return;
     case ConnectionTreeItem::Object:
-        openObject(item.object);
+        m_openers.openObject(item.object);
         return;
     default:
         return;

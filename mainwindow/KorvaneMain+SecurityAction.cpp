@@ -60,7 +60,7 @@ bool KorvaneMain::NewServerUser(const TAdmObjectPtr &passed)
         return false;
     const bool opened = designNew<TAdmUser>(server);
     if (!opened)
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
     return opened;
 }
 
@@ -73,7 +73,7 @@ bool KorvaneMain::NewServerRole(const TAdmObjectPtr &passed)
         return false;
     const bool opened = designNew<TAdmGroup>(server);
     if (!opened)
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
     return opened;
 }
 
@@ -96,7 +96,7 @@ bool KorvaneMain::DesignSecurityObject(int typeId, const TAdmObjectPtr &passed)
     }
     const bool opened = openDesigner(object);
     if (!opened)
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
     return opened;
 }
 
@@ -132,8 +132,8 @@ void KorvaneMain::SetEventScheduler(QObject *)
         return;
     // The scheduler came with server version 5.1.6.
     if (connection->_getVersion() < 50106) {
-        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("eventNotSupported"),
-                        QStringLiteral("eventNotSupported"));
+        m_openers.showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("eventNotSupported"),
+                                  QStringLiteral("eventNotSupported"));
         return;
     }
     std::unique_ptr<SQLResult> result =

@@ -10,9 +10,10 @@
 // KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
 //
 // Its state lives in owned parts: window/ (the window class, outlets, switches and panels),
-// commands/ (the menu bar's outlets), MainToolbar.h (the toolbar), objectlist/ (the list's view state
-// and order), connectiontree/ (when the tree's selection switches the list) and cloud/ (the activity
-// panel and its answers, and the connection operations).
+// commands/ (the menu bar's outlets), MainToolbar.h (the toolbar), SelectionOpeners.h (what the
+// commands open for the selection), objectlist/ (the list's view state and order), connectiontree/
+// (when the tree's selection switches the list) and cloud/ (the activity panel and its answers, and
+// the connection operations).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainToolbar.h"
+#include "mainwindow/SelectionOpeners.h"
 #include "mainwindow/cloud/CloudSyncEvents.h"
 #include "mainwindow/cloud/MainWindowCloudState.h"
 #include "mainwindow/commands/MainMenuOutlets.h"
@@ -75,7 +77,6 @@ class TAdmTable;
 class TAdmView;
 class TAdmTablespace;
 class VisibleRows;
-struct TransferWizardRequest;
 class TAdmSynonym;
 enum class NewObjectTarget;
 struct ObjectKindButton;
@@ -617,7 +618,7 @@ public:
     // list's selected rows in row order, the redraw of one reloaded object, the missing-window answer.
     QList<TAdmObjectPtr> GetSelectedRowObjects() const;
     void reloadItem(const TAdmObjectPtr &object);
-    void showWindowNotAvailable() { showWindowNotBuilt(); }
+    void showWindowNotAvailable() { m_openers.showWindowNotBuilt(); }
 
 signals:
     void statusStringChanged();
@@ -638,23 +639,9 @@ private:
                                  bool levelZeroOnly = false) const;
     QList<TAdmObjectPtr> selectedObjects(const std::function<bool(const TAdmObject &)> &test) const;
     void emptyOrTruncateSelectedTables(bool truncate);
-    // A double click or Return: tables and views open their rows, other kinds by type id.
-    void openObject(const TAdmObjectPtr &object);
-    void openTableData(const QList<TAdmObjectPtr> &objects, const bool *blobTable);
-    void showWindowNotBuilt();
     void openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema);
-    void showActionSheet(const QString &title, const QString &messageKey, const QString &objectName);
-    void showNoOpenedSchemaOnPostgreSQL();
-    TAdmObjectSpacePtr selectedOpenSchema(const TAdmObjectPtr &passed) const;
-    bool openQueryTab(const std::shared_ptr<TAdmQuery> &query, int runMask, TabControlView *strip);
-    QList<std::shared_ptr<TAdmStoredProc>> selectedRoutines(bool isTrigger) const;
-    void runOnRoutines(const QList<std::shared_ptr<TAdmStoredProc>> &routines,
-                       bool (TAdmObject::*action)(QObject *));
-    bool openTransferWizard(const TransferWizardRequest &request);
     // A passed or selected saved profile of the direction opens in its wizard; NO when there is none.
     bool openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed);
-    void importInto(TAdmObjectSpacePtr target, const QList<std::shared_ptr<TAdmTable>> &tables);
-    void exportObject(const TAdmObjectPtr &object, const TAdmObjectPtr &holder, int entityType);
     // The model objects' designers answer NO when none opened: without a designer host say so.
     bool reportUnopened(bool opened);
     TAdmObjectPtr newObjectTarget(NewObjectTarget target, const TAdmObjectPtr &passed) const;
@@ -698,6 +685,7 @@ private:
 
     friend class KorvaneMainWindow;
     friend class MainToolbar;
+    friend class SelectionOpeners;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
@@ -705,6 +693,8 @@ private:
     EventSchedulerPanelOutlets m_eventScheduler;
     MainMenuOutlets m_menus;
     MainToolbar m_toolbar{*this};
+    // What the commands open for the selection.
+    SelectionOpeners m_openers{*this};
     StatusIndicatorCallers m_indicatorCallers;
     QString m_statusString;
     QString m_windowTitle;
