@@ -268,7 +268,7 @@ void KorvaneMain::awakeMenusAndLists()
     _updateConnectionVGroup();
     // 33
     connectTreeView();
-    connectObjectList();
+    m_listController.connectObjectList();
     connectDragAndDrop();
     reloadConnectionTreeItem(nullptr);
     // 34
@@ -325,7 +325,7 @@ void KorvaneMain::awakeMainTab()
     // 41
     m_window.searchField = m_mainTab->outletSearchField();
     m_window.searchField->setToolTip(Localized(QStringLiteral("searchobjectonpage")));
-    connectSearchField();
+    m_listController.connectSearchField();
     // 44
     setupStatusBar(nullptr);
 }

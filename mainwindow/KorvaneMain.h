@@ -11,7 +11,8 @@
 //
 // Its state lives in owned parts: window/ (the window class, outlets, switches and panels),
 // commands/ (the menu bar's outlets), MainToolbar.h (the toolbar), SelectionOpeners.h (what the
-// commands open for the selection), objectlist/ (the list's view state and order), connectiontree/
+// commands open for the selection), ObjectListController.h (the object list's wiring, reload and
+// bottom bar), objectlist/ (the list's view state and order), connectiontree/
 // (when the tree's selection switches the list) and cloud/ (the activity panel and its answers, and
 // the connection operations).
 
@@ -21,6 +22,7 @@
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainToolbar.h"
+#include "mainwindow/ObjectListController.h"
 #include "mainwindow/SelectionOpeners.h"
 #include "mainwindow/cloud/CloudSyncEvents.h"
 #include "mainwindow/cloud/MainWindowCloudState.h"
@@ -438,7 +440,6 @@ public:
     ObjectListModel *objectListModel() const { return m_objectList.model; }
     ObjectListingState &listingState() { return m_objectList.listing; }
     ObjectListDetailColumns &detailColumns() { return m_objectList.detailColumns; }
-    ObjectListSource objectListSource() const;
     void setSelectedType(int typeId) { m_objectList.selectedType = typeId; }
     bool selectedDetailView() const { return m_objectList.selectedDetailView; }
     bool selectedDiagramView() const { return m_objectList.selectedDiagramView; }
@@ -453,7 +454,6 @@ public:
     // View > Customize Columns: the column dialog on the page of the listed kind.
     void CustomizeColumnsDialog();
     void didSelectConnectionTree();
-    void majoroutlineviewSelectionDidChange();
     void customSelectAll();
     bool shouldSelectRow(int row, bool extend) const;
     void goToNextFilteredObject();
@@ -506,9 +506,6 @@ public:
     // ("TableButton:") lists its kind; NO for a name that is none.
     bool KindButton(const QString &action, QObject *sender);
     bool ListKind(int typeId, QObject *sender);
-    void ButtonPrepare(const ObjectKindButton &kind);
-    // The bottom bar of the kind a tree selection of this type id lists.
-    void prepareBottomBarForTreeType(int typeId);
     void setupObjectLeftSegmentedControl();
     void setupObjectRightSegmentedControlWithInfoView();
     void ChangeRightCustomView(QObject *sender);
@@ -626,14 +623,10 @@ signals:
 
 private:
     std::unique_ptr<VisibleRows> rowsOf(const ColorOutlineView *view) const;
-    void markListedKind();
     bool refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying);
     void afterCloudConnectionFailure();
     ConnectionInformationFacts connectionInformationFacts() const;
     TAdmServerPtr securityTarget(const TAdmObjectPtr &passed) const;
-    void refilterObjectList();
-    void setupSearchOptionsMenu();
-    TAdmObjectPtr bottomBarSelectedObject() const;
     bool isSignedIn() const;
     TAdmObjectPtr selectedObject(const std::function<bool(const TAdmObject &)> &test,
                                  bool levelZeroOnly = false) const;
@@ -672,10 +665,6 @@ private:
     void connectDragAndDrop();
     void restoreFrame();
     void applySavedSplitWidths();
-    void connectObjectList();
-    void connectSearchField();
-    void applySortIndicator();
-    void reloadObjectList();
     void setupChrome();
     void buildMainMenuBar();
     void snapDivider(int position, int handle);
@@ -686,6 +675,7 @@ private:
     friend class KorvaneMainWindow;
     friend class MainToolbar;
     friend class SelectionOpeners;
+    friend class ObjectListController;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
@@ -718,5 +708,6 @@ private:
     bool m_shouldChangeServerColor = false;
 
     ObjectListViewState m_objectList;
+    ObjectListController m_listController{*this};
     MainWindowCloudState m_cloud;
 };
