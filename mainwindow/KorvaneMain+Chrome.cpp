@@ -249,16 +249,6 @@ void KorvaneMain::DrawConnectionView()
     SetupConnectionViewFont();
 }
 
-void KorvaneMain::setupChrome()
-{
-    // The panes' limits; a divider dragged near the tree's minimum snaps onto it.
-    m_window.mainLeftView->setMinimumWidth(kTreePaneMinimum);
-    m_window.maincustomview->setMinimumWidth(kObjectAreaMinimum);
-    m_window.activitylogview->setMinimumWidth(kActivityPaneMinimum);
-    m_window.rightsplitview->setMinimumHeight(kPaneHeightMinimum);
-    connect(m_window.splitview, &QSplitter::splitterMoved, this, &KorvaneMain::snapDivider);
-}
-
 void KorvaneMain::snapDivider(int position, int handle)
 {
     const int divider = handle - 1;

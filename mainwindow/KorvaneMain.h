@@ -5,16 +5,17 @@
 // other windows reach the current selection.
 //
 // Files: KorvaneMain.cpp (life cycle, shared instance, accessors), KorvaneMain+Awake.cpp (building
-// the window, in the order of its steps), KorvaneMain+Window.cpp (panes, status bar, closing and
-// quitting), KorvaneMain+Tree.cpp (the connection tree and opening connections),
-// KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
+// the window, in the order of its steps, through window/MainWindowAssembly.h),
+// KorvaneMain+Window.cpp (panes, status bar, closing and quitting), KorvaneMain+Tree.cpp (the
+// connection tree and opening connections), KorvaneMain+Services.cpp (what the program installs in
+// its layers' hooks).
 //
-// Its state lives in owned parts: window/ (the window class, outlets, switches and panels),
-// commands/ (the menu bar's outlets), MainToolbar.h (the toolbar), SelectionOpeners.h (what the
-// commands open for the selection), ObjectListController.h (the object list's wiring, reload and
-// bottom bar), objectlist/ (the list's view state and order), connectiontree/
-// (when the tree's selection switches the list) and cloud/ (the activity panel and its answers, and
-// the connection operations).
+// Its state lives in owned parts: window/ (the window class, its construction, outlets, switches
+// and panels), commands/ (the menu bar's outlets), MainToolbar.h (the toolbar), SelectionOpeners.h
+// (what the commands open for the selection), ObjectListController.h (the object list's wiring,
+// reload and bottom bar), objectlist/ (the list's view state and order), connectiontree/ (when the
+// tree's selection switches the list) and cloud/ (the activity panel and its answers, and the
+// connection operations).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -32,6 +33,7 @@
 #include "mainwindow/objectlist/ObjectListViewState.h"
 #include "mainwindow/window/EventSchedulerPanelOutlets.h"
 #include "mainwindow/window/KorvaneMainWindow.h"
+#include "mainwindow/window/MainWindowAssembly.h"
 #include "mainwindow/window/MainWindowOutlets.h"
 #include "mainwindow/window/MainWindowState.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
@@ -649,23 +651,13 @@ private:
     void refreshQueries(bool localOnly);
     void addObserverForKorvaneNotification();
     void removeObserverForKorvaneNotification();
-    void buildNib();
     // The first controller to build its window becomes the shared instance; a second one logs.
     void becomeSharedInstance();
-    void awakeWindowAndPanes();    // steps 1-14
-    void awakeControllerState();   // steps 15-27
-    void awakeMenusAndLists();     // steps 28-35
-    void awakeMainTab();           // steps 36-44
-    void awakeFinalLayout();       // steps 45-56
     void installProgramServices(); // the hooks of the lower layers
     void createInformationPanes();
-    void setupListFonts();
-    void removeProgramServices();
-    void connectTreeView();
-    void connectDragAndDrop();
     void restoreFrame();
     void applySavedSplitWidths();
-    void setupChrome();
+    void removeProgramServices();
     void buildMainMenuBar();
     void snapDivider(int position, int handle);
     StatusBarFacts statusBarFacts() const;
@@ -676,9 +668,11 @@ private:
     friend class MainToolbar;
     friend class SelectionOpeners;
     friend class ObjectListController;
+    friend class MainWindowAssembly;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
+    MainWindowAssembly m_assembly{*this};
     MainWindowState m_state;
     EventSchedulerPanelOutlets m_eventScheduler;
     MainMenuOutlets m_menus;
