@@ -329,7 +329,7 @@ bool KorvaneMain::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
 
 void KorvaneMain::FindInSchema(QObject *)
 {
-    openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase()));
+    m_openers.openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase()));
 }
 
 // On the selected schema, else on the login user's own.
@@ -349,18 +349,7 @@ void KorvaneMain::FindInDatabase(QObject *)
                                   QStringLiteral("selectionPrompt"));
         return;
     }
-    openDatabaseFind(schema);
-}
-
-void KorvaneMain::openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
-{
-    if (!schema)
-        return;
-    if (!HasDatabaseFindOpener()) {
-        m_openers.showWindowNotBuilt();
-        return;
-    }
-    OpenDatabaseFind(schema);
+    m_openers.openDatabaseFind(schema);
 }
 
 void KorvaneMain::ServerMonitorButton(QObject *)

@@ -32,13 +32,6 @@ bool openDesigner(const TAdmObjectPtr &model)
 
 } // namespace
 
-TAdmServerPtr KorvaneMain::securityTarget(const TAdmObjectPtr &passed) const
-{
-    if (auto server = std::dynamic_pointer_cast<TAdmServer>(passed))
-        return server;
-    return GetSelectedServer();
-}
-
 namespace {
 
 // A new user or role of the connection in its designer; NO when none opened.
@@ -55,7 +48,7 @@ template <typename Model> bool designNew(const TAdmServerPtr &server)
 
 bool KorvaneMain::NewServerUser(const TAdmObjectPtr &passed)
 {
-    const TAdmServerPtr server = securityTarget(passed);
+    const TAdmServerPtr server = m_openers.securityTarget(passed);
     if (!server)
         return false;
     const bool opened = designNew<TAdmUser>(server);
@@ -66,7 +59,7 @@ bool KorvaneMain::NewServerUser(const TAdmObjectPtr &passed)
 
 bool KorvaneMain::NewServerRole(const TAdmObjectPtr &passed)
 {
-    const TAdmServerPtr server = securityTarget(passed);
+    const TAdmServerPtr server = m_openers.securityTarget(passed);
     // Server roles exist on PostgreSQL and Oracle only.
     if (!server ||
         (server->serverType() != kServerTypePostgreSQL && server->serverType() != kServerTypeOracle))

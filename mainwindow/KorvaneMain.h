@@ -82,7 +82,6 @@ class TAdmView;
 class TAdmTablespace;
 class VisibleRows;
 class TAdmSynonym;
-enum class NewObjectTarget;
 struct ObjectKindButton;
 class ConnectionCloudOperations;
 struct ConnectionInformationFacts;
@@ -628,19 +627,13 @@ private:
     bool refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying);
     void afterCloudConnectionFailure();
     ConnectionInformationFacts connectionInformationFacts() const;
-    TAdmServerPtr securityTarget(const TAdmObjectPtr &passed) const;
     bool isSignedIn() const;
     TAdmObjectPtr selectedObject(const std::function<bool(const TAdmObject &)> &test,
                                  bool levelZeroOnly = false) const;
     QList<TAdmObjectPtr> selectedObjects(const std::function<bool(const TAdmObject &)> &test) const;
     void emptyOrTruncateSelectedTables(bool truncate);
-    void openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema);
     // A passed or selected saved profile of the direction opens in its wizard; NO when there is none.
     bool openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed);
-    // The model objects' designers answer NO when none opened: without a designer host say so.
-    bool reportUnopened(bool opened);
-    TAdmObjectPtr newObjectTarget(NewObjectTarget target, const TAdmObjectPtr &passed) const;
-    TAdmObjectPtr objectToDesign(int typeId, const TAdmObjectPtr &passed) const;
     bool openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found, const TAdmObjectPtr &holder,
                              bool isPublic);
     QList<TAdmObjectPtr> entitiesForAction(bool requireSpaceForDiagram) const;

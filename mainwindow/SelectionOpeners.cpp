@@ -1,15 +1,20 @@
 #include "mainwindow/SelectionOpeners.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
+#include "model/EntityKinds.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
+#include "model/oracle/TAdmOracleObject.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "platform/Localized.h"
 
 #include <QMessageBox>
@@ -137,4 +142,60 @@ void SelectionOpeners::exportObject(const TAdmObjectPtr &object, const TAdmObjec
     request.server =
         request.database ? request.database->sharedServer() : std::dynamic_pointer_cast<TAdmServer>(holder);
     openTransferWizard(request);
+}
+bool SelectionOpeners::reportUnopened(bool opened)
+{
+    // Without the designers, or without the designer of the class, nothing opened: the user is
+    // told why nothing showed.
+    if (!opened || !OracleDesignerHostInstance()) {
+        showWindowNotBuilt();
+        return false;
+    }
+    return true;
+}
+
+TAdmObjectPtr SelectionOpeners::newObjectTarget(NewObjectTarget target, const TAdmObjectPtr &passed) const
+{
+    if (target == NewObjectTarget::Server)
+        return std::dynamic_pointer_cast<TAdmServer>(passed) ? passed : m_main.GetSelectedServer();
+    return selectedOpenSchema(passed);
+}
+
+TAdmObjectPtr SelectionOpeners::objectToDesign(int typeId, const TAdmObjectPtr &passed) const
+{
+    if (passed && GetTypeIdForEntity(passed.get()) == typeId)
+        return passed;
+    if (typeId == kTypeIdDatabaseLink || typeId == kTypeIdPublicDatabaseLink) {
+        // Links are looked up only while the list shows links.
+        if (passed && (GetTypeIdForEntity(passed.get()) == kTypeIdDatabaseLink ||
+                       GetTypeIdForEntity(passed.get()) == kTypeIdPublicDatabaseLink))
+            return passed;
+        if (m_main.m_objectList.selectedType != kTypeIdAll &&
+            m_main.m_objectList.selectedType != kTypeIdDatabaseLink &&
+            m_main.m_objectList.selectedType != kTypeIdPublicDatabaseLink)
+            return nullptr;
+        const TAdmObjectPtr link = m_main.GetSelectedAdmObjectOfType(50);
+        return link ? link : m_main.GetSelectedAdmObjectOfType(48);
+    }
+    if (typeId == kTypeIdTablespace)
+        return m_main.GetSelectedTablespace();
+    return m_main.GetSelectedAdmObjectOfType(typeId);
+}
+
+TAdmServerPtr SelectionOpeners::securityTarget(const TAdmObjectPtr &passed) const
+{
+    if (auto server = std::dynamic_pointer_cast<TAdmServer>(passed))
+        return server;
+    return m_main.GetSelectedServer();
+}
+
+void SelectionOpeners::openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
+{
+    if (!schema)
+        return;
+    if (!HasDatabaseFindOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    OpenDatabaseFind(schema);
 }

@@ -15,9 +15,13 @@ class KorvaneMain;
 class TAdmObjectSpace;
 class TabControlView;
 class TAdmQuery;
+class TAdmSchema;
+class TAdmServer;
 class TAdmStoredProc;
 class TAdmTable;
 struct TransferWizardRequest;
+enum class NewObjectTarget;
+using TAdmServerPtr = std::shared_ptr<TAdmServer>;
 using TAdmObjectSpacePtr = std::shared_ptr<TAdmObjectSpace>;
 
 class SelectionOpeners
@@ -40,6 +44,15 @@ public:
     bool openTransferWizard(const TransferWizardRequest &request);
     void importInto(TAdmObjectSpacePtr target, const QList<std::shared_ptr<TAdmTable>> &tables);
     void exportObject(const TAdmObjectPtr &object, const TAdmObjectPtr &holder, int entityType);
+    void openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema);
+    // The model objects' designers answer NO when none opened: without a designer host say so.
+    bool reportUnopened(bool opened);
+    // Where a new object of a kind goes: the passed or selected connection, else the open schema.
+    TAdmObjectPtr newObjectTarget(NewObjectTarget target, const TAdmObjectPtr &passed) const;
+    // The passed object when it is of the type id, else the selected one of that kind.
+    TAdmObjectPtr objectToDesign(int typeId, const TAdmObjectPtr &passed) const;
+    // The passed connection, else the selected one.
+    TAdmServerPtr securityTarget(const TAdmObjectPtr &passed) const;
 
 private:
     KorvaneMain &m_main;
