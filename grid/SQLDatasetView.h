@@ -36,7 +36,6 @@ class MySQLDatasetFilterManager;
 class SQLConnection;
 class SQLExecuter;
 struct GridStatement;
-struct GridStatementColumn;
 class DatetimePicker;
 class FileSelection;
 class FileObject;
@@ -249,7 +248,6 @@ public:
     bool RunInsertStatement();
     QString getUpdateStatementForRow(int64_t row);
     QString getInsertStatementForRow(int64_t row);
-    QList<GridStatementColumn> copiedRowColumns(const QVariantMap &row, bool forInsert);
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
     void Post();
@@ -266,7 +264,6 @@ public:
     void setBeginTransaction();
     bool needCommit() const { return m_saver.state().needCommit; }
     void setNeedCommit(bool v) { m_saver.state().needCommit = v; }
-    bool isOracleGrid() const { return isOracle(); }
     bool transactionInAutoCommit() const { return m_saver.state().transactionInAutoCommit; }
     void setTransactionInAutoCommit(bool v) { m_saver.state().transactionInAutoCommit = v; }
     bool isThreadRunning() const { return m_saver.state().threadIsRunning; }
