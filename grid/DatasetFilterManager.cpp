@@ -119,7 +119,7 @@ void MySQLDatasetFilterManager::reapplyFilter()
     if (!m_grid || !m_grid->sqlExecuter())
         return;
     if (m_grid->state() == kGridBusy) {
-        m_grid->setApplyFilterType(1);
+        m_grid->pickers().state().applyFilterType = 1;
         return;
     }
     if (m_grid->dbgrid())

@@ -149,7 +149,7 @@ void DatetimePicker::textualChanged()
 void DatetimePicker::OK()
 {
     if (m_delegate)
-        m_delegate->datetimePickerSetDatetimeValue(this, datetime());
+        m_delegate->pickers().datetimePickerSetDatetimeValue(this, datetime());
     close();
 }
 
@@ -189,8 +189,8 @@ FileSelection::FileSelection(SQLDatasetView *grid, QWidget *view, const FileObje
 void FileSelection::OKButton()
 {
     if (m_datasetView)
-        m_datasetView->fileSelectionChose(this,
-                                          FileObject(comboDirectory->currentText(), txtFileName->text(), 0));
+        m_datasetView->pickers().fileSelectionChose(
+            this, FileObject(comboDirectory->currentText(), txtFileName->text(), 0));
     close();
 }
 

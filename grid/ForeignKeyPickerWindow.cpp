@@ -179,7 +179,7 @@ void RecordValueSelectionController::showControl(int shownColumn, int64_t row)
         return;
     m_datasetView->setControlWindowOpened(true);
     QWidget *anchorView = nullptr;
-    const QRect cell = m_datasetView->pickerCellRect(shownColumn, row, &anchorView);
+    const QRect cell = m_datasetView->pickers().pickerCellRect(shownColumn, row, &anchorView);
     const QPoint anchor = PickerAnchorUnder(anchorView, cell);
     const QScreen *screen = anchorView ? anchorView->screen() : nullptr;
     m_panel->move(
@@ -205,7 +205,7 @@ void RecordValueSelectionController::chooseRow(int64_t row)
                                                                  referenced.lastPathComponent()));
             byColumn.insert(m_key.nativeFieldNames[i], value);
         }
-        m_datasetView->setForeignKeyValues(byColumn);
+        m_datasetView->pickers().setForeignKeyValues(byColumn);
     }
     abortChoice();
 }

@@ -323,7 +323,7 @@ QMenu *SQLDatasetView::gridContextMenu(const QModelIndex &clicked)
                  "setSelection:", [this, column, row] { setSelection(column, row); });
         if (foreignKeyPickerForColumn(m_allTableColumns[m_shownColumns[column]].identifier))
             item(menu, "pickforeignvalue",
-                 "chooseForeignValue:", [this, column, row] { chooseForeignValue(column, row); });
+                 "chooseForeignValue:", [this, column, row] { m_pickers.chooseForeignValue(column, row); });
     }
     QMenu *copyMenu = menu->addMenu(Localized(QStringLiteral("copyas")));
     item(copyMenu, "copyasinsert", "CopyAsInsertStatement:", [this] { copyAs(true); });

@@ -82,7 +82,7 @@ bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
 
 bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t row)
 {
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_pickers.controlWindowOpened)
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_pickers.state().controlWindowOpened)
         return false;
     m_fEditingCellDirty = false;
     const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
@@ -164,22 +164,6 @@ void SQLDatasetView::setCurrentRowValue(const QString &identifier, const QVarian
     m_rows.setRowIndex = row;
 }
 
-void SQLDatasetView::ToggleEditor(int kind)
-{
-    if (!m_outlets.editor)
-        return;
-    m_outlets.editor->swapViewer(kind);
-    if (m_outlets.model)
-        m_outlets.model->reloadData();
-    if (m_outlets.dbgrid && selectedRow() >= 0)
-        m_outlets.dbgrid->scrollTo(m_outlets.model->index(static_cast<int>(selectedRow()), 0));
-}
-
-int SQLDatasetView::editorState() const
-{
-    return m_outlets.editor ? m_outlets.editor->getCurrentEditorEnum() : -1;
-}
-
 // Leaving an edited or new row saves it first; the save runs on a thread, so the selection moves
 // when it has succeeded (to the row noted by noteClickedCell) and stays when it fails.
 bool SQLDatasetView::selectionShouldChange()
@@ -210,7 +194,7 @@ void SQLDatasetView::selectionDidChange()
         updateForm();
         refreshEditorAfterRowDidChangeInFormView();
     } else {
-        refreshEditorForCurrentCell();
+        m_editorPane.refreshEditorForCurrentCell();
     }
 }
 

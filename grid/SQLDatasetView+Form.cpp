@@ -202,9 +202,9 @@ void SQLDatasetView::initToForm()
             QObject::connect(cell, &TextFieldAndButtonCell_formView::buttonClicked, this,
                              [this, i, picker = layout.button == FormControlLayout::Button::ForeignKey] {
                                  if (picker)
-                                     chooseForeignValue(i, selectedRow());
+                                     m_pickers.chooseForeignValue(i, selectedRow());
                                  else
-                                     formButtonClicked(i);
+                                     m_pickers.formButtonClicked(i);
                              });
             control = cell->textField();
             placed = cell;
@@ -329,7 +329,7 @@ bool SQLDatasetView::didClickControl(QWidget *control)
 {
     if (m_outlets.dbform && m_outlets.formView)
         m_outlets.formView->dbFormContainer()->ensureWidgetVisible(control);
-    refreshEditorForFormControl(control);
+    m_editorPane.refreshEditorForFormControl(control);
     return true;
 }
 

@@ -61,8 +61,8 @@ void SQLDatasetView::AfterOpenQuery(bool endProcessing)
     }
     if (QWidget *window = callbackViewWindow())
         window->update();
-    if (m_pickers.applyFilterType == 1 && m_filterManager) {
-        m_pickers.applyFilterType = 0;
+    if (m_pickers.state().applyFilterType == 1 && m_filterManager) {
+        m_pickers.state().applyFilterType = 0;
         m_filterManager->reapplyFilter();
     }
 }

@@ -98,11 +98,6 @@ QString SQLDatasetView::getInsertStatementForRow(int64_t row)
     return m_saver.getInsertStatementForRow(row);
 }
 
-QList<GridStatementColumn> SQLDatasetView::copiedRowColumns(const QVariantMap &row, bool forInsert)
-{
-    return m_saver.copiedRowColumns(row, forInsert);
-}
-
 bool SQLDatasetView::isOracleDateTimeRelatedType(const SQLDatasetField &field) const
 {
     return m_saver.isOracleDateTimeRelatedType(field);

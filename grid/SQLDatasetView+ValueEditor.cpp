@@ -1,5 +1,5 @@
-// The grid's side of the cell value pane: which cell the pane shows, edits made in the grid or the
-// form reaching it, and the pane letting go of a cell that is left.
+// The cell value pane's commands, kept by the grid for its callers (view/GridEditorPane.h does the
+// work), and the server file's contents read for the pane.
 
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
@@ -10,68 +10,41 @@
 
 #include <QApplication>
 
+void SQLDatasetView::ToggleEditor(int kind)
+{
+    m_editorPane.ToggleEditor(kind);
+}
+
+int SQLDatasetView::editorState() const
+{
+    return m_editorPane.editorState();
+}
+
 void SQLDatasetView::NotifyEditorToChangeWithData(const QVariant &value)
 {
-    if (EditorSynchronization *syn =
-            m_outlets.editor ? m_outlets.editor->getEditorSynchronization() : nullptr)
-        syn->EditorDidChangeWithData(value, nullptr);
+    m_editorPane.NotifyEditorToChangeWithData(value);
 }
 
 void SQLDatasetView::NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
                                                    const QString &columnIdentifier, int64_t row, qint64 start,
                                                    qint64 length)
 {
-    if (EditorSynchronization *syn =
-            m_outlets.editor ? m_outlets.editor->getEditorSynchronization() : nullptr)
-        syn->EditorRefreshWithData(value, field, columnIdentifier, row, start, length);
+    m_editorPane.NotifyEditorToRefreshWithData(value, field, columnIdentifier, row, start, length);
 }
 
 void SQLDatasetView::NotifyEditorToEndEditing()
 {
-    if (EditorSynchronization *syn =
-            m_outlets.editor ? m_outlets.editor->getEditorSynchronization() : nullptr)
-        syn->EditorEndEditing();
+    m_editorPane.NotifyEditorToEndEditing();
 }
 
 void SQLDatasetView::NotifyEditorToCancelEditing()
 {
-    if (EditorSynchronization *syn =
-            m_outlets.editor ? m_outlets.editor->getEditorSynchronization() : nullptr)
-        syn->EditorCancel();
-}
-
-void SQLDatasetView::refreshEditorForCurrentCell()
-{
-    if (!m_outlets.editor || !m_outlets.dbgrid || !m_isGridView)
-        return;
-    const QModelIndex current = m_outlets.dbgrid->currentIndex();
-    CustomTableColumn *column = tableColumnAt(current.column());
-    if (!column || !column->field || !current.isValid())
-        return;
-    const int64_t row = current.row();
-    QVariant value = getRowAtIndex(row).value(column->identifier);
-    if (m_display.previewbfile && column->field->typeIsFile())
-        value = RetrieveBFLIEValueFromDBAtRow(row, *column->field);
-    NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, -1, 0);
+    m_editorPane.NotifyEditorToCancelEditing();
 }
 
 void SQLDatasetView::refreshEditorAfterRowDidChangeInFormView()
 {
-    if (!m_isGridView)
-        refreshEditorForFormControl(searchFormControlFromFirstResponder());
-}
-
-void SQLDatasetView::refreshEditorForFormControl(QWidget *control)
-{
-    CustomTableColumn *column =
-        control && m_outlets.editor ? tableColumnAt(searchTableColumnFromControl(control)) : nullptr;
-    if (!column || !column->field)
-        return;
-    const int64_t row = selectedRow();
-    QVariant value = getRowAtIndex(row).value(column->identifier);
-    if (m_display.previewbfile && column->field->typeIsFile())
-        value = RetrieveBFLIEValueFromDBAtRow(row, *column->field);
-    NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, 0, 0);
+    m_editorPane.refreshEditorAfterRowDidChangeInFormView();
 }
 
 QVariant SQLDatasetView::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field)

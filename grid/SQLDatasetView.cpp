@@ -214,7 +214,7 @@ void SQLDatasetView::loadNib()
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                      [this](const QModelIndex &current, const QModelIndex &previous) {
                          if (current.row() == previous.row())
-                             refreshEditorForCurrentCell();
+                             m_editorPane.refreshEditorForCurrentCell();
                      });
     QObject::connect(m_outlets.dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
                      [this](int, int, int) { columnDidResize(); });

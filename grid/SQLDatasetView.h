@@ -5,7 +5,7 @@
 // controls by it, and talks to its owner through GridCallbackView. It listens to its dataset. The
 // Oracle grid (SQLDatasetView_oracle.h) adds the hidden ROWID column, shown on request. Main thread
 // only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
-// show, the kept rows, the saver, the pager, the finder and the pickers' state.
+// show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
@@ -14,9 +14,10 @@
 #include "grid/SQLDataset.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridDisplayState.h"
+#include "grid/view/GridEditorPane.h"
 #include "grid/view/GridFinder.h"
 #include "grid/view/GridPager.h"
-#include "grid/view/GridPickerState.h"
+#include "grid/view/GridPickers.h"
 #include "grid/view/GridRowCache.h"
 #include "grid/view/GridSaver.h"
 #include "grid/view/GridViewOutlets.h"
@@ -35,7 +36,6 @@ class MySQLDatasetFilterManager;
 class SQLConnection;
 class SQLExecuter;
 struct GridStatement;
-struct GridStatementColumn;
 class DatetimePicker;
 class FileSelection;
 class FileObject;
@@ -248,7 +248,6 @@ public:
     bool RunInsertStatement();
     QString getUpdateStatementForRow(int64_t row);
     QString getInsertStatementForRow(int64_t row);
-    QList<GridStatementColumn> copiedRowColumns(const QVariantMap &row, bool forInsert);
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
     void Post();
@@ -265,7 +264,6 @@ public:
     void setBeginTransaction();
     bool needCommit() const { return m_saver.state().needCommit; }
     void setNeedCommit(bool v) { m_saver.state().needCommit = v; }
-    bool isOracleGrid() const { return isOracle(); }
     bool transactionInAutoCommit() const { return m_saver.state().transactionInAutoCommit; }
     void setTransactionInAutoCommit(bool v) { m_saver.state().transactionInAutoCommit = v; }
     bool isThreadRunning() const { return m_saver.state().threadIsRunning; }
@@ -288,32 +286,28 @@ public:
                                const QStringList &fieldsToExport);
     static void afterExportRowsToJSONFile(FILE *fp);
 
-    // Date, time and file pickers of a cell or form control
-    void setDatetime(int shownColumn, int64_t row);
-    void datetimePickerSetDatetimeValue(DatetimePicker *picker, const QDateTime &date);
-    void datetimePickerWillClose(DatetimePicker *picker);
-    // The set member picker of a set column's cell, and what it hands back.
-    void setSelection(int shownColumn, int64_t row);
-    void setSelectionChose(int shownColumn, int64_t row, const QString &value);
-    void removeSelectionPane();
-    // Foreign-key value pickers, one per valid key settings dictionary, found by a native column.
-    void setForeignKeySettings(const QVariantList &settingsList);
-    RecordValueSelectionController *foreignKeyPickerForColumn(const QString &identifier) const;
-    void chooseForeignValue(int shownColumn, int64_t row);
-    // Writes picked values (by column identifier) into the selected row.
-    void setForeignKeyValues(const QVariantMap &byColumn);
-    void setFile(int shownColumn, int64_t row);
-    void fileSelectionChose(FileSelection *picker, const FileObject &file);
-    void removeFilePane();
-    void formButtonClicked(int shownColumn);
-    bool controlWindowOpened() const { return m_pickers.controlWindowOpened; }
-    void setControlWindowOpened(bool open) { m_pickers.controlWindowOpened = open; }
+    // Date, time, set member, server-file and foreign-key pickers (view/GridPickers.h).
+    GridPickers &pickers() { return m_pickers; }
+    void setDatetime(int shownColumn, int64_t row) { m_pickers.setDatetime(shownColumn, row); }
+    void datetimePickerWillClose(DatetimePicker *picker) { m_pickers.datetimePickerWillClose(picker); }
+    void setSelection(int shownColumn, int64_t row) { m_pickers.setSelection(shownColumn, row); }
+    void removeSelectionPane() { m_pickers.removeFilePane(); }
+    void setForeignKeySettings(const QVariantList &settingsList)
+    {
+        m_pickers.setForeignKeySettings(settingsList);
+    }
+    RecordValueSelectionController *foreignKeyPickerForColumn(const QString &identifier) const
+    {
+        return m_pickers.foreignKeyPickerForColumn(identifier);
+    }
+    void setFile(int shownColumn, int64_t row) { m_pickers.setFile(shownColumn, row); }
+    void removeFilePane() { m_pickers.removeFilePane(); }
+    bool controlWindowOpened() const { return m_pickers.state().controlWindowOpened; }
+    void setControlWindowOpened(bool open) { m_pickers.state().controlWindowOpened = open; }
     // 1 while a filter re-apply waits for the running load to end.
-    int applyFilterType() const { return m_pickers.applyFilterType; }
-    void setApplyFilterType(int type) { m_pickers.applyFilterType = type; }
-    // The server's directory objects, asked once per grid.
-    const QStringList &directoryOptions();
-    QWidget *openPicker() const { return m_pickers.openPicker; }
+    int applyFilterType() const { return m_pickers.state().applyFilterType; }
+    const QStringList &directoryOptions() { return m_pickers.directoryOptions(); }
+    QWidget *openPicker() const { return m_pickers.state().openPicker; }
 
     // Grid commands and their menu
     void SetNULL();
@@ -412,25 +406,18 @@ public:
     void TogglePrimitiveValues();
     void SwitchPrimitiveEditModeOff();
 
-    // The cell value pane (owned by the window that made it); kinds 0 image, 1 text, 2 hex.
+    // The cell value pane (view/GridEditorPane.h).
     Editor *editor() const { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
     void ToggleEditor(int kind);
     int editorState() const;
-    // What the pane hears of the grid: an edit typed or set in the grid or the form, the focus on
-    // a cell (value, field, column, row and the range to select), the edited cell left, an edit
-    // abandoned. Without a pane nothing happens.
     void NotifyEditorToChangeWithData(const QVariant &value);
     void NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
                                        const QString &columnIdentifier, int64_t row, qint64 start,
                                        qint64 length);
     void NotifyEditorToEndEditing();
     void NotifyEditorToCancelEditing();
-    // The pane follows the focused form control to the form's new row.
     void refreshEditorAfterRowDidChangeInFormView();
-    // The pane shows the cell of the grid's current index, or of a form control.
-    void refreshEditorForCurrentCell();
-    void refreshEditorForFormControl(QWidget *control);
 
     // Batch edit: pending row changes saved together
     void updateSQLInBatchUpdate();
@@ -454,13 +441,6 @@ private:
     int commandColumn(QWidget **formControl) const;
     void setCommandValue(const QVariant &value, const QString &shown);
     void installGridContextMenu();
-    void selectCell(int shownColumn, int64_t row);
-    void pickerDidWrite();
-
-public:
-    QRect pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const;
-
-private:
     void moveFocusInForm(QWidget *control, bool forward);
     void ensureFormView();
     void updateGridAndFormViewButton();
@@ -499,17 +479,20 @@ private:
     std::shared_ptr<SQLDataset> m_retiredDataset;
 
     // The owned parts: the views, what they show, the rows kept apart from the dataset, saving, paging,
-    // find and pickers.
+    // find, pickers and the value pane.
     GridViewOutlets m_outlets;
     GridDisplayState m_display;
     GridRowCache m_rows;
     GridSaver m_saver{*this};
     GridPager m_pager{*this};
     GridFinder m_finder{*this};
-    GridPickerState m_pickers;
+    GridPickers m_pickers{*this};
+    GridEditorPane m_editorPane{*this};
 
     friend class SQLDatasetView_oracle;
     friend class GridFinder;
     friend class GridSaver;
     friend class GridPager;
+    friend class GridPickers;
+    friend class GridEditorPane;
 };

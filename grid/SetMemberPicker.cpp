@@ -216,7 +216,7 @@ void SetSelectionController::moveRow(int from, int to)
 void SetSelectionController::OKButton()
 {
     if (m_datasetView)
-        m_datasetView->setSelectionChose(m_col, m_row, getListString());
+        m_datasetView->pickers().setSelectionChose(m_col, m_row, getListString());
     close();
 }
 

@@ -292,33 +292,15 @@ void KorvaneMain::ConnectionInformation(QObject *)
     show(*this, server);
 }
 
-bool KorvaneMain::reportUnopened(bool opened)
-{
-    // Without the designers, or without the designer of the class, nothing opened: the user is
-    // told why nothing showed.
-    if (!opened || !OracleDesignerHostInstance()) {
-        showWindowNotBuilt();
-        return false;
-    }
-    return true;
-}
-
-TAdmObjectPtr KorvaneMain::newObjectTarget(NewObjectTarget target, const TAdmObjectPtr &passed) const
-{
-    if (target == NewObjectTarget::Server)
-        return std::dynamic_pointer_cast<TAdmServer>(passed) ? passed : GetSelectedServer();
-    return selectedOpenSchema(passed);
-}
-
 bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
 {
     const OracleObjectKind *kind = OracleObjectKindOfType(typeId);
     if (!kind)
         return false;
-    const TAdmObjectPtr target = newObjectTarget(kind->target, passed);
+    const TAdmObjectPtr target = m_openers.newObjectTarget(kind->target, passed);
     if (!target) {
         if (typeId == kTypeIdSequence)
-            showNoOpenedSchemaOnPostgreSQL();
+            m_openers.showNoOpenedSchemaOnPostgreSQL();
         return false;
     }
     const std::shared_ptr<SQLConnectionBase> connection = connectionOfTarget(target);
@@ -330,15 +312,15 @@ bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
         return NewObjectType(true, target);
     const TAdmObjectPtr object = makeNewObject(typeId, target);
     if (!object) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return false;
     }
-    return reportUnopened(object->performNewAction(this));
+    return m_openers.reportUnopened(object->performNewAction(this));
 }
 
 bool KorvaneMain::NewObjectType(bool objectType, const TAdmObjectPtr &passed)
 {
-    const TAdmObjectSpacePtr schema = selectedOpenSchema(passed);
+    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(passed);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
@@ -347,7 +329,7 @@ bool KorvaneMain::NewObjectType(bool objectType, const TAdmObjectPtr &passed)
     type->setServer(schema->sharedServer());
     type->setConnection(connection);
     type->setIsObjectType(objectType);
-    return reportUnopened(type->performNewAction(this));
+    return m_openers.reportUnopened(type->performNewAction(this));
 }
 
 bool KorvaneMain::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found, const TAdmObjectPtr &holder,
@@ -368,27 +350,8 @@ bool KorvaneMain::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found,
         synonym->setConnection(connection);
         synonym->setPublic(isPublic);
     }
-    return reportUnopened(OpenOracleDesigner({QStringLiteral("SynonymDesign"), synonym, connection, {}}));
-}
-
-TAdmObjectPtr KorvaneMain::objectToDesign(int typeId, const TAdmObjectPtr &passed) const
-{
-    if (passed && GetTypeIdForEntity(passed.get()) == typeId)
-        return passed;
-    if (typeId == kTypeIdDatabaseLink || typeId == kTypeIdPublicDatabaseLink) {
-        // Links are looked up only while the list shows links.
-        if (passed && (GetTypeIdForEntity(passed.get()) == kTypeIdDatabaseLink ||
-                       GetTypeIdForEntity(passed.get()) == kTypeIdPublicDatabaseLink))
-            return passed;
-        if (m_objectList.selectedType != kTypeIdAll && m_objectList.selectedType != kTypeIdDatabaseLink &&
-            m_objectList.selectedType != kTypeIdPublicDatabaseLink)
-            return nullptr;
-        const TAdmObjectPtr link = GetSelectedAdmObjectOfType(50);
-        return link ? link : GetSelectedAdmObjectOfType(48);
-    }
-    if (typeId == kTypeIdTablespace)
-        return GetSelectedTablespace();
-    return GetSelectedAdmObjectOfType(typeId);
+    return m_openers.reportUnopened(
+        OpenOracleDesigner({QStringLiteral("SynonymDesign"), synonym, connection, {}}));
 }
 
 bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
@@ -398,9 +361,9 @@ bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
         return false;
     // Types and materialized views are designed only with their open schema selected.
     if ((typeId == kTypeIdType || typeId == kTypeIdMaterializedView) &&
-        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !selectedOpenSchema(nullptr))
+        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !m_openers.selectedOpenSchema(nullptr))
         return false;
-    const TAdmObjectPtr object = objectToDesign(typeId, passed);
+    const TAdmObjectPtr object = m_openers.objectToDesign(typeId, passed);
     if (!object) {
         if (kind->whenNothingSelected == WhenNothingSelected::CreateNew)
             return NewObjectOfKind(typeId == kTypeIdPublicDatabaseLink ? 48 : typeId);
@@ -414,7 +377,7 @@ bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
         if (!connection || !kind->servedBy(connection->serverType()))
             return false;
     }
-    return reportUnopened(object->performDesignAction(this));
+    return m_openers.reportUnopened(object->performDesignAction(this));
 }
 
 namespace {
@@ -441,23 +404,24 @@ template <typename Body, typename Unit> std::shared_ptr<Body> bodyOf(const std::
 
 bool KorvaneMain::DesignBodyOfKind(int typeId, const TAdmObjectPtr &passed)
 {
-    const TAdmObjectPtr object = objectToDesign(typeId, passed);
+    const TAdmObjectPtr object = m_openers.objectToDesign(typeId, passed);
     if (auto package = std::dynamic_pointer_cast<TAdmPackage>(object))
-        return reportUnopened(bodyOf<TAdmPackageBody>(package)->performDesignAction(this));
+        return m_openers.reportUnopened(bodyOf<TAdmPackageBody>(package)->performDesignAction(this));
     if (auto type = std::dynamic_pointer_cast<TAdmType_oracle>(object))
-        return reportUnopened(bodyOf<TAdmObjectTypeBody>(type)->performDesignAction(this));
+        return m_openers.reportUnopened(bodyOf<TAdmObjectTypeBody>(type)->performDesignAction(this));
     return false;
 }
 
 void KorvaneMain::RunPackage(bool debug)
 {
     if (const TAdmObjectPtr package = GetSelectedAdmObjectOfType(51))
-        reportUnopened(debug ? package->performDebugAction(this) : package->performExecuteAction(this));
+        m_openers.reportUnopened(debug ? package->performDebugAction(this)
+                                       : package->performExecuteAction(this));
 }
 
 bool KorvaneMain::ManualRefreshMaterializedView()
 {
-    const TAdmObjectSpacePtr schema = selectedOpenSchema(nullptr);
+    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(nullptr);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
@@ -506,7 +470,7 @@ void KorvaneMain::OpenMaterializedViewLog(QObject *sender)
                 holder ? holder->FindTable(MaterializedViewLogTableName(log->name())) : nullptr)
             tables << table;
     }
-    openTableData(tables, blobTable ? &*blobTable : nullptr);
+    m_openers.openTableData(tables, blobTable ? &*blobTable : nullptr);
 }
 
 void KorvaneMain::OpenQueryLog(QObject *)

@@ -222,7 +222,7 @@ void KorvaneMain::projectMemberProperties()
     // The member window needs the cloud client's member operations, which are not built yet (and
     // without a sync client no project can be selected).
     if (GetSelectedProject())
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
 }
 
 void KorvaneMain::DrawConnectionView()
@@ -247,16 +247,6 @@ void KorvaneMain::DrawConnectionView()
         m_window.m_maintenanceImageView->hide();
     }
     SetupConnectionViewFont();
-}
-
-void KorvaneMain::setupChrome()
-{
-    // The panes' limits; a divider dragged near the tree's minimum snaps onto it.
-    m_window.mainLeftView->setMinimumWidth(kTreePaneMinimum);
-    m_window.maincustomview->setMinimumWidth(kObjectAreaMinimum);
-    m_window.activitylogview->setMinimumWidth(kActivityPaneMinimum);
-    m_window.rightsplitview->setMinimumHeight(kPaneHeightMinimum);
-    connect(m_window.splitview, &QSplitter::splitterMoved, this, &KorvaneMain::snapDivider);
 }
 
 void KorvaneMain::snapDivider(int position, int handle)

@@ -329,7 +329,7 @@ bool KorvaneMain::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
 
 void KorvaneMain::FindInSchema(QObject *)
 {
-    openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase()));
+    m_openers.openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase()));
 }
 
 // On the selected schema, else on the login user's own.
@@ -344,28 +344,18 @@ void KorvaneMain::FindInDatabase(QObject *)
             schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(login.toUpper()));
     }
     if (!schema && server && !server->Active()) {
-        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgOpenConnectionFirst"),
-                        QStringLiteral("selectionPrompt"));
+        m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                  QStringLiteral("msgOpenConnectionFirst"),
+                                  QStringLiteral("selectionPrompt"));
         return;
     }
-    openDatabaseFind(schema);
-}
-
-void KorvaneMain::openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema)
-{
-    if (!schema)
-        return;
-    if (!HasDatabaseFindOpener()) {
-        showWindowNotBuilt();
-        return;
-    }
-    OpenDatabaseFind(schema);
+    m_openers.openDatabaseFind(schema);
 }
 
 void KorvaneMain::ServerMonitorButton(QObject *)
 {
     if (!HasServerMonitorOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     OpenServerMonitor();
@@ -374,7 +364,7 @@ void KorvaneMain::ServerMonitorButton(QObject *)
 void KorvaneMain::ImportIntoModel(QObject *)
 {
     if (!HasModelImportWizardOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     OpenModelImportWizard();
@@ -383,7 +373,7 @@ void KorvaneMain::ImportIntoModel(QObject *)
 void KorvaneMain::DataTransferButton(QObject *)
 {
     if (!HasDataTransferOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     const TAdmObjectSpacePtr space = GetSelectedDatabase();
@@ -393,7 +383,7 @@ void KorvaneMain::DataTransferButton(QObject *)
 void KorvaneMain::DataSynchronizeButton(QObject *)
 {
     if (!HasDataSynchronizeOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     const TAdmObjectSpacePtr space = GetSelectedDatabase();
@@ -403,7 +393,7 @@ void KorvaneMain::DataSynchronizeButton(QObject *)
 void KorvaneMain::StructureSynchronizeButton(QObject *)
 {
     if (!HasStructureSynchronizeOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     const TAdmObjectSpacePtr space = GetSelectedDatabase();

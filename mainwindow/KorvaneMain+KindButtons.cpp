@@ -60,13 +60,13 @@ bool KorvaneMain::KindButton(const QString &action, QObject *sender)
     if (kind->shape == KindShape::A) {
         // The tree's own selection change lays out and switches the list.
         if (!ChangeSelectionOfConnectionTree()) {
-            ButtonPrepare(*kind);
+            m_listController.ButtonPrepare(*kind);
             ChangeRightCustomView(sender);
         }
         setupStatusBar(nullptr);
         return true;
     }
-    ButtonPrepare(*kind);
+    m_listController.ButtonPrepare(*kind);
     if (kind->relabelsSecurityItem) {
         QAction *security = nullptr;
         for (QAction *item : std::as_const(m_toolbar.outlets().m_toolBarItemList)) {
@@ -86,17 +86,6 @@ bool KorvaneMain::ListKind(int typeId, QObject *sender)
 {
     const ObjectKindButton *kind = ObjectKindButtonForType(typeId == kTypeIdFunction ? 5 : typeId);
     return kind && KindButton(kind->action, sender);
-}
-
-void KorvaneMain::ButtonPrepare(const ObjectKindButton &kind)
-{
-    if (m_mainTab)
-        m_mainTab->bottomBarButtonPrepare();
-    if (kind.layout == KindLayout::Synonym || kind.layout == KindLayout::PublicSynonym)
-        m_objectList.selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
-    setupObjectLeftSegmentedControl();
-    // The bar has no diagram control of its own: hidden and plain layouts both lay the row out again.
-    setupObjectRightSegmentedControlWithInfoView();
 }
 
 void KorvaneMain::setupObjectLeftSegmentedControl()
@@ -157,7 +146,7 @@ void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
                                              m_objectList.clickToRefreshObjectList))
             reloadConnectionTreeItem(nullptr);
     }
-    markListedKind();
+    m_listController.markListedKind();
     RefreshMajorOutlineView();
 
     if (m_window.informationView && m_window.informationView->isShown())
@@ -170,44 +159,6 @@ void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
     NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("NSOutlineViewSelectionDidChangeNotification"),
         sender == m_window.connectiontree ? QVariant() : QVariant::fromValue(sender));
-}
-
-void KorvaneMain::markListedKind()
-{
-    // Only the listed kind's View-menu item stays checked.
-    const ListedKindMarks marks = ListedKindMarksOf(m_objectList.selectedType);
-    if (QMenu *view = m_resources->viewMenu()) {
-        QAction *checked = nullptr;
-        for (QAction *item : m_resources->viewMenuKindItems()) {
-            item->setChecked(false);
-            if (marks.viewMenuTag && item->data().toInt() == marks.viewMenuTag && !checked)
-                checked = item;
-        }
-        // A tag of the View menu itself wins over the same tag in the "others" submenu.
-        for (QAction *item : view->actions()) {
-            if (marks.viewMenuTag && item->data().toInt() == marks.viewMenuTag)
-                checked = item;
-        }
-        if (checked)
-            checked->setChecked(true);
-    }
-    m_toolbar.selectToolbarItemForListedKind();
-
-    // Tables get back the presentation chosen last; other kinds never stay in the diagram.
-    KorvaneMainResources &r = *m_resources;
-    if (m_objectList.selectedType != kTypeIdTable) {
-        if (r.mainViewDiagramItem->isChecked())
-            ToggleShowDetail(m_objectList.selectedDetailView ? r.mainViewDetailItem : r.mainViewListItem);
-        else
-            UpdateTableColumn(r.mainViewDetailItem->isChecked());
-    } else {
-        QAction *chosen = m_objectList.selectedDiagramView  ? r.mainViewDiagramItem
-                          : m_objectList.selectedDetailView ? r.mainViewDetailItem
-                                                            : r.mainViewListItem;
-        if (!chosen->isChecked())
-            ToggleShowDetail(chosen);
-        UpdateTableColumn(r.mainViewDetailItem->isChecked());
-    }
 }
 
 bool KorvaneMain::ChangeSelectionOfConnectionTree()
@@ -241,12 +192,6 @@ bool KorvaneMain::ChangeSelectionOfConnectionTree()
         return true;
     }
     return false;
-}
-
-void KorvaneMain::prepareBottomBarForTreeType(int typeId)
-{
-    if (const ObjectKindButton *kind = TreeSelectionLayoutKind(typeId))
-        ButtonPrepare(*kind);
 }
 
 namespace {
@@ -290,80 +235,7 @@ bool holderActive(const TAdmObjectPtr &holder)
     return false;
 }
 
-// The list's selected row stands in for the accessor when that finds nothing.
-bool rowFallbackFits(const TAdmObject &row, int listedType)
-{
-    if (dynamic_cast<const TAdmProfile *>(&row))
-        return listedType == kTypeIdTable || listedType == kTypeIdTableGroup || listedType == kTypeIdView ||
-               listedType == kTypeIdViewGroup || listedType == kTypeIdMaterializedView ||
-               listedType == kTypeIdQuery || listedType == kTypeIdQueryGroup;
-    switch (listedType) {
-    case kTypeIdTable:
-    case kTypeIdTableGroup:
-        return dynamic_cast<const TAdmTable *>(&row);
-    case kTypeIdView:
-    case kTypeIdViewGroup:
-        return dynamic_cast<const TAdmView *>(&row);
-    case kTypeIdMaterializedView:
-        return typeid(row) == typeid(TAdmMaterializedView_oracle);
-    case kTypeIdProcedure:
-    case kTypeIdFunction:
-    case kTypeIdRoutineGroup: {
-        auto *routine = dynamic_cast<const TAdmStoredProc *>(&row);
-        return routine && routine->isStoredProc();
-    }
-    case kTypeIdQuery:
-    case kTypeIdQueryGroup:
-        return typeid(row) == typeid(TAdmQuery);
-    case kTypeIdEvent:
-    case kTypeIdEventGroup:
-        return GetTypeIdForEntity(const_cast<TAdmObject *>(&row)) == kTypeIdEvent;
-    default:
-        return false;
-    }
-}
-
 } // namespace
-
-TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
-{
-    TAdmObjectPtr object;
-    switch (m_objectList.selectedType) {
-    case kTypeIdTable:
-    case kTypeIdTableGroup:
-        object = GetSelectedTable();
-        break;
-    case kTypeIdView:
-    case kTypeIdViewGroup:
-        object = GetSelectedView();
-        break;
-    case kTypeIdProcedure:
-    case kTypeIdFunction:
-    case kTypeIdRoutineGroup:
-        object = GetSelectedStoredProc(false);
-        break;
-    case kTypeIdTriggerFunction:
-        object = GetSelectedStoredProc(true);
-        break;
-    case kTypeIdQuery:
-    case kTypeIdQueryGroup:
-        object = GetSelectedQuery();
-        break;
-    case kTypeIdEvent:
-    case kTypeIdEventGroup:
-        object = GetSelectedEvent();
-        break;
-    default:
-        object = GetSelectedAdmObjectOfType(m_objectList.selectedType);
-        break;
-    }
-    if (!object && m_window.m_majoroutlineview && m_objectList.model) {
-        const TAdmObjectPtr row = m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow());
-        if (row && rowFallbackFits(*row, m_objectList.selectedType))
-            object = row;
-    }
-    return object;
-}
 
 void KorvaneMain::setEnableButtons()
 {
@@ -384,7 +256,7 @@ void KorvaneMain::setEnableButtons()
         const TAdmObjectSpacePtr current = server ? server->currentSchema() : nullptr;
         facts.holderIsCurrentSchema = current && current->name() == schema->name();
     }
-    if (const TAdmObjectPtr object = bottomBarSelectedObject()) {
+    if (const TAdmObjectPtr object = m_listController.bottomBarSelectedObject()) {
         if (auto *profile = dynamic_cast<const TAdmProfile *>(object.get()))
             facts.selection =
                 profile->isExportProfile() ? BottomBarFacts::ExportProfile : BottomBarFacts::ImportProfile;
@@ -466,7 +338,7 @@ void KorvaneMain::SetCaseForSearch(QAction *item)
         return;
     item->setChecked(!item->isChecked());
     m_objectList.ignoreCase = item->isChecked();
-    refilterObjectList();
+    m_listController.refilterObjectList();
 }
 
 void KorvaneMain::SetSearchOption(QAction *item)
@@ -484,14 +356,7 @@ void KorvaneMain::SetSearchOption(QAction *item)
     }
     item->setChecked(true);
     m_objectList.searchOption = item->data().toInt();
-    refilterObjectList();
-}
-
-void KorvaneMain::refilterObjectList()
-{
-    // No diagram is drawn here: the name filter of the list is the one taken.
-    m_objectList.useNameFilter = m_window.searchField && !m_window.searchField->text().isEmpty();
-    RefreshMajorOutlineView();
+    m_listController.refilterObjectList();
 }
 
 QString KorvaneMain::getDocumentURL() const
@@ -562,7 +427,7 @@ void KorvaneMain::SetPrivilegeButton(QObject *sender)
     }
     // Always a new manager: the window-instance policy leaves it out.
     if (!HasPrivilegeManagerOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     OpenPrivilegeManager({server, select});
@@ -588,35 +453,4 @@ void KorvaneMain::ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnec
     }
     if (connection && connection->serverType() == kServerTypeOracle)
         runSQLPlus(connection);
-}
-
-void KorvaneMain::setupSearchOptionsMenu()
-{
-    // The search field's menu: ignore case (100), then after the marker (101) the matching modes.
-    auto *menu = new QMenu(m_window.searchField);
-    QAction *ignore = menu->addAction(Localized(QStringLiteral("ignorecase")));
-    ignore->setData(100);
-    ignore->setCheckable(true);
-    ignore->setChecked(m_objectList.ignoreCase);
-    // The menu flips the check itself; the command flips it again from its state before the choice.
-    connect(ignore, &QAction::triggered, this, [this, ignore] {
-        ignore->setChecked(!ignore->isChecked());
-        SetCaseForSearch(ignore);
-    });
-    menu->addSeparator()->setData(101);
-    const char *modes[] = {"namecontains", "namebeginswith", "nameequals", "nameendswith"};
-    for (int mode = 0; mode < 4; ++mode) {
-        QAction *item = menu->addAction(Localized(QString::fromLatin1(modes[mode])));
-        item->setData(mode);
-        item->setCheckable(true);
-        item->setChecked(m_objectList.searchOption == mode);
-        connect(item, &QAction::triggered, this, [this, item] { SetSearchOption(item); });
-    }
-    QAction *opener =
-        m_window.searchField->addAction(OwnIcon(QStringLiteral("BB_Search")), QLineEdit::LeadingPosition);
-    opener->setObjectName(QStringLiteral("searchOptions"));
-    opener->setMenu(menu);
-    connect(opener, &QAction::triggered, this, [this, menu] {
-        menu->popup(m_window.searchField->mapToGlobal(QPoint(0, m_window.searchField->height())));
-    });
 }

@@ -36,59 +36,6 @@
 
 namespace {
 
-// Up, Down and Return in the object list's search field step through and open the matches.
-class SearchFieldKeys : public QObject
-{
-public:
-    SearchFieldKeys(KorvaneMain *owner, QObject *parent) : QObject(parent), m_owner(owner) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Down:
-            m_owner->goToNextFilteredObject();
-            return true;
-        case Qt::Key_Up:
-            m_owner->goToPreviousFilteredObject();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            m_owner->openFilteredObject();
-            return true;
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    KorvaneMain *m_owner;
-};
-
-// The tree's object-group type of an object of the list: tables 1, views 4, routines 6, saved
-// queries 8, events 7; -1 for others.
-int GroupTypeOfObject(const TAdmObject &object)
-{
-    if (const auto *profile = dynamic_cast<const TAdmProfile *>(&object)) {
-        // Import profiles and table export profiles (type 3) sit with the tables.
-        return !profile->isExportProfile() || GetTypeIdForEntity(profile) == kTypeIdTableExportProfile ? 1
-                                                                                                       : -1;
-    }
-    if (dynamic_cast<const TAdmTable *>(&object))
-        return 1;
-    if (dynamic_cast<const TAdmView *>(&object))
-        return 4;
-    if (const auto *routine = dynamic_cast<const TAdmStoredProc *>(&object))
-        return routine->isStoredProc() ? 6 : -1;
-    if (typeid(object) == typeid(TAdmQuery))
-        return 8;
-    if (typeid(object) == typeid(TAdmEvent))
-        return 7;
-    return -1;
-}
-
 // Switches the session of a schema's connection to the schema (onlyWhenOther: unless it is already).
 void SelectSchemaOnConnection(const TAdmSchemaPtr &schema, bool onlyWhenOther)
 {
@@ -99,171 +46,9 @@ void SelectSchemaOnConnection(const TAdmSchemaPtr &schema, bool onlyWhenOther)
 
 } // namespace
 
-void KorvaneMain::connectObjectList()
-{
-    m_objectList.model = new ObjectListModel(this);
-    m_objectList.model->setIconProvider([this](const TAdmObject &object) {
-        const std::shared_ptr<SQLContext> context = GetContextForEntity(&object);
-        const bool oracle = !context || context->serverType() == kServerTypeOracle;
-        if (typeid(object) == typeid(TAdmQuery))
-            return m_resources->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
-        return m_resources->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
-    });
-    // A rename in the list commits as the tree's does: the object renames itself on the server.
-    m_objectList.model->setRenamer([this](const TAdmObjectPtr &object, const QString &name) {
-        return treeDataSource().setObjectValue(name, ConnectionTreeItem::forObject(object), false);
-    });
-    m_window.m_majoroutlineview->setModel(m_objectList.model);
-    m_window.m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_window.m_majoroutlineview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_window.m_majoroutlineview->setUniformRowHeights(true);
-    m_window.m_majoroutlineview->setItemsExpandable(false);
-    QHeaderView *header = m_window.m_majoroutlineview->header();
-    header->setSectionsClickable(true);
-    header->setSectionsMovable(true);
-    header->setSortIndicatorShown(false);
-    header->setStretchLastSection(true);
-
-    ColorOutlineViewDelegate &delegate = m_window.m_majoroutlineview->colorDelegate();
-    delegate.menuForRow = [this](ColorOutlineView *, int row) -> QMenu * {
-        const TAdmObjectPtr object = m_objectList.model->objectAt(row);
-        const TAdmServerPtr server = GetSelectedServer();
-        return m_resources->GetEntityMenuByContext(
-            server ? server->sqlConnection() : nullptr,
-            object ? GetTypeIdForEntity(object.get()) : m_objectList.selectedType, object.get());
-    };
-    delegate.shouldSelectRow = [this](ColorOutlineView *, int row, bool extend) {
-        return shouldSelectRow(row, extend);
-    };
-    delegate.shouldUseCustomSelectAll = [this](ColorOutlineView *) {
-        return m_objectList.selectedType != kTypeIdAll;
-    };
-    delegate.customSelectAll = [this](ColorOutlineView *) { customSelectAll(); };
-    delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
-        renameMajorOutlineView();
-    };
-    m_window.m_majoroutlineview->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
-        DeleteOutlineView(view);
-    };
-    m_window.m_majoroutlineview->setDoubleAction(
-        [this] { DoubleClickMajorView(m_window.m_majoroutlineview); });
-
-    connect(m_window.m_majoroutlineview->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { majoroutlineviewSelectionDidChange(); });
-    // The model is reset on every reload, which gives the view a new selection model signal source.
-    connect(m_objectList.model, &QAbstractItemModel::modelReset, this, [this] {
-        // A reset drops the selection without a selection change: the panes follow it here.
-        redrawInformationPanes(m_window.m_majoroutlineview);
-        setupStatusBar(m_window.m_majoroutlineview);
-        QHeaderView *h = m_window.m_majoroutlineview->header();
-        applySortIndicator();
-        if (!m_resources->mainViewDetailItem->isChecked())
-            return;
-        const DetailColumnSet *set =
-            m_objectList.detailColumns.getSelectedDetailColumn(m_objectList.selectedType);
-        for (int i = 0; set && i < m_objectList.model->columns().size(); ++i) {
-            const qsizetype at =
-                ObjectListDetailColumns::indexOfColumn(*set, m_objectList.model->columns().at(i).identifier);
-            // Never narrower than the header's own title.
-            if (at < set->size())
-                h->resizeSection(i,
-                                 qMax(set->at(at).value(preferredWidthKey).toInt(), h->sectionSizeHint(i)));
-        }
-    });
-    connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
-        if (logical >= 0 && logical < m_objectList.model->columns().size())
-            SortTables(m_objectList.model->columns().at(logical).identifier, nullptr);
-    });
-    connect(header, &QHeaderView::sectionMoved, this, [this](int, int oldVisual, int newVisual) {
-        if (m_objectList.movingColumnBack || !m_resources->mainViewDetailItem->isChecked())
-            return;
-        QStringList *fields = m_objectList.detailColumns.getSelectedFieldArray(m_objectList.selectedType);
-        // Columns stay in their logical order; the visible list decides the order instead.
-        m_objectList.movingColumnBack = true;
-        m_window.m_majoroutlineview->header()->moveSection(newVisual, oldVisual);
-        m_objectList.movingColumnBack = false;
-        if (!fields || oldVisual >= fields->size() || oldVisual <= 0 || newVisual <= 0 ||
-            newVisual >= fields->size())
-            return; // the name column stays first
-        fields->move(oldVisual, newVisual);
-        m_objectList.detailColumns.storeSelectedFields(m_objectList.selectedType);
-        UpdateTableColumn(true);
-    });
-    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
-        if (!m_resources->mainViewDetailItem->isChecked() || logical >= m_objectList.model->columns().size())
-            return;
-        DetailColumnSet *set = m_objectList.detailColumns.getSelectedDetailColumn(m_objectList.selectedType);
-        if (!set)
-            return;
-        const qsizetype at = ObjectListDetailColumns::indexOfColumn(
-            *set, m_objectList.model->columns().at(logical).identifier);
-        if (at < set->size())
-            (*set)[at].insert(preferredWidthKey, newSize);
-    });
-
-    // The tree's selection switches the list.
-    connect(m_window.connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (m_treeSelection.selectionSwitchesList())
-            didSelectConnectionTree();
-    });
-
-    m_objectList.detailColumns.initialDetailColumns(
-        [this](int typeId) { return m_resources->GetDefaultDetailColumnForType(typeId); });
-    bool detail = false, diagram = false;
-    m_objectList.detailColumns.LoadTableDetailViewSettings(true, &detail, &diagram);
-    m_objectList.selectedDetailView = detail;
-    m_objectList.selectedDiagramView = diagram;
-
-    // The View menu's presentation, Sort By and customise items reach the commands through the
-    // resources' dispatch.
-    m_objectList.sortByMenu = m_resources->mainViewSortByItem->menu();
-
-    if (diagram || detail)
-        ToggleShowDetail(m_resources->mainViewDetailItem);
-    else {
-        m_resources->mainViewSortByItem->setEnabled(false);
-        m_resources->mainViewCustomizeColumnsItem->setEnabled(false);
-        UpdateTableColumn(false);
-    }
-}
-
-void KorvaneMain::connectSearchField()
-{
-    m_window.searchField->installEventFilter(new SearchFieldKeys(this, m_window.searchField));
-    setupSearchOptionsMenu();
-}
-
-ObjectListSource KorvaneMain::objectListSource() const
-{
-    ObjectListSource source;
-    source.schema = GetSelectedDatabase();
-    source.server = GetSelectedServer();
-    source.flattenObjectList = m_resources && m_resources->mainViewFlattenObjectListItem->isChecked();
-    source.useNameFilter = m_objectList.useNameFilter;
-    source.filterText = m_window.searchField ? m_window.searchField->text() : QString();
-    source.searchOption = m_objectList.searchOption;
-    source.ignoreCase = m_objectList.ignoreCase;
-    return source;
-}
-
-void KorvaneMain::reloadObjectList()
-{
-    if (!m_objectList.model)
-        return;
-    const ObjectListSource source = objectListSource();
-    m_objectList.listing.rebuild(m_objectList.selectedType, source);
-    const QList<TAdmObjectPtr> rows = ObjectListingState::holderPasses(m_objectList.selectedType, source)
-                                          ? m_objectList.listing.listing(m_objectList.selectedType).entities
-                                          : QList<TAdmObjectPtr>();
-    const std::shared_ptr<SQLConnectionBase> connection =
-        source.server ? source.server->sqlConnection() : nullptr;
-    m_objectList.model->setIconsInEveryColumn(m_resources->mainViewListItem->isChecked());
-    m_objectList.model->reload(rows, m_objectList.selectedType, connection ? connection->version : 0);
-}
-
 void KorvaneMain::RefreshMajorOutlineView()
 {
-    reloadObjectList();
+    m_listController.reloadObjectList();
     if (m_window.m_majoroutlineview && m_window.m_majoroutlineview->selectionModel())
         m_window.m_majoroutlineview->clearSelection();
     if (m_mainTab)
@@ -317,18 +102,6 @@ void KorvaneMain::UpdateTableColumn(bool detail)
     }
     m_window.m_majoroutlineview->header()->setVisible(detail);
     RefreshMajorOutlineView();
-}
-
-void KorvaneMain::applySortIndicator()
-{
-    QHeaderView *header = m_window.m_majoroutlineview->header();
-    const int column = m_objectList.model->columnOf(m_objectList.sorting.indicatorColumn);
-    const bool shown = !m_objectList.sorting.indicatorColumn.isEmpty() && column >= 0 &&
-                       m_resources->mainViewDetailItem->isChecked();
-    header->setSortIndicatorShown(shown);
-    header->setSortIndicator(shown ? column : -1, m_objectList.sorting.indicatorDescending
-                                                      ? Qt::DescendingOrder
-                                                      : Qt::AscendingOrder);
 }
 
 void KorvaneMain::SetupSortByMenu()
@@ -440,7 +213,7 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
         if (candidate->data().toInt() != 10006)
             candidate->setChecked(candidate == toMark);
     }
-    applySortIndicator();
+    m_listController.applySortIndicator();
     RefreshMajorOutlineView();
 }
 
@@ -511,12 +284,12 @@ void KorvaneMain::didSelectConnectionTree()
         if (item.kind == ConnectionTreeItem::Node) {
             if (!m_treeSelection.m_isFiltering && item.node) {
                 m_objectList.selectedType = item.node->type();
-                prepareBottomBarForTreeType(m_objectList.selectedType);
+                m_listController.prepareBottomBarForTreeType(m_objectList.selectedType);
                 if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.node->holder());
                     schema && schema->Active())
                     schema->GetSelectedTypeOfObjects(m_resources->mainViewDetailItem->isChecked(),
                                                      m_objectList.selectedType, false);
-                markListedKind();
+                m_listController.markListedKind();
             }
         } else if (server && server->Active()) {
             server->GetSelectedTypeOfObjects(m_objectList.selectedType,
@@ -532,8 +305,8 @@ void KorvaneMain::didSelectConnectionTree()
         const int kind = ObjectListKindOf(GetTypeIdForEntity(item.object.get()));
         if (m_objectList.listing.hasOwnListing(kind) && kind != m_objectList.selectedType) {
             m_objectList.selectedType = kind;
-            prepareBottomBarForTreeType(m_objectList.selectedType);
-            markListedKind();
+            m_listController.prepareBottomBarForTreeType(m_objectList.selectedType);
+            m_listController.markListedKind();
         }
     }
     if (!(!item.isValid() && filtering))
@@ -541,42 +314,6 @@ void KorvaneMain::didSelectConnectionTree()
     redrawInformationPanes(m_window.connectiontree);
     setupStatusBar(m_window.connectiontree);
     setEnableButtons();
-}
-
-void KorvaneMain::majoroutlineviewSelectionDidChange()
-{
-    SetupFileMenu();
-    m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
-    const int row = m_window.m_majoroutlineview->selectedRow();
-    const TAdmObjectPtr object = m_objectList.model->objectAt(row);
-    const TAdmObjectSpacePtr database = GetSelectedDatabase();
-    if (object && database && m_treeModel->rowCount() > 0) {
-        const int group = GroupTypeOfObject(*object);
-        bool looking = false;
-        for (int r = 0; r < m_window.connectiontree->numberOfRows(); ++r) {
-            const ConnectionTreeItem item =
-                m_treeModel->itemForIndex(m_window.connectiontree->indexForRow(r));
-            if (item.object == database) {
-                looking = true;
-                continue;
-            }
-            if (!looking)
-                continue;
-            if (std::dynamic_pointer_cast<TAdmObjectSpace>(item.object))
-                break; // the next object space ends the schema's rows
-            if (item.kind == ConnectionTreeItem::Node && item.node && item.node->type() == group) {
-                m_window.connectiontree->selectRowAlone(r);
-                m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
-                break;
-            }
-        }
-    }
-    m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
-    if (m_mainTab)
-        m_mainTab->bottomBarButtonPrepare();
-    setEnableButtons();
-    redrawInformationPanes(m_window.m_majoroutlineview);
-    setupStatusBar(m_window.m_majoroutlineview);
 }
 
 bool KorvaneMain::shouldSelectRow(int row, bool extend) const
@@ -643,7 +380,7 @@ void KorvaneMain::goToPreviousFilteredObject()
 
 void KorvaneMain::openFilteredObject()
 {
-    openObject(m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow()));
+    m_openers.openObject(m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow()));
 }
 
 void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
@@ -688,7 +425,7 @@ void KorvaneMain::OnDoubleClickConnectionTree()
         }
         return;
     case ConnectionTreeItem::Object:
-        openObject(item.object);
+        m_openers.openObject(item.object);
         return;
     default:
         return;

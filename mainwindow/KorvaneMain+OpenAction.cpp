@@ -1,6 +1,6 @@
 // Opening listed objects: the rows of tables and views in table data tabs, any object by its type
 // id, and the design of views. Windows that other parts of the program register come through
-// their openers; without one the user is told so.
+// their openers (SelectionOpeners.h); without one the user is told so.
 
 #include "mainwindow/KorvaneMain.h"
 
@@ -34,36 +34,6 @@ bool ShouldCreateNewInstanceOfClass(const QString &className, const TAdmObject *
 
 } // namespace
 
-void KorvaneMain::showActionSheet(const QString &title, const QString &messageKey, const QString &objectName)
-{
-    auto *box = new QMessageBox(QMessageBox::Information, title, Localized(messageKey), QMessageBox::Ok,
-                                m_window.mainsheet);
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setObjectName(objectName);
-    box->open();
-}
-
-void KorvaneMain::showWindowNotBuilt()
-{
-    showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("windownotavailable"),
-                    QStringLiteral("windowNotAvailable"));
-}
-
-void KorvaneMain::openTableData(const QList<TAdmObjectPtr> &objects, const bool *blobTable)
-{
-    if (objects.isEmpty())
-        return;
-    if (!HasTableDataOpener()) {
-        showWindowNotBuilt();
-        return;
-    }
-    // Each window reports its own connection error; the others still open.
-    for (const TAdmObjectPtr &object : objects)
-        OpenTableData(object, blobTable);
-}
-
 namespace {
 
 // The passed object alone, else the selected ones.
@@ -81,8 +51,9 @@ QList<TAdmObjectPtr> passedOrSelected(const std::shared_ptr<T> &passed,
 void KorvaneMain::OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table)
 {
     const std::optional<bool> blobTable = BlobTableChoiceOfSender(sender);
-    openTableData(passedOrSelected(table, table ? QList<std::shared_ptr<TAdmTable>>() : GetSelectedTables()),
-                  blobTable ? &*blobTable : nullptr);
+    m_openers.openTableData(
+        passedOrSelected(table, table ? QList<std::shared_ptr<TAdmTable>>() : GetSelectedTables()),
+        blobTable ? &*blobTable : nullptr);
 }
 
 void KorvaneMain::OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view)
@@ -92,8 +63,8 @@ void KorvaneMain::OpenView(QObject *sender, const std::shared_ptr<TAdmView> &vie
         return;
     }
     // Views keep the executor's large-object default whatever the sender.
-    openTableData(passedOrSelected(view, view ? QList<std::shared_ptr<TAdmView>>() : GetSelectedViews()),
-                  nullptr);
+    m_openers.openTableData(
+        passedOrSelected(view, view ? QList<std::shared_ptr<TAdmView>>() : GetSelectedViews()), nullptr);
 }
 
 void KorvaneMain::DesignTable(QObject *, const std::shared_ptr<TAdmTable> &passed)
@@ -104,24 +75,24 @@ void KorvaneMain::DesignTable(QObject *, const std::shared_ptr<TAdmTable> &passe
         return;
     }
     if (!HasTableDesignOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return;
     }
     // An open designer of the table came to the front.
     if (ShouldCreateNewInstanceOfClass(QStringLiteral("TableDesign"), table.get()) &&
         !OpenTableDesign(table, false))
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
 }
 
 bool KorvaneMain::NewTableWithType(int tableType, const TAdmObjectPtr &target)
 {
-    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(selectedOpenSchema(target));
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_openers.selectedOpenSchema(target));
     if (!schema) {
-        showNoOpenedSchemaOnPostgreSQL();
+        m_openers.showNoOpenedSchemaOnPostgreSQL();
         return false;
     }
     if (!HasTableDesignOpener()) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return false;
     }
     const std::shared_ptr<TAdmTable> table = TAdmTable::GetInstanceByContext(schema->sharedConnection());
@@ -130,18 +101,8 @@ bool KorvaneMain::NewTableWithType(int tableType, const TAdmObjectPtr &target)
     table->setTableTypeID(tableType);
     if (OpenTableDesign(table, true))
         return true;
-    showWindowNotBuilt();
+    m_openers.showWindowNotBuilt();
     return false;
-}
-
-void KorvaneMain::openObject(const TAdmObjectPtr &object)
-{
-    if (auto table = std::dynamic_pointer_cast<TAdmTable>(object))
-        OpenTable(this, table);
-    else if (auto view = std::dynamic_pointer_cast<TAdmView>(object))
-        OpenView(this, view);
-    else if (object)
-        OpenAdmObject(object, GetSelectedDatabase());
 }
 
 void KorvaneMain::OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &)
@@ -155,7 +116,7 @@ void KorvaneMain::OpenAdmObjectOfType(const TAdmObjectPtr &object, int typeId)
     switch (OpenRouteForTypeId(typeId)) {
     case OpenRoute::TableData:
         if (!HasTableDataOpener())
-            showWindowNotBuilt();
+            m_openers.showWindowNotBuilt();
         else
             OpenTableData(object, nullptr, false);
         return;
@@ -169,7 +130,7 @@ void KorvaneMain::OpenAdmObjectOfType(const TAdmObjectPtr &object, int typeId)
         return;
     case OpenRoute::SavedQuery:
         if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object))
-            openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr);
+            m_openers.openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr);
         return;
     case OpenRoute::TablespaceProperties:
         DesignObjectOfKind(19, object);
@@ -177,7 +138,7 @@ void KorvaneMain::OpenAdmObjectOfType(const TAdmObjectPtr &object, int typeId)
     case OpenRoute::RoutineEditor:
         // The routine editor opens without asking the policy.
         if (!object->performOpenAction(this) && !TAdmStoredProc::hasDesignerOpener())
-            showWindowNotBuilt();
+            m_openers.showWindowNotBuilt();
         return;
     case OpenRoute::OpenAction:
         if (!object->performOpenAction(this))
@@ -198,7 +159,7 @@ void KorvaneMain::DesignView(QObject *sender, const std::shared_ptr<TAdmView> &p
         return;
     }
     if (!TAdmView::openDesignViewWithEntity(view))
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
 }
 
 namespace {
@@ -215,31 +176,16 @@ int32_t versionOf(const TAdmObjectSpace &space)
 
 } // namespace
 
-TAdmObjectSpacePtr KorvaneMain::selectedOpenSchema(const TAdmObjectPtr &passed) const
-{
-    if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(passed))
-        return schema;
-    return std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, true));
-}
-
-void KorvaneMain::showNoOpenedSchemaOnPostgreSQL()
-{
-    const TAdmServerPtr server = GetSelectedServer();
-    if (server && server->serverType() == kServerTypePostgreSQL)
-        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("noopenedschema"),
-                        QStringLiteral("actionSheet"));
-}
-
 void KorvaneMain::NewView(QObject *, const TAdmObjectPtr &target)
 {
-    const TAdmObjectSpacePtr schema = selectedOpenSchema(target);
+    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(target);
     if (!schema) {
-        showNoOpenedSchemaOnPostgreSQL();
+        m_openers.showNoOpenedSchemaOnPostgreSQL();
         return;
     }
     if (versionOf(*schema) <= kFirstVersionWithViews) {
-        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("viewNotSupported"),
-                        QStringLiteral("actionSheet"));
+        m_openers.showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("viewNotSupported"),
+                                  QStringLiteral("actionSheet"));
         return;
     }
     std::shared_ptr<TAdmView> view = TAdmView::GetInstanceByContext(schema->sharedConnection());
@@ -247,20 +193,7 @@ void KorvaneMain::NewView(QObject *, const TAdmObjectPtr &target)
     if (auto *item = dynamic_cast<TAdmDesignableItemBase *>(view.get()))
         item->setAsNewDesignItem();
     if (!TAdmView::openDesignViewWithEntity(view))
-        showWindowNotBuilt();
-}
-
-bool KorvaneMain::openQueryTab(const std::shared_ptr<TAdmQuery> &query, int runMask, TabControlView *strip)
-{
-    if (!HasQueryTabOpener()) {
-        showWindowNotBuilt();
-        return false;
-    }
-    QueryTabRequest request;
-    request.query = query;
-    request.runQueryTypeMask = runMask;
-    request.tabStrip = strip;
-    return OpenQueryTab(request);
+        m_openers.showWindowNotBuilt();
 }
 
 void KorvaneMain::OpenQuery(QObject *)
@@ -269,7 +202,7 @@ void KorvaneMain::OpenQuery(QObject *)
          selectedObjects([](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); })) {
         auto query = std::static_pointer_cast<TAdmQuery>(object);
         if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()) &&
-            !openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr))
+            !m_openers.openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr))
             return;
     }
 }
@@ -282,7 +215,7 @@ void KorvaneMain::DesignQuery(QObject *sender, const std::shared_ptr<TAdmQuery> 
         return;
     }
     if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()))
-        openQueryTab(query, 0, nullptr);
+        m_openers.openQueryTab(query, 0, nullptr);
 }
 
 void KorvaneMain::NewQuery(TabControlView *strip)
@@ -298,42 +231,43 @@ void KorvaneMain::NewQueryFor(TabControlView *strip, const TAdmObjectPtr &passed
     if (!holder)
         holder = GetSelectedServer();
     if (!holder) {
-        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgSelectConnFirst"),
-                        QStringLiteral("actionSheet"));
+        m_openers.showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgSelectConnFirst"),
+                                  QStringLiteral("actionSheet"));
         return;
     }
     auto *space = dynamic_cast<TAdmObjectSpace *>(holder.get());
     auto *server = dynamic_cast<TAdmServer *>(holder.get());
     if ((space && !space->Active()) || (server && !server->Active())) {
-        showActionSheet(Localized(QStringLiteral("error")),
-                        space ? QStringLiteral("msgOpenDatabaseFirst") : QStringLiteral("msgSelectConnFirst"),
-                        QStringLiteral("actionSheet"));
+        m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                  space ? QStringLiteral("msgOpenDatabaseFirst")
+                                        : QStringLiteral("msgSelectConnFirst"),
+                                  QStringLiteral("actionSheet"));
         return;
     }
     auto query = std::make_shared<TAdmQuery>();
     query->init();
     query->setHolder(holder);
     query->setName(QString());
-    openQueryTab(query, 0, strip);
+    m_openers.openQueryTab(query, 0, strip);
 }
 
 void KorvaneMain::NewAbstractFunction(QObject *, bool isTrigger, const TAdmObjectPtr &target)
 {
     const auto passedSchema = std::dynamic_pointer_cast<TAdmSchema>(target);
-    const TAdmObjectSpacePtr schema = selectedOpenSchema(target);
+    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(target);
     if (!schema) {
-        showNoOpenedSchemaOnPostgreSQL();
+        m_openers.showNoOpenedSchemaOnPostgreSQL();
         return;
     }
     const TAdmServerPtr server = passedSchema ? schema->sharedServer() : GetSelectedServer();
     if (!server || !server->Active()) {
-        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgSelectConnFirst"),
-                        QStringLiteral("actionSheet"));
+        m_openers.showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgSelectConnFirst"),
+                                  QStringLiteral("actionSheet"));
         return;
     }
     if (IsMySQLFamily(server->serverType()) && versionOf(*schema) < kFirstVersionWithRoutines) {
-        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("storedProcNotSupported"),
-                        QStringLiteral("actionSheet"));
+        m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                  QStringLiteral("storedProcNotSupported"), QStringLiteral("actionSheet"));
         return;
     }
     const std::shared_ptr<TAdmStoredProc> routine =
@@ -344,18 +278,7 @@ void KorvaneMain::NewAbstractFunction(QObject *, bool isTrigger, const TAdmObjec
     routine->setServer(server);
     routine->setDb(schema->name());
     if (!routine->performNewAction(this) && !TAdmStoredProc::hasDesignerOpener())
-        showWindowNotBuilt();
-}
-
-QList<std::shared_ptr<TAdmStoredProc>> KorvaneMain::selectedRoutines(bool isTrigger) const
-{
-    QList<std::shared_ptr<TAdmStoredProc>> routines;
-    for (const TAdmObjectPtr &object : selectedObjects([isTrigger](const TAdmObject &o) {
-             auto *routine = dynamic_cast<const TAdmStoredProc *>(&o);
-             return routine && routine->isStoredProc() != isTrigger;
-         }))
-        routines << std::static_pointer_cast<TAdmStoredProc>(object);
-    return routines;
+        m_openers.showWindowNotBuilt();
 }
 
 void KorvaneMain::DesignAbstractFunction(QObject *sender, bool isTrigger,
@@ -365,18 +288,9 @@ void KorvaneMain::DesignAbstractFunction(QObject *sender, bool isTrigger,
         NewAbstractFunction(sender, isTrigger);
         return;
     }
-    runOnRoutines(passed ? QList<std::shared_ptr<TAdmStoredProc>>{passed} : selectedRoutines(isTrigger),
-                  &TAdmObject::performDesignAction);
-}
-
-void KorvaneMain::runOnRoutines(const QList<std::shared_ptr<TAdmStoredProc>> &routines,
-                                bool (TAdmObject::*action)(QObject *))
-{
-    bool anyOpened = false;
-    for (const std::shared_ptr<TAdmStoredProc> &routine : routines)
-        anyOpened = (routine.get()->*action)(this) || anyOpened;
-    if (!routines.isEmpty() && !anyOpened && !TAdmStoredProc::hasDesignerOpener())
-        showWindowNotBuilt();
+    m_openers.runOnRoutines(passed ? QList<std::shared_ptr<TAdmStoredProc>>{passed}
+                                   : m_openers.selectedRoutines(isTrigger),
+                            &TAdmObject::performDesignAction);
 }
 
 void KorvaneMain::DeleteAbstractFunction(QObject *, bool isTrigger)
@@ -393,14 +307,14 @@ void KorvaneMain::DeleteAbstractFunction(QObject *, bool isTrigger)
 void KorvaneMain::ExecuteAbstractFunction(QObject *, bool isTrigger)
 {
     if (GetSelectedStoredProc(isTrigger))
-        runOnRoutines(selectedRoutines(isTrigger), &TAdmObject::performExecuteAction);
+        m_openers.runOnRoutines(m_openers.selectedRoutines(isTrigger), &TAdmObject::performExecuteAction);
 }
 
 void KorvaneMain::DebugAbstractFunction(QObject *, bool isTrigger)
 {
     // Trigger functions are never debugged. A routine debugs from its designer, opened first.
     if (!isTrigger && GetSelectedStoredProc(false))
-        for (const std::shared_ptr<TAdmStoredProc> &routine : selectedRoutines(false))
+        for (const std::shared_ptr<TAdmStoredProc> &routine : m_openers.selectedRoutines(false))
             if (routine->performDesignAction(this))
                 routine->performDebugAction(this);
 }
@@ -481,17 +395,8 @@ bool KorvaneMain::openSavedProfile(bool exporting, const std::shared_ptr<TAdmPro
         return false;
     if (ShouldCreateNewInstanceOfClass(
             exporting ? QStringLiteral("ExportWizard") : QStringLiteral("ImportWizard"), profile.get()))
-        openTransferWizard(profileRequest(exporting, profile));
+        m_openers.openTransferWizard(profileRequest(exporting, profile));
     return true;
-}
-
-bool KorvaneMain::openTransferWizard(const TransferWizardRequest &request)
-{
-    if (!HasTransferWizardOpener()) {
-        showWindowNotBuilt();
-        return false;
-    }
-    return OpenTransferWizard(request);
 }
 
 void KorvaneMain::ImportWizard(QObject *, const std::shared_ptr<TAdmProfile> &passed)
@@ -499,26 +404,13 @@ void KorvaneMain::ImportWizard(QObject *, const std::shared_ptr<TAdmProfile> &pa
     if (openSavedProfile(false, passed))
         return;
     const QList<std::shared_ptr<TAdmTable>> tables = GetSelectedTables();
-    importInto(tables.isEmpty() ? nullptr : tables.first()->holder(), tables);
+    m_openers.importInto(tables.isEmpty() ? nullptr : tables.first()->holder(), tables);
 }
 
 void KorvaneMain::ImportWizardForView(QObject *)
 {
     const QList<std::shared_ptr<TAdmView>> views = GetSelectedViews();
-    importInto(views.isEmpty() ? nullptr : views.first()->holder(), {});
-}
-
-void KorvaneMain::importInto(TAdmObjectSpacePtr target, const QList<std::shared_ptr<TAdmTable>> &tables)
-{
-    // Oracle object spaces are schemas; another kind of space has no target here.
-    if (!target)
-        target = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, true));
-    if (!target)
-        return;
-    TransferWizardRequest request;
-    request.database = target;
-    request.referenceTables = tables;
-    openTransferWizard(request);
+    m_openers.importInto(views.isEmpty() ? nullptr : views.first()->holder(), {});
 }
 
 void KorvaneMain::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &passed)
@@ -546,40 +438,28 @@ void KorvaneMain::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfil
     }
 }
 
-void KorvaneMain::exportObject(const TAdmObjectPtr &object, const TAdmObjectPtr &holder, int entityType)
-{
-    TransferWizardRequest request;
-    request.exporting = true;
-    request.object = object;
-    request.entityType = entityType;
-    request.database = std::dynamic_pointer_cast<TAdmObjectSpace>(holder);
-    request.server =
-        request.database ? request.database->sharedServer() : std::dynamic_pointer_cast<TAdmServer>(holder);
-    openTransferWizard(request);
-}
-
 void KorvaneMain::ExportWizardForTable(QObject *)
 {
     if (const std::shared_ptr<TAdmTable> table = GetSelectedTable())
-        exportObject(table, table->holder(), 1);
+        m_openers.exportObject(table, table->holder(), 1);
 }
 
 void KorvaneMain::ExportWizardForView(QObject *)
 {
-    if (!selectedOpenSchema(nullptr))
+    if (!m_openers.selectedOpenSchema(nullptr))
         return;
     if (const std::shared_ptr<TAdmView> view = GetSelectedView())
-        exportObject(view, view->holder(), 4);
+        m_openers.exportObject(view, view->holder(), 4);
 }
 
 void KorvaneMain::ExportWizardForMaterializedView(QObject *)
 {
-    const TAdmObjectSpacePtr schema = selectedOpenSchema(nullptr);
+    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(nullptr);
     if (!schema || !schema->sharedConnection() ||
         schema->sharedConnection()->serverType() != kServerTypeOracle)
         return;
     if (const TAdmObjectPtr view = GetSelectedAdmObjectOfType(56))
-        exportObject(view, GetSelectedDatabase(), 56);
+        m_openers.exportObject(view, GetSelectedDatabase(), 56);
 }
 
 void KorvaneMain::ExportWizardForQuery(QObject *)
@@ -591,5 +471,5 @@ void KorvaneMain::ExportWizardForQuery(QObject *)
     const TAdmServerPtr server = GetSelectedServer();
     const bool open = space ? space->Active() : server && server->Active();
     if (open)
-        exportObject(query, query->holder(), 8);
+        m_openers.exportObject(query, query->holder(), 8);
 }

@@ -37,7 +37,7 @@ bool KorvaneMain::openFile(const QString &path)
     case HandedFile::ImportProfile:
     case HandedFile::ExportProfile: {
         if (!HasTransferWizardOpener()) {
-            showWindowNotBuilt();
+            m_openers.showWindowNotBuilt();
             return false;
         }
         TransferWizardRequest request;
@@ -59,7 +59,7 @@ bool KorvaneMain::openSQLFile(const QString &path)
 {
     std::unique_ptr<SqlFileDialog> dialog = HasQueryTabOpener() ? NewSqlFileDialog() : nullptr;
     if (!dialog) {
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
         return false;
     }
     // A file the chosen encoding does not decode is offered again in the same dialog.
@@ -130,6 +130,6 @@ TAdmObjectPtr KorvaneMain::openShortcutFile(const QString &path, int serverType)
         object = schema->FindView(name, schema->views());
     }
     if (object)
-        openObject(object);
+        m_openers.openObject(object);
     return object;
 }

@@ -32,13 +32,6 @@ bool openDesigner(const TAdmObjectPtr &model)
 
 } // namespace
 
-TAdmServerPtr KorvaneMain::securityTarget(const TAdmObjectPtr &passed) const
-{
-    if (auto server = std::dynamic_pointer_cast<TAdmServer>(passed))
-        return server;
-    return GetSelectedServer();
-}
-
 namespace {
 
 // A new user or role of the connection in its designer; NO when none opened.
@@ -55,25 +48,25 @@ template <typename Model> bool designNew(const TAdmServerPtr &server)
 
 bool KorvaneMain::NewServerUser(const TAdmObjectPtr &passed)
 {
-    const TAdmServerPtr server = securityTarget(passed);
+    const TAdmServerPtr server = m_openers.securityTarget(passed);
     if (!server)
         return false;
     const bool opened = designNew<TAdmUser>(server);
     if (!opened)
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
     return opened;
 }
 
 bool KorvaneMain::NewServerRole(const TAdmObjectPtr &passed)
 {
-    const TAdmServerPtr server = securityTarget(passed);
+    const TAdmServerPtr server = m_openers.securityTarget(passed);
     // Server roles exist on PostgreSQL and Oracle only.
     if (!server ||
         (server->serverType() != kServerTypePostgreSQL && server->serverType() != kServerTypeOracle))
         return false;
     const bool opened = designNew<TAdmGroup>(server);
     if (!opened)
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
     return opened;
 }
 
@@ -96,7 +89,7 @@ bool KorvaneMain::DesignSecurityObject(int typeId, const TAdmObjectPtr &passed)
     }
     const bool opened = openDesigner(object);
     if (!opened)
-        showWindowNotBuilt();
+        m_openers.showWindowNotBuilt();
     return opened;
 }
 
@@ -132,8 +125,8 @@ void KorvaneMain::SetEventScheduler(QObject *)
         return;
     // The scheduler came with server version 5.1.6.
     if (connection->_getVersion() < 50106) {
-        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("eventNotSupported"),
-                        QStringLiteral("eventNotSupported"));
+        m_openers.showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("eventNotSupported"),
+                                  QStringLiteral("eventNotSupported"));
         return;
     }
     std::unique_ptr<SQLResult> result =

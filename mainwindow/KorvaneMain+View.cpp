@@ -100,15 +100,6 @@ void KorvaneMain::createInformationPanes()
         ToggleConnectionInformation(nullptr);
 }
 
-void KorvaneMain::setupListFonts()
-{
-    DrawConnectionView();
-    SetupMajorViewFont();
-    NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("PreferencesObjectListFontDidChangeNotification"), this,
-        [this](const Notification &) { PreferencesObjectListFontDidChange(); });
-}
-
 void KorvaneMain::ToggleObjectInformation(QObject *)
 {
     if (!m_window.informationView)

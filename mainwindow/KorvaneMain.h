@@ -5,14 +5,17 @@
 // other windows reach the current selection.
 //
 // Files: KorvaneMain.cpp (life cycle, shared instance, accessors), KorvaneMain+Awake.cpp (building
-// the window, in the order of its steps), KorvaneMain+Window.cpp (panes, status bar, closing and
-// quitting), KorvaneMain+Tree.cpp (the connection tree and opening connections),
-// KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
+// the window, in the order of its steps, through window/MainWindowAssembly.h),
+// KorvaneMain+Window.cpp (panes, status bar, closing and quitting), KorvaneMain+Tree.cpp (the
+// connection tree and opening connections), KorvaneMain+Services.cpp (what the program installs in
+// its layers' hooks).
 //
-// Its state lives in owned parts: window/ (the window class, outlets, switches and panels),
-// commands/ (the menu bar's outlets), MainToolbar.h (the toolbar), objectlist/ (the list's view state
-// and order), connectiontree/ (when the tree's selection switches the list) and cloud/ (the activity
-// panel and its answers, and the connection operations).
+// Its state lives in owned parts: window/ (the window class, its construction, outlets, switches
+// and panels), commands/ (the menu bar's outlets), MainToolbar.h (the toolbar), SelectionOpeners.h
+// (what the commands open for the selection), ObjectListController.h (the object list's wiring,
+// reload and bottom bar), objectlist/ (the list's view state and order), connectiontree/ (when the
+// tree's selection switches the list) and cloud/ (the activity panel and its answers, and the
+// connection operations).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -20,6 +23,8 @@
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainToolbar.h"
+#include "mainwindow/ObjectListController.h"
+#include "mainwindow/SelectionOpeners.h"
 #include "mainwindow/cloud/CloudSyncEvents.h"
 #include "mainwindow/cloud/MainWindowCloudState.h"
 #include "mainwindow/commands/MainMenuOutlets.h"
@@ -28,6 +33,7 @@
 #include "mainwindow/objectlist/ObjectListViewState.h"
 #include "mainwindow/window/EventSchedulerPanelOutlets.h"
 #include "mainwindow/window/KorvaneMainWindow.h"
+#include "mainwindow/window/MainWindowAssembly.h"
 #include "mainwindow/window/MainWindowOutlets.h"
 #include "mainwindow/window/MainWindowState.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
@@ -75,9 +81,7 @@ class TAdmTable;
 class TAdmView;
 class TAdmTablespace;
 class VisibleRows;
-struct TransferWizardRequest;
 class TAdmSynonym;
-enum class NewObjectTarget;
 struct ObjectKindButton;
 class ConnectionCloudOperations;
 struct ConnectionInformationFacts;
@@ -437,7 +441,6 @@ public:
     ObjectListModel *objectListModel() const { return m_objectList.model; }
     ObjectListingState &listingState() { return m_objectList.listing; }
     ObjectListDetailColumns &detailColumns() { return m_objectList.detailColumns; }
-    ObjectListSource objectListSource() const;
     void setSelectedType(int typeId) { m_objectList.selectedType = typeId; }
     bool selectedDetailView() const { return m_objectList.selectedDetailView; }
     bool selectedDiagramView() const { return m_objectList.selectedDiagramView; }
@@ -452,7 +455,6 @@ public:
     // View > Customize Columns: the column dialog on the page of the listed kind.
     void CustomizeColumnsDialog();
     void didSelectConnectionTree();
-    void majoroutlineviewSelectionDidChange();
     void customSelectAll();
     bool shouldSelectRow(int row, bool extend) const;
     void goToNextFilteredObject();
@@ -505,9 +507,6 @@ public:
     // ("TableButton:") lists its kind; NO for a name that is none.
     bool KindButton(const QString &action, QObject *sender);
     bool ListKind(int typeId, QObject *sender);
-    void ButtonPrepare(const ObjectKindButton &kind);
-    // The bottom bar of the kind a tree selection of this type id lists.
-    void prepareBottomBarForTreeType(int typeId);
     void setupObjectLeftSegmentedControl();
     void setupObjectRightSegmentedControlWithInfoView();
     void ChangeRightCustomView(QObject *sender);
@@ -617,7 +616,7 @@ public:
     // list's selected rows in row order, the redraw of one reloaded object, the missing-window answer.
     QList<TAdmObjectPtr> GetSelectedRowObjects() const;
     void reloadItem(const TAdmObjectPtr &object);
-    void showWindowNotAvailable() { showWindowNotBuilt(); }
+    void showWindowNotAvailable() { m_openers.showWindowNotBuilt(); }
 
 signals:
     void statusStringChanged();
@@ -625,40 +624,16 @@ signals:
 
 private:
     std::unique_ptr<VisibleRows> rowsOf(const ColorOutlineView *view) const;
-    void markListedKind();
     bool refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying);
     void afterCloudConnectionFailure();
     ConnectionInformationFacts connectionInformationFacts() const;
-    TAdmServerPtr securityTarget(const TAdmObjectPtr &passed) const;
-    void refilterObjectList();
-    void setupSearchOptionsMenu();
-    TAdmObjectPtr bottomBarSelectedObject() const;
     bool isSignedIn() const;
     TAdmObjectPtr selectedObject(const std::function<bool(const TAdmObject &)> &test,
                                  bool levelZeroOnly = false) const;
     QList<TAdmObjectPtr> selectedObjects(const std::function<bool(const TAdmObject &)> &test) const;
     void emptyOrTruncateSelectedTables(bool truncate);
-    // A double click or Return: tables and views open their rows, other kinds by type id.
-    void openObject(const TAdmObjectPtr &object);
-    void openTableData(const QList<TAdmObjectPtr> &objects, const bool *blobTable);
-    void showWindowNotBuilt();
-    void openDatabaseFind(const std::shared_ptr<TAdmSchema> &schema);
-    void showActionSheet(const QString &title, const QString &messageKey, const QString &objectName);
-    void showNoOpenedSchemaOnPostgreSQL();
-    TAdmObjectSpacePtr selectedOpenSchema(const TAdmObjectPtr &passed) const;
-    bool openQueryTab(const std::shared_ptr<TAdmQuery> &query, int runMask, TabControlView *strip);
-    QList<std::shared_ptr<TAdmStoredProc>> selectedRoutines(bool isTrigger) const;
-    void runOnRoutines(const QList<std::shared_ptr<TAdmStoredProc>> &routines,
-                       bool (TAdmObject::*action)(QObject *));
-    bool openTransferWizard(const TransferWizardRequest &request);
     // A passed or selected saved profile of the direction opens in its wizard; NO when there is none.
     bool openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed);
-    void importInto(TAdmObjectSpacePtr target, const QList<std::shared_ptr<TAdmTable>> &tables);
-    void exportObject(const TAdmObjectPtr &object, const TAdmObjectPtr &holder, int entityType);
-    // The model objects' designers answer NO when none opened: without a designer host say so.
-    bool reportUnopened(bool opened);
-    TAdmObjectPtr newObjectTarget(NewObjectTarget target, const TAdmObjectPtr &passed) const;
-    TAdmObjectPtr objectToDesign(int typeId, const TAdmObjectPtr &passed) const;
     bool openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found, const TAdmObjectPtr &holder,
                              bool isPublic);
     QList<TAdmObjectPtr> entitiesForAction(bool requireSpaceForDiagram) const;
@@ -669,27 +644,13 @@ private:
     void refreshQueries(bool localOnly);
     void addObserverForKorvaneNotification();
     void removeObserverForKorvaneNotification();
-    void buildNib();
     // The first controller to build its window becomes the shared instance; a second one logs.
     void becomeSharedInstance();
-    void awakeWindowAndPanes();    // steps 1-14
-    void awakeControllerState();   // steps 15-27
-    void awakeMenusAndLists();     // steps 28-35
-    void awakeMainTab();           // steps 36-44
-    void awakeFinalLayout();       // steps 45-56
     void installProgramServices(); // the hooks of the lower layers
     void createInformationPanes();
-    void setupListFonts();
-    void removeProgramServices();
-    void connectTreeView();
-    void connectDragAndDrop();
     void restoreFrame();
     void applySavedSplitWidths();
-    void connectObjectList();
-    void connectSearchField();
-    void applySortIndicator();
-    void reloadObjectList();
-    void setupChrome();
+    void removeProgramServices();
     void buildMainMenuBar();
     void snapDivider(int position, int handle);
     StatusBarFacts statusBarFacts() const;
@@ -698,13 +659,19 @@ private:
 
     friend class KorvaneMainWindow;
     friend class MainToolbar;
+    friend class SelectionOpeners;
+    friend class ObjectListController;
+    friend class MainWindowAssembly;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
+    MainWindowAssembly m_assembly{*this};
     MainWindowState m_state;
     EventSchedulerPanelOutlets m_eventScheduler;
     MainMenuOutlets m_menus;
     MainToolbar m_toolbar{*this};
+    // What the commands open for the selection.
+    SelectionOpeners m_openers{*this};
     StatusIndicatorCallers m_indicatorCallers;
     QString m_statusString;
     QString m_windowTitle;
@@ -728,5 +695,6 @@ private:
     bool m_shouldChangeServerColor = false;
 
     ObjectListViewState m_objectList;
+    ObjectListController m_listController{*this};
     MainWindowCloudState m_cloud;
 };

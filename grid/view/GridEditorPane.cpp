@@ -1,0 +1,85 @@
+#include "grid/view/GridEditorPane.h"
+#include "grid/Editor.h"
+#include "grid/SQLDatasetView.h"
+
+void GridEditorPane::ToggleEditor(int kind)
+{
+    if (!m_view.m_outlets.editor)
+        return;
+    m_view.m_outlets.editor->swapViewer(kind);
+    if (m_view.m_outlets.model)
+        m_view.m_outlets.model->reloadData();
+    if (m_view.m_outlets.dbgrid && m_view.selectedRow() >= 0)
+        m_view.m_outlets.dbgrid->scrollTo(
+            m_view.m_outlets.model->index(static_cast<int>(m_view.selectedRow()), 0));
+}
+
+int GridEditorPane::editorState() const
+{
+    return m_view.m_outlets.editor ? m_view.m_outlets.editor->getCurrentEditorEnum() : -1;
+}
+
+void GridEditorPane::NotifyEditorToChangeWithData(const QVariant &value)
+{
+    if (EditorSynchronization *syn =
+            m_view.m_outlets.editor ? m_view.m_outlets.editor->getEditorSynchronization() : nullptr)
+        syn->EditorDidChangeWithData(value, nullptr);
+}
+
+void GridEditorPane::NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
+                                                   const QString &columnIdentifier, int64_t row, qint64 start,
+                                                   qint64 length)
+{
+    if (EditorSynchronization *syn =
+            m_view.m_outlets.editor ? m_view.m_outlets.editor->getEditorSynchronization() : nullptr)
+        syn->EditorRefreshWithData(value, field, columnIdentifier, row, start, length);
+}
+
+void GridEditorPane::NotifyEditorToEndEditing()
+{
+    if (EditorSynchronization *syn =
+            m_view.m_outlets.editor ? m_view.m_outlets.editor->getEditorSynchronization() : nullptr)
+        syn->EditorEndEditing();
+}
+
+void GridEditorPane::NotifyEditorToCancelEditing()
+{
+    if (EditorSynchronization *syn =
+            m_view.m_outlets.editor ? m_view.m_outlets.editor->getEditorSynchronization() : nullptr)
+        syn->EditorCancel();
+}
+
+void GridEditorPane::refreshEditorForCurrentCell()
+{
+    if (!m_view.m_outlets.editor || !m_view.m_outlets.dbgrid || !m_view.m_isGridView)
+        return;
+    const QModelIndex current = m_view.m_outlets.dbgrid->currentIndex();
+    CustomTableColumn *column = m_view.tableColumnAt(current.column());
+    if (!column || !column->field || !current.isValid())
+        return;
+    const int64_t row = current.row();
+    QVariant value = m_view.getRowAtIndex(row).value(column->identifier);
+    if (m_view.m_display.previewbfile && column->field->typeIsFile())
+        value = m_view.RetrieveBFLIEValueFromDBAtRow(row, *column->field);
+    NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, -1, 0);
+}
+
+void GridEditorPane::refreshEditorAfterRowDidChangeInFormView()
+{
+    if (!m_view.m_isGridView)
+        refreshEditorForFormControl(m_view.searchFormControlFromFirstResponder());
+}
+
+void GridEditorPane::refreshEditorForFormControl(QWidget *control)
+{
+    CustomTableColumn *column = control && m_view.m_outlets.editor
+                                    ? m_view.tableColumnAt(m_view.searchTableColumnFromControl(control))
+                                    : nullptr;
+    if (!column || !column->field)
+        return;
+    const int64_t row = m_view.selectedRow();
+    QVariant value = m_view.getRowAtIndex(row).value(column->identifier);
+    if (m_view.m_display.previewbfile && column->field->typeIsFile())
+        value = m_view.RetrieveBFLIEValueFromDBAtRow(row, *column->field);
+    NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, 0, 0);
+}

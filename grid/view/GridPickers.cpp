@@ -1,0 +1,334 @@
+#include "grid/view/GridPickers.h"
+#include "grid/SQLDatasetView.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "grid/DatetimePicker.h"
+#include "grid/Editor.h"
+#include "grid/ForeignKeyPickerWindow.h"
+#include "grid/SetMemberPicker.h"
+#include "platform/NullValue.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+
+namespace {
+
+// The picker type and text pattern of a field; false for a field of no date or time kind.
+bool DatetimePickerKind(const SQLDatasetField &f, int *type, QString *pattern)
+{
+    if (f.typeIsTimestamp() || f.typeIsDatetime()) {
+        *type = 0;
+        *pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    } else if (f.typeIsDate()) {
+        *type = 1;
+        *pattern = QStringLiteral("yyyy-MM-dd");
+    } else if (f.typeIsTime()) {
+        *type = 2;
+        *pattern = QStringLiteral("HH:mm:ss");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString DatetimePickerText(const SQLDatasetField &field, const QDateTime &date)
+{
+    int type = 0;
+    QString pattern;
+    if (!DatetimePickerKind(field, &type, &pattern))
+        return QString();
+    QString text = date.toString(pattern);
+    // The session's time zone applies to a zone-less TIMESTAMP WITH TIME ZONE literal.
+    if (field.typeIsOracleTimestampWithTimezone())
+        text += QStringLiteral(".000000");
+    return text;
+}
+
+QDateTime DatetimePickerStart(const SQLDatasetField &field, const QVariant &value, const QDateTime &now)
+{
+    int type = 0;
+    QString pattern;
+    if (!DatetimePickerKind(field, &type, &pattern) || value.userType() != QMetaType::QString ||
+        value.toString().isEmpty())
+        return now;
+    // A stored time of day reads as today's; a text that does not parse starts at now.
+    const QString text = value.toString().left(pattern.size());
+    if (type == 2) {
+        const QTime time = QTime::fromString(text, pattern);
+        return time.isValid() ? QDateTime(now.date(), time) : now;
+    }
+    const QDateTime parsed = QDateTime::fromString(text, pattern);
+    return parsed.isValid() ? parsed : now;
+}
+
+GridPickers::GridPickers(SQLDatasetView &view) : m_view(view) {}
+
+GridPickers::~GridPickers() = default;
+
+// A picker opened for a cell edits the selected row: the cell becomes the current one.
+void GridPickers::selectCell(int shownColumn, int64_t row)
+{
+    if (m_view.m_outlets.dbgrid && m_view.m_outlets.model && row != m_view.selectedRow())
+        m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
+            m_view.m_outlets.model->index(static_cast<int>(row), shownColumn),
+            QItemSelectionModel::ClearAndSelect);
+}
+
+QRect GridPickers::pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const
+{
+    if (!m_view.m_isGridView && shownColumn >= 0 && shownColumn < m_view.m_outlets.formControls.size()) {
+        QWidget *control = m_view.m_outlets.formControls[shownColumn];
+        *anchorView = control;
+        return control->rect();
+    }
+    *anchorView = m_view.m_outlets.dbgrid ? m_view.m_outlets.dbgrid->viewport() : nullptr;
+    return m_view.m_outlets.dbgrid && m_view.m_outlets.model
+               ? m_view.m_outlets.dbgrid->visualRect(
+                     m_view.m_outlets.model->index(static_cast<int>(row), shownColumn))
+               : QRect();
+}
+
+void GridPickers::setDatetime(int shownColumn, int64_t row)
+{
+    if (!m_view.m_dataset || shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
+        m_state.controlWindowOpened)
+        return;
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    int type = 0;
+    QString pattern;
+    if (!DatetimePickerKind(*column.field, &type, &pattern))
+        return;
+    QVariant value;
+    if (m_view.m_isGridView) {
+        selectCell(shownColumn, row);
+        value = m_view.getRowAtIndex(row).value(column.identifier);
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.formControls.value(shownColumn))) {
+        value = line->text();
+        row = m_view.selectedRow();
+    }
+    m_state.controlWindowOpened = true;
+    QWidget *anchorView = nullptr;
+    const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
+    auto *picker = new DatetimePicker(&m_view, anchorView, type, shownColumn, row);
+    picker->setDatetime(DatetimePickerStart(*column.field, value, QDateTime::currentDateTime()));
+    m_state.openPicker = picker;
+    picker->showAt(PickerAnchorUnder(anchorView, cell));
+}
+
+void GridPickers::datetimePickerSetDatetimeValue(DatetimePicker *picker, const QDateTime &date)
+{
+    const int shownColumn = picker->column();
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
+        return;
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const QString text = DatetimePickerText(*column.field, date);
+    if (text.isEmpty())
+        return;
+    column.field->editing = true;
+    m_view.setObjectValue(text, shownColumn, picker->row());
+    if (!m_view.m_isGridView)
+        if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.formControls.value(shownColumn)))
+            line->setText(text);
+    if (m_view.m_outlets.dbgrid)
+        m_view.m_outlets.dbgrid->viewport()->update();
+    if (m_view.m_state == kGridBrowse)
+        m_view.UpdateState(kGridEdit);
+}
+
+void GridPickers::datetimePickerWillClose(DatetimePicker *)
+{
+    m_state.controlWindowOpened = false;
+}
+
+const QStringList &GridPickers::directoryOptions()
+{
+    if (m_state.directoryOptionsFetched || !m_view.m_dataset || !m_view.m_dataset->connection())
+        return m_state.directoryOptions;
+    m_state.directoryOptionsFetched = true;
+    SQLConnection *connection = m_view.m_dataset->connection();
+    std::unique_ptr<SQLResult> result = connection->queryString(
+        QStringLiteral("SELECT DIRECTORY_NAME FROM ALL_DIRECTORIES ORDER BY DIRECTORY_NAME"));
+    if (!result)
+        return m_state.directoryOptions;
+    for (QVariant row = result->fetchRowAsDictionary(); row.isValid(); row = result->fetchRowAsDictionary())
+        m_state.directoryOptions.append(row.toMap().value(QStringLiteral("DIRECTORY_NAME")).toString());
+    result->fetchIsOver();
+    return m_state.directoryOptions;
+}
+
+void GridPickers::setFile(int shownColumn, int64_t row)
+{
+    if (!m_view.isOracle() || shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
+        m_state.controlWindowOpened)
+        return;
+    const QStringList &directories = directoryOptions();
+    m_state.controlWindowOpened = true;
+    if (!m_view.m_isGridView)
+        row = m_view.selectedRow();
+    else
+        selectCell(shownColumn, row);
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const QVariant value = m_view.getRowAtIndex(row).value(column.identifier);
+    const FileObject file = value.userType() == qMetaTypeId<FileObject>()
+                                ? value.value<FileObject>()
+                                : FileObject(QString(), QString(), 0);
+    QWidget *anchorView = nullptr;
+    const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
+    auto *picker = new FileSelection(&m_view, anchorView, file, directories, shownColumn, row);
+    m_state.openPicker = picker;
+    picker->showAt(PickerAnchorUnder(anchorView, cell));
+}
+
+void GridPickers::fileSelectionChose(FileSelection *picker, const FileObject &file)
+{
+    const int shownColumn = picker->column();
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
+        return;
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    SQLDatasetField &f = *column.field;
+    const QVariant value = QVariant::fromValue(file);
+    f.edited = true;
+    f.newvalue = value;
+    f.editing = false;
+    m_view.putIntoCurrentRow(column.identifier, value, picker->row());
+    pickerDidWrite();
+}
+
+void GridPickers::removeFilePane()
+{
+    m_state.controlWindowOpened = false;
+}
+
+void GridPickers::formButtonClicked(int shownColumn)
+{
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size())
+        return;
+    const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field;
+    if (f.typeIsFile())
+        setFile(shownColumn, m_view.selectedRow());
+    else if (f.typeIsSet())
+        setSelection(shownColumn, m_view.selectedRow());
+    else
+        setDatetime(shownColumn, m_view.selectedRow());
+}
+
+void GridPickers::setSelection(int shownColumn, int64_t row)
+{
+    if (!m_view.m_dataset || shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
+        m_state.controlWindowOpened)
+        return;
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    if (!column.field->typeIsSet())
+        return;
+    QStringList quoted;
+    for (const QString &member : column.field->enumValues())
+        quoted << QStringLiteral("'%1'").arg(addEscapeCharacter(member));
+    QString value;
+    if (m_view.m_isGridView) {
+        selectCell(shownColumn, row);
+        value = m_view.getRowAtIndex(row).value(column.identifier).toString();
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.formControls.value(shownColumn))) {
+        value = line->text();
+        row = m_view.selectedRow();
+    }
+    m_state.controlWindowOpened = true;
+    QWidget *anchorView = nullptr;
+    const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
+    auto *picker = new SetSelectionController(&m_view, anchorView, quoted.join(QLatin1Char(',')), value,
+                                              shownColumn, row);
+    m_state.openPicker = picker;
+    picker->showAt(PickerAnchorUnder(anchorView, cell));
+}
+
+void GridPickers::setSelectionChose(int shownColumn, int64_t row, const QString &value)
+{
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
+        return;
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    if (m_view.m_outlets.dbgrid)
+        m_view.m_outlets.dbgrid->commitEditing();
+    column.field->editing = true;
+    m_view.setObjectValue(value, shownColumn, row);
+    pickerDidWrite();
+}
+
+// A picker wrote into the selected row: the row shows it and the grid is in edit state.
+void GridPickers::pickerDidWrite()
+{
+    if (!m_view.m_isGridView)
+        m_view.updateForm();
+    else if (m_view.m_outlets.dbgrid)
+        m_view.m_outlets.dbgrid->viewport()->update();
+    if (m_view.m_state == kGridBrowse)
+        m_view.UpdateState(kGridEdit);
+}
+
+void GridPickers::setForeignKeySettings(const QVariantList &settingsList)
+{
+    m_state.foreignKeyPickers.clear();
+    QList<QVariantMap> seen;
+    for (const QVariant &item : settingsList) {
+        const QVariantMap settings = item.toMap();
+        if (!IsValidKeySettings(settings))
+            continue;
+        bool duplicate = false;
+        for (const QVariantMap &other : seen)
+            duplicate = duplicate || CompareKeySettings(settings, other);
+        if (duplicate)
+            continue;
+        seen.append(settings);
+        auto picker = std::make_unique<RecordValueSelectionController>(&m_view);
+        picker->loadKeySettings(settings);
+        if (!picker->isSettingsCleared())
+            m_state.foreignKeyPickers.push_back(std::move(picker));
+    }
+}
+
+RecordValueSelectionController *GridPickers::foreignKeyPickerForColumn(const QString &identifier) const
+{
+    for (const std::unique_ptr<RecordValueSelectionController> &picker : m_state.foreignKeyPickers)
+        if (picker->nativeFieldNames().contains(identifier))
+            return picker.get();
+    return nullptr;
+}
+
+void GridPickers::chooseForeignValue(int shownColumn, int64_t row)
+{
+    const CustomTableColumn *column = m_view.tableColumnAt(shownColumn);
+    RecordValueSelectionController *picker = column ? foreignKeyPickerForColumn(column->identifier) : nullptr;
+    if (!picker || m_state.controlWindowOpened || m_view.m_resultViewType == kResultViewForeignKeyPicker)
+        return;
+    if (m_view.m_isGridView)
+        selectCell(shownColumn, row);
+    else
+        row = m_view.selectedRow();
+    picker->showControl(shownColumn, row);
+}
+
+void GridPickers::setForeignKeyValues(const QVariantMap &byColumn)
+{
+    const int64_t row = m_view.selectedRow();
+    if (row < 0 || !m_view.m_dataset)
+        return;
+    if (m_view.m_outlets.dbgrid)
+        m_view.m_outlets.dbgrid->abortEditing();
+    for (auto it = byColumn.constBegin(); it != byColumn.constEnd(); ++it) {
+        for (const CustomTableColumn &column : m_view.m_allTableColumns) {
+            if (column.identifier != it.key() || !column.field)
+                continue;
+            SQLDatasetField &f = *column.field;
+            f.edited = true;
+            f.newvalue = it.value();
+            f.editing = false;
+            m_view.putIntoCurrentRow(column.identifier, it.value(), row);
+            // The pane shows the value when it shows this column.
+            if (m_view.m_outlets.editor &&
+                m_view.m_outlets.editor->getEditorSynchronization()->editingColumn() == column.identifier)
+                m_view.NotifyEditorToChangeWithData(it.value());
+        }
+    }
+    pickerDidWrite();
+}

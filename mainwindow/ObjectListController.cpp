@@ -1,0 +1,500 @@
+#include "mainwindow/ObjectListController.h"
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
+#include "access/SQLConnection.h"
+#include "access/SQLConnectionBase.h"
+#include "app/ApplicationFolders.h"
+#include "mainwindow/BottomBarEnabling.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ConnectionTreeSearch.h"
+#include "mainwindow/CustomizeColumns.h"
+#include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/commands/MainWindowCommands.h"
+#include "mainwindow/objectlist/ObjectKindButtons.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmCatalog.h"
+#include "model/TAdmEvent.h"
+#include "model/TAdmProfile.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmStoredProc.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "model/oracle/TAdmSchema_oracle.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/OwnIcons.h"
+#include "ui/controls/PullDownButton.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+// Up, Down and Return in the object list's search field step through and open the matches.
+class SearchFieldKeys : public QObject
+{
+public:
+    SearchFieldKeys(KorvaneMain *owner, QObject *parent) : QObject(parent), m_owner(owner) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Down:
+            m_owner->goToNextFilteredObject();
+            return true;
+        case Qt::Key_Up:
+            m_owner->goToPreviousFilteredObject();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_owner->openFilteredObject();
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    KorvaneMain *m_owner;
+};
+
+// The tree's object-group type of an object of the list: tables 1, views 4, routines 6, saved
+// queries 8, events 7; -1 for others.
+int GroupTypeOfObject(const TAdmObject &object)
+{
+    if (const auto *profile = dynamic_cast<const TAdmProfile *>(&object)) {
+        // Import profiles and table export profiles (type 3) sit with the tables.
+        return !profile->isExportProfile() || GetTypeIdForEntity(profile) == kTypeIdTableExportProfile ? 1
+                                                                                                       : -1;
+    }
+    if (dynamic_cast<const TAdmTable *>(&object))
+        return 1;
+    if (dynamic_cast<const TAdmView *>(&object))
+        return 4;
+    if (const auto *routine = dynamic_cast<const TAdmStoredProc *>(&object))
+        return routine->isStoredProc() ? 6 : -1;
+    if (typeid(object) == typeid(TAdmQuery))
+        return 8;
+    if (typeid(object) == typeid(TAdmEvent))
+        return 7;
+    return -1;
+}
+
+// The list's selected row stands in for the accessor when that finds nothing.
+bool rowFallbackFits(const TAdmObject &row, int listedType)
+{
+    if (dynamic_cast<const TAdmProfile *>(&row))
+        return listedType == kTypeIdTable || listedType == kTypeIdTableGroup || listedType == kTypeIdView ||
+               listedType == kTypeIdViewGroup || listedType == kTypeIdMaterializedView ||
+               listedType == kTypeIdQuery || listedType == kTypeIdQueryGroup;
+    switch (listedType) {
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
+        return dynamic_cast<const TAdmTable *>(&row);
+    case kTypeIdView:
+    case kTypeIdViewGroup:
+        return dynamic_cast<const TAdmView *>(&row);
+    case kTypeIdMaterializedView:
+        return typeid(row) == typeid(TAdmMaterializedView_oracle);
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup: {
+        auto *routine = dynamic_cast<const TAdmStoredProc *>(&row);
+        return routine && routine->isStoredProc();
+    }
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
+        return typeid(row) == typeid(TAdmQuery);
+    case kTypeIdEvent:
+    case kTypeIdEventGroup:
+        return GetTypeIdForEntity(const_cast<TAdmObject *>(&row)) == kTypeIdEvent;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ObjectListSource ObjectListController::objectListSource() const
+{
+    ObjectListSource source;
+    source.schema = m_main.GetSelectedDatabase();
+    source.server = m_main.GetSelectedServer();
+    source.flattenObjectList =
+        m_main.m_resources && m_main.m_resources->mainViewFlattenObjectListItem->isChecked();
+    source.useNameFilter = m_main.m_objectList.useNameFilter;
+    source.filterText = m_main.m_window.searchField ? m_main.m_window.searchField->text() : QString();
+    source.searchOption = m_main.m_objectList.searchOption;
+    source.ignoreCase = m_main.m_objectList.ignoreCase;
+    return source;
+}
+
+void ObjectListController::majoroutlineviewSelectionDidChange()
+{
+    m_main.SetupFileMenu();
+    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
+    const int row = m_main.m_window.m_majoroutlineview->selectedRow();
+    const TAdmObjectPtr object = m_main.m_objectList.model->objectAt(row);
+    const TAdmObjectSpacePtr database = m_main.GetSelectedDatabase();
+    if (object && database && m_main.m_treeModel->rowCount() > 0) {
+        const int group = GroupTypeOfObject(*object);
+        bool looking = false;
+        for (int r = 0; r < m_main.m_window.connectiontree->numberOfRows(); ++r) {
+            const ConnectionTreeItem item =
+                m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->indexForRow(r));
+            if (item.object == database) {
+                looking = true;
+                continue;
+            }
+            if (!looking)
+                continue;
+            if (std::dynamic_pointer_cast<TAdmObjectSpace>(item.object))
+                break; // the next object space ends the schema's rows
+            if (item.kind == ConnectionTreeItem::Node && item.node && item.node->type() == group) {
+                m_main.m_window.connectiontree->selectRowAlone(r);
+                m_main.m_window.connectiontree->scrollTo(m_main.m_window.connectiontree->indexForRow(r));
+                break;
+            }
+        }
+    }
+    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
+    if (m_main.m_mainTab)
+        m_main.m_mainTab->bottomBarButtonPrepare();
+    m_main.setEnableButtons();
+    m_main.redrawInformationPanes(m_main.m_window.m_majoroutlineview);
+    m_main.setupStatusBar(m_main.m_window.m_majoroutlineview);
+}
+
+void ObjectListController::connectObjectList()
+{
+    m_main.m_objectList.model = new ObjectListModel(&m_main);
+    m_main.m_objectList.model->setIconProvider([this](const TAdmObject &object) {
+        const std::shared_ptr<SQLContext> context = GetContextForEntity(&object);
+        const bool oracle = !context || context->serverType() == kServerTypeOracle;
+        if (typeid(object) == typeid(TAdmQuery))
+            return m_main.m_resources->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
+        return m_main.m_resources->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
+    });
+    // A rename in the list commits as the tree's does: the object renames itself on the server.
+    m_main.m_objectList.model->setRenamer([this](const TAdmObjectPtr &object, const QString &name) {
+        return m_main.treeDataSource().setObjectValue(name, ConnectionTreeItem::forObject(object), false);
+    });
+    m_main.m_window.m_majoroutlineview->setModel(m_main.m_objectList.model);
+    m_main.m_window.m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_main.m_window.m_majoroutlineview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_main.m_window.m_majoroutlineview->setUniformRowHeights(true);
+    m_main.m_window.m_majoroutlineview->setItemsExpandable(false);
+    QHeaderView *header = m_main.m_window.m_majoroutlineview->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(true);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(true);
+
+    ColorOutlineViewDelegate &delegate = m_main.m_window.m_majoroutlineview->colorDelegate();
+    delegate.menuForRow = [this](ColorOutlineView *, int row) -> QMenu * {
+        const TAdmObjectPtr object = m_main.m_objectList.model->objectAt(row);
+        const TAdmServerPtr server = m_main.GetSelectedServer();
+        return m_main.m_resources->GetEntityMenuByContext(
+            server ? server->sqlConnection() : nullptr,
+            object ? GetTypeIdForEntity(object.get()) : m_main.m_objectList.selectedType, object.get());
+    };
+    delegate.shouldSelectRow = [this](ColorOutlineView *, int row, bool extend) {
+        return m_main.shouldSelectRow(row, extend);
+    };
+    delegate.shouldUseCustomSelectAll = [this](ColorOutlineView *) {
+        return m_main.m_objectList.selectedType != kTypeIdAll;
+    };
+    delegate.customSelectAll = [this](ColorOutlineView *) { m_main.customSelectAll(); };
+    delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
+        m_main.renameMajorOutlineView();
+    };
+    m_main.m_window.m_majoroutlineview->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
+        m_main.DeleteOutlineView(view);
+    };
+    m_main.m_window.m_majoroutlineview->setDoubleAction(
+        [this] { m_main.DoubleClickMajorView(m_main.m_window.m_majoroutlineview); });
+
+    QObject::connect(m_main.m_window.m_majoroutlineview->selectionModel(),
+                     &QItemSelectionModel::selectionChanged, &m_main,
+                     [this] { majoroutlineviewSelectionDidChange(); });
+    // The model is reset on every reload, which gives the view a new selection model signal source.
+    QObject::connect(m_main.m_objectList.model, &QAbstractItemModel::modelReset, &m_main, [this] {
+        // A reset drops the selection without a selection change: the panes follow it here.
+        m_main.redrawInformationPanes(m_main.m_window.m_majoroutlineview);
+        m_main.setupStatusBar(m_main.m_window.m_majoroutlineview);
+        QHeaderView *h = m_main.m_window.m_majoroutlineview->header();
+        applySortIndicator();
+        if (!m_main.m_resources->mainViewDetailItem->isChecked())
+            return;
+        const DetailColumnSet *set =
+            m_main.m_objectList.detailColumns.getSelectedDetailColumn(m_main.m_objectList.selectedType);
+        for (int i = 0; set && i < m_main.m_objectList.model->columns().size(); ++i) {
+            const qsizetype at = ObjectListDetailColumns::indexOfColumn(
+                *set, m_main.m_objectList.model->columns().at(i).identifier);
+            // Never narrower than the header's own title.
+            if (at < set->size())
+                h->resizeSection(i,
+                                 qMax(set->at(at).value(preferredWidthKey).toInt(), h->sectionSizeHint(i)));
+        }
+    });
+    QObject::connect(header, &QHeaderView::sectionClicked, &m_main, [this](int logical) {
+        if (logical >= 0 && logical < m_main.m_objectList.model->columns().size())
+            m_main.SortTables(m_main.m_objectList.model->columns().at(logical).identifier, nullptr);
+    });
+    QObject::connect(header, &QHeaderView::sectionMoved, &m_main, [this](int, int oldVisual, int newVisual) {
+        if (m_main.m_objectList.movingColumnBack || !m_main.m_resources->mainViewDetailItem->isChecked())
+            return;
+        QStringList *fields =
+            m_main.m_objectList.detailColumns.getSelectedFieldArray(m_main.m_objectList.selectedType);
+        // Columns stay in their logical order; the visible list decides the order instead.
+        m_main.m_objectList.movingColumnBack = true;
+        m_main.m_window.m_majoroutlineview->header()->moveSection(newVisual, oldVisual);
+        m_main.m_objectList.movingColumnBack = false;
+        if (!fields || oldVisual >= fields->size() || oldVisual <= 0 || newVisual <= 0 ||
+            newVisual >= fields->size())
+            return; // the name column stays first
+        fields->move(oldVisual, newVisual);
+        m_main.m_objectList.detailColumns.storeSelectedFields(m_main.m_objectList.selectedType);
+        m_main.UpdateTableColumn(true);
+    });
+    QObject::connect(header, &QHeaderView::sectionResized, &m_main, [this](int logical, int, int newSize) {
+        if (!m_main.m_resources->mainViewDetailItem->isChecked() ||
+            logical >= m_main.m_objectList.model->columns().size())
+            return;
+        DetailColumnSet *set =
+            m_main.m_objectList.detailColumns.getSelectedDetailColumn(m_main.m_objectList.selectedType);
+        if (!set)
+            return;
+        const qsizetype at = ObjectListDetailColumns::indexOfColumn(
+            *set, m_main.m_objectList.model->columns().at(logical).identifier);
+        if (at < set->size())
+            (*set)[at].insert(preferredWidthKey, newSize);
+    });
+
+    // The tree's selection switches the list.
+    QObject::connect(m_main.m_window.connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     &m_main, [this] {
+                         if (m_main.m_treeSelection.selectionSwitchesList())
+                             m_main.didSelectConnectionTree();
+                     });
+
+    m_main.m_objectList.detailColumns.initialDetailColumns(
+        [this](int typeId) { return m_main.m_resources->GetDefaultDetailColumnForType(typeId); });
+    bool detail = false, diagram = false;
+    m_main.m_objectList.detailColumns.LoadTableDetailViewSettings(true, &detail, &diagram);
+    m_main.m_objectList.selectedDetailView = detail;
+    m_main.m_objectList.selectedDiagramView = diagram;
+
+    // The View menu's presentation, Sort By and customise items reach the commands through the
+    // resources' dispatch.
+    m_main.m_objectList.sortByMenu = m_main.m_resources->mainViewSortByItem->menu();
+
+    if (diagram || detail)
+        m_main.ToggleShowDetail(m_main.m_resources->mainViewDetailItem);
+    else {
+        m_main.m_resources->mainViewSortByItem->setEnabled(false);
+        m_main.m_resources->mainViewCustomizeColumnsItem->setEnabled(false);
+        m_main.UpdateTableColumn(false);
+    }
+}
+
+void ObjectListController::connectSearchField()
+{
+    m_main.m_window.searchField->installEventFilter(
+        new SearchFieldKeys(&m_main, m_main.m_window.searchField));
+    setupSearchOptionsMenu();
+}
+
+void ObjectListController::applySortIndicator()
+{
+    QHeaderView *header = m_main.m_window.m_majoroutlineview->header();
+    const int column = m_main.m_objectList.model->columnOf(m_main.m_objectList.sorting.indicatorColumn);
+    const bool shown = !m_main.m_objectList.sorting.indicatorColumn.isEmpty() && column >= 0 &&
+                       m_main.m_resources->mainViewDetailItem->isChecked();
+    header->setSortIndicatorShown(shown);
+    header->setSortIndicator(shown ? column : -1, m_main.m_objectList.sorting.indicatorDescending
+                                                      ? Qt::DescendingOrder
+                                                      : Qt::AscendingOrder);
+}
+
+void ObjectListController::reloadObjectList()
+{
+    if (!m_main.m_objectList.model)
+        return;
+    const ObjectListSource source = objectListSource();
+    m_main.m_objectList.listing.rebuild(m_main.m_objectList.selectedType, source);
+    const QList<TAdmObjectPtr> rows =
+        ObjectListingState::holderPasses(m_main.m_objectList.selectedType, source)
+            ? m_main.m_objectList.listing.listing(m_main.m_objectList.selectedType).entities
+            : QList<TAdmObjectPtr>();
+    const std::shared_ptr<SQLConnectionBase> connection =
+        source.server ? source.server->sqlConnection() : nullptr;
+    m_main.m_objectList.model->setIconsInEveryColumn(m_main.m_resources->mainViewListItem->isChecked());
+    m_main.m_objectList.model->reload(rows, m_main.m_objectList.selectedType,
+                                      connection ? connection->version : 0);
+}
+
+void ObjectListController::ButtonPrepare(const ObjectKindButton &kind)
+{
+    if (m_main.m_mainTab)
+        m_main.m_mainTab->bottomBarButtonPrepare();
+    if (kind.layout == KindLayout::Synonym || kind.layout == KindLayout::PublicSynonym)
+        m_main.m_objectList.selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
+    m_main.setupObjectLeftSegmentedControl();
+    // The bar has no diagram control of its own: hidden and plain layouts both lay the row out again.
+    m_main.setupObjectRightSegmentedControlWithInfoView();
+}
+
+void ObjectListController::prepareBottomBarForTreeType(int typeId)
+{
+    if (const ObjectKindButton *kind = TreeSelectionLayoutKind(typeId))
+        ButtonPrepare(*kind);
+}
+
+void ObjectListController::refilterObjectList()
+{
+    // No diagram is drawn here: the name filter of the list is the one taken.
+    m_main.m_objectList.useNameFilter =
+        m_main.m_window.searchField && !m_main.m_window.searchField->text().isEmpty();
+    m_main.RefreshMajorOutlineView();
+}
+
+void ObjectListController::setupSearchOptionsMenu()
+{
+    // The search field's menu: ignore case (100), then after the marker (101) the matching modes.
+    auto *menu = new QMenu(m_main.m_window.searchField);
+    QAction *ignore = menu->addAction(Localized(QStringLiteral("ignorecase")));
+    ignore->setData(100);
+    ignore->setCheckable(true);
+    ignore->setChecked(m_main.m_objectList.ignoreCase);
+    // The menu flips the check itself; the command flips it again from its state before the choice.
+    QObject::connect(ignore, &QAction::triggered, &m_main, [this, ignore] {
+        ignore->setChecked(!ignore->isChecked());
+        m_main.SetCaseForSearch(ignore);
+    });
+    menu->addSeparator()->setData(101);
+    const char *modes[] = {"namecontains", "namebeginswith", "nameequals", "nameendswith"};
+    for (int mode = 0; mode < 4; ++mode) {
+        QAction *item = menu->addAction(Localized(QString::fromLatin1(modes[mode])));
+        item->setData(mode);
+        item->setCheckable(true);
+        item->setChecked(m_main.m_objectList.searchOption == mode);
+        QObject::connect(item, &QAction::triggered, &m_main, [this, item] { m_main.SetSearchOption(item); });
+    }
+    QAction *opener = m_main.m_window.searchField->addAction(OwnIcon(QStringLiteral("BB_Search")),
+                                                             QLineEdit::LeadingPosition);
+    opener->setObjectName(QStringLiteral("searchOptions"));
+    opener->setMenu(menu);
+    QObject::connect(opener, &QAction::triggered, &m_main, [this, menu] {
+        menu->popup(
+            m_main.m_window.searchField->mapToGlobal(QPoint(0, m_main.m_window.searchField->height())));
+    });
+}
+TAdmObjectPtr ObjectListController::bottomBarSelectedObject() const
+{
+    TAdmObjectPtr object;
+    switch (m_main.m_objectList.selectedType) {
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
+        object = m_main.GetSelectedTable();
+        break;
+    case kTypeIdView:
+    case kTypeIdViewGroup:
+        object = m_main.GetSelectedView();
+        break;
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
+        object = m_main.GetSelectedStoredProc(false);
+        break;
+    case kTypeIdTriggerFunction:
+        object = m_main.GetSelectedStoredProc(true);
+        break;
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
+        object = m_main.GetSelectedQuery();
+        break;
+    case kTypeIdEvent:
+    case kTypeIdEventGroup:
+        object = m_main.GetSelectedEvent();
+        break;
+    default:
+        object = m_main.GetSelectedAdmObjectOfType(m_main.m_objectList.selectedType);
+        break;
+    }
+    if (!object && m_main.m_window.m_majoroutlineview && m_main.m_objectList.model) {
+        const TAdmObjectPtr row =
+            m_main.m_objectList.model->objectAt(m_main.m_window.m_majoroutlineview->selectedRow());
+        if (row && rowFallbackFits(*row, m_main.m_objectList.selectedType))
+            object = row;
+    }
+    return object;
+}
+
+void ObjectListController::markListedKind()
+{
+    // Only the listed kind's View-menu item stays checked.
+    const ListedKindMarks marks = ListedKindMarksOf(m_main.m_objectList.selectedType);
+    if (QMenu *view = m_main.m_resources->viewMenu()) {
+        QAction *checked = nullptr;
+        for (QAction *item : m_main.m_resources->viewMenuKindItems()) {
+            item->setChecked(false);
+            if (marks.viewMenuTag && item->data().toInt() == marks.viewMenuTag && !checked)
+                checked = item;
+        }
+        // A tag of the View menu itself wins over the same tag in the "others" submenu.
+        for (QAction *item : view->actions()) {
+            if (marks.viewMenuTag && item->data().toInt() == marks.viewMenuTag)
+                checked = item;
+        }
+        if (checked)
+            checked->setChecked(true);
+    }
+    m_main.m_toolbar.selectToolbarItemForListedKind();
+
+    // Tables get back the presentation chosen last; other kinds never stay in the diagram.
+    KorvaneMainResources &r = *m_main.m_resources;
+    if (m_main.m_objectList.selectedType != kTypeIdTable) {
+        if (r.mainViewDiagramItem->isChecked())
+            m_main.ToggleShowDetail(m_main.m_objectList.selectedDetailView ? r.mainViewDetailItem
+                                                                           : r.mainViewListItem);
+        else
+            m_main.UpdateTableColumn(r.mainViewDetailItem->isChecked());
+    } else {
+        QAction *chosen = m_main.m_objectList.selectedDiagramView  ? r.mainViewDiagramItem
+                          : m_main.m_objectList.selectedDetailView ? r.mainViewDetailItem
+                                                                   : r.mainViewListItem;
+        if (!chosen->isChecked())
+            m_main.ToggleShowDetail(chosen);
+        m_main.UpdateTableColumn(r.mainViewDetailItem->isChecked());
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The main window's object list as the window wires it: the list's model, delegate and header
+// joined to the view and the settings, the search field's keys and options menu, the reload for
+// the listed kind, the selection following into the tree, the listed kind marked in the menus and
+// the toolbar, and the bottom bar laid out for a kind. Its state is the window's object list view
+// state; main thread only.
+
+#include "mainwindow/objectlist/ObjectListingState.h"
+#include "model/TAdmObject.h"
+
+class KorvaneMain;
+struct ObjectKindButton;
+
+class ObjectListController
+{
+public:
+    explicit ObjectListController(KorvaneMain &main) : m_main(main) {}
+
+    // The list's model, its delegate and header, and the tree's selection switching the list.
+    void connectObjectList();
+    void connectSearchField();
+    ObjectListSource objectListSource() const;
+    // The listed kind's rows, from the selection and the search field.
+    void reloadObjectList();
+    void applySortIndicator();
+    // A changed selection in the list selects the object's group row in the tree.
+    void majoroutlineviewSelectionDidChange();
+    void refilterObjectList();
+    // Only the listed kind's View-menu item and toolbar item are checked.
+    void markListedKind();
+    void ButtonPrepare(const ObjectKindButton &kind);
+    // The bottom bar of the kind a tree selection of this type id lists.
+    void prepareBottomBarForTreeType(int typeId);
+    // The object the bottom bar's buttons act on: the accessor of the listed kind, else the row.
+    TAdmObjectPtr bottomBarSelectedObject() const;
+
+private:
+    void setupSearchOptionsMenu();
+
+    KorvaneMain &m_main;
+};

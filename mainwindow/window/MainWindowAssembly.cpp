@@ -1,0 +1,561 @@
+#include "mainwindow/window/MainWindowAssembly.h"
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
+#include "access/DBSocketAddress.h"
+#include "access/SQLConnection.h"
+#include "access/SQLConnectionBase.h"
+#include "access/tunnel/TunnelProxy.h"
+#include "app/ApplicationFolders.h"
+#include "app/MySQLPreferences.h"
+#include "app/PlistManager.h"
+#include "app/Preferences.h"
+#include "cloud/QCXActivityTableViewController.h"
+#include "cloud/QCXCenter.h"
+#include "mainwindow/AboutBox.h"
+#include "mainwindow/ConnectionDialogHook.h"
+#include "mainwindow/ConnectionTreeDragDrop.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ConnectionTreeSearch.h"
+#include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowRules.h"
+#include "mainwindow/SelectionRows.h"
+#include "mainwindow/StoredWindowFrame.h"
+#include "mainwindow/cloud/MainWindowCloudActivity.h"
+#include "mainwindow/objectlist/ObjectCategories.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/EntityKinds.h"
+#include "model/ModelServices.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemLog.h"
+#include "ui/controls/BorderView.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/KRVViews.h"
+#include "ui/controls/MySplitView.h"
+#include "ui/controls/OwnIcons.h"
+#include "ui/controls/PullDownButton.h"
+#include "ui/controls/ThinSplitView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+void ShowPlainAlert(QWidget *parent, const QString &title, const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+    box.exec();
+}
+
+} // namespace
+
+void MainWindowAssembly::buildNib()
+{
+    m_main.m_window.mainsheet = new KorvaneMainWindow(&m_main);
+    m_main.m_window.mainsheet->setObjectName(QStringLiteral("korvanemain"));
+    m_main.m_window.mainsheet->resize(1100, 680);
+
+    m_main.m_window.splitview = new AdditionalRectOfDividerSplitView;
+    auto *content = new QVBoxLayout(m_main.m_window.mainsheet->contentView());
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addWidget(m_main.m_window.splitview);
+
+    // Left pane: the tree above the connection information pane, the button strip below.
+    m_main.m_window.mainLeftView = new BorderView;
+    auto *leftLayout = new QVBoxLayout(m_main.m_window.mainLeftView);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    m_main.m_window.connectionTreeSearchField = new QLineEdit;
+    m_main.m_window.connectionTreeSearchField->setPlaceholderText(Localized(QStringLiteral("search")));
+    leftLayout->addWidget(m_main.m_window.connectionTreeSearchField);
+    m_main.m_window.leftsplitview = new QSplitter(Qt::Vertical);
+    m_main.m_window.connectiontree = new ConnectionOutlineView;
+    m_main.m_window.leftsplitview->addWidget(m_main.m_window.connectiontree);
+    leftLayout->addWidget(m_main.m_window.leftsplitview, 1);
+    m_main.m_window.leftsplitbottomview = new BorderView;
+    m_main.m_window.leftsplitbottomview->setFixedHeight(28);
+    auto *bottomLayout = new QHBoxLayout(m_main.m_window.leftsplitbottomview);
+    bottomLayout->setContentsMargins(4, 0, 4, 0);
+    m_main.m_window.connectionSegmentedControl = new K11SegmentedControl;
+    m_main.m_window.connectionSegmentedControl->setSegmentCount(1);
+    m_main.m_window.connectionSegmentedControl->setImage(
+        OwnIcon(QStringLiteral("BB_Add")).pixmap(16, 16).toImage(), 0);
+    m_main.m_window.connectionSegmentedControl->sizeToFit();
+    m_main.m_window.toggleConnectionButton = new QToolButton;
+    m_main.m_window.toggleConnectionButton->setAutoRaise(true);
+    m_main.m_window.toggleConnectionButton->setIcon(
+        QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_main.m_window.useActiveConnectionButton = new QToolButton;
+    m_main.m_window.useActiveConnectionButton->setAutoRaise(true);
+    m_main.m_window.useActiveConnectionButton->setCheckable(true);
+    m_main.m_window.useActiveConnectionButton->setIcon(
+        QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
+    m_main.m_window.leftStatusBar = new QLabel;
+    m_main.m_window.leftStatusBar->setTextFormat(Qt::PlainText);
+    bottomLayout->addWidget(m_main.m_window.connectionSegmentedControl);
+    bottomLayout->addWidget(m_main.m_window.toggleConnectionButton);
+    bottomLayout->addWidget(m_main.m_window.useActiveConnectionButton);
+    bottomLayout->addStretch(1);
+    leftLayout->addWidget(m_main.m_window.leftsplitbottomview);
+    m_main.m_window.mainLeftView->resize(240, 600);
+
+    // Middle: the main area hosting the tab view, the bottom bar under it.
+    m_main.m_window.maincustomview = new QWidget;
+    auto *middleLayout = new QVBoxLayout(m_main.m_window.maincustomview);
+    middleLayout->setContentsMargins(0, 0, 0, 0);
+    middleLayout->setSpacing(0);
+    // Not placed yet: owned by the main area, hidden.
+    m_main.m_window.bottombarview = new QWidget(m_main.m_window.maincustomview);
+    m_main.m_window.bottombarview->hide();
+    // Stacked: the object list above, the information pane below.
+    m_main.m_window.rightsplitview = new MySplitView(Qt::Vertical);
+    m_main.m_window.rightsplitview->setDividerThickness(0);
+    m_main.m_window.m_majoroutlineview = new KorvaneMainColorOutlineView;
+    m_main.m_window.rightsplitview->addWidget(m_main.m_window.m_majoroutlineview);
+
+    // Right: the cloud activity pane.
+    m_main.m_window.activitylogview = new KRVColorView;
+    m_main.m_window.activitylogview->setLayout(new QVBoxLayout);
+    m_main.m_window.activitylogview->layout()->setContentsMargins(0, 0, 0, 0);
+    m_main.m_window.activitylogview->resize(250, 600);
+
+    m_main.m_window.splitview->addWidget(m_main.m_window.mainLeftView);
+    m_main.m_window.splitview->addWidget(m_main.m_window.maincustomview);
+    m_main.m_window.splitview->addWidget(m_main.m_window.activitylogview);
+    m_main.m_window.splitview->setStretchFactor(1, 1);
+    m_main.m_window.leftSplitViewDivider = new QFrame(m_main.m_window.mainLeftView);
+}
+
+void MainWindowAssembly::awakeWindowAndPanes()
+{
+    // 1-2
+    m_main.m_window.mainsheet->setMinimumSize(910, 480);
+    m_main.m_window.mainLeftView->setBorder(BorderTop);
+    m_main.m_window.mainLeftView->setBorderColor(QColor(193, 193, 193));
+    m_main.m_window.leftsplitbottomview->setBorder(BorderRight);
+    m_main.m_window.leftsplitbottomview->setBorderColor(QColor(197, 197, 197));
+    // 3: the update check keeps only its interval here; Tools and its "SQL*Plus" item come with the
+    // main window's actions.
+    // 4
+    m_main.becomeSharedInstance();
+    // 5
+    m_main.m_window.activitylogview->setBackgroundColor(QColor::fromRgbF(0.9569f, 0.9569f, 0.9606f));
+    m_main.m_cloud._actTableViewController = new QCXActivityTableViewController;
+    m_main.m_cloud._actTableViewController->setDataSource(&m_main.cloudActivity());
+    m_main.m_cloud._actTableViewController->setDelegate(&m_main.cloudActivity());
+    m_main.m_window.activitylogview->layout()->addWidget(m_main.m_cloud._actTableViewController->view());
+    // 7-8
+    m_main.m_window.connectiontree->setFocusPolicy(Qt::StrongFocus);
+    m_main.m_window.connectiontree->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_main.m_window.connectiontree->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 0px; }"));
+    m_main.m_window.m_majoroutlineview->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_main.m_window.m_majoroutlineview->setRootIsDecorated(false);
+    // 11-12, 14
+    auto *connectionMenu = new QMenu(m_main.m_window.mainsheet);
+    connectionMenu->setObjectName(QStringLiteral("connectionbuttonmenu"));
+    struct ConnectionMenuItem
+    {
+        const char *key;
+        bool withEllipsis;
+        void (*run)(KorvaneMain &);
+        int tag;
+        bool needsConnection;
+    };
+    static constexpr ConnectionMenuItem kConnectionMenu[] = {
+        {"newconnection", true, [](KorvaneMain &m) { m.NewConnection(); }, kServerTypeOracle, false},
+        {"editconnection", true, [](KorvaneMain &m) { m.ConnectionProperties(nullptr); }, 105, true},
+        {"deleteconnection", true, [](KorvaneMain &m) { m.RemoveConnection(nullptr); }, 104, true},
+        {"refreshconnection", false, [](KorvaneMain &m) { m.syncAndRefreshConnectionTree(nullptr); }, 106,
+         false},
+    };
+    for (const ConnectionMenuItem &entry : kConnectionMenu) {
+        const QString title = Localized(QString::fromLatin1(entry.key));
+        QAction *item = connectionMenu->addAction(entry.withEllipsis ? title + QStringLiteral("…") : title);
+        item->setObjectName(QString::fromLatin1(entry.key) + QStringLiteral("action"));
+        item->setData(entry.tag);
+        QObject::connect(item, &QAction::triggered, &m_main, [this, run = entry.run] { run(m_main); });
+        if (entry.needsConnection)
+            QObject::connect(connectionMenu, &QMenu::aboutToShow, item,
+                             [this, item] { item->setEnabled(m_main.GetSelectedServer() != nullptr); });
+    }
+    QObject::connect(m_main.m_window.connectionSegmentedControl, &K11SegmentedControl::segmentActivated,
+                     &m_main, [this, connectionMenu] {
+                         connectionMenu->popup(m_main.m_window.connectionSegmentedControl->mapToGlobal(
+                             QPoint(0, m_main.m_window.connectionSegmentedControl->height())));
+                     });
+    m_main.m_window.connectionSegmentedControl->setToolTip(
+        Localized(QStringLiteral("connectionbuttontooltip")), 0);
+    m_main.m_window.connectionSegmentedControl->setLabel(QString(), 0);
+}
+
+void MainWindowAssembly::awakeControllerState()
+{
+    // 15
+    SetModelMainController(&m_main);
+    m_main.m_resources = KorvaneMainResources::GetInstanceByContext();
+    m_main.m_resources->setKorvaneMain(&m_main);
+    // 16-17
+    m_main.m_windowTitle = m_main.applicationName();
+    m_main.connSetting = MainConnectionTreeSetting::sharedObject(&m_main);
+    m_main.m_dataSource = std::make_unique<ConnectionTreeDataSource>(m_main.m_resources, m_main.connSetting);
+    // 18
+    m_main.mypreferences = std::make_unique<MySQLPreferences>();
+    // 19
+    QCXCenter *center = QCXCenter::defaultCenter();
+    try {
+        center->setMainController(&m_main);
+    } catch (const std::logic_error &refused) { // a second main window: the first stays the controller
+        SystemLog(QString::fromUtf8(refused.what()));
+    }
+    center->addLogoutDelegate(&m_main);
+    center->addQCXConnectionDelegate(&m_main);
+    center->addQCXQueryDelegate(&m_main);
+    center->addQCXBigSyncDelegate(&m_main);
+    center->addQCXPushDelegate(&m_main);
+    // 20-21
+    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
+    m_main.m_dataSource->showTablesInConnectionsTree = true;
+    const QVariantMap preferences = GetPreferencesDictionary();
+    m_main.m_objectList.clickToRefreshObjectList =
+        preferences.value(QStringLiteral("fRefreshObjectList")).toBool();
+    TunnelProxy::setChoiceFromPreferences(preferences);
+    // 22: the one-time "Model" toolbar item.
+    const QString toolbarKey = QStringLiteral("NSToolbar Configuration mainsheettoolbar_oracle");
+    const ToolbarMigration migration = MigrateModelToolbarItem(
+        GetUserDefaultValue(1, QStringLiteral("modelInToolbar")), GetUserDefaultValue(1, toolbarKey));
+    if (migration.runs) {
+        if (migration.configuration)
+            SetUserDefaultValue(toolbarKey, *migration.configuration);
+        SetUserDefaultValue(QStringLiteral("modelInToolbar"), QStringLiteral("1"));
+        SynchronizeUserDefault();
+    }
+    // 23
+    m_main.RefreshMajorOutlineView();
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        m_main.m_window.mainsheet->move(screen->availableGeometry().center() -
+                                        m_main.m_window.mainsheet->rect().center());
+    m_main.m_window.mainLeftView->hide();
+    m_main.m_window.activitylogview->hide();
+    // 24
+    m_main.LoadPreferences();
+    m_main.restoreFrame();
+    m_main.m_window.mainsheet->setWindowTitle(m_main.applicationName());
+    // 25-26
+    m_main.m_window.useActiveConnectionButton->setToolTip(Localized(QStringLiteral("showonlyactiveobjects")));
+    m_main.m_window.toggleConnectionButton->setToolTip(
+        Localized(QStringLiteral("connectioninfobuttontooltip")));
+    m_main.m_objectList.useNameFilter = false;
+    m_main.m_dataSource->trackConnectionTreeNodesExpandedState = true;
+    m_main.m_treeSelection.m_cancelActiveConnectionTreeFilter = false;
+    m_main.m_objectList.ignoreCase = true;
+    m_main.m_objectList.searchOption = 0;
+}
+
+void MainWindowAssembly::awakeMenusAndLists()
+{
+    // 28
+    m_main.SetupToolbar();
+    m_main.SetupMainMenu();
+    // 30
+    m_main.TableButton();
+    // 31
+    TAdmProject::loadProjectsFromPlist();
+    TAdmServer::loadServerFromPlist();
+    m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+    m_main._updateConnectionVGroup();
+    // 33
+    connectTreeView();
+    m_main.m_listController.connectObjectList();
+    connectDragAndDrop();
+    m_main.reloadConnectionTreeItem(nullptr);
+    // 34
+    m_main.m_window.connectiontree->setFocus();
+    m_main.installProgramServices();
+}
+
+void MainWindowAssembly::awakeMainTab()
+{
+    // 35-36: the main tab control view in the main area, the manager's main and current one.
+    TabControlViewManager *manager = TabControlViewManager::sharedInstance();
+    manager->setMainController(&m_main);
+    m_main.m_window._mainTabControlView = new TabControlView;
+    manager->addTabControlView(m_main.m_window._mainTabControlView);
+    m_main.m_window.mainsheet->setTabControlView(m_main.m_window._mainTabControlView);
+    m_main.m_window.maincustomview->layout()->addWidget(m_main.m_window._mainTabControlView);
+    manager->setCurrentTabControlView(m_main.m_window._mainTabControlView);
+    manager->setMainTabControlView(m_main.m_window._mainTabControlView);
+    m_main.m_window._mainTabControlView->setCanHideForSingleTab(false);
+    // 37: the object list with its bottom bar is the first tab.
+    m_main.m_mainTab = new KorvaneMainTabViewItem(&m_main, &m_main, &m_main);
+    QObject::connect(&m_main, &KorvaneMain::statusStringChanged, m_main.m_mainTab,
+                     &KorvaneMainTabViewItem::ownerStatusStringDidChange);
+    auto *content = new QWidget;
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    contentLayout->addWidget(m_main.m_window.rightsplitview, 1);
+    contentLayout->addWidget(m_main.m_mainTab->bottomBar());
+    m_main.m_mainTab->setTabContentView(content);
+    // 39: the home button left of the strip stands for the object-list tab.
+    m_main.m_window._homeButton = new TabControlMainTabButton;
+    QObject::connect(m_main.m_window._homeButton, &QAbstractButton::clicked, manager,
+                     &TabControlViewManager::selectMainTab);
+    m_main.m_window._homeButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *closeOthers = new QAction(Localized(QStringLiteral("closeothertabs")), m_main.m_window._homeButton);
+    QObject::connect(closeOthers, &QAction::triggered, m_main.m_window._mainTabControlView, [this] {
+        m_main.m_window._mainTabControlView->controlClickMenuAction(0, m_main.m_mainTab);
+    });
+    m_main.m_window._homeButton->addAction(closeOthers);
+    m_main.m_window._mainTabControlView->setStripLeadingWidget(m_main.m_window._homeButton);
+    // 40: the status bar mirrors the selected tab.
+    QObject::connect(m_main.m_window._mainTabControlView, &TabControlView::didSelectTabViewItem, &m_main,
+                     &KorvaneMain::setTabStatusOwner);
+    m_main.m_window._mainTabControlView->addTab(m_main.m_mainTab);
+    m_main.m_window._mainTabControlView->selectMainTab();
+    QWidget::setTabOrder(m_main.m_window.connectiontree, m_main.m_window.m_majoroutlineview);
+    // 38
+    const QVariantMap preferences = GetPreferencesDictionary();
+    if (preferences.contains(QStringLiteral("showObjectInfo"))) {
+        if (auto *more = qobject_cast<QToolButton *>(
+                m_main.m_mainTab->bottomBarButtonWithKey(QStringLiteral("more info"))))
+            more->setChecked(preferences.value(QStringLiteral("showObjectInfo")).toBool());
+    }
+    m_main.m_mainTab->bottomBarButtonPrepare();
+    // 41
+    m_main.m_window.searchField = m_main.m_mainTab->outletSearchField();
+    m_main.m_window.searchField->setToolTip(Localized(QStringLiteral("searchobjectonpage")));
+    m_main.m_listController.connectSearchField();
+    // 44
+    m_main.setupStatusBar(nullptr);
+}
+
+void MainWindowAssembly::awakeFinalLayout()
+{
+    // 45
+    m_main.m_window.leftSplitViewDivider->setFrameShape(QFrame::VLine);
+    m_main.m_window.leftSplitViewDivider->setStyleSheet(QStringLiteral("color: #c5c5c5"));
+    m_main.m_window.leftSplitViewDivider->hide();
+    // 50
+    m_main.showStatusBar(m_main.m_resources->mainShowStatusItem->isChecked());
+    m_main.showHideConnectionTree(m_main.m_resources->mainShowConnectionTree->isChecked(), 0.01);
+    // 52-54
+    m_main.m_window.tabStatusBar = m_main.m_window.leftStatusBar;
+    m_main.createInformationPanes();
+    setupListFonts();
+    m_main.m_window.statusBarIndicator = new QProgressBar;
+    m_main.m_window.statusBarIndicator->setRange(0, 0);
+    m_main.m_window.statusBarIndicator->setFixedSize(16, 16);
+    m_main.m_window.statusBarIndicator->setTextVisible(false);
+    m_main.m_window.statusBarIndicator->hide();
+    // The status bar under the panes: the status text at its left, the activity indicator at its right.
+    m_main.m_window.mainsheet->statusBar()->setFixedHeight(24);
+    m_main.m_window.mainsheet->statusBar()->addWidget(m_main.m_window.leftStatusBar, 1);
+    m_main.m_window.mainsheet->statusBar()->addPermanentWidget(m_main.m_window.statusBarIndicator);
+    setupChrome();
+    // 55: the activity log needs a signed-in cloud user.
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (center->isLogin()) {
+        m_main.m_resources->mainShowProjectActivityLog->setVisible(true);
+        m_main.m_resources->mainShowProjectActivityLog->setChecked(m_main.m_state.m_activityLogViewIsShown);
+        m_main.m_window.activitylogview->setVisible(m_main.m_state.m_activityLogViewIsShown);
+    } else {
+        m_main.m_state.m_activityLogViewIsShown = false;
+        m_main.m_resources->mainShowProjectActivityLog->setVisible(false);
+        m_main.m_resources->mainShowProjectActivityLog->setChecked(false);
+    }
+    // 56 after the window is shown, when the split has its size.
+    m_main.m_window.mainsheet->show();
+    m_main.applySavedSplitWidths();
+}
+void MainWindowAssembly::connectTreeView()
+{
+    m_main.m_treeModel = new ConnectionTreeModel(*m_main.m_dataSource, &m_main);
+    m_main.m_window.connectiontree->setModel(m_main.m_treeModel);
+    m_main.m_treeModel->setView(m_main.m_window.connectiontree);
+    m_main.m_window.connectiontree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A double click is the tree's own action (opening a connection expands it); the view must not
+    // toggle the row as well.
+    m_main.m_window.connectiontree->setExpandsOnDoubleClick(false);
+
+    ConnectionTreeDataSource &ds = *m_main.m_dataSource;
+    // Reloads asked from inside the view's own signals wait for the event loop.
+    ds.reloadConnectionTreeItem = [this](const ConnectionTreeItem *item) {
+        const std::optional<ConnectionTreeItem> copy = item ? std::optional(*item) : std::nullopt;
+        QMetaObject::invokeMethod(
+            &m_main, [this, copy] { m_main.reloadConnectionTreeItem(copy ? &*copy : nullptr); },
+            Qt::QueuedConnection);
+    };
+    ds.RefreshByEntityId = [this](int typeId) {
+        QMetaObject::invokeMethod(
+            &m_main, [this, typeId] { m_main.RefreshByEntityId(typeId); }, Qt::QueuedConnection);
+    };
+    ds.refreshWholeConnectionTree = [this](bool bySQL) {
+        QMetaObject::invokeMethod(
+            &m_main, [this, bySQL] { m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(bySQL); },
+            Qt::QueuedConnection);
+    };
+    ds.alert = [this](const QString &title, const QString &message) {
+        ShowPlainAlert(m_main.m_window.mainsheet, title, message);
+    };
+    ds.selectedServer = [this] { return m_main.GetSelectedServer(); };
+    ds.menuForSelectedRow = [this]() -> QMenu * {
+        const ConnectionTreeItem item =
+            m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->currentIndex());
+        if (!item.object)
+            return nullptr;
+        return m_main.m_resources->GetEntityMenuByContext(
+            GetContextForEntity(item.object.get()), GetTypeIdForEntity(item.object.get()), item.object.get());
+    };
+
+    ColorOutlineViewDelegate &delegate = m_main.m_window.connectiontree->colorDelegate();
+    delegate.menuForRow = [this](ColorOutlineView *view, int row) -> QMenu * {
+        const ConnectionTreeItem item = m_main.m_treeModel->itemForIndex(view->indexForRow(row));
+        const bool localHeading = item.kind == ConnectionTreeItem::Heading &&
+                                  item.heading != Localized(QStringLiteral("korvanecloud"));
+        if (item.kind == ConnectionTreeItem::None || localHeading) {
+            // The empty area and the local heading: the general connection menu.
+            QMenu *menu = m_main.m_resources->GetEntityMenuByContext(nullptr, 38, nullptr);
+            if (menu)
+                m_main.validateMenuItems(menu);
+            return menu;
+        }
+        if (item.kind == ConnectionTreeItem::Node && item.node) {
+            // An object group: the menu of its kind on the selected connection.
+            const TAdmServerPtr server = m_main.GetSelectedServer();
+            return m_main.m_resources->GetEntityMenuByContext(server ? server->sqlConnection() : nullptr,
+                                                              item.node->type(), nullptr);
+        }
+        if (!item.object)
+            return nullptr;
+        return m_main.m_resources->GetEntityMenuByContext(
+            GetContextForEntity(item.object.get()), GetTypeIdForEntity(item.object.get()), item.object.get());
+    };
+    delegate.shouldEditTableColumn = [this](ColorOutlineView *, int, const QModelIndex &index) {
+        return m_main.m_dataSource->shouldEditItem(m_main.m_treeModel->itemForIndex(index));
+    };
+    delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
+        m_main.renameMajorOutlineView();
+    };
+    delegate.colorForRow = [this](ColorOutlineView *, int row) { return m_main.connectionColorForRow(row); };
+    m_main.m_window.connectiontree->setDoubleAction([this] { m_main.OnDoubleClickConnectionTree(); });
+    m_main.m_window.connectiontree->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
+        m_main.DeleteOutlineView(view);
+    };
+    // The search field narrows the tree and expands it; the open-connections switch filters it.
+    m_main.m_treeSearch = std::make_unique<ConnectionTreeSearch>(
+        *m_main.m_window.connectiontree, *m_main.m_treeModel, ds, m_main.m_treeSelection.m_isFiltering);
+    m_main.m_treeSearch->reloadWholeTree = [this] { m_main.reloadConnectionTreeItem(nullptr); };
+    m_main.m_treeSearch->findProject = [this](const QString &uuid) { return m_main.findProject(uuid); };
+    m_main.m_treeSearch->cancelActiveConnectionTreeFilter = [this] {
+        return m_main.m_treeSelection.m_cancelActiveConnectionTreeFilter;
+    };
+    QObject::connect(m_main.m_window.connectionTreeSearchField, &QLineEdit::textChanged, &m_main,
+                     [this](const QString &text) { m_main.m_treeSearch->searchConnectionTree(text); });
+    QObject::connect(m_main.m_window.useActiveConnectionButton, &QToolButton::toggled, &m_main,
+                     [this](bool checked) {
+                         m_main.m_dataSource->useActiveConnectionInFilter = checked;
+                         m_main.m_treeSelection.m_isFiltering = true;
+                         m_main.reloadConnectionTreeItem(nullptr);
+                         m_main.m_treeSelection.m_isFiltering = false;
+                     });
+    QObject::connect(m_main.m_window.connectiontree, &QTreeView::expanded, &m_main,
+                     [this](const QModelIndex &index) {
+                         m_main.m_dataSource->itemDidExpand(m_main.m_treeModel->itemForIndex(index));
+                     });
+    QObject::connect(m_main.m_window.connectiontree, &QTreeView::collapsed, &m_main,
+                     [this](const QModelIndex &index) {
+                         m_main.m_dataSource->itemDidCollapse(m_main.m_treeModel->itemForIndex(index));
+                     });
+}
+
+void MainWindowAssembly::connectDragAndDrop()
+{
+    m_main.m_dragDrop = std::make_unique<ConnectionTreeDragDrop>(m_main);
+    ConnectionTreeDragDrop &dd = *m_main.m_dragDrop;
+    dd.isLogin = [this] { return m_main.isSignedIn(); };
+    dd.treeItemAt = [this](const QModelIndex &index) {
+        return m_main.m_treeModel->itemForIndex(index.siblingAtColumn(0));
+    };
+    dd.objectAt = [this](ColorOutlineView *view, const QModelIndex &index) -> TAdmObjectPtr {
+        if (view == m_main.m_window.connectiontree)
+            return m_main.m_treeModel->itemForIndex(index.siblingAtColumn(0)).object;
+        // Only the list's top-level rows are objects of the listed kind.
+        return m_main.m_objectList.model && !index.parent().isValid()
+                   ? m_main.m_objectList.model->objectAt(index.row())
+                   : nullptr;
+    };
+    for (ColorOutlineView *view :
+         {static_cast<ColorOutlineView *>(m_main.m_window.connectiontree), m_main.majoroutlineview()}) {
+        if (!view)
+            continue;
+        ColorOutlineViewDataSource &source = view->colorDataSource();
+        source.writeItems = [&dd](ColorOutlineView *v, const QModelIndexList &rows) {
+            return dd.writeItems(v, rows);
+        };
+        source.validateDrop = [&dd](ColorOutlineView *v, const QMimeData *data, const QModelIndex &target,
+                                    int childIndex) { return dd.validateDrop(v, data, target, childIndex); };
+        source.acceptDrop = [&dd](ColorOutlineView *v, const QMimeData *data, const QModelIndex &target,
+                                  int childIndex, const QPoint &at) {
+            return dd.acceptDrop(v, data, target, childIndex, at);
+        };
+        source.copy = [&dd] { dd.copy(); };
+        source.paste = [&dd] { dd.paste(); };
+        view->setDragEnabled(true);
+        view->setAcceptDrops(true);
+        view->viewport()->setAcceptDrops(true);
+        view->setDragDropMode(QAbstractItemView::DragDrop);
+    }
+}
+void MainWindowAssembly::setupChrome()
+{
+    // The panes' limits; a divider dragged near the tree's minimum snaps onto it.
+    m_main.m_window.mainLeftView->setMinimumWidth(kTreePaneMinimum);
+    m_main.m_window.maincustomview->setMinimumWidth(kObjectAreaMinimum);
+    m_main.m_window.activitylogview->setMinimumWidth(kActivityPaneMinimum);
+    m_main.m_window.rightsplitview->setMinimumHeight(kPaneHeightMinimum);
+    QObject::connect(m_main.m_window.splitview, &QSplitter::splitterMoved, &m_main,
+                     &KorvaneMain::snapDivider);
+}
+
+void MainWindowAssembly::setupListFonts()
+{
+    m_main.DrawConnectionView();
+    m_main.SetupMajorViewFont();
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("PreferencesObjectListFontDidChangeNotification"), &m_main,
+        [this](const Notification &) { m_main.PreferencesObjectListFontDidChange(); });
+}
