@@ -57,6 +57,7 @@ public:
     const std::vector<SelectStmt *> *getWithList() const { return withList; }
     ExprInfo *getWhereExpr() const { return whereExpr; }
     ExprInfo *getHavingExpr() const { return havingExpr; }
+    ExprInfo *getTopExpr() const { return topExpr; }
     const std::vector<CodeUnit *> *getGroupByObjects() const { return groupByObjects; }
     const std::vector<CodeUnit *> *getOrderByObjects() const { return orderByObjects; }
     CodeUnit *getInnerPivoted() const { return innerPivoted; }

@@ -157,6 +157,16 @@ void skipChildren(pANTLR3_INT_STREAM nodes)
     } while (depth > 0);
 }
 
+ANTLR3_MARKER subtreeEnd(pANTLR3_INT_STREAM nodes)
+{
+    const ANTLR3_MARKER start = nodes->mark(nodes);
+    nodes->consume(nodes);
+    skipChildren(nodes);
+    const ANTLR3_MARKER end = nodes->index(nodes);
+    nodes->rewind(nodes, start);
+    return end;
+}
+
 void handOver(WalkState *ws, KParser *engine, CodeScope *scope)
 {
     if (engine && scope)

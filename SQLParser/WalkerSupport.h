@@ -100,6 +100,8 @@ JoinInfo *newJoin(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder, JoinT
 
 // Passes over the children of the node just matched, when it has any.
 void skipChildren(pANTLR3_INT_STREAM nodes);
+// The position after the subtree ahead; the stream stays where it was.
+ANTLR3_MARKER subtreeEnd(pANTLR3_INT_STREAM nodes);
 
 // The top-level scope goes to the engine.
 void handOver(WalkState *ws, KParser *engine, CodeScope *scope);

@@ -12,6 +12,7 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/KParserGrammar.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -45,7 +46,7 @@ public:
         else if (unit->isClassType(ClassTypeJoinInfo))
             join(static_cast<const JoinInfo *>(unit), depth);
         else if (unit->isClassType(ClassTypeTableInfo))
-            table(static_cast<const TableInfo *>(unit));
+            table(static_cast<const TableInfo *>(unit), depth);
         else if (unit->isClassType(ClassTypeColumnInfo))
             column(static_cast<const ColumnInfo *>(unit));
         else
@@ -133,7 +134,10 @@ private:
         if (s->fromBeginPos || s->fromEndPos)
             out << " from" << range(s->fromBeginPos, s->fromEndPos);
         out << '\n';
+        if (s->getTopExpr())
+            object(s->getTopExpr(), depth + 1, "top: ");
         list(s->getSelectObjects(), depth + 1, "select: ");
+        list(s->getColumnAliasList(), depth + 1, "column alias: ");
         list(s->getFromObjects(), depth + 1, "from: ");
         if (s->getWhereExpr())
             object(s->getWhereExpr(), depth + 1, "where: ");
@@ -219,12 +223,17 @@ private:
                 object(c, depth + 1, "using: ");
     }
 
-    void table(const TableInfo *t)
+    void table(const TableInfo *t, int depth)
     {
         out << "Table#" << id(t) << node(t) << names(t);
         if (t->getDblinkText())
             out << " link=" << t->getDblinkText();
+        if (const uint32_t mask = t->getIdentMask(0))
+            out << " mask=" << mask;
         out << holder(t) << '\n';
+        if (const auto *columns = t->getColumns())
+            for (const ColumnInfo *c : *columns)
+                object(c, depth + 1, "column: ");
     }
 
     void column(const ColumnInfo *c)
@@ -342,6 +351,28 @@ WalkedTree::~WalkedTree()
 unsigned WalkedTree::errors() const
 {
     return grammar.walkerState(walker)->errorCount;
+}
+
+LeafUnits leafUnits(const KParser &engine, ANTLR3_UINT32 nameType)
+{
+    LeafUnits out;
+    std::vector<pANTLR3_BASE_TREE> pending;
+    for (const CodeScope *stmt : engine.getStmts())
+        pending.push_back(stmt->getNode());
+    while (!pending.empty()) {
+        pANTLR3_BASE_TREE node = pending.back();
+        pending.pop_back();
+        for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+            pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
+        pANTLR3_STRING chars = node->getText(node);
+        const std::string leaf = chars && chars->chars ? reinterpret_cast<const char *>(chars->chars) : "";
+        if (node->u && static_cast<CodeUnit *>(node->u)->getNode() != node)
+            out.misplaced.push_back(leaf);
+        else if (!node->u && node->getType(node) == nameType)
+            out.released.push_back(leaf);
+    }
+    std::sort(out.released.begin(), out.released.end());
+    return out;
 }
 
 std::string nestedBehindOperators(int levels)

@@ -1,0 +1,725 @@
+// Builds the engine's code model from the SQL Server parser's syntax trees: queries as collected SELECT
+// scopes with their members, common table expressions, select lists and TOP, FROM lists with joins and
+// APPLY, named tables, OPENXML and VALUES row sets, each scope with the range that finds it at a caret.
+// Blocks, stored programs, data-changing statements, the elements of expressions, calls, CASE, the
+// clauses after FROM, table-valued functions and PIVOT are passed over whole for now. Errors are never
+// shown: a rule that fails keeps what it built, recovers and returns.
+tree grammar MSSQLWalker;
+
+options {
+    language = C;
+    tokenVocab = MSSQLVocab;
+    ASTLabelType = pANTLR3_BASE_TREE;
+    backtrack = true;
+}
+
+@includes {
+#include "SQLParser/MSSQL/MSSQLWalkerSupport.h"
+}
+
+@context {
+    WalkState *walkState;
+}
+
+@apifuncs {
+    RECOGNIZER->displayRecognitionError = CustomNoDisplayError;
+    RECOGNIZER->getMissingSymbol = CustomGetMissingSymbol;
+}
+
+@members {
+#define WALK (ctx->walkState)
+#define LIVE (BACKTRACKING == 0)
+#define KPARSER (static_cast<KParser *>(RECOGNIZER->state->userp))
+// The runtime's tree-parser template uses this for memoized rules without defining it.
+#ifndef MEMOIZE
+#define MEMOIZE(ri, si) RECOGNIZER->memoize(RECOGNIZER, ri, si)
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Statements
+
+// A statement whose walk met an error goes on at the next statement: the runtime's recovery may stop
+// inside its tree or run past its end. Nodes after the last statement are left alone.
+statements[KParser *engine]
+@init {
+    RECOGNIZER->state->userp = engine;
+    ANTLR3_MARKER end = 0;
+    ANTLR3_UINT32 errors = 0;
+}
+    : ( { end = walkers::subtreeEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
+        s=statement[NULL]
+        {
+            if (RECOGNIZER->state->errorCount != errors)
+                ISTREAM->seek(ISTREAM, end);
+            walkers::handOver(WALK, KPARSER, $s.value);
+        }
+      )+
+    ;
+
+statement[CodeUnit *holder] returns [CodeScope *value]
+@init { $value = NULL; }
+    : flow_control_block
+    | compound_statement
+    | ss=select_statement[holder] { $value = $ss.value; }
+    | insert_statement
+    | update_statement
+    | delete_statement
+    | merge_statement
+    | create_stored_prog_statement
+    | create_trigger_statement
+    | create_view_statement
+    | return_statement
+    | declare_statement
+    | set_statement
+    ;
+
+// Blocks, stored programs and data-changing statements are passed over whole: they add nothing yet.
+compound_statement
+    : ^(KEY_BEGIN any_tree*)
+    ;
+
+flow_control_block
+    : flow_control_block_ SCOPE
+    ;
+
+flow_control_block_
+    : if_block
+    | while_block
+    ;
+
+if_block
+    : ^(KEY_IF any_tree*)
+    ;
+
+while_block
+    : ^(KEY_WHILE any_tree*)
+    ;
+
+return_statement
+    : ^(KEY_RETURN any_tree*)
+    ;
+
+declare_statement
+    : ^(KEY_DECLARE any_tree*)
+    ;
+
+set_statement
+    : ^(KEY_SET any_tree*)
+    ;
+
+create_stored_prog_statement
+    : ^(CREATE_STORED_PROC_STATEMENT any_tree*)
+    ;
+
+param_declaration
+    : any_tree
+    ;
+
+return_type
+    : ^(KEY_RETURNS any_tree*)
+    ;
+
+create_trigger_statement
+    : ^(CREATE_TRIGGER_STATEMENT any_tree*)
+    ;
+
+trigger_on_clause
+    : ^(KEY_ON any_tree*)
+    ;
+
+trigger_event_clause
+    : any_tree
+    ;
+
+create_view_statement
+    : ^(CREATE_VIEW_STATEMENT any_tree*)
+    ;
+
+insert_statement
+    : ^(KEY_INSERT any_tree*)
+    ;
+
+insert_into_clause
+    : ^(KEY_INTO any_tree*)
+    ;
+
+update_statement
+    : ^(KEY_UPDATE any_tree*)
+    ;
+
+delete_statement
+    : ^(KEY_DELETE any_tree*)
+    ;
+
+merge_statement
+    : ^(KEY_MERGE any_tree*)
+    ;
+
+merge_when_clause
+    : ^(KEY_WHEN any_tree*)
+    ;
+
+output_clause
+    : ^(KEY_OUTPUT any_tree*)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Queries
+
+// WHERE, GROUP BY and HAVING come only after a FROM clause.
+select_statement_one[CodeUnit *holder] returns [SelectStmt *value]
+@init { $value = NULL; }
+    : ^(b=SELECT_STATEMENT s=SCOPE
+        {
+            $value = walkers::made(WALK, new SelectStmt($b, holder, false));
+            msw::setScopeRange(WALK, $value, $s);
+        }
+        select_clause[$value]
+        into_clause?
+        ( from_clause[$value]
+          where_clause[$value]?
+          group_by_clause[$value]?
+          having_clause[$value]?
+        )?
+        order_by_clause[$value]?
+      )
+    ;
+
+select_statement[CodeUnit *holder] returns [SelectStmt *value]
+@init { $value = NULL; }
+    : ^(c=COLLECTED_SELECT_STATEMENT s=SCOPE
+        {
+            $value = walkers::made(WALK, new SelectStmt($c, holder, true));
+            msw::setScopeRange(WALK, $value, $s);
+        }
+        with_clause[$value]?
+        ( (COLLECTED_SELECT_STATEMENT)=> n=select_statement[$value]
+          { if ($value) $value->addSelectObject(walkers::claim(WALK, $n.value)); }
+        | (SELECT_STATEMENT)=> b=select_statement_one[$value]
+          { if ($value) $value->addSelectObject(walkers::claim(WALK, $b.value)); }
+        )*
+      )
+    ;
+
+// Each common table expression is a FROM object of the statement that carries the WITH.
+with_clause[SelectStmt *stmt]
+    : ^(KEY_WITH ( q=with_query[stmt] { if (stmt) stmt->addFromObject(walkers::claim(WALK, $q.value)); } )+ )
+    | KEY_WITH
+    ;
+
+// The query's range covers its parentheses; its column names reach nothing.
+with_query[SelectStmt *stmt] returns [SelectStmt *value]
+@init {
+    $value = NULL;
+    uint64_t begin = 0;
+    uint64_t end = 0;
+}
+    : ^(SUBQUERY l=LPAREN { begin = walkers::startOf($l); }
+        ^(NAME s=select_statement[stmt])
+        r=RPAREN { end = walkers::stopOf($r); }
+        ^(ALIAS n=name)
+        with_query_column_alias?
+      )
+      {
+          $value = $s.value;
+          if ($value) {
+              $value->setHolder(stmt);
+              walkers::giveAlias(WALK, $value, $n.value);
+              $value->beginPos = begin;
+              $value->endPos = end;
+          }
+      }
+    ;
+
+with_query_column_alias
+    : name+
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Select list, TOP and INTO
+
+select_clause[SelectStmt *stmt]
+    : ^(KEY_SELECT select_opt* top_clause[stmt]? select_expr[stmt]*)
+    | KEY_SELECT
+    ;
+
+select_opt
+    : KEY_ALL | KEY_DISTINCT
+    ;
+
+// PERCENT and WITH TIES are not in the tree.
+top_clause[SelectStmt *stmt]
+    : ^(KEY_TOP e=expr[stmt]) { if (stmt) stmt->setTopExpr(walkers::claim(WALK, $e.value)); }
+    ;
+
+select_expr[SelectStmt *stmt]
+    : c=column_ref[stmt] { if (stmt) stmt->addSelectObject(walkers::claim(WALK, $c.value)); }
+    | s=subquery_ref[stmt] { if (stmt) stmt->addSelectObject(walkers::claim(WALK, $s.value)); }
+    | e=expr_ref[stmt] { if (stmt) stmt->addSelectObject(walkers::claim(WALK, $e.value)); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Columns
+
+// The column is made once its whole subtree matched; a qualifier list it did not take goes at once.
+column_ref[CodeUnit *holder] returns [ColumnInfo *value]
+@init {
+    $value = NULL;
+    CodeUnit *columnName = NULL;
+    WalkUnitList *parents = NULL;
+    CodeUnit *columnAlias = NULL;
+}
+    : ^(c=COLUMN ^(NAME n=name { columnName = $n.value; })
+        ^(PARENT ( p=parent { parents = $p.value; } )?)
+        ^(ALIAS ( a=alias { columnAlias = $a.value; } )?)
+      )
+      {
+          $value = walkers::made(WALK, new ColumnInfo($c, holder, walkers::claim(WALK, columnName),
+                                                      walkers::claimList(WALK, parents),
+                                                      walkers::claim(WALK, columnAlias)));
+          parents = NULL;
+      }
+    | ^(c=COLUMN ^(NAME star=ASTERISK) ^(PARENT ( p=parent { parents = $p.value; } )?) ALIAS)
+      {
+          $value = walkers::made(WALK, new ColumnInfo($c, holder, new CodeUnit($star),
+                                                      walkers::claimList(WALK, parents), NULL));
+          parents = NULL;
+      }
+    ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
+
+column[CodeUnit *holder] returns [ColumnInfo *value]
+@init {
+    $value = NULL;
+    CodeUnit *columnName = NULL;
+    WalkUnitList *parents = NULL;
+}
+    : ^(c=COLUMN ^(NAME n=name { columnName = $n.value; }) ^(PARENT ( p=parent { parents = $p.value; } )?))
+      {
+          $value = walkers::made(WALK, new ColumnInfo($c, holder, walkers::claim(WALK, columnName),
+                                                      walkers::claimList(WALK, parents), NULL));
+          parents = NULL;
+      }
+    ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
+
+column_list[SelectStmt *holder]
+    : ^(COLUMN_LIST ( c=column[holder] { if (holder) holder->addSelectObject(walkers::claim(WALK, $c.value)); } )+ )
+    ;
+
+// Only the bare names are kept, for the caller; qualifiers go at once.
+shadowed_column_list[WalkUnitList *names]
+    : ^(COLUMN_LIST
+        ( ^(COLUMN ^(NAME n=name { if (LIVE && names && $n.value) names->push_back($n.value); })
+            ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.value); } )?)
+          )
+        )+
+      )
+    ;
+
+// Each name is a column of the row source: a column alias of a select scope, a column of a table.
+column_alias_list[CodeUnit *holder]
+    : ^(l=COLUMN_LIST ( n=name { msw::addAliasColumn(WALK, $l, holder, $n.value); } )+ )
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// FROM and joins
+
+// A FROM without list keeps its range.
+from_clause[SelectStmt *stmt]
+@init { uint64_t begin = 0; uint64_t end = 0; }
+    : ^(f=KEY_FROM { walkers::rangeOf(WALK, $f, begin, end); } c=from_comma[stmt])
+      {
+          if (stmt) {
+              stmt->addFromObject(walkers::claim(WALK, $c.value));
+              stmt->fromBeginPos = begin;
+              stmt->fromEndPos = end;
+          }
+      }
+    | f=KEY_FROM
+      {
+          walkers::rangeOf(WALK, $f, begin, end);
+          if (stmt) {
+              stmt->fromBeginPos = begin;
+              stmt->fromEndPos = end;
+          }
+      }
+    ;
+
+// A table source, a parenthesised list or a join; PIVOT and UNPIVOT turn what stands before them.
+from_comma_elem[CodeUnit *holder] returns [CodeUnit *value]
+@init {
+    $value = NULL;
+    JoinType *kinds = NULL;
+    CodeUnit *left = NULL;
+    CodeUnit *right = NULL;
+    ExprInfo *on = NULL;
+    WalkColumnList *columns = NULL;
+    uint64_t onBegin = 0;
+    uint64_t onEnd = ~uint64_t{0};
+}
+    : LPAREN c=from_comma[holder] RPAREN
+      ( { msw::listAliasAhead(ISTREAM) }?=> a=alias
+        { if ($c.value) walkers::giveAlias(WALK, static_cast<CodeObj *>($c.value), $a.value); }
+      )?
+      { $value = $c.value; }
+      ( p=pivot_clause[holder, $value] { $value = $p.value; }
+      | u=unpivot_clause[holder, $value] { $value = $u.value; }
+      )*
+    | ^(ap=KEY_APPLY k=from_join_type { kinds = $k.value; }
+        ( l=from_comma[holder] { left = $l.value; } ( r=from_comma[holder] { right = $r.value; } )? )?
+      )
+      {
+          $value = walkers::newJoin(WALK, $ap, holder, kinds, left, right, NULL, NULL, 0, ~uint64_t{0});
+          kinds = NULL;
+      }
+    | ^(j=KEY_JOIN ( k=from_join_type { kinds = $k.value; } )?
+        ( l=from_comma[holder] { left = $l.value; } ( r=from_comma[holder] { right = $r.value; } )? )?
+        ( jc=join_condition[holder]
+          { on = $jc.onExpr; columns = $jc.columnList; onBegin = $jc.onBeginPos; onEnd = $jc.onEndPos; }
+        )?
+      )
+      {
+          $value = walkers::newJoin(WALK, $j, holder, kinds, left, right, on, columns, onBegin, onEnd);
+          kinds = NULL;
+      }
+    | ( f=func_ref[holder] { $value = $f.value; }
+      | o=openxml_ref[holder] { $value = $o.value; }
+      | v=values_ref[holder] { $value = $v.value; }
+      | t=table_ref[holder] { $value = $t.value; }
+      | s=subquery_ref[holder] { $value = $s.value; }
+      )
+      ( p=pivot_clause[holder, $value] { $value = $p.value; }
+      | u=unpivot_clause[holder, $value] { $value = $u.value; }
+      )*
+    ;
+    finally { delete kinds; }
+
+// Comma joins fold left-deep on the COMMA node.
+from_comma[CodeUnit *holder] returns [CodeUnit *value]
+@init { $value = NULL; WalkUnitList elements; }
+    : ^(c=COMMA ( e=from_comma_elem[holder] { elements.push_back($e.value); } )+ )
+      { $value = walkers::foldCommaJoin(WALK, $c, holder, elements); }
+    | e=from_comma_elem[holder] { $value = $e.value; }
+    ;
+
+// Nothing is allocated while a predicate tries the join.
+from_join_type returns [JoinType *value]
+@init { $value = LIVE ? new JoinType() : NULL; }
+    : KEY_INNER { $value->set(1); }
+    | KEY_CROSS { $value->set(7); }
+    | KEY_OUTER { $value->set(2); }
+    | KEY_FULL { $value->set(8); } ( KEY_OUTER { $value->set(2); } )?
+    | KEY_LEFT { $value->set(3); } ( KEY_OUTER { $value->set(2); } )?
+    | KEY_RIGHT { $value->set(4); } ( KEY_OUTER { $value->set(2); } )?
+    ;
+
+// The ON expression keeps the rule's holder; the join only refers to it.
+join_condition[CodeUnit *holder]
+    returns [ExprInfo *onExpr, WalkColumnList *columnList, uint64_t onBeginPos, uint64_t onEndPos]
+@init { $onExpr = NULL; $columnList = NULL; $onBeginPos = 0; $onEndPos = ~uint64_t{0}; }
+    : ^(o=KEY_ON { walkers::rangeOf(WALK, $o, $onBeginPos, $onEndPos); } e=expr_ref[holder] { $onExpr = $e.value; })
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Table sources
+
+table_ref[CodeUnit *holder] returns [TableInfo *value]
+@init {
+    $value = NULL;
+    CodeUnit *tableName = NULL;
+    WalkUnitList *parents = NULL;
+    CodeUnit *tableAlias = NULL;
+}
+    : ^(t=TABLE ^(NAME n=name { tableName = $n.value; })
+        ^(PARENT ( p=parent { parents = $p.value; } )?)
+        ^(ALIAS ( a=alias { tableAlias = $a.value; } )?)
+      )
+      {
+          $value = walkers::made(WALK, new TableInfo($t, holder, walkers::claim(WALK, tableName),
+                                                     walkers::claimList(WALK, parents),
+                                                     walkers::claim(WALK, tableAlias)));
+          parents = NULL;
+      }
+    ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
+
+// A row set that names no table for its rows has objects of kind 128.
+openxml_ref[CodeUnit *holder] returns [TableInfo *value]
+@init {
+    $value = NULL;
+    CodeUnit *tableName = NULL;
+    WalkUnitList *parents = NULL;
+}
+    : ^(t=TABLE
+        ^(KEY_OPENXML ^(NAME ( n=name { tableName = $n.value; } )?) ^(PARENT ( p=parent { parents = $p.value; } )?)
+          {
+              $value = walkers::made(WALK, new TableInfo($t, holder, walkers::claim(WALK, tableName),
+                                                         walkers::claimList(WALK, parents), NULL));
+              parents = NULL;
+              if (!tableName)
+                  $value->setIdentMask(128);
+          }
+          column_alias_list[$value]?
+        )
+        ^(ALIAS ( a=alias { walkers::giveAlias(WALK, $value, $a.value); } )?)
+      )
+    ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
+
+// The row set's range runs from its opening parenthesis to the end of its alias part.
+values_ref[CodeUnit *holder] returns [SelectStmt *value]
+@init { $value = NULL; }
+    : ^(t=TABLE s=SCOPE
+        {
+            $value = walkers::made(WALK, new SelectStmt($t, holder, false));
+            msw::setScopeRange(WALK, $value, $s);
+        }
+        values_clause[$value]
+        ^(ALIAS a=alias { walkers::giveAlias(WALK, $value, $a.value); } column_alias_list[$value]?)
+      )
+    ;
+
+// Each row is a list scope under the holder, found by its range.
+values_clause[CodeUnit *holder]
+    : ^(KEY_VALUES ( LPAREN expr_list_in_paren[holder] RPAREN )*)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// PIVOT and UNPIVOT: passed over whole for now; the source stands as it was.
+
+pivot_clause[CodeUnit *holder, CodeUnit *source] returns [CodeUnit *value]
+@init { $value = source; }
+    : ^(KEY_PIVOT any_tree*)
+    ;
+
+unpivot_clause[CodeUnit *holder, CodeUnit *source] returns [CodeUnit *value]
+@init { $value = source; }
+    : ^(KEY_UNPIVOT any_tree*)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// WHERE, GROUP BY, HAVING, ORDER BY: passed over whole for now.
+
+where_clause[SelectStmt *stmt]
+    : ^(KEY_WHERE where_expr)
+    ;
+
+where_expr
+    : any_tree*
+    ;
+
+group_by_clause[SelectStmt *stmt]
+    : ^(KEY_GROUP expr_order_list)
+    ;
+
+expr_order_list
+    : any_tree*
+    ;
+
+expr_order_opt
+    : KEY_ASC | KEY_DESC
+    ;
+
+having_clause[SelectStmt *stmt]
+    : ^(KEY_HAVING having_expr)
+    ;
+
+having_expr
+    : any_tree*
+    ;
+
+order_by_clause[SelectStmt *stmt]
+    : ^(KEY_ORDER expr_order_list)
+    ;
+
+// The target of SELECT ... INTO becomes nothing: its qualifiers go at once, its name with the parse.
+into_clause
+    : ^(KEY_INTO ^(NAME name?) ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.value); } )?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Sub-queries
+
+// A derived table or a select-list sub-query: the statement's own scope, found by its parentheses.
+subquery_ref[CodeUnit *holder] returns [SelectStmt *value]
+@init {
+    $value = NULL;
+    CodeUnit *subAlias = NULL;
+    uint64_t begin = 0;
+    uint64_t end = 0;
+}
+    : ^(SUBQUERY l=LPAREN { begin = walkers::startOf($l); }
+        ^(NAME
+          ( s=select_statement[holder] { $value = $s.value; } )?
+          insert_statement?
+          update_statement?
+          delete_statement?
+          merge_statement?
+        )
+        r=RPAREN { end = walkers::stopOf($r); }
+        ^(ALIAS ( a=alias { subAlias = $a.value; } )? column_alias_list[$value]?)
+      )
+      {
+          if ($value) {
+              $value->setHolder(holder);
+              walkers::giveAlias(WALK, $value, subAlias);
+              subAlias = NULL;
+              $value->beginPos = begin;
+              $value->endPos = end;
+          }
+      }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Expressions: flat runs of elements and operators closed by a SCOPE node. Every expression and list is
+// a scope under its holder, found by its range; the elements are passed over whole for now. Under a
+// predicate the holder is null, so nothing is made there.
+
+// Select items, ON conditions: passed over whole for now.
+expr_ref[CodeUnit *holder] returns [ExprInfo *value]
+@init { $value = NULL; }
+    : ^(EXPRESSION any_tree*)
+    ;
+
+expr[CodeUnit *holder] returns [ExprInfo *value, CodeUnit *nameUnit]
+@init {
+    $value = LIVE && holder ? walkers::made(WALK, new ExprInfo(NULL, holder)) : NULL;
+    $nameUnit = NULL;
+}
+    : expr_oper_list[$value] s=SCOPE { msw::setScopeRange(WALK, $value, $s); }
+    ;
+
+expr_oper_list[ExprInfo *info] returns [CodeUnit *nameUnit]
+@init { $nameUnit = NULL; }
+    : expr_elem+
+    ;
+
+expr_list_in_paren[CodeUnit *holder] returns [ExprInfo *value]
+@init { $value = LIVE && holder ? walkers::made(WALK, new ExprInfo(NULL, holder)) : NULL; }
+    : ( e=expr[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $e.value)); } )+
+      s=SCOPE { msw::setScopeRange(WALK, $value, $s); }
+    ;
+
+// One element, operators included, with what lies below it: a parenthesised group runs to its closing
+// parenthesis.
+expr_elem
+    : paren_group
+    | ^(elem_node any_tree*)
+    ;
+
+paren_group
+    : LPAREN ( paren_group | SCOPE | ^(elem_node any_tree*) )* RPAREN
+    ;
+
+expr_oper
+    : ASTERISK | EQUAL | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | LESS | GREATER
+    | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | PLUS_EQUAL | MINUS_EQUAL | MULTIPLY_EQUAL | DIVIDE_EQUAL
+    | MODULO_EQUAL | BIT_AND_EQUAL | BIT_OR_EQUAL | BIT_XOR_EQUAL | RIGHT_OUTER_JOIN_OP
+    ;
+
+// CASE and calls: passed over whole for now.
+case_expr
+    : ^(KEY_CASE any_tree*)
+    ;
+
+case_expr_when
+    : ^(KEY_WHEN any_tree*)
+    ;
+
+// A table-valued function as a table source.
+func_ref[CodeUnit *holder] returns [TableInfo *value]
+@init { $value = NULL; }
+    : ^(TABLE ^(FUNCTION any_tree*) any_tree*)
+    ;
+
+func
+    : ^(FUNCTION any_tree*)
+    ;
+
+func_param
+    : paren_group
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Names: each a unit on its leaf (the leaf leads back to it); the caller hands it on.
+
+name returns [CodeUnit *value]
+@init { $value = NULL; }
+    : i=identifier { $value = $i.value; }
+    ;
+
+parent returns [WalkUnitList *value]
+@init { $value = NULL; }
+    : ( (identifier)=> i=identifier { if (LIVE) appendTo($value, $i.value); } )+
+    ;
+
+alias returns [CodeUnit *value]
+@init { $value = NULL; }
+    : i=identifier { $value = $i.value; }
+    | s=STRING { $value = walkers::unitFor(WALK, $s); }
+    ;
+
+identifier returns [CodeUnit *value]
+@init { $value = NULL; pANTLR3_BASE_TREE node = static_cast<pANTLR3_BASE_TREE>(LT(1)); }
+    : ( IDENT | KEY_APPLY | KEY_TRY | KEY_CATCH | KEY_RETURNS | KEY_AFTER | KEY_INSTEAD | KEY_USING | KEY_TIES
+      | KEY_SYSTEM | KEY_REPEATABLE | KEY_EXTERNAL
+      )
+      { $value = walkers::unitFor(WALK, node); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Any node with everything below it.
+
+any_tree
+    : ^(any_node any_tree*)
+    ;
+
+any_node
+    : KEY_SELECT | KEY_INSERT | KEY_UPDATE | KEY_DELETE | KEY_CREATE | KEY_ALTER | KEY_FROM | KEY_AS | KEY_ON |
+      KEY_ORDER | KEY_GROUP | KEY_BY | KEY_WITH | KEY_ALL | KEY_DISTINCT | KEY_TOP | KEY_PERCENT | KEY_WHERE |
+      KEY_ASC | KEY_DESC | KEY_HAVING | KEY_JOIN | KEY_CROSS | KEY_INNER | KEY_OUTER | KEY_FULL | KEY_LEFT |
+      KEY_RIGHT | KEY_APPLY | KEY_UNION | KEY_EXCEPT | KEY_INTERSECT | KEY_OPEN | KEY_BEGIN | KEY_END |
+      KEY_NOT | KEY_AND | KEY_OR | KEY_IN | KEY_NULL | KEY_EXISTS | KEY_BETWEEN | KEY_CASE | KEY_WHEN |
+      KEY_IF | KEY_THEN | KEY_ELSE | KEY_WHILE | KEY_IS | KEY_INTO | KEY_TABLE | KEY_VIEW | KEY_PROC |
+      KEY_PROCEDURE | KEY_FUNCTION | KEY_TRIGGER | KEY_INDEX | KEY_COMPUTE | KEY_FOR | KEY_OF | KEY_OPTION |
+      KEY_VALUES | KEY_OPENXML | KEY_OUTPUT | KEY_EXEC | KEY_EXECUTE_ | KEY_DEFAULT | KEY_RETURN |
+      KEY_DECLARE | KEY_SET | KEY_CURSOR | KEY_DATABASE | SCOPE | COLLECTED_SELECT_STATEMENT |
+      SELECT_STATEMENT | CREATE_VIEW_STATEMENT | CREATE_STORED_PROC_STATEMENT | CREATE_TRIGGER_STATEMENT |
+      SUB_STATEMENT | COLUMN | COLUMN_LIST | VALUE_COLUMN_LIST | TABLE | NAME | PARENT | ALIAS | SUBQUERY |
+      EXPRESSION | EXPR | JOIN | FUNCTION | IN_EXPR_LIST | NOT_AVAILABLE_KEY | SEMICOLON | KEY_TRY |
+      KEY_CATCH | COMMA | INTEGER | LPAREN | RPAREN | KEY_RETURNS | RESERVED | KEY_AFTER | KEY_INSTEAD |
+      KEY_MERGE | KEY_USING | KEY_TIES | ASTERISK | STRING | KEY_TABLESAMPLE | KEY_SYSTEM | KEY_REPEATABLE |
+      KEY_PIVOT | KEY_UNPIVOT | EQUAL | PLUS | MINUS | BIT_NOT | IDENT | SCOPE_RES | VARIABLE | FLOAT | MONEY |
+      HEX_STRING | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | LESS | GREATER | LESS_EQUAL |
+      GREATER_EQUAL | NOT_EQUAL | PLUS_EQUAL | MINUS_EQUAL | MULTIPLY_EQUAL | DIVIDE_EQUAL | MODULO_EQUAL |
+      BIT_AND_EQUAL | BIT_OR_EQUAL | BIT_XOR_EQUAL | RIGHT_OUTER_JOIN_OP | PERIOD | KEY_EXTERNAL | LETTER |
+      DIGIT | HEX_DIGIT | ASCII_WORD | UNDERSCORE | NOT_LESS | NOT_GREATER | X | T_ | I | E | S | A | B | L_ |
+      M | P | Y | R | V | O | U | N | G | C | H | F | D | WS | SL_COMMENT | ML_COMMENT | ANYCHAR | J | K | Q |
+      W | Z
+    ;
+
+// What an element may begin with, besides a parenthesis.
+elem_node
+    : KEY_SELECT | KEY_INSERT | KEY_UPDATE | KEY_DELETE | KEY_CREATE | KEY_ALTER | KEY_FROM | KEY_AS | KEY_ON |
+      KEY_ORDER | KEY_GROUP | KEY_BY | KEY_WITH | KEY_ALL | KEY_DISTINCT | KEY_TOP | KEY_PERCENT | KEY_WHERE |
+      KEY_ASC | KEY_DESC | KEY_HAVING | KEY_JOIN | KEY_CROSS | KEY_INNER | KEY_OUTER | KEY_FULL | KEY_LEFT |
+      KEY_RIGHT | KEY_APPLY | KEY_UNION | KEY_EXCEPT | KEY_INTERSECT | KEY_OPEN | KEY_BEGIN | KEY_END |
+      KEY_NOT | KEY_AND | KEY_OR | KEY_IN | KEY_NULL | KEY_EXISTS | KEY_BETWEEN | KEY_CASE | KEY_WHEN |
+      KEY_IF | KEY_THEN | KEY_ELSE | KEY_WHILE | KEY_IS | KEY_INTO | KEY_TABLE | KEY_VIEW | KEY_PROC |
+      KEY_PROCEDURE | KEY_FUNCTION | KEY_TRIGGER | KEY_INDEX | KEY_COMPUTE | KEY_FOR | KEY_OF | KEY_OPTION |
+      KEY_VALUES | KEY_OPENXML | KEY_OUTPUT | KEY_EXEC | KEY_EXECUTE_ | KEY_DEFAULT | KEY_RETURN |
+      KEY_DECLARE | KEY_SET | KEY_CURSOR | KEY_DATABASE | COLLECTED_SELECT_STATEMENT | SELECT_STATEMENT |
+      CREATE_VIEW_STATEMENT | CREATE_STORED_PROC_STATEMENT | CREATE_TRIGGER_STATEMENT | SUB_STATEMENT |
+      COLUMN | COLUMN_LIST | VALUE_COLUMN_LIST | TABLE | NAME | PARENT | ALIAS | SUBQUERY | EXPRESSION | EXPR |
+      JOIN | FUNCTION | IN_EXPR_LIST | NOT_AVAILABLE_KEY | SEMICOLON | KEY_TRY | KEY_CATCH | COMMA | INTEGER |
+      KEY_RETURNS | RESERVED | KEY_AFTER | KEY_INSTEAD | KEY_MERGE | KEY_USING | KEY_TIES | ASTERISK | STRING |
+      KEY_TABLESAMPLE | KEY_SYSTEM | KEY_REPEATABLE | KEY_PIVOT | KEY_UNPIVOT | EQUAL | PLUS | MINUS |
+      BIT_NOT | IDENT | SCOPE_RES | VARIABLE | FLOAT | MONEY | HEX_STRING | SOLIDUS | PERCENT | BIT_AND |
+      BIT_OR | BIT_XOR | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | PLUS_EQUAL | MINUS_EQUAL |
+      MULTIPLY_EQUAL | DIVIDE_EQUAL | MODULO_EQUAL | BIT_AND_EQUAL | BIT_OR_EQUAL | BIT_XOR_EQUAL |
+      RIGHT_OUTER_JOIN_OP | PERIOD | KEY_EXTERNAL | LETTER | DIGIT | HEX_DIGIT | ASCII_WORD | UNDERSCORE |
+      NOT_LESS | NOT_GREATER | X | T_ | I | E | S | A | B | L_ | M | P | Y | R | V | O | U | N | G | C | H |
+      F | D | WS | SL_COMMENT | ML_COMMENT | ANYCHAR | J | K | Q | W | Z
+    ;

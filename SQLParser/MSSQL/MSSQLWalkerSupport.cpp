@@ -1,0 +1,66 @@
+#include "SQLParser/MSSQL/MSSQLWalkerSupport.h"
+
+// Last: the walker's header defines the token types as macros.
+#include "SQLParser/MSSQL/MSSQLWalker.h"
+
+namespace msw {
+
+void setScopeRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node)
+{
+    walkers::setTypedRange(ws, scope, node, SCOPE);
+}
+
+void addAliasColumn(WalkState *ws, pANTLR3_BASE_TREE list, CodeUnit *holder, CodeUnit *name)
+{
+    if (!holder || !name)
+        return;
+    if (holder->isClassType(ClassTypeSelectStmt)) {
+        auto *column = new ColumnInfo(list, holder, nullptr, nullptr, walkers::claim(ws, name));
+        static_cast<SelectStmt *>(holder)->addColumnAlias(column);
+    } else if (holder->isClassType(ClassTypeTableInfo)) {
+        auto *column = new ColumnInfo(list, holder, nullptr, nullptr, walkers::claim(ws, name));
+        static_cast<TableInfo *>(holder)->addColumn(column);
+    }
+}
+
+bool listAliasAhead(pANTLR3_INT_STREAM nodes)
+{
+    switch (nodes->_LA(nodes, 1)) {
+    case STRING:
+    case IDENT:
+    case KEY_TRY:
+    case KEY_CATCH:
+    case KEY_RETURNS:
+    case KEY_AFTER:
+    case KEY_INSTEAD:
+    case KEY_USING:
+    case KEY_TIES:
+    case KEY_SYSTEM:
+    case KEY_REPEATABLE:
+    case KEY_EXTERNAL:
+        return true;
+    case KEY_APPLY:
+        break;
+    default:
+        return false;
+    }
+    switch (nodes->_LA(nodes, 2)) {
+    case ANTLR3_TOKEN_EOF:
+    case ANTLR3_TOKEN_UP:
+    case KEY_ON:
+    case KEY_JOIN:
+    case KEY_APPLY:
+    case TABLE:
+    case SUBQUERY:
+    case COMMA:
+    case LPAREN:
+    case RPAREN:
+    case KEY_PIVOT:
+    case KEY_UNPIVOT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace msw

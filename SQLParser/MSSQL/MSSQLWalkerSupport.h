@@ -1,0 +1,28 @@
+#pragma once
+
+// What the actions of MSSQLWalker.g call: the code model, the walk's state shared with the other
+// walkers (SQLParser/WalkerSupport.h, which says who owns what) and the SQL Server trees' own helpers.
+
+#include "Common/ColumnInfo.h"
+#include "Common/CustomAntlrApiFuncs.h"
+#include "Common/ExprInfo.h"
+#include "Common/JoinInfo.h"
+#include "Common/SelectStmt.h"
+#include "Common/TableInfo.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/WalkerSupport.h"
+
+#include <antlr3.h>
+
+namespace msw {
+
+// The range of a SCOPE node; a node the error repair put in its place carries no range.
+void setScopeRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node);
+// A name of a column alias list as a column of the row source: a column alias of exactly a select scope,
+// a column of exactly a table reference; under any other holder the name stays the walk's.
+void addAliasColumn(WalkState *ws, pANTLR3_BASE_TREE list, CodeUnit *holder, CodeUnit *name);
+// After a parenthesised FROM list: whether an alias comes next. APPLY is one only as a leaf before a
+// node that may follow the list, never as the root of an APPLY join.
+bool listAliasAhead(pANTLR3_INT_STREAM nodes);
+
+} // namespace msw

@@ -1,0 +1,118 @@
+// SQL Server completion end to end, asked as the SQL editor asks (the full split, the statement at the
+// character before the caret, the engine's buffer, the flat kparser_ functions) with the SQL Server
+// grammar at the server versions the editor passes: tables, aliases, common table expressions and row
+// sets of queries, and many cycles on one engine over texts with errors.
+#include "Common/ConnType.h"
+#include "SQLParser/EditorSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using korvane::test::Candidate;
+using korvane::test::EditorSession;
+
+namespace {
+
+struct CompletionRow
+{
+    const char *what;
+    std::string text; // "|" marks the caret
+    std::vector<Candidate> expected;
+};
+
+class MSSQLEditor : public ::testing::TestWithParam<int>
+{
+protected:
+    void expectCompletions(const std::vector<CompletionRow> &rows)
+    {
+        for (const CompletionRow &row : rows) {
+            EditorSession editor(ConnTypeMSSQL, GetParam());
+            EXPECT_EQ(editor.complete(row.text), row.expected) << row.what << ": " << row.text;
+            EXPECT_TRUE(editor.parsed) << row.text;
+        }
+    }
+};
+
+} // namespace
+
+// The rows the engine's own completion tests ask of every dialect's grammar.
+TEST_P(MSSQLEditor, TheEnginesSelectRows)
+{
+    expectCompletions({
+        {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {{"", "emp", 4, 2}}},
+        {"the alias itself", "SELECT e| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+        {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+        {"a table being typed", "SELECT * FROM em|", {{"", "em", 4, 4}, {"", "em", 1, 1}}},
+        {"a word matching nothing", "SELECT x| FROM emp", {{"", "emp", 4, 2}}},
+        {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {{"", "dept", 4, 2}}},
+        {"a subquery in the select list",
+         "SELECT (SELECT d| FROM dept d) FROM emp",
+         {{"", "dept", 4, 2}, {"", "d", 8, 2}}},
+        {"the second statement of a script", "SELECT a FROM emp; SELECT b| FROM dept", {{"", "dept", 4, 2}}},
+    });
+}
+
+TEST_P(MSSQLEditor, TablesAliasesCommonTableExpressionsAndRowSets)
+{
+    expectCompletions({
+        {"a qualified table, an alias and a second table",
+         "SELECT | FROM dbo.t1 a, t2",
+         {{"dbo", "t1", 4, 2}, {"", "a", 8, 2}, {"", "t2", 4, 2}}},
+        {"a common table expression: the table, the query named after it and its column",
+         "WITH c AS (SELECT a FROM t) SELECT | FROM c",
+         {{"", "c", 4, 2}, {"", "c", 8, 2}, {"", "a", 2, 2}}},
+        {"a bracketed table, named without its brackets",
+         "SELECT x.| FROM [My Table] x",
+         {{"", "My Table", 4, 2}, {"", "x", 8, 2}}},
+        {"inside an ON range, the dot the caret's own token",
+         "SELECT * FROM t1 a LEFT JOIN t2 b ON b.|",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}, {"", "t2", 4, 2}, {"", "b", 8, 2}}},
+        {"inside an ON range after a qualifier",
+         "SELECT * FROM t1 a LEFT JOIN t2 b ON b.x|",
+         {{"", "t2", 4, 2}}},
+        {"a VALUES row set: its column alias",
+         "SELECT * FROM (VALUES (1)) v (c) WHERE v.|",
+         {{"", "c", 2, 2}}},
+    });
+}
+
+// The caret on the text's last character and the same caret with more text after it ask the same
+// scope: the WHERE condition that ends there.
+TEST_P(MSSQLEditor, TheCaretAtTheVeryEndAnswersAsWithTextAfterIt)
+{
+    const std::string query = "SELECT * FROM t1 a WHERE a.|";
+    EditorSession atEnd(ConnTypeMSSQL, GetParam());
+    const std::vector<Candidate> last = atEnd.complete(query);
+    EditorSession inside(ConnTypeMSSQL, GetParam());
+    EXPECT_EQ(last, inside.complete(query + " AND 1 = 1"));
+    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}, {"", "a", 8, 2}}));
+}
+
+// Parse and completion over texts with errors, again and again on one engine: the sanitizer builds
+// report what leaks or is used after its release.
+TEST_P(MSSQLEditor, ManyCyclesOverTextsWithErrors)
+{
+    const std::vector<std::string> texts = {
+        "SELECT a.| FROM t a JOIN (SELECT b FROM u LEFT OUTER JOIN v ON) s ON",
+        "SELECT * FROM t WHERE a IN (SELECT y FROM u FULL JOIN v ON v.|",
+        "WITH c (x, y AS (SELECT | FROM w",
+        "SELECT TOP (| a INTO x. FROM OPENXML(1, 'r') WITH (",
+        "SELECT * FROM (VALUES (1, 2), (3|) v (a, ",
+        "SELECT * FROM t CROSS APPLY (SELECT | FROM u) x OUTER APPLY",
+    };
+    EditorSession editor(ConnTypeMSSQL, GetParam());
+    std::vector<std::vector<Candidate>> first;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::vector<Candidate> got = editor.complete(texts[i]);
+            if (cycle == 0)
+                first.push_back(got);
+            else
+                ASSERT_EQ(got, first[i]) << texts[i];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerVersions, MSSQLEditor, ::testing::Values(80000, 90000, 100000));
