@@ -1,9 +1,9 @@
 // Builds the engine's code model from the SQL Server parser's syntax trees: queries as collected SELECT
 // scopes with their members, common table expressions, select lists and TOP, FROM lists with joins and
-// APPLY, named tables, OPENXML and VALUES row sets, each scope with the range that finds it at a caret.
-// Blocks, stored programs, data-changing statements, the elements of expressions, calls, CASE, the
-// clauses after FROM, table-valued functions and PIVOT are passed over whole for now. Errors are never
-// shown: a rule that fails keeps what it built, recovers and returns.
+// APPLY, named tables, table-valued functions, OPENXML and VALUES row sets, PIVOT and UNPIVOT, the
+// clauses after FROM and every expression with its calls, CASE branches and sub-queries, each scope with
+// the range that finds it at a caret. Blocks, stored programs and data-changing statements are passed
+// over whole for now. Errors are never shown: a rule that fails keeps what it built, recovers and returns.
 tree grammar MSSQLWalker;
 
 options {
@@ -487,35 +487,62 @@ values_clause[CodeUnit *holder]
     ;
 
 // ---------------------------------------------------------------------------------------------------
-// PIVOT and UNPIVOT: passed over whole for now; the source stands as it was.
+// PIVOT and UNPIVOT: a scope for the turned row set, exposing the columns the clause makes and those of
+// its source it leaves. The names it consumes go with the clause.
 
-pivot_clause[CodeUnit *holder, CodeUnit *source] returns [CodeUnit *value]
-@init { $value = source; }
-    : ^(KEY_PIVOT any_tree*)
+pivot_clause[CodeUnit *holder, CodeUnit *source] returns [SelectStmt *value]
+@init { $value = NULL; WalkUnitList consumed; CodeUnit *pivotAlias = NULL; }
+    : ^(k=KEY_PIVOT { $value = msw::newPivot(WALK, $k, holder, source); }
+        name?
+        RESERVED?
+        ^(VALUE_COLUMN_LIST shadowed_column_list[&consumed])
+        ^(KEY_FOR
+          ^(COLUMN ^(NAME n=name { if ($n.value) consumed.push_back($n.value); })
+            ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.value); } )?)
+          )
+          column_list[$value]
+        )
+        ^(ALIAS a=alias { pivotAlias = $a.value; })
+        { msw::finishPivot(WALK, $value, source, consumed, pivotAlias, KPARSER->getConnType()); }
+      )
     ;
+    finally { msw::dropNames(WALK, consumed); }
 
-unpivot_clause[CodeUnit *holder, CodeUnit *source] returns [CodeUnit *value]
-@init { $value = source; }
-    : ^(KEY_UNPIVOT any_tree*)
+unpivot_clause[CodeUnit *holder, CodeUnit *source] returns [SelectStmt *value]
+@init { $value = NULL; WalkUnitList consumed; CodeUnit *pivotAlias = NULL; }
+    : ^(k=KEY_UNPIVOT { $value = msw::newPivot(WALK, $k, holder, source); }
+        ^(VALUE_COLUMN_LIST v=column[$value] { if ($value) $value->addSelectObject(walkers::claim(WALK, $v.value)); })
+        ^(KEY_FOR f=column[$value] { if ($value) $value->addSelectObject(walkers::claim(WALK, $f.value)); }
+          shadowed_column_list[&consumed]
+        )
+        ^(ALIAS a=alias { pivotAlias = $a.value; })
+        { msw::finishPivot(WALK, $value, source, consumed, pivotAlias, KPARSER->getConnType()); }
+      )
     ;
+    finally { msw::dropNames(WALK, consumed); }
 
 // ---------------------------------------------------------------------------------------------------
-// WHERE, GROUP BY, HAVING, ORDER BY: passed over whole for now.
+// WHERE, GROUP BY, HAVING, ORDER BY
 
 where_clause[SelectStmt *stmt]
-    : ^(KEY_WHERE where_expr)
+    : ^(KEY_WHERE where_expr[stmt])
+    | KEY_WHERE
     ;
 
-where_expr
-    : any_tree*
+where_expr[SelectStmt *stmt]
+    : e=expr[stmt] { if (stmt) stmt->setWhereExpr(walkers::claim(WALK, $e.value)); }
     ;
 
+// The list goes to the scope before the closing match, so that its scopes stay owned when that fails.
 group_by_clause[SelectStmt *stmt]
-    : ^(KEY_GROUP expr_order_list)
+    : ^(KEY_GROUP l=expr_order_list[stmt] { if (stmt) stmt->setGroupByObjects(walkers::claimList(WALK, $l.value)); })
+    | KEY_GROUP
     ;
 
-expr_order_list
-    : any_tree*
+// The direction is walked and not kept.
+expr_order_list[SelectStmt *stmt] returns [WalkUnitList *value]
+@init { $value = LIVE && stmt ? new WalkUnitList : NULL; }
+    : ( e=expr[stmt] ( (expr_order_opt)=> expr_order_opt )? { if ($value) $value->push_back($e.value); } )+
     ;
 
 expr_order_opt
@@ -523,15 +550,17 @@ expr_order_opt
     ;
 
 having_clause[SelectStmt *stmt]
-    : ^(KEY_HAVING having_expr)
+    : ^(KEY_HAVING having_expr[stmt])
+    | KEY_HAVING
     ;
 
-having_expr
-    : any_tree*
+having_expr[SelectStmt *stmt]
+    : e=expr[stmt] { if (stmt) stmt->setHavingExpr(walkers::claim(WALK, $e.value)); }
     ;
 
 order_by_clause[SelectStmt *stmt]
-    : ^(KEY_ORDER expr_order_list)
+    : ^(KEY_ORDER l=expr_order_list[stmt] { if (stmt) stmt->setOrderByObjects(walkers::claimList(WALK, $l.value)); })
+    | KEY_ORDER
     ;
 
 // The target of SELECT ... INTO becomes nothing: its qualifiers go at once, its name with the parse.
@@ -574,13 +603,27 @@ subquery_ref[CodeUnit *holder] returns [SelectStmt *value]
 
 // ---------------------------------------------------------------------------------------------------
 // Expressions: flat runs of elements and operators closed by a SCOPE node. Every expression and list is
-// a scope under its holder, found by its range; the elements are passed over whole for now. Under a
-// predicate the holder is null, so nothing is made there.
+// a scope under its holder, found by its range; what nests inside becomes its objects. Under a predicate
+// the holder is null, so nothing is made there.
 
-// Select items, ON conditions: passed over whole for now.
+// Without a written alias the expression's trailing name may stand for one.
 expr_ref[CodeUnit *holder] returns [ExprInfo *value]
-@init { $value = NULL; }
-    : ^(EXPRESSION any_tree*)
+@init {
+    $value = NULL;
+    ExprInfo *scope = NULL;
+    CodeUnit *trailing = NULL;
+    CodeUnit *written = NULL;
+}
+    : ^(x=EXPRESSION ( e=expr[holder] { scope = $e.value; trailing = $e.nameUnit; } )?
+        ^(ALIAS ( a=alias { written = $a.value; } )?)
+      )
+      {
+          if (scope) {
+              scope->setNode($x);
+              walkers::giveAlias(WALK, scope, written ? written : trailing);
+              $value = scope;
+          }
+      }
     ;
 
 expr[CodeUnit *holder] returns [ExprInfo *value, CodeUnit *nameUnit]
@@ -588,12 +631,39 @@ expr[CodeUnit *holder] returns [ExprInfo *value, CodeUnit *nameUnit]
     $value = LIVE && holder ? walkers::made(WALK, new ExprInfo(NULL, holder)) : NULL;
     $nameUnit = NULL;
 }
-    : expr_oper_list[$value] s=SCOPE { msw::setScopeRange(WALK, $value, $s); }
+    : l=expr_oper_list[$value] s=SCOPE
+      {
+          if ($value) {
+              msw::setScopeRange(WALK, $value, $s);
+              if (msw::aliasFlag($s))
+                  $nameUnit = $l.nameUnit;
+          }
+      }
     ;
 
+// A leading operator counts as one only before a whole element (a lone star is an element); after an
+// element a star, plus or minus is always an operator. Only the elements after the first hand on their
+// name.
 expr_oper_list[ExprInfo *info] returns [CodeUnit *nameUnit]
 @init { $nameUnit = NULL; }
-    : expr_elem+
+    : (expr_oper expr_elem[NULL])=> expr_oper e=expr_elem[info]
+      { if (info) info->addExprObject(walkers::claim(WALK, $e.value)); }
+      ( (expr_oper expr_elem[NULL])=> expr_oper n=expr_elem[info]
+        {
+            if (info)
+                info->addExprObject(walkers::claim(WALK, $n.value));
+            $nameUnit = $n.nameUnit;
+        }
+      )*
+    | e=expr_elem[info]
+      { if (info) info->addExprObject(walkers::claim(WALK, $e.value)); }
+      ( ( ((expr_oper)=> expr_oper)? expr_elem[NULL] )=> ((expr_oper)=> expr_oper)? n=expr_elem[info]
+        {
+            if (info)
+                info->addExprObject(walkers::claim(WALK, $n.value));
+            $nameUnit = $n.nameUnit;
+        }
+      )*
     ;
 
 expr_list_in_paren[CodeUnit *holder] returns [ExprInfo *value]
@@ -602,15 +672,30 @@ expr_list_in_paren[CodeUnit *holder] returns [ExprInfo *value]
       s=SCOPE { msw::setScopeRange(WALK, $value, $s); }
     ;
 
-// One element, operators included, with what lies below it: a parenthesised group runs to its closing
-// parenthesis.
-expr_elem
-    : paren_group
-    | ^(elem_node any_tree*)
-    ;
-
-paren_group
-    : LPAREN ( paren_group | SCOPE | ^(elem_node any_tree*) )* RPAREN
+// A name builds nothing: its unit travels up as a possible alias, its qualifiers go at once (their
+// leaves no longer lead to them). What a predicate learnt about an element is kept, so that the
+// predicates of nested operators and sub-queries walk each element once, not once per level.
+expr_elem[ExprInfo *info] returns [CodeUnit *value, CodeUnit *nameUnit]
+options { memoize = true; }
+@init { $value = NULL; $nameUnit = NULL; ExprInfo *list = NULL; }
+    : ( PLUS | MINUS | BIT_NOT ) e=expr_elem[info] { $value = $e.value; }
+    | s=select_statement[info] { $value = $s.value; }
+    | LPAREN ( l=expr_list_in_paren[info] { list = $l.value; } )? RPAREN { $value = list; }
+    | ^(IN_EXPR_LIST l=expr_list_in_paren[info] { $value = $l.value; })
+    | f=func[info] { $value = $f.value; }
+    | c=case_expr[info] { $value = $c.value; }
+    | ^(NAME n=name) ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.value); } )?)
+      ( (LPAREN PLUS RPAREN)=> LPAREN PLUS RPAREN )?
+      { $nameUnit = $n.value; }
+    | p=parent { walkers::releaseList(WALK, $p.value); }
+    | VARIABLE
+    | ( (STRING)=> STRING )+
+    | INTEGER | FLOAT | MONEY | HEX_STRING | KEY_NOT | KEY_AND | KEY_OR | KEY_BETWEEN | KEY_IS | KEY_NULL
+    | KEY_BY | KEY_DEFAULT | KEY_CURSOR | KEY_OF | KEY_ON | KEY_AS | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_ALL
+    | KEY_FROM | KEY_GROUP | KEY_UNION | KEY_JOIN | KEY_TABLE | KEY_INDEX | KEY_FOR | KEY_PERCENT | KEY_MERGE
+    | SEMICOLON
+    | ( (RESERVED)=> RESERVED )+
+    | ASTERISK
     ;
 
 expr_oper
@@ -619,27 +704,64 @@ expr_oper
     | MODULO_EQUAL | BIT_AND_EQUAL | BIT_OR_EQUAL | BIT_XOR_EQUAL | RIGHT_OUTER_JOIN_OP
     ;
 
-// CASE and calls: passed over whole for now.
-case_expr
-    : ^(KEY_CASE any_tree*)
+// CASE and each WHEN are scopes of their own, ranged from CASE to END and from WHEN to its result.
+case_expr[CodeUnit *holder] returns [ExprInfo *value]
+@init { $value = LIVE && holder ? walkers::made(WALK, new ExprInfo(NULL, holder)) : NULL; }
+    : ^(c=KEY_CASE { walkers::setRange(WALK, $value, $c); }
+        ( o=expr[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $o.value)); } )?
+        ( w=case_expr_when[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $w.value)); } )*
+        ( KEY_ELSE e=expr[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $e.value)); } )?
+      )
     ;
 
-case_expr_when
-    : ^(KEY_WHEN any_tree*)
+case_expr_when[CodeUnit *holder] returns [ExprInfo *value]
+@init { $value = LIVE && holder ? walkers::made(WALK, new ExprInfo(NULL, holder)) : NULL; }
+    : ^(w=KEY_WHEN { walkers::setRange(WALK, $value, $w); }
+        c=expr[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $c.value)); }
+        ( KEY_THEN r=expr[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $r.value)); } )?
+      )
     ;
 
-// A table-valued function as a table source.
+// A table-valued function as a table source: objects of kind 128, with or without an alias. Its
+// arguments are a scope under the table's holder, not part of the table.
 func_ref[CodeUnit *holder] returns [TableInfo *value]
+@init {
+    $value = NULL;
+    CodeUnit *funcName = NULL;
+    WalkUnitList *parents = NULL;
+}
+    : ^(t=TABLE
+        ^(FUNCTION
+          ^(NAME ( n=name { funcName = $n.value; } | r=RESERVED { funcName = walkers::unitFor(WALK, $r); } ))
+          ^(PARENT
+            ( p=parent { parents = $p.value; }
+            | v=VARIABLE { appendTo(parents, walkers::unitFor(WALK, $v)); }
+            )?
+          )
+          {
+              $value = walkers::made(WALK, new TableInfo($t, holder, walkers::claim(WALK, funcName),
+                                                         walkers::claimList(WALK, parents), NULL));
+              parents = NULL;
+              $value->setIdentMask(128);
+          }
+        )
+        func_param[$value]
+        ^(ALIAS ( a=alias { walkers::giveAlias(WALK, $value, $a.value); } )? column_alias_list[$value]?)
+      )
+    ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
+
+// A call keeps only the scope of its arguments; its name and qualifiers go.
+func[CodeUnit *holder] returns [ExprInfo *value]
 @init { $value = NULL; }
-    : ^(TABLE ^(FUNCTION any_tree*) any_tree*)
+    : ^(FUNCTION ^(NAME name) ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.value); } )? VARIABLE?))
+      f=func_param[holder] { $value = $f.value; }
+    | ^(FUNCTION ^(NAME RESERVED) PARENT) f=func_param[holder] { $value = $f.value; }
     ;
 
-func
-    : ^(FUNCTION any_tree*)
-    ;
-
-func_param
-    : paren_group
+func_param[CodeUnit *holder] returns [ExprInfo *value]
+@init { $value = NULL; }
+    : LPAREN ( l=expr_list_in_paren[holder] { $value = $l.value; } )? RPAREN
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -700,26 +822,3 @@ any_node
       W | Z
     ;
 
-// What an element may begin with, besides a parenthesis.
-elem_node
-    : KEY_SELECT | KEY_INSERT | KEY_UPDATE | KEY_DELETE | KEY_CREATE | KEY_ALTER | KEY_FROM | KEY_AS | KEY_ON |
-      KEY_ORDER | KEY_GROUP | KEY_BY | KEY_WITH | KEY_ALL | KEY_DISTINCT | KEY_TOP | KEY_PERCENT | KEY_WHERE |
-      KEY_ASC | KEY_DESC | KEY_HAVING | KEY_JOIN | KEY_CROSS | KEY_INNER | KEY_OUTER | KEY_FULL | KEY_LEFT |
-      KEY_RIGHT | KEY_APPLY | KEY_UNION | KEY_EXCEPT | KEY_INTERSECT | KEY_OPEN | KEY_BEGIN | KEY_END |
-      KEY_NOT | KEY_AND | KEY_OR | KEY_IN | KEY_NULL | KEY_EXISTS | KEY_BETWEEN | KEY_CASE | KEY_WHEN |
-      KEY_IF | KEY_THEN | KEY_ELSE | KEY_WHILE | KEY_IS | KEY_INTO | KEY_TABLE | KEY_VIEW | KEY_PROC |
-      KEY_PROCEDURE | KEY_FUNCTION | KEY_TRIGGER | KEY_INDEX | KEY_COMPUTE | KEY_FOR | KEY_OF | KEY_OPTION |
-      KEY_VALUES | KEY_OPENXML | KEY_OUTPUT | KEY_EXEC | KEY_EXECUTE_ | KEY_DEFAULT | KEY_RETURN |
-      KEY_DECLARE | KEY_SET | KEY_CURSOR | KEY_DATABASE | COLLECTED_SELECT_STATEMENT | SELECT_STATEMENT |
-      CREATE_VIEW_STATEMENT | CREATE_STORED_PROC_STATEMENT | CREATE_TRIGGER_STATEMENT | SUB_STATEMENT |
-      COLUMN | COLUMN_LIST | VALUE_COLUMN_LIST | TABLE | NAME | PARENT | ALIAS | SUBQUERY | EXPRESSION | EXPR |
-      JOIN | FUNCTION | IN_EXPR_LIST | NOT_AVAILABLE_KEY | SEMICOLON | KEY_TRY | KEY_CATCH | COMMA | INTEGER |
-      KEY_RETURNS | RESERVED | KEY_AFTER | KEY_INSTEAD | KEY_MERGE | KEY_USING | KEY_TIES | ASTERISK | STRING |
-      KEY_TABLESAMPLE | KEY_SYSTEM | KEY_REPEATABLE | KEY_PIVOT | KEY_UNPIVOT | EQUAL | PLUS | MINUS |
-      BIT_NOT | IDENT | SCOPE_RES | VARIABLE | FLOAT | MONEY | HEX_STRING | SOLIDUS | PERCENT | BIT_AND |
-      BIT_OR | BIT_XOR | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | PLUS_EQUAL | MINUS_EQUAL |
-      MULTIPLY_EQUAL | DIVIDE_EQUAL | MODULO_EQUAL | BIT_AND_EQUAL | BIT_OR_EQUAL | BIT_XOR_EQUAL |
-      RIGHT_OUTER_JOIN_OP | PERIOD | KEY_EXTERNAL | LETTER | DIGIT | HEX_DIGIT | ASCII_WORD | UNDERSCORE |
-      NOT_LESS | NOT_GREATER | X | T_ | I | E | S | A | B | L_ | M | P | Y | R | V | O | U | N | G | C | H |
-      F | D | WS | SL_COMMENT | ML_COMMENT | ANYCHAR | J | K | Q | W | Z
-    ;

@@ -10,6 +10,11 @@ void setScopeRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node)
     walkers::setTypedRange(ws, scope, node, SCOPE);
 }
 
+bool aliasFlag(pANTLR3_BASE_TREE node)
+{
+    return walkers::typedAliasFlag(node, SCOPE);
+}
+
 void addAliasColumn(WalkState *ws, pANTLR3_BASE_TREE list, CodeUnit *holder, CodeUnit *name)
 {
     if (!holder || !name)
@@ -61,6 +66,42 @@ bool listAliasAhead(pANTLR3_INT_STREAM nodes)
     default:
         return false;
     }
+}
+
+SelectStmt *newPivot(WalkState *ws, pANTLR3_BASE_TREE clause, CodeUnit *holder, CodeUnit *source)
+{
+    auto *pivot = walkers::made(ws, new SelectStmt(clause, holder, false));
+    uint64_t begin = 0;
+    uint64_t end = 0;
+    walkers::rangeOf(ws, clause, begin, end);
+    pivot->pivotPos = begin;
+    pivot->beginPos = source && source->isInheritedFrom(ClassTypeCodeScope)
+                          ? static_cast<CodeScope *>(source)->beginPos
+                          : begin;
+    pivot->endPos = end;
+    pivot->setInnerPivoted(walkers::claim(ws, source));
+    return pivot;
+}
+
+void finishPivot(WalkState *ws, SelectStmt *pivot, CodeUnit *source, const WalkUnitList &consumed,
+                 CodeUnit *alias, ConnType type)
+{
+    if (!pivot)
+        return;
+    if (const auto *made = pivot->getSelectObjects())
+        for (CodeUnit *column : *made)
+            pivot->addExposedObject(column);
+    pivot->moveInnerPivotedObjectsToExposedObjects(type, &consumed);
+    walkers::giveAlias(ws, pivot, alias);
+    if (source)
+        source->setHolder(pivot);
+}
+
+void dropNames(WalkState *ws, WalkUnitList &names)
+{
+    for (CodeUnit *name : names)
+        walkers::release(ws, name);
+    names.clear();
 }
 
 } // namespace msw

@@ -18,11 +18,23 @@ namespace msw {
 
 // The range of a SCOPE node; a node the error repair put in its place carries no range.
 void setScopeRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node);
+// The implicit-alias flag of a SCOPE node.
+bool aliasFlag(pANTLR3_BASE_TREE node);
 // A name of a column alias list as a column of the row source: a column alias of exactly a select scope,
 // a column of exactly a table reference; under any other holder the name stays the walk's.
 void addAliasColumn(WalkState *ws, pANTLR3_BASE_TREE list, CodeUnit *holder, CodeUnit *name);
 // After a parenthesised FROM list: whether an alias comes next. APPLY is one only as a leaf before a
 // node that may follow the list, never as the root of an APPLY join.
 bool listAliasAhead(pANTLR3_INT_STREAM nodes);
+
+// The scope of a PIVOT or UNPIVOT clause (its node) over source: ranged from the source's start when that
+// is a scope, else from the keyword, to the end of the IN list; the source becomes its inner object.
+SelectStmt *newPivot(WalkState *ws, pANTLR3_BASE_TREE clause, CodeUnit *holder, CodeUnit *source);
+// After the clause's alias: the clause's columns, then those of the source whose names it does not
+// consume, as exposed objects; the alias; the pivot scope as the source's holder.
+void finishPivot(WalkState *ws, SelectStmt *pivot, CodeUnit *source, const WalkUnitList &consumed,
+                 CodeUnit *alias, ConnType type);
+// The consumed names go with the clause; their leaves no longer lead to them.
+void dropNames(WalkState *ws, WalkUnitList &names);
 
 } // namespace msw

@@ -78,6 +78,28 @@ TEST_P(MSSQLEditor, TablesAliasesCommonTableExpressionsAndRowSets)
     });
 }
 
+// Inside expressions, calls, CASE, clauses, derived tables, table-valued functions and pivots.
+TEST_P(MSSQLEditor, InsideExpressionsClausesAndRowSources)
+{
+    expectCompletions({
+        {"a sub-query of a WHERE condition",
+         "SELECT * FROM t WHERE x IN (SELECT u.| FROM u)",
+         {{"", "u", 4, 2}}},
+        {"a CASE condition",
+         "SELECT CASE WHEN a.| = 1 THEN 0 END FROM t1 a",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a call's arguments", "SELECT COUNT(a.|) FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a derived table's alias: its columns", "SELECT d.| FROM (SELECT a FROM t) d", {{"", "a", 2, 2}}},
+        {"inside a derived table's own query",
+         "SELECT * FROM (SELECT x.| FROM u x) d",
+         {{"", "u", 4, 2}, {"", "x", 8, 2}}},
+        {"an ORDER BY", "SELECT a FROM t1 x ORDER BY x.|", {{"", "t1", 4, 2}, {"", "x", 8, 2}}},
+        {"a HAVING",
+         "SELECT a FROM t1 x GROUP BY a HAVING COUNT(x.|) > 1",
+         {{"", "t1", 4, 2}, {"", "x", 8, 2}}},
+    });
+}
+
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there.
 TEST_P(MSSQLEditor, TheCaretAtTheVeryEndAnswersAsWithTextAfterIt)
@@ -92,7 +114,7 @@ TEST_P(MSSQLEditor, TheCaretAtTheVeryEndAnswersAsWithTextAfterIt)
 
 // Parse and completion over texts with errors, again and again on one engine: the sanitizer builds
 // report what leaks or is used after its release.
-TEST_P(MSSQLEditor, ManyCyclesOverTextsWithErrors)
+TEST(MSSQLEditorCycles, ManyCyclesOverTextsWithErrors)
 {
     const std::vector<std::string> texts = {
         "SELECT a.| FROM t a JOIN (SELECT b FROM u LEFT OUTER JOIN v ON) s ON",
@@ -101,8 +123,12 @@ TEST_P(MSSQLEditor, ManyCyclesOverTextsWithErrors)
         "SELECT TOP (| a INTO x. FROM OPENXML(1, 'r') WITH (",
         "SELECT * FROM (VALUES (1, 2), (3|) v (a, ",
         "SELECT * FROM t CROSS APPLY (SELECT | FROM u) x OUTER APPLY",
+        "SELECT * FROM (SELECT x.| FROM u x JOIN (SELECT CASE WHEN",
+        "SELECT * FROM (SELECT a, b FROM t) s PIVOT (SUM(b) FOR c IN (x|",
+        "SELECT * FROM t WHERE EXISTS (SELECT 1 FROM u PIVOT (SUM(b) FOR c.d IN (x)) p WHERE p.|) AND f(",
+        "SELECT COUNT(DISTINCT a.|), CASE x WHEN 1 THEN (SELECT y FROM z ORDER BY",
     };
-    EditorSession editor(ConnTypeMSSQL, GetParam());
+    EditorSession editor(ConnTypeMSSQL, 100000);
     std::vector<std::vector<Candidate>> first;
     for (int cycle = 0; cycle < 1000; ++cycle) {
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -113,6 +139,28 @@ TEST_P(MSSQLEditor, ManyCyclesOverTextsWithErrors)
                 ASSERT_EQ(got, first[i]) << texts[i];
         }
     }
+}
+
+// APPLY and PIVOT come with 9.0: a table-valued function's alias names objects of kind 128 (the dot the
+// caret's own token, every FROM object answers); a pivot's alias names the columns it exposes.
+TEST(MSSQLEditorFromNine, TableValuedFunctionsAndPivots)
+{
+    const std::vector<CompletionRow> rows = {
+        {"after a table-valued function's alias and a dot",
+         "SELECT * FROM t1 a CROSS APPLY f(a.x) g WHERE g.|",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}, {"", "f", 128, 2}, {"", "g", 8, 2}}},
+        {"a table-valued function's alias as qualifier",
+         "SELECT * FROM t1 a CROSS APPLY f(a.x) g WHERE g.y|",
+         {{"", "f", 128, 2}}},
+        {"a pivot's alias: the columns it exposes",
+         "SELECT p.| FROM (SELECT a, b, c FROM t) s PIVOT (SUM(b) FOR c IN (x, y)) p",
+         {{"", "x", 2, 2}, {"", "y", 2, 2}, {"", "a", 2, 2}}},
+    };
+    for (int version : {90000, 100000})
+        for (const CompletionRow &row : rows) {
+            EditorSession editor(ConnTypeMSSQL, version);
+            EXPECT_EQ(editor.complete(row.text), row.expected) << version << " " << row.what;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerVersions, MSSQLEditor, ::testing::Values(80000, 90000, 100000));

@@ -128,7 +128,9 @@ TEST_P(MSSQLWalkerRows, TextsWalkToTheirModels)
 
 INSTANTIATE_TEST_SUITE_P(Files, MSSQLWalkerRows,
                          ::testing::Values("model-statements.txt", "model-select.txt",
-                                           "model-select-list.txt", "model-from.txt", "model-row-sets.txt"));
+                                           "model-select-list.txt", "model-from.txt", "model-row-sets.txt",
+                                           "model-expressions.txt", "model-calls-case.txt",
+                                           "model-clauses.txt", "model-derived.txt", "model-pivot.txt"));
 
 // The statement loop: statements in order, nodes after the last one left alone, no statement at all
 // when the tree does not begin with one, and a statement that breaks off inside still handed over.
@@ -213,6 +215,10 @@ TEST(MSSQLWalkerTrees, QueriesAndListsOfOddShapes)
              "    from: Join#4 COMMA on[none..none] holder=#2\n      left: Table#5 TABLE t holder=#4\n"
              "      right: null\n",
          0},
+        {"a derived table holding an INSERT gives nothing until data-changing statements are walked",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] (SUBQUERY LPAREN (NAME (KEY_INSERT (KEY_INTO " +
+                                    tableOf("u") + "))) RPAREN (ALIAS IDENT:d)))"),
+         kFromHead + "    select: Column#3 COLUMN a holder=#2\n", 0},
         {"a JOIN without children: nothing but its positions",
          queryOf(columnOf("a"), "(KEY_FROM[12..20] KEY_JOIN)"),
          kFromHead +
@@ -377,6 +383,10 @@ TEST(MSSQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)
         {"SELECT a INTO archive.newt FROM t", {"archive"}},
         {"SELECT a INTO db.archive.newt FROM s.t x", {"db", "archive"}},
         {"SELECT t.c, s.t.d AS x FROM s.t, OPENXML(1, 'r') WITH (p int) o", {}},
+        {"SELECT a.b.c + f(x) FROM t", {"a", "b"}},
+        {"SELECT s.t.f(1)", {"s", "t"}},
+        {"SELECT * FROM t PIVOT (MAX(v) FOR t.c IN (x)) p", {"c", "t", "v"}},
+        {"SELECT * FROM u UNPIVOT (v FOR q IN (q1, q2)) w", {"q1", "q2"}},
     };
     for (const auto &row : rows) {
         auto engine = mssqlEngine();
@@ -390,8 +400,9 @@ TEST(MSSQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)
     }
 }
 
-// What the scopes answer the engine at a caret: a common table expression and a select-list sub-query
-// by their parentheses, a VALUES row by its own range, the scope of a failed member by its range.
+// What the scopes answer the engine at a caret: a common table expression, a select-list sub-query and
+// a derived table (listed twice among its holder's scopes) by their parentheses, a VALUES row, a WHEN
+// branch, a condition and an argument by their own ranges.
 TEST(MSSQLWalkerModel, ScopesAreFoundByTheirRanges)
 {
     const struct
@@ -406,6 +417,10 @@ TEST(MSSQLWalkerModel, ScopesAreFoundByTheirRanges)
         {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
         {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", "3, 4", "3, 4", "3, 4"},
         {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", ", (3", "(VALUES", "(a, b)"},
+        {"SELECT * FROM (SELECT a FROM t) d, u", "(SELECT", "(", ")"},
+        {"SELECT CASE WHEN a = 1 THEN b END FROM t", "WHEN", "WHEN", "THEN b"},
+        {"SELECT CASE WHEN a = 1 THEN b END FROM t", "= 1", "a = 1", "a = 1"},
+        {"SELECT f(1, x + 2) FROM t", "+ 2", "x + 2", "x + 2"},
     };
     for (const auto &row : rows) {
         auto engine = mssqlEngine();
@@ -434,17 +449,27 @@ TEST(MSSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
         "SELECT t.a INTO FROM (t JOIN u ON) w WHERE;\n"
         "WITH c AS (SELECT FROM) SELECT * FROM (VALUES (1) v;\n"
         "(SELECT a FROM t) UNION SELECT b FROM u INTERSECT SELECT ((((c";
+    // Expressions, calls, CASE, clauses and pivots, also broken off.
+    const std::string expressions =
+        "SELECT CASE WHEN a.b.c = 1 THEN f(x, (SELECT y FROM z)) END, dbo.g(1) total FROM t CROSS APPLY h(t.a) w "
+        "(c1) WHERE x IN (SELECT * FROM (SELECT a, b FROM u) s PIVOT (SUM(b) FOR s.c IN (x, y)) p) GROUP BY a HAVING "
+        "COUNT(*) > 1 ORDER BY 1 DESC;\n"
+        "SELECT * FROM v UNPIVOT (q FOR r IN (r1, r2)) u, (SELECT a FROM t) s PIVOT (SUM(b) FOR c IN (x";
     auto engine = mssqlEngine(90000);
-    std::string first;
+    std::string first[2];
     for (int cycle = 0; cycle < 1000; ++cycle) {
-        ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
-        if (cycle == 0) {
-            first = dump(*engine);
-        } else if (cycle == 999) {
-            EXPECT_EQ(dump(*engine), first);
+        int i = 0;
+        for (const std::string *text : {&script, &expressions}) {
+            ASSERT_TRUE(engine->parse(text->c_str(), text->size())) << i;
+            EXPECT_GE(engine->getStmts().size(), 2u) << i;
+            if (cycle == 0) {
+                first[i] = dump(*engine);
+            } else if (cycle == 999) {
+                EXPECT_EQ(dump(*engine), first[i]) << i;
+            }
+            ++i;
         }
     }
-    EXPECT_GE(engine->getStmts().size(), 3u);
 }
 
 TEST(MSSQLWalkerStatements, NothingIsPrinted)
@@ -461,4 +486,67 @@ TEST(MSSQLWalkerStatements, NothingIsPrinted)
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Expressions, calls, CASE and clauses of shapes the parser never builds.
+TEST(MSSQLWalkerTrees, ExpressionsOfOddShapes)
+{
+    const std::string from = "(KEY_FROM[12..20] " + tableOf("t") + ")";
+    const auto item = [](const std::string &run) { return queryOf("(EXPRESSION " + run + " ALIAS)"); };
+    expectTrees({
+        {"the outer-join mark after a name is part of the name; a list after a name is an element of its own",
+         item("(NAME IDENT:a) PARENT LPAREN PLUS RPAREN PLUS (NAME IDENT:b) PARENT LPAREN INTEGER:1 "
+              "SCOPE[16..16] SCOPE[16..16] RPAREN SCOPE[11..17]"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [11..17] scopes=#4 holder=#2\n      Expr#4 [16..16] scopes=#5 holder=#3\n        Expr#5 [16..16] holder=#4\n",
+         0},
+        {"a single element is never aliased, even with the mark",
+         item("(NAME IDENT:a) PARENT SCOPE[11..11]/1"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [11..11] holder=#2\n",
+         0},
+        {"an expression without a run makes no scope; its alias stays the walk's",
+         queryOf("(EXPRESSION (ALIAS IDENT:x)) " + columnOf("b")),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n    select: Column#3 COLUMN b holder=#2\n",
+         0},
+        {"an operator no element follows, first in a run", item("EQUAL SCOPE[11..11]"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [11..11] holder=#2\n",
+         1},
+        {"a list with no expression before its range", item("(IN_EXPR_LIST SCOPE[12..14]) SCOPE[11..15]"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [11..15] scopes=#4 holder=#2\n      Expr#4 [none..none] holder=#3\n",
+         1},
+        {"a call's qualifiers and a variable among them; an empty argument list",
+         item("(FUNCTION (NAME IDENT:f) (PARENT IDENT:a IDENT:b VARIABLE:@v)) LPAREN INTEGER:1 SCOPE[13..13] "
+              "SCOPE[13..13] RPAREN PLUS (FUNCTION (NAME RESERVED:left) PARENT) LPAREN RPAREN SCOPE[11..19]"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [11..19] scopes=#4 holder=#2\n      Expr#4 [13..13] scopes=#5 holder=#3\n        Expr#5 [13..13] holder=#4\n",
+         0},
+        {"a CASE without children keeps its range", item("KEY_CASE[11..18] SCOPE[11..18]"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [11..18] scopes=#4 holder=#2\n      Expr#4 [11..18] holder=#3\n",
+         0},
+        {"a WHEN without THEN",
+         item("(KEY_CASE[11..19] (KEY_WHEN[12..15] INTEGER:1 SCOPE[13..13])) SCOPE[11..19]"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n    select: Expr#3 EXPRESSION [11..19] scopes=#4 holder=#2\n      Expr#4 [11..19] scopes=#5 holder=#3\n        Expr#5 [12..15] scopes=#6 holder=#4\n          Expr#6 [13..13] holder=#5\n",
+         0},
+        {"a table-valued function named by a reserved word, a variable as its qualifier, no alias node",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] (TABLE (FUNCTION (NAME RESERVED:f) (PARENT VARIABLE:@x)) "
+                                "LPAREN RPAREN))"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n    from: Table#4 TABLE f parents=[@x] mask=128 holder=#2\n",
+         1},
+        {"a bare HAVING before GROUP is out of order",
+         queryOf(columnOf("a"), from + " KEY_HAVING (KEY_GROUP INTEGER:1 SCOPE[15..15])"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n    from: Table#4 TABLE t holder=#2\n",
+         1},
+        {"an ORDER BY whose first child begins no expression: an empty list",
+         queryOf(columnOf("a"), "(KEY_ORDER KEY_WHEN)"),
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n    select: Column#3 COLUMN a holder=#2\n",
+         1},
+    });
+}
+
+// Sub-queries nested behind operators: each level's predicates look over the levels inside it, which
+// they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
+TEST(MSSQLWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
+{
+    auto engine = mssqlEngine();
+    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
 }

@@ -133,7 +133,11 @@ private:
             out << " alias=" << s->getAliasText();
         if (s->fromBeginPos || s->fromEndPos)
             out << " from" << range(s->fromBeginPos, s->fromEndPos);
+        if (s->pivotPos)
+            out << " pivot@" << pos(s->pivotPos);
         out << '\n';
+        if (s->getInnerPivoted())
+            object(s->getInnerPivoted(), depth + 1, "pivoted: ");
         if (s->getTopExpr())
             object(s->getTopExpr(), depth + 1, "top: ");
         list(s->getSelectObjects(), depth + 1, "select: ");
@@ -145,6 +149,9 @@ private:
         if (s->getHavingExpr())
             object(s->getHavingExpr(), depth + 1, "having: ");
         list(s->getOrderByObjects(), depth + 1, "order: ");
+        if (const auto *exposed = s->getExposedObjects())
+            for (const CodeUnit *unit : *exposed)
+                line(depth + 1) << "exposed: #" << id(unit) << '\n';
     }
 
     static std::string quoted(const char *t) { return t ? "\"" + std::string(t) + "\"" : "-"; }
