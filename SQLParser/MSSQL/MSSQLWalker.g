@@ -59,8 +59,8 @@ statements[KParser *engine]
 
 statement[CodeUnit *holder] returns [CodeScope *value]
 @init { $value = NULL; }
-    : flow_control_block
-    | compound_statement
+    : fb=flow_control_block[holder] { $value = $fb.value; }
+    | cs=compound_statement[holder] { $value = $cs.value; }
     | ss=select_statement[holder] { $value = $ss.value; }
     | insert_statement
     | update_statement
@@ -69,45 +69,95 @@ statement[CodeUnit *holder] returns [CodeScope *value]
     | create_stored_prog_statement
     | create_trigger_statement
     | create_view_statement
-    | return_statement
-    | declare_statement
-    | set_statement
+    | rs=return_statement[holder] { $value = $rs.value; }
+    | ds=declare_statement[holder] { $value = $ds.value; }
+    | st=set_statement[holder] { $value = $st.value; }
     ;
 
-// Blocks, stored programs and data-changing statements are passed over whole: they add nothing yet.
-compound_statement
-    : ^(KEY_BEGIN any_tree*)
+// A block holds the scopes of its statements; TRY and CATCH parts go to one list, in text order.
+compound_statement[CodeUnit *holder] returns [CompoundStmt *value]
+@init { $value = NULL; }
+    : ^(b=KEY_BEGIN { $value = msw::newBlock(WALK, $b, holder); }
+        KEY_TRY?
+        ( s=statement[$value] { if ($value) $value->addStmt(walkers::claim(WALK, $s.value)); } )*
+        ( ^(KEY_CATCH ( c=statement[$value] { if ($value) $value->addStmt(walkers::claim(WALK, $c.value)); } )*) )?
+      )
     ;
 
-flow_control_block
-    : flow_control_block_ SCOPE
+// The block takes its range from the SCOPE leaf after the statement, once its subtree is walked.
+flow_control_block[CodeUnit *holder] returns [CompoundStmt *value]
+@init { $value = NULL; }
+    : b=flow_control_block_[holder] s=SCOPE
+      {
+          $value = $b.value;
+          msw::setScopeRange(WALK, $value, $s);
+      }
     ;
 
-flow_control_block_
-    : if_block
-    | while_block
+flow_control_block_[CodeUnit *holder] returns [CompoundStmt *value]
+@init { $value = NULL; }
+    : i=if_block[holder] { $value = $i.value; }
+    | w=while_block[holder] { $value = $w.value; }
     ;
 
-if_block
-    : ^(KEY_IF any_tree*)
+// The branches' statements in the block's list, THEN first; the condition's scopes under the block.
+if_block[CodeUnit *holder] returns [CompoundStmt *value]
+@init { $value = NULL; }
+    : ^(i=KEY_IF { $value = walkers::made(WALK, new CompoundStmt($i, holder)); }
+        expr[$value]?
+        ^(SUB_STATEMENT ( s=statement[$value] { if ($value) $value->addStmt(walkers::claim(WALK, $s.value)); } )?)
+        ^(SUB_STATEMENT KEY_ELSE? ( e=statement[$value] { if ($value) $value->addStmt(walkers::claim(WALK, $e.value)); } )?)
+      )
     ;
 
-while_block
-    : ^(KEY_WHILE any_tree*)
+while_block[CodeUnit *holder] returns [CompoundStmt *value]
+@init { $value = NULL; }
+    : ^(w=KEY_WHILE { $value = walkers::made(WALK, new CompoundStmt($w, holder)); }
+        expr[$value]?
+        ^(SUB_STATEMENT ( s=statement[$value] { if ($value) $value->addStmt(walkers::claim(WALK, $s.value)); } )?)
+      )
     ;
 
-return_statement
-    : ^(KEY_RETURN any_tree*)
+// A value's scope stands under the block; a query goes to its list.
+return_statement[CodeUnit *holder] returns [CompoundStmt *value]
+@init { $value = NULL; }
+    : ^(r=KEY_RETURN { $value = msw::newBlock(WALK, $r, holder); }
+        expr[$value]?
+        ^(SUB_STATEMENT ( q=select_statement[$value] { if ($value) $value->addStmt(walkers::claim(WALK, $q.value)); } )?)
+      )
     ;
 
-declare_statement
-    : ^(KEY_DECLARE any_tree*)
+// Variables and cursors join the block or stored program that encloses the DECLARE; only at the top
+// level or under another statement the DECLARE makes a block of its own, which it hands on.
+declare_statement[CodeUnit *holder] returns [CompoundStmt *value]
+@init { $value = NULL; CodeUnit *current = holder; }
+    : ^(d=KEY_DECLARE
+        ( i=identifier
+          {
+              CompoundStmt *target = msw::declareTarget(WALK, $d, holder, $value);
+              current = $value ? $value : holder;
+              target->addVariable(new VariableInfo($d, target, walkers::claim(WALK, $i.value)));
+          }
+          ( q=select_statement[current]
+            {
+                CompoundStmt *target = msw::declareTarget(WALK, $d, holder, $value);
+                current = $value ? $value : holder;
+                target->addStmt(walkers::claim(WALK, $q.value));
+            }
+          )?
+        )*
+      )
     ;
 
-set_statement
-    : ^(KEY_SET any_tree*)
+set_statement[CodeUnit *holder] returns [CompoundStmt *value]
+@init { $value = NULL; }
+    : ^(s=KEY_SET { $value = msw::newBlock(WALK, $s, holder); }
+        expr[$value]?
+        ^(SUB_STATEMENT KEY_FOR? ( q=select_statement[$value] { if ($value) $value->addStmt(walkers::claim(WALK, $q.value)); } )?)
+      )
     ;
 
+// Stored programs and data-changing statements are passed over whole: they add nothing yet.
 create_stored_prog_statement
     : ^(CREATE_STORED_PROC_STATEMENT any_tree*)
     ;

@@ -68,6 +68,26 @@ bool listAliasAhead(pANTLR3_INT_STREAM nodes)
     }
 }
 
+CompoundStmt *newBlock(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder)
+{
+    auto *block = walkers::made(ws, new CompoundStmt(node, holder));
+    walkers::setRange(ws, block, node);
+    return block;
+}
+
+CompoundStmt *declareTarget(WalkState *ws, pANTLR3_BASE_TREE declare, CodeUnit *holder, CompoundStmt *&own)
+{
+    if (holder && holder->isInheritedFrom(ClassTypeCompoundStmt)) {
+        CodeUnit *program = holder->getHolder();
+        if (program && program->isInheritedFrom(ClassTypeParameterCreateStmt))
+            return static_cast<CompoundStmt *>(program);
+        return static_cast<CompoundStmt *>(holder);
+    }
+    if (!own)
+        own = newBlock(ws, declare, holder);
+    return own;
+}
+
 SelectStmt *newPivot(WalkState *ws, pANTLR3_BASE_TREE clause, CodeUnit *holder, CodeUnit *source)
 {
     auto *pivot = walkers::made(ws, new SelectStmt(clause, holder, false));

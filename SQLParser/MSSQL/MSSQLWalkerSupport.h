@@ -4,11 +4,13 @@
 // walkers (SQLParser/WalkerSupport.h, which says who owns what) and the SQL Server trees' own helpers.
 
 #include "Common/ColumnInfo.h"
+#include "Common/CompoundStmt.h"
 #include "Common/CustomAntlrApiFuncs.h"
 #include "Common/ExprInfo.h"
 #include "Common/JoinInfo.h"
 #include "Common/SelectStmt.h"
 #include "Common/TableInfo.h"
+#include "Common/VariableInfo.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/WalkerSupport.h"
 
@@ -26,6 +28,12 @@ void addAliasColumn(WalkState *ws, pANTLR3_BASE_TREE list, CodeUnit *holder, Cod
 // After a parenthesised FROM list: whether an alias comes next. APPLY is one only as a leaf before a
 // node that may follow the list, never as the root of an APPLY join.
 bool listAliasAhead(pANTLR3_INT_STREAM nodes);
+
+// A block on a statement's root node, ranged by its token.
+CompoundStmt *newBlock(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder);
+// Where a DECLARE's variable or cursor query goes: the stored program whose body block holds the
+// DECLARE, the enclosing block, or else the DECLARE's own block (own; made on its node the first time).
+CompoundStmt *declareTarget(WalkState *ws, pANTLR3_BASE_TREE declare, CodeUnit *holder, CompoundStmt *&own);
 
 // The scope of a PIVOT or UNPIVOT clause (its node) over source: ranged from the source's start when that
 // is a scope, else from the keyword, to the end of the IN list; the source becomes its inner object.

@@ -139,8 +139,9 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
 }
 
 // Parse, walk and completion at the last character of every statement, as the editor asks at 10.0. The
-// share printed: the statements that reach the engine's statement list against all; named, the queries
-// (the kind the walker builds so far) whose tree reaches nothing.
+// share printed: the statements that reach the engine's statement list against all; named, those of the
+// kinds the walker builds so far (queries, blocks, IF and WHILE, RETURN, DECLARE and SET) whose tree
+// reaches nothing.
 TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
 {
     const fs::path examples = corpora() / "sql-examples" / "sql" / "tsql" / "examples";
@@ -164,11 +165,14 @@ TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
             if (!engine->getStmts().empty()) {
                 ++reached;
             } else if (at.parsed) {
-                // A tree the walk turned into nothing: named when it is a query.
+                // A tree the walk turned into nothing: named when it is of a kind the walker builds.
                 const MSSQLParse parse(statement, engine);
                 const auto types = parse.streamTypes();
                 const std::string first = types.empty() ? "" : typeName(types[0]);
-                if (first == "KEY_SELECT" || first == "KEY_WITH" || first == "LPAREN")
+                static const std::set<std::string> walked = {"KEY_SELECT", "KEY_WITH",    "LPAREN",
+                                                             "KEY_BEGIN",  "KEY_IF",      "KEY_WHILE",
+                                                             "KEY_RETURN", "KEY_DECLARE", "KEY_SET"};
+                if (walked.count(first))
                     missed.push_back(oneLine(examples, where));
             }
             return true;
@@ -177,7 +181,7 @@ TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     std::cout << "walked: " << reached << " of " << count.statements << " statements reach the engine, "
-              << missed.size() << " queries reach nothing\n";
+              << missed.size() << " of the kinds walked reach nothing\n";
     for (const std::string &where : missed)
         std::cout << "  nothing: " << where << "\n";
     EXPECT_GT(count.statements, 1000u);

@@ -100,6 +100,25 @@ TEST_P(MSSQLEditor, InsideExpressionsClausesAndRowSources)
     });
 }
 
+// Inside blocks: a block's declared variables, IF and WHILE conditions and branches.
+TEST_P(MSSQLEditor, InsideBlocks)
+{
+    expectCompletions({
+        {"in a query of a block the query answers first, and stops before the block's variables",
+         "BEGIN DECLARE @total int SELECT @t| END",
+         {{"", "", 0, 2}}},
+        {"a statement after a semicolon in a block stands alone",
+         "BEGIN DECLARE @total int; SELECT @t| END",
+         {{"", "", 0, 2}}},
+        {"an IF condition", "IF EXISTS (SELECT a.| FROM t1 a) SELECT 1", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"an IF branch", "IF @x = 1 SELECT a.| FROM t1 a ELSE SELECT 2", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"an ELSE branch",
+         "IF @x = 1 SELECT 1 ELSE SELECT b.| FROM t2 b",
+         {{"", "t2", 4, 2}, {"", "b", 8, 2}}},
+        {"a WHILE body", "WHILE @i < 10 BEGIN SELECT a.| FROM t1 a END", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+    });
+}
+
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there.
 TEST_P(MSSQLEditor, TheCaretAtTheVeryEndAnswersAsWithTextAfterIt)

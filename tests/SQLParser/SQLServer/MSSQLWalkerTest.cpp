@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Files, MSSQLWalkerRows,
                          ::testing::Values("model-statements.txt", "model-select.txt",
                                            "model-select-list.txt", "model-from.txt", "model-row-sets.txt",
                                            "model-expressions.txt", "model-calls-case.txt",
-                                           "model-clauses.txt", "model-derived.txt", "model-pivot.txt"));
+                                           "model-clauses.txt", "model-derived.txt", "model-pivot.txt",
+                                           "model-blocks.txt"));
 
 // The statement loop: statements in order, nodes after the last one left alone, no statement at all
 // when the tree does not begin with one, and a statement that breaks off inside still handed over.
@@ -549,4 +550,29 @@ TEST(MSSQLWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
     const std::string text = korvane::test::grammar::nestedBehindOperators(40);
     ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
     EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+}
+
+// IF blocks of shapes the parser never builds: an error in a branch keeps the block when the range leaf
+// after it stands or is made up.
+TEST(MSSQLWalkerTrees, IfBlocksThatBreakOff)
+{
+    const std::string branch = "(SUB_STATEMENT " + queryOf(columnOf("a")) + ")";
+    expectTrees({
+        {"an error in the ELSE branch",
+         "(KEY_IF INTEGER:1 SCOPE[13..13] " + branch + " (SUB_STATEMENT KEY_ELSE KEY_INTO)) SCOPE[10..20]",
+         "Block#1 KEY_IF [10..20] scopes=#2,#3 holder=-\n"
+         "  stmt: Select#3 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#4 holder=#1\n"
+         "    select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n"
+         "      select: Column#5 COLUMN a holder=#4\n",
+         1},
+        {"no range leaf after the IF: the repair makes one up, and the block has no range",
+         "(KEY_IF INTEGER:1 SCOPE[13..13] " + branch + " SUB_STATEMENT) KEY_INTO",
+         "Block#1 KEY_IF [none..none] scopes=#2,#3 holder=-\n"
+         "  stmt: Select#3 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#4 holder=#1\n"
+         "    select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n"
+         "      select: Column#5 COLUMN a holder=#4\n",
+         1},
+        {"a DECLARE without names builds nothing", "KEY_DECLARE " + queryOf(columnOf("a")),
+         kQueryHead + "    select: Column#3 COLUMN a holder=#2\n", 0},
+    });
 }
