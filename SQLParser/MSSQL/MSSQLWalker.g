@@ -66,7 +66,7 @@ statement[CodeUnit *holder] returns [CodeScope *value]
     | update_statement
     | delete_statement
     | merge_statement
-    | create_stored_prog_statement
+    | cp=create_stored_prog_statement[holder] { $value = $cp.value; }
     | create_trigger_statement
     | create_view_statement
     | rs=return_statement[holder] { $value = $rs.value; }
@@ -158,16 +158,55 @@ set_statement[CodeUnit *holder] returns [CompoundStmt *value]
     ;
 
 // Stored programs and data-changing statements are passed over whole: they add nothing yet.
-create_stored_prog_statement
-    : ^(CREATE_STORED_PROC_STATEMENT any_tree*)
+// A procedure or function: its name, parameters with their type texts, return type and body statements.
+create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *value]
+@init {
+    $value = NULL;
+    CodeUnit *programName = NULL;
+    WalkUnitList *parents = NULL;
+}
+    : ^(c=CREATE_STORED_PROC_STATEMENT s=SCOPE
+        ^(NAME ( n=name { programName = $n.value; } )?)
+        ^(PARENT ( p=parent { parents = $p.value; } )?)
+        {
+            $value = walkers::made(WALK, new ParameterCreateStmt($c, holder, walkers::claim(WALK, programName),
+                                                                 walkers::claimList(WALK, parents)));
+            parents = NULL;
+            msw::setScopeRange(WALK, $value, $s);
+        }
+        ( ( KEY_PROC | KEY_PROCEDURE ) { $value->setCreateStmtType(CreateStmtProcedure); }
+        | KEY_FUNCTION { $value->setCreateStmtType(CreateStmtFunction); }
+        )
+        param_declaration[$value]?
+        return_type[$value]?
+        ( b=statement[$value] { $value->addStmt(walkers::claim(WALK, $b.value)); } )*
+      )
+    ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
+
+// Each parameter's type text runs over the range leaf after its name, when it has one of its own.
+param_declaration[ParameterCreateStmt *program]
+@init { pANTLR3_BASE_TREE typeRange = NULL; }
+    : LPAREN
+      ( { typeRange = NULL; } i=identifier ( t=SCOPE { typeRange = $t; } )?
+        { msw::addParameter(WALK, program, $i.value, typeRange); }
+      )+
+      RPAREN
+    | LPAREN RPAREN
     ;
 
-param_declaration
-    : any_tree
-    ;
-
-return_type
-    : ^(KEY_RETURNS any_tree*)
+// An empty or one-character type gives the empty text; a RETURNS without children none.
+return_type[ParameterCreateStmt *program]
+@init { bool typed = false; }
+    : ^(KEY_RETURNS { typed = LA(1) == ANTLR3_TOKEN_DOWN; }
+        ( t=SCOPE )?
+        {
+            if (program && typed) {
+                const char *text = msw::rangeText(WALK, $t);
+                program->setReturnType(text ? text : "");
+            }
+        }
+      )
     ;
 
 create_trigger_statement

@@ -1,5 +1,7 @@
 #include "SQLParser/MSSQL/MSSQLWalkerSupport.h"
 
+#include "Common/AntlrTextRange.h"
+
 // Last: the walker's header defines the token types as macros.
 #include "SQLParser/MSSQL/MSSQLWalker.h"
 
@@ -86,6 +88,30 @@ CompoundStmt *declareTarget(WalkState *ws, pANTLR3_BASE_TREE declare, CodeUnit *
     if (!own)
         own = newBlock(ws, declare, holder);
     return own;
+}
+
+char *rangeText(WalkState *ws, pANTLR3_BASE_TREE range)
+{
+    pANTLR3_COMMON_TOKEN token = range && range->getType(range) == SCOPE ? range->getToken(range) : nullptr;
+    if (!token || !ws->input)
+        return nullptr;
+    const korvane::antlr::TextRange r = korvane::antlr::storedTokenRange(token);
+    if (r.start >= r.end || r.end >= ws->input->sizeBuf)
+        return nullptr;
+    pANTLR3_STRING text =
+        ws->input->substr(ws->input, static_cast<ANTLR3_MARKER>(walkers::markerOf(ws, r.start)),
+                          static_cast<ANTLR3_MARKER>(walkers::markerOf(ws, r.end)));
+    return text ? reinterpret_cast<char *>(text->chars) : nullptr;
+}
+
+void addParameter(WalkState *ws, ParameterCreateStmt *program, CodeUnit *name, pANTLR3_BASE_TREE range)
+{
+    if (!program)
+        return;
+    auto *parameter = new VariableInfo(nullptr, program, walkers::claim(ws, name));
+    if (char *type = rangeText(ws, range))
+        parameter->setDataType(type);
+    program->addParameter(parameter);
 }
 
 SelectStmt *newPivot(WalkState *ws, pANTLR3_BASE_TREE clause, CodeUnit *holder, CodeUnit *source)

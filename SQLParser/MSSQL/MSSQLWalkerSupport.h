@@ -8,6 +8,7 @@
 #include "Common/CustomAntlrApiFuncs.h"
 #include "Common/ExprInfo.h"
 #include "Common/JoinInfo.h"
+#include "Common/ParameterCreateStmt.h"
 #include "Common/SelectStmt.h"
 #include "Common/TableInfo.h"
 #include "Common/VariableInfo.h"
@@ -34,6 +35,12 @@ CompoundStmt *newBlock(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder);
 // Where a DECLARE's variable or cursor query goes: the stored program whose body block holds the
 // DECLARE, the enclosing block, or else the DECLARE's own block (own; made on its node the first time).
 CompoundStmt *declareTarget(WalkState *ws, pANTLR3_BASE_TREE declare, CodeUnit *holder, CompoundStmt *&own);
+
+// The text a range leaf covers, cut from the parse's input: null without a leaf, for a range that does
+// not run forward (one character, an open or failed end) or that leaves the text.
+char *rangeText(WalkState *ws, pANTLR3_BASE_TREE range);
+// A parameter of a stored program with its type text from the range leaf after its name (none without).
+void addParameter(WalkState *ws, ParameterCreateStmt *program, CodeUnit *name, pANTLR3_BASE_TREE range);
 
 // The scope of a PIVOT or UNPIVOT clause (its node) over source: ranged from the source's start when that
 // is a scope, else from the keyword, to the end of the IN list; the source becomes its inner object.

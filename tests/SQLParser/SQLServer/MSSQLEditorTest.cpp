@@ -115,6 +115,12 @@ TEST_P(MSSQLEditor, InsideBlocks)
         {"an ELSE branch",
          "IF @x = 1 SELECT 1 ELSE SELECT b.| FROM t2 b",
          {{"", "t2", 4, 2}, {"", "b", 8, 2}}},
+        {"a procedure body",
+         "CREATE PROCEDURE p AS BEGIN SELECT a.| FROM t1 a END",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a function's query",
+         "CREATE FUNCTION f () RETURNS TABLE AS RETURN (SELECT x.| FROM u x)",
+         {{"", "u", 4, 2}, {"", "x", 8, 2}}},
         {"a WHILE body", "WHILE @i < 10 BEGIN SELECT a.| FROM t1 a END", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
     });
 }

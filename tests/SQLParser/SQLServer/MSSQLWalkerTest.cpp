@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Files, MSSQLWalkerRows,
                                            "model-select-list.txt", "model-from.txt", "model-row-sets.txt",
                                            "model-expressions.txt", "model-calls-case.txt",
                                            "model-clauses.txt", "model-derived.txt", "model-pivot.txt",
-                                           "model-blocks.txt"));
+                                           "model-blocks.txt", "model-routines.txt"));
 
 // The statement loop: statements in order, nodes after the last one left alone, no statement at all
 // when the tree does not begin with one, and a statement that breaks off inside still handed over.
@@ -456,19 +456,28 @@ TEST(MSSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
         "(c1) WHERE x IN (SELECT * FROM (SELECT a, b FROM u) s PIVOT (SUM(b) FOR s.c IN (x, y)) p) GROUP BY a HAVING "
         "COUNT(*) > 1 ORDER BY 1 DESC;\n"
         "SELECT * FROM v UNPIVOT (q FOR r IN (r1, r2)) u, (SELECT a FROM t) s PIVOT (SUM(b) FOR c IN (x";
+    // Stored programs and blocks, with a parameter list cut off at the end of the text and a bare RETURNS.
+    const std::vector<std::string> texts = {
+        script,
+        expressions,
+        "CREATE FUNCTION f (@x INT) RETURNS",
+        "BEGIN TRY DECLARE @a INT, c CURSOR FOR SELECT a FROM t END TRY BEGIN CATCH IF @a = 1 RETURN ELSE "
+        "WHILE 1 = 1 SET @a = (SELECT 1) END CATCH",
+        "CREATE PROCEDURE dbo.p @a INT = 1 OUTPUT, @b VARCH",
+        "CREATE PROCEDURE p (@a",
+    };
     auto engine = mssqlEngine(90000);
-    std::string first[2];
+    std::vector<std::string> first(texts.size());
     for (int cycle = 0; cycle < 1000; ++cycle) {
-        int i = 0;
-        for (const std::string *text : {&script, &expressions}) {
-            ASSERT_TRUE(engine->parse(text->c_str(), text->size())) << i;
-            EXPECT_GE(engine->getStmts().size(), 2u) << i;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const bool parsed = engine->parse(texts[i].c_str(), texts[i].size());
+            const std::string model = (parsed ? "parsed\n" : "no tree\n") + dump(*engine);
             if (cycle == 0) {
-                first[i] = dump(*engine);
+                first[i] = model;
+                EXPECT_FALSE(engine->getStmts().empty()) << texts[i];
             } else if (cycle == 999) {
-                EXPECT_EQ(dump(*engine), first[i]) << i;
+                EXPECT_EQ(model, first[i]) << texts[i];
             }
-            ++i;
         }
     }
 }
