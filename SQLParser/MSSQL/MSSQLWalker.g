@@ -2,8 +2,9 @@
 // scopes with their members, common table expressions, select lists and TOP, FROM lists with joins and
 // APPLY, named tables, table-valued functions, OPENXML and VALUES row sets, PIVOT and UNPIVOT, the
 // clauses after FROM and every expression with its calls, CASE branches and sub-queries, each scope with
-// the range that finds it at a caret. Blocks, stored programs and data-changing statements are passed
-// over whole for now. Errors are never shown: a rule that fails keeps what it built, recovers and returns.
+// the range that finds it at a caret; blocks, IF and WHILE, DECLARE, SET and RETURN, procedures,
+// functions, triggers and views. Data-changing statements are passed over whole for now. Errors are
+// never shown: a rule that fails keeps what it built, recovers and returns.
 tree grammar MSSQLWalker;
 
 options {
@@ -67,8 +68,8 @@ statement[CodeUnit *holder] returns [CodeScope *value]
     | delete_statement
     | merge_statement
     | cp=create_stored_prog_statement[holder] { $value = $cp.value; }
-    | create_trigger_statement
-    | create_view_statement
+    | ct=create_trigger_statement[holder] { $value = $ct.value; }
+    | cv=create_view_statement[holder] { $value = $cv.value; }
     | rs=return_statement[holder] { $value = $rs.value; }
     | ds=declare_statement[holder] { $value = $ds.value; }
     | st=set_statement[holder] { $value = $st.value; }
@@ -157,7 +158,7 @@ set_statement[CodeUnit *holder] returns [CompoundStmt *value]
       )
     ;
 
-// Stored programs and data-changing statements are passed over whole: they add nothing yet.
+// Data-changing statements are passed over whole: they add nothing yet.
 // A procedure or function: its name, parameters with their type texts, return type and body statements.
 create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *value]
 @init {
@@ -209,20 +210,51 @@ return_type[ParameterCreateStmt *program]
       )
     ;
 
-create_trigger_statement
-    : ^(CREATE_TRIGGER_STATEMENT any_tree*)
+// A trigger: a stored program of kind 5 with its name and body; its target and events leave no trace.
+create_trigger_statement[CodeUnit *holder] returns [ParameterCreateStmt *value]
+@init {
+    $value = NULL;
+    CodeUnit *triggerName = NULL;
+    WalkUnitList *parents = NULL;
+}
+    : ^(c=CREATE_TRIGGER_STATEMENT s=SCOPE KEY_TRIGGER
+        ^(NAME ( n=name { triggerName = $n.value; } )?)
+        ^(PARENT ( p=parent { parents = $p.value; } )?)
+        {
+            $value = walkers::made(WALK, new ParameterCreateStmt($c, holder, walkers::claim(WALK, triggerName),
+                                                                 walkers::claimList(WALK, parents)));
+            parents = NULL;
+            $value->setCreateStmtType(CreateStmtTrigger);
+            msw::setScopeRange(WALK, $value, $s);
+        }
+        trigger_on_clause
+        trigger_event_clause?
+        ( b=statement[$value] { $value->addStmt(walkers::claim(WALK, $b.value)); } )*
+      )
     ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
 
+// The target's units go at once: their leaves no longer lead to them.
 trigger_on_clause
-    : ^(KEY_ON any_tree*)
+    : ^(KEY_ON KEY_DATABASE? KEY_ALL? ( (parent)=> p=parent { walkers::releaseList(WALK, $p.value); } )?)
     ;
 
+// An event written as a name makes a unit that stays the walk's.
 trigger_event_clause
-    : any_tree
+    : ^(KEY_FOR ( KEY_INSERT | KEY_UPDATE | KEY_DELETE | identifier )*)
+    | ^(KEY_AFTER ( KEY_INSERT | KEY_UPDATE | KEY_DELETE | identifier )*)
+    | ^(KEY_INSTEAD ( KEY_INSERT | KEY_UPDATE | KEY_DELETE | identifier )*)
     ;
 
-create_view_statement
-    : ^(CREATE_VIEW_STATEMENT any_tree*)
+// A view is its query; its name, qualifiers and column names leave no trace.
+create_view_statement[CodeUnit *holder] returns [SelectStmt *value]
+@init { $value = NULL; }
+    : ^(CREATE_VIEW_STATEMENT SCOPE KEY_VIEW
+        ^(NAME name?)
+        ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.value); } )?)
+        ( LPAREN name* RPAREN )?
+        q=select_statement[holder] { $value = $q.value; }
+      )
     ;
 
 insert_statement

@@ -140,8 +140,8 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
 
 // Parse, walk and completion at the last character of every statement, as the editor asks at 10.0. The
 // share printed: the statements that reach the engine's statement list against all; named, those of the
-// kinds the walker builds so far (queries, blocks, IF and WHILE, RETURN, DECLARE and SET) whose tree
-// reaches nothing.
+// kinds the walker builds so far (queries, blocks, IF and WHILE, RETURN, DECLARE and SET, procedures,
+// functions, triggers and views) whose tree reaches nothing.
 TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
 {
     const fs::path examples = corpora() / "sql-examples" / "sql" / "tsql" / "examples";
@@ -172,7 +172,8 @@ TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
                 static const std::set<std::string> walked = {"KEY_SELECT", "KEY_WITH",    "LPAREN",
                                                              "KEY_BEGIN",  "KEY_IF",      "KEY_WHILE",
                                                              "KEY_RETURN", "KEY_DECLARE", "KEY_SET"};
-                if (walked.count(first))
+                const bool created = (first == "KEY_CREATE" || first == "KEY_ALTER") && builtKind(types);
+                if (walked.count(first) || created)
                     missed.push_back(oneLine(examples, where));
             }
             return true;

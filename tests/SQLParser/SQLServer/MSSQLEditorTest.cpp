@@ -121,6 +121,10 @@ TEST_P(MSSQLEditor, InsideBlocks)
         {"a function's query",
          "CREATE FUNCTION f () RETURNS TABLE AS RETURN (SELECT x.| FROM u x)",
          {{"", "u", 4, 2}, {"", "x", 8, 2}}},
+        {"a trigger body",
+         "CREATE TRIGGER trg ON t AFTER INSERT AS SELECT a.| FROM t1 a",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a view's query", "CREATE VIEW v AS SELECT a.| FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
         {"a WHILE body", "WHILE @i < 10 BEGIN SELECT a.| FROM t1 a END", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
     });
 }

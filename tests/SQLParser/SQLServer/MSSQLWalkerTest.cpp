@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Files, MSSQLWalkerRows,
                                            "model-select-list.txt", "model-from.txt", "model-row-sets.txt",
                                            "model-expressions.txt", "model-calls-case.txt",
                                            "model-clauses.txt", "model-derived.txt", "model-pivot.txt",
-                                           "model-blocks.txt", "model-routines.txt"));
+                                           "model-blocks.txt", "model-routines.txt",
+                                           "model-triggers-views.txt"));
 
 // The statement loop: statements in order, nodes after the last one left alone, no statement at all
 // when the tree does not begin with one, and a statement that breaks off inside still handed over.
@@ -388,6 +389,7 @@ TEST(MSSQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)
         {"SELECT s.t.f(1)", {"s", "t"}},
         {"SELECT * FROM t PIVOT (MAX(v) FOR t.c IN (x)) p", {"c", "t", "v"}},
         {"SELECT * FROM u UNPIVOT (v FOR q IN (q1, q2)) w", {"q1", "q2"}},
+        {"CREATE TRIGGER trg ON dbo.t AFTER INSERT AS SELECT 1", {"dbo", "t"}},
     };
     for (const auto &row : rows) {
         auto engine = mssqlEngine();
