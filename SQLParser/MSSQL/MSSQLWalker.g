@@ -3,8 +3,8 @@
 // APPLY, named tables, table-valued functions, OPENXML and VALUES row sets, PIVOT and UNPIVOT, the
 // clauses after FROM and every expression with its calls, CASE branches and sub-queries, each scope with
 // the range that finds it at a caret; blocks, IF and WHILE, DECLARE, SET and RETURN, procedures,
-// functions, triggers and views. Data-changing statements are passed over whole for now. Errors are
-// never shown: a rule that fails keeps what it built, recovers and returns.
+// functions, triggers and views, INSERT, UPDATE and DELETE. MERGE and OUTPUT are passed over whole for
+// now. Errors are never shown: a rule that fails keeps what it built, recovers and returns.
 tree grammar MSSQLWalker;
 
 options {
@@ -63,9 +63,9 @@ statement[CodeUnit *holder] returns [CodeScope *value]
     : fb=flow_control_block[holder] { $value = $fb.value; }
     | cs=compound_statement[holder] { $value = $cs.value; }
     | ss=select_statement[holder] { $value = $ss.value; }
-    | insert_statement
-    | update_statement
-    | delete_statement
+    | is=insert_statement[holder] { $value = $is.value; }
+    | us=update_statement[holder] { $value = $us.value; }
+    | de=delete_statement[holder] { $value = $de.value; }
     | merge_statement
     | cp=create_stored_prog_statement[holder] { $value = $cp.value; }
     | ct=create_trigger_statement[holder] { $value = $ct.value; }
@@ -158,7 +158,7 @@ set_statement[CodeUnit *holder] returns [CompoundStmt *value]
       )
     ;
 
-// Data-changing statements are passed over whole: they add nothing yet.
+// MERGE and OUTPUT are passed over whole: they add nothing yet.
 // A procedure or function: its name, parameters with their type texts, return type and body statements.
 create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *value]
 @init {
@@ -257,20 +257,53 @@ create_view_statement[CodeUnit *holder] returns [SelectStmt *value]
       )
     ;
 
-insert_statement
-    : ^(KEY_INSERT any_tree*)
+// The target is the statement's FROM object after its common table expressions; OUTPUT items come
+// before the source query among its select objects.
+insert_statement[CodeUnit *holder] returns [SelectStmt *value]
+@init { $value = NULL; }
+    : ^(i=KEY_INSERT { $value = msw::newStatement(WALK, $i, holder); }
+        with_clause[$value]?
+        top_clause[$value]?
+        insert_into_clause[$value]
+        output_clause?
+        values_clause[$value]?
+        ( q=select_statement[$value] { if ($value) $value->addSelectObject(walkers::claim(WALK, $q.value)); } )?
+      )
     ;
 
-insert_into_clause
-    : ^(KEY_INTO any_tree*)
+insert_into_clause[SelectStmt *stmt]
+    : ^(KEY_INTO
+        ( t=table_ref[stmt] { if (stmt) stmt->addFromObject(walkers::claim(WALK, $t.value)); } )?
+        ( f=func_ref[stmt] { if (stmt) stmt->addFromObject(walkers::claim(WALK, $f.value)); } )?
+      )
     ;
 
-update_statement
-    : ^(KEY_UPDATE any_tree*)
+// The FROM objects begin with the target; UPDATE's SET items are its select objects, in list order.
+update_statement[CodeUnit *holder] returns [SelectStmt *value]
+@init { $value = NULL; }
+    : ^(u=KEY_UPDATE { $value = msw::newStatement(WALK, $u, holder); }
+        with_clause[$value]?
+        top_clause[$value]?
+        ( t=table_ref[$value] { if ($value) $value->addFromObject(walkers::claim(WALK, $t.value)); } )?
+        ( f=func_ref[$value] { if ($value) $value->addFromObject(walkers::claim(WALK, $f.value)); } )?
+        ^(KEY_SET ( e=expr[$value] { if ($value) $value->addSelectObject(walkers::claim(WALK, $e.value)); } )*)
+        output_clause?
+        from_clause[$value]?
+        where_clause[$value]?
+      )
     ;
 
-delete_statement
-    : ^(KEY_DELETE any_tree*)
+delete_statement[CodeUnit *holder] returns [SelectStmt *value]
+@init { $value = NULL; }
+    : ^(d=KEY_DELETE { $value = msw::newStatement(WALK, $d, holder); }
+        with_clause[$value]?
+        top_clause[$value]?
+        ( t=table_ref[$value] { if ($value) $value->addFromObject(walkers::claim(WALK, $t.value)); } )?
+        ( f=func_ref[$value] { if ($value) $value->addFromObject(walkers::claim(WALK, $f.value)); } )?
+        output_clause?
+        from_clause[$value]?
+        where_clause[$value]?
+      )
     ;
 
 merge_statement
@@ -703,9 +736,9 @@ subquery_ref[CodeUnit *holder] returns [SelectStmt *value]
     : ^(SUBQUERY l=LPAREN { begin = walkers::startOf($l); }
         ^(NAME
           ( s=select_statement[holder] { $value = $s.value; } )?
-          insert_statement?
-          update_statement?
-          delete_statement?
+          ( i=insert_statement[holder] { $value = $i.value; } )?
+          ( u=update_statement[holder] { $value = $u.value; } )?
+          ( d=delete_statement[holder] { $value = $d.value; } )?
           merge_statement?
         )
         r=RPAREN { end = walkers::stopOf($r); }

@@ -70,6 +70,13 @@ bool listAliasAhead(pANTLR3_INT_STREAM nodes)
     }
 }
 
+SelectStmt *newStatement(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder)
+{
+    auto *stmt = walkers::made(ws, new SelectStmt(node, holder, false));
+    walkers::setRange(ws, stmt, node);
+    return stmt;
+}
+
 CompoundStmt *newBlock(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder)
 {
     auto *block = walkers::made(ws, new CompoundStmt(node, holder));

@@ -30,6 +30,8 @@ void addAliasColumn(WalkState *ws, pANTLR3_BASE_TREE list, CodeUnit *holder, Cod
 // node that may follow the list, never as the root of an APPLY join.
 bool listAliasAhead(pANTLR3_INT_STREAM nodes);
 
+// The scope of an INSERT, UPDATE or DELETE on its root node, ranged by its token.
+SelectStmt *newStatement(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder);
 // A block on a statement's root node, ranged by its token.
 CompoundStmt *newBlock(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder);
 // Where a DECLARE's variable or cursor query goes: the stored program whose body block holds the

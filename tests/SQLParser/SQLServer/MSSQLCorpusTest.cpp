@@ -54,9 +54,10 @@ void checkParse(const MSSQLParse &parse, const std::string &where)
 // parser's token macros include single letters that clash with the test framework.
 bool builtKind(const std::vector<ANTLR3_UINT32> &types)
 {
-    static const std::set<std::string> heads = {
-        "KEY_IF",     "KEY_WHILE",  "KEY_BEGIN", "KEY_WITH",   "LPAREN",      "KEY_SELECT", "KEY_INSERT",
-        "KEY_UPDATE", "KEY_DELETE", "KEY_MERGE", "KEY_RETURN", "KEY_DECLARE", "KEY_SET"};
+    static const std::set<std::string> heads = {"KEY_IF",     "KEY_WHILE",  "KEY_BEGIN",  "KEY_WITH",
+                                                "LPAREN",     "KEY_SELECT", "KEY_INSERT", "KEY_UPDATE",
+                                                "KEY_DELETE", "KEY_MERGE",  "KEY_RETURN", "KEY_DECLARE",
+                                                "KEY_SET",    "KEY_INSERT", "KEY_UPDATE", "KEY_DELETE"};
     static const std::set<std::string> created = {"KEY_PROC", "KEY_PROCEDURE", "KEY_FUNCTION", "KEY_TRIGGER",
                                                   "KEY_VIEW"};
     if (types.empty())
@@ -141,7 +142,7 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
 // Parse, walk and completion at the last character of every statement, as the editor asks at 10.0. The
 // share printed: the statements that reach the engine's statement list against all; named, those of the
 // kinds the walker builds so far (queries, blocks, IF and WHILE, RETURN, DECLARE and SET, procedures,
-// functions, triggers and views) whose tree reaches nothing.
+// functions, triggers and views, INSERT, UPDATE and DELETE) whose tree reaches nothing.
 TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
 {
     const fs::path examples = corpora() / "sql-examples" / "sql" / "tsql" / "examples";
@@ -169,9 +170,9 @@ TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
                 const MSSQLParse parse(statement, engine);
                 const auto types = parse.streamTypes();
                 const std::string first = types.empty() ? "" : typeName(types[0]);
-                static const std::set<std::string> walked = {"KEY_SELECT", "KEY_WITH",    "LPAREN",
-                                                             "KEY_BEGIN",  "KEY_IF",      "KEY_WHILE",
-                                                             "KEY_RETURN", "KEY_DECLARE", "KEY_SET"};
+                static const std::set<std::string> walked = {
+                    "KEY_SELECT", "KEY_WITH",    "LPAREN",  "KEY_BEGIN",  "KEY_IF",     "KEY_WHILE",
+                    "KEY_RETURN", "KEY_DECLARE", "KEY_SET", "KEY_INSERT", "KEY_UPDATE", "KEY_DELETE"};
                 const bool created = (first == "KEY_CREATE" || first == "KEY_ALTER") && builtKind(types);
                 if (walked.count(first) || created)
                     missed.push_back(oneLine(examples, where));

@@ -125,6 +125,13 @@ TEST_P(MSSQLEditor, InsideBlocks)
          "CREATE TRIGGER trg ON t AFTER INSERT AS SELECT a.| FROM t1 a",
          {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
         {"a view's query", "CREATE VIEW v AS SELECT a.| FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"an INSERT's source query",
+         "INSERT INTO t SELECT a.| FROM t1 a",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a SET item of UPDATE ... FROM",
+         "UPDATE t SET x = u.y| FROM t JOIN u ON u.k = t.k",
+         {{"", "u", 4, 2}}},
+        {"DELETE ... FROM", "DELETE FROM t WHERE t.x| = 1", {{"", "t", 4, 2}}},
         {"a WHILE body", "WHILE @i < 10 BEGIN SELECT a.| FROM t1 a END", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
     });
 }

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Files, MSSQLWalkerRows,
                                            "model-expressions.txt", "model-calls-case.txt",
                                            "model-clauses.txt", "model-derived.txt", "model-pivot.txt",
                                            "model-blocks.txt", "model-routines.txt",
-                                           "model-triggers-views.txt"));
+                                           "model-triggers-views.txt", "model-changes.txt"));
 
 // The statement loop: statements in order, nodes after the last one left alone, no statement at all
 // when the tree does not begin with one, and a statement that breaks off inside still handed over.
@@ -217,10 +217,15 @@ TEST(MSSQLWalkerTrees, QueriesAndListsOfOddShapes)
              "    from: Join#4 COMMA on[none..none] holder=#2\n      left: Table#5 TABLE t holder=#4\n"
              "      right: null\n",
          0},
-        {"a derived table holding an INSERT gives nothing until data-changing statements are walked",
+        {"a derived table holding an INSERT: the INSERT's scope (the hand-built parentheses carry no positions)",
          queryOf(columnOf("a"), "(KEY_FROM[12..20] (SUBQUERY LPAREN (NAME (KEY_INSERT (KEY_INTO " +
                                     tableOf("u") + "))) RPAREN (ALIAS IDENT:d)))"),
-         kFromHead + "    select: Column#3 COLUMN a holder=#2\n", 0},
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+         "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3,#3 holder=#1 from[12..20]\n"
+         "    select: Column#4 COLUMN a holder=#2\n"
+         "    from: Select#3 KEY_INSERT block [none..none] holder=#2 alias=d\n"
+         "      from: Table#5 TABLE u holder=#3\n",
+         0},
         {"a JOIN without children: nothing but its positions",
          queryOf(columnOf("a"), "(KEY_FROM[12..20] KEY_JOIN)"),
          kFromHead +
