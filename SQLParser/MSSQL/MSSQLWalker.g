@@ -3,8 +3,8 @@
 // APPLY, named tables, table-valued functions, OPENXML and VALUES row sets, PIVOT and UNPIVOT, the
 // clauses after FROM and every expression with its calls, CASE branches and sub-queries, each scope with
 // the range that finds it at a caret; blocks, IF and WHILE, DECLARE, SET and RETURN, procedures,
-// functions, triggers and views, INSERT, UPDATE and DELETE. MERGE and OUTPUT are passed over whole for
-// now. Errors are never shown: a rule that fails keeps what it built, recovers and returns.
+// functions, triggers and views, INSERT, UPDATE, DELETE and MERGE with OUTPUT. Errors are never shown: a
+// rule that fails keeps what it built, recovers and returns.
 tree grammar MSSQLWalker;
 
 options {
@@ -66,7 +66,7 @@ statement[CodeUnit *holder] returns [CodeScope *value]
     | is=insert_statement[holder] { $value = $is.value; }
     | us=update_statement[holder] { $value = $us.value; }
     | de=delete_statement[holder] { $value = $de.value; }
-    | merge_statement
+    | ms=merge_statement[holder] { $value = $ms.value; }
     | cp=create_stored_prog_statement[holder] { $value = $cp.value; }
     | ct=create_trigger_statement[holder] { $value = $ct.value; }
     | cv=create_view_statement[holder] { $value = $cv.value; }
@@ -158,7 +158,6 @@ set_statement[CodeUnit *holder] returns [CompoundStmt *value]
       )
     ;
 
-// MERGE and OUTPUT are passed over whole: they add nothing yet.
 // A procedure or function: its name, parameters with their type texts, return type and body statements.
 create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *value]
 @init {
@@ -265,7 +264,7 @@ insert_statement[CodeUnit *holder] returns [SelectStmt *value]
         with_clause[$value]?
         top_clause[$value]?
         insert_into_clause[$value]
-        output_clause?
+        output_clause[$value]?
         values_clause[$value]?
         ( q=select_statement[$value] { if ($value) $value->addSelectObject(walkers::claim(WALK, $q.value)); } )?
       )
@@ -287,7 +286,7 @@ update_statement[CodeUnit *holder] returns [SelectStmt *value]
         ( t=table_ref[$value] { if ($value) $value->addFromObject(walkers::claim(WALK, $t.value)); } )?
         ( f=func_ref[$value] { if ($value) $value->addFromObject(walkers::claim(WALK, $f.value)); } )?
         ^(KEY_SET ( e=expr[$value] { if ($value) $value->addSelectObject(walkers::claim(WALK, $e.value)); } )*)
-        output_clause?
+        output_clause[$value]?
         from_clause[$value]?
         where_clause[$value]?
       )
@@ -300,22 +299,54 @@ delete_statement[CodeUnit *holder] returns [SelectStmt *value]
         top_clause[$value]?
         ( t=table_ref[$value] { if ($value) $value->addFromObject(walkers::claim(WALK, $t.value)); } )?
         ( f=func_ref[$value] { if ($value) $value->addFromObject(walkers::claim(WALK, $f.value)); } )?
-        output_clause?
+        output_clause[$value]?
         from_clause[$value]?
         where_clause[$value]?
       )
     ;
 
-merge_statement
-    : ^(KEY_MERGE any_tree*)
+// The target is MERGE's FROM object; the USING source is walked under it and attached nowhere. The select
+// objects follow the walk: the ON condition, each WHEN clause's parts, then OUTPUT.
+merge_statement[CodeUnit *holder] returns [SelectStmt *value]
+@init { $value = NULL; }
+    : ^(m=KEY_MERGE { $value = msw::newStatement(WALK, $m, holder); }
+        with_clause[$value]?
+        top_clause[$value]?
+        ^(KEY_INTO ( t=table_ref[$value] { if ($value) $value->addFromObject(walkers::claim(WALK, $t.value)); } )?)
+        ^(KEY_USING from_comma[$value])
+        ^(KEY_ON e=expr[$value] { if ($value) $value->addSelectObject(walkers::claim(WALK, $e.value)); })
+        merge_when_clause[$value]*
+        output_clause[$value]?
+      )
     ;
 
-merge_when_clause
-    : ^(KEY_WHEN any_tree*)
+merge_when_clause[SelectStmt *stmt]
+    : ^(KEY_WHEN
+        ( e=expr[stmt] { if (stmt) stmt->addSelectObject(walkers::claim(WALK, $e.value)); } )?
+        KEY_THEN?
+        ( KEY_DELETE
+        | KEY_UPDATE ^(KEY_SET ( s=expr[stmt] { if (stmt) stmt->addSelectObject(walkers::claim(WALK, $s.value)); } )*)
+        | i=insert_statement[stmt] { if (stmt) stmt->addSelectObject(walkers::claim(WALK, $i.value)); }
+        )?
+      )
     ;
 
-output_clause
-    : ^(KEY_OUTPUT any_tree*)
+// Items are the statement's select objects; an INTO part is a scope of its own among them, holding its
+// target, and the items after it go to the statement again.
+output_clause[SelectStmt *stmt]
+@init { SelectStmt *into = NULL; }
+    : ^(KEY_OUTPUT
+        ( e=expr_ref[stmt] { if (stmt) stmt->addSelectObject(walkers::claim(WALK, $e.value)); } )*
+        ( i=KEY_INTO
+          {
+              into = msw::newStatement(WALK, $i, stmt);
+              if (stmt)
+                  stmt->addSelectObject(walkers::claim(WALK, into));
+          }
+          t=table_ref[into] { if (into) into->addFromObject(walkers::claim(WALK, $t.value)); }
+          ( KEY_OUTPUT ( f=expr_ref[stmt] { if (stmt) stmt->addSelectObject(walkers::claim(WALK, $f.value)); } )* )?
+        )?
+      )
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -739,7 +770,7 @@ subquery_ref[CodeUnit *holder] returns [SelectStmt *value]
           ( i=insert_statement[holder] { $value = $i.value; } )?
           ( u=update_statement[holder] { $value = $u.value; } )?
           ( d=delete_statement[holder] { $value = $d.value; } )?
-          merge_statement?
+          ( m=merge_statement[holder] { $value = $m.value; } )?
         )
         r=RPAREN { end = walkers::stopOf($r); }
         ^(ALIAS ( a=alias { subAlias = $a.value; } )? column_alias_list[$value]?)

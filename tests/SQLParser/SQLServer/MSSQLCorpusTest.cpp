@@ -142,7 +142,7 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
 // Parse, walk and completion at the last character of every statement, as the editor asks at 10.0. The
 // share printed: the statements that reach the engine's statement list against all; named, those of the
 // kinds the walker builds so far (queries, blocks, IF and WHILE, RETURN, DECLARE and SET, procedures,
-// functions, triggers and views, INSERT, UPDATE and DELETE) whose tree reaches nothing.
+// functions, triggers and views, INSERT, UPDATE, DELETE and MERGE) whose tree reaches nothing.
 TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
 {
     const fs::path examples = corpora() / "sql-examples" / "sql" / "tsql" / "examples";

@@ -188,6 +188,7 @@ TEST(MSSQLEditorFromNine, TableValuedFunctionsAndPivots)
         {"a table-valued function's alias as qualifier",
          "SELECT * FROM t1 a CROSS APPLY f(a.x) g WHERE g.y|",
          {{"", "f", 128, 2}}},
+        {"an OUTPUT list", "DELETE FROM t1 OUTPUT t1.x| WHERE id = 1", {{"", "t1", 4, 2}}},
         {"a pivot's alias: the columns it exposes",
          "SELECT p.| FROM (SELECT a, b, c FROM t) s PIVOT (SUM(b) FOR c IN (x, y)) p",
          {{"", "x", 2, 2}, {"", "y", 2, 2}, {"", "a", 2, 2}}},
@@ -197,6 +198,24 @@ TEST(MSSQLEditorFromNine, TableValuedFunctionsAndPivots)
             EditorSession editor(ConnTypeMSSQL, version);
             EXPECT_EQ(editor.complete(row.text), row.expected) << version << " " << row.what;
         }
+}
+
+// MERGE comes with 10.0: its ON condition sees the target; its USING source is no FROM object, so a WHEN
+// condition's qualifier naming it answers as a name nothing holds.
+TEST(MSSQLEditorFromTen, MergeConditions)
+{
+    const std::vector<CompletionRow> rows = {
+        {"MERGE's ON condition",
+         "MERGE t1 a USING t2 b ON a.x| = b.id WHEN MATCHED THEN DELETE;",
+         {{"", "t1", 4, 2}}},
+        {"a WHEN condition naming the USING source",
+         "MERGE t1 a USING t2 b ON a.id = b.id WHEN MATCHED AND b.y| > 0 THEN DELETE;",
+         {{"", "b", 5, 2}}},
+    };
+    for (const CompletionRow &row : rows) {
+        EditorSession editor(ConnTypeMSSQL, 100000);
+        EXPECT_EQ(editor.complete(row.text), row.expected) << row.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerVersions, MSSQLEditor, ::testing::Values(80000, 90000, 100000));

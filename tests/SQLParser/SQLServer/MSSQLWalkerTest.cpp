@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Files, MSSQLWalkerRows,
                                            "model-expressions.txt", "model-calls-case.txt",
                                            "model-clauses.txt", "model-derived.txt", "model-pivot.txt",
                                            "model-blocks.txt", "model-routines.txt",
-                                           "model-triggers-views.txt", "model-changes.txt"));
+                                           "model-triggers-views.txt", "model-changes.txt",
+                                           "model-merge-output.txt"));
 
 // The statement loop: statements in order, nodes after the last one left alone, no statement at all
 // when the tree does not begin with one, and a statement that breaks off inside still handed over.
