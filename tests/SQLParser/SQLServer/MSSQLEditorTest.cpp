@@ -218,4 +218,31 @@ TEST(MSSQLEditorFromTen, MergeConditions)
     }
 }
 
+// Outlines of stored programs, asked at the end of the statement as the editor asks.
+TEST(MSSQLEditorOutline, StoredPrograms)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::string outline;
+    } rows[] = {
+        {"a procedure with schema, typed parameters and its body block",
+         "CREATE PROCEDURE dbo.p @a INT, @b VARCHAR(10) AS BEGIN SELECT 1 END|",
+         "dbo.p mask 64 [17..66]\n  parameter -.@a \"INT\" mask 16 @23\n  parameter -.@b \"VARCHAR(10)\" mask 16 @31\n  body -.krv_block_0 mask 32 [49..66]\n"},
+        {"a function with its return type", "CREATE FUNCTION f (@x INT) RETURNS INT AS BEGIN RETURN @x END|",
+         "-.f mask 128 [16..60]\n  parameter -.@x \"INT\" mask 16 @19\n  body -.krv_block_0 mask 32 [42..60]\n    body -.krv_block_1 mask 32 [48..56]\n"},
+        {"a trigger", "CREATE TRIGGER dbo.trg ON dbo.t AFTER INSERT AS SELECT 1|",
+         "dbo.trg mask 1024 [15..55]\n"},
+        {"a procedure being typed", "CREATE PROCEDURE p @a INT AS BEGIN SELECT|",
+         "-.p mask 64 [17..40]\n  parameter -.@a \"INT\" mask 16 @19\n  body -.krv_block_0 mask 32 [29..open]\n"},
+        {"a plain query has none", "SELECT a FROM t|", "null\n"},
+    };
+    for (const auto &row : rows) {
+        EditorSession editor(ConnTypeMSSQL, 100000);
+        EXPECT_EQ(korvane::test::outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline)
+            << row.what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ServerVersions, MSSQLEditor, ::testing::Values(80000, 90000, 100000));
