@@ -58,6 +58,7 @@ public:
     ExprInfo *getWhereExpr() const { return whereExpr; }
     ExprInfo *getHavingExpr() const { return havingExpr; }
     ExprInfo *getProcExpr() const { return procExpr; }
+    ExprInfo *getTopExpr() const { return topExpr; }
     const std::vector<CodeUnit *> *getGroupByObjects() const { return groupByObjects; }
     const std::vector<CodeUnit *> *getOrderByObjects() const { return orderByObjects; }
     CodeUnit *getInnerPivoted() const { return innerPivoted; }

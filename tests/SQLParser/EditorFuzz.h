@@ -16,11 +16,8 @@ namespace korvane::test {
 
 inline void fuzzEditorRequests(int dialect, int version, const uint8_t *data, size_t size)
 {
-    static KParser *engine = [&] {
-        KParser *e = kparser_create(dialect);
-        kparser_set_version(e, version);
-        return e;
-    }();
+    static KParser *engine = kparser_create(dialect);
+    kparser_set_version(engine, version); // a target may pick it per input
     if (size < 3)
         return;
     const std::string text(reinterpret_cast<const char *>(data) + 2, size - 2);

@@ -3,9 +3,11 @@
 // leaks or prints, no tree holds an error node or a type no rule builds, and the token stream holds only
 // types the lexer emits. A failure names the file and the statement. After the parses the test prints,
 // per version, how many statements gave a tree, how many are of kinds the grammar swallows by design, and
-// names each statement of a kind it builds that gave none.
+// names each statement of a kind it builds that gave none. The walker's pass then gives every statement to
+// the engine as the editor does and asks for completion at its last character.
 #include "SQLParser/KParser.h"
 #include "support/Corpora.h"
+#include "support/EditorRequests.h"
 #include "tests/SQLParser/SQLServer/support/MSSQLParse.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +54,10 @@ void checkParse(const MSSQLParse &parse, const std::string &where)
 // parser's token macros include single letters that clash with the test framework.
 bool builtKind(const std::vector<ANTLR3_UINT32> &types)
 {
-    static const std::set<std::string> heads = {
-        "KEY_IF",     "KEY_WHILE",  "KEY_BEGIN", "KEY_WITH",   "LPAREN",      "KEY_SELECT", "KEY_INSERT",
-        "KEY_UPDATE", "KEY_DELETE", "KEY_MERGE", "KEY_RETURN", "KEY_DECLARE", "KEY_SET"};
+    static const std::set<std::string> heads = {"KEY_IF",     "KEY_WHILE",  "KEY_BEGIN",  "KEY_WITH",
+                                                "LPAREN",     "KEY_SELECT", "KEY_INSERT", "KEY_UPDATE",
+                                                "KEY_DELETE", "KEY_MERGE",  "KEY_RETURN", "KEY_DECLARE",
+                                                "KEY_SET",    "KEY_INSERT", "KEY_UPDATE", "KEY_DELETE"};
     static const std::set<std::string> created = {"KEY_PROC", "KEY_PROCEDURE", "KEY_FUNCTION", "KEY_TRIGGER",
                                                   "KEY_VIEW"};
     if (types.empty())
@@ -134,4 +137,54 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
     }
     EXPECT_GT(scripts, 3u * 100u);
     EXPECT_GT(statements, 3u * 1000u);
+}
+
+// Parse, walk and completion at the last character of every statement, as the editor asks at 10.0. The
+// share printed: the statements that reach the engine's statement list against all; named, those of the
+// kinds the walker builds so far (queries, blocks, IF and WHILE, RETURN, DECLARE and SET, procedures,
+// functions, triggers and views, INSERT, UPDATE, DELETE and MERGE) whose tree reaches nothing.
+TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
+{
+    const fs::path examples = corpora() / "sql-examples" / "sql" / "tsql" / "examples";
+    if (!fs::exists(examples))
+        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    KParser *engine = kparser_create(ConnTypeMSSQL);
+    kparser_set_version(engine, 100000);
+    size_t reached = 0;
+    std::vector<std::string> missed;
+    const auto count = parseCorpusStatements(
+        ConnTypeMSSQL, {examples}, [&](const std::string &statement, const std::string &where) {
+            if (statement.empty())
+                return true;
+            const auto at =
+                korvane::test::parseRange(engine, statement, 0, statement.size() - 1, statement.size());
+            PossibleIdents *idents = kparser_find_possible_idents(engine, nullptr, at.offset);
+            korvane::test::readCandidates(idents);
+            free_possible_idents(idents);
+            if (!engine->getStmts().empty()) {
+                ++reached;
+            } else if (at.parsed) {
+                // A tree the walk turned into nothing: named when it is of a kind the walker builds.
+                const MSSQLParse parse(statement, engine);
+                const auto types = parse.streamTypes();
+                const std::string first = types.empty() ? "" : typeName(types[0]);
+                static const std::set<std::string> walked = {
+                    "KEY_SELECT", "KEY_WITH",    "LPAREN",  "KEY_BEGIN",  "KEY_IF",     "KEY_WHILE",
+                    "KEY_RETURN", "KEY_DECLARE", "KEY_SET", "KEY_INSERT", "KEY_UPDATE", "KEY_DELETE"};
+                const bool created = (first == "KEY_CREATE" || first == "KEY_ALTER") && builtKind(types);
+                if (walked.count(first) || created)
+                    missed.push_back(oneLine(examples, where));
+            }
+            return true;
+        });
+    kparser_free(engine);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::cout << "walked: " << reached << " of " << count.statements << " statements reach the engine, "
+              << missed.size() << " of the kinds walked reach nothing\n";
+    for (const std::string &where : missed)
+        std::cout << "  nothing: " << where << "\n";
+    EXPECT_GT(count.statements, 1000u);
 }

@@ -12,6 +12,7 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/KParserGrammar.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -45,7 +46,7 @@ public:
         else if (unit->isClassType(ClassTypeJoinInfo))
             join(static_cast<const JoinInfo *>(unit), depth);
         else if (unit->isClassType(ClassTypeTableInfo))
-            table(static_cast<const TableInfo *>(unit));
+            table(static_cast<const TableInfo *>(unit), depth);
         else if (unit->isClassType(ClassTypeColumnInfo))
             column(static_cast<const ColumnInfo *>(unit));
         else
@@ -132,8 +133,15 @@ private:
             out << " alias=" << s->getAliasText();
         if (s->fromBeginPos || s->fromEndPos)
             out << " from" << range(s->fromBeginPos, s->fromEndPos);
+        if (s->pivotPos)
+            out << " pivot@" << pos(s->pivotPos);
         out << '\n';
+        if (s->getInnerPivoted())
+            object(s->getInnerPivoted(), depth + 1, "pivoted: ");
+        if (s->getTopExpr())
+            object(s->getTopExpr(), depth + 1, "top: ");
         list(s->getSelectObjects(), depth + 1, "select: ");
+        list(s->getColumnAliasList(), depth + 1, "column alias: ");
         list(s->getFromObjects(), depth + 1, "from: ");
         if (s->getWhereExpr())
             object(s->getWhereExpr(), depth + 1, "where: ");
@@ -143,6 +151,9 @@ private:
         list(s->getOrderByObjects(), depth + 1, "order: ");
         if (s->getProcExpr())
             object(s->getProcExpr(), depth + 1, "proc: ");
+        if (const auto *exposed = s->getExposedObjects())
+            for (const CodeUnit *unit : *exposed)
+                line(depth + 1) << "exposed: #" << id(unit) << '\n';
     }
 
     static std::string quoted(const char *t) { return t ? "\"" + std::string(t) + "\"" : "-"; }
@@ -221,12 +232,17 @@ private:
                 object(c, depth + 1, "using: ");
     }
 
-    void table(const TableInfo *t)
+    void table(const TableInfo *t, int depth)
     {
         out << "Table#" << id(t) << node(t) << names(t);
         if (t->getDblinkText())
             out << " link=" << t->getDblinkText();
+        if (const uint32_t mask = t->getIdentMask(0))
+            out << " mask=" << mask;
         out << holder(t) << '\n';
+        if (const auto *columns = t->getColumns())
+            for (const ColumnInfo *c : *columns)
+                object(c, depth + 1, "column: ");
     }
 
     void column(const ColumnInfo *c)
@@ -344,6 +360,28 @@ WalkedTree::~WalkedTree()
 unsigned WalkedTree::errors() const
 {
     return grammar.walkerState(walker)->errorCount;
+}
+
+LeafUnits leafUnits(const KParser &engine, ANTLR3_UINT32 nameType)
+{
+    LeafUnits out;
+    std::vector<pANTLR3_BASE_TREE> pending;
+    for (const CodeScope *stmt : engine.getStmts())
+        pending.push_back(stmt->getNode());
+    while (!pending.empty()) {
+        pANTLR3_BASE_TREE node = pending.back();
+        pending.pop_back();
+        for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+            pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
+        pANTLR3_STRING chars = node->getText(node);
+        const std::string leaf = chars && chars->chars ? reinterpret_cast<const char *>(chars->chars) : "";
+        if (node->u && static_cast<CodeUnit *>(node->u)->getNode() != node)
+            out.misplaced.push_back(leaf);
+        else if (!node->u && node->getType(node) == nameType)
+            out.released.push_back(leaf);
+    }
+    std::sort(out.released.begin(), out.released.end());
+    return out;
 }
 
 std::string nestedBehindOperators(int levels)

@@ -10,6 +10,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 class KParser;
 struct KParserGrammar;
@@ -23,6 +24,15 @@ std::string nestedBehindOperators(int levels);
 // How many queries nest in the first statement, each the only object of the first select-list item of
 // the first member of the one before.
 int nestedQueryDepth(const KParser &engine);
+
+// The leaves of name type below the engine's statements whose units were released (their user pointer
+// cleared), sorted, and every node whose user pointer leads to a unit standing on another node.
+struct LeafUnits
+{
+    std::vector<std::string> released;
+    std::vector<std::string> misplaced;
+};
+LeafUnits leafUnits(const KParser &engine, ANTLR3_UINT32 nameType);
 
 // A syntax tree written as nested "(TYPE child ...)", leaves as TYPE or TYPE:text, a range the parser
 // would store as TYPE[begin..end] (offsets, "open" for an open end) and an implicit-alias flag as /1,

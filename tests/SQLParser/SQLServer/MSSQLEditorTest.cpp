@@ -1,0 +1,248 @@
+// SQL Server completion end to end, asked as the SQL editor asks (the full split, the statement at the
+// character before the caret, the engine's buffer, the flat kparser_ functions) with the SQL Server
+// grammar at the server versions the editor passes: tables, aliases, common table expressions and row
+// sets of queries, and many cycles on one engine over texts with errors.
+#include "Common/ConnType.h"
+#include "SQLParser/EditorSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using korvane::test::Candidate;
+using korvane::test::EditorSession;
+
+namespace {
+
+struct CompletionRow
+{
+    const char *what;
+    std::string text; // "|" marks the caret
+    std::vector<Candidate> expected;
+};
+
+class MSSQLEditor : public ::testing::TestWithParam<int>
+{
+protected:
+    void expectCompletions(const std::vector<CompletionRow> &rows)
+    {
+        for (const CompletionRow &row : rows) {
+            EditorSession editor(ConnTypeMSSQL, GetParam());
+            EXPECT_EQ(editor.complete(row.text), row.expected) << row.what << ": " << row.text;
+            EXPECT_TRUE(editor.parsed) << row.text;
+        }
+    }
+};
+
+} // namespace
+
+// The rows the engine's own completion tests ask of every dialect's grammar.
+TEST_P(MSSQLEditor, TheEnginesSelectRows)
+{
+    expectCompletions({
+        {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {{"", "emp", 4, 2}}},
+        {"the alias itself", "SELECT e| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+        {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+        {"a table being typed", "SELECT * FROM em|", {{"", "em", 4, 4}, {"", "em", 1, 1}}},
+        {"a word matching nothing", "SELECT x| FROM emp", {{"", "emp", 4, 2}}},
+        {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {{"", "dept", 4, 2}}},
+        {"a subquery in the select list",
+         "SELECT (SELECT d| FROM dept d) FROM emp",
+         {{"", "dept", 4, 2}, {"", "d", 8, 2}}},
+        {"the second statement of a script", "SELECT a FROM emp; SELECT b| FROM dept", {{"", "dept", 4, 2}}},
+    });
+}
+
+TEST_P(MSSQLEditor, TablesAliasesCommonTableExpressionsAndRowSets)
+{
+    expectCompletions({
+        {"a qualified table, an alias and a second table",
+         "SELECT | FROM dbo.t1 a, t2",
+         {{"dbo", "t1", 4, 2}, {"", "a", 8, 2}, {"", "t2", 4, 2}}},
+        {"a common table expression: the table, the query named after it and its column",
+         "WITH c AS (SELECT a FROM t) SELECT | FROM c",
+         {{"", "c", 4, 2}, {"", "c", 8, 2}, {"", "a", 2, 2}}},
+        {"a bracketed table, named without its brackets",
+         "SELECT x.| FROM [My Table] x",
+         {{"", "My Table", 4, 2}, {"", "x", 8, 2}}},
+        {"inside an ON range, the dot the caret's own token",
+         "SELECT * FROM t1 a LEFT JOIN t2 b ON b.|",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}, {"", "t2", 4, 2}, {"", "b", 8, 2}}},
+        {"inside an ON range after a qualifier",
+         "SELECT * FROM t1 a LEFT JOIN t2 b ON b.x|",
+         {{"", "t2", 4, 2}}},
+        {"a VALUES row set: its column alias",
+         "SELECT * FROM (VALUES (1)) v (c) WHERE v.|",
+         {{"", "c", 2, 2}}},
+    });
+}
+
+// Inside expressions, calls, CASE, clauses, derived tables, table-valued functions and pivots.
+TEST_P(MSSQLEditor, InsideExpressionsClausesAndRowSources)
+{
+    expectCompletions({
+        {"a sub-query of a WHERE condition",
+         "SELECT * FROM t WHERE x IN (SELECT u.| FROM u)",
+         {{"", "u", 4, 2}}},
+        {"a CASE condition",
+         "SELECT CASE WHEN a.| = 1 THEN 0 END FROM t1 a",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a call's arguments", "SELECT COUNT(a.|) FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a derived table's alias: its columns", "SELECT d.| FROM (SELECT a FROM t) d", {{"", "a", 2, 2}}},
+        {"inside a derived table's own query",
+         "SELECT * FROM (SELECT x.| FROM u x) d",
+         {{"", "u", 4, 2}, {"", "x", 8, 2}}},
+        {"an ORDER BY", "SELECT a FROM t1 x ORDER BY x.|", {{"", "t1", 4, 2}, {"", "x", 8, 2}}},
+        {"a HAVING",
+         "SELECT a FROM t1 x GROUP BY a HAVING COUNT(x.|) > 1",
+         {{"", "t1", 4, 2}, {"", "x", 8, 2}}},
+    });
+}
+
+// Inside blocks: a block's declared variables, IF and WHILE conditions and branches.
+TEST_P(MSSQLEditor, InsideBlocks)
+{
+    expectCompletions({
+        {"in a query of a block the query answers first, and stops before the block's variables",
+         "BEGIN DECLARE @total int SELECT @t| END",
+         {{"", "", 0, 2}}},
+        {"a statement after a semicolon in a block stands alone",
+         "BEGIN DECLARE @total int; SELECT @t| END",
+         {{"", "", 0, 2}}},
+        {"an IF condition", "IF EXISTS (SELECT a.| FROM t1 a) SELECT 1", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"an IF branch", "IF @x = 1 SELECT a.| FROM t1 a ELSE SELECT 2", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"an ELSE branch",
+         "IF @x = 1 SELECT 1 ELSE SELECT b.| FROM t2 b",
+         {{"", "t2", 4, 2}, {"", "b", 8, 2}}},
+        {"a procedure body",
+         "CREATE PROCEDURE p AS BEGIN SELECT a.| FROM t1 a END",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a function's query",
+         "CREATE FUNCTION f () RETURNS TABLE AS RETURN (SELECT x.| FROM u x)",
+         {{"", "u", 4, 2}, {"", "x", 8, 2}}},
+        {"a trigger body",
+         "CREATE TRIGGER trg ON t AFTER INSERT AS SELECT a.| FROM t1 a",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a view's query", "CREATE VIEW v AS SELECT a.| FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"an INSERT's source query",
+         "INSERT INTO t SELECT a.| FROM t1 a",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a SET item of UPDATE ... FROM",
+         "UPDATE t SET x = u.y| FROM t JOIN u ON u.k = t.k",
+         {{"", "u", 4, 2}}},
+        {"DELETE ... FROM", "DELETE FROM t WHERE t.x| = 1", {{"", "t", 4, 2}}},
+        {"a WHILE body", "WHILE @i < 10 BEGIN SELECT a.| FROM t1 a END", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+    });
+}
+
+// The caret on the text's last character and the same caret with more text after it ask the same
+// scope: the WHERE condition that ends there.
+TEST_P(MSSQLEditor, TheCaretAtTheVeryEndAnswersAsWithTextAfterIt)
+{
+    const std::string query = "SELECT * FROM t1 a WHERE a.|";
+    EditorSession atEnd(ConnTypeMSSQL, GetParam());
+    const std::vector<Candidate> last = atEnd.complete(query);
+    EditorSession inside(ConnTypeMSSQL, GetParam());
+    EXPECT_EQ(last, inside.complete(query + " AND 1 = 1"));
+    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}, {"", "a", 8, 2}}));
+}
+
+// Parse and completion over texts with errors, again and again on one engine: the sanitizer builds
+// report what leaks or is used after its release.
+TEST(MSSQLEditorCycles, ManyCyclesOverTextsWithErrors)
+{
+    const std::vector<std::string> texts = {
+        "SELECT a.| FROM t a JOIN (SELECT b FROM u LEFT OUTER JOIN v ON) s ON",
+        "SELECT * FROM t WHERE a IN (SELECT y FROM u FULL JOIN v ON v.|",
+        "WITH c (x, y AS (SELECT | FROM w",
+        "SELECT TOP (| a INTO x. FROM OPENXML(1, 'r') WITH (",
+        "SELECT * FROM (VALUES (1, 2), (3|) v (a, ",
+        "SELECT * FROM t CROSS APPLY (SELECT | FROM u) x OUTER APPLY",
+        "SELECT * FROM (SELECT x.| FROM u x JOIN (SELECT CASE WHEN",
+        "SELECT * FROM (SELECT a, b FROM t) s PIVOT (SUM(b) FOR c IN (x|",
+        "SELECT * FROM t WHERE EXISTS (SELECT 1 FROM u PIVOT (SUM(b) FOR c.d IN (x)) p WHERE p.|) AND f(",
+        "SELECT COUNT(DISTINCT a.|), CASE x WHEN 1 THEN (SELECT y FROM z ORDER BY",
+    };
+    EditorSession editor(ConnTypeMSSQL, 100000);
+    std::vector<std::vector<Candidate>> first;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::vector<Candidate> got = editor.complete(texts[i]);
+            if (cycle == 0)
+                first.push_back(got);
+            else
+                ASSERT_EQ(got, first[i]) << texts[i];
+        }
+    }
+}
+
+// APPLY and PIVOT come with 9.0: a table-valued function's alias names objects of kind 128 (the dot the
+// caret's own token, every FROM object answers); a pivot's alias names the columns it exposes.
+TEST(MSSQLEditorFromNine, TableValuedFunctionsAndPivots)
+{
+    const std::vector<CompletionRow> rows = {
+        {"after a table-valued function's alias and a dot",
+         "SELECT * FROM t1 a CROSS APPLY f(a.x) g WHERE g.|",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}, {"", "f", 128, 2}, {"", "g", 8, 2}}},
+        {"a table-valued function's alias as qualifier",
+         "SELECT * FROM t1 a CROSS APPLY f(a.x) g WHERE g.y|",
+         {{"", "f", 128, 2}}},
+        {"an OUTPUT list", "DELETE FROM t1 OUTPUT t1.x| WHERE id = 1", {{"", "t1", 4, 2}}},
+        {"a pivot's alias: the columns it exposes",
+         "SELECT p.| FROM (SELECT a, b, c FROM t) s PIVOT (SUM(b) FOR c IN (x, y)) p",
+         {{"", "x", 2, 2}, {"", "y", 2, 2}, {"", "a", 2, 2}}},
+    };
+    for (int version : {90000, 100000})
+        for (const CompletionRow &row : rows) {
+            EditorSession editor(ConnTypeMSSQL, version);
+            EXPECT_EQ(editor.complete(row.text), row.expected) << version << " " << row.what;
+        }
+}
+
+// MERGE comes with 10.0: its ON condition sees the target; its USING source is no FROM object, so a WHEN
+// condition's qualifier naming it answers as a name nothing holds.
+TEST(MSSQLEditorFromTen, MergeConditions)
+{
+    const std::vector<CompletionRow> rows = {
+        {"MERGE's ON condition",
+         "MERGE t1 a USING t2 b ON a.x| = b.id WHEN MATCHED THEN DELETE;",
+         {{"", "t1", 4, 2}}},
+        {"a WHEN condition naming the USING source",
+         "MERGE t1 a USING t2 b ON a.id = b.id WHEN MATCHED AND b.y| > 0 THEN DELETE;",
+         {{"", "b", 5, 2}}},
+    };
+    for (const CompletionRow &row : rows) {
+        EditorSession editor(ConnTypeMSSQL, 100000);
+        EXPECT_EQ(editor.complete(row.text), row.expected) << row.what;
+    }
+}
+
+// Outlines of stored programs, asked at the end of the statement as the editor asks.
+TEST(MSSQLEditorOutline, StoredPrograms)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::string outline;
+    } rows[] = {
+        {"a procedure with schema, typed parameters and its body block",
+         "CREATE PROCEDURE dbo.p @a INT, @b VARCHAR(10) AS BEGIN SELECT 1 END|",
+         "dbo.p mask 64 [17..66]\n  parameter -.@a \"INT\" mask 16 @23\n  parameter -.@b \"VARCHAR(10)\" mask 16 @31\n  body -.krv_block_0 mask 32 [49..66]\n"},
+        {"a function with its return type", "CREATE FUNCTION f (@x INT) RETURNS INT AS BEGIN RETURN @x END|",
+         "-.f mask 128 [16..60]\n  parameter -.@x \"INT\" mask 16 @19\n  body -.krv_block_0 mask 32 [42..60]\n    body -.krv_block_1 mask 32 [48..56]\n"},
+        {"a trigger", "CREATE TRIGGER dbo.trg ON dbo.t AFTER INSERT AS SELECT 1|",
+         "dbo.trg mask 1024 [15..55]\n"},
+        {"a procedure being typed", "CREATE PROCEDURE p @a INT AS BEGIN SELECT|",
+         "-.p mask 64 [17..40]\n  parameter -.@a \"INT\" mask 16 @19\n  body -.krv_block_0 mask 32 [29..open]\n"},
+        {"a plain query has none", "SELECT a FROM t|", "null\n"},
+    };
+    for (const auto &row : rows) {
+        EditorSession editor(ConnTypeMSSQL, 100000);
+        EXPECT_EQ(korvane::test::outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline)
+            << row.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerVersions, MSSQLEditor, ::testing::Values(80000, 90000, 100000));

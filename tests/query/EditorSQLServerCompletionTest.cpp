@@ -1,0 +1,91 @@
+// The editor switched to SQL Server asks the engine's SQL Server grammar at the server version it was
+// given: tables, aliases, common table expressions and row sets of queries.
+
+#include "query/editor/KRVQueryEditor.h"
+
+#include "Common/ServerType.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// What the engine answers at the caret ("|" in text), as name and kind.
+QStringList sqlServerCandidatesAt(int version, const QString &text)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeSQLServer, version);
+    const qsizetype caret = text.indexOf('|');
+    editor.setString(QString(text).remove(caret, 1));
+    editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
+    const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
+    if (!candidates)
+        return {"(no engine)"};
+    QStringList out;
+    for (const QVariantMap &candidate : *candidates) {
+        const QString qualifier = candidate.value("name1").toString();
+        out << (qualifier.isEmpty() ? "" : qualifier + ".") + candidate.value("name2").toString() + "/" +
+                   candidate.value("mask").toString();
+    }
+    return out;
+}
+
+struct SQLServerRow
+{
+    const char *what;
+    QString text; // "|" marks the caret
+    QStringList candidates;
+};
+
+void expectSQLServerRows(std::initializer_list<int> versions, const std::vector<SQLServerRow> &rows)
+{
+    for (int version : versions)
+        for (const SQLServerRow &row : rows)
+            EXPECT_EQ(sqlServerCandidatesAt(version, row.text), row.candidates) << version << " " << row.what;
+}
+
+TEST(EditorSQLServerCompletion, QueriesOfferTheirTablesAliasesAndRowSets)
+{
+    expectSQLServerRows(
+        {80000, 100000},
+        {
+            {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {"emp/4"}},
+            {"the alias itself", "SELECT e| FROM emp e", {"emp/4", "e/8"}},
+            {"a table being typed", "SELECT * FROM em|", {"em/4", "em/1"}},
+            {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {"dept/4"}},
+            {"a subquery in the select list", "SELECT (SELECT d| FROM dept d) FROM emp", {"dept/4", "d/8"}},
+            {"the second statement of a script", "SELECT a FROM emp; SELECT b| FROM dept", {"dept/4"}},
+            {"a qualified table, an alias and a second table",
+             "SELECT | FROM dbo.t1 a, t2",
+             {"dbo.t1/4", "a/8", "t2/4"}},
+            {"a common table expression",
+             "WITH c AS (SELECT a FROM t) SELECT | FROM c",
+             {"c/4", "c/8", "a/2"}},
+            {"a bracketed table", "SELECT x.| FROM [My Table] x", {"My Table/4", "x/8"}},
+            {"inside an ON range after a qualifier", "SELECT * FROM t1 a LEFT JOIN t2 b ON b.x|", {"t2/4"}},
+            {"a VALUES row set", "SELECT * FROM (VALUES (1)) v (c) WHERE v.|", {"c/2"}},
+        });
+}
+
+// Inside expressions, calls, CASE, clauses and row sources, at the versions that have APPLY and PIVOT.
+TEST(EditorSQLServerCompletion, InsideExpressionsClausesAndRowSources)
+{
+    expectSQLServerRows(
+        {90000, 100000},
+        {
+            {"a sub-query of a WHERE condition", "SELECT * FROM t WHERE x IN (SELECT u.| FROM u)", {"u/4"}},
+            {"a CASE condition", "SELECT CASE WHEN a.| = 1 THEN 0 END FROM t1 a", {"t1/4", "a/8"}},
+            {"a call's arguments", "SELECT COUNT(a.|) FROM t1 a", {"t1/4", "a/8"}},
+            {"a derived table's alias", "SELECT d.| FROM (SELECT a FROM t) d", {"a/2"}},
+            {"a table-valued function's alias",
+             "SELECT * FROM t1 a CROSS APPLY f(a.x) g WHERE g.y|",
+             {"f/128"}},
+            {"an ORDER BY", "SELECT a FROM t1 x ORDER BY x.|", {"t1/4", "x/8"}},
+            {"a pivot's alias",
+             "SELECT p.| FROM (SELECT a, b, c FROM t) s PIVOT (SUM(b) FOR c IN (x, y)) p",
+             {"x/2", "y/2", "a/2"}},
+        });
+}
+
+} // namespace
