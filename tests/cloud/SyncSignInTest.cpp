@@ -59,13 +59,10 @@ protected:
     void SetUp() override
     {
         SyncServiceSuite::SetUp();
-        ASSERT_FALSE(service
-                         ->post("/_test/account", nlohmann::json{{"name", "ada@example.com"},
-                                                                 {"password", kPassword},
-                                                                 {"first_name", "Ada"},
-                                                                 {"last_name", "Lovelace"}}
-                                                      .dump())
-                         .second.empty());
+        ASSERT_TRUE(MakeAccount({{"name", "ada@example.com"},
+                                 {"password", kPassword},
+                                 {"first_name", "Ada"},
+                                 {"last_name", "Lovelace"}}));
         data = qcx_create_data(this, 3, 1);
         qcx_set_data_service_address(data, service->address().c_str());
         const qcx_callback_auth recording{Tell<kSave>,  Tell<kDevice>, Tell<kAvatar>,  nullptr,
@@ -83,12 +80,7 @@ protected:
         const auto answer = service->post("/_test/user", nlohmann::json{{"name", name}}.dump());
         return answer.first == 200 ? nlohmann::json::parse(answer.second)[field].dump() : "none";
     }
-    bool setFields(const nlohmann::json &fields) const
-    {
-        nlohmann::json body = fields;
-        body["name"] = "ada@example.com";
-        return service->post("/_test/fields", body.dump()).first == 200;
-    }
+    static bool setFields(const nlohmann::json &fields) { return SetFields("ada@example.com", fields); }
     int login(const char *id, const char *password, int64_t *errorNo)
     {
         return qcx_auth_login(data, id, password, errorNo);

@@ -1,0 +1,275 @@
+// Signing in and out through the sync library, the saved sign-in, and the account operations.
+
+#include "cloud/QCXCenter.h"
+
+#include "app/PlistManager.h"
+#include "cloud/QCXLogin.h"
+#include "cloud/sync/korvanesync.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <thread>
+
+namespace {
+
+// Overwrites a text that held a password before it goes.
+void WipeBytes(QByteArray &bytes)
+{
+    bytes.fill('\0');
+    bytes.clear();
+}
+
+QByteArray Utf8OrNothing(const QVariantMap &map, const char *key, bool *present)
+{
+    *present = map.contains(QLatin1String(key));
+    return map.value(QLatin1String(key)).toString().toUtf8();
+}
+
+} // namespace
+
+void QCXCenter::queueSignIn(const std::function<int(int64_t *)> &call, const LoginCompletion &completion)
+{
+    QCXOperationQueue *noted = QCXOperationQueue::currentQueue();
+    const bool onMain = !noted && IsMainThread();
+    postOnMainQueue(QCXWillLoginNotification, {});
+    m_qcxOperationQueue.addOperation([this, call, completion, noted, onMain] {
+        int64_t errorNo = 0;
+        const int result = call(&errorNo);
+        noteSyncResult(result);
+        if (completion) {
+            const auto done = [completion, result, errorNo] { completion(result, int(errorNo)); };
+            if (noted)
+                noted->addOperation(done);
+            else if (onMain)
+                RunOnMainThread(done);
+            else
+                done();
+        }
+        postOnMainQueue(QCXDidLoginNotification,
+                        {{QCX_NOTIFY_KEY_SYNC_RESULT, result},
+                         {QCX_NOTIFY_KEY_ERROR_NO, QVariant::fromValue<qint64>(errorNo)}});
+    });
+}
+
+void QCXCenter::qcxLoginWithUserName(const QString &id, const QString &password,
+                                     const LoginCompletion &queuedCompletion)
+{
+    const QByteArray account = id.toUtf8();
+    auto secret = std::make_shared<QByteArray>(password.toUtf8());
+    queueSignIn(
+        [this, account, secret](int64_t *errorNo) {
+            const int result =
+                qcx_auth_login(m_korvaneSyncData, account.constData(), secret->constData(), errorNo);
+            WipeBytes(*secret);
+            return result;
+        },
+        queuedCompletion);
+}
+
+void QCXCenter::qcxAcceptLicenseAndLoginWithID(const QString &id, const QString &password,
+                                               const LoginCompletion &queuedCompletion)
+{
+    const QByteArray account = id.toUtf8();
+    auto secret = std::make_shared<QByteArray>(password.toUtf8());
+    queueSignIn(
+        [this, account, secret](int64_t *errorNo) {
+            const int result = qcx_auth_login_accept_terms(m_korvaneSyncData, account.constData(),
+                                                           secret->constData(), 1, errorNo);
+            WipeBytes(*secret);
+            return result;
+        },
+        queuedCompletion);
+}
+
+void QCXCenter::qcxLoginWithGoogleToken(const QByteArray &code, const LoginCompletion &queuedCompletion)
+{
+    queueSignIn(
+        [this, code](int64_t *errorNo) {
+            return qcx_auth_login_google_auth(m_korvaneSyncData, code.constData(), errorNo);
+        },
+        queuedCompletion);
+}
+
+void QCXCenter::loadLoginData()
+{
+    const QVariantMap inFile =
+        GetUserDefaultValueFromPreferenceByServerType(3, QStringLiteral("logindata")).toMap();
+    QVariantMap login = GetLoginDataSettings().toMap();
+    QByteArray ticket = login.value(QStringLiteral("tgt")).toString().toUtf8();
+    if (!ticket.isEmpty()) {
+        qcx_set_data_ticket_granting_ticket(m_korvaneSyncData, ticket.constData(), 0);
+        // An older version kept the ticket in the file: it moves to the secret store now.
+        if (inFile.contains(QStringLiteral("tgt"))) {
+            SetLoginDataSettings(login);
+            SynchronizeSettings();
+        }
+        WipeBytes(ticket);
+    }
+    if (!login.contains(QStringLiteral("id")))
+        return;
+    bool has[4] = {};
+    const QByteArray texts[4] = {
+        Utf8OrNothing(login, "id", &has[0]), Utf8OrNothing(login, "korvaneid", &has[1]),
+        Utf8OrNothing(login, "firstname", &has[2]), Utf8OrNothing(login, "lastname", &has[3])};
+    const QByteArray avatar = login.value(QStringLiteral("avatar")).toByteArray();
+    qcx_user_info_fields fields{};
+    const char **targets[4] = {&fields.user_uuid, &fields.korvane_id, &fields.first_name, &fields.last_name};
+    for (int i = 0; i < 4; ++i)
+        *targets[i] = has[i] ? texts[i].constData() : nullptr;
+    fields.avatar = avatar.isEmpty() ? nullptr : reinterpret_cast<const unsigned char *>(avatar.constData());
+    fields.avatar_size = static_cast<uint64_t>(avatar.size());
+    qcx_set_data_user_info(m_korvaneSyncData, &fields);
+}
+
+bool QCXCenter::qcxLogout(bool)
+{
+    postOnMainQueue(QCXWillLogoutNotification, {});
+    tellDelegates<QCXLogoutDelegate>(Logout,
+                                     [this](QCXLogoutDelegate &d) { d.willQcxLogoutWithCenter(this); });
+    m_qcxOperationQueue.cancelAllOperations();
+    const auto ticketText = [this] {
+        return isLogin() ? QByteArray(qcx_string_get(m_korvaneSyncData->ticket->ticket)) : QByteArray();
+    };
+    QByteArray ticket = ticketText();
+    if (qcx_auth_before_login_clear(m_korvaneSyncData) != QCX_SYNC_RUNNING) {
+        finishLogout(ticket, 0);
+        return true;
+    }
+    // A sync still runs: it is stopped and awaited behind the waiting window.
+    qcx_set_cancel_all(m_korvaneSyncData, 1);
+    m_qcxOperationQueue.addOperation([this, ticket, ticketText]() mutable {
+        qcx_block_until_can_logout(m_korvaneSyncData);
+        if (ticket.isEmpty())
+            ticket = ticketText();
+        const int result = qcx_auth_before_login_clear(m_korvaneSyncData);
+        qcx_set_cancel_all(m_korvaneSyncData, 0);
+        progressBarEndAndAbortModal();
+        runOnMainQueue([this, ticket, result] { finishLogout(ticket, result); });
+    });
+    progressBarShowAndRunModalWithTitle(Localized(QStringLiteral("waitingsynctocomplete")));
+    return true;
+}
+
+void QCXCenter::finishLogout(const QByteArray &ticket, int result)
+{
+    if (result == QCX_OK && !ticket.isEmpty()) {
+        // The service ends the ticket on a record of its own, so nothing here waits for it.
+        const QByteArray address = qcx_string_get(m_korvaneSyncData->service_url);
+        std::thread([ticket = QByteArray(ticket), address]() mutable {
+            struct_qcx_data *ending = qcx_create_data(nullptr, 3, 1);
+            qcx_set_data_service_address(ending, address.constData());
+            qcx_set_data_ticket_granting_ticket(ending, ticket.constData(), 0);
+            WipeBytes(ticket);
+            qcx_auth_logout(ending, nullptr);
+            qcx_free_data(ending);
+        }).detach();
+    }
+    tellDelegates<QCXLogoutDelegate>(
+        Logout, [this, result](QCXLogoutDelegate &d) { d.didQcxLogoutWithCenter(this, result); });
+    postOnMainQueue(QCXDidLogoutNotification, {{QCX_NOTIFY_KEY_SYNC_RESULT, result},
+                                               {QCX_NOTIFY_KEY_ERROR_NO, QVariant::fromValue<qint64>(0)}});
+}
+
+void QCXCenter::createUserWithFirstName(const QString &firstName, const QString &lastName,
+                                        const QString &email, const QString &password,
+                                        const LoginCompletion &completion)
+{
+    // The first preferred language: the program's locale, which follows the system's.
+    const QStringList preferred = QLocale().uiLanguages();
+    const int32_t language = ::getLanguageEnum(preferred.isEmpty() ? QString() : preferred.first());
+    auto outcome = std::make_shared<std::pair<int, int64_t>>(-1, 0);
+    auto texts = std::make_shared<QList<QByteArray>>(
+        QList<QByteArray>{firstName.toUtf8(), lastName.toUtf8(), email.toUtf8(), password.toUtf8()});
+    krv_dispatch_async([this, outcome, texts, language] {
+        outcome->first = qcx_user_info_create_user(m_korvaneSyncData, (*texts)[0].constData(),
+                                                   (*texts)[1].constData(), (*texts)[2].constData(),
+                                                   (*texts)[3].constData(), language, 1, &outcome->second);
+        WipeBytes((*texts)[3]);
+        progressBarEndAndAbortModal();
+    });
+    progressBarShowAndRunModalWithTitle(Localized(QStringLiteral("processing")) + QStringLiteral("..."));
+    if (completion)
+        completion(outcome->first, int(outcome->second));
+}
+
+void QCXCenter::changePassword(const QString &oldPassword, const QString &newPassword,
+                               const std::function<void(int, int)> &completion)
+{
+    auto outcome = std::make_shared<std::pair<int, int64_t>>(-1, 0);
+    auto texts =
+        std::make_shared<QList<QByteArray>>(QList<QByteArray>{oldPassword.toUtf8(), newPassword.toUtf8()});
+    krv_dispatch_async([this, outcome, texts] {
+        outcome->first = qcx_user_info_change_password(m_korvaneSyncData, (*texts)[0].constData(),
+                                                       (*texts)[1].constData(), &outcome->second);
+        WipeBytes((*texts)[0]);
+        WipeBytes((*texts)[1]);
+        progressBarEndAndAbortModal();
+    });
+    progressBarShowAndRunModalWithTitle(Localized(QStringLiteral("processing")) + QStringLiteral("..."));
+    if (completion)
+        completion(outcome->first, int(outcome->second));
+}
+
+void QCXCenter::resendVerifyEmail(const std::function<void(int)> &completion)
+{
+    krv_dispatch_async([this, completion] {
+        int64_t errorNo = 0;
+        const int result = qcx_user_info_resend_verify_email(m_korvaneSyncData, &errorNo);
+        const int answer = result == QCX_OK ? 0 : errorNo ? int(errorNo) : int(QCX_ERR_FAILED);
+        if (completion)
+            RunOnMainThread([completion, answer] { completion(answer); });
+    });
+}
+
+void QCXCenter::resetPasswordAfterForgotPassword(const QString &email)
+{
+    const QByteArray address = email.toUtf8();
+    m_qcxOperationQueue.addOperation([this, address] {
+        int64_t errorNo = 0;
+        const int result = qcx_user_info_forgot_password(m_korvaneSyncData, address.constData(), &errorNo);
+        progressBarEndAndAbortModal();
+        runOnMainQueue([result, errorNo] {
+            auto *box = new QMessageBox(
+                QMessageBox::Information,
+                Localized(result == QCX_OK ? QStringLiteral("forgotpassword") : QStringLiteral("error")),
+                result == QCX_OK ? Localized(QStringLiteral("resetpwsucceses"))
+                                 : errorMessageWithErrorNumber(int(errorNo)),
+                QMessageBox::Ok, QApplication::activeModalWidget());
+            box->setObjectName(QStringLiteral("QCXResetPasswordOutcome"));
+            box->setTextFormat(Qt::PlainText);
+            box->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+    });
+    progressBarShowAndRunModalWithTitle(Localized(QStringLiteral("processing")) + QStringLiteral("..."));
+}
+
+void QCXCenter::popupTermsSheetDialogBox()
+{
+    QCXLogin *window = nullptr;
+    for (QWidget *candidate : QApplication::topLevelWidgets())
+        if (auto *login = qobject_cast<QCXLogin *>(candidate); login && login->isVisible())
+            window = login;
+    if (!window)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                Localized(QStringLiteral("termsofserviceischangedwarning")),
+                                QMessageBox::NoButton, window);
+    box->setObjectName(QStringLiteral("QCXTermsQuestion"));
+    box->setTextFormat(Qt::PlainText);
+    QPushButton *agree = box->addButton(Localized(QStringLiteral("iagree")), QMessageBox::AcceptRole);
+    box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    box->setDefaultButton(agree);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QObject::connect(box, &QMessageBox::finished, window, [box, agree, login = QPointer<QCXLogin>(window)] {
+        if (login)
+            login->alertDidDismissTerms(box->clickedButton() == agree);
+    });
+    box->open();
+}
