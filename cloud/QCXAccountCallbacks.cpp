@@ -59,6 +59,12 @@ void korvane_sync_send_device_identifier(struct_qcx_data *data)
             [data] { qcx_auth_send_login_device_identifier(data); });
 }
 
+void korvane_sync_get_avatar(struct_qcx_data *data)
+{
+    if (QCXCenter *center = CenterOfRecord(data))
+        center->syncGetAvatar(data);
+}
+
 void korvane_sync_show_agreement(struct_qcx_data *data)
 {
     if (QCXCenter *center = CenterOfRecord(data))
@@ -111,8 +117,8 @@ const qcx_callback_auth &QCXAccountCallbackTable()
     static const qcx_callback_auth table{
         korvane_sync_save_login_data,
         korvane_sync_send_device_identifier,
-        nullptr, // the account's own avatar is not synced yet
-        nullptr, // nor the avatars of project members
+        korvane_sync_get_avatar,
+        nullptr, // the avatars of project members are not fetched yet
         korvane_sync_show_agreement,
         korvane_sync_show_verify_email,
         korvane_sync_show_login_expired,

@@ -11,6 +11,7 @@
 extern "C" {
 void korvane_sync_save_login_data(struct_qcx_data *data);
 void korvane_sync_send_device_identifier(struct_qcx_data *data);
+void korvane_sync_get_avatar(struct_qcx_data *data);
 void korvane_sync_show_agreement(struct_qcx_data *data);
 void korvane_sync_show_verify_email(struct_qcx_data *data);
 void korvane_sync_show_login_expired(struct_qcx_data *data);

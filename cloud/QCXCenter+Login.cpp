@@ -2,6 +2,7 @@
 
 #include "cloud/QCXCenter.h"
 
+#include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "cloud/QCXLogin.h"
 #include "cloud/sync/korvanesync.h"
@@ -9,9 +10,12 @@
 #include "platform/MainThread.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <thread>
 
 namespace {
@@ -247,6 +251,78 @@ void QCXCenter::resetPasswordAfterForgotPassword(const QString &email)
         });
     });
     progressBarShowAndRunModalWithTitle(Localized(QStringLiteral("processing")) + QStringLiteral("..."));
+}
+
+QString QCXCenter::temporaryAvatarPath()
+{
+    const QString folder = KorvaneCachesFolder();
+    QString path = folder + QStringLiteral("/temp-korvane-avatar.jpg");
+    for (int number = 1; QFileInfo::exists(path); ++number)
+        path = folder + QStringLiteral("/temp-korvane-avatar-%1.jpg").arg(number);
+    return path;
+}
+
+int QCXCenter::prepareAndUploadAvatarImage(const QImage &image, int64_t *errorNo)
+{
+    if (image.isNull())
+        return qcx_user_info_upload_user_avatar(m_korvaneSyncData, nullptr, errorNo);
+    QImage drawn(320, 320, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, 320, 320), image);
+    }
+    // PNG bytes under the ".jpg" name the library is given.
+    const QString path = temporaryAvatarPath();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !drawn.save(&file, "PNG") || !file.commit())
+        return -1;
+    return qcx_user_info_upload_user_avatar(m_korvaneSyncData, QFile::encodeName(path).constData(), errorNo);
+}
+
+void QCXCenter::uploadAvatarImage(const QImage &image, const std::function<void(int)> &completionHandler)
+{
+    m_qcxOperationQueue.addOperation([this, image, completionHandler] {
+        int64_t errorNo = 0;
+        const int result = prepareAndUploadAvatarImage(image, &errorNo);
+        progressBarEndAndAbortModal();
+        runOnMainQueue([result, errorNo, completionHandler] {
+            if (result == -1 || result == QCX_FAILED) {
+                auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                                            result == -1 ? Localized(QStringLiteral("uploadImageError"))
+                                                         : errorMessageWithErrorNumber(int(errorNo)),
+                                            QMessageBox::Ok, QApplication::activeModalWidget());
+                box->setObjectName(QStringLiteral("QCXAvatarUploadError"));
+                box->setTextFormat(Qt::PlainText);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
+            }
+            if (completionHandler)
+                completionHandler(result);
+        });
+    });
+    progressBarShowAndRunModalWithTitle(
+        Localized(image.isNull() ? QStringLiteral("updating") : QStringLiteral("uploading")) +
+        QStringLiteral("..."));
+}
+
+void QCXCenter::syncGetAvatar(struct_qcx_data *data)
+{
+    m_qcxOperationQueue.addOperation([this, data] {
+        qcx_user_info_download_user_avatar(data);
+        postOnMainQueue(QCXAvatarDidSyncNotification, {});
+    });
+}
+
+void QCXCenter::syncRefreshUserInfoAndDownloadAvatar()
+{
+    m_qcxOperationQueue.addOperation([this] {
+        if (qcx_user_info_refresh_user_info(m_korvaneSyncData, 1) != QCX_OK)
+            return;
+        qcx_user_info_download_user_avatar(m_korvaneSyncData);
+        postOnMainQueue(QCXAvatarDidSyncNotification, {});
+    });
 }
 
 void QCXCenter::popupTermsSheetDialogBox()

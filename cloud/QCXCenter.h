@@ -154,6 +154,17 @@ public:
     void resendVerifyEmail(const std::function<void(int errorNo)> &completion);
     // Asks for a reset mail on the serial queue behind the progress window, then shows the outcome.
     void resetPasswordAfterForgotPassword(const QString &email);
+    // The account's picture: drawn at 320 x 320 into a temporary file of the caches folder and sent
+    // (a null image removes it) on the serial queue behind the progress window; -1 when the file
+    // cannot be written. The completion gets the result on the main thread.
+    void uploadAvatarImage(const QImage &image, const std::function<void(int result)> &completionHandler);
+    int prepareAndUploadAvatarImage(const QImage &image, int64_t *errorNo);
+    // The temporary file the next picture goes to: "temp-korvane-avatar.jpg", else the first free
+    // "temp-korvane-avatar-N.jpg".
+    static QString temporaryAvatarPath();
+    // The account's picture from the service on the serial queue, then QCXAvatarDidSyncNotification.
+    void syncGetAvatar(struct_qcx_data *data);
+    void syncRefreshUserInfoAndDownloadAvatar();
     // The changed-terms question as a sheet on the open account window; nothing without one.
     void popupTermsSheetDialogBox();
     // The centre owning a library record, none for another record.

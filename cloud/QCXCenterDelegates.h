@@ -59,6 +59,7 @@ public:
 
 inline constexpr char QCXWillLoginNotification[] = "QCXWillLoginNotification";
 inline constexpr char QCXDidLoginNotification[] = "QCXDidLoginNotification";
+inline constexpr char QCXAvatarDidSyncNotification[] = "QCXAvatarDidSyncNotification";
 inline constexpr char QCXWillLogoutNotification[] = "QCXWillLogoutNotification";
 inline constexpr char QCXDidLogoutNotification[] = "QCXDidLogoutNotification";
 inline constexpr char QCXDidBigSyncNotification[] = "QCXDidBigSyncNotification";

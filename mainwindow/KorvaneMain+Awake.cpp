@@ -3,6 +3,8 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "platform/NotificationCenter.h"
+
 #include "Common/ServerType.h"
 
 #include "access/tunnel/TunnelProxy.h"
@@ -218,6 +220,12 @@ void KorvaneMain::awakeControllerState()
     center->addQCXQueryDelegate(this);
     center->addQCXBigSyncDelegate(this);
     center->addQCXPushDelegate(this);
+    // The account's picture arrives after the sign-in.
+    NotificationCenter::defaultCenter().addObserver(
+        QCXAvatarDidSyncNotification, this, [this](const Notification &) {
+            if (QAction *item = m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+                setUpToolbarLoginItem(item);
+        });
     // 20-21
     m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
     m_dataSource->showTablesInConnectionsTree = true;

@@ -323,6 +323,12 @@ int qcx_user_info_create_user(struct_qcx_data *data, const char *first_name, con
                               int64_t *error_no_out);
 /* Reads the account again into the user record (its avatar kept). */
 int qcx_user_info_refresh_user_info(struct_qcx_data *data, int32_t flag);
+/* The account's picture: the file at path goes to the service (NULL removes the picture); once the
+ * service has it, the user record holds it and the host saves the sign-in again. */
+int qcx_user_info_upload_user_avatar(struct_qcx_data *data, const char *path, int64_t *error_no_out);
+/* The account's picture from the service into the user record (none: emptied), then the sign-in is
+ * saved again. */
+int qcx_user_info_download_user_avatar(struct_qcx_data *data);
 
 /* Asks the service for the account's quota and stores the answer in the user record; result_out
  * receives the result too. */

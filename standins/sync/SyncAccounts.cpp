@@ -208,4 +208,18 @@ bool SyncStore::setFields(const std::string &name, const std::string &jsonFields
     return found;
 }
 
+std::string SyncStore::avatar(int64_t account)
+{
+    std::lock_guard lock(m_lock);
+    Statement find(m_db, "SELECT avatar FROM accounts WHERE id = ?");
+    return find.bind(1, account).row() ? find.text(0) : std::string();
+}
+
+bool SyncStore::setAvatar(int64_t account, const std::string &hex)
+{
+    std::lock_guard lock(m_lock);
+    Statement set(m_db, "UPDATE accounts SET avatar = ? WHERE id = ?");
+    return set.bind(1, hex).bind(2, account).run() && sqlite3_changes(m_db) > 0;
+}
+
 } // namespace syncservice

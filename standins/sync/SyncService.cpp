@@ -529,6 +529,35 @@ void UserInfo(Exchange &x)
         x.answer(200, json{{"user", UserJson(account)}});
 }
 
+// The account's picture as hexadecimal text, at most a mebibyte of bytes; "" removes it.
+void SetAvatar(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    if (!body.contains("avatar") || !body["avatar"].is_string())
+        return x.error(400, "badrequest");
+    const std::string hex = body["avatar"].get<std::string>();
+    if (hex.size() > (size_t(2) << 20))
+        return x.error(413, "toolarge");
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return x.error(400, "badrequest");
+    if (!g_service.store->setAvatar(number, hex))
+        return x.error(500, "failed");
+    x.answer(200, json::object());
+}
+
+void GetAvatar(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (ReadSignedIn(x, body, number, account))
+        x.answer(200, json{{"avatar", g_service.store->avatar(number)}});
+}
+
 // The device the account signs in from, as the client describes it.
 void Device(Exchange &x)
 {
@@ -676,6 +705,10 @@ void Route(Exchange &x)
         return method == "POST" ? CreateAccount(x) : x.error(405, "method");
     if (path == "/v1/account/info")
         return method == "POST" ? UserInfo(x) : x.error(405, "method");
+    if (path == "/v1/account/avatar")
+        return method == "POST" ? SetAvatar(x) : x.error(405, "method");
+    if (path == "/v1/account/avatar/get")
+        return method == "POST" ? GetAvatar(x) : x.error(405, "method");
     if (path == "/v1/account/device")
         return method == "POST" ? Device(x) : x.error(405, "method");
     if (path == "/v1/auth/logout")

@@ -81,7 +81,7 @@ SyncStore::SyncStore(const std::string &dataDir) : m_dataDir(dataDir)
           "model_quota INTEGER NOT NULL DEFAULT 0", "vgroup_quota INTEGER NOT NULL DEFAULT 0",
           "verified INTEGER NOT NULL DEFAULT 1", "terms_version INTEGER NOT NULL DEFAULT 0",
           "language INTEGER NOT NULL DEFAULT 0", "two_factor TEXT NOT NULL DEFAULT ''",
-          "device TEXT NOT NULL DEFAULT ''"})
+          "device TEXT NOT NULL DEFAULT ''", "avatar TEXT NOT NULL DEFAULT ''"})
         exec(("ALTER TABLE accounts ADD COLUMN " + std::string(column)).c_str());
 }
 

@@ -59,6 +59,9 @@ public:
     // "terms_version", "language", "two_factor" (the code it asks for, "" none) and "device".
     bool setFields(const std::string &name, const std::string &jsonFields);
     static const char *const kQuotaFields[6];
+    // The account's picture as hexadecimal text, "" for none.
+    std::string avatar(int64_t account);
+    bool setAvatar(int64_t account, const std::string &hex);
 
     // A folder for uploads in progress and a fresh path in it.
     std::string incomingPath();

@@ -17,6 +17,10 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -440,6 +444,81 @@ TEST_F(CenterSignIn, AWrongOldPasswordChangesNothingAndTheResetMailIsAskedForOnc
     outcome->accept();
     EXPECT_EQ(nlohmann::json::parse(service->post("/_test/mail", "{}").second)["mail"],
               nlohmann::json::parse(R"([{"kind": "reset", "name": "ada@example.com"}])"));
+}
+
+TEST_F(CenterSignIn, AnUploadedPictureComesBackAtTheNextSignInAndNoneRemovesIt)
+{
+    const QString folder = KorvaneCachesFolder();
+    for (const char *name :
+         {"temp-korvane-avatar.jpg", "temp-korvane-avatar-1.jpg", "temp-korvane-avatar-2.jpg"})
+        QFile::remove(folder + "/" + name);
+    for (const char *name : {"temp-korvane-avatar.jpg", "temp-korvane-avatar-1.jpg"}) {
+        QFile taken(folder + "/" + name);
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(signIn("ada@example.com", kPassword).first, QCX_OK);
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const auto upload = [this](const QImage &image) {
+        std::optional<int> result;
+        center->uploadAvatarImage(image, [&](int r) { result = r; });
+        EXPECT_TRUE(WaitForCenter([&] { return result.has_value(); }));
+        return result.value_or(-2);
+    };
+    EXPECT_EQ(upload(red), QCX_OK);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/temp-korvane-avatar-2.jpg")) << "the next free name";
+    EXPECT_EQ(center->avatar().size(), QSize(320, 320)) << "shown at once";
+
+    const auto signInAgain = [&] {
+        forget();
+        std::atomic<int> synced{0};
+        const quint64 token = NotificationCenter::defaultCenter().addObserver(
+            QCXAvatarDidSyncNotification, nullptr, [&](const Notification &) { ++synced; });
+        EXPECT_EQ(signIn("ada@example.com", kPassword).first, QCX_OK);
+        EXPECT_TRUE(WaitForCenter([&] { return synced > 0; }));
+        NotificationCenter::defaultCenter().removeObserver(token);
+    };
+    signInAgain();
+    const QImage back = center->avatar();
+    EXPECT_EQ(back.size(), QSize(320, 320));
+    EXPECT_EQ(QColor(back.pixel(100, 100)), QColor(Qt::red));
+    EXPECT_EQ(QImage::fromData(LoginDataInFile().value("avatar").toByteArray()).size(), QSize(320, 320))
+        << "saved with the sign-in";
+
+    EXPECT_EQ(upload(QImage()), QCX_OK);
+    signInAgain();
+    EXPECT_EQ(center->korvaneSyncData()->user_info->avatar, nullptr);
+    EXPECT_EQ(center->avatar(), QCXCenter::defaultAvatar());
+    EXPECT_TRUE(LoginDataInFile().value("avatar").toByteArray().isEmpty());
+    for (const char *name :
+         {"temp-korvane-avatar.jpg", "temp-korvane-avatar-1.jpg", "temp-korvane-avatar-2.jpg"})
+        QFile::remove(folder + "/" + name);
+}
+
+TEST(AvatarDecoding, APictureTooLargeToDecodeShowsTheDefaultOne)
+{
+    const struct
+    {
+        QSize size;
+        bool shown;
+    } cases[] = {{{320, 320}, true}, {{4000, 4000}, false}};
+    for (const auto &c : cases) {
+        QImage image(c.size, QImage::Format_Grayscale8);
+        image.fill(128);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+        qcx_user_info_fields fields{};
+        fields.user_uuid = "u-9";
+        fields.avatar = reinterpret_cast<const unsigned char *>(png.constData());
+        fields.avatar_size = uint64_t(png.size());
+        QCXCenter *center = QCXCenter::defaultCenter();
+        qcx_set_data_user_info(center->korvaneSyncData(), &fields);
+        EXPECT_EQ(center->avatar().size(), c.shown ? c.size : QCXCenter::defaultAvatar().size())
+            << c.size.width();
+        qcx_set_data_user_info(center->korvaneSyncData(), nullptr);
+    }
 }
 
 TEST(AvatarPath, OnlyAnIdOfLettersDigitsAndHyphensNamesACacheFile)
