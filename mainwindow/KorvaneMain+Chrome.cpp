@@ -319,8 +319,10 @@ void KorvaneMain::applicationDidFinishLaunching()
     AutoConnect();
     updateQCXMenuItem();
     QCXCenter *center = QCXCenter::defaultCenter();
-    if (center->isLogin())
+    if (center->isLogin()) {
+        center->syncRefreshUserInfoAndDownloadAvatar();
         center->getOrRefreshQuotaAndThenUpdateAvatar();
+    }
     setCloseAllConnectionsItemHidden(!center->isLogin());
 }
 

@@ -577,6 +577,46 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
         << "the ticket ends at the service";
 }
 
+TEST_F(Chrome, ASavedSignInComesBackAtTheNextStartWithTheAccountsPicture)
+{
+    korvane::test::SyncServiceProcess &sync = SyncService();
+    ASSERT_EQ(sync.post("/_test/reset", "{}").first, 200);
+    ASSERT_EQ(
+        sync.post("/_test/account",
+                  R"({"name": "kid-2", "password": "secret 2", "first_name": "Bea", "last_name": "Stone"})")
+            .first,
+        200);
+    // A sign-in of an earlier run: saved, then the process ends (the records are empty again).
+    struct_qcx_data *record = QCXCenter::defaultCenter()->korvaneSyncData();
+    ASSERT_EQ(qcx_auth_login(record, "kid-2", "secret 2", nullptr), QCX_OK);
+    ASSERT_EQ(sync.post("/_test/quota", R"({"name": "kid-2", "used_units": 4, "total_units": 8})").first,
+              200);
+    QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
+    ASSERT_EQ(RequestsTo("/v1/account/avatar/get"), 1) << "the picture is fetched after a sign-in";
+    while (qcx_auth_before_login_clear(record) == QCX_SYNC_RUNNING)
+        qcx_block_until_can_logout(record);
+    ASSERT_FALSE(QCXCenter::defaultCenter()->isLogin());
+
+    main = started();
+    QCXCenter *center = QCXCenter::defaultCenter();
+    EXPECT_TRUE(center->isLogin());
+    EXPECT_EQ(center->name(), "Bea Stone");
+    EXPECT_EQ(center->korvaneID(), "kid-2");
+    main->applicationDidFinishLaunching();
+    EXPECT_TRUE(WaitUntil([] { return RequestsTo("/v1/account/avatar/get") == 2; }))
+        << "after the sign-in and now";
+    EXPECT_EQ(RequestsTo("/v1/account/info"), 1);
+    EXPECT_TRUE(WaitUntil([center] { return center->percentageOfUsedQuota() == 0.5f; }))
+        << "the account read again";
+    QAction *item = main->mainToolbar().toolbarItemWithIdentifier("qcxToolbarItem");
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->text().contains("Bea")) << item->text().toStdString();
+    while (qcx_auth_before_login_clear(record) == QCX_SYNC_RUNNING)
+        qcx_block_until_can_logout(record);
+    PlistManager::defaultManager().cleanLoginData();
+    PlistManager::defaultManager().savePlistSetting();
+}
+
 TEST_F(Chrome, QuittingWaitsForATabThatAsksThenResumesAndStoresTheToggles)
 {
     main = started();
