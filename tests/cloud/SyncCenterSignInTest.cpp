@@ -311,13 +311,10 @@ TEST_F(CenterSignIn, ChangedTermsAreAskedOnTheOpenAccountWindow)
         for (QAbstractButton *button : question->buttons())
             if (button->text() == Localized(agree ? "iagree" : "cancel"))
                 button->click();
-        if (agree) {
-            EXPECT_TRUE(WaitForCenter([&] { return center->isLogin(); }));
-        }
-        QTest::qWait(50);
+        const int expected = agree ? QCX_OK : QCX_ASKED_USER;
+        EXPECT_TRUE(WaitForCenter([&] { return window.qcxResult() == expected; })) << window.qcxResult();
         center->operationQueue().waitUntilAllOperationsAreFinished();
         EXPECT_EQ(center->isLogin(), agree);
-        EXPECT_EQ(window.qcxResult(), agree ? QCX_OK : QCX_ASKED_USER);
     }
     EXPECT_EQ(nlohmann::json::parse(
                   service->post("/_test/user", R"({"name": "ada@example.com"})").second)["terms_version"],
@@ -339,20 +336,20 @@ TEST_F(CenterSignIn, TheCodeBoxAsksForTheTwoFactorCodeOnlyWhileTheAccountWindowI
     ASSERT_TRUE(WaitForCenter([&] { return window.isShowingGoogle2FABox(); }));
     window.changeToGoogle2FABox();
     EXPECT_TRUE(window.isShowingGoogle2FABox()) << "twice in a row changes nothing";
-    const auto verify = [&](const char *code) {
+    const auto verify = [&](const char *code, int expected) {
         window.findChild<QLineEdit *>("m_googleAuthTextField")->setText(code);
         window.action_signInWithGoogleAuth();
+        EXPECT_TRUE(WaitForCenter([&] { return window.qcxResult() == expected; })) << code;
         center->operationQueue().waitUntilAllOperationsAreFinished();
-        QTest::qWait(50);
     };
-    verify("000000");
+    verify("000000", QCX_FAILED);
     EXPECT_FALSE(center->isLogin());
     QMessageBox *alert = window.findChild<QMessageBox *>("QCXLoginAlert");
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->text(), Localized("qcxerrwrongcode"));
     alert->setObjectName(QString());
     alert->accept();
-    verify("424242");
+    verify("424242", QCX_OK);
     EXPECT_TRUE(center->isLogin());
     EXPECT_EQ(center->korvaneID(), "ada@example.com");
     EXPECT_FALSE(window.isShowingGoogle2FABox()) << "the form is cleaned up";
