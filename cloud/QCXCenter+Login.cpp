@@ -37,22 +37,14 @@ QByteArray Utf8OrNothing(const QVariantMap &map, const char *key, bool *present)
 
 void QCXCenter::queueSignIn(const std::function<int(int64_t *)> &call, const LoginCompletion &completion)
 {
-    QCXOperationQueue *noted = QCXOperationQueue::currentQueue();
-    const bool onMain = !noted && IsMainThread();
+    const QCXOperationQueue::Caller caller = QCXOperationQueue::caller();
     postOnMainQueue(QCXWillLoginNotification, {});
-    m_qcxOperationQueue.addOperation([this, call, completion, noted, onMain] {
+    m_qcxOperationQueue.addOperation([this, call, completion, caller] {
         int64_t errorNo = 0;
         const int result = call(&errorNo);
         noteSyncResult(result);
-        if (completion) {
-            const auto done = [completion, result, errorNo] { completion(result, int(errorNo)); };
-            if (noted)
-                noted->addOperation(done);
-            else if (onMain)
-                RunOnMainThread(done);
-            else
-                done();
-        }
+        if (completion)
+            caller.run([completion, result, errorNo] { completion(result, int(errorNo)); });
         postOnMainQueue(QCXDidLoginNotification,
                         {{QCX_NOTIFY_KEY_SYNC_RESULT, result},
                          {QCX_NOTIFY_KEY_ERROR_NO, QVariant::fromValue<qint64>(errorNo)}});

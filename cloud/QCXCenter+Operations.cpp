@@ -73,18 +73,11 @@ void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
             queuedCompletion();
         return;
     }
-    QCXOperationQueue *noted = QCXOperationQueue::currentQueue();
-    const bool onMain = !noted && IsMainThread();
-    m_qcxOperationQueue.addOperation([step, noted, onMain, queuedCompletion] {
+    const QCXOperationQueue::Caller caller = QCXOperationQueue::caller();
+    m_qcxOperationQueue.addOperation([step, caller, queuedCompletion] {
         step();
-        if (!queuedCompletion)
-            return;
-        if (noted)
-            noted->addOperation(queuedCompletion);
-        else if (onMain)
-            RunOnMainThread(queuedCompletion);
-        else
-            queuedCompletion();
+        if (queuedCompletion)
+            caller.run(queuedCompletion);
     });
 }
 
