@@ -33,6 +33,17 @@ QByteArray Utf8OrNothing(const QVariantMap &map, const char *key, bool *present)
     return map.value(QLatin1String(key)).toString().toUtf8();
 }
 
+// Account work on a thread of its own, as the global background queue runs it.
+QCXCenter::Dispatch BackgroundDispatch()
+{
+    return [](std::function<void()> work) { krv_dispatch_async(std::move(work)); };
+}
+
+QString processingTitle()
+{
+    return Localized(QStringLiteral("processing")) + QStringLiteral("...");
+}
+
 } // namespace
 
 void QCXCenter::queueSignIn(const std::function<int(int64_t *)> &call, const LoginCompletion &completion)
@@ -137,16 +148,15 @@ bool QCXCenter::qcxLogout(bool)
     }
     // A sync still runs: it is stopped and awaited behind the waiting window.
     qcx_set_cancel_all(m_korvaneSyncData, 1);
-    m_qcxOperationQueue.addOperation([this, ticket, ticketText]() mutable {
+    int result = QCX_OK;
+    progressBarWhile(Localized(QStringLiteral("waitingsynctocomplete")), serialDispatch(), [&] {
         qcx_block_until_can_logout(m_korvaneSyncData);
         if (ticket.isEmpty())
             ticket = ticketText();
-        const int result = qcx_auth_before_login_clear(m_korvaneSyncData);
+        result = qcx_auth_before_login_clear(m_korvaneSyncData);
         qcx_set_cancel_all(m_korvaneSyncData, 0);
-        progressBarEndAndAbortModal();
-        runOnMainQueue([this, ticket, result] { finishLogout(ticket, result); });
     });
-    progressBarShowAndRunModalWithTitle(Localized(QStringLiteral("waitingsynctocomplete")));
+    finishLogout(ticket, result);
     return true;
 }
 
@@ -177,37 +187,32 @@ void QCXCenter::createUserWithFirstName(const QString &firstName, const QString 
     // The first preferred language: the program's locale, which follows the system's.
     const QStringList preferred = QLocale().uiLanguages();
     const int32_t language = ::getLanguageEnum(preferred.isEmpty() ? QString() : preferred.first());
-    auto outcome = std::make_shared<std::pair<int, int64_t>>(-1, 0);
-    auto texts = std::make_shared<QList<QByteArray>>(
-        QList<QByteArray>{firstName.toUtf8(), lastName.toUtf8(), email.toUtf8(), password.toUtf8()});
-    krv_dispatch_async([this, outcome, texts, language] {
-        outcome->first = qcx_user_info_create_user(m_korvaneSyncData, (*texts)[0].constData(),
-                                                   (*texts)[1].constData(), (*texts)[2].constData(),
-                                                   (*texts)[3].constData(), language, 1, &outcome->second);
-        WipeBytes((*texts)[3]);
-        progressBarEndAndAbortModal();
+    int result = -1;
+    int64_t errorNo = 0;
+    QList<QByteArray> texts{firstName.toUtf8(), lastName.toUtf8(), email.toUtf8(), password.toUtf8()};
+    progressBarWhile(processingTitle(), BackgroundDispatch(), [&] {
+        result = qcx_user_info_create_user(m_korvaneSyncData, texts[0].constData(), texts[1].constData(),
+                                           texts[2].constData(), texts[3].constData(), language, 1, &errorNo);
     });
-    progressBarShowAndRunModalWithTitle(Localized(QStringLiteral("processing")) + QStringLiteral("..."));
+    WipeBytes(texts[3]);
     if (completion)
-        completion(outcome->first, int(outcome->second));
+        completion(result, int(errorNo));
 }
 
 void QCXCenter::changePassword(const QString &oldPassword, const QString &newPassword,
                                const std::function<void(int, int)> &completion)
 {
-    auto outcome = std::make_shared<std::pair<int, int64_t>>(-1, 0);
-    auto texts =
-        std::make_shared<QList<QByteArray>>(QList<QByteArray>{oldPassword.toUtf8(), newPassword.toUtf8()});
-    krv_dispatch_async([this, outcome, texts] {
-        outcome->first = qcx_user_info_change_password(m_korvaneSyncData, (*texts)[0].constData(),
-                                                       (*texts)[1].constData(), &outcome->second);
-        WipeBytes((*texts)[0]);
-        WipeBytes((*texts)[1]);
-        progressBarEndAndAbortModal();
+    int result = -1;
+    int64_t errorNo = 0;
+    QByteArray oldText = oldPassword.toUtf8(), newText = newPassword.toUtf8();
+    progressBarWhile(processingTitle(), BackgroundDispatch(), [&] {
+        result = qcx_user_info_change_password(m_korvaneSyncData, oldText.constData(), newText.constData(),
+                                               &errorNo);
     });
-    progressBarShowAndRunModalWithTitle(Localized(QStringLiteral("processing")) + QStringLiteral("..."));
+    WipeBytes(oldText);
+    WipeBytes(newText);
     if (completion)
-        completion(outcome->first, int(outcome->second));
+        completion(result, int(errorNo));
 }
 
 void QCXCenter::resendVerifyEmail(const std::function<void(int)> &completion)
@@ -224,25 +229,22 @@ void QCXCenter::resendVerifyEmail(const std::function<void(int)> &completion)
 void QCXCenter::resetPasswordAfterForgotPassword(const QString &email)
 {
     const QByteArray address = email.toUtf8();
-    m_qcxOperationQueue.addOperation([this, address] {
-        int64_t errorNo = 0;
-        const int result = qcx_user_info_forgot_password(m_korvaneSyncData, address.constData(), &errorNo);
-        progressBarEndAndAbortModal();
-        runOnMainQueue([result, errorNo] {
-            auto *box = new QMessageBox(
-                QMessageBox::Information,
-                Localized(result == QCX_OK ? QStringLiteral("forgotpassword") : QStringLiteral("error")),
-                result == QCX_OK ? Localized(QStringLiteral("resetpwsucceses"))
-                                 : errorMessageWithErrorNumber(int(errorNo)),
-                QMessageBox::Ok, QApplication::activeModalWidget());
-            box->setObjectName(QStringLiteral("QCXResetPasswordOutcome"));
-            box->setTextFormat(Qt::PlainText);
-            box->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
-        });
+    int result = -1;
+    int64_t errorNo = 0;
+    progressBarWhile(processingTitle(), serialDispatch(), [&] {
+        result = qcx_user_info_forgot_password(m_korvaneSyncData, address.constData(), &errorNo);
     });
-    progressBarShowAndRunModalWithTitle(Localized(QStringLiteral("processing")) + QStringLiteral("..."));
+    auto *box = new QMessageBox(
+        QMessageBox::Information,
+        Localized(result == QCX_OK ? QStringLiteral("forgotpassword") : QStringLiteral("error")),
+        result == QCX_OK ? Localized(QStringLiteral("resetpwsucceses"))
+                         : errorMessageWithErrorNumber(int(errorNo)),
+        QMessageBox::Ok, QApplication::activeModalWidget());
+    box->setObjectName(QStringLiteral("QCXResetPasswordOutcome"));
+    box->setTextFormat(Qt::PlainText);
+    box->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 QString QCXCenter::temporaryAvatarPath()
@@ -275,28 +277,23 @@ int QCXCenter::prepareAndUploadAvatarImage(const QImage &image, int64_t *errorNo
 
 void QCXCenter::uploadAvatarImage(const QImage &image, const std::function<void(int)> &completionHandler)
 {
-    m_qcxOperationQueue.addOperation([this, image, completionHandler] {
-        int64_t errorNo = 0;
-        const int result = prepareAndUploadAvatarImage(image, &errorNo);
-        progressBarEndAndAbortModal();
-        runOnMainQueue([result, errorNo, completionHandler] {
-            if (result == -1 || result == QCX_FAILED) {
-                auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                            result == -1 ? Localized(QStringLiteral("uploadImageError"))
-                                                         : errorMessageWithErrorNumber(int(errorNo)),
-                                            QMessageBox::Ok, QApplication::activeModalWidget());
-                box->setObjectName(QStringLiteral("QCXAvatarUploadError"));
-                box->setTextFormat(Qt::PlainText);
-                box->setAttribute(Qt::WA_DeleteOnClose);
-                box->open();
-            }
-            if (completionHandler)
-                completionHandler(result);
-        });
-    });
-    progressBarShowAndRunModalWithTitle(
-        Localized(image.isNull() ? QStringLiteral("updating") : QStringLiteral("uploading")) +
-        QStringLiteral("..."));
+    int result = -1;
+    int64_t errorNo = 0;
+    progressBarWhile(Localized(image.isNull() ? QStringLiteral("updating") : QStringLiteral("uploading")) +
+                         QStringLiteral("..."),
+                     serialDispatch(), [&] { result = prepareAndUploadAvatarImage(image, &errorNo); });
+    if (result == -1 || result == QCX_FAILED) {
+        auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                                    result == -1 ? Localized(QStringLiteral("uploadImageError"))
+                                                 : errorMessageWithErrorNumber(int(errorNo)),
+                                    QMessageBox::Ok, QApplication::activeModalWidget());
+        box->setObjectName(QStringLiteral("QCXAvatarUploadError"));
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    if (completionHandler)
+        completionHandler(result);
 }
 
 void QCXCenter::syncGetAvatar(struct_qcx_data *data)

@@ -78,6 +78,11 @@ public:
     // Runs the block on the serial queue while a modal progress window with the title shows; returns
     // when the block has ended.
     virtual void progressBarWithTitle(const QString &title, const std::function<void()> &codeBlock);
+    // The same with the work handed to dispatch (the serial queue, a background thread); off the main
+    // thread or on the serial queue the work runs at once.
+    using Dispatch = std::function<void(std::function<void()>)>;
+    void progressBarWhile(const QString &title, const Dispatch &dispatch, const std::function<void()> &work);
+    Dispatch serialDispatch();
     // Syncs the holder's query files on the serial queue, then runs the completion on the queue it was
     // called from (the main thread when called there). A sync of the same holder still running makes
     // this return at once, and its completion never runs. Called on the serial queue itself (inside a

@@ -518,6 +518,21 @@ TEST(AvatarDecoding, APictureTooLargeToDecodeShowsTheDefaultOne)
     }
 }
 
+TEST(ProgressWhile, WorkThatEndsBeforeTheWindowIsUpStillEndsIt)
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    int runs = 0;
+    // The work is done before the window could open: the wait must still end, and no window stays.
+    center->progressBarWhile(
+        "quick", [](std::function<void()> work) { work(); }, [&] { ++runs; });
+    center->progressBarWhile(
+        "background", [](std::function<void()> work) { krv_dispatch_async(std::move(work)); },
+        [&] { ++runs; });
+    EXPECT_EQ(runs, 2);
+    QTest::qWait(20);
+    EXPECT_EQ(center->progressWindow(), nullptr);
+}
+
 TEST(AvatarPath, OnlyAnIdOfLettersDigitsAndHyphensNamesACacheFile)
 {
     const struct
