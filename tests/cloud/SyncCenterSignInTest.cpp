@@ -187,6 +187,37 @@ TEST_F(CenterSignIn, TheCompletionComesBetweenTheNotificationsOnTheMainQueue)
     }
 }
 
+TEST_F(CenterSignIn, TheFormShowsTheMessageOfEachRefusal)
+{
+    const struct
+    {
+        const char *id, *password, *fault;
+        int result;
+        const char *key;
+    } cases[] = {
+        {"ada@example.com", "wrong", nullptr, QCX_FAILED, "qcxerrwrongpassword"},
+        {"bob@example.com", kPassword, nullptr, QCX_FAILED, "qcxerrunknownaccount"},
+        {"ada@example.com", kPassword, R"({"path": "/v1/auth/login", "maintenance": true})",
+         QCX_UNDER_MAINTENANCE, "qcxerrundermaintenance"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(service->post("/_test/fault", c.fault ? c.fault : R"({"path": "/v1/auth/login"})").first,
+                  200);
+        QCXLogin window{QCXLoginHost{}};
+        window.PrepareShow();
+        window.show();
+        window.findChild<QLineEdit *>("m_signInEmailTextField")->setText(c.id);
+        window.findChild<QLineEdit *>("m_signInPasswordTextField")->setText(c.password);
+        window.action_signIn();
+        EXPECT_TRUE(WaitForCenter([&] { return window.qcxResult() == c.result; })) << c.key;
+        QMessageBox *alert = window.findChild<QMessageBox *>("QCXLoginAlert");
+        ASSERT_TRUE(alert) << c.key;
+        EXPECT_EQ(alert->text(), Localized(c.key));
+        EXPECT_TRUE(window.isShowingSignInForm()) << c.key;
+        EXPECT_FALSE(center->isLogin()) << c.key;
+    }
+}
+
 TEST_F(CenterSignIn, ASignInIsSavedWithItsTicketInTheSecretStoreAndComesBack)
 {
     ASSERT_EQ(signIn("ada@example.com", kPassword).first, QCX_OK);
