@@ -151,6 +151,24 @@ typedef struct struct_qcx_obj
     struct_qcx_obj_record *record; /* 8 */
 } struct_qcx_obj;
 
+/* A connection as the library and the host's connection table exchange it. */
+typedef struct struct_qcx_connection_record
+{
+    void *reserved;                  /* 0 */
+    int32_t server_type;             /* 8 */
+    int32_t padding1;                /* 12 */
+    int32_t sync;                    /* 16 */
+    int32_t padding2;                /* 20 */
+    struct_qcx_string *uuid;         /* 24 */
+    struct_qcx_string *name;         /* 32 */
+    struct_qcx_string *hash;         /* 40 */
+    int32_t dirty;                   /* 48 */
+    int32_t padding3;                /* 52 */
+    struct_qcx_string *local_path;   /* 56: the file that holds the connection's JSON */
+    struct_qcx_string *storage_url;  /* 64 */
+    struct_qcx_string *project_uuid; /* 72 */
+} struct_qcx_connection_record;
+
 /* A question to the user: its message, the object concerned and the offered actions. */
 typedef struct struct_qcx_ask
 {
@@ -236,6 +254,15 @@ QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, vgroup_quota) == 104, "virtual-
 QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, plan_type) == 112, "plan type");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, subscription_type) == 116, "subscription type");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, expiry_date) == 120, "expiry date");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, server_type) == 8, "connection type");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, sync) == 16, "connection sync flag");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, uuid) == 24, "connection uuid");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, name) == 32, "connection name");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, hash) == 40, "connection hash");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, dirty) == 48, "connection dirty flag");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, local_path) == 56, "connection local path");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, storage_url) == 64, "connection storage url");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, project_uuid) == 72, "connection project uuid");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, message) == 8, "question message");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, obj) == 32, "question object");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, actions) == 40, "question actions");
@@ -434,16 +461,18 @@ typedef struct qcx_callback_client_connection
 {
     void (*get_obj_connections_json)(struct_qcx_data *data, struct_qcx_json *out);
     void (*get_obj_deleted_connections_json)(struct_qcx_data *data, struct_qcx_json *out);
-    void (*get_obj_connection_by_ptr)(struct_qcx_data *data, void *connection, struct_qcx_obj_record *record);
+    void (*get_obj_connection_by_ptr)(struct_qcx_data *data, void *connection,
+                                      struct_qcx_connection_record *record);
     int32_t (*gen_obj_connection_json)(struct_qcx_data *data, void *connection, const char *path);
     int32_t (*gen_obj_connection_json_template)(struct_qcx_data *data, int32_t server_type,
                                                 struct_qcx_string *out);
     int32_t (*can_obj_connection_sync)(struct_qcx_data *data, void *connection);
     void (*lock_connections)(struct_qcx_data *data);
     void (*unlock_connections)(struct_qcx_data *data);
-    int32_t (*add_obj_connection)(struct_qcx_data *data, struct_qcx_obj_record *record, void **out_new,
+    int32_t (*add_obj_connection)(struct_qcx_data *data, struct_qcx_connection_record *record, void **out_new,
                                   void **out_existing);
-    int32_t (*update_obj_connection)(struct_qcx_data *data, void *connection, struct_qcx_obj_record *record);
+    int32_t (*update_obj_connection)(struct_qcx_data *data, void *connection,
+                                     struct_qcx_connection_record *record);
     int32_t (*remove_obj_connection)(struct_qcx_data *data, void *connection);
     int32_t (*rename_obj_connection)(struct_qcx_data *data, void *connection, struct_qcx_string *name);
     void (*update_obj_connection_uuid)(struct_qcx_data *data, void *connection, struct_qcx_string *value);
