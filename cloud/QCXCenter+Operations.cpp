@@ -1,5 +1,5 @@
-// The operations still carried by the backend seam, on the centre's queues, and the query sync in
-// the centre's operation pattern.
+// The operations still carried by the backend seam, on the centre's queues, the quota, and the query
+// sync in the centre's operation pattern.
 
 #include "cloud/QCXCenter.h"
 
@@ -18,15 +18,6 @@ QString QuerySyncKey(const QCXCenterQuerySyncData &data)
     const auto text = [](const char *t) { return t ? QString::fromUtf8(t) : QString(); };
     return QStringLiteral("query/%1/%2/%3/%4")
         .arg(text(data.uuid()), text(data.serverName()), text(data.catalogName()), text(data.schemaName()));
-}
-
-void PostOnMainQueue(const char *name, QCXCenter *center, const QVariantMap &userInfo)
-{
-    const QString notification = QString::fromLatin1(name);
-    RunOnMainThread([notification, center, userInfo] {
-        NotificationCenter::defaultCenter().postNotification(
-            notification, QVariant::fromValue(static_cast<void *>(center)), userInfo);
-    });
 }
 
 } // namespace
@@ -53,8 +44,8 @@ void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
     if (!beginObjectSync(key))
         return;
     const auto shared = std::make_shared<QCXCenterQuerySyncData>(data);
-    PostOnMainQueue(
-        QCXObjectWillSyncNotification, this,
+    postOnMainQueue(
+        QCXObjectWillSyncNotification,
         {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
          {QCX_NOTIFY_KEY_USERDATA, QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(shared))}});
     tellDelegates<QCXCenterQCXQueryDelegate>(
@@ -69,7 +60,7 @@ void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
         tellDelegates<QCXCenterQCXQueryDelegate>(Query, [this, shared, result](QCXCenterQCXQueryDelegate &d) {
             d.didSyncQueryWithCenter(this, result == 0, false, *shared);
         });
-        PostOnMainQueue(QCXObjectDidSyncNotification, this,
+        postOnMainQueue(QCXObjectDidSyncNotification,
                         {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
                          {QCX_NOTIFY_KEY_SYNC_RESULT, result},
                          {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, false},
@@ -82,18 +73,11 @@ void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
             queuedCompletion();
         return;
     }
-    QCXOperationQueue *noted = QCXOperationQueue::currentQueue();
-    const bool onMain = !noted && IsMainThread();
-    m_qcxOperationQueue.addOperation([step, noted, onMain, queuedCompletion] {
+    const QCXOperationQueue::Caller caller = QCXOperationQueue::caller();
+    m_qcxOperationQueue.addOperation([step, caller, queuedCompletion] {
         step();
-        if (!queuedCompletion)
-            return;
-        if (noted)
-            noted->addOperation(queuedCompletion);
-        else if (onMain)
-            RunOnMainThread(queuedCompletion);
-        else
-            queuedCompletion();
+        if (queuedCompletion)
+            caller.run(queuedCompletion);
     });
 }
 
@@ -190,48 +174,9 @@ void QCXCenter::asyncRemoveProjectMembersToSyncWithProjectUUID(const QString &pr
         queuedCompletion);
 }
 
-bool QCXCenter::qcxLogout(bool switching)
-{
-    if (!m_backend)
-        return false;
-    int result = 0;
-    runQueued([&] { result = m_backend->logout(switching); });
-    if (result == -1)
-        return false;
-    for (QObject *delegate : delegates(Logout)) {
-        if (auto *logout = dynamic_cast<QCXLogoutDelegate *>(delegate))
-            logout->didQcxLogoutWithCenter(this, result);
-    }
-    return true;
-}
-
-void QCXCenter::qcxLoginWithUserName(const QString &id, const QString &password,
-                                     const std::function<void(int, int)> &queuedCompletion)
-{
-    std::shared_ptr<QCXCenterBackend> backend = m_backend;
-    m_qcxOperationQueue.addOperation([this, backend, id, password, queuedCompletion] {
-        int errorNo = kQCXErrorNoSyncService;
-        const int result = backend ? backend->login(id, password, &errorNo) : 1;
-        noteSyncResult(result);
-        if (queuedCompletion)
-            RunOnMainThread([queuedCompletion, result, errorNo] { queuedCompletion(result, errorNo); });
-    });
-}
-
-void QCXCenter::resendVerifyEmail(const std::function<void(int)> &completion)
-{
-    std::shared_ptr<QCXCenterBackend> backend = m_backend;
-    krv_dispatch_async([backend, completion] {
-        const int errorNo = backend ? backend->resendVerifyEmail() : -1;
-        if (completion)
-            RunOnMainThread([completion, errorNo] { completion(errorNo); });
-    });
-}
-
 void QCXCenter::getOrRefreshQuotaAndThenUpdateAvatar()
 {
-    if (m_backend)
-        m_backend->refreshQuota();
+    retrieveDiskQuotaDetailWithCompletion({});
 }
 
 void QCXCenter::retrieveDiskQuotaDetailWithCompletion(const std::function<void()> &completion)

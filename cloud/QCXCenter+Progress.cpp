@@ -124,23 +124,34 @@ void QCXCenter::progressBarWindowUnhide()
     });
 }
 
-void QCXCenter::progressBarWithTitle(const QString &title, const std::function<void()> &codeBlock)
+void QCXCenter::progressBarWhile(const QString &title, const Dispatch &dispatch,
+                                 const std::function<void()> &work)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !IsMainThread() ||
         m_qcxOperationQueue.isCurrent()) {
-        codeBlock();
+        work();
         return;
     }
-    // The show is counted before the work goes on the queue, so the work's end cannot come first.
+    // The show is counted before the work is handed on, so the work's end cannot come first.
     const bool firstShow = countProgressShow(title);
     auto ended = std::make_shared<std::atomic<bool>>(false);
-    m_qcxOperationQueue.addOperation([this, codeBlock, ended] {
-        codeBlock();
+    dispatch([this, work, ended] {
+        work();
         *ended = true;
         progressBarEndAndAbortModal();
     });
     if (firstShow)
         runProgressWindow(title);
-    // A show that only retitled returns at once: the caller still gets its block's end.
+    // A show that only retitled returns at once: the caller still gets its work's end.
     TurnEventsUntil([ended] { return ended->load(); });
+}
+
+void QCXCenter::progressBarWithTitle(const QString &title, const std::function<void()> &codeBlock)
+{
+    progressBarWhile(title, serialDispatch(), codeBlock);
+}
+
+QCXCenter::Dispatch QCXCenter::serialDispatch()
+{
+    return [this](std::function<void()> work) { m_qcxOperationQueue.addOperation(std::move(work)); };
 }

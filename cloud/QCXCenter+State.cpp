@@ -6,9 +6,14 @@
 #include "platform/Localized.h"
 #include "ui/controls/OwnIcons.h"
 
+#include <QBuffer>
 #include <QIcon>
+#include <QImageReader>
 
 namespace {
+
+// The most a decoded account picture may take (a 320 x 320 one takes 0.4 MB).
+constexpr int kAvatarAllocationLimitMB = 8;
 
 const struct_qcx_user_info *UserOf(const struct_qcx_data *data)
 {
@@ -73,7 +78,13 @@ QImage QCXCenter::avatar() const
 {
     const struct_qcx_user_info *user = UserOf(m_korvaneSyncData);
     if (user && user->avatar && user->avatar_size > 0) {
-        const QImage image = QImage::fromData(user->avatar, static_cast<int>(user->avatar_size));
+        // The picture comes from the service: decoded only when it is of a sensible size.
+        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(user->avatar),
+                                                   static_cast<qsizetype>(user->avatar_size));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        reader.setAllocationLimit(kAvatarAllocationLimitMB);
+        const QImage image = reader.read();
         if (!image.isNull())
             return image;
     }

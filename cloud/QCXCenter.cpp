@@ -31,8 +31,37 @@ QCXCenter *QCXCenter::defaultCenter()
     return center;
 }
 
+namespace {
+
+std::mutex &CentersLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::set<const QCXCenter *> &LiveCenters()
+{
+    static std::set<const QCXCenter *> centers;
+    return centers;
+}
+
+} // namespace
+
+QCXCenter *QCXCenter::centerOfRecord(const struct_qcx_data *data)
+{
+    if (!data)
+        return nullptr;
+    auto *center = static_cast<QCXCenter *>(data->client);
+    std::lock_guard lock(CentersLock());
+    return LiveCenters().count(center) && center->m_korvaneSyncData == data ? center : nullptr;
+}
+
 QCXCenter::QCXCenter() : m_korvaneSyncData(qcx_create_data(this, 3, 1))
 {
+    {
+        std::lock_guard lock(CentersLock());
+        LiveCenters().insert(this);
+    }
     updateServiceAddress();
     m_serviceAddressObserver = NotificationCenter::defaultCenter().addObserver(
         kCloudServiceAddressDidChangeNotification, nullptr,
@@ -46,6 +75,10 @@ void QCXCenter::updateServiceAddress()
 
 QCXCenter::~QCXCenter()
 {
+    {
+        std::lock_guard lock(CentersLock());
+        LiveCenters().erase(this);
+    }
     NotificationCenter::defaultCenter().removeObserver(m_serviceAddressObserver);
     m_qcxOperationQueue.cancelAllOperations();
     m_qcxPriorityOperationQueue.cancelAllOperations();
@@ -64,6 +97,7 @@ void QCXCenter::setMainController(QObject *controller)
     qcx_set_data_device_identifier(m_korvaneSyncData, 0, 1, OSVersion().toUtf8().constData(),
                                    QSysInfo::currentCpuArchitecture().toUtf8().constData(),
                                    getMacAddress().toUtf8().constData());
+    loadLoginData();
     qcx_init_data(m_korvaneSyncData, 0);
 }
 
@@ -139,6 +173,15 @@ void QCXCenter::popupMsgGenericNetworkErr(QWidget *window)
 QString QCXCenter::errorMessageWithErrorNumber(int errorNo)
 {
     return QCXGetErrMessage(errorNo);
+}
+
+void QCXCenter::postOnMainQueue(const char *name, const QVariantMap &userInfo)
+{
+    const QString notification = QString::fromLatin1(name);
+    RunOnMainThread([this, notification, userInfo] {
+        NotificationCenter::defaultCenter().postNotification(
+            notification, QVariant::fromValue(static_cast<void *>(this)), userInfo);
+    });
 }
 
 QWidget *QCXCenter::windowForErrors(QWidget *mainWindow) const

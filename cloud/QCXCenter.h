@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -42,21 +43,10 @@ public:
     virtual int addServer(TAdmServer &server) = 0;
     virtual int updateServer(TAdmServer &server, const QString &oldName) = 0;
     virtual bool addProject(TAdmProject &project) = 0;
-    virtual void refreshQuota() = 0;
     virtual bool networkConnected() const { return true; }
     virtual bool updateProject(TAdmProject &) { return false; }
     virtual bool removeProject(TAdmProject &) { return false; }
     virtual bool removeProjectMembers(const QString &, const QString &, bool) { return false; }
-    // Signs out (switching: another account follows); the library's result, 0 success; -1 cancelled.
-    virtual int logout(bool) { return 0; }
-    // Signs in with an account id and password: the library's result (0 success, 1 or 7 refused with
-    // the error number set).
-    virtual int login(const QString &, const QString &, int *errorNo)
-    {
-        *errorNo = kQCXErrorNoSyncService;
-        return 1;
-    }
-    virtual int resendVerifyEmail() { return -1; }
     // Syncs the query files of a connection, catalog or schema; the library's result, 0 success.
     virtual int syncQueries(TAdmObject &) { return 0; }
 };
@@ -88,6 +78,11 @@ public:
     // Runs the block on the serial queue while a modal progress window with the title shows; returns
     // when the block has ended.
     virtual void progressBarWithTitle(const QString &title, const std::function<void()> &codeBlock);
+    // The same with the work handed to dispatch (the serial queue, a background thread); off the main
+    // thread or on the serial queue the work runs at once.
+    using Dispatch = std::function<void(std::function<void()>)>;
+    void progressBarWhile(const QString &title, const Dispatch &dispatch, const std::function<void()> &work);
+    Dispatch serialDispatch();
     // Syncs the holder's query files on the serial queue, then runs the completion on the queue it was
     // called from (the main thread when called there). A sync of the same holder still running makes
     // this return at once, and its completion never runs. Called on the serial queue itself (inside a
@@ -130,19 +125,55 @@ public:
     void asyncRemoveProjectMembersToSyncWithProjectUUID(const QString &projectUUID, const QString &infoJson,
                                                         bool quitProject,
                                                         const SuccessCompletion &queuedCompletion);
+    // Asks the service for the quota (retrieveDiskQuotaDetailWithCompletion).
     void getOrRefreshQuotaAndThenUpdateAvatar();
     // Signed in and not expired: asks the library for the quota on the priority queue and then runs
     // the completion there; otherwise nothing, and the completion does not run.
     void retrieveDiskQuotaDetailWithCompletion(const std::function<void()> &completion);
-    // Signs out and tells the sign-out delegates; NO when nothing went ahead (no account, or the
-    // user cancelled waiting for a running sync).
+    // Signs out (on the main thread): waits behind the progress window for a running sync, forgets
+    // the account, tells the sign-out delegates and observers, then ends the ticket at the service in
+    // the background. Queued syncs that had not started never run.
     bool qcxLogout(bool switching);
-    // Signs in on the serial queue; the completion gets the result and error number on the main
-    // thread. Without a sync client nobody can sign in.
+
+    // ---- Sign-in (QCXCenter+Login.cpp)
+    // The three sign-ins run on the serial queue after QCXWillLoginNotification is posted; the
+    // completion gets (result, error number) on the queue the call was made on (the main thread
+    // there), then QCXDidLoginNotification is posted. Result 2: the library asked the user first
+    // (terms, a two-factor code, an unverified address). The password is not kept.
+    using LoginCompletion = std::function<void(int result, int errorNo)>;
     void qcxLoginWithUserName(const QString &id, const QString &password,
-                              const std::function<void(int result, int errorNo)> &queuedCompletion);
+                              const LoginCompletion &queuedCompletion);
+    void qcxAcceptLicenseAndLoginWithID(const QString &id, const QString &password,
+                                        const LoginCompletion &queuedCompletion);
+    void qcxLoginWithGoogleToken(const QByteArray &code, const LoginCompletion &queuedCompletion);
+    // The saved sign-in into the library's records (a ticket found in the settings file moves to the
+    // secret store); run once at start by setMainController.
+    void loadLoginData();
+    // Account operations on a background thread behind the progress window; the completion runs on
+    // the main thread.
+    void createUserWithFirstName(const QString &firstName, const QString &lastName, const QString &email,
+                                 const QString &password, const LoginCompletion &completion);
+    void changePassword(const QString &oldPassword, const QString &newPassword,
+                        const std::function<void(int result, int errorNo)> &completion);
     // The resend answers the error number (0 success) on the main thread.
     void resendVerifyEmail(const std::function<void(int errorNo)> &completion);
+    // Asks for a reset mail on the serial queue behind the progress window, then shows the outcome.
+    void resetPasswordAfterForgotPassword(const QString &email);
+    // The account's picture: drawn at 320 x 320 into a temporary file of the caches folder and sent
+    // (a null image removes it) on the serial queue behind the progress window; -1 when the file
+    // cannot be written. The completion gets the result on the main thread.
+    void uploadAvatarImage(const QImage &image, const std::function<void(int result)> &completionHandler);
+    int prepareAndUploadAvatarImage(const QImage &image, int64_t *errorNo);
+    // The temporary file the next picture goes to: "temp-korvane-avatar.jpg", else the first free
+    // "temp-korvane-avatar-N.jpg".
+    static QString temporaryAvatarPath();
+    // The account's picture from the service on the serial queue, then QCXAvatarDidSyncNotification.
+    void syncGetAvatar(struct_qcx_data *data);
+    void syncRefreshUserInfoAndDownloadAvatar();
+    // The changed-terms question as a sheet on the open account window; nothing without one.
+    void popupTermsSheetDialogBox();
+    // The centre owning a library record, none for another record.
+    static QCXCenter *centerOfRecord(const struct_qcx_data *data);
 
     // The account, read from the library's records: "" (or 0, -1 for the plan) when there is none.
     bool isLogin() const override;
@@ -254,6 +285,11 @@ private:
 
     // The main controller's window, else none.
     QWidget *mainWindow() const;
+    // Posts the notification with the centre as its object on the main thread, later.
+    void postOnMainQueue(const char *name, const QVariantMap &userInfo);
+    void queueSignIn(const std::function<int(int64_t *errorNo)> &call, const LoginCompletion &completion);
+    // The forgetting half of a sign-out (the ticket is ended at the service afterwards, apart).
+    void finishLogout(const QByteArray &ticket, int result);
     // Shows a question sheet on the main thread; the asking thread waits on the semaphore.
     void showQCXOKAlertView(const QString &title, const QString &message, int userAction, struct_qcx_ask *ask,
                             const std::shared_ptr<std::binary_semaphore> &semaphore);

@@ -6,7 +6,21 @@
 
 class QCXCenter;
 class QCXCenterSyncData;
+class QCXLogin;
 class QWidget;
+
+// The main window as the centre's main controller: what the library's questions at sign-in reach.
+class QCXCenterMainControllerProtocol
+{
+public:
+    virtual ~QCXCenterMainControllerProtocol() = default;
+    // Offers the verification mail again, on the open account window.
+    virtual void popSendEmailAgainMessage() {}
+    // Asks whether to sign in again after the sign-in expired.
+    virtual void popLoginExpired() {}
+    // The account window while it is open, else none.
+    virtual QCXLogin *qcxLoginWindow() const { return nullptr; }
+};
 
 class QCXLogoutDelegate
 {
@@ -45,6 +59,7 @@ public:
 
 inline constexpr char QCXWillLoginNotification[] = "QCXWillLoginNotification";
 inline constexpr char QCXDidLoginNotification[] = "QCXDidLoginNotification";
+inline constexpr char QCXAvatarDidSyncNotification[] = "QCXAvatarDidSyncNotification";
 inline constexpr char QCXWillLogoutNotification[] = "QCXWillLogoutNotification";
 inline constexpr char QCXDidLogoutNotification[] = "QCXDidLogoutNotification";
 inline constexpr char QCXDidBigSyncNotification[] = "QCXDidBigSyncNotification";

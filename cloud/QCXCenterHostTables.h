@@ -1,6 +1,7 @@
 #pragma once
 
 // Hands the host's eight callback tables to the sync library, in the order it expects them. The
-// system and url tables and the question to the user are there; the other tables are left empty, and a
-// library call that needs one fails with "qcxhostcallbackmissing".
+// system, url and account tables, the connection table's readers and setters and the question to the
+// user are there; the rest is left empty, and a library call that needs it fails with
+// "qcxhostcallbackmissing".
 void QCXRegisterHostCallbackTables();

@@ -33,20 +33,43 @@ QCXLogin::QCXLogin(QCXLoginHost host, QWidget *parent) : QDialog(parent), m_host
 
     loginView = new QWidget(this);
     loginView->setObjectName(QStringLiteral("loginView"));
-    auto *form = new QFormLayout(loginView);
-    m_signInEmailTextField = new QLineEdit(loginView);
+    auto *loginLayout = new QVBoxLayout(loginView);
+    m_signInBox = new QWidget(loginView);
+    auto *form = new QFormLayout(m_signInBox);
+    m_signInEmailTextField = new QLineEdit(m_signInBox);
     m_signInEmailTextField->setObjectName(QStringLiteral("m_signInEmailTextField"));
-    m_signInPasswordTextField = new QLineEdit(loginView);
+    m_signInPasswordTextField = new QLineEdit(m_signInBox);
     m_signInPasswordTextField->setObjectName(QStringLiteral("m_signInPasswordTextField"));
     m_signInPasswordTextField->setEchoMode(QLineEdit::Password);
     m_signInPasswordTextField->setPlaceholderText(Localized(QStringLiteral("password")));
-    m_signInButton = new QPushButton(Localized(QStringLiteral("signin")), loginView);
+    m_signInButton = new QPushButton(Localized(QStringLiteral("signin")), m_signInBox);
     m_signInButton->setObjectName(QStringLiteral("m_signInButton"));
     m_signInButton->setDefault(true);
     form->addRow(m_signInEmailTextField);
     form->addRow(m_signInPasswordTextField);
     form->addRow(m_signInButton);
     connect(m_signInButton, &QPushButton::clicked, this, &QCXLogin::action_signIn);
+
+    // The two-factor code box takes the place of the id and password while the code is asked.
+    m_googleAuthView = new QWidget(loginView);
+    m_googleAuthView->setObjectName(QStringLiteral("m_googleAuthView"));
+    auto *codeForm = new QFormLayout(m_googleAuthView);
+    m_googleAuthTextField = new QLineEdit(m_googleAuthView);
+    m_googleAuthTextField->setObjectName(QStringLiteral("m_googleAuthTextField"));
+    m_googleAuthTextField->setPlaceholderText(Localized(QStringLiteral("twofactorcode")));
+    m_googleAuthVerifyButton = new QPushButton(Localized(QStringLiteral("verify")), m_googleAuthView);
+    m_googleAuthVerifyButton->setObjectName(QStringLiteral("m_googleAuthVerifyButton"));
+    codeForm->addRow(m_googleAuthTextField);
+    codeForm->addRow(m_googleAuthVerifyButton);
+    connect(m_googleAuthVerifyButton, &QPushButton::clicked, this, &QCXLogin::action_signInWithGoogleAuth);
+    m_googleAuthView->hide();
+    m_signInBackButton = new QPushButton(Localized(QStringLiteral("back")), loginView);
+    m_signInBackButton->setObjectName(QStringLiteral("m_signInBackButton"));
+    m_signInBackButton->hide();
+    connect(m_signInBackButton, &QPushButton::clicked, this, &QCXLogin::google2FABoxGoAway);
+    loginLayout->addWidget(m_signInBox);
+    loginLayout->addWidget(m_googleAuthView);
+    loginLayout->addWidget(m_signInBackButton);
 
     accountInfoView = new QWidget(this);
     accountInfoView->setObjectName(QStringLiteral("accountInfoView"));
@@ -180,6 +203,65 @@ void QCXLogin::didQcxLogin(int result, int errorNo)
     } else if (result == 1 || result == 7) {
         showAlert(QCXCenter::errorMessageWithErrorNumber(errorNo), false);
     }
+    m_googleAuthVerifyButton->setEnabled(true);
+}
+
+void QCXLogin::changeToGoogle2FABox()
+{
+    if (isShowingGoogle2FABox())
+        return;
+    m_signInBox->hide();
+    m_googleAuthView->show();
+    m_signInBackButton->show();
+    m_googleAuthTextField->setFocus();
+}
+
+void QCXLogin::google2FABoxGoAway()
+{
+    if (!isShowingGoogle2FABox())
+        return;
+    m_googleAuthTextField->clear();
+    m_googleAuthView->hide();
+    m_signInBackButton->hide();
+    m_signInBox->show();
+    m_signInEmailTextField->setEnabled(!m_isExpired);
+    m_signInPasswordTextField->setEnabled(true);
+    m_signInPasswordTextField->setFocus();
+}
+
+bool QCXLogin::isShowingGoogle2FABox() const
+{
+    return !m_googleAuthView->isHidden();
+}
+
+void QCXLogin::action_signInWithGoogleAuth()
+{
+    const QByteArray code = m_googleAuthTextField->text().trimmed().toUtf8();
+    if (code.isEmpty()) {
+        showAlert(QStringLiteral("Please input the Two-Factor Authentication Code"), false);
+        return;
+    }
+    m_googleAuthVerifyButton->setEnabled(false);
+    QCXCenter::defaultCenter()->qcxLoginWithGoogleToken(
+        code, [self = QPointer<QCXLogin>(this)](int result, int errorNo) {
+            if (self)
+                self->didQcxLogin(result, errorNo);
+        });
+}
+
+void QCXLogin::alertDidDismissTerms(bool agreed)
+{
+    if (!agreed)
+        return;
+    m_signInEmailTextField->setEnabled(false);
+    m_signInPasswordTextField->setEnabled(false);
+    m_signInButton->setEnabled(false);
+    QCXCenter::defaultCenter()->qcxAcceptLicenseAndLoginWithID(
+        m_signInEmailTextField->text(), m_signInPasswordTextField->text(),
+        [self = QPointer<QCXLogin>(this)](int result, int errorNo) {
+            if (self)
+                self->didQcxLogin(result, errorNo);
+        });
 }
 
 void QCXLogin::cleanUpForm()
@@ -187,6 +269,7 @@ void QCXLogin::cleanUpForm()
     m_signInEmailTextField->clear();
     m_signInPasswordTextField->clear();
     m_signInEmailTextField->setEnabled(true);
+    google2FABoxGoAway();
 }
 
 void QCXLogin::signInSuccess()

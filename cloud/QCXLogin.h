@@ -40,6 +40,13 @@ public:
     void action_signIn();
     void action_signOut();
     void action_upgrade();
+    // The two-factor step: the code box in place of the id and password, and back.
+    void changeToGoogle2FABox();
+    void google2FABoxGoAway();
+    bool isShowingGoogle2FABox() const;
+    void action_signInWithGoogleAuth();
+    // The answer to the changed-terms question: agreed signs in again accepting them.
+    void alertDidDismissTerms(bool agreed);
     // The last sign-in result, -1 until one arrives.
     int qcxResult() const { return m_qcxResult; }
 
@@ -58,6 +65,11 @@ private:
     QLineEdit *m_signInEmailTextField = nullptr;
     QLineEdit *m_signInPasswordTextField = nullptr;
     QPushButton *m_signInButton = nullptr;
+    QWidget *m_signInBox = nullptr;
+    QWidget *m_googleAuthView = nullptr;
+    QLineEdit *m_googleAuthTextField = nullptr;
+    QPushButton *m_googleAuthVerifyButton = nullptr;
+    QPushButton *m_signInBackButton = nullptr;
     QLabel *m_userNameLabel = nullptr;
     QLabel *m_userEmailLabel = nullptr;
     KRVPercentageBarBox *m_quotaBar = nullptr;

@@ -10,6 +10,22 @@ thread_local QCXOperationQueue *t_currentQueue = nullptr;
 
 } // namespace
 
+QCXOperationQueue::Caller QCXOperationQueue::caller()
+{
+    QCXOperationQueue *queue = currentQueue();
+    return {queue, !queue && IsMainThread()};
+}
+
+void QCXOperationQueue::Caller::run(const Operation &completion) const
+{
+    if (queue)
+        queue->addOperation(completion);
+    else if (mainThread)
+        RunOnMainThread(completion);
+    else
+        completion();
+}
+
 QCXOperationQueue::QCXOperationQueue() : m_thread([this] { loop(); }) {}
 
 QCXOperationQueue::~QCXOperationQueue()

@@ -34,6 +34,15 @@ public:
 
     // The queue whose operation runs on this thread, null elsewhere.
     static QCXOperationQueue *currentQueue();
+    // Where a completion goes back to: the queue the call was made on, else the main thread when made
+    // there; from another thread the completion runs where it is handed over.
+    struct Caller
+    {
+        QCXOperationQueue *queue = nullptr;
+        bool mainThread = false;
+        void run(const Operation &completion) const;
+    };
+    static Caller caller();
     bool isCurrent() const { return currentQueue() == this; }
 
 private:

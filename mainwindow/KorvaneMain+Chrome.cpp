@@ -304,8 +304,10 @@ void KorvaneMain::applicationDidFinishLaunching()
     AutoConnect();
     updateQCXMenuItem();
     QCXCenter *center = QCXCenter::defaultCenter();
-    if (center->isLogin())
+    if (center->isLogin()) {
+        center->syncRefreshUserInfoAndDownloadAvatar();
         center->getOrRefreshQuotaAndThenUpdateAvatar();
+    }
     setCloseAllConnectionsItemHidden(!center->isLogin());
 }
 

@@ -344,7 +344,9 @@ void KorvaneMain::openQCXLoginWindow()
     };
     QCXLogin window(host, m_window.mainsheet);
     window.PrepareShow();
+    m_cloud.m_qcxLoginWindow = &window;
     window.exec();
+    m_cloud.m_qcxLoginWindow = nullptr;
 }
 
 bool KorvaneMain::QCXLogout(bool switching)

@@ -90,7 +90,8 @@ class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,
                     public TabMainController,
                     public KorvaneMainMenuSource,
-                    public QCXLogoutDelegate
+                    public QCXLogoutDelegate,
+                    public QCXCenterMainControllerProtocol
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -267,8 +268,9 @@ public:
     void didQcxLoginWithCenter(QCXCenter *center, int result, int errorNo);
     void didQcxLogoutWithCenter(QCXCenter *center, int result) override;
     bool shouldQCXLogout(bool switching);
-    void popSendEmailAgainMessage();
-    void popLoginExpired();
+    void popSendEmailAgainMessage() override;
+    void popLoginExpired() override;
+    QCXLogin *qcxLoginWindow() const override { return m_cloud.m_qcxLoginWindow; }
     void willSyncModelWithCenter();
     void didSyncModelWithCenter(bool success, const QString &projectUUID);
     void willSyncQueryWithCenter();

@@ -249,8 +249,10 @@ void MainToolbar::setUpToolbarLoginItem(QAction *item)
         name = CloudAccountDisplayName(center->firstName());
         used = std::max(0.0f, center->percentageOfUsedQuota());
     }
-    // No avatar is fetched: the account shows the default picture, with rounded corners.
-    const QImage picture = OwnIcon(QStringLiteral("TB_User")).pixmap(32, 32).toImage();
+    // The account's picture (else the default one), with rounded corners.
+    const QImage picture =
+        center->isLogin() ? center->avatar().scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                          : OwnIcon(QStringLiteral("TB_User")).pixmap(32, 32).toImage();
     button->setIcon(
         QIcon(QPixmap::fromImage(roundCornersImageCornerRadius(picture, picture.height() / 2.0))));
     button->setText(name);

@@ -180,6 +180,11 @@ public:
 
     // Cloud state
     void qcxCommitTmp();
+    // The connection as one JSON object for the cloud, and read back from one (newServer: made for a
+    // connection the cloud announced; an update keeps passwords, key and logins). False, nothing changed,
+    // for text that is no object or names that would lead outside the cloud folder.
+    QString qcxSaveJson() const;
+    bool qcxLoadJson(const QString &json, bool newServer);
     bool qcxSyncTmp() const { return m_qcxSyncTmp; }
     void setQcxSyncTmp(bool v) { m_qcxSyncTmp = v; }
     QString qcxUUID() const { return m_qcxUUID; }

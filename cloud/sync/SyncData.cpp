@@ -31,6 +31,11 @@ constexpr ErrorKey kErrorKeys[] = {
     {QCX_ERR_WRONG_PASSWORD, "qcxerrwrongpassword"},
     {QCX_ERR_UNKNOWN_ACCOUNT, "qcxerrunknownaccount"},
     {QCX_ERR_TOO_MANY_ATTEMPTS, "qcxtoomanyattempts"},
+    {QCX_ERR_TERMS_CHANGED, "qcxerrtermschanged"},
+    {QCX_ERR_CODE_NEEDED, "qcxerrcodeneeded"},
+    {QCX_ERR_WRONG_CODE, "qcxerrwrongcode"},
+    {QCX_ERR_NOT_VERIFIED, "qcxMsgAccountEmailNotVerifiedErr"},
+    {QCX_ERR_ACCOUNT_EXISTS, "qcxerraccountexists"},
     {QCX_ERR_NO_SYNC_SERVICE, "qcxnosyncservice"},
 };
 

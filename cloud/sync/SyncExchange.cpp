@@ -21,6 +21,11 @@ constexpr ErrorOfKey kServiceErrors[] = {
     {"badpassword", QCX_ERR_WRONG_PASSWORD},
     {"noaccount", QCX_ERR_UNKNOWN_ACCOUNT},
     {"toomanyattempts", QCX_ERR_TOO_MANY_ATTEMPTS},
+    {"termschanged", QCX_ERR_TERMS_CHANGED},
+    {"needcode", QCX_ERR_CODE_NEEDED},
+    {"badcode", QCX_ERR_WRONG_CODE},
+    {"notverified", QCX_ERR_NOT_VERIFIED},
+    {"accountexists", QCX_ERR_ACCOUNT_EXISTS},
 };
 
 // The request record of one exchange, with the texts it owns.
@@ -106,10 +111,10 @@ int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bo
     const ServiceAnswer reply = PostJson(address, path, std::move(text));
     if (call.cancelled())
         return Finish(data, QCX_FAILED, QCX_ERR_CANCELLED);
-    if (reply.status != 200)
-        return FinishRefused(data, reply);
     if (answer)
         *answer = reply.body;
+    if (reply.status != 200)
+        return FinishRefused(data, reply);
     return Finish(data, QCX_OK, QCX_ERR_NONE);
 }
 
@@ -117,9 +122,18 @@ int FinishRefused(struct_qcx_data *data, const ServiceAnswer &answer)
 {
     switch (answer.status) {
     case kStatusUnauthorized: {
-        std::lock_guard lock(data->state->lock);
-        if (data->ticket)
-            data->ticket->state = 1;
+        bool justExpired = false;
+        {
+            std::lock_guard lock(data->state->lock);
+            if (data->ticket) {
+                justExpired = data->ticket->state != 1;
+                data->ticket->state = 1;
+            }
+        }
+        // The user hears of it once, when the service first refuses the ticket.
+        if (justExpired)
+            if (const auto expired = AuthTable().show_login_expired)
+                expired(data);
         return Finish(data, QCX_FAILED, QCX_ERR_LOGIN_EXPIRED);
     }
     case kStatusUnavailable:

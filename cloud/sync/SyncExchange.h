@@ -20,14 +20,15 @@ struct ServiceAnswer
 bool ServiceAddress(struct_qcx_data *data, std::string &address);
 // POSTs the JSON text to the address's path. The body text is wiped once sent: it may hold a password.
 ServiceAnswer PostJson(const std::string &address, const std::string &path, std::string body);
-// Finishes a call whose answer was not 200: 401 expires the ticket, 503 is maintenance, 0 and the
-// host's 406 mean the service was not reached, the service's own error keys their numbers, anything
-// else is refused.
+// Finishes a call whose answer was not 200: 401 expires the ticket (telling the host the first time), 503 is
+// maintenance, 0 and the host's 406 mean the service was not reached, the service's own error keys their
+// numbers, anything else is refused.
 int FinishRefused(struct_qcx_data *data, const ServiceAnswer &answer);
 // One whole call: counted as running, cancellable, with the service address checked; signedIn adds the
 // ticket to the body (QCX_ERR_NOT_SIGNED_IN without one, QCX_ERR_LOGIN_EXPIRED without sending once the
 // service has refused it). A 200 answer's body goes to answer and the
-// call finishes with QCX_OK (the caller may still refuse the body); any other answer as FinishRefused.
+// call finishes with QCX_OK (the caller may still refuse the body); any other answer as FinishRefused
+// (its body goes to answer too).
 int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bool signedIn,
          std::string *answer = nullptr);
 // Wipes a text that held a secret.

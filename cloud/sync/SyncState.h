@@ -16,6 +16,10 @@ struct qcx_data_private
     std::condition_variable idle;
     int running = 0;
     std::atomic<bool> cancelAll{false};
+    // A sign-in waiting for its two-factor code: the service's token for it, and the account id of
+    // the last sign-in that was refused for an unverified address.
+    std::string pendingCodeToken;
+    std::string unverifiedId;
     // Records replaced while the host may still be reading them; freed with the per-client record.
     std::vector<struct_qcx_user_info *> retiredUsers;
     std::vector<struct_qcx_ticket_granting_ticket *> retiredTickets;

@@ -16,7 +16,16 @@
 extern "C" {
 #endif
 
-enum { QCX_OK = 0, QCX_FAILED = 1, QCX_REFUSED = 5, QCX_SYNC_RUNNING = 6, QCX_UNDER_MAINTENANCE = 7 };
+/* QCX_ASKED_USER: a sign-in that needs the user first (changed terms, a two-factor code, an unverified
+ * address); the host's auth table was told and the error number says which. */
+enum {
+    QCX_OK = 0,
+    QCX_FAILED = 1,
+    QCX_ASKED_USER = 2,
+    QCX_REFUSED = 5,
+    QCX_SYNC_RUNNING = 6,
+    QCX_UNDER_MAINTENANCE = 7
+};
 
 /* Error numbers kept in the per-client record after a failed call; qcx_get_error_key names them. */
 enum {
@@ -34,6 +43,11 @@ enum {
     QCX_ERR_WRONG_PASSWORD = 11,
     QCX_ERR_UNKNOWN_ACCOUNT = 12,
     QCX_ERR_TOO_MANY_ATTEMPTS = 13,
+    QCX_ERR_TERMS_CHANGED = 14,
+    QCX_ERR_CODE_NEEDED = 15,
+    QCX_ERR_WRONG_CODE = 16,
+    QCX_ERR_NOT_VERIFIED = 17,
+    QCX_ERR_ACCOUNT_EXISTS = 18,
     QCX_ERR_NO_SYNC_SERVICE = -1000
 };
 
@@ -137,6 +151,24 @@ typedef struct struct_qcx_obj
     struct_qcx_obj_record *record; /* 8 */
 } struct_qcx_obj;
 
+/* A connection as the library and the host's connection table exchange it. */
+typedef struct struct_qcx_connection_record
+{
+    void *reserved;                  /* 0 */
+    int32_t server_type;             /* 8 */
+    int32_t padding1;                /* 12 */
+    int32_t sync;                    /* 16 */
+    int32_t padding2;                /* 20 */
+    struct_qcx_string *uuid;         /* 24 */
+    struct_qcx_string *name;         /* 32 */
+    struct_qcx_string *hash;         /* 40 */
+    int32_t dirty;                   /* 48 */
+    int32_t padding3;                /* 52 */
+    struct_qcx_string *local_path;   /* 56: the file that holds the connection's JSON */
+    struct_qcx_string *storage_url;  /* 64 */
+    struct_qcx_string *project_uuid; /* 72 */
+} struct_qcx_connection_record;
+
 /* A question to the user: its message, the object concerned and the offered actions. */
 typedef struct struct_qcx_ask
 {
@@ -222,6 +254,15 @@ QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, vgroup_quota) == 104, "virtual-
 QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, plan_type) == 112, "plan type");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, subscription_type) == 116, "subscription type");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_user_info, expiry_date) == 120, "expiry date");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, server_type) == 8, "connection type");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, sync) == 16, "connection sync flag");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, uuid) == 24, "connection uuid");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, name) == 32, "connection name");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, hash) == 40, "connection hash");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, dirty) == 48, "connection dirty flag");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, local_path) == 56, "connection local path");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, storage_url) == 64, "connection storage url");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, project_uuid) == 72, "connection project uuid");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, message) == 8, "question message");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, obj) == 32, "question object");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, actions) == 40, "question actions");
@@ -279,12 +320,21 @@ int32_t qcx_running_call_count(const struct_qcx_data *data);
 int qcx_auth_before_login_clear(struct_qcx_data *data);
 
 /* Signs in with an account id and password: the ticket and user records are filled from the
- * service's answer, and the host's auth table is told (save_login_data). The password goes to the
- * service in the request body and is not kept. error_no_out receives the error number too. */
+ * service's answer, and the host's auth table is told (save_login_data, send_device_identifier). Changed
+ * terms, a two-factor code or an unverified address answer QCX_ASKED_USER after show_agreement,
+ * show_google_2FA or show_verify_email. The password goes to the service in the request body and is
+ * not kept. error_no_out receives the error number too. */
 int qcx_auth_login(struct_qcx_data *data, const char *korvane_id, const char *password,
                    int64_t *error_no_out);
 /* Ends the ticket at the service and signs the record out (also when the service cannot be reached). */
 int qcx_auth_logout(struct_qcx_data *data, int64_t *error_no_out);
+/* The sign-in again once the user accepted changed terms (flag 1: accepted). */
+int qcx_auth_login_accept_terms(struct_qcx_data *data, const char *korvane_id, const char *password,
+                                int32_t flag, int64_t *error_no_out);
+/* Completes a sign-in that answered QCX_ERR_CODE_NEEDED with the user's two-factor code. */
+int qcx_auth_login_google_auth(struct_qcx_data *data, const char *code, int64_t *error_no_out);
+/* Tells the service which device the signed-in account uses (qcx_set_data_device_identifier). */
+int qcx_auth_send_login_device_identifier(struct_qcx_data *data);
 
 /* Changes the signed-in account's password (a wrong old one is refused with QCX_ERR_WRONG_PASSWORD),
  * asks for a reset of a forgotten one (mailed to the address; the answer does not tell whether an
@@ -293,6 +343,19 @@ int qcx_user_info_change_password(struct_qcx_data *data, const char *old_passwor
                                   int64_t *error_no_out);
 int qcx_user_info_forgot_password(struct_qcx_data *data, const char *email, int64_t *error_no_out);
 int qcx_user_info_resend_verify_email(struct_qcx_data *data, int64_t *error_no_out);
+/* Makes a new account (its address still to be verified); language: 3 simplified Chinese, 0 any other.
+ * Nobody is signed in by it. */
+int qcx_user_info_create_user(struct_qcx_data *data, const char *first_name, const char *last_name,
+                              const char *email, const char *password, int32_t language, int32_t flag,
+                              int64_t *error_no_out);
+/* Reads the account again into the user record (its avatar kept). */
+int qcx_user_info_refresh_user_info(struct_qcx_data *data, int32_t flag);
+/* The account's picture: the file at path goes to the service (NULL removes the picture); once the
+ * service has it, the user record holds it and the host saves the sign-in again. */
+int qcx_user_info_upload_user_avatar(struct_qcx_data *data, const char *path, int64_t *error_no_out);
+/* The account's picture from the service into the user record (none: emptied), then the sign-in is
+ * saved again. */
+int qcx_user_info_download_user_avatar(struct_qcx_data *data);
 
 /* Asks the service for the account's quota and stores the answer in the user record; result_out
  * receives the result too. */
@@ -398,16 +461,18 @@ typedef struct qcx_callback_client_connection
 {
     void (*get_obj_connections_json)(struct_qcx_data *data, struct_qcx_json *out);
     void (*get_obj_deleted_connections_json)(struct_qcx_data *data, struct_qcx_json *out);
-    void (*get_obj_connection_by_ptr)(struct_qcx_data *data, void *connection, struct_qcx_obj_record *record);
+    void (*get_obj_connection_by_ptr)(struct_qcx_data *data, void *connection,
+                                      struct_qcx_connection_record *record);
     int32_t (*gen_obj_connection_json)(struct_qcx_data *data, void *connection, const char *path);
     int32_t (*gen_obj_connection_json_template)(struct_qcx_data *data, int32_t server_type,
                                                 struct_qcx_string *out);
     int32_t (*can_obj_connection_sync)(struct_qcx_data *data, void *connection);
     void (*lock_connections)(struct_qcx_data *data);
     void (*unlock_connections)(struct_qcx_data *data);
-    int32_t (*add_obj_connection)(struct_qcx_data *data, struct_qcx_obj_record *record, void **out_new,
+    int32_t (*add_obj_connection)(struct_qcx_data *data, struct_qcx_connection_record *record, void **out_new,
                                   void **out_existing);
-    int32_t (*update_obj_connection)(struct_qcx_data *data, void *connection, struct_qcx_obj_record *record);
+    int32_t (*update_obj_connection)(struct_qcx_data *data, void *connection,
+                                     struct_qcx_connection_record *record);
     int32_t (*remove_obj_connection)(struct_qcx_data *data, void *connection);
     int32_t (*rename_obj_connection)(struct_qcx_data *data, void *connection, struct_qcx_string *name);
     void (*update_obj_connection_uuid)(struct_qcx_data *data, void *connection, struct_qcx_string *value);

@@ -246,6 +246,13 @@ void MainWindowAssembly::awakeControllerState()
     center->addQCXQueryDelegate(&m_main);
     center->addQCXBigSyncDelegate(&m_main);
     center->addQCXPushDelegate(&m_main);
+    // The account's picture arrives after the sign-in.
+    KorvaneMain *main = &m_main;
+    NotificationCenter::defaultCenter().addObserver(
+        QCXAvatarDidSyncNotification, main, [main](const Notification &) {
+            if (QAction *item = main->m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+                main->setUpToolbarLoginItem(item);
+        });
     // 20-21
     m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
     m_main.m_dataSource->showTablesInConnectionsTree = true;

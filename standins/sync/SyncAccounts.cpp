@@ -162,7 +162,8 @@ std::optional<SyncStore::Account> SyncStore::account(int64_t id)
     std::lock_guard lock(m_lock);
     Statement find(m_db,
                    "SELECT uuid, name, first_name, last_name, used_units, total_units, connection_quota,"
-                   " query_quota, model_quota, vgroup_quota, plan_type FROM accounts WHERE id = ?");
+                   " query_quota, model_quota, vgroup_quota, plan_type, verified, terms_version, language,"
+                   " two_factor, device FROM accounts WHERE id = ?");
     if (!find.bind(1, id).row())
         return std::nullopt;
     Account a;
@@ -173,26 +174,52 @@ std::optional<SyncStore::Account> SyncStore::account(int64_t id)
     for (int i = 0; i < 6; ++i)
         a.quota[i] = find.integer(4 + i);
     a.planType = find.integer(10);
+    a.verified = find.integer(11) != 0;
+    a.termsVersion = find.integer(12);
+    a.language = find.integer(13);
+    a.twoFactorCode = find.text(14);
+    a.device = find.text(15);
     return a;
 }
 
-bool SyncStore::setQuota(const std::string &name, const std::string &jsonFields)
+bool SyncStore::setFields(const std::string &name, const std::string &jsonFields)
 {
     const nlohmann::json fields = nlohmann::json::parse(jsonFields, nullptr, false);
     if (!fields.is_object())
         return false;
     std::lock_guard lock(m_lock);
     bool found = false;
-    for (const char *column : {"used_units", "total_units", "connection_quota", "query_quota", "model_quota",
-                               "vgroup_quota", "plan_type"}) {
-        if (!fields.contains(column) || !fields[column].is_number_integer())
-            continue;
-        // The column names come from the list above, never from the request.
-        Statement set(m_db, ("UPDATE accounts SET " + std::string(column) + " = ? WHERE name = ?").c_str());
-        if (set.bind(1, fields[column].get<int64_t>()).bind(2, name).run() && sqlite3_changes(m_db) > 0)
+    const auto set = [&](const char *column, const auto &value) {
+        // The column names come from the lists below, never from the request.
+        Statement update(m_db,
+                         ("UPDATE accounts SET " + std::string(column) + " = ? WHERE name = ?").c_str());
+        if (update.bind(1, value).bind(2, name).run() && sqlite3_changes(m_db) > 0)
             found = true;
-    }
+    };
+    for (const char *column : {"used_units", "total_units", "connection_quota", "query_quota", "model_quota",
+                               "vgroup_quota", "plan_type", "terms_version", "language"})
+        if (fields.contains(column) && fields[column].is_number_integer())
+            set(column, fields[column].get<int64_t>());
+    if (fields.contains("verified") && fields["verified"].is_boolean())
+        set("verified", int64_t(fields["verified"].get<bool>()));
+    for (const char *column : {"two_factor", "device"})
+        if (fields.contains(column) && fields[column].is_string())
+            set(column, fields[column].get<std::string>());
     return found;
+}
+
+std::string SyncStore::avatar(int64_t account)
+{
+    std::lock_guard lock(m_lock);
+    Statement find(m_db, "SELECT avatar FROM accounts WHERE id = ?");
+    return find.bind(1, account).row() ? find.text(0) : std::string();
+}
+
+bool SyncStore::setAvatar(int64_t account, const std::string &hex)
+{
+    std::lock_guard lock(m_lock);
+    Statement set(m_db, "UPDATE accounts SET avatar = ? WHERE id = ?");
+    return set.bind(1, hex).bind(2, account).run() && sqlite3_changes(m_db) > 0;
 }
 
 } // namespace syncservice

@@ -69,6 +69,10 @@ struct Service
     std::map<std::string, Fault> faults;
     std::vector<SeenRequest> seen;
     std::vector<std::pair<std::string, std::string>> mail; // kind, account name
+    int64_t termsVersion = 0;                              // the terms every sign-in must have accepted
+    // Sign-ins waiting for their two-factor code: the digest of the token handed out, the account and
+    // when the token ends.
+    std::map<std::string, std::pair<int64_t, std::chrono::steady_clock::time_point>> pendingCodes;
 };
 Service g_service;
 
@@ -298,6 +302,13 @@ void Download(Exchange &x, const std::string &token)
     std::fclose(file);
 }
 
+// Mail the service would send, as the test controls read it: a kind and the account's name.
+void RecordMail(const char *kind, const std::string &name)
+{
+    std::lock_guard lock(g_service.lock);
+    g_service.mail.push_back({kind, name});
+}
+
 json UserJson(const SyncStore::Account &account)
 {
     json user{{"user_uuid", account.uuid},
@@ -308,6 +319,16 @@ json UserJson(const SyncStore::Account &account)
     for (int i = 0; i < 6; ++i)
         user[SyncStore::kQuotaFields[i]] = account.quota[i];
     return user;
+}
+
+// The sign-in answer: a fresh ticket and the account.
+void AnswerSignIn(Exchange &x, int64_t number)
+{
+    const auto account = g_service.store->account(number);
+    const std::string ticket = g_service.store->newTicket(number);
+    if (!account || ticket.empty())
+        return x.error(500, "failed");
+    x.answer(200, json{{"ticket", ticket}, {"user", UserJson(*account)}});
 }
 
 void Login(Exchange &x)
@@ -330,10 +351,90 @@ void Login(Exchange &x)
         break;
     }
     const auto account = g_service.store->account(number);
-    const std::string ticket = g_service.store->newTicket(number);
-    if (!account || ticket.empty())
+    if (!account)
         return x.error(500, "failed");
-    x.answer(200, json{{"ticket", ticket}, {"user", UserJson(*account)}});
+    if (!account->verified)
+        return x.error(403, "notverified");
+    int64_t terms = 0;
+    {
+        std::lock_guard lock(g_service.lock);
+        terms = g_service.termsVersion;
+    }
+    if (account->termsVersion < terms) {
+        if (!body.value("accept_terms", false))
+            return x.error(403, "termschanged");
+        g_service.store->setFields(id, json{{"terms_version", terms}}.dump());
+    }
+    if (!account->twoFactorCode.empty()) {
+        const std::string token = syncservice::RandomHex(32);
+        {
+            std::lock_guard lock(g_service.lock);
+            g_service.pendingCodes[syncservice::Sha256Hex(token)] = {
+                number, std::chrono::steady_clock::now() + std::chrono::minutes(5)};
+        }
+        return x.answer(403, json{{"error", "needcode"}, {"pending", token}});
+    }
+    AnswerSignIn(x, number);
+}
+
+// The second step of a two-factor sign-in: the token of the first and the code. A wrong code counts
+// as a failed sign-in of the account.
+void LoginWithCode(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    const std::string digest = syncservice::Sha256Hex(body.value("pending", ""));
+    int64_t number = 0;
+    {
+        std::lock_guard lock(g_service.lock);
+        const auto found = g_service.pendingCodes.find(digest);
+        if (found == g_service.pendingCodes.end() || found->second.second < std::chrono::steady_clock::now())
+            return x.error(401, "badticket");
+        number = found->second.first;
+    }
+    const auto account = g_service.store->account(number);
+    if (!account)
+        return x.error(401, "badticket");
+    if (g_service.store->tooManyFailures(account->name))
+        return x.error(429, "toomanyattempts");
+    if (body.value("code", "") != account->twoFactorCode) {
+        g_service.store->noteFailure(account->name);
+        return x.error(403, "badcode");
+    }
+    {
+        std::lock_guard lock(g_service.lock);
+        g_service.pendingCodes.erase(digest);
+    }
+    AnswerSignIn(x, number);
+}
+
+// A new account, its address still to be verified: the verification mail goes out.
+void CreateAccount(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    const std::string email = body.value("email", "");
+    std::string password = body.value("password", "");
+    int64_t number = 0;
+    if (email.empty() || password.empty())
+        return x.error(400, "badrequest");
+    if (g_service.store->checkPassword(email, "", number) != SyncStore::SignIn::NoAccount)
+        return x.error(409, "accountexists");
+    const bool made =
+        !g_service.store
+             ->createAccount(email, password, body.value("first_name", ""), body.value("last_name", ""))
+             .empty();
+    syncservice::Wipe(password);
+    if (!made)
+        return x.error(400, "badrequest");
+    const int64_t language = body.contains("language") && body["language"].is_number_integer()
+                                 ? body["language"].get<int64_t>()
+                                 : 0;
+    g_service.store->setFields(email, json{{"verified", false}, {"language", language}}.dump());
+    RecordMail("verify", email);
+    x.answer(200, json::object());
 }
 
 void Logout(Exchange &x)
@@ -357,13 +458,6 @@ void Quota(Exchange &x)
     for (int i = 0; i < 6; ++i)
         quota[SyncStore::kQuotaFields[i]] = account.quota[i];
     x.answer(200, quota);
-}
-
-// Mail the service would send, as the test controls read it: a kind and the account's name.
-void RecordMail(const char *kind, const std::string &name)
-{
-    std::lock_guard lock(g_service.lock);
-    g_service.mail.push_back({kind, name});
 }
 
 void ChangePassword(Exchange &x)
@@ -401,14 +495,80 @@ void ForgotPassword(Exchange &x)
     x.answer(200, json::object());
 }
 
+// The verification mail again: for the signed-in account, or for an address whose sign-in was
+// refused as unverified (the answer the same whether an unverified account has it or not).
 void ResendVerification(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    if (!body.contains("ticket")) {
+        int64_t number = 0;
+        const std::string email = body.value("email", "");
+        const auto account = g_service.store->checkPassword(email, "", number) != SyncStore::SignIn::NoAccount
+                                 ? g_service.store->account(number)
+                                 : std::nullopt;
+        if (account && !account->verified)
+            RecordMail("verify", email);
+        return x.answer(200, json::object());
+    }
+    const auto found = g_service.store->accountForTicket(body.value("ticket", ""));
+    const auto account = found ? g_service.store->account(*found) : std::nullopt;
+    if (!account)
+        return x.error(401, "badticket");
+    RecordMail("verify", account->name);
+    x.answer(200, json::object());
+}
+
+void UserInfo(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (ReadSignedIn(x, body, number, account))
+        x.answer(200, json{{"user", UserJson(account)}});
+}
+
+// The account's picture as hexadecimal text, at most a mebibyte of bytes; "" removes it.
+void SetAvatar(Exchange &x)
 {
     json body;
     int64_t number = 0;
     SyncStore::Account account;
     if (!ReadSignedIn(x, body, number, account))
         return;
-    RecordMail("verify", account.name);
+    if (!body.contains("avatar") || !body["avatar"].is_string())
+        return x.error(400, "badrequest");
+    const std::string hex = body["avatar"].get<std::string>();
+    if (hex.size() > (size_t(2) << 20))
+        return x.error(413, "toolarge");
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return x.error(400, "badrequest");
+    if (!g_service.store->setAvatar(number, hex))
+        return x.error(500, "failed");
+    x.answer(200, json::object());
+}
+
+void GetAvatar(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (ReadSignedIn(x, body, number, account))
+        x.answer(200, json{{"avatar", g_service.store->avatar(number)}});
+}
+
+// The device the account signs in from, as the client describes it.
+void Device(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    const std::string device =
+        body.value("os_version", "") + "|" + body.value("machine", "") + "|" + body.value("address", "");
+    g_service.store->setFields(account.name, json{{"device", device}}.dump());
     x.answer(200, json::object());
 }
 
@@ -434,6 +594,8 @@ void TestControl(Exchange &x)
         g_service.faults.clear();
         g_service.seen.clear();
         g_service.mail.clear();
+        g_service.termsVersion = 0;
+        g_service.pendingCodes.clear();
         return x.answer(200, json::object());
     }
     if (what == "account") {
@@ -452,9 +614,27 @@ void TestControl(Exchange &x)
             list.push_back({{"kind", kind}, {"name", name}});
         return x.answer(200, json{{"mail", list}});
     }
-    if (what == "quota")
-        return g_service.store->setQuota(body.value("name", ""), body.dump()) ? x.answer(200, json::object())
-                                                                              : x.error(404, "noaccount");
+    if (what == "quota" || what == "fields")
+        return g_service.store->setFields(body.value("name", ""), body.dump()) ? x.answer(200, json::object())
+                                                                               : x.error(404, "noaccount");
+    if (what == "terms") {
+        std::lock_guard lock(g_service.lock);
+        g_service.termsVersion = body.value("version", int64_t{0});
+        return x.answer(200, json::object());
+    }
+    if (what == "user") {
+        int64_t number = 0;
+        const std::string name = body.value("name", "");
+        const auto account = g_service.store->checkPassword(name, "", number) != SyncStore::SignIn::NoAccount
+                                 ? g_service.store->account(number)
+                                 : std::nullopt;
+        if (!account)
+            return x.error(404, "noaccount");
+        return x.answer(200, json{{"verified", account->verified},
+                                  {"terms_version", account->termsVersion},
+                                  {"language", account->language},
+                                  {"device", account->device}});
+    }
     if (what == "fault") {
         Fault fault;
         fault.status = body.value("status", 0);
@@ -519,6 +699,18 @@ void Route(Exchange &x)
         return method == "GET" || method == "POST" ? Version(x) : x.error(405, "method");
     if (path == "/v1/auth/login")
         return method == "POST" ? Login(x) : x.error(405, "method");
+    if (path == "/v1/auth/code")
+        return method == "POST" ? LoginWithCode(x) : x.error(405, "method");
+    if (path == "/v1/account/create")
+        return method == "POST" ? CreateAccount(x) : x.error(405, "method");
+    if (path == "/v1/account/info")
+        return method == "POST" ? UserInfo(x) : x.error(405, "method");
+    if (path == "/v1/account/avatar")
+        return method == "POST" ? SetAvatar(x) : x.error(405, "method");
+    if (path == "/v1/account/avatar/get")
+        return method == "POST" ? GetAvatar(x) : x.error(405, "method");
+    if (path == "/v1/account/device")
+        return method == "POST" ? Device(x) : x.error(405, "method");
     if (path == "/v1/auth/logout")
         return method == "POST" ? Logout(x) : x.error(405, "method");
     if (path == "/v1/account/quota")

@@ -78,7 +78,10 @@ SyncStore::SyncStore(const std::string &dataDir) : m_dataDir(dataDir)
           "salt TEXT", "digest TEXT", "plan_type INTEGER NOT NULL DEFAULT 0",
           "used_units INTEGER NOT NULL DEFAULT 0", "total_units INTEGER NOT NULL DEFAULT 0",
           "connection_quota INTEGER NOT NULL DEFAULT 0", "query_quota INTEGER NOT NULL DEFAULT 0",
-          "model_quota INTEGER NOT NULL DEFAULT 0", "vgroup_quota INTEGER NOT NULL DEFAULT 0"})
+          "model_quota INTEGER NOT NULL DEFAULT 0", "vgroup_quota INTEGER NOT NULL DEFAULT 0",
+          "verified INTEGER NOT NULL DEFAULT 1", "terms_version INTEGER NOT NULL DEFAULT 0",
+          "language INTEGER NOT NULL DEFAULT 0", "two_factor TEXT NOT NULL DEFAULT ''",
+          "device TEXT NOT NULL DEFAULT ''", "avatar TEXT NOT NULL DEFAULT ''"})
         exec(("ALTER TABLE accounts ADD COLUMN " + std::string(column)).c_str());
 }
 

@@ -50,11 +50,18 @@ public:
         std::string uuid, name, firstName, lastName;
         int64_t quota[6] = {}; // used and total units, connection, query, model and virtual-group quota
         int64_t planType = 0;
+        bool verified = true;
+        int64_t termsVersion = 0, language = 0;
+        std::string twoFactorCode, device;
     };
     std::optional<Account> account(int64_t id);
-    // Sets the quota and plan fields of the named account that the JSON object holds.
-    bool setQuota(const std::string &name, const std::string &jsonFields);
+    // Sets the fields of the named account that the JSON object holds: quota and plan, "verified",
+    // "terms_version", "language", "two_factor" (the code it asks for, "" none) and "device".
+    bool setFields(const std::string &name, const std::string &jsonFields);
     static const char *const kQuotaFields[6];
+    // The account's picture as hexadecimal text, "" for none.
+    std::string avatar(int64_t account);
+    bool setAvatar(int64_t account, const std::string &hex);
 
     // A folder for uploads in progress and a fresh path in it.
     std::string incomingPath();

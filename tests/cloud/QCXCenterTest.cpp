@@ -29,7 +29,6 @@ public:
     int addServer(TAdmServer &) override { return 0; }
     int updateServer(TAdmServer &, const QString &) override { return 0; }
     bool addProject(TAdmProject &) override { return true; }
-    void refreshQuota() override {}
     int syncQueries(TAdmObject &) override
     {
         ++syncs;

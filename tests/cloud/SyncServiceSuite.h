@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ protected:
     }
     static void TearDownTestSuite() { service.reset(); }
     void SetUp() override { ASSERT_EQ(service->post("/_test/reset", "{}").first, 200); }
+
+    // An account through the test controls: {"name", "password", "first_name"?, "last_name"?}.
+    static bool MakeAccount(const nlohmann::json &account)
+    {
+        return !service->post("/_test/account", account.dump()).second.empty();
+    }
+    // Fields of the named account through the test controls (PROTOCOL.md, /_test/fields).
+    static bool SetFields(const std::string &name, nlohmann::json fields)
+    {
+        fields["name"] = name;
+        return service->post("/_test/fields", fields.dump()).first == 200;
+    }
 
     static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
 };

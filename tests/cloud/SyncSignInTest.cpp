@@ -4,6 +4,7 @@
 
 #include "SyncServiceSuite.h"
 #include "cloud/QCXCenter.h"
+#include "cloud/QCXCenterHostTables.h"
 #include "cloud/sync/korvanesync.h"
 #include "support/TestHome.h"
 
@@ -11,8 +12,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +26,26 @@ std::string FileText(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the library told the host's auth table, in order.
+std::mutex g_toldLock;
+std::vector<std::string> g_told;
+
+template <const char *Name> void Tell(struct_qcx_data *)
+{
+    std::lock_guard lock(g_toldLock);
+    g_told.push_back(Name);
+}
+constexpr char kSave[] = "save", kDevice[] = "device", kAvatar[] = "avatar", kTerms[] = "terms",
+               kVerify[] = "verify", kExpired[] = "expired", kCode[] = "code";
+
+std::vector<std::string> Told()
+{
+    std::lock_guard lock(g_toldLock);
+    std::vector<std::string> told;
+    told.swap(g_told);
+    return told;
 }
 
 class SignIn : public SyncServiceSuite
@@ -36,17 +59,28 @@ protected:
     void SetUp() override
     {
         SyncServiceSuite::SetUp();
-        ASSERT_FALSE(service
-                         ->post("/_test/account", nlohmann::json{{"name", "ada@example.com"},
-                                                                 {"password", kPassword},
-                                                                 {"first_name", "Ada"},
-                                                                 {"last_name", "Lovelace"}}
-                                                      .dump())
-                         .second.empty());
+        ASSERT_TRUE(MakeAccount({{"name", "ada@example.com"},
+                                 {"password", kPassword},
+                                 {"first_name", "Ada"},
+                                 {"last_name", "Lovelace"}}));
         data = qcx_create_data(this, 3, 1);
         qcx_set_data_service_address(data, service->address().c_str());
+        const qcx_callback_auth recording{Tell<kSave>,  Tell<kDevice>, Tell<kAvatar>,  nullptr,
+                                          Tell<kTerms>, Tell<kVerify>, Tell<kExpired>, Tell<kCode>};
+        qcx_global_init_callback_auth(&recording);
+        Told();
     }
-    void TearDown() override { qcx_free_data(data); }
+    void TearDown() override
+    {
+        qcx_free_data(data);
+        QCXRegisterHostCallbackTables();
+    }
+    std::string accountField(const char *name, const char *field) const
+    {
+        const auto answer = service->post("/_test/user", nlohmann::json{{"name", name}}.dump());
+        return answer.first == 200 ? nlohmann::json::parse(answer.second)[field].dump() : "none";
+    }
+    static bool setFields(const nlohmann::json &fields) { return SetFields("ada@example.com", fields); }
     int login(const char *id, const char *password, int64_t *errorNo)
     {
         return qcx_auth_login(data, id, password, errorNo);
@@ -222,6 +256,122 @@ TEST_F(SignIn, ResetAndVerificationMailIsAskedForOnceEach)
     const nlohmann::json mail = nlohmann::json::parse(service->post("/_test/mail", "{}").second)["mail"];
     EXPECT_EQ(mail, nlohmann::json::parse(R"([{"kind": "reset", "name": "ada@example.com"},
                                               {"kind": "verify", "name": "ada@example.com"}])"));
+}
+
+TEST_F(SignIn, ASignInTellsTheHostToSaveItAndToSendTheDevice)
+{
+    qcx_set_data_device_identifier(data, 0, 1, "14.2.0", "x86_64", "0A:1B:2C:3D:4E:5F");
+    ASSERT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK);
+    EXPECT_EQ(Told(), (std::vector<std::string>{kSave, kDevice, kAvatar}));
+    EXPECT_EQ(accountField("ada@example.com", "device"), R"("")") << "sent by the host's call only";
+    EXPECT_EQ(qcx_auth_send_login_device_identifier(data), QCX_OK);
+    EXPECT_EQ(accountField("ada@example.com", "device"), R"("14.2.0|x86_64|0A:1B:2C:3D:4E:5F")");
+    EXPECT_EQ(login("ada@example.com", "wrong", nullptr), QCX_FAILED);
+    EXPECT_TRUE(Told().empty()) << "a refused sign-in saves nothing";
+
+    // Read again, the account keeps the picture the record had.
+    const unsigned char picture[] = {1, 2, 3};
+    qcx_user_info_fields fields{};
+    fields.user_uuid = "U";
+    fields.avatar = picture;
+    fields.avatar_size = sizeof picture;
+    qcx_set_data_user_info(data, &fields);
+    ASSERT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK);
+    qcx_set_data_user_info(data, &fields);
+    ASSERT_TRUE(setFields({{"used_units", 7}}));
+    EXPECT_EQ(qcx_user_info_refresh_user_info(data, 1), QCX_OK);
+    EXPECT_EQ(data->user_info->used_units, 7);
+    EXPECT_STREQ(qcx_string_get(data->user_info->first_name), "Ada");
+    ASSERT_EQ(data->user_info->avatar_size, sizeof picture);
+    EXPECT_EQ(data->user_info->avatar[2], 3);
+}
+
+TEST_F(SignIn, ChangedTermsAreAskedAndOnlyAnAcceptingSignInGoesThrough)
+{
+    ASSERT_EQ(service->post("/_test/terms", R"({"version": 2})").first, 200);
+    int64_t errorNo = 0;
+    EXPECT_EQ(login("ada@example.com", "wrong", &errorNo), QCX_FAILED) << "the password comes first";
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxerrwrongpassword");
+    EXPECT_EQ(login("ada@example.com", kPassword, &errorNo), QCX_ASKED_USER);
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxerrtermschanged");
+    EXPECT_EQ(Told(), std::vector<std::string>{kTerms});
+    EXPECT_EQ(data->ticket, nullptr);
+    EXPECT_EQ(qcx_auth_login_accept_terms(data, "ada@example.com", kPassword, 0, &errorNo), QCX_ASKED_USER)
+        << "declined";
+    EXPECT_EQ(data->ticket, nullptr);
+    Told();
+    EXPECT_EQ(qcx_auth_login_accept_terms(data, "ada@example.com", kPassword, 1, &errorNo), QCX_OK);
+    EXPECT_EQ(Told(), (std::vector<std::string>{kSave, kDevice, kAvatar}));
+    EXPECT_EQ(accountField("ada@example.com", "terms_version"), "2");
+    EXPECT_EQ(login("ada@example.com", kPassword, &errorNo), QCX_OK) << "accepted once";
+}
+
+TEST_F(SignIn, ATwoFactorAccountSignsInWithItsCodeOnly)
+{
+    ASSERT_TRUE(setFields({{"two_factor", "246810"}}));
+    int64_t errorNo = 0;
+    EXPECT_EQ(qcx_auth_login_google_auth(data, "246810", &errorNo), QCX_FAILED) << "no sign-in waits";
+    EXPECT_EQ(login("ada@example.com", kPassword, &errorNo), QCX_ASKED_USER);
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxerrcodeneeded");
+    EXPECT_EQ(Told(), std::vector<std::string>{kCode});
+    EXPECT_EQ(data->ticket, nullptr);
+    EXPECT_EQ(qcx_auth_login_google_auth(data, "135791", &errorNo), QCX_FAILED);
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxerrwrongcode");
+    EXPECT_EQ(data->ticket, nullptr);
+    EXPECT_EQ(qcx_auth_login_google_auth(data, "246810", &errorNo), QCX_OK);
+    ASSERT_NE(data->ticket, nullptr);
+    EXPECT_STREQ(qcx_string_get(data->user_info->korvane_id), "ada@example.com");
+    EXPECT_EQ(Told(), (std::vector<std::string>{kSave, kDevice, kAvatar}));
+    qcx_auth_before_login_clear(data);
+    EXPECT_EQ(qcx_auth_login_google_auth(data, "246810", &errorNo), QCX_FAILED) << "a code signs in once";
+}
+
+TEST_F(SignIn, AnExpiredTicketIsToldOnceAndAnUnverifiedAddressAsksForItsMail)
+{
+    ASSERT_EQ(login("ada@example.com", kPassword, nullptr), QCX_OK);
+    Told();
+    ASSERT_EQ(service->post("/_test/expire", R"({"name": "ada@example.com"})").first, 200);
+    EXPECT_EQ(qcx_user_info_check_quota_detail(data, nullptr), QCX_FAILED);
+    EXPECT_EQ(qcx_user_info_check_quota_detail(data, nullptr), QCX_FAILED);
+    EXPECT_EQ(Told(), std::vector<std::string>{kExpired});
+
+    ASSERT_TRUE(setFields({{"verified", false}}));
+    qcx_auth_before_login_clear(data);
+    int64_t errorNo = 0;
+    EXPECT_EQ(login("ada@example.com", kPassword, &errorNo), QCX_ASKED_USER);
+    EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxMsgAccountEmailNotVerifiedErr");
+    EXPECT_EQ(Told(), std::vector<std::string>{kVerify});
+    EXPECT_EQ(qcx_user_info_resend_verify_email(data, &errorNo), QCX_OK);
+    const nlohmann::json mail = nlohmann::json::parse(service->post("/_test/mail", "{}").second)["mail"];
+    EXPECT_EQ(mail, nlohmann::json::parse(R"([{"kind": "verify", "name": "ada@example.com"}])"));
+}
+
+TEST_F(SignIn, ANewAccountKeepsItsLanguageAndWaitsForItsAddress)
+{
+    const struct
+    {
+        const char *email;
+        int32_t language;
+    } cases[] = {{"wei@example.com", 3}, {"li@example.com", 0}};
+    for (const auto &c : cases) {
+        int64_t errorNo = -1;
+        EXPECT_EQ(
+            qcx_user_info_create_user(data, "Wei", "Li", c.email, "long words 4", c.language, 1, &errorNo),
+            QCX_OK)
+            << c.email;
+        EXPECT_EQ(accountField(c.email, "language"), std::to_string(c.language)) << c.email;
+        EXPECT_EQ(accountField(c.email, "verified"), "false") << c.email;
+        EXPECT_EQ(data->ticket, nullptr) << "nobody is signed in by it";
+        EXPECT_EQ(qcx_user_info_create_user(data, "W", "L", c.email, "other words", 0, 1, &errorNo),
+                  QCX_FAILED);
+        EXPECT_STREQ(qcx_get_error_key(errorNo), "qcxerraccountexists") << c.email;
+        EXPECT_EQ(login(c.email, "other words", &errorNo), QCX_FAILED) << "the first password stays";
+        EXPECT_EQ(login(c.email, "long words 4", &errorNo), QCX_ASKED_USER) << c.email;
+    }
+    EXPECT_EQ(qcx_user_info_create_user(data, "A", "B", "ada2@example.com", "", 0, 1, nullptr), QCX_FAILED)
+        << "an empty password";
+    const nlohmann::json mail = nlohmann::json::parse(service->post("/_test/mail", "{}").second)["mail"];
+    EXPECT_EQ(mail.size(), 2u);
 }
 
 TEST(SeedAccounts, OnlyAFileOfTheOwnersOwnMakesAccountsAndItIsRemoved)

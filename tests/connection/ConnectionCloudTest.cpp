@@ -27,7 +27,7 @@ public:
     CloudAccount signedIn{"ACCOUNT-1", "me", "", true};
     std::deque<int> codes;
     bool projectAccepted = true;
-    std::atomic<int> adds{0}, updates{0}, projectAdds{0}, quotas{0};
+    std::atomic<int> adds{0}, updates{0}, projectAdds{0};
 
     int addServer(TAdmServer &server) override
     {
@@ -61,7 +61,6 @@ public:
         project.setQcxProjectUUID(QStringLiteral("NEW-%1").arg(projectAdds.load()));
         return projectAccepted;
     }
-    void refreshQuota() override { ++quotas; }
 
 private:
     int next()

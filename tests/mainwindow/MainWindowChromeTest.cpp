@@ -1,6 +1,7 @@
 // The main window's chrome as the program builds it: the status text, the activity indicator, the
-// toolbar, the menu bar of every tab window, the projects and the sign-out against a scripted cloud
-// service, and the command-line client started through a recording terminal.
+// toolbar, the menu bar of every tab window, the projects against a scripted cloud service, the
+// sign-in and sign-out against the started sync service, and the command-line client started through
+// a recording terminal.
 
 #include "MainWindowFixture.h"
 #include "TabFixtures.h"
@@ -17,6 +18,7 @@
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "support/CloudAccount.h"
+#include "support/SyncServiceProcess.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
@@ -38,6 +40,7 @@
 #include <QToolButton>
 #include <atomic>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 namespace {
@@ -53,7 +56,6 @@ public:
         added = project.name();
         return accept;
     }
-    void refreshQuota() override {}
     bool networkConnected() const override { return online; }
     bool removeProjectMembers(const QString &project, const QString &json, bool quit) override
     {
@@ -62,27 +64,33 @@ public:
         quitFlag = quit;
         return accept;
     }
-    int logout(bool) override
-    {
-        signedIn = false;
-        return 0;
-    }
-    int login(const QString &id, const QString &password, int *errorNo) override
-    {
-        logins << id + "/" + password;
-        *errorNo = loginErrorNo;
-        if (loginResult == 0)
-            signedIn = true;
-        return loginResult;
-    }
     CloudAccount signedIn{"user-1", "kid-1", "Ada", true};
-    std::atomic<int> loginResult{0};
-    int loginErrorNo = 0;
-    QStringList logins;
     bool accept = true, online = true;
     QString added, left, leaveJson;
     bool quitFlag = false;
 };
+
+// The sync service of the sign-in tests, started at first use; the centre talks to it.
+korvane::test::SyncServiceProcess &SyncService()
+{
+    static korvane::test::SyncServiceProcess service("chrome-sign-in");
+    if (!service.running()) {
+        EXPECT_TRUE(service.start());
+        qputenv("KORVANE_SYNC_SERVICE", QByteArray::fromStdString(service.address()));
+        QCXCenter::defaultCenter()->updateServiceAddress();
+    }
+    return service;
+}
+
+// How often the sync service was asked for the path.
+int RequestsTo(const char *path)
+{
+    int count = 0;
+    const auto seen = nlohmann::json::parse(SyncService().post("/_test/requests", "{}").second);
+    for (const auto &request : seen["requests"])
+        count += request["path"] == path ? 1 : 0;
+    return count;
+}
 
 // Answers the next modal window with the given function.
 void WhenModal(const std::function<void(QWidget *)> &answer)
@@ -467,9 +475,15 @@ QWidget *OpenWindowNamed(const QString &name)
 
 TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
 {
+    korvane::test::SyncServiceProcess &sync = SyncService();
+    ASSERT_EQ(sync.post("/_test/reset", "{}").first, 200);
+    ASSERT_EQ(
+        sync.post("/_test/account", R"({"name": "kid-1", "password": "secret", "first_name": "Ada"})").first,
+        200);
+    ASSERT_EQ(sync.post("/_test/quota", R"({"name": "kid-1", "used_units": 90, "total_units": 100})").first,
+              200);
     main = started();
-    service->signedIn = false;
-    signIn();
+    ASSERT_FALSE(QCXCenter::defaultCenter()->isLogin());
     main->ShowQCXWindow(nullptr);
     auto *welcome = qobject_cast<QCXWelcomeView *>(OpenWindowNamed("QCXWelcomeView"));
     ASSERT_TRUE(welcome);
@@ -493,8 +507,6 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
 
     // Its sign-in button closes it and opens the account window at the sign-in form: an empty
     // password asks for one, a refusal shows the service's message, then the sign-in goes through.
-    service->loginResult = 1;
-    service->loginErrorNo = 42;
     bool form = false;
     QStringList alerts;
     WhenModal([&](QWidget *w) {
@@ -514,19 +526,19 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
         login->findChild<QLineEdit *>("m_signInEmailTextField")->setText("kid-1");
         login->action_signIn();
         answerAlert();
-        login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("secret");
+        login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("wrong");
         login->action_signIn();
         answerAlert();
-        service->loginResult = 0;
+        login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("secret");
         login->action_signIn();
     });
     welcome->loginBtnAction();
-    EXPECT_TRUE(WaitUntil([&] { return service->signedIn && !OpenWindowNamed("QCXLogin"); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return QCXCenter::defaultCenter()->isLogin() && !OpenWindowNamed("QCXLogin"); }));
     EXPECT_FALSE(OpenWindowNamed("QCXWelcomeView"));
     EXPECT_TRUE(form);
-    EXPECT_EQ(alerts, (QStringList{Localized("usernameandpasswordempty"),
-                                   QCXCenter::errorMessageWithErrorNumber(42)}));
-    EXPECT_EQ(service->logins, (QStringList{"kid-1/secret", "kid-1/secret"}));
+    EXPECT_EQ(alerts, (QStringList{Localized("usernameandpasswordempty"), Localized("qcxerrwrongpassword")}));
+    EXPECT_EQ(RequestsTo("/v1/auth/login"), 2) << "the empty password never left";
     int accountItems = 0;
     for (QAction *item : main->resources()->fileMenu()->actions())
         accountItems += item->text().contains(Localized("viewmyaccount"));
@@ -535,7 +547,6 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
 
     // Signed in, the command opens the account window directly: the account, a nearly full
     // quota's warning, and a sign-out that brings the form back.
-    service->signedIn.setUsage(90, 100);
     QString name, warning, quotaText;
     QList<KRVPercentageBarSegment> quotaSegments;
     bool formAfterSignOut = false;
@@ -561,7 +572,49 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
     EXPECT_FLOAT_EQ(quotaSegments.first().proportion, 0.9f);
     EXPECT_EQ(quotaText, "90 %");
     EXPECT_TRUE(formAfterSignOut);
-    EXPECT_FALSE(service->signedIn);
+    EXPECT_FALSE(QCXCenter::defaultCenter()->isLogin());
+    EXPECT_TRUE(WaitUntil([] { return RequestsTo("/v1/auth/logout") == 1; }))
+        << "the ticket ends at the service";
+}
+
+TEST_F(Chrome, ASavedSignInComesBackAtTheNextStartWithTheAccountsPicture)
+{
+    korvane::test::SyncServiceProcess &sync = SyncService();
+    ASSERT_EQ(sync.post("/_test/reset", "{}").first, 200);
+    ASSERT_EQ(
+        sync.post("/_test/account",
+                  R"({"name": "kid-2", "password": "secret 2", "first_name": "Bea", "last_name": "Stone"})")
+            .first,
+        200);
+    // A sign-in of an earlier run: saved, then the process ends (the records are empty again).
+    struct_qcx_data *record = QCXCenter::defaultCenter()->korvaneSyncData();
+    ASSERT_EQ(qcx_auth_login(record, "kid-2", "secret 2", nullptr), QCX_OK);
+    ASSERT_EQ(sync.post("/_test/quota", R"({"name": "kid-2", "used_units": 4, "total_units": 8})").first,
+              200);
+    QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
+    ASSERT_EQ(RequestsTo("/v1/account/avatar/get"), 1) << "the picture is fetched after a sign-in";
+    while (qcx_auth_before_login_clear(record) == QCX_SYNC_RUNNING)
+        qcx_block_until_can_logout(record);
+    ASSERT_FALSE(QCXCenter::defaultCenter()->isLogin());
+
+    main = started();
+    QCXCenter *center = QCXCenter::defaultCenter();
+    EXPECT_TRUE(center->isLogin());
+    EXPECT_EQ(center->name(), "Bea Stone");
+    EXPECT_EQ(center->korvaneID(), "kid-2");
+    main->applicationDidFinishLaunching();
+    EXPECT_TRUE(WaitUntil([] { return RequestsTo("/v1/account/avatar/get") == 2; }))
+        << "after the sign-in and now";
+    EXPECT_EQ(RequestsTo("/v1/account/info"), 1);
+    EXPECT_TRUE(WaitUntil([center] { return center->percentageOfUsedQuota() == 0.5f; }))
+        << "the account read again";
+    QAction *item = main->mainToolbar().toolbarItemWithIdentifier("qcxToolbarItem");
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->text().contains("Bea")) << item->text().toStdString();
+    while (qcx_auth_before_login_clear(record) == QCX_SYNC_RUNNING)
+        qcx_block_until_can_logout(record);
+    PlistManager::defaultManager().cleanLoginData();
+    PlistManager::defaultManager().savePlistSetting();
 }
 
 TEST_F(Chrome, QuittingWaitsForATabThatAsksThenResumesAndStoresTheToggles)
@@ -733,7 +786,7 @@ TEST_F(Chrome, SignOutIsRefusedWhileACloudConnectionIsOpen)
         sheet->done(0);
         delete sheet;
     }
-    EXPECT_TRUE(service->signedIn);
+    EXPECT_TRUE(QCXCenter::defaultCenter()->isLogin());
 }
 
 // A terminal that writes its arguments and the client's variables to a file.

@@ -1,0 +1,128 @@
+#include "cloud/QCXAccountCallbacks.h"
+
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "cloud/QCXCenter.h"
+#include "cloud/QCXLogin.h"
+#include "platform/MainThread.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+
+namespace {
+
+// The centre that owns the record; none for a record of nobody's (a test's, a sign-out's copy).
+QCXCenter *CenterOfRecord(struct_qcx_data *data)
+{
+    return data ? QCXCenter::centerOfRecord(data) : nullptr;
+}
+
+QCXCenterMainControllerProtocol *MainControllerOf(QCXCenter *center)
+{
+    return center ? dynamic_cast<QCXCenterMainControllerProtocol *>(center->mainController()) : nullptr;
+}
+
+QString TextOf(const struct_qcx_string *text)
+{
+    return QString::fromUtf8(qcx_string_get(text));
+}
+
+} // namespace
+
+void korvane_sync_save_login_data(struct_qcx_data *data)
+{
+    // Only the centre's own sign-in is the one kept between starts.
+    if (!CenterOfRecord(data))
+        return;
+    QVariantMap login = GetLoginDataSettings().toMap();
+    // An empty ticket deletes the secret store's item; a ticket never stays in the file.
+    login.insert(QStringLiteral("tgt"), data->ticket ? TextOf(data->ticket->ticket) : QString());
+    if (const struct_qcx_user_info *user = data->user_info) {
+        login.insert(QStringLiteral("id"), TextOf(user->user_uuid));
+        login.insert(QStringLiteral("korvaneid"), TextOf(user->korvane_id));
+        login.insert(QStringLiteral("firstname"), TextOf(user->first_name));
+        login.insert(QStringLiteral("lastname"), TextOf(user->last_name));
+        login.insert(QStringLiteral("avatar"), user->avatar
+                                                   ? QByteArray(reinterpret_cast<const char *>(user->avatar),
+                                                                static_cast<qsizetype>(user->avatar_size))
+                                                   : QByteArray(""));
+    }
+    SetLoginDataSettings(login);
+    SynchronizeSettings();
+}
+
+void korvane_sync_send_device_identifier(struct_qcx_data *data)
+{
+    // On the centre's priority queue, which the centre waits for before its record goes.
+    if (QCXCenter *center = CenterOfRecord(data))
+        center->priorityOperationQueue().addOperation(
+            [data] { qcx_auth_send_login_device_identifier(data); });
+}
+
+void korvane_sync_get_avatar(struct_qcx_data *data)
+{
+    if (QCXCenter *center = CenterOfRecord(data))
+        center->syncGetAvatar(data);
+}
+
+void korvane_sync_show_agreement(struct_qcx_data *data)
+{
+    if (QCXCenter *center = CenterOfRecord(data))
+        runOnMainQueue([center] { center->popupTermsSheetDialogBox(); });
+}
+
+void korvane_sync_show_verify_email(struct_qcx_data *data)
+{
+    QCXCenter *center = CenterOfRecord(data);
+    runOnMainQueue([center] {
+        if (QCXCenterMainControllerProtocol *controller = MainControllerOf(center))
+            controller->popSendEmailAgainMessage();
+    });
+}
+
+void korvane_sync_show_login_expired(struct_qcx_data *data)
+{
+    QCXCenter *center = CenterOfRecord(data);
+    runOnMainQueue([center] {
+        QCXCenterMainControllerProtocol *controller = MainControllerOf(center);
+        if (controller && !controller->qcxLoginWindow())
+            controller->popLoginExpired();
+    });
+}
+
+void korvane_sync_show_google_2FA(struct_qcx_data *data)
+{
+    QCXCenter *center = CenterOfRecord(data);
+    runOnMainQueue([center] {
+        QCXCenterMainControllerProtocol *controller = MainControllerOf(center);
+        if (QCXLogin *window = controller ? controller->qcxLoginWindow() : nullptr)
+            window->changeToGoogle2FABox();
+    });
+}
+
+void korvane_sync_get_avatar_local_path(struct_qcx_string *user_id, struct_qcx_string *out)
+{
+    if (!user_id || !out)
+        return;
+    const QString id = TextOf(user_id).normalized(QString::NormalizationForm_C);
+    static const QRegularExpression kSafeId(QStringLiteral("^[A-Za-z0-9-]+$"));
+    if (!kSafeId.match(id).hasMatch())
+        return;
+    qcx_string_set(
+        out, (KorvaneApplicationSupportFolder() + QStringLiteral("/%1.jpeg").arg(id)).toUtf8().constData());
+}
+
+const qcx_callback_auth &QCXAccountCallbackTable()
+{
+    static const qcx_callback_auth table{
+        korvane_sync_save_login_data,
+        korvane_sync_send_device_identifier,
+        korvane_sync_get_avatar,
+        nullptr, // the avatars of project members are not fetched yet
+        korvane_sync_show_agreement,
+        korvane_sync_show_verify_email,
+        korvane_sync_show_login_expired,
+        korvane_sync_show_google_2FA,
+    };
+    return table;
+}

@@ -1,0 +1,124 @@
+// The account's picture at the service (PROTOCOL.md): sent and fetched as hexadecimal text in the
+// JSON body, at most a mebibyte of image bytes.
+
+#include "cloud/sync/SyncExchange.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMaxAvatarBytes = size_t(1) << 20;
+
+std::string HexOf(const std::vector<unsigned char> &bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes) {
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 0xf]);
+    }
+    return text;
+}
+
+bool BytesOfHex(const std::string &text, std::vector<unsigned char> &bytes)
+{
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    if (text.size() % 2 != 0 || text.size() / 2 > kMaxAvatarBytes)
+        return false;
+    bytes.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(static_cast<unsigned char>(high << 4 | low));
+    }
+    return true;
+}
+
+// The user record again with another picture, and the sign-in saved with it.
+void ReplaceAvatar(struct_qcx_data *data, const std::vector<unsigned char> &bytes)
+{
+    std::string texts[4];
+    qcx_user_info_fields fields{};
+    {
+        std::lock_guard lock(data->state->lock);
+        const struct_qcx_user_info *user = data->user_info;
+        if (!user)
+            return;
+        struct_qcx_string *const *sources[4] = {&user->user_uuid, &user->korvane_id, &user->first_name,
+                                                &user->last_name};
+        for (int i = 0; i < 4; ++i)
+            texts[i] = qcx_string_get(*sources[i]);
+        fields.used_units = user->used_units;
+        fields.total_units = user->total_units;
+        fields.connection_quota = user->connection_quota;
+        fields.query_quota = user->query_quota;
+        fields.model_quota = user->model_quota;
+        fields.vgroup_quota = user->vgroup_quota;
+        fields.plan_type = user->plan_type;
+        fields.subscription_type = user->subscription_type;
+        fields.expiry_date = user->expiry_date;
+    }
+    fields.user_uuid = texts[0].c_str();
+    fields.korvane_id = texts[1].c_str();
+    fields.first_name = texts[2].c_str();
+    fields.last_name = texts[3].c_str();
+    fields.avatar = bytes.empty() ? nullptr : bytes.data();
+    fields.avatar_size = bytes.size();
+    qcx_set_data_user_info(data, &fields);
+    if (const auto save = korvanesync::AuthTable().save_login_data)
+        save(data);
+}
+
+int Upload(struct_qcx_data *data, const char *path)
+{
+    std::vector<unsigned char> bytes;
+    if (path) {
+        std::ifstream in(path, std::ios::binary);
+        if (in)
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (bytes.empty() || bytes.size() > kMaxAvatarBytes)
+            return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
+    }
+    const int result = korvanesync::Call(data, "/v1/account/avatar", {{"avatar", HexOf(bytes)}}, true);
+    if (result == QCX_OK)
+        ReplaceAvatar(data, bytes);
+    return result;
+}
+
+int Download(struct_qcx_data *data)
+{
+    std::string answer;
+    const int result =
+        korvanesync::Call(data, "/v1/account/avatar/get", nlohmann::json::object(), true, &answer);
+    if (result != QCX_OK)
+        return result;
+    const nlohmann::json body = nlohmann::json::parse(answer, nullptr, false);
+    std::vector<unsigned char> bytes;
+    if (!body.is_object() || !body.contains("avatar") || !body["avatar"].is_string() ||
+        !BytesOfHex(body["avatar"].get<std::string>(), bytes))
+        return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
+    ReplaceAvatar(data, bytes);
+    return result;
+}
+
+} // namespace
+
+int qcx_user_info_upload_user_avatar(struct_qcx_data *data, const char *path, int64_t *error_no_out)
+{
+    const int result = data ? Upload(data, path) : QCX_FAILED;
+    if (error_no_out)
+        *error_no_out = data ? data->error_no : int64_t{QCX_ERR_FAILED};
+    return result;
+}
+
+int qcx_user_info_download_user_avatar(struct_qcx_data *data)
+{
+    return data ? Download(data) : QCX_FAILED;
+}
