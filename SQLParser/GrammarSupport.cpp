@@ -5,8 +5,10 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/ReservedWords.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -231,7 +233,45 @@ void *trialNil(pANTLR3_BASE_TREE_ADAPTOR adaptor)
     return roots->shared;
 }
 
+bool isMarkerType(const KgsTrialRoots *roots, ANTLR3_UINT32 type)
+{
+    return std::find(roots->markerTypes, roots->markerTypes + roots->markerTypeCount, type) !=
+           roots->markerTypes + roots->markerTypeCount;
+}
+
+void *markerNode(pANTLR3_BASE_TREE_ADAPTOR adaptor, ANTLR3_UINT32 type, pANTLR3_UINT8 text)
+{
+    KgsTrialRoots *roots = trialRootsOf(adaptor);
+    if (!text || !isMarkerType(roots, type))
+        return roots->createTypeText(adaptor, type, text);
+    KgsMarkerToken *const end = roots->markers + roots->markerCount;
+    KgsMarkerToken *marker = std::find_if(roots->markers, end, [&](const KgsMarkerToken &m) {
+        return m.type == type &&
+               std::strcmp(reinterpret_cast<const char *>(m.text), reinterpret_cast<const char *>(text)) == 0;
+    });
+    if (marker == end) {
+        if (roots->markerCount == kgsMaxMarkerTokens)
+            return roots->createTypeText(adaptor, type, text);
+        *marker = {type, text, adaptor->createToken(adaptor, type, text)};
+        ++roots->markerCount;
+    }
+    return adaptor->create(adaptor, marker->token);
+}
+
 } // namespace
+
+void kgsShareMarkerTokens(pANTLR3_BASE_TREE_ADAPTOR adaptor, const ANTLR3_UINT32 *types, int count)
+{
+    auto *common = static_cast<pANTLR3_COMMON_TREE_ADAPTOR>(adaptor->super);
+    if (!common || !common->super)
+        return;
+    KgsTrialRoots *roots = trialRootsOf(adaptor);
+    roots->createTypeText = adaptor->createTypeText;
+    roots->markerTypes = types;
+    roots->markerTypeCount = count;
+    roots->markerCount = 0;
+    adaptor->createTypeText = markerNode;
+}
 
 void kgsShareTrialRoots(pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_RECOGNIZER_SHARED_STATE state,
                         struct KgsTrialRoots *roots)

@@ -96,14 +96,31 @@ ANTLR3_BOOLEAN kgsTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *c
 // runtime never takes it back: a long script's trials would keep tens of megabytes of roots. Once
 // installed, the adaptor answers one root per parser while the recognizer backtracks. The record lives
 // in the parser's context, as long as the adaptor.
+//
+// The imaginary nodes of the marker types (kgsShareMarkerTokens, after kgsShareTrialRoots) share one token
+// per type and text: each node would otherwise get a token of its own that holds nothing but the type
+// and the text. Only for types whose tokens nothing writes (no range, no flag): range nodes keep theirs.
+enum { kgsMaxMarkerTokens = 24 };
+struct KgsMarkerToken
+{
+    ANTLR3_UINT32 type;
+    const ANTLR3_UINT8 *text;
+    pANTLR3_COMMON_TOKEN token;
+};
 struct KgsTrialRoots
 {
     pANTLR3_RECOGNIZER_SHARED_STATE state;
     void *(*nilNode)(pANTLR3_BASE_TREE_ADAPTOR adaptor);
     void *shared;
+    void *(*createTypeText)(pANTLR3_BASE_TREE_ADAPTOR adaptor, ANTLR3_UINT32 type, pANTLR3_UINT8 text);
+    const ANTLR3_UINT32 *markerTypes;
+    int markerTypeCount;
+    int markerCount;
+    struct KgsMarkerToken markers[kgsMaxMarkerTokens];
 };
 void kgsShareTrialRoots(pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_RECOGNIZER_SHARED_STATE state,
                         struct KgsTrialRoots *roots);
+void kgsShareMarkerTokens(pANTLR3_BASE_TREE_ADAPTOR adaptor, const ANTLR3_UINT32 *types, int count);
 
 // Skipping (outside trial parses only: the callers check). None consumes the token it stops at, and
 // none goes past the end of the input.

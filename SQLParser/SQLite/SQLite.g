@@ -42,6 +42,7 @@ options {
     // The look-ahead helpers reach the context through the runtime parser.
     PARSER->super = ctx;
     kgsShareTrialRoots(ADAPTOR, RECOGNIZER->state, &ctx->trialRoots);
+    kgsShareMarkerTokens(ADAPTOR, sqlMarkerTypes, sqlMarkerTypeCount);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.

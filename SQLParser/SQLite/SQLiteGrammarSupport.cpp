@@ -259,6 +259,22 @@ pANTLR3_BITSET elementStopSet()
 
 extern "C" {
 
+const ANTLR3_UINT32 sqlMarkerTypes[] = {NAME,
+                                        PARENT,
+                                        ALIAS,
+                                        TABLE,
+                                        FUNCTION,
+                                        COLUMN,
+                                        SUBQUERY,
+                                        SELECT_STATEMENT,
+                                        IN_EXPR_LIST,
+                                        EXPRESSION,
+                                        CREATE_VIEW_STATEMENT,
+                                        CREATE_TRIGGER_STATEMENT,
+                                        CREATE_TABLE_STATEMENT,
+                                        COLLECTED_SELECT_STATEMENT};
+const int sqlMarkerTypeCount = sizeof sqlMarkerTypes / sizeof sqlMarkerTypes[0];
+
 ANTLR3_UINT32 sqlWordType(pANTLR3_LEXER lexer)
 {
     const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);

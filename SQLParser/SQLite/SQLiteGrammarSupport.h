@@ -16,6 +16,11 @@ extern "C" {
 // The names of the 167 token types by number (defined by the generated parser).
 extern pANTLR3_UINT8 SQLiteParserTokenNames[];
 
+// The imaginary node types whose nodes share one token per type (kgsShareMarkerTokens): every one but
+// SCOPE, whose tokens hold the ranges and flags.
+extern const ANTLR3_UINT32 sqlMarkerTypes[];
+extern const int sqlMarkerTypeCount;
+
 // Lexer: the type of the word just matched: IDENT when non-ASCII characters go on (then consumed),
 // RESERVED when the engine lists the word as reserved for its version, else IDENT (no engine: IDENT).
 ANTLR3_UINT32 sqlWordType(pANTLR3_LEXER lexer);

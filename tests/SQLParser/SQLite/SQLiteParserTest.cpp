@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,43 @@ INSTANTIATE_TEST_SUITE_P(Parts, SQLiteTrees,
                                            "case-and-calls.txt", "select.txt", "select-list.txt", "from.txt",
                                            "clauses.txt", "triggers.txt", "views-and-tables.txt",
                                            "insert.txt", "update-delete.txt"));
+
+// Every imaginary node but the range nodes shares one token per type with the others of its type: no
+// rule may store a range or a flag on those tokens (it would show on every node of the type), and every
+// range node keeps a token of its own.
+TEST_P(SQLiteTrees, MarkerNodesShareOneTokenThatHoldsNoRange)
+{
+    auto engine = sqliteEngine();
+    const std::set<ANTLR3_UINT32> markerTypes(sqlMarkerTypes, sqlMarkerTypes + sqlMarkerTypeCount);
+    for (const auto &row : readCases(casesFolder("sqlite") + "/" + GetParam())) {
+        SQLiteParse parse(row.text, engine.get(), entryOfRow(row.name));
+        std::map<ANTLR3_UINT32, std::set<pANTLR3_COMMON_TOKEN>> markers;
+        std::set<pANTLR3_COMMON_TOKEN> scopeTokens;
+        size_t scopeNodes = 0;
+        std::vector<pANTLR3_BASE_TREE> pending{parse.tree()};
+        while (!pending.empty()) {
+            pANTLR3_BASE_TREE node = pending.back();
+            pending.pop_back();
+            if (!node)
+                continue;
+            pANTLR3_COMMON_TOKEN token = node->getToken(node);
+            const ANTLR3_UINT32 type = node->getType(node);
+            if (token && markerTypes.count(type) != 0) {
+                markers[type].insert(token);
+                EXPECT_EQ(token->user1 | token->user2 | token->user3, 0u)
+                    << row.name << ": " << korvane::test::sqlite::typeName(type);
+            } else if (token && type == SCOPE) {
+                scopeTokens.insert(token);
+                ++scopeNodes;
+            }
+            for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+                pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
+        }
+        for (const auto &[type, tokens] : markers)
+            EXPECT_EQ(tokens.size(), 1u) << row.name << ": " << korvane::test::sqlite::typeName(type);
+        EXPECT_EQ(scopeTokens.size(), scopeNodes) << row.name;
+    }
+}
 
 // The engine's list makes TEMP, TEMPORARY, TRIGGER and VIEW reserved words: the statement rows read the
 // same without an engine, where every bare word is an IDENT.
