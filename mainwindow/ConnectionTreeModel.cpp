@@ -1,6 +1,8 @@
 #include "mainwindow/ConnectionTreeModel.h"
 
 #include <QTreeView>
+#include <algorithm>
+#include <set>
 
 struct ConnectionTreeModel::Node
 {
@@ -157,6 +159,24 @@ QModelIndex ConnectionTreeModel::indexForItem(const ConnectionTreeItem &item) co
 {
     Node *node = findListed(m_root.get(), item);
     return node ? createIndex(node->row, 0, node) : QModelIndex();
+}
+
+bool ConnectionTreeModel::persistentIndexesAreLive() const
+{
+    std::vector<const Node *> pending{m_root.get()};
+    std::set<const void *> live;
+    while (!pending.empty()) {
+        const Node *node = pending.back();
+        pending.pop_back();
+        for (const auto &child : node->children) {
+            live.insert(child.get());
+            pending.push_back(child.get());
+        }
+    }
+    const QModelIndexList held = persistentIndexList();
+    return std::all_of(held.cbegin(), held.cend(), [&live](const QModelIndex &index) {
+        return live.count(index.internalPointer()) != 0;
+    });
 }
 
 void ConnectionTreeModel::setView(QTreeView *view)

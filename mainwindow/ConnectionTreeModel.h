@@ -36,6 +36,8 @@ public:
     // rows of the view are expanded again from the rows' own flags.
     void reloadItem(const ConnectionTreeItem *item);
     void setView(QTreeView *view);
+    // Every persistent index the views hold names a row that is listed now (none names a freed one).
+    bool persistentIndexesAreLive() const;
 
 private:
     struct Node;

@@ -130,7 +130,8 @@ private:
     QList<InformationPage> m_offered;
     QWidget *m_tabBar = nullptr;
     QTabBar *m_segmentedControl = nullptr;
-    KRVTabView *m_tabView = nullptr;
+    // The pane's widgets may be deleted before this object (they belong to the window).
+    QPointer<KRVTabView> m_tabView;
     SegmentedTabController *m_segmentedTabController = nullptr;
     QTableView *m_informationTable = nullptr;
     InformationColumnsTable *m_columnsTable = nullptr;

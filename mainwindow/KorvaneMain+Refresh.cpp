@@ -18,12 +18,22 @@
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QHash>
+#include <QTimer>
 #include <QToolTip>
+#include <optional>
 
 void KorvaneMain::reloadConnectionTreeItem(const ConnectionTreeItem *item)
 {
     if (!m_treeModel)
         return;
+    if (m_treeSelection.m_inSelectionChange) {
+        // The view keeps the index it is selecting after the selection's handlers return (as its
+        // selection start and pressed row): rows freed under it now would leave it pointing at freed
+        // memory. The reload follows as soon as the change is over.
+        const std::optional<ConnectionTreeItem> later = item ? std::optional(*item) : std::nullopt;
+        QTimer::singleShot(0, this, [this, later] { reloadConnectionTreeItem(later ? &*later : nullptr); });
+        return;
+    }
     RunOnMainThreadAndWait([this, item] { _reloadConnectionTreeItem(item); });
 }
 

@@ -303,8 +303,12 @@ void ObjectListController::connectObjectList()
     // The tree's selection switches the list.
     QObject::connect(m_main.m_window.connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged,
                      &m_main, [this] {
-                         if (m_main.m_treeSelection.selectionSwitchesList())
-                             m_main.didSelectConnectionTree();
+                         if (!m_main.m_treeSelection.selectionSwitchesList())
+                             return;
+                         const bool outer = m_main.m_treeSelection.m_inSelectionChange;
+                         m_main.m_treeSelection.m_inSelectionChange = true;
+                         m_main.didSelectConnectionTree();
+                         m_main.m_treeSelection.m_inSelectionChange = outer;
                      });
 
     m_main.m_objectList.detailColumns.initialDetailColumns(

@@ -13,4 +13,7 @@ struct ConnectionTreeSelectionState
     bool m_cancelActiveConnectionTreeFilter = false;
     // The object list or a reload selects in the tree.
     bool m_majoroutlineviewEditConnectiontree = false;
+    // The tree's selection is changing: the item view still holds the index being selected, so a
+    // reload of the tree's rows must wait until the change is over.
+    bool m_inSelectionChange = false;
 };

@@ -296,6 +296,37 @@ TEST_F(NewUser, OpeningAndClosingRedrawTheShownConnectionPaneAndTheAddMenu)
     EXPECT_FALSE(addItems().contains(Localized("external")));
 }
 
+// Selecting a schema row whose listed kind loads now reloads the tree; the view still holds the
+// selected row as it ends the selection (by a click or as the tree's current row), so the rows it
+// names must not be freed under it.
+TEST_F(NewUser, SelectingASchemaWhoseKindLoadsLeavesNoFreedRowInTheTreeView)
+{
+    openDemo();
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const auto schemaRow = [tree] { return ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO"); };
+    main->connectionTree()->expand(ChildNamed(tree, {}, "KORVANE_DEMO"));
+    int step = 0;
+    for (const int kind : {kTypeIdView, kTypeIdTable, kTypeIdSequence, kTypeIdTrigger}) {
+        SCOPED_TRACE(kind);
+        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
+        QCoreApplication::processEvents();
+        main->setSelectedType(kind);
+        ASSERT_TRUE(schemaRow().isValid());
+        if (step++ % 2 == 0) {
+            const QPoint at = main->connectionTree()->visualRect(schemaRow()).center();
+            QTest::mouseClick(main->connectionTree()->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            main->connectionTree()->setCurrentIndex(schemaRow());
+        }
+        EXPECT_TRUE(tree->persistentIndexesAreLive());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tree->persistentIndexesAreLive());
+        EXPECT_EQ(tree->itemForIndex(main->connectionTree()->currentIndex()).object,
+                  tree->itemForIndex(schemaRow()).object)
+            << "the schema stays selected after the reload";
+    }
+}
+
 TEST_F(NewUser, TheUserCommandsOpenTheUserDesigner)
 {
     openDemo();
