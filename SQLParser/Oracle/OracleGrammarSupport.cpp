@@ -76,9 +76,9 @@ const TypeSet &chainGoesOnSet()
 {
     static const TypeSet set =
         identifierSet() | operatorSet() |
-        std::initializer_list<int>{RESERVED, LPAREN,      VARIABLE,   STRING,      INTEGER, FLOAT,
-                                   KEY_CASE, KEY_NOT,     KEY_EXISTS, KEY_ALL,     KEY_IN,  KEY_AND,
-                                   KEY_OR,   KEY_BETWEEN, KEY_IS,     EXCLAMATION, BIT_NOT};
+        std::initializer_list<int>{RESERVED, LPAREN,      VARIABLE, STRING, INTEGER,    FLOAT,  KEY_CASE,
+                                   KEY_NOT,  KEY_EXISTS,  KEY_ALL,  KEY_IN, KEY_AND,    KEY_OR, KEY_BETWEEN,
+                                   KEY_IS,   EXCLAMATION, BIT_NOT,  PERIOD, KEY_DELETE, KEY_OF, KEY_SET};
     return set;
 }
 
@@ -366,6 +366,10 @@ enum OraCreateKind createKindAfter(pANTLR3_PARSER p, int k, bool tables)
     }
     case KEY_OR:
         return k == 2 && la(p, 3) == KEY_REPLACE ? createKindAfter(p, 4, false) : ORA_CREATE_NONE;
+    case IDENT:
+        return oraWordIs(lt(p, k), "EDITIONABLE") || oraWordIs(lt(p, k), "NONEDITIONABLE")
+                   ? createKindAfter(p, k + 1, false)
+                   : ORA_CREATE_NONE;
     default:
         return ORA_CREATE_NONE;
     }
@@ -740,6 +744,23 @@ int oraElemAhead(pANTLR3_PARSER p, enum OraElemForm form)
     }
     case ORA_ELEM_NAME:
         return nameEnd(p, 1) != 0;
+    case ORA_ELEM_MEMBER: {
+        const pANTLR3_COMMON_TOKEN before = lt(p, -1);
+        const ANTLR3_UINT32 previous = before ? before->getType(before) : 0;
+        if (t1 == PERIOD)
+            return previous == RPAREN && isIdentifier(la(p, 2));
+        return (t1 == KEY_EXISTS || t1 == KEY_DELETE) && previous == PERIOD;
+    }
+    case ORA_ELEM_TYPE_TEST: {
+        const pANTLR3_COMMON_TOKEN before = lt(p, -1);
+        if (!before)
+            return 0;
+        const ANTLR3_UINT32 previous = before->getType(before);
+        if (t1 == KEY_OF)
+            return previous == KEY_IS || previous == KEY_NOT || previous == KEY_MEMBER ||
+                   (previous == IDENT && oraWordIs(before, "SUBMULTISET"));
+        return t1 == KEY_SET && previous == IDENT && oraWordIs(before, "A");
+    }
     }
     return 0;
 }
@@ -1125,6 +1146,17 @@ void oraRecoverElement(pANTLR3_PARSER p)
 void oraReportOnly(pANTLR3_PARSER p)
 {
     kgsReportOnly(p);
+}
+
+void oraSkipCondition(pANTLR3_PARSER p, ANTLR3_UINT32 stop)
+{
+    kgsReportOnly(p);
+    balancedSkip(p, makeSet({static_cast<int>(stop), SEMICOLON}));
+}
+
+int oraEditionWord(pANTLR3_PARSER p)
+{
+    return la(p, 1) == IDENT && (oraWordIs(lt(p, 1), "EDITIONABLE") || oraWordIs(lt(p, 1), "NONEDITIONABLE"));
 }
 
 // Lexer helpers.

@@ -136,6 +136,62 @@ TEST(OracleEditorOutline, StoredProgramsAndQueries)
 
 namespace {
 
+// The methods an outline lists, in order.
+std::vector<std::string> outlineMethods(const std::string &outline)
+{
+    std::vector<std::string> methods;
+    std::istringstream lines(outline);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("method -.");
+        if (at != std::string::npos)
+            methods.push_back(line.substr(at + 9, line.find(' ', at + 9) - at - 9));
+    }
+    return methods;
+}
+
+} // namespace
+
+// A member whose conditions hold constructs the expression rules read only lately, or nothing can
+// read, costs no later member of the package: every method stays in the outline.
+TEST(OracleEditorOutline, MembersAfterHardConditionsStay)
+{
+    const char *conditions[] = {
+        "x IS OF (t)",        "x IS OF TYPE (ONLY s.t)",
+        "c.EXISTS(i)",        "x NOT MEMBER OF c",
+        "a SUBMULTISET OF b", "c IS NOT A SET",
+        "f(i).y = 1",         "TREAT(x AS t).y = 1",
+        "f(a => 1, b => 2)",  "x ?? y",
+        "c.COUNT > 0",        "f(i).m(j) AND c.LAST = 2",
+    };
+    for (const char *condition : conditions) {
+        const std::string c = condition;
+        const std::string text = "CREATE OR REPLACE PACKAGE BODY k AS PROCEDURE a IS BEGIN IF " + c +
+                                 " THEN BEGIN NULL; END; ELSIF " + c + " THEN NULL; END IF; WHILE " + c +
+                                 " LOOP BEGIN NULL; END; END LOOP; CASE WHEN " + c +
+                                 " THEN BEGIN NULL; END; END CASE; END a; "
+                                 "FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END b; "
+                                 "PROCEDURE d IS BEGIN NULL; END d; END k;|";
+        OracleEditor editor;
+        const std::string outline = outlineAtCaret(editor.engine, editor.splitter, text);
+        EXPECT_EQ(outlineMethods(outline), (std::vector<std::string>{"a", "b", "d"})) << condition << "\n"
+                                                                                      << outline;
+    }
+}
+
+// A select item with a sign and an alias in a cursor's query: the members after the cursor stay.
+TEST(OracleEditorOutline, ASignedAliasedItemKeepsTheLaterMembers)
+{
+    const std::string text =
+        "CREATE OR REPLACE PACKAGE BODY k AS CURSOR c IS SELECT -1 n, - a b FROM dual; "
+        "PROCEDURE a IS BEGIN NULL; END a; FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END b; "
+        "END k;|";
+    OracleEditor editor;
+    const std::string outline = outlineAtCaret(editor.engine, editor.splitter, text);
+    EXPECT_EQ(outlineMethods(outline), (std::vector<std::string>{"a", "b"})) << outline;
+}
+
+namespace {
+
 // Every outline of a script's statements, each statement parsed alone as the editor parses it.
 std::vector<std::string> scriptOutlines(const std::string &script)
 {
