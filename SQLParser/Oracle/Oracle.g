@@ -160,6 +160,7 @@ static void attemptExprLoop(pOracleParser ctx)
 }
 
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
+#define ORA_TRY_CONDITION(stop) oraTry(ctx, (stop) == KEY_LOOP ? attemptExprLoop : attemptExprThen)
 
 static void attemptTypeMethod(pOracleParser ctx)
 {
@@ -412,7 +413,7 @@ flow_control_block_
     ;
 
 if_block
-    : KEY_IF^ ( {ORA_IN(ITEM_START, LA(1))}?=> condition_then )?
+    : KEY_IF^ ( {ORA_IN(ITEM_START, LA(1))}?=> condition[KEY_THEN] ( options {k = 1;} : {LA(1) == KEY_THEN}?=> KEY_THEN )? )?
       ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_IF) == ORA_GO_ON}?=> statement SEMICOLON! )*
       decision_check[oraBodyLoop(PARSER, ORA_BODY_IF)]
       ( {LA(1) == KEY_ELSIF}?=> if_elseif_block )*
@@ -425,19 +426,16 @@ if_block
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
     }
 
-// A condition the expression rules cannot read is passed over to its THEN, never into the branch.
-condition_then
-    : {ORA_TRY_(ExprThen)}?=> expr KEY_THEN
-    | { oraSkipCondition(PARSER, KEY_THEN); } ( {LA(1) == KEY_THEN}?=> KEY_THEN )?
-    ;
-
-condition_loop
-    : {ORA_TRY_(ExprLoop)}?=> expr KEY_LOOP
-    | { oraSkipCondition(PARSER, KEY_LOOP); } ( {LA(1) == KEY_LOOP}?=> KEY_LOOP )?
+// A condition the expression rules cannot read is passed over to its THEN or LOOP, never into the
+// branch; then no expression starts there. One rule for every condition, without predicates: its
+// decision stays a plain token test.
+condition[ANTLR3_UINT32 stop]
+    : { if (!ORA_TRY_CONDITION($stop)) oraSkipCondition(PARSER, $stop); }
+      ( options {greedy = true;} : expr )?
     ;
 
 if_elseif_block
-    : KEY_ELSIF^ condition_then
+    : KEY_ELSIF^ condition[KEY_THEN] ( options {k = 1;} : {LA(1) == KEY_THEN}?=> KEY_THEN )?
       ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_ELSIF) == ORA_GO_ON}?=> statement SEMICOLON! )*
       decision_check[oraBodyLoop(PARSER, ORA_BODY_ELSIF)]
     ;
@@ -454,13 +452,8 @@ case_block
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
     }
 
-when_condition
-    : {ORA_TRY_(ExprThen)}?=> expr KEY_THEN!
-    | { oraSkipCondition(PARSER, KEY_THEN); } ( {LA(1) == KEY_THEN}?=> KEY_THEN! )?
-    ;
-
 case_when_block
-    : KEY_WHEN^ when_condition
+    : KEY_WHEN^ condition[KEY_THEN] ( options {k = 1;} : {LA(1) == KEY_THEN}?=> KEY_THEN! )?
       ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_WHEN) == ORA_GO_ON}?=> statement SEMICOLON! )*
       decision_check[oraBodyLoop(PARSER, ORA_BODY_WHEN)]
     ;
@@ -487,7 +480,7 @@ repeat_block
     }
 
 while_block
-    : KEY_WHILE^ condition_loop ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+    : KEY_WHILE^ condition[KEY_LOOP] ( options {k = 1;} : {LA(1) == KEY_LOOP}?=> KEY_LOOP )? ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       KEY_END! KEY_LOOP! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -1272,16 +1265,17 @@ expr_oper_list_in_paren
         oraReportOnly(PARSER);
     }
 
+// The ">" of a named argument's "=>" is dropped: the argument reads as "name = value".
 expr_elem_in_paren
     : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_FROM
+    | {LA(1) == GREATER && oraArrowTail(PARSER)}?=> GREATER!
     | {LA(1) == KEY_ALL}?=> KEY_ALL
     | {ORA_IN(ITEM_START, LA(1)) || oraElemAhead(PARSER, ORA_ELEM_MEMBER)
        || oraElemAhead(PARSER, ORA_ELEM_TYPE_TEST)}?=> expr_elem
     ;
 
-// "=>" of a named argument reads as its "=".
 expr_oper
-    : EQUAL ( {LA(1) == GREATER}?=> GREATER! )? | ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR
+    : EQUAL | ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR
     | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | RANGE | EXPO
     ;
 

@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-// The names of the 220 token types by number (defined by the generated parser).
+// The names of the 221 token types by number (defined by the generated parser).
 extern pANTLR3_UINT8 OracleParserTokenNames[];
 
 // Token sets named by the rules (follow checks, recovery passes, skip stops).
@@ -249,10 +249,13 @@ void oraReportOnly(pANTLR3_PARSER parser);
 // A condition the expression rules cannot read: reports it and passes over it, parentheses whole, up to
 // stop (THEN, LOOP) or a SEMICOLON, consuming neither.
 void oraSkipCondition(pANTLR3_PARSER parser, ANTLR3_UINT32 stop);
+// Whether LA(1) is the ">" of a "=>" (an EQUAL just before it, nothing between).
+int oraArrowTail(pANTLR3_PARSER parser);
 // EDITIONABLE or NONEDITIONABLE at LA(1).
 int oraEditionWord(pANTLR3_PARSER parser);
 
-// Lexer: the type of the word just matched (IDENT or RESERVED, going on over non-ASCII characters).
+// Lexer: the type of the word just matched (IDENT or RESERVED, going on over non-ASCII characters;
+// DIRECTIVE, hidden, for a conditional compilation word and what it takes with it).
 ANTLR3_UINT32 oraWordType(pANTLR3_LEXER lexer);
 // After a character no other rule takes: true when it began a non-ASCII word (then consumed).
 int oraNonAsciiWord(pANTLR3_LEXER lexer);

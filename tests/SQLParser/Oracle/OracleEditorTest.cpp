@@ -190,6 +190,35 @@ TEST(OracleEditorOutline, ASignedAliasedItemKeepsTheLaterMembers)
     EXPECT_EQ(outlineMethods(outline), (std::vector<std::string>{"a", "b"})) << outline;
 }
 
+// Conditional compilation belongs to no statement: the members of every branch are in the outline,
+// whatever follows the closing word.
+TEST(OracleEditorOutline, ConditionalCompilationKeepsEveryBranch)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::vector<std::string> methods;
+    } rows[] = {
+        {"a spec: $END before PROCEDURE and before END",
+         "CREATE PACKAGE k AS $IF DBMS_DB_VERSION.VER_LE_11 $THEN PROCEDURE a; $ELSE PROCEDURE b; $END "
+         "PROCEDURE c; $IF $$debug $THEN FUNCTION d RETURN NUMBER; $END END k;|",
+         {"a", "b", "c", "d"}},
+        {"a body: $END before EXCEPTION, IF and END, a declaration in a branch",
+         "CREATE PACKAGE BODY k AS $IF $$x $THEN v NUMBER; $ELSIF $$y $THEN v VARCHAR2(1); $END "
+         "PROCEDURE a IS BEGIN $IF $$x $THEN NULL; $END EXCEPTION WHEN OTHERS THEN NULL; END a; "
+         "PROCEDURE b IS BEGIN $IF $$x $THEN x := 1; $ELSE x := 2; $END IF x > 1 THEN NULL; END IF; "
+         "$IF $$z $THEN NULL; $END END b; $IF $$x $THEN $ERROR 'no x' $END $END PROCEDURE c IS BEGIN "
+         "NULL; END c; END k;|",
+         {"a", "b", "c"}},
+    };
+    for (const auto &row : rows) {
+        OracleEditor editor;
+        const std::string outline = outlineAtCaret(editor.engine, editor.splitter, row.text);
+        EXPECT_EQ(outlineMethods(outline), row.methods) << row.what << "\n" << outline;
+    }
+}
+
 namespace {
 
 // Every outline of a script's statements, each statement parsed alone as the editor parses it.

@@ -57,7 +57,7 @@ std::string queryTree(const std::string &column)
 
 TEST(OracleWalkerSetUp, SharesTheParsersVocabulary)
 {
-    for (ANTLR3_UINT32 type = 0; type < 220; ++type)
+    for (ANTLR3_UINT32 type = 0; type < 221; ++type)
         EXPECT_STREQ(reinterpret_cast<const char *>(OracleWalkerTokenNames[type]),
                      reinterpret_cast<const char *>(OracleParserTokenNames[type]))
             << type;
