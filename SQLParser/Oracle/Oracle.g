@@ -274,7 +274,7 @@ create_stored_prog_statement
 @init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
     : ( KEY_CREATE ( KEY_OR KEY_REPLACE )? edition? )?
       pf=( KEY_PROCEDURE | KEY_FUNCTION )
-      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=name
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=program_name
       ( {LA(1) == LPAREN}?=> param_declaration )?
       ( {LA(1) == KEY_RETURN}?=> return_type )?
       { oraSkipProgramOptions(PARSER); }
@@ -289,6 +289,12 @@ create_stored_prog_statement
       -> ^(CREATE_STORED_PROC_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} ^(NAME $n) ^(PARENT $p?) $pf
            param_declaration? return_type?
            ( ^($ia declare_section*) select_statement? compound_statement? flow_control_block? )?)
+    ;
+
+// A subprogram may be named by a reserved word or a statement's keyword (a package's DELETE).
+program_name
+    : {ORA_IDENT(LA(1))}?=> identifier
+    | {oraProgramWord(LA(1))}?=> ( RESERVED | KEY_DELETE | KEY_INSERT | KEY_UPDATE )
     ;
 
 // EDITIONABLE or NONEDITIONABLE before the unit's kind: no part of its tree.

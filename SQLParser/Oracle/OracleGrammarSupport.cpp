@@ -464,7 +464,7 @@ enum OraDeclareItem oraDeclareItem(pANTLR3_PARSER p)
         return t2 == SEMICOLON ? ORA_DECL_ANY : ORA_DECL_NONE;
     case KEY_PROCEDURE:
     case KEY_FUNCTION:
-        return isIdentifier(t2) ? ORA_DECL_PROGRAM : ORA_DECL_VARIABLE;
+        return isIdentifier(t2) || oraProgramWord(t2) ? ORA_DECL_PROGRAM : ORA_DECL_VARIABLE;
     case KEY_CURSOR:
         return isIdentifier(t2) ? ORA_DECL_CURSOR : ORA_DECL_VARIABLE;
     default:
@@ -1160,6 +1160,11 @@ int oraArrowTail(pANTLR3_PARSER p)
     const pANTLR3_COMMON_TOKEN arrow = lt(p, 1);
     return before && before->getType(before) == EQUAL &&
            before->getStopIndex(before) + 1 == arrow->getStartIndex(arrow);
+}
+
+int oraProgramWord(ANTLR3_UINT32 type)
+{
+    return type == RESERVED || type == KEY_DELETE || type == KEY_INSERT || type == KEY_UPDATE;
 }
 
 int oraEditionWord(pANTLR3_PARSER p)

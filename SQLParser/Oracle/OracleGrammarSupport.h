@@ -251,6 +251,8 @@ void oraReportOnly(pANTLR3_PARSER parser);
 void oraSkipCondition(pANTLR3_PARSER parser, ANTLR3_UINT32 stop);
 // Whether LA(1) is the ">" of a "=>" (an EQUAL just before it, nothing between).
 int oraArrowTail(pANTLR3_PARSER parser);
+// A word that names a subprogram though no identifier: a reserved word, DELETE, INSERT or UPDATE.
+int oraProgramWord(ANTLR3_UINT32 type);
 // EDITIONABLE or NONEDITIONABLE at LA(1).
 int oraEditionWord(pANTLR3_PARSER parser);
 

@@ -93,7 +93,14 @@ statement_list[CompoundStmt *block]
 // A name with its qualifiers, as every CREATE tree holds them.
 unit_name returns [CodeUnit *unit, OraUnitList *parents]
 @init { $unit = NULL; $parents = NULL; }
-    : ^(NAME ( n=name { $unit = $n.unit; } )?) ^(PARENT ( p=parent { $parents = $p.units; } )?)
+    : ^(NAME ( n=name { $unit = $n.unit; } | w=program_word { $unit = $w.unit; } )?)
+      ^(PARENT ( p=parent { $parents = $p.units; } )?)
+    ;
+
+// A subprogram named by a reserved word or a statement's keyword.
+program_word returns [CodeUnit *unit]
+@init { $unit = NULL; pANTLR3_BASE_TREE node = static_cast<pANTLR3_BASE_TREE>(LT(1)); }
+    : ( RESERVED | KEY_DELETE | KEY_INSERT | KEY_UPDATE ) { $unit = oraw::unitFor(WS, node); }
     ;
 
 // An identifier that is walked and not kept.

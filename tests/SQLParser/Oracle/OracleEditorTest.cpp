@@ -190,6 +190,19 @@ TEST(OracleEditorOutline, ASignedAliasedItemKeepsTheLaterMembers)
     EXPECT_EQ(outlineMethods(outline), (std::vector<std::string>{"a", "b"})) << outline;
 }
 
+// Subprograms named by a statement's keyword or a reserved word are members like any other.
+TEST(OracleEditorOutline, SubprogramsNamedByKeywordsAreMembers)
+{
+    const std::string text =
+        "CREATE OR REPLACE PACKAGE BODY k AS PROCEDURE delete(p NUMBER) IS BEGIN NULL; END; "
+        "PROCEDURE rename IS BEGIN NULL; END; PROCEDURE comment IS BEGIN NULL; END; "
+        "FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; END k;|";
+    OracleEditor editor;
+    const std::string outline = outlineAtCaret(editor.engine, editor.splitter, text);
+    EXPECT_EQ(outlineMethods(outline), (std::vector<std::string>{"delete", "rename", "comment", "f"}))
+        << outline;
+}
+
 // Conditional compilation belongs to no statement: the members of every branch are in the outline,
 // whatever follows the closing word.
 TEST(OracleEditorOutline, ConditionalCompilationKeepsEveryBranch)
