@@ -178,34 +178,10 @@ TEST(OracleEditorOutline, MembersAfterHardConditionsStay)
     }
 }
 
-// A select item with a sign and an alias in a cursor's query: the members after the cursor stay.
-TEST(OracleEditorOutline, ASignedAliasedItemKeepsTheLaterMembers)
-{
-    const std::string text =
-        "CREATE OR REPLACE PACKAGE BODY k AS CURSOR c IS SELECT -1 n, - a b FROM dual; "
-        "PROCEDURE a IS BEGIN NULL; END a; FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END b; "
-        "END k;|";
-    OracleEditor editor;
-    const std::string outline = outlineAtCaret(editor.engine, editor.splitter, text);
-    EXPECT_EQ(outlineMethods(outline), (std::vector<std::string>{"a", "b"})) << outline;
-}
-
-// Subprograms named by a statement's keyword or a reserved word are members like any other.
-TEST(OracleEditorOutline, SubprogramsNamedByKeywordsAreMembers)
-{
-    const std::string text =
-        "CREATE OR REPLACE PACKAGE BODY k AS PROCEDURE delete(p NUMBER) IS BEGIN NULL; END; "
-        "PROCEDURE rename IS BEGIN NULL; END; PROCEDURE comment IS BEGIN NULL; END; "
-        "FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; END k;|";
-    OracleEditor editor;
-    const std::string outline = outlineAtCaret(editor.engine, editor.splitter, text);
-    EXPECT_EQ(outlineMethods(outline), (std::vector<std::string>{"delete", "rename", "comment", "f"}))
-        << outline;
-}
-
-// Conditional compilation belongs to no statement: the members of every branch are in the outline,
-// whatever follows the closing word.
-TEST(OracleEditorOutline, ConditionalCompilationKeepsEveryBranch)
+// Every member of a package is in its outline: after a select item with a sign and an alias in a
+// cursor's query, named by a statement's keyword or a reserved word, and in every branch of
+// conditional compilation (which belongs to no statement), whatever follows the closing word.
+TEST(OracleEditorOutline, EveryMemberStaysInTheOutline)
 {
     const struct
     {
@@ -213,6 +189,15 @@ TEST(OracleEditorOutline, ConditionalCompilationKeepsEveryBranch)
         std::string text;
         std::vector<std::string> methods;
     } rows[] = {
+        {"a signed, aliased select item in a cursor",
+         "CREATE OR REPLACE PACKAGE BODY k AS CURSOR c IS SELECT -1 n, - a b FROM dual; "
+         "PROCEDURE a IS BEGIN NULL; END a; FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END b; END k;|",
+         {"a", "b"}},
+        {"subprograms named by keywords and reserved words",
+         "CREATE OR REPLACE PACKAGE BODY k AS PROCEDURE delete(p NUMBER) IS BEGIN NULL; END; "
+         "PROCEDURE rename IS BEGIN NULL; END; PROCEDURE comment IS BEGIN NULL; END; "
+         "FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; END k;|",
+         {"delete", "rename", "comment", "f"}},
         {"a spec: $END before PROCEDURE and before END",
          "CREATE PACKAGE k AS $IF DBMS_DB_VERSION.VER_LE_11 $THEN PROCEDURE a; $ELSE PROCEDURE b; $END "
          "PROCEDURE c; $IF $$debug $THEN FUNCTION d RETURN NUMBER; $END END k;|",
