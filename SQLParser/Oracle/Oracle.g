@@ -153,8 +153,14 @@ static void attemptExprThen(pOracleParser ctx)
     ORA_STEP(ctx->expr(ctx));
     ORA_TOKEN(KEY_THEN);
 }
+static void attemptExprLoop(pOracleParser ctx)
+{
+    ORA_STEP(ctx->expr(ctx));
+    ORA_TOKEN(KEY_LOOP);
+}
 
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
+#define ORA_TRY_CONDITION(stop) oraTry(ctx, (stop) == KEY_LOOP ? attemptExprLoop : attemptExprThen)
 
 static void attemptTypeMethod(pOracleParser ctx)
 {
@@ -266,9 +272,9 @@ random_clause_in_paren
 
 create_stored_prog_statement
 @init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
-    : ( KEY_CREATE ( KEY_OR KEY_REPLACE )? )?
+    : ( KEY_CREATE ( KEY_OR KEY_REPLACE )? edition? )?
       pf=( KEY_PROCEDURE | KEY_FUNCTION )
-      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=name
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=program_name
       ( {LA(1) == LPAREN}?=> param_declaration )?
       ( {LA(1) == KEY_RETURN}?=> return_type )?
       { oraSkipProgramOptions(PARSER); }
@@ -283,6 +289,17 @@ create_stored_prog_statement
       -> ^(CREATE_STORED_PROC_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} ^(NAME $n) ^(PARENT $p?) $pf
            param_declaration? return_type?
            ( ^($ia declare_section*) select_statement? compound_statement? flow_control_block? )?)
+    ;
+
+// A subprogram may be named by a reserved word or a statement's keyword (a package's DELETE).
+program_name
+    : {ORA_IDENT(LA(1))}?=> identifier
+    | {oraProgramWord(LA(1))}?=> ( RESERVED | KEY_DELETE | KEY_INSERT | KEY_UPDATE )
+    ;
+
+// EDITIONABLE or NONEDITIONABLE before the unit's kind: no part of its tree.
+edition
+    : {oraEditionWord(PARSER)}?=> IDENT!
     ;
 
 // The choice after LPAREN, so that callers' decisions take no predicate of it.
@@ -368,7 +385,7 @@ compound_statement
 exception_handler
 @init { pANTLR3_COMMON_TOKEN keyword = NULL; }
     : w=KEY_WHEN^ { keyword = $w; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
-      ( {ORA_IDENT(LA(1))}?=> identifier ( {LA(1) == KEY_OR}?=> KEY_OR! identifier )* )?
+      ( {ORA_IDENT(LA(1))}?=> exception_name ( {LA(1) == KEY_OR}?=> KEY_OR! exception_name )* )?
       KEY_THEN!
       ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != KEY_WHEN && LA(1) != EOF}?=> statement SEMICOLON! )*
       { oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
@@ -378,6 +395,11 @@ exception_handler
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
     }
+
+// A qualified exception keeps its own name only.
+exception_name
+    : ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent! )? identifier
+    ;
 
 // ---------------------------------------------------------------------------------------------------
 // Flow control
@@ -397,7 +419,7 @@ flow_control_block_
     ;
 
 if_block
-    : KEY_IF^ ( {ORA_IN(ITEM_START, LA(1)) && ORA_TRY_(ExprThen)}?=> expr KEY_THEN )?
+    : KEY_IF^ ( {ORA_IN(ITEM_START, LA(1))}?=> condition[KEY_THEN] ( options {k = 1;} : {LA(1) == KEY_THEN}?=> KEY_THEN )? )?
       ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_IF) == ORA_GO_ON}?=> statement SEMICOLON! )*
       decision_check[oraBodyLoop(PARSER, ORA_BODY_IF)]
       ( {LA(1) == KEY_ELSIF}?=> if_elseif_block )*
@@ -410,8 +432,16 @@ if_block
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
     }
 
+// A condition the expression rules cannot read is passed over to its THEN or LOOP, never into the
+// branch; then no expression starts there. One rule for every condition, without predicates: its
+// decision stays a plain token test.
+condition[ANTLR3_UINT32 stop]
+    : { if (!ORA_TRY_CONDITION($stop)) oraSkipCondition(PARSER, $stop); }
+      ( options {greedy = true;} : expr )?
+    ;
+
 if_elseif_block
-    : KEY_ELSIF^ expr KEY_THEN
+    : KEY_ELSIF^ condition[KEY_THEN] ( options {k = 1;} : {LA(1) == KEY_THEN}?=> KEY_THEN )?
       ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_ELSIF) == ORA_GO_ON}?=> statement SEMICOLON! )*
       decision_check[oraBodyLoop(PARSER, ORA_BODY_ELSIF)]
     ;
@@ -429,7 +459,7 @@ case_block
     }
 
 case_when_block
-    : KEY_WHEN^ expr KEY_THEN!
+    : KEY_WHEN^ condition[KEY_THEN] ( options {k = 1;} : {LA(1) == KEY_THEN}?=> KEY_THEN! )?
       ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_WHEN) == ORA_GO_ON}?=> statement SEMICOLON! )*
       decision_check[oraBodyLoop(PARSER, ORA_BODY_WHEN)]
     ;
@@ -456,7 +486,7 @@ repeat_block
     }
 
 while_block
-    : KEY_WHILE^ expr KEY_LOOP ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+    : KEY_WHILE^ condition[KEY_LOOP] ( options {k = 1;} : {LA(1) == KEY_LOOP}?=> KEY_LOOP )? ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       KEY_END! KEY_LOOP! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -481,7 +511,7 @@ for_block
 // A package still being typed (no END yet) gives its tree as if END followed the text.
 create_package_statement
 @init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
-    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_PACKAGE
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? edition? )? KEY_PACKAGE
       ( {LA(1) == KEY_BODY && ORA_IDENT(LA(2))}?=> KEY_BODY )?
       ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=name
       { oraBalancedSkip(PARSER, ORA_SET_HEADER_STOP); }
@@ -500,7 +530,7 @@ create_package_statement
 
 create_trigger_statement
 @init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
-    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_TRIGGER
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? edition? )? KEY_TRIGGER
       ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD && ORA_IDENT(LA(3))}?=> parent )? name
       ( {oraTriggerEventAhead(PARSER)}?=> trigger_event_clause )?
       ( {LA(1) == KEY_ON && ORA_IDENT(LA(2))}?=> trigger_on_clause )?
@@ -566,7 +596,7 @@ timing_point
 
 create_type_statement
 @init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
-    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_TYPE
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? edition? )? KEY_TYPE
       ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
       { oraSkipUntil(PARSER, ORA_SET_TYPE_HEADER_STOP); }
       ( {LA(1) == LPAREN}?=> LPAREN
@@ -634,7 +664,7 @@ type_variable_declaration
 // modifiers fit no subprogram is passed over to its semicolon like any other member.
 create_type_body_statement
 @init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
-    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_TYPE KEY_BODY
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? edition? )? KEY_TYPE KEY_BODY
       ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
       { oraBalancedSkip(PARSER, ORA_SET_HEADER_STOP); }
       ia=( KEY_IS | KEY_AS )
@@ -1241,10 +1271,13 @@ expr_oper_list_in_paren
         oraReportOnly(PARSER);
     }
 
+// The ">" of a named argument's "=>" is dropped: the argument reads as "name = value".
 expr_elem_in_paren
     : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_FROM
+    | {LA(1) == GREATER && oraArrowTail(PARSER)}?=> GREATER!
     | {LA(1) == KEY_ALL}?=> KEY_ALL
-    | {ORA_IN(ITEM_START, LA(1))}?=> expr_elem
+    | {ORA_IN(ITEM_START, LA(1)) || oraElemAhead(PARSER, ORA_ELEM_MEMBER)
+       || oraElemAhead(PARSER, ORA_ELEM_TYPE_TEST)}?=> expr_elem
     ;
 
 expr_oper
@@ -1268,6 +1301,8 @@ expr_elem
       ( {LA(2) == PERIOD}?=> parent )? name LPAREN PLUS RPAREN -> ^(NAME name) ^(PARENT parent?) LPAREN PLUS RPAREN
     | {oraElemAhead(PARSER, ORA_ELEM_CALL)}?=> func_ref
     | {LA(1) == KEY_CASE}?=> case_expr
+    | {oraElemAhead(PARSER, ORA_ELEM_MEMBER)}?=> member_access
+    | {oraElemAhead(PARSER, ORA_ELEM_TYPE_TEST)}?=> ( KEY_OF | KEY_SET )
     | {oraElemAhead(PARSER, ORA_ELEM_NAME)}?=>
       ( {LA(2) == PERIOD && ORA_IDENT(LA(3))}?=> parent )? name -> ^(NAME name) ^(PARENT parent?)
     | {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent
@@ -1312,6 +1347,13 @@ case_expr_when
         oraRecoverPass(PARSER, ORA_SET_CASE_RECOVER);
         oraRecoverPass(PARSER, ORA_SET_CASE_RECOVER2);
     }
+
+// A field or method of what a call or a group gives, or a collection method: the name is not kept,
+// the arguments are a group of their own.
+member_access
+    : ( {LA(1) == PERIOD}?=> PERIOD! identifier! | KEY_EXISTS! | KEY_DELETE! )
+      ( {LA(1) == LPAREN && LA(2) != KEY_SELECT}?=> func_param )?
+    ;
 
 func_ref
     : {ORA_IDENT(LA(1))}?=> ( {LA(2) == PERIOD}?=> parent )? name func_param

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr ANTLR3_UINT32 kTypes = 220;
+constexpr ANTLR3_UINT32 kTypes = 221;
 using TypeSet = std::bitset<kTypes + 1>; // the last bit stands for the end of input
 
 constexpr ANTLR3_UINT32 kEofBit = kTypes;
@@ -76,9 +76,9 @@ const TypeSet &chainGoesOnSet()
 {
     static const TypeSet set =
         identifierSet() | operatorSet() |
-        std::initializer_list<int>{RESERVED, LPAREN,      VARIABLE,   STRING,      INTEGER, FLOAT,
-                                   KEY_CASE, KEY_NOT,     KEY_EXISTS, KEY_ALL,     KEY_IN,  KEY_AND,
-                                   KEY_OR,   KEY_BETWEEN, KEY_IS,     EXCLAMATION, BIT_NOT};
+        std::initializer_list<int>{RESERVED, LPAREN,      VARIABLE, STRING, INTEGER,    FLOAT,  KEY_CASE,
+                                   KEY_NOT,  KEY_EXISTS,  KEY_ALL,  KEY_IN, KEY_AND,    KEY_OR, KEY_BETWEEN,
+                                   KEY_IS,   EXCLAMATION, BIT_NOT,  PERIOD, KEY_DELETE, KEY_OF, KEY_SET};
     return set;
 }
 
@@ -366,6 +366,10 @@ enum OraCreateKind createKindAfter(pANTLR3_PARSER p, int k, bool tables)
     }
     case KEY_OR:
         return k == 2 && la(p, 3) == KEY_REPLACE ? createKindAfter(p, 4, false) : ORA_CREATE_NONE;
+    case IDENT:
+        return oraWordIs(lt(p, k), "EDITIONABLE") || oraWordIs(lt(p, k), "NONEDITIONABLE")
+                   ? createKindAfter(p, k + 1, false)
+                   : ORA_CREATE_NONE;
     default:
         return ORA_CREATE_NONE;
     }
@@ -460,7 +464,7 @@ enum OraDeclareItem oraDeclareItem(pANTLR3_PARSER p)
         return t2 == SEMICOLON ? ORA_DECL_ANY : ORA_DECL_NONE;
     case KEY_PROCEDURE:
     case KEY_FUNCTION:
-        return isIdentifier(t2) ? ORA_DECL_PROGRAM : ORA_DECL_VARIABLE;
+        return isIdentifier(t2) || oraProgramWord(t2) ? ORA_DECL_PROGRAM : ORA_DECL_VARIABLE;
     case KEY_CURSOR:
         return isIdentifier(t2) ? ORA_DECL_CURSOR : ORA_DECL_VARIABLE;
     default:
@@ -740,6 +744,23 @@ int oraElemAhead(pANTLR3_PARSER p, enum OraElemForm form)
     }
     case ORA_ELEM_NAME:
         return nameEnd(p, 1) != 0;
+    case ORA_ELEM_MEMBER: {
+        const pANTLR3_COMMON_TOKEN before = lt(p, -1);
+        const ANTLR3_UINT32 previous = before ? before->getType(before) : 0;
+        if (t1 == PERIOD)
+            return previous == RPAREN && isIdentifier(la(p, 2));
+        return (t1 == KEY_EXISTS || t1 == KEY_DELETE) && previous == PERIOD;
+    }
+    case ORA_ELEM_TYPE_TEST: {
+        const pANTLR3_COMMON_TOKEN before = lt(p, -1);
+        if (!before)
+            return 0;
+        const ANTLR3_UINT32 previous = before->getType(before);
+        if (t1 == KEY_OF)
+            return previous == KEY_IS || previous == KEY_NOT || previous == KEY_MEMBER ||
+                   (previous == IDENT && oraWordIs(before, "SUBMULTISET"));
+        return t1 == KEY_SET && previous == IDENT && oraWordIs(before, "A");
+    }
     }
     return 0;
 }
@@ -1127,6 +1148,30 @@ void oraReportOnly(pANTLR3_PARSER p)
     kgsReportOnly(p);
 }
 
+void oraSkipCondition(pANTLR3_PARSER p, ANTLR3_UINT32 stop)
+{
+    kgsReportOnly(p);
+    balancedSkip(p, makeSet({static_cast<int>(stop), SEMICOLON}));
+}
+
+int oraArrowTail(pANTLR3_PARSER p)
+{
+    const pANTLR3_COMMON_TOKEN before = lt(p, -1);
+    const pANTLR3_COMMON_TOKEN arrow = lt(p, 1);
+    return before && before->getType(before) == EQUAL &&
+           before->getStopIndex(before) + 1 == arrow->getStartIndex(arrow);
+}
+
+int oraProgramWord(ANTLR3_UINT32 type)
+{
+    return type == RESERVED || type == KEY_DELETE || type == KEY_INSERT || type == KEY_UPDATE;
+}
+
+int oraEditionWord(pANTLR3_PARSER p)
+{
+    return la(p, 1) == IDENT && (oraWordIs(lt(p, 1), "EDITIONABLE") || oraWordIs(lt(p, 1), "NONEDITIONABLE"));
+}
+
 // Lexer helpers.
 
 namespace {
@@ -1163,10 +1208,80 @@ void consumeIdentifierChars(pANTLR3_LEXER lexer)
         lexConsume(lexer);
 }
 
+// Whether the bytes [word, end) are the word, in any letter case (ASCII only, whatever the locale).
+bool wordIs(const ANTLR3_UINT8 *word, const ANTLR3_UINT8 *end, const char *expected)
+{
+    for (; word < end && *expected; ++word, ++expected) {
+        const ANTLR3_UINT8 c =
+            *word >= 'a' && *word <= 'z' ? static_cast<ANTLR3_UINT8>(*word - 'a' + 'A') : *word;
+        if (c != static_cast<ANTLR3_UINT8>(*expected))
+            return false;
+    }
+    return word == end && !*expected;
+}
+
+// From after $IF, $ELSIF or $ERROR: the end of the closing word (after the next $THEN, or $END after
+// $ERROR) outside strings and comments, or null when the text ends first.
+const ANTLR3_UINT8 *directiveClose(const ANTLR3_UINT8 *at, const ANTLR3_UINT8 *end, const char *close)
+{
+    while (at < end) {
+        const ANTLR3_UINT8 c = *at;
+        if (c == '\'') {
+            const ANTLR3_UINT8 *quote =
+                static_cast<const ANTLR3_UINT8 *>(std::memchr(at + 1, '\'', end - at - 1));
+            at = quote ? quote + 1 : end;
+        } else if (c == '-' && at + 1 < end && at[1] == '-') {
+            const ANTLR3_UINT8 *line = static_cast<const ANTLR3_UINT8 *>(std::memchr(at, '\n', end - at));
+            at = line ? line + 1 : end;
+        } else if (c == '/' && at + 1 < end && at[1] == '*') {
+            at += 2;
+            while (at < end && !(at[0] == '*' && at + 1 < end && at[1] == '/'))
+                ++at;
+            at = at < end ? at + 2 : end;
+        } else if (isIdentifierChar(c)) {
+            const ANTLR3_UINT8 *word = at;
+            while (at < end && isIdentifierChar(*at))
+                ++at;
+            if (wordIs(word, at, close))
+                return at;
+        } else {
+            ++at;
+        }
+    }
+    return nullptr;
+}
+
+// A conditional compilation word: $IF or $ELSIF with its condition up to $THEN, $ERROR with its
+// message up to $END, $THEN, $ELSE or $END alone, as one token on the hidden channel, so that the
+// statements of every branch follow one another.
+bool takeDirective(pANTLR3_LEXER lexer)
+{
+    const auto *start = reinterpret_cast<const ANTLR3_UINT8 *>(lexer->rec->state->tokenStartCharIndex);
+    const ANTLR3_UINT8 *next = lexNext(lexer);
+    if (*start != '$')
+        return false;
+    const char *close = nullptr;
+    if (wordIs(start, next, "$IF") || wordIs(start, next, "$ELSIF"))
+        close = "$THEN";
+    else if (wordIs(start, next, "$ERROR"))
+        close = "$END";
+    else if (!wordIs(start, next, "$THEN") && !wordIs(start, next, "$ELSE") && !wordIs(start, next, "$END"))
+        return false;
+    if (close) {
+        const ANTLR3_UINT8 *closed = directiveClose(next, lexEnd(lexer), close);
+        while (closed && lexNext(lexer) < closed)
+            lexConsume(lexer);
+    }
+    lexer->rec->state->channel = HIDDEN;
+    return true;
+}
+
 } // namespace
 
 ANTLR3_UINT32 oraWordType(pANTLR3_LEXER lexer)
 {
+    if (takeDirective(lexer))
+        return DIRECTIVE;
     if (lexNext(lexer) < lexEnd(lexer) && *lexNext(lexer) >= 0x80) {
         consumeIdentifierChars(lexer);
         return IDENT;

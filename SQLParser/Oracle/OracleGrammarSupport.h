@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-// The names of the 220 token types by number (defined by the generated parser).
+// The names of the 221 token types by number (defined by the generated parser).
 extern pANTLR3_UINT8 OracleParserTokenNames[];
 
 // Token sets named by the rules (follow checks, recovery passes, skip stops).
@@ -85,7 +85,9 @@ enum OraElemForm {
     ORA_ELEM_IN_LIST,          // [NOT] IN (
     ORA_ELEM_OUTER_JOIN,       // a possibly qualified name and (+)
     ORA_ELEM_CALL,             // a possibly qualified name or a reserved word, then ( and no SELECT
-    ORA_ELEM_NAME              // a possibly qualified name
+    ORA_ELEM_NAME,             // a possibly qualified name
+    ORA_ELEM_MEMBER,           // .name after a call or a group, or EXISTS / DELETE after a qualifier's period
+    ORA_ELEM_TYPE_TEST         // OF after IS, NOT, MEMBER or SUBMULTISET; SET after IS [NOT] A
 };
 int oraElemAhead(pANTLR3_PARSER parser, enum OraElemForm form);
 // Whether the next tokens begin a join (JOIN and a table, INNER JOIN, LEFT OUTER JOIN, NATURAL ...,
@@ -244,8 +246,18 @@ void oraRecoverPassWith(pANTLR3_PARSER parser, enum OraTokenSet set, int more1, 
 void oraRecoverElement(pANTLR3_PARSER parser);
 // Reports the pending error and leaves it pending for the callers.
 void oraReportOnly(pANTLR3_PARSER parser);
+// A condition the expression rules cannot read: reports it and passes over it, parentheses whole, up to
+// stop (THEN, LOOP) or a SEMICOLON, consuming neither.
+void oraSkipCondition(pANTLR3_PARSER parser, ANTLR3_UINT32 stop);
+// Whether LA(1) is the ">" of a "=>" (an EQUAL just before it, nothing between).
+int oraArrowTail(pANTLR3_PARSER parser);
+// A word that names a subprogram though no identifier: a reserved word, DELETE, INSERT or UPDATE.
+int oraProgramWord(ANTLR3_UINT32 type);
+// EDITIONABLE or NONEDITIONABLE at LA(1).
+int oraEditionWord(pANTLR3_PARSER parser);
 
-// Lexer: the type of the word just matched (IDENT or RESERVED, going on over non-ASCII characters).
+// Lexer: the type of the word just matched (IDENT or RESERVED, going on over non-ASCII characters;
+// DIRECTIVE, hidden, for a conditional compilation word and what it takes with it).
 ANTLR3_UINT32 oraWordType(pANTLR3_LEXER lexer);
 // After a character no other rule takes: true when it began a non-ASCII word (then consumed).
 int oraNonAsciiWord(pANTLR3_LEXER lexer);

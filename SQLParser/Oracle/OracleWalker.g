@@ -51,8 +51,7 @@ statements[KParser *engine]
     : ( { end = oraw::statementEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
         s=statement[NULL]
         {
-            if (RECOGNIZER->state->errorCount != errors)
-                ISTREAM->seek(ISTREAM, end);
+            oraw::keepErrorInside(RECOGNIZER, ISTREAM, end, errors);
             oraw::handOver(WS, KPARSER, $s.stmt);
         }
       )+
@@ -77,15 +76,31 @@ statement[CodeUnit *holder] returns [CodeScope *stmt]
     | of=open_for[holder] { $stmt = $of.stmt; }
     ;
 
-// The statements of a block, a branch or a loop body, each added to the block.
+// The statements of a block, a branch or a loop body, each added to the block; an error stays inside
+// its statement.
 statement_list[CompoundStmt *block]
-    : ( s=statement[block] { if (block) block->addStmt(oraw::claim(WS, $s.stmt)); } )*
+@init { ANTLR3_MARKER end = 0; ANTLR3_UINT32 errors = 0; }
+    : ( { end = oraw::statementEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
+        s=statement[block]
+        {
+            oraw::keepErrorInside(RECOGNIZER, ISTREAM, end, errors);
+            if (block)
+                block->addStmt(oraw::claim(WS, $s.stmt));
+        }
+      )*
     ;
 
 // A name with its qualifiers, as every CREATE tree holds them.
 unit_name returns [CodeUnit *unit, OraUnitList *parents]
 @init { $unit = NULL; $parents = NULL; }
-    : ^(NAME ( n=name { $unit = $n.unit; } )?) ^(PARENT ( p=parent { $parents = $p.units; } )?)
+    : ^(NAME ( n=name { $unit = $n.unit; } | w=program_word { $unit = $w.unit; } )?)
+      ^(PARENT ( p=parent { $parents = $p.units; } )?)
+    ;
+
+// A subprogram named by a reserved word or a statement's keyword.
+program_word returns [CodeUnit *unit]
+@init { $unit = NULL; pANTLR3_BASE_TREE node = static_cast<pANTLR3_BASE_TREE>(LT(1)); }
+    : ( RESERVED | KEY_DELETE | KEY_INSERT | KEY_UPDATE ) { $unit = oraw::unitFor(WS, node); }
     ;
 
 // An identifier that is walked and not kept.
@@ -142,8 +157,17 @@ return_type[ParameterCreateStmt *prog]
 
 // The IS or AS part of a program or package: its declarations, kept on the owner.
 program_declarations[CompoundStmt *owner]
-    : ^(KEY_AS declare_section[owner]*)
-    | ^(KEY_IS declare_section[owner]*)
+    : ^(KEY_AS declare_sections[owner])
+    | ^(KEY_IS declare_sections[owner])
+    ;
+
+// Declarations one after another: an error stays inside its declaration.
+declare_sections[CompoundStmt *owner]
+@init { ANTLR3_MARKER end = 0; ANTLR3_UINT32 errors = 0; }
+    : ( { end = oraw::statementEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
+        declare_section[owner]
+        { oraw::keepErrorInside(RECOGNIZER, ISTREAM, end, errors); }
+      )*
     ;
 
 // One declaration; with no owner (a DECLARE whose block was not built) nothing is kept.
@@ -175,7 +199,7 @@ declare_statement[CodeUnit *holder] returns [CompoundStmt *block]
             if ($block)
                 oraw::rangeOf(WS, $d, $block->declareBeginPos, $block->declareEndPos);
         }
-        declare_section[$block]*
+        declare_sections[$block]
       )
     ;
 
@@ -406,7 +430,7 @@ create_type_statement[CodeUnit *holder] returns [ParameterCreateStmt *type]
 @init { $type = NULL; }
     : ^(c=CREATE_TYPE_STATEMENT s=SCOPE KEY_TYPE u=unit_name
         { $type = oraw::newProgram(WS, $c, holder, $u.unit, $u.parents, $s, CreateStmtTypeOrBody); }
-        ( LPAREN declare_section[$type]* RPAREN )?
+        ( LPAREN declare_sections[$type] RPAREN )?
       )
     ;
 
@@ -419,7 +443,14 @@ create_type_body_statement[CodeUnit *holder] returns [ParameterCreateStmt *type]
     ;
 
 type_body_members[CompoundStmt *body]
-    : ( p=create_stored_prog_statement[body] { body->addMethod(oraw::claim(WS, $p.prog)); } )*
+@init { ANTLR3_MARKER end = 0; ANTLR3_UINT32 errors = 0; }
+    : ( { end = oraw::statementEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
+        p=create_stored_prog_statement[body]
+        {
+            oraw::keepErrorInside(RECOGNIZER, ISTREAM, end, errors);
+            body->addMethod(oraw::claim(WS, $p.prog));
+        }
+      )*
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -889,17 +920,11 @@ expr[CodeUnit *holder] returns [ExprInfo *info, CodeUnit *implicitAlias]
       }
     ;
 
+// A leading operator (a sign) may stand before the first element; any element may follow without one
+// (an alias after "-1", a type test's words).
 expr_oper_list[ExprInfo *info] returns [CodeUnit *lastName]
 @init { $lastName = NULL; }
-    : (expr_oper expr_elem[NULL])=> expr_oper e=expr_elem[info] { if (info) info->addExprObject(oraw::claim(WS, $e.unit)); }
-      ( (expr_oper expr_elem[NULL])=> expr_oper n=expr_elem[info]
-        {
-            if (info)
-                info->addExprObject(oraw::claim(WS, $n.unit));
-            $lastName = $n.nameUnit;
-        }
-      )*
-    | e=expr_elem[info] { if (info) info->addExprObject(oraw::claim(WS, $e.unit)); }
+    : ( (expr_oper expr_elem[NULL])=> expr_oper )? e=expr_elem[info] { if (info) info->addExprObject(oraw::claim(WS, $e.unit)); }
       ( ( ((expr_oper)=> expr_oper)? expr_elem[NULL] )=> ((expr_oper)=> expr_oper)? n=expr_elem[info]
         {
             if (info)
@@ -933,7 +958,7 @@ options { memoize = true; }
     | VARIABLE
     | ( (STRING)=> STRING )+
     | INTEGER | FLOAT | KEY_NOT | KEY_AND | KEY_OR | KEY_BETWEEN | KEY_IS | KEY_AS | KEY_BY | KEY_ASC | KEY_DESC
-    | KEY_ORDER | KEY_ALL | KEY_FROM
+    | KEY_ORDER | KEY_ALL | KEY_FROM | KEY_OF | KEY_SET
     | ( (RESERVED)=> RESERVED )+
     | ASTERISK
     ;

@@ -233,22 +233,21 @@ ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes)
     const ANTLR3_UINT32 root = nodes->_LA(nodes, 1);
     nodes->consume(nodes);
     skipChildren(nodes);
-    switch (root) {
-    case KEY_IF:
-    case KEY_CASE:
-    case KEY_LOOP:
-    case KEY_REPEAT:
-    case KEY_WHILE:
-    case KEY_FOR:
-        if (nodes->_LA(nodes, 1) == SCOPE)
-            nodes->consume(nodes);
-        break;
-    default:
-        break;
-    }
+    // No statement or declaration begins with a SCOPE node: one here belongs to the tree before it.
+    if (root != SCOPE && nodes->_LA(nodes, 1) == SCOPE)
+        nodes->consume(nodes);
     const ANTLR3_MARKER end = nodes->index(nodes);
     nodes->rewind(nodes, start);
     return end;
+}
+
+void keepErrorInside(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_INT_STREAM nodes, ANTLR3_MARKER end,
+                     ANTLR3_UINT32 errors)
+{
+    if (recognizer->state->errorCount == errors)
+        return;
+    nodes->seek(nodes, end);
+    recognizer->state->errorRecovery = ANTLR3_FALSE;
 }
 
 } // namespace oraw

@@ -87,7 +87,12 @@ bool isStatementStart(ANTLR3_UINT32 type);
 bool parenListAlias(ANTLR3_UINT32 type, ANTLR3_UINT32 next);
 bool isIdentifierType(ANTLR3_UINT32 type);
 
-// The position after the statement tree ahead (and the SCOPE node after a flow-control block).
+// The position after the statement tree ahead (and the SCOPE node after a flow-control block or a
+// declaration's name).
 ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes);
+// After a statement or declaration whose walk met an error (the error count is no longer errors): goes
+// on at end, its tree's end, and counts the next error again.
+void keepErrorInside(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_INT_STREAM nodes, ANTLR3_MARKER end,
+                     ANTLR3_UINT32 errors);
 
 } // namespace oraw

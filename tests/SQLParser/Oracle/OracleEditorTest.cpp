@@ -150,6 +150,89 @@ TEST(OracleEditorOutline, StoredProgramsAndQueries)
 
 namespace {
 
+// The methods an outline lists, in order.
+std::vector<std::string> outlineMethods(const std::string &outline)
+{
+    std::vector<std::string> methods;
+    std::istringstream lines(outline);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("method -.");
+        if (at != std::string::npos)
+            methods.push_back(line.substr(at + 9, line.find(' ', at + 9) - at - 9));
+    }
+    return methods;
+}
+
+} // namespace
+
+// A member whose conditions hold constructs the expression rules read only lately, or nothing can
+// read, costs no later member of the package: every method stays in the outline.
+TEST(OracleEditorOutline, MembersAfterHardConditionsStay)
+{
+    const char *conditions[] = {
+        "x IS OF (t)",        "x IS OF TYPE (ONLY s.t)",
+        "c.EXISTS(i)",        "x NOT MEMBER OF c",
+        "a SUBMULTISET OF b", "c IS NOT A SET",
+        "f(i).y = 1",         "TREAT(x AS t).y = 1",
+        "f(a => 1, b => 2)",  "x ?? y",
+        "c.COUNT > 0",        "f(i).m(j) AND c.LAST = 2",
+    };
+    for (const char *condition : conditions) {
+        const std::string c = condition;
+        const std::string text = "CREATE OR REPLACE PACKAGE BODY k AS PROCEDURE a IS BEGIN IF " + c +
+                                 " THEN BEGIN NULL; END; ELSIF " + c + " THEN NULL; END IF; WHILE " + c +
+                                 " LOOP BEGIN NULL; END; END LOOP; CASE WHEN " + c +
+                                 " THEN BEGIN NULL; END; END CASE; END a; "
+                                 "FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END b; "
+                                 "PROCEDURE d IS BEGIN NULL; END d; END k;|";
+        OracleEditor editor;
+        const std::string outline = outlineAtCaret(editor.engine, editor.splitter, text);
+        EXPECT_EQ(outlineMethods(outline), (std::vector<std::string>{"a", "b", "d"})) << condition << "\n"
+                                                                                      << outline;
+    }
+}
+
+// Every member of a package is in its outline: after a select item with a sign and an alias in a
+// cursor's query, named by a statement's keyword or a reserved word, and in every branch of
+// conditional compilation (which belongs to no statement), whatever follows the closing word.
+TEST(OracleEditorOutline, EveryMemberStaysInTheOutline)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::vector<std::string> methods;
+    } rows[] = {
+        {"a signed, aliased select item in a cursor",
+         "CREATE OR REPLACE PACKAGE BODY k AS CURSOR c IS SELECT -1 n, - a b FROM dual; "
+         "PROCEDURE a IS BEGIN NULL; END a; FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END b; END k;|",
+         {"a", "b"}},
+        {"subprograms named by keywords and reserved words",
+         "CREATE OR REPLACE PACKAGE BODY k AS PROCEDURE delete(p NUMBER) IS BEGIN NULL; END; "
+         "PROCEDURE rename IS BEGIN NULL; END; PROCEDURE comment IS BEGIN NULL; END; "
+         "FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; END k;|",
+         {"delete", "rename", "comment", "f"}},
+        {"a spec: $END before PROCEDURE and before END",
+         "CREATE PACKAGE k AS $IF DBMS_DB_VERSION.VER_LE_11 $THEN PROCEDURE a; $ELSE PROCEDURE b; $END "
+         "PROCEDURE c; $IF $$debug $THEN FUNCTION d RETURN NUMBER; $END END k;|",
+         {"a", "b", "c", "d"}},
+        {"a body: $END before EXCEPTION, IF and END, a declaration in a branch",
+         "CREATE PACKAGE BODY k AS $IF $$x $THEN v NUMBER; $ELSIF $$y $THEN v VARCHAR2(1); $END "
+         "PROCEDURE a IS BEGIN $IF $$x $THEN NULL; $END EXCEPTION WHEN OTHERS THEN NULL; END a; "
+         "PROCEDURE b IS BEGIN $IF $$x $THEN x := 1; $ELSE x := 2; $END IF x > 1 THEN NULL; END IF; "
+         "$IF $$z $THEN NULL; $END END b; $IF $$x $THEN $ERROR 'no x' $END $END PROCEDURE c IS BEGIN "
+         "NULL; END c; END k;|",
+         {"a", "b", "c"}},
+    };
+    for (const auto &row : rows) {
+        OracleEditor editor;
+        const std::string outline = outlineAtCaret(editor.engine, editor.splitter, row.text);
+        EXPECT_EQ(outlineMethods(outline), row.methods) << row.what << "\n" << outline;
+    }
+}
+
+namespace {
+
 // Every outline of a script's statements, each statement parsed alone as the editor parses it.
 std::vector<std::string> scriptOutlines(const std::string &script)
 {

@@ -47,7 +47,7 @@ TEST(OracleVocabulary, NamesStandAtTheirNumbersAndTheGeneratedTokensFileAgrees)
     const std::map<int, std::string> fixed = {
         {4, "KEY_SELECT"}, {48, "KEY_ROW"}, {49, "SCOPE"},     {73, "NOT_AVAILABLE_KEY"},
         {74, "SEMICOLON"}, {94, "IDENT"},   {158, "RESERVED"}, {178, "KEY_OUT"},
-        {190, "F"},        {219, "Q"}};
+        {190, "F"},        {219, "Q"},      {220, "DIRECTIVE"}};
     for (const auto &[number, name] : fixed)
         EXPECT_EQ(typeName(number), name) << number;
 
@@ -65,7 +65,7 @@ TEST(OracleVocabulary, NamesStandAtTheirNumbersAndTheGeneratedTokensFileAgrees)
         EXPECT_EQ(typeName(number), line.substr(0, eq)) << line;
         ++seen;
     }
-    EXPECT_EQ(seen, 216) << "every type from 4 to 219";
+    EXPECT_EQ(seen, 217) << "every type from 4 to 220";
 }
 
 TEST(OracleLexer, RowsWithoutAnEngineMakeEveryWordAnIdentifier)

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, OracleTrees,
                          ::testing::Values("statements.txt", "queries.txt", "select-list.txt", "from.txt",
                                            "tables.txt", "clauses.txt", "expressions.txt", "names.txt",
                                            "blocks.txt", "programs.txt", "declarations.txt", "flow.txt",
-                                           "dml.txt", "views.txt"));
+                                           "dml.txt", "views.txt", "conditions.txt"));
 
 namespace {
 

@@ -57,7 +57,7 @@ std::string queryTree(const std::string &column)
 
 TEST(OracleWalkerSetUp, SharesTheParsersVocabulary)
 {
-    for (ANTLR3_UINT32 type = 0; type < 220; ++type)
+    for (ANTLR3_UINT32 type = 0; type < 221; ++type)
         EXPECT_STREQ(reinterpret_cast<const char *>(OracleWalkerTokenNames[type]),
                      reinterpret_cast<const char *>(OracleParserTokenNames[type]))
             << type;
@@ -191,6 +191,42 @@ TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
         EXPECT_EQ(columns, c.columns) << c.what;
         EXPECT_EQ(walked.errors(), c.errors) << c.what;
     }
+}
+
+// A statement or declaration whose tree the walker cannot read keeps its error to itself: the block's
+// later statements and the package's later members are all in the model.
+TEST(OracleWalkerStatements, AnErrorStaysInsideItsStatementOrDeclaration)
+{
+    const std::string broken =
+        "(COLLECTED_SELECT_STATEMENT SCOPE[46..60] (SELECT_STATEMENT SCOPE[46..60] "
+        "(KEY_SELECT (COLUMN (NAME IDENT:b) PARENT ALIAS)) KEY_INTO KEY_INTO KEY_INTO))";
+    const std::string update = "(KEY_UPDATE[63..80] (TABLE (NAME IDENT:t) PARENT DBLINK ALIAS) "
+                               "(KEY_SET (NAME IDENT:b) PARENT EQUAL INTEGER:1 SCOPE[76..80]))";
+    const std::string tree =
+        "(CREATE_PACKAGE_STATEMENT SCOPE[0..160] KEY_PACKAGE KEY_BODY (NAME IDENT:k) PARENT (KEY_AS "
+        "(CREATE_STORED_PROC_STATEMENT SCOPE[25..87] (NAME IDENT:a) PARENT KEY_PROCEDURE KEY_IS (KEY_BEGIN[40..87] " +
+        broken + " " + update + ")) (KEY_CURSOR IDENT:c KEY_IS " + broken +
+        ") (CREATE_STORED_PROC_STATEMENT SCOPE[122..153] (NAME IDENT:d) PARENT KEY_PROCEDURE KEY_IS "
+        "KEY_BEGIN[137..153])))";
+    auto engine = oracleEngine();
+    WalkedTree walked(tree, engine.get());
+    EXPECT_EQ(walked.errors(), 2u);
+    EXPECT_EQ(modelDump(*engine),
+              "Program#1 CREATE_PACKAGE_STATEMENT kind=3 k [none..160] scopes=#2,#3,#4 holder=-\n"
+              "  var: Var#5 c type=\"\" holder=#1\n"
+              "  method: Program#2 CREATE_STORED_PROC_STATEMENT kind=1 a [25..87] scopes=#6 holder=#1\n"
+              "    stmt: Block#6 KEY_BEGIN [40..87] scopes=#7,#8 holder=#2\n"
+              "      stmt: Select#7 COLLECTED_SELECT_STATEMENT collected [46..60] scopes=#9 holder=#6\n"
+              "        select: Select#9 SELECT_STATEMENT block [46..60] holder=#7\n"
+              "          select: Column#10 COLUMN b holder=#9\n"
+              "      stmt: Select#8 KEY_UPDATE block [63..80] scopes=#11 holder=#6\n"
+              "        select: Expr#11 [76..80] holder=#8\n"
+              "        from: Table#12 TABLE t holder=#8\n"
+              "  method: Program#4 CREATE_STORED_PROC_STATEMENT kind=1 d [122..153] scopes=#13 holder=#1\n"
+              "    stmt: Block#13 KEY_BEGIN [137..153] holder=#4\n"
+              "  stmt: Select#3 COLLECTED_SELECT_STATEMENT collected [46..60] scopes=#14 holder=#1\n"
+              "    select: Select#14 SELECT_STATEMENT block [46..60] holder=#3\n"
+              "      select: Column#15 COLUMN b holder=#14\n");
 }
 
 // Words that are names and also begin a timing point or a statement: the shape after them decides.

@@ -43,7 +43,7 @@ bool carriesRange(ANTLR3_UINT32 type)
 
 const grammar::Vocabulary &vocabulary()
 {
-    static const grammar::Vocabulary v{OracleParserTokenNames, 220, SCOPE, carriesRange};
+    static const grammar::Vocabulary v{OracleParserTokenNames, 221, SCOPE, carriesRange};
     return v;
 }
 
