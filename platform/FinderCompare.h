@@ -9,6 +9,17 @@ int finderCompare(const QString &left, const QString &right);
 // A key whose byte order (memcmp, shorter first on a tie) is the order of finderCompare: long lists
 // sort on keys made once per text.
 QByteArray finderSortKey(const QString &text);
+// While one is alive on a thread, finderCompare and finderSortKey there make each text's key once and
+// compare keys: a command sorting long lists (the tree's rows, then the list's) collates each name once
+// instead of at every comparison. Scopes nest; the keys go with the outermost.
+class FinderSortKeyScope
+{
+public:
+    FinderSortKeyScope();
+    ~FinderSortKeyScope();
+    FinderSortKeyScope(const FinderSortKeyScope &) = delete;
+    FinderSortKeyScope &operator=(const FinderSortKeyScope &) = delete;
+};
 // Either text may be missing (null): two missing texts tie, a missing one comes first.
 int finderCompare(const QString *left, const QString *right);
 
