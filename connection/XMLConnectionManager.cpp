@@ -7,6 +7,7 @@
 #include "app/CloudCenter.h"
 #include "app/PlistManager.h"
 #include "connection/Connection.h"
+#include "connection/ExchangeFileReader.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/SelectionRows.h"
 #include "model/SavedConnectionKeys.h"
@@ -81,39 +82,6 @@ public:
 private:
     xmlNodePtr m_node;
 };
-
-// An element's attributes as the reader sees them: absent is the null text.
-class AttributeReader
-{
-public:
-    explicit AttributeReader(xmlNodePtr node) : m_node(node) {}
-    QString text(const char *name) const
-    {
-        xmlChar *value = xmlGetProp(m_node, reinterpret_cast<const xmlChar *>(name));
-        if (!value)
-            return QString();
-        QString result = QString::fromUtf8(reinterpret_cast<const char *>(value));
-        xmlFree(value);
-        return result.isNull() ? QStringLiteral("") : result;
-    }
-    // Absent gives the empty text.
-    QString value(const char *name) const
-    {
-        const QString t = text(name);
-        return t.isNull() ? QStringLiteral("") : t;
-    }
-    bool isTrue(const char *name) const { return text(name) == QLatin1String("true"); }
-    bool has(const char *name) const { return !text(name).isNull(); }
-
-private:
-    xmlNodePtr m_node;
-};
-
-bool isElementNamed(xmlNodePtr node, const char *name)
-{
-    return node->type == XML_ELEMENT_NODE &&
-           xmlStrcmp(node->name, reinterpret_cast<const xmlChar *>(name)) == 0;
-}
 
 QString roleWord(int role)
 {
@@ -347,23 +315,17 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
     m_report = {};
     isSetForAllConflict = false;
     const QString fileName = QFileInfo(path).fileName();
-    xmlKeepBlanksDefault(0);
-    xmlParserCtxtPtr context = xmlNewParserCtxt();
-    if (!context)
-        return m_servers;
-    // A shared file is outside input: no network, no external entities or DTDs fetched or expanded.
-    m_doc = xmlCtxtReadFile(context, QFile::encodeName(path).constData(), nullptr,
-                            XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    xmlNodePtr root = m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
-    if (!m_doc || !context->wellFormed || !context->valid || !root || !isElementNamed(root, "Connections")) {
-        m_report.failure = unreadableReason(path, context, root);
-        if (m_doc)
-            xmlFreeDoc(m_doc);
-        m_doc = nullptr;
-        xmlFreeParserCtxt(context);
+    QFile file(path);
+    if (!QFileInfo(path).isReadable() || !file.open(QIODevice::ReadOnly)) {
+        m_report.failure = QStringLiteral("%1 cannot be read.").arg(fileName);
         return m_servers;
     }
-    const AttributeReader rootAttributes(root);
+    const ExchangeFileReading reading = ReadExchangeFile(file.readAll(), fileName);
+    if (!reading.failure.isEmpty()) {
+        m_report.failure = reading.failure;
+        return m_servers;
+    }
+    const ExchangeAttributes &rootAttributes = reading.root;
     const double version = versionOfText(rootAttributes.text("Ver"), rootAttributes.has("Ver"));
     const bool v11 = version >= 1.1 - 1e-9, v12 = version >= 1.2 - 1e-9, v13 = version >= 1.3 - 1e-9;
 
@@ -372,13 +334,11 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
     // The names this file brought in so far (lower case): a later entry of the same name clashes too.
     QHash<QString, TAdmServerPtr> fromThisFile;
     bool changed = false;
-    for (xmlNodePtr node = root->children; node; node = node->next) {
-        if (!isElementNamed(node, "Connection"))
-            continue;
-        const AttributeReader in(node);
+    for (const ExchangeConnectionElement &element : reading.connections) {
+        const ExchangeAttributes &in = element.attributes;
         const QString written = in.text("ConnectionName");
         const QString typeWord = in.text("ConnType");
-        const QString where = QStringLiteral("%1, line %2").arg(fileName).arg(xmlGetLineNo(node));
+        const QString where = QStringLiteral("%1, line %2").arg(fileName).arg(element.line);
         if (written.isNull() || typeWord.isNull()) {
             m_report.notes << QStringLiteral("%1: a connection without a name or a type").arg(where);
             continue;
@@ -494,10 +454,7 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
         QStringList names;
         QVariantMap accounts;
         bool anyAdvance = false;
-        for (xmlNodePtr child = node->children; child; child = child->next) {
-            if (!isElementNamed(child, "Advance"))
-                continue;
-            const AttributeReader advance(child);
+        for (const ExchangeAttributes &advance : element.advances) {
             if (!advance.has("Database"))
                 continue;
             anyAdvance = true;
@@ -535,24 +492,5 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
                                                      cloudAccountID());
         SynchronizeSettings();
     }
-    xmlFreeParserCtxt(context);
-    xmlCleanupParser();
     return m_servers;
-}
-
-QString XMLConnectionManager::unreadableReason(const QString &path, _xmlParserCtxt *context, _xmlNode *root)
-{
-    const QString fileName = QFileInfo(path).fileName();
-    if (!QFileInfo(path).isReadable())
-        return QStringLiteral("%1 cannot be read.").arg(fileName);
-    if (const xmlError *error = xmlCtxtGetLastError(context); error && error->code != XML_ERR_OK) {
-        const QString message = QString::fromUtf8(error->message ? error->message : "").trimmed();
-        return QStringLiteral("%1, line %2: %3").arg(fileName).arg(error->line).arg(message);
-    }
-    if (!root)
-        return QStringLiteral("%1 holds no XML document.").arg(fileName);
-    return QStringLiteral("%1, line %2: the document is <%3>, not <Connections>.")
-        .arg(fileName)
-        .arg(xmlGetLineNo(root))
-        .arg(QString::fromUtf8(reinterpret_cast<const char *>(root->name)));
 }

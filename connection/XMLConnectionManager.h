@@ -16,7 +16,6 @@ class KorvaneMain;
 class QWidget;
 struct _xmlDoc;
 struct _xmlNode;
-struct _xmlParserCtxt;
 
 // What the last load could not take, for the user: why the file could not be read at all, and the
 // connections left out with their lines.
@@ -67,7 +66,6 @@ private:
     // The modal question for a connection whose name is taken; *forAll takes the box's state.
     ConflictMethod askConflict(const QString &name, bool *forAll);
     TAdmServerPtr findDuplicate(const QString &name, int serverType, const QString &projectUUID);
-    static QString unreadableReason(const QString &path, _xmlParserCtxt *context, _xmlNode *root);
 
     _xmlDoc *m_doc = nullptr;
     QString m_path;

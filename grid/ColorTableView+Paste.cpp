@@ -9,6 +9,7 @@
 #include "app/TextFunctions.h"
 #include "app/tools/RowToQueryWrapper.h"
 #include "grid/GridTypes.h"
+#include "grid/RecordClipboard.h"
 #include "grid/SQLDatasetView.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
@@ -119,17 +120,7 @@ bool BuildPastedStatement(const PasteStatementInput &in, PastedStatement *out)
 
 void ColorTableView::setRecordValues(const QString &text)
 {
-    QString body = text;
-    if (body.endsWith(QLatin1Char('\n')) || body.endsWith(QLatin1Char('\r')))
-        body.chop(1);
-    QList<QVariantList> records;
-    for (const QString &line : body.split(QLatin1Char('\n'))) {
-        QVariantList values;
-        for (const QString &value : line.split(QLatin1Char('\t')))
-            values.append(value);
-        records.append(values);
-    }
-    pasteRecords(records, false);
+    pasteRecords(RecordsOfPastedText(text), false);
 }
 
 void ColorTableView::setRecordData(const QByteArray &data)

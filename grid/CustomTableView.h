@@ -4,6 +4,7 @@
 // grid controller for every value (nothing is copied per row at load); the delegate draws the grey
 // marks and hands typed text to the controller; the selection only moves when the controller allows.
 
+#include "grid/RecordClipboard.h"
 #include "grid/SQLDataset.h"
 
 #include <QAbstractTableModel>
@@ -248,12 +249,8 @@ private:
     TableMenu m_tableMenu;
 };
 
-// The private clipboard type of copied records, and its form: per record the values in column order,
-// NULL, bytes and text kept apart.
+// The private clipboard type of copied records (grid/RecordClipboard.h gives its form).
 extern const QString ColorTableViewCopyType;
-QByteArray EncodeRecordData(const QList<QVariantList> &records);
-// False when the bytes are not such a list.
-bool DecodeRecordData(const QByteArray &bytes, QList<QVariantList> *records);
 
 // The statement that turns one row into another in the table (rows are column name to value; an
 // empty map is no row): INSERT, UPDATE or DELETE; empty for none to none. The grid's hidden columns

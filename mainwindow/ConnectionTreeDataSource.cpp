@@ -347,8 +347,9 @@ ConnectionTreeItem ConnectionTreeDataSource::childOfItem(qint64 index, const Con
         return child;
     }
     case ConnectionTreeItem::Schema: {
+        // The count just refilled the group; each row refills its own lists when listed.
         ConnectionTreeNodesGroup *group =
-            m_connSetting ? m_connSetting->GetNodeGroupByObject(item.object) : nullptr;
+            m_connSetting ? m_connSetting->NodeGroupOfObject(item.object) : nullptr;
         if (group) {
             child.kind = ConnectionTreeItem::Node;
             child.node = group->selectedobjects().value(index);

@@ -11,6 +11,7 @@
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmSchema.h"
+#include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -120,6 +121,8 @@ void loadWithProgress(KorvaneMain &main, const std::function<void()> &load)
 void KorvaneMain::afterKindRefresh(const TAdmObject *holder)
 {
     const WorkerWaitScope scope;
+    // The tree's rows and the list sort the same names: each is collated once.
+    const FinderSortKeyScope sortKeys;
     if (holder) {
         const ConnectionTreeItem row =
             ConnectionTreeItem::forObject(std::const_pointer_cast<TAdmObject>(holder->shared_from_this()));

@@ -1,5 +1,6 @@
 #include "platform/FinderCompare.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <algorithm>
@@ -88,33 +89,21 @@ bool NeedsWidthFold(const QString &text)
     return false;
 }
 
-} // namespace
-
-void setFinderCompareLocale(const QString &locale)
+// The keys of an open FinderSortKeyScope, made under one locale.
+struct ScopedSortKeys
 {
-    {
-        QMutexLocker lock(&localeMutex);
-        pinnedLocale = locale;
-    }
-    ++localeGeneration;
+    int depth = 0;
+    int generation = -1;
+    QHash<QString, QByteArray> keys;
+};
+
+ScopedSortKeys &ThreadSortKeys()
+{
+    thread_local ScopedSortKeys keys;
+    return keys;
 }
 
-int finderCompare(const QString &left, const QString &right)
-{
-    UCollator *collator = ThreadCollator();
-    const QString a = NeedsWidthFold(left) ? WidthFolded(left) : left;
-    const QString b = NeedsWidthFold(right) ? WidthFolded(right) : right;
-    if (!collator) {
-        const int order = a.compare(b);
-        return order < 0 ? -1 : (order > 0 ? 1 : 0);
-    }
-    const UCollationResult order =
-        ucol_strcoll(collator, reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),
-                     reinterpret_cast<const UChar *>(b.utf16()), int32_t(b.size()));
-    return order == UCOL_EQUAL ? 0 : (order == UCOL_LESS ? -1 : 1);
-}
-
-QByteArray finderSortKey(const QString &text)
+QByteArray MadeSortKey(const QString &text)
 {
     UCollator *collator = ThreadCollator();
     const QString folded = NeedsWidthFold(text) ? WidthFolded(text) : text;
@@ -132,6 +121,72 @@ QByteArray finderSortKey(const QString &text)
     // The key ends with its terminating zero byte, which is no part of the order.
     key.resize(std::max(0, length - 1));
     return key;
+}
+
+// The key of text from the open scope, made on first use; false without a scope or a collator.
+bool ScopedSortKey(const QString &text, QByteArray &key)
+{
+    ScopedSortKeys &scope = ThreadSortKeys();
+    if (scope.depth == 0 || !ThreadCollator())
+        return false;
+    if (scope.generation != localeGeneration.load()) {
+        scope.keys.clear();
+        scope.generation = localeGeneration.load();
+    }
+    auto it = scope.keys.find(text);
+    if (it == scope.keys.end())
+        it = scope.keys.insert(text, MadeSortKey(text));
+    key = *it;
+    return true;
+}
+
+} // namespace
+
+FinderSortKeyScope::FinderSortKeyScope()
+{
+    ++ThreadSortKeys().depth;
+}
+
+FinderSortKeyScope::~FinderSortKeyScope()
+{
+    ScopedSortKeys &scope = ThreadSortKeys();
+    if (--scope.depth == 0)
+        scope.keys.clear();
+}
+
+void setFinderCompareLocale(const QString &locale)
+{
+    {
+        QMutexLocker lock(&localeMutex);
+        pinnedLocale = locale;
+    }
+    ++localeGeneration;
+}
+
+int finderCompare(const QString &left, const QString &right)
+{
+    QByteArray leftKey, rightKey;
+    if (ScopedSortKey(left, leftKey) && ScopedSortKey(right, rightKey)) {
+        const int order = leftKey.compare(rightKey);
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+    UCollator *collator = ThreadCollator();
+    const QString a = NeedsWidthFold(left) ? WidthFolded(left) : left;
+    const QString b = NeedsWidthFold(right) ? WidthFolded(right) : right;
+    if (!collator) {
+        const int order = a.compare(b);
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+    const UCollationResult order =
+        ucol_strcoll(collator, reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),
+                     reinterpret_cast<const UChar *>(b.utf16()), int32_t(b.size()));
+    return order == UCOL_EQUAL ? 0 : (order == UCOL_LESS ? -1 : 1);
+}
+
+QByteArray finderSortKey(const QString &text)
+{
+    QByteArray key;
+    return ScopedSortKey(text, key) ? key : MadeSortKey(text);
 }
 
 int finderCompare(const QString *left, const QString *right)

@@ -12,6 +12,17 @@ QByteArray finderSortKey(const QString &text);
 // Character by character by Unicode value (code points, not UTF-16 units), case-sensitive, without
 // locale rules; composed and decomposed forms are equal and a prefix comes first. Answers -1, 0 or 1.
 int PlainTextCompare(const QString &a, const QString &b);
+// While one is alive on a thread, finderCompare and finderSortKey there make each text's key once and
+// compare keys: a command sorting long lists (the tree's rows, then the list's) collates each name once
+// instead of at every comparison. Scopes nest; the keys go with the outermost.
+class FinderSortKeyScope
+{
+public:
+    FinderSortKeyScope();
+    ~FinderSortKeyScope();
+    FinderSortKeyScope(const FinderSortKeyScope &) = delete;
+    FinderSortKeyScope &operator=(const FinderSortKeyScope &) = delete;
+};
 // Either text may be missing (null): two missing texts tie, a missing one comes first.
 int finderCompare(const QString *left, const QString *right);
 

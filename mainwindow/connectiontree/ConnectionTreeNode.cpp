@@ -290,6 +290,58 @@ void ConnectionTreeNodesGroup::refreshSelectedObjects()
     }
 }
 
+ConnectionTreeNode::SortInput ConnectionTreeNode::SortInput::of(QList<TAdmObjectPtr> lists,
+                                                                QList<TAdmObjectPtr> flat)
+{
+    SortInput input{std::move(lists), std::move(flat), {}};
+    const bool same = input.lists == input.flat;
+    for (const QList<TAdmObjectPtr> *list : {&input.lists, &input.flat}) {
+        if (same && list == &input.flat)
+            break;
+        for (const TAdmObjectPtr &object : *list) {
+            const auto *named = dynamic_cast<const TAdmNamedObject *>(object.get());
+            input.names << (named ? named->name() : QString());
+        }
+    }
+    return input;
+}
+
+void ConnectionTreeNodesGroup::fillSchemaNode(ConnectionTreeNode &node, const TAdmObjectPtr &holder,
+                                              int serverType)
+{
+    QList<TAdmObjectPtr> lists, flat;
+    if (const auto *space = dynamic_cast<const TAdmObjectSpace *>(holder.get()))
+        FillSchemaRow(*space, node.m_type, serverType, lists, flat);
+    const bool sameHolder = node.m_holder.lock() == holder;
+    node.m_holder = holder;
+    if (!node.selected) {
+        node.m_lists = std::move(lists);
+        node.m_flattenlists = std::move(flat);
+        node.m_sortedFrom.reset();
+        return;
+    }
+    // A reload asks the group once for every row it lists: the same objects under the same names
+    // keep the order sorted the first time.
+    ConnectionTreeNode::SortInput input = ConnectionTreeNode::SortInput::of(lists, flat);
+    if (sameHolder && node.m_sortedFrom == input)
+        return;
+    SortNamedObjectsByDefault(lists);
+    // Without categories both lists hold the same objects: one sort serves both.
+    if (input.lists == input.flat)
+        flat = lists;
+    else
+        SortNamedObjectsByDefault(flat);
+    node.m_lists = std::move(lists);
+    node.m_flattenlists = std::move(flat);
+    node.m_sortedFrom = std::move(input);
+}
+
+bool ConnectionTreeNodesGroup::holderIs(const TAdmObjectPtr &holder) const
+{
+    return std::all_of(m_allobjects.cbegin(), m_allobjects.cend(),
+                       [&](const ConnectionTreeNodePtr &node) { return node->m_holder.lock() == holder; });
+}
+
 void ConnectionTreeNodesGroup::setParent(const TAdmObjectPtr &holder)
 {
     if (!holder)
@@ -300,16 +352,13 @@ void ConnectionTreeNodesGroup::setParent(const TAdmObjectPtr &holder)
         // kinds yet: its rows start collapsed, so that expanding one loads it.
         if (node->m_holder.lock() != holder)
             node->expandedInConnectionTree = false;
+        if (m_type == kGroupOfSchema) {
+            fillSchemaNode(*node, holder, serverType);
+            continue;
+        }
         node->m_lists.clear();
         node->m_flattenlists.clear();
-        if (m_type == kGroupOfSchema) {
-            if (const auto *space = dynamic_cast<const TAdmObjectSpace *>(holder.get()))
-                FillSchemaRow(*space, node->m_type, serverType, node->m_lists, node->m_flattenlists);
-            if (node->selected) {
-                SortNamedObjectsByDefault(node->m_lists);
-                SortNamedObjectsByDefault(node->m_flattenlists);
-            }
-        } else if (m_type == kGroupOfDatabase) {
+        if (m_type == kGroupOfDatabase) {
             const auto *catalog = dynamic_cast<const TAdmCatalog *>(holder.get());
             if (catalog && node->m_type == kTypeIdSchema)
                 node->m_lists = AsObjects(catalog->schemas());
@@ -354,4 +403,12 @@ ConnectionTreeNodesGroup *MainConnectionTreeSetting::GetNodeGroupByObject(const 
     }
     group->setParent(holder);
     return group.get();
+}
+
+ConnectionTreeNodesGroup *MainConnectionTreeSetting::NodeGroupOfObject(const TAdmObjectPtr &holder)
+{
+    if (!holder)
+        return nullptr;
+    const auto it = m_groupdict.constFind(ConnectionTreeGroupKey(*holder));
+    return it != m_groupdict.constEnd() && (*it)->holderIs(holder) ? it->get() : GetNodeGroupByObject(holder);
 }

@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class KorvaneMain;
 
@@ -52,6 +54,15 @@ private:
     int m_type;
     std::weak_ptr<TAdmObject> m_holder;
     QList<TAdmObjectPtr> m_lists, m_flattenlists;
+    // What the sorted lists were made from: the objects in the holder's order and their names.
+    struct SortInput
+    {
+        QList<TAdmObjectPtr> lists, flat;
+        QStringList names;
+        static SortInput of(QList<TAdmObjectPtr> lists, QList<TAdmObjectPtr> flat);
+        bool operator==(const SortInput &) const = default;
+    };
+    std::optional<SortInput> m_sortedFrom;
 };
 using ConnectionTreeNodePtr = std::shared_ptr<ConnectionTreeNode>;
 
@@ -65,10 +76,13 @@ public:
     const QList<ConnectionTreeNodePtr> &selectedobjects() const { return m_selectedobjects; }
     // Refills every row from the holder's current object lists.
     void setParent(const TAdmObjectPtr &holder);
+    // Whether the rows were last filled from holder.
+    bool holderIs(const TAdmObjectPtr &holder) const;
     void refreshSelectedObjects();
     void setKorvaneMain(KorvaneMain *controller) { m_korvanemain = controller; }
 
 private:
+    void fillSchemaNode(ConnectionTreeNode &node, const TAdmObjectPtr &holder, int serverType);
     int m_type;
     QList<ConnectionTreeNodePtr> m_allobjects, m_selectedobjects;
     KorvaneMain *m_korvanemain = nullptr;
@@ -81,6 +95,9 @@ public:
     // The group of a connection, database or schema, made on first request and refilled on every
     // request; null for other objects.
     ConnectionTreeNodesGroup *GetNodeGroupByObject(const TAdmObjectPtr &holder);
+    // The group as the last request left it, made and filled when there is none yet. Its rows refill
+    // their own lists when listed.
+    ConnectionTreeNodesGroup *NodeGroupOfObject(const TAdmObjectPtr &holder);
 
 private:
     KorvaneMain *m_korvanemain = nullptr;

@@ -10,6 +10,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "platform/AnsweringSort.h"
 #include "platform/FinderCompare.h"
 
 #include <algorithm>
@@ -280,9 +281,10 @@ qsizetype ObjectListingState::rebuild(int typeId, const ObjectListSource &source
     }
     const int version =
         source.server && source.server->sqlConnection() ? source.server->sqlConnection()->version : 0;
-    std::stable_sort(entities.begin(), entities.end(), [&](const TAdmObjectPtr &a, const TAdmObjectPtr &b) {
-        return CompareListedObjects(state.comparator, typeId, *a, *b, state.descending, version) < 0;
-    });
+    StableSortAnswering(
+        entities.begin(), entities.end(), [&](const TAdmObjectPtr &a, const TAdmObjectPtr &b) {
+            return CompareListedObjects(state.comparator, typeId, *a, *b, state.descending, version) < 0;
+        });
     state.entities = entities;
     return state.entities.size();
 }

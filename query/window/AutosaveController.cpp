@@ -1,4 +1,5 @@
 #include "query/window/AutosaveController.h"
+#include "query/window/AutosaveRecoveryReading.h"
 
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTimer>
 
 // The recovery host over the loaded connections
@@ -405,9 +405,9 @@ std::optional<AutosaveRecoveryTarget> OpenAutosaveRecoveryTarget(const QString &
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    target.text = decoder.decode(in.readAll());
-    if (decoder.hasError())
+    const std::optional<QString> text = AutosaveRecoveryText(in.readAll());
+    if (!text)
         return std::nullopt;
+    target.text = *text;
     return target;
 }

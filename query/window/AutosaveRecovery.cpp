@@ -4,6 +4,7 @@
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "query/window/AutosaveController.h"
+#include "query/window/AutosaveRecoveryReading.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -54,14 +55,14 @@ bool AutosaveRecovery::performRecover()
 {
     beginResetModel();
     m_entries.clear();
-    const QVariantMap stored = GetUserDefaultValue(0, "autosave").toMap();
-    for (auto it = stored.begin(); it != stored.end(); ++it) {
+    const QMap<QString, QVariantMap> stored = AutosaveEntriesOf(GetUserDefaultValue(0, "autosave"));
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         // A program stopped between naming a file and writing it left nothing to recover.
         if (!QFileInfo(it.key()).isFile()) {
             RemoveAutosaveItem(it.key());
             continue;
         }
-        QVariantMap entry = it.value().toMap();
+        QVariantMap entry = it.value();
         entry.insert("shouldRecover", true);
         m_entries.insert(it.key(), entry);
     }

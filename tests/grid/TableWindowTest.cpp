@@ -3,6 +3,7 @@
 // tab writes the table's state record, which the next opening reads back. With
 // KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
+#include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -876,3 +877,32 @@ TEST_F(TableWindow, FindOpensTheBarAboveTheGridAndCountsTheMatches)
     EXPECT_EQ(bar->mainView()->height(), SearchBarController::kReplaceHeight);
     screenshot("tablewindow-findbar");
 }
+
+namespace {
+
+// A table of 1,000 columns opens without holding the window still: the probe's timer and its queued
+// calls are answered while the structure and the first page are read and the grid is built.
+TEST_F(TableWindow, AThousandColumnTableOpensWhileTheWindowAnswers)
+{
+    QStringList columns;
+    for (int i = 1; i <= 1000; ++i)
+        columns << QString("C%1 NUMBER").arg(i);
+    QStringList statements{"CREATE TABLE WIDE (" + columns.join(", ") + ")"};
+    for (int r = 1; r <= 3; ++r)
+        statements << QString("INSERT INTO WIDE (C1, C1000) VALUES (%1, %1)").arg(r);
+    runAsScott(statements);
+    main->RefreshTable(nullptr);
+    EventLoopProbe probe;
+    TableView *window = openByDoubleClick("WIDE");
+    QTest::qWait(300);
+    probe.stop();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->sqlExecuter()->lastErrorMessage(), "");
+    EXPECT_EQ(window->datasetView()->tableModel()->columnCount(), 1000);
+    RecordProperty("longest_stall_ms", std::to_string(probe.longestGap()));
+    RecordProperty("longest_queued_wait_ms", std::to_string(probe.longestAnswer()));
+    EXPECT_LT(probe.longestGap(), 100) << "the event loop stalled";
+    EXPECT_LT(probe.longestAnswer(), 100) << "a queued call waited";
+}
+
+} // namespace

@@ -96,6 +96,43 @@ TEST(ConnectionTreeGroups, AnOracleSchemaShowsItsFourRowsSortedFromItsLists)
     EXPECT_EQ(tables->holder(), h.schema);
 }
 
+// A reload asks for the group once per row: the rows keep the order sorted once, yet a table added
+// or renamed since sorts again.
+TEST(ConnectionTreeGroups, ARefillSortsAgainWhenATableIsAddedOrRenamed)
+{
+    MainConnectionTreeSetting *cache = MainConnectionTreeSetting::sharedObject(nullptr);
+    Holder h = SchemaOf("groups-resort", "HR");
+    auto b = std::make_shared<TAdmTable>(), a = std::make_shared<TAdmTable>();
+    b->setName("b2");
+    a->setName("B10");
+    h.schema->giveTables({a, b});
+    const auto names = [&](ConnectionTreeNodesGroup *group) {
+        QStringList listed;
+        for (const QList<TAdmObjectPtr> *list :
+             {&group->selectedobjects()[0]->lists(), &group->selectedobjects()[0]->flattenlists()}) {
+            for (const TAdmObjectPtr &object : *list)
+                listed << std::static_pointer_cast<TAdmTable>(object)->name();
+        }
+        return listed;
+    };
+    EXPECT_EQ(names(cache->GetNodeGroupByObject(h.schema)), QStringList({"b2", "B10", "b2", "B10"}));
+    EXPECT_EQ(names(cache->GetNodeGroupByObject(h.schema)), QStringList({"b2", "B10", "b2", "B10"}));
+    b->setName("c20");
+    EXPECT_EQ(names(cache->GetNodeGroupByObject(h.schema)), QStringList({"B10", "c20", "B10", "c20"}));
+    auto first = std::make_shared<TAdmTable>();
+    first->setName("a1");
+    h.schema->giveTables({a, b, first});
+    // The row-by-row lookup hands out the group as the last refill left it.
+    ConnectionTreeNodesGroup *group = cache->NodeGroupOfObject(h.schema);
+    EXPECT_EQ(names(group), QStringList({"B10", "c20", "B10", "c20"}));
+    EXPECT_EQ(names(cache->GetNodeGroupByObject(h.schema)),
+              QStringList({"a1", "B10", "c20", "a1", "B10", "c20"}));
+    // A holder without a group yet gets one, filled.
+    Holder other = SchemaOf("groups-resort-other", "HR");
+    other.schema->giveTables({first});
+    EXPECT_EQ(names(cache->NodeGroupOfObject(other.schema)), QStringList({"a1", "a1"}));
+}
+
 TEST(ConnectionTreeGroups, TheCacheHandsOutOneGroupPerHolderByItsNames)
 {
     MainConnectionTreeSetting *cache = MainConnectionTreeSetting::sharedObject(nullptr);

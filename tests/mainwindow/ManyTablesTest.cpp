@@ -13,9 +13,9 @@
 namespace {
 
 constexpr int kTables = 10000;
-// The freeze this guards against lasted seconds. What is left on the GUI thread is the rebuild of the
-// tree and the list, about 90 ms on an idle machine; a loaded two-core machine needs the room.
-constexpr qint64 kLongestStallMs = 500;
+// The freeze this guards against lasted seconds. The rows become model objects, and the tree and the
+// list sort them, in slices that let the loop answer in between.
+constexpr qint64 kLongestStallMs = 100;
 
 class ManyTables : public MainWindow
 {
@@ -86,6 +86,8 @@ TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
     // The window paints while the list is read: a picture from within the refresh.
     QTimer::singleShot(2000, main.get(), [this] { saveScreenshot(main->window(), "refresh-while-reading"); });
     main->RefreshTable(nullptr);
+    // The views lay out and paint the new rows after the command: the probe measures that too.
+    QTest::qWait(300);
     probe.stop();
     EXPECT_GT(clock.elapsed(), 1000) << "the list takes the server a while: the probe measured that time";
     RecordProperty("longest_stall_ms", std::to_string(probe.longestGap()));

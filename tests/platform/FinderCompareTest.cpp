@@ -4,6 +4,7 @@
 #include "platform/FinderCompare.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 TEST(FinderCompare, CollationRules)
@@ -23,7 +24,7 @@ TEST(FinderCompare, CollationRules)
         {"a", "A", 2},           {"e", eAcute, 2},        {"Release 9", "Release 10", -1},
         {"a-b", "ab", 2},        {"", "a", -1},           {"same", "same", 0},
     };
-    for (const Row &row : rows) {
+    const auto checkRow = [](const Row &row) {
         const int order = finderCompare(row.left, row.right);
         if (row.expected == 2)
             EXPECT_NE(order, 0) << row.left.toStdString() << " / " << row.right.toStdString();
@@ -34,6 +35,17 @@ TEST(FinderCompare, CollationRules)
         const QByteArray left = finderSortKey(row.left), right = finderSortKey(row.right);
         EXPECT_EQ(left < right ? -1 : (right < left ? 1 : 0), order)
             << "keys of " << row.left.toStdString() << " / " << row.right.toStdString();
+    };
+    // Inside a key scope the answers are the same, compared on keys made once.
+    for (const bool scoped : {false, true}) {
+        std::optional<FinderSortKeyScope> keys;
+        if (scoped)
+            keys.emplace();
+        for (const Row &row : rows) {
+            SCOPED_TRACE(scoped ? "in a key scope" : "without a scope");
+            checkRow(row);
+            checkRow(row); // a second time from the scope's keys
+        }
     }
 
     const QString empty = QStringLiteral("");
@@ -71,4 +83,22 @@ TEST(FinderCompare, PlainTextComparison)
             << row.left.toStdString() << " / " << row.right.toStdString();
         EXPECT_EQ(PlainTextCompare(row.right, row.left), -row.expected);
     }
+TEST(FinderCompare, AKeyScopeFollowsALocaleChangeAndEndsWithItsOutermostScope)
+{
+    const QString aUmlaut = QString(QChar(0x00E4));
+    setFinderCompareLocale(QStringLiteral("de_DE"));
+    {
+        const FinderSortKeyScope outer;
+        EXPECT_EQ(finderCompare(aUmlaut, QStringLiteral("z")), -1) << "German: ä sorts with a";
+        {
+            const FinderSortKeyScope inner;
+            setFinderCompareLocale(QStringLiteral("sv_SE"));
+            EXPECT_EQ(finderCompare(aUmlaut, QStringLiteral("z")), 1)
+                << "Swedish: ä after z, keys made again";
+        }
+        EXPECT_EQ(finderCompare(QStringLiteral("z"), aUmlaut), -1)
+            << "the outer scope compares under the new locale too";
+    }
+    EXPECT_EQ(finderCompare(aUmlaut, QStringLiteral("z")), 1) << "without a scope";
+    setFinderCompareLocale(QString());
 }

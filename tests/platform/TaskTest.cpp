@@ -1,4 +1,5 @@
 #include "platform/Task.h"
+#include "platform/AnsweringSort.h"
 #include "support/RunEventsUntil.h"
 
 #include "platform/MainThread.h"
@@ -6,10 +7,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -202,4 +205,49 @@ TEST(RunOnWorkerAndWait, ManyShortWaitsEndWithoutTouchingAFinishedWait)
         RunOnWorkerAndWait(worker, [&runs] { ++runs; });
     EXPECT_EQ(runs, 20000);
     QCoreApplication::processEvents();
+}
+
+// Long sorts inside a command: the order of std::stable_sort (ties keep their first order, across the
+// runs the sort merges), and the loop served meanwhile inside a command, never outside one.
+TEST(StableSortAnswering, SortsAsStableSortAndServesTheLoopOnlyInsideACommand)
+{
+    struct Item
+    {
+        int key, first;
+        bool operator==(const Item &) const = default;
+    };
+    const auto byKey = [](const Item &a, const Item &b) { return a.key < b.key; };
+    std::srand(7);
+    for (const int size : {0, 1, 2, 511, 512, 513, 1024, 1025, 3001}) {
+        std::vector<Item> items;
+        for (int i = 0; i < size; ++i)
+            items.push_back({std::rand() % 40, i});
+        std::vector<Item> expected = items;
+        std::stable_sort(expected.begin(), expected.end(), byKey);
+        StableSortAnswering(items.begin(), items.end(), byKey);
+        EXPECT_EQ(items, expected) << size << " items";
+    }
+
+    // A comparison slow enough for the sort to take about half a second.
+    const auto slowly = [](const Item &a, const Item &b) {
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.nsecsElapsed() < 20000) {
+        }
+        return a.key < b.key;
+    };
+    for (const bool inCommand : {false, true}) {
+        std::vector<Item> items;
+        for (int i = 0; i < 3000; ++i)
+            items.push_back({(i * 7919) % 3000, i});
+        std::optional<WorkerWaitScope> scope;
+        if (inCommand)
+            scope.emplace();
+        bool served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
+        StableSortAnswering(items.begin(), items.end(), slowly);
+        EXPECT_EQ(served, inCommand) << (inCommand ? "inside" : "outside") << " a command";
+        EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), byKey));
+        QCoreApplication::processEvents();
+    }
 }

@@ -4,6 +4,7 @@
 #include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
 #include "app/Preferences.h"
+#include "app/QueryLogFile.h"
 #include "grid/SQLDatasetView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/MainMenuBar.h"
@@ -13,6 +14,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "query/window/AutosaveController.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
 #include "support/TestHome.h"
@@ -23,10 +25,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -470,3 +477,116 @@ TEST_F(QueryTabInMainWindow, TheLateAnswerOfAStoppedRunIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+// The files under the folder (hidden ones too) with their last change, but those below the stand-in
+// servers' own folders.
+QMap<QString, QDateTime> FilesUnder(const QString &folder)
+{
+    QMap<QString, QDateTime> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!QDir(folder).relativeFilePath(path).startsWith("oracle-"))
+            files.insert(path, QFileInfo(path).lastModified());
+    }
+    return files;
+}
+
+QByteArray ContentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// As a user who may create users.
+class SessionSecrets : public QueryTabInMainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = QueryTabInMainWindow::serverArgs();
+        std::replace(args.begin(), args.end(), std::string("scott:tiger"), std::string("scott:tiger:dba"));
+        return args;
+    }
+};
+
+} // namespace
+
+// A whole session as a user has it: the connection's password saved, a CREATE USER with a password
+// run from a query tab that autosaves, the tab closed without saving, the settings written. No file
+// the program wrote holds either password in the clear (nor in Base64, the settings' form for data),
+// none is readable or writable by others, and nothing landed in the file-system root.
+TEST_F(SessionSecrets, NoPasswordIsLeftInTheClearAndNoFileIsOpenToOthers)
+{
+    const QByteArray created = "S3cr3t-Pa55", login = "tiger";
+    // The query log as the program opens it at start.
+    OpenQueryLog();
+    ASSERT_TRUE(g_logQuery);
+    const QString home = QString::fromStdString(korvane::test::TestHomePath());
+    const QMap<QString, QDateTime> before = FilesUnder(home);
+    const QStringList rootBefore = QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const TAdmServerPtr connection = main->GetSelectedServer();
+    ASSERT_TRUE(connection && connection->Active());
+    ASSERT_EQ(connection->sqlConnection()->address()->password(), QString::fromLatin1(login));
+    connection->savepassword = true;
+    TAdmServer::saveOneServerToPlist(connection.get());
+
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    tab->setSQLEditorString("CREATE USER u IDENTIFIED /* c */ BY \"" + QString::fromLatin1(created) + "\"");
+    tab->setSqlEdited(true);
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    ASSERT_EQ(tab->messageArray().size(), 1);
+    EXPECT_FALSE(tab->messageArray()[0].value("message").toString().contains("ORA-"))
+        << tab->messageArray()[0].value("message").toString().toStdString();
+    {
+        auto asScott = connected(address());
+        ASSERT_EQ(run(*asScott, "GRANT CREATE SESSION TO U"), 0)
+            << asScott->getLastErrorMessage().toStdString();
+        auto asNewUser = connected(address("U", QString::fromLatin1(created)));
+        EXPECT_TRUE(asNewUser) << "the statement ran with its password";
+    }
+    // While the tab is open its recovery file holds the text, for the owner alone.
+    AutosaveController *autosave = AutosaveController::defaultController();
+    autosave->autosaveAll();
+    ASSERT_TRUE(autosave->autosaveObjectOf(tab));
+    const QString recovery = autosave->autosaveObjectOf(tab)->autosavePath();
+    EXPECT_TRUE(ContentsOf(recovery).contains(created));
+    EXPECT_EQ(QFileInfo(recovery).permissions() &
+                  ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+              0);
+    tab->setSqlEdited(false);
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == tab)
+            item->tabView()->tabControl()->closeTab(item);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFileInfo::exists(recovery)) << "the recovery file goes with the tab";
+    SynchronizeSettings();
+
+    const QMap<QString, QDateTime> after = FilesUnder(home);
+    int written = 0;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) == it.value())
+            continue;
+        ++written;
+        SCOPED_TRACE(it.key().toStdString());
+        const QByteArray bytes = ContentsOf(it.key());
+        for (const QByteArray &secret : {created, login}) {
+            EXPECT_FALSE(bytes.contains(secret)) << secret.toStdString();
+            EXPECT_FALSE(bytes.contains(secret.toBase64())) << secret.toStdString() << " in Base64";
+        }
+        EXPECT_EQ(QFileInfo(it.key()).permissions() &
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  0)
+            << "open to others";
+    }
+    EXPECT_GE(written, 2) << "at least the settings and the query log";
+    EXPECT_TRUE(ContentsOf(DefaultQueryLogPath()).contains("CREATE USER u IDENTIFIED /* c */ BY "))
+        << "the statement is in the log, its password masked";
+    EXPECT_EQ(QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::System), rootBefore)
+        << "nothing new in the file-system root";
+}

@@ -1,0 +1,2 @@
+select 'unsaved' from dual;
+-- été
