@@ -83,6 +83,8 @@ TEST(FinderCompare, PlainTextComparison)
             << row.left.toStdString() << " / " << row.right.toStdString();
         EXPECT_EQ(PlainTextCompare(row.right, row.left), -row.expected);
     }
+}
+
 TEST(FinderCompare, AKeyScopeFollowsALocaleChangeAndEndsWithItsOutermostScope)
 {
     const QString aUmlaut = QString(QChar(0x00E4));
