@@ -2,6 +2,7 @@
 
 #include "SQLParser/MySQL/MySQLGrammar.h"
 #include "SQLParser/Oracle/OracleGrammar.h"
+#include "SQLParser/PostgreSQL/PostgreSQLGrammar.h"
 #include "SQLParser/SQLite/SQLiteGrammar.h"
 
 #include <array>
@@ -12,8 +13,8 @@ namespace {
 // The install function of every grammar library linked into the engine, called once before the
 // registry first answers. The dialect grammars add theirs here as they are built.
 using GrammarInstaller = void (*)();
-constexpr std::array<GrammarInstaller, 3> kGrammarInstallers{installOracleGrammar, installSQLiteGrammar,
-                                                             installMySQLGrammar};
+constexpr std::array<GrammarInstaller, 4> kGrammarInstallers{installOracleGrammar, installSQLiteGrammar,
+                                                             installMySQLGrammar, installPostgreSQLGrammar};
 
 struct Registry
 {
