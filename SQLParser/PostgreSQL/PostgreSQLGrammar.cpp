@@ -7,8 +7,9 @@
 
 const KParserGrammar &postgresqlGrammar()
 {
-    static const KParserGrammar grammar = walkers::withWalkState<PostgreSQLWalker, WalkState, PostgreSQLWalkerNew>(
-        KPARSER_GRAMMAR(PostgreSQLLexer, PostgreSQLParser, PostgreSQLWalker));
+    static const KParserGrammar grammar =
+        walkers::withWalkState<PostgreSQLWalker, WalkState, PostgreSQLWalkerNew>(
+            KPARSER_GRAMMAR(PostgreSQLLexer, PostgreSQLParser, PostgreSQLWalker));
     return grammar;
 }
 
