@@ -303,8 +303,9 @@ comma_list[CodeUnit *holder] returns [CodeUnit *unit]
     : ^(c=COMMA ( e=from_elem[holder] { elements.push_back($e.unit); } )+ )
     ;
     finally {
-        // The elements walked so far are joined also when a later one failed.
-        if (LIVE && $c != NULL)
+        // The elements walked so far are joined also when a later one failed; a list that gave no
+        // object at all (commas the error repair left) gives none.
+        if (LIVE && $c != NULL && pgw::anyUnit(elements))
             $unit = walkers::foldCommaJoin(WALK, $c, holder, elements);
     }
 

@@ -1,5 +1,7 @@
 #include "SQLParser/PostgreSQL/PostgreSQLWalkerSupport.h"
 
+#include <algorithm>
+
 // Last: the walker's header defines the token types as macros of one or two letters.
 #include "SQLParser/PostgreSQL/PostgreSQLWalker.h"
 
@@ -18,6 +20,11 @@ bool aliasFlag(pANTLR3_BASE_TREE node)
 ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes)
 {
     return walkers::statementEnd(nodes, SCOPE);
+}
+
+bool anyUnit(const WalkUnitList &units)
+{
+    return std::any_of(units.begin(), units.end(), [](CodeUnit *unit) { return unit != nullptr; });
 }
 
 void usingRange(KParser *engine, pANTLR3_BASE_TREE usingNode, uint64_t &begin, uint64_t &end)

@@ -23,6 +23,8 @@ bool aliasFlag(pANTLR3_BASE_TREE node);
 // The position after the statement tree ahead, and after the range node a flow-control block has
 // behind it.
 ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes);
+// Whether the list holds a unit.
+bool anyUnit(const WalkUnitList &units);
 // The range of the parenthesised column list after a USING node, read from the engine's tokens (the
 // tree keeps no parentheses): the opening parenthesis's start and the matching closing one's stop;
 // begin and end stay as they are when no list follows.
