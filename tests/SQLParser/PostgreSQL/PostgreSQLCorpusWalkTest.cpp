@@ -8,13 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
 namespace fs = std::filesystem;
 using korvane::test::EditorSession;
-using korvane::test::outlineText;
 using korvane::test::grammar::corpora;
 using korvane::test::grammar::parseCorpusStatements;
 using korvane::test::postgresql::PostgreSQLParse;
@@ -39,17 +37,7 @@ TEST_P(PostgreSQLCorpusWalk, EveryStatementWalksAndCompletesAtItsEnd)
     size_t passedOver = 0;
     const auto count = parseCorpusStatements(
         ConnTypePostgreSQL, {folder}, [&](const std::string &statement, const std::string &where) {
-            char *buffer = kparser_alloc_sql_memory(editor.engine, statement.size() + 1);
-            std::copy(statement.begin(), statement.end(), buffer);
-            buffer[statement.size()] = '\0';
-            const bool parsed = kparser_parse(editor.engine, buffer);
-            const unsigned long last = statement.empty() ? 0 : statement.size() - 1;
-            PossibleIdents *idents = kparser_find_possible_idents(editor.engine, nullptr, last);
-            for (unsigned long i = 0; i < number_of_possible_idents(idents); ++i)
-                possible_ident_name2(possible_ident_at(idents, i));
-            free_possible_idents(idents);
-            outlineText(kparser_get_outline(editor.engine, last));
-            kparser_clear_outline_data(editor.engine);
+            const bool parsed = editor.requestAtEnd(statement);
             if (!parsed) {
                 ++passedOver;
                 return false;
