@@ -3,6 +3,7 @@
 #include "SQLParser/MSSQL/MSSQLGrammar.h"
 #include "SQLParser/MySQL/MySQLGrammar.h"
 #include "SQLParser/Oracle/OracleGrammar.h"
+#include "SQLParser/PostgreSQL/PostgreSQLGrammar.h"
 #include "SQLParser/SQLite/SQLiteGrammar.h"
 
 #include <array>
@@ -13,8 +14,9 @@ namespace {
 // The install function of every grammar library linked into the engine, called once before the
 // registry first answers. The dialect grammars add theirs here as they are built.
 using GrammarInstaller = void (*)();
-constexpr std::array<GrammarInstaller, 4> kGrammarInstallers{installOracleGrammar, installSQLiteGrammar,
-                                                             installMySQLGrammar, installMSSQLGrammar};
+constexpr std::array<GrammarInstaller, 5> kGrammarInstallers{installOracleGrammar, installSQLiteGrammar,
+                                                             installMySQLGrammar, installMSSQLGrammar,
+                                                             installPostgreSQLGrammar};
 
 struct Registry
 {

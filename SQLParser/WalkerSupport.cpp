@@ -3,6 +3,8 @@
 #include "Common/AntlrTextRange.h"
 #include "SQLParser/KParser.h"
 
+#include <cassert>
+
 WalkState::~WalkState()
 {
     // The tree is gone by now (the parser goes first): only the units themselves are deleted. A unit
@@ -21,6 +23,14 @@ void startWalk(WalkState *ws, KParser *engine)
         if (auto *lexer = static_cast<pANTLR3_LEXER>(tokens->tstream->tokenSource->super))
             ws->input = lexer->input;
     ws->base = ws->input ? reinterpret_cast<uint64_t>(ws->input->data) : 0;
+}
+
+ExprInfo *newExprScope(WalkState *ws, CodeUnit *holder, ANTLR3_UINT32 backtracking)
+{
+    assert((backtracking == 0 || !holder) && "a trial made a scope under a holder");
+    if (!holder || backtracking != 0)
+        return nullptr;
+    return made(ws, new ExprInfo(nullptr, holder));
 }
 
 void release(WalkState *ws, CodeUnit *unit)

@@ -66,6 +66,10 @@ template <class T> std::vector<T *> *claimList(WalkState *ws, std::vector<T *> *
     return list;
 }
 
+// An expression scope under holder; none without holder or while a predicate tries (a scope made
+// there would stay registered under a scope of the real walk).
+ExprInfo *newExprScope(WalkState *ws, CodeUnit *holder, ANTLR3_UINT32 backtracking);
+
 // Deletes a unit the walk does not keep; its node no longer leads to it.
 void release(WalkState *ws, CodeUnit *unit);
 void releaseList(WalkState *ws, WalkUnitList *list);

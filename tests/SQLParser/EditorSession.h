@@ -6,6 +6,7 @@
 
 #include "support/EditorRequests.h"
 
+#include <algorithm>
 #include <string>
 
 namespace korvane::test {
@@ -50,6 +51,23 @@ public:
         std::vector<Candidate> out = readCandidates(idents);
         free_possible_idents(idents);
         return out;
+    }
+
+    // One statement of a script as the editor meets it: copied into the engine's buffer, parsed, completed
+    // and outlined at its last character, every candidate and outline record read. Whether it parsed.
+    bool requestAtEnd(const std::string &statement)
+    {
+        char *buffer = kparser_alloc_sql_memory(engine, statement.size() + 1);
+        std::copy(statement.begin(), statement.end(), buffer);
+        buffer[statement.size()] = '\0';
+        const bool ok = kparser_parse(engine, buffer);
+        const unsigned long last = statement.empty() ? 0 : statement.size() - 1;
+        PossibleIdents *idents = kparser_find_possible_idents(engine, nullptr, last);
+        readCandidates(idents);
+        free_possible_idents(idents);
+        outlineText(kparser_get_outline(engine, last));
+        kparser_clear_outline_data(engine);
+        return ok;
     }
 
     KParser *engine;

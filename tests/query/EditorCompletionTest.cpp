@@ -232,4 +232,36 @@ TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
         }
 }
 
+// The editor switched to PostgreSQL asks the engine's PostgreSQL grammar: tables, aliases and columns
+// of queries, joins and WITH queries, as qualifier.name.
+TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
+{
+    const struct
+    {
+        const char *what;
+        QString text; // "|" marks the caret
+        QStringList names;
+    } rows[] = {
+        {"a qualified table, an alias and a second table", "SELECT | FROM s.t1 a, t2", {"s.t1", ".a", ".t2"}},
+        {"a qualifier of a FULL join", "SELECT a.x| FROM t1 a FULL JOIN t2 b ON a.id = b.id", {".t1"}},
+        {"a WITH query's column", "WITH w AS (SELECT x FROM t) SELECT w.x| FROM w", {".w", ".x"}},
+        {"a derived table's column", "SELECT d.x| FROM (SELECT x FROM t) d", {".x"}},
+        {"after DISTINCT", "SELECT DISTINCT | FROM t", {".t"}},
+        {"the caret on the last character", "SELECT * FROM t1 a WHERE a.|", {".t1", ".a"}},
+    };
+    for (const auto &row : rows) {
+        KRVQueryEditor editor;
+        editor.setSQLLanguage(kServerTypePostgreSQL, 90600);
+        const qsizetype caret = row.text.indexOf('|');
+        editor.setString(QString(row.text).remove(caret, 1));
+        editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
+        const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
+        ASSERT_TRUE(candidates.has_value()) << row.what;
+        QStringList names;
+        for (const QVariantMap &candidate : *candidates)
+            names << candidate.value("name1").toString() + "." + candidate.value("name2").toString();
+        EXPECT_EQ(names, row.names) << row.what;
+    }
+}
+
 } // namespace

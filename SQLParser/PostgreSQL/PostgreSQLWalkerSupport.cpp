@@ -1,0 +1,60 @@
+#include "SQLParser/PostgreSQL/PostgreSQLWalkerSupport.h"
+
+#include <algorithm>
+
+// Last: the walker's header defines the token types as macros of one or two letters.
+#include "SQLParser/PostgreSQL/PostgreSQLWalker.h"
+
+namespace pgw {
+
+void setScopeRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node)
+{
+    walkers::setTypedRange(ws, scope, node, SCOPE);
+}
+
+bool aliasFlag(pANTLR3_BASE_TREE node)
+{
+    return walkers::typedAliasFlag(node, SCOPE);
+}
+
+ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes)
+{
+    return walkers::statementEnd(nodes, SCOPE);
+}
+
+bool anyUnit(const WalkUnitList &units)
+{
+    return std::any_of(units.begin(), units.end(), [](CodeUnit *unit) { return unit != nullptr; });
+}
+
+void usingRange(KParser *engine, pANTLR3_BASE_TREE usingNode, uint64_t &begin, uint64_t &end)
+{
+    pANTLR3_COMMON_TOKEN_STREAM tokens = engine ? engine->getTokenStream() : nullptr;
+    pANTLR3_COMMON_TOKEN keyword = usingNode ? usingNode->getToken(usingNode) : nullptr;
+    if (!tokens || !keyword)
+        return;
+    pANTLR3_TOKEN_STREAM stream = tokens->tstream;
+    const ANTLR3_UINT32 count = stream->istream->size(stream->istream);
+    ANTLR3_UINT32 depth = 0;
+    uint64_t open = 0;
+    for (ANTLR3_UINT32 i = static_cast<ANTLR3_UINT32>(keyword->getTokenIndex(keyword)) + 1; i < count; ++i) {
+        pANTLR3_COMMON_TOKEN token = stream->get(stream, i);
+        if (!token || token->getChannel(token) != ANTLR3_TOKEN_DEFAULT_CHANNEL)
+            continue;
+        const ANTLR3_UINT32 type = token->getType(token);
+        if (type == LPAREN) {
+            if (depth++ == 0)
+                open = token->getStartIndex(token);
+        } else if (type == RPAREN && depth > 0) {
+            if (--depth == 0) {
+                begin = open;
+                end = token->getStopIndex(token);
+                return;
+            }
+        } else if (depth == 0) {
+            return;
+        }
+    }
+}
+
+} // namespace pgw

@@ -1,0 +1,33 @@
+#pragma once
+
+// What the actions of PostgreSQLWalker.g call: the code model, the walk's state shared with the other
+// walkers (SQLParser/WalkerSupport.h, which says who owns what) and the PostgreSQL trees' own helpers.
+
+#include "Common/ColumnInfo.h"
+#include "Common/CustomAntlrApiFuncs.h"
+#include "Common/ExprInfo.h"
+#include "Common/JoinInfo.h"
+#include "Common/SelectStmt.h"
+#include "Common/TableInfo.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/WalkerSupport.h"
+
+#include <antlr3.h>
+
+namespace pgw {
+
+// The range of a SCOPE node; a node the error repair put in its place carries no range.
+void setScopeRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node);
+// The implicit-alias flag of a SCOPE node.
+bool aliasFlag(pANTLR3_BASE_TREE node);
+// The position after the statement tree ahead, and after the range node a flow-control block has
+// behind it.
+ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes);
+// Whether the list holds a unit.
+bool anyUnit(const WalkUnitList &units);
+// The range of the parenthesised column list after a USING node, read from the engine's tokens (the
+// tree keeps no parentheses): the opening parenthesis's start and the matching closing one's stop;
+// begin and end stay as they are when no list follows.
+void usingRange(KParser *engine, pANTLR3_BASE_TREE usingNode, uint64_t &begin, uint64_t &end);
+
+} // namespace pgw

@@ -1,0 +1,130 @@
+// PostgreSQL completion end to end, asked as the SQL editor asks (the full split, the statement at the
+// character before the caret, the engine's buffer, the flat kparser_ functions) with the PostgreSQL
+// grammar: tables, aliases and columns of queries, WITH queries, sub-queries and joins, and many cycles
+// on one engine over texts with errors.
+#include "Common/ConnType.h"
+#include "SQLParser/EditorSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using korvane::test::Candidate;
+using korvane::test::EditorSession;
+
+namespace {
+
+// One engine and one splitter of the PostgreSQL dialect, made as the editor makes them.
+class PostgreSQLEditor : public EditorSession
+{
+public:
+    PostgreSQLEditor() : EditorSession(ConnTypePostgreSQL, 90600) {}
+};
+
+struct CompletionRow
+{
+    const char *what;
+    std::string text; // "|" marks the caret
+    std::vector<Candidate> expected;
+};
+
+void expectCompletions(const std::vector<CompletionRow> &rows)
+{
+    for (const CompletionRow &row : rows) {
+        PostgreSQLEditor editor;
+        EXPECT_EQ(editor.complete(row.text), row.expected) << row.what << ": " << row.text;
+        EXPECT_TRUE(editor.parsed) << row.text;
+    }
+}
+
+} // namespace
+
+// The rows the engine's own completion tests ask of every dialect's grammar.
+TEST(PostgreSQLEditorCompletion, TheEnginesSelectRows)
+{
+    expectCompletions({
+        {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {{"", "emp", 4, 2}}},
+        {"the alias itself", "SELECT e| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+        {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+        {"a table being typed", "SELECT * FROM em|", {{"", "em", 4, 4}, {"", "em", 1, 1}}},
+        {"a word matching nothing", "SELECT x| FROM emp", {{"", "emp", 4, 2}}},
+        {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {{"", "dept", 4, 2}}},
+        {"a subquery in the select list",
+         "SELECT (SELECT d| FROM dept d) FROM emp",
+         {{"", "dept", 4, 2}, {"", "d", 8, 2}}},
+        {"the second statement of a script", "SELECT a FROM emp; SELECT b| FROM dept", {{"", "dept", 4, 2}}},
+    });
+}
+
+TEST(PostgreSQLEditorCompletion, TablesAliasesJoinsAndWithQueries)
+{
+    expectCompletions({
+        {"a qualified table, an alias and a second table",
+         "SELECT | FROM s.t1 a, t2",
+         {{"s", "t1", 4, 2}, {"", "a", 8, 2}, {"", "t2", 4, 2}}},
+        {"a qualifier of a FULL join",
+         "SELECT a.x| FROM t1 a FULL JOIN t2 b ON a.id = b.id",
+         {{"", "t1", 4, 2}}},
+        {"after DISTINCT", "SELECT DISTINCT | FROM t", {{"", "t", 4, 2}}},
+        {"a sub-query of an IN condition",
+         "SELECT * FROM t WHERE x IN (SELECT y| FROM u)",
+         {{"", "u", 4, 2}}},
+        {"the second member of a union", "SELECT 1 UNION SELECT a| FROM u", {{"", "u", 4, 2}}},
+        {"inside a CASE of a condition",
+         "SELECT * FROM t1 a WHERE CASE WHEN a.| = 1 THEN 2 END = 2",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+    });
+}
+
+// A WITH query is a FROM object under its name: its columns answer as a derived table's do under its
+// alias; the block's table reference of that name is answered too.
+TEST(PostgreSQLEditorCompletion, AWithQueryAnswersItsColumnsAsADerivedTable)
+{
+    PostgreSQLEditor with;
+    PostgreSQLEditor derived;
+    const std::vector<Candidate> columns = derived.complete("SELECT d.x| FROM (SELECT x FROM t) d");
+    EXPECT_EQ(columns, (std::vector<Candidate>{{"", "x", 2, 2}}));
+    std::vector<Candidate> expected{{"", "w", 4, 2}};
+    expected.insert(expected.end(), columns.begin(), columns.end());
+    EXPECT_EQ(with.complete("WITH w AS (SELECT x FROM t) SELECT w.x| FROM w"), expected);
+}
+
+// The caret on the text's last character and the same caret with more text after it ask the same
+// scope: the WHERE condition that ends there.
+TEST(PostgreSQLEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
+{
+    const std::string query = "SELECT * FROM t1 a WHERE a.|";
+    PostgreSQLEditor atEnd;
+    const std::vector<Candidate> last = atEnd.complete(query);
+    PostgreSQLEditor inside;
+    EXPECT_EQ(last, inside.complete(query + " AND true"));
+    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}, {"", "a", 8, 2}}));
+}
+
+// Parse and completion over texts with errors, again and again on one engine: the sanitizer builds
+// report what leaks or is used after its release.
+TEST(PostgreSQLEditorCompletion, ManyCyclesOverTextsWithErrors)
+{
+    const std::vector<std::string> texts = {
+        "SELECT a.| FROM t a JOIN (SELECT b FROM u NATURAL LEFT JOIN v) s ON",
+        "SELECT * FROM t WHERE a IN (SELECT y FROM u JOIN v USING (k) WHERE v.|",
+        "SELECT count(*) c, 'p' 'q', t. FROM t GROUP BY|",
+        "SELECT (SELECT | FROM (a JOIN b) j",
+        "WITH w AS (SELECT | FROM",
+        "SELECT DISTINCT ON (a.|) FROM t a FULL OUTER JOIN u ON",
+        "SELECT CASE WHEN a.| THEN (SELECT 1 FROM u) END FROM t a CROSS JOIN u WINDOW w AS (",
+        "INSERT INTO t VALUES (1); SELECT b.| FROM t b ORDER BY",
+    };
+    PostgreSQLEditor editor;
+    std::vector<std::vector<Candidate>> first;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::vector<Candidate> got = editor.complete(texts[i]);
+            if (cycle == 0)
+                first.push_back(got);
+            else
+                ASSERT_EQ(got, first[i]) << texts[i];
+        }
+    }
+}

@@ -1,0 +1,116 @@
+// The PostgreSQL tree walker: the code model of the parser's trees (tests/data/sqlparser/postgresql/
+// model-*.txt), the statement loop, and many parse-and-walk cycles on one engine over texts with errors.
+#include "SQLParser/KParser.h"
+#include "SQLParser/KParserGrammar.h"
+#include "SQLParser/PostgreSQL/PostgreSQLGrammar.h"
+#include "tests/SQLParser/PostgreSQL/support/PostgreSQLParse.h"
+#include "tests/SQLParser/support/ModelDump.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "SQLParser/PostgreSQL/PostgreSQLWalker.h"
+
+// Defined by the generated recognizers (the walker compiled as C++, the parser as C).
+extern pANTLR3_UINT8 PostgreSQLWalkerTokenNames[];
+extern "C" pANTLR3_UINT8 PostgreSQLParserTokenNames[];
+
+using korvane::test::grammar::casesFolder;
+using korvane::test::grammar::readCases;
+
+namespace {
+
+std::unique_ptr<KParser> postgresqlEngine()
+{
+    return korvane::test::postgresql::engineAt(90600);
+}
+
+std::string dump(const KParser &engine)
+{
+    return korvane::test::grammar::modelDump(korvane::test::postgresql::vocabulary(), engine);
+}
+
+} // namespace
+
+TEST(PostgreSQLWalkerSetUp, SharesTheParsersVocabularyAndIsTheEnginesGrammarForDialectTwo)
+{
+    for (ANTLR3_UINT32 type = 0; type <= Z; ++type)
+        EXPECT_STREQ(reinterpret_cast<const char *>(PostgreSQLWalkerTokenNames[type]),
+                     reinterpret_cast<const char *>(PostgreSQLParserTokenNames[type]))
+            << type;
+    EXPECT_EQ(kparserGrammarFor(ConnTypePostgreSQL), &postgresqlGrammar());
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypePostgreSQL));
+    engine->setVersion(90600);
+    const std::string text = "SELECT a FROM t";
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    EXPECT_EQ(engine->getStmts().size(), 1u);
+}
+
+class PostgreSQLWalkerRows : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(PostgreSQLWalkerRows, TextsWalkToTheirModels)
+{
+    auto engine = postgresqlEngine();
+    const auto rows = readCases(casesFolder("postgresql") + "/" + GetParam());
+    ASSERT_FALSE(rows.empty());
+    for (const auto &row : rows) {
+        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
+        EXPECT_EQ(dump(*engine), row.lines) << row.name << " [" << row.text << "]";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PostgreSQLWalkerRows,
+                         ::testing::Values("model-statements.txt", "model-select.txt", "model-names.txt",
+                                           "model-from.txt", "model-expressions.txt", "model-clauses.txt"));
+
+TEST(PostgreSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
+{
+    // Every kind of object and every unit the walk keeps nowhere, also after errors; WITH queries, a
+    // DISTINCT ON list and a GROUP BY list that only the block's child scopes list; statements passed
+    // over. The sanitizer builds report what leaks or is used after its release.
+    const std::string script =
+        "WITH RECURSIVE w (x, y) AS (SELECT a FROM t) "
+        "SELECT DISTINCT ON (t.a, b) t.a, s.t.* , (SELECT 1 FROM u) m, count(*) c, 'p' 'q', -a, "
+        "s.t.c + 1 AS d, a[1][2] e, CASE a WHEN 1 THEN 'x' ELSE f(b, c) END g, "
+        "rank() OVER (PARTITION BY a ORDER BY b DESC NULLS LAST) r, CAST(a AS int) h, a::text "
+        "FROM ONLY s.t t, (SELECT b FROM u NATURAL LEFT OUTER JOIN v) s FULL OUTER JOIN w ON s.b = w.b, "
+        "(a CROSS JOIN b USING (k, l)) j, generate_series(1, 3) g "
+        "WHERE a IN (1, 2) AND EXISTS (SELECT 1 FROM u JOIN v ON u.x = v.y LEFT JOIN w USING (z)) "
+        "GROUP BY a, b + 1 HAVING count(*) > 1 WINDOW z AS (ORDER BY a) ORDER BY a DESC NULLS FIRST "
+        "LIMIT 5 OFFSET 10 FOR UPDATE OF t NOWAIT;\n"
+        "SELECT a, FROM t GROUP BY;\n"
+        "SELECT t.a + FROM (t JOIN u ON) w WHERE;\n"
+        "INSERT INTO t VALUES (1); UPDATE t SET a = 1; DELETE FROM t; CREATE VIEW v AS SELECT 1;\n"
+        "CREATE FUNCTION f() RETURNS int AS $$ BEGIN RETURN 1; END $$ LANGUAGE plpgsql;\n"
+        "WITH w AS (SELECT FROM;\n"
+        "SELECT * FROM t WHERE a IN (SELECT y FROM u JOIN v\n;"
+        "(SELECT a FROM t) UNION SELECT b FROM u INTERSECT SELECT ((((c";
+    auto engine = postgresqlEngine();
+    std::string first;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
+        if (cycle == 0) {
+            first = dump(*engine);
+        } else if (cycle == 999) {
+            EXPECT_EQ(dump(*engine), first);
+        }
+    }
+    EXPECT_GE(engine->getStmts().size(), 4u);
+}
+
+TEST(PostgreSQLWalkerStatements, NothingIsPrinted)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        auto engine = postgresqlEngine();
+        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
+        EXPECT_TRUE(engine->parse(broken.c_str(), broken.size()));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
