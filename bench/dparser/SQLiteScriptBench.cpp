@@ -15,6 +15,7 @@
 #include "Common/ConnType.h"
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
+#include "bench/dparser/EditorBench.h"
 #include "bench/dparser/KParserBench.h"
 #include "bench/support/CpuTime.h"
 
@@ -33,32 +34,12 @@ namespace {
 using korvane::bench::parseInEngine;
 using korvane::bench::peakKilobytes;
 using korvane::bench::processCpuSeconds;
-
-// A fixed-seed generator, so that every run parses the same script.
-class Numbers
-{
-public:
-    unsigned next(unsigned below)
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>((state >> 33) % below);
-    }
-
-private:
-    uint64_t state = 20261220;
-};
-
-struct Script
-{
-    std::string text;
-    size_t lines = 0;
-};
-
-void line(Script &s, const std::string &text)
-{
-    s.text += text + "\n";
-    ++s.lines;
-}
+using Numbers = korvane::bench::SeededNumbers;
+using Script = korvane::bench::ScriptText;
+using Statement = korvane::bench::StatementSpan;
+using korvane::bench::completeAt;
+using korvane::bench::EditorRun;
+using korvane::bench::line;
 
 std::string table(unsigned n)
 {
@@ -140,56 +121,6 @@ Trigger generateTrigger(size_t lines)
     }
     line(g.script, "END;");
     return g;
-}
-
-unsigned long completeAt(KParser *engine, unsigned long offset)
-{
-    PossibleIdents *idents = kparser_find_possible_idents(engine, "", offset);
-    const unsigned long count = number_of_possible_idents(idents);
-    free_possible_idents(idents);
-    return count;
-}
-
-struct Statement
-{
-    size_t start = 0;
-    size_t length = 0;
-};
-
-std::vector<Statement> split(const std::string &text)
-{
-    KSplitter *splitter = ksplitter_create(ConnTypeSQLite);
-    ksplitter_split_statements(splitter, text.data(), text.size());
-    std::vector<Statement> out;
-    for (uint64_t i = 0; i < ksplitter_number_of_statements(splitter); ++i) {
-        const SplitStatementRange *range = ksplitter_statement_at(splitter, i);
-        if (range->end > range->start)
-            out.push_back({range->start, range->end - range->start + 1});
-    }
-    ksplitter_free(splitter);
-    return out;
-}
-
-// (1): the split, then every statement parsed and asked at its last character.
-struct EditorRun
-{
-    double seconds = 0;
-    size_t statements = 0;
-    size_t falseParses = 0;
-};
-
-EditorRun editorRun(KParser *engine, const std::string &text)
-{
-    EditorRun run;
-    const double start = processCpuSeconds();
-    const std::vector<Statement> statements = split(text);
-    for (const Statement &s : statements) {
-        run.falseParses += !parseInEngine(engine, text.data() + s.start, s.length);
-        completeAt(engine, s.length - 1);
-    }
-    run.seconds = processCpuSeconds() - start;
-    run.statements = statements.size();
-    return run;
 }
 
 struct LibraryRun
@@ -305,12 +236,12 @@ int main(int argc, char **argv)
     // (1) every statement as the editor asks for it.
     EditorRun best;
     for (int r = 0; r < rounds; ++r) {
-        const EditorRun run = editorRun(engine, script.text);
+        const EditorRun run = korvane::bench::editorRun(engine, ConnTypeSQLite, script.text);
         if (r == 0 || run.seconds < best.seconds)
             best = run;
     }
     kparser_free(engine);
-    const std::vector<Statement> statements = split(script.text);
+    const std::vector<Statement> statements = korvane::bench::splitStatements(ConnTypeSQLite, script.text);
     LibraryRun library;
     for (int r = 0; r < rounds; ++r) {
         const LibraryRun run = libraryRun(script.text, statements);
