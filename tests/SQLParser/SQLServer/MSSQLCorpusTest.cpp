@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -139,52 +142,128 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
     EXPECT_GT(statements, 3u * 1000u);
 }
 
-// Parse, walk and completion at the last character of every statement, as the editor asks at 10.0. The
-// share printed: the statements that reach the engine's statement list against all; named, those of the
-// kinds the walker builds so far (queries, blocks, IF and WHILE, RETURN, DECLARE and SET, procedures,
-// functions, triggers and views, INSERT, UPDATE, DELETE and MERGE) whose tree reaches nothing.
-TEST(MSSQLCorpora, EveryStatementWalksAndCompletesQuietly)
+namespace {
+
+// Whether a statement the splitter left whole holds several (no semicolon between them): the parser
+// reports an error, and a word that begins a statement stands outside parentheses, strings and comments
+// at or after the error's token. Only what the first statement's recovery leaves of such a batch reaches
+// the engine.
+bool batchWithoutSeparators(const std::string &statement, KParser *engine)
+{
+    const MSSQLParse parse(statement, engine);
+    const std::string at = parse.firstErrorAt();
+    if (parse.errors() == 0 || at == "none" || at == "end")
+        return false;
+    // WITH is left out: after an error it is more often a statement's options than a query's head.
+    static const std::set<std::string> heads = {"SELECT",  "INSERT", "UPDATE", "DELETE", "MERGE",  "DECLARE",
+                                                "SET",     "IF",     "WHILE",  "BEGIN",  "RETURN", "EXEC",
+                                                "EXECUTE", "PRINT",  "CREATE", "ALTER",  "DROP"};
+    const size_t error = std::stoul(at);
+    int depth = 0;
+    for (size_t i = 0; i < statement.size();) {
+        const char c = statement[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            const size_t end = statement.find(close, i + 1);
+            i = end == std::string::npos ? statement.size() : end + 1;
+        } else if (statement.compare(i, 2, "--") == 0) {
+            i = std::min(statement.find('\n', i), statement.size());
+        } else if (statement.compare(i, 2, "/*") == 0) {
+            const size_t end = statement.find("*/", i + 2);
+            i = end == std::string::npos ? statement.size() : end + 2;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#') {
+            size_t to = i;
+            while (to < statement.size() &&
+                   (std::isalnum(static_cast<unsigned char>(statement[to])) || statement[to] == '_' ||
+                    statement[to] == '@' || statement[to] == '#'))
+                ++to;
+            std::string word = statement.substr(i, to - i);
+            for (char &w : word)
+                w = static_cast<char>(std::toupper(static_cast<unsigned char>(w)));
+            if (i >= error && depth == 0 && heads.count(word))
+                return true;
+            i = to;
+        } else {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            ++i;
+        }
+    }
+    return false;
+}
+
+struct WalkCount
+{
+    int version = 0;
+    size_t statements = 0;
+    size_t reached = 0;
+    size_t unseparated = 0;
+    std::vector<std::string> missed;
+};
+
+} // namespace
+
+// Parse, walk, completion and outline at the last character of every statement, as the editor asks, at
+// the three server versions. Printed per version: the share of the statements that reach the engine's
+// statement list against all; named, those of the kinds the walker builds (queries, blocks, IF and WHILE,
+// RETURN, DECLARE and SET, procedures, functions, triggers and views, INSERT, UPDATE, DELETE and MERGE)
+// whose tree reaches nothing; and the batches without separators.
+TEST(MSSQLCorpora, EveryStatementWalksCompletesAndOutlinesQuietly)
 {
     const fs::path examples = corpora() / "sql-examples" / "sql" / "tsql" / "examples";
     if (!fs::exists(examples))
         KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    KParser *engine = kparser_create(ConnTypeMSSQL);
-    kparser_set_version(engine, 100000);
-    size_t reached = 0;
-    std::vector<std::string> missed;
-    const auto count = parseCorpusStatements(
-        ConnTypeMSSQL, {examples}, [&](const std::string &statement, const std::string &where) {
-            if (statement.empty())
+    std::vector<WalkCount> counts;
+    for (int version : {80000, 90000, 100000}) {
+        KParser *engine = kparser_create(ConnTypeMSSQL);
+        kparser_set_version(engine, version);
+        WalkCount &tally = counts.emplace_back();
+        tally.version = version;
+        const auto count = parseCorpusStatements(
+            ConnTypeMSSQL, {examples}, [&](const std::string &statement, const std::string &where) {
+                if (statement.empty())
+                    return true;
+                const auto at =
+                    korvane::test::parseRange(engine, statement, 0, statement.size() - 1, statement.size());
+                PossibleIdents *idents = kparser_find_possible_idents(engine, nullptr, at.offset);
+                korvane::test::readCandidates(idents);
+                free_possible_idents(idents);
+                const bool reached = !engine->getStmts().empty();
+                korvane::test::outlineText(kparser_get_outline(engine, at.offset));
+                kparser_clear_outline_data(engine);
+                if (reached) {
+                    ++tally.reached;
+                } else if (at.parsed) {
+                    // A tree the walk turned into nothing: named when it is of a kind the walker builds.
+                    const MSSQLParse parse(statement, engine);
+                    const auto types = parse.streamTypes();
+                    const std::string first = types.empty() ? "" : typeName(types[0]);
+                    static const std::set<std::string> walked = {
+                        "KEY_SELECT", "KEY_WITH",   "LPAREN",      "KEY_BEGIN", "KEY_IF",
+                        "KEY_WHILE",  "KEY_RETURN", "KEY_DECLARE", "KEY_SET",   "KEY_INSERT",
+                        "KEY_UPDATE", "KEY_DELETE", "KEY_MERGE"};
+                    const bool created = (first == "KEY_CREATE" || first == "KEY_ALTER") && builtKind(types);
+                    if (walked.count(first) || created)
+                        tally.missed.push_back(oneLine(examples, where));
+                }
+                tally.unseparated += batchWithoutSeparators(statement, engine);
                 return true;
-            const auto at =
-                korvane::test::parseRange(engine, statement, 0, statement.size() - 1, statement.size());
-            PossibleIdents *idents = kparser_find_possible_idents(engine, nullptr, at.offset);
-            korvane::test::readCandidates(idents);
-            free_possible_idents(idents);
-            if (!engine->getStmts().empty()) {
-                ++reached;
-            } else if (at.parsed) {
-                // A tree the walk turned into nothing: named when it is of a kind the walker builds.
-                const MSSQLParse parse(statement, engine);
-                const auto types = parse.streamTypes();
-                const std::string first = types.empty() ? "" : typeName(types[0]);
-                static const std::set<std::string> walked = {
-                    "KEY_SELECT", "KEY_WITH",    "LPAREN",  "KEY_BEGIN",  "KEY_IF",     "KEY_WHILE",
-                    "KEY_RETURN", "KEY_DECLARE", "KEY_SET", "KEY_INSERT", "KEY_UPDATE", "KEY_DELETE"};
-                const bool created = (first == "KEY_CREATE" || first == "KEY_ALTER") && builtKind(types);
-                if (walked.count(first) || created)
-                    missed.push_back(oneLine(examples, where));
-            }
-            return true;
-        });
-    kparser_free(engine);
+            });
+        tally.statements = count.statements;
+        kparser_free(engine);
+    }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    std::cout << "walked: " << reached << " of " << count.statements << " statements reach the engine, "
-              << missed.size() << " of the kinds walked reach nothing\n";
-    for (const std::string &where : missed)
-        std::cout << "  nothing: " << where << "\n";
-    EXPECT_GT(count.statements, 1000u);
+    for (const WalkCount &tally : counts) {
+        std::cout << "version " << tally.version << ": " << tally.reached << " of " << tally.statements
+                  << " statements reach the engine (" << std::fixed << std::setprecision(1)
+                  << 100.0 * static_cast<double>(tally.reached) /
+                         static_cast<double>(std::max<size_t>(tally.statements, 1))
+                  << "%), " << tally.missed.size() << " of the kinds walked reach nothing, "
+                  << tally.unseparated << " batches without separators\n";
+        for (const std::string &where : tally.missed)
+            std::cout << "  nothing: " << where << "\n";
+        EXPECT_GT(tally.statements, 1000u);
+    }
 }
