@@ -145,19 +145,13 @@ inline Reference sqlglot(const std::string &bodyFile, const std::string &stateme
                          const std::string &dialect, bool wholeText)
 {
     Reference ref;
-    const std::string script = bodyFile + ".sqlglot.py";
-    writeFile(script, kSqlglotScript);
-    const std::string command = "/usr/bin/python3 '" + script + "' '" + bodyFile + "' '" + statementFile +
-                                "' " + std::to_string(rounds) + " " + dialect +
-                                (wholeText ? " whole" : " statements") + " 2>/dev/null";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return ref;
+    const std::string output =
+        runPython(bodyFile + ".sqlglot.py", kSqlglotScript,
+                  "'" + bodyFile + "' '" + statementFile + "' " + std::to_string(rounds) + " " + dialect +
+                      (wholeText ? " whole" : " statements"));
     char version[64] = {0};
-    const int read =
-        std::fscanf(pipe, "%lf %lf %d %63s", &ref.wholeSeconds, &ref.statementSeconds, &ref.failed, version);
-    pclose(pipe);
-    std::remove(script.c_str());
+    const int read = std::sscanf(output.c_str(), "%lf %lf %d %63s", &ref.wholeSeconds, &ref.statementSeconds,
+                                 &ref.failed, version);
     ref.ran = read == 4 && ref.statementSeconds > 0;
     ref.version = version;
     return ref;
