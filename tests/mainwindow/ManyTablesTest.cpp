@@ -14,8 +14,10 @@ namespace {
 
 constexpr int kTables = 10000;
 // The freeze this guards against lasted seconds. The rows become model objects, and the tree and the
-// list sort them, in slices that let the loop answer in between.
-constexpr qint64 kLongestStallMs = 100;
+// list sort them, in slices that let the loop answer in between. A slice takes a few milliseconds
+// here and up to about 100 in the sanitized build on a loaded two-core machine: the limit leaves that
+// room and stays far below a held loop's.
+constexpr qint64 kLongestStallMs = 250;
 
 class ManyTables : public MainWindow
 {
