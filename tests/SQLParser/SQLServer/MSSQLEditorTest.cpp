@@ -218,15 +218,32 @@ TEST(MSSQLEditorFromTen, MergeConditions)
     }
 }
 
+namespace {
+
+struct OutlineRow
+{
+    const char *what;
+    std::string text; // "|" marks the caret
+    std::string outline;
+};
+
+// Each row's outline asked at its caret at every server version the editor passes.
+template <size_t Count> void expectOutlines(const OutlineRow (&rows)[Count])
+{
+    for (int version : {80000, 90000, 100000})
+        for (const OutlineRow &row : rows) {
+            EditorSession editor(ConnTypeMSSQL, version);
+            EXPECT_EQ(korvane::test::outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline)
+                << version << " " << row.what;
+        }
+}
+
+} // namespace
+
 // Outlines of stored programs, asked at the end of the statement as the editor asks.
 TEST(MSSQLEditorOutline, StoredPrograms)
 {
-    const struct
-    {
-        const char *what;
-        std::string text;
-        std::string outline;
-    } rows[] = {
+    const OutlineRow rows[] = {
         {"a procedure with schema, typed parameters and its body block",
          "CREATE PROCEDURE dbo.p @a INT, @b VARCHAR(10) AS BEGIN SELECT 1 END|",
          "dbo.p mask 64 [17..66]\n  parameter -.@a \"INT\" mask 16 @23\n  parameter -.@b \"VARCHAR(10)\" mask 16 @31\n  body -.krv_block_0 mask 32 [49..66]\n"},
@@ -238,11 +255,48 @@ TEST(MSSQLEditorOutline, StoredPrograms)
          "-.p mask 64 [17..40]\n  parameter -.@a \"INT\" mask 16 @19\n  body -.krv_block_0 mask 32 [29..open]\n"},
         {"a plain query has none", "SELECT a FROM t|", "null\n"},
     };
-    for (const auto &row : rows) {
-        EditorSession editor(ConnTypeMSSQL, 100000);
-        EXPECT_EQ(korvane::test::outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline)
-            << row.what;
-    }
+    expectOutlines(rows);
+}
+
+// A stored program's outline lists what its body declares, in text order: variables, a table variable and
+// a cursor, whether the DECLARE stands in the body's BEGIN ... END block or directly in the body; a block
+// nested deeper keeps its own.
+TEST(MSSQLEditorOutline, VariablesDeclaredInABody)
+{
+    const OutlineRow rows[] = {
+        {"variables, a table variable and a cursor of a procedure's body block",
+         "CREATE PROCEDURE dbo.p @a INT AS BEGIN DECLARE @x INT, @y VARCHAR(10); DECLARE @t TABLE (c INT); "
+         "DECLARE cur CURSOR FOR SELECT c FROM t; SELECT @x END|",
+         "dbo.p mask 64 [17..149]\n  parameter -.@a \"INT\" mask 16 @23\n  variable -.@x \"-\" mask 16 @47\n"
+         "  variable -.@y \"-\" mask 16 @55\n  variable -.@t \"-\" mask 16 @79\n"
+         "  variable -.cur \"-\" mask 16 @105\n  body -.krv_block_0 mask 32 [33..149]\n"},
+        {"a DECLARE directly in a body without BEGIN, after a SET",
+         "CREATE PROCEDURE p AS SET NOCOUNT ON; DECLARE @x INT; SELECT @x|",
+         "-.p mask 64 [17..62]\n  variable -.@x \"-\" mask 16 @46\n  body -.krv_block_0 mask 32 [22..35]\n"},
+        {"a function's variable beside its parameter",
+         "CREATE FUNCTION f (@a INT) RETURNS INT AS BEGIN DECLARE @r INT; SET @r = @a; RETURN @r END|",
+         "-.f mask 128 [16..89]\n  parameter -.@a \"INT\" mask 16 @19\n  variable -.@r \"-\" mask 16 @56\n"
+         "  body -.krv_block_0 mask 32 [42..89]\n    body -.krv_block_1 mask 32 [64..74]\n"
+         "    body -.krv_block_2 mask 32 [77..85]\n"},
+        {"a trigger's variable",
+         "CREATE TRIGGER dbo.trg ON dbo.t AFTER INSERT AS BEGIN DECLARE @n INT; SELECT @n END|",
+         "dbo.trg mask 1024 [15..82]\n  variable -.@n \"-\" mask 16 @62\n  body -.krv_block_0 mask 32 [48..82]\n"},
+        {"a block under an IF keeps its own variable",
+         "CREATE PROCEDURE p @a INT AS BEGIN DECLARE @x INT; IF @a > 0 BEGIN DECLARE @y INT; SELECT @y END END|",
+         "-.p mask 64 [17..99]\n  parameter -.@a \"INT\" mask 16 @19\n  variable -.@x \"-\" mask 16 @43\n"
+         "  body -.krv_block_0 mask 32 [29..99]\n    body -.krv_block_1 mask 32 [51..95]\n"
+         "      body -.krv_block_2 mask 32 [61..95]\n        variable -.@y \"-\" mask 16 @75\n"},
+        {"a procedure being typed keeps its variable",
+         "CREATE PROCEDURE p @a INT AS BEGIN DECLARE @x INT; SELECT|",
+         "-.p mask 64 [17..56]\n  parameter -.@a \"INT\" mask 16 @19\n  variable -.@x \"-\" mask 16 @43\n"
+         "  body -.krv_block_0 mask 32 [29..open]\n"},
+        {"a script of two batches: the second procedure alone, measured from its own start",
+         "CREATE PROCEDURE p AS BEGIN DECLARE @x INT; SELECT @x END\nGO\n"
+         "CREATE PROCEDURE q @a INT AS BEGIN DECLARE @y INT; SELECT @y END|",
+         "-.q mask 64 [18..64]\n  parameter -.@a \"INT\" mask 16 @20\n  variable -.@y \"-\" mask 16 @44\n"
+         "  body -.krv_block_0 mask 32 [30..64]\n"},
+    };
+    expectOutlines(rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerVersions, MSSQLEditor, ::testing::Values(80000, 90000, 100000));
