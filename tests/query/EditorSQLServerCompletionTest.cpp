@@ -1,9 +1,11 @@
 // The editor switched to SQL Server asks the engine's SQL Server grammar at the server version it was
-// given: tables, aliases, common table expressions and row sets of queries.
+// given: tables, aliases, common table expressions and row sets of queries, and the outline of the
+// statement it parsed.
 
 #include "query/editor/KRVQueryEditor.h"
 
 #include "Common/ServerType.h"
+#include "tests/support/EditorRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,47 @@ TEST(EditorSQLServerCompletion, InsideExpressionsClausesAndRowSources)
              "SELECT p.| FROM (SELECT a, b, c FROM t) s PIVOT (SUM(b) FOR c IN (x, y)) p",
              {"x/2", "y/2", "a/2"}},
         });
+}
+
+// The outline the editor's own engine answers for the statement it parsed at the caret ("|" in text, one
+// statement that starts the text).
+std::string sqlServerOutlineAt(int version, const QString &text)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeSQLServer, version);
+    const qsizetype caret = text.indexOf('|');
+    editor.setString(QString(text).remove(caret, 1));
+    editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
+    if (!editor.objectPossibleIdents("") || !editor.parser())
+        return "(no parse)";
+    return korvane::test::outlineText(
+        kparser_get_outline(editor.parser(), static_cast<unsigned long>(caret - 1)));
+}
+
+// A stored program's outline lists the variables, table variables and cursors its body declares.
+TEST(EditorSQLServerOutline, StoredProgramsListTheVariablesTheirBodiesDeclare)
+{
+    const struct
+    {
+        const char *what;
+        QString text;
+        std::string outline;
+    } rows[] = {
+        {"a procedure",
+         "CREATE PROCEDURE dbo.p @a INT AS BEGIN DECLARE @x INT, @t TABLE (c INT); "
+         "DECLARE cur CURSOR FOR SELECT c FROM t; SELECT @x END|",
+         "dbo.p mask 64 [17..125]\n  parameter -.@a \"INT\" mask 16 @23\n  variable -.@x \"-\" mask 16 @47\n"
+         "  variable -.@t \"-\" mask 16 @55\n  variable -.cur \"-\" mask 16 @81\n"
+         "  body -.krv_block_0 mask 32 [33..125]\n"},
+        {"a function", "CREATE FUNCTION f (@a INT) RETURNS INT AS BEGIN DECLARE @r INT; RETURN @r END|",
+         "-.f mask 128 [16..76]\n  parameter -.@a \"INT\" mask 16 @19\n  variable -.@r \"-\" mask 16 @56\n"
+         "  body -.krv_block_0 mask 32 [42..76]\n    body -.krv_block_1 mask 32 [64..72]\n"},
+        {"a trigger without BEGIN", "CREATE TRIGGER trg ON t AFTER INSERT AS DECLARE @n INT; SELECT @n|",
+         "-.trg mask 1024 [15..64]\n  variable -.@n \"-\" mask 16 @48\n"},
+    };
+    for (int version : {80000, 90000, 100000})
+        for (const auto &row : rows)
+            EXPECT_EQ(sqlServerOutlineAt(version, row.text), row.outline) << version << " " << row.what;
 }
 
 } // namespace
