@@ -13,14 +13,21 @@
 
 namespace {
 
-// What the engine answers at the caret ("|" in text), as name and kind.
-QStringList sqlServerCandidatesAt(int version, const QString &text)
+// The editor switched to SQL Server at version, holding text with the caret where "|" stands; the caret.
+qsizetype typeInto(KRVQueryEditor &editor, int version, const QString &text)
 {
-    KRVQueryEditor editor;
     editor.setSQLLanguage(kServerTypeSQLServer, version);
     const qsizetype caret = text.indexOf('|');
     editor.setString(QString(text).remove(caret, 1));
     editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
+    return caret;
+}
+
+// What the engine answers at the caret ("|" in text), as name and kind.
+QStringList sqlServerCandidatesAt(int version, const QString &text)
+{
+    KRVQueryEditor editor;
+    typeInto(editor, version, text);
     const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
     if (!candidates)
         return {"(no engine)"};
@@ -95,10 +102,7 @@ TEST(EditorSQLServerCompletion, InsideExpressionsClausesAndRowSources)
 std::string sqlServerOutlineAt(int version, const QString &text)
 {
     KRVQueryEditor editor;
-    editor.setSQLLanguage(kServerTypeSQLServer, version);
-    const qsizetype caret = text.indexOf('|');
-    editor.setString(QString(text).remove(caret, 1));
-    editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
+    const qsizetype caret = typeInto(editor, version, text);
     if (!editor.objectPossibleIdents("") || !editor.parser())
         return "(no parse)";
     return korvane::test::outlineText(
