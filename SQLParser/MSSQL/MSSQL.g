@@ -727,7 +727,8 @@ options { memoize = true; k = 1; }
       -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause? select_statement_one*)
     ;
 
-// WHERE, GROUP BY and HAVING only after a FROM clause.
+// WHERE, GROUP BY and HAVING only after a FROM clause. A query's clauses may end before ELSE, so that a
+// query closing an IF branch leaves the ELSE to the IF.
 select_statement_one
 options { memoize = true; k = 1; }
 @init { ANTLR3_UINT32 begin = 0; }
@@ -736,7 +737,7 @@ options { memoize = true; k = 1; }
       select_clause
       ( {LA(1) == KEY_INTO}?=> into_clause )?
       ( {LA(1) == KEY_FROM}?=> from_clause
-        ( {LA(1) == KEY_WHERE}?=> where_clause[NOT_AVAILABLE_KEY] )?
+        ( {LA(1) == KEY_WHERE}?=> where_clause[KEY_ELSE] )?
         ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
         ( {LA(1) == KEY_HAVING}?=> having_clause )?
       )?

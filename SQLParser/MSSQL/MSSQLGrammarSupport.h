@@ -107,15 +107,16 @@ enum MsStopSet {
     MS_STOP_CTE_COLUMNS, // its column names: AS, LPAREN, SEMICOLON
     MS_STOP_AFTER_CTE, // the silent skip after a common table expression: as MS_STOP_CTE with FROM, no RPAREN
     MS_STOP_JOIN,    // a join step and its condition: the join keywords, the clause keywords after FROM, the
-                     // set operators, COMMA, RPAREN, SEMICOLON
+                     // set operators, ELSE, COMMA, RPAREN, SEMICOLON
     MS_STOP_ELEM,    // a table source: the same with WITH
     MS_STOP_WHERE,   // after WHERE: GROUP, HAVING, ORDER, the closing clauses, the set operators, RPAREN,
-                     // SEMICOLON
-    MS_STOP_GROUP,   // after GROUP BY: the same from HAVING on
+                     // SEMICOLON; the caller adds one (a query's ELSE, the RETURN of UPDATE and DELETE)
+    MS_STOP_GROUP,   // after GROUP BY: the same from HAVING on, and ELSE
     MS_STOP_GROUP2,  // its second and third passes: the same without RPAREN
     MS_STOP_HAVING,  // after HAVING: the same from ORDER on
     MS_STOP_ORDER,   // after ORDER BY: the closing clauses (COMPUTE, FOR, OPTION, WITH) and the rest
-    MS_STOP_INTO,    // after INTO: FROM, ORDER, COMPUTE, FOR, OPTION, the set operators, RPAREN, SEMICOLON
+    MS_STOP_INTO,    // after INTO: FROM, ORDER, COMPUTE, FOR, OPTION, the set operators, ELSE, RPAREN,
+                     // SEMICOLON
     MS_STOP_COMPUTE, // after COMPUTE: FOR, OPTION, WITH and the rest
     MS_STOP_FOR,     // after FOR: OPTION, WITH and the rest
     MS_STOP_OPTION,  // after OPTION: WITH and the rest
