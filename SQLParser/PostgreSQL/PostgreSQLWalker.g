@@ -382,6 +382,8 @@ join_condition[CodeUnit *holder] returns [ExprInfo *on, WalkColumnList *columns,
 // ---------------------------------------------------------------------------------------------------
 // Table references
 
+// A bare name of an enclosing WITH query is that query, already a FROM object of its scope: it makes no
+// table. Under an alias it stays a table, so that the alias still answers.
 table_ref[CodeUnit *holder] returns [CodeUnit *unit]
 @init {
     $unit = NULL;
@@ -394,7 +396,9 @@ table_ref[CodeUnit *holder] returns [CodeUnit *unit]
         ^(ALIAS ( a=alias { tableAlias = $a.unit; } )?)
       )
       {
-          if (LIVE) {
+          if (LIVE && !parents && !tableAlias && pgw::namesWithQuery(holder, tableName)) {
+              walkers::release(WALK, tableName);
+          } else if (LIVE) {
               $unit = walkers::made(WALK, new TableInfo($t, holder, walkers::claim(WALK, tableName),
                                                         walkers::claimList(WALK, parents),
                                                         walkers::claim(WALK, tableAlias)));

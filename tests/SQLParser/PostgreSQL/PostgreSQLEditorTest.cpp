@@ -78,16 +78,29 @@ TEST(PostgreSQLEditorCompletion, TablesAliasesJoinsAndWithQueries)
 }
 
 // A WITH query is a FROM object under its name: its columns answer as a derived table's do under its
-// alias; the block's table reference of that name is answered too.
-TEST(PostgreSQLEditorCompletion, AWithQueryAnswersItsColumnsAsADerivedTable)
+// alias, and the block's FROM name that matches it is that query, not a table as well.
+TEST(PostgreSQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
 {
-    PostgreSQLEditor with;
+    const struct
+    {
+        const char *with;
+        const char *derived;
+    } pairs[] = {
+        {"WITH w AS (SELECT x FROM t) SELECT w.x| FROM w", "SELECT w.x| FROM (SELECT x FROM t) w"},
+        {"WITH W AS (SELECT x FROM t) SELECT | FROM w", "SELECT | FROM (SELECT x FROM t) W"},
+        {"WITH a AS (SELECT x FROM t), b AS (SELECT y FROM u) SELECT b.| FROM b",
+         "WITH a AS (SELECT x FROM t) SELECT b.| FROM (SELECT y FROM u) b"},
+    };
+    for (const auto &pair : pairs) {
+        PostgreSQLEditor with;
+        PostgreSQLEditor derived;
+        const std::vector<Candidate> expected = derived.complete(pair.derived);
+        EXPECT_FALSE(expected.empty()) << pair.derived;
+        EXPECT_EQ(with.complete(pair.with), expected) << pair.with;
+    }
     PostgreSQLEditor derived;
-    const std::vector<Candidate> columns = derived.complete("SELECT d.x| FROM (SELECT x FROM t) d");
-    EXPECT_EQ(columns, (std::vector<Candidate>{{"", "x", 2, 2}}));
-    std::vector<Candidate> expected{{"", "w", 4, 2}};
-    expected.insert(expected.end(), columns.begin(), columns.end());
-    EXPECT_EQ(with.complete("WITH w AS (SELECT x FROM t) SELECT w.x| FROM w"), expected);
+    EXPECT_EQ(derived.complete("SELECT d.x| FROM (SELECT x FROM t) d"),
+              (std::vector<Candidate>{{"", "x", 2, 2}}));
 }
 
 // The caret on the text's last character and the same caret with more text after it ask the same
