@@ -130,6 +130,11 @@ TEST(PostgreSQLEditorCompletion, ManyCyclesOverTextsWithErrors)
         "SELECT DISTINCT ON (a.|) FROM t a FULL OUTER JOIN u ON",
         "SELECT CASE WHEN a.| THEN (SELECT 1 FROM u) END FROM t a CROSS JOIN u WINDOW w AS (",
         "INSERT INTO t VALUES (1); SELECT b.| FROM t b ORDER BY",
+        "CREATE FUNCTION f(a int) AS $$ DECLARE v int; c CURSOR FOR SELECT | FROM t; BEGIN FOR r IN SELECT x "
+        "FROM u LOOP UPDATE t SET y = r.| FROM v WHERE; END LOOP; END $$ LANGUAGE plpgsql; CREATE FUNCTION "
+        "g(b int) AS $$ BEGIN IF b THEN DELETE FROM t USING u, v WHERE u.| RETURNING",
+        "CREATE FUNCTION f() AS $a$ CREATE FUNCTION g() AS $b$ SELECT | FROM ( $b$ $a$; INSERT INTO t VALUES "
+        "(1), (| RETURNING",
     };
     PostgreSQLEditor editor;
     std::vector<std::vector<Candidate>> first;
