@@ -52,7 +52,8 @@ void KParserPostgreSQL::setVersion(int newVersion)
 
 std::vector<CodeScope *> *KParserPostgreSQL::getQuotedStringStmts()
 {
-    return qsParser ? new std::vector<CodeScope *>(qsParser->getStmts()) : new std::vector<CodeScope *>;
+    return qsParsers.empty() ? new std::vector<CodeScope *>
+                             : new std::vector<CodeScope *>(qsParsers.back()->getStmts());
 }
 
 void KParserPostgreSQL::setDollarTag(const char *tag)
@@ -83,8 +84,8 @@ bool KParserPostgreSQL::parse(const char *text, uint64_t length)
 
 bool KParserPostgreSQL::quotedStringParse(const char *text, uint64_t length)
 {
-    if (qsParser)
-        return true;
+    if (bodyDepth >= kMaxBodyDepth)
+        return false;
     freeQsParserResources();
     if (!text || !(qsInput = korvane::antlr::newInPlaceStream(text, length, true)))
         return false;
@@ -99,20 +100,23 @@ bool KParserPostgreSQL::quotedStringParse(const char *text, uint64_t length)
     if (length < 2 * q)
         return false;
 
-    qsParser = NewParser(ConnTypePostgreSQL);
-    qsParser->setVersion(version);
-    qsParser->setStreamStartingPos(streamStartingPos);
-    qsParser->setSQLMemory(sqlMemory); // borrowed: the outer engine's buffer
-    return qsParser->parse(text + q, length - 2 * q, false);
+    auto *nested = new KParserPostgreSQL(grammar);
+    qsParsers.push_back(nested);
+    nested->bodyDepth = bodyDepth + 1;
+    nested->setVersion(version);
+    nested->setStreamStartingPos(streamStartingPos);
+    nested->setSQLMemory(sqlMemory); // borrowed: the outer engine's buffer
+    return nested->parse(text + q, length - 2 * q, false);
 }
 
 void KParserPostgreSQL::freeResources()
 {
     KParserFrontEnd::freeResources();
-    releaseResource(qsParser, [](KParser *nested) {
+    for (KParser *nested : qsParsers) {
         nested->setSQLMemory(nullptr); // the buffer is the outer engine's
         delete nested;
-    });
+    }
+    qsParsers.clear();
 }
 
 void KParserPostgreSQL::freeQsParserResources()

@@ -3,9 +3,10 @@
 #include "SQLParser/KParserFrontEnd.h"
 
 // The engine of PostgreSQL: three word lists per version (reserved, reserved but usable as a function
-// name, non-reserved but not usable as one), the dollar tag its lexer is reading, and a second parse of a
-// function body held in a quoted string. The body is parsed in place by a nested engine that keeps this
-// engine's stream starting position, so every offset it records is an offset in the outer text.
+// name, non-reserved but not usable as one), the dollar tag its lexer is reading, and a second parse of
+// each function body held in a quoted string. A body is parsed in place by a nested engine of its own
+// that keeps this engine's stream starting position, so every offset it records is an offset in the
+// outer text; the nested engines live until this engine's next parse or its end.
 class KParserPostgreSQL final : public KParserFrontEnd
 {
 public:
@@ -27,13 +28,16 @@ public:
     bool parse(const char *text, uint64_t length, bool setStart) override;
     bool parse(const char *text) override;
     bool parse(const char *text, uint64_t length) override;
-    // Parses the body of a quoted literal (text starts at its opening quote) once per parse; true when
-    // that parse succeeded or a body was already parsed. A literal shorter than its two quotes, or that
-    // the quote scan cannot read, parses nothing (false).
+    // Parses the body of a quoted literal (text starts at its opening quote) in a nested engine of its
+    // own; true when that parse succeeded. A literal shorter than its two quotes, that the quote scan
+    // cannot read, or nested more than kMaxBodyDepth bodies deep parses nothing (false).
     bool quotedStringParse(const char *text, uint64_t length) override;
 
+    // Bodies inside bodies (a function creating a function) are parsed down to this depth.
+    static constexpr int kMaxBodyDepth = 16;
+
 protected:
-    // The pipeline's resources, then the nested engine of the last body.
+    // The pipeline's resources, then the nested engines of the bodies.
     void freeResources() override;
 
 private:
@@ -42,7 +46,8 @@ private:
     pANTLR3_INPUT_STREAM qsInput = nullptr;
     pANTLR3_COMMON_TOKEN_STREAM qsTokens = nullptr;
     struct PostgreSQLQuoteCutter_Ctx_struct *qsCutter = nullptr;
-    KParser *qsParser = nullptr;
+    std::vector<KParser *> qsParsers; // one per body, in the order parsed
+    int bodyDepth = 0;                // bodies around the text this engine parses
     std::vector<const char *> reservedWordsForFunc;
     std::vector<const char *> nonReservedWordsNotForFunc;
     char *dollarTag = nullptr;

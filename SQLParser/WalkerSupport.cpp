@@ -190,4 +190,20 @@ void handOver(WalkState *ws, KParser *engine, CodeScope *scope)
         engine->addStmt(claim(ws, scope));
 }
 
+const char *typedSpanText(WalkState *ws, pANTLR3_BASE_TREE node, ANTLR3_UINT32 rangeType)
+{
+    pANTLR3_INPUT_STREAM input = ws->input;
+    if (!input || !node || node->getType(node) != rangeType)
+        return "";
+    uint64_t begin = 0;
+    uint64_t end = 0;
+    rangeOf(ws, node, begin, end);
+    const uint64_t first = reinterpret_cast<uint64_t>(input->data);
+    if (begin > end || begin < first || end >= first + input->sizeBuf)
+        return "";
+    pANTLR3_STRING text =
+        input->substr(input, static_cast<ANTLR3_MARKER>(begin), static_cast<ANTLR3_MARKER>(end));
+    return text ? reinterpret_cast<const char *>(text->chars) : "";
+}
+
 } // namespace walkers

@@ -89,6 +89,10 @@ void setRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node);
 void setTypedRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node, ANTLR3_UINT32 rangeType);
 // The implicit-alias flag of a node of the dialect's range type.
 bool typedAliasFlag(pANTLR3_BASE_TREE node, ANTLR3_UINT32 rangeType);
+// The text the range of a node of the dialect's range type covers, as written, cut from the parsed
+// text's stream (it lives as long as the parse); "" without such a node or when the range does not lie
+// inside the parsed text. A text of one character is a range whose ends meet.
+const char *typedSpanText(WalkState *ws, pANTLR3_BASE_TREE node, ANTLR3_UINT32 rangeType);
 // Start and stop markers of a real token's node.
 uint64_t startOf(pANTLR3_BASE_TREE node);
 uint64_t stopOf(pANTLR3_BASE_TREE node);

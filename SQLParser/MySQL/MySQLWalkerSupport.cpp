@@ -54,18 +54,7 @@ VariableInfo *newVariable(CompoundStmt *block, pANTLR3_BASE_TREE declare, pANTLR
 
 const char *spanText(WalkState *ws, pANTLR3_BASE_TREE scopeNode)
 {
-    pANTLR3_INPUT_STREAM input = ws->input;
-    if (!input || !scopeNode || scopeNode->getType(scopeNode) != SCOPE)
-        return "";
-    uint64_t begin = 0;
-    uint64_t end = 0;
-    walkers::rangeOf(ws, scopeNode, begin, end);
-    const uint64_t first = reinterpret_cast<uint64_t>(input->data);
-    if (begin > end || begin < first || end >= first + input->sizeBuf)
-        return "";
-    pANTLR3_STRING text =
-        input->substr(input, static_cast<ANTLR3_MARKER>(begin), static_cast<ANTLR3_MARKER>(end));
-    return text ? reinterpret_cast<const char *>(text->chars) : "";
+    return walkers::typedSpanText(ws, scopeNode, SCOPE);
 }
 
 } // namespace myw

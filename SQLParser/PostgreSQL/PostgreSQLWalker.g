@@ -1,8 +1,9 @@
 // Builds the engine's code model from the PostgreSQL parser's syntax trees: queries as collected SELECT
 // scopes with their WITH queries and members, select lists, FROM objects and joins, clause expressions,
-// CASE and calls, each scope with the range that finds it at a caret. Functions, blocks, flow control,
-// views, tables and data-changing statements are passed over whole for now, as are window definitions,
-// LIMIT and FOR. Errors are never shown: a rule that fails keeps what it built, recovers and returns.
+// CASE and calls, each scope with the range that finds it at a caret; functions with their parameters
+// and their bodies parsed again, blocks with their variables and loop queries, views, tables and the
+// data-changing statements with their tables and clauses. Errors are never shown: a rule that fails
+// keeps what it built, recovers and returns.
 tree grammar PostgreSQLWalker;
 
 options {
@@ -58,55 +59,285 @@ statements[KParser *engine]
 
 statement[CodeUnit *holder] returns [CodeScope *stmt]
 @init { $stmt = NULL; }
-    : flow_control_block
-    | compound_statement
+    : f=flow_control_block[holder] { $stmt = $f.block; }
+    | c=compound_statement[holder] { $stmt = $c.block; }
     | ss=select_statement[holder] { $stmt = $ss.stmt; }
-    | create_table_statement
-    | create_stored_prog_statement
-    | create_view_statement
-    | insert_statement
-    | update_statement
-    | delete_statement
+    | t=create_table_statement[holder] { $stmt = $t.stmt; }
+    | p=create_stored_prog_statement[holder] { $stmt = $p.stmt; }
+    | v=create_view_statement[holder] { $stmt = $v.stmt; }
+    | i=insert_statement[holder] { $stmt = $i.stmt; }
+    | u=update_statement[holder] { $stmt = $u.stmt; }
+    | d=delete_statement[holder] { $stmt = $d.stmt; }
     | KEY_CREATE
     ;
 
-// Passed over whole: they add nothing to the model yet. A flow-control block's range node follows it.
-flow_control_block
-    : ( ^(KEY_IF any_tree*)
-      | ^(KEY_CASE any_tree*)
-      | ^(KEY_LOOP any_tree*)
-      | ^(KEY_WHILE any_tree*)
-      | ^(KEY_FOR any_tree*)
+// ---------------------------------------------------------------------------------------------------
+// Functions: the definition is the holder of its parameters; its quoted body is parsed again by the
+// engine, and the body's statements become its child scopes.
+
+create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *stmt]
+@init {
+    $stmt = NULL;
+    CodeUnit *progName = NULL;
+    WalkUnitList *parents = NULL;
+    pANTLR3_BASE_TREE returnSpan = NULL;
+}
+    : ^(c=CREATE_STORED_PROC_STATEMENT s=SCOPE
+        ^(NAME ( n=func_name { progName = $n.unit; } )?)
+        ^(PARENT ( p=parent { parents = $p.units; } )?)
+        {
+            $stmt = walkers::made(WALK, new ParameterCreateStmt($c, holder, walkers::claim(WALK, progName),
+                                                                walkers::claimList(WALK, parents)));
+            parents = NULL;
+            $stmt->setCreateStmtType(CreateStmtFunction);
+            pgw::setScopeRange(WALK, $stmt, $s);
+        }
+        stored_prog_param[$stmt]?
+        ( RETURN_TYPE ( r=SCOPE { returnSpan = $r; } )? )?
+        { $stmt->setReturnType(pgw::spanText(WALK, returnSpan)); }
+        ( ( b=STRING | b=ESCAPE_STRING | b=STRING_DOLLAR ) { pgw::parseBody(WALK, KPARSER, $stmt, $b); } )?
       )
-      SCOPE?
+    ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
+
+// All parameters are made on the opening parenthesis.
+stored_prog_param[ParameterCreateStmt *stmt]
+    : LPAREN RPAREN
+    | l=LPAREN stored_prog_param_one[stmt, $l] ( COMMA stored_prog_param_one[stmt, $l] )* RPAREN
     ;
 
-compound_statement
-    : ^(COMPOUND_STATEMENT any_tree*)
+stored_prog_param_one[ParameterCreateStmt *stmt, pANTLR3_BASE_TREE list]
+@init { VariableInfo *parameter = NULL; pANTLR3_BASE_TREE span = NULL; CodeUnit *parameterName = NULL; }
+    : ( i=identifier { parameterName = $i.unit; } )?
+      {
+          parameter = new VariableInfo(list, stmt, walkers::claim(WALK, parameterName));
+          stmt->addParameter(parameter);
+      }
+      DATATYPE? ( s=SCOPE { span = $s; } )?
+      { parameter->setDataType(pgw::spanText(WALK, span)); }
     ;
 
-create_table_statement
-    : ^(CREATE_TABLE_STATEMENT any_tree*)
+// A join word or a reserved word names a function too.
+func_name returns [CodeUnit *unit]
+@init { $unit = NULL; pANTLR3_BASE_TREE node = static_cast<pANTLR3_BASE_TREE>(LT(1)); }
+    : n=name { $unit = $n.unit; }
+    | ( KEY_JOIN | KEY_LEFT | KEY_RIGHT | KEY_OUTER | KEY_INNER | KEY_CROSS | KEY_NATURAL | RESERVED )
+      { $unit = walkers::unitFor(WALK, node); }
     ;
 
-create_stored_prog_statement
-    : ^(CREATE_STORED_PROC_STATEMENT any_tree*)
+// ---------------------------------------------------------------------------------------------------
+// Blocks: each a block scope on its root node under the holder, the holder of what is walked inside it;
+// the statements of every branch go to its statement list in text order.
+
+compound_statement[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(c=COMPOUND_STATEMENT s=SCOPE
+        { $block = pgw::newBlock(WALK, $c, holder); pgw::setScopeRange(WALK, $block, $s); }
+        declare_variable_statement[$block]*
+        block_statements[$block]
+      )
     ;
 
-create_view_statement
-    : ^(CREATE_VIEW_STATEMENT any_tree*)
+// The range node after the block's tree gives the block its range.
+flow_control_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : f=flow_control_block_[holder] { $block = $f.block; } ( s=SCOPE { if ($block) pgw::setScopeRange(WALK, $block, $s); } )?
     ;
 
-insert_statement
-    : ^(KEY_INSERT any_tree*)
+flow_control_block_[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : i=if_block[holder] { $block = $i.block; }
+    | c=case_block[holder] { $block = $c.block; }
+    | l=loop_block[holder] { $block = $l.block; }
+    | w=while_block[holder] { $block = $w.block; }
+    | f=for_block[holder] { $block = $f.block; }
     ;
 
-update_statement
-    : ^(UPDATE_STATEMENT any_tree*)
+if_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(i=KEY_IF { $block = pgw::newBlock(WALK, $i, holder); }
+        expr[$block] KEY_THEN block_statements[$block]
+        if_elseif_block[$block]*
+        ( KEY_ELSE block_statements[$block] )?
+      )
     ;
 
-delete_statement
-    : ^(DELETE_STATEMENT any_tree*)
+if_elseif_block[CompoundStmt *block]
+    : ^(KEY_ELSEIF expr[block] KEY_THEN block_statements[block])
+    ;
+
+case_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(c=KEY_CASE { $block = pgw::newBlock(WALK, $c, holder); }
+        expr[$block]?
+        case_when_block[$block]*
+        ( KEY_ELSE block_statements[$block] )?
+      )
+    ;
+
+case_when_block[CompoundStmt *block]
+    : ^(KEY_WHEN expr[block] block_statements[block])
+    | KEY_WHEN
+    ;
+
+loop_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(l=KEY_LOOP { $block = pgw::newBlock(WALK, $l, holder); } block_statements[$block])
+    ;
+
+while_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(w=KEY_WHILE { $block = pgw::newBlock(WALK, $w, holder); }
+        expr[$block]? ( KEY_LOOP block_statements[$block] )?
+      )
+    ;
+
+// The loop variable is bound to the query after IN; a LOOP node with children there is that query's
+// place taken by a loop block, a bare one the loop's own keyword.
+for_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; VariableInfo *variable = NULL; }
+    : ^(f=KEY_FOR { $block = pgw::newBlock(WALK, $f, holder); }
+        i=identifier
+        {
+            variable = new VariableInfo(NULL, $block, walkers::claim(WALK, $i.unit));
+            $block->addVariable(variable);
+        }
+        KEY_IN
+        ( options { backtrack = false; } :
+          {LA(1) != KEY_LOOP || LA(2) == ANTLR3_TOKEN_DOWN}?=> q=statement[$block]
+          {
+              if ($q.stmt && variable && variable->getNameText()) {
+                  $block->addExpr(walkers::claim(WALK, $q.stmt));
+                  $block->setExprsAlias(variable);
+              }
+          }
+        )?
+        ( KEY_LOOP block_statements[$block] )?
+      )
+    ;
+
+// Zero or more statements, each to the block's statement list.
+block_statements[CompoundStmt *block]
+    : ( s=statement[block] { block->addStmt(walkers::claim(WALK, $s.stmt)); } )*
+    ;
+
+// Each variable of a DECLARE section is typed by its own clause; a cursor's query goes to the block's
+// statements.
+declare_variable_statement[CompoundStmt *block]
+@init { VariableInfo *variable = NULL; }
+    : ^(d=KEY_DECLARE
+        ( i=identifier
+          {
+              variable = new VariableInfo($d, block, walkers::claim(WALK, $i.unit));
+              block->addVariable(variable);
+          }
+          t=declare_type_clause[block]
+          {
+              variable->setDataType($t.type);
+              block->addStmt(walkers::claim(WALK, $t.stmt));
+          }
+        )+
+      )
+    ;
+
+declare_type_clause[CompoundStmt *block] returns [CodeScope *stmt, const char *type]
+@init { $stmt = NULL; $type = NULL; }
+    : KEY_FOR s=select_statement[block] { $stmt = $s.stmt; $type = ""; }
+    | DATATYPE r=SCOPE { $type = pgw::spanText(WALK, $r); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// CREATE VIEW and CREATE TABLE: the statement's scope is its query's; the name leaves no trace.
+
+create_view_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(CREATE_VIEW_STATEMENT SCOPE created_name col_list? s=select_statement[holder] { $stmt = $s.stmt; })
+    ;
+
+create_table_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(CREATE_TABLE_STATEMENT SCOPE created_name ( s=select_statement[holder] { $stmt = $s.stmt; } )?)
+    ;
+
+// The NAME and PARENT nodes of a created object: walked and released at once.
+created_name
+    : ^(NAME ( n=name { walkers::release(WALK, $n.unit); } )?)
+      ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.units); } )?)
+    ;
+
+col_list
+    : LPAREN c=col_array { walkers::release(WALK, $c.unit); }
+      ( COMMA d=col_array { walkers::release(WALK, $d.unit); } )* RPAREN
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// INSERT, UPDATE and DELETE: each a SELECT block scope on its keyword with its range node's range,
+// holding its value lists, assignments and RETURNING list as select objects, its tables as FROM objects.
+
+insert_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(i=KEY_INSERT s=SCOPE { $stmt = pgw::newStatementScope(WALK, $i, holder, $s); }
+        ( ( LPAREN l=expr_list[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $l.info)); } RPAREN )+
+        | q=select_statement[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $q.stmt)); }
+        | KEY_DEFAULT IDENT
+        )?
+        ( r=returning_clause[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $r.info)); } )?
+      )
+    ;
+
+// The target table's holder is the statement's holder.
+update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(u=UPDATE_STATEMENT s=SCOPE { $stmt = pgw::newStatementScope(WALK, $u, holder, $s); }
+        t=table_ref[holder] { $stmt->addFromObject(walkers::claim(WALK, $t.unit)); }
+        update_assignment[$stmt]*
+        from_clause[$stmt]?
+        where_clause[$stmt]?
+        ( r=returning_clause[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $r.info)); } )?
+      )
+    ;
+
+// The target columns leave no trace.
+update_assignment[SelectStmt *stmt]
+    : c=col_array { walkers::release(WALK, $c.unit); }
+      EQUAL e=expr[stmt] { stmt->addSelectObject(walkers::claim(WALK, $e.info)); }
+    | col_list? EQUAL LPAREN l=expr_list[stmt] { stmt->addSelectObject(walkers::claim(WALK, $l.info)); } RPAREN
+    ;
+
+delete_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(d=DELETE_STATEMENT s=SCOPE { $stmt = pgw::newStatementScope(WALK, $d, holder, $s); }
+        t=table_ref[holder] { $stmt->addFromObject(walkers::claim(WALK, $t.unit)); }
+        using_clause[$stmt]?
+        where_clause[$stmt]?
+        ( r=returning_clause[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $r.info)); } )?
+      )
+    ;
+
+// USING's range is the statement's FROM range, also without a list.
+using_clause[SelectStmt *stmt]
+@init { uint64_t begin = 0; uint64_t end = 0; }
+    : ^(u=KEY_USING { walkers::rangeOf(WALK, $u, begin, end); }
+        c=from_comma[stmt]
+        {
+            stmt->addFromObject(walkers::claim(WALK, $c.unit));
+            stmt->fromBeginPos = begin;
+            stmt->fromEndPos = end;
+        }
+      )
+    | u=KEY_USING
+      {
+          walkers::rangeOf(WALK, $u, begin, end);
+          stmt->fromBeginPos = begin;
+          stmt->fromEndPos = end;
+      }
+    ;
+
+returning_clause[CodeUnit *holder] returns [ExprInfo *info]
+@init { $info = walkers::newExprScope(WALK, holder, BACKTRACKING); }
+    : ^(KEY_RETURNING s=SCOPE { if ($info) pgw::setScopeRange(WALK, $info, $s); }
+        ( e=expr_ref[$info] { if ($info) $info->addExprObject(walkers::claim(WALK, $e.info)); } )*
+      )
     ;
 
 // Any node with everything below it.
@@ -172,7 +403,7 @@ select_statement_one[CodeUnit *holder] returns [SelectStmt *stmt]
           where_clause[$stmt]?
           group_by_clause[$stmt]?
           having_clause[$stmt]?
-          window_clause?
+          window_clause[$stmt]?
         )?
         order_by_clause[$stmt]?
         limit_clause?
@@ -382,6 +613,8 @@ join_condition[CodeUnit *holder] returns [ExprInfo *on, WalkColumnList *columns,
 // ---------------------------------------------------------------------------------------------------
 // Table references
 
+// A bare name of an enclosing WITH query is that query, already a FROM object of its scope: it makes no
+// table. Under an alias it stays a table, so that the alias still answers.
 table_ref[CodeUnit *holder] returns [CodeUnit *unit]
 @init {
     $unit = NULL;
@@ -394,7 +627,9 @@ table_ref[CodeUnit *holder] returns [CodeUnit *unit]
         ^(ALIAS ( a=alias { tableAlias = $a.unit; } )?)
       )
       {
-          if (LIVE) {
+          if (LIVE && !parents && !tableAlias && pgw::namesWithQuery(holder, tableName)) {
+              walkers::release(WALK, tableName);
+          } else if (LIVE) {
               $unit = walkers::made(WALK, new TableInfo($t, holder, walkers::claim(WALK, tableName),
                                                         walkers::claimList(WALK, parents),
                                                         walkers::claim(WALK, tableAlias)));
@@ -480,10 +715,16 @@ nulls_opt
     ;
 
 // ---------------------------------------------------------------------------------------------------
-// WINDOW, LIMIT and FOR: matched whole, nothing reaches the model.
+// WINDOW, LIMIT and FOR: a named window's partition and sort expressions go to the block; LIMIT and FOR
+// leave no trace.
 
-window_clause
-    : ^(KEY_WINDOW any_tree*)
+window_clause[SelectStmt *stmt]
+    : ^(KEY_WINDOW
+        ( i=identifier { walkers::release(WALK, $i.unit); }
+          d=window_def[stmt] { pgw::giveWindowObjects(WALK, stmt, $d.objects); }
+        )+
+      )
+    | KEY_WINDOW
     ;
 
 limit_clause
@@ -601,14 +842,16 @@ case_expr_when[CodeUnit *holder] returns [ExprInfo *info]
       )
     ;
 
-// The function's name is not kept; its qualifiers go at once. A window after the arguments is walked
-// without a holder: it adds nothing.
+// The function's name is not kept; its qualifiers go at once. The objects of a window after the
+// arguments join the argument list.
 func_ref[CodeUnit *holder] returns [ExprInfo *info]
 @init { $info = NULL; }
     : ^(FUNCTION ^(NAME n=name { walkers::release(WALK, $n.unit); })
         ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.units); } )?))
-      f=func_param[holder] { $info = $f.info; } window_func?
-    | ^(FUNCTION ^(NAME RESERVED) PARENT) f=func_param[holder] { $info = $f.info; } window_func?
+      f=func_param[holder] { $info = $f.info; }
+      ( w=window_func[holder] { pgw::appendWindowObjects(WALK, $info, $w.objects); } )?
+    | ^(FUNCTION ^(NAME RESERVED) PARENT) f=func_param[holder] { $info = $f.info; }
+      ( w=window_func[holder] { pgw::appendWindowObjects(WALK, $info, $w.objects); } )?
     ;
 
 func_param[CodeUnit *holder] returns [ExprInfo *info]
@@ -616,14 +859,20 @@ func_param[CodeUnit *holder] returns [ExprInfo *info]
     : LPAREN ( l=expr_list[holder] { $info = $l.info; } )? RPAREN
     ;
 
-window_func
-    : IDENT ( window_def | i=identifier { walkers::release(WALK, $i.unit); } )
+window_func[CodeUnit *holder] returns [WalkUnitList *objects]
+@init { $objects = NULL; }
+    : IDENT ( d=window_def[holder] { $objects = $d.objects; } | i=identifier { walkers::release(WALK, $i.unit); } )
     ;
 
-window_def
+// The PARTITION BY list scope and each sort expression, in text order; none without holder. The base
+// window's name leaves no trace.
+window_def[CodeUnit *holder] returns [WalkUnitList *objects]
+@init { $objects = holder && LIVE ? new WalkUnitList : NULL; }
     : LPAREN ( i=identifier { walkers::release(WALK, $i.unit); } )?
-      ( (IDENT expr_list[NULL])=> IDENT expr_list[NULL] )?
-      ( KEY_ORDER ( expr[NULL] expr_order_opt? nulls_opt? )+ )?
+      ( (IDENT expr_list[NULL])=> IDENT l=expr_list[holder] { if ($objects && $l.info) $objects->push_back($l.info); } )?
+      ( KEY_ORDER
+        ( e=expr[holder] { if ($objects && $e.info) $objects->push_back($e.info); } expr_order_opt? nulls_opt? )+
+      )?
       RPAREN
     ;
 

@@ -1,6 +1,9 @@
 #include "SQLParser/PostgreSQL/PostgreSQLWalkerSupport.h"
 
+#include "Common/PossibleIdent.h"
+
 #include <algorithm>
+#include <memory>
 
 // Last: the walker's header defines the token types as macros of one or two letters.
 #include "SQLParser/PostgreSQL/PostgreSQLWalker.h"
@@ -55,6 +58,89 @@ void usingRange(KParser *engine, pANTLR3_BASE_TREE usingNode, uint64_t &begin, u
             return;
         }
     }
+}
+
+bool namesWithQuery(CodeUnit *holder, const CodeUnit *name)
+{
+    const std::unique_ptr<char[]> wanted = dequoted(textOf(name), ConnTypePostgreSQL, false);
+    if (!wanted)
+        return false;
+    for (CodeUnit *unit = holder; unit; unit = unit->getHolder()) {
+        if (!unit->isClassType(ClassTypeSelectStmt) || !static_cast<SelectStmt *>(unit)->isWholeQuery)
+            continue;
+        const std::vector<CodeUnit *> *objects = static_cast<SelectStmt *>(unit)->getFromObjects();
+        if (!objects)
+            continue;
+        for (CodeUnit *object : *objects) {
+            if (!object || !object->isClassType(ClassTypeSelectStmt))
+                continue;
+            const auto *query = static_cast<SelectStmt *>(object);
+            if (mystr_equal_cs(dequoted(query->getAliasText(), ConnTypePostgreSQL, true).get(), wanted.get(),
+                               ConnTypePostgreSQL))
+                return true;
+        }
+    }
+    return false;
+}
+
+const char *spanText(WalkState *ws, pANTLR3_BASE_TREE scopeNode)
+{
+    return walkers::typedSpanText(ws, scopeNode, SCOPE);
+}
+
+CompoundStmt *newBlock(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder)
+{
+    return walkers::made(ws, new CompoundStmt(node, holder));
+}
+
+SelectStmt *newStatementScope(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder,
+                              pANTLR3_BASE_TREE range)
+{
+    auto *stmt = walkers::made(ws, new SelectStmt(node, holder, false));
+    setScopeRange(ws, stmt, range);
+    return stmt;
+}
+
+void parseBody(WalkState *ws, KParser *engine, ParameterCreateStmt *definition, pANTLR3_BASE_TREE body)
+{
+    pANTLR3_COMMON_TOKEN token = body ? body->getToken(body) : nullptr;
+    pANTLR3_INPUT_STREAM input = ws->input;
+    if (!engine || !definition || !token || !input)
+        return;
+    // A token the error repair made, or one of a statement cut short, may point anywhere.
+    const auto start = static_cast<uint64_t>(token->getStartIndex(token));
+    const auto stop = static_cast<uint64_t>(token->getStopIndex(token));
+    const uint64_t first = reinterpret_cast<uint64_t>(input->data);
+    if (start > stop || start < first || stop >= first + input->sizeBuf)
+        return;
+    const char *at = engine->statementBufferAt(start);
+    if (!at || !engine->quotedStringParse(at, stop - start + 1))
+        return;
+    const std::unique_ptr<std::vector<CodeScope *>> stmts(engine->getQuotedStringStmts());
+    for (CodeScope *stmt : *stmts) {
+        // Held, so that a caret in the body reaches the parameters; listed, so that findScope finds it.
+        stmt->CodeUnit::setHolder(definition);
+        definition->addScope(stmt);
+    }
+}
+
+void giveWindowObjects(WalkState *ws, SelectStmt *stmt, WalkUnitList *objects)
+{
+    if (!objects)
+        return;
+    if (stmt)
+        stmt->addWindowObjects(walkers::claimList(ws, objects));
+    delete objects;
+}
+
+void appendWindowObjects(WalkState *ws, ExprInfo *arguments, WalkUnitList *objects)
+{
+    if (!objects)
+        return;
+    if (arguments)
+        for (CodeUnit *object : *objects)
+            arguments->addExprObject(walkers::claim(ws, object));
+    delete objects;
 }
 
 } // namespace pgw

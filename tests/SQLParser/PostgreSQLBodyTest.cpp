@@ -69,15 +69,27 @@ TEST_F(PostgreSQLBody, BodyStatementsCarryOffsetsOfTheOuterText)
               (std::vector<korvane::test::Candidate>{{"", "t", 4, 2}}));
 }
 
-TEST_F(PostgreSQLBody, OneBodyPerParse)
+// Every body has a nested engine of its own: the second function of a text gets its own body's
+// statements, and the first body's stay alive until the next parse.
+TEST_F(PostgreSQLBody, EachBodyIsParsedOnItsOwn)
 {
-    ASSERT_EQ(bodyStarts("CREATE FUNCTION f AS $$SELECT a FROM t$$").size(), 1u);
+    const std::string text =
+        "CREATE FUNCTION f AS $$SELECT a FROM t$$; CREATE FUNCTION g AS $$SELECT b FROM u$$";
+    ASSERT_EQ(bodyStarts(text), std::vector<uint64_t>{23});
+    const std::vector<CodeScope *> stmts = engine->getStmts();
+    ASSERT_EQ(stmts.size(), 2u);
+    ASSERT_NE(stmts[1]->getScopes(), nullptr);
+    ASSERT_EQ(stmts[1]->getScopes()->size(), 1u);
+    EXPECT_EQ(engine->offsetOf(stmts[1]->getScopes()->front()->beginPos), 65u) << "the second body's own";
+
     const char other[] = "'SELECT b FROM u'";
     std::unique_ptr<std::vector<CodeScope *>> before(engine->getQuotedStringStmts());
-    EXPECT_TRUE(engine->quotedStringParse(other, sizeof other - 1)) << "a second body changes nothing";
+    EXPECT_TRUE(engine->quotedStringParse(other, sizeof other - 1));
     std::unique_ptr<std::vector<CodeScope *>> after(engine->getQuotedStringStmts());
-    EXPECT_EQ(*before, *after);
-    // The next parse drops the nested engine with its statements.
+    ASSERT_EQ(after->size(), 1u);
+    EXPECT_NE(*before, *after) << "the last body's statements";
+    EXPECT_EQ(engine->offsetOf(stmts[0]->getScopes()->front()->beginPos), 23u) << "the first body lives on";
+    // The next parse drops the nested engines with their statements.
     ASSERT_TRUE(kparser_parse(engine.get(), "SELECT a FROM t"));
     std::unique_ptr<std::vector<CodeScope *>> none(engine->getQuotedStringStmts());
     EXPECT_TRUE(none->empty());

@@ -233,7 +233,7 @@ TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
 }
 
 // The editor switched to PostgreSQL asks the engine's PostgreSQL grammar: tables, aliases and columns
-// of queries, joins and WITH queries, as qualifier.name.
+// of queries, joins and WITH queries, function bodies among them, as qualifier.name.
 TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
 {
     const struct
@@ -244,10 +244,17 @@ TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
     } rows[] = {
         {"a qualified table, an alias and a second table", "SELECT | FROM s.t1 a, t2", {"s.t1", ".a", ".t2"}},
         {"a qualifier of a FULL join", "SELECT a.x| FROM t1 a FULL JOIN t2 b ON a.id = b.id", {".t1"}},
-        {"a WITH query's column", "WITH w AS (SELECT x FROM t) SELECT w.x| FROM w", {".w", ".x"}},
+        {"a WITH query's column", "WITH w AS (SELECT x FROM t) SELECT w.x| FROM w", {".x"}},
         {"a derived table's column", "SELECT d.x| FROM (SELECT x FROM t) d", {".x"}},
         {"after DISTINCT", "SELECT DISTINCT | FROM t", {".t"}},
         {"the caret on the last character", "SELECT * FROM t1 a WHERE a.|", {".t1", ".a"}},
+        {"a function body's table",
+         "CREATE FUNCTION f() RETURNS int AS $$ BEGIN SELECT | FROM t; END $$ LANGUAGE plpgsql;",
+         {".t"}},
+        {"a second function's own body",
+         "CREATE FUNCTION f() AS $$ SELECT a FROM t $$ LANGUAGE sql; CREATE FUNCTION g() AS $$ SELECT | FROM u $$ "
+         "LANGUAGE sql",
+         {".u"}},
     };
     for (const auto &row : rows) {
         KRVQueryEditor editor;

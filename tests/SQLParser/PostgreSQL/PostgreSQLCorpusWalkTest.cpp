@@ -17,12 +17,29 @@ using korvane::test::grammar::corpora;
 using korvane::test::grammar::parseCorpusStatements;
 using korvane::test::postgresql::PostgreSQLParse;
 
-// Each statement through the flat interface in the engine's buffer: parsed and walked, completed and
-// outlined at its last character. Per folder the XML report gives how many were modelled without a
-// recognition error, with errors, and passed over (no tree).
+// Each statement through the flat interface in the engine's buffer: parsed and walked (function bodies
+// parsed again), completed and outlined at its last character. Per folder the XML report gives how many
+// were modelled without a recognition error, with errors, and passed over (no tree); the shares modelled
+// clean and modelled at all may not fall below a floor a little under what the walker reaches.
 class PostgreSQLCorpusWalk : public ::testing::TestWithParam<const char *>
 {
 };
+
+namespace {
+
+struct ShareFloor
+{
+    std::string folder;
+    double clean;    // share of statements modelled without a recognition error
+    double modelled; // share modelled, with or without errors
+};
+
+const ShareFloor kFloors[] = {
+    {"examples", 0.54, 0.62},
+    {"examples.errors", 0.59, 0.65},
+};
+
+} // namespace
 
 TEST_P(PostgreSQLCorpusWalk, EveryStatementWalksAndCompletesAtItsEnd)
 {
@@ -55,6 +72,13 @@ TEST_P(PostgreSQLCorpusWalk, EveryStatementWalksAndCompletesAtItsEnd)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_GT(count.statements, 1000u);
+    const double total = static_cast<double>(count.statements);
+    for (const ShareFloor &floor : kFloors) {
+        if (floor.folder != GetParam())
+            continue;
+        EXPECT_GE(count.folders.front().clean / total, floor.clean) << floor.folder;
+        EXPECT_GE((count.statements - passedOver) / total, floor.modelled) << floor.folder;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, PostgreSQLCorpusWalk, ::testing::Values("examples", "examples.errors"));

@@ -3,6 +3,7 @@
 // grammar: tables, aliases and columns of queries, WITH queries, sub-queries and joins, and many cycles
 // on one engine over texts with errors.
 #include "Common/ConnType.h"
+#include "MacOSX/parser/API/src/kparser.h"
 #include "SQLParser/EditorSession.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,14 @@ struct CompletionRow
     const char *what;
     std::string text; // "|" marks the caret
     std::vector<Candidate> expected;
+    const char *word = nullptr; // what the editor passes as typed, when it passes anything
 };
 
 void expectCompletions(const std::vector<CompletionRow> &rows)
 {
     for (const CompletionRow &row : rows) {
         PostgreSQLEditor editor;
-        EXPECT_EQ(editor.complete(row.text), row.expected) << row.what << ": " << row.text;
+        EXPECT_EQ(editor.complete(row.text, row.word), row.expected) << row.what << ": " << row.text;
         EXPECT_TRUE(editor.parsed) << row.text;
     }
 }
@@ -78,16 +80,29 @@ TEST(PostgreSQLEditorCompletion, TablesAliasesJoinsAndWithQueries)
 }
 
 // A WITH query is a FROM object under its name: its columns answer as a derived table's do under its
-// alias; the block's table reference of that name is answered too.
-TEST(PostgreSQLEditorCompletion, AWithQueryAnswersItsColumnsAsADerivedTable)
+// alias, and the block's FROM name that matches it is that query, not a table as well.
+TEST(PostgreSQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
 {
-    PostgreSQLEditor with;
+    const struct
+    {
+        const char *with;
+        const char *derived;
+    } pairs[] = {
+        {"WITH w AS (SELECT x FROM t) SELECT w.x| FROM w", "SELECT w.x| FROM (SELECT x FROM t) w"},
+        {"WITH W AS (SELECT x FROM t) SELECT | FROM w", "SELECT | FROM (SELECT x FROM t) W"},
+        {"WITH a AS (SELECT x FROM t), b AS (SELECT y FROM u) SELECT b.| FROM b",
+         "WITH a AS (SELECT x FROM t) SELECT b.| FROM (SELECT y FROM u) b"},
+    };
+    for (const auto &pair : pairs) {
+        PostgreSQLEditor with;
+        PostgreSQLEditor derived;
+        const std::vector<Candidate> expected = derived.complete(pair.derived);
+        EXPECT_FALSE(expected.empty()) << pair.derived;
+        EXPECT_EQ(with.complete(pair.with), expected) << pair.with;
+    }
     PostgreSQLEditor derived;
-    const std::vector<Candidate> columns = derived.complete("SELECT d.x| FROM (SELECT x FROM t) d");
-    EXPECT_EQ(columns, (std::vector<Candidate>{{"", "x", 2, 2}}));
-    std::vector<Candidate> expected{{"", "w", 4, 2}};
-    expected.insert(expected.end(), columns.begin(), columns.end());
-    EXPECT_EQ(with.complete("WITH w AS (SELECT x FROM t) SELECT w.x| FROM w"), expected);
+    EXPECT_EQ(derived.complete("SELECT d.x| FROM (SELECT x FROM t) d"),
+              (std::vector<Candidate>{{"", "x", 2, 2}}));
 }
 
 // The caret on the text's last character and the same caret with more text after it ask the same
@@ -115,6 +130,11 @@ TEST(PostgreSQLEditorCompletion, ManyCyclesOverTextsWithErrors)
         "SELECT DISTINCT ON (a.|) FROM t a FULL OUTER JOIN u ON",
         "SELECT CASE WHEN a.| THEN (SELECT 1 FROM u) END FROM t a CROSS JOIN u WINDOW w AS (",
         "INSERT INTO t VALUES (1); SELECT b.| FROM t b ORDER BY",
+        "CREATE FUNCTION f(a int) AS $$ DECLARE v int; c CURSOR FOR SELECT | FROM t; BEGIN FOR r IN SELECT x "
+        "FROM u LOOP UPDATE t SET y = r.| FROM v WHERE; END LOOP; END $$ LANGUAGE plpgsql; CREATE FUNCTION "
+        "g(b int) AS $$ BEGIN IF b THEN DELETE FROM t USING u, v WHERE u.| RETURNING",
+        "CREATE FUNCTION f() AS $a$ CREATE FUNCTION g() AS $b$ SELECT | FROM ( $b$ $a$; INSERT INTO t VALUES "
+        "(1), (| RETURNING",
     };
     PostgreSQLEditor editor;
     std::vector<std::vector<Candidate>> first;
@@ -127,4 +147,64 @@ TEST(PostgreSQLEditorCompletion, ManyCyclesOverTextsWithErrors)
                 ASSERT_EQ(got, first[i]) << texts[i];
         }
     }
+}
+
+// Functions and their bodies, blocks and the data-changing statements: parameters, variables, loop
+// variables' columns, tables and aliases, each answered from the body or statement the caret is in.
+TEST(PostgreSQLEditorCompletion, FunctionsBlocksAndChanges)
+{
+    expectCompletions({
+        {"a parameter, a variable and a table in a function body",
+         "CREATE FUNCTION f(a int) RETURNS int AS $$ DECLARE v int; BEGIN SELECT | FROM t; END $$ LANGUAGE "
+         "plpgsql;",
+         {{"", "t", 4, 2}, {"", "v", 16, 2}, {"", "a", 16, 2}},
+         ""},
+        {"a FOR loop variable's columns",
+         "CREATE FUNCTION f() RETURNS int AS $$ BEGIN FOR r IN SELECT x, y FROM t LOOP SELECT r.| FROM u; END "
+         "LOOP; END $$ LANGUAGE plpgsql",
+         {{"", "u", 4, 2}, {"", "x", 2, 2}, {"", "y", 2, 2}},
+         "r"},
+        {"a second function answers from its own body",
+         "CREATE FUNCTION f(a int) AS $$ SELECT a FROM t $$ LANGUAGE sql; CREATE FUNCTION g(b int) AS $$ "
+         "SELECT | FROM u $$ LANGUAGE sql",
+         {{"", "u", 4, 2}, {"", "b", 16, 2}},
+         ""},
+        {"an UPDATE's target under its alias",
+         "UPDATE t1 a SET b = 1, c = a.| FROM t2",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"INSERT ... SELECT", "INSERT INTO t SELECT | FROM u x", {{"", "u", 4, 2}, {"", "x", 8, 2}}},
+    });
+}
+
+// A function's outline names it and lists its typed parameters; its body's blocks are its child scopes,
+// not its statements, so the outline lists none. A query has no outline.
+TEST(PostgreSQLEditorOutline, AFunctionListsItsParametersAndNoBodyBlock)
+{
+    PostgreSQLEditor editor;
+    const std::string text =
+        "CREATE FUNCTION s.f(a integer, b text) RETURNS integer AS $$ BEGIN RETURN 1; END $$ LANGUAGE plpgsql";
+    ASSERT_TRUE(editor.requestAtEnd(text));
+    CompoundStmtIdent *outline = kparser_get_outline(editor.engine, 20);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(compound_stmt_ident_mask(outline), 128);
+    EXPECT_STREQ(compound_stmt_ident_name1(outline), "s");
+    EXPECT_STREQ(compound_stmt_ident_name2(outline), "f");
+    ASSERT_EQ(compound_stmt_ident_number_of_parameters(outline), 2u);
+    const struct
+    {
+        const char *name;
+        const char *type;
+    } parameters[] = {{"a", "integer"}, {"b", "text"}};
+    for (unsigned long i = 0; i < 2; ++i) {
+        VariableIdent *parameter = compound_stmt_ident_parameter_at(outline, i);
+        EXPECT_STREQ(variable_ident_name2(parameter), parameters[i].name);
+        EXPECT_STREQ(variable_ident_type(parameter), parameters[i].type);
+        EXPECT_EQ(variable_ident_mask(parameter), 16);
+    }
+    EXPECT_EQ(compound_stmt_ident_body_number_of_blocks(outline), 0u);
+    kparser_clear_outline_data(editor.engine);
+
+    ASSERT_TRUE(editor.requestAtEnd("SELECT a FROM t"));
+    EXPECT_EQ(kparser_get_outline(editor.engine, 5), nullptr);
+    kparser_clear_outline_data(editor.engine);
 }

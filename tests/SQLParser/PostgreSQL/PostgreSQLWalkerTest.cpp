@@ -1,5 +1,6 @@
 // The PostgreSQL tree walker: the code model of the parser's trees (tests/data/sqlparser/postgresql/
 // model-*.txt), the statement loop, and many parse-and-walk cycles on one engine over texts with errors.
+#include "Common/ParameterCreateStmt.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/KParserGrammar.h"
 #include "SQLParser/PostgreSQL/PostgreSQLGrammar.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -29,7 +31,15 @@ std::unique_ptr<KParser> postgresqlEngine()
 
 std::string dump(const KParser &engine)
 {
-    return korvane::test::grammar::modelDump(korvane::test::postgresql::vocabulary(), engine);
+    return korvane::test::grammar::modelDump(korvane::test::postgresql::vocabulary(), engine, true);
+}
+
+// In the engine's statement buffer, as the editor parses: only there are function bodies parsed again.
+bool parseInBuffer(KParser &engine, const std::string &text)
+{
+    char *buffer = engine.allocSQLMemory(text.size() + 1);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return engine.parse(buffer, text.size());
 }
 
 } // namespace
@@ -58,14 +68,15 @@ TEST_P(PostgreSQLWalkerRows, TextsWalkToTheirModels)
     const auto rows = readCases(casesFolder("postgresql") + "/" + GetParam());
     ASSERT_FALSE(rows.empty());
     for (const auto &row : rows) {
-        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
+        ASSERT_TRUE(parseInBuffer(*engine, row.text)) << row.name;
         EXPECT_EQ(dump(*engine), row.lines) << row.name << " [" << row.text << "]";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PostgreSQLWalkerRows,
                          ::testing::Values("model-statements.txt", "model-select.txt", "model-names.txt",
-                                           "model-from.txt", "model-expressions.txt", "model-clauses.txt"));
+                                           "model-from.txt", "model-expressions.txt", "model-clauses.txt",
+                                           "model-programs.txt", "model-blocks.txt", "model-changes.txt"));
 
 TEST(PostgreSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 {
@@ -86,13 +97,22 @@ TEST(PostgreSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
         "SELECT t.a + FROM (t JOIN u ON) w WHERE;\n"
         "INSERT INTO t VALUES (1); UPDATE t SET a = 1; DELETE FROM t; CREATE VIEW v AS SELECT 1;\n"
         "CREATE FUNCTION f() RETURNS int AS $$ BEGIN RETURN 1; END $$ LANGUAGE plpgsql;\n"
+        "CREATE FUNCTION s.g(a int, text) RETURNS t AS $b$ DECLARE v int; c CURSOR FOR SELECT x FROM t; "
+        "BEGIN IF a THEN FOR r IN SELECT y FROM u LOOP UPDATE t SET (p, q) = (r.y, 2) FROM v WHERE k = 1 "
+        "RETURNING p; END LOOP; ELSIF b THEN WHILE c LOOP DELETE FROM t USING u, v WHERE; END LOOP; "
+        "ELSE CASE WHEN 1 THEN INSERT INTO t VALUES (1), (2) RETURNING *; END CASE; END IF; END $b$ "
+        "LANGUAGE plpgsql;\n"
+        "CREATE FUNCTION h() AS $x$ CREATE FUNCTION i() AS $y$ SELECT FROM ( $y$ LANGUAGE sql $x$;\n"
+        "CREATE FUNCTION j(a int AS $$ BEGIN FOR r IN SELECT LOOP;\n"
+        "SELECT f() OVER (ORDER BY a), g(a) OVER (PARTITION BY b ORDER BY c) FROM t WINDOW w AS (ORDER BY;\n"
         "WITH w AS (SELECT FROM;\n"
         "SELECT * FROM t WHERE a IN (SELECT y FROM u JOIN v\n;"
-        "(SELECT a FROM t) UNION SELECT b FROM u INTERSECT SELECT ((((c";
+        "(SELECT a FROM t) UNION SELECT b FROM u INTERSECT SELECT ((((c;\n"
+        "CREATE FUNCTION k() AS $$ SELECT a FROM t";
     auto engine = postgresqlEngine();
     std::string first;
     for (int cycle = 0; cycle < 1000; ++cycle) {
-        ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
+        ASSERT_TRUE(parseInBuffer(*engine, script));
         if (cycle == 0) {
             first = dump(*engine);
         } else if (cycle == 999) {
@@ -113,4 +133,23 @@ TEST(PostgreSQLWalkerStatements, NothingIsPrinted)
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Bodies inside bodies are parsed again down to sixteen levels; deeper ones are left as text.
+TEST(PostgreSQLWalkerBodies, NestedBodiesAreParsedSixteenLevelsDeep)
+{
+    std::string text = "SELECT a FROM t";
+    for (int level = 19; level >= 0; --level) {
+        const std::string tag = "$t" + std::to_string(level) + "$";
+        text = "CREATE FUNCTION f() AS " + tag + " " + text + " " + tag + " LANGUAGE sql";
+    }
+    auto engine = postgresqlEngine();
+    ASSERT_TRUE(parseInBuffer(*engine, text));
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    int programs = 0;
+    for (const CodeScope *scope = engine->getStmts()[0];
+         scope && scope->isClassType(ClassTypeParameterCreateStmt);
+         scope = scope->getScopes() ? scope->getScopes()->front() : nullptr)
+        ++programs;
+    EXPECT_EQ(programs, 17);
 }

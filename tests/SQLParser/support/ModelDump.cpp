@@ -28,6 +28,8 @@ class Dumper
 public:
     Dumper(const Vocabulary &vocabulary, uint64_t base) : vocabulary(vocabulary), base(base) {}
 
+    bool bodies = false; // a program's child scopes it holds outside its statements, as "body: "
+
     void object(const CodeUnit *unit, int depth, const char *label)
     {
         line(depth) << label;
@@ -189,6 +191,12 @@ private:
         if (const auto *stmts = b->getStmts())
             for (const CodeScope *stmt : *stmts)
                 object(stmt, depth + 1, "stmt: ");
+        if (bodies && b->isClassType(ClassTypeParameterCreateStmt) && b->getScopes())
+            for (const CodeScope *child : *b->getScopes())
+                if (child->getHolder() == b &&
+                    (!b->getStmts() ||
+                     std::find(b->getStmts()->begin(), b->getStmts()->end(), child) == b->getStmts()->end()))
+                    object(child, depth + 1, "body: ");
     }
 
     void variable(const VariableInfo *v)
@@ -412,9 +420,10 @@ int nestedQueryDepth(const KParser &engine)
     return depth;
 }
 
-std::string modelDump(const Vocabulary &vocabulary, const KParser &engine)
+std::string modelDump(const Vocabulary &vocabulary, const KParser &engine, bool bodies)
 {
     Dumper dumper(vocabulary, engine.getStreamStartingPos());
+    dumper.bodies = bodies;
     for (const CodeScope *stmt : engine.getStmts())
         dumper.object(stmt, 0, "");
     return dumper.result();

@@ -17,7 +17,9 @@ struct KParserGrammar;
 
 namespace korvane::test::grammar {
 
-std::string modelDump(const Vocabulary &vocabulary, const KParser &engine);
+// bodies: a program's child scopes that it holds outside its statements (a body parsed on its own) are
+// dumped below it as "body: ".
+std::string modelDump(const Vocabulary &vocabulary, const KParser &engine, bool bodies = false);
 
 // "SELECT a - (SELECT a - (... SELECT 1 ...) FROM t) FROM t" with levels sub-queries.
 std::string nestedBehindOperators(int levels);

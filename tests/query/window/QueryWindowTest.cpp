@@ -245,6 +245,29 @@ TEST_F(QueryWindowOnStandin, CompletionInAMySQLProcedureListsItsQuerysTablesAndA
               QStringList({"emp" + image, "e" + image, "dept" + image, "v", "a"}));
 }
 
+// The editor switched to PostgreSQL asks the engine's PostgreSQL grammar: inside a function's body,
+// parsed again, the body's query's tables and alias, each with the table image; a caret in the second
+// function's body answers from that body.
+TEST_F(QueryWindowOnStandin, CompletionInAPostgreSQLFunctionBodyListsItsQuerysTablesAndAliases)
+{
+    openWindow();
+    KRVQueryEditor *editor = window->editor();
+    editor->setSQLLanguage(kServerTypePostgreSQL, 90600);
+    const QString image = QChar(1) + QString("11");
+    const QString first = "CREATE FUNCTION f(a int) RETURNS int AS $$ DECLARE v int; BEGIN SELECT ";
+    editor->setString(first + " FROM emp e, dept; END $$ LANGUAGE plpgsql;");
+    editor->setSelectedRange(KorvaneRange{static_cast<int>(first.size()), 0});
+    const QStringList inFirst = window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {});
+    EXPECT_EQ(inFirst.mid(0, 3), QStringList({"emp" + image, "e" + image, "dept" + image}));
+
+    const QString second = "CREATE FUNCTION f() AS $$ SELECT a FROM emp $$ LANGUAGE sql;\n"
+                           "CREATE FUNCTION g() AS $$ SELECT ";
+    editor->setString(second + " FROM loc l $$ LANGUAGE sql;");
+    editor->setSelectedRange(KorvaneRange{static_cast<int>(second.size()), 0});
+    const QStringList inSecond = window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {});
+    EXPECT_EQ(inSecond.mid(0, 2), QStringList({"loc" + image, "l" + image}));
+}
+
 TEST_F(QueryWindowOnStandin, OnlyTheSelectedRunTabIsShown)
 {
     openWindow();
