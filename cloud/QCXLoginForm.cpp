@@ -425,7 +425,11 @@ void QCXLoginForm::action_signUp()
         email, m_signUpPasswordTextField->text(), m_signUpFirstNameTextField->text(),
         m_signUpLastNameTextField->text(), window(),
         [self = QPointer<QCXLoginForm>(this), email](bool created) {
-            if (!self || !created)
+            if (!self)
+                return;
+            // The password was sent: it is typed again for another try.
+            self->m_signUpPasswordTextField->clear();
+            if (!created)
                 return;
             self->m_signUpView->hide();
             self->m_signInView->show();

@@ -234,6 +234,22 @@ TEST_F(AccountWindow, OnlyTheAgreeButtonOfTheTermsCreatesTheAccountWhichThenSign
     EXPECT_EQ(User("ann@example.com")["first_name"], " Ann ") << "the name is sent untrimmed";
     EXPECT_EQ(RequestsTo("/v1/account/create"), 1);
 
+    // An address that has an account already: the service's refusal, the password emptied.
+    ClickButton(&window, "m_creatKIDButton");
+    TypeInto(&window, "m_signUpFirstNameTextField", "Ada");
+    TypeInto(&window, "m_signUpLastNameTextField", "Lee");
+    TypeInto(&window, "m_signUpEmailTextField", "ada@example.com");
+    TypeInto(&window, "m_signUpPasswordTextField", "Abcdefg1");
+    ClickButton(&window, "m_signUpButton");
+    QCXAccountTermsWindow *again = OpenTermsSheet(&window);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(WindowEventually([&] { return again->agreeButton()->isEnabled(); }));
+    again->agreeButton()->click();
+    EXPECT_EQ(TakeLoginAlert(&window), Localized("qcxerraccountexists"));
+    EXPECT_TRUE(window.loginForm()->isShowingSignUpPanel());
+    EXPECT_TRUE(window.findChild<QLineEdit *>("m_signUpPasswordTextField")->text().isEmpty());
+    ClickButton(&window, "m_backButton");
+
     // The demo service verifies at once: the new account signs in.
     TypeInto(&window, "m_signInPasswordTextField", "Abcdefg1");
     ClickButton(&window, "m_signInButton");
