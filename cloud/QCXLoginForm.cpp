@@ -143,8 +143,10 @@ QWidget *QCXLoginForm::loadView()
         LinkButton(m_signInView, "m_creatKIDButton", Localized(QStringLiteral("createkorvaneid")));
     m_signInAnotherAccount =
         LinkButton(m_signInView, "m_signInAnotherAccount", Localized(QStringLiteral("signinanotheraccount")));
+    auto *faq = LinkButton(m_signInView, "m_faqButton", Localized(QStringLiteral("faq")));
     auto *links = new QHBoxLayout;
     links->addWidget(m_forgotPasswordButton);
+    links->addWidget(faq);
     links->addStretch();
     links->addWidget(m_creatKIDButton);
     links->addWidget(m_signInAnotherAccount);
@@ -193,6 +195,7 @@ QWidget *QCXLoginForm::loadView()
     connect(m_googleAuthLostDeviceButton, &QPushButton::clicked, this,
             [] { QCXOpenServicePage(QCXServicePage::LostDevice); });
     connect(m_signInBackButton, &QPushButton::clicked, this, &QCXLoginForm::google2FABoxGoAway);
+    connect(faq, &QPushButton::clicked, this, [] { QCXOpenServicePage(QCXServicePage::Faq); });
     connect(m_forgotPasswordButton, &QPushButton::clicked, this, &QCXLoginForm::action_forgetPassword);
     connect(m_creatKIDButton, &QPushButton::clicked, this,
             [this] { action_switchCloudView(m_creatKIDButton); });

@@ -4,6 +4,7 @@
 #include "platform/Localized.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -149,6 +150,19 @@ void QCXWelcomeView::showPageAtNum(int page)
     btnRight->setHidden(page == totalNumOfPages - 1);
     containerView->setCurrentIndex(page);
     m_control->setCurrentPage(page);
+}
+
+void QCXWelcomeView::enterEvent(QEnterEvent *event)
+{
+    showPageAtNum(m_currentPageNum);
+    QWidget::enterEvent(event);
+}
+
+void QCXWelcomeView::leaveEvent(QEvent *event)
+{
+    btnLeft->hide();
+    btnRight->hide();
+    QWidget::leaveEvent(event);
 }
 
 void QCXWelcomeView::nextPage()

@@ -59,6 +59,11 @@ public:
     void loginBtnAction();
     void newAccBtnAction();
 
+protected:
+    // The arrows show while the pointer is over the window and go when it leaves.
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
 private:
     void openAccountWindow(bool newAccount);
 

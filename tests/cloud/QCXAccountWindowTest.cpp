@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -481,6 +482,14 @@ TEST_F(AccountWindow, TheWelcomeButtonsBringAnOpenAccountWindowForwardOrOpenOneA
     welcome->PrepareShow();
     welcome->show();
     const QPointer<QCXWelcomeView> alive(welcome);
+    // The pointer leaving hides both arrows; coming back shows the page's.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(welcome, &leave);
+    EXPECT_TRUE(welcome->leftArrow()->isHidden() && welcome->rightArrow()->isHidden());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(welcome, &enter);
+    EXPECT_TRUE(welcome->leftArrow()->isHidden());
+    EXPECT_FALSE(welcome->rightArrow()->isHidden());
     {
         QCXLogin open{QCXLoginHost{}};
         open.PrepareShow();

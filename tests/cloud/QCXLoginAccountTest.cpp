@@ -1,6 +1,9 @@
-// The checks of a new account: the password rules and their message, the address rule and names.
+// The checks of a new account: the password rules and their message, the address rule and names;
+// the addresses of the service's pages and the wait for its terms.
 
 #include "cloud/QCXLoginAccount.h"
+#include "app/ApplicationFolders.h"
+#include "cloud/QCXServicePages.h"
 #include "platform/Localized.h"
 
 #include <QString>
@@ -77,6 +80,44 @@ TEST(LoginAccount, AddressesMustHaveADottedDomainAndNamesMoreThanSpaces)
          {std::pair{"Ann", true}, std::pair{" Ann ", true}, std::pair{"   ", false}, std::pair{"\t\n", false},
           std::pair{"", false}})
         EXPECT_EQ(QCXLoginAccount::validateName(QString::fromUtf8(name)), valid) << '"' << name << '"';
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServicePages, AUserDefaultWinsElseThePathUnderTheServiceAndNothingUnsafe)
+{
+    const struct
+    {
+        const char *service, *stored, *expected;
+    } cases[] = {
+        {"https://sync.example.org", "", "https://sync.example.org/account"},
+        {"https://sync.example.org///", "", "https://sync.example.org/account"},
+        {"http://127.0.0.1:9000", "", "http://127.0.0.1:9000/account"},
+        {"https://sync.example.org", "https://my.example.org/acct", "https://my.example.org/acct"},
+        {"https://sync.example.org", "http://my.example.org/acct", ""}, // plain http off this machine
+        {"http://sync.example.org", "", ""},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        qputenv("KORVANE_SYNC_SERVICE", c.service);
+        SetUserDefaultValue("CloudManageAccountAddress", *c.stored ? QVariant(c.stored) : QVariant());
+        EXPECT_EQ(QCXServicePageAddress(QCXServicePage::ManageAccount).toString(), QString(c.expected))
+            << c.service << " " << c.stored;
+    }
+    SetUserDefaultValue("CloudManageAccountAddress", QVariant());
+    qputenv("KORVANE_SYNC_SERVICE", "https://sync.example.org");
+    EXPECT_EQ(QCXServicePageAddress(QCXServicePage::TermsDocument).toString(),
+              "https://sync.example.org/v1/legal/terms");
+    qunsetenv("KORVANE_SYNC_SERVICE");
+
+    for (const auto &[stored, ms] : {std::pair{QVariant(), 15000}, std::pair{QVariant(2), 2000},
+                                     std::pair{QVariant(0), 15000}, std::pair{QVariant("x"), 15000}}) {
+        SetUserDefaultValue("CloudTermsTimeoutSeconds", stored);
+        EXPECT_EQ(QCXTermsDownloadTimeoutMs(), ms) << stored.toString().toStdString();
+    }
+    SetUserDefaultValue("CloudTermsTimeoutSeconds", QVariant());
 }
 
 } // namespace
