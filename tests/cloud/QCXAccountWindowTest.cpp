@@ -328,7 +328,10 @@ TEST_F(AccountWindow, AnExpiredSignInShowsTheFormWithTheIdFixedAndAResetIsAskedF
     ASSERT_NE(qcx_user_info_check_quota_detail(center->korvaneSyncData(), nullptr), QCX_OK);
     ASSERT_TRUE(center->isLoginExpired());
     {
-        QCXLogin window{QCXLoginHost{}};
+        int signOuts = 0;
+        QCXLoginHost host;
+        host.logout = [&] { return ++signOuts > 0; };
+        QCXLogin window{host};
         window.PrepareShow();
         window.show();
         EXPECT_TRUE(window.isShowingSignInForm());
@@ -338,6 +341,14 @@ TEST_F(AccountWindow, AnExpiredSignInShowsTheFormWithTheIdFixedAndAResetIsAskedF
         EXPECT_TRUE(window.findChild<QPushButton *>("m_signInAnotherAccount")->isVisible());
         EXPECT_FALSE(window.findChild<QPushButton *>("m_creatKIDButton")->isVisible());
         SaveWindowPicture("expired-form", &window);
+
+        // Another account: the main window is asked to sign out and the id is free again.
+        ClickButton(&window, "m_signInAnotherAccount");
+        EXPECT_EQ(signOuts, 1);
+        EXPECT_TRUE(id->isEnabled());
+        EXPECT_TRUE(id->text().isEmpty());
+        EXPECT_TRUE(window.findChild<QPushButton *>("m_creatKIDButton")->isVisible());
+        EXPECT_FALSE(window.findChild<QPushButton *>("m_signInAnotherAccount")->isVisible());
     }
     forget();
 
