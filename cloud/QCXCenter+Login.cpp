@@ -327,14 +327,18 @@ void QCXCenter::popupTermsSheetDialogBox()
                                 QMessageBox::NoButton, window);
     box->setObjectName(QStringLiteral("QCXTermsQuestion"));
     box->setTextFormat(Qt::PlainText);
+    QPushButton *view = box->addButton(Localized(QStringLiteral("viewterms")), QMessageBox::ActionRole);
     QPushButton *agree = box->addButton(Localized(QStringLiteral("iagree")), QMessageBox::AcceptRole);
     box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     box->setDefaultButton(agree);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    QObject::connect(box, &QMessageBox::finished, window, [box, agree, login = QPointer<QCXLogin>(window)] {
-        if (login)
-            login->alertDidDismissTerms(box->clickedButton() == agree);
-    });
+    QObject::connect(
+        box, &QMessageBox::finished, window, [box, view, agree, login = QPointer<QCXLogin>(window)] {
+            // 0 view the terms, 1 agree, -1 cancel (or the box closed another way).
+            const QAbstractButton *clicked = box->clickedButton();
+            if (login)
+                login->alertDidDismissSaveButton(clicked == view ? 0 : clicked == agree ? 1 : -1);
+        });
     box->open();
 }

@@ -1,18 +1,43 @@
 #include "cloud/QCXLogin.h"
 
+#include "app/RoundedImage.h"
 #include "cloud/QCXCenter.h"
+#include "cloud/QCXServicePages.h"
 #include "platform/Localized.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 
-#include <QFormLayout>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFileDialog>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
+#include <QImageReader>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The kinds of the used-units bar, in their order.
+struct QuotaKind
+{
+    QColor color;
+    const char *labelKey;
+};
+const QuotaKind kQuotaKinds[] = {
+    {QColor(0, 162, 232), "connections"},
+    {QColor(134, 60, 134), "queries"},
+    {QColor(216, 108, 33), "models"},
+    {QColor(28, 144, 62), "virtualgroups"},
+};
+
+// 0.9 in single precision, the share from which the warning shows.
+constexpr double kNearlyFullShare = 0.8999999761581421;
+constexpr int kAvatarMaxSide = 320;
+constexpr int kManageAccountItemTag = 5671;
+constexpr int kSignOutItemTag = 5672;
 
 QLabel *PlainLabel(QWidget *parent, const QString &name)
 {
@@ -23,87 +48,156 @@ QLabel *PlainLabel(QWidget *parent, const QString &name)
     return label;
 }
 
+QString UnitsText(double units)
+{
+    const qint64 whole = qint64(units);
+    return QStringLiteral("%1 %2").arg(whole).arg(
+        Localized(units == 1 ? QStringLiteral("unit") : QStringLiteral("units")));
+}
+
+void SetQuotaLabelColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
 } // namespace
+
+QCXLoginImageView::QCXLoginImageView(QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("ivAvatar"));
+    setFixedSize(72, 72);
+    setScaledContents(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void QCXLoginImageView::setImage(const QImage &image)
+{
+    setPixmap(QPixmap::fromImage(roundCornersImageCornerRadius(imageResize(image, size()), width() / 2.0)));
+}
+
+void QCXLoginImageView::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_qcxLogin)
+        return QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        chooseAvatar();
+    } else if (event->button() == Qt::RightButton) {
+        QMenu *menu = makeContextMenu();
+        menu->popup(event->globalPosition().toPoint());
+    }
+}
+
+QMenu *QCXLoginImageView::makeContextMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("QCXAvatarMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(Localized(QStringLiteral("chooseavatar")), this, &QCXLoginImageView::chooseAvatar);
+    QAction *remove =
+        menu->addAction(Localized(QStringLiteral("removeavatar")), this, &QCXLoginImageView::removeAvatar);
+    remove->setEnabled(m_qcxLogin && m_qcxLogin->hasAvatar());
+    return menu;
+}
+
+void QCXLoginImageView::chooseAvatar()
+{
+    if (!m_qcxLogin)
+        return;
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    auto *panel = new QFileDialog(window(), Localized(QStringLiteral("chooseavatar")), QString(),
+                                  QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
+    panel->setObjectName(QStringLiteral("QCXAvatarPanel"));
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(Qt::WindowModal);
+    const QPointer<QCXLogin> login(m_qcxLogin);
+    connect(panel, &QFileDialog::fileSelected, this, [login](const QString &path) {
+        QImageReader reader(path);
+        reader.setAllocationLimit(64);
+        const QImage image = reader.read();
+        if (login && !image.isNull())
+            login->uploadImage(image);
+    });
+    panel->open();
+}
+
+void QCXLoginImageView::removeAvatar()
+{
+    if (m_qcxLogin)
+        m_qcxLogin->uploadImage(QImage());
+}
 
 QCXLogin::QCXLogin(QCXLoginHost host, QWidget *parent) : QDialog(parent), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("QCXLogin"));
     setWindowTitle(Localized(QStringLiteral("korvanecloud")));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     auto *layout = new QVBoxLayout(this);
 
+    m_loginForm = new QCXLoginForm(this);
+    m_loginForm->setDelegate(this);
     loginView = new QWidget(this);
     loginView->setObjectName(QStringLiteral("loginView"));
     auto *loginLayout = new QVBoxLayout(loginView);
-    m_signInBox = new QWidget(loginView);
-    auto *form = new QFormLayout(m_signInBox);
-    m_signInEmailTextField = new QLineEdit(m_signInBox);
-    m_signInEmailTextField->setObjectName(QStringLiteral("m_signInEmailTextField"));
-    m_signInPasswordTextField = new QLineEdit(m_signInBox);
-    m_signInPasswordTextField->setObjectName(QStringLiteral("m_signInPasswordTextField"));
-    m_signInPasswordTextField->setEchoMode(QLineEdit::Password);
-    m_signInPasswordTextField->setPlaceholderText(Localized(QStringLiteral("password")));
-    m_signInButton = new QPushButton(Localized(QStringLiteral("signin")), m_signInBox);
-    m_signInButton->setObjectName(QStringLiteral("m_signInButton"));
-    m_signInButton->setDefault(true);
-    form->addRow(m_signInEmailTextField);
-    form->addRow(m_signInPasswordTextField);
-    form->addRow(m_signInButton);
-    connect(m_signInButton, &QPushButton::clicked, this, &QCXLogin::action_signIn);
-
-    // The two-factor code box takes the place of the id and password while the code is asked.
-    m_googleAuthView = new QWidget(loginView);
-    m_googleAuthView->setObjectName(QStringLiteral("m_googleAuthView"));
-    auto *codeForm = new QFormLayout(m_googleAuthView);
-    m_googleAuthTextField = new QLineEdit(m_googleAuthView);
-    m_googleAuthTextField->setObjectName(QStringLiteral("m_googleAuthTextField"));
-    m_googleAuthTextField->setPlaceholderText(Localized(QStringLiteral("twofactorcode")));
-    m_googleAuthVerifyButton = new QPushButton(Localized(QStringLiteral("verify")), m_googleAuthView);
-    m_googleAuthVerifyButton->setObjectName(QStringLiteral("m_googleAuthVerifyButton"));
-    codeForm->addRow(m_googleAuthTextField);
-    codeForm->addRow(m_googleAuthVerifyButton);
-    connect(m_googleAuthVerifyButton, &QPushButton::clicked, this, &QCXLogin::action_signInWithGoogleAuth);
-    m_googleAuthView->hide();
-    m_signInBackButton = new QPushButton(Localized(QStringLiteral("back")), loginView);
-    m_signInBackButton->setObjectName(QStringLiteral("m_signInBackButton"));
-    m_signInBackButton->hide();
-    connect(m_signInBackButton, &QPushButton::clicked, this, &QCXLogin::google2FABoxGoAway);
-    loginLayout->addWidget(m_signInBox);
-    loginLayout->addWidget(m_googleAuthView);
-    loginLayout->addWidget(m_signInBackButton);
+    loginLayout->setContentsMargins(0, 0, 0, 0);
+    loginLayout->addWidget(m_loginForm->view());
 
     accountInfoView = new QWidget(this);
     accountInfoView->setObjectName(QStringLiteral("accountInfoView"));
     auto *account = new QVBoxLayout(accountInfoView);
+    ivAvatar = new QCXLoginImageView(accountInfoView);
     m_userNameLabel = PlainLabel(accountInfoView, QStringLiteral("m_userNameLabel"));
-    m_userEmailLabel = PlainLabel(accountInfoView, QStringLiteral("m_userEmailLabel"));
+    m_userEmailLabel = new QPushButton(accountInfoView);
+    m_userEmailLabel->setObjectName(QStringLiteral("m_userEmailLabel"));
+    m_userEmailLabel->setFlat(true);
+    auto *idMenu = new QMenu(m_userEmailLabel);
+    idMenu->setObjectName(QStringLiteral("m_userEmailMenu"));
+    QAction *manage =
+        idMenu->addAction(Localized(QStringLiteral("manageaccount")), this, &QCXLogin::action_manageAccount);
+    manage->setData(kManageAccountItemTag);
+    manage->setObjectName(QStringLiteral("manageAccountItem"));
+    QAction *signOut =
+        idMenu->addAction(Localized(QStringLiteral("signout")), this, &QCXLogin::action_signOut);
+    signOut->setData(kSignOutItemTag);
+    signOut->setObjectName(QStringLiteral("signOutItem"));
+    m_userEmailLabel->setMenu(idMenu);
     m_usageLabel = PlainLabel(accountInfoView, QStringLiteral("m_usageLabel"));
-    m_quotaBar = new KRVPercentageBarBox(accountInfoView);
-    m_quotaBar->setObjectName(QStringLiteral("m_quotaBar"));
+    m_krvPercentageBox = new KRVPercentageBarBox(accountInfoView);
+    m_krvPercentageBox->setObjectName(QStringLiteral("m_krvPercentageBox"));
+    m_expiryDateLabel = PlainLabel(accountInfoView, QStringLiteral("m_expiryDateLabel"));
     m_upgradeMessage = PlainLabel(accountInfoView, QStringLiteral("m_upgradeMessage"));
     m_upgradeMessage->setWordWrap(true);
-    auto *buttons = new QHBoxLayout;
-    auto *upgrade = new QPushButton(Localized(QStringLiteral("upgrade")), accountInfoView);
-    upgrade->setObjectName(QStringLiteral("upgradeButton"));
-    auto *signOut = new QPushButton(Localized(QStringLiteral("signout")), accountInfoView);
-    signOut->setObjectName(QStringLiteral("signOutButton"));
-    buttons->addWidget(upgrade);
-    buttons->addWidget(signOut);
+    manageAccountButton = new QPushButton(Localized(QStringLiteral("upgrade")), accountInfoView);
+    manageAccountButton->setObjectName(QStringLiteral("manageAccountButton"));
+    manageAccountButton->setAutoDefault(false);
+    account->addWidget(ivAvatar, 0, Qt::AlignHCenter);
     for (QWidget *w : {static_cast<QWidget *>(m_userNameLabel), static_cast<QWidget *>(m_userEmailLabel),
-                       static_cast<QWidget *>(m_usageLabel), static_cast<QWidget *>(m_quotaBar),
-                       static_cast<QWidget *>(m_upgradeMessage)})
+                       static_cast<QWidget *>(m_usageLabel), static_cast<QWidget *>(m_krvPercentageBox),
+                       static_cast<QWidget *>(m_expiryDateLabel), static_cast<QWidget *>(m_upgradeMessage)})
         account->addWidget(w);
-    account->addLayout(buttons);
-    connect(upgrade, &QPushButton::clicked, this, &QCXLogin::action_upgrade);
-    connect(signOut, &QPushButton::clicked, this, &QCXLogin::action_signOut);
+    account->addWidget(manageAccountButton, 0, Qt::AlignHCenter);
+    connect(manageAccountButton, &QPushButton::clicked, this, &QCXLogin::action_upgrade);
 
     layout->addWidget(loginView);
     layout->addWidget(accountInfoView);
-    setMinimumWidth(360);
+    setMinimumWidth(420);
 }
 
 void QCXLogin::PrepareShow()
 {
+    setupControlWithTotalQuota(150, 0, 0, 0, 0);
     m_usageLabel->setText(Localized(QStringLiteral("usage")));
+    const QString loading = Localized(QStringLiteral("loading")) + QStringLiteral(" ...");
+    m_expiryDateLabel->setText(loading);
+    SetQuotaLabelColor(m_krvPercentageBox->quotaLabel(), QColor(142, 142, 142));
+    m_krvPercentageBox->quotaLabel()->setText(loading);
     loadQCXData();
 }
 
@@ -113,19 +207,24 @@ void QCXLogin::loadQCXData()
     if (center->isLogin() && !center->isLoginExpired()) {
         loginView->hide();
         accountInfoView->show();
-        m_userNameLabel->setText(center->firstName());
+        m_userNameLabel->setText(center->name());
         m_userEmailLabel->setText(center->korvaneID());
-        const float used = std::max(0.0f, center->percentageOfUsedQuota());
-        // The service answers the used share as a whole, so the bar has one segment.
-        const QColor segment = used >= 1.0f ? QColor(224, 52, 52) : QColor(26, 131, 252);
-        const QString percent = QStringLiteral("%1 %").arg(qRound(used * 100));
-        m_quotaBar->setItems(QList<KRVPercentageBarColorItem>{KRVPercentageBarColorItem::itemWithColor(
-            segment, std::min(1.0f, used), Localized(QStringLiteral("usage")), percent)});
-        m_quotaBar->quotaLabel()->setText(percent);
-        const QString key = CloudQuotaToolTipKey(used);
-        m_upgradeMessage->setText(key.isEmpty() ? QString()
-                                                : Localized(key) + QStringLiteral("\n") +
-                                                      Localized(QStringLiteral("upgradekorvanecloudmsg")));
+        loadAvatar();
+        const QPointer<QCXLogin> self(this);
+        center->retrieveDiskQuotaDetailWithCompletion([self, center] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, center] {
+                    if (!self)
+                        return;
+                    self->updatePlanRelatedUI();
+                    self->setupControlWithTotalQuota(
+                        double(center->totalQuota()), double(center->connectionQuota()),
+                        double(center->queryQuota()), double(center->modelQuota()),
+                        double(center->vGroupQuota()));
+                },
+                Qt::QueuedConnection);
+        });
     } else if (center->isLogin()) {
         showLoginExpireForm();
     } else {
@@ -133,25 +232,30 @@ void QCXLogin::loadQCXData()
     }
 }
 
-void QCXLogin::showSignInForm()
+void QCXLogin::showLoginUI()
 {
-    m_isExpired = false;
     accountInfoView->hide();
     loginView->show();
-    m_signInEmailTextField->clear();
-    m_signInEmailTextField->setEnabled(true);
-    m_signInEmailTextField->setPlaceholderText(QStringLiteral("%1 (%2)").arg(
-        Localized(QStringLiteral("korvaneid")), Localized(QStringLiteral("email"))));
-    m_signInEmailTextField->setFocus();
+}
+
+void QCXLogin::showSignInForm()
+{
+    showLoginUI();
+    m_isExpired = false;
+    m_loginForm->setupSignInUI();
+}
+
+void QCXLogin::showSignUpForm()
+{
+    showLoginUI();
+    m_loginForm->setupSignUpUI();
 }
 
 void QCXLogin::showLoginExpireForm()
 {
-    showSignInForm();
+    showLoginUI();
     m_isExpired = true;
-    m_signInEmailTextField->setText(QCXCenter::defaultCenter()->korvaneID());
-    m_signInEmailTextField->setEnabled(false);
-    m_signInPasswordTextField->setFocus();
+    m_loginForm->setupExpiredUI();
 }
 
 bool QCXLogin::isShowingSignInForm() const
@@ -159,125 +263,103 @@ bool QCXLogin::isShowingSignInForm() const
     return !loginView->isHidden();
 }
 
-void QCXLogin::showAlert(const QString &text, bool localize)
+void QCXLogin::loadAvatar()
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                localize ? Localized(text) : text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("QCXLoginAlert"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    ivAvatar->setImage(QCXCenter::defaultCenter()->avatar());
+    ivAvatar->setQCXLogin(this);
 }
 
-void QCXLogin::action_signIn()
+bool QCXLogin::hasAvatar() const
 {
-    const QString id = m_signInEmailTextField->text();
-    const QString password = m_signInPasswordTextField->text();
-    if (id.isEmpty() || password.isEmpty()) {
-        showAlert(QStringLiteral("usernameandpasswordempty"), true);
-        return;
+    return QCXCenter::defaultCenter()->avatar() != QCXCenter::defaultAvatar();
+}
+
+void QCXLogin::setupControlWithTotalQuota(double total, double connections, double queries, double models,
+                                          double vGroups)
+{
+    const double units[] = {connections, queries, models, vGroups};
+    QLabel *quotaLabel = m_krvPercentageBox->quotaLabel();
+    quotaLabel->setText(LocalizedWithArguments(
+        QStringLiteral("numberofusedunits"),
+        {QString::number(qint64(connections + queries + models + vGroups)), QString::number(qint64(total))}));
+    QList<KRVPercentageBarColorItem> items;
+    for (size_t i = 0; i < std::size(kQuotaKinds); ++i)
+        items.append(KRVPercentageBarColorItem::itemWithColor(
+            kQuotaKinds[i].color, total > 0 ? units[i] / total : 0,
+            Localized(QString::fromLatin1(kQuotaKinds[i].labelKey)), UnitsText(units[i])));
+    m_krvPercentageBox->setItems(items, false);
+
+    const double used = QCXCenter::defaultCenter()->percentageOfUsedQuota();
+    QString message;
+    if (used >= kNearlyFullShare)
+        message = Localized(used >= 1 ? QStringLiteral("korvanecloudquotafullmsg")
+                                      : QStringLiteral("korvanecloudquotanearfullmsg")) +
+                  QStringLiteral("\n") + Localized(QStringLiteral("upgradekorvanecloudmsg"));
+    SetQuotaLabelColor(quotaLabel, used >= 1 ? QColor(Qt::red) : QColor(142, 142, 142));
+    m_upgradeMessage->setText(message);
+}
+
+void QCXLogin::updatePlanRelatedUI()
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    const QString usage = Localized(QStringLiteral("usage"));
+    const QString date = QLocale::system().toString(QDateTime::fromSecsSinceEpoch(center->expiryDate()),
+                                                    QStringLiteral("MMM d, yyyy, h:mm AP"));
+    QString expiry;
+    switch (center->planType()) {
+    case 1:
+        m_usageLabel->setText(QStringLiteral("%1 | %2").arg(usage, Localized(QStringLiteral("proplan"))));
+        manageAccountButton->setText(Localized(QStringLiteral("manageplan")));
+        if (center->subscriptionType() == 1)
+            expiry = QStringLiteral("%1: %2").arg(Localized(QStringLiteral("expirydate")), date);
+        else if (center->subscriptionType() == 2 || center->subscriptionType() == 3)
+            expiry = QStringLiteral("%1: %2").arg(Localized(QStringLiteral("nextpaymentdate")), date);
+        break;
+    case 0:
+        m_usageLabel->setText(QStringLiteral("%1 | %2").arg(usage, Localized(QStringLiteral("basicplan"))));
+        break;
+    default:
+        m_usageLabel->setText(usage);
     }
-    m_signInEmailTextField->setEnabled(false);
-    m_signInPasswordTextField->setEnabled(false);
-    m_signInButton->setEnabled(false);
-    QCXCenter::defaultCenter()->qcxLoginWithUserName(
-        id, password, [self = QPointer<QCXLogin>(this)](int result, int errorNo) {
-            if (self)
-                self->didQcxLogin(result, errorNo);
+    m_expiryDateLabel->setText(expiry);
+    m_expiryDateLabel->setHidden(expiry.isEmpty());
+}
+
+QImage QCXLogin::squareAvatarImage(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    const int side = std::min(image.width(), image.height());
+    const QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+    const int target = std::min(side, kAvatarMaxSide);
+    return imageResize(square, QSize(target, target));
+}
+
+void QCXLogin::uploadImage(const QImage &image)
+{
+    QCXCenter::defaultCenter()->uploadAvatarImage(
+        squareAvatarImage(image), [self = QPointer<QCXLogin>(this)](int result) {
+            if (result != 0 || !self)
+                return;
+            self->ivAvatar->setImage(QCXCenter::defaultCenter()->avatar());
+            if (self->m_host.avatarDidChange)
+                self->m_host.avatarDidChange();
         });
-}
-
-void QCXLogin::didQcxLogin(int result, int errorNo)
-{
-    m_qcxResult = result;
-    m_signInEmailTextField->setEnabled(!m_isExpired);
-    m_signInPasswordTextField->setEnabled(true);
-    m_signInButton->setEnabled(true);
-    if (result == 0) {
-        cleanUpForm();
-        QCXCenter::defaultCenter()->getOrRefreshQuotaAndThenUpdateAvatar();
-        if (m_host.didQcxLogin)
-            m_host.didQcxLogin(result, errorNo);
-        signInSuccess();
-    } else if (result == 1 || result == 7) {
-        showAlert(QCXCenter::errorMessageWithErrorNumber(errorNo), false);
-    }
-    m_googleAuthVerifyButton->setEnabled(true);
-}
-
-void QCXLogin::changeToGoogle2FABox()
-{
-    if (isShowingGoogle2FABox())
-        return;
-    m_signInBox->hide();
-    m_googleAuthView->show();
-    m_signInBackButton->show();
-    m_googleAuthTextField->setFocus();
-}
-
-void QCXLogin::google2FABoxGoAway()
-{
-    if (!isShowingGoogle2FABox())
-        return;
-    m_googleAuthTextField->clear();
-    m_googleAuthView->hide();
-    m_signInBackButton->hide();
-    m_signInBox->show();
-    m_signInEmailTextField->setEnabled(!m_isExpired);
-    m_signInPasswordTextField->setEnabled(true);
-    m_signInPasswordTextField->setFocus();
-}
-
-bool QCXLogin::isShowingGoogle2FABox() const
-{
-    return !m_googleAuthView->isHidden();
-}
-
-void QCXLogin::action_signInWithGoogleAuth()
-{
-    const QByteArray code = m_googleAuthTextField->text().trimmed().toUtf8();
-    if (code.isEmpty()) {
-        showAlert(QStringLiteral("Please input the Two-Factor Authentication Code"), false);
-        return;
-    }
-    m_googleAuthVerifyButton->setEnabled(false);
-    QCXCenter::defaultCenter()->qcxLoginWithGoogleToken(
-        code, [self = QPointer<QCXLogin>(this)](int result, int errorNo) {
-            if (self)
-                self->didQcxLogin(result, errorNo);
-        });
-}
-
-void QCXLogin::alertDidDismissTerms(bool agreed)
-{
-    if (!agreed)
-        return;
-    m_signInEmailTextField->setEnabled(false);
-    m_signInPasswordTextField->setEnabled(false);
-    m_signInButton->setEnabled(false);
-    QCXCenter::defaultCenter()->qcxAcceptLicenseAndLoginWithID(
-        m_signInEmailTextField->text(), m_signInPasswordTextField->text(),
-        [self = QPointer<QCXLogin>(this)](int result, int errorNo) {
-            if (self)
-                self->didQcxLogin(result, errorNo);
-        });
-}
-
-void QCXLogin::cleanUpForm()
-{
-    m_signInEmailTextField->clear();
-    m_signInPasswordTextField->clear();
-    m_signInEmailTextField->setEnabled(true);
-    google2FABoxGoAway();
 }
 
 void QCXLogin::signInSuccess()
 {
     m_needSync = true;
+    if (m_host.didQcxLogin)
+        m_host.didQcxLogin(0, 0);
     if (m_host.updateQCXMenuItem)
         m_host.updateQCXMenuItem();
     close();
+}
+
+bool QCXLogin::signOutForAnotherAccount()
+{
+    return m_host.logout && m_host.logout();
 }
 
 void QCXLogin::action_signOut()
@@ -286,6 +368,11 @@ void QCXLogin::action_signOut()
         m_needSync = false;
         showSignInForm();
     }
+}
+
+void QCXLogin::action_manageAccount()
+{
+    QCXOpenServicePage(QCXServicePage::ManageAccount);
 }
 
 void QCXLogin::action_upgrade()

@@ -1,17 +1,22 @@
 #pragma once
 
-// The cloud account window: the sign-in form while signed out, the account (name, id, used share
-// of the quota, plan, upgrade and sign-out) while signed in. The main window opens it modally and
-// answers what the window asks of it.
+// The cloud account window: the sign-in form while signed out or expired, the account (avatar,
+// name, id with its menu, used units per kind, plan and dates, the nearly-full and full warnings)
+// while signed in. The main window opens it modally and answers what the window asks of it.
+
+#include "cloud/QCXLoginForm.h"
 
 #include <QDialog>
+#include <QImage>
+#include <QLabel>
 #include <functional>
 
 class QLabel;
-class QLineEdit;
+class QMenu;
 class KRVPercentageBarBox;
 class QPushButton;
 class QWidget;
+class QCXLogin;
 
 // What the account window asks of the main window.
 struct QCXLoginHost
@@ -20,11 +25,32 @@ struct QCXLoginHost
     std::function<void()> updateQCXMenuItem;
     std::function<bool()> logout; // signs out when the main window agrees
     std::function<void()> openManagePlan;
+    std::function<void()> avatarDidChange; // the toolbar's account item shows the new picture
     // The window closes; a sign-in happened while it was open when signedInHere.
     std::function<void(bool signedInHere)> windowWillClose;
 };
 
-class QCXLogin : public QDialog
+// The avatar: a click chooses a picture, a right click offers choose and remove.
+class QCXLoginImageView : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit QCXLoginImageView(QWidget *parent = nullptr);
+    void setQCXLogin(QCXLogin *login) { m_qcxLogin = login; }
+    void setImage(const QImage &image);
+    void chooseAvatar();
+    void removeAvatar();
+    // The context menu as a right click shows it.
+    QMenu *makeContextMenu();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QCXLogin *m_qcxLogin = nullptr;
+};
+
+class QCXLogin : public QDialog, public QCXLoginFormDelegate
 {
     Q_OBJECT
 public:
@@ -34,48 +60,51 @@ public:
     // Shows the panel for the centre's state.
     void loadQCXData();
     void showSignInForm();
+    void showSignUpForm();
     void showLoginExpireForm();
     bool isShowingSignInForm() const;
-
-    void action_signIn();
-    void action_signOut();
-    void action_upgrade();
-    // The two-factor step: the code box in place of the id and password, and back.
-    void changeToGoogle2FABox();
-    void google2FABoxGoAway();
-    bool isShowingGoogle2FABox() const;
-    void action_signInWithGoogleAuth();
-    // The answer to the changed-terms question: agreed signs in again accepting them.
-    void alertDidDismissTerms(bool agreed);
+    QCXLoginForm *loginForm() const { return m_loginForm; }
     // The last sign-in result, -1 until one arrives.
-    int qcxResult() const { return m_qcxResult; }
+    int qcxResult() const { return m_loginForm->qcxResult(); }
+
+    void setupControlWithTotalQuota(double total, double connections, double queries, double models,
+                                    double vGroups);
+    void updatePlanRelatedUI();
+    bool hasAvatar() const;
+    // Uploads the picture cropped to a centred square (a null image removes the avatar).
+    void uploadImage(const QImage &image);
+    static QImage squareAvatarImage(const QImage &image);
+
+    void action_signOut();
+    void action_manageAccount();
+    void action_upgrade();
+    // The library asks for the code box (forwarded to the form).
+    void changeToGoogle2FABox() { m_loginForm->changeToGoogle2FABox(); }
+    // The answer to the changed-terms question: 0 view the terms, 1 agree, else cancel.
+    void alertDidDismissSaveButton(int returnCode) { m_loginForm->alertDidDismissSaveButton(returnCode); }
+
+    void signInSuccess() override;
+    bool signOutForAnotherAccount() override;
 
 protected:
     void done(int result) override;
 
 private:
-    void didQcxLogin(int result, int errorNo);
-    void signInSuccess();
-    void cleanUpForm();
-    void showAlert(const QString &textKeyOrText, bool localize);
+    void showLoginUI();
+    void loadAvatar();
 
     QCXLoginHost m_host;
+    QCXLoginForm *m_loginForm = nullptr;
     QWidget *loginView = nullptr;
     QWidget *accountInfoView = nullptr;
-    QLineEdit *m_signInEmailTextField = nullptr;
-    QLineEdit *m_signInPasswordTextField = nullptr;
-    QPushButton *m_signInButton = nullptr;
-    QWidget *m_signInBox = nullptr;
-    QWidget *m_googleAuthView = nullptr;
-    QLineEdit *m_googleAuthTextField = nullptr;
-    QPushButton *m_googleAuthVerifyButton = nullptr;
-    QPushButton *m_signInBackButton = nullptr;
+    QCXLoginImageView *ivAvatar = nullptr;
     QLabel *m_userNameLabel = nullptr;
-    QLabel *m_userEmailLabel = nullptr;
-    KRVPercentageBarBox *m_quotaBar = nullptr;
+    QPushButton *m_userEmailLabel = nullptr;
+    KRVPercentageBarBox *m_krvPercentageBox = nullptr;
     QLabel *m_usageLabel = nullptr;
+    QLabel *m_expiryDateLabel = nullptr;
     QLabel *m_upgradeMessage = nullptr;
-    int m_qcxResult = -1;
+    QPushButton *manageAccountButton = nullptr;
     bool m_needSync = false;
     bool m_isExpired = false;
     bool m_closing = false;

@@ -4,8 +4,11 @@
 #include "platform/Localized.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -24,9 +27,70 @@ QLabel *Page(const QString &key)
     return page;
 }
 
+constexpr int kDotDiameter = 5;
+constexpr int kDotMargin = 15;
+
 } // namespace
 
-QCXWelcomeView::QCXWelcomeView(std::function<void()> openAccountWindow, QWidget *parent)
+QCXPageControl::QCXPageControl(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pageIndicator"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void QCXPageControl::setNumberOfPages(int pages)
+{
+    m_pages = std::max(0, pages);
+    updateGeometry();
+    update();
+}
+
+void QCXPageControl::setCurrentPage(int page)
+{
+    m_current = page;
+    update();
+}
+
+QRect QCXPageControl::dotRect(int page) const
+{
+    return QRect(page * (kDotDiameter + kDotMargin), 2, kDotDiameter, kDotDiameter);
+}
+
+QSize QCXPageControl::sizeHint() const
+{
+    return QSize(m_pages > 0 ? m_pages * kDotDiameter + (m_pages - 1) * kDotMargin : 0, kDotDiameter + 4);
+}
+
+void QCXPageControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < m_pages; ++i) {
+        const QRectF dot = dotRect(i);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(dot.translated(0, 1.5));
+        const int grey = i == m_current ? 115 : 217;
+        painter.setBrush(QColor(grey, grey, grey));
+        painter.setPen(QPen(QColor(25, 25, 25, 38), 1));
+        painter.drawEllipse(dot);
+    }
+}
+
+void QCXPageControl::mousePressEvent(QMouseEvent *event)
+{
+    // A click anywhere in a dot's column picks that dot.
+    const int x = event->position().toPoint().x();
+    for (int i = 0; i < m_pages; ++i) {
+        const QRect column = dotRect(i).adjusted(-kDotMargin / 2, -4, kDotMargin / 2, 4);
+        if (x >= column.left() && x <= column.right()) {
+            emit didSelectPageAtIndex(i);
+            return;
+        }
+    }
+}
+
+QCXWelcomeView::QCXWelcomeView(std::function<void(bool)> openAccountWindow, QWidget *parent)
     : QWidget(parent, Qt::Window), m_openAccountWindow(std::move(openAccountWindow))
 {
     setObjectName(QStringLiteral("QCXWelcomeView"));
@@ -46,10 +110,10 @@ QCXWelcomeView::QCXWelcomeView(std::function<void()> openAccountWindow, QWidget 
     pages->addWidget(containerView, 1);
     pages->addWidget(btnRight);
     layout->addLayout(pages);
-    m_dots = new QLabel(this);
-    m_dots->setObjectName(QStringLiteral("pageIndicator"));
-    m_dots->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_dots);
+    m_control = new QCXPageControl(this);
+    layout->addWidget(m_control, 0, Qt::AlignHCenter);
+    connect(m_control, &QCXPageControl::didSelectPageAtIndex, this,
+            &QCXWelcomeView::pageControlDidSelectPageAtIndex);
     auto *buttons = new QHBoxLayout;
     auto *btnSignIn = new QPushButton(Localized(QStringLiteral("signin")), this);
     btnSignIn->setObjectName(QStringLiteral("btnSignIn"));
@@ -70,6 +134,7 @@ void QCXWelcomeView::PrepareShow()
 {
     totalNumOfPages = containerView->count();
     m_currentPageNum = 0;
+    m_control->setNumberOfPages(totalNumOfPages);
     setWindowTitle(Localized(QStringLiteral("korvanecloud")));
     showPageAtNum(m_currentPageNum);
     SetUserDefaultValue(QStringLiteral("didCloudWelcomePageShow"), true);
@@ -84,10 +149,20 @@ void QCXWelcomeView::showPageAtNum(int page)
     btnLeft->setHidden(page == 0);
     btnRight->setHidden(page == totalNumOfPages - 1);
     containerView->setCurrentIndex(page);
-    QString dots;
-    for (int i = 0; i < totalNumOfPages; ++i)
-        dots += i == page ? QChar(0x25CF) : QChar(0x25CB);
-    m_dots->setText(dots);
+    m_control->setCurrentPage(page);
+}
+
+void QCXWelcomeView::enterEvent(QEnterEvent *event)
+{
+    showPageAtNum(m_currentPageNum);
+    QWidget::enterEvent(event);
+}
+
+void QCXWelcomeView::leaveEvent(QEvent *event)
+{
+    btnLeft->hide();
+    btnRight->hide();
+    QWidget::leaveEvent(event);
 }
 
 void QCXWelcomeView::nextPage()
@@ -114,6 +189,16 @@ void QCXWelcomeView::pageControlDidSelectPageAtIndex(int page)
 
 void QCXWelcomeView::loginBtnAction()
 {
+    openAccountWindow(false);
+}
+
+void QCXWelcomeView::newAccBtnAction()
+{
+    openAccountWindow(true);
+}
+
+void QCXWelcomeView::openAccountWindow(bool newAccount)
+{
     // An account window already open only comes to the front; this window stays.
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window->objectName() == QLatin1String("QCXLogin")) {
@@ -122,14 +207,8 @@ void QCXWelcomeView::loginBtnAction()
             return;
         }
     }
-    const std::function<void()> open = m_openAccountWindow;
+    const std::function<void(bool)> open = m_openAccountWindow;
     close();
     if (open)
-        QTimer::singleShot(0, qApp, open);
-}
-
-void QCXWelcomeView::newAccBtnAction()
-{
-    // The new-account panel is not built: the account window opens at its sign-in form.
-    loginBtnAction();
+        QTimer::singleShot(0, qApp, [open, newAccount] { open(newAccount); });
 }

@@ -7,16 +7,43 @@
 #include <QWidget>
 #include <functional>
 
-class QLabel;
 class QPushButton;
 class QStackedWidget;
+
+// A row of page dots: the current one darker; a click on a dot reports its index.
+class QCXPageControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QCXPageControl(QWidget *parent = nullptr);
+    void setNumberOfPages(int pages);
+    int numberOfPages() const { return m_pages; }
+    void setCurrentPage(int page);
+    int currentPage() const { return m_current; }
+    // The dot's rectangle in the widget.
+    QRect dotRect(int page) const;
+    QSize sizeHint() const override;
+
+signals:
+    void didSelectPageAtIndex(int page);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    int m_pages = 0;
+    int m_current = 0;
+};
 
 class QCXWelcomeView : public QWidget
 {
     Q_OBJECT
 public:
-    // openAccountWindow opens the account window (modally) once the welcome window has closed.
-    explicit QCXWelcomeView(std::function<void()> openAccountWindow, QWidget *parent = nullptr);
+    // openAccountWindow opens the account window (modally, at the new-account panel when asked)
+    // once the welcome window has closed.
+    explicit QCXWelcomeView(std::function<void(bool newAccount)> openAccountWindow,
+                            QWidget *parent = nullptr);
 
     void PrepareShow();
     void showPageAtNum(int page);
@@ -27,14 +54,22 @@ public:
     int currentPageNum() const { return m_currentPageNum; }
     QPushButton *leftArrow() const { return btnLeft; }
     QPushButton *rightArrow() const { return btnRight; }
+    QCXPageControl *pageControl() const { return m_control; }
 
     void loginBtnAction();
     void newAccBtnAction();
 
+protected:
+    // The arrows show while the pointer is over the window and go when it leaves.
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
 private:
-    std::function<void()> m_openAccountWindow;
+    void openAccountWindow(bool newAccount);
+
+    std::function<void(bool)> m_openAccountWindow;
     QStackedWidget *containerView = nullptr;
-    QLabel *m_dots = nullptr;
+    QCXPageControl *m_control = nullptr;
     QPushButton *btnLeft = nullptr;
     QPushButton *btnRight = nullptr;
     int m_currentPageNum = 0;

@@ -311,7 +311,8 @@ void KorvaneMain::ShowQCXWindow(QObject *)
     }
     if (!GetUserDefaultValue(1, QStringLiteral("didCloudWelcomePageShow")).toBool() &&
         !QCXCenter::defaultCenter()->isLogin()) {
-        auto *welcome = new QCXWelcomeView([this] { openQCXLoginWindow(); }, m_window.mainsheet);
+        auto *welcome = new QCXWelcomeView([this](bool newAccount) { openQCXLoginWindow(newAccount); },
+                                           m_window.mainsheet);
         welcome->PrepareShow();
         welcome->show();
         welcome->raise();
@@ -321,7 +322,7 @@ void KorvaneMain::ShowQCXWindow(QObject *)
     openQCXLoginWindow();
 }
 
-void KorvaneMain::openQCXLoginWindow()
+void KorvaneMain::openQCXLoginWindow(bool newAccount)
 {
     if (QWidget *open = cloudAccountWindow()) {
         open->raise();
@@ -334,6 +335,10 @@ void KorvaneMain::openQCXLoginWindow()
     host.updateQCXMenuItem = [this] { updateQCXMenuItem(); };
     host.logout = [this] { return QCXLogout(false); };
     host.openManagePlan = [this] { openQCXManagePlanWindow(); };
+    host.avatarDidChange = [this] {
+        if (QAction *item = m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+            setUpToolbarLoginItem(item);
+    };
     host.windowWillClose = [this](bool signedInHere) {
         if (m_menus.m_qcxMenuItem)
             m_menus.m_qcxMenuItem->setEnabled(true);
@@ -344,6 +349,8 @@ void KorvaneMain::openQCXLoginWindow()
     };
     QCXLogin window(host, m_window.mainsheet);
     window.PrepareShow();
+    if (newAccount && !QCXCenter::defaultCenter()->isLogin())
+        window.showSignUpForm();
     m_cloud.m_qcxLoginWindow = &window;
     window.exec();
     m_cloud.m_qcxLoginWindow = nullptr;

@@ -255,7 +255,7 @@ public:
     void CheckForUpdates(QObject *sender);
     void ShowQCXWindow(QObject *sender);
     // The account window, run modally (an open one only comes to the front).
-    void openQCXLoginWindow();
+    void openQCXLoginWindow(bool newAccount = false);
     void QCXLogout() { QCXLogout(false); }
     bool QCXLogout(bool switching);
     void removeKorvaneMainSyncObjects();

@@ -27,7 +27,7 @@ if ! { [ -f "$data/service.pid" ] && kill -0 "$(cat "$data/service.pid")" 2>/dev
         "$(json_text "$user")" "$(json_text "$password")" >"$seed")
 fi
 start_listening "$data/service.pid" "$data/service.out" "$data/service.log" \
-    "$service" --data "$data" --port "$port" --seed-accounts "$seed"
+    "$service" --data "$data" --port "$port" --seed-accounts "$seed" --auto-verify
 rm -f "$seed"
 listening="$(sed -n 's/^LISTENING //p' "$data/service.out")"
 [ -n "$listening" ] || { echo "start-sync-demo.sh: the service did not start" >&2; cat "$data/service.log" >&2; exit 1; }

@@ -163,7 +163,7 @@ std::optional<SyncStore::Account> SyncStore::account(int64_t id)
     Statement find(m_db,
                    "SELECT uuid, name, first_name, last_name, used_units, total_units, connection_quota,"
                    " query_quota, model_quota, vgroup_quota, plan_type, verified, terms_version, language,"
-                   " two_factor, device FROM accounts WHERE id = ?");
+                   " two_factor, device, subscription_type, expiry_date FROM accounts WHERE id = ?");
     if (!find.bind(1, id).row())
         return std::nullopt;
     Account a;
@@ -179,6 +179,8 @@ std::optional<SyncStore::Account> SyncStore::account(int64_t id)
     a.language = find.integer(13);
     a.twoFactorCode = find.text(14);
     a.device = find.text(15);
+    a.subscriptionType = find.integer(16);
+    a.expiryDate = find.integer(17);
     return a;
 }
 
@@ -196,8 +198,9 @@ bool SyncStore::setFields(const std::string &name, const std::string &jsonFields
         if (update.bind(1, value).bind(2, name).run() && sqlite3_changes(m_db) > 0)
             found = true;
     };
-    for (const char *column : {"used_units", "total_units", "connection_quota", "query_quota", "model_quota",
-                               "vgroup_quota", "plan_type", "terms_version", "language"})
+    for (const char *column :
+         {"used_units", "total_units", "connection_quota", "query_quota", "model_quota", "vgroup_quota",
+          "plan_type", "subscription_type", "expiry_date", "terms_version", "language"})
         if (fields.contains(column) && fields[column].is_number_integer())
             set(column, fields[column].get<int64_t>());
     if (fields.contains("verified") && fields["verified"].is_boolean())

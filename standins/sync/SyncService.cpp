@@ -3,7 +3,7 @@
 // A test service, not a cloud service.
 //
 // Usage: korvane-sync-service --data DIR [--port N] [--test-control] [--tls CERT KEY]
-//                             [--max-body-bytes N] [--seed-accounts FILE]
+//                             [--max-body-bytes N] [--seed-accounts FILE] [--auto-verify]
 // Prints "LISTENING <port>". It logs method, path and status of each request, never bodies or headers.
 //
 // With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
@@ -59,6 +59,11 @@ struct SeenRequest
     int status = 0;
 };
 
+constexpr const char *kDefaultTermsText =
+    "Terms of use of the local sync service\n\n"
+    "This service keeps the connections, queries and files you send it in its data folder on this "
+    "computer. It is a test and demo service: keep no data in it that you cannot lose.\n";
+
 struct Service
 {
     std::unique_ptr<SyncStore> store;
@@ -70,6 +75,8 @@ struct Service
     std::vector<SeenRequest> seen;
     std::vector<std::pair<std::string, std::string>> mail; // kind, account name
     int64_t termsVersion = 0;                              // the terms every sign-in must have accepted
+    std::string termsText = kDefaultTermsText;             // the document of those terms
+    bool autoVerify = false; // new accounts count as verified (the demo: no mail is ever read)
     // Sign-ins waiting for their two-factor code: the digest of the token handed out, the account and
     // when the token ends.
     std::map<std::string, std::pair<int64_t, std::chrono::steady_clock::time_point>> pendingCodes;
@@ -311,11 +318,10 @@ void RecordMail(const char *kind, const std::string &name)
 
 json UserJson(const SyncStore::Account &account)
 {
-    json user{{"user_uuid", account.uuid},
-              {"korvane_id", account.name},
-              {"first_name", account.firstName},
-              {"last_name", account.lastName},
-              {"plan_type", account.planType}};
+    json user{{"user_uuid", account.uuid},        {"korvane_id", account.name},
+              {"first_name", account.firstName},  {"last_name", account.lastName},
+              {"plan_type", account.planType},    {"subscription_type", account.subscriptionType},
+              {"expiry_date", account.expiryDate}};
     for (int i = 0; i < 6; ++i)
         user[SyncStore::kQuotaFields[i]] = account.quota[i];
     return user;
@@ -432,9 +438,23 @@ void CreateAccount(Exchange &x)
     const int64_t language = body.contains("language") && body["language"].is_number_integer()
                                  ? body["language"].get<int64_t>()
                                  : 0;
-    g_service.store->setFields(email, json{{"verified", false}, {"language", language}}.dump());
-    RecordMail("verify", email);
+    g_service.store->setFields(email,
+                               json{{"verified", g_service.autoVerify}, {"language", language}}.dump());
+    if (!g_service.autoVerify)
+        RecordMail("verify", email);
     x.answer(200, json::object());
+}
+
+// The terms every sign-in must have accepted, as plain text with their version ("" answers 404).
+void TermsDocument(Exchange &x)
+{
+    json body;
+    if (!x.readJson(body))
+        return;
+    std::lock_guard lock(g_service.lock);
+    if (g_service.termsText.empty())
+        return x.error(404, "notfound");
+    x.answer(200, json{{"version", g_service.termsVersion}, {"text", g_service.termsText}});
 }
 
 void Logout(Exchange &x)
@@ -595,6 +615,7 @@ void TestControl(Exchange &x)
         g_service.seen.clear();
         g_service.mail.clear();
         g_service.termsVersion = 0;
+        g_service.termsText = kDefaultTermsText;
         g_service.pendingCodes.clear();
         return x.answer(200, json::object());
     }
@@ -620,6 +641,8 @@ void TestControl(Exchange &x)
     if (what == "terms") {
         std::lock_guard lock(g_service.lock);
         g_service.termsVersion = body.value("version", int64_t{0});
+        if (body.contains("text") && body["text"].is_string())
+            g_service.termsText = body["text"].get<std::string>();
         return x.answer(200, json::object());
     }
     if (what == "user") {
@@ -633,7 +656,9 @@ void TestControl(Exchange &x)
         return x.answer(200, json{{"verified", account->verified},
                                   {"terms_version", account->termsVersion},
                                   {"language", account->language},
-                                  {"device", account->device}});
+                                  {"device", account->device},
+                                  {"first_name", account->firstName},
+                                  {"last_name", account->lastName}});
     }
     if (what == "fault") {
         Fault fault;
@@ -697,6 +722,8 @@ void Route(Exchange &x)
         return;
     if (path == "/v1/version")
         return method == "GET" || method == "POST" ? Version(x) : x.error(405, "method");
+    if (path == "/v1/legal/terms")
+        return TermsDocument(x);
     if (path == "/v1/auth/login")
         return method == "POST" ? Login(x) : x.error(405, "method");
     if (path == "/v1/auth/code")
@@ -797,7 +824,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: korvane-sync-service --data DIR [--port N] [--test-control] [--tls CERT KEY] "
-                 "[--max-body-bytes N] [--seed-accounts FILE]\n");
+                 "[--max-body-bytes N] [--seed-accounts FILE] [--auto-verify]\n");
     return 2;
 }
 
@@ -817,6 +844,8 @@ int main(int argc, char **argv)
             port = std::atoi(argv[++i]);
         else if (arg == "--test-control")
             g_service.testControl = true;
+        else if (arg == "--auto-verify")
+            g_service.autoVerify = true;
         else if (arg == "--seed-accounts" && i + 1 < argc)
             seed = argv[++i];
         else if (arg == "--max-body-bytes" && i + 1 < argc)

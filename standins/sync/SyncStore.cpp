@@ -73,15 +73,26 @@ SyncStore::SyncStore(const std::string &dataDir) : m_dataDir(dataDir)
         return;
     }
     // Columns added since the first data folders were made; one already there refuses quietly.
-    for (const char *column :
-         {"uuid TEXT", "first_name TEXT NOT NULL DEFAULT ''", "last_name TEXT NOT NULL DEFAULT ''",
-          "salt TEXT", "digest TEXT", "plan_type INTEGER NOT NULL DEFAULT 0",
-          "used_units INTEGER NOT NULL DEFAULT 0", "total_units INTEGER NOT NULL DEFAULT 0",
-          "connection_quota INTEGER NOT NULL DEFAULT 0", "query_quota INTEGER NOT NULL DEFAULT 0",
-          "model_quota INTEGER NOT NULL DEFAULT 0", "vgroup_quota INTEGER NOT NULL DEFAULT 0",
-          "verified INTEGER NOT NULL DEFAULT 1", "terms_version INTEGER NOT NULL DEFAULT 0",
-          "language INTEGER NOT NULL DEFAULT 0", "two_factor TEXT NOT NULL DEFAULT ''",
-          "device TEXT NOT NULL DEFAULT ''", "avatar TEXT NOT NULL DEFAULT ''"})
+    for (const char *column : {"uuid TEXT",
+                               "first_name TEXT NOT NULL DEFAULT ''",
+                               "last_name TEXT NOT NULL DEFAULT ''",
+                               "salt TEXT",
+                               "digest TEXT",
+                               "plan_type INTEGER NOT NULL DEFAULT 0",
+                               "used_units INTEGER NOT NULL DEFAULT 0",
+                               "total_units INTEGER NOT NULL DEFAULT 0",
+                               "connection_quota INTEGER NOT NULL DEFAULT 0",
+                               "query_quota INTEGER NOT NULL DEFAULT 0",
+                               "model_quota INTEGER NOT NULL DEFAULT 0",
+                               "vgroup_quota INTEGER NOT NULL DEFAULT 0",
+                               "verified INTEGER NOT NULL DEFAULT 1",
+                               "terms_version INTEGER NOT NULL DEFAULT 0",
+                               "language INTEGER NOT NULL DEFAULT 0",
+                               "two_factor TEXT NOT NULL DEFAULT ''",
+                               "device TEXT NOT NULL DEFAULT ''",
+                               "avatar TEXT NOT NULL DEFAULT ''",
+                               "subscription_type INTEGER NOT NULL DEFAULT 0",
+                               "expiry_date INTEGER NOT NULL DEFAULT 0"})
         exec(("ALTER TABLE accounts ADD COLUMN " + std::string(column)).c_str());
 }
 

@@ -49,13 +49,14 @@ public:
     {
         std::string uuid, name, firstName, lastName;
         int64_t quota[6] = {}; // used and total units, connection, query, model and virtual-group quota
-        int64_t planType = 0;
+        int64_t planType = 0, subscriptionType = 0, expiryDate = 0;
         bool verified = true;
         int64_t termsVersion = 0, language = 0;
         std::string twoFactorCode, device;
     };
     std::optional<Account> account(int64_t id);
-    // Sets the fields of the named account that the JSON object holds: quota and plan, "verified",
+    // Sets the fields of the named account that the JSON object holds: quota, plan, subscription and
+    // expiry date, "verified",
     // "terms_version", "language", "two_factor" (the code it asks for, "" none) and "device".
     bool setFields(const std::string &name, const std::string &jsonFields);
     static const char *const kQuotaFields[6];

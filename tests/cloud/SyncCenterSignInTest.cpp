@@ -208,7 +208,7 @@ TEST_F(CenterSignIn, TheFormShowsTheMessageOfEachRefusal)
         window.show();
         window.findChild<QLineEdit *>("m_signInEmailTextField")->setText(c.id);
         window.findChild<QLineEdit *>("m_signInPasswordTextField")->setText(c.password);
-        window.action_signIn();
+        window.findChild<QPushButton *>("m_signInButton")->click();
         EXPECT_TRUE(WaitForCenter([&] { return window.qcxResult() == c.result; })) << c.key;
         QMessageBox *alert = window.findChild<QMessageBox *>("QCXLoginAlert");
         ASSERT_TRUE(alert) << c.key;
@@ -333,7 +333,7 @@ TEST_F(CenterSignIn, ChangedTermsAreAskedOnTheOpenAccountWindow)
         window.show();
         window.findChild<QLineEdit *>("m_signInEmailTextField")->setText("ada@example.com");
         window.findChild<QLineEdit *>("m_signInPasswordTextField")->setText(kPassword);
-        window.action_signIn();
+        window.findChild<QPushButton *>("m_signInButton")->click();
         QMessageBox *question = nullptr;
         ASSERT_TRUE(WaitForCenter([&] {
             return (question = window.findChild<QMessageBox *>("QCXTermsQuestion"));
@@ -363,13 +363,17 @@ TEST_F(CenterSignIn, TheCodeBoxAsksForTheTwoFactorCodeOnlyWhileTheAccountWindowI
     controller->window = &window;
     window.findChild<QLineEdit *>("m_signInEmailTextField")->setText("ada@example.com");
     window.findChild<QLineEdit *>("m_signInPasswordTextField")->setText(kPassword);
-    window.action_signIn();
-    ASSERT_TRUE(WaitForCenter([&] { return window.isShowingGoogle2FABox(); }));
+    window.findChild<QPushButton *>("m_signInButton")->click();
+    QCXLoginForm *form = window.loginForm();
+    ASSERT_TRUE(WaitForCenter([&] { return form->isShowingGoogle2FABox(); }));
     window.changeToGoogle2FABox();
-    EXPECT_TRUE(window.isShowingGoogle2FABox()) << "twice in a row changes nothing";
+    EXPECT_TRUE(form->isShowingGoogle2FABox()) << "twice in a row changes nothing";
+    SaveWindowPicture("two-factor-box", &window);
+    EXPECT_TRUE(window.findChild<QWidget *>("m_usernamePasswordView")->isHidden());
+    EXPECT_FALSE(window.findChild<QWidget *>("m_signInBackButton")->isHidden());
     const auto verify = [&](const char *code, int expected) {
         window.findChild<QLineEdit *>("m_googleAuthTextField")->setText(code);
-        window.action_signInWithGoogleAuth();
+        window.findChild<QPushButton *>("m_googleAuthVerifyButton")->click();
         EXPECT_TRUE(WaitForCenter([&] { return window.qcxResult() == expected; })) << code;
         center->operationQueue().waitUntilAllOperationsAreFinished();
     };
@@ -383,7 +387,7 @@ TEST_F(CenterSignIn, TheCodeBoxAsksForTheTwoFactorCodeOnlyWhileTheAccountWindowI
     verify("424242", QCX_OK);
     EXPECT_TRUE(center->isLogin());
     EXPECT_EQ(center->korvaneID(), "ada@example.com");
-    EXPECT_FALSE(window.isShowingGoogle2FABox()) << "the form is cleaned up";
+    EXPECT_FALSE(form->isShowingGoogle2FABox()) << "the form is cleaned up";
     controller->window = nullptr;
 }
 

@@ -4,11 +4,21 @@
 
 #include "support/SyncServiceProcess.h"
 
+#include <QString>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+// With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
+inline void SaveWindowPicture(const QString &name, QWidget *window)
+{
+    const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && window)
+        window->grab().save(dir + "/cloud-" + name + ".png");
+}
 
 class SyncServiceSuite : public ::testing::Test
 {

@@ -478,9 +478,14 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
     korvane::test::SyncServiceProcess &sync = SyncService();
     ASSERT_EQ(sync.post("/_test/reset", "{}").first, 200);
     ASSERT_EQ(
-        sync.post("/_test/account", R"({"name": "kid-1", "password": "secret", "first_name": "Ada"})").first,
+        sync.post("/_test/account",
+                  R"({"name": "kid-1", "password": "secret", "first_name": "Ada", "last_name": "Byron"})")
+            .first,
         200);
-    ASSERT_EQ(sync.post("/_test/quota", R"({"name": "kid-1", "used_units": 90, "total_units": 100})").first,
+    ASSERT_EQ(sync.post("/_test/quota", R"({"name": "kid-1", "used_units": 90, "total_units": 100,
+                                            "connection_quota": 40, "query_quota": 30, "model_quota": 19,
+                                            "vgroup_quota": 1})")
+                  .first,
               200);
     main = started();
     ASSERT_FALSE(QCXCenter::defaultCenter()->isLogin());
@@ -500,8 +505,14 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
     EXPECT_EQ(arrows(), "0->") << "the dot of the page shown";
     welcome->previousPage();
     EXPECT_EQ(arrows(), "0->");
-    welcome->pageControlDidSelectPageAtIndex(1);
+    // The dots: the shown page's does nothing, another turns one page.
+    QCXPageControl *dots = welcome->pageControl();
+    QTest::mouseClick(dots, Qt::LeftButton, {}, dots->dotRect(0).center());
+    EXPECT_EQ(arrows(), "0->");
+    QTest::mouseClick(dots, Qt::LeftButton, {}, dots->dotRect(1).center());
     EXPECT_EQ(arrows(), "1<-");
+    EXPECT_EQ(dots->currentPage(), 1);
+    SavePicture("welcome-page-2", welcome);
     welcome->nextPage();
     EXPECT_EQ(arrows(), "1<-");
 
@@ -523,14 +534,17 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
                 box->accept();
             }
         };
+        QPushButton *signIn = login->findChild<QPushButton *>("m_signInButton");
         login->findChild<QLineEdit *>("m_signInEmailTextField")->setText("kid-1");
-        login->action_signIn();
+        signIn->click();
         answerAlert();
         login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("wrong");
-        login->action_signIn();
+        signIn->click();
         answerAlert();
+        EXPECT_TRUE(login->findChild<QLineEdit *>("m_signInPasswordTextField")->text().isEmpty())
+            << "a used password is not kept";
         login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("secret");
-        login->action_signIn();
+        signIn->click();
     });
     welcome->loginBtnAction();
     EXPECT_TRUE(
@@ -548,6 +562,7 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
     // Signed in, the command opens the account window directly: the account, a nearly full
     // quota's warning, and a sign-out that brings the form back.
     QString name, warning, quotaText;
+    QStringList legend;
     QList<KRVPercentageBarSegment> quotaSegments;
     bool formAfterSignOut = false;
     WhenModal([&](QWidget *w) {
@@ -555,22 +570,31 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
         if (!login)
             return;
         name = login->findChild<QLabel *>("m_userNameLabel")->text();
+        auto *quota = login->findChild<KRVPercentageBarBox *>("m_krvPercentageBox");
+        // The quota details arrive from the priority queue.
+        WaitUntil([&] { return quota->quotaLabel()->text() != Localized("loading") + " ..."; });
+        WaitUntil([&] { return !login->findChild<QLabel *>("m_upgradeMessage")->text().isEmpty(); });
         warning = login->findChild<QLabel *>("m_upgradeMessage")->text();
-        if (auto *quota = login->findChild<KRVPercentageBarBox *>("m_quotaBar")) {
-            quotaSegments = quota->bar()->segments();
-            quotaText = quota->quotaLabel()->text();
-        }
+        quotaSegments = quota->bar()->segments();
+        quotaText = quota->quotaLabel()->text();
+        for (KRVPercentageBarLabel *entry : quota->legendEntries())
+            legend << entry->string() + ": " + entry->extraString();
         SavePicture("account-signed-in", login);
-        login->action_signOut();
+        login->findChild<QAction *>("signOutItem")->trigger();
         formAfterSignOut = login->isShowingSignInForm();
         login->reject();
     });
     main->ShowQCXWindow(nullptr);
-    EXPECT_EQ(name, "Ada");
+    EXPECT_EQ(name, "Ada Byron");
     EXPECT_TRUE(warning.startsWith(Localized("korvanecloudquotanearfullmsg")));
-    ASSERT_EQ(quotaSegments.size(), 1);
-    EXPECT_FLOAT_EQ(quotaSegments.first().proportion, 0.9f);
-    EXPECT_EQ(quotaText, "90 %");
+    ASSERT_EQ(quotaSegments.size(), 4);
+    EXPECT_FLOAT_EQ(quotaSegments[0].proportion, 0.4f);
+    EXPECT_FLOAT_EQ(quotaSegments[3].proportion, 0.01f);
+    EXPECT_EQ(quotaText, LocalizedWithArguments("numberofusedunits", {"90", "100"}));
+    EXPECT_EQ(legend, (QStringList{Localized("connections") + ": 40 " + Localized("units"),
+                                   Localized("queries") + ": 30 " + Localized("units"),
+                                   Localized("models") + ": 19 " + Localized("units"),
+                                   Localized("virtualgroups") + ": 1 " + Localized("unit")}));
     EXPECT_TRUE(formAfterSignOut);
     EXPECT_FALSE(QCXCenter::defaultCenter()->isLogin());
     EXPECT_TRUE(WaitUntil([] { return RequestsTo("/v1/auth/logout") == 1; }))

@@ -1,0 +1,525 @@
+// The account window and its sign-in form against the started service, driven through their
+// widgets: refusals before anything is sent, the terms sheet and what ends it, a slow or missing
+// terms document, changed terms, the expired form, the reset mail, the used units and the plan, the
+// full sync asked for on closing and the avatar.
+
+#include "SyncServiceSuite.h"
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "cloud/QCXAccountTermsWindow.h"
+#include "cloud/QCXCenter.h"
+#include "cloud/QCXLogin.h"
+#include "cloud/QCXLoginAccount.h"
+#include "cloud/QCXWelcomeView.h"
+#include "cloud/sync/korvanesync.h"
+#include "platform/Localized.h"
+#include "ui/controls/KRVPercentageBarBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char *kAdaPassword = "Secret-words 9";
+
+bool WindowEventually(const std::function<bool()> &condition, int ms = 5000)
+{
+    for (int i = 0; i < ms / 10 && !condition(); ++i)
+        QTest::qWait(10);
+    return condition();
+}
+
+void TypeInto(QWidget *window, const char *field, const QString &text)
+{
+    auto *edit = window->findChild<QLineEdit *>(field);
+    ASSERT_TRUE(edit) << field;
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+void ClickButton(QWidget *window, const char *button)
+{
+    auto *b = window->findChild<QPushButton *>(button);
+    ASSERT_TRUE(b) << button;
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << button;
+    b->click();
+}
+
+// The alert open on the window, taken out of the way; "" when none came.
+QString TakeLoginAlert(QWidget *window, int ms = 3000)
+{
+    QMessageBox *box = nullptr;
+    WindowEventually([&] { return (box = window->findChild<QMessageBox *>("QCXLoginAlert")) != nullptr; },
+                     ms);
+    if (!box)
+        return {};
+    const QString text = box->text();
+    box->setObjectName(QString());
+    box->accept();
+    return text;
+}
+
+QCXAccountTermsWindow *OpenTermsSheet(QWidget *window)
+{
+    QCXAccountTermsWindow *sheet = nullptr;
+    WindowEventually([&] { return (sheet = window->findChild<QCXAccountTermsWindow *>()) != nullptr; }, 2000);
+    return sheet;
+}
+
+class AccountWindow : public SyncServiceSuite
+{
+protected:
+    static void SetUpTestSuite() { StartService("account-window", {"--auto-verify"}); }
+    void SetUp() override
+    {
+        SyncServiceSuite::SetUp();
+        center = QCXCenter::defaultCenter();
+        qputenv("KORVANE_SYNC_SERVICE", QByteArray::fromStdString(service->address()));
+        center->updateServiceAddress();
+        SetUserDefaultValue("CloudTermsTimeoutSeconds", QVariant());
+        ASSERT_TRUE(MakeAccount({{"name", "ada@example.com"},
+                                 {"password", kAdaPassword},
+                                 {"first_name", "Ada"},
+                                 {"last_name", "Lovelace"}}));
+        forget();
+    }
+    void TearDown() override
+    {
+        center->operationQueue().waitUntilAllOperationsAreFinished();
+        forget();
+    }
+    void forget()
+    {
+        while (qcx_auth_before_login_clear(center->korvaneSyncData()) == QCX_SYNC_RUNNING)
+            qcx_block_until_can_logout(center->korvaneSyncData());
+        PlistManager::defaultManager().cleanLoginData();
+        PlistManager::defaultManager().savePlistSetting();
+    }
+    // Signs in through the form of the window.
+    void signInThrough(QCXLogin &window, const QString &id, const QString &password)
+    {
+        TypeInto(&window, "m_signInEmailTextField", id);
+        TypeInto(&window, "m_signInPasswordTextField", password);
+        ClickButton(&window, "m_signInButton");
+    }
+    static json User(const std::string &name)
+    {
+        return json::parse(service->post("/_test/user", json{{"name", name}}.dump()).second);
+    }
+    static int RequestsTo(const std::string &path)
+    {
+        const json seen = json::parse(service->post("/_test/requests", "{}").second);
+        int count = 0;
+        for (const json &r : seen["requests"])
+            count += r["path"] == path;
+        return count;
+    }
+    static bool HasAccount(const std::string &name)
+    {
+        return service->post("/_test/user", json{{"name", name}}.dump()).first == 200;
+    }
+    QCXCenter *center = nullptr;
+};
+
+TEST_F(AccountWindow, NothingIsSentForAnEmptyPasswordOrAFaultyNewAccount)
+{
+    QCXLogin window{QCXLoginHost{}};
+    window.PrepareShow();
+    window.show();
+    SaveWindowPicture("sign-in-form", &window);
+    TypeInto(&window, "m_signInEmailTextField", "ada@example.com");
+    ClickButton(&window, "m_signInButton");
+    EXPECT_EQ(TakeLoginAlert(&window), Localized("usernameandpasswordempty"));
+    EXPECT_EQ(window.qcxResult(), -1);
+
+    const struct
+    {
+        const char *first, *last, *email, *password, *key;
+    } faults[] = {
+        {"   ", "Lee", "kim@example.com", "Abcdefg1", "qcxMsgAccountUsernameInvalidErr"},
+        {"Kim", "", "kim@example.com", "Abcdefg1", "qcxMsgAccountUsernameInvalidErr"},
+        {"Kim", "Lee", "kim@example", "Abcdefg1", "qcxMsgAccountEmailInvalidErr"},
+        {"Kim", "Lee", "kim@example.com", "abcdefg1", nullptr}, // the password rules, upper case marked
+    };
+    ClickButton(&window, "m_creatKIDButton");
+    ASSERT_TRUE(window.loginForm()->isShowingSignUpPanel());
+    for (const auto &f : faults) {
+        TypeInto(&window, "m_signUpFirstNameTextField", f.first);
+        TypeInto(&window, "m_signUpLastNameTextField", f.last);
+        TypeInto(&window, "m_signUpEmailTextField", f.email);
+        TypeInto(&window, "m_signUpPasswordTextField", f.password);
+        ClickButton(&window, "m_signUpButton");
+        const QString alert = TakeLoginAlert(&window);
+        if (f.key)
+            EXPECT_EQ(alert, Localized(f.key)) << f.email;
+        else
+            EXPECT_EQ(alert, QCXLoginAccount::errorMessageForPassword(f.password));
+        EXPECT_FALSE(window.findChild<QCXAccountTermsWindow *>()) << f.email;
+    }
+    EXPECT_EQ(RequestsTo("/v1/auth/login"), 0);
+    EXPECT_EQ(RequestsTo("/v1/legal/terms"), 0);
+    EXPECT_EQ(RequestsTo("/v1/account/create"), 0);
+}
+
+TEST_F(AccountWindow, OnlyTheAgreeButtonOfTheTermsCreatesTheAccountWhichThenSignsIn)
+{
+    ASSERT_EQ(service->post("/_test/terms", R"({"version": 0, "text": "Keep <b>this</b> & that."})").first,
+              200);
+    const struct
+    {
+        const char *how;
+        std::function<void(QCXAccountTermsWindow *)> end;
+        bool created;
+    } endings[] = {
+        {"decline", [](QCXAccountTermsWindow *s) { s->findChild<QPushButton *>("m_declineButton")->click(); },
+         false},
+        {"escape", [](QCXAccountTermsWindow *s) { QTest::keyClick(s, Qt::Key_Escape); }, false},
+        {"close box", [](QCXAccountTermsWindow *s) { s->close(); }, false},
+        {"agree", [](QCXAccountTermsWindow *s) { s->agreeButton()->click(); }, true},
+    };
+    QCXLogin window{QCXLoginHost{}};
+    window.PrepareShow();
+    window.showSignUpForm();
+    window.show();
+    for (const auto &e : endings) {
+        TypeInto(&window, "m_signUpFirstNameTextField", " Ann ");
+        TypeInto(&window, "m_signUpLastNameTextField", "Lee");
+        TypeInto(&window, "m_signUpEmailTextField", "ann@example.com");
+        TypeInto(&window, "m_signUpPasswordTextField", "Abcdefg1");
+        ClickButton(&window, "m_signUpButton");
+        QCXAccountTermsWindow *sheet = OpenTermsSheet(&window);
+        ASSERT_TRUE(sheet) << e.how;
+        ASSERT_TRUE(WindowEventually([&] { return sheet->agreeButton()->isEnabled(); })) << e.how;
+        EXPECT_EQ(sheet->termsTextView()->toPlainText(), "Keep <b>this</b> & that.") << "shown as it came";
+        SaveWindowPicture("new-account", &window);
+        SaveWindowPicture("terms-sheet", sheet);
+        EXPECT_FALSE(
+            QFileInfo::exists(QDir(KorvaneCachesFolder()).filePath("KorvaneCloudLicenseAgreement.txt")));
+        e.end(sheet);
+        EXPECT_TRUE(WindowEventually([&] { return !window.findChild<QCXAccountTermsWindow *>(); })) << e.how;
+        EXPECT_EQ(HasAccount("ann@example.com"), e.created) << e.how;
+        if (!e.created) {
+            EXPECT_EQ(TakeLoginAlert(&window, 200), "") << e.how << ": nothing is shown";
+        }
+    }
+    // Made: the sign-in panel with the address, the sign-up fields emptied, the success sheet.
+    QMessageBox *success = nullptr;
+    ASSERT_TRUE(WindowEventually(
+        [&] { return (success = window.findChild<QMessageBox *>("m_createAccountSuccessWindow")); }));
+    success->accept();
+    EXPECT_FALSE(window.loginForm()->isShowingSignUpPanel());
+    EXPECT_EQ(window.findChild<QLineEdit *>("m_signInEmailTextField")->text(), "ann@example.com");
+    for (const char *field :
+         {"m_signUpFirstNameTextField", "m_signUpEmailTextField", "m_signUpPasswordTextField"})
+        EXPECT_TRUE(window.findChild<QLineEdit *>(field)->text().isEmpty()) << field;
+    EXPECT_EQ(User("ann@example.com")["first_name"], " Ann ") << "the name is sent untrimmed";
+    EXPECT_EQ(RequestsTo("/v1/account/create"), 1);
+
+    // An address that has an account already: the service's refusal, the password emptied.
+    ClickButton(&window, "m_creatKIDButton");
+    TypeInto(&window, "m_signUpFirstNameTextField", "Ada");
+    TypeInto(&window, "m_signUpLastNameTextField", "Lee");
+    TypeInto(&window, "m_signUpEmailTextField", "ada@example.com");
+    TypeInto(&window, "m_signUpPasswordTextField", "Abcdefg1");
+    ClickButton(&window, "m_signUpButton");
+    QCXAccountTermsWindow *again = OpenTermsSheet(&window);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(WindowEventually([&] { return again->agreeButton()->isEnabled(); }));
+    again->agreeButton()->click();
+    EXPECT_EQ(TakeLoginAlert(&window), Localized("qcxerraccountexists"));
+    EXPECT_TRUE(window.loginForm()->isShowingSignUpPanel());
+    EXPECT_TRUE(window.findChild<QLineEdit *>("m_signUpPasswordTextField")->text().isEmpty());
+    ClickButton(&window, "m_backButton");
+
+    // The demo service verifies at once: the new account signs in.
+    TypeInto(&window, "m_signInPasswordTextField", "Abcdefg1");
+    ClickButton(&window, "m_signInButton");
+    EXPECT_TRUE(WindowEventually([&] { return window.qcxResult() == 0; }));
+    EXPECT_EQ(center->korvaneID(), "ann@example.com");
+}
+
+TEST_F(AccountWindow, ASlowOrMissingTermsDocumentLeavesOnlyDeclineAndTheProgramAnswering)
+{
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/legal/terms", "delay_ms": 2500})").first, 200);
+    SetUserDefaultValue("CloudTermsTimeoutSeconds", 1);
+    QWidget parent;
+    parent.show();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    std::optional<int> code;
+    QCXLoginAccount::beginTermsSheetForWindow(&parent, [&](int c) { code = c; });
+    QCXAccountTermsWindow *sheet = OpenTermsSheet(&parent);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->termsTextView()->toPlainText(), Localized("loading") + " ...");
+    QTest::qWait(600);
+    EXPECT_GT(ticks, 10) << "the main thread goes on while the document is fetched";
+    EXPECT_FALSE(sheet->agreeButton()->isEnabled());
+    EXPECT_TRUE(WindowEventually(
+        [&] { return sheet->termsTextView()->toPlainText() == Localized("termsnotloaded"); }));
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    QTest::qWait(50);
+    EXPECT_FALSE(sheet->agreeButton()->isEnabled()) << "the late document changes nothing";
+    sheet->findChild<QPushButton *>("m_declineButton")->click();
+    EXPECT_EQ(code, 0);
+
+    // No document at the service: the same.
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/legal/terms"})").first, 200);
+    ASSERT_EQ(service->post("/_test/terms", R"({"version": 0, "text": ""})").first, 200);
+    QCXLoginAccount::beginTermsSheetForWindow(&parent, [&](int c) { code = c; });
+    sheet = OpenTermsSheet(&parent);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(WindowEventually(
+        [&] { return sheet->termsTextView()->toPlainText() == Localized("termsnotloaded"); }));
+    EXPECT_FALSE(sheet->agreeButton()->isEnabled());
+    sheet->reject();
+    EXPECT_EQ(code, -1);
+}
+
+TEST_F(AccountWindow, ChangedTermsAreViewedOnTheSheetAndAgreedThere)
+{
+    ASSERT_EQ(service->post("/_test/terms", R"({"version": 4, "text": "Version four."})").first, 200);
+    QCXLogin window{QCXLoginHost{}};
+    window.PrepareShow();
+    window.show();
+    signInThrough(window, "ada@example.com", kAdaPassword);
+    QMessageBox *question = nullptr;
+    ASSERT_TRUE(
+        WindowEventually([&] { return (question = window.findChild<QMessageBox *>("QCXTermsQuestion")); }));
+    for (QAbstractButton *button : question->buttons())
+        if (button->text() == Localized("viewterms"))
+            button->click();
+    QCXAccountTermsWindow *sheet = OpenTermsSheet(&window);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(WindowEventually([&] { return sheet->agreeButton()->isEnabled(); }));
+    EXPECT_EQ(sheet->termsTextView()->toPlainText(), "Version four.");
+    sheet->agreeButton()->click();
+    EXPECT_TRUE(WindowEventually([&] { return window.qcxResult() == 0; }));
+    EXPECT_TRUE(center->isLogin());
+    EXPECT_EQ(User("ada@example.com")["terms_version"], 4);
+    EXPECT_TRUE(window.findChild<QLineEdit *>("m_signInPasswordTextField")->text().isEmpty());
+}
+
+TEST_F(AccountWindow, AnExpiredSignInShowsTheFormWithTheIdFixedAndAResetIsAskedForTheTypedAddress)
+{
+    ASSERT_EQ(qcx_auth_login(center->korvaneSyncData(), "ada@example.com", kAdaPassword, nullptr), QCX_OK);
+    ASSERT_EQ(service->post("/_test/expire", R"({"name": "ada@example.com"})").first, 200);
+    ASSERT_NE(qcx_user_info_check_quota_detail(center->korvaneSyncData(), nullptr), QCX_OK);
+    ASSERT_TRUE(center->isLoginExpired());
+    {
+        int signOuts = 0;
+        QCXLoginHost host;
+        host.logout = [&] { return ++signOuts > 0; };
+        QCXLogin window{host};
+        window.PrepareShow();
+        window.show();
+        EXPECT_TRUE(window.isShowingSignInForm());
+        auto *id = window.findChild<QLineEdit *>("m_signInEmailTextField");
+        EXPECT_EQ(id->text(), "ada@example.com");
+        EXPECT_FALSE(id->isEnabled());
+        EXPECT_TRUE(window.findChild<QPushButton *>("m_signInAnotherAccount")->isVisible());
+        EXPECT_FALSE(window.findChild<QPushButton *>("m_creatKIDButton")->isVisible());
+        SaveWindowPicture("expired-form", &window);
+
+        // Another account: the main window is asked to sign out and the id is free again.
+        ClickButton(&window, "m_signInAnotherAccount");
+        EXPECT_EQ(signOuts, 1);
+        EXPECT_TRUE(id->isEnabled());
+        EXPECT_TRUE(id->text().isEmpty());
+        EXPECT_TRUE(window.findChild<QPushButton *>("m_creatKIDButton")->isVisible());
+        EXPECT_FALSE(window.findChild<QPushButton *>("m_signInAnotherAccount")->isVisible());
+    }
+    forget();
+
+    QCXLogin window{QCXLoginHost{}};
+    window.PrepareShow();
+    window.show();
+    TypeInto(&window, "m_signInEmailTextField", "ada@example.com");
+    ClickButton(&window, "m_forgotPasswordButton");
+    EXPECT_TRUE(WindowEventually([] {
+        return json::parse(service->post("/_test/mail", "{}").second)["mail"] ==
+               json::parse(R"([{"kind": "reset", "name": "ada@example.com"}])");
+    }));
+}
+
+TEST_F(AccountWindow, TheUsedUnitsPerKindThePlanAndTheWarnings)
+{
+    const struct
+    {
+        int used, total, connections, queries, models, vGroups, plan, subscription;
+        const char *message; // the warning's first line, "" none
+        bool red, expiryShown;
+        QString usage;
+    } rows[] = {
+        {50, 100, 1, 0, 2, 47, 0, 0, "", false, false, "usage | basicplan"},
+        {90, 100, 40, 30, 19, 1, 1, 1, "korvanecloudquotanearfullmsg", false, true, "usage | proplan"},
+        {100, 100, 100, 0, 0, 0, 1, 4, "korvanecloudquotafullmsg", true, false, "usage | proplan"},
+        {89, 100, 89, 0, 0, 0, 1, 2, "", false, true, "usage | proplan"},
+        {10, 100, 10, 0, 0, 0, 7, 1, "", false, false, "usage"},
+    };
+    for (const auto &r : rows) {
+        ASSERT_TRUE(SetFields("ada@example.com", {{"used_units", r.used},
+                                                  {"total_units", r.total},
+                                                  {"connection_quota", r.connections},
+                                                  {"query_quota", r.queries},
+                                                  {"model_quota", r.models},
+                                                  {"vgroup_quota", r.vGroups},
+                                                  {"plan_type", r.plan},
+                                                  {"subscription_type", r.subscription},
+                                                  {"expiry_date", 1767225600}}));
+        ASSERT_EQ(qcx_auth_login(center->korvaneSyncData(), "ada@example.com", kAdaPassword, nullptr),
+                  QCX_OK);
+        QCXLogin window{QCXLoginHost{}};
+        window.PrepareShow();
+        window.show();
+        auto *box = window.findChild<KRVPercentageBarBox *>("m_krvPercentageBox");
+        const QString units =
+            LocalizedWithArguments("numberofusedunits", {QString::number(r.used), QString::number(r.total)});
+        ASSERT_TRUE(WindowEventually([&] { return box->quotaLabel()->text() == units; })) << r.used;
+        EXPECT_EQ(window.findChild<QLabel *>("m_userNameLabel")->text(), "Ada Lovelace");
+        if (r.used == 90)
+            SaveWindowPicture("account-nearly-full", &window);
+        const QString message = window.findChild<QLabel *>("m_upgradeMessage")->text();
+        EXPECT_EQ(message.section('\n', 0, 0), Localized(r.message)) << r.used;
+        EXPECT_EQ(box->quotaLabel()->palette().color(QPalette::WindowText) == QColor(Qt::red), r.red)
+            << r.used;
+        EXPECT_EQ(window.findChild<QLabel *>("m_expiryDateLabel")->isVisible(), r.expiryShown) << r.used;
+        EXPECT_EQ(window.findChild<QLabel *>("m_usageLabel")->text(),
+                  QString(r.usage)
+                      .replace("usage", Localized("usage"))
+                      .replace("basicplan", Localized("basicplan"))
+                      .replace("proplan", Localized("proplan")));
+        QStringList extras;
+        for (KRVPercentageBarLabel *entry : box->legendEntries())
+            extras << entry->extraString();
+        const auto unitsOf = [](int n) {
+            return QString("%1 %2").arg(n).arg(Localized(n == 1 ? "unit" : "units"));
+        };
+        EXPECT_EQ(extras, (QStringList{unitsOf(r.connections), unitsOf(r.queries), unitsOf(r.models),
+                                       unitsOf(r.vGroups)}));
+        forget();
+    }
+}
+
+TEST_F(AccountWindow, ClosingAfterASignInAsksForOneSyncAndAfterAFailedOneForNone)
+{
+    for (const char *password : {"Wrong-words 1", kAdaPassword}) {
+        QList<bool> closes;
+        QCXLoginHost host;
+        host.windowWillClose = [&](bool signedInHere) { closes << signedInHere; };
+        QCXLogin window{host};
+        window.PrepareShow();
+        window.show();
+        signInThrough(window, "ada@example.com", password);
+        EXPECT_TRUE(WindowEventually([&] { return window.qcxResult() != -1; }));
+        TakeLoginAlert(&window, 200);
+        window.close();
+        EXPECT_EQ(closes, QList<bool>{center->isLogin()}) << password;
+        EXPECT_EQ(center->isLogin(), password == kAdaPassword);
+    }
+}
+
+TEST_F(AccountWindow, AChosenPictureUploadsAsACentredSquareAndCanBeRemoved)
+{
+    ASSERT_EQ(qcx_auth_login(center->korvaneSyncData(), "ada@example.com", kAdaPassword, nullptr), QCX_OK);
+    QCXLogin window{QCXLoginHost{}};
+    window.PrepareShow();
+    window.show();
+    auto *avatar = window.findChild<QCXLoginImageView *>("ivAvatar");
+    ASSERT_TRUE(avatar);
+    const auto removeEnabled = [&] {
+        QMenu *menu = avatar->makeContextMenu();
+        const bool enabled = menu->actions().value(1)->isEnabled();
+        delete menu;
+        return enabled;
+    };
+    EXPECT_FALSE(removeEnabled()) << "no picture yet";
+
+    // 64 x 48: a red stripe at each side, blue in the middle square.
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int y = 0; y < 48; ++y)
+        for (int x : {0, 1, 2, 3, 60, 61, 62, 63})
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    const QString path = QDir(QString::fromStdString(service->dataDir())).filePath("picture.png");
+    ASSERT_TRUE(picture.save(path));
+    QTest::mouseClick(avatar, Qt::LeftButton);
+    QFileDialog *panel = nullptr;
+    ASSERT_TRUE(
+        WindowEventually([&] { return (panel = window.findChild<QFileDialog *>("QCXAvatarPanel")); }));
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel)->accept();
+    ASSERT_TRUE(WindowEventually([&] { return center->avatar() != QCXCenter::defaultAvatar(); }));
+    const QImage sent = center->avatar();
+    EXPECT_EQ(sent.width(), sent.height());
+    EXPECT_EQ(QColor(sent.pixel(1, sent.height() / 2)), QColor(Qt::blue)) << "the sides are cut off";
+    EXPECT_TRUE(removeEnabled());
+
+    QMenu *menu = avatar->makeContextMenu();
+    menu->actions().value(1)->trigger();
+    delete menu;
+    EXPECT_TRUE(WindowEventually([&] { return center->avatar() == QCXCenter::defaultAvatar(); }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccountWindow, TheWelcomeButtonsBringAnOpenAccountWindowForwardOrOpenOneAtTheAskedPanel)
+{
+    std::vector<bool> opened;
+    auto *welcome = new QCXWelcomeView([&](bool newAccount) { opened.push_back(newAccount); });
+    welcome->PrepareShow();
+    welcome->show();
+    const QPointer<QCXWelcomeView> alive(welcome);
+    // The pointer leaving hides both arrows; coming back shows the page's.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(welcome, &leave);
+    EXPECT_TRUE(welcome->leftArrow()->isHidden() && welcome->rightArrow()->isHidden());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(welcome, &enter);
+    EXPECT_TRUE(welcome->leftArrow()->isHidden());
+    EXPECT_FALSE(welcome->rightArrow()->isHidden());
+    {
+        QCXLogin open{QCXLoginHost{}};
+        open.PrepareShow();
+        open.show();
+        ClickButton(welcome, "btnSignIn");
+        QTest::qWait(20);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(alive && alive->isVisible()) << "the welcome window stays";
+    }
+    ClickButton(welcome, "btnCreateID");
+    EXPECT_TRUE(WindowEventually([&] { return !alive; })) << "it closes and goes";
+    EXPECT_TRUE(WindowEventually([&] { return opened.size() == 1; }));
+    EXPECT_EQ(opened, std::vector<bool>{true});
+
+    // The account window the program opens then: the new-account panel.
+    QCXLogin window{QCXLoginHost{}};
+    window.PrepareShow();
+    window.showSignUpForm();
+    EXPECT_TRUE(window.loginForm()->isShowingSignUpPanel());
+}
+
+} // namespace
