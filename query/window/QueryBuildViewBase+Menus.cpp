@@ -146,26 +146,30 @@ QStringList QueryBuildViewBase::columnsForCompletion(KRVQueryEditor *editor, con
                 fields = [view] { return view->GetFieldDefs(); };
                 load = [view] { view->GetFieldsInfo(); };
             }
-    if (!fields)
+    const QString key = tableName.toUpper();
+    // The worker fills the list while it loads: nothing is read of it meanwhile.
+    if (!fields || m_columnsLoading.contains(key))
         return {};
     QStringList names;
     for (const TAdmFieldDefPtr &field : fields())
         names << field->name();
-    const QString key = tableName.toUpper();
     const std::shared_ptr<SQLConnectionBase> connection = server() ? server()->sqlConnection() : nullptr;
     if (!names.isEmpty() || !connection || m_columnsAsked.contains(key))
         return names;
     // Loaded once, on the shared connection's worker; the list opens again when the caret still
-    // stands after the dot.
+    // stands after the dot. Each load is a run of its own, so none drops another's answer.
     m_columnsAsked.insert(key);
+    m_columnsLoading.insert(key);
     QPointer<KRVQueryEditor> asking(editor);
+    TaskGeneration loads;
     RunTask<bool>(
-        connection->serialWorker(), this, m_columnLoads,
+        connection->serialWorker(), this, loads,
         [load](const TaskTicket &) {
             load();
             return true;
         },
-        [asking](bool) {
+        [this, key, asking](bool) {
+            m_columnsLoading.remove(key);
             if (asking && asking->scintillaView()->currentCharacter() == ".")
                 asking->scintillaView()->showAutocompletion(true);
         });

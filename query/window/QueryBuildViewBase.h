@@ -336,8 +336,7 @@ private:
     // The columns of a table or view named after a qualifier's dot, from the holder schema's model; a
     // table whose columns were never loaded is loaded once off the GUI thread (none meanwhile).
     QStringList columnsForCompletion(KRVQueryEditor *editor, const QString &tableName);
-    QSet<QString> m_columnsAsked;
-    TaskGeneration m_columnLoads;
+    QSet<QString> m_columnsAsked, m_columnsLoading;
     bool _showResultBelowEditor = true;
     bool _showTextInGrid = true;
     bool _showImageInGrid = false;
