@@ -216,7 +216,7 @@ static enum OraDeclareItem typeMemberKind(pOracleParser ctx)
 // Statements
 
 statements
-@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
+@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; oraNamesAfterDots(PARSER); }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
@@ -991,7 +991,8 @@ outer_join_type
 
 from_elem
 @init { ORA_DEPTH_GUARD(); }
-    : ( {oraTableStarts(PARSER)}?=> table_ref
+    : ( {ORA_IDENT(LA(1)) && LA(1) != KEY_ONLY && oraElemAhead(PARSER, ORA_ELEM_CALL)}?=> table_function
+      | {oraTableStarts(PARSER)}?=> table_ref
       | {LA(1) == LPAREN && ORA_TRY_(ParenFromComma)}?=> LPAREN from_comma RPAREN ( {oraParenListAlias(PARSER)}?=> alias )?
       | {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
       | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
@@ -1052,6 +1053,14 @@ table_ref
       ( {(LA(1) == KEY_VERSIONS && LA(2) == KEY_BETWEEN) || (LA(1) == KEY_AS && LA(2) == KEY_OF)}?=> flashback_query_clause )?
       ( {oraTableAlias(PARSER)}?=> alias )?
       -> ^(TABLE table_expr ^(ALIAS alias?))
+    ;
+
+// A table function called without TABLE (XMLTABLE, JSON_TABLE): read as a collection of unknown
+// columns, its arguments dropped.
+table_function
+    : ( {LA(2) == PERIOD}?=> parent )? name LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+      ( {oraTableAlias(PARSER)}?=> alias )?
+      -> ^(TABLE KEY_TABLE["TABLE"] LPAREN RPAREN ^(ALIAS alias?))
     ;
 
 partition_extension_clause
@@ -1348,10 +1357,10 @@ case_expr_when
         oraRecoverPass(PARSER, ORA_SET_CASE_RECOVER2);
     }
 
-// A field or method of what a call or a group gives, or a collection method: the name is not kept,
-// the arguments are a group of their own.
+// A field or method of what a call or a group gives (each step of a chain of them, its name any word),
+// or a collection method: the name is not kept, the arguments are a group of their own.
 member_access
-    : ( {LA(1) == PERIOD}?=> PERIOD! identifier! | KEY_EXISTS! | KEY_DELETE! )
+    : ( {LA(1) == PERIOD}?=> PERIOD! .! | KEY_EXISTS! | KEY_DELETE! )
       ( {LA(1) == LPAREN && LA(2) != KEY_SELECT}?=> func_param )?
     ;
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bitset>
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -182,6 +183,34 @@ bool in(const TypeSet &set, ANTLR3_UINT32 type)
 bool isIdentifier(ANTLR3_UINT32 type)
 {
     return in(identifierSet(), type);
+}
+
+// Whether a token is a word: an identifier, a reserved word or any keyword (a name after a dot).
+bool wordToken(pANTLR3_COMMON_TOKEN token)
+{
+    if (!token)
+        return false;
+    const ANTLR3_UINT32 type = token->getType(token);
+    if (isIdentifier(type) || type == RESERVED)
+        return true;
+    const auto *text = reinterpret_cast<const unsigned char *>(token->getStartIndex(token));
+    return type != static_cast<ANTLR3_UINT32>(kEof) && text && std::isalpha(*text);
+}
+
+bool adjacent(pANTLR3_COMMON_TOKEN first, pANTLR3_COMMON_TOKEN second)
+{
+    return first->getStopIndex(first) + 1 == second->getStartIndex(second);
+}
+
+// A name after a member's dot: an identifier, a collection method, or another word written right after
+// the dot (with a blank between, "e. AND" is a qualifier being typed before the next condition).
+bool memberName(pANTLR3_COMMON_TOKEN dot, pANTLR3_COMMON_TOKEN word)
+{
+    if (!dot || !word)
+        return false;
+    const ANTLR3_UINT32 type = word->getType(word);
+    return isIdentifier(type) || type == KEY_EXISTS || type == KEY_DELETE ||
+           (wordToken(word) && adjacent(dot, word));
 }
 
 // The type of the i-th token ahead. Look-aheads here can run far (a scan over many parentheses), and the
@@ -747,8 +776,9 @@ int oraElemAhead(pANTLR3_PARSER p, enum OraElemForm form)
     case ORA_ELEM_MEMBER: {
         const pANTLR3_COMMON_TOKEN before = lt(p, -1);
         const ANTLR3_UINT32 previous = before ? before->getType(before) : 0;
+        // After a call or a group, or after the field a step before it reached.
         if (t1 == PERIOD)
-            return previous == RPAREN && isIdentifier(la(p, 2));
+            return (previous == RPAREN || wordToken(before)) && memberName(lt(p, 1), lt(p, 2));
         return (t1 == KEY_EXISTS || t1 == KEY_DELETE) && previous == PERIOD;
     }
     case ORA_ELEM_TYPE_TEST: {
@@ -763,6 +793,20 @@ int oraElemAhead(pANTLR3_PARSER p, enum OraElemForm form)
     }
     }
     return 0;
+}
+
+void oraNamesAfterDots(pANTLR3_PARSER p)
+{
+    la(p, 1); // fills the buffer
+    pANTLR3_VECTOR tokens = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(p->tstream->super)->tokens;
+    for (ANTLR3_UINT32 i = 1; i < tokens->count; ++i) {
+        auto *dot = static_cast<pANTLR3_COMMON_TOKEN>(tokens->get(tokens, i - 1));
+        auto *word = static_cast<pANTLR3_COMMON_TOKEN>(tokens->get(tokens, i));
+        const ANTLR3_UINT32 type = word->getType(word);
+        if (dot->getType(dot) == PERIOD && !isIdentifier(type) && type != RESERVED && type != KEY_EXISTS &&
+            type != KEY_DELETE && wordToken(word) && adjacent(dot, word))
+            word->setType(word, IDENT);
+    }
 }
 
 int oraJoinAhead(pANTLR3_PARSER p)

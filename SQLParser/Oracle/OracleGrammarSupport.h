@@ -90,6 +90,9 @@ enum OraElemForm {
     ORA_ELEM_TYPE_TEST         // OF after IS, NOT, MEMBER or SUBMULTISET; SET after IS [NOT] A
 };
 int oraElemAhead(pANTLR3_PARSER parser, enum OraElemForm form);
+// Before a parse: a keyword written right after a dot is a name ("r.row", "s.table"); EXISTS and DELETE
+// stay the collection methods the member rule reads.
+void oraNamesAfterDots(pANTLR3_PARSER parser);
 // Whether the next tokens begin a join (JOIN and a table, INNER JOIN, LEFT OUTER JOIN, NATURAL ...,
 // PARTITION BY), which no expression takes as names.
 int oraJoinAhead(pANTLR3_PARSER parser);

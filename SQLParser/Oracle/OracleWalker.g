@@ -669,7 +669,7 @@ from_clause[SelectStmt *stmt]
 @init { uint64_t begin = 0; uint64_t end = 0; }
     : ^(f=KEY_FROM
         {
-            oraw::rangeOf(WS, $f, begin, end);
+            oraw::fromRange(WS, $f, begin, end);
             stmt->fromBeginPos = begin;
             stmt->fromEndPos = end;
         }
@@ -677,7 +677,7 @@ from_clause[SelectStmt *stmt]
       )
     | f=KEY_FROM
       {
-          oraw::rangeOf(WS, $f, begin, end);
+          oraw::fromRange(WS, $f, begin, end);
           stmt->fromBeginPos = begin;
           stmt->fromEndPos = end;
       }

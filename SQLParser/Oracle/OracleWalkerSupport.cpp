@@ -17,6 +17,14 @@ bool aliasFlag(pANTLR3_BASE_TREE node)
     return walkers::typedAliasFlag(node, SCOPE);
 }
 
+void fromRange(OracleWalkState *ws, pANTLR3_BASE_TREE from, uint64_t &begin, uint64_t &end)
+{
+    rangeOf(ws, from, begin, end);
+    pANTLR3_INPUT_STREAM input = ws->input;
+    if (begin != 0 && end == begin && input && input->sizeBuf > 0)
+        end = reinterpret_cast<uint64_t>(input->data) + input->sizeBuf - 1;
+}
+
 const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode)
 {
     pANTLR3_INPUT_STREAM input = ws->input;

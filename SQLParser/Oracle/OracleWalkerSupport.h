@@ -51,6 +51,10 @@ void setScopeRange(OracleWalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node
 // The implicit-alias flag of a SCOPE node.
 bool aliasFlag(pANTLR3_BASE_TREE node);
 
+// The range of a FROM clause: one that nothing follows (its range ends at the keyword) reaches the end
+// of the parsed text, so that a table being typed there is in the clause.
+void fromRange(OracleWalkState *ws, pANTLR3_BASE_TREE from, uint64_t &begin, uint64_t &end);
+
 // The text a SCOPE node's range covers, as written; null unless the range is a real one (begin below
 // end) inside the parsed text.
 const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode);

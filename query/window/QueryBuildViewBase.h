@@ -18,6 +18,7 @@
 #include "ui/tabs/KorvaneMainMenuSource.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
 #include <atomic>
@@ -332,6 +333,10 @@ private:
     // The run connection's serial worker and the count of runs, whose stale results are dropped.
     std::unique_ptr<SerialWorker> m_runWorker;
     TaskGeneration m_runGeneration;
+    // The columns of a table or view named after a qualifier's dot, from the holder schema's model; a
+    // table whose columns were never loaded is loaded once off the GUI thread (none meanwhile).
+    QStringList columnsForCompletion(KRVQueryEditor *editor, const QString &tableName);
+    QSet<QString> m_columnsAsked, m_columnsLoading;
     bool _showResultBelowEditor = true;
     bool _showTextInGrid = true;
     bool _showImageInGrid = false;

@@ -92,6 +92,16 @@ TEST(OracleEditorCompletion, NothingTypedAfterABlankOrAnOperatorOffersTheNamesIn
     });
 }
 
+// A FROM list that nothing follows reaches the end of the text: after "FROM " a table is asked for, and a
+// word typed there is a table or a schema being named.
+TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
+{
+    expectCompletions({
+        {"nothing typed after FROM", "SELECT * FROM |", nullptr, {{"", "", 0, 4}}},
+        {"a table being typed", "SELECT * FROM e|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+    });
+}
+
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there.
 TEST(OracleEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)

@@ -8,11 +8,17 @@
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "model/TAdmSchema.h"
 #include "platform/NotificationCenter.h"
+#include "query/editor/KorvaneScintillaView.h"
 #include "query/window/QueryParameterMarkers.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -227,6 +233,82 @@ TEST_F(QueryWindowOnStandin, CompletionAfterSelectListsTheFromItemsAsTables)
     const QString image = QChar(1) + QString("11");
     EXPECT_EQ(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}),
               QStringList({"EMP" + image, "E" + image, "DEPT" + image}));
+}
+
+// Typing as a user types into the window's editor on the demo schema: the completion timer opens the
+// list, and the list is what the window's source gives for the caret.
+class QueryWindowTyping : public QueryWindowOnStandin
+{
+protected:
+    // Types the text into the empty editor; the last character typed alone with no list open, then the
+    // list the completion timer opens (after a blank, where the timer opens none, a forced request's
+    // list). The entries of the list for the caret; "(no list)" when none opened.
+    QStringList typeAndList(const QString &text)
+    {
+        KRVQueryEditor *editor = window->editor();
+        KorvaneScintillaView *v = editor->scintillaView();
+        editor->setString("");
+        v->setFocus();
+        QTest::keyClicks(v, text.chopped(1));
+        QTest::qWait(50);
+        v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        QTest::keyClicks(v, text.right(1));
+        if (text.endsWith(' '))
+            editor->scintillaView()->showAutocompletion(true);
+        RunEventsUntil([&] { return v->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; }, 10000);
+        if (!v->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE))
+            return {"(no list)"};
+        // A picture of the open list where one is asked for (KORVANE_SCREENSHOT_DIR, an X display).
+        if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(300);
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, 0, 0, 900, 700)
+                .save(QDir(dir).filePath(QString("query-completion-%1.png").arg(++pictures)));
+        }
+        const QString word = v->autoCompletionWord().isEmpty() && v->currentCharacter() == "."
+                                 ? QString(".")
+                                 : v->autoCompletionWord();
+        return QString::fromUtf8(editor->suggestionList(word, editor->currentParsingIdentifierNames()))
+            .split(QChar(10));
+    }
+    int pictures = 0;
+};
+
+QStringList namesOf(const QStringList &entries, int image)
+{
+    QStringList names;
+    const QString tail = QChar(1) + QString::number(image);
+    for (const QString &entry : entries)
+        if (entry.endsWith(tail))
+            names << entry.chopped(tail.size());
+    return names;
+}
+
+// After "e." the alias's table stands for its columns, loaded from the schema on demand; where a table
+// may stand the schema's tables and views are offered, after FROM and for a typed prefix alike.
+TEST_F(QueryWindowTyping, ColumnsAfterTheAliasDotAndTheSchemasTablesWhereATableStands)
+{
+    // The demo schema's tables; the schema opened in the object list, as a user opens it before typing.
+    openWindow({"--seed", "scott=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
+                              "/standins/demo/demo.sql"});
+    auto *scott = dynamic_cast<TAdmSchema *>(schema.get());
+    ASSERT_TRUE(scott);
+    scott->GetSelectedTypeOfObjects(true, 1, false);
+    ASSERT_FALSE(scott->tables().isEmpty());
+    const QStringList afterDot = typeAndList("select * from emp e where e.");
+    EXPECT_EQ(namesOf(afterDot, 20).mid(0, 3), QStringList({"EMPNO", "ENAME", "JOB"}))
+        << afterDot.join("|").toStdString();
+    EXPECT_EQ(namesOf(afterDot, 11), QStringList()) << "neither the table nor the alias after its dot";
+    EXPECT_EQ(window->editor()->scintillaView()->getGeneralProperty(QsciScintillaBase::SCI_AUTOCPOSSTART),
+              static_cast<long>(QString("select * from emp e where e.").size()));
+
+    const QStringList afterFrom = typeAndList("select * from ");
+    EXPECT_TRUE(namesOf(afterFrom, 11).contains("DEPT")) << afterFrom.join("|").toStdString();
+    EXPECT_TRUE(namesOf(afterFrom, 11).contains("EMP")) << afterFrom.join("|").toStdString();
+    EXPECT_EQ(namesOf(afterFrom, 20), QStringList());
+
+    const QStringList prefix = typeAndList("select * from de");
+    EXPECT_EQ(namesOf(prefix, 11), QStringList({"DEPT"})) << prefix.join("|").toStdString();
 }
 
 // The editor switched to MySQL asks the engine's MySQL grammar: inside a procedure being typed (no END
