@@ -75,6 +75,7 @@ QVariantMap SQLDatasetView::fetchUpdatedRow(bool, int64_t row)
         }
         return {};
     }
+    result->setLargeTextAsBeginning(); // the row goes back into the grid
     return result->fetchRowAsDictionary().toMap();
 }
 

@@ -147,6 +147,8 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
                 }
                 if (m_blobTable && result->supportDoNotFetchBLOB())
                     result->setDoNotFetchBLOB();
+                // A grid shows the beginning of a large text; the value pane reads the rest.
+                result->setLargeTextAsBeginning();
                 // The columns are known before the rows, so the owner can show the first block.
                 dataset->setFields(result->fetchFields());
                 char error = 0;
