@@ -7,6 +7,7 @@
 
 #include "access/ConnectionWorker.h"
 #include "access/FileObject.h"
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/format/FormatIdent.h"
@@ -124,6 +125,21 @@ void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField
         });
 }
 
+void SQLDatasetView::readWholeTexts(QList<int64_t> rows)
+{
+    if (!m_dataset)
+        return;
+    if (rows.isEmpty())
+        for (int64_t i = 0; i < numberOfRows(); ++i)
+            rows.append(i);
+    // Inside a command: the window answers while the worker reads.
+    const WorkerWaitScope scope;
+    for (int64_t row : rows)
+        for (const DatasetFieldRef &f : m_dataset->fieldsInOrder())
+            if (IsPartialText(getRowAtIndex(row).value(f->composedName)))
+                RetrieveValueFromDBAtRow(row, *f);
+}
+
 void SQLDatasetView::storeFetchedRow(const QVariantMap &values, int64_t row)
 {
     setRowAtIndex(values, row);
@@ -143,6 +159,7 @@ void SQLDatasetView::SaveLOBAs()
         return;
     if (leavesLargeValuesOut())
         RetrieveBLOBValueFromDBAtRow(selectedRow(), f);
+    readWholeTexts({selectedRow()});
     QVariant value = getCurrentRow().value(f.composedName);
     if (value.canConvert<FileObject>() && value.userType() == qMetaTypeId<FileObject>()) {
         FileObject file = value.value<FileObject>();

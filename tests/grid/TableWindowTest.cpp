@@ -5,6 +5,7 @@
 
 #include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
@@ -1015,5 +1016,17 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     const QString whole = text->getString();
     ASSERT_EQ(whole.size(), kLargeTextCharacters + 1);
     EXPECT_TRUE(whole.startsWith("xxxx") && whole.endsWith("xEND"));
+    closeWindow(window);
+
+    // Opened again, the row holds the beginning; copied, it carries the whole text.
+    window = openByDoubleClick("DOC");
+    ASSERT_NE(window, nullptr);
+    grid = window->datasetView();
+    ASSERT_TRUE(IsPartialText(grid->tableModel()->index(0, body).data(Qt::EditRole)));
+    grid->dbgrid()->selectionModel()->select(grid->tableModel()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QString copied = grid->copyAsValuesText(true, false);
+    EXPECT_TRUE(copied.startsWith("1\trenamed\txxx")) << copied.left(40).toStdString();
+    EXPECT_EQ(copied.size(), QString("1\trenamed\t").size() + kLargeTextCharacters + 1);
     closeWindow(window);
 }
