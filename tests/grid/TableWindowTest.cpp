@@ -1016,6 +1016,7 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     const QString whole = text->getString();
     ASSERT_EQ(whole.size(), kLargeTextCharacters + 1);
     EXPECT_TRUE(whole.startsWith("xxxx") && whole.endsWith("xEND"));
+    screenshot("tablewindow-large-text");
     closeWindow(window);
 
     // Opened again, the row holds the beginning; copied, it carries the whole text.
