@@ -31,7 +31,18 @@ uint64_t FetchedLobs::keep(bool clob, const char *bytes, size_t length)
     s.clob = clob;
     s.bytes.assign(bytes, length);
     s.length = clob ? characterCount(s.bytes) : s.bytes.size();
+    s.cursor = m_cursor;
+    m_bytes += length;
     return id;
+}
+
+void FetchedLobs::startCursor()
+{
+    ++m_cursor;
+    for (auto it = m_lobs.begin(); it != m_lobs.end() && m_bytes > m_keptBytes;) {
+        m_bytes -= it->second.bytes.size();
+        it = m_lobs.erase(it);
+    }
 }
 
 const FetchedLobs::Stored *FetchedLobs::find(uint64_t id, Writer &out) const

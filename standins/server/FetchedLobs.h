@@ -1,15 +1,17 @@
 #pragma once
 
-// LOB values of a session's open cursor that are too large to travel with their row. The row carries a
+// LOB values of a session's cursors that are too large to travel with their row. The row carries a
 // reference instead; the client library asks for the value's length and reads it piece by piece, as
-// the server's LOB locators work. The values stay until the session opens its next cursor.
+// the server's LOB locators work. The values of the open cursor stay; those of earlier cursors stay
+// while they take less than kKeptBytes, the oldest going first (their references then answer
+// ORA-22922).
 
 #include "standins/wire/Wire.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
-#include <unordered_map>
 
 namespace standin {
 
@@ -18,10 +20,14 @@ class FetchedLobs
 public:
     // Values up to this many bytes go with their row.
     static constexpr size_t kInlineBytes = 32768;
+    static constexpr size_t kKeptBytes = size_t{64} << 20;
+
+    explicit FetchedLobs(size_t keptBytes = kKeptBytes) : m_keptBytes(keptBytes) {}
 
     // Keeps a value (UTF-8 text of a CLOB, bytes of a BLOB) and answers its reference.
     uint64_t keep(bool clob, const char *bytes, size_t length);
-    void clear() { m_lobs.clear(); }
+    // A new cursor opens: earlier cursors' values beyond the kept bytes go.
+    void startCursor();
     size_t count() const { return m_lobs.size(); }
 
     // LobLength: reference -> the length (characters of a CLOB, bytes of a BLOB).
@@ -38,11 +44,15 @@ private:
         bool clob = false;
         std::string bytes;
         uint64_t length = 0; // in characters for a CLOB
+        uint64_t cursor = 0;
     };
     const Stored *find(uint64_t id, Writer &out) const;
 
-    std::unordered_map<uint64_t, Stored> m_lobs;
+    std::map<uint64_t, Stored> m_lobs; // by reference, oldest first
     uint64_t m_next = 1;
+    uint64_t m_cursor = 0;
+    size_t m_bytes = 0;
+    size_t m_keptBytes;
     // Where the last read of a CLOB ended, in characters and bytes.
     mutable uint64_t m_hintId = 0, m_hintUnit = 0;
     mutable size_t m_hintByte = 0;

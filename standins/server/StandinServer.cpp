@@ -3386,7 +3386,7 @@ private:
         m_cursor = st;
         m_cursorRow = rc == SQLITE_ROW;
         m_cursorLobs.clear();
-        m_cursorLobValues.clear();
+        m_cursorLobValues.startCursor();
         for (int i = 0; i < n; ++i)
             if (cols[static_cast<size_t>(i)].type == SQLT_CLOB ||
                 cols[static_cast<size_t>(i)].type == SQLT_BLOB)
@@ -3550,7 +3550,7 @@ private:
     uint32_t m_fetchWant = 256; // rows the last fetch asked for
     bool m_cursorRow = false;
     std::map<int, bool> m_cursorLobs; // the cursor's LOB columns: true for a CLOB
-    // Its large LOB values, which rows carry as references.
+    // The large LOB values of its cursors, which rows carry as references.
     standin::FetchedLobs m_cursorLobValues;
     plsql::OutputBuffer m_output;
     standin::MatchRules m_matching; // kept across schema switches

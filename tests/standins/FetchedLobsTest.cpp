@@ -142,7 +142,6 @@ TEST_F(StandinClient, LargeLobsAreReadByReference)
     EXPECT_EQ(OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT), OCI_NO_DATA);
     OCIHandleFree(st, OCI_HTYPE_STMT);
 
-    // A query's large values stay until the session's next query.
     OCIStmt *again = c.prepare("SELECT C FROM L WHERE ID = 3");
     ASSERT_EQ(OCIStmtExecute(c.svc, again, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
         << c.error();
@@ -153,9 +152,10 @@ TEST_F(StandinClient, LargeLobsAreReadByReference)
     ASSERT_EQ(OCIStmtFetch2(again, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT), OCI_SUCCESS) << c.error();
     EXPECT_TRUE(readLob(c, copy, true, 1, 0, 65536) == text);
     OCIHandleFree(again, OCI_HTYPE_STMT);
+    // An earlier query's values outlive the next query.
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM L"), "3");
-    EXPECT_EQ(OCILobGetLength(c.svc, c.err, copy, &length), OCI_ERROR);
-    EXPECT_EQ(c.error(&code), "ORA-22922: nonexistent LOB value");
+    ASSERT_EQ(OCILobGetLength(c.svc, c.err, copy, &length), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(length, 40003u);
     OCIDescriptorFree(copy, OCI_DTYPE_LOB);
     OCIDescriptorFree(clob, OCI_DTYPE_LOB);
     OCIDescriptorFree(blob, OCI_DTYPE_LOB);
