@@ -36,6 +36,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -1029,5 +1031,25 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     const QString copied = grid->copyAsValuesText(true, false);
     EXPECT_TRUE(copied.startsWith("1\trenamed\txxx")) << copied.left(40).toStdString();
     EXPECT_EQ(copied.size(), QString("1\trenamed\t").size() + kLargeTextCharacters + 1);
+    closeWindow(window);
+
+    // Saved to a file from a fresh opening, the text is written whole.
+    window = openByDoubleClick("DOC");
+    ASSERT_NE(window, nullptr);
+    grid = window->datasetView();
+    grid->dbgrid()->selectionModel()->setCurrentIndex(grid->tableModel()->index(0, body),
+                                                      QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(IsPartialText(grid->tableModel()->index(0, body).data(Qt::EditRole)));
+    grid->SaveLOBAs();
+    QFileDialog *panel = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+            panel = dialog;
+    ASSERT_NE(panel, nullptr);
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/body.txt";
+    emit panel->fileSelected(path);
+    panel->close();
+    EXPECT_EQ(QFileInfo(path).size(), kLargeTextCharacters + 1);
+    QFile::remove(path);
     closeWindow(window);
 }
