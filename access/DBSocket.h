@@ -37,6 +37,8 @@ public:
     virtual void setRecoversSourceTablesOfFields(bool recovers) = 0;
     virtual bool supportDoNotFetchBLOB() const = 0;
     virtual void setDoNotFetchBLOB() = 0;
+    // Large text values come as their beginning and their length (PartialText) instead of whole.
+    virtual void setLargeTextAsBeginning() {}
     virtual bool supportCursor() const = 0;
     virtual void setCursorOffset(uint64_t offset, uint64_t limit) = 0;
     virtual uint64_t numberOfColumns() const = 0;

@@ -2,6 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "access/FileObject.h"
+#include "access/PartialText.h"
 #include "access/SQLEncoding.h"
 #include "platform/NullValue.h"
 
@@ -10,6 +11,9 @@
 #include <string>
 
 namespace {
+
+// The universal type of CLOB and LONG columns.
+constexpr UniversalDbDataType kUDDTLargeText = 34;
 
 int conversionKind(UniversalDbDataType code, int32_t serverType)
 {
@@ -56,8 +60,15 @@ QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int
                                          UniversalDbDataType code, uint64_t encoding, bool isUnsigned,
                                          bool noCopy, int32_t serverType)
 {
-    if (kind == 1 || kind == 2 || kind == 4)
+    if (kind == 1 || kind == 2 || kind == 4) {
+        const char *beginning = nullptr;
+        uint64_t beginningBytes = 0, wholeLength = 0;
+        if (code == kUDDTLargeText &&
+            PartialText::fromRawForm(bytes, length, &beginning, &beginningBytes, &wholeLength))
+            return QVariant::fromValue(PartialText(stringFromCString(beginning, beginningBytes, encoding),
+                                                   static_cast<int64_t>(wholeLength)));
         return stringFromCString(bytes, length, encoding);
+    }
     if (kind == 3) {
         if (code == 6 || code == 7 || code == 9)
             return stringFromCString(bytes, length, encoding);

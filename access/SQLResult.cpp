@@ -194,6 +194,12 @@ void SQLResult::setDoNotFetchBLOB()
         m_resultPtr->setDoNotFetchBLOB();
 }
 
+void SQLResult::setLargeTextAsBeginning()
+{
+    if (m_resultPtr)
+        m_resultPtr->setLargeTextAsBeginning();
+}
+
 bool SQLResult::supportCursor() const
 {
     return m_resultPtr && m_resultPtr->supportCursor();

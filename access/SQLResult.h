@@ -42,6 +42,8 @@ public:
     void setRecoversSourceTablesOfFields(bool v);
     bool supportDoNotFetchBLOB() const;
     void setDoNotFetchBLOB();
+    // Before the first fetch: large text values come as PartialText, for grids that show them.
+    void setLargeTextAsBeginning();
     bool supportCursor() const;
     void setCursorOffset(uint64_t offset, uint64_t limit);
     void setAbsentOfBinaryData(bool v) { m_isAbsentOfBinaryData = v; }

@@ -5,6 +5,7 @@
 #include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDatasetView.h"
 
+#include "access/PartialText.h"
 #include "app/ApplicationFolders.h"
 
 #include <QApplication>
@@ -181,15 +182,17 @@ QString CellMarkText(int valueType)
     return valueType >= 0 && valueType < 7 ? QString::fromLatin1(marks[valueType]) : QString();
 }
 
-QString BoundedCellText(const QString &text)
+QString BoundedCellText(const QString &text, qsizetype wholeLength)
 {
-    if (text.size() <= kCellTextShownLength)
+    if (wholeLength < 0)
+        wholeLength = text.size();
+    if (text.size() <= kCellTextShownLength && wholeLength <= text.size())
         return text;
     // Laying out a text of millions of characters fails and paints nothing at all.
-    qsizetype cut = kCellTextShownLength;
-    if (text.at(cut - 1).isHighSurrogate())
+    qsizetype cut = std::min(kCellTextShownLength, text.size());
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
         --cut;
-    return text.left(cut) + QStringLiteral("\u2026 [%1 characters]").arg(text.size());
+    return text.left(cut) + QStringLiteral("\u2026 [%1 characters]").arg(wholeLength);
 }
 
 SQLDatasetTableModel::SQLDatasetTableModel(SQLDatasetView *grid, QObject *parent)
@@ -243,6 +246,10 @@ QVariant SQLDatasetTableModel::data(const QModelIndex &index, int role) const
             return CellMarkText(cell.valueType);
         if (cell.value.userType() == QMetaType::QString)
             return BoundedCellText(cell.value.toString());
+        if (IsPartialText(cell.value)) {
+            const PartialText partial = cell.value.value<PartialText>();
+            return BoundedCellText(partial.beginning(), partial.length());
+        }
         return cell.value;
     }
 }
@@ -342,7 +349,8 @@ void CustomTableCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
     // A find hit in the part of a long text that the cell does not paint marks nothing.
     if (!look.highlightRange.isNone() &&
         look.highlightRange.location + look.highlightRange.length > text.size() &&
-        index.data(Qt::EditRole).toString().size() > kCellTextShownLength)
+        (index.data(Qt::EditRole).toString().size() > kCellTextShownLength ||
+         IsPartialText(index.data(Qt::EditRole))))
         look.highlightRange = {};
     look.selectedFocused = (opt.state & QStyle::State_Selected) && (opt.state & QStyle::State_Active) &&
                            widget && widget->hasFocus();

@@ -112,7 +112,8 @@ QString CellMarkText(int valueType);
 // A cell paints at most this many characters of a text; a longer one shows its beginning and its
 // size, and the whole value stays the cell's (editing, the viewers, copying).
 constexpr qsizetype kCellTextShownLength = 1000;
-QString BoundedCellText(const QString &text);
+// wholeLength: the length of the whole value when text is only its beginning.
+QString BoundedCellText(const QString &text, qsizetype wholeLength = -1);
 
 class SQLDatasetTableModel : public QAbstractTableModel
 {

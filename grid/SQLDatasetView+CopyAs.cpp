@@ -48,6 +48,7 @@ QString SQLDatasetView::copyAsStatementsText(bool insert)
     if (rows.isEmpty() && !selection.columns.isEmpty())
         for (int64_t i = 0; i < numberOfRows(); ++i)
             rows.append(i);
+    readWholeTexts(rows);
     QStringList statements;
     for (int64_t row : rows)
         statements.append((insert ? getInsertStatementForRow(row) : getUpdateStatementForRow(row)) + u';');
@@ -78,6 +79,7 @@ QString SQLDatasetView::copyAsValuesText(bool withData, bool withFieldName)
         if (!byRows)
             for (int64_t i = 0; i < numberOfRows(); ++i)
                 rows.append(i);
+        readWholeTexts(rows);
         const FileObjectFormatter files;
         for (int64_t r : rows) {
             const QVariantMap row = getRowAtIndex(r);

@@ -4,6 +4,7 @@
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "platform/NullValue.h"
 
@@ -12,6 +13,16 @@
 namespace {
 
 constexpr int kValueNull = 1, kValueBLOB = 2, kValueRAW = 3, kValueTEXT = 4, kValueCLOB = 5, kValueLONG = 6;
+
+} // namespace
+
+namespace {
+
+// A large text held by its beginning is never typed over in a cell: the value pane reads it whole.
+bool holdsPartialText(SQLDatasetView &view, int shownColumn, int64_t row)
+{
+    return row >= 0 && IsPartialText(view.objectValueForTableColumn(shownColumn, row).value);
+}
 
 } // namespace
 
@@ -77,7 +88,7 @@ bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
     if (isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_editMode != 1) || f.typeIsBLOB() ||
         f.typeIsFile() || (f.typeIsText() && !m_display.showtextingrid))
         return false;
-    return true;
+    return !holdsPartialText(*this, shownColumn, selectedRow());
 }
 
 bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t row)
@@ -88,7 +99,7 @@ bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t row)
     const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
     if (leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
         RetrieveBLOBValueFromDBAtRow(row, f);
-    return true;
+    return !holdsPartialText(*this, shownColumn, row);
 }
 
 void SQLDatasetView::controlTextDidChange(int shownColumn)

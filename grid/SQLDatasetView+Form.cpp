@@ -7,6 +7,7 @@
 #include "grid/SQLDatasetView.h"
 
 #include "access/FileObject.h"
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "platform/NullValue.h"
 
@@ -259,6 +260,8 @@ void SQLDatasetView::updateForm()
             RetrieveBLOBValueFromDBAtRow(row, f);
         else if (m_display.previewbfile && f.typeIsFile())
             RetrieveBFLIEValueFromDBAtRow(row, f);
+        else if (IsPartialText(getRowAtIndex(row).value(column.identifier)))
+            RetrieveValueFromDBAtRow(row, f); // a form control holds the whole text
         const QVariantMap values = getRowAtIndex(row);
         if (!values.contains(column.identifier))
             continue;

@@ -5,12 +5,15 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/FileObject.h"
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
+#include "platform/Task.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -33,7 +36,34 @@ void SQLDatasetView::RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetF
     m_fetchedBlobValue[field.composedName][row] = true;
 }
 
-void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
+namespace {
+
+// One cell's value as the server answers it: the server's message, or the row's one value (none when
+// the row is gone).
+struct FetchedCellValue
+{
+    QString error;
+    QVariantList values;
+};
+
+FetchedCellValue FetchCellValue(SQLConnection *connection, const QString &sql)
+{
+    FetchedCellValue out;
+    connection->setAbsentOfBinaryData(false);
+    std::unique_ptr<SQLResult> result = connection->queryString(sql);
+    out.error = connection->getLastErrorMessage();
+    if (out.error.isEmpty() && (!result || result->fetchFields().size() != 1))
+        out.error = Localized(QStringLiteral("error"));
+    if (out.error.isEmpty())
+        out.values = result->fetchRowAsArray().toList();
+    if (result)
+        result->fetchIsOver();
+    return out;
+}
+
+} // namespace
+
+void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later)
 {
     if (!m_dataset)
         return;
@@ -64,19 +94,50 @@ void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField
     const QString sql = QStringLiteral("select %1 from %2 %3")
                             .arg(field.getUpdatePathUsingConnection(connection),
                                  FormatIdent2(m_dataset->tablePath(), connection), where);
-    connection->setAbsentOfBinaryData(false);
-    std::unique_ptr<SQLResult> result = connection->queryString(sql);
-    const QString error = connection->getLastErrorMessage();
-    if (!error.isEmpty() || !result || result->fetchFields().size() != 1) {
-        const QString message = error.isEmpty() ? Localized(QStringLiteral("error")) : error;
-        showSaveError(message);
+    const QString name = field.composedName;
+    // The answer goes into the row it was read for, while that row still holds what it held.
+    const auto store = [this, row, name, before = values.value(name)](const FetchedCellValue &fetched) {
+        if (!fetched.error.isEmpty()) {
+            showSaveError(fetched.error);
+            return false;
+        }
+        if (fetched.values.size() != 1)
+            return false; // the row is gone on the server: nothing changes
+        QVariantMap current = getRowAtIndex(row);
+        if (current.value(name) != before)
+            return false;
+        current.insert(name, fetched.values.first());
+        storeFetchedRow(current, row);
+        return true;
+    };
+    if (!later) {
+        FetchedCellValue fetched;
+        WithConnectionOnWorker(*connection, [&] { fetched = FetchCellValue(connection, sql); });
+        store(fetched);
         return;
     }
-    const QVariantList fetched = result->fetchRowAsArray().toList();
-    if (fetched.size() != 1)
-        return; // the row is gone on the server: nothing changes
-    values.insert(field.composedName, fetched.first());
-    storeFetchedRow(values, row);
+    RunTask<FetchedCellValue>(
+        connection->serialWorker(), this, m_editorPane.wholeValueRuns(),
+        [connection, sql](const TaskTicket &) { return FetchCellValue(connection, sql); },
+        [this, store](FetchedCellValue fetched) {
+            if (store(fetched))
+                m_editorPane.refreshEditorForCurrentCell();
+        });
+}
+
+void SQLDatasetView::readWholeTexts(QList<int64_t> rows)
+{
+    if (!m_dataset)
+        return;
+    if (rows.isEmpty())
+        for (int64_t i = 0; i < numberOfRows(); ++i)
+            rows.append(i);
+    // Inside a command: the window answers while the worker reads.
+    const WorkerWaitScope scope;
+    for (int64_t row : rows)
+        for (const DatasetFieldRef &f : m_dataset->fieldsInOrder())
+            if (IsPartialText(getRowAtIndex(row).value(f->composedName)))
+                RetrieveValueFromDBAtRow(row, *f);
 }
 
 void SQLDatasetView::storeFetchedRow(const QVariantMap &values, int64_t row)
@@ -98,6 +159,7 @@ void SQLDatasetView::SaveLOBAs()
         return;
     if (leavesLargeValuesOut())
         RetrieveBLOBValueFromDBAtRow(selectedRow(), f);
+    readWholeTexts({selectedRow()});
     QVariant value = getCurrentRow().value(f.composedName);
     if (value.canConvert<FileObject>() && value.userType() == qMetaTypeId<FileObject>()) {
         FileObject file = value.value<FileObject>();

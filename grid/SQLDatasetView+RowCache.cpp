@@ -1,6 +1,7 @@
 #include "grid/SQLDatasetView.h"
 
 #include "access/FileObject.h"
+#include "access/PartialText.h"
 #include "access/RawValueConversion.h"
 #include "access/SQLConnection.h"
 #include "platform/NullValue.h"
@@ -34,6 +35,13 @@ QByteArray rawCell(const QVariant &value, SQLConnection *connection, bool *isNul
         // The exists flag as the driver writes it: a file known to be missing reads back as missing.
         record[kFileRecordSize - 1] = file.status() == 2 ? 0 : 1;
         return record;
+    }
+    if (IsPartialText(value)) {
+        const PartialText partial = value.value<PartialText>();
+        const QByteArray beginning =
+            connection ? connection->cStringFromString(partial.beginning()) : partial.beginning().toUtf8();
+        return PartialText::rawForm(beginning.constData(), static_cast<size_t>(beginning.size()),
+                                    static_cast<uint64_t>(partial.length()));
     }
     const QString text = value.toString();
     return connection ? connection->cStringFromString(text) : text.toUtf8();

@@ -75,6 +75,8 @@ QVariantMap SQLDatasetView::fetchUpdatedRow(bool, int64_t row)
         }
         return {};
     }
+    if (m_dataset->fieldNamed(OracleExtraColumn_ROWID))
+        result->setLargeTextAsBeginning(); // the row goes back into the grid, read again by its ROWID
     return result->fetchRowAsDictionary().toMap();
 }
 

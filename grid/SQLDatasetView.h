@@ -370,7 +370,11 @@ public:
     // Large values fetched on demand
     bool leavesLargeValuesOut() const;
     void RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
-    void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
+    // Read on the connection's worker: at once (the window answers meanwhile inside a command), or later,
+    // stored and shown in the value pane when it arrives.
+    void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false);
+    // Before a command copies, exports or saves values: the rows' large texts read whole (all rows: none).
+    void readWholeTexts(QList<int64_t> rows);
     // Reads the server file of the row's server-file value; the read value stays with the selected
     // row (a missing file is kept as missing in the row) and is answered. Other values are answered
     // as they are.

@@ -149,6 +149,10 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
                     result->setDoNotFetchBLOB();
                 // The columns are known before the rows, so the owner can show the first block.
                 dataset->setFields(result->fetchFields());
+                // A grid shows the beginning of a large text where it can read the rest again by the
+                // row's ROWID (the value pane, copy and export do).
+                if (dataset->fieldNamed(OracleExtraColumn_ROWID))
+                    result->setLargeTextAsBeginning();
                 char error = 0;
                 auto fetchBlock = [&] {
                     std::lock_guard<std::mutex> rows(dataset->rowLock());

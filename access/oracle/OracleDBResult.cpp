@@ -1,5 +1,6 @@
 #include "access/oracle/OracleDBResult.h"
 
+#include "access/PartialText.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLEncoding.h"
 #include "access/oracle/OracleAPISocket.h"
@@ -17,6 +18,9 @@ namespace {
 
 constexpr ub4 kLongPiece = 32768;
 constexpr size_t kLobPiece = 65536;
+// A CLOB longer than this is read as its beginning when large text is kept short: the characters of
+// one piece, at most four bytes each.
+constexpr ub4 kLargeTextBeginning = kLobPiece / 4;
 constexpr uint64_t kFetchArrayRows = 256;
 
 bool isTimestamp(ub2 t)
@@ -467,6 +471,19 @@ void OracleDBResult::_handleLOB(oracle_fetch_field *f)
     }
     QByteArray value;
     std::unique_ptr<char[]> piece(new char[kLobPiece]);
+    if (f->defineType == SQLT_CLOB && m_fLargeTextAsBeginning && length > kLargeTextBeginning) {
+        oraub8 amount = 0, characters = kLargeTextBeginning;
+        sword rc = KrvOCILobRead2(svc, err, lob, &amount, &characters, 1, piece.get(), kLobPiece,
+                                  OCI_ONE_PIECE, nullptr, nullptr, charset, form);
+        m_oracleSocket->setStatus(rc);
+        if (rc == OCI_SUCCESS)
+            value = PartialText::rawForm(piece.get(), static_cast<size_t>(amount), length);
+        else
+            SystemLog(QString("read LOB error (%1): %2").arg(rc).arg(m_oracleSocket->getLastErrorMessage()));
+        KrvOCILobClose(svc, err, lob);
+        setConverted(f, value.constData(), static_cast<uint64_t>(value.size()));
+        return;
+    }
     ub1 which = OCI_FIRST_PIECE;
     for (;;) {
         // Both amounts 0: the whole LOB, piece by piece. A CLOB's character amount is always read and

@@ -72,6 +72,7 @@ public:
     }
     bool supportDoNotFetchBLOB() const override { return true; }
     void setDoNotFetchBLOB() override { m_fDoNotFetchBLOB = true; }
+    void setLargeTextAsBeginning() override { m_fLargeTextAsBeginning = true; }
     bool supportCursor() const override { return false; }
     void setCursorOffset(uint64_t, uint64_t) override {}
     uint64_t numberOfColumns() const override { return m_numFields; }
@@ -113,6 +114,7 @@ private:
     OracleAPISocket *m_oracleSocket;
     bool m_fRecoversSourceTablesOfFields = false;
     bool m_fDoNotFetchBLOB = false;
+    bool m_fLargeTextAsBeginning = false;
     // The statement handles of CURSOR(...) columns by position, one per row slot, kept for every fetch.
     std::map<ub4, std::vector<OCIStmt *>> m_cursorHandles;
 };

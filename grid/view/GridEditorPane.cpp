@@ -2,6 +2,9 @@
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 
+#include "access/PartialText.h"
+#include "platform/Task.h"
+
 void GridEditorPane::ToggleEditor(int kind)
 {
     if (!m_view.m_outlets.editor)
@@ -58,10 +61,7 @@ void GridEditorPane::refreshEditorForCurrentCell()
     if (!column || !column->field || !current.isValid())
         return;
     const int64_t row = current.row();
-    QVariant value = m_view.getRowAtIndex(row).value(column->identifier);
-    if (m_view.m_display.previewbfile && column->field->typeIsFile())
-        value = m_view.RetrieveBFLIEValueFromDBAtRow(row, *column->field);
-    NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, -1, 0);
+    NotifyEditorToRefreshWithData(paneValue(row, *column), column->field, column->identifier, row, -1, 0);
 }
 
 void GridEditorPane::refreshEditorAfterRowDidChangeInFormView()
@@ -78,8 +78,24 @@ void GridEditorPane::refreshEditorForFormControl(QWidget *control)
     if (!column || !column->field)
         return;
     const int64_t row = m_view.selectedRow();
-    QVariant value = m_view.getRowAtIndex(row).value(column->identifier);
-    if (m_view.m_display.previewbfile && column->field->typeIsFile())
-        value = m_view.RetrieveBFLIEValueFromDBAtRow(row, *column->field);
-    NotifyEditorToRefreshWithData(value, column->field, column->identifier, row, 0, 0);
+    NotifyEditorToRefreshWithData(paneValue(row, *column), column->field, column->identifier, row, 0, 0);
+}
+
+QVariant GridEditorPane::paneValue(int64_t row, const CustomTableColumn &column)
+{
+    QVariant value = m_view.getRowAtIndex(row).value(column.identifier);
+    if (m_view.m_display.previewbfile && column.field->typeIsFile())
+        value = m_view.RetrieveBFLIEValueFromDBAtRow(row, *column.field);
+    if (IsPartialText(value) && editorState() >= 0) {
+        m_view.RetrieveValueFromDBAtRow(row, *column.field, true);
+        return {};
+    }
+    return value;
+}
+
+TaskGeneration &GridEditorPane::wholeValueRuns()
+{
+    if (!m_wholeValueRuns)
+        m_wholeValueRuns = std::make_shared<TaskGeneration>();
+    return *m_wholeValueRuns;
 }

@@ -10,9 +10,12 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 
 class QWidget;
 class SQLDatasetView;
+class TaskGeneration;
+struct CustomTableColumn;
 
 class GridEditorPane
 {
@@ -33,6 +36,14 @@ public:
     void refreshEditorForCurrentCell();
     void refreshEditorForFormControl(QWidget *control);
 
+    // The runs reading whole values for the pane: a newer cell makes an older read's answer stale.
+    TaskGeneration &wholeValueRuns();
+
 private:
+    // The value the pane shows: a text held only by its beginning is read whole first, and shows once
+    // it arrives (the pane stays empty meanwhile, so its beginning is never edited as the value).
+    QVariant paneValue(int64_t row, const CustomTableColumn &column);
+
     SQLDatasetView &m_view;
+    std::shared_ptr<TaskGeneration> m_wholeValueRuns;
 };

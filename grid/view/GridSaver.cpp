@@ -8,6 +8,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "access/oracle/OracleLibrary.h"
@@ -71,6 +72,9 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
                 continue;
             f->newvalue = row ? row->value(f->composedName, KNullValue()) : f->newvalue;
         }
+        // A large text held by its beginning was not changed here: writing it back would cut it.
+        if (IsPartialText(f->newvalue))
+            continue;
         GridStatementColumn c;
         c.reference = f->getUpdatePathUsingConnection(connection);
         c.value = f->newvalue;

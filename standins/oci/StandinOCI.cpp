@@ -155,6 +155,7 @@ size_t valueNumberBytes(const Value &v, ub1 *out)
             return bytes;
         break;
     case Value::Null:
+    case Value::LobRef:
         break;
     }
     return numberBytes("0", out);
@@ -255,8 +256,14 @@ struct Lob : Handle
     bool open = false;
     // A temporary LOB lives in the session until OCILobFreeTemporary; freeing the locator keeps it.
     SvcCtx *temporaryIn = nullptr;
-    std::string reading; // what a piecewise read hands out, in the reader's character set
+    // A large fetched value stays on the server under this reference (0: the value is in data).
+    uint64_t serverRef = 0;
+    std::string reading; // what a piecewise read hands out next, in the reader's character set
     size_t readPos = 0;
+    // A read of a server-kept value: the next unit (character of a CLOB, byte otherwise, from 1) to ask
+    // for, the units still wanted (0: all) and whether the value's end was reached.
+    uint64_t nextUnit = 1, unitsLeft = 0;
+    bool bounded = false, sourceDone = true;
 };
 
 struct DateTime : Handle
@@ -749,7 +756,11 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
             lob->dir = s.substr(0, slash);
             lob->file = slash == std::string::npos ? "" : s.substr(slash + 1);
             lob->data.clear();
+        } else if (v.kind == Value::LobRef) {
+            lob->serverRef = static_cast<uint64_t>(v.i);
+            lob->data.clear();
         } else {
+            lob->serverRef = 0;
             lob->data = v.kind == Value::Text || v.kind == Value::Blob ? v.s : v.asText();
         }
         return true;
@@ -855,6 +866,8 @@ bool bindValue(const Bind *b, Value &out)
             return true;
         if (lob->isFile)
             out = Value::text(lob->dir + "/" + lob->file);
+        else if (lob->serverRef)
+            out = Value::lobRef(lob->serverRef);
         else
             out = b->dty == SQLT_CLOB ? Value::text(lob->data) : Value::blob(lob->data);
         return true;
@@ -1807,6 +1820,7 @@ extern "C" sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILob
     lob->isFile = false;
     lob->open = false;
     lob->temporaryIn = svc;
+    lob->serverRef = 0;
     lob->data.clear();
     return OCI_SUCCESS;
 }
@@ -1875,19 +1889,84 @@ extern "C" sword OCILobCharSetForm(OCIEnv *, OCIError *, const OCILobLocator *lo
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCILobGetLength(OCISvcCtx *, OCIError *, OCILobLocator *locp, ub4 *lenp)
+// The length of a value the server keeps, or a piece of it: `units` characters of a CLOB (bytes
+// otherwise) from `from` on, as the server's bytes (UTF-8 for a CLOB).
+static sword serverLobLength(OCISvcCtx *svchp, OCIError *errhp, const Lob *lob, uint64_t &length)
+{
+    SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    if (!svc || !svc->server)
+        return fail(errhp, oraError(3114));
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::LobLength)).u64(lob->serverRef);
+    std::string body;
+    sword rc = call(svc->server, errhp, req, body);
+    if (rc != OCI_ERROR)
+        length = standin::Reader(body).u64();
+    return rc;
+}
+
+static sword serverLobPiece(OCISvcCtx *svchp, OCIError *errhp, const Lob *lob, uint64_t from, uint64_t units,
+                            std::string &bytes, uint64_t &got, uint64_t &length)
+{
+    SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    if (!svc || !svc->server)
+        return fail(errhp, oraError(3114));
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::LobRead)).u64(lob->serverRef).u64(from).u64(units);
+    std::string body;
+    sword rc = call(svc->server, errhp, req, body);
+    if (rc == OCI_ERROR)
+        return rc;
+    standin::Reader r(body);
+    length = r.u64();
+    got = r.u64();
+    bytes = r.str();
+    return rc;
+}
+
+extern "C" sword OCILobGetLength(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub4 *lenp)
 {
     Lob *lob = asLob(locp);
     if (!lob || !lenp)
         return invalid();
+    if (lob->serverRef) {
+        uint64_t length = 0;
+        sword rc = serverLobLength(svchp, errhp, lob, length);
+        if (rc != OCI_ERROR)
+            *lenp = static_cast<ub4>(length);
+        return rc;
+    }
     *lenp = static_cast<ub4>(lob->clob ? utf8Chars(lob->data) : lob->data.size());
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
+// The first `units` characters of a CLOB's text (bytes of anything else) from the 1-based unit
+// `offset` on; 0 units: to the end.
+static std::string localLobUnits(const Lob *lob, oraub8 offset, oraub8 units)
+{
+    const std::string &data = lob->data;
+    auto unitEnd = [&](size_t pos, oraub8 count) {
+        if (!lob->clob)
+            return std::min<size_t>(data.size(), pos + std::min<oraub8>(count, data.size()));
+        while (pos < data.size() && count > 0) {
+            ++pos;
+            while (pos < data.size() && (static_cast<unsigned char>(data[pos]) & 0xC0) == 0x80)
+                ++pos;
+            --count;
+        }
+        return pos;
+    };
+    const size_t from = unitEnd(0, offset > 0 ? offset - 1 : 0);
+    const size_t to = units == 0 ? data.size() : unitEnd(from, units);
+    return data.substr(from, to - from);
+}
+
+extern "C" sword OCILobRead2(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
                              oraub8 *char_amtp, oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *,
                              OCICallbackLobRead2, ub2 csid, ub1 csfrm)
 {
+    // A server-kept value is asked for this many units at a time.
+    constexpr uint64_t kServerPieceUnits = 262144;
     Lob *lob = asLob(locp);
     if (!lob || !bufp || !byte_amtp)
         return invalid();
@@ -1896,39 +1975,69 @@ extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, 
         return fail(errhp, oraError(24801));
     if (lob->isFile && !lob->open)
         return fail(errhp, oraError(22289, {"FILEREAD"}));
+    const ub2 readerCharset = charsetOf(lob, csid, csfrm ? csfrm : lob->csform);
+    auto toReader = [&](const std::string &bytes) {
+        return lob->clob ? standin::serverToClient(readerCharset, bytes) : bytes;
+    };
     if (piece == OCI_FIRST_PIECE || piece == OCI_ONE_PIECE) {
-        lob->reading =
-            lob->clob ? standin::serverToClient(charsetOf(lob, csid, csfrm ? csfrm : lob->csform), lob->data)
-                      : lob->data;
-        // The offset counts characters of a CLOB and bytes of anything else, from 1.
-        size_t pos = 0;
-        oraub8 skip = offset > 0 ? offset - 1 : 0;
-        if (lob->clob) {
-            while (pos < lob->reading.size() && skip > 0) {
-                ++pos;
-                while (pos < lob->reading.size() &&
-                       (static_cast<unsigned char>(lob->reading[pos]) & 0xC0) == 0x80)
-                    ++pos;
-                --skip;
-            }
-        } else {
-            pos = std::min<size_t>(skip, lob->reading.size());
-        }
-        lob->readPos = pos;
+        if (offset == 0)
+            return fail(errhp, oraError(24801));
+        // The amount: characters of a CLOB when given, else bytes; 0 reads to the end.
+        const oraub8 amount = lob->clob && *char_amtp ? *char_amtp : *byte_amtp;
+        lob->bounded = amount != 0;
+        lob->unitsLeft = amount;
+        lob->nextUnit = offset;
+        lob->readPos = 0;
+        lob->reading.clear();
+        lob->sourceDone = lob->serverRef == 0;
+        if (!lob->serverRef)
+            lob->reading = toReader(localLobUnits(lob, offset, amount));
+    } else if (piece != OCI_NEXT_PIECE) {
+        return fail(errhp, oraError(24801));
     }
-    const std::string &from = lob->reading;
-    if (lob->readPos > from.size())
-        return fail(errhp, oraError(22275));
-    size_t n = std::min<size_t>(from.size() - lob->readPos, bufl);
-    if (lob->clob && lob->readPos + n < from.size())
-        while (n > 0 && (static_cast<unsigned char>(from[lob->readPos + n]) & 0xC0) == 0x80)
-            --n; // never split a character between pieces
-    memcpy(bufp, from.data() + lob->readPos, n);
-    *byte_amtp = n;
+    // Fills the reading buffer from the server when it is used up.
+    auto refill = [&]() -> sword {
+        if (lob->sourceDone || lob->readPos < lob->reading.size())
+            return OCI_SUCCESS;
+        const uint64_t units = lob->bounded ? std::min(lob->unitsLeft, kServerPieceUnits) : kServerPieceUnits;
+        std::string bytes;
+        uint64_t got = 0, length = 0;
+        sword rc = serverLobPiece(svchp, errhp, lob, lob->nextUnit, units, bytes, got, length);
+        if (rc == OCI_ERROR)
+            return rc;
+        lob->reading = toReader(bytes);
+        lob->readPos = 0;
+        lob->nextUnit += got;
+        if (lob->bounded)
+            lob->unitsLeft -= std::min(lob->unitsLeft, got);
+        lob->sourceDone = got == 0 || lob->nextUnit > length || (lob->bounded && lob->unitsLeft == 0);
+        return OCI_SUCCESS;
+    };
+    size_t written = 0;
+    oraub8 characters = 0;
+    char *out = static_cast<char *>(bufp);
+    while (written < bufl) {
+        if (refill() == OCI_ERROR)
+            return OCI_ERROR;
+        const std::string &from = lob->reading;
+        if (lob->readPos >= from.size())
+            break;
+        size_t n = std::min<size_t>(from.size() - lob->readPos, bufl - written);
+        if (lob->clob && lob->readPos + n < from.size())
+            while (n > 0 && (static_cast<unsigned char>(from[lob->readPos + n]) & 0xC0) == 0x80)
+                --n; // never split a character between pieces
+        if (n == 0)
+            break;
+        memcpy(out + written, from.data() + lob->readPos, n);
+        characters += lob->clob ? utf8Chars(from.substr(lob->readPos, n)) : n;
+        lob->readPos += n;
+        written += n;
+    }
+    *byte_amtp = written;
     if (char_amtp)
-        *char_amtp = lob->clob ? utf8Chars(from.substr(lob->readPos, n)) : n;
-    lob->readPos += n;
-    return lob->readPos < from.size() ? OCI_NEED_DATA : OCI_SUCCESS;
+        *char_amtp = characters;
+    const bool more = lob->readPos < lob->reading.size() || !lob->sourceDone;
+    return more && piece != OCI_ONE_PIECE ? OCI_NEED_DATA : OCI_SUCCESS;
 }
 
 extern "C" sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
@@ -1940,6 +2049,9 @@ extern "C" sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp,
         return invalid();
     if (lob->clob && !char_amtp)
         return fail(errhp, oraError(24801));
+    // A selected value is read-only: writing it needs its row locked (SELECT ... FOR UPDATE).
+    if (lob->serverRef)
+        return fail(errhp, oraError(22920));
     std::string bytes(static_cast<const char *>(bufp), buflen);
     if (lob->clob)
         bytes = standin::clientToServer(charsetOf(lob, csid, csfrm ? csfrm : lob->csform), bytes);

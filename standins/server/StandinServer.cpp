@@ -15,6 +15,7 @@
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
 #include "standins/server/FetchAhead.h"
+#include "standins/server/FetchedLobs.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
 #include "standins/server/JavaObjects.h"
@@ -635,6 +636,14 @@ public:
             case standin::Op::TemporaryLob:
                 standin::answerTemporaryLob(m_sid, in, out);
                 break;
+            case standin::Op::LobLength:
+                m_cursorLobValues.answerLength(in, out);
+                break;
+            case standin::Op::LobRead:
+                if (answerKilled(out))
+                    break;
+                m_cursorLobValues.answerRead(in, out);
+                break;
             case standin::Op::Faults:
                 setFaults(in, out);
                 break;
@@ -1103,6 +1112,7 @@ private:
                 sqlite3_bind_blob(st, i + 1, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
                 break;
             case Value::Null:
+            case Value::LobRef: // resolved when the binds arrive
                 sqlite3_bind_null(st, i + 1);
                 break;
             }
@@ -1198,8 +1208,14 @@ private:
         uint8_t autoCommit = in.u8();
         uint32_t nbinds = in.u32();
         std::vector<Value> binds;
-        for (uint32_t i = 0; i < nbinds && in.ok(); ++i)
+        for (uint32_t i = 0; i < nbinds && in.ok(); ++i) {
             binds.push_back(in.value());
+            // A fetched locator bound again stands for its value.
+            if (binds.back().kind == Value::LobRef && !m_cursorLobValues.resolve(binds.back())) {
+                fail(out, oraError(22922));
+                return;
+            }
+        }
         // The room of each bind's buffer, from clients that send it.
         std::vector<size_t> bindRooms;
         for (uint32_t i = 0; i < nbinds && in.ok() && !in.atEnd(); ++i)
@@ -2067,6 +2083,7 @@ private:
         case Value::Blob:
             return plsql::Value::str(std::move(v.s));
         case Value::Null:
+        case Value::LobRef: // resolved when the binds arrive
             break;
         }
         return {};
@@ -3369,10 +3386,11 @@ private:
         m_cursor = st;
         m_cursorRow = rc == SQLITE_ROW;
         m_cursorLobs.clear();
+        m_cursorLobValues.startCursor();
         for (int i = 0; i < n; ++i)
             if (cols[static_cast<size_t>(i)].type == SQLT_CLOB ||
                 cols[static_cast<size_t>(i)].type == SQLT_BLOB)
-                m_cursorLobs.insert(i);
+                m_cursorLobs.emplace(i, cols[static_cast<size_t>(i)].type == SQLT_CLOB);
         return true;
     }
 
@@ -3415,9 +3433,15 @@ private:
         while (count < want && m_cursorRow) {
             for (int i = 0; i < n; ++i) {
                 // What a function left empty is NULL; an empty LOB stays a LOB.
-                if (sqlite3_column_type(m_cursor, i) == SQLITE_TEXT &&
-                    sqlite3_column_bytes(m_cursor, i) == 0 && !m_cursorLobs.count(i))
+                const int type = sqlite3_column_type(m_cursor, i);
+                const auto lob = m_cursorLobs.find(i);
+                if (type == SQLITE_TEXT && sqlite3_column_bytes(m_cursor, i) == 0 &&
+                    lob == m_cursorLobs.end())
                     rows.value(Value{});
+                else if (lob != m_cursorLobs.end() && (type == SQLITE_TEXT || type == SQLITE_BLOB) &&
+                         static_cast<size_t>(sqlite3_column_bytes(m_cursor, i)) >
+                             standin::FetchedLobs::kInlineBytes)
+                    rows.value(Value::lobRef(keepLobValue(i, lob->second)));
                 else
                     writeColumnValue(rows, m_cursor, i);
             }
@@ -3446,6 +3470,15 @@ private:
             if (std::optional<OraError> err = stepRows(m_ahead.rows(), kStep, count, &m_ahead))
                 m_ahead.fail(*err);
         }
+    }
+
+    uint64_t keepLobValue(int column, bool clob)
+    {
+        const bool text = sqlite3_column_type(m_cursor, column) == SQLITE_TEXT;
+        const char *p = text ? reinterpret_cast<const char *>(sqlite3_column_text(m_cursor, column))
+                             : static_cast<const char *>(sqlite3_column_blob(m_cursor, column));
+        return m_cursorLobValues.keep(clob, p ? p : "",
+                                      static_cast<size_t>(sqlite3_column_bytes(m_cursor, column)));
     }
 
     bool requestWaiting() const
@@ -3516,7 +3549,9 @@ private:
     standin::FetchAhead m_ahead;
     uint32_t m_fetchWant = 256; // rows the last fetch asked for
     bool m_cursorRow = false;
-    std::set<int> m_cursorLobs; // the cursor's LOB columns
+    std::map<int, bool> m_cursorLobs; // the cursor's LOB columns: true for a CLOB
+    // The large LOB values of its cursors, which rows carry as references.
+    standin::FetchedLobs m_cursorLobValues;
     plsql::OutputBuffer m_output;
     standin::MatchRules m_matching; // kept across schema switches
     plsql::SessionState m_plsql;    // package state of this session

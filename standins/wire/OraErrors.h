@@ -210,6 +210,8 @@ inline constexpr OraMessage kOraMessages[] = {
     {22289, "cannot perform %s operation on an unopened file or LOB"},
     {22293, "LOB already opened"},
     {22305, "attribute/element not found"},
+    {22920, "row containing the LOB value is not locked"},
+    {22922, "nonexistent LOB value"},
     {23401, "materialized view %s does not exist"},
     {24300, "bad value for mode"},
     {24309, "already connected to a server"},

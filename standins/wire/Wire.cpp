@@ -152,6 +152,7 @@ std::string Value::asText() const
     case Blob:
         return s;
     case Null:
+    case LobRef:
         break;
     }
     return {};
@@ -162,6 +163,7 @@ Writer &Writer::value(const Value &v)
     u8(v.kind);
     switch (v.kind) {
     case Value::Integer:
+    case Value::LobRef:
         i64(v.i);
         break;
     case Value::Real: {
@@ -212,6 +214,7 @@ void Reader::valueInto(Value &v)
     v.s.clear();
     switch (v.kind) {
     case Value::Integer:
+    case Value::LobRef:
         v.i = i64();
         break;
     case Value::Real: {

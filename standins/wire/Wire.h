@@ -24,6 +24,9 @@ enum class Op : uint8_t {
     // Test control, served only with --fault-control: the fault switches (32-bit failing statement, its
     // ORA number, signed fetches before a drop, refused logon); answers the faults struck since the last.
     Faults = 9,
+    // A LOB of the open cursor sent as a reference (FetchedLobs.h): its length, and a piece of it.
+    LobLength = 10,
+    LobRead = 11,
 };
 enum class Reply : uint8_t { Ok = 0, Info = 1, Error = 2 };
 
@@ -33,7 +36,8 @@ inline constexpr char kCursorValueTag[] = "\x01KORVANE-CURSOR\x01";
 // One value of a row or a bind: SQLite's storage classes.
 struct Value
 {
-    enum Kind : uint8_t { Null = 0, Integer = 1, Real = 2, Text = 3, Blob = 4 } kind = Null;
+    // LobRef: a LOB the server keeps for the open cursor, i its reference.
+    enum Kind : uint8_t { Null = 0, Integer = 1, Real = 2, Text = 3, Blob = 4, LobRef = 5 } kind = Null;
     int64_t i = 0;
     double d = 0;
     std::string s; // text or blob bytes
@@ -42,6 +46,7 @@ struct Value
     static Value blob(std::string v) { return Value{Blob, 0, 0, std::move(v)}; }
     static Value integer(int64_t v) { return Value{Integer, v, 0, {}}; }
     static Value real(double v) { return Value{Real, 0, v, {}}; }
+    static Value lobRef(uint64_t id) { return Value{LobRef, static_cast<int64_t>(id), 0, {}}; }
     bool isNull() const { return kind == Null; }
     // The value as text: integers and reals in decimal, blobs as their bytes.
     std::string asText() const;

@@ -1,4 +1,5 @@
 #include "access/FileObject.h"
+#include "access/PartialText.h"
 #include "access/RawValueConversion.h"
 #include "platform/NullValue.h"
 #include "support/access/ScriptedSocket.h"
@@ -38,6 +39,8 @@ TEST(RawValues, ConvertedByUniversalType)
         {"small integer", "12", 1, 3, false, false, QVariant(12)},
         {"empty number", "", 3, 3, false, false, QVariant(QString(""))},
         {"decimal stays text", "3.14", 9, 3, false, false, QVariant(QString("3.14"))},
+        {"a large text held by its beginning", PartialText::rawForm("abc", 3, 100000), 34, 3, false, false,
+         QVariant::fromValue(PartialText("abc", 100000))},
         {"double stays text", "1e300", 7, 3, false, false, QVariant(QString("1e300"))},
         {"date text", "2020-01-01 10:00:00", 13, 3, false, false, QVariant(QString("2020-01-01 10:00:00"))},
         {"text", "Zoë", 30, 3, false, false, QVariant(QString::fromUtf8("Zoë"))},

@@ -14,6 +14,7 @@
 #include "grid/SQLExecuter.h"
 #include "support/RunEventsUntil.h"
 
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
@@ -419,8 +420,13 @@ TEST_F(GridLoading, AHugeTextCellShowsItsBeginningAndItsSizeBounded)
     EXPECT_TRUE(shown.startsWith(QString(100, 'x'))) << shown.left(200).toStdString();
     EXPECT_TRUE(shown.contains("100000000 characters")) << shown.right(100).toStdString();
     EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(), "short");
-    // The whole value stays the cell's for editing and the viewers.
-    EXPECT_EQ(model->data(model->index(0, 1), Qt::EditRole).toString().size(), 100000000);
+    // The cell holds the beginning and the length, not the value; it is not typed over in the grid.
+    const QVariant held = model->data(model->index(0, 1), Qt::EditRole);
+    ASSERT_TRUE(IsPartialText(held));
+    EXPECT_EQ(held.value<PartialText>().length(), 100000000);
+    EXPECT_LE(held.value<PartialText>().beginning().size(), 65536);
+    EXPECT_FALSE(owner.grid->shouldEditTableColumn(1, 0));
+    EXPECT_TRUE(owner.grid->shouldEditTableColumn(1, 1));
 
     // Painted, the cell shows ink where an empty cell shows none.
     const auto ink = [&](int row) {

@@ -8,6 +8,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/tools/RowToQueryWrapper.h"
@@ -840,3 +841,37 @@ INSTANTIATE_TEST_SUITE_P(BothCommitModes, GridSavingKill, ::testing::Values(true
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("Autocommit") : std::string("ManualCommit");
                          });
+
+// A pasted batch writes every column of its rows, but a large text the row holds only by its
+// beginning stays out of the statement, so the server keeps the whole text.
+TEST_F(GridSaving, ABatchLeavesATextHeldByItsBeginningAsItIs)
+{
+    run("ALTER TABLE T ADD (BODY CLOB)");
+    run("UPDATE T SET BODY = REPLACE(HEX(ZEROBLOB(50000)), '0', 'y') WHERE ID = 1");
+    run("UPDATE T SET BODY = 'short' WHERE ID = 2");
+    run("COMMIT");
+    load();
+    ASSERT_TRUE(IsPartialText(grid()->getRowAtIndex(0).value("BODY")));
+    pasteNames(grid(), 2);
+    ASSERT_TRUE(IsPartialText(grid()->getRowAtIndex(0).value("BODY")))
+        << "the pasted row keeps the beginning";
+    const QList<QVariant> &batch = grid()->dataset()->getContentForBatchUpdate();
+    const auto statement = [&](int entry) {
+        return batch[entry].toMap().value("sql").toString().toStdString();
+    };
+    EXPECT_EQ(statement(0),
+              QString("update \"S\".\"T\" set \"ID\"=:1, \"NAME\"=:2, \"NOTE\"=:3 where ROWID='%1'")
+                  .arg(rowid(0))
+                  .toStdString());
+    EXPECT_EQ(
+        statement(1),
+        QString("update \"S\".\"T\" set \"ID\"=:1, \"NAME\"=:2, \"NOTE\"=:3, \"BODY\"=:4 where ROWID='%1'")
+            .arg(rowid(1))
+            .toStdString());
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    grid()->Commit();
+    EXPECT_EQ(stored("select NAME || ' ' || LENGTH(BODY) from T where ID = 1").toStdString(), "p1 100000");
+    EXPECT_EQ(stored("select NAME || ' ' || BODY from T where ID = 2").toStdString(), "p2 short");
+}

@@ -5,6 +5,7 @@
 
 #include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
@@ -35,6 +36,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -51,6 +54,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -64,13 +69,15 @@ protected:
                                "CREATE VIEW EMP_V AS SELECT ENAME FROM EMP"};
         for (int i = 1; i <= 25; ++i)
             statements << QString("INSERT INTO EMP VALUES (%1, 'E%1')").arg(i);
-        runAsScott(statements);
+        runAsScott(statements + moreTables());
         SetUserDefaultValue("preferences", QVariantMap{{"fLimitRecords", true}, {"rpp", 10}});
         saveConnection("KORVANE_DEMO", "scott");
         InstallTableDataWindow();
         main = started();
         openSchema();
     }
+    // Tables a group of tests adds to the schema before the window starts.
+    virtual QStringList moreTables() const { return {}; }
     void TearDown() override
     {
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
@@ -906,3 +913,143 @@ TEST_F(TableWindow, AThousandColumnTableOpensWhileTheWindowAnswers)
 }
 
 } // namespace
+
+namespace {
+
+// The process's resident memory in kilobytes: now, or at its peak since the last reset.
+long residentKilobytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(strlen(field)));
+    return -1;
+}
+
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+constexpr long kLargeTextCharacters = 24000000;
+
+// A table whose one row holds a text of 24,000,000 characters, made on the server.
+class TableWindowLargeText : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE DOC (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), BODY CLOB)",
+                QString("INSERT INTO DOC VALUES (1, 'first', REPLACE(HEX(ZEROBLOB(%1)), '0', 'x') || 'END')")
+                    .arg(kLargeTextCharacters / 2 - 1)};
+    }
+};
+
+} // namespace
+
+// Opening the table costs far less than the text's size: the cell holds its beginning and its length.
+// The value pane reads the whole text; a save of another column leaves the text as it is.
+TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
+{
+    InstallEditorViewers();
+    const auto viewers = qScopeGuard([] {
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    });
+    const long before = residentKilobytes("VmRSS:");
+    resetPeakResident();
+    TableView *window = openByDoubleClick("DOC");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 1) << window->sqlExecuter()->lastErrorMessage().toStdString();
+    const long growth = residentKilobytes("VmHWM:") - before;
+    EXPECT_LT(growth, kLargeTextCharacters / 1024 / 4) << "kilobytes more at the peak of the opening";
+    const int body = 2; // ID, NAME, BODY
+    const QModelIndex cell = grid->tableModel()->index(0, body);
+    const QString shown = cell.data(Qt::DisplayRole).toString();
+    EXPECT_TRUE(shown.startsWith(QString(100, 'x'))) << shown.left(200).toStdString();
+    EXPECT_TRUE(shown.endsWith(QString("[%1 characters]").arg(kLargeTextCharacters + 1)))
+        << shown.right(60).toStdString();
+    grid->dbgrid()->setFocus();
+    grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    grid->dbgrid()->edit(cell);
+    EXPECT_EQ(grid->dbgrid()->indexWidget(cell), nullptr) << "the beginning is not typed over in the cell";
+
+    // Another column edited and saved: the text on the server stays whole.
+    const QModelIndex name = grid->tableModel()->index(0, 1);
+    grid->dbgrid()->selectionModel()->setCurrentIndex(name, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    grid->dbgrid()->edit(name);
+    auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(name));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "renamed");
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
+    window->menuAction("ApplyButton:")->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while ((grid->isThreadRunning() || grid->state() != kGridBrowse) && clock.elapsed() < 20000)
+        QTest::qWait(10);
+    if (grid->needCommit())
+        window->menuAction("Commit:")->trigger();
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM DOC WHERE ID = 1"), "renamed");
+    EXPECT_EQ(queryAsScott("SELECT LENGTH(BODY) FROM DOC WHERE ID = 1"),
+              QString::number(kLargeTextCharacters + 1));
+    EXPECT_EQ(queryAsScott("SELECT SUBSTR(BODY, -4) FROM DOC WHERE ID = 1"), "xEND");
+    EXPECT_TRUE(grid->tableModel()
+                    ->index(0, body)
+                    .data(Qt::DisplayRole)
+                    .toString()
+                    .endsWith(QString("[%1 characters]").arg(kLargeTextCharacters + 1)))
+        << "the saved row is read back by its beginning";
+
+    // The text pane shows the whole value once it has read it, the window answering meanwhile.
+    window->ToggleTextEditor();
+    ASSERT_EQ(grid->editorState(), kEditorText);
+    grid->dbgrid()->setCurrentIndex(grid->tableModel()->index(0, body));
+    auto *text = dynamic_cast<TextEditorController *>(grid->editor()->getCurrentEditor());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->getString(), shown) << "no beginning in the pane, where it could be edited as the value";
+    clock.restart();
+    while (text->getString().size() != kLargeTextCharacters + 1 && clock.elapsed() < 60000)
+        QTest::qWait(20);
+    const QString whole = text->getString();
+    ASSERT_EQ(whole.size(), kLargeTextCharacters + 1);
+    EXPECT_TRUE(whole.startsWith("xxxx") && whole.endsWith("xEND"));
+    screenshot("tablewindow-large-text");
+    closeWindow(window);
+
+    // Opened again, the row holds the beginning; copied, it carries the whole text.
+    window = openByDoubleClick("DOC");
+    ASSERT_NE(window, nullptr);
+    grid = window->datasetView();
+    ASSERT_TRUE(IsPartialText(grid->tableModel()->index(0, body).data(Qt::EditRole)));
+    grid->dbgrid()->selectionModel()->select(grid->tableModel()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QString copied = grid->copyAsValuesText(true, false);
+    EXPECT_TRUE(copied.startsWith("1\trenamed\txxx")) << copied.left(40).toStdString();
+    EXPECT_EQ(copied.size(), QString("1\trenamed\t").size() + kLargeTextCharacters + 1);
+    closeWindow(window);
+
+    // Saved to a file from a fresh opening, the text is written whole.
+    window = openByDoubleClick("DOC");
+    ASSERT_NE(window, nullptr);
+    grid = window->datasetView();
+    grid->dbgrid()->selectionModel()->setCurrentIndex(grid->tableModel()->index(0, body),
+                                                      QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(IsPartialText(grid->tableModel()->index(0, body).data(Qt::EditRole)));
+    grid->SaveLOBAs();
+    QFileDialog *panel = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+            panel = dialog;
+    ASSERT_NE(panel, nullptr);
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/body.txt";
+    emit panel->fileSelected(path);
+    panel->close();
+    EXPECT_EQ(QFileInfo(path).size(), kLargeTextCharacters + 1);
+    QFile::remove(path);
+    closeWindow(window);
+}

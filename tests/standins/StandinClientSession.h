@@ -5,6 +5,7 @@
 
 #include "access/oracle/OracleClientAPI.h"
 #include "standins/StandinServerProcess.h"
+#include "standins/wire/Wire.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,14 @@ struct Client
         return out;
     }
 };
+
+// A login frame of the wire itself, for tests of the server's own answers.
+inline standin::Writer loginRequest(const std::string &user, const std::string &password)
+{
+    standin::Writer login;
+    login.u8(static_cast<uint8_t>(standin::Op::Login)).str(user).str(password).u8(0).str("").u32(0);
+    return login;
+}
 
 // Every row of a statement, its columns as text joined by "|" (NULL as "<null>"); "<error>" when it
 // fails.

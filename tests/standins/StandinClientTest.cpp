@@ -888,8 +888,7 @@ TEST_F(StandinClient, SecondLogonOnOneSessionAnswersItsOwnNumber)
 {
     const int fd = standin::connectTo("127.0.0.1", server->port());
     ASSERT_GE(fd, 0);
-    standin::Writer login;
-    login.u8(static_cast<uint8_t>(standin::Op::Login)).str("scott").str("tiger").u8(0).str("").u32(0);
+    const standin::Writer login = korvane::test::loginRequest("scott", "tiger");
     std::string reply;
     ASSERT_TRUE(standin::sendFrame(fd, login.bytes()) && standin::recvFrame(fd, reply));
     EXPECT_EQ(standin::Reader(reply).u8(), static_cast<uint8_t>(standin::Reply::Ok));

@@ -5,6 +5,8 @@
 #include "OracleTestSupport.h"
 
 #include "access/BindSQL.h"
+#include "access/PartialText.h"
+#include "access/RawValueConversion.h"
 #include "access/SQLDatasetField.h"
 #include "access/oracle/OracleAPISocket.h"
 
@@ -114,6 +116,56 @@ TEST_F(OracleClientCalls, LobBindsRoundTripAndLeaveNoTemporaryLob)
         EXPECT_EQ(temporaryLobsLeft(*socket), "0");
         const std::vector<std::optional<std::string>> expected = {clob, blob};
         EXPECT_EQ(onlyRow(*socket, "SELECT C, B FROM L WHERE ID = " + std::to_string(id)), expected);
+    }
+}
+
+// Asked for by a grid, a text longer than one piece's characters comes as its beginning and its
+// length; up to the bound, and when not asked for, it comes whole.
+TEST_F(OracleClientCalls, LargeTextsComeAsTheirBeginningWhenAsked)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    exec(*socket, "CREATE TABLE G (ID NUMBER, C CLOB)");
+    exec(*socket, "INSERT INTO G VALUES (1, REPLACE(HEX(ZEROBLOB(8192)), '0', 'a'))");
+    exec(*socket, "INSERT INTO G VALUES (2, REPLACE(HEX(ZEROBLOB(8192)), '0', 'a') || 'b')");
+    exec(*socket, "INSERT INTO G VALUES (3, REPLACE(HEX(ZEROBLOB(10000)), '0', '" + kSmile + "'))");
+    const QString smiles = QString::fromStdString(kSmile).repeated(16384);
+    const struct
+    {
+        bool asked;
+        int row;
+        QVariant expected;
+    } cases[] = {
+        {true, 0, QString(16384, 'a')},
+        {true, 1, QVariant::fromValue(PartialText(QString(16384, 'a'), 16385))},
+        {true, 2, QVariant::fromValue(PartialText(smiles, 20000))},
+        {false, 1, QString(16384, 'a') + 'b'},
+        {false, 2, QString::fromStdString(kSmile).repeated(20000)},
+    };
+    for (const bool asked : {true, false}) {
+        ASSERT_EQ(run(*socket, "SELECT C FROM G ORDER BY ID"), 0)
+            << socket->getLastErrorMessage().toStdString();
+        std::shared_ptr<DBResult> result = socket->getLastDbResult();
+        ASSERT_TRUE(result);
+        if (asked)
+            result->setLargeTextAsBeginning();
+        tabu_table table;
+        tabu_table_alloc(&table, 1);
+        while (result->fetchRowsMaxCount(&table, 100) > 0) {
+        }
+        ASSERT_EQ(table.row_count, 3u);
+        for (const auto &c : cases) {
+            if (c.asked != asked)
+                continue;
+            SCOPED_TRACE(testing::Message() << (asked ? "asked, row " : "whole, row ") << c.row);
+            const tabu_row *row = tabu_table_row(&table, static_cast<uint64_t>(c.row));
+            const QVariant value = ObjectFromRawDataWithUDDT(row->values[0], row->lengths[0], 34,
+                                                             result->encoding(), false, 3, false, false, 3);
+            EXPECT_EQ(value.userType(), c.expected.userType());
+            EXPECT_TRUE(value == c.expected);
+            EXPECT_LE(row->lengths[0], asked ? 65600u : 80000u);
+        }
+        tabu_table_free(table);
     }
 }
 

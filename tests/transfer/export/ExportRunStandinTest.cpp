@@ -5,6 +5,7 @@
 
 #include "model/OracleStandinFixture.h"
 
+#include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "grid/SQLDatasetView.h"
@@ -176,6 +177,18 @@ protected:
         ExportRun(host, made).run();
         EXPECT_FALSE(host.isRunningInLongTerm.load());
         EXPECT_EQ(host.ended, 1);
+    }
+    // Exports the chosen rows of a data window's grid into the file; answers the run's log.
+    QString exportGridRows(SQLDatasetView &grid, const std::shared_ptr<SQLExecuter> &executer,
+                           const QList<int64_t> &chosen, int type, const QString &table, const QString &file)
+    {
+        HeadlessHost picked;
+        picked.selected = chosen;
+        ExportJob fromGrid = job(type, {entry<TAdmTable>(table, file)});
+        fromGrid.executer = executer;
+        fromGrid.sourceGrid = &grid;
+        start(picked, fromGrid);
+        return picked.log;
     }
     QString head() const { return QString::fromLatin1(ExportLog::kGettingData); }
     QString objectLines(const QString &kind, const QString &name, const QString &file) const
@@ -401,15 +414,38 @@ TEST_F(ExportRunOnStandin, AQueryOfTwoStatementsAndAGridsSelectedRowsGoIntoOneFi
     std::unique_ptr<SQLDatasetView> grid =
         SQLDatasetView::GetInstanceWithoutDatasetByContext(window->connection(), kResultViewNone);
     grid->setSQLDataset(window->resultSets().first());
-    HeadlessHost picked;
-    picked.selected = {1, 3};
-    ExportJob fromGrid = job(kExportCSV, {entry<TAdmTable>("EMP", "EMP.csv")});
-    fromGrid.executer = window;
-    fromGrid.sourceGrid = grid.get();
-    start(picked, fromGrid);
+    const QString log = exportGridRows(*grid, window, {1, 3}, kExportCSV, "EMP", "EMP.csv");
     const QStringList all = rows("SELECT EMPNO, ENAME FROM EMP ORDER BY EMPNO");
     EXPECT_EQ(ReadBack(folder + "/EMP.csv", kExportCSV), QStringList({"EMPNO|ENAME", all[1], all[3]}));
-    EXPECT_TRUE(picked.log.endsWith(ending(ExportLog::kSuccessful)));
+    EXPECT_TRUE(log.endsWith(ending(ExportLog::kSuccessful)));
+}
+
+// A table window's grid holds a large text by its beginning; exported, its rows carry the whole text.
+TEST_F(ExportRunOnStandin, AGridsLargeTextIsWrittenWhole)
+{
+    run({"CREATE TABLE DOC (ID NUMBER PRIMARY KEY, BODY CLOB)",
+         "INSERT INTO DOC VALUES (1, REPLACE(HEX(ZEROBLOB(20000)), '0', 'z') || 'END')",
+         "INSERT INTO DOC VALUES (2, 'short')", "COMMIT"});
+    auto connection = std::dynamic_pointer_cast<SQLConnection>(schema->sqlConnection());
+    ASSERT_TRUE(connection);
+    std::shared_ptr<SQLExecuter> window =
+        SQLExecuter::GetInstanceByContext(connection.get(), "SCOTT", nullptr);
+    window->setTablePath(NonFlattenPath({"SCOTT", "DOC"}));
+    window->setRpp(-1);
+    window->GenQuerySql();
+    ASSERT_TRUE(window->OpenQueryNoThread()) << window->lastErrorMessage().toStdString();
+    ASSERT_EQ(window->resultSets().size(), 1);
+    std::unique_ptr<SQLDatasetView> grid =
+        SQLDatasetView::GetInstanceWithoutDatasetByContext(window->connection(), kResultViewTableData);
+    grid->setSQLDataset(window->resultSets().first());
+    ASSERT_TRUE(IsPartialText(grid->getRowAtIndex(0).value("BODY")));
+    const QString log = exportGridRows(*grid, window, {0, 1}, kExportText, "DOC", "DOC.txt");
+    EXPECT_TRUE(log.endsWith(ending(ExportLog::kSuccessful))) << log.toStdString();
+    QFile file(folder + "/DOC.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(written.contains(QString(40000, 'z') + "END")) << written.left(80).toStdString();
+    EXPECT_TRUE(written.contains("short"));
 }
 
 } // namespace
