@@ -31,6 +31,8 @@ void QCXRegisterHostCallbackTables()
     static const qcx_callback_client_user_action userAction = [] {
         qcx_callback_client_user_action table{};
         table.ask_user_action_for_obj = korvane_sync_client_ask_user_action_for_obj;
+        table.finish_up_connections = korvane_sync_client_finish_up_connections;
+        table.finish_up_connection = korvane_sync_client_finish_up_connection;
         return table;
     }();
     qcx_global_init_callback_system(&QCXSystemCallbackTable());

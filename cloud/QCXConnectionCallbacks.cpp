@@ -344,7 +344,7 @@ int32_t korvane_sync_client_remove_obj_connection(struct_qcx_data *data, void *c
         TAdmServer::deletedServers().removeIf(
             [server](const TAdmServerPtr &listed) { return listed.get() == server; });
         const QString folder = server->savepath();
-        if (!folder.isEmpty()) {
+        if (!folder.isEmpty() && QFileInfo::exists(folder)) {
             // Only the connection's own folder inside the cloud folder is ever deleted with its contents.
             if (server->isOwnCloudFolder(folder))
                 QDir(folder).removeRecursively();
@@ -427,6 +427,24 @@ int32_t korvane_sync_client_check_can_sync_and_set_obj_connection_lock(struct_qc
         answer = 1;
     });
     return answer;
+}
+
+void korvane_sync_client_finish_up_connection(struct_qcx_data *data, void *connection)
+{
+    if (data && connection)
+        runOnQcxMainQueue([connection] { ConnectionOf(connection)->qcxCommitTmp(); });
+}
+
+void korvane_sync_client_finish_up_connections(struct_qcx_data *data)
+{
+    if (!data)
+        return;
+    runOnQcxMainQueue([] {
+        for (const TAdmServerPtr &server : TAdmServer::servers())
+            if (server)
+                server->qcxCommitTmp();
+    });
+    runOnMainQueue([] { TAdmServer::saveAllServersToPlist(); });
 }
 
 const qcx_callback_client_connection &QCXConnectionCallbackTable()

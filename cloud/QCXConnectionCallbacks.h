@@ -40,6 +40,10 @@ void korvane_sync_client_update_obj_connection_project_properties(struct_qcx_dat
                                                                   struct_qcx_string *value);
 int32_t korvane_sync_client_check_can_sync_and_set_obj_connection_lock(struct_qcx_data *data,
                                                                        void *connection);
+// The user-action table's commits of what a sync changed: one connection's pending cloud state, or
+// every listed connection's and then the list into the settings store.
+void korvane_sync_client_finish_up_connection(struct_qcx_data *data, void *connection);
+void korvane_sync_client_finish_up_connections(struct_qcx_data *data);
 }
 
 // The whole table, in the order the library registers it.

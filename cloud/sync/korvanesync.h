@@ -361,6 +361,28 @@ int qcx_user_info_download_user_avatar(struct_qcx_data *data);
  * receives the result too. */
 int qcx_user_info_check_quota_detail(struct_qcx_data *data, int32_t *result_out);
 
+/* Projects and their connections at the service (PROTOCOL.md). The project's name goes up and the
+ * host's project table learns its uuid, owner and member count. */
+int qcx_sync_add_obj_project_to_sync(struct_qcx_data *data, void *project);
+/* Puts the local connection into the project (uploaded as new, or as a change when it is already
+ * there); the host's connection table is told its uuid, hash and cloud state, then finish_up_connection. */
+int qcx_sync_add_obj_connection_to_sync(struct_qcx_data *data, void *connection, const char *project_uuid);
+/* Uploads a changed cloud connection. Another member's change in between is asked about (keep the
+ * server's copy or this one). */
+int qcx_sync_update_obj_connection_to_sync(struct_qcx_data *data, void *connection, const char *old_name);
+/* Removes the connection from its project at the service; it stays local as a connection in no project. */
+int qcx_sync_remove_obj_connection_from_sync(struct_qcx_data *data, void *connection);
+/* A copy of the source into the target's project: the target (a fresh local object with the project in
+ * its record) is uploaded as new. A move removes the source from its project first-hand instead. */
+int qcx_sync_copy_obj_connection_to_sync(struct_qcx_data *data, void *source, void *target,
+                                         const char *source_project_uuid, const char *target_project_uuid);
+int qcx_sync_move_obj_connection_to_sync(struct_qcx_data *data, void *source, void *target,
+                                         const char *source_project_uuid, const char *target_project_uuid);
+/* Brings every cloud connection in step: new ones at the service are added, changed ones updated (or
+ * uploaded when changed here; both changed is asked about), removed ones removed, connections deleted
+ * here while offline deleted there. client_side_changed_out: whether a local connection changed. */
+int qcx_sync_connection(struct_qcx_data *data, int32_t *client_side_changed_out);
+
 /* Questions. The library makes them while it syncs; qcx_ask_new is also how a host test makes one. */
 struct_qcx_ask *qcx_ask_new(int32_t type, const char *message, struct_qcx_obj *obj, const int32_t *actions,
                             int32_t action_count);
