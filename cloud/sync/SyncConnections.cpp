@@ -441,6 +441,29 @@ int ConnectionSync::run(bool &changed)
 
 } // namespace
 
+namespace {
+
+// The connection as a local one of no project, committed.
+void TellLocal(struct_qcx_data *data, void *connection)
+{
+    const qcx_callback_client_connection &c = ConnectionTable();
+    SetText(c.update_obj_connection_uuid, data, connection, "");
+    SetText(c.update_obj_connection_project_properties, data, connection, "");
+    c.update_obj_connection_sync(data, connection, 0);
+    c.update_obj_connection_dirty(data, connection, 0);
+    if (korvanesync::UserActionTable().finish_up_connection)
+        korvanesync::UserActionTable().finish_up_connection(data, connection);
+}
+
+// A local connection already has the name the target would take: nothing is overwritten.
+bool TakesTakenName(struct_qcx_data *data, void *source, void *target, int32_t name_taken)
+{
+    return name_taken && RecordText(data, source, &struct_qcx_connection_record::name) ==
+                             RecordText(data, target, &struct_qcx_connection_record::name);
+}
+
+} // namespace
+
 int qcx_sync_add_obj_project_to_sync(struct_qcx_data *data, void *project)
 {
     const qcx_callback_client_project &p = korvanesync::ProjectTable();
@@ -528,13 +551,7 @@ int qcx_sync_remove_obj_connection_from_sync(struct_qcx_data *data, void *connec
         const int result = DeleteAtService(data, project, id);
         if (result != QCX_OK)
             return result;
-        const qcx_callback_client_connection &c = ConnectionTable();
-        SetText(c.update_obj_connection_uuid, data, connection, "");
-        SetText(c.update_obj_connection_project_properties, data, connection, "");
-        c.update_obj_connection_sync(data, connection, 0);
-        c.update_obj_connection_dirty(data, connection, 0);
-        if (korvanesync::UserActionTable().finish_up_connection)
-            korvanesync::UserActionTable().finish_up_connection(data, connection);
+        TellLocal(data, connection);
         return QCX_OK;
     });
 }
@@ -561,6 +578,36 @@ int qcx_sync_move_obj_connection_to_sync(struct_qcx_data *data, void *source, vo
             std::string(source_project_uuid) != target_project_uuid)
             DeleteAtService(data, source_project_uuid, oldId);
         return result == QCX_OK ? korvanesync::Finish(data, QCX_OK, QCX_ERR_NONE) : result;
+    });
+}
+
+int qcx_sync_copy_obj_connection_from_sync_to_local(struct_qcx_data *data, void *source, void *target,
+                                                    const char *, int32_t name_taken)
+{
+    if (!source)
+        return data ? korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED) : QCX_FAILED;
+    return WithConnectionLocked(data, target, [&]() -> int {
+        if (TakesTakenName(data, source, target, name_taken))
+            return korvanesync::Finish(data, QCX_REFUSED, QCX_ERR_REFUSED);
+        TellLocal(data, target);
+        return korvanesync::Finish(data, QCX_OK, QCX_ERR_NONE);
+    });
+}
+
+int qcx_sync_move_obj_connection_from_sync_to_local(struct_qcx_data *data, void *source, void *target,
+                                                    const char *project_uuid, int32_t name_taken)
+{
+    if (!source || !project_uuid)
+        return data ? korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED) : QCX_FAILED;
+    return WithConnectionLocked(data, source, [&]() -> int {
+        if (TakesTakenName(data, source, target, name_taken))
+            return korvanesync::Finish(data, QCX_REFUSED, QCX_ERR_REFUSED);
+        const int result = DeleteAtService(data, project_uuid,
+                                           RecordText(data, source, &struct_qcx_connection_record::uuid));
+        if (result != QCX_OK)
+            return result;
+        TellLocal(data, source);
+        return QCX_OK;
     });
 }
 

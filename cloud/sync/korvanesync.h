@@ -378,6 +378,13 @@ int qcx_sync_copy_obj_connection_to_sync(struct_qcx_data *data, void *source, vo
                                          const char *source_project_uuid, const char *target_project_uuid);
 int qcx_sync_move_obj_connection_to_sync(struct_qcx_data *data, void *source, void *target,
                                          const char *source_project_uuid, const char *target_project_uuid);
+/* A cloud connection back to the local list: the copy makes the target (a fresh duplicate) a local
+ * connection; the move takes the source out of its project at the service and makes it local. With
+ * name_taken (a local connection has the source's name) a target of that same name is refused. */
+int qcx_sync_copy_obj_connection_from_sync_to_local(struct_qcx_data *data, void *source, void *target,
+                                                    const char *project_uuid, int32_t name_taken);
+int qcx_sync_move_obj_connection_from_sync_to_local(struct_qcx_data *data, void *source, void *target,
+                                                    const char *project_uuid, int32_t name_taken);
 /* Brings every cloud connection in step: new ones at the service are added, changed ones updated (or
  * uploaded when changed here; both changed is asked about), removed ones removed, connections deleted
  * here while offline deleted there. client_side_changed_out: whether a local connection changed. */
