@@ -236,6 +236,7 @@ bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &sourc
         return false;
     }
     TAdmProject::projects().append(project);
+    m_dataSource->m_cloudProjects = TAdmProject::projects();
     TAdmServer::servers().append(duplicate);
     refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     refreshQuotaDisplay(isSignedIn());
@@ -260,6 +261,7 @@ bool KorvaneMain::_moveConnectionToNewProjectWithName(const TAdmServerPtr &sourc
         return false;
     }
     TAdmProject::projects().append(project);
+    m_dataSource->m_cloudProjects = TAdmProject::projects();
     refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     selectServerWithName(source->name(), project->qcxProjectUUID());
     TAdmServer::saveAllServersToPlist();

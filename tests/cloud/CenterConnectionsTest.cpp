@@ -9,6 +9,7 @@
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
+#include "support/CenterSignIn.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,12 +29,8 @@ protected:
         SyncServiceSuite::SetUp();
         center = QCXCenter::defaultCenter();
         ASSERT_TRUE(MakeAccount({{"name", "ada@example.com"}, {"password", kCenterPassword}}));
-        qcx_set_data_service_address(center->korvaneSyncData(), service->address().c_str());
-        int64_t error = 0;
-        ASSERT_EQ(qcx_auth_login(center->korvaneSyncData(), "ada@example.com", kCenterPassword, &error),
+        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kCenterPassword),
                   QCX_OK);
-        center->operationQueue().waitUntilAllOperationsAreFinished();
-        SetCloudCenter(center);
         kept = TAdmServer::servers();
         TAdmServer::servers().clear();
         TAdmServer::deletedServers().clear();
@@ -41,10 +38,7 @@ protected:
     void TearDown() override
     {
         center->setNetworkProbe({});
-        center->operationQueue().waitUntilAllOperationsAreFinished();
-        while (qcx_auth_before_login_clear(center->korvaneSyncData()) == QCX_SYNC_RUNNING)
-            qcx_block_until_can_logout(center->korvaneSyncData());
-        SetCloudCenter(nullptr);
+        korvane::test::SignOutCenter();
         TAdmServer::servers() = kept;
         TAdmServer::deletedServers().clear();
     }
