@@ -10,11 +10,14 @@
 #include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "model/TAdmProject.h"
+#include "platform/Localized.h"
 #include "support/CenterSignIn.h"
 #include "support/SyncServiceProcess.h"
 #include "ui/controls/ThinSplitView.h"
 
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -173,6 +176,48 @@ TEST_F(CloudConnectionsWindow, ADropOntoAProjectCopiesTheConnectionIntoIt)
     EXPECT_EQ(ThereIn(team).size(), 2u);
     EXPECT_EQ(treeRows(),
               (QStringList{"Korvane Cloud", "  Team", "    db", "    local", "My Connections", "  local"}));
+}
+
+TEST_F(CloudConnectionsWindow, RemovingACloudConnectionRemovesItThereOnlineAndAtTheNextRefreshOffline)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    const TAdmProjectPtr project = TAdmProject::projects().last();
+    const auto remove = [this](const TAdmServerPtr &connection) {
+        main->selectServerWithName(connection->name(), connection->qcxProjectUUID());
+        ASSERT_EQ(main->GetSelectedServer(), connection);
+        QTimer::singleShot(20, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == Localized("ok"))
+                        b->click();
+        });
+        main->RemoveConnection(nullptr);
+    };
+    const TAdmServerPtr copy = server("db", project->qcxProjectUUID());
+    ASSERT_TRUE(copy);
+    remove(copy);
+    EXPECT_FALSE(server("db", project->qcxProjectUUID()));
+    EXPECT_TRUE(server("db")) << "the local one of the same name stays";
+    EXPECT_TRUE(ThereIn(project).empty());
+
+    // Offline: gone here at once, listed as deleted, and deleted there at the next Refresh online.
+    ASSERT_TRUE(main->_copyConnection(server("db"), project));
+    const TAdmServerPtr second = server("db", project->qcxProjectUUID());
+    ASSERT_TRUE(second);
+    ASSERT_EQ(ThereIn(project).size(), 1u);
+    bool online = false;
+    center->setNetworkProbe([&online] { return online; });
+    remove(second);
+    EXPECT_FALSE(server("db", project->qcxProjectUUID()));
+    EXPECT_EQ(TAdmServer::deletedServers(), TAdmServerList{second});
+    EXPECT_EQ(ThereIn(project).size(), 1u);
+    online = true;
+    main->syncAndRefreshConnectionTree(nullptr);
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    center->setNetworkProbe({});
+    EXPECT_TRUE(ThereIn(project).empty());
+    EXPECT_TRUE(TAdmServer::deletedServers().isEmpty());
+    EXPECT_TRUE(server("db"));
 }
 
 } // namespace
