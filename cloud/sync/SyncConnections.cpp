@@ -471,11 +471,14 @@ int qcx_sync_add_obj_project_to_sync(struct_qcx_data *data, void *project)
         return QCX_FAILED;
     if (!p.get_obj_project_by_ptr || !p.update_obj_project_uuid)
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_HOST_CALLBACK_MISSING);
-    struct_qcx_obj_record record{project, qcx_string_new(), qcx_string_new(), qcx_string_new(),
-                                 qcx_string_new()};
+    struct_qcx_project_record record{};
+    for (struct_qcx_string **text : {&record.owner_user_uuid, &record.owner_korvane_id, &record.project_uuid,
+                                     &record.name, &record.role})
+        *text = qcx_string_new();
     p.get_obj_project_by_ptr(data, project, &record);
     const std::string name = qcx_string_get(record.name);
-    for (struct_qcx_string *text : {record.uuid, record.project_uuid, record.parent_name, record.name})
+    for (struct_qcx_string *text :
+         {record.owner_user_uuid, record.owner_korvane_id, record.project_uuid, record.name, record.role})
         qcx_string_free(text);
     std::string answer;
     const int result = korvanesync::Call(data, "/v1/projects/create", json{{"name", name}}, true, &answer);
