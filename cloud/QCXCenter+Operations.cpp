@@ -81,39 +81,6 @@ void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
     });
 }
 
-void QCXCenter::addToSyncAsyncWithAdmServer(TAdmServer &server, const CodeCompletion &completion)
-{
-    int code = 0;
-    if (m_backend) {
-        runQueued([&] { code = m_backend->addServer(server); });
-        noteSyncResult(code);
-    } else {
-        // No service to reach: the connection waits for the next synchronisation.
-        server.setQcxLoginUserUUID(uuid());
-        server.setQcxSyncTmp(true);
-        server.setQcxDirtyFlag(true);
-        server.qcxCommitTmp();
-    }
-    if (completion)
-        completion(code);
-}
-
-void QCXCenter::updateToSyncAsyncWithAdmServer(TAdmServer &server, const QString &oldName,
-                                               const CodeCompletion &completion)
-{
-    int code = 0;
-    if (m_backend) {
-        runQueued([&] { code = m_backend->updateServer(server, oldName); });
-        noteSyncResult(code);
-    } else {
-        server.setQcxSyncTmp(true);
-        server.setQcxDirtyFlag(true);
-        server.qcxCommitTmp();
-    }
-    if (completion)
-        completion(code);
-}
-
 std::shared_ptr<TAdmProject> QCXCenter::draftOwnedProject(const QString &name) const
 {
     TAdmProjectPtr project = TAdmProject::initWithAdmObject();

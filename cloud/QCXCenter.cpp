@@ -155,7 +155,9 @@ void QCXCenter::endObjectSync(const QString &key)
 
 bool QCXCenter::networkConnected() const
 {
-    return m_backend ? m_backend->networkConnected() : ::networkConnected();
+    if (m_backend)
+        return m_backend->networkConnected();
+    return m_networkProbe ? m_networkProbe() : ::networkConnected();
 }
 
 void QCXCenter::popupMsgGenericNetworkErr(QWidget *window)

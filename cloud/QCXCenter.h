@@ -111,6 +111,34 @@ public:
     void addToSyncAsyncWithAdmServer(TAdmServer &server, const CodeCompletion &completion);
     void updateToSyncAsyncWithAdmServer(TAdmServer &server, const QString &oldName,
                                         const CodeCompletion &completion);
+    // ---- Connections in the cloud (QCXCenter+Connection.cpp), each behind the progress window, the
+    // completion run on the main thread before they return. A copy into a project uploads target (a fresh
+    // duplicate whose pending project is the target one), a move the source itself; "new project" sends
+    // the project first (none: nothing happens). Offline, a local connection is marked pending.
+    void copyToSyncAsyncFromAdmServer(TAdmServer &source, TAdmServer &target,
+                                      const CodeCompletion &completion);
+    void moveToSyncAsyncFromAdmServer(TAdmServer &source, TAdmServer &target,
+                                      const CodeCompletion &completion);
+    void copyToNewProjectSyncAsyncFromAdmServer(TAdmServer &source, TAdmServer &target, TAdmProject *project,
+                                                const CodeCompletion &completion);
+    void moveToNewProjectSyncAsyncFromAdmServer(TAdmServer &source, TAdmServer &target, TAdmProject *project,
+                                                const CodeCompletion &completion);
+    // offline: removed while offline; the caller keeps it among the deleted connections.
+    void removeFromSyncAsyncWithAdmServer(TAdmServer &server,
+                                          const std::function<void(int code, bool offline)> &completion);
+    void copyFromSyncToLocalAsyncFromAdmServer(TAdmServer &source, TAdmServer &target,
+                                               const CodeCompletion &completion);
+    void moveFromSyncToLocalAsyncFromAdmServer(TAdmServer &source, TAdmServer &target,
+                                               const CodeCompletion &completion);
+    // Syncs all cloud connections on the calling thread; the completion goes to the operation queue
+    // current at the call (none outside one). A sync already running makes this return at once.
+    void syncConnectionWithQueuedCompletion(const std::function<void(bool success)> &completion);
+    // Sends connections marked pending while offline, in order, stopping when the network goes.
+    void syncPendingAction(const QList<std::shared_ptr<TAdmServer>> &servers);
+    // A fresh folder path for the connection (its project's cloud folder, else the application folder);
+    // NO when the project folder cannot be made or the names would lead outside the cloud folder.
+    bool generateNewSettingsSavePath(TAdmServer &server);
+
     // A new project of the given name owned by the signed-in account, not yet sent.
     std::shared_ptr<TAdmProject> draftOwnedProject(const QString &name) const;
     // Adds a project on the serial queue; the completion gets the outcome on that queue.
@@ -202,6 +230,8 @@ public:
     // Set by a sync call that answered 7, cleared by the next that answered anything else.
     bool isUnderMaintenance() const { return m_isUnderMaintenance; }
     bool networkConnected() const;
+    // Replaces the system's network status (tests going offline); none restores it.
+    void setNetworkProbe(std::function<bool()> probe) { m_networkProbe = std::move(probe); }
 
     // ---- Questions of the library and the progress window
     // Asked on a library thread: shows the question as a sheet on the main thread and returns once
@@ -306,7 +336,12 @@ private:
     void runProgressWindow(const QString &title);
     bool prepareQCXExecWindow(const QString &title);
 
+    // Frame of the connection operations behind the progress window; answers the library's result.
+    int runConnectionOperation(const QString &title, bool deleting, bool holdLock,
+                               const std::function<int()> &work, const std::function<void(int)> &completion);
     struct_qcx_data *m_korvaneSyncData = nullptr;
+    std::mutex m_lock; // copies and moves into projects, and push handling
+    std::function<bool()> m_networkProbe;
     quint64 m_serviceAddressObserver = 0;
     std::shared_ptr<QCXCenterBackend> m_backend;
     QCXErrorPopingHandler *m_errorPopingHandler = nullptr;

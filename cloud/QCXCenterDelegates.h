@@ -36,6 +36,10 @@ public:
     virtual ~QCXCenterQCXConnectionDelegate() = default;
     virtual void willAddOrUpdateCloudConnectionWithCenter(QCXCenter *) {}
     virtual void didAddOrUpdateCloudConnectionWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willDeleteCloudConnectionWithCenter(QCXCenter *) {}
+    virtual void didDeleteCloudConnectionWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willSyncConnectionWithCenter(QCXCenter *) {}
+    virtual void didSyncConnectionWithCenter(QCXCenter *, bool /*success*/, bool /*clientSideChanged*/) {}
 };
 
 class QCXCenterQCXQueryDelegate
@@ -67,6 +71,8 @@ inline constexpr char QCXObjectWillSyncNotification[] = "QCXObjectWillSyncNotifi
 inline constexpr char QCXObjectDidSyncNotification[] = "QCXObjectDidSyncNotification";
 inline constexpr char QCXObjectWillAddOrUpdateNotification[] = "QCXObjectWillAddOrUpdateNotification";
 inline constexpr char QCXObjectDidAddOrUpdateNotification[] = "QCXObjectDidAddOrUpdateNotification";
+inline constexpr char QCXObjectWillDeleteNotification[] = "QCXObjectWillDeleteNotification";
+inline constexpr char QCXObjectDidDeleteNotification[] = "QCXObjectDidDeleteNotification";
 
 inline constexpr char QCX_NOTIFY_KEY_OBJECT_TYPE[] = "QCX_NOTIFY_KEY_OBJECT_TYPE";
 inline constexpr char QCX_NOTIFY_KEY_SYNC_RESULT[] = "QCX_NOTIFY_KEY_SYNC_RESULT";

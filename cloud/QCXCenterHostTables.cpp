@@ -4,6 +4,7 @@
 
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXConnectionCallbacks.h"
+#include "cloud/QCXProjectCallbacks.h"
 #include "cloud/QCXSystemCallbacks.h"
 #include "cloud/QCXUrlCallbacks.h"
 #include "cloud/sync/korvanesync.h"
@@ -25,18 +26,19 @@ void korvane_sync_client_ask_user_action_for_obj(struct_qcx_data *data, struct_q
 
 void QCXRegisterHostCallbackTables()
 {
-    static const qcx_callback_client_project project{};
     static const qcx_callback_client_file file{};
     static const qcx_callback_client_vgroup vgroup{};
     static const qcx_callback_client_user_action userAction = [] {
         qcx_callback_client_user_action table{};
         table.ask_user_action_for_obj = korvane_sync_client_ask_user_action_for_obj;
+        table.finish_up_connections = korvane_sync_client_finish_up_connections;
+        table.finish_up_connection = korvane_sync_client_finish_up_connection;
         return table;
     }();
     qcx_global_init_callback_system(&QCXSystemCallbackTable());
     qcx_global_init_callback_url(&QCXUrlCallbackTable());
     qcx_global_init_callback_auth(&QCXAccountCallbackTable());
-    qcx_global_init_callback_client_project(&project);
+    qcx_global_init_callback_client_project(&QCXProjectCallbackTable());
     qcx_global_init_callback_client_connection(&QCXConnectionCallbackTable());
     qcx_global_init_callback_client_file(&file);
     qcx_global_init_callback_client_vgroup(&vgroup);

@@ -1,13 +1,18 @@
 #include "cloud/QCXConnectionCallbacks.h"
 
 #include "access/SQLConnectionBase.h"
+#include "access/tunnel/TunnelProxy.h"
+#include "app/PlistManager.h"
 #include "cloud/QCXCenterShared.h"
 #include "model/TAdmServer.h"
+#include "platform/SystemLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
@@ -57,6 +62,53 @@ bool IsClosed(const TAdmServer &server)
 {
     const std::shared_ptr<SQLConnectionBase> connection = server.sqlConnection();
     return !connection || connection->isStateClosed();
+}
+
+// The record's text when it holds one, else the empty text.
+QString ValidText(const struct_qcx_string *text)
+{
+    return qcx_string_valid(text) ? TextOfHandle(text) : QString();
+}
+
+QString SignedInUserUUID(const struct_qcx_data *data)
+{
+    return data->user_info ? QString::fromUtf8(qcx_string_get(data->user_info->user_uuid)) : QString();
+}
+
+std::optional<QString> ReadUtf8File(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+// The pending cloud state as the record carries it; texts only when it holds them.
+void TakePendingFields(TAdmServer &server, const struct_qcx_connection_record &record, bool sync, bool dirty)
+{
+    if (qcx_string_valid(record.uuid))
+        server.setQcxUUIDTmp(TextOfHandle(record.uuid));
+    server.setQcxSyncTmp(sync);
+    if (qcx_string_valid(record.hash))
+        server.setQcxLastRetrievedHashTmp(TextOfHandle(record.hash));
+    server.setQcxDirtyFlag(dirty);
+    if (qcx_string_valid(record.project_uuid))
+        server.setQcxProjectUUIDTmp(TextOfHandle(record.project_uuid));
+}
+
+void RemoveFirst(TAdmServerList &list, const TAdmServer *server)
+{
+    // The listed one with the connection's cloud uuid, else the object itself (an empty uuid would
+    // match every local connection).
+    const QString uuid = server->qcxUUID();
+    auto found = std::find_if(list.begin(), list.end(), [&](const TAdmServerPtr &listed) {
+        return listed && !uuid.isEmpty() && listed->qcxUUIDTmp() == uuid;
+    });
+    if (found == list.end())
+        found = std::find_if(list.begin(), list.end(),
+                             [&](const TAdmServerPtr &listed) { return listed.get() == server; });
+    if (found != list.end())
+        list.erase(found);
 }
 
 void LockSyncedConnections(bool locked)
@@ -169,6 +221,143 @@ int32_t korvane_sync_client_rename_obj_connection(struct_qcx_data *data, void *c
     return QCX_OK;
 }
 
+int32_t korvane_sync_client_add_obj_connection(struct_qcx_data *data, struct_qcx_connection_record *record,
+                                               void **out_new, void **out_existing)
+{
+    if (!data || !record || !out_new || !out_existing || !qcx_string_valid(record->local_path))
+        return QCX_FAILED;
+    int32_t answer = QCX_FAILED;
+    runOnQcxMainQueue([&] {
+        const QString name = ValidText(record->name);
+        const QString project = ValidText(record->project_uuid);
+        if (!project.isEmpty()) {
+            if (const TAdmServerPtr existing = TAdmServer::findServer(name, record->server_type, project)) {
+                *out_existing = existing.get();
+                answer = QCX_REFUSED;
+                return;
+            }
+        }
+        const TAdmServerPtr server = TAdmServer::GetInstanceByServerType(record->server_type);
+        if (!server)
+            return;
+        const std::optional<QString> json = ReadUtf8File(TextOfHandle(record->local_path));
+        if (!json)
+            return;
+        // The folder is built from names the cloud chose: it must stay inside the cloud folder.
+        QString folder =
+            TAdmServer::qcxCloudFolder(record->server_type, SignedInUserUUID(data), project, name);
+        server->setQcxProjectUUIDTmp(project);
+        server->qcxCommitTmp();
+        server->savepassword = false;
+        if (folder.isEmpty() || !server->qcxLoadJson(*json, true)) {
+            SystemLog(QStringLiteral("a connection from the cloud whose names would lead outside the cloud "
+                                     "folder is not added"));
+            return;
+        }
+        TAdmServer::servers().append(server);
+        TAdmServer::serversRemained().append(server);
+        TakePendingFields(*server, *record, true, false);
+        if (server->options.sshParam)
+            server->options.sshParam->savepwd = false;
+        server->options.httpParam.savepwd = false;
+        server->shouldasksavepassword = true;
+        if (const std::shared_ptr<SQLConnectionBase> connection = server->sqlConnection())
+            if (const std::shared_ptr<TunnelProxy> tunnel = connection->tunnelProxy())
+                tunnel->setNeedConnectingWindow(true);
+        server->setSavepath(folder);
+        *out_new = server.get();
+        const QString mapped = GetMappedConnectionsSettings().toMap().value(server->qcxUUIDTmp()).toString();
+        if (!server->qcxUUIDTmp().isEmpty() && !mapped.isEmpty())
+            server->setSavepath(mapped);
+        answer = QCX_OK;
+    });
+    return answer;
+}
+
+int32_t korvane_sync_client_update_obj_connection(struct_qcx_data *data, void *connection,
+                                                  struct_qcx_connection_record *record)
+{
+    if (!data || !connection || !record)
+        return QCX_FAILED;
+    TAdmServer *server = ConnectionOf(connection);
+    // Stands for the entry under the current name in the settings store, which the update replaces.
+    const TAdmServerPtr oldEntry = TAdmServer::GetInstanceByContext(server->sqlConnection());
+    if (oldEntry) {
+        oldEntry->setName(server->name());
+        oldEntry->setQcxSyncTmp(server->qcxSync());
+        oldEntry->setQcxProjectUUIDTmp(server->qcxProjectUUID());
+        oldEntry->qcxCommitTmp();
+    }
+    int32_t answer = QCX_FAILED;
+    runOnQcxMainQueue([&] {
+        if (!IsClosed(*server)) {
+            answer = QCX_REFUSED;
+            return;
+        }
+        const QString name = ValidText(record->name);
+        const QString project = ValidText(record->project_uuid);
+        if (name != server->name() && TAdmServer::findServer(name, record->server_type, project)) {
+            answer = QCX_REFUSED;
+            return;
+        }
+        TakePendingFields(*server, *record, record->sync != 0, record->dirty != 0);
+        if (qcx_string_valid(record->local_path)) {
+            const QString path = TextOfHandle(record->local_path);
+            answer = QCX_OK;
+            if (const std::optional<QString> json = ReadUtf8File(path)) {
+                if (!server->qcxLoadJson(*json, false))
+                    answer = QCX_FAILED;
+            } else {
+                SystemLog(
+                    QStringLiteral("the cloud copy of a connection could not be read from %1").arg(path));
+            }
+        }
+        if (oldEntry)
+            TAdmServer::dropOneServerFromPlist(oldEntry.get());
+    });
+    return answer;
+}
+
+int32_t korvane_sync_client_remove_obj_connection(struct_qcx_data *data, void *connection)
+{
+    if (!data || !connection)
+        return QCX_FAILED;
+    int32_t answer = QCX_FAILED;
+    runOnQcxMainQueue([&] {
+        TAdmServer *server = ConnectionOf(connection);
+        if (!IsClosed(*server)) {
+            answer = QCX_REFUSED;
+            return;
+        }
+        // Kept alive while it leaves the lists that own it.
+        TAdmServerPtr keep;
+        for (const TAdmServerPtr &listed : TAdmServer::servers() + TAdmServer::deletedServers())
+            if (listed.get() == server)
+                keep = listed;
+        TAdmServer::dropOneDeletedServerFromPlist(server);
+        QVariantMap mapped = GetMappedConnectionsSettings().toMap();
+        if (mapped.remove(server->qcxUUID()) > 0)
+            SetMappedConnectionsSettings(mapped);
+        TAdmServer::dropOneServerFromPlist(server);
+        RemoveFirst(TAdmServer::servers(), server);
+        RemoveFirst(TAdmServer::serversRemained(), server);
+        TAdmServer::deletedServers().removeIf(
+            [server](const TAdmServerPtr &listed) { return listed.get() == server; });
+        const QString folder = server->savepath();
+        if (!folder.isEmpty() && QFileInfo::exists(folder)) {
+            // Only the connection's own folder inside the cloud folder is ever deleted with its contents.
+            if (server->isOwnCloudFolder(folder))
+                QDir(folder).removeRecursively();
+            else
+                SystemLog(QStringLiteral("the folder %1 of a connection removed in the cloud is kept: it is "
+                                         "not that connection's folder in the cloud folder")
+                              .arg(folder));
+        }
+        answer = QCX_OK;
+    });
+    return answer;
+}
+
 void korvane_sync_client_update_obj_connection_uuid(struct_qcx_data *data, void *connection,
                                                     struct_qcx_string *value)
 {
@@ -240,6 +429,24 @@ int32_t korvane_sync_client_check_can_sync_and_set_obj_connection_lock(struct_qc
     return answer;
 }
 
+void korvane_sync_client_finish_up_connection(struct_qcx_data *data, void *connection)
+{
+    if (data && connection)
+        runOnQcxMainQueue([connection] { ConnectionOf(connection)->qcxCommitTmp(); });
+}
+
+void korvane_sync_client_finish_up_connections(struct_qcx_data *data)
+{
+    if (!data)
+        return;
+    runOnQcxMainQueue([] {
+        for (const TAdmServerPtr &server : TAdmServer::servers())
+            if (server)
+                server->qcxCommitTmp();
+    });
+    runOnMainQueue([] { TAdmServer::saveAllServersToPlist(); });
+}
+
 const qcx_callback_client_connection &QCXConnectionCallbackTable()
 {
     static const qcx_callback_client_connection table{
@@ -251,9 +458,9 @@ const qcx_callback_client_connection &QCXConnectionCallbackTable()
         korvane_sync_client_can_obj_connection_sync,
         korvane_sync_client_lock_connections,
         korvane_sync_client_unlock_connections,
-        nullptr, // adding, updating and removing connections from the cloud are not built yet
-        nullptr,
-        nullptr,
+        korvane_sync_client_add_obj_connection,
+        korvane_sync_client_update_obj_connection,
+        korvane_sync_client_remove_obj_connection,
         korvane_sync_client_rename_obj_connection,
         korvane_sync_client_update_obj_connection_uuid,
         korvane_sync_client_update_obj_connection_hash,

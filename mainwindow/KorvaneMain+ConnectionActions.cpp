@@ -2,6 +2,7 @@
 
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
+#include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/cloud/ConnectionCloudOperations.h"
@@ -75,6 +76,31 @@ void KorvaneMain::DuplicateConnection(QObject *)
         selectServerWithName(copy->name(), copy->qcxProjectUUID());
 }
 
+bool KorvaneMain::removedFromCloud(TAdmServer &server, bool *offline)
+{
+    const QString project = server.qcxProjectUUID(), uuid = server.qcxUUID();
+    int result = -1;
+    QCXCenter::defaultCenter()->removeFromSyncAsyncWithAdmServer(server, [&](int code, bool wasOffline) {
+        result = code;
+        *offline = wasOffline;
+    });
+    if (result != 0) {
+        QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                        QCXCenter::errorMessageWithErrorNumber(
+                            int(qcx_get_data_error_no(QCXCenter::defaultCenter()->korvaneSyncData()))),
+                        QMessageBox::Ok, m_window.mainsheet);
+        box.setObjectName(QStringLiteral("cloudremovefailed"));
+        box.exec();
+        return false;
+    }
+    // Dropped below as the cloud connection it was, not as a local one of the same name.
+    server.setQcxSyncTmp(true);
+    server.setQcxUUIDTmp(uuid);
+    server.setQcxProjectUUIDTmp(project);
+    server.qcxCommitTmp();
+    return true;
+}
+
 void KorvaneMain::RemoveConnection(QObject *)
 {
     const TAdmServerPtr server = GetSelectedServer();
@@ -85,8 +111,24 @@ void KorvaneMain::RemoveConnection(QObject *)
     if (server->Active())
         CloseConnection(server.get());
     // A tab that kept the connection open keeps the connection too.
-    if (server->Active() || !TAdmServer::dropServer(server))
+    if (server->Active())
         return;
+    if (server->qcxSync()) {
+        // A cloud connection goes at the service first (signed out it stays).
+        bool removedOffline = false;
+        if (!isSignedIn() || !removedFromCloud(*server, &removedOffline))
+            return;
+        TAdmServer::dropOneServerFromPlist(server.get());
+        TAdmServer::servers().removeAll(server);
+        TAdmServer::serversRemained().removeAll(server);
+        if (removedOffline) {
+            // The next sync deletes it there.
+            TAdmServer::deletedServers().append(server);
+            TAdmServer::saveAllDeletedServersToPlist();
+        }
+    } else if (!TAdmServer::dropServer(server)) {
+        return;
+    }
     // A search must not reselect the removed connection when it is cleared.
     if (m_treeSearch)
         m_treeSearch->selectedItem = ConnectionTreeItem();
@@ -236,6 +278,7 @@ bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &sourc
         return false;
     }
     TAdmProject::projects().append(project);
+    m_dataSource->m_cloudProjects = TAdmProject::projects();
     TAdmServer::servers().append(duplicate);
     refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     refreshQuotaDisplay(isSignedIn());
@@ -260,6 +303,7 @@ bool KorvaneMain::_moveConnectionToNewProjectWithName(const TAdmServerPtr &sourc
         return false;
     }
     TAdmProject::projects().append(project);
+    m_dataSource->m_cloudProjects = TAdmProject::projects();
     refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     selectServerWithName(source->name(), project->qcxProjectUUID());
     TAdmServer::saveAllServersToPlist();

@@ -4,6 +4,7 @@
 #include "mainwindow/KorvaneMain.h"
 
 #include "Common/ObjectTypeId.h"
+#include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -19,6 +20,7 @@
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <optional>
@@ -97,9 +99,22 @@ void KorvaneMain::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveByS
 
 void KorvaneMain::syncAndRefreshConnectionTree(QObject *)
 {
-    // Signed in, the cloud centre's full synchronisation refreshes the tree when it ends.
-    if (!isSignedIn())
+    if (!isSignedIn()) {
         refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        return;
+    }
+    // Signed in, the cloud connections are brought in step on the centre's serial queue first; the
+    // tree is redrawn once that sync ends.
+    QCXCenter *center = QCXCenter::defaultCenter();
+    const QPointer<KorvaneMain> window(this);
+    center->operationQueue().addOperation([center, window] {
+        center->syncConnectionWithQueuedCompletion([window](bool) {
+            RunOnMainThread([window] {
+                if (window)
+                    window->refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+            });
+        });
+    });
 }
 
 namespace {

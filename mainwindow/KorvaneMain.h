@@ -376,6 +376,8 @@ public:
     // Copy or move a connection into a cloud project, or (null) to the local connections; NO when
     // nothing was copied or moved. The cloud operations come from the sync client.
     void setConnectionCloudOperations(std::shared_ptr<ConnectionCloudOperations> operations);
+    // Removes the cloud connection at the service first; false (and said) when that failed.
+    bool removedFromCloud(TAdmServer &server, bool *offline);
     bool _copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
     bool _moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
     bool _copyConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name);

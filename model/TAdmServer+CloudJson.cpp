@@ -9,6 +9,7 @@
 #include "platform/SystemLog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 #include <nlohmann/json.hpp>
@@ -81,6 +82,12 @@ bool IsUuidShaped(const QString &text)
 // The folder of a cloud connection below the cloud folder of its server type, or none when the
 // names from the cloud would lead anywhere else: the uuids must be uuid-shaped, "/" in the name
 // becomes ":", and "", "." and ".." are no names.
+QString CloudRootFolder(int type)
+{
+    return QDir::cleanPath(KorvaneApplicationSupportFolderByServerType(type) +
+                           QStringLiteral("/korvanecloud"));
+}
+
 std::optional<QString> CloudConnectionFolder(int type, const QString &userUUID, const QString &projectUUID,
                                              const QString &name)
 {
@@ -89,8 +96,7 @@ std::optional<QString> CloudConnectionFolder(int type, const QString &userUUID, 
     if (!IsUuidShaped(userUUID) || !IsUuidShaped(projectUUID) || component.isEmpty() ||
         component == QLatin1String(".") || component == QLatin1String("..") || component.contains(QChar(0)))
         return std::nullopt;
-    const QString root =
-        QDir::cleanPath(KorvaneApplicationSupportFolderByServerType(type) + QStringLiteral("/korvanecloud"));
+    const QString root = CloudRootFolder(type);
     const QString folder = QDir::cleanPath(root + u'/' + userUUID + u'/' + projectUUID + u'/' + component);
     if (!folder.startsWith(root + u'/'))
         return std::nullopt;
@@ -98,6 +104,28 @@ std::optional<QString> CloudConnectionFolder(int type, const QString &userUUID, 
 }
 
 } // namespace
+
+QString TAdmServer::qcxCloudFolder(int type, const QString &userUUID, const QString &projectUUID,
+                                   const QString &name)
+{
+    return CloudConnectionFolder(type, userUUID, projectUUID, name).value_or(QString());
+}
+
+bool TAdmServer::isOwnCloudFolder(const QString &path) const
+{
+    const QString root = CloudRootFolder(serverType());
+    const QString folder = QDir::cleanPath(path);
+    if (path.isEmpty() || !folder.startsWith(root + u'/'))
+        return false;
+    const QString relative = folder.mid(root.size() + 1);
+    const QString user = relative.section(u'/', 0, 0);
+    if (qcxCloudFolder(serverType(), user, qcxProjectUUID(), name()) != folder)
+        return false;
+    // A symbolic link on the way would make the same text stand for a folder elsewhere.
+    const QString canonicalRoot = QDir(root).canonicalPath();
+    return !canonicalRoot.isEmpty() &&
+           QFileInfo(folder).canonicalFilePath() == canonicalRoot + u'/' + relative;
+}
 
 QString TAdmServer::qcxSaveJson() const
 {

@@ -185,6 +185,11 @@ public:
     // for text that is no object or names that would lead outside the cloud folder.
     QString qcxSaveJson() const;
     bool qcxLoadJson(const QString &json, bool newServer);
+    // The folder of a cloud connection under the cloud folder of its type; "" when the names would lead
+    // elsewhere. The second: yes when path is that folder for this connection, symbolic links resolved.
+    static QString qcxCloudFolder(int type, const QString &userUUID, const QString &projectUUID,
+                                  const QString &name);
+    bool isOwnCloudFolder(const QString &path) const;
     bool qcxSyncTmp() const { return m_qcxSyncTmp; }
     void setQcxSyncTmp(bool v) { m_qcxSyncTmp = v; }
     QString qcxUUID() const { return m_qcxUUID; }

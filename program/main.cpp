@@ -17,6 +17,7 @@
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "platform/SingleInstance.h"
 #include "query/SQLTextWindows.h"
 #include "query/editor/InformationCodeViewers.h"
@@ -130,6 +131,7 @@ std::unique_ptr<QObject> MainWindow()
     }
     auto controller = std::make_unique<KorvaneMain>();
     controller->awakeFromNib();
+    controller->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
     KorvaneMain *main = controller.get();
     auto *server = new SingleInstanceServer(
         instance,

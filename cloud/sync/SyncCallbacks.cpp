@@ -99,4 +99,24 @@ const qcx_callback_auth &AuthTable()
     return AllTables().auth;
 }
 
+const qcx_callback_system &SystemTable()
+{
+    return AllTables().system;
+}
+
+const qcx_callback_client_project &ProjectTable()
+{
+    return AllTables().project;
+}
+
+const qcx_callback_client_connection &ConnectionTable()
+{
+    return AllTables().connection;
+}
+
+const qcx_callback_client_user_action &UserActionTable()
+{
+    return AllTables().userAction;
+}
+
 } // namespace korvanesync

@@ -56,5 +56,9 @@ void FreeString(struct_qcx_string *&string);
 // Copies of the host's tables as registered (all entries null until then).
 const qcx_callback_url &UrlTable();
 const qcx_callback_auth &AuthTable();
+const qcx_callback_system &SystemTable();
+const qcx_callback_client_project &ProjectTable();
+const qcx_callback_client_connection &ConnectionTable();
+const qcx_callback_client_user_action &UserActionTable();
 
 } // namespace korvanesync

@@ -169,6 +169,22 @@ typedef struct struct_qcx_connection_record
     struct_qcx_string *project_uuid; /* 72 */
 } struct_qcx_connection_record;
 
+/* A cloud project as the library and the host's project table exchange it. */
+typedef struct struct_qcx_project_record
+{
+    void *client_obj;                    /* 0 */
+    struct_qcx_string *owner_user_uuid;  /* 8 */
+    struct_qcx_string *owner_korvane_id; /* 16 */
+    struct_qcx_string *project_uuid;     /* 24 */
+    struct_qcx_string *name;             /* 32 */
+    int8_t is_initial;                   /* 40 */
+    int8_t padding1[7];
+    struct_qcx_string *role; /* 48 */
+    void *reserved;          /* 56 */
+    int32_t members_count;   /* 64 */
+    int32_t padding2;
+} struct_qcx_project_record;
+
 /* A question to the user: its message, the object concerned and the offered actions. */
 typedef struct struct_qcx_ask
 {
@@ -263,6 +279,11 @@ QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, dirty) == 48, "connecti
 QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, local_path) == 56, "connection local path");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, storage_url) == 64, "connection storage url");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_connection_record, project_uuid) == 72, "connection project uuid");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_project_record, owner_korvane_id) == 16, "project owner id");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_project_record, name) == 32, "project name");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_project_record, is_initial) == 40, "project is-initial flag");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_project_record, role) == 48, "project role");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_project_record, members_count) == 64, "project member count");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, message) == 8, "question message");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, obj) == 32, "question object");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, actions) == 40, "question actions");
@@ -361,6 +382,35 @@ int qcx_user_info_download_user_avatar(struct_qcx_data *data);
  * receives the result too. */
 int qcx_user_info_check_quota_detail(struct_qcx_data *data, int32_t *result_out);
 
+/* Projects and their connections at the service (PROTOCOL.md). The project's name goes up and the
+ * host's project table learns its uuid, owner and member count. */
+int qcx_sync_add_obj_project_to_sync(struct_qcx_data *data, void *project);
+/* Puts the local connection into the project (uploaded as new, or as a change when it is already
+ * there); the host's connection table is told its uuid, hash and cloud state, then finish_up_connection. */
+int qcx_sync_add_obj_connection_to_sync(struct_qcx_data *data, void *connection, const char *project_uuid);
+/* Uploads a changed cloud connection. Another member's change in between is asked about (keep the
+ * server's copy or this one). */
+int qcx_sync_update_obj_connection_to_sync(struct_qcx_data *data, void *connection, const char *old_name);
+/* Removes the connection from its project at the service; it stays local as a connection in no project. */
+int qcx_sync_remove_obj_connection_from_sync(struct_qcx_data *data, void *connection);
+/* A copy of the source into the target's project: the target (a fresh local object with the project in
+ * its record) is uploaded as new. A move removes the source from its project first-hand instead. */
+int qcx_sync_copy_obj_connection_to_sync(struct_qcx_data *data, void *source, void *target,
+                                         const char *source_project_uuid, const char *target_project_uuid);
+int qcx_sync_move_obj_connection_to_sync(struct_qcx_data *data, void *source, void *target,
+                                         const char *source_project_uuid, const char *target_project_uuid);
+/* A cloud connection back to the local list: the copy makes the target (a fresh duplicate) a local
+ * connection; the move takes the source out of its project at the service and makes it local. With
+ * name_taken (a local connection has the source's name) a target of that same name is refused. */
+int qcx_sync_copy_obj_connection_from_sync_to_local(struct_qcx_data *data, void *source, void *target,
+                                                    const char *project_uuid, int32_t name_taken);
+int qcx_sync_move_obj_connection_from_sync_to_local(struct_qcx_data *data, void *source, void *target,
+                                                    const char *project_uuid, int32_t name_taken);
+/* Brings every cloud connection in step: new ones at the service are added, changed ones updated (or
+ * uploaded when changed here; both changed is asked about), removed ones removed, connections deleted
+ * here while offline deleted there. client_side_changed_out: whether a local connection changed. */
+int qcx_sync_connection(struct_qcx_data *data, int32_t *client_side_changed_out);
+
 /* Questions. The library makes them while it syncs; qcx_ask_new is also how a host test makes one. */
 struct_qcx_ask *qcx_ask_new(int32_t type, const char *message, struct_qcx_obj *obj, const int32_t *actions,
                             int32_t action_count);
@@ -437,15 +487,15 @@ typedef struct qcx_callback_auth
 typedef struct qcx_callback_client_project
 {
     void (*get_obj_projects_json)(struct_qcx_data *data, struct_qcx_json *out);
-    void (*get_obj_project_by_ptr)(struct_qcx_data *data, void *project, struct_qcx_obj_record *record);
+    void (*get_obj_project_by_ptr)(struct_qcx_data *data, void *project, struct_qcx_project_record *record);
     int32_t (*can_obj_project_sync)(struct_qcx_data *data, void *project);
     void (*lock_projects)(struct_qcx_data *data);
     void (*unlock_projects)(struct_qcx_data *data);
     void (*notify_project_has_new_activities)(struct_qcx_data *data, const char *project_uuid);
     void (*notify_project_has_member_changes)(struct_qcx_data *data, const char *project_uuid);
-    int32_t (*add_obj_project)(struct_qcx_data *data, struct_qcx_obj_record *record, void **out_new,
+    int32_t (*add_obj_project)(struct_qcx_data *data, struct_qcx_project_record *record, void **out_new,
                                void **out_existing);
-    int32_t (*update_obj_project)(struct_qcx_data *data, void *project, struct_qcx_obj_record *record);
+    int32_t (*update_obj_project)(struct_qcx_data *data, void *project, struct_qcx_project_record *record);
     int32_t (*remove_obj_project)(struct_qcx_data *data, void *project);
     int32_t (*rename_obj_project)(struct_qcx_data *data, void *project, struct_qcx_string *name);
     void (*update_obj_project_uuid)(struct_qcx_data *data, void *project, struct_qcx_string *value);

@@ -14,6 +14,7 @@
 #include "standins/http/LoopbackListener.h"
 #include "standins/sync/MultipartReader.h"
 #include "standins/sync/ServiceStream.h"
+#include "standins/sync/SyncProjects.h"
 #include "standins/sync/SyncStore.h"
 
 #include <chrono>
@@ -67,6 +68,7 @@ constexpr const char *kDefaultTermsText =
 struct Service
 {
     std::unique_ptr<SyncStore> store;
+    std::unique_ptr<syncservice::ProjectStore> projects;
     SSL_CTX *tls = nullptr;
     bool testControl = false;
     long long maxBodyBytes = 64ll << 20;
@@ -88,8 +90,10 @@ const char *Reason(int status)
     static const std::map<int, const char *> reasons = {{200, "OK"},
                                                         {400, "Bad Request"},
                                                         {401, "Unauthorized"},
+                                                        {403, "Forbidden"},
                                                         {404, "Not Found"},
                                                         {405, "Not Allowed"},
+                                                        {409, "Conflict"},
                                                         {411, "Length Required"},
                                                         {413, "Payload Too Large"},
                                                         {500, "Internal Server Error"},
@@ -600,6 +604,20 @@ void Version(Exchange &x)
     x.answer(200, json{{"service", "korvane-sync-service"}, {"version", 1}});
 }
 
+// Projects and the connections in them, for a signed-in member.
+void ProjectCall(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (x.head.method != "POST")
+        return x.error(405, "method");
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    const auto [status, answer] = g_service.projects->call(x.head.path, {account.uuid, account.name}, body);
+    x.answer(status, answer);
+}
+
 void TestControl(Exchange &x)
 {
     json body;
@@ -610,6 +628,7 @@ void TestControl(Exchange &x)
     const std::string what = x.head.path.substr(7);
     if (what == "reset") {
         g_service.store->reset();
+        g_service.projects->reset();
         std::lock_guard lock(g_service.lock);
         g_service.faults.clear();
         g_service.seen.clear();
@@ -669,6 +688,10 @@ void TestControl(Exchange &x)
         std::lock_guard lock(g_service.lock);
         g_service.faults[body.value("path", "")] = fault;
         return x.answer(200, json::object());
+    }
+    if (what == "connection") {
+        const auto [status, answer] = g_service.projects->changeAsOtherMember(body);
+        return x.answer(status, answer);
     }
     if (what == "requests") {
         json list = json::array();
@@ -748,6 +771,8 @@ void Route(Exchange &x)
         return method == "POST" ? ForgotPassword(x) : x.error(405, "method");
     if (path == "/v1/account/resend")
         return method == "POST" ? ResendVerification(x) : x.error(405, "method");
+    if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0)
+        return ProjectCall(x);
     if (path == "/v1/files/upload")
         return method == "POST" ? Upload(x) : x.error(405, "method");
     if (path == "/v1/files/link")
@@ -861,6 +886,7 @@ int main(int argc, char **argv)
     if (dataDir.empty() || port < 0 || port > 65535 || g_service.maxBodyBytes <= 0)
         return Usage();
     g_service.store = std::make_unique<SyncStore>(dataDir);
+    g_service.projects = std::make_unique<syncservice::ProjectStore>(dataDir + "/projects.json");
     if (!g_service.store->ok()) {
         std::fprintf(stderr, "cannot open the data folder %s\n", dataDir.c_str());
         return 1;

@@ -1,0 +1,35 @@
+#pragma once
+
+// The host's project table for the sync library: the cloud projects (TAdmProject::projects()) as
+// JSON, one project into the library's record, the sync test, adding, updating and removing projects
+// the cloud announced, the rename and the field setters. The
+// project handle is the TAdmProject object itself. Every read and change runs on the main thread.
+
+#include "cloud/sync/korvanesync.h"
+
+extern "C" {
+void korvane_sync_client_get_obj_projects_json(struct_qcx_data *data, struct_qcx_json *out);
+void korvane_sync_client_get_obj_project_by_ptr(struct_qcx_data *data, void *project,
+                                                struct_qcx_project_record *record);
+int32_t korvane_sync_client_add_obj_project(struct_qcx_data *data, struct_qcx_project_record *record,
+                                            void **out_new, void **out_existing);
+int32_t korvane_sync_client_update_obj_project(struct_qcx_data *data, void *project,
+                                               struct_qcx_project_record *record);
+int32_t korvane_sync_client_remove_obj_project(struct_qcx_data *data, void *project);
+int32_t korvane_sync_client_can_obj_project_sync(struct_qcx_data *data, void *project);
+int32_t korvane_sync_client_rename_obj_project(struct_qcx_data *data, void *project, struct_qcx_string *name);
+void korvane_sync_client_update_obj_project_uuid(struct_qcx_data *data, void *project,
+                                                 struct_qcx_string *value);
+void korvane_sync_client_update_obj_project_owner_user_uuid(struct_qcx_data *data, void *project,
+                                                            const char *value);
+void korvane_sync_client_update_obj_project_owner_korvane_id(struct_qcx_data *data, void *project,
+                                                             const char *value);
+void korvane_sync_client_update_obj_project_login_user_uuid(struct_qcx_data *data, void *project,
+                                                            const char *value);
+void korvane_sync_client_update_obj_project_members_count(struct_qcx_data *data, void *project,
+                                                          int32_t value);
+int32_t korvane_sync_client_check_can_sync_and_set_obj_project_lock(struct_qcx_data *data, void *project);
+}
+
+// The table as far as it is built: the activity and member notifications are not there yet.
+const qcx_callback_client_project &QCXProjectCallbackTable();

@@ -1,0 +1,192 @@
+#include "standins/sync/SyncProjects.h"
+
+#include "standins/sync/SyncStore.h"
+
+#include <ctime>
+#include <fstream>
+
+namespace syncservice {
+
+namespace {
+
+using nlohmann::json;
+
+std::pair<int, json> Refused(int status, const char *key)
+{
+    return {status, json{{"error", key}}};
+}
+
+std::string NewUuid()
+{
+    std::string hex = RandomHex(16);
+    hex[12] = '4';
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20, 12);
+}
+
+std::string Text(const json &body, const char *key)
+{
+    const auto found = body.find(key);
+    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+json PublicProject(const json &project, const Member &member)
+{
+    return {{"proj_id", project["proj_id"]},
+            {"proj_name", project["proj_name"]},
+            {"user_id", project["owner"]["uuid"]},
+            {"korvane_id", project["owner"]["name"]},
+            {"proj_role", project["members"].value(member.uuid, "")},
+            {"proj_members_count", project["members"].size()}};
+}
+
+json PublicConnection(const std::string &id, const json &connection)
+{
+    json answer = connection;
+    answer["conn_id"] = id;
+    return answer;
+}
+
+std::string HashOf(const std::string &name, const std::string &type, const std::string &text)
+{
+    return Sha256Hex(name + '\n' + type + '\n' + text);
+}
+
+} // namespace
+
+ProjectStore::ProjectStore(std::string file) : m_file(std::move(file)), m_projects(json::object())
+{
+    std::ifstream in(m_file);
+    if (in) {
+        json stored = json::parse(in, nullptr, false);
+        if (stored.is_object())
+            m_projects = std::move(stored);
+    }
+}
+
+void ProjectStore::save()
+{
+    const std::string incoming = m_file + ".new";
+    {
+        std::ofstream out(incoming, std::ios::trunc);
+        out << m_projects.dump();
+        if (!out)
+            return;
+    }
+    std::rename(incoming.c_str(), m_file.c_str());
+}
+
+void ProjectStore::reset()
+{
+    std::lock_guard lock(m_lock);
+    m_projects = json::object();
+    save();
+}
+
+std::pair<int, json> ProjectStore::call(const std::string &path, const Member &member, const json &body)
+{
+    std::lock_guard lock(m_lock);
+    if (path == "/v1/projects/create") {
+        const std::string name = Text(body, "name");
+        if (name.empty())
+            return Refused(400, "badrequest");
+        const std::string id = NewUuid();
+        m_projects[id] = {{"proj_id", id},
+                          {"proj_name", name},
+                          {"owner", {{"uuid", member.uuid}, {"name", member.name}}},
+                          {"members", {{member.uuid, "owner"}}},
+                          {"connections", json::object()},
+                          {"deleted", json::object()}};
+        save();
+        return {200, PublicProject(m_projects[id], member)};
+    }
+    if (path == "/v1/projects/list") {
+        json projects = json::array();
+        for (const auto &[id, project] : m_projects.items())
+            if (project["members"].contains(member.uuid))
+                projects.push_back(PublicProject(project, member));
+        return {200, json{{"projects", projects}}};
+    }
+    // Everything else names one project of the member's.
+    const auto found = m_projects.find(Text(body, "proj_id"));
+    if (found == m_projects.end() || !(*found)["members"].contains(member.uuid))
+        return Refused(403, "forbidden");
+    json &project = *found;
+    if (path == "/v1/connections/list") {
+        json connections = json::array();
+        for (const auto &[id, connection] : project["connections"].items())
+            connections.push_back(PublicConnection(id, connection));
+        json deleted = json::array();
+        for (const auto &[id, when] : project["deleted"].items())
+            deleted.push_back(id);
+        return {200, json{{"connections", connections}, {"deleted", deleted}}};
+    }
+    if (path == "/v1/connections/upload")
+        return upload(project, member, body);
+    if (path == "/v1/connections/delete") {
+        const std::string id = Text(body, "conn_id");
+        if (!project["connections"].contains(id))
+            return Refused(404, "noconnection");
+        project["connections"].erase(id);
+        project["deleted"][id] = std::time(nullptr);
+        save();
+        return {200, json::object()};
+    }
+    return Refused(404, "notfound");
+}
+
+// A new connection (no "conn_id") or a change of one whose hash the uploader last saw ("base_hash"):
+// another change in between is a conflict, a name another connection of the project has is refused.
+std::pair<int, json> ProjectStore::upload(json &project, const Member &member, const json &body)
+{
+    const std::string name = Text(body, "conn_name"), type = Text(body, "conn_type"),
+                      text = Text(body, "json");
+    if (name.empty() || type.empty() || !json::parse(text, nullptr, false).is_object())
+        return Refused(400, "badrequest");
+    std::string id = Text(body, "conn_id");
+    json &connections = project["connections"];
+    if (!id.empty()) {
+        if (!connections.contains(id))
+            return Refused(404, "noconnection");
+        const std::string current = connections[id]["hash"];
+        if (Text(body, "base_hash") != current)
+            return {409, json{{"error", "conflict"}, {"hash", current}}};
+    }
+    for (const auto &[otherId, other] : connections.items())
+        if (otherId != id && other["conn_name"] == name && other["conn_type"] == type)
+            return Refused(409, "nametaken");
+    if (id.empty())
+        id = NewUuid();
+    const std::string hash = HashOf(name, type, text);
+    connections[id] = {{"conn_name", name}, {"conn_type", type},       {"json", text},
+                       {"hash", hash},      {"modifier", member.name}, {"time", std::time(nullptr)}};
+    save();
+    return {200, json{{"conn_id", id}, {"hash", hash}}};
+}
+
+std::pair<int, json> ProjectStore::changeAsOtherMember(const json &body)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_projects.find(Text(body, "proj_id"));
+    const std::string id = Text(body, "conn_id");
+    if (found == m_projects.end() || !(*found)["connections"].contains(id))
+        return Refused(404, "noconnection");
+    json &connections = (*found)["connections"];
+    if (body.value("delete", false)) {
+        connections.erase(id);
+        (*found)["deleted"][id] = std::time(nullptr);
+    } else {
+        json &connection = connections[id];
+        if (body.contains("json"))
+            connection["json"] = Text(body, "json");
+        if (body.contains("conn_name"))
+            connection["conn_name"] = Text(body, "conn_name");
+        connection["modifier"] = body.value("modifier", std::string("another member"));
+        connection["time"] = std::time(nullptr);
+        connection["hash"] = HashOf(connection["conn_name"], connection["conn_type"], connection["json"]);
+    }
+    save();
+    return {200, json::object()};
+}
+
+} // namespace syncservice

@@ -1,0 +1,41 @@
+#pragma once
+
+// The cloud projects of the sync service and the connections kept in them: who owns and belongs to a
+// project, each connection's JSON object with its hash, who changed it last and when, and the
+// removed ones (tombstones). Kept in one JSON file of the data folder, rewritten on each change.
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
+namespace syncservice {
+
+struct Member
+{
+    std::string uuid, name; // the account's uuid and its account id
+};
+
+class ProjectStore
+{
+public:
+    explicit ProjectStore(std::string file);
+    // One call under /v1/projects/ or /v1/connections/ for the signed-in member: the status and body to
+    // answer. A project the account is no member of answers 403 whether or not it exists.
+    std::pair<int, nlohmann::json> call(const std::string &path, const Member &member,
+                                        const nlohmann::json &body);
+    // A change as another member makes it (test control): {"proj_id", "conn_id", "json"?, "conn_name"?,
+    // "delete"?, "modifier"?}.
+    std::pair<int, nlohmann::json> changeAsOtherMember(const nlohmann::json &body);
+    void reset();
+
+private:
+    std::pair<int, nlohmann::json> upload(nlohmann::json &project, const Member &member,
+                                          const nlohmann::json &body);
+    void save();
+    std::string m_file;
+    std::mutex m_lock;
+    nlohmann::json m_projects; // proj_id -> project
+};
+
+} // namespace syncservice

@@ -1,0 +1,223 @@
+// The main window signed in to a started sync service, with the copies and moves the program gives it:
+// a saved connection copied into a new project, dragged onto it, moved there and back, and a change
+// made there arriving at Refresh, each seen in the connection tree.
+
+#include "MainWindowFixture.h"
+#include "ScreenshotIfAsked.h"
+#include "app/CloudCenter.h"
+#include "cloud/QCXCenter.h"
+#include "cloud/sync/korvanesync.h"
+#include "mainwindow/ConnectionTreeDragDrop.h"
+#include "mainwindow/cloud/QCXConnectionCloudOperations.h"
+#include "model/TAdmProject.h"
+#include "platform/Localized.h"
+#include "support/CenterSignIn.h"
+#include "support/SyncServiceProcess.h"
+#include "ui/controls/ThinSplitView.h"
+
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char *kWindowPassword = "tall ships 12 harbour";
+
+class CloudConnectionsWindow : public MainWindow
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        service = std::make_unique<korvane::test::SyncServiceProcess>("window-cloud-connections");
+        ASSERT_TRUE(service->start());
+    }
+    static void TearDownTestSuite() { service.reset(); }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        ASSERT_EQ(service->post("/_test/reset", "{}").first, 200);
+        ASSERT_EQ(service
+                      ->post("/_test/account",
+                             json{{"name", "ada@example.com"}, {"password", kWindowPassword}}.dump())
+                      .first,
+                  200);
+        center = QCXCenter::defaultCenter();
+        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kWindowPassword),
+                  QCX_OK);
+        projectsBefore = TAdmProject::projects().size();
+        SaveDemoConnection("db");
+        main = started();
+        main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
+    }
+    void TearDown() override
+    {
+        main.reset();
+        korvane::test::SignOutCenter();
+        while (TAdmProject::projects().size() > projectsBefore)
+            TAdmProject::projects().removeLast();
+        MainWindow::TearDown();
+    }
+    json Post(const std::string &path, json body) const
+    {
+        body["ticket"] = qcx_string_get(center->korvaneSyncData()->ticket->ticket);
+        return json::parse(service->post(path, body.dump()).second, nullptr, false);
+    }
+    json ThereIn(const TAdmProjectPtr &project) const
+    {
+        return Post("/v1/connections/list",
+                    {{"proj_id", project->qcxProjectUUID().toStdString()}})["connections"];
+    }
+    static TAdmServerPtr server(const QString &name, const QString &project = QString())
+    {
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            if (s->name() == name && s->qcxProjectUUID() == project)
+                return s;
+        return nullptr;
+    }
+    // The tree's rows, each indented by its depth, all expanded.
+    QStringList treeRows() const
+    {
+        main->connectionTree()->expandAll();
+        QStringList rows;
+        const QAbstractItemModel *model = main->connectionTreeModel();
+        std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const QModelIndex row = model->index(r, 0, parent);
+                rows << QString(depth * 2, u' ') + row.data().toString();
+                if (depth < 2)
+                    walk(row, depth + 1);
+            }
+        };
+        walk({}, 0);
+        return rows;
+    }
+    static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
+    QCXCenter *center = nullptr;
+    std::unique_ptr<KorvaneMain> main;
+    qsizetype projectsBefore = 0;
+};
+
+TEST_F(CloudConnectionsWindow, ACopyIntoANewProjectShowsThereAndFollowsChangesAndMovesBack)
+{
+    ASSERT_TRUE(center->isLogin());
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    ASSERT_EQ(TAdmProject::projects().size(), projectsBefore + 1);
+    const TAdmProjectPtr project = TAdmProject::projects().last();
+    EXPECT_FALSE(project->qcxProjectUUID().isEmpty());
+    const TAdmServerPtr copy = server("db", project->qcxProjectUUID());
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(server("db")) << "the local one stays";
+    ASSERT_EQ(ThereIn(project).size(), 1u);
+    EXPECT_EQ(ThereIn(project)[0]["conn_name"], "db");
+    QStringList rows = treeRows();
+    // The project under the cloud heading with its connection, the local one still under its heading.
+    EXPECT_EQ(rows, (QStringList{"Korvane Cloud", "  P", "    db", "My Connections", "  db"}))
+        << rows.join('|').toStdString();
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        main->window()->resize(1100, 640);
+        main->showHideConnectionTree(true, 0);
+        QTest::qWait(50);
+        SaveScreenshotIfAsked(main->window(), "cloud-connection-in-project");
+    }
+
+    // Changed there by another member: Refresh brings it here.
+    json object = json::parse(copy->qcxSaveJson().toStdString());
+    object["connectionname"] = "db";
+    object["tns"] = "ELSEWHERE";
+    object["conntypeora"] = "TNS";
+    ASSERT_EQ(service
+                  ->post("/_test/connection", json{{"proj_id", project->qcxProjectUUID().toStdString()},
+                                                   {"conn_id", copy->qcxUUID().toStdString()},
+                                                   {"json", object.dump()}}
+                                                  .dump())
+                  .first,
+              200);
+    main->syncAndRefreshConnectionTree(nullptr);
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    QTest::qWait(50);
+    EXPECT_EQ(copy->sqlConnection()->address()->serviceName(), "ELSEWHERE");
+    EXPECT_EQ(copy->qcxLastRetrievedHash().toStdString(), ThereIn(project)[0]["hash"]);
+
+    // Moved back to the local list under a name the local list does not hold yet.
+    copy->setName("db2");
+    copy->setQcxDirtyFlag(true);
+    ASSERT_TRUE(main->_moveConnection(copy, nullptr));
+    EXPECT_FALSE(copy->qcxSync());
+    EXPECT_TRUE(ThereIn(project).empty());
+    rows = treeRows();
+    EXPECT_EQ(rows, (QStringList{"Korvane Cloud", "  P", "My Connections", "  db", "  db2"}))
+        << rows.join('|').toStdString();
+}
+
+TEST_F(CloudConnectionsWindow, ADropOntoAProjectCopiesTheConnectionIntoIt)
+{
+    ASSERT_TRUE(main->_moveConnectionToNewProjectWithName(server("db"), "Team"));
+    const TAdmProjectPtr team = TAdmProject::projects().last();
+    EXPECT_TRUE(server("db", team->qcxProjectUUID())) << "moved, not copied";
+    EXPECT_FALSE(server("db"));
+    SaveDemoConnection("local");
+    TAdmServer::servers().clear();
+    TAdmServer::loadServerFromPlist();
+    main->refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    main->connectionTree()->expandAll();
+    ConnectionTreeDragDrop *dd = main->dragAndDrop();
+    ASSERT_TRUE(dd);
+    const TAdmServerPtr local = server("local");
+    ASSERT_TRUE(local);
+    std::unique_ptr<QMimeData> data(
+        dd->writeItems(main->connectionTree(), {main->treeIndexOf(ConnectionTreeItem::forObject(local))}));
+    const QModelIndex target = main->treeIndexOf(ConnectionTreeItem::forObject(team));
+    ASSERT_TRUE(target.isValid());
+    EXPECT_TRUE(dd->acceptDrop(main->connectionTree(), data.get(), target, -1, {}));
+    EXPECT_TRUE(server("local", team->qcxProjectUUID()));
+    EXPECT_EQ(ThereIn(team).size(), 2u);
+    EXPECT_EQ(treeRows(),
+              (QStringList{"Korvane Cloud", "  Team", "    db", "    local", "My Connections", "  local"}));
+}
+
+TEST_F(CloudConnectionsWindow, RemovingACloudConnectionRemovesItThereOnlineAndAtTheNextRefreshOffline)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    const TAdmProjectPtr project = TAdmProject::projects().last();
+    const auto remove = [this](const TAdmServerPtr &connection) {
+        main->selectServerWithName(connection->name(), connection->qcxProjectUUID());
+        ASSERT_EQ(main->GetSelectedServer(), connection);
+        QTimer::singleShot(20, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == Localized("ok"))
+                        b->click();
+        });
+        main->RemoveConnection(nullptr);
+    };
+    const TAdmServerPtr copy = server("db", project->qcxProjectUUID());
+    ASSERT_TRUE(copy);
+    remove(copy);
+    EXPECT_FALSE(server("db", project->qcxProjectUUID()));
+    EXPECT_TRUE(server("db")) << "the local one of the same name stays";
+    EXPECT_TRUE(ThereIn(project).empty());
+
+    // Offline: gone here at once, listed as deleted, and deleted there at the next Refresh online.
+    ASSERT_TRUE(main->_copyConnection(server("db"), project));
+    const TAdmServerPtr second = server("db", project->qcxProjectUUID());
+    ASSERT_TRUE(second);
+    ASSERT_EQ(ThereIn(project).size(), 1u);
+    bool online = false;
+    center->setNetworkProbe([&online] { return online; });
+    remove(second);
+    EXPECT_FALSE(server("db", project->qcxProjectUUID()));
+    EXPECT_EQ(TAdmServer::deletedServers(), TAdmServerList{second});
+    EXPECT_EQ(ThereIn(project).size(), 1u);
+    online = true;
+    main->syncAndRefreshConnectionTree(nullptr);
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    center->setNetworkProbe({});
+    EXPECT_TRUE(ThereIn(project).empty());
+    EXPECT_TRUE(TAdmServer::deletedServers().isEmpty());
+    EXPECT_TRUE(server("db"));
+}
+
+} // namespace
