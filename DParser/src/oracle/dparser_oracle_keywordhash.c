@@ -1,15 +1,17 @@
 #include "DParser/src/oracle/dparser_oracle.h"
 #include "dparser_oracle_parse.h"
 
+#include <pthread.h>
 #include <stdlib.h>
+#include <string.h>
 
 typedef struct OracleKeyword
 {
-    const char *word; /* upper case, sorted */
+    const char *word; /* upper case */
     int code;
 } OracleKeyword;
 
-/* Sorted by byte value so that lookups halve the table; words shorter than 2 bytes never match. */
+/* Upper case; words shorter than 2 bytes never match. */
 static const OracleKeyword keywords[] = {
     {"ALL", TK_ALL},
     {"AND", TK_AND},
@@ -120,35 +122,56 @@ static const OracleKeyword keywords[] = {
     {"YEAR", TK_YEAR},
 };
 
-/* Compares a word of n bytes (any case) with an upper-case keyword. */
-static int compareWord(const char *z, int n, const char *keyword)
+enum { kLongestKeyword = 16, kSlots = 512 };
+
+#define KEYWORD_COUNT ((int)(sizeof(keywords) / sizeof(keywords[0])))
+
+/* An open-addressing table over the keywords, built once: a word is folded to upper case once and found
+ * with one hash and, nearly always, one comparison. */
+static short slots[kSlots];
+static unsigned char lengths[KEYWORD_COUNT];
+static pthread_once_t slotsBuilt = PTHREAD_ONCE_INIT;
+
+/* From the length and three bytes: cheap, and spread enough over the keywords (a slot's comparison
+ * settles the rest). */
+static unsigned hashWord(const unsigned char *w, int n)
 {
-    int i;
-    for (i = 0; i < n; i++) {
-        unsigned char a = (unsigned char)z[i];
-        unsigned char b = (unsigned char)keyword[i];
-        if (DParserIsLower(a))
-            a &= (unsigned char)~0x20;
-        if (b == 0 || a != b)
-            return b == 0 ? 1 : (int)a - (int)b;
+    return (unsigned)n * 131u + w[0] * 31u + w[n - 1] * 7u + w[n / 2];
+}
+
+static void buildSlots(void)
+{
+    int k;
+    for (k = 0; k < kSlots; k++)
+        slots[k] = -1;
+    for (k = 0; k < KEYWORD_COUNT; k++) {
+        const int n = (int)strlen(keywords[k].word);
+        unsigned at = hashWord((const unsigned char *)keywords[k].word, n) & (kSlots - 1);
+        while (slots[at] >= 0)
+            at = (at + 1) & (kSlots - 1);
+        slots[at] = (short)k;
+        lengths[k] = (unsigned char)n;
     }
-    return keyword[n] == 0 ? 0 : -1;
 }
 
 int OracleKeywordCode(const char *z, int n)
 {
-    int lo = 0, hi = (int)(sizeof(keywords) / sizeof(keywords[0])) - 1;
-    if (!z || n < 2)
+    unsigned char word[kLongestKeyword];
+    unsigned at;
+    int i;
+    if (!z || n < 2 || n > kLongestKeyword)
         return TK_ID;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        int c = compareWord(z, n, keywords[mid].word);
+    for (i = 0; i < n; i++) {
+        unsigned char c = (unsigned char)z[i];
         if (c == 0)
-            return keywords[mid].code;
-        if (c < 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
+            return TK_ID;
+        word[i] = DParserIsLower(c) ? (unsigned char)(c & ~0x20) : c;
+    }
+    pthread_once(&slotsBuilt, buildSlots);
+    for (at = hashWord(word, n) & (kSlots - 1); slots[at] >= 0; at = (at + 1) & (kSlots - 1)) {
+        const int k = slots[at];
+        if (lengths[k] == n && memcmp(word, keywords[k].word, (size_t)n) == 0)
+            return keywords[k].code;
     }
     return TK_ID;
 }
