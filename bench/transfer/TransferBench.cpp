@@ -166,6 +166,7 @@ int main(int argc, char **argv)
     const TAdmServerPtr source = Connect(first.port(), "src");
     if (!source)
         return 1;
+    bool failed = false;
     std::printf("%10s %-14s %10s %9s %8s %10s %12s %8s\n", "rows", "run", "seconds", "rows/s", "x shell",
                 "peak MiB", "cpu s (own)", "share");
     for (const long rows : counts) {
@@ -197,7 +198,8 @@ int main(int argc, char **argv)
         line("shell copy", shellCopy, nullptr);
         line("server copy", serverRun, &shellCopy);
         std::fflush(stdout);
+        failed = failed || !shellDump.ok || !shellCopy.ok || !fileRun.ok || !serverRun.ok;
     }
     source->Close();
-    return 0;
+    return failed ? 1 : 0;
 }
