@@ -1,6 +1,7 @@
 // Opens a table of 1,000,000 rows of 8 columns in a table grid over the stand-in server, as the table
 // data window does (no record limit), and prints how many milliseconds after the first rows arrive
-// from the query the grid's table view paints them, and how long the whole load takes.
+// from the query the grid's table view paints them, how long the whole load takes, and the memory the
+// loaded grid holds (resident growth) against the bytes of the same rows as CSV (the sqlite3 shell's).
 
 #include "grid/TableGridHost.h"
 
@@ -12,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <sqlite3.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +40,30 @@ bool buildSchemaFile(const std::string &path)
     const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+long long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<long long>(resident) * sysconf(_SC_PAGESIZE);
+}
+
+// The bytes of the table as the sqlite3 shell writes it as CSV (0 when the shell cannot run).
+long long csvBytes(const std::string &database)
+{
+    const std::string command = "sqlite3 -csv '" + database + "' 'SELECT * FROM BIG' | wc -c";
+    long long bytes = 0;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        if (std::fscanf(pipe, "%lld", &bytes) != 1)
+            bytes = 0;
+        pclose(pipe);
+    }
+    return bytes;
 }
 
 // Notes when the first rows arrive and when the table view first paints rows.
@@ -99,6 +126,8 @@ int main(int argc, char **argv)
     owner.host.show();
     owner.grid->dbgrid()->viewport()->installEventFilter(&owner);
     owner.executer->GenQuerySql();
+    QApplication::processEvents();
+    const long long residentBefore = residentBytes();
     owner.clock.start();
     owner.executer->OpenQueryThread();
     while (owner.executer->isGettingResult() || owner.grid->state() == kGridBusy)
@@ -109,5 +138,8 @@ int main(int argc, char **argv)
     printf("first_page_painted_after_first_rows_ms: %lld\n",
            static_cast<long long>(owner.firstPaint - owner.firstRows));
     printf("whole_load_ms: %lld\n", static_cast<long long>(total));
+    const long long held = residentBytes() - residentBefore, csv = csvBytes(data + "/BENCH.db");
+    printf("grid_resident_growth_bytes: %lld; csv_bytes: %lld; ratio: %.2f (aim: at most 2.0)\n", held, csv,
+           csv > 0 ? double(held) / double(csv) : 0.0);
     return owner.grid->numberOfRows() == kRows ? 0 : 1;
 }
