@@ -278,7 +278,7 @@ void DTRowStatements::appendCall(QString &out, QLatin1StringView function, const
                                  const QString *format) const
 {
     out += function;
-    out += FormatValue(value, m_target);
+    AppendFormatValue(out, value, m_target);
     if (format) {
         out += QLatin1Char(',');
         out += *format;
@@ -290,7 +290,7 @@ void DTRowStatements::appendFileLiteral(QString &out, const SQLDatasetField &fie
                                         const QVariant &value) const
 {
     if (IsNullValue(value))
-        out += FormatValue(value, m_target);
+        AppendFormatValue(out, value, m_target);
     else if (field.typeIsOracleDate())
         appendCall(out, QLatin1StringView("TO_DATE("), value, &m_formatLiterals[kDateFormat]);
     else if (field.typeIsOracleTimestamp())
@@ -307,13 +307,13 @@ void DTRowStatements::appendFileLiteral(QString &out, const SQLDatasetField &fie
     else if (field.typeIsNumeric() && IsNumberValue(value))
         out += value.toString();
     else
-        out += FormatValue(value, m_target);
+        AppendFormatValue(out, value, m_target);
 }
 
 void DTRowStatements::appendFileLiteral(QString &out, const TAdmFieldDef &column, const QVariant &value) const
 {
     if (IsNullValue(value)) {
-        out += FormatValue(value, m_target);
+        AppendFormatValue(out, value, m_target);
         return;
     }
     const bool text = value.typeId() == QMetaType::QString;
@@ -348,7 +348,7 @@ void DTRowStatements::appendFileLiteral(QString &out, const TAdmFieldDef &column
     default:
         break;
     }
-    out += FormatValue(value, m_target);
+    AppendFormatValue(out, value, m_target);
 }
 
 void DTRowStatements::bindField(Values &values, const SQLDatasetField &field, const QVariant &value) const
