@@ -136,8 +136,12 @@ int TransferChild(int argc, char **argv)
         std::fprintf(stderr, "%s", qPrintable(engine.logLines().join("")));
         return 4;
     }
-    if (onTarget && engine.numberOfTransferredRecords() != uint64_t(rows))
+    // Every row reached the file or the target.
+    if (engine.numberOfTransferredRecords() != uint64_t(rows)) {
+        std::fprintf(stderr, "%llu of %ld rows transferred\n",
+                     static_cast<unsigned long long>(engine.numberOfTransferredRecords()), rows);
         return 5;
+    }
     return 0;
 }
 
