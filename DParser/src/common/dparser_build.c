@@ -11,6 +11,13 @@
 static void setPart(DParser *p, const DParserToken *t, char **name, char **text, const char **start,
                     int32_t *len, const char **quote)
 {
+    *start = t ? t->z : NULL;
+    *len = t ? (int32_t)t->n : 0;
+    if (!t || t->n == 0 || !t->z) {
+        *name = *text = NULL;
+        *quote = NULL;
+        return;
+    }
     *text = DParserArenaString(p, t);
     *name = *text;
     if (*text && DParserNameDiffers(p, *text, t->n)) {
@@ -18,8 +25,6 @@ static void setPart(DParser *p, const DParserToken *t, char **name, char **text,
         if (*name)
             DParserNameInPlace(p, *name);
     }
-    *start = DParserGetStringTokenStart(t);
-    *len = t ? (int32_t)t->n : 0;
     *quote = DParserTokenQuote(t);
 }
 

@@ -126,17 +126,22 @@ enum { kLongestKeyword = 16, kSlots = 512 };
 
 #define KEYWORD_COUNT ((int)(sizeof(keywords) / sizeof(keywords[0])))
 
-/* An open-addressing table over the keywords, built once: a word is folded to upper case once and found
- * with one hash and, nearly always, one comparison. */
+/* An open-addressing table over the keywords, built once: a word is found with one hash of its length
+ * and three of its bytes and, nearly always, one comparison. */
 static short slots[kSlots];
 static unsigned char lengths[KEYWORD_COUNT];
 static pthread_once_t slotsBuilt = PTHREAD_ONCE_INIT;
 
-/* From the length and three bytes: cheap, and spread enough over the keywords (a slot's comparison
- * settles the rest). */
+static unsigned char upperByte(unsigned char c)
+{
+    return DParserIsLower(c) ? (unsigned char)(c & ~0x20) : c;
+}
+
+/* From the length and three bytes, folded: cheap, and spread enough over the keywords (a slot's
+ * comparison settles the rest). */
 static unsigned hashWord(const unsigned char *w, int n)
 {
-    return (unsigned)n * 131u + w[0] * 31u + w[n - 1] * 7u + w[n / 2];
+    return (unsigned)n * 131u + upperByte(w[0]) * 31u + upperByte(w[n - 1]) * 7u + upperByte(w[n / 2]);
 }
 
 static void buildSlots(void)
@@ -154,23 +159,24 @@ static void buildSlots(void)
     }
 }
 
+/* Most words are no keyword: their slot is empty or holds a word of another length, and they are
+ * never folded as a whole. */
 int OracleKeywordCode(const char *z, int n)
 {
-    unsigned char word[kLongestKeyword];
+    const unsigned char *w = (const unsigned char *)z;
     unsigned at;
-    int i;
     if (!z || n < 2 || n > kLongestKeyword)
         return TK_ID;
-    for (i = 0; i < n; i++) {
-        unsigned char c = (unsigned char)z[i];
-        if (c == 0)
-            return TK_ID;
-        word[i] = DParserIsLower(c) ? (unsigned char)(c & ~0x20) : c;
-    }
     pthread_once(&slotsBuilt, buildSlots);
-    for (at = hashWord(word, n) & (kSlots - 1); slots[at] >= 0; at = (at + 1) & (kSlots - 1)) {
+    for (at = hashWord(w, n) & (kSlots - 1); slots[at] >= 0; at = (at + 1) & (kSlots - 1)) {
         const int k = slots[at];
-        if (lengths[k] == n && memcmp(word, keywords[k].word, (size_t)n) == 0)
+        const unsigned char *keyword = (const unsigned char *)keywords[k].word;
+        int i = 0;
+        if (lengths[k] != n)
+            continue;
+        while (i < n && upperByte(w[i]) == keyword[i])
+            i++;
+        if (i == n)
             return keywords[k].code;
     }
     return TK_ID;
