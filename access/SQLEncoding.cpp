@@ -109,6 +109,10 @@ QString stringFromCString(const char *bytes, uint64_t length, uint64_t encoding)
     case kStringEncodingISOLatin1:
         return QString::fromLatin1(in);
     case kStringEncodingUTF8: {
+        // ASCII, as most values are, reads alike in both; only other bytes need the decoder.
+        if (!in.isEmpty() &&
+            std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return QString::fromLatin1(in);
         QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         QString s = dec.decode(in);
         if (!dec.hasError())

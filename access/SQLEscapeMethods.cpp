@@ -6,6 +6,7 @@
 #include "model/format/FormatIdent.h"
 #include "platform/StringEncoding.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,10 +121,30 @@ QString OracleEscapeMethods::getQueryToSwitchDB(const QString &name) const
     return QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA = %1").arg(quoted);
 }
 
+namespace {
+// Whether the text's bytes in the encoding read back as the same text: UTF-8 without surrogates (a
+// lone one would not), ISO Latin 1 below U+0100.
+bool ReadsBackUnchanged(const QString &text, uint64_t encoding)
+{
+    if (encoding == kStringEncodingUTF8)
+        return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    if (encoding == kStringEncodingISOLatin1)
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    return false;
+}
+} // namespace
+
 QString EscStrUsingEscCStr(const QString &text, SQLEscapeMethods *methods, uint64_t encoding)
 {
     if (text.isNull() || methods == nullptr)
         return QString("");
+    // The common case without a copy into bytes and back, nor one when there is no quote to double.
+    if (!text.isEmpty() && methods->doublesSingleQuotesOnly() && ReadsBackUnchanged(text, encoding)) {
+        if (!text.contains(QLatin1Char('\'')))
+            return text;
+        QString doubled = text;
+        return doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    }
     uint64_t length = 0;
     const QByteArray bytes = cStringFromString(text, encoding, &length);
     uint64_t newLength = 0;

@@ -20,6 +20,9 @@ public:
     virtual uint64_t maxOutputLengthOfInputLengthOfEscXStr(uint64_t n) const { return 2 * n + 1; }
     // Writes the escaped bytes to out (room for maxOutputLength... bytes); answers the output length.
     virtual uint64_t EscCStrLengthTo(const char *bytes, uint64_t n, char *out);
+    // True when EscCStrLengthTo only writes every single quote twice: such text is escaped without
+    // its bytes where the encoding reads them back unchanged (EscStrUsingEscCStr).
+    virtual bool doublesSingleQuotesOnly() const { return false; }
     // Escapes into the scratch buffer when it fits, else into a new buffer handed out through
     // *bufferToFree. Answers the escaped bytes, or null when no memory was to be had.
     const char *EscCStrLengthNewLengthNewBuffer(const char *bytes, uint64_t n, uint64_t *newLength,
@@ -55,6 +58,7 @@ class OracleEscapeMethods : public SQLEscapeMethods
 public:
     // Every single quote written twice; the output ends with a NUL not counted in the answer.
     uint64_t EscCStrLengthTo(const char *bytes, uint64_t n, char *out) override;
+    bool doublesSingleQuotesOnly() const override { return true; }
     bool isDatabaseEquivalentToSqlSchema() const override { return true; }
     QString getQueryToSwitchDB(const QString &name) const override;
     QString getQueryToSwitchSqlSchema(const QString &name) const override { return getQueryToSwitchDB(name); }

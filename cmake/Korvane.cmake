@@ -2,7 +2,7 @@
 #
 #   korvane_add_library(<name> [QT [NETWORK]] [UNITY] [SHARED] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
 #   korvane_add_test(<name> [QT] SOURCES ... [ALONE ...] [LIBS ...] [LABELS ...] [TIMEOUT s] [NEEDS <targets...>])
-#   korvane_add_benchmark(<name> SOURCES ... [LIBS ...])
+#   korvane_add_benchmark(<name> SOURCES ... [LIBS ...] [SMOKE_ARGS ...])
 #   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s] [CORPUS <folders...>])
 #   korvane_generated_sources(<target> <files...>)   relaxed warnings for generated code
 #
@@ -326,14 +326,25 @@ function(korvane_add_test name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED korvane_test_processes)
 endfunction()
 
+# Every benchmark also runs under ctest at its smallest size (<name>_smoke, label bench_smoke): with
+# KORVANE_BENCH_SMOKE=1 (bench/support/BenchSize.h) and SMOKE_ARGS, so that one that no longer runs
+# fails in seconds. Google benchmark reports a skipped run with "ERROR OCCURRED" and still exits 0.
 function(korvane_add_benchmark name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SMOKE_ARGS" ${ARGN})
     korvane_refuse_unknown_arguments(korvane_add_benchmark)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    add_test(NAME ${name}_smoke COMMAND ${name} ${ARG_SMOKE_ARGS})
+    set_tests_properties(${name}_smoke PROPERTIES LABELS bench_smoke TIMEOUT 120
+        FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
+        FIXTURES_REQUIRED korvane_test_processes
+        ENVIRONMENT "KORVANE_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(KORVANE_SANITIZE_DIRS)
+        set_property(TEST ${name}_smoke APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
 endfunction()
 
 # Fuzzers exist only in the clang build with KORVANE_FUZZ; ctest runs each for a bounded time.

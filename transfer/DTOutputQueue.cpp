@@ -6,13 +6,14 @@ namespace {
 // A waiter looks at its conditions again at least this often.
 constexpr std::chrono::milliseconds kPoll{1};
 // Items queued before a waiting writer is woken.
-constexpr size_t kWakeBatch = 64;
+constexpr size_t kWakeBatch = 512;
 } // namespace
 
 void DTOutputQueue::reset(int64_t budget)
 {
     std::lock_guard lock(m_dataLock);
     m_data.clear();
+    m_handled.clear();
     m_queuedBytes = 0;
     m_bufferRemain = budget;
 }
@@ -20,8 +21,10 @@ void DTOutputQueue::reset(int64_t budget)
 void DTOutputQueue::add(DTData item)
 {
     bool wake = false;
+    std::vector<DTData> handledItems; // destroyed here, outside the lock
     {
         std::lock_guard lock(m_dataLock);
+        handledItems.swap(m_handled);
         m_queuedBytes += item.size();
         m_bufferRemain -= int64_t(item.size());
         m_data.push_back(std::move(item));
@@ -46,9 +49,21 @@ std::optional<DTData> DTOutputQueue::take()
 
 void DTOutputQueue::handled(uint64_t size)
 {
+    handledItem(size, nullptr);
+}
+
+void DTOutputQueue::handled(DTData item)
+{
+    handledItem(item.size(), &item);
+}
+
+void DTOutputQueue::handledItem(uint64_t size, DTData *item)
+{
     bool wake = false;
     {
         std::lock_guard lock(m_dataLock);
+        if (item)
+            m_handled.push_back(std::move(*item));
         const bool spent = m_bufferRemain.load() < 0;
         m_bufferRemain += int64_t(size);
         wake = spent && m_bufferRemain.load() >= 0 && m_budgetWaiters > 0;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class DTOutputQueue
 {
@@ -25,6 +26,10 @@ public:
     std::optional<DTData> take();
     // After the item taken is handled: its bytes count against the budget no more.
     void handled(uint64_t size);
+    // The same, and the item is destroyed by the producer at its next add: its memory goes back to
+    // the thread that allocated it, without the writer and the producer taking turns at the
+    // allocator's lock for every row.
+    void handled(DTData item);
     // Waits while the budget is spent and proceed answers YES (asked again at every wake-up).
     void waitForBudget(const std::function<bool()> &proceed);
     // Waits until an item is queued, the producer finished or proceed answers NO; a short time-out
@@ -38,12 +43,15 @@ public:
     uint64_t queuedBytes() const;
 
 private:
+    void handledItem(uint64_t size, DTData *item);
+
     mutable std::mutex m_dataLock;
     std::condition_variable m_itemQueued;
     std::condition_variable m_budgetFreed;
     int m_itemWaiters = 0;   // writers waiting for an item
     int m_budgetWaiters = 0; // producers waiting for budget
     std::deque<DTData> m_data;
+    std::vector<DTData> m_handled; // destroyed by the producer
     uint64_t m_queuedBytes = 0;
     std::atomic<int64_t> m_bufferRemain{0};
 };

@@ -7,6 +7,7 @@
 #include "transfer/DTTargetProcess_oracle.h"
 #include "transfer/DTTransfer.h"
 
+#include <algorithm>
 #include <utility>
 
 bool RowsChangeServerType(const TAdmDataTransferProfile &profile)
@@ -25,12 +26,25 @@ QVariant DTSQLDataResult::fetchRowAsArray()
 {
     // Rows are fetched a few at a time: a fetch of one row sets up every column's buffers anew.
     if (m_next >= m_rows.size()) {
-        m_rows = m_result->fetchRowsAsArrays(kRowsPerFetch).toList();
+        m_rows = m_result->fetchRowsAsArrays(rowsPerFetch()).toList();
         m_next = 0;
         if (m_rows.isEmpty())
             return QVariant();
     }
     return std::exchange(m_rows[m_next++], QVariant());
+}
+
+uint64_t DTSQLDataResult::rowsPerFetch()
+{
+    if (m_rowsPerFetch == 0) {
+        const QList<SQLDatasetField> fields = m_result->fetchFields();
+        const bool large = std::any_of(fields.begin(), fields.end(), [](const SQLDatasetField &f) {
+            return f.typeIsBLOB() || f.typeIsText() || f.typeIsOracleCLOB() || f.typeIsOracleLONG() ||
+                   f.typeIsNTY() || f.typeIsGeometry();
+        });
+        m_rowsPerFetch = large || fields.isEmpty() ? kRowsPerFetch : kSmallRowsPerFetch;
+    }
+    return m_rowsPerFetch;
 }
 
 QList<SQLDatasetField> DTSQLDataResult::fetchFields()

@@ -40,10 +40,15 @@ public:
     void fetchIsOver() override;
 
 private:
-    // Few enough that rows of large objects held here stay small beside the output queue's budget.
+    // Few enough that rows of large objects held here stay small beside the output queue's budget;
+    // rows without a column that can hold a large value come a fetch array at a time, as each fetch
+    // sets up every column's buffers anew.
     static constexpr uint64_t kRowsPerFetch = 16;
+    static constexpr uint64_t kSmallRowsPerFetch = 256;
+    uint64_t rowsPerFetch();
     std::unique_ptr<SQLResult> m_result;
-    QVariantList m_rows; // fetched, not yet handed out
+    uint64_t m_rowsPerFetch = 0; // decided at the first fetch
+    QVariantList m_rows;         // fetched, not yet handed out
     qsizetype m_next = 0;
 };
 

@@ -273,62 +273,82 @@ void DTRowStatements::buildInsertFormat(const QStringList &columnNames)
         QStringLiteral("INSERT INTO ") + table + QLatin1Char(' ') + columnList + QStringLiteral("VALUES (");
 }
 
-QString DTRowStatements::fileLiteral(const SQLDatasetField &field, const QVariant &value) const
+// Appends a call of a conversion function on the value's literal, with a format literal when given.
+void DTRowStatements::appendCall(QString &out, QLatin1StringView function, const QVariant &value,
+                                 const QString *format) const
 {
-    if (IsNullValue(value))
-        return FormatValue(value, m_target);
-    if (field.typeIsOracleDate())
-        return QStringLiteral("TO_DATE(") + FormatValue(value, m_target) + QLatin1Char(',') +
-               m_formatLiterals[kDateFormat] + QLatin1Char(')');
-    if (field.typeIsOracleTimestamp())
-        return QStringLiteral("TO_TIMESTAMP(") + FormatValue(value, m_target) + QLatin1Char(',') +
-               m_formatLiterals[kTimestampFormat] + QLatin1Char(')');
-    if (field.typeIsOracleTimestampWithTimezone())
-        return QStringLiteral("TO_TIMESTAMP_TZ(") + FormatValue(value, m_target) + QLatin1Char(',') +
-               m_formatLiterals[kTimestampTZFormat] + QLatin1Char(')');
-    if (field.typeIsOracleDSInterval())
-        return QStringLiteral("TO_DSINTERVAL(") + FormatValue(value, m_target) + QLatin1Char(')');
-    if (field.typeIsOracleYMInterval())
-        return QStringLiteral("TO_YMINTERVAL(") + FormatValue(value, m_target) + QLatin1Char(')');
-    if (field.typeIsNTY() && value.typeId() == QMetaType::QString)
-        return value.toString();
-    // A number column's text is written as a number: quoted, the file would insert text.
-    if (field.typeIsNumeric() && IsNumberValue(value))
-        return value.toString();
-    return FormatValue(value, m_target);
+    out += function;
+    AppendFormatValue(out, value, m_target);
+    if (format) {
+        out += QLatin1Char(',');
+        out += *format;
+    }
+    out += QLatin1Char(')');
 }
 
-QString DTRowStatements::fileLiteral(const TAdmFieldDef &column, const QVariant &value) const
+void DTRowStatements::appendFileLiteral(QString &out, const SQLDatasetField &field,
+                                        const QVariant &value) const
 {
     if (IsNullValue(value))
-        return FormatValue(value, m_target);
+        AppendFormatValue(out, value, m_target);
+    else if (field.typeIsOracleDate())
+        appendCall(out, QLatin1StringView("TO_DATE("), value, &m_formatLiterals[kDateFormat]);
+    else if (field.typeIsOracleTimestamp())
+        appendCall(out, QLatin1StringView("TO_TIMESTAMP("), value, &m_formatLiterals[kTimestampFormat]);
+    else if (field.typeIsOracleTimestampWithTimezone())
+        appendCall(out, QLatin1StringView("TO_TIMESTAMP_TZ("), value, &m_formatLiterals[kTimestampTZFormat]);
+    else if (field.typeIsOracleDSInterval())
+        appendCall(out, QLatin1StringView("TO_DSINTERVAL("), value, nullptr);
+    else if (field.typeIsOracleYMInterval())
+        appendCall(out, QLatin1StringView("TO_YMINTERVAL("), value, nullptr);
+    else if (field.typeIsNTY() && value.typeId() == QMetaType::QString)
+        out += value.toString();
+    // A number column's text is written as a number: quoted, the file would insert text.
+    else if (field.typeIsNumeric() && IsNumberValue(value))
+        out += value.toString();
+    else
+        AppendFormatValue(out, value, m_target);
+}
+
+void DTRowStatements::appendFileLiteral(QString &out, const TAdmFieldDef &column, const QVariant &value) const
+{
+    if (IsNullValue(value)) {
+        AppendFormatValue(out, value, m_target);
+        return;
+    }
     const bool text = value.typeId() == QMetaType::QString;
     switch (column.GetOracleFieldNumber()) {
     case kOracleDate:
         if (text) {
-            if (const std::optional<ReadDate> read = ReadDateText(value.toString()))
-                return QStringLiteral("TO_DATE(") + FormatValue(DateTextAgain(*read), m_target) +
-                       QLatin1Char(',') + m_formatLiterals[kDateFormat] + QLatin1Char(')');
+            if (const std::optional<ReadDate> read = ReadDateText(value.toString())) {
+                appendCall(out, QLatin1StringView("TO_DATE("), DateTextAgain(*read),
+                           &m_formatLiterals[kDateFormat]);
+                return;
+            }
         }
         break;
     case kOracleTimestamp:
-        return QStringLiteral("TO_TIMESTAMP(") + FormatValue(value, m_target) + QLatin1Char(',') +
-               m_formatLiterals[kTimestampFormat] + QLatin1Char(')');
+        appendCall(out, QLatin1StringView("TO_TIMESTAMP("), value, &m_formatLiterals[kTimestampFormat]);
+        return;
     case kOracleTimestampTZ:
-        return QStringLiteral("TO_TIMESTAMP_TZ(") + FormatValue(value, m_target) + QLatin1Char(',') +
-               m_formatLiterals[kTimestampTZFormat] + QLatin1Char(')');
+        appendCall(out, QLatin1StringView("TO_TIMESTAMP_TZ("), value, &m_formatLiterals[kTimestampTZFormat]);
+        return;
     case kOracleDSInterval:
-        return QStringLiteral("TO_DSINTERVAL(") + FormatValue(value, m_target) + QLatin1Char(')');
+        appendCall(out, QLatin1StringView("TO_DSINTERVAL("), value, nullptr);
+        return;
     case kOracleYMInterval:
-        return QStringLiteral("TO_YMINTERVAL(") + FormatValue(value, m_target) + QLatin1Char(')');
+        appendCall(out, QLatin1StringView("TO_YMINTERVAL("), value, nullptr);
+        return;
     case kOracleUserDefined:
-        if (text)
-            return value.toString();
+        if (text) {
+            out += value.toString();
+            return;
+        }
         break;
     default:
         break;
     }
-    return FormatValue(value, m_target);
+    AppendFormatValue(out, value, m_target);
 }
 
 void DTRowStatements::bindField(Values &values, const SQLDatasetField &field, const QVariant &value) const
@@ -362,31 +382,49 @@ void DTRowStatements::bindColumn(Values &values, const TAdmFieldDef &column, con
 std::optional<DTData> DTRowStatements::itemForRow(const QVariantList &row)
 {
     Values values;
+    // A file's literals go straight into the statement, which the last row's length sizes.
+    QString statement;
+    statement.reserve(m_lastStatementLength);
+    statement += m_insertFormat;
+    bool anyLiteral = false;
+    const auto nextLiteral = [&] {
+        if (anyLiteral)
+            statement += QLatin1String(", ");
+        anyLiteral = true;
+    };
     const qsizetype count = m_conversion ? m_columns.size() : m_fields.size();
     for (qsizetype i = 0; i < row.size() && i < count; ++i) {
         const QVariant &value = row.at(i);
         if (m_conversion) {
             const TAdmFieldDef &column = *m_columns.at(i);
-            if (m_options.toServer)
+            if (m_options.toServer) {
                 bindColumn(values, column, value);
-            else if (!ignoreTAdmField(column))
-                values.texts.append(fileLiteral(column, value));
+            } else if (!ignoreTAdmField(column)) {
+                nextLiteral();
+                appendFileLiteral(statement, column, value);
+            }
         } else {
             const SQLDatasetField &field = m_fields.at(i);
-            if (m_options.toServer)
+            if (m_options.toServer) {
                 bindField(values, field, value);
-            else if (!ignoreField(field))
-                values.texts.append(fileLiteral(field, value));
+            } else if (!ignoreField(field)) {
+                nextLiteral();
+                appendFileLiteral(statement, field, value);
+            }
         }
     }
-    if (values.texts.isEmpty())
+    if (values.texts.isEmpty() && !anyLiteral)
         return std::nullopt;
-    const QString statement = m_insertFormat + values.texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (!values.texts.isEmpty())
+        statement += values.texts.join(QStringLiteral(", "));
+    statement += QLatin1Char(')');
+    m_lastStatementLength = statement.size() + 16;
     const uint64_t statementBytes = uint64_t(statement.size()) * sizeof(QChar);
     DTData item = values.binds.isEmpty()
                       ? DTData(statement)
                       : DTData::dataWithBindSQL(statement, values.binds, values.types, values.nchars);
-    item.setCloseDelimiter(QLatin1String(sqlDelimiter));
+    static const QString delimiter = QLatin1String(sqlDelimiter); // one text shared by every row
+    item.setCloseDelimiter(delimiter);
     item.setLoad(1);
     item.setSize(statementBytes + values.size);
     if (m_firstRecord)

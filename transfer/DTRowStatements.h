@@ -55,8 +55,10 @@ private:
     void formatLiteralsOfTarget();
     bool skipping() const { return !m_options.toServer && m_options.ignoreBLOB; }
     void buildInsertFormat(const QStringList &columnNames);
-    QString fileLiteral(const SQLDatasetField &field, const QVariant &value) const;
-    QString fileLiteral(const TAdmFieldDef &column, const QVariant &value) const;
+    void appendFileLiteral(QString &out, const SQLDatasetField &field, const QVariant &value) const;
+    void appendFileLiteral(QString &out, const TAdmFieldDef &column, const QVariant &value) const;
+    void appendCall(QString &out, QLatin1StringView function, const QVariant &value,
+                    const QString *format) const;
 
     struct Values;
     void bindField(Values &values, const SQLDatasetField &field, const QVariant &value) const;
@@ -71,5 +73,6 @@ private:
     QList<std::shared_ptr<TAdmFieldDef>> m_columns;
     bool m_conversion = false;
     QString m_insertFormat;
+    qsizetype m_lastStatementLength = 0;
     QString m_formatLiterals[4]; // by OracleDateTimeFormat kind
 };

@@ -506,7 +506,7 @@ void DTTransfer::consume(Run &run)
         if (item->hasMessage())
             logMessage(*item->message());
         handle(run, *item);
-        m_data.handled(item->size());
+        m_data.handled(std::move(*item));
     }
 }
 

@@ -3,6 +3,7 @@
 // fetch in batches and the combo box's items), and the process's peak memory after it.
 
 #include "access/SQLConnection.h"
+#include "bench/support/BenchSize.h"
 #include "designers/objects/SynonymDesign.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmUser.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kObjects = 50000;
+const int kObjects = korvane::bench::BenchSize(50000, 100);
 
 bool buildSchemaFile(const std::string &path)
 {

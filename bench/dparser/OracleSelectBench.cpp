@@ -1,5 +1,6 @@
 // Statements per second of the Oracle analyser over a file of a few thousand SELECTs, with the parse of
-// the same file by sqlglot (Debian's python3-sqlglot) measured in the same run as the reference.
+// the same file by sqlglot (Debian's python3-sqlglot) measured in the same run as the reference. Both
+// in CPU time, which a busy machine disturbs less than the wall clock.
 //
 //   dparser_oracle_bench [--statements=FILE] [--count=N] [google benchmark flags]
 //
@@ -7,10 +8,10 @@
 // in a dozen shapes (joins of every kind, subqueries, aggregates, ORDER BY with NULLS, bind variables),
 // one statement a line, varied by a counter so that no two are alike.
 #include "DParser/src/common/dparser.h"
+#include "bench/support/CpuTime.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,11 +125,10 @@ BENCHMARK(BM_OracleAnalyse)->Unit(benchmark::kMillisecond);
 
 double ourRate(int rounds)
 {
-    auto start = std::chrono::steady_clock::now();
+    const double start = korvane::bench::processCpuSeconds();
     for (int r = 0; r < rounds; r++)
         analyseAll(g_statements);
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return static_cast<double>(g_statements.size()) * rounds / took.count();
+    return static_cast<double>(g_statements.size()) * rounds / (korvane::bench::processCpuSeconds() - start);
 }
 
 const char *const kSqlglotScript = R"PY(
@@ -136,13 +136,13 @@ import sys, time
 import sqlglot
 lines = [l.rstrip("\n") for l in open(sys.argv[1], encoding="utf-8") if l.strip()]
 failed = 0
-start = time.perf_counter()
+start = time.process_time()
 for line in lines:
     try:
         sqlglot.parse_one(line, read="oracle")
     except Exception:
         failed += 1
-took = time.perf_counter() - start
+took = time.process_time() - start
 print(len(lines), took, failed, sqlglot.__version__)
 )PY";
 
@@ -213,6 +213,6 @@ int main(int argc, char **argv)
     }
     std::printf("sqlglot %s (oracle): %.0f statements/s, %d not parsed\n", version.c_str(), theirs,
                 theirFailed);
-    std::printf("ratio dparser/sqlglot: %.1f\n", ours / theirs);
+    std::printf("ratio dparser/sqlglot: %.1f (aim: at least 100)\n", ours / theirs);
     return 0;
 }

@@ -4,6 +4,7 @@
 // KORVANE_BENCH_CONNECTIONS sets another number of connections.
 
 #include "app/PlistManager.h"
+#include "bench/support/BenchSize.h"
 #include "connection/ConnectionDialogs.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmServer.h"
@@ -23,7 +24,7 @@
 namespace {
 
 const char *const kCountSetting = std::getenv("KORVANE_BENCH_CONNECTIONS");
-const int kConnections = kCountSetting ? std::atoi(kCountSetting) : 10000;
+const int kConnections = kCountSetting ? std::atoi(kCountSetting) : korvane::bench::BenchSize(10000, 50);
 constexpr double kAimSeconds = 5.0;
 
 QByteArray ExchangeFile()

@@ -9,6 +9,7 @@
 #include "transfer/export/ExportRun.h"
 
 #include "access/SQLConnection.h"
+#include "bench/support/BenchSize.h"
 #include "bench/support/CpuTime.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+const int kRows = korvane::bench::BenchSize(1000000, 1000);
 
 class BenchHost : public ExportRunHost
 {
@@ -37,14 +38,16 @@ bool buildSchemaFile(const std::string &path)
     sqlite3 *db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
         return false;
-    const char *sql =
+    const std::string sql =
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE BIG (ID NUMBER, NAME VARCHAR2(40), CREATED DATE, AMOUNT NUMBER(10,2), CODE "
         "VARCHAR2(10), QTY NUMBER, NOTE VARCHAR2(200), FLAG NUMBER);"
-        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000000) "
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
+        std::to_string(kRows) +
+        ") "
         "INSERT INTO BIG SELECT I, 'name ' || I, '2020-01-01 10:00:00', (I % 100000) / 100.0, "
         "'C' || (I % 97), I % 1000, 'a note, for row ' || I, I % 2 FROM N;";
-    const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }

@@ -1,9 +1,11 @@
 // Opens a table of 1,000,000 rows of 8 columns in a table grid over the stand-in server, as the table
 // data window does (no record limit), and prints how many milliseconds after the first rows arrive
-// from the query the grid's table view paints them, and how long the whole load takes.
+// from the query the grid's table view paints them, how long the whole load takes, and the memory the
+// loaded grid holds (resident growth) against the bytes of the same rows as CSV (the sqlite3 shell's).
 
 #include "grid/TableGridHost.h"
 
+#include "bench/support/BenchSize.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
@@ -12,28 +14,56 @@
 #include <QEvent>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
 namespace {
 
-constexpr int kRows = 1000000;
+const int kRows = korvane::bench::BenchSize(1000000, 1000);
 
 bool buildSchemaFile(const std::string &path)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
         return false;
-    const char *sql =
+    const std::string sql =
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE BIG (ID NUMBER, NAME VARCHAR2(40), CREATED DATE, AMOUNT NUMBER(10,2), CODE "
         "VARCHAR2(10), QTY NUMBER, NOTE VARCHAR2(200), FLAG NUMBER);"
-        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000000) "
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
+        std::to_string(kRows) +
+        ") "
         "INSERT INTO BIG SELECT I, 'name ' || I, '2020-01-01 10:00:00', (I % 100000) / 100.0, "
         "'C' || (I % 97), I % 1000, 'a note for row ' || I, I % 2 FROM N;";
-    const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+long long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<long long>(resident) * sysconf(_SC_PAGESIZE);
+}
+
+// The bytes of the table as the sqlite3 shell writes it as CSV (0 when the shell cannot run).
+long long csvBytes(const std::string &database)
+{
+    const std::string command = "sqlite3 -csv '" + database + "' 'SELECT * FROM BIG' | wc -c";
+    long long bytes = 0;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        if (std::fscanf(pipe, "%lld", &bytes) != 1)
+            bytes = 0;
+        pclose(pipe);
+    }
+    return bytes;
 }
 
 // Notes when the first rows arrive and when the table view first paints rows.
@@ -96,6 +126,8 @@ int main(int argc, char **argv)
     owner.host.show();
     owner.grid->dbgrid()->viewport()->installEventFilter(&owner);
     owner.executer->GenQuerySql();
+    QApplication::processEvents();
+    const long long residentBefore = residentBytes();
     owner.clock.start();
     owner.executer->OpenQueryThread();
     while (owner.executer->isGettingResult() || owner.grid->state() == kGridBusy)
@@ -106,5 +138,8 @@ int main(int argc, char **argv)
     printf("first_page_painted_after_first_rows_ms: %lld\n",
            static_cast<long long>(owner.firstPaint - owner.firstRows));
     printf("whole_load_ms: %lld\n", static_cast<long long>(total));
+    const long long held = residentBytes() - residentBefore, csv = csvBytes(data + "/BENCH.db");
+    printf("grid_resident_growth_bytes: %lld; csv_bytes: %lld; ratio: %.2f (aim: at most 2.0)\n", held, csv,
+           csv > 0 ? double(held) / double(csv) : 0.0);
     return owner.grid->numberOfRows() == kRows ? 0 : 1;
 }

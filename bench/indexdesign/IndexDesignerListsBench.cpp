@@ -3,6 +3,7 @@
 // stand-in server. Prints the time of each list and the peak memory the lists added.
 
 #include "access/SQLConnection.h"
+#include "bench/support/BenchSize.h"
 #include "designers/objects/IndexDesign.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int kTables = 10000;
-constexpr int kColumns = 1000;
+const int kTables = korvane::bench::BenchSize(10000, 50);
+const int kColumns = korvane::bench::BenchSize(1000, 20);
 
 bool buildSchemaFile(const std::string &path)
 {

@@ -5,6 +5,7 @@
 
 #include "access/BindSQL.h"
 #include "access/SQLConnection.h"
+#include "bench/support/BenchSize.h"
 #include "designers/objects/JavaDesignRules.h"
 #include "designers/objects/JavaUpload.h"
 #include "designers/objects/XMLSchemaDesignRules.h"
@@ -47,7 +48,7 @@ int main(int argc, char **argv)
         return 1;
     auto *connection = dynamic_cast<SQLConnection *>(server->sqlConnection().get());
 
-    constexpr qsizetype kClassBytes = 50 * 1024 * 1024;
+    const qsizetype kClassBytes = korvane::bench::BenchSize<qsizetype>(50 << 20, 1 << 20);
     QByteArray bytes = bigClassFile(kClassBytes);
     JavaDesignState state;
     state.kind = JavaKind::Class;
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     }
     bytes.clear();
 
-    constexpr qsizetype kDocumentBytes = 10 * 1024 * 1024;
+    const qsizetype kDocumentBytes = korvane::bench::BenchSize<qsizetype>(10 << 20, 1 << 20);
     XMLSchemaDesignState schema;
     schema.document = XMLSchemaStartingDocument();
     schema.document.insert(schema.document.indexOf("</xsd:schema>"),

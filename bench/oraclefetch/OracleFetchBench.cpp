@@ -8,6 +8,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "access/oracle/OracleLibrary.h"
+#include "bench/support/BenchSize.h"
 #include "bench/support/CpuTime.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -32,7 +33,7 @@ using korvane::bench::childrenCpuSeconds;
 using korvane::bench::cpuSecondsOfProcess;
 using korvane::bench::processCpuSeconds;
 
-constexpr int kRows = 1000000;
+const int kRows = korvane::bench::BenchSize(1000000, 1000);
 const char *kSelect = "SELECT ID, NAME, CREATED, STAMP, AMOUNT, NOTE FROM BIG";
 
 bool buildSchemaFile(const std::string &path)
@@ -40,14 +41,16 @@ bool buildSchemaFile(const std::string &path)
     sqlite3 *db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
         return false;
-    const char *sql =
+    const std::string sql =
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE BIG (ID NUMBER, NAME VARCHAR2(40), CREATED DATE, STAMP TIMESTAMP, AMOUNT NUMBER(10,2), "
         "NOTE VARCHAR2(200));"
-        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000000) "
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
+        std::to_string(kRows) +
+        ") "
         "INSERT INTO BIG SELECT I, 'name ' || I, '2020-01-01 10:00:00', '2021-02-03 04:05:06.250000', "
         "(I % 100000) / 100.0, 'a note of some length for row ' || I || ' with a few more words in it' FROM N;";
-    bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }
@@ -311,7 +314,7 @@ void BM_FetchMillionRows(benchmark::State &state)
         if (peerCpu > 0)
             state.counters["cpu_ratio_to_sqlite3_shell"] = oursCpu / peerCpu;
     }
-    if (fetched != kRows) {
+    if (fetched != static_cast<uint64_t>(kRows)) {
         state.SkipWithError("not every row arrived");
         return;
     }
@@ -333,7 +336,7 @@ void BM_FetchMillionRows(benchmark::State &state)
     state.counters["own_rows_per_second"] = replayed / own;
     state.counters["own_ratio_to_memcpy"] = own / copy;
     state.counters["own_fetched_MB"] = replayedBytes / 1e6;
-    if (replayed != kRows)
+    if (replayed != static_cast<uint64_t>(kRows))
         state.SkipWithError(("the replayed fetch lost rows: " + std::to_string(replayed)).c_str());
 }
 

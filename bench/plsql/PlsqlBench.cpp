@@ -5,6 +5,7 @@
 // beside it: a loaded machine disturbs the best run and the CPU time less than a single wall time.
 
 #include "access/oracle/OracleClientAPI.h"
+#include "bench/support/BenchSize.h"
 #include "bench/support/CpuTime.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -133,7 +134,9 @@ bool measure(Runs *runs, int serverPid, const std::function<bool()> &step)
     return true;
 }
 
-constexpr int kRuns = 5;
+const int kRuns = korvane::bench::BenchSize(5, 1);
+const int kLoopTurns = korvane::bench::BenchSize(1000000, 1000);
+const int kTableRows = korvane::bench::BenchSize(100000, 100);
 
 } // namespace
 
@@ -156,17 +159,17 @@ int main()
     Runs loop;
     for (int i = 0; i < kRuns; ++i)
         if (!measure(&loop, server.pid(), [&] {
-                return s.run(
-                    "DECLARE N PLS_INTEGER := 0; E PLS_INTEGER := 0; BEGIN FOR I IN 1 .. 1000000 LOOP "
-                    "N := N + 1; IF N > 500000 THEN E := E + 1; END IF; END LOOP; END;");
+                return s.run("DECLARE N PLS_INTEGER := 0; E PLS_INTEGER := 0; BEGIN FOR I IN 1 .. " +
+                             std::to_string(kLoopTurns) + " LOOP N := N + 1; IF N > " +
+                             std::to_string(kLoopTurns / 2) + " THEN E := E + 1; END IF; END LOOP; END;");
             }))
             return 1;
-    std::printf("1,000,000 loop turns of an assignment and an IF: %s (aim: within 1 s)\n",
+    std::printf("%d loop turns of an assignment and an IF: %s (aim: within 1 s at 1,000,000)\n", kLoopTurns,
                 loop.text().c_str());
 
     if (!s.run("CREATE TABLE ROWS100K (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40), N NUMBER)") ||
-        !s.run(
-            "BEGIN FOR I IN 1 .. 100000 LOOP INSERT INTO ROWS100K VALUES (I, 'name ' || I, 0); END LOOP; END;"))
+        !s.run("BEGIN FOR I IN 1 .. " + std::to_string(kTableRows) +
+               " LOOP INSERT INTO ROWS100K VALUES (I, 'name ' || I, 0); END LOOP; END;"))
         return 1;
     // The two steps take turns, so that a busy spell of the machine falls on both.
     Runs fetch, cursor;
@@ -175,7 +178,7 @@ int main()
         if (!measure(&fetch, server.pid(),
                      [&] {
                          fetched = s.fetchAll("SELECT ID, NAME FROM ROWS100K");
-                         return fetched == 100000;
+                         return fetched == kTableRows;
                      }) ||
             !measure(&cursor, server.pid(), [&] {
                 return s.run(

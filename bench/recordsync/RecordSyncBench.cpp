@@ -9,6 +9,7 @@
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
+#include "bench/support/BenchSize.h"
 #include "bench/support/ChildRun.h"
 #include "model/ModelConnection.h"
 #include "standins/StandinServerProcess.h"
@@ -32,7 +33,7 @@ namespace {
 
 using korvane::test::StandinServerProcess;
 
-constexpr long kDifferences = 10000;
+const long kDifferences = korvane::bench::BenchSize(10000L, 300L);
 
 std::shared_ptr<SQLConnection> Login(int port, const QString &user)
 {
@@ -195,6 +196,7 @@ int main(int argc, char **argv)
     setenv("ORACLE_HOME", StandinServerProcess::oracleHome().c_str(), 1);
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
+    bool failed = false;
     std::printf("%10s %-12s %10s %12s %12s %8s %10s\n", "rows", "run", "seconds", "rows/s", "statements/s",
                 "x shell", "peak MiB");
     for (const long rows : counts) {
@@ -231,6 +233,7 @@ int main(int argc, char **argv)
                     double(own.peakKb) / 1024.0, own.ok ? "" : "  FAILED");
         std::fflush(stdout);
         server.stop();
+        failed = failed || !shell.ok || !own.ok;
     }
-    return 0;
+    return failed ? 1 : 0;
 }

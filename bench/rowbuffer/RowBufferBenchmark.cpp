@@ -1,6 +1,7 @@
 // Appends 1,000,000 rows of 8 columns (16-byte values, one in ten NULL) to a row table and reads
 // them all back, against one memcpy of the same value bytes in the same run.
 #include "access/tabu_table.h"
+#include "bench/support/BenchSize.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr uint64_t kRows = 1000000;
+const uint64_t kRows = korvane::bench::BenchSize<uint64_t>(1000000, 10000);
 constexpr uint32_t kColumns = 8;
 constexpr uint64_t kValueLength = 16;
 

@@ -5,6 +5,7 @@
 // machine may be shared and the wall clock then also counts waiting for a core.
 #include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
+#include "bench/support/BenchSize.h"
 #include "tests/SQLSplitter/ScriptGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -92,7 +93,7 @@ void split(benchmark::State &state, int dialect, const std::string *script, doub
 int main(int argc, char **argv)
 {
     const char *mb = std::getenv("KORVANE_BENCH_MB");
-    const size_t bytes = size_t((mb ? std::atof(mb) : 1.0) * (1u << 20));
+    const size_t bytes = size_t((mb ? std::atof(mb) : korvane::bench::BenchSize(1.0, 0.02)) * (1u << 20));
     static std::string scripts[6];
     const auto dir = std::filesystem::temp_directory_path();
     for (int dialect = kServerTypeMySQL; dialect <= kServerTypeSQLServer; ++dialect) {

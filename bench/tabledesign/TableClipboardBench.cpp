@@ -5,6 +5,7 @@
 
 #include "BenchStandin.h"
 #include "access/SQLConnectionBase.h"
+#include "bench/support/BenchSize.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignClipboard.h"
 #include "model/TAdmSchema.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = korvane::bench::BenchSize(10000, 100);
 
 std::unique_ptr<TableDesign> openDesigner(const std::shared_ptr<TAdmServer_oracle> &server,
                                           const std::shared_ptr<TAdmTable> &table)

@@ -4,6 +4,7 @@
 
 #include "BenchStandin.h"
 #include "access/SQLConnectionBase.h"
+#include "bench/support/BenchSize.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kColumns = 1000;
+const int kColumns = korvane::bench::BenchSize(1000, 20);
 
 QString wideTable()
 {

@@ -5,6 +5,7 @@
 
 #include "BenchStandin.h"
 #include "access/SQLConnectionBase.h"
+#include "bench/support/BenchSize.h"
 #include "designers/table/FieldSelectionController.h"
 #include "designers/table/FieldSelectorCell.h"
 #include "designers/table/TableDesign.h"
@@ -31,8 +32,8 @@ namespace {
 // KORVANE_BENCH_TABLES changes the number of tables of the schema.
 const int kTables = qEnvironmentVariableIsSet("KORVANE_BENCH_TABLES")
                         ? qEnvironmentVariableIntValue("KORVANE_BENCH_TABLES")
-                        : 10000;
-constexpr int kColumns = 1000;
+                        : korvane::bench::BenchSize(10000, 50);
+const int kColumns = korvane::bench::BenchSize(1000, 20);
 
 QString columnName(int i)
 {

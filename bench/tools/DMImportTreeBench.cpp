@@ -4,6 +4,7 @@
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
+#include "bench/support/BenchSize.h"
 #include "bench/support/SeededStandin.h"
 #include "model/TAdmServer.h"
 #include "tools/DMImportObjectTree.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kTables = 5000;
+const int kTables = korvane::bench::BenchSize(5000, 50);
 
 bool WriteSeed(const std::string &path)
 {
@@ -76,5 +77,6 @@ int main(int argc, char **argv)
                 static_cast<long long>(countMs), titles.trimmed().toUtf8().constData());
     tree.setServer(nullptr);
     copy->Close();
-    return tables.getChildNodes().size() == kTables && tables.getSelectedChildCount() == kTables ? 0 : 1;
+    return tables.getChildNodes().size() == kTables && tables.getSelectedChildCount() == quint64(kTables) ? 0
+                                                                                                          : 1;
 }

@@ -3,6 +3,7 @@
 // search keeps counts only, so the peak stays where the set-up left it).
 
 #include "access/SQLConnection.h"
+#include "bench/support/BenchSize.h"
 #include "bench/support/SeededStandin.h"
 #include "tools/DatabaseFindSearch.h"
 
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int kTables = 200;
-constexpr int kRows = 10000;
+const int kTables = korvane::bench::BenchSize(200, 5);
+const int kRows = korvane::bench::BenchSize(10000, 100);
 
 long PeakKilobytes()
 {

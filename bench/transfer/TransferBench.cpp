@@ -4,7 +4,7 @@
 // time and peak memory (getrusage) are its own. Beside them, in the same run, the sqlite3 shell's
 // .dump of the same rows to a file and that dump fed to a second sqlite3 shell writing a new database.
 // Prints rows per second, the ratio to the shell, the peak memory and the program's own CPU share.
-//   bench_transfer [rows ...]
+//   bench_transfer [--dump-only] [rows ...]   (--dump-only leaves the server copy out)
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
@@ -136,8 +136,12 @@ int TransferChild(int argc, char **argv)
         std::fprintf(stderr, "%s", qPrintable(engine.logLines().join("")));
         return 4;
     }
-    if (onTarget && engine.numberOfTransferredRecords() != uint64_t(rows))
+    // Every row reached the file or the target.
+    if (engine.numberOfTransferredRecords() != uint64_t(rows)) {
+        std::fprintf(stderr, "%llu of %ld rows transferred\n",
+                     static_cast<unsigned long long>(engine.numberOfTransferredRecords()), rows);
         return 5;
+    }
     return 0;
 }
 
@@ -148,8 +152,13 @@ int main(int argc, char **argv)
     if (argc > 1 && std::string(argv[1]) == "--child")
         return TransferChild(argc, argv);
     std::vector<long> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(std::atol(argv[i]));
+    bool dumpOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--dump-only")
+            dumpOnly = true;
+        else
+            counts.push_back(std::atol(argv[i]));
+    }
     if (counts.empty())
         counts = {250000, 1000000};
     korvane::test::IsolateHome();
@@ -166,6 +175,7 @@ int main(int argc, char **argv)
     const TAdmServerPtr source = Connect(first.port(), "src");
     if (!source)
         return 1;
+    bool failed = false;
     std::printf("%10s %-14s %10s %9s %8s %10s %12s %8s\n", "rows", "run", "seconds", "rows/s", "x shell",
                 "peak MiB", "cpu s (own)", "share");
     for (const long rows : counts) {
@@ -177,14 +187,19 @@ int main(int argc, char **argv)
             return 1;
         const Measure shellDump = RunInChild({"sqlite3 '" + db + "' .dump > '" + dumped + "'"}, true);
         const Measure shellCopy =
-            RunInChild({"rm -f '" + copy + "' && sqlite3 '" + db + "' .dump | sqlite3 '" + copy + "'"}, true);
+            dumpOnly
+                ? Measure{0, 0, 0, true}
+                : RunInChild({"rm -f '" + copy + "' && sqlite3 '" + db + "' .dump | sqlite3 '" + copy + "'"},
+                             true);
         const std::string file = home + "/dump.sql";
         const std::string self = argv[0];
         const std::string ports[] = {std::to_string(first.port()), std::to_string(second.port())};
         const Measure fileRun = RunInChild(
             {self, "--child", table.toStdString(), file, ports[0], ports[1], std::to_string(rows)}, false);
-        const Measure serverRun = RunInChild(
-            {self, "--child", table.toStdString(), "-", ports[0], ports[1], std::to_string(rows)}, false);
+        const Measure serverRun = dumpOnly ? Measure{0, 0, 0, true}
+                                           : RunInChild({self, "--child", table.toStdString(), "-", ports[0],
+                                                         ports[1], std::to_string(rows)},
+                                                        false);
         const auto line = [rows](const char *name, const Measure &m, const Measure *reference) {
             std::printf("%10ld %-14s %10.2f %9.0f %8s %10.1f %12.2f %7.0f%%%s\n", rows, name, m.seconds,
                         double(rows) / m.seconds,
@@ -194,10 +209,13 @@ int main(int argc, char **argv)
         };
         line("shell .dump", shellDump, nullptr);
         line("dump file", fileRun, &shellDump);
-        line("shell copy", shellCopy, nullptr);
-        line("server copy", serverRun, &shellCopy);
+        if (!dumpOnly) {
+            line("shell copy", shellCopy, nullptr);
+            line("server copy", serverRun, &shellCopy);
+        }
         std::fflush(stdout);
+        failed = failed || !shellDump.ok || !shellCopy.ok || !fileRun.ok || !serverRun.ok;
     }
     source->Close();
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -360,6 +360,18 @@ QString FormatValue(const QVariant &value, const FormatContext *connection)
     return quotedString(value, connection, &isString);
 }
 
+void AppendFormatValue(QString &out, const QVariant &value, const FormatContext *connection)
+{
+    if (value.typeId() == QMetaType::QString) {
+        out += QLatin1Char('\'');
+        out += escapedText(value.toString(), connection);
+        out += QLatin1Char('\'');
+        return;
+    }
+    bool isString = false;
+    out += quotedString(value, connection, &isString);
+}
+
 QString FormatValueWithBoolean(const QVariant &value, const FormatContext *connection)
 {
     bool isString = false;

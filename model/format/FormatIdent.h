@@ -56,6 +56,8 @@ bool isValidQuote(QChar character, const FormatContext *connection);
 // Values are QVariant: a null placeholder (KNullValue()), QByteArray for data, QString for text,
 // FileObject for an Oracle server file, anything else by its text form.
 QString FormatValue(const QVariant &value, const FormatContext *connection);
+// FormatValue's text appended to out; a text value without a quoted copy of its own.
+void AppendFormatValue(QString &out, const QVariant &value, const FormatContext *connection);
 QString FormatValueWithBoolean(const QVariant &value, const FormatContext *connection);
 QString HexStr(const QByteArray &data, const FormatContext *connection);
 QString HexStringToString(const QString &text);

@@ -2,6 +2,7 @@
 #include "access/SQLContext.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLEscapeMethods.h"
+#include "platform/StringEncoding.h"
 #include "support/access/ScriptedSocket.h"
 
 #include <QMenu>
@@ -28,6 +29,31 @@ TEST(Escaping, OracleDoublesSingleQuotes)
     // Long texts do not fit the scratch buffer and use a buffer of their own.
     const QString longText = QString(600, QChar('\''));
     EXPECT_EQ(oracle.EscStr(longText), QString(1200, QChar('\'')));
+}
+
+// Escapes as Oracle does, but through the bytes in the encoding: the way every text took before the
+// text path, which must answer the same.
+class BytesOnlyOracleEscape : public OracleEscapeMethods
+{
+public:
+    bool doublesSingleQuotesOnly() const override { return false; }
+};
+
+TEST(Escaping, OracleTextPathAnswersAsTheBytePath)
+{
+    OracleEscapeMethods oracle;
+    BytesOnlyOracleEscape bytes;
+    const QString texts[] = {
+        QString::fromUtf8("O'Brien"),   QString::fromUtf8("no quotes"),
+        QString::fromUtf8("''"),        QString::fromUtf8("Zoë's 東京 – ok"),
+        QString::fromUtf8("emoji 😀 '"), QString(QChar(0xD800)) + "'",
+        QString(QChar(0xFFFF)) + "x",   QString(QChar(0)) + "'nul",
+        QString(1000, QChar('\'')),     QString::fromUtf8("ÿ'"),
+    };
+    for (const uint64_t encoding : {kStringEncodingUTF8, kStringEncodingISOLatin1, kStringEncodingASCII})
+        for (const QString &text : texts)
+            EXPECT_EQ(EscStrUsingEscCStr(text, &oracle, encoding), EscStrUsingEscCStr(text, &bytes, encoding))
+                << encoding << " " << text.toStdString();
 }
 
 TEST(Escaping, OtherServersHaveNoEscapeObject)

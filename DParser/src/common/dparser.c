@@ -17,12 +17,13 @@ DParser *dparser_create_parser(int dialect, const char *text, int mode, int opti
     d = DParserFindDialect(dialect);
     if (!d)
         return NULL;
-    p = (DParser *)calloc(1, sizeof(*p));
+    p = DParserNewHandle();
     if (!p)
         return NULL;
     p->dialect = dialect;
     p->state = d->alloc();
     if (!p->state) {
+        DParserArenaRelease(&p->arena);
         free(p);
         return NULL;
     }
@@ -57,6 +58,7 @@ void dparser_free(DParser *p)
     p->free(p->state);
     DParserErrorClear(p);
     DParserDeleteKrvParam(p, p->params);
+    DParserArenaRelease(&p->arena);
     free(p);
 }
 
@@ -86,7 +88,6 @@ void dparser_set_mysql_lower_case_table_names(DParser *p, int value)
     X(DParserTab *, dparser_select_tab_parent_tab, DParserTab, parent, NULL)                                 \
     X(const char *, dparser_select_tab_join_op, DParserTab, joinOp, NULL)                                    \
     X(DParserExpr *, dparser_select_tab_on_expr, DParserTab, onExpr, NULL)                                   \
-    X(const char *, dparser_select_tab_complex, DParserTab, complex, NULL)                                   \
     X(DParserExpr *, dparser_expr_left, DParserExpr, left, NULL)                                             \
     X(DParserExpr *, dparser_expr_right, DParserExpr, right, NULL)                                           \
     X(DParserExpr *, dparser_expr_parent_expr, DParserExpr, parent, NULL)                                    \
@@ -472,6 +473,8 @@ const char *dparser_select_column_complex(DParserColumn *c)
     if (!c)
         return NULL;
     s = c->expr ? dparser_expr_complex(c->expr) : NULL;
+    if (!s && !c->wholeName && c->wholeSpan.n)
+        c->wholeName = DParserArenaName(c->owner, &c->wholeSpan);
     return s ? s : c->wholeName;
 }
 
@@ -515,6 +518,15 @@ DParserExpr *dparser_select_tab_on_expr_lr(DParserTab *a, DParserTab *b)
 {
     DParserTab *root = get_common_tab_root(a, b);
     return root ? root->onExpr : NULL;
+}
+
+const char *dparser_select_tab_complex(DParserTab *t)
+{
+    if (!t)
+        return NULL;
+    if (!t->complex && t->complexSpan.n)
+        t->complex = DParserArenaString(t->owner, &t->complexSpan);
+    return t->complex;
 }
 
 int dparser_select_tab_complex_start(DParserSelectModel *m, DParserTab *t)
@@ -600,8 +612,10 @@ const char *dparser_expr_complex(DParserExpr *e)
 {
     if (!e)
         return NULL;
+    /* Copied when first asked: most expressions' texts never are. */
     if (!e->complex)
-        e->complex = DParserGetStringFromToken(&e->fullSpan);
+        e->complex = DParserArenaString(e->owner, e->complexSpan.n && e->complexSpan.z ? &e->complexSpan
+                                                                                       : &e->fullSpan);
     return e->complex;
 }
 

@@ -3,36 +3,49 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* One name part: name, formatted text, start, length and quote, from one token (absent: all cleared). */
+/* Records and strings live in the handle's arena (DParserArenaAlloc) and go with it in dparser_free:
+ * the delete functions only cut a record out of the list that holds it. */
+
+/* One name part: name, formatted text, start, length and quote, from one token (absent: all cleared).
+ * The name shares the text's bytes unless dequoting or folding changes them. */
 static void setPart(DParser *p, const DParserToken *t, char **name, char **text, const char **start,
-                    int32_t *len, char **quote)
+                    int32_t *len, const char **quote)
 {
-    free(*name);
-    free(*text);
-    free(*quote);
-    *name = DParserGetNameFromToken(p, t);
-    *text = DParserGetStringFromToken(t);
-    *start = DParserGetStringTokenStart(t);
+    *start = t ? t->z : NULL;
     *len = t ? (int32_t)t->n : 0;
-    *quote = DParserGetTokenQuote(t);
+    if (!t || t->n == 0 || !t->z) {
+        *name = *text = NULL;
+        *quote = NULL;
+        return;
+    }
+    *text = DParserArenaString(p, t);
+    *name = *text;
+    if (*text && DParserNameDiffers(p, *text, t->n)) {
+        *name = DParserArenaString(p, t);
+        if (*name)
+            DParserNameInPlace(p, *name);
+    }
+    *quote = DParserTokenQuote(t);
 }
 
-static void freePart(char **name, char **text, char **quote)
-{
-    free(*name);
-    free(*text);
-    free(*quote);
-    *name = *text = *quote = NULL;
-}
-
-static char *copyRange(const char *from, const char *to)
+static char *copyRange(DParser *p, const char *from, const char *to)
 {
     DParserToken t;
     if (!from || !to || to <= from)
         return NULL;
     t.z = from;
     t.n = (uint32_t)(to - from);
-    return DParserGetStringFromToken(&t);
+    return DParserArenaString(p, &t);
+}
+
+static char *copyText(DParser *p, const char *text)
+{
+    DParserToken t;
+    if (!text)
+        return NULL;
+    t.z = text;
+    t.n = (uint32_t)strlen(text);
+    return t.n ? DParserArenaString(p, &t) : (char *)DParserArenaAlloc(p, 1);
 }
 
 /* ---- SELECT model ---- */
@@ -44,7 +57,7 @@ void DParserSelect(DParser *p, int32_t distinct, DParserColumn *columns, DParser
     DParserSelectModel *m, *last;
     if (!p)
         return;
-    m = (DParserSelectModel *)calloc(1, sizeof(*m));
+    m = (DParserSelectModel *)DParserArenaAlloc(p, sizeof(*m));
     if (!m) {
         DParserDeleteSelectCol(p, columns);
         DParserDeleteSelectTab(p, from);
@@ -101,20 +114,12 @@ void DParserDeleteSelect(DParser *p, DParserSelectModel *m)
         m->prev->next = NULL;
     if (p->selects == m)
         p->selects = NULL;
-    while (m) {
-        DParserSelectModel *next = m->next;
-        DParserDeleteSelectCol(p, m->columns);
-        DParserDeleteSelectTab(p, m->from);
-        DParserDeleteSelectWhere(p, m->where);
-        DParserDeleteSelectHaving(p, m->having);
-        DParserDeleteSelectOrderBy(p, m->orderBy);
-        DParserDeleteSelectGroupBy(p, m->groupBy);
-        DParserDeleteSelectLimit(p, m->limit);
-        for (i = 0; i < 8; i++)
+    /* The texts dparser_select_by_parts made are the only memory of their own. */
+    for (; m; m = m->next)
+        for (i = 0; i < 8; i++) {
             free(m->parts[i]);
-        free(m);
-        m = next;
-    }
+            m->parts[i] = NULL;
+        }
 }
 
 /* ---- Columns ---- */
@@ -127,7 +132,7 @@ DParserColumn *DParserAddSelectCol(DParser *p, DParserColumn *list, const DParse
     if (!p) {
         return list;
     }
-    c = (DParserColumn *)calloc(1, sizeof(*c));
+    c = (DParserColumn *)DParserArenaAlloc(p, sizeof(*c));
     if (!c) {
         DParserDeleteExpr(p, expr);
         return list;
@@ -138,7 +143,9 @@ DParserColumn *DParserAddSelectCol(DParser *p, DParserColumn *list, const DParse
             &c->qualifierQuote);
     setPart(p, name, &c->name, &c->nameText, &c->nameStart, &c->nameLen, &c->nameQuote);
     setPart(p, alias, &c->aliasName, &c->aliasText, &c->aliasStart, &c->aliasLen, &c->aliasQuote);
-    c->wholeName = DParserGetNameFromToken(p, span);
+    c->owner = p;
+    if (span)
+        c->wholeSpan = *span;
     c->wholeStart = span ? span->z : NULL;
     c->expr = expr;
     if (!list)
@@ -193,37 +200,38 @@ void DParserSetSelectGroupByFunc(DParser *p, DParserColumn *list, const DParserT
     DParserColumn *c = veryLast(list);
     if (!c || !p)
         return;
-    free(c->func);
-    c->func = DParserGetNameFromToken(p, token);
+    c->func = DParserArenaName(p, token);
 }
 
 void _DParserDeleteSelectCol(DParser *p, DParserColumn *c)
 {
+    (void)p;
     if (!c)
         return;
-    freePart(&c->qualifierName, &c->qualifierText, &c->qualifierQuote);
-    freePart(&c->name, &c->nameText, &c->nameQuote);
-    freePart(&c->aliasName, &c->aliasText, &c->aliasQuote);
-    free(c->wholeName);
-    free(c->func);
+    c->qualifierName = c->qualifierText = c->name = c->nameText = c->aliasName = c->aliasText = NULL;
+    c->qualifierQuote = c->nameQuote = c->aliasQuote = NULL;
     c->wholeName = c->func = NULL;
-    DParserDeleteExpr(p, c->expr);
+    c->wholeSpan.z = NULL;
+    c->wholeSpan.n = 0;
     c->expr = NULL;
 }
 
 void DParserDeleteSelectCol(DParser *p, DParserColumn *c)
 {
+    (void)p;
     if (c && c->prev)
         c->prev->next = NULL;
-    while (c) {
-        DParserColumn *next = c->next;
-        _DParserDeleteSelectCol(p, c);
-        free(c);
-        c = next;
-    }
 }
 
 /* ---- Join tree ---- */
+
+static void setTabComplex(DParserTab *t, const DParserToken *span)
+{
+    static const DParserToken none = {NULL, 0};
+    t->complex = NULL;
+    t->complexSpan = span ? *span : none;
+    t->complexStart = span ? span->z : NULL;
+}
 
 DParserTab *DParserAddSelectTab(DParser *p, DParserTab *left, DParserTab *right,
                                 const DParserToken *qualifier, const DParserToken *table,
@@ -235,24 +243,22 @@ DParserTab *DParserAddSelectTab(DParser *p, DParserTab *left, DParserTab *right,
         return NULL;
     if (existing) {
         t = existing;
-        free(t->complex);
         if (span)
             t->span = *span;
-        t->complex = DParserGetStringFromToken(span);
-        t->complexStart = span ? span->z : NULL;
+        setTabComplex(t, span);
         DParserDeleteExpr(p, nameExpr);
     } else {
-        t = (DParserTab *)calloc(1, sizeof(*t));
+        t = (DParserTab *)DParserArenaAlloc(p, sizeof(*t));
         if (!t) {
             DParserDeleteSelectTab(p, left);
             DParserDeleteSelectTab(p, right);
             DParserDeleteExpr(p, nameExpr);
             return NULL;
         }
+        t->owner = p;
         if (span)
             t->span = *span;
-        t->complex = DParserGetStringFromToken(span);
-        t->complexStart = span ? span->z : NULL;
+        setTabComplex(t, span);
         if (!left) {
             setPart(p, qualifier, &t->qualifierName, &t->qualifierText, &t->qualifierStart, &t->qualifierLen,
                     &t->qualifierQuote);
@@ -286,9 +292,8 @@ void DParserSetSelectTabJoinAction(DParser *p, DParserTab *node, const DParserTo
         node->onExpr = onExpr;
     }
     if (joinTokens) {
-        free(node->joinOp);
-        node->joinOp = DParserGetCombinedTokens(&joinTokens->t[0], &joinTokens->t[1], &joinTokens->t[2],
-                                                &joinTokens->t[3]);
+        node->joinOp = DParserArenaCombinedTokens(p, &joinTokens->t[0], &joinTokens->t[1], &joinTokens->t[2],
+                                                  &joinTokens->t[3]);
     }
 }
 
@@ -315,26 +320,24 @@ DParserTab *DParserSetSelectTabParen(DParser *p, DParserTab *node, int32_t flag,
 
 void DParserDeleteSelectTab(DParser *p, DParserTab *t)
 {
-    if (!t)
-        return;
-    freePart(&t->qualifierName, &t->qualifierText, &t->qualifierQuote);
-    freePart(&t->tableName, &t->tableText, &t->tableQuote);
-    freePart(&t->aliasName, &t->aliasText, &t->aliasQuote);
-    free(t->complex);
-    free(t->joinOp);
-    DParserDeleteExpr(p, t->nameExpr);
-    DParserDeleteExpr(p, t->onExpr);
-    DParserDeleteSelectTab(p, t->left);
-    DParserDeleteSelectTab(p, t->right);
-    free(t);
+    (void)p;
+    (void)t;
 }
 
 /* ---- Expressions ---- */
 
+static DParserExpr *newExpr(DParser *p)
+{
+    DParserExpr *e = (DParserExpr *)DParserArenaAlloc(p, sizeof(*e));
+    if (e)
+        e->owner = p;
+    return e;
+}
+
 static DParserExpr *newNamedExpr(DParser *p, const DParserToken *p0, const DParserToken *p1,
                                  const DParserToken *p2, const DParserToken *name, const DParserToken *span)
 {
-    DParserExpr *e = (DParserExpr *)calloc(1, sizeof(*e));
+    DParserExpr *e = newExpr(p);
     if (!e)
         return NULL;
     setPart(p, p0, &e->parent0Name, &e->parent0Text, &e->parent0Start, &e->parent0Len, &e->parent0Quote);
@@ -359,12 +362,12 @@ DParserExpr *DParserAddExpr(DParser *p, DParserExpr *left, DParserExpr *right, c
     if (!left) {
         e = newNamedExpr(p, parent0, parent1, parent2, name, span);
     } else if (!right) {
-        e = (DParserExpr *)calloc(1, sizeof(*e));
+        e = newExpr(p);
         if (e) {
             right = newNamedExpr(p, parent0, parent1, parent2, name, span);
         }
     } else {
-        e = (DParserExpr *)calloc(1, sizeof(*e));
+        e = newExpr(p);
         if (e && span) {
             e->span = *span;
             e->fullSpan = *span;
@@ -403,17 +406,15 @@ void DParserSetExprOp(DParser *p, DParserExpr *e, const DParserToken *op, const 
         e->parens++;
     }
     if (op) {
-        free(e->op);
-        e->op = DParserGetStringFromToken(op);
+        e->op = DParserArenaString(p, op);
     }
     if (ops) {
-        free(e->op);
-        e->op = DParserGetCombinedTokens(&ops->t[0], &ops->t[1], &ops->t[2], &ops->t[3]);
+        e->op = DParserArenaCombinedTokens(p, &ops->t[0], &ops->t[1], &ops->t[2], &ops->t[3]);
     }
     if (span) {
         e->span = *span;
-        free(e->complex);
-        e->complex = DParserGetStringFromToken(span);
+        e->complex = NULL;
+        e->complexSpan = *span;
     }
     if (listItems) {
         DParserDeleteSelectCol(p, e->listItems);
@@ -421,20 +422,17 @@ void DParserSetExprOp(DParser *p, DParserExpr *e, const DParserToken *op, const 
     }
 }
 
-static void movePart(char **name, char **text, const char **start, int32_t *len, char **quote,
+static void movePart(char **name, char **text, const char **start, int32_t *len, const char **quote,
                      char **fromName, char **fromText, const char **fromStart, int32_t *fromLen,
-                     char **fromQuote)
+                     const char **fromQuote)
 {
-    free(*name);
-    free(*text);
-    free(*quote);
     *name = *fromName;
     *text = *fromText;
     *start = *fromStart;
     *len = *fromLen;
     *quote = *fromQuote;
-    *fromName = *fromText = *fromQuote = NULL;
-    *fromStart = NULL;
+    *fromName = *fromText = NULL;
+    *fromQuote = *fromStart = NULL;
     *fromLen = 0;
 }
 
@@ -447,26 +445,22 @@ void DParserSetExprAggreFunc(DParser *p, DParserExpr *e, const DParserToken *fun
     int known = 0;
     if (!p || !e || !func || (!args && !arg))
         return;
-    name = DParserGetStringFromToken(func);
+    name = DParserArenaString(p, func);
     if (!name)
         return;
     for (i = 0; i < sizeof(aggregates) / sizeof(aggregates[0]) && !known; i++)
         known = DParserStrICmp(name, aggregates[i]) == 0;
     if (!known) {
-        free(name);
         return;
     }
     if (args && args->span.n != 0) {
         DParserExpr *a = args->expr;
         if (DParserGetLastSelectCol(p, args) != args) {
-            free(name);
             return;
         }
         e->isAggre = 1;
-        free(e->aggreFunc);
-        free(e->aggreParam);
         e->aggreFunc = name;
-        e->aggreParam = DParserGetStringFromToken(&args->span);
+        e->aggreParam = DParserArenaString(p, &args->span);
         if (a) {
             movePart(&e->parent0Name, &e->parent0Text, &e->parent0Start, &e->parent0Len, &e->parent0Quote,
                      &a->parent0Name, &a->parent0Text, &a->parent0Start, &a->parent0Len, &a->parent0Quote);
@@ -481,23 +475,20 @@ void DParserSetExprAggreFunc(DParser *p, DParserExpr *e, const DParserToken *fun
     }
     if (arg) {
         e->isAggre = 1;
-        free(e->aggreFunc);
-        free(e->aggreParam);
         e->aggreFunc = name;
-        e->aggreParam = DParserGetStringFromToken(arg);
+        e->aggreParam = DParserArenaString(p, arg);
         return;
     }
-    free(name);
 }
 
 static DParserExpr *usingSide(DParser *p, DParserTab *t, const DParserToken *column)
 {
-    DParserExpr *e = (DParserExpr *)calloc(1, sizeof(*e));
+    DParserExpr *e = newExpr(p);
     if (!e)
         return NULL;
-    e->parent1Name = DparserCopyNameFromName(t->qualifierName);
-    e->parent2Name = DparserCopyNameFromName(t->tableName);
-    e->name = DParserGetNameFromToken(p, column);
+    e->parent1Name = copyText(p, t->qualifierName);
+    e->parent2Name = copyText(p, t->tableName);
+    e->name = DParserArenaName(p, column);
     return e;
 }
 
@@ -519,14 +510,14 @@ DParserExpr *DParserUsingTokenToExpr(DParser *p, DParserTab *left, DParserTab *r
         eq = DParserAddExpr(p, l, r, NULL, NULL, NULL, NULL, NULL);
         if (!eq)
             break;
-        eq->op = strdup("=");
+        eq->op = copyText(p, "=");
         if (result) {
             DParserExpr *both = DParserAddExpr(p, result, eq, NULL, NULL, NULL, NULL, NULL);
             if (!both) {
                 result = NULL;
                 break;
             }
-            both->op = strdup("AND");
+            both->op = copyText(p, "AND");
             result = both;
         } else {
             result = eq;
@@ -537,20 +528,8 @@ DParserExpr *DParserUsingTokenToExpr(DParser *p, DParserTab *left, DParserTab *r
 
 void DParserDeleteExpr(DParser *p, DParserExpr *e)
 {
-    if (!e)
-        return;
-    freePart(&e->parent0Name, &e->parent0Text, &e->parent0Quote);
-    freePart(&e->parent1Name, &e->parent1Text, &e->parent1Quote);
-    freePart(&e->parent2Name, &e->parent2Text, &e->parent2Quote);
-    freePart(&e->name, &e->nameText, &e->nameQuote);
-    free(e->complex);
-    free(e->aggreFunc);
-    free(e->aggreParam);
-    free(e->op);
-    DParserDeleteSelectCol(p, e->listItems);
-    DParserDeleteExpr(p, e->left);
-    DParserDeleteExpr(p, e->right);
-    free(e);
+    (void)p;
+    (void)e;
 }
 
 /* ---- Clauses ---- */
@@ -560,7 +539,7 @@ static DParserSelectCondition *newCondition(DParser *p, DParserExpr *expr, const
     DParserSelectCondition *c;
     if (!p)
         return NULL;
-    c = (DParserSelectCondition *)calloc(1, sizeof(*c));
+    c = (DParserSelectCondition *)DParserArenaAlloc(p, sizeof(*c));
     if (!c) {
         DParserDeleteExpr(p, expr);
         return NULL;
@@ -586,7 +565,7 @@ static DParserColumnList *newColumnList(DParser *p, DParserColumn *columns, cons
     DParserColumnList *l;
     if (!p || !columns)
         return NULL;
-    l = (DParserColumnList *)calloc(1, sizeof(*l));
+    l = (DParserColumnList *)DParserArenaAlloc(p, sizeof(*l));
     if (!l) {
         DParserDeleteSelectCol(p, columns);
         return NULL;
@@ -601,7 +580,7 @@ DParserColumnList *DParserAddSelectOrderBy(DParser *p, DParserColumn *columns, c
 {
     DParserColumnList *l = newColumnList(p, columns, span);
     if (l)
-        l->text = DParserGetStringFromToken(span);
+        l->text = DParserArenaString(p, span);
     return l;
 }
 
@@ -611,7 +590,7 @@ DParserColumnList *DParserAddSelectGroupBy(DParser *p, DParserColumn *columns, c
     DParserColumn *last;
     if (l) {
         last = DParserGetLastSelectCol(p, columns);
-        l->text = copyRange(columns->span.z, last->span.z ? last->span.z + last->span.n : NULL);
+        l->text = copyRange(p, columns->span.z, last->span.z ? last->span.z + last->span.n : NULL);
     }
     return l;
 }
@@ -622,53 +601,45 @@ DParserSelectLimit *DParserAddSelectLimit(DParser *p, const DParserToken *limit,
     DParserSelectLimit *l;
     if (!p)
         return NULL;
-    l = (DParserSelectLimit *)calloc(1, sizeof(*l));
+    l = (DParserSelectLimit *)DParserArenaAlloc(p, sizeof(*l));
     if (!l)
         return NULL;
     if (span)
         l->span = *span;
-    l->limit = DParserGetNameFromToken(p, limit);
-    l->offset = DParserGetNameFromToken(p, offset);
-    l->whole = DParserGetStringFromToken(span);
+    l->limit = DParserArenaName(p, limit);
+    l->offset = DParserArenaName(p, offset);
+    l->whole = DParserArenaString(p, span);
     return l;
 }
 
 void DParserDeleteSelectWhere(DParser *p, DParserSelectCondition *c)
 {
-    if (!c)
-        return;
-    DParserDeleteExpr(p, c->expr);
-    free(c);
+    (void)p;
+    (void)c;
 }
 
 void DParserDeleteSelectHaving(DParser *p, DParserSelectCondition *c)
 {
-    DParserDeleteSelectWhere(p, c);
+    (void)p;
+    (void)c;
 }
 
 void DParserDeleteSelectOrderBy(DParser *p, DParserColumnList *l)
 {
-    if (!l)
-        return;
-    DParserDeleteSelectCol(p, l->columns);
-    free(l->text);
-    free(l);
+    (void)p;
+    (void)l;
 }
 
 void DParserDeleteSelectGroupBy(DParser *p, DParserColumnList *l)
 {
-    DParserDeleteSelectOrderBy(p, l);
+    (void)p;
+    (void)l;
 }
 
 void DParserDeleteSelectLimit(DParser *p, DParserSelectLimit *l)
 {
     (void)p;
-    if (!l)
-        return;
-    free(l->limit);
-    free(l->offset);
-    free(l->whole);
-    free(l);
+    (void)l;
 }
 
 /* ---- Token lists ---- */
@@ -678,7 +649,7 @@ DParserDToken *DParserAddToken(DParser *p, DParserDToken *list, const DParserTok
     DParserDToken *node;
     if (!p || !token)
         return list;
-    node = (DParserDToken *)calloc(1, sizeof(*node));
+    node = (DParserDToken *)DParserArenaAlloc(p, sizeof(*node));
     if (!node)
         return list;
     node->token = *token;
@@ -712,9 +683,4 @@ void DParserDeleteToken(DParser *p, DParserDToken *node)
     (void)p;
     if (node && node->prev)
         node->prev->next = NULL;
-    while (node) {
-        DParserDToken *next = node->next;
-        free(node);
-        node = next;
-    }
 }

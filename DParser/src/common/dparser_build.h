@@ -1,5 +1,6 @@
 /* SELECT model records and the builders that grammar actions call. Every record begins with its covering
- * span, so a record pointer can be read as a DParserToken pointer. A record owns its strings and children. */
+ * span, so a record pointer can be read as a DParserToken pointer. Records and their strings are the
+ * handle's (its arena); a delete only takes a record out of the list that holds it. */
 #pragma once
 
 #include "DParser/src/common/dparser_util.h"
@@ -41,12 +42,14 @@ struct DParserExpr
     char *parent0Text, *parent1Text, *parent2Text, *nameText;
     const char *parent0Start, *parent1Start, *parent2Start, *nameStart, *complexStart;
     int32_t parent0Len, parent1Len, parent2Len, nameLen;
-    char *parent0Quote, *parent1Quote, *parent2Quote, *nameQuote;
+    const char *parent0Quote, *parent1Quote, *parent2Quote, *nameQuote;
     DParserExpr *parent;
     DParserExpr *left, *right;
     char *op;
     int32_t parens;
     int32_t isAggre;
+    DParser *owner;           /* whose arena holds the texts made on demand */
+    DParserToken complexSpan; /* what complex copies when asked; empty: fullSpan */
 };
 
 struct DParserColumn
@@ -61,8 +64,10 @@ struct DParserColumn
     char *qualifierText, *nameText, *aliasText;
     const char *qualifierStart, *nameStart, *aliasStart, *wholeStart;
     int32_t qualifierLen, nameLen, aliasLen;
-    char *qualifierQuote, *nameQuote, *aliasQuote;
+    const char *qualifierQuote, *nameQuote, *aliasQuote;
     DParserColumn *prev, *next;
+    DParser *owner;
+    DParserToken wholeSpan; /* what wholeName copies when asked */
 };
 
 struct DParserTab
@@ -74,12 +79,14 @@ struct DParserTab
     char *qualifierText, *tableText, *aliasText;
     const char *qualifierStart, *tableStart, *aliasStart, *complexStart;
     int32_t qualifierLen, tableLen, aliasLen;
-    char *qualifierQuote, *tableQuote, *aliasQuote;
+    const char *qualifierQuote, *tableQuote, *aliasQuote;
     DParserTab *parent;
     DParserTab *left, *right;
     char *joinOp;
     DParserExpr *onExpr;
     int32_t parens;
+    DParser *owner;
+    DParserToken complexSpan; /* what complex copies when asked */
 };
 
 struct DParserSelectModel

@@ -2,6 +2,20 @@
 
 #include <stdlib.h>
 
+/* The parser engine lives in the handle's arena, with the model it builds: lemon's allocator takes no
+ * context, so the handle being served is this thread's while the engine is allocated. */
+static _Thread_local DParser *engineOwner;
+
+static void *engineAlloc(size_t size)
+{
+    return DParserArenaBytes(engineOwner, size); /* the engine sets what it reads */
+}
+
+static void engineRelease(void *engine)
+{
+    (void)engine; /* goes with the arena in dparser_free */
+}
+
 int DParserRunTokenLoop(const DParserTokenLoop *loop, void *state, DParser *p, DParserToken *current,
                         const char **tail, const char *text)
 {
@@ -12,7 +26,9 @@ int DParserRunTokenLoop(const DParserTokenLoop *loop, void *state, DParser *p, D
     if (!loop || !state || !p || !text)
         return 0;
     *tail = text;
-    engine = loop->parseAlloc(malloc);
+    engineOwner = p;
+    engine = loop->parseAlloc(engineAlloc);
+    engineOwner = NULL;
     if (!engine)
         return 0;
     while (z[i]) {
@@ -51,6 +67,6 @@ int DParserRunTokenLoop(const DParserTokenLoop *loop, void *state, DParser *p, D
         loop->parse(engine, loop->semi, *current, state);
         *tail = text + i;
     }
-    loop->parseFree(engine, free);
+    loop->parseFree(engine, engineRelease);
     return p->errorCount == 0;
 }

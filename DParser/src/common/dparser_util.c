@@ -112,6 +112,156 @@ int32_t DParserNameNCmp(DParser *p, const char *a, const char *b, int32_t count)
     return caseSensitiveNames(p) ? DParserStrNCmp(a, b, count) : DParserStrNICmp(a, b, count);
 }
 
+enum { kArenaFirstBlock = 2048, kArenaLargestBlock = 64 * 1024, kArenaAlign = 16 };
+
+/* size bytes, not cleared, at a multiple of align (a power of two up to kArenaAlign) from a block's start;
+ * blocks come from malloc, whose memory is aligned for every record. */
+static void *arenaBytes(DParser *p, size_t size, size_t align)
+{
+    DParserArena *a;
+    size_t skip;
+    char *at;
+    if (!p)
+        return NULL;
+    a = &p->arena;
+    skip = a->at ? (size_t)(-(uintptr_t)a->at & (align - 1)) : 0;
+    if (!a->at || (size_t)(a->end - a->at) < size + skip) {
+        const size_t header = (sizeof(DParserArenaBlock) + kArenaAlign - 1) & ~(size_t)(kArenaAlign - 1);
+        size_t bytes = a->nextSize ? a->nextSize : kArenaFirstBlock;
+        DParserArenaBlock *block;
+        if (bytes < size + header)
+            bytes = size + header;
+        block = (DParserArenaBlock *)malloc(bytes);
+        if (!block)
+            return NULL;
+        block->next = a->blocks;
+        a->blocks = block;
+        a->at = (char *)block + header;
+        a->end = (char *)block + bytes;
+        skip = 0;
+        if (a->nextSize < kArenaLargestBlock)
+            a->nextSize = a->nextSize ? a->nextSize * 2 : kArenaFirstBlock * 2;
+    }
+    at = a->at + skip;
+    a->at = at + size;
+    return at;
+}
+
+void *DParserArenaBytes(DParser *p, size_t size)
+{
+    return arenaBytes(p, size, kArenaAlign);
+}
+
+DParser *DParserNewHandle(void)
+{
+    /* One allocation holds the handle and its arena's first block: enough for the parser engine and the
+     * model of a common statement. */
+    enum { kHandleBytes = 16 * 1024 };
+    const size_t head = (sizeof(DParser) + kArenaAlign - 1) & ~(size_t)(kArenaAlign - 1);
+    DParser *p = (DParser *)malloc(kHandleBytes);
+    if (!p)
+        return NULL;
+    memset(p, 0, sizeof(*p));
+    p->arena.at = (char *)p + head;
+    p->arena.end = (char *)p + kHandleBytes;
+    p->arena.nextSize = kHandleBytes;
+    return p;
+}
+
+void *DParserArenaAlloc(DParser *p, size_t size)
+{
+    void *at = arenaBytes(p, size, kArenaAlign);
+    if (at)
+        memset(at, 0, size);
+    return at;
+}
+
+void DParserArenaRelease(DParserArena *a)
+{
+    DParserArenaBlock *block;
+    if (!a)
+        return;
+    block = a->blocks;
+    while (block) {
+        DParserArenaBlock *next = block->next;
+        free(block);
+        block = next;
+    }
+    memset(a, 0, sizeof(*a));
+}
+
+char *DParserArenaString(DParser *p, const DParserToken *t)
+{
+    char *s;
+    if (!t || t->n == 0 || !t->z)
+        return NULL;
+    s = (char *)arenaBytes(p, (size_t)t->n + 1, 1);
+    if (s) {
+        memcpy(s, t->z, t->n);
+        s[t->n] = 0;
+    }
+    return s;
+}
+
+/* Dequoted, or folded as the dialect folds unquoted names. */
+void DParserNameInPlace(DParser *p, char *s)
+{
+    unsigned char *c;
+    if (DParserDequote(s) >= 0)
+        return;
+    if (p && p->dialect == kServerTypePostgreSQL) {
+        for (c = (unsigned char *)s; *c; c++)
+            *c = DParserUpperToLower[*c];
+    } else if (p && p->dialect == kServerTypeOracle) {
+        for (c = (unsigned char *)s; *c; c++)
+            if (DParserIsLower(*c))
+                *c &= (unsigned char)~0x20;
+    }
+}
+
+int DParserNameDiffers(DParser *p, const char *s, uint32_t n)
+{
+    uint32_t i;
+    if (n && isQuoteChar(s[0]))
+        return 1;
+    if (p && p->dialect == kServerTypePostgreSQL) {
+        for (i = 0; i < n; i++)
+            if (DParserUpperToLower[(unsigned char)s[i]] != (unsigned char)s[i])
+                return 1;
+    } else if (p && p->dialect == kServerTypeOracle) {
+        for (i = 0; i < n; i++)
+            if (DParserIsLower(s[i]))
+                return 1;
+    }
+    return 0;
+}
+
+char *DParserArenaName(DParser *p, const DParserToken *t)
+{
+    char *s = DParserArenaString(p, t);
+    if (s)
+        DParserNameInPlace(p, s);
+    return s;
+}
+
+const char *DParserTokenQuote(const DParserToken *t)
+{
+    if (!t || t->n == 0 || !t->z)
+        return NULL;
+    switch (t->z[0]) {
+    case '"':
+        return "\"";
+    case '\'':
+        return "'";
+    case '`':
+        return "`";
+    case '[':
+        return "[";
+    default:
+        return NULL;
+    }
+}
+
 char *DParserGetStringFromToken(const DParserToken *t)
 {
     char *s;
@@ -128,19 +278,8 @@ char *DParserGetStringFromToken(const DParserToken *t)
 char *DParserGetNameFromToken(DParser *p, const DParserToken *t)
 {
     char *s = DParserGetStringFromToken(t);
-    unsigned char *c;
-    if (!s)
-        return NULL;
-    if (DParserDequote(s) >= 0)
-        return s;
-    if (p && p->dialect == kServerTypePostgreSQL) {
-        for (c = (unsigned char *)s; *c; c++)
-            *c = DParserUpperToLower[*c];
-    } else if (p && p->dialect == kServerTypeOracle) {
-        for (c = (unsigned char *)s; *c; c++)
-            if (DParserIsLower(*c))
-                *c &= (unsigned char)~0x20;
-    }
+    if (s)
+        DParserNameInPlace(p, s);
     return s;
 }
 
@@ -174,7 +313,8 @@ char *DparserCopyNameFromName(const char *s)
     return s ? strdup(s) : NULL;
 }
 
-static char *combine(const DParserToken *const *tokens, int count, int spaces)
+/* Into the handle's arena when there is one, else from malloc. */
+static char *combineInto(DParser *p, const DParserToken *const *tokens, int count, int spaces)
 {
     size_t total = 0, at = 0;
     char *s;
@@ -184,7 +324,7 @@ static char *combine(const DParserToken *const *tokens, int count, int spaces)
             total += tokens[i]->n + (spaces ? 1u : 0u);
     if (total == 0)
         return NULL;
-    s = (char *)malloc(total + 1);
+    s = p ? (char *)DParserArenaAlloc(p, total + 1) : (char *)malloc(total + 1);
     if (!s)
         return NULL;
     for (i = 0; i < count; i++) {
@@ -203,14 +343,21 @@ char *DParserGetCombinedTokens(const DParserToken *a, const DParserToken *b, con
                                const DParserToken *d)
 {
     const DParserToken *all[4] = {a, b, c, d};
-    return combine(all, 4, 1);
+    return combineInto(NULL, all, 4, 1);
+}
+
+char *DParserArenaCombinedTokens(DParser *p, const DParserToken *a, const DParserToken *b,
+                                 const DParserToken *c, const DParserToken *d)
+{
+    const DParserToken *all[4] = {a, b, c, d};
+    return p ? combineInto(p, all, 4, 1) : NULL;
 }
 
 char *DParserGetCombinedTokensNoSpaces(const DParserToken *a, const DParserToken *b, const DParserToken *c,
                                        const DParserToken *d)
 {
     const DParserToken *all[4] = {a, b, c, d};
-    return combine(all, 4, 0);
+    return combineInto(NULL, all, 4, 0);
 }
 
 char *DParserGetCombinedDTokens(const DParserDToken *list)
@@ -228,7 +375,7 @@ char *DParserGetCombinedDTokens(const DParserDToken *list)
         return NULL;
     for (node = list; node; node = node->next)
         all[i++] = &node->token;
-    s = combine(all, count, 1);
+    s = combineInto(NULL, all, count, 1);
     free((void *)all);
     return s;
 }

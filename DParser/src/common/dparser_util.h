@@ -3,6 +3,7 @@
 
 #include "DParser/src/common/dparser.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -39,6 +40,20 @@ struct DParserKrvParam
     DParserKrvParam *next;
 };
 
+/* The memory of one handle's SELECT model: records and strings carved from blocks that go back to malloc
+ * all at once in dparser_free, so that a parse makes a few allocations instead of several per name. */
+typedef struct DParserArenaBlock
+{
+    struct DParserArenaBlock *next;
+} DParserArenaBlock;
+
+typedef struct DParserArena
+{
+    DParserArenaBlock *blocks;
+    char *at, *end;
+    size_t nextSize;
+} DParserArena;
+
 typedef void *(*DParserAllocFn)(void);
 typedef int (*DParserRunFn)(void *state, const char *text);
 typedef void (*DParserFreeFn)(void *state);
@@ -60,6 +75,7 @@ struct DParser
     int32_t stmtCount;
     int32_t lastStmtKind;
     DParserSelectModel *selects;
+    DParserArena arena;
 };
 
 enum { DPARSER_MODE_PARSE = 0, DPARSER_MODE_LEX = 1, DPARSER_MODE_ANY = 2 };
@@ -91,6 +107,26 @@ int32_t DParserStrICmp(const char *a, const char *b);
 int32_t DParserStrNICmp(const char *a, const char *b, int32_t count);
 int32_t DParserNameCmp(DParser *p, const char *a, const char *b);
 int32_t DParserNameNCmp(DParser *p, const char *a, const char *b, int32_t count);
+
+/* Zeroed memory owned by the handle (null when out of memory or without a handle). */
+void *DParserArenaAlloc(DParser *p, size_t size);
+void DParserArenaRelease(DParserArena *a);
+/* The same, not cleared. */
+void *DParserArenaBytes(DParser *p, size_t size);
+/* A cleared handle whose arena starts inside the handle's own allocation (free it with free after
+ * DParserArenaRelease). */
+DParser *DParserNewHandle(void);
+/* The handle's copies of a token: as written, and as a name (DParserGetNameFromToken's rules). */
+char *DParserArenaString(DParser *p, const DParserToken *t);
+char *DParserArenaName(DParser *p, const DParserToken *t);
+char *DParserArenaCombinedTokens(DParser *p, const DParserToken *a, const DParserToken *b,
+                                 const DParserToken *c, const DParserToken *d);
+/* Dequotes s, or folds it as the dialect folds unquoted names; DParserNameDiffers tells whether that
+ * would change the n bytes at s. */
+void DParserNameInPlace(DParser *p, char *s);
+int DParserNameDiffers(DParser *p, const char *s, uint32_t n);
+/* The one-character string of the token's opening quote (static), or null. */
+const char *DParserTokenQuote(const DParserToken *t);
 
 char *DParserGetStringFromToken(const DParserToken *t);
 char *DParserGetNameFromToken(DParser *p, const DParserToken *t);

@@ -1,15 +1,17 @@
 #include "DParser/src/oracle/dparser_oracle.h"
 #include "dparser_oracle_parse.h"
 
+#include <pthread.h>
 #include <stdlib.h>
+#include <string.h>
 
 typedef struct OracleKeyword
 {
-    const char *word; /* upper case, sorted */
+    const char *word; /* upper case */
     int code;
 } OracleKeyword;
 
-/* Sorted by byte value so that lookups halve the table; words shorter than 2 bytes never match. */
+/* Upper case; words shorter than 2 bytes never match. */
 static const OracleKeyword keywords[] = {
     {"ALL", TK_ALL},
     {"AND", TK_AND},
@@ -120,35 +122,62 @@ static const OracleKeyword keywords[] = {
     {"YEAR", TK_YEAR},
 };
 
-/* Compares a word of n bytes (any case) with an upper-case keyword. */
-static int compareWord(const char *z, int n, const char *keyword)
+enum { kLongestKeyword = 16, kSlots = 512 };
+
+#define KEYWORD_COUNT ((int)(sizeof(keywords) / sizeof(keywords[0])))
+
+/* An open-addressing table over the keywords, built once: a word is found with one hash of its length
+ * and three of its bytes and, nearly always, one comparison. */
+static short slots[kSlots];
+static unsigned char lengths[KEYWORD_COUNT];
+static pthread_once_t slotsBuilt = PTHREAD_ONCE_INIT;
+
+static unsigned char upperByte(unsigned char c)
 {
-    int i;
-    for (i = 0; i < n; i++) {
-        unsigned char a = (unsigned char)z[i];
-        unsigned char b = (unsigned char)keyword[i];
-        if (DParserIsLower(a))
-            a &= (unsigned char)~0x20;
-        if (b == 0 || a != b)
-            return b == 0 ? 1 : (int)a - (int)b;
-    }
-    return keyword[n] == 0 ? 0 : -1;
+    return DParserIsLower(c) ? (unsigned char)(c & ~0x20) : c;
 }
 
+/* From the length and three bytes, folded: cheap, and spread enough over the keywords (a slot's
+ * comparison settles the rest). */
+static unsigned hashWord(const unsigned char *w, int n)
+{
+    return (unsigned)n * 131u + upperByte(w[0]) * 31u + upperByte(w[n - 1]) * 7u + upperByte(w[n / 2]);
+}
+
+static void buildSlots(void)
+{
+    int k;
+    for (k = 0; k < kSlots; k++)
+        slots[k] = -1;
+    for (k = 0; k < KEYWORD_COUNT; k++) {
+        const int n = (int)strlen(keywords[k].word);
+        unsigned at = hashWord((const unsigned char *)keywords[k].word, n) & (kSlots - 1);
+        while (slots[at] >= 0)
+            at = (at + 1) & (kSlots - 1);
+        slots[at] = (short)k;
+        lengths[k] = (unsigned char)n;
+    }
+}
+
+/* Most words are no keyword: their slot is empty or holds a word of another length, and they are
+ * never folded as a whole. */
 int OracleKeywordCode(const char *z, int n)
 {
-    int lo = 0, hi = (int)(sizeof(keywords) / sizeof(keywords[0])) - 1;
-    if (!z || n < 2)
+    const unsigned char *w = (const unsigned char *)z;
+    unsigned at;
+    if (!z || n < 2 || n > kLongestKeyword)
         return TK_ID;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        int c = compareWord(z, n, keywords[mid].word);
-        if (c == 0)
-            return keywords[mid].code;
-        if (c < 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
+    pthread_once(&slotsBuilt, buildSlots);
+    for (at = hashWord(w, n) & (kSlots - 1); slots[at] >= 0; at = (at + 1) & (kSlots - 1)) {
+        const int k = slots[at];
+        const unsigned char *keyword = (const unsigned char *)keywords[k].word;
+        int i = 0;
+        if (lengths[k] != n)
+            continue;
+        while (i < n && upperByte(w[i]) == keyword[i])
+            i++;
+        if (i == n)
+            return keywords[k].code;
     }
     return TK_ID;
 }

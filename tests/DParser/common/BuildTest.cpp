@@ -26,6 +26,7 @@ protected:
     {
         DParserDeleteSelect(&handle, handle.selects);
         DParserErrorClear(&handle);
+        DParserArenaRelease(&handle.arena); // as dparser_free does
     }
     DParserToken word(const char *w, int nth = 0)
     {

@@ -241,10 +241,14 @@ TEST(FormatValue, LiteralsPerServer)
         {"no connection: number", QVariant(5), None, "'5'"},
         {"no connection: other value", QVariant(QChar('\'')), None, "''''"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(FormatValue(c.value, c.server == None ? nullptr : ctx(c.server)),
-                  QString::fromUtf8(c.literal))
-            << c.name;
+    for (const Case &c : cases) {
+        const FormatContext *context = c.server == None ? nullptr : ctx(c.server);
+        EXPECT_EQ(FormatValue(c.value, context), QString::fromUtf8(c.literal)) << c.name;
+        // Appended to a statement, the same text follows what was there.
+        QString statement = QStringLiteral("VALUES (");
+        AppendFormatValue(statement, c.value, context);
+        EXPECT_EQ(statement, QStringLiteral("VALUES (") + QString::fromUtf8(c.literal)) << c.name;
+    }
 
     EXPECT_EQ(FormatValueWithBoolean(QString("TRUE"), ctx(Oracle)), "true");
     EXPECT_EQ(FormatValueWithBoolean(QString("False"), ctx(Oracle)), "false");
