@@ -20,7 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char *kAdaPassword = "lamp 9 orchard quietly";
+constexpr const char *kSyncAdaPassword = "lamp 9 orchard quietly";
 
 // The account signed in on the test's record, as the model asks for it.
 class RecordAccount : public CloudCenter
@@ -59,8 +59,8 @@ protected:
     void SetUp() override
     {
         SyncServiceSuite::SetUp();
-        ASSERT_TRUE(MakeAccount({{"name", "ada@example.com"}, {"password", kAdaPassword}}));
-        ASSERT_TRUE(MakeAccount({{"name", "eve@example.com"}, {"password", kAdaPassword}}));
+        ASSERT_TRUE(MakeAccount({{"name", "ada@example.com"}, {"password", kSyncAdaPassword}}));
+        ASSERT_TRUE(MakeAccount({{"name", "eve@example.com"}, {"password", kSyncAdaPassword}}));
         const qcx_callback_auth silent{};
         qcx_global_init_callback_auth(&silent);
         qcx_callback_client_user_action actions{};
@@ -71,7 +71,7 @@ protected:
         data = qcx_create_data(this, 3, 1);
         qcx_set_data_service_address(data, service->address().c_str());
         int64_t error = 0;
-        ASSERT_EQ(qcx_auth_login(data, "ada@example.com", kAdaPassword, &error), QCX_OK) << error;
+        ASSERT_EQ(qcx_auth_login(data, "ada@example.com", kSyncAdaPassword, &error), QCX_OK) << error;
         account.data = data;
         SetCloudCenter(&account);
         kept = TAdmServer::servers();
