@@ -136,7 +136,11 @@ MenuDispatch KorvaneMainResources::dispatcher()
 
 void KorvaneMainResources::validateOnShow(QMenu *menu)
 {
-    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    // A refilled submenu is the same menu: it is validated once per showing.
+    if (!menu->property("validatedOnShow").toBool()) {
+        menu->setProperty("validatedOnShow", true);
+        QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    }
     for (QAction *item : menu->actions())
         if (item->menu())
             validateOnShow(item->menu());

@@ -60,13 +60,16 @@ bool IsRebuiltFileType(int typeId)
            std::end(kRebuiltFileTypes);
 }
 
-// Takes the holder's submenu away; it goes once the events in hand are done.
+// Empties the holder's submenu. A rendered holder is its submenu's own action, so the submenu stays:
+// deleting it would delete the holder with it, and the item would be gone from the next menu.
 void DropSubmenu(QAction *holder)
 {
-    if (QMenu *previous = holder->menu()) {
-        holder->setMenu(nullptr);
-        previous->deleteLater();
-    }
+    QMenu *previous = holder->menu();
+    if (!previous)
+        return;
+    previous->clear();
+    for (QMenu *nested : previous->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        nested->deleteLater();
 }
 
 int VersionOf(const TAdmObject *object)
@@ -220,9 +223,14 @@ QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr
 QMenu *KorvaneMainResources_oracle::setSubmenu(QAction *holder, QMenu *parent,
                                                const std::vector<MenuEntry> &entries)
 {
-    auto *submenu = new QMenu(parent);
+    QMenu *submenu = holder->menu();
+    if (submenu) {
+        DropSubmenu(holder);
+    } else {
+        submenu = new QMenu(parent);
+        holder->setMenu(submenu);
+    }
     AddMenuEntries(submenu, entries, dispatcher());
-    holder->setMenu(submenu);
     return submenu;
 }
 
@@ -306,7 +314,6 @@ void KorvaneMainResources_oracle::fillCloudSubmenus(const TAdmServer &server)
             QAction *item = MenuItemWithTag(menu, tag);
             if (!item)
                 continue;
-            DropSubmenu(item);
             setSubmenu(item, menu, CloudTargetEntries(facts, tag == 1111));
         }
     }

@@ -221,3 +221,65 @@ TEST_F(CloudConnectionsWindow, RemovingACloudConnectionRemovesItThereOnlineAndAt
 }
 
 } // namespace
+
+namespace {
+
+// The user's road: the connection's context menu in the tree, Copy To, New Project, a name typed in
+// the box. The menu is prepared afresh each time it opens; its Copy To and Move To items must be
+// there every time, not only the first.
+TEST_F(CloudConnectionsWindow, TheConnectionsMenuOffersCopyAndMoveToEveryTimeAndCopiesIntoANewProject)
+{
+    ConnectionOutlineView *tree = main->connectionTree();
+    tree->expandAll();
+    const QAbstractItemModel *model = main->connectionTreeModel();
+    auto rowNamed = [&](const QString &name) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->rowCount(model->index(r, 0)); ++c)
+                if (model->index(c, 0, model->index(r, 0)).data().toString() == name)
+                    return model->index(c, 0, model->index(r, 0));
+        return QModelIndex();
+    };
+    auto openMenu = [&](const QModelIndex &row) -> QMenu * {
+        const QPoint at = tree->visualRect(row).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree->viewport(), &event);
+        QTest::qWait(20);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    };
+    auto itemTitled = [](const QMenu *menu, const QString &title) -> QAction * {
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->isVisible() && item->text() == title)
+                return item;
+        return nullptr;
+    };
+    const QString newProject = Localized("newproject") + QChar(0x2026);
+    for (int opening = 1; opening <= 3; ++opening) {
+        QMenu *menu = openMenu(rowNamed("db"));
+        ASSERT_TRUE(menu) << opening;
+        for (const char *key : {"copytoproject", "movetoproject"}) {
+            QAction *holder = itemTitled(menu, Localized(key));
+            ASSERT_TRUE(holder && holder->menu()) << key << " at opening " << opening;
+            EXPECT_TRUE(itemTitled(holder->menu(), newProject)) << key << " at opening " << opening;
+        }
+        if (opening < 3) {
+            menu->close();
+            QCoreApplication::processEvents(); // what the last preparation let go is gone now
+            continue;
+        }
+        PasswordPromptAnswer name(QStringLiteral("P"), "getinfofield");
+        QAction *copyToNew = itemTitled(itemTitled(menu, Localized("copytoproject"))->menu(), newProject);
+        menu->close();
+        copyToNew->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(TAdmProject::projects().size(), projectsBefore + 1, 10000);
+        EXPECT_EQ(name.asked, 1);
+    }
+    const TAdmProjectPtr project = TAdmProject::projects().last();
+    EXPECT_EQ(project->name(), "P");
+    ASSERT_TRUE(server("db", project->qcxProjectUUID()));
+    EXPECT_EQ(ThereIn(project).size(), 1u);
+    const QStringList rows = treeRows();
+    EXPECT_EQ(rows, (QStringList{"Korvane Cloud", "  P", "    db", "My Connections", "  db"}))
+        << rows.join('|').toStdString();
+}
+
+} // namespace
