@@ -283,7 +283,7 @@ options { memoize = true; }
       | {MS_CREATE_OF(KEY_TRIGGER, KEY_TRIGGER)}?=> {} create_trigger_statement
       | {MS_CREATE_OF(KEY_VIEW, KEY_VIEW)}?=> {} create_view_statement
       | {LA(1) == KEY_RETURN}?=> {} return_statement
-      | {LA(1) == KEY_DECLARE}?=> {} declare_statement
+      | {LA(1) == KEY_DECLARE}?=> {} declare_statement[endWithEnd]
       | {LA(1) == KEY_SET}?=> {} set_statement
       | {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
         {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
@@ -372,11 +372,14 @@ options { memoize = true; k = 1; }
 // DECLARE and SET: the names and queries stay in the tree; types, defaults and options are read as
 // expressions and left out. DECLARE and SET carry their statement's range, open (-1) until it ends.
 
-declare_statement
+// Inside a block (endWithEnd) a declaration may also end before END or the next statement's first word,
+// where the block assumes the missing semicolon.
+declare_statement[ANTLR3_BOOLEAN endWithEnd]
 options { memoize = true; k = 1; }
     : d=KEY_DECLARE^ { if (MS_LIVE) kgsSetOpenRange($d, kgsStartOf(PARSER, $d)); }
-      ( {msDeclareForm(PARSER) == MS_DECLARE_CURSOR}?=> {} cursor_declaration
-      | {msDeclareForm(PARSER) == MS_DECLARE_VARIABLES}?=> {}
+      ( options {k = 1;} :
+        {msDeclareForm(PARSER, endWithEnd) == MS_DECLARE_CURSOR}?=> {} cursor_declaration
+      | {msDeclareForm(PARSER, endWithEnd) == MS_DECLARE_VARIABLES}?=> {}
         variable_declaration ( {LA(1) == COMMA}?=> COMMA! variable_declaration )*
       )
       { if (MS_LIVE) kgsSetRange($d, kgsStartOf(PARSER, $d), kgsLastStop(PARSER)); }

@@ -284,6 +284,13 @@ TEST(MSSQLEditorOutline, VariablesDeclaredInABody)
         {"a trigger's variable",
          "CREATE TRIGGER dbo.trg ON dbo.t AFTER INSERT AS BEGIN DECLARE @n INT; SELECT @n END|",
          "dbo.trg mask 1024 [15..82]\n  variable -.@n \"-\" mask 16 @62\n  body -.krv_block_0 mask 32 [48..82]\n"},
+        {"a trigger's body block without semicolons: the declaration before END",
+         "CREATE TRIGGER trg ON DATABASE FOR create_table AS BEGIN declare @n int END|",
+         "-.trg mask 1024 [15..74]\n  variable -.@n \"-\" mask 16 @65\n  body -.krv_block_0 mask 32 [51..74]\n"},
+        {"a procedure's body block without semicolons: declarations before the next statement and END",
+         "CREATE PROCEDURE p AS BEGIN DECLARE @x INT SET @x = 1 DECLARE @y INT END|",
+         "-.p mask 64 [17..71]\n  variable -.@x \"-\" mask 16 @36\n  variable -.@y \"-\" mask 16 @62\n"
+         "  body -.krv_block_0 mask 32 [22..71]\n    body -.krv_block_1 mask 32 [43..52]\n"},
         {"a block under an IF keeps its own variable",
          "CREATE PROCEDURE p @a INT AS BEGIN DECLARE @x INT; IF @a > 0 BEGIN DECLARE @y INT; SELECT @y END END|",
          "-.p mask 64 [17..99]\n  parameter -.@a \"INT\" mask 16 @19\n  variable -.@x \"-\" mask 16 @43\n"
