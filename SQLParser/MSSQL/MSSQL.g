@@ -228,6 +228,20 @@ static void attemptTriggerOptions(void *c)
     MS_STEP(ctx->trigger_option_clause(ctx));
 }
 
+// After a body statement, the statements written after it without a semicolon, as long as each one moves
+// on; called from an action, so that no decision of the grammar sees a statement follow a statement.
+static void msBodyGoesOn(pMSSQLParser ctx, pANTLR3_BASE_TREE body)
+{
+    while (BACKTRACKING == 0 && !HASEXCEPTION() && LA(1) != SEMICOLON && LA(1) != EOF) {
+        const ANTLR3_MARKER before = INDEX();
+        MSSQLParser_statement_return next = ctx->statement(ctx, ANTLR3_FALSE, ANTLR3_FALSE);
+        if (next.tree != NULL)
+            ADAPTOR->addChild(ADAPTOR, body, next.tree);
+        if (INDEX() == before)
+            break;
+    }
+}
+
 // Each trial's number in the rule memo table, above those of the generated rules.
 enum MsTrial {
     MS_TRIAL_QueryHead = 30000, MS_TRIAL_SelectOpt, MS_TRIAL_ColumnRef, MS_TRIAL_AliasAssign, MS_TRIAL_ForClause,
@@ -483,12 +497,15 @@ options { memoize = true; k = 1; }
 
 // The body of a routine or trigger: statements separated by semicolons (GO among them) for as long as
 // each parses, so the statements of later batches belong to it; an ELSE run before the first one
-// decides by its parity.
+// decides by its parity. A body statement written without a semicolon after the one before it belongs
+// to the body too (outside trials, which keep to the separated statements), or the text after the
+// first one would leave the whole parse without a tree.
 stored_body
 options { memoize = true; k = 1; }
     : ( {msBodyForm(PARSER) == MS_BODY_TAKE || (msBodyForm(PARSER) == MS_BODY_TRY && MS_TRY_DEEP_(Statement))}?=> {}
-        statement[ANTLR3_FALSE, ANTLR3_FALSE] )?
-      ( {LA(1) == SEMICOLON && MS_TRY_DEEP_(NextStatement)}?=> SEMICOLON! {} statement[ANTLR3_FALSE, ANTLR3_FALSE] )*
+        statement[ANTLR3_FALSE, ANTLR3_FALSE] { msBodyGoesOn(ctx, root_0); } )?
+      ( {LA(1) == SEMICOLON && MS_TRY_DEEP_(NextStatement)}?=> SEMICOLON! {} statement[ANTLR3_FALSE, ANTLR3_FALSE]
+        { msBodyGoesOn(ctx, root_0); } )*
       ( {LA(1) == SEMICOLON}?=> SEMICOLON! )?
     ;
 
