@@ -228,6 +228,20 @@ static void attemptTriggerOptions(void *c)
     MS_STEP(ctx->trigger_option_clause(ctx));
 }
 
+// After a body statement, the statements written after it without a semicolon, as long as each one moves
+// on; called from an action, so that no decision of the grammar sees a statement follow a statement.
+static void msBodyGoesOn(pMSSQLParser ctx, pANTLR3_BASE_TREE body)
+{
+    while (BACKTRACKING == 0 && !HASEXCEPTION() && LA(1) != SEMICOLON && LA(1) != EOF) {
+        const ANTLR3_MARKER before = INDEX();
+        MSSQLParser_statement_return next = ctx->statement(ctx, ANTLR3_FALSE, ANTLR3_FALSE);
+        if (next.tree != NULL)
+            ADAPTOR->addChild(ADAPTOR, body, next.tree);
+        if (INDEX() == before)
+            break;
+    }
+}
+
 // Each trial's number in the rule memo table, above those of the generated rules.
 enum MsTrial {
     MS_TRIAL_QueryHead = 30000, MS_TRIAL_SelectOpt, MS_TRIAL_ColumnRef, MS_TRIAL_AliasAssign, MS_TRIAL_ForClause,
@@ -283,7 +297,7 @@ options { memoize = true; }
       | {MS_CREATE_OF(KEY_TRIGGER, KEY_TRIGGER)}?=> {} create_trigger_statement
       | {MS_CREATE_OF(KEY_VIEW, KEY_VIEW)}?=> {} create_view_statement
       | {LA(1) == KEY_RETURN}?=> {} return_statement
-      | {LA(1) == KEY_DECLARE}?=> {} declare_statement
+      | {LA(1) == KEY_DECLARE}?=> {} declare_statement[endWithEnd]
       | {LA(1) == KEY_SET}?=> {} set_statement
       | {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
         {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
@@ -372,11 +386,14 @@ options { memoize = true; k = 1; }
 // DECLARE and SET: the names and queries stay in the tree; types, defaults and options are read as
 // expressions and left out. DECLARE and SET carry their statement's range, open (-1) until it ends.
 
-declare_statement
+// Inside a block (endWithEnd) a declaration may also end before END or the next statement's first word,
+// where the block assumes the missing semicolon.
+declare_statement[ANTLR3_BOOLEAN endWithEnd]
 options { memoize = true; k = 1; }
     : d=KEY_DECLARE^ { if (MS_LIVE) kgsSetOpenRange($d, kgsStartOf(PARSER, $d)); }
-      ( {msDeclareForm(PARSER) == MS_DECLARE_CURSOR}?=> {} cursor_declaration
-      | {msDeclareForm(PARSER) == MS_DECLARE_VARIABLES}?=> {}
+      ( options {k = 1;} :
+        {msDeclareForm(PARSER, endWithEnd) == MS_DECLARE_CURSOR}?=> {} cursor_declaration
+      | {msDeclareForm(PARSER, endWithEnd) == MS_DECLARE_VARIABLES}?=> {}
         variable_declaration ( {LA(1) == COMMA}?=> COMMA! variable_declaration )*
       )
       { if (MS_LIVE) kgsSetRange($d, kgsStartOf(PARSER, $d), kgsLastStop(PARSER)); }
@@ -480,12 +497,15 @@ options { memoize = true; k = 1; }
 
 // The body of a routine or trigger: statements separated by semicolons (GO among them) for as long as
 // each parses, so the statements of later batches belong to it; an ELSE run before the first one
-// decides by its parity.
+// decides by its parity. A body statement written without a semicolon after the one before it belongs
+// to the body too (outside trials, which keep to the separated statements), or the text after the
+// first one would leave the whole parse without a tree.
 stored_body
 options { memoize = true; k = 1; }
     : ( {msBodyForm(PARSER) == MS_BODY_TAKE || (msBodyForm(PARSER) == MS_BODY_TRY && MS_TRY_DEEP_(Statement))}?=> {}
-        statement[ANTLR3_FALSE, ANTLR3_FALSE] )?
-      ( {LA(1) == SEMICOLON && MS_TRY_DEEP_(NextStatement)}?=> SEMICOLON! {} statement[ANTLR3_FALSE, ANTLR3_FALSE] )*
+        statement[ANTLR3_FALSE, ANTLR3_FALSE] { msBodyGoesOn(ctx, root_0); } )?
+      ( {LA(1) == SEMICOLON && MS_TRY_DEEP_(NextStatement)}?=> SEMICOLON! {} statement[ANTLR3_FALSE, ANTLR3_FALSE]
+        { msBodyGoesOn(ctx, root_0); } )*
       ( {LA(1) == SEMICOLON}?=> SEMICOLON! )?
     ;
 

@@ -262,8 +262,8 @@ TEST(MSSQLEditorOutline, StoredPrograms)
 }
 
 // A stored program's outline lists what its body declares, in text order: variables, a table variable and
-// a cursor, whether the DECLARE stands in the body's BEGIN ... END block or directly in the body; a block
-// nested deeper keeps its own.
+// a cursor, whether the DECLARE stands in the body's BEGIN ... END block or directly in the body, with or
+// without semicolons between the statements; a block nested deeper keeps its own.
 TEST(MSSQLEditorOutline, VariablesDeclaredInABody)
 {
     const OutlineRow rows[] = {
@@ -284,6 +284,20 @@ TEST(MSSQLEditorOutline, VariablesDeclaredInABody)
         {"a trigger's variable",
          "CREATE TRIGGER dbo.trg ON dbo.t AFTER INSERT AS BEGIN DECLARE @n INT; SELECT @n END|",
          "dbo.trg mask 1024 [15..82]\n  variable -.@n \"-\" mask 16 @62\n  body -.krv_block_0 mask 32 [48..82]\n"},
+        {"a trigger's body block without semicolons: the declaration before END",
+         "CREATE TRIGGER trg ON DATABASE FOR create_table AS BEGIN declare @n int END|",
+         "-.trg mask 1024 [15..74]\n  variable -.@n \"-\" mask 16 @65\n  body -.krv_block_0 mask 32 [51..74]\n"},
+        {"a procedure's body block without semicolons: declarations before the next statement and END",
+         "CREATE PROCEDURE p AS BEGIN DECLARE @x INT SET @x = 1 DECLARE @y INT END|",
+         "-.p mask 64 [17..71]\n  variable -.@x \"-\" mask 16 @36\n  variable -.@y \"-\" mask 16 @62\n"
+         "  body -.krv_block_0 mask 32 [22..71]\n    body -.krv_block_1 mask 32 [43..52]\n"},
+        {"a body without semicolons: the declaration and the statements after it",
+         "CREATE PROCEDURE p (@d char(8)) AS DECLARE @r varchar(255) IF @d = '1' BEGIN SET @r = 'a'; RETURN 1 END "
+         "BEGIN SET @r = 'b' END|",
+         "-.p mask 64 [17..125]\n  parameter -.@d \"char(8)\" mask 16 @20\n  variable -.@r \"-\" mask 16 @43\n"
+         "  body -.krv_block_0 mask 32 [59..102]\n    body -.krv_block_1 mask 32 [71..102]\n"
+         "      body -.krv_block_2 mask 32 [77..88]\n      body -.krv_block_3 mask 32 [91..98]\n"
+         "  body -.krv_block_4 mask 32 [104..125]\n    body -.krv_block_5 mask 32 [110..121]\n"},
         {"a block under an IF keeps its own variable",
          "CREATE PROCEDURE p @a INT AS BEGIN DECLARE @x INT; IF @a > 0 BEGIN DECLARE @y INT; SELECT @y END END|",
          "-.p mask 64 [17..99]\n  parameter -.@a \"INT\" mask 16 @19\n  variable -.@x \"-\" mask 16 @43\n"
