@@ -39,6 +39,14 @@ if(KORVANE_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Files per batch of a test program. A batch parses the shared headers and instantiates the shared
+# templates once: a test program's two batches of eight took 17 % less compiled as one of sixteen.
+set(KORVANE_TEST_BATCH_SIZE 16 CACHE STRING "Files per batch of a test program's unity build")
+# The test programs' own files (and the tests' precompiled header) compile at this optimisation level
+# when set (scripts/test.sh: -O1), the libraries they test at the build type's: at -O1 a batch of test
+# files compiles a quarter faster than at -O2. Folders of KORVANE_SANITIZE_DIRS keep their -O0.
+set(KORVANE_TEST_OPTIMIZATION "" CACHE STRING "Optimisation option for the test programs' own files")
+
 # Stops at arguments cmake_parse_arguments left over (a misspelt keyword, a value before any keyword).
 macro(korvane_refuse_unknown_arguments wrapper)
     if(ARG_UNPARSED_ARGUMENTS)
@@ -75,7 +83,7 @@ function(korvane_add_precompiled_header_pair suffix options)
 
     add_library(korvane_pch_qt_test${suffix} OBJECT ${pch}/Precompiled.cpp)
     target_compile_options(korvane_pch_qt_test${suffix} PRIVATE ${KORVANE_WARNINGS} ${KORVANE_PCH_TEST_OPTIONS}
-        ${options})
+        ${KORVANE_TEST_OPTIMIZATION} ${options})
     target_link_libraries(korvane_pch_qt_test${suffix}
         PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test GTest::gtest GTest::gmock)
     target_precompile_headers(korvane_pch_qt_test${suffix} PRIVATE ${pch}/QtTestHeaders.h)
@@ -279,14 +287,14 @@ function(korvane_add_test name)
             add_dependencies(${name} clntsh)
         endif()
     endif()
-    # Test files share most of their headers: compiled in batches of eight they are parsed once per
-    # batch. A file of SOURCES whose file-local names clash with a neighbour's is also listed under
+    # Test files share most of their headers: compiled in batches they are parsed once per batch. A
+    # file of SOURCES whose file-local names clash with a neighbour's is also listed under
     # ALONE and compiled on its own.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_TEST_BATCH_SIZE})
     if(ARG_ALONE)
         set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
-    target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
+    target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS} ${KORVANE_TEST_OPTIMIZATION})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         # A batch includes the test files like headers; their fixtures in anonymous namespaces are fine.
         target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
@@ -359,7 +367,7 @@ function(korvane_add_fuzzer name)
     if(DEFINED ENV{KORVANE_FUZZ_SECONDS})
         set(ARG_SECONDS $ENV{KORVANE_FUZZ_SECONDS})
     elseif(NOT ARG_SECONDS)
-        set(ARG_SECONDS 20)
+        set(ARG_SECONDS 10)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -242,6 +242,8 @@ TEST_F(ConnectionActions, SavedQueriesOpenInTheChosenEditorAfterTheWarningUntilI
     const QString home = QDir::homePath();
     saveConnection("db", "scott", {{"savepath", home + "/queries"}});
     main = started();
+    // The test process shares its home: another test's saved query would be listed too.
+    QDir(home + "/queries").removeRecursively();
     ASSERT_TRUE(QDir().mkpath(home + "/queries"));
     // The editor writes the arguments it was given, one a line.
     const QString editor = home + "/editor.sh", written = home + "/editor-args.txt";
