@@ -13,6 +13,7 @@
 #include "cloud/QCXWelcomeView.h"
 #include "cloud/sync/korvanesync.h"
 #include "platform/Localized.h"
+#include "support/CenterSignIn.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 
 #include <QApplication>
@@ -110,8 +111,7 @@ protected:
     }
     void forget()
     {
-        while (qcx_auth_before_login_clear(center->korvaneSyncData()) == QCX_SYNC_RUNNING)
-            qcx_block_until_can_logout(center->korvaneSyncData());
+        korvane::test::ClearSignIn(center->korvaneSyncData());
         PlistManager::defaultManager().cleanLoginData();
         PlistManager::defaultManager().savePlistSetting();
     }

@@ -14,6 +14,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SecretStore.h"
+#include "support/CenterSignIn.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -104,11 +105,7 @@ protected:
         forget();
     }
     // Nobody signed in (the device identifier may still be on its way after a sign-in).
-    void clearRecords()
-    {
-        while (qcx_auth_before_login_clear(center->korvaneSyncData()) == QCX_SYNC_RUNNING)
-            qcx_block_until_can_logout(center->korvaneSyncData());
-    }
+    void clearRecords() { korvane::test::ClearSignIn(center->korvaneSyncData()); }
     // Nobody signed in, nothing saved.
     void forget()
     {

@@ -17,6 +17,7 @@
 #include "mainwindow/objectlist/ObjectListRules.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
+#include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
 #include "support/SyncServiceProcess.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -617,8 +618,7 @@ TEST_F(Chrome, ASavedSignInComesBackAtTheNextStartWithTheAccountsPicture)
               200);
     QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
     ASSERT_EQ(RequestsTo("/v1/account/avatar/get"), 1) << "the picture is fetched after a sign-in";
-    while (qcx_auth_before_login_clear(record) == QCX_SYNC_RUNNING)
-        qcx_block_until_can_logout(record);
+    korvane::test::ClearSignIn(record);
     ASSERT_FALSE(QCXCenter::defaultCenter()->isLogin());
 
     main = started();
@@ -635,8 +635,7 @@ TEST_F(Chrome, ASavedSignInComesBackAtTheNextStartWithTheAccountsPicture)
     QAction *item = main->mainToolbar().toolbarItemWithIdentifier("qcxToolbarItem");
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->text().contains("Bea")) << item->text().toStdString();
-    while (qcx_auth_before_login_clear(record) == QCX_SYNC_RUNNING)
-        qcx_block_until_can_logout(record);
+    korvane::test::ClearSignIn(record);
     PlistManager::defaultManager().cleanLoginData();
     PlistManager::defaultManager().savePlistSetting();
 }

@@ -8,9 +8,25 @@
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace korvane::test {
+
+// Clears the sign-in once no call runs. A running call may wait for the main thread (an expired
+// sign-in is shown there), so the wait serves the main thread's events instead of blocking it.
+inline void ClearSignIn(struct_qcx_data *data)
+{
+    while (qcx_auth_before_login_clear(data) == QCX_SYNC_RUNNING) {
+        while (qcx_running_call_count(data) > 0) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
 
 // QCX_OK once signed in, else the library's result.
 inline int SignInCenter(const std::string &address, const char *id, const char *password)
@@ -28,8 +44,7 @@ inline void SignOutCenter()
 {
     QCXCenter *center = QCXCenter::defaultCenter();
     center->operationQueue().waitUntilAllOperationsAreFinished();
-    while (qcx_auth_before_login_clear(center->korvaneSyncData()) == QCX_SYNC_RUNNING)
-        qcx_block_until_can_logout(center->korvaneSyncData());
+    ClearSignIn(center->korvaneSyncData());
     PlistManager::defaultManager().cleanLoginData();
     PlistManager::defaultManager().savePlistSetting();
     SetCloudCenter(nullptr);
