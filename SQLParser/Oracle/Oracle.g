@@ -38,6 +38,7 @@ options {
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = oraNoDisplayError;
+    oraReuseEmptyRoots(ADAPTOR);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.

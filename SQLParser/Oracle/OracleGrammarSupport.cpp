@@ -311,9 +311,31 @@ void takeSelfAsResult(pANTLR3_PARSER p)
         consume(p);
 }
 
+// The adaptor's own finishing of a rule's tree; the same library function for every adaptor.
+void *(*adaptorPostProcessing)(pANTLR3_BASE_TREE_ADAPTOR, void *) = nullptr;
+
+// A rule that built nothing leaves a childless nil root that nothing refers to: the tree factory takes it
+// back for the next rule instead of keeping it until the parser is freed.
+void *reuseEmptyRoot(pANTLR3_BASE_TREE_ADAPTOR adaptor, void *root)
+{
+    auto *tree = static_cast<pANTLR3_BASE_TREE>(root);
+    if (tree && tree->isNilNode(tree) && tree->getChildCount(tree) == 0) {
+        tree->reuse(tree);
+        return nullptr;
+    }
+    return adaptorPostProcessing(adaptor, root);
+}
+
 } // namespace
 
 extern "C" {
+
+void oraReuseEmptyRoots(pANTLR3_BASE_TREE_ADAPTOR adaptor)
+{
+    static void *(*const original)(pANTLR3_BASE_TREE_ADAPTOR, void *) = adaptor->rulePostProcessing;
+    adaptorPostProcessing = original;
+    adaptor->rulePostProcessing = reuseEmptyRoot;
+}
 
 int oraIn(enum OraTokenSet set, ANTLR3_UINT32 type)
 {
