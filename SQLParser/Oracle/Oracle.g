@@ -38,7 +38,7 @@ options {
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = oraNoDisplayError;
-    oraReuseEmptyRoots(ADAPTOR);
+    oraReuseNilRoots(ADAPTOR);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
