@@ -29,10 +29,16 @@ options {
 
 @parser::context {
     struct KgsNesting nesting;
+    // The first token of the trials the memo table holds outcomes for.
+    ANTLR3_MARKER memoFrom;
+    // The one nil root every rule a trial enters gets, and the adaptor's own maker of nil roots.
+    pANTLR3_BASE_TREE trialRoot;
+    void *(*liveNilNode)(pANTLR3_BASE_TREE_ADAPTOR adaptor);
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = oraNoDisplayError;
+    oraReuseNilRoots(ADAPTOR);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -51,10 +57,58 @@ options {
 @parser::members {
 typedef void (*OraAttempt)(pOracleParser ctx);
 
+// Outcomes are keyed by the token where a rule started, and the live parse never goes back: once an
+// outermost trial starts far past the oldest outcome, the table is dropped rather than kept for the
+// whole text. A trial after the drop computes again what it needs, at most once per window.
+#define ORA_MEMO_WINDOW 4096
+
+static void oraForgetPassedTrials(pOracleParser ctx)
+{
+    const ANTLR3_MARKER here = INDEX();
+    if (BACKTRACKING > 0 || here - ctx->memoFrom < ORA_MEMO_WINDOW)
+        return;
+    RECOGNIZER->state->ruleMemo->free(RECOGNIZER->state->ruleMemo);
+    RECOGNIZER->state->ruleMemo = antlr3IntTrieNew(15);
+    ctx->memoFrom = here;
+}
+
+// Every rule makes a nil root, in a trial too, where nothing is added to it, and the tree factory keeps
+// each one until the parser is freed: a trial's rules share one root instead. The parser's thread
+// holds it while the trial runs.
+static _Thread_local pANTLR3_BASE_TREE oraTrialRoot;
+
+static void *oraTrialNilNode(pANTLR3_BASE_TREE_ADAPTOR adaptor)
+{
+    (void)adaptor;
+    return oraTrialRoot;
+}
+
+static pANTLR3_BASE_TREE oraTrialTreesOff(pOracleParser ctx)
+{
+    const pANTLR3_BASE_TREE outer = oraTrialRoot;
+    if (!ctx->trialRoot)
+        ctx->trialRoot = (pANTLR3_BASE_TREE)ADAPTOR->nilNode(ADAPTOR);
+    oraTrialRoot = ctx->trialRoot;
+    ctx->liveNilNode = ADAPTOR->nilNode;
+    ADAPTOR->nilNode = oraTrialNilNode;
+    return outer;
+}
+
+static void oraTrialTreesOn(pOracleParser ctx, pANTLR3_BASE_TREE outer)
+{
+    ADAPTOR->nilNode = ctx->liveNilNode;
+    oraTrialRoot = outer;
+}
+
 static ANTLR3_BOOLEAN oraTry(pOracleParser ctx, OraAttempt attempt)
 {
     ANTLR3_MARKER start;
     ANTLR3_BOOLEAN success;
+    const ANTLR3_BOOLEAN outermost = BACKTRACKING == 0;
+    pANTLR3_BASE_TREE outer = NULL;
+    oraForgetPassedTrials(ctx);
+    if (outermost)
+        outer = oraTrialTreesOff(ctx);
     BACKTRACKING++;
     start = MARK();
     attempt(ctx);
@@ -62,6 +116,8 @@ static ANTLR3_BOOLEAN oraTry(pOracleParser ctx, OraAttempt attempt)
     RECOGNIZER->state->error = ANTLR3_FALSE;
     REWIND(start);
     BACKTRACKING--;
+    if (outermost)
+        oraTrialTreesOn(ctx, outer);
     FAILEDFLAG = ANTLR3_FALSE;
     return success;
 }
@@ -216,7 +272,7 @@ static enum OraDeclareItem typeMemberKind(pOracleParser ctx)
 // Statements
 
 statements
-@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; oraNamesAfterDots(PARSER); }
+@init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; ctx->memoFrom = 0; oraNamesAfterDots(PARSER); }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 

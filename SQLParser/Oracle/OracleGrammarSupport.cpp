@@ -311,9 +311,46 @@ void takeSelfAsResult(pANTLR3_PARSER p)
         consume(p);
 }
 
+// The adaptor's own finishing of a rule's tree and adding of a child; the same library functions for
+// every adaptor.
+void *(*adaptorPostProcessing)(pANTLR3_BASE_TREE_ADAPTOR, void *) = nullptr;
+void (*adaptorAddChild)(pANTLR3_BASE_TREE_ADAPTOR, void *, void *) = nullptr;
+
+// A rule's nil root holds its trees only until they are placed: a childless one at the rule's end, or one
+// whose children were just copied into their parent, is referred to by nothing (each rewrite takes each
+// of its elements once) and goes back to the tree factory for the next rule, instead of staying there
+// until the parser is freed.
+void *reuseEmptyRoot(pANTLR3_BASE_TREE_ADAPTOR adaptor, void *root)
+{
+    auto *tree = static_cast<pANTLR3_BASE_TREE>(root);
+    if (tree && tree->isNilNode(tree) && tree->getChildCount(tree) == 0) {
+        tree->reuse(tree);
+        return nullptr;
+    }
+    return adaptorPostProcessing(adaptor, root);
+}
+
+void addChildReusingRoot(pANTLR3_BASE_TREE_ADAPTOR adaptor, void *parent, void *child)
+{
+    adaptorAddChild(adaptor, parent, child);
+    auto *tree = static_cast<pANTLR3_BASE_TREE>(child);
+    if (parent && tree && tree->isNilNode(tree))
+        tree->reuse(tree);
+}
+
 } // namespace
 
 extern "C" {
+
+void oraReuseNilRoots(pANTLR3_BASE_TREE_ADAPTOR adaptor)
+{
+    static void *(*const postProcessing)(pANTLR3_BASE_TREE_ADAPTOR, void *) = adaptor->rulePostProcessing;
+    static void (*const addChild)(pANTLR3_BASE_TREE_ADAPTOR, void *, void *) = adaptor->addChild;
+    adaptorPostProcessing = postProcessing;
+    adaptorAddChild = addChild;
+    adaptor->rulePostProcessing = reuseEmptyRoot;
+    adaptor->addChild = addChildReusingRoot;
+}
 
 int oraIn(enum OraTokenSet set, ANTLR3_UINT32 type)
 {

@@ -69,6 +69,8 @@ int oraIn(enum OraTokenSet set, ANTLR3_UINT32 type);
 
 // The engine's silent error display, for the recognizers' error hook.
 void oraNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames);
+// Nil roots of finished rules go back to the tree factory once their trees are placed.
+void oraReuseNilRoots(pANTLR3_BASE_TREE_ADAPTOR adaptor);
 
 // Loop and choice decisions of the query rules: ORA_STOP, ORA_GO_ON, or ORA_TRY (go on when the
 // rule's syntactic predicate holds); ORA_ERROR: no viable alternative at the decision.

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +170,46 @@ TEST(OracleScripts, AThousandStatementScriptParsesAndFrees)
     EXPECT_FALSE(parse.hasErrorNode());
     // Every piece gives at least one top-level tree.
     EXPECT_GE(parse.tree()->getChildCount(parse.tree()), 1000u);
+}
+
+// The parser forgets the outcomes of its trial parses once it is a few thousand tokens past them, and its
+// trials build no tree: a statement that needs trials gives the same tree (ranges aside) alone and after
+// a script full of trials, wherever the forgetting falls, before it or inside it.
+TEST(OracleScripts, AStatementKeepsItsTreeAfterALongScript)
+{
+    const std::vector<std::string> statements = {
+        "SELECT a, -1 n, b FROM t, u WHERE x1 = 1 AND (x2 = 2 OR (x3 = 3 AND (x4 = 4 OR (x5 = 5))))",
+        "BEGIN IF c.EXISTS(i) AND x IS OF (t) THEN v := f(a => 1).y; ELSIF (c = (c = a)) THEN NULL; END IF; END",
+        "SELECT e.a FROM t e JOIN (u JOIN v USING (k)) ON e.a = u.a WHERE (SELECT 1 FROM dual) = 1",
+    };
+    auto withoutRanges = [](const std::string &dump) {
+        static const std::regex range(R"(\[[0-9]+\.\.([0-9]+|open)\])");
+        return std::regex_replace(dump, range, "[]");
+    };
+    // Fifteen tokens a statement, a trial in each: the scripts end from 76 tokens before the 4,096th
+    // to 44 after it, so the first forgetting falls in every part of the statements.
+    const std::string line = "SELECT a, b FROM t, u WHERE x = (y + 1);\n";
+    auto engine = oracleEngine();
+    for (const std::string &statement : statements) {
+        OracleParse alone(statement, engine.get());
+        const std::string expected = withoutRanges(alone.dump());
+        ASSERT_NE(expected, "-") << statement;
+        std::string script;
+        for (int i = 0; i < 268; ++i)
+            script += line;
+        for (int lines = 268; lines <= 276; ++lines, script += line) {
+            OracleParse late(script + statement, engine.get());
+            pANTLR3_BASE_TREE root = late.tree();
+            ASSERT_NE(root, nullptr) << statement;
+            ASSERT_EQ(root->getChildCount(root), static_cast<ANTLR3_UINT32>(lines + 1)) << statement;
+            auto *last = static_cast<pANTLR3_BASE_TREE>(root->getChild(root, root->getChildCount(root) - 1));
+            EXPECT_EQ(
+                withoutRanges(korvane::test::grammar::dumpTree(korvane::test::oracle::vocabulary(), last)),
+                expected)
+                << lines << " lines before " << statement;
+            EXPECT_EQ(late.errors(), alone.errors()) << lines << " lines before " << statement;
+        }
+    }
 }
 
 // Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, subqueries, CASEs,
