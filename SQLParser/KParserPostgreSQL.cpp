@@ -106,7 +106,11 @@ bool KParserPostgreSQL::quotedStringParse(const char *text, uint64_t length)
     nested->setVersion(version);
     nested->setStreamStartingPos(streamStartingPos);
     nested->setSQLMemory(sqlMemory); // borrowed: the outer engine's buffer
-    return nested->parse(text + q, length - 2 * q, false);
+    const bool parsed = nested->parse(text + q, length - 2 * q, false);
+    // The body's model points into its tree and tokens, never into the walk's node stream, whose
+    // tree adaptor holds pools of its own.
+    nested->freeNodeStream();
+    return parsed;
 }
 
 void KParserPostgreSQL::freeResources()
