@@ -74,6 +74,7 @@ bool KParserFrontEnd::pipeline(const char *text, uint64_t length, bool setStart,
         return fail();
     if (!(parser = grammar->newParser(tokens)))
         return fail();
+    parserMade();
     grammar->parserState(parser)->userp = this;
     pANTLR3_BASE_TREE tree = grammar->statements(parser);
     if (!tree)

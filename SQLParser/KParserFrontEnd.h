@@ -44,6 +44,8 @@ protected:
     // Releases the tree node stream, which nothing reads once the walk is over (the walker stays: its
     // walk state owns what the model did not take).
     void freeNodeStream();
+    // Called once the parser is made, before it parses.
+    virtual void parserMade() {}
 
     const KParserGrammar *grammar; // null: no grammar installed for the dialect
     pANTLR3_INPUT_STREAM input = nullptr;

@@ -17,3 +17,8 @@ void installPostgreSQLGrammar()
 {
     kparserInstallGrammar(ConnTypePostgreSQL, &postgresqlGrammar());
 }
+
+ANTLR3_BASE_TREE_ADAPTOR_struct **postgresqlParserAdaptor(void *parser)
+{
+    return &static_cast<pPostgreSQLParser>(parser)->adaptor;
+}
