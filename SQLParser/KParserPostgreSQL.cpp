@@ -40,6 +40,16 @@ ANTLR3_TREE_ADAPTOR borrowedAdaptor()
 
 ANTLR3_TREE_ADAPTOR kBorrowedAdaptor = borrowedAdaptor();
 
+// Put in a body parser's vector factory field in place of the factory it never draws from.
+ANTLR3_VECTOR_FACTORY noVectors()
+{
+    ANTLR3_VECTOR_FACTORY factory{};
+    factory.close = [](pANTLR3_VECTOR_FACTORY) {};
+    return factory;
+}
+
+ANTLR3_VECTOR_FACTORY kNoVectors = noVectors();
+
 } // namespace
 
 KParserPostgreSQL::KParserPostgreSQL(const KParserGrammar *grammar)
@@ -148,6 +158,9 @@ void KParserPostgreSQL::parserMade()
     pANTLR3_BASE_TREE_ADAPTOR *field = postgresqlParserAdaptor(parser);
     (*field)->free(*field);
     *field = sharedAdaptor;
+    pANTLR3_VECTOR_FACTORY *vectors = postgresqlParserVectors(parser);
+    (*vectors)->close(*vectors);
+    *vectors = &kNoVectors;
 }
 
 void KParserPostgreSQL::freeQsParserResources()

@@ -39,7 +39,8 @@ public:
 protected:
     // The nested engines of the bodies, then the pipeline's resources.
     void freeResources() override;
-    // A body's parser builds its tree with the outermost engine's tree adaptor.
+    // A body's parser builds its tree with the outermost engine's tree adaptor and drops the vector
+    // factory it never draws from.
     void parserMade() override;
 
 private:

@@ -22,3 +22,8 @@ ANTLR3_BASE_TREE_ADAPTOR_struct **postgresqlParserAdaptor(void *parser)
 {
     return &static_cast<pPostgreSQLParser>(parser)->adaptor;
 }
+
+ANTLR3_VECTOR_FACTORY_struct **postgresqlParserVectors(void *parser)
+{
+    return &static_cast<pPostgreSQLParser>(parser)->vectors;
+}
