@@ -74,6 +74,7 @@ bool KParserFrontEnd::pipeline(const char *text, uint64_t length, bool setStart,
         return fail();
     if (!(parser = grammar->newParser(tokens)))
         return fail();
+    parserMade();
     grammar->parserState(parser)->userp = this;
     pANTLR3_BASE_TREE tree = grammar->statements(parser);
     if (!tree)
@@ -98,9 +99,14 @@ bool KParserFrontEnd::pipeline(const char *text, uint64_t length, bool setStart,
     return true;
 }
 
-void KParserFrontEnd::freeResources()
+void KParserFrontEnd::freeNodeStream()
 {
     releaseResource(nodes, [](auto *r) { r->free(r); });
+}
+
+void KParserFrontEnd::freeResources()
+{
+    freeNodeStream();
     releaseResource(parser, [this](void *r) { grammar->freeParser(r); });
     releaseResource(walker, [this](void *r) { grammar->freeWalker(r); });
     releaseResource(tokens, [](auto *r) { r->free(r); });

@@ -41,6 +41,11 @@ protected:
     bool runPipeline(const char *text, uint64_t length, bool setStart, bool startBeforeWalk);
     // Releases the resources in the order nodes, parser, walker, tokens, lexer, input.
     virtual void freeResources();
+    // Releases the tree node stream, which nothing reads once the walk is over (the walker stays: its
+    // walk state owns what the model did not take).
+    void freeNodeStream();
+    // Called once the parser is made, before it parses.
+    virtual void parserMade() {}
 
     const KParserGrammar *grammar; // null: no grammar installed for the dialect
     pANTLR3_INPUT_STREAM input = nullptr;

@@ -1,7 +1,10 @@
 #include "SQLParser/KParserPostgreSQL.h"
 
 #include "Common/AntlrTextRange.h"
+#include "SQLParser/PostgreSQL/PostgreSQLGrammar.h"
 #include "SQLParser/ReservedWords.h"
+
+#include <antlr3basetreeadaptor.h>
 // Last: the generated header defines its token names as macros.
 #include "SQLParser/PostgreSQL/PostgreSQLQuoteCutter.h"
 
@@ -26,6 +29,26 @@ uint64_t openingQuoteLength(pANTLR3_COMMON_TOKEN first)
         return 0;
     }
 }
+
+// Put in a body parser's adaptor field before the parser is freed: the adaptor is the outer engine's.
+ANTLR3_TREE_ADAPTOR borrowedAdaptor()
+{
+    ANTLR3_TREE_ADAPTOR adaptor{};
+    adaptor.free = [](pANTLR3_BASE_TREE_ADAPTOR) {};
+    return adaptor;
+}
+
+ANTLR3_TREE_ADAPTOR kBorrowedAdaptor = borrowedAdaptor();
+
+// Put in a body parser's vector factory field in place of the factory it never draws from.
+ANTLR3_VECTOR_FACTORY noVectors()
+{
+    ANTLR3_VECTOR_FACTORY factory{};
+    factory.close = [](pANTLR3_VECTOR_FACTORY) {};
+    return factory;
+}
+
+ANTLR3_VECTOR_FACTORY kNoVectors = noVectors();
 
 } // namespace
 
@@ -106,17 +129,38 @@ bool KParserPostgreSQL::quotedStringParse(const char *text, uint64_t length)
     nested->setVersion(version);
     nested->setStreamStartingPos(streamStartingPos);
     nested->setSQLMemory(sqlMemory); // borrowed: the outer engine's buffer
-    return nested->parse(text + q, length - 2 * q, false);
+    if (grammar == &postgresqlGrammar())
+        nested->sharedAdaptor = sharedAdaptor ? sharedAdaptor : *postgresqlParserAdaptor(parser);
+    const bool parsed = nested->parse(text + q, length - 2 * q, false);
+    // The body's model points into its tree and tokens, never into the walk's node stream, whose
+    // tree adaptor holds pools of its own.
+    nested->freeNodeStream();
+    return parsed;
 }
 
 void KParserPostgreSQL::freeResources()
 {
-    KParserFrontEnd::freeResources();
+    // The bodies' trees live in this engine's adaptor when it is the outermost.
     for (KParser *nested : qsParsers) {
         nested->setSQLMemory(nullptr); // the buffer is the outer engine's
         delete nested;
     }
     qsParsers.clear();
+    if (sharedAdaptor && parser)
+        *postgresqlParserAdaptor(parser) = &kBorrowedAdaptor;
+    KParserFrontEnd::freeResources();
+}
+
+void KParserPostgreSQL::parserMade()
+{
+    if (!sharedAdaptor)
+        return;
+    pANTLR3_BASE_TREE_ADAPTOR *field = postgresqlParserAdaptor(parser);
+    (*field)->free(*field);
+    *field = sharedAdaptor;
+    pANTLR3_VECTOR_FACTORY *vectors = postgresqlParserVectors(parser);
+    (*vectors)->close(*vectors);
+    *vectors = &kNoVectors;
 }
 
 void KParserPostgreSQL::freeQsParserResources()

@@ -37,8 +37,11 @@ public:
     static constexpr int kMaxBodyDepth = 16;
 
 protected:
-    // The pipeline's resources, then the nested engines of the bodies.
+    // The nested engines of the bodies, then the pipeline's resources.
     void freeResources() override;
+    // A body's parser builds its tree with the outermost engine's tree adaptor and drops the vector
+    // factory it never draws from.
+    void parserMade() override;
 
 private:
     void freeQsParserResources();
@@ -48,6 +51,9 @@ private:
     struct PostgreSQLQuoteCutter_Ctx_struct *qsCutter = nullptr;
     std::vector<KParser *> qsParsers; // one per body, in the order parsed
     int bodyDepth = 0;                // bodies around the text this engine parses
+    // A body engine's: the outermost engine's parser's adaptor, whose pools hold every body's tree and
+    // imaginary tokens; it lives until that engine's next parse, after the nested engines are gone.
+    struct ANTLR3_BASE_TREE_ADAPTOR_struct *sharedAdaptor = nullptr;
     std::vector<const char *> reservedWordsForFunc;
     std::vector<const char *> nonReservedWordsNotForFunc;
     char *dollarTag = nullptr;

@@ -17,3 +17,13 @@ void installPostgreSQLGrammar()
 {
     kparserInstallGrammar(ConnTypePostgreSQL, &postgresqlGrammar());
 }
+
+ANTLR3_BASE_TREE_ADAPTOR_struct **postgresqlParserAdaptor(void *parser)
+{
+    return &static_cast<pPostgreSQLParser>(parser)->adaptor;
+}
+
+ANTLR3_VECTOR_FACTORY_struct **postgresqlParserVectors(void *parser)
+{
+    return &static_cast<pPostgreSQLParser>(parser)->vectors;
+}

@@ -2,14 +2,30 @@
 // character before the caret, the engine's buffer, the flat kparser_ functions) with the PostgreSQL
 // grammar: tables, aliases and columns of queries, WITH queries, sub-queries and joins, and many cycles
 // on one engine over texts with errors.
+#include "Common/CodeScope.h"
 #include "Common/ConnType.h"
 #include "MacOSX/parser/API/src/kparser.h"
 #include "SQLParser/EditorSession.h"
+#include "SQLParser/KParser.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_TEST_ASAN 1
+#endif
+#endif
+#ifdef KORVANE_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 using korvane::test::Candidate;
 using korvane::test::EditorSession;
@@ -207,4 +223,49 @@ TEST(PostgreSQLEditorOutline, AFunctionListsItsParametersAndNoBodyBlock)
     ASSERT_TRUE(editor.requestAtEnd("SELECT a FROM t"));
     EXPECT_EQ(kparser_get_outline(editor.engine, 5), nullptr);
     kparser_clear_outline_data(editor.engine);
+}
+
+namespace {
+
+// What the heap holds now: the sanitizer's allocator when it is there, else glibc's.
+size_t heldBytes()
+{
+#ifdef KORVANE_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// What an engine holds after parsing n small functions with PL/pgSQL bodies.
+size_t heldAfterFunctions(KParser *engine, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += "CREATE FUNCTION f" + std::to_string(i) +
+                "(a int) RETURNS int AS $$ DECLARE v int; BEGIN SELECT v FROM t WHERE a = 1; END $$ LANGUAGE "
+                "plpgsql;\n";
+    char *buffer = kparser_alloc_sql_memory(engine, text.size() + 1);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    EXPECT_TRUE(kparser_parse(engine, buffer));
+    return heldBytes();
+}
+
+} // namespace
+
+// A body's engine keeps its tokens and tree, not the recognizers' fixed pools of its own: a tree
+// adaptor's pools alone take about 700 KB, so what a parse holds grows far less than that per body.
+TEST(PostgreSQLEditorCompletion, FunctionBodiesHoldLittleMemoryEach)
+{
+    KParser *engine = kparser_create(ConnTypePostgreSQL);
+    kparser_set_version(engine, 90600);
+    const size_t one = heldAfterFunctions(engine, 1);
+    const size_t many = heldAfterFunctions(engine, 41);
+    ASSERT_EQ(engine->getStmts().size(), 41u);
+    for (CodeScope *function : engine->getStmts())
+        ASSERT_TRUE(function->getScopes() && !function->getScopes()->empty()) << "every body parsed again";
+    ASSERT_GT(many, one);
+    EXPECT_LT((many - one) / 40, size_t{512} * 1024);
+    kparser_free(engine);
 }
