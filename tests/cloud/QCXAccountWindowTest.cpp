@@ -107,6 +107,11 @@ protected:
     void TearDown() override
     {
         center->operationQueue().waitUntilAllOperationsAreFinished();
+        // An alert a row left open would outlive the test (and be counted as a leak).
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox *>(window))
+                window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         forget();
     }
     void forget()
