@@ -1,5 +1,5 @@
-// The operations still carried by the backend seam, on the centre's queues, the quota, and the query
-// sync in the centre's operation pattern.
+// The operations still carried by the backend seam, on the centre's queues, the quota, the query
+// sync in the centre's operation pattern, and the full sync.
 
 #include "cloud/QCXCenter.h"
 
@@ -155,5 +155,29 @@ void QCXCenter::retrieveDiskQuotaDetailWithCompletion(const std::function<void()
         qcx_user_info_check_quota_detail(m_korvaneSyncData, &result);
         if (completion)
             completion();
+    });
+}
+
+void QCXCenter::sync()
+{
+    postOnMainQueue(QCXWillBigSyncNotification, {});
+    tellDelegates<QCXCenterQCXBigSyncDelegate>(
+        BigSync, [this](QCXCenterQCXBigSyncDelegate &d) { d.willPerformBigSyncWithCenter(this); });
+    m_qcxOperationQueue.addOperation([this] {
+        int projects = 0, connections = 0;
+        if (networkConnected()) {
+            int32_t changed = 0;
+            projects = qcx_sync_project(m_korvaneSyncData, &changed);
+            connections = qcx_sync_connection(m_korvaneSyncData, &changed);
+        }
+        const bool maintenance = projects == 7 || connections == 7;
+        m_isUnderMaintenance = maintenance;
+        // A failed project sync still lets the tree show what the connection sync brought.
+        const bool success = connections == 0;
+        tellDelegates<QCXCenterQCXBigSyncDelegate>(BigSync, [this, success](QCXCenterQCXBigSyncDelegate &d) {
+            d.didPerformBigSyncWithCenter(this, success);
+        });
+        const int result = maintenance ? 7 : (projects != 0 || connections != 0 ? 1 : 0);
+        postOnMainQueue(QCXDidBigSyncNotification, {{QCX_NOTIFY_KEY_SYNC_RESULT, result}});
     });
 }

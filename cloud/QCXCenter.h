@@ -133,6 +133,11 @@ public:
     // Syncs all cloud connections on the calling thread; the completion goes to the operation queue
     // current at the call (none outside one). A sync already running makes this return at once.
     void syncConnectionWithQueuedCompletion(const std::function<void(bool success)> &completion);
+    // The full sync on the serial queue: the project list, then every connection. Posts
+    // QCXWillBigSyncNotification, tells the full-sync delegates before and after (success unless the
+    // connection sync failed), then posts QCXDidBigSyncNotification with 7 (under maintenance), 1 (a
+    // sync failed) or 0. Offline nothing is asked and it counts as done.
+    void sync();
     // Sends connections marked pending while offline, in order, stopping when the network goes.
     void syncPendingAction(const QList<std::shared_ptr<TAdmServer>> &servers);
     // A fresh folder path for the connection (its project's cloud folder, else the application folder);

@@ -53,6 +53,15 @@ public:
     }
 };
 
+// Told around a full sync (projects, then connections).
+class QCXCenterQCXBigSyncDelegate
+{
+public:
+    virtual ~QCXCenterQCXBigSyncDelegate() = default;
+    virtual void willPerformBigSyncWithCenter(QCXCenter *) {}
+    virtual void didPerformBigSyncWithCenter(QCXCenter *, bool /*success*/) {}
+};
+
 // Whoever shows the centre's questions while it is open (a connection dialog).
 class QCXErrorPopingHandler
 {
@@ -66,6 +75,7 @@ inline constexpr char QCXDidLoginNotification[] = "QCXDidLoginNotification";
 inline constexpr char QCXAvatarDidSyncNotification[] = "QCXAvatarDidSyncNotification";
 inline constexpr char QCXWillLogoutNotification[] = "QCXWillLogoutNotification";
 inline constexpr char QCXDidLogoutNotification[] = "QCXDidLogoutNotification";
+inline constexpr char QCXWillBigSyncNotification[] = "QCXWillBigSyncNotification";
 inline constexpr char QCXDidBigSyncNotification[] = "QCXDidBigSyncNotification";
 inline constexpr char QCXObjectWillSyncNotification[] = "QCXObjectWillSyncNotification";
 inline constexpr char QCXObjectDidSyncNotification[] = "QCXObjectDidSyncNotification";

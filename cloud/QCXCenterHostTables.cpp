@@ -33,6 +33,7 @@ void QCXRegisterHostCallbackTables()
         table.ask_user_action_for_obj = korvane_sync_client_ask_user_action_for_obj;
         table.finish_up_connections = korvane_sync_client_finish_up_connections;
         table.finish_up_connection = korvane_sync_client_finish_up_connection;
+        table.finish_up_projects = korvane_sync_client_finish_up_projects;
         return table;
     }();
     qcx_global_init_callback_system(&QCXSystemCallbackTable());

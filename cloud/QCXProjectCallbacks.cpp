@@ -222,6 +222,12 @@ int32_t korvane_sync_client_check_can_sync_and_set_obj_project_lock(struct_qcx_d
     return 1;
 }
 
+void korvane_sync_client_finish_up_projects(struct_qcx_data *data)
+{
+    if (data)
+        runOnMainQueue([] { TAdmProject::saveProjectsIntoPlist(); });
+}
+
 const qcx_callback_client_project &QCXProjectCallbackTable()
 {
     static const qcx_callback_client_project table = [] {

@@ -344,6 +344,7 @@ void KorvaneMain::openQCXLoginWindow(bool newAccount)
             m_menus.m_qcxMenuItem->setEnabled(true);
         if (signedInHere) {
             m_resources->mainShowProjectActivityLog->setVisible(true);
+            QCXCenter::defaultCenter()->sync();
             reloadConnectionTreeItem(nullptr);
         }
     };
@@ -438,6 +439,28 @@ void KorvaneMain::didQcxLoginWithCenter(QCXCenter *, int result, int)
         updateQCXMenuItem();
         if (QAction *item = m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
             setUpToolbarLoginItem(item);
+    });
+}
+
+void KorvaneMain::willPerformBigSyncWithCenter(QCXCenter *)
+{
+    runOnMainQueue([this] {
+        setMaintenanceImageViewHidden(true);
+        startCloudProgressIndicator();
+    });
+}
+
+// Whatever the outcome, the tree shows what the sync left and the connections are saved.
+void KorvaneMain::didPerformBigSyncWithCenter(QCXCenter *center, bool)
+{
+    runOnMainQueue([this, center] {
+        stopCloudProgressIndicator();
+        setMaintenanceImageViewHidden(!center->isUnderMaintenance());
+        // The sync may have added, renamed or removed projects.
+        m_dataSource->m_cloudProjects = TAdmProject::projects();
+        refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        TAdmServer::saveAllServersToPlist();
+        TAdmServer::saveAllDeletedServersToPlist();
     });
 }
 

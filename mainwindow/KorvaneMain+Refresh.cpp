@@ -103,18 +103,11 @@ void KorvaneMain::syncAndRefreshConnectionTree(QObject *)
         refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         return;
     }
-    // Signed in, the cloud connections are brought in step on the centre's serial queue first; the
-    // tree is redrawn once that sync ends.
+    // Signed in, the full sync brings projects and connections in step; the tree is redrawn when it
+    // tells this window it ended.
     QCXCenter *center = QCXCenter::defaultCenter();
-    const QPointer<KorvaneMain> window(this);
-    center->operationQueue().addOperation([center, window] {
-        center->syncConnectionWithQueuedCompletion([window](bool) {
-            RunOnMainThread([window] {
-                if (window)
-                    window->refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
-            });
-        });
-    });
+    center->sync();
+    center->getOrRefreshQuotaAndThenUpdateAvatar();
 }
 
 namespace {

@@ -91,6 +91,7 @@ class KorvaneMain : public QObject,
                     public TabMainController,
                     public KorvaneMainMenuSource,
                     public QCXLogoutDelegate,
+                    public QCXCenterQCXBigSyncDelegate,
                     public QCXCenterMainControllerProtocol
 {
     Q_OBJECT
@@ -267,6 +268,8 @@ public:
     // Cloud events (KorvaneMain+Cloud.cpp). The centre may call them on any thread.
     void didQcxLoginWithCenter(QCXCenter *center, int result, int errorNo);
     void didQcxLogoutWithCenter(QCXCenter *center, int result) override;
+    void willPerformBigSyncWithCenter(QCXCenter *center) override;
+    void didPerformBigSyncWithCenter(QCXCenter *center, bool success) override;
     bool shouldQCXLogout(bool switching);
     void popSendEmailAgainMessage() override;
     void popLoginExpired() override;

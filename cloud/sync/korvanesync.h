@@ -406,6 +406,10 @@ int qcx_sync_copy_obj_connection_from_sync_to_local(struct_qcx_data *data, void 
                                                     const char *project_uuid, int32_t name_taken);
 int qcx_sync_move_obj_connection_from_sync_to_local(struct_qcx_data *data, void *source, void *target,
                                                     const char *project_uuid, int32_t name_taken);
+/* Brings the user's project list in step: projects new at the service are added, changed ones updated,
+ * ones the service no longer lists for the user removed here with their connections (one never sent
+ * stays). client_side_changed_out: whether a local project or connection changed. */
+int qcx_sync_project(struct_qcx_data *data, int32_t *client_side_changed_out);
 /* Brings every cloud connection in step: new ones at the service are added, changed ones updated (or
  * uploaded when changed here; both changed is asked about), removed ones removed, connections deleted
  * here while offline deleted there. client_side_changed_out: whether a local connection changed. */

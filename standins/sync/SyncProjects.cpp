@@ -189,4 +189,26 @@ std::pair<int, json> ProjectStore::changeAsOtherMember(const json &body)
     return {200, json::object()};
 }
 
+std::pair<int, json> ProjectStore::putAsOwner(const json &body, const Member &owner, const json &members)
+{
+    std::lock_guard lock(m_lock);
+    std::string id = Text(body, "proj_id");
+    if (id.empty()) {
+        id = NewUuid();
+        m_projects[id] = {{"proj_id", id},
+                          {"owner", {{"uuid", owner.uuid}, {"name", owner.name}}},
+                          {"connections", json::object()},
+                          {"deleted", json::object()}};
+    } else if (!m_projects.contains(id) || m_projects[id]["owner"]["uuid"] != owner.uuid) {
+        return Refused(404, "notfound");
+    }
+    json &project = m_projects[id];
+    if (const std::string name = Text(body, "proj_name"); !name.empty())
+        project["proj_name"] = name;
+    project["members"] = members;
+    project["members"][owner.uuid] = "owner";
+    save();
+    return {200, json{{"proj_id", id}}};
+}
+
 } // namespace syncservice

@@ -27,6 +27,11 @@ public:
     // A change as another member makes it (test control): {"proj_id", "conn_id", "json"?, "conn_name"?,
     // "delete"?, "modifier"?}.
     std::pair<int, nlohmann::json> changeAsOtherMember(const nlohmann::json &body);
+    // A project as its owner made or changed it elsewhere (test control): a new one without "proj_id",
+    // else that one renamed and its members replaced (the owner stays). members: uuid -> role. Answers
+    // {"proj_id"}.
+    std::pair<int, nlohmann::json> putAsOwner(const nlohmann::json &body, const Member &owner,
+                                              const nlohmann::json &members);
     void reset();
 
 private:

@@ -7,8 +7,8 @@
 // Prints "LISTENING <port>". It logs method, path and status of each request, never bodies or headers.
 //
 // With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
-// account), fault (per path: a status, maintenance, a delay, a dropped connection) and requests
-// (what the service has seen).
+// account), fault (per path: a status, maintenance, a delay, a dropped connection), requests
+// (what the service has seen) and project and connection changes made as another member.
 
 #include "standins/http/HttpRequestReader.h"
 #include "standins/http/LoopbackListener.h"
@@ -618,6 +618,35 @@ void ProjectCall(Exchange &x)
     x.answer(status, answer);
 }
 
+// The named account as a project member, none when there is no such account.
+std::optional<syncservice::Member> MemberNamed(const std::string &name)
+{
+    int64_t number = 0;
+    if (g_service.store->checkPassword(name, "", number) == SyncStore::SignIn::NoAccount)
+        return std::nullopt;
+    const auto account = g_service.store->account(number);
+    return account ? std::optional<syncservice::Member>({account->uuid, account->name}) : std::nullopt;
+}
+
+// {"owner", "proj_name", "proj_id"?, "members": {"<account id>": "<role>"}}: the project as its owner
+// made or changed it elsewhere.
+void PutProjectAsOwner(Exchange &x, const json &body)
+{
+    const auto owner = MemberNamed(body.value("owner", ""));
+    if (!owner)
+        return x.error(404, "noaccount");
+    json members = json::object();
+    const json named = body.value("members", json::object());
+    for (const auto &[name, role] : named.items()) {
+        const auto member = MemberNamed(name);
+        if (!member || !role.is_string())
+            return x.error(404, "noaccount");
+        members[member->uuid] = role;
+    }
+    const auto [status, answer] = g_service.projects->putAsOwner(body, *owner, members);
+    x.answer(status, answer);
+}
+
 void TestControl(Exchange &x)
 {
     json body;
@@ -689,6 +718,8 @@ void TestControl(Exchange &x)
         g_service.faults[body.value("path", "")] = fault;
         return x.answer(200, json::object());
     }
+    if (what == "project")
+        return PutProjectAsOwner(x, body);
     if (what == "connection") {
         const auto [status, answer] = g_service.projects->changeAsOtherMember(body);
         return x.answer(status, answer);

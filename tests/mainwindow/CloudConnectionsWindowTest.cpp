@@ -1,6 +1,6 @@
 // The main window signed in to a started sync service, with the copies and moves the program gives it:
-// a saved connection copied into a new project, dragged onto it, moved there and back, and a change
-// made there arriving at Refresh, each seen in the connection tree.
+// a saved connection copied into a new project, dragged onto it, moved there and back, a change made
+// there and a project another account shares arriving at Refresh, each seen in the connection tree.
 
 #include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
@@ -11,6 +11,7 @@
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 #include "support/SyncServiceProcess.h"
 #include "ui/controls/ThinSplitView.h"
@@ -218,6 +219,180 @@ TEST_F(CloudConnectionsWindow, RemovingACloudConnectionRemovesItThereOnlineAndAt
     EXPECT_TRUE(ThereIn(project).empty());
     EXPECT_TRUE(TAdmServer::deletedServers().isEmpty());
     EXPECT_TRUE(server("db"));
+}
+
+// What the full sync tells a registered delegate and its closing notification.
+class FullSyncRecorder : public QObject, public QCXCenterQCXBigSyncDelegate
+{
+public:
+    explicit FullSyncRecorder(QCXCenter *center) : m_center(center)
+    {
+        center->addQCXBigSyncDelegate(this);
+        NotificationCenter::defaultCenter().addObserver(QCXWillBigSyncNotification, this,
+                                                        [this](const Notification &) { ++willPosted; });
+        NotificationCenter::defaultCenter().addObserver(
+            QCXDidBigSyncNotification, this, [this](const Notification &n) {
+                posted.push_back(n.userInfo.value(QCX_NOTIFY_KEY_SYNC_RESULT).toInt());
+            });
+    }
+    ~FullSyncRecorder() override { m_center->removeQCXBigSyncDelegate(this); }
+    void willPerformBigSyncWithCenter(QCXCenter *) override { ++will; }
+    void didPerformBigSyncWithCenter(QCXCenter *, bool success) override { told.push_back(success); }
+    int will = 0, willPosted = 0;
+    std::vector<bool> told;
+    std::vector<int> posted;
+
+private:
+    QCXCenter *m_center;
+};
+
+TEST_F(CloudConnectionsWindow,
+       AProjectAnotherAccountSharesArrivesAtRefreshWithItsConnectionsAndLeavesWithThem)
+{
+    const json bo = json::parse(
+        service
+            ->post("/_test/account", json{{"name", "bo@example.com"}, {"password", kWindowPassword}}.dump())
+            .second);
+    const auto share = [&](const json &members, const std::string &name, const std::string &id = {}) {
+        json body{{"owner", "bo@example.com"}, {"proj_name", name}, {"members", members}};
+        if (!id.empty())
+            body["proj_id"] = id;
+        const auto [status, answer] = service->post("/_test/project", body.dump());
+        EXPECT_EQ(status, 200) << answer;
+        return json::parse(answer, nullptr, false).value("proj_id", std::string());
+    };
+    const std::string id = share({{"ada@example.com", "member"}}, "Team");
+    json object = json::parse(server("db")->qcxSaveJson().toStdString());
+    object["connectionname"] = "shared";
+    const json uploaded = json::parse(service
+                                          ->post("/v1/connections/upload", json{{"ticket", bo["ticket"]},
+                                                                                {"proj_id", id},
+                                                                                {"conn_id", ""},
+                                                                                {"conn_name", "shared"},
+                                                                                {"conn_type", "ORA"},
+                                                                                {"json", object.dump()},
+                                                                                {"base_hash", ""}}
+                                                                               .dump())
+                                          .second);
+    ASSERT_TRUE(uploaded.contains("conn_id")) << uploaded.dump();
+
+    const auto refresh = [this] {
+        main->syncAndRefreshConnectionTree(nullptr);
+        center->operationQueue().waitUntilAllOperationsAreFinished();
+        QTest::qWait(50);
+    };
+    const auto team = [&id] {
+        for (const TAdmProjectPtr &p : TAdmProject::projects())
+            if (p->qcxProjectUUID().toStdString() == id)
+                return p;
+        return TAdmProjectPtr();
+    };
+    refresh();
+    ASSERT_TRUE(team());
+    EXPECT_EQ(team()->name(), "Team");
+    EXPECT_EQ(team()->qcxRole(), "member");
+    EXPECT_EQ(team()->qcxProjectMembersCount(), 2);
+    EXPECT_EQ(team()->qcxOwnerKorvaneID(), "bo@example.com");
+    EXPECT_TRUE(server("shared", QString::fromStdString(id)));
+    EXPECT_EQ(treeRows(), (QStringList{"Korvane Cloud", "  Team (bo@example.com)", "    shared",
+                                       "My Connections", "  db"}))
+        << treeRows().join('|').toStdString();
+    // Kept for the next start.
+    QList<TAdmProjectPtr> saved;
+    TAdmProject::loadProjectsFromPlist(&saved);
+    EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&id](const TAdmProjectPtr &p) {
+        return p->qcxProjectUUID().toStdString() == id && p->name() == "Team";
+    }));
+
+    // Renamed there, and a second member joins: Refresh follows; a second Refresh adds nothing.
+    ASSERT_EQ(service->post("/_test/account", json{{"name", "cy@example.com"}}.dump()).first, 200);
+    share({{"ada@example.com", "member"}, {"cy@example.com", "admin"}}, "Crew", id);
+    refresh();
+    refresh();
+    ASSERT_TRUE(team());
+    EXPECT_EQ(team()->name(), "Crew");
+    EXPECT_EQ(team()->qcxProjectMembersCount(), 3);
+    EXPECT_EQ(
+        std::count_if(TAdmProject::projects().begin(), TAdmProject::projects().end(),
+                      [&id](const TAdmProjectPtr &p) { return p->qcxProjectUUID().toStdString() == id; }),
+        1);
+    EXPECT_EQ(treeRows(), (QStringList{"Korvane Cloud", "  Crew (bo@example.com)", "    shared",
+                                       "My Connections", "  db"}));
+
+    // The user is taken out: the project and its connection go at the next Refresh, the local one stays,
+    // and a project of the user's own that was never sent stays too.
+    const TAdmProjectPtr draft = center->draftOwnedProject("Unsent");
+    TAdmProject::projects().append(draft);
+    share(json::object(), "Crew", id);
+    refresh();
+    EXPECT_FALSE(team());
+    EXPECT_FALSE(server("shared", QString::fromStdString(id)));
+    EXPECT_TRUE(server("db"));
+    EXPECT_TRUE(TAdmProject::projects().contains(draft));
+    EXPECT_EQ(treeRows(), (QStringList{"Korvane Cloud", "  Unsent", "My Connections", "  db"}))
+        << treeRows().join('|').toStdString();
+}
+
+TEST_F(CloudConnectionsWindow, RefreshTellsHowTheFullSyncEnded)
+{
+    // A project of the user's own, so that the connection sync has a list to ask for.
+    ASSERT_EQ(
+        service
+            ->post(
+                "/_test/project",
+                json{{"owner", "ada@example.com"}, {"proj_name", "Own"}, {"members", json::object()}}.dump())
+            .first,
+        200);
+    const auto projectListsAsked = [] {
+        int n = 0;
+        for (const json &r : json::parse(service->post("/_test/requests", "{}").second)["requests"])
+            n += r["path"] == "/v1/projects/list";
+        return n;
+    };
+    struct Case
+    {
+        const char *what;
+        bool online;
+        json fault;
+        bool success;
+        int result;
+        bool maintenance;
+    };
+    const Case cases[] = {
+        {"offline: nothing asked, done", false, json(), true, 0, false},
+        {"the connection list fails",
+         true,
+         {{"path", "/v1/connections/list"}, {"status", 500}},
+         false,
+         1,
+         false},
+        {"under maintenance", true, {{"path", "/v1/projects/list"}, {"maintenance", true}}, false, 7, true},
+        {"all well", true, json(), true, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fault.is_object()) {
+            ASSERT_EQ(service->post("/_test/fault", c.fault.dump()).first, 200);
+        }
+        center->setNetworkProbe([online = c.online] { return online; });
+        const int asked = projectListsAsked();
+        FullSyncRecorder recorder(center);
+        main->syncAndRefreshConnectionTree(nullptr);
+        center->operationQueue().waitUntilAllOperationsAreFinished();
+        QTest::qWait(50);
+        center->setNetworkProbe({});
+        if (c.fault.is_object()) {
+            ASSERT_EQ(service->post("/_test/fault", json{{"path", c.fault["path"]}}.dump()).first, 200);
+        }
+        EXPECT_EQ(recorder.will, 1);
+        EXPECT_EQ(recorder.willPosted, 1);
+        EXPECT_EQ(recorder.told, std::vector<bool>{c.success});
+        EXPECT_EQ(recorder.posted, std::vector<int>{c.result});
+        EXPECT_EQ(center->isUnderMaintenance(), c.maintenance);
+        if (!c.online) {
+            EXPECT_EQ(projectListsAsked(), asked);
+        }
+    }
 }
 
 } // namespace
