@@ -286,7 +286,7 @@ options { memoize = true; }
 }
     : ( options {k = 1;} :
         {LA(1) == KEY_IF || LA(1) == KEY_WHILE}?=> {} flow_control_block
-      | {LA(1) == KEY_BEGIN}?=> {} compound_statement
+      | {LA(1) == KEY_BEGIN && !msBeginsTransaction(PARSER)}?=> {} compound_statement
       | {MS_QUERY_HEAD}?=> {} select_statement
       | {MS_DATA_HEAD(KEY_INSERT, Insert)}?=> {} insert_statement
       | {MS_DATA_HEAD(KEY_UPDATE, Update)}?=> {} update_statement
@@ -1016,7 +1016,7 @@ options { memoize = true; k = 1; }
 where_clause[ANTLR3_UINT32 key_return]
 options { memoize = true; k = 1; }
     : ( KEY_WHERE where_expr -> ^(KEY_WHERE where_expr?) )
-      {msFollows(MS_STOP_WHERE, LA(1)) || LA(1) == key_return}?
+      {msWhereEnds(LA(1), key_return)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPassWith(PARSER, MS_STOP_WHERE, key_return);

@@ -495,6 +495,12 @@ int msFollows(enum MsStopSet set, ANTLR3_UINT32 type)
            std::find(list.types, list.types + list.count, static_cast<int>(type)) != list.types + list.count;
 }
 
+int msWhereEnds(ANTLR3_UINT32 type, ANTLR3_UINT32 extra)
+{
+    return msFollows(MS_STOP_WHERE, type) || type == extra ||
+           (extra == KEY_RETURN && (type == KEY_ELSE || type == KEY_END));
+}
+
 void msRecoverPassWith(pANTLR3_PARSER parser, enum MsStopSet set, ANTLR3_UINT32 extra)
 {
     if (kgsFailWhileTrying(parser))
@@ -784,10 +790,19 @@ void msInstallRecovery(pANTLR3_BASE_RECOGNIZER recognizer)
 
 void msStatementTail(pANTLR3_PARSER parser)
 {
-    pANTLR3_BITSET stop = antlr3BitsetNew(0);
-    addKeywordsToSet(stop, LPAREN, RPAREN, SEMICOLON, -1);
-    kgsSkipUntil(parser, stop);
-    stop->free(stop);
+    // ELSE and END outside a CASE of the tail end the statement: an IF's branch or a block's last statement
+    // written without a semicolon.
+    int caseDepth = 0;
+    for (ANTLR3_UINT32 next = la(parser, 1); !atEnd(parser); next = la(parser, 1)) {
+        if (next == LPAREN || next == RPAREN || next == SEMICOLON ||
+            (caseDepth == 0 && (next == KEY_ELSE || next == KEY_END)))
+            break;
+        if (next == KEY_CASE)
+            ++caseDepth;
+        else if (next == KEY_END)
+            --caseDepth;
+        consume(parser);
+    }
     msSkipGroup(parser);
 }
 
@@ -851,6 +866,14 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser, ANTLR3_BOOLEAN inBlock)
         else
             return variableFollows(at, t) ? MS_DECLARE_VARIABLES : MS_DECLARE_NONE;
     }
+}
+
+int msBeginsTransaction(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN word = parser->tstream->_LT(parser->tstream, 2);
+    return la(parser, 1) == KEY_BEGIN && word &&
+           (strcasecmpLT(word, "TRAN") || strcasecmpLT(word, "TRANSACTION") ||
+            strcasecmpLT(word, "DISTRIBUTED"));
 }
 
 enum MsTryForm msTryForm(pANTLR3_PARSER parser)

@@ -125,6 +125,9 @@ enum MsStopSet {
 };
 // Whether the token may follow a clause whose recovery skips to the set: a member or the end of input.
 int msFollows(enum MsStopSet set, ANTLR3_UINT32 type);
+// Whether the token may follow a WHERE clause whose caller adds extra. UPDATE and DELETE (extra RETURN) may
+// also end at ELSE or END: an IF's branch or a block's last statement without a semicolon.
+int msWhereEnds(ANTLR3_UINT32 type, ANTLR3_UINT32 extra);
 // A recovery pass to the set and one more token type (a caller's extra follower).
 void msRecoverPassWith(pANTLR3_PARSER parser, enum MsStopSet set, ANTLR3_UINT32 extra);
 // Whether the engine's server version is at least version (no engine: never).
@@ -182,6 +185,8 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser, ANTLR3_BOOLEAN inBlock);
 // After BEGIN: TRY is the keyword when no semicolon or an even number of them follows it, the first word
 // of a statement after an odd number; none when the input ends before another token.
 enum MsTryForm { MS_TRY_NONE, MS_TRY_KEYWORD, MS_TRY_STATEMENT };
+// Whether the BEGIN at LA(1) begins a transaction (BEGIN TRAN, TRANSACTION, DISTRIBUTED), not a block.
+int msBeginsTransaction(pANTLR3_PARSER parser);
 enum MsTryForm msTryForm(pANTLR3_PARSER parser);
 
 // The skips of the routine, trigger and view headers (outside trial parses only). A skip loop passes over
