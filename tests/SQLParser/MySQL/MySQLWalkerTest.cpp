@@ -7,6 +7,7 @@
 #include "SQLParser/MySQL/MySQLGrammar.h"
 #include "tests/SQLParser/MySQL/support/MySQLParse.h"
 #include "tests/SQLParser/support/ModelDump.h"
+#include "tests/SQLParser/support/WalkerRows.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,9 @@
 extern pANTLR3_UINT8 MySQLWalkerTokenNames[];
 extern "C" pANTLR3_UINT8 MySQLParserTokenNames[];
 
-using korvane::test::grammar::casesFolder;
-using korvane::test::grammar::readCases;
+using korvane::test::grammar::columnOf;
+using korvane::test::grammar::queryOf;
+using korvane::test::grammar::TreeRow;
 
 namespace {
 
@@ -49,47 +51,20 @@ public:
     }
 };
 
-// A query "SELECT <items> <clauses>" at offsets 10 to 20.
-std::string queryOf(const std::string &items, const std::string &clauses = "")
-{
-    return "(COLLECTED_SELECT_STATEMENT SCOPE[10..20] (SELECT_STATEMENT SCOPE[10..20] (KEY_SELECT " + items +
-           ")" + (clauses.empty() ? "" : " " + clauses) + "))";
-}
-
-std::string columnOf(const std::string &name)
-{
-    return "(COLUMN (NAME IDENT:" + name + ") PARENT ALIAS)";
-}
-
 const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
                                "  select: Select#2 SELECT_STATEMENT block [10..20] ";
 
-struct TreeRow
-{
-    const char *what;
-    std::string tree;
-    std::string model;
-    unsigned errors;
-};
-
 void expectTrees(const std::vector<TreeRow> &rows)
 {
-    for (const TreeRow &row : rows) {
-        auto engine = mysqlEngine();
-        Walked walked(row.tree, engine.get());
-        EXPECT_EQ(dump(*engine), row.model) << row.what;
-        EXPECT_EQ(walked.errors(), row.errors) << row.what;
-    }
+    korvane::test::grammar::expectWalkedTrees(
+        korvane::test::mysql::vocabulary(), mysqlGrammar(), [] { return mysqlEngine(); }, rows);
 }
 
 } // namespace
 
 TEST(MySQLWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
 {
-    for (ANTLR3_UINT32 type = 0; type < 184; ++type)
-        EXPECT_STREQ(reinterpret_cast<const char *>(MySQLWalkerTokenNames[type]),
-                     reinterpret_cast<const char *>(MySQLParserTokenNames[type]))
-            << type;
+    korvane::test::grammar::expectSharedTokenNames(MySQLWalkerTokenNames, MySQLParserTokenNames, 184);
     auto engine = mysqlEngine();
     Walked walked(queryOf(columnOf("a")), engine.get());
     EXPECT_EQ(walked.errors(), 0u);
@@ -119,12 +94,8 @@ class MySQLWalkerRows : public ::testing::TestWithParam<const char *>
 TEST_P(MySQLWalkerRows, TextsWalkToTheirModels)
 {
     auto engine = mysqlEngine();
-    const auto rows = readCases(casesFolder("mysql") + "/" + GetParam());
-    ASSERT_FALSE(rows.empty());
-    for (const auto &row : rows) {
-        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
-        EXPECT_EQ(dump(*engine), row.lines) << row.name << " [" << row.text << "]";
-    }
+    korvane::test::grammar::expectParsedModels(korvane::test::mysql::vocabulary(), "mysql", GetParam(),
+                                               [&](const std::string &) { return engine.get(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MySQLWalkerRows,

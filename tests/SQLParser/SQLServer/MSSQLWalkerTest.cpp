@@ -8,6 +8,7 @@
 #include "SQLParser/MSSQL/MSSQLGrammar.h"
 #include "tests/SQLParser/SQLServer/support/MSSQLParse.h"
 #include "tests/SQLParser/support/ModelDump.h"
+#include "tests/SQLParser/support/WalkerRows.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,10 @@
 extern pANTLR3_UINT8 MSSQLWalkerTokenNames[];
 extern "C" pANTLR3_UINT8 MSSQLParserTokenNames[];
 
-using korvane::test::grammar::casesFolder;
-using korvane::test::grammar::readCases;
+using korvane::test::grammar::columnOf;
+using korvane::test::grammar::queryOf;
+using korvane::test::grammar::tableOf;
+using korvane::test::grammar::TreeRow;
 
 namespace {
 
@@ -50,55 +53,23 @@ public:
     }
 };
 
-// A query "SELECT <items> <clauses>" at offsets 10 to 20.
-std::string queryOf(const std::string &items, const std::string &clauses = "")
-{
-    return "(COLLECTED_SELECT_STATEMENT SCOPE[10..20] (SELECT_STATEMENT SCOPE[10..20] (KEY_SELECT " + items +
-           ")" + (clauses.empty() ? "" : " " + clauses) + "))";
-}
-
-std::string columnOf(const std::string &name)
-{
-    return "(COLUMN (NAME IDENT:" + name + ") PARENT ALIAS)";
-}
-
-std::string tableOf(const std::string &name)
-{
-    return "(TABLE (NAME IDENT:" + name + ") PARENT ALIAS)";
-}
-
 const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
                                "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n";
 // The same with a FROM range of 12 to 20.
 const std::string kFromHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
                               "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n";
 
-struct TreeRow
-{
-    const char *what;
-    std::string tree;
-    std::string model;
-    unsigned errors;
-};
-
 void expectTrees(const std::vector<TreeRow> &rows)
 {
-    for (const TreeRow &row : rows) {
-        auto engine = mssqlEngine();
-        Walked walked(row.tree, engine.get());
-        EXPECT_EQ(dump(*engine), row.model) << row.what;
-        EXPECT_EQ(walked.errors(), row.errors) << row.what;
-    }
+    korvane::test::grammar::expectWalkedTrees(
+        korvane::test::mssql::vocabulary(), mssqlGrammar(), [] { return mssqlEngine(); }, rows);
 }
 
 } // namespace
 
 TEST(MSSQLWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
 {
-    for (ANTLR3_UINT32 type = 0; type < 186; ++type)
-        EXPECT_STREQ(reinterpret_cast<const char *>(MSSQLWalkerTokenNames[type]),
-                     reinterpret_cast<const char *>(MSSQLParserTokenNames[type]))
-            << type;
+    korvane::test::grammar::expectSharedTokenNames(MSSQLWalkerTokenNames, MSSQLParserTokenNames, 186);
     auto engine = mssqlEngine();
     Walked walked(queryOf(columnOf("a")), engine.get());
     EXPECT_EQ(walked.errors(), 0u);
@@ -117,13 +88,12 @@ class MSSQLWalkerRows : public ::testing::TestWithParam<const char *>
 // "@VERSION ..." rows parse at that server version, the others at 10.0.
 TEST_P(MSSQLWalkerRows, TextsWalkToTheirModels)
 {
-    const auto rows = readCases(casesFolder("mssql") + "/" + GetParam());
-    ASSERT_FALSE(rows.empty());
-    for (const auto &row : rows) {
-        auto engine = mssqlEngine(row.name.rfind('@', 0) == 0 ? std::stoi(row.name.substr(1)) : 100000);
-        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
-        EXPECT_EQ(dump(*engine), row.lines) << row.name << " [" << row.text << "]";
-    }
+    std::unique_ptr<KParser> engine;
+    korvane::test::grammar::expectParsedModels(
+        korvane::test::mssql::vocabulary(), "mssql", GetParam(), [&](const std::string &name) {
+            engine = mssqlEngine(name.rfind('@', 0) == 0 ? std::stoi(name.substr(1)) : 100000);
+            return engine.get();
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MSSQLWalkerRows,

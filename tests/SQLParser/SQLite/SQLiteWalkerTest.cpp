@@ -7,6 +7,7 @@
 #include "SQLParser/SQLite/SQLiteGrammar.h"
 #include "tests/SQLParser/SQLite/support/SQLiteParse.h"
 #include "tests/SQLParser/support/ModelDump.h"
+#include "tests/SQLParser/support/WalkerRows.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,9 @@
 extern pANTLR3_UINT8 SQLiteWalkerTokenNames[];
 extern "C" pANTLR3_UINT8 SQLiteParserTokenNames[];
 
-using korvane::test::grammar::casesFolder;
-using korvane::test::grammar::readCases;
+using korvane::test::grammar::columnOf;
+using korvane::test::grammar::queryOf;
+using korvane::test::grammar::TreeRow;
 
 namespace {
 
@@ -50,47 +52,20 @@ public:
     }
 };
 
-// A query "SELECT <items>" at offsets 10 to 20.
-std::string queryOf(const std::string &items, const std::string &clauses = "")
-{
-    return "(COLLECTED_SELECT_STATEMENT SCOPE[10..20] (SELECT_STATEMENT SCOPE[10..20] (KEY_SELECT " + items +
-           ")" + (clauses.empty() ? "" : " " + clauses) + "))";
-}
-
-std::string columnOf(const std::string &name)
-{
-    return "(COLUMN (NAME IDENT:" + name + ") PARENT ALIAS)";
-}
-
 const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
                                "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n";
 
-struct TreeRow
-{
-    const char *what;
-    std::string tree;
-    std::string model;
-    unsigned errors;
-};
-
 void expectTrees(const std::vector<TreeRow> &rows)
 {
-    for (const TreeRow &row : rows) {
-        auto engine = sqliteEngine();
-        Walked walked(row.tree, engine.get());
-        EXPECT_EQ(dump(*engine), row.model) << row.what;
-        EXPECT_EQ(walked.errors(), row.errors) << row.what;
-    }
+    korvane::test::grammar::expectWalkedTrees(
+        korvane::test::sqlite::vocabulary(), sqliteGrammar(), [] { return sqliteEngine(); }, rows);
 }
 
 } // namespace
 
 TEST(SQLiteWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
 {
-    for (ANTLR3_UINT32 type = 0; type < 167; ++type)
-        EXPECT_STREQ(reinterpret_cast<const char *>(SQLiteWalkerTokenNames[type]),
-                     reinterpret_cast<const char *>(SQLiteParserTokenNames[type]))
-            << type;
+    korvane::test::grammar::expectSharedTokenNames(SQLiteWalkerTokenNames, SQLiteParserTokenNames, 167);
     auto engine = sqliteEngine();
     Walked walked(queryOf(columnOf("a")), engine.get());
     EXPECT_EQ(walked.errors(), 0u);
@@ -109,12 +84,8 @@ class SQLiteWalkerRows : public ::testing::TestWithParam<const char *>
 TEST_P(SQLiteWalkerRows, TextsWalkToTheirModels)
 {
     auto engine = sqliteEngine();
-    const auto rows = readCases(casesFolder("sqlite") + "/" + GetParam());
-    ASSERT_FALSE(rows.empty());
-    for (const auto &row : rows) {
-        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
-        EXPECT_EQ(dump(*engine), row.lines) << row.name << " [" << row.text << "]";
-    }
+    korvane::test::grammar::expectParsedModels(korvane::test::sqlite::vocabulary(), "sqlite", GetParam(),
+                                               [&](const std::string &) { return engine.get(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SQLiteWalkerRows,
