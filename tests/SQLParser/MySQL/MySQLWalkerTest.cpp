@@ -36,11 +36,6 @@ std::unique_ptr<KParser> mysqlEngine()
     return engine;
 }
 
-std::string dump(const KParser &engine)
-{
-    return korvane::test::grammar::modelDump(korvane::test::mysql::vocabulary(), engine);
-}
-
 // A hand-built tree walked by the MySQL walker into the engine's model.
 class Walked : public korvane::test::grammar::WalkedTree
 {
@@ -290,16 +285,8 @@ TEST(MySQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
         "SELECT * FROM t WHERE a IN (SELECT y FROM u JOIN v\n;"
         "(SELECT a FROM t) UNION SELECT b FROM u UNION SELECT ((((c";
     auto engine = mysqlEngine();
-    std::string first;
-    for (int cycle = 0; cycle < 1000; ++cycle) {
-        ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
-        if (cycle == 0) {
-            first = dump(*engine);
-        } else if (cycle == 999) {
-            EXPECT_EQ(dump(*engine), first);
-        }
-    }
-    EXPECT_GE(engine->getStmts().size(), 4u);
+    EXPECT_GE(korvane::test::grammar::expectSteadyModel(korvane::test::mysql::vocabulary(), *engine, script),
+              4u);
 }
 
 TEST(MySQLWalkerStatements, NothingIsPrinted)
@@ -332,31 +319,17 @@ TEST(MySQLWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
     EXPECT_EQ(query->getMostVisibleObjects(),
               static_cast<const SelectStmt *>((*members)[0])->getSelectObjects());
 
-    const struct
-    {
-        std::string text;
-        std::string at; // the caret stands on the first character of this text
-        std::string scopeFrom;
-        std::string scopeTo; // the found scope runs from the first character of one to the last of the other
-    } rows[] = {
-        {"SELECT * FROM (SELECT a FROM t) AS s", "(SELECT", "(", ")"},
-        {"SELECT * FROM (SELECT a FROM t) AS s", "SELECT a", "SELECT a", "FROM t"},
-        {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
-        {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1, 2", "1, 2"},
-        {"SELECT * FROM t WHERE a IN (SELECT b FROM u) AND c = 1", "b FROM", "SELECT b", "FROM u"},
-        {"SELECT f(x, y) FROM t", "x, y", "x, y", "x, y"},
-        {"SELECT CASE WHEN a THEN b END FROM t", "THEN", "WHEN", "b"},
-    };
-    for (const auto &row : rows) {
-        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.text;
-        const uint64_t base = engine->getStreamStartingPos();
-        ASSERT_EQ(engine->getStmts().size(), 1u) << row.text;
-        const CodeScope *found = engine->getStmts()[0]->findScope(row.text.find(row.at), base);
-        ASSERT_NE(found, nullptr) << row.text;
-        const std::string &to = row.scopeTo;
-        EXPECT_EQ(found->beginPos - base, row.text.find(row.scopeFrom)) << row.text << " at " << row.at;
-        EXPECT_EQ(found->endPos - base, row.text.find(to) + to.size() - 1) << row.text << " at " << row.at;
-    }
+    korvane::test::grammar::expectScopesFound(
+        [] { return mysqlEngine(); },
+        {
+            {"SELECT * FROM (SELECT a FROM t) AS s", "(SELECT", "(", ")"},
+            {"SELECT * FROM (SELECT a FROM t) AS s", "SELECT a", "SELECT a", "FROM t"},
+            {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
+            {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1, 2", "1, 2"},
+            {"SELECT * FROM t WHERE a IN (SELECT b FROM u) AND c = 1", "b FROM", "SELECT b", "FROM u"},
+            {"SELECT f(x, y) FROM t", "x, y", "x, y", "x, y"},
+            {"SELECT CASE WHEN a THEN b END FROM t", "THEN", "WHEN", "b"},
+        });
 }
 
 // Sub-queries nested behind operators: each level's predicates look over the levels inside it, which

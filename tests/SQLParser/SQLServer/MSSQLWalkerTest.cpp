@@ -384,34 +384,19 @@ TEST(MSSQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)
 // branch, a condition and an argument by their own ranges.
 TEST(MSSQLWalkerModel, ScopesAreFoundByTheirRanges)
 {
-    const struct
-    {
-        std::string text;
-        std::string at; // the caret stands on the first character of this text
-        std::string scopeFrom;
-        std::string scopeTo; // the found scope runs from the first character of one to the last of the other
-    } rows[] = {
-        {"WITH c AS (SELECT a FROM t) SELECT * FROM c", "(SELECT", "(", ")"},
-        {"WITH c AS (SELECT a FROM t) SELECT * FROM c", "a FROM", "SELECT a", "FROM t"},
-        {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
-        {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", "3, 4", "3, 4", "3, 4"},
-        {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", ", (3", "(VALUES", "(a, b)"},
-        {"SELECT * FROM (SELECT a FROM t) d, u", "(SELECT", "(", ")"},
-        {"SELECT CASE WHEN a = 1 THEN b END FROM t", "WHEN", "WHEN", "THEN b"},
-        {"SELECT CASE WHEN a = 1 THEN b END FROM t", "= 1", "a = 1", "a = 1"},
-        {"SELECT f(1, x + 2) FROM t", "+ 2", "x + 2", "x + 2"},
-    };
-    for (const auto &row : rows) {
-        auto engine = mssqlEngine();
-        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.text;
-        const uint64_t base = engine->getStreamStartingPos();
-        ASSERT_EQ(engine->getStmts().size(), 1u) << row.text;
-        const CodeScope *found = engine->getStmts()[0]->findScope(row.text.find(row.at), base);
-        ASSERT_NE(found, nullptr) << row.text;
-        const std::string &to = row.scopeTo;
-        EXPECT_EQ(found->beginPos - base, row.text.find(row.scopeFrom)) << row.text << " at " << row.at;
-        EXPECT_EQ(found->endPos - base, row.text.find(to) + to.size() - 1) << row.text << " at " << row.at;
-    }
+    korvane::test::grammar::expectScopesFound(
+        [] { return mssqlEngine(); },
+        {
+            {"WITH c AS (SELECT a FROM t) SELECT * FROM c", "(SELECT", "(", ")"},
+            {"WITH c AS (SELECT a FROM t) SELECT * FROM c", "a FROM", "SELECT a", "FROM t"},
+            {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
+            {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", "3, 4", "3, 4", "3, 4"},
+            {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", ", (3", "(VALUES", "(a, b)"},
+            {"SELECT * FROM (SELECT a FROM t) d, u", "(SELECT", "(", ")"},
+            {"SELECT CASE WHEN a = 1 THEN b END FROM t", "WHEN", "WHEN", "THEN b"},
+            {"SELECT CASE WHEN a = 1 THEN b END FROM t", "= 1", "a = 1", "a = 1"},
+            {"SELECT f(1, x + 2) FROM t", "+ 2", "x + 2", "x + 2"},
+        });
 }
 
 TEST(MSSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)

@@ -400,16 +400,8 @@ TEST(SQLiteWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
         "SELECT * FROM t WHERE a IN (SELECT y FROM u JOIN v\n;"
         "(SELECT a FROM t) UNION SELECT b FROM u INTERSECT SELECT ((((c";
     auto engine = sqliteEngine();
-    std::string first;
-    for (int cycle = 0; cycle < 1000; ++cycle) {
-        ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
-        if (cycle == 0) {
-            first = dump(*engine);
-        } else if (cycle == 999) {
-            EXPECT_EQ(dump(*engine), first);
-        }
-    }
-    EXPECT_GE(engine->getStmts().size(), 4u);
+    EXPECT_GE(korvane::test::grammar::expectSteadyModel(korvane::test::sqlite::vocabulary(), *engine, script),
+              4u);
 }
 
 TEST(SQLiteWalkerStatements, NothingIsPrinted)
@@ -442,29 +434,15 @@ TEST(SQLiteWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
     EXPECT_EQ(query->getMostVisibleObjects(),
               static_cast<const SelectStmt *>((*members)[0])->getSelectObjects());
 
-    const struct
-    {
-        std::string text;
-        std::string at; // the caret stands on the first character of this text
-        std::string scopeFrom;
-        std::string scopeTo; // the found scope runs from the first character of one to the last of the other
-    } rows[] = {
-        {"SELECT * FROM (SELECT a FROM t) AS s", "(SELECT", "(", ")"},
-        {"SELECT * FROM (SELECT a FROM t) AS s", "SELECT a", "SELECT a", "FROM t"},
-        {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
-        {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1, 2", "1, 2"},
-        {"SELECT * FROM t WHERE a IN (SELECT b FROM u) AND c = 1", "b FROM", "SELECT b", "FROM u"},
-    };
-    for (const auto &row : rows) {
-        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.text;
-        const uint64_t base = engine->getStreamStartingPos();
-        ASSERT_EQ(engine->getStmts().size(), 1u) << row.text;
-        const CodeScope *found = engine->getStmts()[0]->findScope(row.text.find(row.at), base);
-        ASSERT_NE(found, nullptr) << row.text;
-        const std::string &to = row.scopeTo;
-        EXPECT_EQ(found->beginPos - base, row.text.find(row.scopeFrom)) << row.text << " at " << row.at;
-        EXPECT_EQ(found->endPos - base, row.text.find(to) + to.size() - 1) << row.text << " at " << row.at;
-    }
+    korvane::test::grammar::expectScopesFound(
+        [] { return sqliteEngine(); },
+        {
+            {"SELECT * FROM (SELECT a FROM t) AS s", "(SELECT", "(", ")"},
+            {"SELECT * FROM (SELECT a FROM t) AS s", "SELECT a", "SELECT a", "FROM t"},
+            {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
+            {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1, 2", "1, 2"},
+            {"SELECT * FROM t WHERE a IN (SELECT b FROM u) AND c = 1", "b FROM", "SELECT b", "FROM u"},
+        });
 }
 
 // Sub-queries nested behind operators: each level's predicates look over the levels inside it, which
