@@ -335,8 +335,8 @@ TEST_F(QueryWindowOnStandin, CompletionInAMySQLProcedureListsItsQuerysTablesAndA
 }
 
 // The editor switched to PostgreSQL asks the engine's PostgreSQL grammar: inside a function's body,
-// parsed again, the body's query's tables and alias, each with the table image; a caret in the second
-// function's body answers from that body.
+// parsed again, the body's query's tables and alias, each with the table image, then the block's
+// variable and the function's parameter; a caret in the second function's body answers from that body.
 TEST_F(QueryWindowOnStandin, CompletionInAPostgreSQLFunctionBodyListsItsQuerysTablesAndAliases)
 {
     openWindow();
@@ -347,14 +347,14 @@ TEST_F(QueryWindowOnStandin, CompletionInAPostgreSQLFunctionBodyListsItsQuerysTa
     editor->setString(first + " FROM emp e, dept; END $$ LANGUAGE plpgsql;");
     editor->setSelectedRange(KorvaneRange{static_cast<int>(first.size()), 0});
     const QStringList inFirst = window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {});
-    EXPECT_EQ(inFirst.mid(0, 3), QStringList({"emp" + image, "e" + image, "dept" + image}));
+    EXPECT_EQ(inFirst, QStringList({"emp" + image, "e" + image, "dept" + image, "v", "a"}));
 
     const QString second = "CREATE FUNCTION f() AS $$ SELECT a FROM emp $$ LANGUAGE sql;\n"
                            "CREATE FUNCTION g() AS $$ SELECT ";
     editor->setString(second + " FROM loc l $$ LANGUAGE sql;");
     editor->setSelectedRange(KorvaneRange{static_cast<int>(second.size()), 0});
     const QStringList inSecond = window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {});
-    EXPECT_EQ(inSecond.mid(0, 2), QStringList({"loc" + image, "l" + image}));
+    EXPECT_EQ(inSecond, QStringList({"loc" + image, "l" + image}));
 }
 
 // Typed into the window's editor switched to PostgreSQL, inside a function body that the text after the
