@@ -119,13 +119,15 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
     CodeScope *stmt = findStmt(offset);
     bool afterDot = false;
     if (stmt) {
-        const char *found = findIdentInTokens(offset, streamStartingPos, afterDot);
+        KParser *reader = tokenEngineAt(offset);
+        const char *found = reader->findIdentInTokens(offset, streamStartingPos, afterDot);
         // From the second look only the afterDot it leaves counts.
         if (atEnd)
-            findIdentInTokens(offset + 1, streamStartingPos, afterDot);
+            reader->findIdentInTokens(offset + 1, streamStartingPos, afterDot);
         // A word is being typed only where the caret stands on an identifier or right after a qualifier's
         // dot: after a blank, "(", "," or ":=" nothing is typed yet, and every name in scope is offered.
-        const pANTLR3_COMMON_TOKEN atCaret = tokenAtOrBefore(getTokenStream(), offset, streamStartingPos);
+        const pANTLR3_COMMON_TOKEN atCaret =
+            tokenAtOrBefore(reader->getTokenStream(), offset, streamStartingPos);
         const char *caretText = tokenText(atCaret);
         const bool typing = afterDot || std::strcmp(caretText, ".") == 0 || isWordText(caretText);
         if (found[0] != '\0' && !key && typing)

@@ -35,6 +35,9 @@ public:
     KParser &operator=(const KParser &) = delete;
 
     virtual pANTLR3_COMMON_TOKEN_STREAM getTokenStream() { return nullptr; }
+    // The engine whose tokens cover an offset of the parsed text: this one, or the nested engine of a
+    // quoted body parsed again, whose tokens are the body's words where this engine has one literal.
+    virtual KParser *tokenEngineAt(uint64_t) { return this; }
     // The identifier text at an offset of the parsed text, never null (empty when there is none); sets
     // afterDot when a "." token stands right before it. The text stays the engine's until the next parse.
     virtual const char *findIdentInTokens(uint64_t offset, uint64_t streamStart, bool &afterDot);

@@ -79,6 +79,18 @@ std::vector<CodeScope *> *KParserPostgreSQL::getQuotedStringStmts()
                              : new std::vector<CodeScope *>(qsParsers.back()->getStmts());
 }
 
+KParser *KParserPostgreSQL::tokenEngineAt(uint64_t offset)
+{
+    for (KParserPostgreSQL *nested : qsParsers) {
+        if (!nested->input || !nested->tokens)
+            continue;
+        const uint64_t start = reinterpret_cast<uint64_t>(nested->input->data) - streamStartingPos;
+        if (start <= offset && offset - start < nested->parsedLength)
+            return nested->tokenEngineAt(offset);
+    }
+    return this;
+}
+
 void KParserPostgreSQL::setDollarTag(const char *tag)
 {
     std::free(dollarTag);
@@ -141,7 +153,7 @@ bool KParserPostgreSQL::quotedStringParse(const char *text, uint64_t length)
 void KParserPostgreSQL::freeResources()
 {
     // The bodies' trees live in this engine's adaptor when it is the outermost.
-    for (KParser *nested : qsParsers) {
+    for (KParserPostgreSQL *nested : qsParsers) {
         nested->setSQLMemory(nullptr); // the buffer is the outer engine's
         delete nested;
     }

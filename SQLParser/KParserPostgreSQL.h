@@ -20,6 +20,9 @@ public:
         return nonReservedWordsNotForFunc;
     }
     std::vector<CodeScope *> *getQuotedStringStmts() override;
+    // The nested engine of the body that holds the offset (of a body inside it, when there is one), or
+    // this engine.
+    KParser *tokenEngineAt(uint64_t offset) override;
     void setDollarTag(const char *tag) override;
     const char *getDollarTag() override { return dollarTag; }
 
@@ -49,8 +52,8 @@ private:
     pANTLR3_INPUT_STREAM qsInput = nullptr;
     pANTLR3_COMMON_TOKEN_STREAM qsTokens = nullptr;
     struct PostgreSQLQuoteCutter_Ctx_struct *qsCutter = nullptr;
-    std::vector<KParser *> qsParsers; // one per body, in the order parsed
-    int bodyDepth = 0;                // bodies around the text this engine parses
+    std::vector<KParserPostgreSQL *> qsParsers; // one per body, in the order parsed
+    int bodyDepth = 0;                          // bodies around the text this engine parses
     // A body engine's: the outermost engine's parser's adaptor, whose pools hold every body's tree and
     // imaginary tokens; it lives until that engine's next parse, after the nested engines are gone.
     struct ANTLR3_BASE_TREE_ADAPTOR_struct *sharedAdaptor = nullptr;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,8 +116,12 @@ dialect = sys.argv[4]
 best_whole = 0
 if sys.argv[5] == "whole":
     start = time.process_time()
-    sqlglot.parse(whole, read=dialect, error_level=ErrorLevel.IGNORE)
-    best_whole = time.process_time() - start
+    try:
+        sqlglot.parse(whole, read=dialect, error_level=ErrorLevel.IGNORE)
+        best_whole = time.process_time() - start
+    except Exception:
+        # Some scripts make it raise even with errors ignored: no figure for the whole text.
+        best_whole = -1
 best_lines = None
 failed = 0
 for _ in range(rounds):
@@ -179,9 +184,15 @@ struct BenchOptions
     bool peerWholeText = true;
 };
 
+// A second reference a benchmark may add: called with the script's file, the rounds and the engine's
+// best time over the whole script, after sqlglot's figures; it prints its own.
+using ExtraPeer = std::function<void(const std::string &bodyFile, int rounds, double engineSeconds)>;
+
 // Parses the script rounds times (the best time counts), asks the completion at its caret, parses its
-// statements one by one, runs sqlglot over both and prints the figures and the ratios.
-inline int runBench(const BenchSpec &spec, const Generated &g, const BenchOptions &options)
+// statements one by one, runs sqlglot over both (and the extra peer, when there is one) and prints the
+// figures and the ratios.
+inline int runBench(const BenchSpec &spec, const Generated &g, const BenchOptions &options,
+                    const ExtraPeer &extraPeer = {})
 {
     const int rounds = options.rounds;
     const std::string folder = benchFolder();
@@ -245,9 +256,10 @@ inline int runBench(const BenchSpec &spec, const Generated &g, const BenchOption
     const Reference ref = sqlglot(bodyFile, statementFile, rounds, spec.sqlglotRead, options.peerWholeText);
     if (!ref.ran) {
         std::printf("sqlglot: not available (/usr/bin/python3 with python3-sqlglot)\n");
-        return 0;
-    }
-    if (options.peerWholeText) {
+    } else if (options.peerWholeText && ref.wholeSeconds < 0) {
+        std::printf("sqlglot %s (%s, errors ignored) raised an exception over the %s's bytes: no ratio\n",
+                    ref.version.c_str(), spec.sqlglotRead, spec.scriptKind);
+    } else if (options.peerWholeText) {
         std::printf("sqlglot %s (%s, errors ignored) over the %s's bytes: %.1f ms\n", ref.version.c_str(),
                     spec.sqlglotRead, spec.scriptKind, ref.wholeSeconds * 1000);
         std::printf("ratio sqlglot/kparser, same bytes (%s): %.1f\n", spec.bytesNote,
@@ -256,10 +268,14 @@ inline int runBench(const BenchSpec &spec, const Generated &g, const BenchOption
         std::printf("sqlglot %s (%s): the whole %s left out (--no-peer-whole-text)\n", ref.version.c_str(),
                     spec.sqlglotRead, spec.scriptKind);
     }
-    std::printf("sqlglot over the SQL statements: %.1f ms, %d not parsed\n", ref.statementSeconds * 1000,
-                ref.failed);
-    std::printf("ratio sqlglot/kparser over the SQL statements: %.1f\n",
-                ref.statementSeconds / statementsBest);
+    if (ref.ran) {
+        std::printf("sqlglot over the SQL statements: %.1f ms, %d not parsed\n", ref.statementSeconds * 1000,
+                    ref.failed);
+        std::printf("ratio sqlglot/kparser over the SQL statements: %.1f\n",
+                    ref.statementSeconds / statementsBest);
+    }
+    if (extraPeer)
+        extraPeer(bodyFile, rounds, best);
     return 0;
 }
 

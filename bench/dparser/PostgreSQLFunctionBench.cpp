@@ -1,7 +1,8 @@
 // Parse and walk of a large PostgreSQL script of PL/pgSQL functions by the SQL analysis engine's
 // PostgreSQL dialect (each dollar-quoted body parsed again), through the flat kparser_ functions as the
 // SQL editor calls them, with sqlglot (Debian's python3-sqlglot, read="postgres") parsing the same text
-// in the same run as the reference.
+// in the same run as the reference, and pglast (Debian's python3-pglast) parsing the script and its
+// function bodies as the second.
 //
 //   kparser_postgresql_function_bench [--lines=N] [--rounds=N]
 //
@@ -13,6 +14,7 @@
 #include "bench/dparser/KParserBench.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -30,6 +32,8 @@ void function(Generated &g, int n, bool last)
     line(g, "DECLARE");
     line(g, "  v_total integer := 0;");
     line(g, "  v_name varchar(40);");
+    // The FOR loop's target: the server takes a loop over a query's rows only into a record.
+    line(g, "  r record;");
     line(g, "  c_emp_" + p + " CURSOR FOR SELECT e.employee_id, e.salary FROM employees e");
     line(g, "    JOIN departments d ON e.department_id = d.department_id WHERE d.location_id = " + p + ";");
     line(g, "BEGIN");
@@ -91,6 +95,59 @@ Generated generate(size_t lines)
     return g;
 }
 
+// pglast (Debian's python3-pglast, the server's own parser): parse_sql over the whole script, and
+// parse_plpgsql over each function, the best of the rounds each; then the failures and its versions.
+const char *const kPglastScript = R"PY(
+import sys, time
+import pglast
+from pglast import parser
+whole = open(sys.argv[1], encoding="utf-8").read()
+rounds = int(sys.argv[2])
+functions = parser.split(whole)
+best_sql = best_bodies = None
+failed = 0
+for _ in range(rounds):
+    start = time.process_time()
+    parser.parse_sql(whole)
+    took = time.process_time() - start
+    best_sql = took if best_sql is None else min(best_sql, took)
+    failed = 0
+    start = time.process_time()
+    for function in functions:
+        try:
+            parser.parse_plpgsql_json(function)
+        except Exception:
+            failed += 1
+    took = time.process_time() - start
+    best_bodies = took if best_bodies is None else min(best_bodies, took)
+print(best_sql, best_bodies, len(functions), failed, pglast.__version__,
+      ".".join(str(n) for n in parser.get_postgresql_version()))
+)PY";
+
+void pglastPeer(const std::string &bodyFile, int rounds, double engineSeconds)
+{
+    const std::string output = korvane::bench::runPython(bodyFile + ".pglast.py", kPglastScript,
+                                                         "'" + bodyFile + "' " + std::to_string(rounds));
+    double sqlSeconds = 0;
+    double bodySeconds = 0;
+    int functions = 0;
+    int failed = 0;
+    char version[64] = {0};
+    char server[64] = {0};
+    if (std::sscanf(output.c_str(), "%lf %lf %d %d %63s %63s", &sqlSeconds, &bodySeconds, &functions, &failed,
+                    version, server) != 6 ||
+        sqlSeconds <= 0) {
+        std::printf("pglast: not available (/usr/bin/python3 with python3-pglast)\n");
+        return;
+    }
+    std::printf("pglast %s (server parser %s) parse_sql over the script: %.1f ms; parse_plpgsql over its %d "
+                "functions: %.1f ms, %d not parsed\n",
+                version, server, sqlSeconds * 1000, functions, bodySeconds * 1000, failed);
+    std::printf(
+        "ratio pglast/kparser, parse_sql and parse_plpgsql against parse and walk with bodies: %.2f\n",
+        (sqlSeconds + bodySeconds) / engineSeconds);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,5 +161,5 @@ int main(int argc, char **argv)
                                          "postgres",
                                          "function",
                                          "the whole script as one text"};
-    return korvane::bench::runBench(spec, generate(options.lines), options);
+    return korvane::bench::runBench(spec, generate(options.lines), options, pglastPeer);
 }

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using SB = QsciScintillaBase;
@@ -28,6 +30,43 @@ QStringList withPrefix(const QStringList &words, const QString &prefix)
         if (w.toUpper().startsWith(prefix.toUpper()))
             kept << w;
     return kept;
+}
+
+// What the engine offers where "|" stands in text, as the test writes each candidate.
+struct EngineRow
+{
+    const char *what;
+    QString text;
+    QStringList names;
+};
+
+// The engine's candidates where "|" stands in text, asked of an editor switched to language at version,
+// each written as entry writes it; "(no engine)" when the editor has nothing to ask.
+QStringList candidatesAt(int language, int version, const QString &text,
+                         const std::function<QString(const QVariantMap &)> &entry)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(language, version);
+    const qsizetype caret = text.indexOf('|');
+    editor.setString(QString(text).remove(caret, 1));
+    editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
+    const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
+    if (!candidates)
+        return {"(no engine)"};
+    QStringList out;
+    for (const QVariantMap &candidate : *candidates)
+        out << entry(candidate);
+    return out;
+}
+
+QString nameOf(const QVariantMap &candidate)
+{
+    return candidate.value("name2").toString();
+}
+
+QString qualifiedNameOf(const QVariantMap &candidate)
+{
+    return candidate.value("name1").toString() + "." + candidate.value("name2").toString();
 }
 
 class FakeSource : public KRVQueryEditorSuggestionListSource
@@ -150,12 +189,7 @@ TEST(EditorCompletion, AfterADotTheEngineOffersTheLoopRecordsColumns)
 // also inside triggers, views, data-changing statements, CASE and calls.
 TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)
 {
-    const struct
-    {
-        const char *what;
-        QString text; // "|" marks the caret
-        QStringList names;
-    } rows[] = {
+    const EngineRow rows[] = {
         {"a qualified table, an alias and a second table", "SELECT | FROM main.t1 a, t2", {"t1", "a", "t2"}},
         {"a qualifier of a join with USING", "SELECT a.x| FROM t1 a JOIN t2 b USING (id)", {"t1"}},
         {"a sub-query of an IN condition", "SELECT * FROM t WHERE x IN (SELECT y| FROM u)", {"u"}},
@@ -174,31 +208,15 @@ TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)
          "UPDATE t1 SET a = (SELECT max(b.|) FROM t2 b)",
          {"t2", "b"}},
     };
-    for (const auto &row : rows) {
-        KRVQueryEditor editor;
-        editor.setSQLLanguage(kServerTypeSQLite, 30000);
-        const qsizetype caret = row.text.indexOf('|');
-        editor.setString(QString(row.text).remove(caret, 1));
-        editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
-        const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
-        ASSERT_TRUE(candidates.has_value()) << row.what;
-        QStringList names;
-        for (const QVariantMap &candidate : *candidates)
-            names << candidate.value("name2").toString();
-        EXPECT_EQ(names, row.names) << row.what;
-    }
+    for (const auto &row : rows)
+        EXPECT_EQ(candidatesAt(kServerTypeSQLite, 30000, row.text, nameOf), row.names) << row.what;
 }
 
 // The editor switched to MySQL or MariaDB asks the engine's MySQL grammar: tables, aliases and columns
 // of queries, derived tables and joins, also inside stored programs, as qualifier.name.
 TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
 {
-    const struct
-    {
-        const char *what;
-        QString text; // "|" marks the caret
-        QStringList names;
-    } rows[] = {
+    const EngineRow rows[] = {
         {"a qualified table, an alias and a second table",
          "SELECT | FROM db1.t1 a, t2",
          {"db1.t1", ".a", ".t2"}},
@@ -217,31 +235,16 @@ TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
     };
     for (const auto &[language, version] :
          {std::pair{kServerTypeMySQL, 80000}, std::pair{kServerTypeMariaDB, 100500}})
-        for (const auto &row : rows) {
-            KRVQueryEditor editor;
-            editor.setSQLLanguage(language, version);
-            const qsizetype caret = row.text.indexOf('|');
-            editor.setString(QString(row.text).remove(caret, 1));
-            editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
-            const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
-            ASSERT_TRUE(candidates.has_value()) << row.what << " " << language;
-            QStringList names;
-            for (const QVariantMap &candidate : *candidates)
-                names << candidate.value("name1").toString() + "." + candidate.value("name2").toString();
-            EXPECT_EQ(names, row.names) << row.what << " " << language;
-        }
+        for (const auto &row : rows)
+            EXPECT_EQ(candidatesAt(language, version, row.text, qualifiedNameOf), row.names)
+                << row.what << " " << language;
 }
 
 // The editor switched to PostgreSQL asks the engine's PostgreSQL grammar: tables, aliases and columns
 // of queries, joins and WITH queries, function bodies among them, as qualifier.name.
 TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
 {
-    const struct
-    {
-        const char *what;
-        QString text; // "|" marks the caret
-        QStringList names;
-    } rows[] = {
+    const EngineRow rows[] = {
         {"a qualified table, an alias and a second table", "SELECT | FROM s.t1 a, t2", {"s.t1", ".a", ".t2"}},
         {"a qualifier of a FULL join", "SELECT a.x| FROM t1 a FULL JOIN t2 b ON a.id = b.id", {".t1"}},
         {"a WITH query's column", "WITH w AS (SELECT x FROM t) SELECT w.x| FROM w", {".x"}},
@@ -256,19 +259,39 @@ TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
          "LANGUAGE sql",
          {".u"}},
     };
-    for (const auto &row : rows) {
-        KRVQueryEditor editor;
-        editor.setSQLLanguage(kServerTypePostgreSQL, 90600);
-        const qsizetype caret = row.text.indexOf('|');
-        editor.setString(QString(row.text).remove(caret, 1));
-        editor.setSelectedRange(KorvaneRange{static_cast<int>(caret), 0});
-        const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
-        ASSERT_TRUE(candidates.has_value()) << row.what;
-        QStringList names;
-        for (const QVariantMap &candidate : *candidates)
-            names << candidate.value("name1").toString() + "." + candidate.value("name2").toString();
-        EXPECT_EQ(names, row.names) << row.what;
-    }
+    for (const auto &row : rows)
+        EXPECT_EQ(candidatesAt(kServerTypePostgreSQL, 90600, row.text, qualifiedNameOf), row.names)
+            << row.what;
+}
+
+// Inside a PostgreSQL function body, before anything is typed at the caret, the editor is offered what
+// the body declares: the function's parameters and the block's variables (mask 16), and after a FOR loop
+// variable's dot the columns of the loop's query (mask 2); each body answers from its own declarations.
+TEST(EditorCompletion, PostgreSQLFunctionBodiesOfferParametersVariablesAndLoopColumns)
+{
+    const EngineRow rows[] = {
+        {"a parameter, a variable and a table",
+         "CREATE FUNCTION f(a int) RETURNS int AS $$ DECLARE v int; BEGIN SELECT | FROM t; END $$ LANGUAGE "
+         "plpgsql;",
+         {"t/4", "v/16", "a/16"}},
+        {"a FOR loop variable's columns",
+         "CREATE FUNCTION f() RETURNS int AS $$ BEGIN FOR r IN SELECT x, y FROM t LOOP SELECT r.| FROM u; END "
+         "LOOP; END $$ LANGUAGE plpgsql",
+         {"u/4", "x/2", "y/2"}},
+        {"the second function's own parameter",
+         "CREATE FUNCTION f(a int) AS $$ SELECT a FROM t $$ LANGUAGE sql;\nCREATE FUNCTION g(b int) AS $$ "
+         "SELECT | FROM u $$ LANGUAGE sql",
+         {"u/4", "b/16"}},
+        {"the first function's, with a second one after it",
+         "CREATE FUNCTION f(a int) AS $$ SELECT | FROM t $$ LANGUAGE sql;\nCREATE FUNCTION g(b int) AS $$ "
+         "SELECT b FROM u $$ LANGUAGE sql",
+         {"t/4", "a/16"}},
+    };
+    const auto nameAndMask = [](const QVariantMap &candidate) {
+        return nameOf(candidate) + "/" + candidate.value("mask").toString();
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(candidatesAt(kServerTypePostgreSQL, 90600, row.text, nameAndMask), row.names) << row.what;
 }
 
 } // namespace

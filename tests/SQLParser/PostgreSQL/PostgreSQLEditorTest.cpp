@@ -192,6 +192,33 @@ TEST(PostgreSQLEditorCompletion, FunctionsBlocksAndChanges)
     });
 }
 
+// The editor passes no word before one is typed; the word at the caret is then read from the body's own
+// tokens, not from the one literal the whole body is in the statement's tokens.
+TEST(PostgreSQLEditorCompletion, WithoutAWordTheBodysOwnTokensAreRead)
+{
+    expectCompletions({
+        {"a parameter, a variable and a table in a function body",
+         "CREATE FUNCTION f(a int) RETURNS int AS $$ DECLARE v int; BEGIN SELECT | FROM t; END $$ LANGUAGE "
+         "plpgsql;",
+         {{"", "t", 4, 2}, {"", "v", 16, 2}, {"", "a", 16, 2}}},
+        {"a FOR loop variable's columns",
+         "CREATE FUNCTION f() RETURNS int AS $$ BEGIN FOR r IN SELECT x, y FROM t LOOP SELECT r.| FROM u; END "
+         "LOOP; END $$ LANGUAGE plpgsql",
+         {{"", "u", 4, 2}, {"", "x", 2, 2}, {"", "y", 2, 2}}},
+        {"a second function answers from its own body",
+         "CREATE FUNCTION f(a int) AS $$ SELECT a FROM t $$ LANGUAGE sql; CREATE FUNCTION g(b int) AS $$ "
+         "SELECT | FROM u $$ LANGUAGE sql",
+         {{"", "u", 4, 2}, {"", "b", 16, 2}}},
+        {"a body inside a body",
+         "CREATE FUNCTION f() AS $a$ BEGIN CREATE FUNCTION g(b int) AS $b$ SELECT | FROM u $b$ LANGUAGE sql; "
+         "END $a$ LANGUAGE plpgsql",
+         {{"", "u", 4, 2}, {"", "b", 16, 2}}},
+        {"a single-quoted body",
+         "CREATE FUNCTION f(a int) AS ' DECLARE v int; BEGIN SELECT | FROM t; END ' LANGUAGE plpgsql",
+         {{"", "t", 4, 2}, {"", "v", 16, 2}, {"", "a", 16, 2}}},
+    });
+}
+
 // A function's outline names it and lists its typed parameters; its body's blocks are its child scopes,
 // not its statements, so the outline lists none. A query has no outline.
 TEST(PostgreSQLEditorOutline, AFunctionListsItsParametersAndNoBodyBlock)

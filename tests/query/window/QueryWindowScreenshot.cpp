@@ -2,8 +2,9 @@
 // result and explain tabs and the text pane of the result grid; and the encoding panel of a SQL file
 // that is not UTF-8. Usage: KORVANE_SCREENSHOT=OUTPUT.png query_window_screenshot (under a display,
 // e.g. xvfb-run); the panel's picture goes beside it, "-encoding" added to its name, and a run of a
-// script of three program units holding alternative-quote strings, "-units" added, and the completion
-// list open in a MySQL procedure's query, "-mysql" added.
+// script of three program units holding alternative-quote strings, "-units" added, the completion
+// list open in a MySQL procedure's query, "-mysql" added, and the list open in a PostgreSQL function
+// body's query, scrolled to the body's table, variable and parameter, "-postgresql" added.
 
 #include "tests/query/window/QueryWindowFixture.h"
 
@@ -19,6 +20,19 @@
 #include <QTest>
 
 namespace {
+
+// The screen's picture over the window (the completion list is a window of its own), saved beside the
+// KORVANE_SCREENSHOT picture with suffix added to its name.
+void saveScreenOverHost(QWidget *host, const char *suffix)
+{
+    const char *output = getenv("KORVANE_SCREENSHOT");
+    ASSERT_TRUE(output);
+    QString path = QString::fromLocal8Bit(output);
+    path.insert(path.lastIndexOf('.'), suffix);
+    const QRect frame = host->frameGeometry();
+    ASSERT_TRUE(
+        host->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path));
+}
 
 TEST_F(QueryWindowOnStandin, Screenshot)
 {
@@ -94,14 +108,33 @@ TEST_F(QueryWindowOnStandin, MySQLProcedureCompletionScreenshot)
         QTest::qWait(20);
     ASSERT_TRUE(view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE)) << "the completion list opened";
     QTest::qWait(300);
-    const char *output = getenv("KORVANE_SCREENSHOT");
-    ASSERT_TRUE(output);
-    QString path = QString::fromLocal8Bit(output);
-    path.insert(path.lastIndexOf('.'), "-mysql");
-    // The list is a window of its own: the screen's picture over the window holds it.
-    const QRect frame = host->frameGeometry();
-    ASSERT_TRUE(
-        host->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path));
+    saveScreenOverHost(host.get(), "-mysql");
+}
+
+TEST_F(QueryWindowOnStandin, PostgreSQLFunctionCompletionScreenshot)
+{
+    openWindow();
+    host->resize(1000, 700);
+    KRVQueryEditor *editor = window->editor();
+    editor->setSQLLanguage(kServerTypePostgreSQL, 90600);
+    const QString before = "CREATE FUNCTION raise_all(p_dept integer) RETURNS integer AS $$\nDECLARE\n"
+                           "  v_total integer := 0;\nBEGIN\n  SELECT";
+    editor->setString(before + "\n  FROM emp e WHERE e.deptno = p_dept;\n  RETURN v_total;\nEND $$ "
+                               "LANGUAGE plpgsql;\n");
+    editor->setSelectedRange(KorvaneRange{static_cast<int>(before.size()), 0});
+    KorvaneScintillaView *view = editor->scintillaView();
+    view->setFocus();
+    // After a blank the list opens on request only, the keywords first; End selects its last entry.
+    QTest::keyClick(view, Qt::Key_Space);
+    editor->scintillaView()->showAutocompletion(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (!view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE) && clock.elapsed() < 5000)
+        QTest::qWait(20);
+    ASSERT_TRUE(view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE)) << "the completion list opened";
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::qWait(300);
+    saveScreenOverHost(host.get(), "-postgresql");
 }
 
 } // namespace

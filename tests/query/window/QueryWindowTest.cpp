@@ -240,16 +240,23 @@ TEST_F(QueryWindowOnStandin, CompletionAfterSelectListsTheFromItemsAsTables)
 class QueryWindowTyping : public QueryWindowOnStandin
 {
 protected:
-    // Types the text into the empty editor; the last character typed alone with no list open, then the
-    // list the completion timer opens (after a blank, where the timer opens none, a forced request's
-    // list). The entries of the list for the caret; "(no list)" when none opened.
-    QStringList typeAndList(const QString &text)
+    // Types the text into the editor holding only after, before it; the last character typed alone with
+    // no list open, then the list the completion timer opens (after a blank, where the timer opens none,
+    // a forced request's list). The entries of the list for the caret; "(no list)" when none opened.
+    QStringList typeAndList(const QString &text, const QString &after = QString())
     {
         KRVQueryEditor *editor = window->editor();
         KorvaneScintillaView *v = editor->scintillaView();
-        editor->setString("");
+        editor->setString(after);
+        editor->setSelectedRange(KorvaneRange{0, 0});
         v->setFocus();
-        QTest::keyClicks(v, text.chopped(1));
+        // Lines typed one by one, each ended with the Return key.
+        const QStringList lines = text.chopped(1).split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(v, Qt::Key_Return);
+            QTest::keyClicks(v, lines[i]);
+        }
         QTest::qWait(50);
         v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         QTest::keyClicks(v, text.right(1));
@@ -328,8 +335,8 @@ TEST_F(QueryWindowOnStandin, CompletionInAMySQLProcedureListsItsQuerysTablesAndA
 }
 
 // The editor switched to PostgreSQL asks the engine's PostgreSQL grammar: inside a function's body,
-// parsed again, the body's query's tables and alias, each with the table image; a caret in the second
-// function's body answers from that body.
+// parsed again, the body's query's tables and alias, each with the table image, then the block's
+// variable and the function's parameter; a caret in the second function's body answers from that body.
 TEST_F(QueryWindowOnStandin, CompletionInAPostgreSQLFunctionBodyListsItsQuerysTablesAndAliases)
 {
     openWindow();
@@ -340,14 +347,43 @@ TEST_F(QueryWindowOnStandin, CompletionInAPostgreSQLFunctionBodyListsItsQuerysTa
     editor->setString(first + " FROM emp e, dept; END $$ LANGUAGE plpgsql;");
     editor->setSelectedRange(KorvaneRange{static_cast<int>(first.size()), 0});
     const QStringList inFirst = window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {});
-    EXPECT_EQ(inFirst.mid(0, 3), QStringList({"emp" + image, "e" + image, "dept" + image}));
+    EXPECT_EQ(inFirst, QStringList({"emp" + image, "e" + image, "dept" + image, "v", "a"}));
 
     const QString second = "CREATE FUNCTION f() AS $$ SELECT a FROM emp $$ LANGUAGE sql;\n"
                            "CREATE FUNCTION g() AS $$ SELECT ";
     editor->setString(second + " FROM loc l $$ LANGUAGE sql;");
     editor->setSelectedRange(KorvaneRange{static_cast<int>(second.size()), 0});
     const QStringList inSecond = window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {});
-    EXPECT_EQ(inSecond.mid(0, 2), QStringList({"loc" + image, "l" + image}));
+    EXPECT_EQ(inSecond, QStringList({"loc" + image, "l" + image}));
+}
+
+// Typed into the window's editor switched to PostgreSQL, inside a function body that the text after the
+// caret closes: the list holds the body's table, the block's variable and the function's parameter (no
+// image for either), and after the FOR loop variable's dot the loop query's columns with the column
+// image; a second function's body offers its own parameter, not the first one's.
+TEST_F(QueryWindowTyping, PostgreSQLFunctionBodiesListTheirParametersVariablesAndLoopColumns)
+{
+    openWindow();
+    window->editor()->setSQLLanguage(kServerTypePostgreSQL, 90600);
+    const QString table = QChar(1) + QString("11");
+    const QString column = QChar(1) + QString("20");
+
+    const QStringList inBody =
+        typeAndList("CREATE FUNCTION f(a int) RETURNS int AS $$\nDECLARE v int;\nBEGIN\nSELECT ",
+                    "FROM emp;\nEND $$ LANGUAGE plpgsql;");
+    // The keywords come first (nothing qualifies the caret), the engine's entries after them.
+    EXPECT_EQ(inBody.mid(inBody.size() - 3), QStringList({"emp" + table, "v", "a"}));
+
+    const QStringList afterLoopDot = typeAndList(
+        "CREATE FUNCTION f() RETURNS int AS $$\nBEGIN\nFOR r IN SELECT x, y FROM emp LOOP\nSELECT r.",
+        " FROM dept;\nEND LOOP;\nEND $$ LANGUAGE plpgsql");
+    EXPECT_EQ(afterLoopDot, QStringList({"x" + column, "y" + column}));
+
+    const QStringList inSecond =
+        typeAndList("CREATE FUNCTION f(a int) AS $$ SELECT a FROM emp $$\nLANGUAGE sql;\n"
+                    "CREATE FUNCTION g(b int) AS $$\nSELECT ",
+                    "FROM loc l $$ LANGUAGE sql;");
+    EXPECT_EQ(inSecond.mid(inSecond.size() - 3), QStringList({"loc" + table, "l" + table, "b"}));
 }
 
 TEST_F(QueryWindowOnStandin, OnlyTheSelectedRunTabIsShown)
