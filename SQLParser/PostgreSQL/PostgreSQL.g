@@ -81,7 +81,7 @@ static void attemptFlowStart(void *c)
 static void attemptBlockStart(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
-    if (LA(1) != KEY_BEGIN && LA(1) != KEY_DECLARE) {
+    if ((LA(1) != KEY_BEGIN && LA(1) != KEY_DECLARE) || pgBeginsTransaction(PARSER)) {
         FAILEDFLAG = ANTLR3_TRUE;
         return;
     }

@@ -910,6 +910,20 @@ int pgVersionAtLeast(pANTLR3_PARSER parser, int version)
     return engine && engine->getVersion() >= version;
 }
 
+int pgBeginsTransaction(pANTLR3_PARSER parser)
+{
+    static const char *const kTransactionWords[] = {"WORK", "TRANSACTION", "ISOLATION", "READ", "DEFERRABLE"};
+    if (la(parser, 1) != KEY_BEGIN)
+        return 0;
+    const ANTLR3_UINT32 next = la(parser, 2);
+    if (next == SEMICOLON || next == KEY_NOT)
+        return 1;
+    for (const char *word : kTransactionWords)
+        if (pgTextAt(parser, 2, word))
+            return 1;
+    return 0;
+}
+
 int pgWordAt(pANTLR3_PARSER parser, int k, const char *word)
 {
     pANTLR3_COMMON_TOKEN token = lt(parser, k);

@@ -79,6 +79,9 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
 int pgVersionAtLeast(pANTLR3_PARSER parser, int version);
 // Whether the k-th token (-1: the one just matched) is a word of that text, in any letter case.
 int pgWordAt(pANTLR3_PARSER parser, int k, const char *word);
+// Whether the BEGIN at LA(1) starts a transaction (BEGIN; BEGIN WORK, TRANSACTION or a transaction mode),
+// which is no block.
+int pgBeginsTransaction(pANTLR3_PARSER parser);
 
 // Whether the token at k is a word of that text, whatever its token type.
 int pgTextAt(pANTLR3_PARSER parser, int k, const char *word);
