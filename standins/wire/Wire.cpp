@@ -160,26 +160,20 @@ std::string Value::asText() const
 
 Writer &Writer::value(const Value &v)
 {
-    u8(v.kind);
     switch (v.kind) {
     case Value::Integer:
+        return integerValue(v.i);
     case Value::LobRef:
-        i64(v.i);
-        break;
-    case Value::Real: {
-        uint64_t bits;
-        memcpy(&bits, &v.d, sizeof bits);
-        u64(bits);
-        break;
-    }
+        return kindAnd(Value::LobRef, static_cast<uint64_t>(v.i));
+    case Value::Real:
+        return realValue(v.d);
     case Value::Text:
     case Value::Blob:
-        str(v.s);
-        break;
+        return bytesValue(v.kind, v.s.data(), v.s.size());
     case Value::Null:
         break;
     }
-    return *this;
+    return u8(v.kind);
 }
 
 Writer &Writer::column(const Column &c)
