@@ -9,6 +9,7 @@
 #include "model/format/NonFlattenPath.h"
 #include "platform/SystemLog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -47,6 +48,18 @@ bool isCursor(ub2 t)
 template <typename T> T *zeroed(size_t n)
 {
     return static_cast<T *>(calloc(n ? n : 1, sizeof(T)));
+}
+
+// The column's converted buffer with room for at least capacity bytes, kept from row to row: numbers
+// and dates are written straight into it.
+char *convertedRoom(oracle_fetch_field *f, uint64_t capacity)
+{
+    if (f->convertedCapacity < capacity || !f->converted) {
+        free(f->converted);
+        f->converted = static_cast<char *>(malloc(capacity));
+        f->convertedCapacity = capacity;
+    }
+    return f->converted;
 }
 
 } // namespace
@@ -359,11 +372,7 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
 
 void OracleDBResult::setConverted(oracle_fetch_field *f, const char *bytes, uint64_t length)
 {
-    if (f->convertedCapacity < length + 1 || !f->converted) {
-        free(f->converted);
-        f->converted = static_cast<char *>(malloc(length + 1));
-        f->convertedCapacity = length + 1;
-    }
+    convertedRoom(f, length + 1);
     if (length)
         memcpy(f->converted, bytes, length);
     f->converted[length] = 0;
@@ -405,37 +414,49 @@ void OracleDBResult::_handleCDataType(oracle_fetch_field *f)
 
 void OracleDBResult::_handleVNU(oracle_fetch_field *f)
 {
-    char text[kOracleNumberTextMax];
-    size_t n = OracleVarnumToText(
+    f->convertedLength = OracleVarnumToText(
         reinterpret_cast<const uint8_t *>(f->block + static_cast<size_t>(f->currentRow) * f->valueSize),
-        text);
-    setConverted(f, text, n);
+        convertedRoom(f, kOracleNumberTextMax));
 }
+
+namespace {
+
+// Room for a date's text: the 255 bytes the conversion may write and a terminator behind them.
+constexpr ub4 kDateTextBytes = 255;
+
+// Ends the date text a conversion wrote into the converted buffer; the empty text when it failed.
+void endDateText(oracle_fetch_field *f, sword rc, ub4 size)
+{
+    f->convertedLength = rc == OCI_SUCCESS ? strnlen(f->converted, std::min(size, kDateTextBytes)) : 0;
+    f->converted[f->convertedLength] = 0;
+}
+
+} // namespace
 
 void OracleDBResult::_handleDate(oracle_fetch_field *f)
 {
-    char buf[255];
-    ub4 size = sizeof buf;
+    ub4 size = kDateTextBytes;
+    char *buf = convertedRoom(f, kDateTextBytes + 1);
     const auto *date =
         reinterpret_cast<const OCIDate *>(f->block + static_cast<size_t>(f->currentRow) * f->valueSize);
     sword rc =
         KrvOCIDateToText(m_oracleSocket->errorHandler(), date, reinterpret_cast<const oratext *>(f->format),
                          f->formatLength, nullptr, 0, &size, reinterpret_cast<oratext *>(buf));
     m_oracleSocket->setStatus(rc);
-    setConverted(f, buf, rc == OCI_SUCCESS ? strnlen(buf, size) : 0);
+    endDateText(f, rc, size);
 }
 
 void OracleDBResult::_handleDateTime(oracle_fetch_field *f)
 {
-    char buf[255];
-    ub4 size = sizeof buf;
+    ub4 size = kDateTextBytes;
+    char *buf = convertedRoom(f, kDateTextBytes + 1);
     ub1 precision = static_cast<ub1>(f->scale > 0 ? f->scale : 9);
     sword rc = KrvOCIDateTimeToText(m_oracleSocket->environmentHandler(), m_oracleSocket->errorHandler(),
                                     static_cast<OCIDateTime *>(f->values[f->currentRow]),
                                     reinterpret_cast<const OraText *>(f->format), f->formatLength, precision,
                                     nullptr, 0, &size, reinterpret_cast<OraText *>(buf));
     m_oracleSocket->setStatus(rc);
-    setConverted(f, buf, rc == OCI_SUCCESS ? strnlen(buf, size) : 0);
+    endDateText(f, rc, size);
 }
 
 void OracleDBResult::_handleLOB(oracle_fetch_field *f)

@@ -1,9 +1,13 @@
 // Opens a table of 1,000,000 rows of 8 columns in a table grid over the stand-in server, as the table
 // data window does (no record limit), and prints how many milliseconds after the first rows arrive
 // from the query the grid's table view paints them, how long the whole load takes, and the memory the
-// loaded grid holds (resident growth) against the bytes of the same rows as CSV (the sqlite3 shell's).
+// loaded grid holds (resident growth) against the bytes of the same rows as CSV (the sqlite3 shell's),
+// beside the least the held rows take in the row buffer's layout.
 
 #include "grid/TableGridHost.h"
+
+#include "access/tabu_table.h"
+#include "grid/SQLDataset.h"
 
 #include "bench/support/BenchSize.h"
 #include "standins/StandinServerProcess.h"
@@ -62,6 +66,22 @@ long long csvBytes(const std::string &database)
         if (std::fscanf(pipe, "%lld", &bytes) != 1)
             bytes = 0;
         pclose(pipe);
+    }
+    return bytes;
+}
+
+// The bytes the rows need at the least in the row buffer's fixed layout, before any allocator's share:
+// each row's record in its page, its value pointers and lengths, and its values with their terminators.
+long long rowLayoutBytes(const tabu_table &table)
+{
+    long long bytes = 0;
+    for (uint64_t r = 0; r < table.row_count; ++r) {
+        const tabu_row *row = tabu_table_row(&table, r);
+        bytes += static_cast<long long>(sizeof(tabu_row) +
+                                        table.column_count * (sizeof(char *) + sizeof(uint64_t)));
+        for (uint32_t c = 0; c < table.column_count; ++c)
+            if (row->values[c])
+                bytes += static_cast<long long>(row->lengths[c] + 1);
     }
     return bytes;
 }
@@ -141,5 +161,12 @@ int main(int argc, char **argv)
     const long long held = residentBytes() - residentBefore, csv = csvBytes(data + "/BENCH.db");
     printf("grid_resident_growth_bytes: %lld; csv_bytes: %lld; ratio: %.2f (aim: at most 2.0)\n", held, csv,
            csv > 0 ? double(held) / double(csv) : 0.0);
+    // The grid holds the table's columns and the ROWID that edits find their row by.
+    const tabu_table &table = *owner.grid->dataset()->gridData();
+    const long long layout = rowLayoutBytes(table);
+    printf("columns_held: %u\n", table.column_count);
+    printf(
+        "row_layout_bytes: %lld; ratio to csv: %.2f (the least the rows take in the row buffer's layout)\n",
+        layout, csv > 0 ? double(layout) / double(csv) : 0.0);
     return owner.grid->numberOfRows() == kRows ? 0 : 1;
 }

@@ -34,6 +34,8 @@ using korvane::bench::cpuSecondsOfProcess;
 using korvane::bench::processCpuSeconds;
 
 const int kRows = korvane::bench::BenchSize(1000000, 1000);
+// The whole stack's CPU time against the shell's.
+constexpr double kCpuRatioAim = 1.5;
 const char *kSelect = "SELECT ID, NAME, CREATED, STAMP, AMOUNT, NOTE FROM BIG";
 
 bool buildSchemaFile(const std::string &path)
@@ -246,15 +248,9 @@ struct MemoryClient
     }
 };
 
-// Fetches every row of the query into one table in batches of 1000; answers the rows and the bytes of
-// their values (each with its terminator).
-std::pair<uint64_t, uint64_t> fetchAll(SQLConnection &connection)
+// The bytes of the table's values, each with its terminator.
+uint64_t valueBytes(const tabu_table &table)
 {
-    std::unique_ptr<SQLResult> result = connection.queryString(kSelect);
-    tabu_table table;
-    tabu_table_alloc(&table, 6);
-    while (result && result->fetchRowsMaxCount(&table, 1000) > 0) {
-    }
     uint64_t bytes = 0;
     for (uint64_t r = 0; r < table.row_count; ++r) {
         const tabu_row *row = tabu_table_row(&table, r);
@@ -262,9 +258,37 @@ std::pair<uint64_t, uint64_t> fetchAll(SQLConnection &connection)
             if (row->values[c])
                 bytes += row->lengths[c] + 1;
     }
-    const uint64_t rows = table.row_count;
-    tabu_table_free(table);
-    return {rows, bytes};
+    return bytes;
+}
+
+struct Fetched
+{
+    uint64_t rows = 0;
+    uint64_t bytes = 0; // when counted
+    double cpu = 0;     // the calling thread's, of the fetch and the free
+};
+
+// Fetches every row of the query into one table in batches of 1000 and frees the table. The bytes of
+// the values are counted (when asked) between the two, outside the time noted.
+Fetched fetchAll(SQLConnection &connection, bool countBytes)
+{
+    Fetched fetched;
+    tabu_table table;
+    tabu_table_alloc(&table, 6);
+    std::unique_ptr<SQLResult> result;
+    fetched.cpu = cpuSecondsOf([&] {
+        result = connection.queryString(kSelect);
+        while (result && result->fetchRowsMaxCount(&table, 1000) > 0) {
+        }
+    });
+    fetched.rows = table.row_count;
+    if (countBytes)
+        fetched.bytes = valueBytes(table);
+    fetched.cpu += cpuSecondsOf([&] {
+        tabu_table_free(table);
+        result.reset();
+    });
+    return fetched;
 }
 
 void BM_FetchMillionRows(benchmark::State &state)
@@ -289,12 +313,12 @@ void BM_FetchMillionRows(benchmark::State &state)
         return;
     }
     MemoryClient::install();
-    uint64_t fetched = 0, bytes = 0;
+    uint64_t fetched = 0;
     double ours = 0, oursCpu = 0;
     for (auto _ : state) {
         MemoryClient::recording = true;
         const double cpu0 = processCpuSeconds(), server0 = cpuSecondsOfProcess(server.pid());
-        ours = secondsOf([&] { std::tie(fetched, bytes) = fetchAll(connection); });
+        ours = secondsOf([&] { fetched = fetchAll(connection, false).rows; });
         oursCpu = processCpuSeconds() - cpu0 + cpuSecondsOfProcess(server.pid()) - server0;
         MemoryClient::recording = false;
         state.SetIterationTime(ours);
@@ -311,8 +335,10 @@ void BM_FetchMillionRows(benchmark::State &state)
         state.counters["cpu_s"] = oursCpu;
         state.counters["sqlite3_cpu_s"] = peerCpu;
         state.counters["sqlite3_s"] = peer;
-        if (peerCpu > 0)
+        if (peerCpu > 0) {
             state.counters["cpu_ratio_to_sqlite3_shell"] = oursCpu / peerCpu;
+            state.counters["cpu_ratio_aim_at_most"] = kCpuRatioAim;
+        }
     }
     if (fetched != static_cast<uint64_t>(kRows)) {
         state.SkipWithError("not every row arrived");
@@ -322,10 +348,11 @@ void BM_FetchMillionRows(benchmark::State &state)
     // The program's own share: as many rows again, the client answering from memory.
     MemoryClient::replaying = true;
     MemoryClient::rowsLeft = kRows;
-    uint64_t replayed = 0, replayedBytes = 0;
-    fetchAll(connection); // warms the memory the rows take, as the copy's target is below
+    fetchAll(connection, false); // warms the memory the rows take, as the copy's target is below
     MemoryClient::rowsLeft = kRows;
-    const double own = cpuSecondsOf([&] { std::tie(replayed, replayedBytes) = fetchAll(connection); });
+    const Fetched replay = fetchAll(connection, true);
+    const uint64_t replayed = replay.rows, replayedBytes = replay.bytes;
+    const double own = replay.cpu;
     MemoryClient::replaying = false;
     std::vector<char> from(replayedBytes, 'x'), to(replayedBytes, 0);
     const double copy = cpuSecondsOf([&] {

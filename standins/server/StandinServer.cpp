@@ -403,25 +403,27 @@ Value columnValue(sqlite3_stmt *st, int i)
 }
 
 // The same straight into an answer, without a copy of the text in between (every fetched value).
-void writeColumnValue(standin::Writer &out, sqlite3_stmt *st, int i)
+// The caller has read the column's type; a text or blob is read as its bytes, then its length.
+void writeColumnValue(standin::Writer &out, sqlite3_stmt *st, int i, int type)
 {
-    const int type = sqlite3_column_type(st, i);
-    if (type == SQLITE_INTEGER) {
-        out.u8(Value::Integer).i64(sqlite3_column_int64(st, i));
+    switch (type) {
+    case SQLITE_INTEGER:
+        out.integerValue(sqlite3_column_int64(st, i));
+        return;
+    case SQLITE_FLOAT:
+        out.realValue(sqlite3_column_double(st, i));
+        return;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const char *p = type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(st, i))
+                                            : static_cast<const char *>(sqlite3_column_blob(st, i));
+        out.bytesValue(type == SQLITE_TEXT ? Value::Text : Value::Blob, p ? p : "",
+                       static_cast<size_t>(sqlite3_column_bytes(st, i)));
         return;
     }
-    if (type == SQLITE_FLOAT) {
-        out.value(Value::real(sqlite3_column_double(st, i)));
-        return;
-    }
-    if (type != SQLITE_TEXT && type != SQLITE_BLOB) {
+    default:
         out.value(Value{});
-        return;
     }
-    const char *p = type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(st, i))
-                                        : static_cast<const char *>(sqlite3_column_blob(st, i));
-    out.u8(type == SQLITE_TEXT ? Value::Text : Value::Blob)
-        .str(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
 }
 
 class Session;
@@ -603,7 +605,10 @@ public:
         while (standin::recvFrame(m_fd, frame)) {
             standin::Reader in(frame);
             auto op = static_cast<standin::Op>(in.u8());
-            standin::Writer out;
+            // The answer's memory is kept from request to request: a fetch writes its rows straight
+            // into it, and memory given back after every batch would be faulted in again for the next.
+            standin::Writer &out = m_answer;
+            out.clear();
             bool keep = true;
             switch (op) {
             case standin::Op::Login:
@@ -663,6 +668,8 @@ public:
             endCall();
             if (!standin::sendFrame(m_fd, out.bytes()) || !keep)
                 break;
+            if (out.bytes().capacity() > (4u << 20))
+                out = standin::Writer{};
             if (op == standin::Op::Fetch || op == standin::Op::Exec)
                 readAhead();
         }
@@ -3403,23 +3410,23 @@ private:
         }
         m_interrupted = false;
         m_fetchWant = want;
-        standin::Writer &rows = m_fetchRows;
-        rows.clear();
-        uint32_t count = m_ahead.takeInto(rows, want);
+        // The rows go straight behind the answer's head, whose count and end flag are set once known.
+        const size_t head = out.size();
+        out.u8(0).u32(0).u8(0);
+        uint32_t count = m_ahead.takeInto(out, want);
         std::optional<OraError> err;
         if (count < want && m_ahead.error())
             err = m_ahead.error();
         else if (count < want)
-            err = stepRows(rows, want, count, nullptr);
+            err = stepRows(out, want, count, nullptr);
         if (err) {
             finishCursor();
+            out.truncate(head);
             fail(out, *err);
             return;
         }
         bool done = !m_cursorRow && m_ahead.available() == 0;
-        out.u8(0).u32(count).u8(done ? 1 : 0).raw(rows.bytes());
-        if (rows.bytes().capacity() > (4u << 20))
-            rows = standin::Writer{};
+        out.setU32(head + 1, count).setU8(head + 5, done ? 1 : 0);
         if (done)
             finishCursor();
     }
@@ -3430,20 +3437,25 @@ private:
                                      standin::FetchAhead *ahead)
     {
         int n = sqlite3_column_count(m_cursor);
+        const bool anyLob = !m_cursorLobs.empty();
         while (count < want && m_cursorRow) {
             for (int i = 0; i < n; ++i) {
                 // What a function left empty is NULL; an empty LOB stays a LOB.
                 const int type = sqlite3_column_type(m_cursor, i);
-                const auto lob = m_cursorLobs.find(i);
-                if (type == SQLITE_TEXT && sqlite3_column_bytes(m_cursor, i) == 0 &&
-                    lob == m_cursorLobs.end())
-                    rows.value(Value{});
-                else if (lob != m_cursorLobs.end() && (type == SQLITE_TEXT || type == SQLITE_BLOB) &&
-                         static_cast<size_t>(sqlite3_column_bytes(m_cursor, i)) >
-                             standin::FetchedLobs::kInlineBytes)
+                const auto lob = anyLob ? m_cursorLobs.find(i) : m_cursorLobs.end();
+                if (type == SQLITE_TEXT && lob == m_cursorLobs.end()) {
+                    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(m_cursor, i));
+                    const size_t bytes = static_cast<size_t>(sqlite3_column_bytes(m_cursor, i));
+                    if (bytes == 0)
+                        rows.value(Value{});
+                    else
+                        rows.bytesValue(Value::Text, p, bytes);
+                } else if (lob != m_cursorLobs.end() && (type == SQLITE_TEXT || type == SQLITE_BLOB) &&
+                           static_cast<size_t>(sqlite3_column_bytes(m_cursor, i)) >
+                               standin::FetchedLobs::kInlineBytes)
                     rows.value(Value::lobRef(keepLobValue(i, lob->second)));
                 else
-                    writeColumnValue(rows, m_cursor, i);
+                    writeColumnValue(rows, m_cursor, i, type);
             }
             ++count;
             if (ahead)
@@ -3545,7 +3557,7 @@ private:
     uint64_t m_sid = 0;
     std::atomic<bool> m_interrupted{false};
     sqlite3_stmt *m_cursor = nullptr;
-    standin::Writer m_fetchRows; // reused by fetch after fetch, up to a few megabytes
+    standin::Writer m_answer; // reused by request after request, up to a few megabytes
     standin::FetchAhead m_ahead;
     uint32_t m_fetchWant = 256; // rows the last fetch asked for
     bool m_cursorRow = false;

@@ -70,6 +70,29 @@ bool digitsByProduct(double a, char *digits, int &count, int &exponent)
     }
 }
 
+// The usual amounts have few decimals: when n / 10^k is a at once for some k up to 4 and n of at most
+// 15 digits, those digits are the answer (the decimal a is nearest to rounds to itself at 15 digits),
+// and the slower product is not needed. The division is exact to the nearest double, as n and 10^k are.
+bool digitsOfShortDecimal(double a, char *digits, int &count, int &exponent)
+{
+    constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+    for (int k = 0; k < 5; ++k) {
+        const double m = std::nearbyint(a * kScales[k]);
+        if (m < 1 || m >= 1e15)
+            continue;
+        if (m / kScales[k] != a)
+            continue;
+        const int length =
+            static_cast<int>(std::to_chars(digits, digits + 15, static_cast<uint64_t>(m)).ptr - digits);
+        count = length;
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
+        exponent = length - 1 - k;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool realDigits15(double d, bool &negative, char *digits, int &count, int &exponent)
@@ -79,7 +102,8 @@ bool realDigits15(double d, bool &negative, char *digits, int &count, int &expon
     negative = d < 0;
     const double a = negative ? -d : d;
     if (a >= 1e-13 && a < 1e15)
-        return digitsByProduct(a, digits, count, exponent);
+        return digitsOfShortDecimal(a, digits, count, exponent) ||
+               digitsByProduct(a, digits, count, exponent);
     // The shortest digits that read back as a normal d are what 15 significant digits round to when
     // there are at most 15 of them: d lies within half an ulp of them, less than half a unit of their
     // 15th digit.
@@ -160,26 +184,20 @@ std::string Value::asText() const
 
 Writer &Writer::value(const Value &v)
 {
-    u8(v.kind);
     switch (v.kind) {
     case Value::Integer:
+        return integerValue(v.i);
     case Value::LobRef:
-        i64(v.i);
-        break;
-    case Value::Real: {
-        uint64_t bits;
-        memcpy(&bits, &v.d, sizeof bits);
-        u64(bits);
-        break;
-    }
+        return kindAnd(Value::LobRef, static_cast<uint64_t>(v.i));
+    case Value::Real:
+        return realValue(v.d);
     case Value::Text:
     case Value::Blob:
-        str(v.s);
-        break;
+        return bytesValue(v.kind, v.s.data(), v.s.size());
     case Value::Null:
         break;
     }
-    return *this;
+    return u8(v.kind);
 }
 
 Writer &Writer::column(const Column &c)

@@ -7,6 +7,7 @@
 #include "standins/wire/OraErrors.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,23 @@ public:
         return *this;
     }
     Writer &value(const Value &v);
+    // A value's kind and contents in one step each (the server writes every fetched value with these).
+    Writer &integerValue(int64_t v) { return kindAnd(Value::Integer, static_cast<uint64_t>(v)); }
+    Writer &realValue(double v)
+    {
+        uint64_t bits;
+        memcpy(&bits, &v, sizeof bits);
+        return kindAnd(Value::Real, bits);
+    }
+    Writer &bytesValue(Value::Kind kind, const char *bytes, size_t length)
+    {
+        char head[5] = {static_cast<char>(kind)};
+        for (size_t i = 0; i < 4; ++i)
+            head[1 + i] = static_cast<char>(static_cast<uint32_t>(length) >> (8 * i));
+        m_bytes.append(head, sizeof head);
+        m_bytes.append(bytes, length);
+        return *this;
+    }
     Writer &column(const Column &c);
     // An error's number and text.
     Writer &error(const OraError &e) { return u32(static_cast<uint32_t>(e.code)).str(e.text); }
@@ -113,8 +131,30 @@ public:
     void clear() { m_bytes.clear(); }
     // Without its first n bytes, keeping the memory.
     void dropFront(size_t n) { m_bytes.erase(0, n); }
+    // Only its first n bytes, keeping the memory.
+    void truncate(size_t n) { m_bytes.resize(n); }
+    // Overwrites bytes written before: a head whose figures are known only after what follows it.
+    Writer &setU8(size_t at, uint8_t v)
+    {
+        m_bytes[at] = static_cast<char>(v);
+        return *this;
+    }
+    Writer &setU32(size_t at, uint32_t v)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            m_bytes[at + i] = static_cast<char>(v >> (8 * i));
+        return *this;
+    }
 
 private:
+    Writer &kindAnd(Value::Kind kind, uint64_t v)
+    {
+        char b[9] = {static_cast<char>(kind)};
+        for (size_t i = 0; i < 8; ++i)
+            b[1 + i] = static_cast<char>(v >> (8 * i));
+        m_bytes.append(b, sizeof b);
+        return *this;
+    }
     // The little-endian bytes of an unsigned value, appended at once.
     template <typename T> Writer &little(T v)
     {

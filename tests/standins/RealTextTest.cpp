@@ -84,6 +84,12 @@ TEST(StandinRealText, DigitsAreTheWrittenOnes)
         {2.0 / 3, true, "666666666666667", -1},
         {999999999999999.75, true, "1", 15}, // rounds up into the next power of ten
         {999999999999999.5, false, "", 0},   // a tie: the library rounds it
+        // amounts of a few decimals, and just past what their shortcut takes
+        {100.0, true, "1", 2},
+        {0.0001, true, "1", -4},
+        {-123.4567, true, "1234567", 2},
+        {0.00001234, true, "1234", -5},
+        {1e14 + 0.5, false, "", 0},
         {0.0, false, "", 0},
         {INFINITY, false, "", 0},
     };
