@@ -50,13 +50,7 @@ protected:
         ada = service->ticketFor("ada@example.com");
         project = Post("/v1/projects/create", {{"name", "P"}}, ada).second.value("proj_id", "");
         ASSERT_FALSE(project.empty());
-        ASSERT_EQ(service
-                      ->post("/_test/project", json{{"owner", "ada@example.com"},
-                                                    {"proj_id", project},
-                                                    {"members", {{"eve@example.com", "member"}}}}
-                                                   .dump())
-                      .first,
-                  200);
+        ASSERT_TRUE(SetMembers(project, "ada@example.com", {{"eve@example.com", "member"}}));
         eve = SignedIn("eve@example.com");
         qcx_callback_client_file files{};
         files.get_obj_file_by_ptr = ObjectByPointer;
