@@ -3,7 +3,9 @@
 // keys and caret moves that hide it.
 
 #include "cloud/AddMemberTextView.h"
+#include "cloud/QCXActivityItem.h"
 #include "platform/Localized.h"
+#include "platform/UserDefaults.h"
 #include "ui/controls/KRVViews.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -82,6 +85,23 @@ TEST(AddressMatching, PartAfterTheLastSeparatorDecides)
     EXPECT_EQ(AddMemberTextView::boldPrefixLength("bob@example.com", "an"), 0);
 }
 
+TEST(AddressAvatars, SavedPathElseTheDefault)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString path = dir.filePath("anna.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    UserDefaults::standard().setValue(
+        "autoCompleteAvatarLocalPaths",
+        QVariantMap{{"anna@example.com", path}, {"gone@example.com", dir.filePath("x.png")}});
+    EXPECT_EQ(imageForCompletion("anna@example.com").pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(imageForCompletion("gone@example.com"), QCXActivityItem::defaultAvatar()) << "no such file";
+    EXPECT_EQ(imageForCompletion("bob@example.com"), QCXActivityItem::defaultAvatar()) << "no path";
+    UserDefaults::standard().removeValue("autoCompleteAvatarLocalPaths");
+}
+
 TEST_F(AddressField, EmptyFieldShowsTheHintAndEscapeOffersNothing)
 {
     EXPECT_EQ(field.placeholderText(), Localized("enterkorvaneid"));
@@ -105,6 +125,11 @@ TEST_F(AddressField, OffersCaseSensitiveMatchesWithTheWordBold)
     EXPECT_EQ(field.substring(), "an");
     EXPECT_EQ(RowText(0), "<b>an</b>na");
     EXPECT_EQ(field.autocompletePanel()->width(), AddMemberTextView::kPanelWidth);
+    // With KORVANE_SCREENSHOT_DIR set, pictures of the field and its list are saved there.
+    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        field.grab().save(dir + "/cloud-address-field.png");
+        field.autocompletePanel()->grab().save(dir + "/cloud-address-list.png");
+    }
     // Markup in an account ID stays text.
     field.setAutoCompleteList({"a<i>b"});
     Type("a<", 2);
