@@ -213,6 +213,36 @@ TEST_F(CenterActivities, OfflineOnlyOneCompletion)
     EXPECT_TRUE(moreJson.isNull());
 }
 
+TEST_F(CenterActivities, AServiceReadUnderMaintenanceSetsTheFlagACachedReadLeavesIt)
+{
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/activities/list", "maintenance": true})").first,
+              200);
+    std::vector<Completion> done;
+    const auto load = [&] {
+        center->loadAsyncActivitiesJSONWithProjectUUID(QString::fromStdString(project), nullptr, 5,
+                                                       [&](bool success, bool flag, const QString &json) {
+                                                           done.push_back({success, flag, json});
+                                                       });
+    };
+    load();
+    ASSERT_TRUE(RunEventsUntil([&] { return done.size() == 2; }, kWaitMs));
+    Drain();
+    EXPECT_FALSE(done[0].success || done[1].success);
+    EXPECT_TRUE(center->isUnderMaintenance());
+    // The cached query read does not touch it; the next service read clears it.
+    std::atomic<bool> cached{false};
+    center->asyncGetCachedObjectActivitiesJsonUsingObject(std::make_shared<TAdmQuery>(),
+                                                          [&](bool, const QString &) { cached = true; });
+    ASSERT_TRUE(RunEventsUntil([&] { return cached.load(); }, kWaitMs));
+    EXPECT_TRUE(center->isUnderMaintenance());
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/activities/list"})").first, 200);
+    done.clear();
+    load();
+    ASSERT_TRUE(RunEventsUntil([&] { return done.size() == 2; }, kWaitMs));
+    Drain();
+    EXPECT_FALSE(center->isUnderMaintenance());
+}
+
 TEST_F(CenterActivities, AnOlderPagesCompletionHoldsTheSerialQueueUntilTheMainThreadRanIt)
 {
     std::atomic<bool> mainRan{false}, onQueue{false}, nextSawMain{false}, nextRan{false};
@@ -263,6 +293,13 @@ TEST_F(CenterActivities, AQueryFetchPostsBothNotificationsWithOrWithoutACompleti
     EXPECT_TRUE(done[1].success && done[1].flag);
 
     ASSERT_TRUE(RunEventsUntil([&] { return Posted().size() == 4; }, kWaitMs));
+
+    // Offline the fetch is made all the same: the library answers for the network.
+    center->setNetworkProbe([] { return false; });
+    center->fetchAsyncObjectActivitiesJSONUsingObject(std::make_shared<TAdmQuery>(), nullptr, {});
+    ASSERT_TRUE(RunEventsUntil([&] { return Posted().size() == 6; }, kWaitMs));
+    EXPECT_EQ(Posted()[5].second.value(QCX_NOTIFY_KEY_SYNC_RESULT).toInt(), 0);
+    center->setNetworkProbe({});
 
     // Not a saved query: nothing completes, nothing is posted.
     const size_t before = Posted().size();
