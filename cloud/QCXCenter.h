@@ -158,6 +158,37 @@ public:
     void asyncRemoveProjectMembersToSyncWithProjectUUID(const QString &projectUUID, const QString &infoJson,
                                                         bool quitProject,
                                                         const SuccessCompletion &queuedCompletion);
+    // ---- Activity feeds (QCXCenter+Activity.cpp); the JSON texts are the library's, unparsed, null
+    // when it gave none. The avatar delegate (client context) goes to the library as it is and must
+    // outlive the read. A project feed completes twice on the caller's queue (the cached copy, then
+    // the service's; flag always NO): a pending load of the same tag is dropped, and offline the only
+    // completion is (NO, NO, null). Further pages and the single-shot query read complete on the serial
+    // queue, the cached query read on a background thread. Only saved queries have object feeds: for
+    // another object nothing completes.
+    using ActivityCompletion = std::function<void(bool success, bool flag, const QString &json)>;
+    using ActivityJsonCompletion = std::function<void(bool success, const QString &json)>;
+    void loadAsyncActivitiesJSONWithProjectUUID(const QString &projectUUID,
+                                                QCXCenterAvatarsAsyncDownloadDelegate *avatarDownloadDelegate,
+                                                long tag, const ActivityCompletion &completion);
+    void asyncGetMoreActivitiesJsonUsingProjectUUID(const QString &projectUUID, bool older, bool newer,
+                                                    int64_t timestamp,
+                                                    QCXCenterAvatarsAsyncDownloadDelegate *clientContext,
+                                                    const ActivityJsonCompletion &queuedCompletion);
+    void asyncGetMoreActivitiesJsonUsingObject(const std::shared_ptr<TAdmObject> &object, bool older,
+                                               bool newer, int64_t timestamp,
+                                               QCXCenterAvatarsAsyncDownloadDelegate *clientContext,
+                                               const ActivityJsonCompletion &queuedCompletion);
+    // The cached and then the service's feed of a saved query (fromService NO, then YES), each also
+    // posted as QCXObjectDidFetchCacheActivityNotification and QCXObjectDidFetchCloudActivityNotification
+    // on the reading thread; the completion may be empty.
+    void fetchAsyncObjectActivitiesJSONUsingObject(const std::shared_ptr<TAdmObject> &object,
+                                                   QCXCenterAvatarsAsyncDownloadDelegate *clientContext,
+                                                   const ActivityCompletion &completion);
+    void asyncGetObjectActivitiesJsonUsingObject(const std::shared_ptr<TAdmObject> &object,
+                                                 QCXCenterAvatarsAsyncDownloadDelegate *clientContext,
+                                                 const ActivityJsonCompletion &queuedCompletion);
+    void asyncGetCachedObjectActivitiesJsonUsingObject(const std::shared_ptr<TAdmObject> &object,
+                                                       const ActivityJsonCompletion &queuedCompletion);
     // Asks the service for the quota (retrieveDiskQuotaDetailWithCompletion).
     void getOrRefreshQuotaAndThenUpdateAvatar();
     // Signed in and not expired: asks the library for the quota on the priority queue and then runs

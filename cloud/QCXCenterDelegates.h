@@ -6,6 +6,7 @@
 
 class QCXCenter;
 class QCXCenterSyncData;
+class QString;
 class QCXLogin;
 class QWidget;
 
@@ -62,6 +63,14 @@ public:
     virtual void didPerformBigSyncWithCenter(QCXCenter *, bool /*success*/) {}
 };
 
+// Told by the account callbacks once the avatars the library named for a read have been downloaded.
+class QCXCenterAvatarsAsyncDownloadDelegate
+{
+public:
+    virtual ~QCXCenterAvatarsAsyncDownloadDelegate() = default;
+    virtual void didAsyncDownloadAvatars(bool success, const QString &json) = 0;
+};
+
 // Whoever shows the centre's questions while it is open (a connection dialog).
 class QCXErrorPopingHandler
 {
@@ -83,6 +92,10 @@ inline constexpr char QCXObjectWillAddOrUpdateNotification[] = "QCXObjectWillAdd
 inline constexpr char QCXObjectDidAddOrUpdateNotification[] = "QCXObjectDidAddOrUpdateNotification";
 inline constexpr char QCXObjectWillDeleteNotification[] = "QCXObjectWillDeleteNotification";
 inline constexpr char QCXObjectDidDeleteNotification[] = "QCXObjectDidDeleteNotification";
+inline constexpr char QCXObjectDidFetchCacheActivityNotification[] =
+    "QCXObjectDidFetchCacheActivityNotification";
+inline constexpr char QCXObjectDidFetchCloudActivityNotification[] =
+    "QCXObjectDidFetchCloudActivityNotification";
 
 inline constexpr char QCX_NOTIFY_KEY_OBJECT_TYPE[] = "QCX_NOTIFY_KEY_OBJECT_TYPE";
 inline constexpr char QCX_NOTIFY_KEY_SYNC_RESULT[] = "QCX_NOTIFY_KEY_SYNC_RESULT";

@@ -2,6 +2,7 @@
 
 #include "platform/MainThread.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -45,7 +46,7 @@ QCXOperationQueue::~QCXOperationQueue()
     JoinServingWaitedCalls(joiner, ended);
 }
 
-void QCXOperationQueue::addOperation(Operation operation, const QString &identifier)
+void QCXOperationQueue::addOperation(Operation operation, const QString &identifier, Priority priority)
 {
     if (!operation)
         return;
@@ -53,7 +54,11 @@ void QCXOperationQueue::addOperation(Operation operation, const QString &identif
         std::lock_guard lock(m_lock);
         if (m_stopping)
             return;
-        m_operations.push_back({std::move(operation), identifier});
+        auto at = m_operations.end();
+        if (priority == High)
+            at = std::find_if(m_operations.begin(), m_operations.end(),
+                              [](const Entry &entry) { return entry.priority == Normal; });
+        m_operations.insert(at, {std::move(operation), identifier, priority});
     }
     m_wake.notify_one();
 }

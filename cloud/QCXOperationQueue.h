@@ -21,7 +21,9 @@ public:
     QCXOperationQueue(const QCXOperationQueue &) = delete;
     QCXOperationQueue &operator=(const QCXOperationQueue &) = delete;
 
-    void addOperation(Operation operation, const QString &identifier = QString());
+    // A high-priority operation runs before the normal ones not started yet (after earlier high ones).
+    enum Priority { Normal, High };
+    void addOperation(Operation operation, const QString &identifier = QString(), Priority priority = Normal);
     // Drops the operations not started; answers how many were dropped.
     int cancelAllOperations();
     int cancelOperations(const QString &identifier);
@@ -50,6 +52,7 @@ private:
     {
         Operation operation;
         QString identifier;
+        Priority priority = Normal;
     };
     void loop();
 

@@ -114,6 +114,11 @@ const qcx_callback_client_connection &ConnectionTable()
     return AllTables().connection;
 }
 
+const qcx_callback_client_file &FileTable()
+{
+    return AllTables().file;
+}
+
 const qcx_callback_client_user_action &UserActionTable()
 {
     return AllTables().userAction;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace korvanesync {
 
@@ -31,6 +32,8 @@ int FinishRefused(struct_qcx_data *data, const ServiceAnswer &answer);
 // (its body goes to answer too).
 int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bool signedIn,
          std::string *answer = nullptr);
+// The bytes of lowercase hexadecimal text of at most a mebibyte of bytes (a picture); false for other text.
+bool BytesOfHex(const std::string &text, std::vector<unsigned char> &bytes);
 // Wipes a text that held a secret.
 void Wipe(std::string &text);
 

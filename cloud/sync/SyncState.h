@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct qcx_data_private
     // Records replaced while the host may still be reading them; freed with the per-client record.
     std::vector<struct_qcx_user_info *> retiredUsers;
     std::vector<struct_qcx_ticket_granting_ticket *> retiredTickets;
+    // The last activities page read from the service per project ("<project uuid>") or object
+    // ("<project uuid>/<object uuid>"), under lock.
+    std::map<std::string, std::string> cachedActivities;
 };
 
 struct struct_qcx_string
@@ -59,6 +63,7 @@ const qcx_callback_auth &AuthTable();
 const qcx_callback_system &SystemTable();
 const qcx_callback_client_project &ProjectTable();
 const qcx_callback_client_connection &ConnectionTable();
+const qcx_callback_client_file &FileTable();
 const qcx_callback_client_user_action &UserActionTable();
 
 } // namespace korvanesync

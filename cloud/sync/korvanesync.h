@@ -415,6 +415,32 @@ int qcx_sync_project(struct_qcx_data *data, int32_t *client_side_changed_out);
  * here while offline deleted there. client_side_changed_out: whether a local connection changed. */
 int qcx_sync_connection(struct_qcx_data *data, int32_t *client_side_changed_out);
 
+/* Activity feeds (PROTOCOL.md): JSON texts {"activities": [...], "newest_timestamp",
+ * "oldest_timestamp"} of a project's or one object's entries, newest first, each entry's and member's
+ * "avatar_local_path" set where the acting member has a picture. The cached reads answer the last page
+ * this record read from the service; without one QCX_FAILED and an empty feed. *out receives a new
+ * handle (NULL when none could be made) that the caller releases with the named _free function. An
+ * object is a file handle of the host's file table (its uuid and project uuid); kind and the ignored
+ * pointers are passed through. language: 3 simplified Chinese, else 0. older/newer (0 or 1): the page
+ * before or after time (milliseconds); neither: the newest page. The avatar delegate and client
+ * context are not used by this library. */
+int qcx_get_cached_activities_json(struct_qcx_data *data, const char *project_uuid, struct_qcx_json **out);
+void qcx_get_cached_activities_json_free(struct_qcx_json *json);
+int qcx_sync_get_activities_json(struct_qcx_data *data, const char *project_uuid, int32_t language,
+                                 struct_qcx_json **out, void *avatar_delegate);
+void qcx_sync_get_activities_json_free(struct_qcx_json *json);
+int qcx_sync_get_more_activities_json(struct_qcx_data *data, const char *project_uuid, int32_t language,
+                                      int32_t older, int32_t newer, int64_t time, struct_qcx_json **out,
+                                      void *client_context);
+int qcx_get_cached_object_activities_json(struct_qcx_data *data, int32_t kind, void *ignored, void *object,
+                                          struct_qcx_json **out);
+int qcx_sync_get_object_activities_json(struct_qcx_data *data, int32_t kind, void *ignored, void *object,
+                                        void *ignored2, struct_qcx_json **out, void *client_context);
+void qcx_sync_get_object_activities_json_free(struct_qcx_json *json);
+int qcx_sync_get_more_object_activities_json(struct_qcx_data *data, int32_t kind, void *ignored, void *object,
+                                             void *ignored2, int32_t older, int32_t newer, int64_t time,
+                                             struct_qcx_json **out, void *client_context);
+
 /* Questions. The library makes them while it syncs; qcx_ask_new is also how a host test makes one. */
 struct_qcx_ask *qcx_ask_new(int32_t type, const char *message, struct_qcx_obj *obj, const int32_t *actions,
                             int32_t action_count);

@@ -218,6 +218,13 @@ std::string SyncStore::avatar(int64_t account)
     return find.bind(1, account).row() ? find.text(0) : std::string();
 }
 
+std::string SyncStore::avatarOfUuid(const std::string &uuid)
+{
+    std::lock_guard lock(m_lock);
+    Statement find(m_db, "SELECT avatar FROM accounts WHERE uuid = ?");
+    return find.bind(1, uuid).row() ? find.text(0) : std::string();
+}
+
 bool SyncStore::setAvatar(int64_t account, const std::string &hex)
 {
     std::lock_guard lock(m_lock);

@@ -1,5 +1,6 @@
 #include "standins/sync/SyncProjects.h"
 
+#include "standins/sync/SyncActivity.h"
 #include "standins/sync/SyncStore.h"
 
 #include <ctime>
@@ -45,6 +46,26 @@ json PublicConnection(const std::string &id, const json &connection)
     json answer = connection;
     answer["conn_id"] = id;
     return answer;
+}
+
+ActivityObject ConnectionObject(const std::string &id, const json &connection)
+{
+    const std::string name = connection.value("conn_name", "");
+    return {"connection", id, name, "", {{"conn_id", id}, {"conn_name", name}}};
+}
+
+// The body's paging of an activities call: older or newer than "timestamp", else the newest page.
+json ActivitiesAnswer(const json &project, const std::string &objectId, const json &body)
+{
+    const auto flag = [&body](const char *key) {
+        const auto found = body.find(key);
+        return found != body.end() &&
+               (found->is_boolean() ? found->get<bool>()
+                                    : found->is_number_integer() && found->get<int64_t>() != 0);
+    };
+    const auto time = body.find("timestamp");
+    const int64_t at = time != body.end() && time->is_number_integer() ? time->get<int64_t>() : 0;
+    return ActivityPage(project, objectId, flag("older"), flag("newer"), at);
 }
 
 std::string HashOf(const std::string &name, const std::string &type, const std::string &text)
@@ -97,6 +118,7 @@ std::pair<int, json> ProjectStore::call(const std::string &path, const Member &m
                           {"members", {{member.uuid, "owner"}}},
                           {"connections", json::object()},
                           {"deleted", json::object()}};
+        RecordActivity(m_projects[id], member, ActivityKind::Created);
         save();
         return {200, PublicProject(m_projects[id], member)};
     }
@@ -127,10 +149,20 @@ std::pair<int, json> ProjectStore::call(const std::string &path, const Member &m
         const std::string id = Text(body, "conn_id");
         if (!project["connections"].contains(id))
             return Refused(404, "noconnection");
+        RecordActivity(project, member, ActivityKind::Removed,
+                       ConnectionObject(id, project["connections"][id]));
         project["connections"].erase(id);
         project["deleted"][id] = std::time(nullptr);
         save();
         return {200, json::object()};
+    }
+    if (path == "/v1/activities/list")
+        return {200, ActivitiesAnswer(project, "", body)};
+    if (path == "/v1/activities/object") {
+        const std::string objectId = Text(body, "obj_id");
+        if (objectId.empty())
+            return Refused(400, "badrequest");
+        return {200, ActivitiesAnswer(project, objectId, body)};
     }
     return Refused(404, "notfound");
 }
@@ -155,11 +187,20 @@ std::pair<int, json> ProjectStore::upload(json &project, const Member &member, c
     for (const auto &[otherId, other] : connections.items())
         if (otherId != id && other["conn_name"] == name && other["conn_type"] == type)
             return Refused(409, "nametaken");
-    if (id.empty())
+    const bool added = id.empty();
+    const std::string oldName = added ? std::string() : connections[id].value("conn_name", "");
+    if (added)
         id = NewUuid();
     const std::string hash = HashOf(name, type, text);
     connections[id] = {{"conn_name", name}, {"conn_type", type},       {"json", text},
                        {"hash", hash},      {"modifier", member.name}, {"time", std::time(nullptr)}};
+    ActivityObject object = ConnectionObject(id, connections[id]);
+    object.oldName = oldName;
+    RecordActivity(project, member,
+                   added             ? ActivityKind::Added
+                   : oldName != name ? ActivityKind::Renamed
+                                     : ActivityKind::Changed,
+                   object);
     save();
     return {200, json{{"conn_id", id}, {"hash", hash}}};
 }
@@ -172,7 +213,9 @@ std::pair<int, json> ProjectStore::changeAsOtherMember(const json &body)
     if (found == m_projects.end() || !(*found)["connections"].contains(id))
         return Refused(404, "noconnection");
     json &connections = (*found)["connections"];
+    const Member other{"", body.value("modifier", std::string("another member")), ""};
     if (body.value("delete", false)) {
+        RecordActivity(*found, other, ActivityKind::Removed, ConnectionObject(id, connections[id]));
         connections.erase(id);
         (*found)["deleted"][id] = std::time(nullptr);
     } else {
@@ -184,6 +227,7 @@ std::pair<int, json> ProjectStore::changeAsOtherMember(const json &body)
         connection["modifier"] = body.value("modifier", std::string("another member"));
         connection["time"] = std::time(nullptr);
         connection["hash"] = HashOf(connection["conn_name"], connection["conn_type"], connection["json"]);
+        RecordActivity(*found, other, ActivityKind::Changed, ConnectionObject(id, connection));
     }
     save();
     return {200, json::object()};

@@ -13,7 +13,8 @@ namespace syncservice {
 
 struct Member
 {
-    std::string uuid, name; // the account's uuid and its account id
+    std::string uuid, name;  // the account's uuid and its account id
+    std::string displayName; // first and last name, as activities show the member
 };
 
 class ProjectStore

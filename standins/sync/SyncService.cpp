@@ -604,7 +604,30 @@ void Version(Exchange &x)
     x.answer(200, json{{"service", "korvane-sync-service"}, {"version", 1}});
 }
 
-// Projects and the connections in them, for a signed-in member.
+// The account as a project member; activities show its first and last name.
+syncservice::Member MemberOf(const SyncStore::Account &account)
+{
+    std::string displayName = account.firstName;
+    if (!account.firstName.empty() && !account.lastName.empty())
+        displayName += ' ';
+    return {account.uuid, account.name, displayName + account.lastName};
+}
+
+// The pictures of the members acting in a page of activities: user uuid -> hexadecimal image.
+json ActorAvatars(const json &page)
+{
+    json avatars = json::object();
+    for (const json &entry : page.value("activities", json::array())) {
+        const std::string uuid = entry.value("user_id", "");
+        if (uuid.empty() || avatars.contains(uuid))
+            continue;
+        if (std::string hex = g_service.store->avatarOfUuid(uuid); !hex.empty())
+            avatars[uuid] = std::move(hex);
+    }
+    return avatars;
+}
+
+// Projects, the connections in them and their activities, for a signed-in member.
 void ProjectCall(Exchange &x)
 {
     json body;
@@ -614,7 +637,9 @@ void ProjectCall(Exchange &x)
         return x.error(405, "method");
     if (!ReadSignedIn(x, body, number, account))
         return;
-    const auto [status, answer] = g_service.projects->call(x.head.path, {account.uuid, account.name}, body);
+    auto [status, answer] = g_service.projects->call(x.head.path, MemberOf(account), body);
+    if (status == 200 && x.head.path.rfind("/v1/activities/", 0) == 0)
+        answer["avatars"] = ActorAvatars(answer);
     x.answer(status, answer);
 }
 
@@ -625,7 +650,7 @@ std::optional<syncservice::Member> MemberNamed(const std::string &name)
     if (g_service.store->checkPassword(name, "", number) == SyncStore::SignIn::NoAccount)
         return std::nullopt;
     const auto account = g_service.store->account(number);
-    return account ? std::optional<syncservice::Member>({account->uuid, account->name}) : std::nullopt;
+    return account ? std::optional<syncservice::Member>(MemberOf(*account)) : std::nullopt;
 }
 
 // {"owner", "proj_name", "proj_id"?, "members": {"<account id>": "<role>"}}: the project as its owner
@@ -802,7 +827,8 @@ void Route(Exchange &x)
         return method == "POST" ? ForgotPassword(x) : x.error(405, "method");
     if (path == "/v1/account/resend")
         return method == "POST" ? ResendVerification(x) : x.error(405, "method");
-    if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0)
+    if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0 ||
+        path.rfind("/v1/activities/", 0) == 0)
         return ProjectCall(x);
     if (path == "/v1/files/upload")
         return method == "POST" ? Upload(x) : x.error(405, "method");

@@ -62,6 +62,8 @@ public:
     static const char *const kQuotaFields[6];
     // The account's picture as hexadecimal text, "" for none.
     std::string avatar(int64_t account);
+    // The picture of the account with that uuid, "" for none or no such account.
+    std::string avatarOfUuid(const std::string &uuid);
     bool setAvatar(int64_t account, const std::string &hex);
 
     // A folder for uploads in progress and a fresh path in it.

@@ -43,5 +43,14 @@ protected:
         return service->post("/_test/fields", fields.dump()).first == 200;
     }
 
+    // The owner's project with these members besides the owner (account id -> role), through the test
+    // controls.
+    static bool SetMembers(const std::string &project, const std::string &owner,
+                           const nlohmann::json &members)
+    {
+        const nlohmann::json body{{"owner", owner}, {"proj_id", project}, {"members", members}};
+        return service->post("/_test/project", body.dump()).first == 200;
+    }
+
     static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
 };

@@ -5,15 +5,30 @@
 
 #include "ObjectIcons.inc"
 
+namespace {
+
+struct OwnPicture
+{
+    const char *name;
+    int size;
+    const unsigned char *png;
+    unsigned length;
+};
+const OwnPicture kPictures[] = {KORVANE_OWN_PICTURE_ROWS};
+
+} // namespace
+
+QImage OwnImage(const QString &name)
+{
+    QImage image;
+    for (const auto &picture : kPictures)
+        if (name == QLatin1String(picture.name) && image.loadFromData(picture.png, picture.length, "PNG"))
+            break;
+    return image;
+}
+
 QIcon OwnIcon(const QString &name)
 {
-    static const struct
-    {
-        const char *name;
-        int size;
-        const unsigned char *png;
-        unsigned length;
-    } kPictures[] = {KORVANE_OWN_PICTURE_ROWS};
     // Rows of the lists and the tree ask as they are painted: each picture is read once.
     static QHash<QString, QIcon> read;
     if (const auto found = read.constFind(name); found != read.constEnd())
