@@ -2,18 +2,22 @@
 // flat kparser_ functions as the SQL editor calls them, with sqlglot (Debian's python3-sqlglot,
 // read="oracle") parsing the same text in the same run as the reference.
 //
-//   kparser_oracle_package_bench [--lines=N] [--rounds=N]
+//   kparser_oracle_package_bench [--lines=N] [--rounds=N] [--carets=N]
 //
 // The package body is generated (deterministic, about N lines: procedures with cursors, FOR loops over
 // queries, IF and CASE, nested blocks, DML with joins) and written to $TMPDIR or /tmp together with the
 // package's SQL statements, one a line. sqlglot does not parse PL/SQL units (it keeps them as raw
 // commands), so its time over the package's bytes is shown as "same bytes", and a second ratio compares
-// it over the SQL statements alone, which the engine parses one by one. Times are CPU times.
+// it over the SQL statements alone, which the engine parses one by one. Times are CPU times. Then the
+// completion latency as the query editor asks it, at carets spread over the body.
 #include "Common/ConnType.h"
+#include "MacOSX/parser/API/src/ksplitter.h"
 #include "bench/dparser/KParserBench.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +138,50 @@ void printNestedRows()
     kparser_free(engine);
 }
 
+// What one request at a caret costs as the query editor's worker runs it: the statement holding the
+// character before the caret split out of the whole text, copied into the engine and parsed, and the
+// candidates asked with nothing typed. The carets stand after `count` of the body's ":= ", evenly
+// spread; p50 and p99 of the CPU times.
+void printCompletionLatency(const Generated &g, size_t count)
+{
+    std::vector<size_t> assignments;
+    for (size_t at = g.body.find(":= "); at != std::string::npos; at = g.body.find(":= ", at + 3))
+        assignments.push_back(at + 3);
+    if (assignments.empty() || count == 0)
+        return;
+    KParser *engine = kparser_create(ConnTypeOracle);
+    kparser_set_version(engine, 110200);
+    KSplitter *splitter = ksplitter_create(ConnTypeOracle);
+    std::vector<double> times;
+    unsigned long answered = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t caret = assignments[i * assignments.size() / count];
+        const double start = korvane::bench::cpuSeconds();
+        ksplitter_split_statements_from_pos(splitter, g.body.data(), g.body.size(), 0);
+        const SplitStatementRange *statement = ksplitter_statement_at_position(splitter, caret - 1);
+        if (!statement)
+            continue;
+        korvane::bench::parseInEngine(engine, g.body.data() + statement->start,
+                                      static_cast<size_t>(statement->end - statement->start + 1));
+        PossibleIdents *idents = kparser_find_possible_idents(
+            engine, nullptr, static_cast<unsigned long>(caret - statement->start - 1));
+        times.push_back(korvane::bench::cpuSeconds() - start);
+        answered += idents && number_of_possible_idents(idents) > 0 ? 1 : 0;
+        free_possible_idents(idents);
+    }
+    ksplitter_free(splitter);
+    kparser_free(engine);
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    const size_t p99 = std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1);
+    std::printf(
+        "completion as the editor asks it at %zu carets in the package body (split, copy, parse, "
+        "candidates): p50 %.1f ms, p99 %.1f ms (aim: p99 under 30 ms); %lu answered with candidates\n",
+        n, times[n / 2] * 1000, times[p99] * 1000, answered);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,7 +190,13 @@ int main(int argc, char **argv)
     const korvane::bench::BenchSpec spec{
         ConnTypeOracle,           110200,   "Oracle",    "package body",
         "kparser_oracle_package", "oracle", "procedure", "sqlglot keeps PL/SQL as raw commands"};
-    const int status = korvane::bench::runBench(spec, generate(options.lines), options);
+    const Generated g = generate(options.lines);
+    const int status = korvane::bench::runBench(spec, g, options);
     printNestedRows();
+    size_t carets = 200;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--carets=", 9) == 0)
+            carets = static_cast<size_t>(std::atol(argv[i] + 9));
+    printCompletionLatency(g, carets);
     return status;
 }
