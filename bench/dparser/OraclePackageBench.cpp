@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -138,10 +139,25 @@ void printNestedRows()
     kparser_free(engine);
 }
 
+// The candidates' names and masks, one text.
+std::string answerOf(KParser *engine, unsigned long offset)
+{
+    PossibleIdents *idents = kparser_find_possible_idents(engine, nullptr, offset);
+    std::string names;
+    for (unsigned long i = 0; i < number_of_possible_idents(idents); ++i) {
+        PossibleIdent *c = possible_ident_at(idents, i);
+        const char *name = possible_ident_name2(c);
+        names += std::string(name ? name : "-") + " " + std::to_string(possible_ident_mask(c)) + ", ";
+    }
+    free_possible_idents(idents);
+    return names;
+}
+
 // What one request at a caret costs as the query editor's worker runs it: the statement holding the
-// character before the caret split out of the whole text, copied into the engine and parsed, and the
-// candidates asked with nothing typed. The carets stand after `count` of the body's ":= ", evenly
-// spread; p50 and p99 of the CPU times.
+// character before the caret split out of the whole text, copied into the engine and parsed for that
+// offset, and the candidates asked with nothing typed. The carets stand after `count` of the body's
+// ":= ", evenly spread; p50 and p99 of the CPU times. Every tenth answer is checked against the one
+// the whole statement's parse gives.
 void printCompletionLatency(const Generated &g, size_t count)
 {
     std::vector<size_t> assignments;
@@ -151,9 +167,11 @@ void printCompletionLatency(const Generated &g, size_t count)
         return;
     KParser *engine = kparser_create(ConnTypeOracle);
     kparser_set_version(engine, 110200);
+    KParser *whole = kparser_create(ConnTypeOracle);
+    kparser_set_version(whole, 110200);
     KSplitter *splitter = ksplitter_create(ConnTypeOracle);
     std::vector<double> times;
-    unsigned long answered = 0;
+    size_t checked = 0, same = 0;
     for (size_t i = 0; i < count; ++i) {
         const size_t caret = assignments[i * assignments.size() / count];
         const double start = korvane::bench::cpuSeconds();
@@ -161,15 +179,23 @@ void printCompletionLatency(const Generated &g, size_t count)
         const SplitStatementRange *statement = ksplitter_statement_at_position(splitter, caret - 1);
         if (!statement)
             continue;
-        korvane::bench::parseInEngine(engine, g.body.data() + statement->start,
-                                      static_cast<size_t>(statement->end - statement->start + 1));
-        PossibleIdents *idents = kparser_find_possible_idents(
-            engine, nullptr, static_cast<unsigned long>(caret - statement->start - 1));
+        const auto length = static_cast<size_t>(statement->end - statement->start + 1);
+        const auto offset = static_cast<unsigned long>(caret - statement->start - 1);
+        char *buffer = kparser_alloc_sql_memory(engine, length + 1);
+        std::memcpy(buffer, g.body.data() + statement->start, length);
+        buffer[length] = '\0';
+        kparser_parse_for_offset(engine, buffer, offset);
+        const std::string answer = answerOf(engine, offset);
         times.push_back(korvane::bench::cpuSeconds() - start);
-        answered += idents && number_of_possible_idents(idents) > 0 ? 1 : 0;
-        free_possible_idents(idents);
+        if (i % 10 == 0) {
+            // An engine of its own: freeing its whole-body model would count in the next request.
+            korvane::bench::parseInEngine(whole, g.body.data() + statement->start, length);
+            ++checked;
+            same += answerOf(whole, offset) == answer ? 1 : 0;
+        }
     }
     ksplitter_free(splitter);
+    kparser_free(whole);
     kparser_free(engine);
     if (times.empty())
         return;
@@ -177,9 +203,10 @@ void printCompletionLatency(const Generated &g, size_t count)
     const size_t n = times.size();
     const size_t p99 = std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1);
     std::printf(
-        "completion as the editor asks it at %zu carets in the package body (split, copy, parse, "
-        "candidates): p50 %.1f ms, p99 %.1f ms (aim: p99 under 30 ms); %lu answered with candidates\n",
-        n, times[n / 2] * 1000, times[p99] * 1000, answered);
+        "completion as the editor asks it at %zu carets in the package body (split, copy, parse for the "
+        "caret, candidates): p50 %.1f ms, p99 %.1f ms (aim: p99 under 30 ms); the whole body's answer at "
+        "%zu of %zu carets checked\n",
+        n, times[n / 2] * 1000, times[p99] * 1000, same, checked);
 }
 
 } // namespace

@@ -24,8 +24,9 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, con
     std::memcpy(memory, text.constData() + statement->start, static_cast<size_t>(length));
     memory[length] = 0;
     memory[length + 1] = 0;
+    const auto offset = static_cast<unsigned long>(caret - static_cast<long>(statement->start) - 1);
     try {
-        kparser_parse(parser, memory);
+        kparser_parse_for_offset(parser, memory, offset);
     } catch (const std::exception &) {
         // A statement the engine cannot parse still answers the candidates of what it read.
     }
