@@ -118,7 +118,8 @@ void __KRVQueryEditorScintillaView::notification(const KorvaneScintillaNotificat
             break;
         case KRVN_STOPAUTOCOMPLETION:
             invalidateAndReleaseAutoCompleteTimer();
-            m_owner->m_engineCandidates->drop();
+            if (m_owner->m_engineCandidates)
+                m_owner->m_engineCandidates->drop();
             SendScintilla(SB::SCI_AUTOCCANCEL);
             break;
         case kScnDwellStart:
