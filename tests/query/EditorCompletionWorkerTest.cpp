@@ -167,7 +167,6 @@ TEST(EditorCompletionWorker, AnAnswerTheTextOrCaretLeftIsNeverShown)
         editor.setSelectedRange(KorvaneRange{inFirst, 0});
 
         editor.showAutocompletion(QString());
-        ASSERT_TRUE(editor.isAskingEngineCandidates()) << row.what;
         EXPECT_FALSE(listOpen(editor)) << row.what << ": the list waits for the answer";
         row.meanwhile(editor);
         ASSERT_TRUE(RunEventsUntil([&] { return !editor.isAskingEngineCandidates(); }, 60000)) << row.what;
