@@ -14,6 +14,8 @@
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "bench/dparser/KParserBench.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -139,6 +141,12 @@ void printNestedRows()
     kparser_free(engine);
 }
 
+// Bytes of the heap in use.
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
 // The candidates' names and masks, one text.
 std::string answerOf(KParser *engine, unsigned long offset)
 {
@@ -165,6 +173,7 @@ void printCompletionLatency(const Generated &g, size_t count)
         assignments.push_back(at + 3);
     if (assignments.empty() || count == 0)
         return;
+    const size_t heapBefore = heapInUse();
     KParser *engine = kparser_create(ConnTypeOracle);
     kparser_set_version(engine, 110200);
     KParser *whole = kparser_create(ConnTypeOracle);
@@ -195,8 +204,14 @@ void printCompletionLatency(const Generated &g, size_t count)
         }
     }
     ksplitter_free(splitter);
+    // What each engine's last parse holds on the heap: the whole body's model, the caret's.
+    const size_t withBoth = heapInUse();
     kparser_free(whole);
+    const size_t wholeHeld = withBoth - std::min(withBoth, heapInUse());
+    const size_t caretHeld = heapInUse() - std::min(heapInUse(), heapBefore);
     kparser_free(engine);
+    std::printf("heap an engine holds after its parse: %.1f MB for a caret, %.1f MB for the whole body\n",
+                static_cast<double>(caretHeld) / 1e6, static_cast<double>(wholeHeld) / 1e6);
     if (times.empty())
         return;
     std::sort(times.begin(), times.end());
