@@ -2,18 +2,25 @@
 // flat kparser_ functions as the SQL editor calls them, with sqlglot (Debian's python3-sqlglot,
 // read="oracle") parsing the same text in the same run as the reference.
 //
-//   kparser_oracle_package_bench [--lines=N] [--rounds=N]
+//   kparser_oracle_package_bench [--lines=N] [--rounds=N] [--carets=N]
 //
 // The package body is generated (deterministic, about N lines: procedures with cursors, FOR loops over
 // queries, IF and CASE, nested blocks, DML with joins) and written to $TMPDIR or /tmp together with the
 // package's SQL statements, one a line. sqlglot does not parse PL/SQL units (it keeps them as raw
 // commands), so its time over the package's bytes is shown as "same bytes", and a second ratio compares
-// it over the SQL statements alone, which the engine parses one by one. Times are CPU times.
+// it over the SQL statements alone, which the engine parses one by one. Times are CPU times. Then the
+// completion latency as the query editor asks it, at carets spread over the body.
 #include "Common/ConnType.h"
+#include "MacOSX/parser/API/src/ksplitter.h"
 #include "bench/dparser/KParserBench.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +141,89 @@ void printNestedRows()
     kparser_free(engine);
 }
 
+// Bytes of the heap in use.
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// The candidates' names and masks, one text.
+std::string answerOf(KParser *engine, unsigned long offset)
+{
+    PossibleIdents *idents = kparser_find_possible_idents(engine, nullptr, offset);
+    std::string names;
+    for (unsigned long i = 0; i < number_of_possible_idents(idents); ++i) {
+        PossibleIdent *c = possible_ident_at(idents, i);
+        const char *name = possible_ident_name2(c);
+        names += std::string(name ? name : "-") + " " + std::to_string(possible_ident_mask(c)) + ", ";
+    }
+    free_possible_idents(idents);
+    return names;
+}
+
+// What one request at a caret costs as the query editor's worker runs it: the statement holding the
+// character before the caret split out of the whole text, copied into the engine and parsed for that
+// offset, and the candidates asked with nothing typed. The carets stand after `count` of the body's
+// ":= ", evenly spread; p50 and p99 of the CPU times. Every tenth answer is checked against the one
+// the whole statement's parse gives.
+void printCompletionLatency(const Generated &g, size_t count)
+{
+    std::vector<size_t> assignments;
+    for (size_t at = g.body.find(":= "); at != std::string::npos; at = g.body.find(":= ", at + 3))
+        assignments.push_back(at + 3);
+    if (assignments.empty() || count == 0)
+        return;
+    const size_t heapBefore = heapInUse();
+    KParser *engine = kparser_create(ConnTypeOracle);
+    kparser_set_version(engine, 110200);
+    KParser *whole = kparser_create(ConnTypeOracle);
+    kparser_set_version(whole, 110200);
+    KSplitter *splitter = ksplitter_create(ConnTypeOracle);
+    std::vector<double> times;
+    size_t checked = 0, same = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t caret = assignments[i * assignments.size() / count];
+        const double start = korvane::bench::cpuSeconds();
+        ksplitter_split_statements_from_pos(splitter, g.body.data(), g.body.size(), 0);
+        const SplitStatementRange *statement = ksplitter_statement_at_position(splitter, caret - 1);
+        if (!statement)
+            continue;
+        const auto length = static_cast<size_t>(statement->end - statement->start + 1);
+        const auto offset = static_cast<unsigned long>(caret - statement->start - 1);
+        char *buffer = kparser_alloc_sql_memory(engine, length + 1);
+        std::memcpy(buffer, g.body.data() + statement->start, length);
+        buffer[length] = '\0';
+        kparser_parse_for_offset(engine, buffer, offset);
+        const std::string answer = answerOf(engine, offset);
+        times.push_back(korvane::bench::cpuSeconds() - start);
+        if (i % 10 == 0) {
+            // An engine of its own: freeing its whole-body model would count in the next request.
+            korvane::bench::parseInEngine(whole, g.body.data() + statement->start, length);
+            ++checked;
+            same += answerOf(whole, offset) == answer ? 1 : 0;
+        }
+    }
+    ksplitter_free(splitter);
+    // What each engine's last parse holds on the heap: the whole body's model, the caret's.
+    const size_t withBoth = heapInUse();
+    kparser_free(whole);
+    const size_t wholeHeld = withBoth - std::min(withBoth, heapInUse());
+    const size_t caretHeld = heapInUse() - std::min(heapInUse(), heapBefore);
+    kparser_free(engine);
+    std::printf("heap an engine holds after its parse: %.1f MB for a caret, %.1f MB for the whole body\n",
+                static_cast<double>(caretHeld) / 1e6, static_cast<double>(wholeHeld) / 1e6);
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    const size_t p99 = std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1);
+    std::printf(
+        "completion as the editor asks it at %zu carets in the package body (split, copy, parse for the "
+        "caret, candidates): p50 %.1f ms, p99 %.1f ms (aim: p99 under 30 ms); the whole body's answer at "
+        "%zu of %zu carets checked\n",
+        n, times[n / 2] * 1000, times[p99] * 1000, same, checked);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,7 +232,13 @@ int main(int argc, char **argv)
     const korvane::bench::BenchSpec spec{
         ConnTypeOracle,           110200,   "Oracle",    "package body",
         "kparser_oracle_package", "oracle", "procedure", "sqlglot keeps PL/SQL as raw commands"};
-    const int status = korvane::bench::runBench(spec, generate(options.lines), options);
+    const Generated g = generate(options.lines);
+    const int status = korvane::bench::runBench(spec, g, options);
     printNestedRows();
+    size_t carets = 200;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--carets=", 9) == 0)
+            carets = static_cast<size_t>(std::atol(argv[i] + 9));
+    printCompletionLatency(g, carets);
     return status;
 }

@@ -3,17 +3,15 @@
 
 #include "query/editor/KRVQueryEditor.h"
 
-#include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "model/format/Keywords.h"
+#include "query/editor/EngineCandidateRuns.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QStyle>
 #include <cstdlib>
-#include <cstring>
-#include <stdexcept>
 
 using SB = QsciScintillaBase;
 
@@ -71,6 +69,8 @@ void KRVQueryEditor::showAutocompletion(const QString &word)
     if (!m_useCodeCompletion)
         return;
     const QStringList names = currentParsingIdentifierNames();
+    if (askEngineCandidatesFirst(word, names))
+        return;
     const QByteArray list = suggestionList(word, names);
     if (list.isEmpty())
         return;
@@ -149,53 +149,46 @@ QStringList KRVQueryEditor::currentParsingIdentifierNames() const
     return names;
 }
 
+EngineCandidatesKey KRVQueryEditor::currentEngineCandidatesKey(const QString &identifier) const
+{
+    return EngineCandidatesKey{m_scintillaView->textBytes(),
+                               m_scintillaView->getGeneralProperty(SB::SCI_GETSELECTIONSTART),
+                               identifier.toUtf8()};
+}
+
 std::optional<QList<QVariantMap>> KRVQueryEditor::objectPossibleIdents(const QString &identifier)
 {
     if (!m_splitter || !m_parser)
         return std::nullopt;
-    const QByteArray text = m_scintillaView->textBytes();
-    const long caret = m_scintillaView->getGeneralProperty(SB::SCI_GETSELECTIONSTART);
-    if (text.isEmpty() || caret <= 1)
-        return std::nullopt;
-    ksplitter_split_statements_from_pos(m_splitter, text.constData(), static_cast<uint64_t>(text.size()), 0);
-    const SplitStatementRange *statement =
-        ksplitter_statement_at_position(m_splitter, static_cast<uint64_t>(caret - 1));
-    if (!statement || statement->start == statement->end)
-        return std::nullopt;
-    const uint64_t length = statement->end - statement->start + 1;
-    char *memory = kparser_alloc_sql_memory(m_parser, static_cast<unsigned long>(length + 2));
-    if (!memory)
-        return std::nullopt;
-    std::memcpy(memory, text.constData() + statement->start, static_cast<size_t>(length));
-    memory[length] = 0;
-    memory[length + 1] = 0;
-    try {
-        kparser_parse(m_parser, memory);
-    } catch (const std::exception &) {
-        // A statement the engine cannot parse still answers the candidates of what it read.
-    }
-    // No word typed yet is no word: the engine then takes the one at the caret (an empty one would
-    // stand for it, and after "r." offer r itself instead of its columns).
-    const QByteArray word = identifier.toUtf8();
-    PossibleIdents *idents =
-        kparser_find_possible_idents(m_parser, word.isEmpty() ? nullptr : word.constData(),
-                                     static_cast<unsigned long>(caret - statement->start - 1));
-    if (!idents)
-        return std::nullopt;
-    QList<QVariantMap> candidates;
-    for (unsigned long i = 0, n = number_of_possible_idents(idents); i < n; ++i) {
-        PossibleIdent *ident = possible_ident_at(idents, i);
-        QVariantMap candidate;
-        if (const char *name1 = possible_ident_name1(ident))
-            candidate.insert("name1", QString::fromUtf8(name1));
-        if (const char *name2 = possible_ident_name2(ident))
-            candidate.insert("name2", QString::fromUtf8(name2));
-        candidate.insert("mask", static_cast<uint32_t>(possible_ident_mask(ident)));
-        candidate.insert("desiredType", static_cast<uint32_t>(possible_ident_desired_type(ident)));
-        candidates << candidate;
-    }
-    free_possible_idents(idents);
-    return candidates;
+    const EngineCandidatesKey key = currentEngineCandidatesKey(identifier);
+    if (const EngineCandidateList *taken = m_engineCandidates->answerFor(key))
+        return *taken;
+    return EngineCandidatesAt(m_parser, m_splitter, key);
+}
+
+bool KRVQueryEditor::isAskingEngineCandidates() const
+{
+    return m_engineCandidates->isAsking();
+}
+
+// An owner's identifiers read the engine's candidates: those are asked on the worker first, and the list
+// opens when they come, if the text and the caret are still those they were asked for.
+bool KRVQueryEditor::askEngineCandidatesFirst(const QString &word, const QStringList &names)
+{
+    if (!m_splitter || !m_parser || !m_suggestionListSource ||
+        !m_suggestionListSource->queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(
+            this, names.size()))
+        return false;
+    EngineCandidatesKey key = currentEngineCandidatesKey(m_scintillaView->autoCompletionWord());
+    if (m_engineCandidates->answerFor(key))
+        return false;
+    m_engineCandidates->ask(
+        std::move(key),
+        [this](const EngineCandidatesKey &asked) {
+            return currentEngineCandidatesKey(QString::fromUtf8(asked.word)) == asked;
+        },
+        [this, word] { showAutocompletion(word); });
+    return true;
 }
 
 QString KRVQueryEditor::getCurrentSQLandSelectNextSQL()

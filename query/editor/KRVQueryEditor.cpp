@@ -8,6 +8,7 @@
 #include "app/Preferences.h"
 #include "model/format/Keywords.h"
 #include "platform/Localized.h"
+#include "query/editor/EngineCandidateRuns.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -117,6 +118,8 @@ void __KRVQueryEditorScintillaView::notification(const KorvaneScintillaNotificat
             break;
         case KRVN_STOPAUTOCOMPLETION:
             invalidateAndReleaseAutoCompleteTimer();
+            if (m_owner->m_engineCandidates)
+                m_owner->m_engineCandidates->drop();
             SendScintilla(SB::SCI_AUTOCCANCEL);
             break;
         case kScnDwellStart:
@@ -231,11 +234,13 @@ void KRVQueryEditor::construct()
     layout->setSpacing(0);
     m_scintillaView = new __KRVQueryEditorScintillaView(this);
     m_scintillaView->setOwner(this);
+    m_engineCandidates = std::make_unique<EngineCandidateRuns>(this);
     layout->addWidget(m_scintillaView, 1);
 }
 
 KRVQueryEditor::~KRVQueryEditor()
 {
+    m_engineCandidates.reset();
     for (unsigned char *buffer :
          {imageData_db, imageData_schema, imageData_table, imageData_view, imageData_field, imageData_func,
           imageData_proc, imageData_debugger, imageData_debugger_arrow, imageData_debugger_cross,
@@ -343,6 +348,7 @@ void KRVQueryEditor::setupParserWithDatabaseType(int32_t languageType, int32_t v
     kparser_free(m_parser);
     m_parser = kparser_create(dialect);
     kparser_set_version(m_parser, version);
+    m_engineCandidates->setDialect(dialect, version);
 }
 
 void KRVQueryEditor::setupSplitter(int32_t languageType)

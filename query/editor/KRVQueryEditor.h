@@ -14,8 +14,11 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class EngineCandidateRuns;
+struct EngineCandidatesKey;
 class KParser;
 class KSplitter;
 class KRVQueryEditor;
@@ -178,6 +181,8 @@ public:
     QByteArray suggestionList(const QString &word, const QStringList &parsingIdentifier);
     QStringList currentParsingIdentifierNames() const;
     std::optional<QList<QVariantMap>> objectPossibleIdents(const QString &identifier);
+    // The engine's candidates for the list are being asked off the main thread.
+    bool isAskingEngineCandidates() const;
     QString getCurrentSQLandSelectNextSQL();
     static char autoCompleteListTypeSeperator() { return 1; }
     static char autoCompleteListWordSeperator() { return 10; }
@@ -311,6 +316,9 @@ private:
     void foldBlockHighlight(intptr_t position);
     void highlightOnlyRange(const KorvaneRange &range);
     void matchBraces();
+    EngineCandidatesKey currentEngineCandidatesKey(const QString &identifier) const;
+    bool askEngineCandidatesFirst(const QString &word, const QStringList &names);
+    std::unique_ptr<EngineCandidateRuns> m_engineCandidates;
     friend class __KRVQueryEditorScintillaView;
 };
 

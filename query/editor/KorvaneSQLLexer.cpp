@@ -71,21 +71,25 @@ void KorvaneSQLLexer::setLexerId(int id)
     m_dialect = editorsql::DialectOfServerType(serverTypeOfLexer(id));
 }
 
-void KorvaneSQLLexer::setKeywordSet(int set, const std::string &words)
+bool KorvaneSQLLexer::setKeywordSet(int set, const std::string &words)
 {
     const int index = set == 7 ? 3 : set;
     if (index < 0 || index > 3)
-        return;
-    m_sets[index].clear();
+        return false;
+    std::unordered_set<std::string> read;
     size_t pos = 0;
     while (pos < words.size()) {
         size_t end = words.find_first_of(" \n\t\r", pos);
         if (end == std::string::npos)
             end = words.size();
         if (end > pos)
-            m_sets[index].insert(editorsql::LowerAscii(words.substr(pos, end - pos)));
+            read.insert(editorsql::LowerAscii(words.substr(pos, end - pos)));
         pos = end + 1;
     }
+    if (read == m_sets[index])
+        return false;
+    m_sets[index] = std::move(read);
+    return true;
 }
 
 void KorvaneSQLLexer::setFolding(bool fold, bool foldComments)

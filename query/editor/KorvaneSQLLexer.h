@@ -48,8 +48,9 @@ public:
     // this lexer is the container lexer (the inherited lexerId()), so painting asks styleText for styles.
     void setLexerId(int id);
     int dialectLexerId() const { return m_lexerId; }
-    // Keyword sets 0, 1, 2 and 7: words separated by blanks or line feeds, matched without case.
-    void setKeywordSet(int set, const std::string &words);
+    // Keyword sets 0, 1, 2 and 7: words separated by blanks or line feeds, matched without case. True when
+    // the set's words changed.
+    bool setKeywordSet(int set, const std::string &words);
     bool isKeyword(const std::string &lowerWord) const { return m_sets[0].count(lowerWord) != 0; }
     const std::unordered_set<std::string> &keywordSet(int set) const { return m_sets[set == 7 ? 3 : set]; }
     void setFolding(bool fold, bool foldComments);

@@ -135,9 +135,14 @@ long KorvaneScintillaView::dispatch(unsigned int msg, uintptr_t wParam, intptr_t
         return 0;
     case SCI_SETKEYWORDS: {
         const char *words = reinterpret_cast<const char *>(lParam);
-        m_sqlLexer->setKeywordSet(static_cast<int>(wParam), words ? words : "");
+        const bool changed = m_sqlLexer->setKeywordSet(static_cast<int>(wParam), words ? words : "");
         if (lexer() == m_sqlLexer) {
-            self->recolor();
+            // Styled again as painting (or a reader of styles) asks: restyling a long text at once would
+            // stall the keystroke whose completion list brought new identifiers.
+            if (changed) {
+                QsciScintillaBase::SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
+                self->viewport()->update();
+            }
             return 0;
         }
         return QsciScintillaBase::SendScintilla(msg, wParam, words ? words : "");

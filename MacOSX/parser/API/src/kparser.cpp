@@ -3,6 +3,7 @@
 #include "Common/OutlineIdent_.h"
 #include "Common/PossibleIdent.h"
 #include "SQLParser/KParser.h"
+#include "SQLParser/Oracle/OracleCaretMembers.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,15 @@ char *kparser_alloc_sql_memory(KParser *engine, unsigned long size)
 bool kparser_parse(KParser *engine, const char *text)
 {
     return engine && text && engine->parse(text);
+}
+
+bool kparser_parse_for_offset(KParser *engine, char *text, unsigned long offset)
+{
+    if (!engine || !text)
+        return false;
+    if (engine->getConnType() == ConnTypeOracle)
+        OracleBlankMembersAwayFrom(text, std::strlen(text), offset);
+    return engine->parse(text);
 }
 
 PossibleIdents *kparser_find_possible_idents(KParser *engine, const char *word, unsigned long offset)

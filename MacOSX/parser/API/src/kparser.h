@@ -39,6 +39,10 @@ int kparser_get_version(KParser *engine);
 char *kparser_alloc_sql_memory(KParser *engine, unsigned long size);
 // Parses a NUL-terminated text in place: it must stay alive and unchanged until the next parse or free.
 bool kparser_parse(KParser *engine, const char *text);
+// Parses, in place as kparser_parse does, what the candidates at an offset need: in an Oracle package
+// body the members that do not hold the offset are first blanked (line ends kept, so every offset
+// stays). The answers at that offset are those of the whole text; an outline wants kparser_parse.
+bool kparser_parse_for_offset(KParser *engine, char *text, unsigned long offset);
 // The engine's reserved words in sorted order as a new malloc'ed array (the words stay the engine's);
 // null for an empty list. count, when given, receives the number of words.
 // The candidates for the word (may be null) at an offset of the last parsed text: a new handle (free it

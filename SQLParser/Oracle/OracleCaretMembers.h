@@ -1,0 +1,14 @@
+#pragma once
+
+// What a completion at an offset of an Oracle package body needs of the text: the package's own
+// declarations and the member that holds the offset. The candidates at an offset come from the scopes
+// around it, and another member's procedures, functions and variables are never among them, so every
+// other complete member can be left out of the parse. They are blanked in place (every byte but a line
+// end becomes a blank), so every offset of the text stays where it was.
+
+#include <cstddef>
+
+// Blanks the complete members of a package body (CREATE [OR REPLACE] [EDITIONABLE | NONEDITIONABLE]
+// PACKAGE BODY) that do not hold the offset; a forward declaration is left alone, and so is any text
+// whose blocks the scan cannot pair (it then blanks nothing). Answers the number of members blanked.
+size_t OracleBlankMembersAwayFrom(char *text, size_t length, size_t offset);

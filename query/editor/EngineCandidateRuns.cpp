@@ -1,0 +1,129 @@
+#include "query/editor/EngineCandidateRuns.h"
+
+#include "MacOSX/parser/API/src/kparser.h"
+#include "MacOSX/parser/API/src/ksplitter.h"
+
+#include <cstring>
+#include <stdexcept>
+
+EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, const EngineCandidatesKey &key)
+{
+    const QByteArray &text = key.text;
+    const long caret = key.caret;
+    if (!parser || !splitter || text.isEmpty() || caret <= 1)
+        return std::nullopt;
+    ksplitter_split_statements_from_pos(splitter, text.constData(), static_cast<uint64_t>(text.size()), 0);
+    const SplitStatementRange *statement =
+        ksplitter_statement_at_position(splitter, static_cast<uint64_t>(caret - 1));
+    if (!statement || statement->start == statement->end)
+        return std::nullopt;
+    const uint64_t length = statement->end - statement->start + 1;
+    char *memory = kparser_alloc_sql_memory(parser, static_cast<unsigned long>(length + 2));
+    if (!memory)
+        return std::nullopt;
+    std::memcpy(memory, text.constData() + statement->start, static_cast<size_t>(length));
+    memory[length] = 0;
+    memory[length + 1] = 0;
+    const auto offset = static_cast<unsigned long>(caret - static_cast<long>(statement->start) - 1);
+    try {
+        kparser_parse_for_offset(parser, memory, offset);
+    } catch (const std::exception &) {
+        // A statement the engine cannot parse still answers the candidates of what it read.
+    }
+    // No word typed yet is no word: the engine then takes the one at the caret (an empty one would
+    // stand for it, and after "r." offer r itself instead of its columns).
+    PossibleIdents *idents = kparser_find_possible_idents(
+        parser, key.word.isEmpty() ? nullptr : key.word.constData(),
+        static_cast<unsigned long>(caret - static_cast<long>(statement->start) - 1));
+    if (!idents)
+        return std::nullopt;
+    QList<QVariantMap> candidates;
+    for (unsigned long i = 0, n = number_of_possible_idents(idents); i < n; ++i) {
+        PossibleIdent *ident = possible_ident_at(idents, i);
+        QVariantMap candidate;
+        if (const char *name1 = possible_ident_name1(ident))
+            candidate.insert("name1", QString::fromUtf8(name1));
+        if (const char *name2 = possible_ident_name2(ident))
+            candidate.insert("name2", QString::fromUtf8(name2));
+        candidate.insert("mask", static_cast<uint32_t>(possible_ident_mask(ident)));
+        candidate.insert("desiredType", static_cast<uint32_t>(possible_ident_desired_type(ident)));
+        candidates << candidate;
+    }
+    free_possible_idents(idents);
+    return candidates;
+}
+
+// The worker's engine objects; freed by whoever lets go of them last (the worker's job or the editor).
+struct EngineCandidateRuns::Engine
+{
+    Engine(int dialect, int64_t version)
+        : parser(kparser_create(dialect)), splitter(ksplitter_create(dialect))
+    {
+        kparser_set_version(parser, static_cast<int32_t>(version));
+    }
+    ~Engine()
+    {
+        kparser_free(parser);
+        ksplitter_free(splitter);
+    }
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+    KParser *parser;
+    KSplitter *splitter;
+};
+
+EngineCandidateRuns::~EngineCandidateRuns()
+{
+    drop();
+    m_worker.reset();
+}
+
+void EngineCandidateRuns::setDialect(int dialect, int64_t version)
+{
+    drop();
+    m_kept.reset();
+    m_engine.reset();
+    m_dialect = dialect;
+    m_version = version;
+}
+
+const EngineCandidateList *EngineCandidateRuns::answerFor(const EngineCandidatesKey &key) const
+{
+    return m_kept && m_kept->first == key ? &m_kept->second : nullptr;
+}
+
+void EngineCandidateRuns::drop()
+{
+    m_runs.dropAll();
+    m_asked.reset();
+}
+
+void EngineCandidateRuns::ask(EngineCandidatesKey key,
+                              std::function<bool(const EngineCandidatesKey &)> isCurrent,
+                              std::function<void()> answered)
+{
+    if (m_asked == key && isAsking())
+        return;
+    if (!m_engine)
+        m_engine = std::make_shared<Engine>(m_dialect, m_version);
+    if (!m_worker)
+        m_worker = std::make_unique<SerialWorker>();
+    m_asked = key;
+    auto asked = std::make_shared<const EngineCandidatesKey>(std::move(key));
+    RunTask<EngineCandidateList>(
+        *m_worker, m_owner, m_runs,
+        [engine = m_engine, asked](const TaskTicket &ticket) -> EngineCandidateList {
+            // A newer request is queued behind this one: its answer would be dropped unseen.
+            if (ticket.isStale())
+                return std::nullopt;
+            return EngineCandidatesAt(engine->parser, engine->splitter, *asked);
+        },
+        [this, asked, isCurrent = std::move(isCurrent),
+         answered = std::move(answered)](EngineCandidateList answer) {
+            m_asked.reset();
+            if (!isCurrent(*asked))
+                return;
+            m_kept.emplace(*asked, std::move(answer));
+            answered();
+        });
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// The engine's completion candidates at a caret, asked off the main thread. Each request runs on the
+// editor's own worker with an engine of its own (the editor's engine stays the main thread's); a newer
+// request makes the older ones stale, and an answer whose text or caret is no longer the editor's is
+// dropped. The answer kept is the last one taken, for the text, caret and word it was asked for, so the
+// list built when it comes reads it instead of parsing again. Main thread only; the worker thread
+// starts at the first request.
+
+#include "platform/Task.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class KParser;
+class KSplitter;
+class QObject;
+
+// What a request depends on: the whole text, the caret (selection start) and the word being typed.
+struct EngineCandidatesKey
+{
+    QByteArray text;
+    long caret = 0;
+    QByteArray word;
+    bool operator==(const EngineCandidatesKey &) const = default;
+};
+
+// Candidates as the editor hands them on: "name1", "name2", "mask", "desiredType"; none when the engine
+// has no answer.
+using EngineCandidateList = std::optional<QList<QVariantMap>>;
+
+// The statement holding the character before the caret, parsed by the engine, and its candidates for the
+// word (an empty word: the one at the caret). Runs on whichever thread owns the two engine objects.
+EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, const EngineCandidatesKey &key);
+
+class EngineCandidateRuns
+{
+public:
+    explicit EngineCandidateRuns(QObject *owner) : m_owner(owner) {}
+    // Drops what is asked and joins the worker.
+    ~EngineCandidateRuns();
+    EngineCandidateRuns(const EngineCandidateRuns &) = delete;
+    EngineCandidateRuns &operator=(const EngineCandidateRuns &) = delete;
+
+    // The engine's dialect and version; what was asked or kept before is dropped.
+    void setDialect(int dialect, int64_t version);
+    // The answer taken for exactly this key, or null.
+    const EngineCandidateList *answerFor(const EngineCandidatesKey &key) const;
+    // Asks on the worker, unless this key is already being asked. When the answer comes and isCurrent
+    // still holds for its key, it is kept and answered runs.
+    void ask(EngineCandidatesKey key, std::function<bool(const EngineCandidatesKey &)> isCurrent,
+             std::function<void()> answered);
+    // Nothing asked comes back.
+    void drop();
+    bool isAsking() const { return m_worker && m_worker->isBusy(); }
+
+private:
+    struct Engine;
+
+    QObject *m_owner;
+    int m_dialect = 0;
+    int64_t m_version = 0;
+    std::shared_ptr<Engine> m_engine;
+    std::unique_ptr<SerialWorker> m_worker;
+    TaskGeneration m_runs;
+    std::optional<EngineCandidatesKey> m_asked;
+    std::optional<std::pair<EngineCandidatesKey, EngineCandidateList>> m_kept;
+};
