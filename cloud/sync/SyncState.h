@@ -6,9 +6,15 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+namespace korvanesync {
+struct PushListener;
+}
 
 struct qcx_data_private
 {
@@ -23,6 +29,11 @@ struct qcx_data_private
     // Records replaced while the host may still be reading them; freed with the per-client record.
     std::vector<struct_qcx_user_info *> retiredUsers;
     std::vector<struct_qcx_ticket_granting_ticket *> retiredTickets;
+    // The push listener while one runs (SyncPush.cpp), and the threads of stopped ones, joined when the
+    // record ends; pushControl orders their starts and stops.
+    std::mutex pushControl;
+    std::shared_ptr<korvanesync::PushListener> push;
+    std::vector<std::thread> retiredPushThreads;
 };
 
 struct struct_qcx_string
@@ -53,6 +64,11 @@ int Finish(struct_qcx_data *data, int result, int64_t errorNo);
 struct_qcx_string *NewString(const char *utf8);
 void FreeString(struct_qcx_string *&string);
 
+// Starts the push listener when the record is started, holds a live ticket, is not cancelled and the host
+// takes pushes; stops it (without waiting) otherwise. EndPushListeners stops it and joins every thread.
+void UpdatePushListener(struct_qcx_data *data);
+void EndPushListeners(struct_qcx_data *data);
+
 // Copies of the host's tables as registered (all entries null until then).
 const qcx_callback_url &UrlTable();
 const qcx_callback_auth &AuthTable();
@@ -60,5 +76,6 @@ const qcx_callback_system &SystemTable();
 const qcx_callback_client_project &ProjectTable();
 const qcx_callback_client_connection &ConnectionTable();
 const qcx_callback_client_user_action &UserActionTable();
+const qcx_callback_client_vgroup &VGroupTable();
 
 } // namespace korvanesync

@@ -1,5 +1,6 @@
 #include "standins/sync/SyncProjects.h"
 
+#include "standins/sync/SyncPush.h"
 #include "standins/sync/SyncStore.h"
 
 #include <ctime>
@@ -45,6 +46,13 @@ json PublicConnection(const std::string &id, const json &connection)
     json answer = connection;
     answer["conn_id"] = id;
     return answer;
+}
+
+// What the other members' clients hear of a change of the project's connections.
+void PushConnectionChange(const json &project, const std::string &changer, const std::string &connection)
+{
+    EnqueuePushForProject(project["members"], changer,
+                          {{"kind", "connection"}, {"proj_id", project["proj_id"]}, {"conn_id", connection}});
 }
 
 std::string HashOf(const std::string &name, const std::string &type, const std::string &text)
@@ -130,6 +138,7 @@ std::pair<int, json> ProjectStore::call(const std::string &path, const Member &m
         project["connections"].erase(id);
         project["deleted"][id] = std::time(nullptr);
         save();
+        PushConnectionChange(project, member.uuid, id);
         return {200, json::object()};
     }
     return Refused(404, "notfound");
@@ -161,6 +170,7 @@ std::pair<int, json> ProjectStore::upload(json &project, const Member &member, c
     connections[id] = {{"conn_name", name}, {"conn_type", type},       {"json", text},
                        {"hash", hash},      {"modifier", member.name}, {"time", std::time(nullptr)}};
     save();
+    PushConnectionChange(project, member.uuid, id);
     return {200, json{{"conn_id", id}, {"hash", hash}}};
 }
 
@@ -186,6 +196,8 @@ std::pair<int, json> ProjectStore::changeAsOtherMember(const json &body)
         connection["hash"] = HashOf(connection["conn_name"], connection["conn_type"], connection["json"]);
     }
     save();
+    // Made by no member of this service: every member hears of it.
+    PushConnectionChange(*found, "", id);
     return {200, json::object()};
 }
 
@@ -205,9 +217,16 @@ std::pair<int, json> ProjectStore::putAsOwner(const json &body, const Member &ow
     json &project = m_projects[id];
     if (const std::string name = Text(body, "proj_name"); !name.empty())
         project["proj_name"] = name;
+    const json before = project.value("members", json::object());
     project["members"] = members;
     project["members"][owner.uuid] = "owner";
     save();
+    // The members and those taken out hear of it; the owner made it.
+    const json message{{"kind", "project"}, {"proj_id", id}};
+    EnqueuePushForProject(project["members"], owner.uuid, message);
+    for (const auto &[uuid, role] : before.items())
+        if (!project["members"].contains(uuid))
+            EnqueuePushForAccount(uuid, message);
     return {200, json{{"proj_id", id}}};
 }
 
