@@ -125,8 +125,8 @@ void Retire(struct_qcx_data *data, std::shared_ptr<PushListener> listener)
 bool ListenerWanted(struct_qcx_data *data, std::string &ticket)
 {
     const qcx_callback_url &url = UrlTable();
-    if (!data->started || !UserActionTable().notify_incoming_push || !url.create_request ||
-        !url.start_request || !url.free_request)
+    if (!data->started || data->state->pushHalted || !UserActionTable().notify_incoming_push ||
+        !url.create_request || !url.start_request || !url.free_request)
         return false;
     std::lock_guard guard(data->state->lock);
     if (!data->ticket || data->ticket->state != 0 || data->state->cancelAll ||
@@ -338,6 +338,17 @@ const char *qcx_push_get_affected_catalog_name(const struct_qcx_push_data *push_
 const char *qcx_push_get_affected_schema_name(const struct_qcx_push_data *push_data)
 {
     return push_data ? push_data->schema.c_str() : "";
+}
+
+void qcx_stop_push_listener(struct_qcx_data *data)
+{
+    if (!data)
+        return;
+    {
+        std::lock_guard control(data->state->pushControl);
+        data->state->pushHalted = true;
+    }
+    korvanesync::EndPushListeners(data);
 }
 
 int32_t qcx_push_listener_running(const struct_qcx_data *data)

@@ -32,6 +32,7 @@ struct qcx_data_private
     // The push listener while one runs (SyncPush.cpp), and the threads of stopped ones, joined when the
     // record ends; pushControl orders their starts and stops.
     std::mutex pushControl;
+    bool pushHalted = false;
     std::shared_ptr<korvanesync::PushListener> push;
     std::vector<std::thread> retiredPushThreads;
 };

@@ -474,6 +474,9 @@ const char *qcx_push_get_affected_project_uuid(const struct_qcx_push_data *push_
 const char *qcx_push_get_affected_file_conn_uuid(const struct_qcx_push_data *push_data);
 const char *qcx_push_get_affected_catalog_name(const struct_qcx_push_data *push_data);
 const char *qcx_push_get_affected_schema_name(const struct_qcx_push_data *push_data);
+/* Stops the record's push listener for good and waits for its threads: the host's last step before the
+ * program ends, while its request functions still work. */
+void qcx_stop_push_listener(struct_qcx_data *data);
 /* Whether the record's push listener runs now (tests). */
 int32_t qcx_push_listener_running(const struct_qcx_data *data);
 

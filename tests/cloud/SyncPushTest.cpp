@@ -227,6 +227,10 @@ TEST_F(PushedChanges, TheListenerRunsFromSignInToSignOutAndStopsAtOnceWhenCancel
     EXPECT_TRUE(ListenerRunsWithin(bo, true, 5s)) << "signed in again";
     ASSERT_EQ(qcx_auth_logout(bo, &error), QCX_OK);
     EXPECT_EQ(qcx_push_listener_running(bo), 0) << "signed out";
+    // Stopped for the program's end, it stays stopped whatever follows.
+    qcx_stop_push_listener(bo);
+    ASSERT_EQ(qcx_auth_login(bo, "bo@example.com", kPushPassword, &error), QCX_OK);
+    EXPECT_FALSE(ListenerRunsWithin(bo, true, 300ms)) << "stopped for good";
 
     // A record that was never started listens to nothing, signed in or not.
     struct_qcx_data *unstarted = qcx_create_data(this, 3, 1);
