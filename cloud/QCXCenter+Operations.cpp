@@ -220,3 +220,13 @@ void QCXCenter::syncPush(const QByteArray &message)
                                   QCXCenterSyncData::syncDataWithUUID({}, 0, {}, {}, {}, projectUUID)))}});
     });
 }
+
+void QCXCenter::registerProgressCallbackWithContext(void *context)
+{
+    qcx_register_callback_sync_progress(m_korvaneSyncData, context);
+}
+
+void QCXCenter::unregisterProgressCallbackWithContext(void *context)
+{
+    qcx_unregister_callback_sync_progress(m_korvaneSyncData, context);
+}

@@ -142,6 +142,10 @@ public:
     // queue; the push delegates hear what it affects, then QCXDidReceivedPushNotification is posted,
     // and QCXActivityDidChangedNotification for the project it names.
     void syncPush(const QByteArray &message);
+    // The library's progress reports of the syncs reach the host's progress entry with the context
+    // from the one call to the other.
+    void registerProgressCallbackWithContext(void *context);
+    void unregisterProgressCallbackWithContext(void *context);
     // "Profiles" in the application folder, and the name of the virtual groups' file.
     static QString profileDirectory();
     static QString vgroupFileName() { return QStringLiteral("vgroup.json"); }

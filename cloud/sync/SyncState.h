@@ -35,6 +35,8 @@ struct qcx_data_private
     bool pushHalted = false;
     std::shared_ptr<korvanesync::PushListener> push;
     std::vector<std::thread> retiredPushThreads;
+    // The host's contexts that hear the syncs' progress (SyncProgress.cpp).
+    std::vector<void *> progressContexts;
 };
 
 struct struct_qcx_string
@@ -68,6 +70,8 @@ void FreeString(struct_qcx_string *&string);
 // Starts the push listener when the record is started, holds a live ticket, is not cancelled and the host
 // takes pushes; stops it (without waiting) otherwise. EndPushListeners stops it and joins every thread.
 void UpdatePushListener(struct_qcx_data *data);
+// Tells every registered context how far a sync got: done of total steps.
+void ReportSyncProgress(struct_qcx_data *data, int32_t done, int32_t total);
 void EndPushListeners(struct_qcx_data *data);
 
 // Copies of the host's tables as registered (all entries null until then).

@@ -449,6 +449,11 @@ int qcx_sync_vgroup(struct_qcx_data *data, void *project, void *connection, int3
                     const char *catalog, const char *schema, int32_t group_type, int32_t flags,
                     int32_t *error_no_out);
 
+/* The host's sync_progress hears, with the context, how far each connection sync got (projects done of
+ * all), from registration to unregistration. */
+void qcx_register_callback_sync_progress(struct_qcx_data *data, void *context);
+void qcx_unregister_callback_sync_progress(struct_qcx_data *data, void *context);
+
 /* Pushed changes (PROTOCOL.md). From sign-in to sign-out the library listens for them on a thread of its
  * own and hands each message to the host's notify_incoming_push; the host gives it back here, on the
  * queue its syncs run on. A connection message brings the named project's connections in step, a

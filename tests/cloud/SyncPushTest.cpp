@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 namespace {
 
@@ -46,6 +47,13 @@ std::vector<json> PushedTo(struct_qcx_data *data, size_t count, std::chrono::mil
     std::unique_lock lock(g_pushedLock);
     g_pushedArrived.wait_for(lock, wait, [&] { return g_pushed[data].size() >= count; });
     return g_pushed[data];
+}
+
+// The progress reports of the syncs: context, done and total.
+std::vector<std::tuple<void *, int32_t, int32_t>> g_progress;
+void RecordProgress(struct_qcx_data *, void *context, int32_t done, int32_t total)
+{
+    g_progress.emplace_back(context, done, total);
 }
 
 // Whoever is signed in on the record, as the model asks for it.
@@ -81,6 +89,8 @@ protected:
         actions.finish_up_connections = korvane_sync_client_finish_up_connections;
         actions.finish_up_projects = korvane_sync_client_finish_up_projects;
         actions.notify_incoming_push = RecordPush;
+        actions.sync_progress = RecordProgress;
+        g_progress.clear();
         qcx_global_init_callback_client_user_action(&actions);
         {
             std::lock_guard lock(g_pushedLock);
@@ -339,6 +349,25 @@ TEST_F(PushedChanges, AMessageBringsWhatItNamesAndNothingOfAProjectTheUserIsNotI
     EXPECT_EQ(data, nullptr);
     qcx_finalize_data(cy);
     qcx_free_data(cy);
+}
+
+TEST_F(PushedChanges, ARegisteredContextHearsHowFarTheConnectionSyncGot)
+{
+    Shared({{"bo@example.com", "member"}}, "P");
+    Shared({{"bo@example.com", "admin"}}, "Q");
+    int context = 0, other = 0;
+    qcx_register_callback_sync_progress(bo, &context);
+    qcx_register_callback_sync_progress(bo, &context); // once is enough
+    int32_t changed = 0;
+    ASSERT_EQ(qcx_sync_connection(bo, &changed), QCX_OK);
+    using Step = std::tuple<void *, int32_t, int32_t>;
+    EXPECT_EQ(g_progress, (std::vector<Step>{{&context, 1, 2}, {&context, 2, 2}})) << "one step per project";
+    g_progress.clear();
+    qcx_register_callback_sync_progress(bo, &other);
+    qcx_unregister_callback_sync_progress(bo, &context);
+    ASSERT_EQ(qcx_sync_connection(bo, &changed), QCX_OK);
+    EXPECT_EQ(g_progress, (std::vector<Step>{{&other, 1, 2}, {&other, 2, 2}}))
+        << "only the one still registered";
 }
 
 } // namespace
