@@ -346,9 +346,9 @@ TEST_F(CloudConnectionsWindow, ChangesAnotherMemberMakesReachTheTreeWithoutRefre
                                json{{"name", "bo@example.com"}, {"password", kWindowPassword}}.dump())
                         .second)
             .value("ticket", "");
-    const auto share = [&](const std::string &name, const std::string &id = {}) {
-        json body{
-            {"owner", "bo@example.com"}, {"proj_name", name}, {"members", {{"ada@example.com", "member"}}}};
+    const auto share = [&](const std::string &name, const std::string &id = {},
+                           const json &members = {{"ada@example.com", "member"}}) {
+        json body{{"owner", "bo@example.com"}, {"proj_name", name}, {"members", members}};
         if (!id.empty())
             body["proj_id"] = id;
         return json::parse(service->post("/_test/project", body.dump()).second)
@@ -404,6 +404,12 @@ TEST_F(CloudConnectionsWindow, ChangesAnotherMemberMakesReachTheTreeWithoutRefre
     TAdmProject::loadProjectsFromPlist(&saved);
     EXPECT_TRUE(
         std::any_of(saved.begin(), saved.end(), [](const TAdmProjectPtr &p) { return p->name() == "Crew"; }));
+
+    // Taken out of the project: it leaves the tree with its connection, the local one stays.
+    share("Crew", id, json::object());
+    EXPECT_TRUE(treeShows({"Korvane Cloud", "My Connections", "  db"}))
+        << "taken out: " << treeRows().join('|').toStdString();
+    EXPECT_FALSE(server("renamed", QString::fromStdString(id)));
 }
 
 TEST_F(CloudConnectionsWindow, RefreshTellsHowTheFullSyncEnded)
