@@ -112,12 +112,16 @@ json WaitForPushes(const std::string &accountUuid, const std::string &ticketDige
         const auto found = q.byTicket.find(ticketDigest);
         return found == q.byTicket.end() || found->second.serial != serial;
     };
-    q.changed.wait_for(lock, q.pollTime, [&] {
+    const auto ready = [&] {
         if (gone())
             return true;
         const PushQueue &queue = q.byTicket[ticketDigest];
         return queue.woken || !queue.messages.empty();
-    });
+    };
+    // The poll time is read again at each wake-up: a shorter one set meanwhile ends this poll too.
+    const auto start = std::chrono::steady_clock::now();
+    while (!ready() && std::chrono::steady_clock::now() < start + q.pollTime)
+        q.changed.wait_until(lock, start + q.pollTime);
     closed = gone();
     json messages = json::array();
     if (closed)
@@ -145,8 +149,11 @@ void WakePushPoll(const std::string &ticketDigest)
 void SetPushPollTime(std::chrono::milliseconds wait)
 {
     PushQueues &q = Queues();
-    std::lock_guard lock(q.lock);
-    q.pollTime = wait;
+    {
+        std::lock_guard lock(q.lock);
+        q.pollTime = wait;
+    }
+    q.changed.notify_all();
 }
 
 void ResetPushQueues()

@@ -185,6 +185,20 @@ protected:
 
 TEST_F(PushedChanges, AChangeReachesTheOtherMembersButNotTheOneWhoMadeIt)
 {
+    // Polls that end empty are followed by the next: a change after a few of them is still heard.
+    ASSERT_EQ(service->post("/_test/push", json{{"poll_ms", 100}}.dump()).first, 200);
+    const auto polls = [] {
+        int n = 0;
+        const json seen = json::parse(service->post("/_test/requests", "{}").second);
+        for (const json &r : seen["requests"])
+            n += r["path"] == "/v1/push/poll" && r["status"] == 200;
+        return n;
+    };
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (polls() < 6 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_GE(polls(), 6) << "both members polled again after empty answers";
+    EXPECT_TRUE(PushedTo(bo, 1, 0ms).empty());
     const std::string project = Shared({{"bo@example.com", "member"}});
     ASSERT_FALSE(project.empty());
     std::vector<json> heard = PushedTo(bo, 1);

@@ -424,7 +424,9 @@ TEST_F(CloudConnectionsWindow, RefreshTellsHowTheFullSyncEnded)
         200);
     const auto projectListsAsked = [] {
         int n = 0;
-        for (const json &r : json::parse(service->post("/_test/requests", "{}").second)["requests"])
+        // Kept: the loop must not walk a list whose parsed text is already gone.
+        const json seen = json::parse(service->post("/_test/requests", "{}").second);
+        for (const json &r : seen["requests"])
             n += r["path"] == "/v1/projects/list";
         return n;
     };
