@@ -72,17 +72,16 @@ void Listen(struct_qcx_data *data, std::shared_ptr<PushListener> listener)
         }
         if (listener->stopRequested() || answer.status == 401)
             break;
-        if (answer.status != 200) {
-            // The service is away or busy: try again later, less often the longer it stays away.
+        const json body = answer.status == 200 ? json::parse(answer.body, nullptr, false) : json();
+        if (!body.is_object() || !body.value("messages", json()).is_array()) {
+            // The service is away, busy or answers what no poll answers: try again later, less often
+            // the longer it lasts.
             if (!listener->pause(retry))
                 break;
             retry = std::min(retry * 2, kLongestRetrySeconds);
             continue;
         }
         retry = 1;
-        const json body = json::parse(answer.body, nullptr, false);
-        if (!body.is_object() || !body.value("messages", json()).is_array())
-            continue;
         const auto notify = UserActionTable().notify_incoming_push;
         for (const json &message : body["messages"]) {
             const std::string text = message.dump();

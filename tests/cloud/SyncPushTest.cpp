@@ -365,6 +365,30 @@ TEST_F(PushedChanges, AMessageBringsWhatItNamesAndNothingOfAProjectTheUserIsNotI
     qcx_free_data(cy);
 }
 
+TEST_F(PushedChanges, AServiceThatRefusesPollsIsAskedLessOftenAndHeardAgainOnceBack)
+{
+    const auto polls = [] {
+        int n = 0;
+        const json seen = json::parse(service->post("/_test/requests", "{}").second);
+        for (const json &r : seen["requests"])
+            n += r["path"] == "/v1/push/poll";
+        return n;
+    };
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/push/poll"}, {"status", 500}}.dump()).first,
+              200);
+    ASSERT_EQ(service->post("/_test/push", json{{"poll_ms", 0}}.dump()).first, 200); // the waiting polls end
+    std::this_thread::sleep_for(2s);
+    // Each listener tries again after 1 s, then 2 s: a handful of polls, not a flood.
+    EXPECT_LE(polls(), 12);
+    ASSERT_EQ(service->post("/_test/push", json{{"poll_ms", 15000}}.dump()).first, 200);
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/push/poll"}}.dump()).first, 200);
+    EXPECT_TRUE(qcx_push_listener_running(bo)) << "still listening";
+    const std::string project = Shared({{"bo@example.com", "member"}});
+    const std::vector<json> heard = PushedTo(bo, 1, 20s);
+    ASSERT_EQ(heard.size(), 1u) << "heard once the service answers again";
+    EXPECT_EQ(heard[0]["proj_id"], project);
+}
+
 TEST_F(PushedChanges, ARegisteredContextHearsHowFarTheConnectionSyncGot)
 {
     Shared({{"bo@example.com", "member"}}, "P");
