@@ -153,6 +153,15 @@ protected:
                      {"json", made->qcxSaveJson().toStdString()},
                      {"base_hash", baseHash}});
     }
+    // The polls the service saw (answeredOnly: those it answered with messages or none).
+    static int Polls(bool answeredOnly)
+    {
+        int n = 0;
+        const json seen = json::parse(service->post("/_test/requests", "{}").second);
+        for (const json &r : seen["requests"])
+            n += r["path"] == "/v1/push/poll" && (!answeredOnly || r["status"] == 200);
+        return n;
+    }
     static bool ListenerRunsWithin(struct_qcx_data *data, bool running, std::chrono::milliseconds wait)
     {
         const auto end = std::chrono::steady_clock::now() + wait;
@@ -187,13 +196,7 @@ TEST_F(PushedChanges, AChangeReachesTheOtherMembersButNotTheOneWhoMadeIt)
 {
     // Polls that end empty are followed by the next: a change after a few of them is still heard.
     ASSERT_EQ(service->post("/_test/push", json{{"poll_ms", 100}}.dump()).first, 200);
-    const auto polls = [] {
-        int n = 0;
-        const json seen = json::parse(service->post("/_test/requests", "{}").second);
-        for (const json &r : seen["requests"])
-            n += r["path"] == "/v1/push/poll" && r["status"] == 200;
-        return n;
-    };
+    const auto polls = [] { return Polls(true); };
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (polls() < 6 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(20ms);
@@ -367,13 +370,7 @@ TEST_F(PushedChanges, AMessageBringsWhatItNamesAndNothingOfAProjectTheUserIsNotI
 
 TEST_F(PushedChanges, AServiceThatRefusesPollsIsAskedLessOftenAndHeardAgainOnceBack)
 {
-    const auto polls = [] {
-        int n = 0;
-        const json seen = json::parse(service->post("/_test/requests", "{}").second);
-        for (const json &r : seen["requests"])
-            n += r["path"] == "/v1/push/poll";
-        return n;
-    };
+    const auto polls = [] { return Polls(false); };
     ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/push/poll"}, {"status", 500}}.dump()).first,
               200);
     ASSERT_EQ(service->post("/_test/push", json{{"poll_ms", 0}}.dump()).first, 200); // the waiting polls end
