@@ -1,8 +1,9 @@
 // The operations still carried by the backend seam, on the centre's queues, the quota, the query
-// sync in the centre's operation pattern, and the full sync.
+// sync in the centre's operation pattern, the full sync and pushed changes.
 
 #include "cloud/QCXCenter.h"
 
+#include "app/ApplicationFolders.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
@@ -164,20 +165,68 @@ void QCXCenter::sync()
     tellDelegates<QCXCenterQCXBigSyncDelegate>(
         BigSync, [this](QCXCenterQCXBigSyncDelegate &d) { d.willPerformBigSyncWithCenter(this); });
     m_qcxOperationQueue.addOperation([this] {
-        int projects = 0, connections = 0;
+        int projects = 0, connections = 0, vgroups = 0;
         if (networkConnected()) {
-            int32_t changed = 0;
+            int32_t changed = 0, errorNo = 0;
             projects = qcx_sync_project(m_korvaneSyncData, &changed);
             connections = qcx_sync_connection(m_korvaneSyncData, &changed);
+            vgroups =
+                qcx_sync_vgroup(m_korvaneSyncData, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, &errorNo);
         }
-        const bool maintenance = projects == 7 || connections == 7;
+        const bool maintenance = projects == 7 || connections == 7 || vgroups == 7;
         m_isUnderMaintenance = maintenance;
         // A failed project sync still lets the tree show what the connection sync brought.
         const bool success = connections == 0;
         tellDelegates<QCXCenterQCXBigSyncDelegate>(BigSync, [this, success](QCXCenterQCXBigSyncDelegate &d) {
             d.didPerformBigSyncWithCenter(this, success);
         });
-        const int result = maintenance ? 7 : (projects != 0 || connections != 0 ? 1 : 0);
+        const int result = maintenance ? 7 : (projects != 0 || connections != 0 || vgroups != 0 ? 1 : 0);
         postOnMainQueue(QCXDidBigSyncNotification, {{QCX_NOTIFY_KEY_SYNC_RESULT, result}});
     });
+}
+
+QString QCXCenter::profileDirectory()
+{
+    return KorvaneApplicationSupportFolder() + QStringLiteral("/Profiles");
+}
+
+void QCXCenter::syncPush(const QByteArray &message)
+{
+    std::lock_guard lock(m_lock);
+    if (!isLogin())
+        return;
+    m_qcxOperationQueue.addOperation([this, message] {
+        std::shared_ptr<const QCXCenterPushNotificationData> pushData;
+        QString projectUUID;
+        if (networkConnected()) {
+            int32_t hasData = 0;
+            struct_qcx_push_data *data = nullptr;
+            qcx_sync_handle_push(m_korvaneSyncData, message.constData(), &hasData, &data);
+            if (hasData)
+                pushData = QCXCenterPushNotificationData::pushNotificationData(data);
+            projectUUID = QString::fromUtf8(qcx_push_get_affected_project_uuid(data));
+            qcx_sync_handle_push_free(m_korvaneSyncData, data);
+        }
+        tellDelegates<QCXCenterQCXPushDelegate>(Push, [&pushData](QCXCenterQCXPushDelegate &d) {
+            d.didReceivePushNotificationWithData(pushData.get());
+        });
+        postOnMainQueue(QCXDidReceivedPushNotification,
+                        pushData ? QVariantMap{{QCX_NOTIFY_KEY_USERDATA, QVariant::fromValue(pushData)}}
+                                 : QVariantMap());
+        if (!projectUUID.isEmpty())
+            postOnMainQueue(QCXActivityDidChangedNotification,
+                            {{QCX_NOTIFY_KEY_USERDATA,
+                              QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(
+                                  QCXCenterSyncData::syncDataWithUUID({}, 0, {}, {}, {}, projectUUID)))}});
+    });
+}
+
+void QCXCenter::registerProgressCallbackWithContext(void *context)
+{
+    qcx_register_callback_sync_progress(m_korvaneSyncData, context);
+}
+
+void QCXCenter::unregisterProgressCallbackWithContext(void *context)
+{
+    qcx_unregister_callback_sync_progress(m_korvaneSyncData, context);
 }

@@ -7,6 +7,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QSysInfo>
 #include <QWidget>
@@ -45,6 +46,20 @@ std::set<const QCXCenter *> &LiveCenters()
     return centers;
 }
 
+// The push listeners' requests go through the client's queues, which do not outlive the application
+// object: they end with it.
+void StopPushListenersAtExit()
+{
+    std::vector<struct_qcx_data *> records;
+    {
+        std::lock_guard lock(CentersLock());
+        for (const QCXCenter *center : LiveCenters())
+            records.push_back(center->korvaneSyncData());
+    }
+    for (struct_qcx_data *record : records)
+        qcx_stop_push_listener(record);
+}
+
 } // namespace
 
 QCXCenter *QCXCenter::centerOfRecord(const struct_qcx_data *data)
@@ -62,6 +77,8 @@ QCXCenter::QCXCenter() : m_korvaneSyncData(qcx_create_data(this, 3, 1))
         std::lock_guard lock(CentersLock());
         LiveCenters().insert(this);
     }
+    static std::once_flag stopsAtExit;
+    std::call_once(stopsAtExit, [] { qAddPostRoutine(StopPushListenersAtExit); });
     updateServiceAddress();
     m_serviceAddressObserver = NotificationCenter::defaultCenter().addObserver(
         kCloudServiceAddressDidChangeNotification, nullptr,

@@ -138,6 +138,17 @@ public:
     // connection sync failed), then posts QCXDidBigSyncNotification with 7 (under maintenance), 1 (a
     // sync failed) or 0. Offline nothing is asked and it counts as done.
     void sync();
+    // A pushed message the library handed over (any thread): signed in, it is handled on the serial
+    // queue; the push delegates hear what it affects, then QCXDidReceivedPushNotification is posted,
+    // and QCXActivityDidChangedNotification for the project it names.
+    void syncPush(const QByteArray &message);
+    // The library's progress reports of the syncs reach the host's progress entry with the context
+    // from the one call to the other.
+    void registerProgressCallbackWithContext(void *context);
+    void unregisterProgressCallbackWithContext(void *context);
+    // "Profiles" in the application folder, and the name of the virtual groups' file.
+    static QString profileDirectory();
+    static QString vgroupFileName() { return QStringLiteral("vgroup.json"); }
     // Sends connections marked pending while offline, in order, stopping when the network goes.
     void syncPendingAction(const QList<std::shared_ptr<TAdmServer>> &servers);
     // A fresh folder path for the connection (its project's cloud folder, else the application folder);

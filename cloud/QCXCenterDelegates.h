@@ -7,6 +7,7 @@
 class QCXCenter;
 class QCXCenterSyncData;
 class QString;
+class QCXCenterPushNotificationData;
 class QCXLogin;
 class QWidget;
 
@@ -71,6 +72,14 @@ public:
     virtual void didAsyncDownloadAvatars(bool success, const QString &json) = 0;
 };
 
+// Told of a pushed change: what it affects, or none when the message named nothing shown here.
+class QCXCenterQCXPushDelegate
+{
+public:
+    virtual ~QCXCenterQCXPushDelegate() = default;
+    virtual void didReceivePushNotificationWithData(const QCXCenterPushNotificationData *) {}
+};
+
 // Whoever shows the centre's questions while it is open (a connection dialog).
 class QCXErrorPopingHandler
 {
@@ -86,6 +95,9 @@ inline constexpr char QCXWillLogoutNotification[] = "QCXWillLogoutNotification";
 inline constexpr char QCXDidLogoutNotification[] = "QCXDidLogoutNotification";
 inline constexpr char QCXWillBigSyncNotification[] = "QCXWillBigSyncNotification";
 inline constexpr char QCXDidBigSyncNotification[] = "QCXDidBigSyncNotification";
+inline constexpr char QCXDidReceivedPushNotification[] = "QCXDidReceivedPushNotification";
+inline constexpr char QCXActivityDidChangedNotification[] = "QCXActivityDidChangedNotification";
+inline constexpr char QCXDidRequestManagingPlanNotification[] = "QCXDidRequestManagingPlanNotification";
 inline constexpr char QCXObjectWillSyncNotification[] = "QCXObjectWillSyncNotification";
 inline constexpr char QCXObjectDidSyncNotification[] = "QCXObjectDidSyncNotification";
 inline constexpr char QCXObjectWillAddOrUpdateNotification[] = "QCXObjectWillAddOrUpdateNotification";

@@ -7,6 +7,7 @@
 #include "cloud/QCXProjectCallbacks.h"
 #include "cloud/QCXSystemCallbacks.h"
 #include "cloud/QCXUrlCallbacks.h"
+#include "cloud/QCXVGroupCallbacks.h"
 #include "cloud/sync/korvanesync.h"
 
 namespace {
@@ -27,13 +28,20 @@ void korvane_sync_client_ask_user_action_for_obj(struct_qcx_data *data, struct_q
 void QCXRegisterHostCallbackTables()
 {
     static const qcx_callback_client_file file{};
-    static const qcx_callback_client_vgroup vgroup{};
     static const qcx_callback_client_user_action userAction = [] {
         qcx_callback_client_user_action table{};
         table.ask_user_action_for_obj = korvane_sync_client_ask_user_action_for_obj;
         table.finish_up_connections = korvane_sync_client_finish_up_connections;
         table.finish_up_connection = korvane_sync_client_finish_up_connection;
         table.finish_up_projects = korvane_sync_client_finish_up_projects;
+        table.do_user_action_for_obj = korvane_sync_client_do_user_action_for_obj;
+        table.client_finish_up_file = korvane_sync_client_client_finish_up_file;
+        table.sync_progress = korvane_sync_client_sync_progress;
+        table.update_quota_status = korvane_sync_client_update_quota_status;
+        table.get_profiles_directory = korvane_sync_client_get_profiles_directory;
+        table.get_profiles_directory_with_conn_type =
+            korvane_sync_client_get_profiles_directory_with_conn_type;
+        table.notify_incoming_push = korvane_sync_client_notify_incoming_push;
         return table;
     }();
     qcx_global_init_callback_system(&QCXSystemCallbackTable());
@@ -42,6 +50,6 @@ void QCXRegisterHostCallbackTables()
     qcx_global_init_callback_client_project(&QCXProjectCallbackTable());
     qcx_global_init_callback_client_connection(&QCXConnectionCallbackTable());
     qcx_global_init_callback_client_file(&file);
-    qcx_global_init_callback_client_vgroup(&vgroup);
+    qcx_global_init_callback_client_vgroup(&QCXVGroupCallbackTable());
     qcx_global_init_callback_client_user_action(&userAction);
 }

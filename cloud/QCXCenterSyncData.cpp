@@ -1,5 +1,6 @@
 #include "cloud/QCXCenterSyncData.h"
 
+#include "cloud/sync/korvanesync.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
@@ -103,4 +104,18 @@ QCXCenterQuerySyncData::querySyncDataByLevelObject(const std::shared_ptr<TAdmObj
         data.holder = holder;
     }
     return data;
+}
+
+std::shared_ptr<QCXCenterPushNotificationData>
+QCXCenterPushNotificationData::pushNotificationData(const struct_qcx_push_data *data)
+{
+    auto made = std::make_shared<QCXCenterPushNotificationData>();
+    made->affected_obj_type = qcx_push_get_affected_obj_type(data);
+    made->affected_obj_file_type = qcx_push_get_affected_obj_file_type(data);
+    made->affected_obj_vgroup_type = qcx_push_get_affected_obj_vgroup_type(data);
+    made->affected_project_id = QString::fromUtf8(qcx_push_get_affected_project_uuid(data));
+    made->affected_conn_id = QString::fromUtf8(qcx_push_get_affected_file_conn_uuid(data));
+    made->affected_catalog_name = QString::fromUtf8(qcx_push_get_affected_catalog_name(data));
+    made->affected_schema_name = QString::fromUtf8(qcx_push_get_affected_schema_name(data));
+    return made;
 }

@@ -58,3 +58,20 @@ public:
     std::shared_ptr<TAdmObject> schema;
     std::shared_ptr<TAdmObject> holder; // whose query files are synced
 };
+
+struct struct_qcx_push_data;
+
+// What one pushed message of the sync service affects, as the library decoded it: the object type
+// (3 connection, 4 file, 5 virtual group, 6 project, 7 project members), the file and group types and
+// the project, connection, database and schema it names. Read-only once made.
+class QCXCenterPushNotificationData
+{
+public:
+    static std::shared_ptr<QCXCenterPushNotificationData>
+    pushNotificationData(const struct_qcx_push_data *data);
+
+    int32_t affected_obj_type = 0;
+    int32_t affected_obj_file_type = 0;
+    int32_t affected_obj_vgroup_type = 0;
+    QString affected_project_id, affected_conn_id, affected_catalog_name, affected_schema_name;
+};

@@ -306,6 +306,8 @@ void KorvaneMain::applicationDidFinishLaunching()
     QCXCenter *center = QCXCenter::defaultCenter();
     if (center->isLogin()) {
         center->syncRefreshUserInfoAndDownloadAvatar();
+        // The restored sign-in brings what changed while the program was not running.
+        center->sync();
         center->getOrRefreshQuotaAndThenUpdateAvatar();
     }
     setCloseAllConnectionsItemHidden(!center->isLogin());

@@ -708,6 +708,29 @@ void KorvaneMain::didReceivePushNotificationWithData(const PushData *data)
     });
 }
 
+// The centre's push data in the window's own terms; what the push brought is kept for the next start.
+void KorvaneMain::didReceivePushNotificationWithData(const QCXCenterPushNotificationData *data)
+{
+    if (!data)
+        return;
+    const PushData mine{data->affected_obj_type,        data->affected_obj_file_type,
+                        data->affected_obj_vgroup_type, data->affected_project_id,
+                        data->affected_conn_id,         data->affected_catalog_name,
+                        data->affected_schema_name};
+    bool projectsChanged = false;
+    runOnMainQueue([this, &projectsChanged] {
+        TAdmServer::saveAllServersToPlist();
+        projectsChanged = m_dataSource->m_cloudProjects != TAdmProject::projects();
+        if (projectsChanged) {
+            // A project came or went: the tree is made again around it.
+            m_dataSource->m_cloudProjects = TAdmProject::projects();
+            reloadConnectionTreeItem(nullptr);
+        }
+    });
+    if (!projectsChanged)
+        didReceivePushNotificationWithData(&mine);
+}
+
 void KorvaneMain::openQCXManagePlanWindow()
 {
     QUrl page;

@@ -92,6 +92,7 @@ class KorvaneMain : public QObject,
                     public KorvaneMainMenuSource,
                     public QCXLogoutDelegate,
                     public QCXCenterQCXBigSyncDelegate,
+                    public QCXCenterQCXPushDelegate,
                     public QCXCenterMainControllerProtocol
 {
     Q_OBJECT
@@ -286,6 +287,7 @@ public:
     void didPerformBigSyncWithCenter(bool success);
     using PushData = CloudPushData;
     void didReceivePushNotificationWithData(const PushData *data);
+    void didReceivePushNotificationWithData(const QCXCenterPushNotificationData *data) override;
     void syncVGroupWithType(int typeId) { (void)typeId; }
     void openQCXManagePlanWindow();
     int syncSucceed() const { return m_cloud.m_syncSucceed; }

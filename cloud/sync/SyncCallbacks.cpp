@@ -124,4 +124,9 @@ const qcx_callback_client_user_action &UserActionTable()
     return AllTables().userAction;
 }
 
+const qcx_callback_client_vgroup &VGroupTable()
+{
+    return AllTables().vgroup;
+}
+
 } // namespace korvanesync

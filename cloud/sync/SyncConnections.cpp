@@ -428,10 +428,13 @@ int ConnectionSync::run(bool &changed)
     if (!reply.is_object() || !reply.value("projects", json()).is_array())
         return korvanesync::Finish(m_data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
     std::vector<LocalConnection> local = ReadConnectionsJson(c.get_obj_connections_json, m_data);
+    const auto total = static_cast<int32_t>(reply["projects"].size());
+    int32_t done = 0;
     for (const json &project : reply["projects"]) {
         result = syncProject(Text(project, "proj_id"), local);
         if (result != QCX_OK)
             break;
+        korvanesync::ReportSyncProgress(m_data, ++done, total);
     }
     if (korvanesync::UserActionTable().finish_up_connections)
         korvanesync::UserActionTable().finish_up_connections(m_data);

@@ -82,6 +82,7 @@ int qcx_init_data(struct_qcx_data *data, int32_t)
     if (!data)
         return QCX_FAILED;
     data->started = 1;
+    korvanesync::UpdatePushListener(data);
     return korvanesync::Finish(data, QCX_OK, QCX_ERR_NONE);
 }
 
@@ -92,12 +93,14 @@ void qcx_finalize_data(struct_qcx_data *data)
     qcx_set_cancel_all(data, 1);
     qcx_block_until_can_logout(data);
     data->started = 0;
+    korvanesync::EndPushListeners(data);
 }
 
 void qcx_free_data(struct_qcx_data *data)
 {
     if (!data)
         return;
+    korvanesync::EndPushListeners(data);
     FreeUserInfo(data->user_info);
     FreeTicket(data->ticket);
     for (struct_qcx_user_info *&retired : data->state->retiredUsers)
@@ -165,13 +168,14 @@ void qcx_set_data_ticket_granting_ticket(struct_qcx_data *data, const char *tick
 {
     if (!data)
         return;
-    std::lock_guard lock(data->state->lock);
+    std::unique_lock lock(data->state->lock);
     if (data->ticket)
         data->state->retiredTickets.push_back(data->ticket);
     data->ticket = nullptr;
-    if (!ticket)
-        return;
-    data->ticket = new struct_qcx_ticket_granting_ticket{korvanesync::NewString(ticket), state};
+    if (ticket)
+        data->ticket = new struct_qcx_ticket_granting_ticket{korvanesync::NewString(ticket), state};
+    lock.unlock();
+    korvanesync::UpdatePushListener(data);
 }
 
 void qcx_set_data_service_address(struct_qcx_data *data, const char *address)
@@ -197,8 +201,10 @@ void qcx_set_data_device_identifier(struct_qcx_data *data, int32_t kind, int32_t
 
 void qcx_set_cancel_all(struct_qcx_data *data, int32_t flag)
 {
-    if (data)
-        data->state->cancelAll = flag != 0;
+    if (!data)
+        return;
+    data->state->cancelAll = flag != 0;
+    korvanesync::UpdatePushListener(data);
 }
 
 void qcx_block_until_can_logout(struct_qcx_data *data)

@@ -7,9 +7,15 @@
 #include <atomic>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+namespace korvanesync {
+struct PushListener;
+}
 
 struct qcx_data_private
 {
@@ -27,6 +33,14 @@ struct qcx_data_private
     // The last activities page read from the service per project ("<project uuid>") or object
     // ("<project uuid>/<object uuid>"), under lock.
     std::map<std::string, std::string> cachedActivities;
+    // The push listener while one runs (SyncPush.cpp), and the threads of stopped ones, joined when the
+    // record ends; pushControl orders their starts and stops.
+    std::mutex pushControl;
+    bool pushHalted = false;
+    std::shared_ptr<korvanesync::PushListener> push;
+    std::vector<std::thread> retiredPushThreads;
+    // The host's contexts that hear the syncs' progress (SyncProgress.cpp).
+    std::vector<void *> progressContexts;
 };
 
 struct struct_qcx_string
@@ -57,6 +71,13 @@ int Finish(struct_qcx_data *data, int result, int64_t errorNo);
 struct_qcx_string *NewString(const char *utf8);
 void FreeString(struct_qcx_string *&string);
 
+// Starts the push listener when the record is started, holds a live ticket, is not cancelled and the host
+// takes pushes; stops it (without waiting) otherwise. EndPushListeners stops it and joins every thread.
+void UpdatePushListener(struct_qcx_data *data);
+// Tells every registered context how far a sync got: done of total steps.
+void ReportSyncProgress(struct_qcx_data *data, int32_t done, int32_t total);
+void EndPushListeners(struct_qcx_data *data);
+
 // Copies of the host's tables as registered (all entries null until then).
 const qcx_callback_url &UrlTable();
 const qcx_callback_auth &AuthTable();
@@ -65,5 +86,6 @@ const qcx_callback_client_project &ProjectTable();
 const qcx_callback_client_connection &ConnectionTable();
 const qcx_callback_client_file &FileTable();
 const qcx_callback_client_user_action &UserActionTable();
+const qcx_callback_client_vgroup &VGroupTable();
 
 } // namespace korvanesync

@@ -185,6 +185,25 @@ typedef struct struct_qcx_project_record
     int32_t padding2;
 } struct_qcx_project_record;
 
+/* A virtual group (a user-defined group of objects) as the host's virtual-group table describes it. */
+typedef struct struct_qcx_vgroup_record
+{
+    int32_t type; /* 0: the group's type */
+    int32_t padding1;
+    void *group;         /* 8 */
+    int32_t server_type; /* 16: of the group's connection, 0 when none */
+    int32_t padding2;
+    void *reserved1;                    /* 24 */
+    struct_qcx_string *name;            /* 32 */
+    void *reserved2[2];                 /* 40 */
+    struct_qcx_string *connection_uuid; /* 56: the connection's pending cloud uuid */
+    struct_qcx_string *connection_name; /* 64 */
+    struct_qcx_string *catalog_name;    /* 72: "default" for a schema without database */
+    struct_qcx_string *schema_name;     /* 80 */
+    struct_qcx_string *reserved3[2];    /* 88: emptied */
+    struct_qcx_string *project_uuid;    /* 104 */
+} struct_qcx_vgroup_record;
+
 /* A question to the user: its message, the object concerned and the offered actions. */
 typedef struct struct_qcx_ask
 {
@@ -284,6 +303,13 @@ QCX_STATIC_ASSERT(offsetof(struct_qcx_project_record, name) == 32, "project name
 QCX_STATIC_ASSERT(offsetof(struct_qcx_project_record, is_initial) == 40, "project is-initial flag");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_project_record, role) == 48, "project role");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_project_record, members_count) == 64, "project member count");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, group) == 8, "virtual group");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, server_type) == 16, "virtual group server type");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, name) == 32, "virtual group name");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, connection_uuid) == 56, "virtual group connection uuid");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, catalog_name) == 72, "virtual group database");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, reserved3) == 88, "virtual group emptied fields");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, project_uuid) == 104, "virtual group project uuid");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, message) == 8, "question message");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, obj) == 32, "question object");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, actions) == 40, "question actions");
@@ -440,6 +466,50 @@ void qcx_sync_get_object_activities_json_free(struct_qcx_json *json);
 int qcx_sync_get_more_object_activities_json(struct_qcx_data *data, int32_t kind, void *ignored, void *object,
                                              void *ignored2, int32_t older, int32_t newer, int64_t time,
                                              struct_qcx_json **out, void *client_context);
+
+/* The user's virtual groups in step with the service. The seven scope arguments (project, connection,
+ * server type, database, schema, group type, flags) are zero for all of them. The host makes no
+ * virtual group, so there is nothing to send or receive: signed in, this answers QCX_OK without a call.
+ * error_no_out receives the error number. */
+int qcx_sync_vgroup(struct_qcx_data *data, void *project, void *connection, int32_t server_type,
+                    const char *catalog, const char *schema, int32_t group_type, int32_t flags,
+                    int32_t *error_no_out);
+
+/* The host's sync_progress hears, with the context, how far each connection sync got (projects done of
+ * all), from registration to unregistration. */
+void qcx_register_callback_sync_progress(struct_qcx_data *data, void *context);
+void qcx_unregister_callback_sync_progress(struct_qcx_data *data, void *context);
+
+/* Pushed changes (PROTOCOL.md). From sign-in to sign-out the library listens for them on a thread of its
+ * own and hands each message to the host's notify_incoming_push; the host gives it back here, on the
+ * queue its syncs run on. A connection message brings the named project's connections in step, a
+ * project or members message the project list. has_push_data_out: 1 when the message named an object
+ * the host shows. push_data_out receives a record whenever the message was one of the user's projects
+ * (an activity message: the project uuid alone), else NULL; it is released with _free. */
+typedef struct struct_qcx_push_data struct_qcx_push_data;
+enum {
+    QCX_PUSH_CONNECTION = 3,
+    QCX_PUSH_FILE = 4,
+    QCX_PUSH_VGROUP = 5,
+    QCX_PUSH_PROJECT = 6,
+    QCX_PUSH_MEMBERS = 7
+};
+int qcx_sync_handle_push(struct_qcx_data *data, const char *message, int32_t *has_push_data_out,
+                         struct_qcx_push_data **push_data_out);
+void qcx_sync_handle_push_free(struct_qcx_data *data, struct_qcx_push_data *push_data);
+int32_t qcx_push_get_affected_obj_type(const struct_qcx_push_data *push_data);
+int32_t qcx_push_get_affected_obj_file_type(const struct_qcx_push_data *push_data);
+int32_t qcx_push_get_affected_obj_vgroup_type(const struct_qcx_push_data *push_data);
+/* The texts, "" when the message named none (or no record). */
+const char *qcx_push_get_affected_project_uuid(const struct_qcx_push_data *push_data);
+const char *qcx_push_get_affected_file_conn_uuid(const struct_qcx_push_data *push_data);
+const char *qcx_push_get_affected_catalog_name(const struct_qcx_push_data *push_data);
+const char *qcx_push_get_affected_schema_name(const struct_qcx_push_data *push_data);
+/* Stops the record's push listener for good and waits for its threads: the host's last step before the
+ * program ends, while its request functions still work. */
+void qcx_stop_push_listener(struct_qcx_data *data);
+/* Whether the record's push listener runs now (tests). */
+int32_t qcx_push_listener_running(const struct_qcx_data *data);
 
 /* Questions. The library makes them while it syncs; qcx_ask_new is also how a host test makes one. */
 struct_qcx_ask *qcx_ask_new(int32_t type, const char *message, struct_qcx_obj *obj, const int32_t *actions,
@@ -600,7 +670,7 @@ typedef struct qcx_callback_client_file
 
 typedef struct qcx_callback_client_vgroup
 {
-    void (*get_obj_vgroup_by_ptr)(struct_qcx_data *data, void *group, struct_qcx_obj_record *record);
+    void (*get_obj_vgroup_by_ptr)(struct_qcx_data *data, void *group, struct_qcx_vgroup_record *record);
     void (*get_obj_vgroup_temp_path)(struct_qcx_data *data, const char *name, struct_qcx_string *out);
     void (*get_vgroup_json_file_name)(struct_qcx_data *data, struct_qcx_string *out);
     void (*update_obj_vgroup_dirty)(struct_qcx_data *data, void *group, int32_t flag);

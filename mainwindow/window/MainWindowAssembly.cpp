@@ -253,6 +253,10 @@ void MainWindowAssembly::awakeControllerState()
             if (QAction *item = main->m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
                 main->setUpToolbarLoginItem(item);
         });
+    // A sync question answered with Upgrade or Manage Plan.
+    NotificationCenter::defaultCenter().addObserver(
+        QCXDidRequestManagingPlanNotification, main,
+        [main](const Notification &) { main->openQCXManagePlanWindow(); });
     // 20-21
     m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
     m_main.m_dataSource->showTablesInConnectionsTree = true;

@@ -1,6 +1,7 @@
 #include "standins/sync/SyncProjects.h"
 
 #include "standins/sync/SyncActivity.h"
+#include "standins/sync/SyncPush.h"
 #include "standins/sync/SyncStore.h"
 
 #include <ctime>
@@ -66,6 +67,13 @@ json ActivitiesAnswer(const json &project, const std::string &objectId, const js
     const auto time = body.find("timestamp");
     const int64_t at = time != body.end() && time->is_number_integer() ? time->get<int64_t>() : 0;
     return ActivityPage(project, objectId, flag("older"), flag("newer"), at);
+}
+
+// What the other members' clients hear of a change of the project's connections.
+void PushConnectionChange(const json &project, const std::string &changer, const std::string &connection)
+{
+    EnqueuePushForProject(project["members"], changer,
+                          {{"kind", "connection"}, {"proj_id", project["proj_id"]}, {"conn_id", connection}});
 }
 
 std::string HashOf(const std::string &name, const std::string &type, const std::string &text)
@@ -154,6 +162,7 @@ std::pair<int, json> ProjectStore::call(const std::string &path, const Member &m
         project["connections"].erase(id);
         project["deleted"][id] = std::time(nullptr);
         save();
+        PushConnectionChange(project, member.uuid, id);
         return {200, json::object()};
     }
     if (path == "/v1/activities/list")
@@ -202,6 +211,7 @@ std::pair<int, json> ProjectStore::upload(json &project, const Member &member, c
                                      : ActivityKind::Changed,
                    object);
     save();
+    PushConnectionChange(project, member.uuid, id);
     return {200, json{{"conn_id", id}, {"hash", hash}}};
 }
 
@@ -230,6 +240,8 @@ std::pair<int, json> ProjectStore::changeAsOtherMember(const json &body)
         RecordActivity(*found, other, ActivityKind::Changed, ConnectionObject(id, connection));
     }
     save();
+    // Made by no member of this service: every member hears of it.
+    PushConnectionChange(*found, "", id);
     return {200, json::object()};
 }
 
@@ -249,9 +261,16 @@ std::pair<int, json> ProjectStore::putAsOwner(const json &body, const Member &ow
     json &project = m_projects[id];
     if (const std::string name = Text(body, "proj_name"); !name.empty())
         project["proj_name"] = name;
+    const json before = project.value("members", json::object());
     project["members"] = members;
     project["members"][owner.uuid] = "owner";
     save();
+    // The members and those taken out hear of it; the owner made it.
+    const json message{{"kind", "project"}, {"proj_id", id}};
+    EnqueuePushForProject(project["members"], owner.uuid, message);
+    for (const auto &[uuid, role] : before.items())
+        if (!project["members"].contains(uuid))
+            EnqueuePushForAccount(uuid, message);
     return {200, json{{"proj_id", id}}};
 }
 

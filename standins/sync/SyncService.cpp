@@ -15,6 +15,7 @@
 #include "standins/sync/MultipartReader.h"
 #include "standins/sync/ServiceStream.h"
 #include "standins/sync/SyncProjects.h"
+#include "standins/sync/SyncPush.h"
 #include "standins/sync/SyncStore.h"
 
 #include <chrono>
@@ -338,6 +339,7 @@ void AnswerSignIn(Exchange &x, int64_t number)
     const std::string ticket = g_service.store->newTicket(number);
     if (!account || ticket.empty())
         return x.error(500, "failed");
+    syncservice::OpenPushQueue(account->uuid, syncservice::Sha256Hex(ticket));
     x.answer(200, json{{"ticket", ticket}, {"user", UserJson(*account)}});
 }
 
@@ -468,6 +470,7 @@ void Logout(Exchange &x)
         return;
     if (!g_service.store->endTicket(body.value("ticket", "")))
         return x.error(401, "badticket");
+    syncservice::ClosePushQueue(syncservice::Sha256Hex(body.value("ticket", "")));
     x.answer(200, json::object());
 }
 
@@ -643,6 +646,35 @@ void ProjectCall(Exchange &x)
     x.answer(status, answer);
 }
 
+// The long poll of a signed-in ticket: the messages queued for it, or none after the poll time; 401
+// once the ticket ends meanwhile.
+void PushPoll(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    bool closed = false;
+    const json messages =
+        syncservice::WaitForPushes(account.uuid, syncservice::Sha256Hex(body.value("ticket", "")), closed);
+    if (closed)
+        return x.error(401, "badticket");
+    x.answer(200, json{{"messages", messages}});
+}
+
+// Ends the ticket's waiting poll at once: the client is stopping its listener.
+void PushWake(Exchange &x)
+{
+    json body;
+    int64_t number = 0;
+    SyncStore::Account account;
+    if (!ReadSignedIn(x, body, number, account))
+        return;
+    syncservice::WakePushPoll(syncservice::Sha256Hex(body.value("ticket", "")));
+    x.answer(200, json::object());
+}
+
 // The named account as a project member, none when there is no such account.
 std::optional<syncservice::Member> MemberNamed(const std::string &name)
 {
@@ -683,6 +715,7 @@ void TestControl(Exchange &x)
     if (what == "reset") {
         g_service.store->reset();
         g_service.projects->reset();
+        syncservice::ResetPushQueues();
         std::lock_guard lock(g_service.lock);
         g_service.faults.clear();
         g_service.seen.clear();
@@ -696,11 +729,20 @@ void TestControl(Exchange &x)
         const std::string ticket =
             g_service.store->createAccount(body.value("name", ""), body.value("password", ""),
                                            body.value("first_name", ""), body.value("last_name", ""));
+        if (const auto member = MemberNamed(body.value("name", "")); member && !ticket.empty())
+            syncservice::OpenPushQueue(member->uuid, syncservice::Sha256Hex(ticket));
         return ticket.empty() ? x.error(400, "badname") : x.answer(200, json{{"ticket", ticket}});
     }
-    if (what == "expire")
+    if (what == "expire") {
+        if (const auto member = MemberNamed(body.value("name", "")))
+            syncservice::ClosePushQueuesOf(member->uuid);
         return g_service.store->endTickets(body.value("name", "")) ? x.answer(200, json::object())
                                                                    : x.error(404, "noaccount");
+    }
+    if (what == "push") {
+        syncservice::SetPushPollTime(std::chrono::milliseconds(body.value("poll_ms", 15000)));
+        return x.answer(200, json::object());
+    }
     if (what == "mail") {
         json list = json::array();
         std::lock_guard lock(g_service.lock);
@@ -827,6 +869,10 @@ void Route(Exchange &x)
         return method == "POST" ? ForgotPassword(x) : x.error(405, "method");
     if (path == "/v1/account/resend")
         return method == "POST" ? ResendVerification(x) : x.error(405, "method");
+    if (path == "/v1/push/poll")
+        return method == "POST" ? PushPoll(x) : x.error(405, "method");
+    if (path == "/v1/push/wake")
+        return method == "POST" ? PushWake(x) : x.error(405, "method");
     if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0 ||
         path.rfind("/v1/activities/", 0) == 0)
         return ProjectCall(x);

@@ -333,6 +333,85 @@ TEST_F(CloudConnectionsWindow,
         << treeRows().join('|').toStdString();
 }
 
+// Another member (bo, through the service as his client speaks to it) shares a project with the
+// window's user and changes it: the tree follows each change by push, with no Refresh.
+TEST_F(CloudConnectionsWindow, ChangesAnotherMemberMakesReachTheTreeWithoutRefresh)
+{
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return qcx_push_listener_running(center->korvaneSyncData()) != 0; }, 5000))
+        << "the window's sign-in listens for pushed changes";
+    const std::string bo =
+        json::parse(service
+                        ->post("/_test/account",
+                               json{{"name", "bo@example.com"}, {"password", kWindowPassword}}.dump())
+                        .second)
+            .value("ticket", "");
+    const auto share = [&](const std::string &name, const std::string &id = {},
+                           const json &members = {{"ada@example.com", "member"}}) {
+        json body{{"owner", "bo@example.com"}, {"proj_name", name}, {"members", members}};
+        if (!id.empty())
+            body["proj_id"] = id;
+        return json::parse(service->post("/_test/project", body.dump()).second)
+            .value("proj_id", std::string());
+    };
+    const auto upload = [&](const std::string &project, const std::string &name, const std::string &id,
+                            const std::string &baseHash) {
+        json object = json::parse(server("db")->qcxSaveJson().toStdString());
+        object["connectionname"] = name;
+        return json::parse(service
+                               ->post("/v1/connections/upload", json{{"ticket", bo},
+                                                                     {"proj_id", project},
+                                                                     {"conn_id", id},
+                                                                     {"conn_name", name},
+                                                                     {"conn_type", "ORA"},
+                                                                     {"json", object.dump()},
+                                                                     {"base_hash", baseHash}}
+                                                                    .dump())
+                               .second);
+    };
+    const auto treeShows = [this](const QStringList &rows) {
+        return QTest::qWaitFor([&] { return treeRows() == rows; }, 10000);
+    };
+
+    const std::string id = share("Team");
+    ASSERT_FALSE(id.empty());
+    EXPECT_TRUE(treeShows({"Korvane Cloud", "  Team (bo@example.com)", "My Connections", "  db"}))
+        << "taken into the project: " << treeRows().join('|').toStdString();
+    const json added = upload(id, "shared", "", "");
+    ASSERT_TRUE(added.contains("conn_id")) << added.dump();
+    EXPECT_TRUE(
+        treeShows({"Korvane Cloud", "  Team (bo@example.com)", "    shared", "My Connections", "  db"}))
+        << "a connection added: " << treeRows().join('|').toStdString();
+    ASSERT_TRUE(upload(id, "renamed", added["conn_id"], added["hash"]).contains("hash"));
+    EXPECT_TRUE(
+        treeShows({"Korvane Cloud", "  Team (bo@example.com)", "    renamed", "My Connections", "  db"}))
+        << "the connection renamed: " << treeRows().join('|').toStdString();
+    share("Crew", id);
+    EXPECT_TRUE(
+        treeShows({"Korvane Cloud", "  Crew (bo@example.com)", "    renamed", "My Connections", "  db"}))
+        << "the project renamed: " << treeRows().join('|').toStdString();
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        main->window()->resize(1100, 640);
+        main->showHideConnectionTree(true, 0);
+        QTest::qWait(50);
+        SaveScreenshotIfAsked(main->window(), "cloud-pushed-changes");
+    }
+    // What the pushes brought is kept for the next start, once their handling is over.
+    bool handled = false;
+    center->operationQueue().addOperation([&handled] { handled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&handled] { return handled; }, 10000));
+    QList<TAdmProjectPtr> saved;
+    TAdmProject::loadProjectsFromPlist(&saved);
+    EXPECT_TRUE(
+        std::any_of(saved.begin(), saved.end(), [](const TAdmProjectPtr &p) { return p->name() == "Crew"; }));
+
+    // Taken out of the project: it leaves the tree with its connection, the local one stays.
+    share("Crew", id, json::object());
+    EXPECT_TRUE(treeShows({"Korvane Cloud", "My Connections", "  db"}))
+        << "taken out: " << treeRows().join('|').toStdString();
+    EXPECT_FALSE(server("renamed", QString::fromStdString(id)));
+}
+
 TEST_F(CloudConnectionsWindow, RefreshTellsHowTheFullSyncEnded)
 {
     // A project of the user's own, so that the connection sync has a list to ask for.
@@ -345,7 +424,9 @@ TEST_F(CloudConnectionsWindow, RefreshTellsHowTheFullSyncEnded)
         200);
     const auto projectListsAsked = [] {
         int n = 0;
-        for (const json &r : json::parse(service->post("/_test/requests", "{}").second)["requests"])
+        // Kept: the loop must not walk a list whose parsed text is already gone.
+        const json seen = json::parse(service->post("/_test/requests", "{}").second);
+        for (const json &r : seen["requests"])
             n += r["path"] == "/v1/projects/list";
         return n;
     };

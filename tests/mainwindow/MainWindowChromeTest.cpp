@@ -626,7 +626,10 @@ TEST_F(Chrome, ASavedSignInComesBackAtTheNextStartWithTheAccountsPicture)
     EXPECT_TRUE(center->isLogin());
     EXPECT_EQ(center->name(), "Bea Stone");
     EXPECT_EQ(center->korvaneID(), "kid-2");
+    const int projectListsBefore = RequestsTo("/v1/projects/list");
     main->applicationDidFinishLaunching();
+    EXPECT_TRUE(WaitUntil([&] { return RequestsTo("/v1/projects/list") > projectListsBefore; }))
+        << "the full sync runs at launch";
     EXPECT_TRUE(WaitUntil([] { return RequestsTo("/v1/account/avatar/get") == 2; }))
         << "after the sign-in and now";
     EXPECT_EQ(RequestsTo("/v1/account/info"), 1);
