@@ -8,12 +8,14 @@
 //
 // With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
 // account), fault (per path: a status, maintenance, a delay, a dropped connection), requests
-// (what the service has seen) and project and connection changes made as another member.
+// (what the service has seen), project and connection changes made as another member, and the
+// invitations kept for addresses without an account.
 
 #include "standins/http/HttpRequestReader.h"
 #include "standins/http/LoopbackListener.h"
 #include "standins/sync/MultipartReader.h"
 #include "standins/sync/ServiceStream.h"
+#include "standins/sync/SyncMembers.h"
 #include "standins/sync/SyncProjects.h"
 #include "standins/sync/SyncStore.h"
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -604,8 +607,9 @@ void Version(Exchange &x)
     x.answer(200, json{{"service", "korvane-sync-service"}, {"version", 1}});
 }
 
-// Projects and the connections in them, for a signed-in member.
-void ProjectCall(Exchange &x)
+// A POST for a signed-in account answered by the call, which gets the account as a project member.
+void MemberPost(Exchange &x,
+                const std::function<std::pair<int, json>(const syncservice::Member &, const json &)> &call)
 {
     json body;
     int64_t number = 0;
@@ -614,8 +618,47 @@ void ProjectCall(Exchange &x)
         return x.error(405, "method");
     if (!ReadSignedIn(x, body, number, account))
         return;
-    const auto [status, answer] = g_service.projects->call(x.head.path, {account.uuid, account.name}, body);
+    const auto [status, answer] = call({account.uuid, account.name}, body);
     x.answer(status, answer);
+}
+
+// Projects and the connections in them, for a signed-in member.
+void ProjectCall(Exchange &x)
+{
+    MemberPost(x, [&x](const syncservice::Member &member, const json &body) {
+        return g_service.projects->call(x.head.path, member, body);
+    });
+}
+
+// The service's accounts as the member calls look them up.
+syncservice::Directory MemberDirectory()
+{
+    const auto person = [](std::optional<int64_t> number) -> std::optional<syncservice::Person> {
+        const auto account = number ? g_service.store->account(*number) : std::nullopt;
+        if (!account)
+            return std::nullopt;
+        return syncservice::Person{account->uuid, account->name, account->firstName, account->lastName,
+                                   !g_service.store->avatar(*number).empty()};
+    };
+    return {[person](const std::string &uuid) { return person(g_service.store->accountByUuid(uuid)); },
+            [person](const std::string &name) {
+                int64_t number = 0;
+                return g_service.store->checkPassword(name, "", number) == SyncStore::SignIn::NoAccount
+                           ? std::nullopt
+                           : person(number);
+            },
+            [](const std::string &uuid) {
+                const auto number = g_service.store->accountByUuid(uuid);
+                return number ? g_service.store->avatar(*number) : std::string();
+            }};
+}
+
+// Members of projects, their roles and pictures, and the project's own rename and removal.
+void MemberRequest(Exchange &x)
+{
+    MemberPost(x, [&x](const syncservice::Member &member, const json &body) {
+        return syncservice::MemberCall(*g_service.projects, MemberDirectory(), x.head.path, member, body);
+    });
 }
 
 // The named account as a project member, none when there is no such account.
@@ -720,6 +763,8 @@ void TestControl(Exchange &x)
     }
     if (what == "project")
         return PutProjectAsOwner(x, body);
+    if (what == "invitations")
+        return x.answer(200, syncservice::RecordedInvitations(*g_service.projects));
     if (what == "connection") {
         const auto [status, answer] = g_service.projects->changeAsOtherMember(body);
         return x.answer(status, answer);
@@ -802,6 +847,8 @@ void Route(Exchange &x)
         return method == "POST" ? ForgotPassword(x) : x.error(405, "method");
     if (path == "/v1/account/resend")
         return method == "POST" ? ResendVerification(x) : x.error(405, "method");
+    if (syncservice::IsMemberCall(path))
+        return MemberRequest(x);
     if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0)
         return ProjectCall(x);
     if (path == "/v1/files/upload")
