@@ -2,6 +2,7 @@
 // JSON body, at most a mebibyte of image bytes.
 
 #include "cloud/sync/SyncExchange.h"
+#include "cloud/sync/SyncMembersCache.h"
 
 #include <fstream>
 #include <iterator>
@@ -22,23 +23,6 @@ std::string HexOf(const std::vector<unsigned char> &bytes)
         text.push_back(digits[byte & 0xf]);
     }
     return text;
-}
-
-bool BytesOfHex(const std::string &text, std::vector<unsigned char> &bytes)
-{
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    if (text.size() % 2 != 0 || text.size() / 2 > kMaxAvatarBytes)
-        return false;
-    bytes.clear();
-    for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = digit(text[i]), low = digit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        bytes.push_back(static_cast<unsigned char>(high << 4 | low));
-    }
-    return true;
 }
 
 // The user record again with another picture, and the sign-in saved with it.
@@ -102,13 +86,34 @@ int Download(struct_qcx_data *data)
     const nlohmann::json body = nlohmann::json::parse(answer, nullptr, false);
     std::vector<unsigned char> bytes;
     if (!body.is_object() || !body.contains("avatar") || !body["avatar"].is_string() ||
-        !BytesOfHex(body["avatar"].get<std::string>(), bytes))
+        !korvanesync::BytesOfHex(body["avatar"].get<std::string>(), bytes))
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
     ReplaceAvatar(data, bytes);
     return result;
 }
 
 } // namespace
+
+namespace korvanesync {
+
+bool BytesOfHex(const std::string &text, std::vector<unsigned char> &bytes)
+{
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    if (text.size() % 2 != 0 || text.size() / 2 > kMaxAvatarBytes)
+        return false;
+    bytes.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(static_cast<unsigned char>(high << 4 | low));
+    }
+    return true;
+}
+
+} // namespace korvanesync
 
 int qcx_user_info_upload_user_avatar(struct_qcx_data *data, const char *path, int64_t *error_no_out)
 {

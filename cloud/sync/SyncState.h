@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ struct qcx_data_private
     // Records replaced while the host may still be reading them; freed with the per-client record.
     std::vector<struct_qcx_user_info *> retiredUsers;
     std::vector<struct_qcx_ticket_granting_ticket *> retiredTickets;
+    // The member lists (project uuid -> members JSON) and the account ids with their picture paths as
+    // the service last gave them to the user of cacheUser; another user finds them empty.
+    std::string cacheUser;
+    std::map<std::string, std::string> memberLists;
+    std::vector<std::pair<std::string, std::string>> accountIds;
 };
 
 struct struct_qcx_string
