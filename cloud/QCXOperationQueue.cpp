@@ -2,6 +2,7 @@
 
 #include "platform/MainThread.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -45,7 +46,7 @@ QCXOperationQueue::~QCXOperationQueue()
     JoinServingWaitedCalls(joiner, ended);
 }
 
-void QCXOperationQueue::addOperation(Operation operation, const QString &identifier)
+void QCXOperationQueue::addOperation(Operation operation, const QString &identifier, bool highPriority)
 {
     if (!operation)
         return;
@@ -53,7 +54,10 @@ void QCXOperationQueue::addOperation(Operation operation, const QString &identif
         std::lock_guard lock(m_lock);
         if (m_stopping)
             return;
-        m_operations.push_back({std::move(operation), identifier});
+        const auto before = highPriority ? std::find_if(m_operations.begin(), m_operations.end(),
+                                                        [](const Entry &e) { return !e.highPriority; })
+                                         : m_operations.end();
+        m_operations.insert(before, {std::move(operation), identifier, highPriority});
     }
     m_wake.notify_one();
 }

@@ -10,7 +10,8 @@
 
 // An operation queue of the sync centre: one worker thread runs the added operations one at a time,
 // in the order they were added. Operations not started yet can be cancelled, all of them or those
-// of one identifier. The destructor cancels what has not started and joins the worker.
+// of one identifier; high-priority operations go before the normal ones waiting. The destructor cancels what
+// has not started and joins the worker.
 class QCXOperationQueue
 {
 public:
@@ -21,7 +22,8 @@ public:
     QCXOperationQueue(const QCXOperationQueue &) = delete;
     QCXOperationQueue &operator=(const QCXOperationQueue &) = delete;
 
-    void addOperation(Operation operation, const QString &identifier = QString());
+    // A high-priority operation runs before the normal ones still waiting (after the high ones).
+    void addOperation(Operation operation, const QString &identifier = QString(), bool highPriority = false);
     // Drops the operations not started; answers how many were dropped.
     int cancelAllOperations();
     int cancelOperations(const QString &identifier);
@@ -50,6 +52,7 @@ private:
     {
         Operation operation;
         QString identifier;
+        bool highPriority = false;
     };
     void loop();
 
