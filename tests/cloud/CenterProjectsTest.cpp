@@ -8,11 +8,13 @@
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 
 #include <QObject>
 #include <QTest>
+#include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -207,6 +209,18 @@ TEST_F(CenterProjects, TheMemberListComesTwiceAndAStaleLoadOfTheSameTagNeverRuns
     EXPECT_EQ(reports[2].load, 3);
     EXPECT_TRUE(reports[2].success) << "the list the service gave is cached";
     EXPECT_EQ(reports[2].json, reports[1].json);
+
+    // The cached list alone, on a background thread.
+    std::atomic<bool> cachedOffMain{false}, cachedDone{false};
+    QString cachedJson;
+    center->asyncGetCachedProjectMembersJsonUsingProjectUUID(project, [&](bool success, const QString &json) {
+        cachedOffMain = success && !IsMainThread();
+        cachedJson = json;
+        cachedDone = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cachedDone.load(); }, 5000));
+    EXPECT_TRUE(cachedOffMain);
+    EXPECT_EQ(cachedJson, reports[1].json);
 
     // Offline: the cached report, then (NO, YES, null).
     reports.clear();

@@ -4,6 +4,7 @@
 // change seen at the next Refresh, and Quit Project; offline, a new project is refused.
 
 #include "MainWindowFixture.h"
+#include "ScreenshotIfAsked.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
@@ -140,10 +141,27 @@ TEST_F(CloudProjectsWindow, AProjectIsSharedReRoledRefusedARenameAndLeft)
     // Bob on this computer: Refresh brings the project with bob's role.
     switchTo("bob@example.com");
     EXPECT_FALSE(project("Team")) << "ada's projects left with ada";
+    ASSERT_EQ(service
+                  ->post("/v1/projects/create",
+                         json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
+                              {"name", "Own"}}
+                             .dump())
+                  .first,
+              200);
     refresh();
     ASSERT_TRUE(project("Team"));
     EXPECT_EQ(project("Team")->qcxRole(), "member");
     EXPECT_EQ(project("Team")->qcxProjectMembersCount(), 2);
+    ASSERT_TRUE(project("Own"));
+    EXPECT_EQ(project("Own")->qcxRole(), "owner");
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        main->reloadConnectionTreeItem(nullptr);
+        main->connectionTree()->expandAll();
+        main->window()->resize(1000, 600);
+        main->showHideConnectionTree(true, 0);
+        QTest::qWait(50);
+        SaveScreenshotIfAsked(main->window(), "cloud-two-projects");
+    }
 
     // A member may not rename: the old name comes back and the service's reason is shown.
     main->okActionForProjectPropertiesWithProject(project("Team"), "Mine");
