@@ -194,13 +194,30 @@ TEST_F(CloudProjectsWindow, AProjectIsSharedReRoledRefusedARenameAndLeft)
 
     // Quit Project: confirmed, bob leaves at the service and the project leaves the tree.
     selectProject(project("Team"));
-    ConfirmationAnswer confirm("quitProjectConfirmation");
-    main->QuitProject(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return project("Team") == nullptr; }, 5000));
-    EXPECT_EQ(confirm.confirmations.size(), 1);
+    {
+        ConfirmationAnswer confirm("quitProjectConfirmation");
+        main->QuitProject(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return project("Team") == nullptr; }, 5000));
+        EXPECT_EQ(confirm.confirmations.size(), 1);
+    }
     EXPECT_EQ(membersThere(uuid), (std::map<std::string, std::string>{{"ada@example.com", "owner"}}));
     refresh();
     EXPECT_FALSE(project("Team"));
+
+    // Delete Project on bob's own: gone here and at the service.
+    selectProject(project("Own"));
+    ConfirmationAnswer confirmDelete("deleteProjectConfirmation");
+    main->DeleteProject(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return project("Own") == nullptr; }, 5000));
+    EXPECT_EQ(confirmDelete.confirmations.size(), 1);
+    const json listed = json::parse(
+        service
+            ->post("/v1/projects/list",
+                   json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)}}.dump())
+            .second);
+    EXPECT_TRUE(listed["projects"].empty()) << listed.dump();
+    refresh();
+    EXPECT_FALSE(project("Own"));
 }
 
 TEST_F(CloudProjectsWindow, OfflineANewProjectShowsTheNetworkSheetAndNothingJoins)
