@@ -162,12 +162,9 @@ void QCXCenter::runProjectOperation(const std::shared_ptr<TAdmProject> &project,
 void QCXCenter::asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                              const SuccessCompletion &queuedCompletion)
 {
-    std::shared_ptr<QCXCenterBackend> backend = m_backend;
     runProjectOperation(
         project, false,
-        [this, backend](TAdmProject &p) {
-            if (backend)
-                return backend->addProject(p) ? 0 : 1;
+        [this](TAdmProject &p) {
             return networkConnected() ? qcx_sync_add_obj_project_to_sync(m_korvaneSyncData, &p) : 1;
         },
         queuedCompletion);

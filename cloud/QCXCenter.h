@@ -42,7 +42,6 @@ public:
     virtual ~QCXCenterBackend() = default;
     virtual int addServer(TAdmServer &server) = 0;
     virtual int updateServer(TAdmServer &server, const QString &oldName) = 0;
-    virtual bool addProject(TAdmProject &project) = 0;
     virtual bool networkConnected() const { return true; }
     // Syncs the query files of a connection, catalog or schema; the library's result, 0 success.
     virtual int syncQueries(TAdmObject &) { return 0; }

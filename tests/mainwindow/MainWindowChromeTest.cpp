@@ -52,7 +52,6 @@ class ScriptedService : public QCXCenterBackend
 public:
     int addServer(TAdmServer &) override { return 0; }
     int updateServer(TAdmServer &, const QString &) override { return 0; }
-    bool addProject(TAdmProject &) override { return true; }
     CloudAccount signedIn{"user-1", "kid-1", "Ada", true};
 };
 
