@@ -162,7 +162,8 @@ bool QCXCenter::qcxLogout(bool)
 
 void QCXCenter::finishLogout(const QByteArray &ticket, int result)
 {
-    if (result == QCX_OK && !ticket.isEmpty()) {
+    // Offline the service is not told; the sign-in here is gone all the same.
+    if (result == QCX_OK && !ticket.isEmpty() && networkConnected()) {
         // The service ends the ticket on a record of its own, so nothing here waits for it.
         const QByteArray address = qcx_string_get(m_korvaneSyncData->service_url);
         std::thread([ticket = QByteArray(ticket), address]() mutable {

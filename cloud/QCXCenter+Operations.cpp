@@ -23,16 +23,6 @@ QString QuerySyncKey(const QCXCenterQuerySyncData &data)
 
 } // namespace
 
-template <class Protocol>
-void QCXCenter::tellDelegates(DelegateKind kind, const std::function<void(Protocol &)> &tell)
-{
-    runOnMainQueue([&] {
-        for (QObject *delegate : delegates(kind))
-            if (auto *protocol = dynamic_cast<Protocol *>(delegate))
-                tell(*protocol);
-    });
-}
-
 void QCXCenter::runQueued(const std::function<void()> &work)
 {
     progressBarWithTitle(Localized("syncing"), work);
@@ -89,57 +79,6 @@ std::shared_ptr<TAdmProject> QCXCenter::draftOwnedProject(const QString &name) c
     project->setQcxOwnerUserUUID(uuid());
     project->setQcxOwnerKorvaneID(korvaneID());
     return project;
-}
-
-void QCXCenter::asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
-                                             const std::function<void(bool)> &queuedCompletion)
-{
-    if (!project)
-        return;
-    std::shared_ptr<QCXCenterBackend> backend = m_backend;
-    m_qcxOperationQueue.addOperation([backend, project, queuedCompletion] {
-        const bool success = backend && backend->addProject(*project);
-        if (queuedCompletion)
-            queuedCompletion(success);
-    });
-}
-
-void QCXCenter::queueProjectWork(const std::function<bool(QCXCenterBackend &)> &work,
-                                 const SuccessCompletion &completion)
-{
-    std::shared_ptr<QCXCenterBackend> backend = m_backend;
-    m_qcxOperationQueue.addOperation([backend, work, completion] {
-        const bool success = backend && work(*backend);
-        if (completion)
-            RunOnMainThread([completion, success] { completion(success); });
-    });
-}
-
-void QCXCenter::asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
-                                                const SuccessCompletion &queuedCompletion)
-{
-    if (project)
-        queueProjectWork([project](QCXCenterBackend &b) { return b.updateProject(*project); },
-                         queuedCompletion);
-}
-
-void QCXCenter::asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
-                                                  const SuccessCompletion &queuedCompletion)
-{
-    if (project)
-        queueProjectWork([project](QCXCenterBackend &b) { return b.removeProject(*project); },
-                         queuedCompletion);
-}
-
-void QCXCenter::asyncRemoveProjectMembersToSyncWithProjectUUID(const QString &projectUUID,
-                                                               const QString &infoJson, bool quitProject,
-                                                               const SuccessCompletion &queuedCompletion)
-{
-    queueProjectWork(
-        [projectUUID, infoJson, quitProject](QCXCenterBackend &b) {
-            return b.removeProjectMembers(projectUUID, infoJson, quitProject);
-        },
-        queuedCompletion);
 }
 
 void QCXCenter::getOrRefreshQuotaAndThenUpdateAvatar()

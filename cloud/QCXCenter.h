@@ -42,11 +42,7 @@ public:
     virtual ~QCXCenterBackend() = default;
     virtual int addServer(TAdmServer &server) = 0;
     virtual int updateServer(TAdmServer &server, const QString &oldName) = 0;
-    virtual bool addProject(TAdmProject &project) = 0;
     virtual bool networkConnected() const { return true; }
-    virtual bool updateProject(TAdmProject &) { return false; }
-    virtual bool removeProject(TAdmProject &) { return false; }
-    virtual bool removeProjectMembers(const QString &, const QString &, bool) { return false; }
     // Syncs the query files of a connection, catalog or schema; the library's result, 0 success.
     virtual int syncQueries(TAdmObject &) { return 0; }
 };
@@ -157,18 +153,39 @@ public:
 
     // A new project of the given name owned by the signed-in account, not yet sent.
     std::shared_ptr<TAdmProject> draftOwnedProject(const QString &name) const;
-    // Adds a project on the serial queue; the completion gets the outcome on that queue.
-    void asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
-                                      const std::function<void(bool success)> &queuedCompletion);
-    // Project changes on the serial queue; the completion comes back later on the main thread.
+    // ---- Projects and members (QCXCenter+Projects.cpp). The library calls run on the serial queue;
+    // each completion goes to the queue current at the call (the main thread when called there; none
+    // elsewhere). Project operations post their Will and Did notifications (object type 1) and tell
+    // the project delegates; offline, a list sync and a change count as done, an add fails, a removal
+    // still asks the library, and every member call but the cached reads fails.
     using SuccessCompletion = std::function<void(bool success)>;
+    // A second list sync while one is queued or running is dropped (its completion never runs).
+    void syncProjectWithQueuedCompletion(
+        const std::function<void(bool success, bool clientSideChanged)> &completion);
+    void asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                      const SuccessCompletion &queuedCompletion);
+    // Sends the project's name (its nameOld the one it had).
     void asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                          const SuccessCompletion &queuedCompletion);
     void asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                            const SuccessCompletion &queuedCompletion);
+    // The member list, reported twice: the cached copy (fromService NO), then the service's. Queued
+    // before the normal operations; a load with the same tag not started yet is dropped for it. An
+    // empty uuid reports (NO, NO, null) at once.
+    using MembersCompletion = std::function<void(bool success, bool fromService, const QString &json)>;
+    void loadAsyncProjectMembersJSONWithProjectUUID(const QString &projectUUID, void *avatarDownloadDelegate,
+                                                    long tag, const MembersCompletion &completion);
+    // Member changes with the window's JSON texts; the JSON is the service's answer (null on failure).
+    // A missing uuid or text does nothing.
+    using JsonCompletion = std::function<void(bool success, const QString &json)>;
+    void asyncAddProjectMembersToSyncWithProjectUUID(const QString &projectUUID, const QString &infoJson,
+                                                     void *clientContext,
+                                                     const JsonCompletion &queuedCompletion);
+    void asyncUpdateProjectMembersToSyncWithProjectUUID(const QString &projectUUID, const QString &infoJson,
+                                                        const JsonCompletion &queuedCompletion);
     void asyncRemoveProjectMembersToSyncWithProjectUUID(const QString &projectUUID, const QString &infoJson,
                                                         bool quitProject,
-                                                        const SuccessCompletion &queuedCompletion);
+                                                        const JsonCompletion &queuedCompletion);
     // ---- Activity feeds (QCXCenter+Activity.cpp); the JSON texts are the library's, unparsed, null
     // when it gave none. The avatar delegate (client context) goes to the library as it is and must
     // outlive the read. A project feed completes twice on the caller's queue (the cached copy, then
@@ -200,6 +217,29 @@ public:
                                                  const ActivityJsonCompletion &queuedCompletion);
     void asyncGetCachedObjectActivitiesJsonUsingObject(const std::shared_ptr<TAdmObject> &object,
                                                        const ActivityJsonCompletion &queuedCompletion);
+    // The role changes, then the removals; an empty text (or offline) makes no call and counts as done.
+    using TwoStepCompletion = std::function<void(bool updateSuccess, const QString &updateJson,
+                                                 bool removeSuccess, const QString &removeJson)>;
+    void asyncUpdateProjectMemberWithProjectUUID(const QString &projectUUID, const QString &jsonForUpdate,
+                                                 const QString &jsonForRemove,
+                                                 const TwoStepCompletion &completion);
+    // The cached list on a background thread, where the completion runs; an empty uuid answers NO at once.
+    void asyncGetCachedProjectMembersJsonUsingProjectUUID(const QString &projectUUID,
+                                                          const JsonCompletion &completion);
+    void asyncDownloadUserAvatarsInJson(const QString &json, const JsonCompletion &queuedCompletion);
+    // Up to timesToGet pages of the cached account ids (no network needed).
+    void asyncGetCachedKorvaneIdsSizeToGetEachTime(
+        int sizeToGetEachTime, int timesToGet, bool ascOrder,
+        const std::function<void(bool success, const QStringList &pages)> &queuedCompletion);
+    // The project delegates told on the main thread (waiting), each with the centre.
+    void willSyncProject();
+    void didSyncProjectWithBoolResult(bool success, bool clientSideChanged);
+    void willAddOrUpdateProject();
+    void didAddOrUpdateProjectWithBoolResult(bool success);
+    void willRenameProject();
+    void didRenameProjectWithBoolResult(bool success);
+    void willDeleteProject();
+    void didDeleteProjectWithBoolResult(bool success);
     // Asks the service for the quota (retrieveDiskQuotaDetailWithCompletion).
     void getOrRefreshQuotaAndThenUpdateAvatar();
     // Signed in and not expired: asks the library for the quota on the priority queue and then runs
@@ -353,9 +393,10 @@ public:
 private:
     // Runs the work on the serial queue while the main thread shows the progress window.
     void runQueued(const std::function<void()> &work);
-    // Runs the work on the serial queue and hands its answer to the completion on the main thread.
-    void queueProjectWork(const std::function<bool(QCXCenterBackend &)> &work,
-                          const SuccessCompletion &completion);
+    // Frame of the single-project operations on the serial queue.
+    void runProjectOperation(const std::shared_ptr<TAdmProject> &project, bool deleting,
+                             const std::function<int(TAdmProject &)> &work,
+                             const SuccessCompletion &completion);
     // Tells each live delegate of the kind that is a Protocol, on the main thread, waiting.
     template <class Protocol>
     void tellDelegates(DelegateKind kind, const std::function<void(Protocol &)> &tell);
@@ -410,6 +451,16 @@ private:
     QCXOperationQueue m_qcxOperationQueue;
     QCXOperationQueue m_qcxPriorityOperationQueue;
 };
+
+template <class Protocol>
+void QCXCenter::tellDelegates(DelegateKind kind, const std::function<void(Protocol &)> &tell)
+{
+    runOnMainQueue([&] {
+        for (QObject *delegate : delegates(kind))
+            if (auto *protocol = dynamic_cast<Protocol *>(delegate))
+                tell(*protocol);
+    });
+}
 
 // The warning key for a used share of the quota: full from 1, nearly full from 0.9 (single precision),
 // none below.

@@ -80,6 +80,21 @@ public:
     virtual void didReceivePushNotificationWithData(const QCXCenterPushNotificationData *) {}
 };
 
+// Told around the project operations (list sync, add or change, rename, removal).
+class QCXCenterQCXProjectDelegate
+{
+public:
+    virtual ~QCXCenterQCXProjectDelegate() = default;
+    virtual void willSyncProjectWithCenter(QCXCenter *) {}
+    virtual void didSyncProjectWithCenter(QCXCenter *, bool /*success*/, bool /*clientSideChanged*/) {}
+    virtual void willAddOrUpdateProjectWithCenter(QCXCenter *) {}
+    virtual void didAddOrUpdateProjectWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willRenameProjectWithCenter(QCXCenter *) {}
+    virtual void didRenameProjectWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willDeleteProjectWithCenter(QCXCenter *) {}
+    virtual void didDeleteProjectWithCenter(QCXCenter *, bool /*success*/) {}
+};
+
 // Whoever shows the centre's questions while it is open (a connection dialog).
 class QCXErrorPopingHandler
 {

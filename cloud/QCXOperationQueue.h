@@ -10,7 +10,8 @@
 
 // An operation queue of the sync centre: one worker thread runs the added operations one at a time,
 // in the order they were added. Operations not started yet can be cancelled, all of them or those
-// of one identifier. The destructor cancels what has not started and joins the worker.
+// of one identifier; high-priority operations go before the normal ones waiting. The destructor cancels what
+// has not started and joins the worker.
 class QCXOperationQueue
 {
 public:

@@ -14,6 +14,7 @@
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXLogin.h"
 #include "cloud/QCXWelcomeView.h"
+#include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
@@ -112,8 +113,15 @@ void KorvaneMain::NewProject(QObject *)
 
 void KorvaneMain::afterProjectFailure()
 {
-    if (!QCXCenter::defaultCenter()->networkConnected())
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (!center->networkConnected()) {
         QCXCenter::popupMsgGenericNetworkErr(m_window.mainsheet);
+        return;
+    }
+    // The service refused it: its reason, as the library names it.
+    ShowSheet(m_window.mainsheet, QStringLiteral("error"),
+              QCXGetErrMessage(qcx_get_data_error_no(center->korvaneSyncData())),
+              QStringLiteral("QCXProjectError"));
 }
 
 void KorvaneMain::_newProject()
@@ -161,6 +169,7 @@ void KorvaneMain::okActionForProjectPropertiesWithProject(const TAdmProjectPtr &
         return;
     const QString oldName = project->name();
     project->setName(newName);
+    project->setNameOld(oldName);
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!center->isLogin())
         return;
@@ -168,8 +177,10 @@ void KorvaneMain::okActionForProjectPropertiesWithProject(const TAdmProjectPtr &
     center->asyncUpdateToSyncWithAdmProject(project, [self, project, oldName](bool success) {
         if (!self)
             return;
-        if (!success)
+        if (!success) {
             project->setName(oldName);
+            self->afterProjectFailure();
+        }
         self->reloadConnectionTreeItem(nullptr);
     });
 }
@@ -217,17 +228,18 @@ void KorvaneMain::QuitProject(QObject *)
         return;
     QPointer<KorvaneMain> self(this);
     const QString uuid = project->qcxProjectUUID();
-    center->asyncRemoveProjectMembersToSyncWithProjectUUID(uuid, json, true, [self, uuid](bool success) {
-        if (!self)
-            return;
-        if (!success) {
-            self->afterProjectFailure();
-            return;
-        }
-        RemoveProjectByUUID(uuid);
-        self->m_dataSource->m_cloudProjects = TAdmProject::projects();
-        self->reloadConnectionTreeItem(nullptr);
-    });
+    center->asyncRemoveProjectMembersToSyncWithProjectUUID(
+        uuid, json, true, [self, uuid](bool success, const QString &) {
+            if (!self)
+                return;
+            if (!success) {
+                self->afterProjectFailure();
+                return;
+            }
+            RemoveProjectByUUID(uuid);
+            self->m_dataSource->m_cloudProjects = TAdmProject::projects();
+            self->reloadConnectionTreeItem(nullptr);
+        });
 }
 
 // ---- Databases and SQL files

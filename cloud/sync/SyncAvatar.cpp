@@ -2,6 +2,7 @@
 // JSON body, at most a mebibyte of image bytes.
 
 #include "cloud/sync/SyncExchange.h"
+#include "cloud/sync/SyncMembersCache.h"
 
 #include <fstream>
 #include <iterator>

@@ -36,6 +36,7 @@ constexpr ErrorKey kErrorKeys[] = {
     {QCX_ERR_WRONG_CODE, "qcxerrwrongcode"},
     {QCX_ERR_NOT_VERIFIED, "qcxMsgAccountEmailNotVerifiedErr"},
     {QCX_ERR_ACCOUNT_EXISTS, "qcxerraccountexists"},
+    {QCX_ERR_FORBIDDEN, "qcxerrforbidden"},
     {QCX_ERR_NO_SYNC_SERVICE, "qcxnosyncservice"},
 };
 

@@ -26,6 +26,7 @@ constexpr ErrorOfKey kServiceErrors[] = {
     {"badcode", QCX_ERR_WRONG_CODE},
     {"notverified", QCX_ERR_NOT_VERIFIED},
     {"accountexists", QCX_ERR_ACCOUNT_EXISTS},
+    {"forbidden", QCX_ERR_FORBIDDEN},
 };
 
 // The request record of one exchange, with the texts it owns.

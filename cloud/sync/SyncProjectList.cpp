@@ -1,7 +1,8 @@
 // The user's project list kept in step with the service through the host's project table: projects new
 // there are added, changed ones updated, ones the user is no longer in removed with their connections.
 
-#include "cloud/sync/SyncExchange.h"
+#include "cloud/sync/SyncMembersCache.h"
+#include "cloud/sync/SyncProjectsShared.h"
 
 #include <vector>
 
@@ -11,30 +12,7 @@ using nlohmann::json;
 
 std::string ProjectText(const json &object, const char *key)
 {
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-struct LocalProject
-{
-    void *handle = nullptr;
-    json entry;
-};
-
-// The host's projects that a handle names.
-std::vector<LocalProject> HostProjects(struct_qcx_data *data)
-{
-    std::vector<LocalProject> list;
-    struct_qcx_json *out = qcx_json_new();
-    korvanesync::ProjectTable().get_obj_projects_json(data, out);
-    const json parsed = json::parse(qcx_json_get_string(out), nullptr, false);
-    qcx_json_free(out);
-    if (!parsed.is_object() || !parsed.value("projects", json()).is_array())
-        return list;
-    for (const json &entry : parsed["projects"])
-        if (entry.is_object() && entry.value("client_obj", json()).is_number_unsigned())
-            list.push_back({reinterpret_cast<void *>(entry["client_obj"].get<uint64_t>()), entry});
-    return list;
+    return korvanesync::JsonText(object, key);
 }
 
 // The service's project as the host's record; the texts are freed with it.
@@ -73,6 +51,26 @@ bool SameAsHost(const json &remote, const json &local)
     return remote.value("proj_members_count", json()) == local.value("proj_members_count", json());
 }
 
+} // namespace
+
+namespace korvanesync {
+
+// The host's projects that a handle names.
+std::vector<LocalProject> HostProjects(struct_qcx_data *data)
+{
+    std::vector<LocalProject> list;
+    struct_qcx_json *out = qcx_json_new();
+    korvanesync::ProjectTable().get_obj_projects_json(data, out);
+    const json parsed = json::parse(qcx_json_get_string(out), nullptr, false);
+    qcx_json_free(out);
+    if (!parsed.is_object() || !parsed.value("projects", json()).is_array())
+        return list;
+    for (const json &entry : parsed["projects"])
+        if (entry.is_object() && entry.value("client_obj", json()).is_number_unsigned())
+            list.push_back({reinterpret_cast<void *>(entry["client_obj"].get<uint64_t>()), entry});
+    return list;
+}
+
 // The host's connections of the project leave with it.
 bool RemoveProjectConnections(struct_qcx_data *data, const std::string &project)
 {
@@ -86,12 +84,39 @@ bool RemoveProjectConnections(struct_qcx_data *data, const std::string &project)
     bool removed = false;
     if (parsed.is_object() && parsed.value("connections", json()).is_array())
         for (const json &entry : parsed["connections"])
-            if (entry.is_object() && ProjectText(entry, "proj_id") == project &&
+            if (entry.is_object() && korvanesync::JsonText(entry, "proj_id") == project &&
                 entry.value("client_obj", json()).is_number_unsigned())
                 removed |= c.remove_obj_connection(
                                data, reinterpret_cast<void *>(entry["client_obj"].get<uint64_t>())) == QCX_OK;
     return removed;
 }
+
+bool DropHostProject(struct_qcx_data *data, const std::string &project)
+{
+    if (!ProjectTable().get_obj_projects_json)
+        return false;
+    for (const LocalProject &local : HostProjects(data))
+        if (JsonText(local.entry, "proj_id") == project) {
+            RemoveProjectConnections(data, project);
+            return ProjectTable().remove_obj_project &&
+                   ProjectTable().remove_obj_project(data, local.handle) == QCX_OK;
+        }
+    return false;
+}
+
+std::string JsonText(const json &object, const char *key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+} // namespace korvanesync
+
+namespace {
+
+using korvanesync::HostProjects;
+using korvanesync::LocalProject;
+using korvanesync::RemoveProjectConnections;
 
 int SyncProjectList(struct_qcx_data *data, bool &changed)
 {
@@ -135,6 +160,7 @@ int SyncProjectList(struct_qcx_data *data, bool &changed)
     }
     if (korvanesync::UserActionTable().finish_up_projects)
         korvanesync::UserActionTable().finish_up_projects(data);
+    korvanesync::RefreshAccountIds(data);
     return korvanesync::Finish(data, QCX_OK, QCX_ERR_NONE);
 }
 

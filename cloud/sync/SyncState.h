@@ -41,6 +41,11 @@ struct qcx_data_private
     std::vector<std::thread> retiredPushThreads;
     // The host's contexts that hear the syncs' progress (SyncProgress.cpp).
     std::vector<void *> progressContexts;
+    // The member lists (project uuid -> members JSON) and the account ids with their picture paths as
+    // the service last gave them to the user of cacheUser; another user finds them empty.
+    std::string cacheUser;
+    std::map<std::string, std::string> memberLists;
+    std::vector<std::pair<std::string, std::string>> accountIds;
 };
 
 struct struct_qcx_string

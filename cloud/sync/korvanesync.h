@@ -48,6 +48,7 @@ enum {
     QCX_ERR_WRONG_CODE = 16,
     QCX_ERR_NOT_VERIFIED = 17,
     QCX_ERR_ACCOUNT_EXISTS = 18,
+    QCX_ERR_FORBIDDEN = 19,
     QCX_ERR_NO_SYNC_SERVICE = -1000
 };
 
@@ -510,6 +511,50 @@ const char *qcx_push_get_affected_schema_name(const struct_qcx_push_data *push_d
 void qcx_stop_push_listener(struct_qcx_data *data);
 /* Whether the record's push listener runs now (tests). */
 int32_t qcx_push_listener_running(const struct_qcx_data *data);
+/* A project's new name (the host's record holds it; old_name the one it had) and its removal at the
+ * service, the owner's only. A removed project leaves the host with its connections; one never sent
+ * only leaves the host. */
+int qcx_sync_update_obj_project_to_sync(struct_qcx_data *data, void *project, const char *old_name);
+int qcx_sync_remove_obj_project_from_sync(struct_qcx_data *data, void *project);
+
+/* Project members (PROTOCOL.md, "Project members"). Each call that hands out a JSON handle sets *out
+ * (NULL on failure), released with the call's _free twin. The member list is {"project_members": [{"user_id",
+ * "role", "first_name", "last_name", "email", "avatar_local_path", "status"}]}: the cached one is the list
+ * the service last gave for this user (QCX_FAILED when there is none); reading the service's caches it, and
+ * asks the host's download_user_avatars_in_json_async for missing pictures, with the requester passed on. */
+int qcx_get_cached_project_members_json(struct_qcx_data *data, const char *project_uuid,
+                                        struct_qcx_json **out);
+void qcx_get_cached_project_members_json_free(struct_qcx_json *json);
+int qcx_sync_get_project_members_json(struct_qcx_data *data, const char *project_uuid, struct_qcx_json **out,
+                                      void *avatar_requester);
+void qcx_sync_get_project_members_json_free(struct_qcx_json *json);
+/* Invites {"project_members": [{"email"}, ...], "role"}; changes roles {"project_members": [{"user_id",
+ * "role"}]}; removes {"project_members": [{"user_id"}]} (one's own id alone leaves the project, which then
+ * leaves the host with its connections). *out: the service's answer. The client context is not read. */
+int qcx_sync_add_obj_project_members_to_sync(struct_qcx_data *data, const char *project_uuid,
+                                             const char *json, struct_qcx_json **out, void *client_context);
+void qcx_sync_add_obj_project_members_to_sync_free(struct_qcx_json *json);
+int qcx_sync_update_obj_project_members_to_sync(struct_qcx_data *data, const char *project_uuid,
+                                                const char *json, struct_qcx_json **out);
+void qcx_sync_update_obj_project_members_to_sync_free(struct_qcx_json *json);
+int qcx_sync_remove_obj_project_members_from_sync(struct_qcx_data *data, const char *project_uuid,
+                                                  const char *json, struct_qcx_json **out);
+void qcx_sync_remove_obj_project_members_from_sync_free(struct_qcx_json *json);
+/* The pictures of {"user_ids": [...]} into the host's temporary folder: *out {"avatars": [{"user_id",
+ * "avatar_local_path"}]} for those the service has. second_out is not set. */
+int qcx_user_info_download_user_avatars_in_json(struct_qcx_data *data, const char *json,
+                                                struct_qcx_json **out, void **second_out);
+void qcx_user_info_download_user_avatars_in_json_free(struct_qcx_json *json);
+
+/* The account ids of the people the user shares a project with, as the last project sync brought them:
+ * a cursor over them (ascending 1, else descending), pages of {"korvane_ids": [{"korvane_id",
+ * "avatar_local_path"}]} (*out NULL once none is left) and the cursor's release. */
+typedef struct struct_qcx_korvane_ids struct_qcx_korvane_ids;
+int qcx_get_cached_korvane_ids(struct_qcx_data *data, struct_qcx_korvane_ids **out, int32_t ascending);
+int qcx_get_cached_korvane_ids_json(struct_qcx_data *data, struct_qcx_korvane_ids *cursor, int32_t size,
+                                    struct_qcx_json **out);
+void qcx_get_cached_korvane_ids_json_free(struct_qcx_json *json);
+void qcx_get_cached_korvane_ids_free(struct_qcx_data *data, struct_qcx_korvane_ids *cursor);
 
 /* Questions. The library makes them while it syncs; qcx_ask_new is also how a host test makes one. */
 struct_qcx_ask *qcx_ask_new(int32_t type, const char *message, struct_qcx_obj *obj, const int32_t *actions,

@@ -184,6 +184,15 @@ std::optional<SyncStore::Account> SyncStore::account(int64_t id)
     return a;
 }
 
+std::optional<int64_t> SyncStore::accountByUuid(const std::string &uuid)
+{
+    std::lock_guard lock(m_lock);
+    Statement find(m_db, "SELECT id FROM accounts WHERE uuid = ?");
+    if (uuid.empty() || !find.bind(1, uuid).row())
+        return std::nullopt;
+    return find.integer(0);
+}
+
 bool SyncStore::setFields(const std::string &name, const std::string &jsonFields)
 {
     const nlohmann::json fields = nlohmann::json::parse(jsonFields, nullptr, false);

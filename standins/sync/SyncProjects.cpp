@@ -112,6 +112,16 @@ void ProjectStore::reset()
     save();
 }
 
+std::pair<int, json> ProjectStore::change(const Change &work)
+{
+    std::lock_guard lock(m_lock);
+    bool changed = false;
+    auto answer = work(m_projects, changed);
+    if (changed)
+        save();
+    return answer;
+}
+
 std::pair<int, json> ProjectStore::call(const std::string &path, const Member &member, const json &body)
 {
     std::lock_guard lock(m_lock);

@@ -4,6 +4,7 @@
 // project, each connection's JSON object with its hash, who changed it last and when, and the
 // removed ones (tombstones). Kept in one JSON file of the data folder, rewritten on each change.
 
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -34,6 +35,10 @@ public:
     std::pair<int, nlohmann::json> putAsOwner(const nlohmann::json &body, const Member &owner,
                                               const nlohmann::json &members);
     void reset();
+    // Runs the work on every stored project (proj_id -> project) under the lock; saved when it says
+    // it changed something.
+    using Change = std::function<std::pair<int, nlohmann::json>(nlohmann::json &projects, bool &changed)>;
+    std::pair<int, nlohmann::json> change(const Change &work);
 
 private:
     std::pair<int, nlohmann::json> upload(nlohmann::json &project, const Member &member,

@@ -8,12 +8,14 @@
 //
 // With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
 // account), fault (per path: a status, maintenance, a delay, a dropped connection), requests
-// (what the service has seen) and project and connection changes made as another member.
+// (what the service has seen), project and connection changes made as another member, and the
+// invitations kept for addresses without an account.
 
 #include "standins/http/HttpRequestReader.h"
 #include "standins/http/LoopbackListener.h"
 #include "standins/sync/MultipartReader.h"
 #include "standins/sync/ServiceStream.h"
+#include "standins/sync/SyncMembers.h"
 #include "standins/sync/SyncProjects.h"
 #include "standins/sync/SyncPush.h"
 #include "standins/sync/SyncStore.h"
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -630,8 +633,9 @@ json ActorAvatars(const json &page)
     return avatars;
 }
 
-// Projects, the connections in them and their activities, for a signed-in member.
-void ProjectCall(Exchange &x)
+// A POST for a signed-in account answered by the call, which gets the account as a project member.
+void MemberPost(Exchange &x,
+                const std::function<std::pair<int, json>(const syncservice::Member &, const json &)> &call)
 {
     json body;
     int64_t number = 0;
@@ -640,10 +644,19 @@ void ProjectCall(Exchange &x)
         return x.error(405, "method");
     if (!ReadSignedIn(x, body, number, account))
         return;
-    auto [status, answer] = g_service.projects->call(x.head.path, MemberOf(account), body);
-    if (status == 200 && x.head.path.rfind("/v1/activities/", 0) == 0)
-        answer["avatars"] = ActorAvatars(answer);
+    const auto [status, answer] = call(MemberOf(account), body);
     x.answer(status, answer);
+}
+
+// Projects, the connections in them and their activities, for a signed-in member.
+void ProjectCall(Exchange &x)
+{
+    MemberPost(x, [&x](const syncservice::Member &member, const json &body) {
+        auto [status, answer] = g_service.projects->call(x.head.path, member, body);
+        if (status == 200 && x.head.path.rfind("/v1/activities/", 0) == 0)
+            answer["avatars"] = ActorAvatars(answer);
+        return std::pair<int, json>{status, std::move(answer)};
+    });
 }
 
 // The long poll of a signed-in ticket: the messages queued for it, or none after the poll time; 401
@@ -673,6 +686,37 @@ void PushWake(Exchange &x)
         return;
     syncservice::WakePushPoll(syncservice::Sha256Hex(body.value("ticket", "")));
     x.answer(200, json::object());
+}
+
+// The service's accounts as the member calls look them up.
+syncservice::Directory MemberDirectory()
+{
+    const auto person = [](std::optional<int64_t> number) -> std::optional<syncservice::Person> {
+        const auto account = number ? g_service.store->account(*number) : std::nullopt;
+        if (!account)
+            return std::nullopt;
+        return syncservice::Person{account->uuid, account->name, account->firstName, account->lastName,
+                                   !g_service.store->avatar(*number).empty()};
+    };
+    return {[person](const std::string &uuid) { return person(g_service.store->accountByUuid(uuid)); },
+            [person](const std::string &name) {
+                int64_t number = 0;
+                return g_service.store->checkPassword(name, "", number) == SyncStore::SignIn::NoAccount
+                           ? std::nullopt
+                           : person(number);
+            },
+            [](const std::string &uuid) {
+                const auto number = g_service.store->accountByUuid(uuid);
+                return number ? g_service.store->avatar(*number) : std::string();
+            }};
+}
+
+// Members of projects, their roles and pictures, and the project's own rename and removal.
+void MemberRequest(Exchange &x)
+{
+    MemberPost(x, [&x](const syncservice::Member &member, const json &body) {
+        return syncservice::MemberCall(*g_service.projects, MemberDirectory(), x.head.path, member, body);
+    });
 }
 
 // The named account as a project member, none when there is no such account.
@@ -787,6 +831,8 @@ void TestControl(Exchange &x)
     }
     if (what == "project")
         return PutProjectAsOwner(x, body);
+    if (what == "invitations")
+        return x.answer(200, syncservice::RecordedInvitations(*g_service.projects));
     if (what == "connection") {
         const auto [status, answer] = g_service.projects->changeAsOtherMember(body);
         return x.answer(status, answer);
@@ -873,6 +919,8 @@ void Route(Exchange &x)
         return method == "POST" ? PushPoll(x) : x.error(405, "method");
     if (path == "/v1/push/wake")
         return method == "POST" ? PushWake(x) : x.error(405, "method");
+    if (syncservice::IsMemberCall(path))
+        return MemberRequest(x);
     if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0 ||
         path.rfind("/v1/activities/", 0) == 0)
         return ProjectCall(x);

@@ -55,6 +55,8 @@ public:
         std::string twoFactorCode, device;
     };
     std::optional<Account> account(int64_t id);
+    // The number of the account with that uuid.
+    std::optional<int64_t> accountByUuid(const std::string &uuid);
     // Sets the fields of the named account that the JSON object holds: quota, plan, subscription and
     // expiry date, "verified",
     // "terms_version", "language", "two_factor" (the code it asks for, "" none) and "device".

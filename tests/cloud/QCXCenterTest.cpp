@@ -28,7 +28,6 @@ class HeldBackend : public QCXCenterBackend
 public:
     int addServer(TAdmServer &) override { return 0; }
     int updateServer(TAdmServer &, const QString &) override { return 0; }
-    bool addProject(TAdmProject &) override { return true; }
     int syncQueries(TAdmObject &) override
     {
         ++syncs;

@@ -58,6 +58,32 @@ TEST(QCXOperationQueue, RunsInOrderOnItsOwnThreadAndCancelsWhatHasNotStarted)
     EXPECT_EQ(ran, (QStringList{"a", "c"}));
 }
 
+TEST(QCXOperationQueue, HighPriorityOperationsGoBeforeTheWaitingNormalOnesInTheirOwnOrder)
+{
+    QCXOperationQueue queue;
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    std::atomic<bool> started{false};
+    queue.addOperation([gate, &started] {
+        started = true;
+        gate.wait();
+    });
+    while (!started)
+        std::this_thread::yield();
+    QStringList ran;
+    const auto add = [&](const char *name, bool high) {
+        queue.addOperation([&ran, name] { ran << name; }, QString(), high);
+    };
+    add("a", false);
+    add("b", false);
+    add("high 1", true);
+    add("high 2", true);
+    add("c", false);
+    open.set_value();
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(ran, (QStringList{"high 1", "high 2", "a", "b", "c"}));
+}
+
 TEST(QCXOperationQueue, AMainThreadWaitingForTheQueueServesTheMainThreadWorkItsOperationsWaitFor)
 {
     ASSERT_TRUE(IsMainThread());

@@ -1,8 +1,14 @@
 #pragma once
 
-// A test suite that shares one started sync service, reset to empty before each test.
+// A test suite that shares one started sync service, reset to empty before each test, and a recorder
+// of the centre's notifications.
 
+#include "platform/NotificationCenter.h"
 #include "support/SyncServiceProcess.h"
+
+#include <QObject>
+#include <QStringList>
+#include <initializer_list>
 
 #include <QString>
 #include <QWidget>
@@ -19,6 +25,28 @@ inline void SaveWindowPicture(const QString &name, QWidget *window)
     if (!dir.isEmpty() && window)
         window->grab().save(dir + "/cloud-" + name + ".png");
 }
+
+// The centre's notifications of the given names as they arrive: "<name> <first> <second>", the values
+// under the two user-info keys ("-" for a key the notification lacks).
+class NoticeRecorder
+{
+public:
+    NoticeRecorder(std::initializer_list<const char *> names, const char *first, const char *second)
+    {
+        for (const char *name : names)
+            NotificationCenter::defaultCenter().addObserver(
+                name, &m_context, [this, first, second](const Notification &n) {
+                    notices << QString("%1 %2 %3")
+                                   .arg(n.name)
+                                   .arg(n.userInfo.value(first, "-").toString())
+                                   .arg(n.userInfo.value(second, "-").toString());
+                });
+    }
+    QStringList notices;
+
+private:
+    QObject m_context;
+};
 
 class SyncServiceSuite : public ::testing::Test
 {

@@ -1,12 +1,15 @@
-// The connection dialog with a signed-in cloud account (a scripted sync backend): the add-to menu,
-// new projects, both save paths with their cloud add and update, and the error window.
+// The connection dialog with a signed-in cloud account (a scripted sync backend, or the started sync
+// service for new projects): the add-to menu, new projects, both save paths with their cloud add and update,
+// and the error window.
 
 #include "ConnectionDialogFixture.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ExpiredPassword.h"
 #include "platform/Localized.h"
+#include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
+#include "support/SyncServiceProcess.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,8 +29,7 @@ class ScriptedCloud : public QCXCenterBackend
 public:
     CloudAccount signedIn{"ACCOUNT-1", "me", "", true};
     std::deque<int> codes;
-    bool projectAccepted = true;
-    std::atomic<int> adds{0}, updates{0}, projectAdds{0};
+    std::atomic<int> adds{0}, updates{0};
 
     int addServer(TAdmServer &server) override
     {
@@ -54,12 +56,6 @@ public:
             server.qcxCommitTmp();
         }
         return code;
-    }
-    bool addProject(TAdmProject &project) override
-    {
-        ++projectAdds;
-        project.setQcxProjectUUID(QStringLiteral("NEW-%1").arg(projectAdds.load()));
-        return projectAccepted;
     }
 
 private:
@@ -248,14 +244,47 @@ TEST_F(CloudDialog, TheCloudFlagFollowsTheMenuAndTheConnection)
     EXPECT_EQ(preselected->addToPopupbutton->currentData().toString(), "P1");
 }
 
-TEST_F(CloudDialog, ANewProjectIsMadeFromTheMenu)
+// The dialog signed in at a started sync service instead of the scripted backend.
+class CloudDialogAtService : public CloudDialog
 {
+protected:
+    static void SetUpTestSuite()
+    {
+        service = std::make_unique<korvane::test::SyncServiceProcess>("dialog-cloud-projects");
+        ASSERT_TRUE(service->start());
+    }
+    static void TearDownTestSuite() { service.reset(); }
+    void SetUp() override
+    {
+        CloudDialog::SetUp();
+        QCXCenter::defaultCenter()->setBackend(nullptr);
+        cloud->signedIn.deactivate();
+        ASSERT_EQ(service->post("/_test/reset", "{}").first, 200);
+        ASSERT_EQ(
+            service->post("/_test/account", R"({"name": "me@example.com", "password": "nine oaks 7 lanes"})")
+                .first,
+            200);
+        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "me@example.com", "nine oaks 7 lanes"),
+                  QCX_OK);
+    }
+    void TearDown() override
+    {
+        QCXCenter::defaultCenter()->setNetworkProbe({});
+        korvane::test::SignOutCenter();
+        CloudDialog::TearDown();
+    }
+    static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
+};
+
+TEST_F(CloudDialogAtService, ANewProjectIsMadeFromTheMenu)
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
     auto d = openNew();
     d->addToPopupbutton->setCurrentIndex(d->addToPopupbutton->count() - 1);
     answerNameBox(std::nullopt);
     d->NewProject();
     EXPECT_EQ(d->addToPopupbutton->currentIndex(), 0) << "cancelled: back to the local list";
-    EXPECT_EQ(cloud->projectAdds, 0);
+    EXPECT_EQ(TAdmProject::projects().size(), 1);
 
     // A project named like the local list is selected at its own item, never at item 0.
     answerNameBox(Localized("myconnections"));
@@ -263,14 +292,22 @@ TEST_F(CloudDialog, ANewProjectIsMadeFromTheMenu)
     ASSERT_TRUE(QTest::qWaitFor([&] { return TAdmProject::projects().size() == 2; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->addToPopupbutton->currentIndex() >= 2; }, 3000));
     EXPECT_EQ(d->addToPopupbutton->currentText(), Localized("myconnections"));
-    EXPECT_EQ(d->addToPopupbutton->currentData().toString(), "NEW-1");
-    EXPECT_EQ(TAdmProject::projects().last()->qcxOwnerUserUUID(), "ACCOUNT-1");
+    TAdmProjectPtr made;
+    for (const TAdmProjectPtr &p : TAdmProject::projects())
+        if (p->name() == Localized("myconnections"))
+            made = p;
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->qcxProjectUUID().isEmpty());
+    EXPECT_EQ(d->addToPopupbutton->currentData().toString(), made->qcxProjectUUID());
+    EXPECT_EQ(made->qcxOwnerUserUUID(), center->uuid());
 
-    // A refused project changes nothing.
-    cloud->projectAccepted = false;
+    // A project the service cannot be asked for (offline) changes nothing.
+    center->setNetworkProbe([] { return false; });
     answerNameBox(QStringLiteral("Refused"));
     d->NewProject();
     QTest::qWait(100);
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    QTest::qWait(50);
     EXPECT_EQ(TAdmProject::projects().size(), 2);
     EXPECT_EQ(d->addToPopupbutton->findText("Refused"), -1);
 }

@@ -46,29 +46,13 @@
 
 namespace {
 
-// A scripted cloud service: what the window sends, and whether it accepts.
+// A cloud service behind the centre's seam that accepts everything.
 class ScriptedService : public QCXCenterBackend
 {
 public:
     int addServer(TAdmServer &) override { return 0; }
     int updateServer(TAdmServer &, const QString &) override { return 0; }
-    bool addProject(TAdmProject &project) override
-    {
-        added = project.name();
-        return accept;
-    }
-    bool networkConnected() const override { return online; }
-    bool removeProjectMembers(const QString &project, const QString &json, bool quit) override
-    {
-        left = project;
-        leaveJson = json;
-        quitFlag = quit;
-        return accept;
-    }
     CloudAccount signedIn{"user-1", "kid-1", "Ada", true};
-    bool accept = true, online = true;
-    QString added, left, leaveJson;
-    bool quitFlag = false;
 };
 
 // The sync service of the sign-in tests, started at first use; the centre talks to it.
@@ -113,17 +97,6 @@ bool WaitUntil(const std::function<bool()> &condition)
     for (int i = 0; i < 200 && !condition(); ++i)
         QTest::qWait(10);
     return condition();
-}
-
-void ClickButton(QWidget *window, const QString &text)
-{
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
 }
 
 // With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
@@ -683,61 +656,6 @@ TEST_F(Chrome, SigningInTwiceAddsOneAccountItem)
     service->signedIn = false;
     main->updateQCXMenuItem();
     EXPECT_EQ(accountShown(), 0);
-}
-
-TEST_F(Chrome, ProjectsFollowTheServicesAnswers)
-{
-    signIn();
-    main = started();
-    // Created: it joins the list only once the service accepted it.
-    WhenModal([](QWidget *w) {
-        w->findChild<QLineEdit *>("getinfofield")->setText("Team");
-        w->findChild<QPushButton *>("GetInfoOKButton")->click();
-    });
-    main->NewProject(nullptr);
-    EXPECT_TRUE(TAdmProject::projects().isEmpty()) << "the completion comes later";
-    EXPECT_TRUE(WaitUntil([] { return TAdmProject::projects().size() == 1; }));
-    EXPECT_EQ(service->added, "Team");
-    EXPECT_EQ(TAdmProject::projects().first()->qcxOwnerUserUUID(), "user-1");
-
-    // Offline, a refused project shows the network sheet and nothing joins.
-    service->accept = false;
-    service->online = false;
-    WhenModal([](QWidget *w) {
-        w->findChild<QLineEdit *>("getinfofield")->setText("Other");
-        w->findChild<QPushButton *>("GetInfoOKButton")->click();
-    });
-    main->NewProject(nullptr);
-    EXPECT_TRUE(WaitUntil([this] { return main->window()->findChild<QMessageBox *>("QCXNetworkError"); }));
-    EXPECT_EQ(TAdmProject::projects().size(), 1);
-
-    // A rename the service refuses gets the old name back.
-    const TAdmProjectPtr project = TAdmProject::projects().first();
-    project->setQcxProjectUUID("p-1");
-    main->okActionForProjectPropertiesWithProject(project, "Renamed");
-    EXPECT_EQ(project->name(), "Renamed");
-    EXPECT_TRUE(WaitUntil([&project] { return project->name() == "Team"; }));
-
-    // Leaving sends the one member to remove.
-    service->accept = true;
-    service->online = true;
-    main->connectionTree()->setFocus();
-    main->reloadConnectionTreeItem(nullptr);
-    int projectRow = -1;
-    main->connectionTree()->expandAll();
-    for (int r = 0; r < main->connectionTree()->numberOfRows(); ++r) {
-        if (main->connectionTreeModel()->itemForIndex(main->connectionTree()->indexForRow(r)).kind ==
-            ConnectionTreeItem::Project)
-            projectRow = r;
-    }
-    ASSERT_GE(projectRow, 0);
-    main->connectionTree()->selectRowAlone(projectRow);
-    WhenModal([](QWidget *w) { ClickButton(w, Localized("ok")); });
-    main->QuitProject(nullptr);
-    EXPECT_TRUE(WaitUntil([] { return TAdmProject::projects().isEmpty(); }));
-    EXPECT_EQ(service->left, "p-1");
-    EXPECT_TRUE(service->quitFlag);
-    EXPECT_EQ(service->leaveJson, QuitProjectJson("user-1"));
 }
 
 TEST_F(Chrome, SigningOutRemovesTheCloudFromTreeListsSettingsAndMenus)

@@ -99,13 +99,14 @@ TEST(SyncHandles, EveryErrorNumberHasItsOwnKeyInTheStringsTable)
                                QCX_ERR_NETWORK,
                                QCX_ERR_LOGIN_EXPIRED,
                                QCX_ERR_NO_SYNC_SERVICE,
+                               QCX_ERR_FORBIDDEN,
                                424242};
     for (int64_t number : numbers) {
         const std::string key = qcx_get_error_key(number);
         keys.insert(key);
         EXPECT_NE(text.find("\n\"" + key + "\" = "), std::string::npos) << key << " is not in the table";
     }
-    EXPECT_EQ(keys.size(), 13u) << "one key per number";
+    EXPECT_EQ(keys.size(), 14u) << "one key per number";
     EXPECT_STREQ(qcx_get_error_key(QCX_ERR_HOST_CALLBACK_MISSING), "qcxhostcallbackmissing");
     EXPECT_STREQ(qcx_get_error_key(QCX_ERR_NO_SYNC_SERVICE), "qcxnosyncservice");
     EXPECT_STREQ(qcx_get_error_key(424242), "qcxerrunknown");

@@ -1,0 +1,235 @@
+// The main window's project commands signed in to a started sync service, two accounts taking turns
+// on this computer: a project made from New Project, shared with the other account, seen there at
+// Refresh with its role, a rename that role may not make refused with the service's reason, a role
+// change seen at the next Refresh, and Quit Project; offline, a new project is refused.
+
+#include "MainWindowFixture.h"
+#include "ScreenshotIfAsked.h"
+#include "cloud/QCXCenter.h"
+#include "cloud/sync/korvanesync.h"
+#include "model/TAdmProject.h"
+#include "platform/Localized.h"
+#include "support/CenterSignIn.h"
+#include "support/SyncServiceProcess.h"
+
+#include <QMessageBox>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char *kProjectsWindowPassword = "orange 3 canals at dusk";
+
+class CloudProjectsWindow : public MainWindow
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        service = std::make_unique<korvane::test::SyncServiceProcess>("window-cloud-projects");
+        ASSERT_TRUE(service->start());
+    }
+    static void TearDownTestSuite() { service.reset(); }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        ASSERT_EQ(service->post("/_test/reset", "{}").first, 200);
+        for (const char *name : {"ada@example.com", "bob@example.com"})
+            ASSERT_EQ(service
+                          ->post("/_test/account",
+                                 json{{"name", name}, {"password", kProjectsWindowPassword}}.dump())
+                          .first,
+                      200);
+        center = QCXCenter::defaultCenter();
+        kept = TAdmProject::projects();
+        TAdmProject::projects().clear();
+        signInAs("ada@example.com");
+        main = started();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        center->setNetworkProbe({});
+        korvane::test::SignOutCenter();
+        TAdmProject::projects() = kept;
+        MainWindow::TearDown();
+    }
+    void signInAs(const char *id)
+    {
+        ASSERT_EQ(korvane::test::SignInCenter(service->address(), id, kProjectsWindowPassword), QCX_OK);
+    }
+    // The other account takes this computer: signed out through the main window, then signed in.
+    void switchTo(const char *id)
+    {
+        ASSERT_TRUE(main->QCXLogout(false));
+        settle();
+        signInAs(id);
+    }
+    void settle()
+    {
+        center->operationQueue().waitUntilAllOperationsAreFinished();
+        QTest::qWait(50);
+    }
+    void refresh()
+    {
+        main->syncAndRefreshConnectionTree(nullptr);
+        settle();
+    }
+    TAdmProjectPtr project(const QString &name) const
+    {
+        for (const TAdmProjectPtr &p : TAdmProject::projects())
+            if (p->name() == name)
+                return p;
+        return nullptr;
+    }
+    void selectProject(const TAdmProjectPtr &p)
+    {
+        main->reloadConnectionTreeItem(nullptr);
+        main->connectionTree()->expandAll();
+        main->connectionTree()->setFocus();
+        main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(p)));
+        ASSERT_EQ(main->GetSelectedProject(), p);
+    }
+    // The project's members as the service lists them for ada: address -> role.
+    std::map<std::string, std::string> membersThere(const QString &uuid)
+    {
+        const json ticket =
+            json::parse(service->post("/_test/account", R"({"name": "ada@example.com"})").second);
+        const json list =
+            json::parse(service
+                            ->post("/v1/projects/members",
+                                   json{{"ticket", ticket["ticket"]}, {"proj_id", uuid.toStdString()}}.dump())
+                            .second)["project_members"];
+        std::map<std::string, std::string> members;
+        for (const json &m : list)
+            members[m["email"]] = m["role"];
+        return members;
+    }
+    bool memberChange(const std::function<void(const QCXCenter::JsonCompletion &)> &call)
+    {
+        std::optional<bool> done;
+        call([&done](bool success, const QString &) { done = success; });
+        settle();
+        EXPECT_TRUE(QTest::qWaitFor([&done] { return done.has_value(); }, 5000));
+        return done.value_or(false);
+    }
+    static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
+    QCXCenter *center = nullptr;
+    std::unique_ptr<KorvaneMain> main;
+    QList<TAdmProjectPtr> kept;
+};
+
+TEST_F(CloudProjectsWindow, AProjectIsSharedReRoledRefusedARenameAndLeft)
+{
+    // New Project: it joins the list once the service has it.
+    {
+        PasswordPromptAnswer name(QString("Team"), "getinfofield");
+        main->NewProject(nullptr);
+    }
+    EXPECT_TRUE(TAdmProject::projects().isEmpty()) << "the completion comes later";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return project("Team") != nullptr; }, 5000));
+    const QString uuid = project("Team")->qcxProjectUUID();
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_EQ(project("Team")->qcxOwnerUserUUID(), center->uuid());
+
+    // Shared with bob as the members window invites.
+    const QString invitation = R"({"project_members": [{"email": "bob@example.com"}], "role": "member"})";
+    ASSERT_TRUE(memberChange([&](const QCXCenter::JsonCompletion &done) {
+        center->asyncAddProjectMembersToSyncWithProjectUUID(uuid, invitation, main.get(), done);
+    }));
+
+    // Bob on this computer: Refresh brings the project with bob's role.
+    switchTo("bob@example.com");
+    EXPECT_FALSE(project("Team")) << "ada's projects left with ada";
+    ASSERT_EQ(service
+                  ->post("/v1/projects/create",
+                         json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
+                              {"name", "Own"}}
+                             .dump())
+                  .first,
+              200);
+    refresh();
+    ASSERT_TRUE(project("Team"));
+    EXPECT_EQ(project("Team")->qcxRole(), "member");
+    EXPECT_EQ(project("Team")->qcxProjectMembersCount(), 2);
+    ASSERT_TRUE(project("Own"));
+    EXPECT_EQ(project("Own")->qcxRole(), "owner");
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        main->reloadConnectionTreeItem(nullptr);
+        main->connectionTree()->expandAll();
+        main->window()->resize(1000, 600);
+        main->showHideConnectionTree(true, 0);
+        QTest::qWait(50);
+        SaveScreenshotIfAsked(main->window(), "cloud-two-projects");
+    }
+
+    // A member may not rename: the old name comes back and the service's reason is shown.
+    main->okActionForProjectPropertiesWithProject(project("Team"), "Mine");
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return project("Team") != nullptr; }, 5000));
+    auto *sheet = main->window()->findChild<QMessageBox *>("QCXProjectError");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->text(), Localized("qcxerrforbidden"));
+    sheet->done(0);
+    delete sheet;
+
+    // Ada makes bob a guest; bob's next Refresh shows it.
+    switchTo("ada@example.com");
+    refresh();
+    const QString bob = [&] {
+        const json ticket =
+            json::parse(service->post("/_test/account", R"({"name": "bob@example.com"})").second);
+        return QString::fromStdString(
+            json::parse(service->post("/v1/account/info", json{{"ticket", ticket["ticket"]}}.dump())
+                            .second)["user"]["user_uuid"]);
+    }();
+    ASSERT_TRUE(memberChange([&](const QCXCenter::JsonCompletion &done) {
+        center->asyncUpdateProjectMembersToSyncWithProjectUUID(
+            uuid, QString(R"({"project_members": [{"user_id": "%1", "role": "guest"}]})").arg(bob), done);
+    }));
+    switchTo("bob@example.com");
+    refresh();
+    ASSERT_TRUE(project("Team"));
+    EXPECT_EQ(project("Team")->qcxRole(), "guest");
+
+    // Quit Project: confirmed, bob leaves at the service and the project leaves the tree.
+    selectProject(project("Team"));
+    {
+        ConfirmationAnswer confirm("quitProjectConfirmation");
+        main->QuitProject(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return project("Team") == nullptr; }, 5000));
+        EXPECT_EQ(confirm.confirmations.size(), 1);
+    }
+    EXPECT_EQ(membersThere(uuid), (std::map<std::string, std::string>{{"ada@example.com", "owner"}}));
+    refresh();
+    EXPECT_FALSE(project("Team"));
+
+    // Delete Project on bob's own: gone here and at the service.
+    selectProject(project("Own"));
+    ConfirmationAnswer confirmDelete("deleteProjectConfirmation");
+    main->DeleteProject(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return project("Own") == nullptr; }, 5000));
+    EXPECT_EQ(confirmDelete.confirmations.size(), 1);
+    const json listed = json::parse(
+        service
+            ->post("/v1/projects/list",
+                   json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)}}.dump())
+            .second);
+    EXPECT_TRUE(listed["projects"].empty()) << listed.dump();
+    refresh();
+    EXPECT_FALSE(project("Own"));
+}
+
+TEST_F(CloudProjectsWindow, OfflineANewProjectShowsTheNetworkSheetAndNothingJoins)
+{
+    center->setNetworkProbe([] { return false; });
+    {
+        PasswordPromptAnswer name(QString("Other"), "getinfofield");
+        main->NewProject(nullptr);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return main->window()->findChild<QMessageBox *>("QCXNetworkError"); }, 5000));
+    EXPECT_TRUE(TAdmProject::projects().isEmpty());
+}
+
+} // namespace
