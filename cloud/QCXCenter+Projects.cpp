@@ -225,7 +225,7 @@ void QCXCenter::loadAsyncProjectMembersJSONWithProjectUUID(const QString &projec
             if (completion)
                 caller.run([completion, result, fresh] { completion(result == 0, true, fresh); });
         },
-        identifier, true);
+        identifier, QCXOperationQueue::High);
 }
 
 void QCXCenter::asyncAddProjectMembersToSyncWithProjectUUID(const QString &projectUUID,

@@ -72,7 +72,8 @@ TEST(QCXOperationQueue, HighPriorityOperationsGoBeforeTheWaitingNormalOnesInThei
         std::this_thread::yield();
     QStringList ran;
     const auto add = [&](const char *name, bool high) {
-        queue.addOperation([&ran, name] { ran << name; }, QString(), high);
+        queue.addOperation([&ran, name] { ran << name; }, QString(),
+                           high ? QCXOperationQueue::High : QCXOperationQueue::Normal);
     };
     add("a", false);
     add("b", false);
