@@ -48,7 +48,7 @@ QString KorvaneMain::applicationName()
     return MainBundle::displayName();
 }
 
-KorvaneMain::KorvaneMain(QObject *parent) : QObject(parent)
+KorvaneMain::KorvaneMain(QObject *parent) : QObject(parent), KorvaneMainCloud(*this)
 {
     // At most one automatic update check a day; nothing is downloaded or run.
     SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();

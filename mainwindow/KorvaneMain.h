@@ -15,13 +15,15 @@
 // (what the commands open for the selection), ObjectListController.h (the object list's wiring,
 // reload and bottom bar), objectlist/ (the list's view state and order), connectiontree/ (when the
 // tree's selection switches the list) and cloud/ (the activity panel and its answers, and the
-// connection operations).
+// connection operations). Whole categories of its methods live in parts it derives from, each
+// declared in its KorvaneMain+Category.h: cloud (projects, account and sync events).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
+#include "mainwindow/KorvaneMain+Cloud.h"
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/ObjectListController.h"
 #include "mainwindow/SelectionOpeners.h"
@@ -90,9 +92,7 @@ class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,
                     public TabMainController,
                     public KorvaneMainMenuSource,
-                    public QCXLogoutDelegate,
-                    public QCXCenterQCXBigSyncDelegate,
-                    public QCXCenterMainControllerProtocol
+                    public KorvaneMainCloud
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -132,10 +132,6 @@ public:
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
     KRVColorView *activityLogView() const { return m_window.activitylogview; }
-    QCXActivityTableViewController *activityTableViewController() const
-    {
-        return m_cloud._actTableViewController;
-    }
     KorvaneMainResources *resources() const { return m_resources; }
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_state.m_isSSHMgrInitializer; }
@@ -173,20 +169,6 @@ public:
     void stopCloudProgressIndicator();
     void setMaintenanceImageViewHidden(bool hidden);
     void projectMemberProperties();
-
-    // The answers to the cloud activity panel (cloud/MainWindowCloudActivity.h), made on first use;
-    // the window hosts them (KorvaneMain+CloudActivity.cpp).
-    MainWindowCloudActivity &cloudActivity();
-    void findAndOpenServer(const QString &connID);
-    void findAndOpenQuery(const QString &queryName, const QString &catalogName, const QString &schemaName,
-                          const QString &connID);
-    void syncQuery(const TAdmObjectPtr &holder, const TAdmObjectSpacePtr &schema,
-                   const TAdmObjectSpacePtr &catalog, const TAdmServerPtr &server, const QString &queryName);
-    // The sheet for an object that no longer exists: 1 query, 2 model, 3 connection.
-    void popUpAlertWindowForRemovedObject(int kind);
-    // Expands a listed row of the connection tree; selects one alone and scrolls to it.
-    void expandTreeRowOf(const ConnectionTreeItem &item);
-    void selectTreeRowAloneOf(const ConnectionTreeItem &item);
 
     // Layout and launch (KorvaneMain+Chrome.cpp)
     void positionSplitViewSubViews();
@@ -229,19 +211,8 @@ public:
     // "Close all connections" of the connection menus is there only while signed in.
     void setCloseAllConnectionsItemHidden(bool hidden);
 
-    // Projects, exchange and application actions (KorvaneMain+Cloud.cpp)
-    void NewProject(QObject *sender);
-    void _newProject();
-    void ProjectProperties(QObject *sender);
-    void okActionForProjectPropertiesWithProject(const TAdmProjectPtr &project, const QString &newName);
-    void DeleteProject(QObject *sender);
-    void QuitProject(QObject *sender);
-    QString quitProjectJsonFormatFromUserUUID(const QString &userUUID) const
-    {
-        return QuitProjectJson(userUUID);
-    }
+    // Projects and application actions (the rest in KorvaneMain+Cloud.h)
     void ProjectMemberProperties(QObject *) { projectMemberProperties(); }
-    void ExecuteBatchFile(QObject *sender);
     void FindInSchema(QObject *sender);
     void FindInDatabase(QObject *sender);
     // The server monitor tab (the open one comes to the front).
@@ -251,44 +222,6 @@ public:
     void DataTransferButton(QObject *sender);
     void DataSynchronizeButton(QObject *sender);
     void StructureSynchronizeButton(QObject *sender);
-    void DropDatabase(QObject *sender);
-    void Preferences(QObject *sender);
-    void CheckForUpdates(QObject *sender);
-    void ShowQCXWindow(QObject *sender);
-    // The account window, run modally (an open one only comes to the front).
-    void openQCXLoginWindow(bool newAccount = false);
-    void QCXLogout() { QCXLogout(false); }
-    bool QCXLogout(bool switching);
-    void removeKorvaneMainSyncObjects();
-    void GoToSettingsSavePath(QObject *sender);
-    // The Oracle command-line client in a terminal; NO when it did not start (asked for the client,
-    // refused the connection or the terminal failed).
-    bool runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection);
-
-    // Cloud events (KorvaneMain+Cloud.cpp). The centre may call them on any thread.
-    void didQcxLoginWithCenter(QCXCenter *center, int result, int errorNo);
-    void didQcxLogoutWithCenter(QCXCenter *center, int result) override;
-    void willPerformBigSyncWithCenter(QCXCenter *center) override;
-    void didPerformBigSyncWithCenter(QCXCenter *center, bool success) override;
-    bool shouldQCXLogout(bool switching);
-    void popSendEmailAgainMessage() override;
-    void popLoginExpired() override;
-    QCXLogin *qcxLoginWindow() const override { return m_cloud.m_qcxLoginWindow; }
-    void willSyncModelWithCenter();
-    void didSyncModelWithCenter(bool success, const QString &projectUUID);
-    void willSyncQueryWithCenter();
-    void didSyncQueryWithCenter(bool success, const TAdmObjectPtr &queryHolder);
-    using VGroupSyncData = CloudVGroupSyncData;
-    void willSyncVGroupWithCenter(const VGroupSyncData *data);
-    void didSyncVGroupWithCenter(bool success, const VGroupSyncData *data);
-    void didUpdateSyncVGroupDirtyFlag(int typeId, bool result);
-    void willPerformBigSyncWithCenter();
-    void didPerformBigSyncWithCenter(bool success);
-    using PushData = CloudPushData;
-    void didReceivePushNotificationWithData(const PushData *data);
-    void syncVGroupWithType(int typeId) { (void)typeId; }
-    void openQCXManagePlanWindow();
-    int syncSucceed() const { return m_cloud.m_syncSucceed; }
     bool isShowingStatusBar() const override;
     void showHideConnectionTree(bool show, double duration) override;
 
@@ -661,14 +594,13 @@ private:
     void buildMainMenuBar();
     void snapDivider(int position, int handle);
     StatusBarFacts statusBarFacts() const;
-    QWidget *cloudAccountWindow() const;
-    void afterProjectFailure();
 
     friend class KorvaneMainWindow;
     friend class MainToolbar;
     friend class SelectionOpeners;
     friend class ObjectListController;
     friend class MainWindowAssembly;
+    friend class KorvaneMainCloud;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
@@ -703,5 +635,4 @@ private:
 
     ObjectListViewState m_objectList;
     ObjectListController m_listController{*this};
-    MainWindowCloudState m_cloud;
 };
