@@ -48,7 +48,8 @@ QString KorvaneMain::applicationName()
     return MainBundle::displayName();
 }
 
-KorvaneMain::KorvaneMain(QObject *parent) : QObject(parent), KorvaneMainCloud(*this)
+KorvaneMain::KorvaneMain(QObject *parent)
+    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainSelection(*this)
 {
     // At most one automatic update check a day; nothing is downloaded or run.
     SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();

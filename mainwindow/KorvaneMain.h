@@ -16,7 +16,8 @@
 // reload and bottom bar), objectlist/ (the list's view state and order), connectiontree/ (when the
 // tree's selection switches the list) and cloud/ (the activity panel and its answers, and the
 // connection operations). Whole categories of its methods live in parts it derives from, each
-// declared in its KorvaneMain+Category.h: cloud (projects, account and sync events).
+// declared in its KorvaneMain+Category.h: cloud (projects, account and sync events), selection
+// (the selected objects and lookups).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -24,6 +25,7 @@
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/KorvaneMain+Cloud.h"
+#include "mainwindow/KorvaneMain+Selection.h"
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/ObjectListController.h"
 #include "mainwindow/SelectionOpeners.h"
@@ -92,7 +94,8 @@ class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,
                     public TabMainController,
                     public KorvaneMainMenuSource,
-                    public KorvaneMainCloud
+                    public KorvaneMainCloud,
+                    public KorvaneMainSelection
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -225,44 +228,6 @@ public:
     bool isShowingStatusBar() const override;
     void showHideConnectionTree(bool show, double duration) override;
 
-    // Selection and lookup (KorvaneMain+Selection.cpp). The object accessors read the focused view:
-    // the connection tree when it has the window's focus, else the object list.
-    ColorOutlineView *GetSelectedOutlineView() const;
-    bool isKorvaneMainObjectListTabSelected() const;
-    void Find(QObject *sender);
-    void DeselectMajoroutlineview();
-    TAdmServerPtr GetSelectedServer() const;
-    TAdmProjectPtr GetSelectedProject() const;
-    // prompt: a sheet says why nothing was found ("noseldatabase", "msgOpenDatabaseFirst").
-    TAdmObjectSpacePtr GetSelectedDatabase(bool openOnly, bool promptOnError) const;
-    TAdmObjectSpacePtr GetSelectedDatabase() const { return GetSelectedDatabase(false, false); }
-    TAdmObjectSpacePtr GetSelectedCatalog(bool openOnly, bool promptOnError) const;
-    bool isConnectionTreeSelectedCloudGroup() const;
-    TAdmServerList getSyncServersInConnectionTree() const;
-    std::shared_ptr<TAdmTable> GetSelectedTable() const;
-    QList<std::shared_ptr<TAdmTable>> GetSelectedTables() const;
-    std::shared_ptr<TAdmView> GetSelectedView() const;
-    QList<std::shared_ptr<TAdmView>> GetSelectedViews() const;
-    std::shared_ptr<TAdmQuery> GetSelectedQuery() const;
-    std::shared_ptr<TAdmEvent> GetSelectedEvent() const;
-    std::shared_ptr<TAdmTablespace> GetSelectedTablespace() const;
-    std::shared_ptr<TAdmStoredProc> GetSelectedStoredProc(bool triggerFunction) const;
-    std::shared_ptr<TAdmProfile> GetSelectedProfile() const;
-    // The selected object of a type id (the first selected row), and all of one holder.
-    TAdmObjectPtr GetSelectedAdmObjectOfType(int typeId) const;
-    QList<TAdmObjectPtr> GetSelectedAdmObjectsOfType(int typeId) const;
-    TAdmServerPtr FindServer(const QString &name) const;
-    TAdmServerPtr FindServer(const QString &name, int serverType) const;
-    TAdmServerPtr FindServerWithQCXUUID(const QString &uuid) const;
-    TAdmServerPtr FindRemainedServerWithQCXUUID(const QString &uuid) const;
-    TAdmServerPtr findServer(const QString &name, int connType, const QString &projectUUID) const;
-    TAdmServerPtr findServer(const QString &name, const QString &projectUUID) const;
-    void selectServerWithName(const QString &name, const QString &projectUUID);
-    TAdmProjectPtr findProject(const QString &uuid) const;
-    TAdmProjectPtr findProjectWithName(const QString &name) const;
-    int largestServerOrder() const;
-    bool findServerOrder(int order) const;
-    void UseDefaultSorting(QObject *sender);
     QRect GetMainRect() const;
 
     // Refresh (KorvaneMain+Refresh.cpp). reloadConnectionTreeItem may be called from any thread: it
@@ -563,14 +528,9 @@ signals:
     void deleteActionRequested(const QString &action, ColorOutlineView *sender);
 
 private:
-    std::unique_ptr<VisibleRows> rowsOf(const ColorOutlineView *view) const;
     bool refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying);
     void afterCloudConnectionFailure();
     ConnectionInformationFacts connectionInformationFacts() const;
-    bool isSignedIn() const;
-    TAdmObjectPtr selectedObject(const std::function<bool(const TAdmObject &)> &test,
-                                 bool levelZeroOnly = false) const;
-    QList<TAdmObjectPtr> selectedObjects(const std::function<bool(const TAdmObject &)> &test) const;
     void emptyOrTruncateSelectedTables(bool truncate);
     // A passed or selected saved profile of the direction opens in its wizard; NO when there is none.
     bool openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed);
@@ -601,6 +561,7 @@ private:
     friend class ObjectListController;
     friend class MainWindowAssembly;
     friend class KorvaneMainCloud;
+    friend class KorvaneMainSelection;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
