@@ -49,7 +49,8 @@ QString KorvaneMain::applicationName()
 }
 
 KorvaneMain::KorvaneMain(QObject *parent)
-    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainSelection(*this)
+    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainSelection(*this), KorvaneMainRefresh(*this),
+      KorvaneMainEntityActions(*this)
 {
     // At most one automatic update check a day; nothing is downloaded or run.
     SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();

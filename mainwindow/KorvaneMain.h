@@ -17,7 +17,8 @@
 // tree's selection switches the list) and cloud/ (the activity panel and its answers, and the
 // connection operations). Whole categories of its methods live in parts it derives from, each
 // declared in its KorvaneMain+Category.h: cloud (projects, account and sync events), selection
-// (the selected objects and lookups).
+// (the selected objects and lookups), refresh (tree rows, kinds, queries) and entity actions
+// (delete, drop, duplicate and dump by kind).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -25,6 +26,8 @@
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/KorvaneMain+Cloud.h"
+#include "mainwindow/KorvaneMain+EntityAction.h"
+#include "mainwindow/KorvaneMain+Refresh.h"
 #include "mainwindow/KorvaneMain+Selection.h"
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/ObjectListController.h"
@@ -95,7 +98,9 @@ class KorvaneMain : public QObject,
                     public TabMainController,
                     public KorvaneMainMenuSource,
                     public KorvaneMainCloud,
-                    public KorvaneMainSelection
+                    public KorvaneMainSelection,
+                    public KorvaneMainRefresh,
+                    public KorvaneMainEntityActions
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -216,41 +221,12 @@ public:
 
     // Projects and application actions (the rest in KorvaneMain+Cloud.h)
     void ProjectMemberProperties(QObject *) { projectMemberProperties(); }
-    void FindInSchema(QObject *sender);
-    void FindInDatabase(QObject *sender);
-    // The server monitor tab (the open one comes to the front).
-    void ServerMonitorButton(QObject *sender);
-    void ImportIntoModel(QObject *sender);
-    // The Data Transfer tab on the selected schema (or connection), from the schema menu and Tools.
-    void DataTransferButton(QObject *sender);
-    void DataSynchronizeButton(QObject *sender);
-    void StructureSynchronizeButton(QObject *sender);
     bool isShowingStatusBar() const override;
     void showHideConnectionTree(bool show, double duration) override;
 
     QRect GetMainRect() const;
 
-    // Refresh (KorvaneMain+Refresh.cpp). reloadConnectionTreeItem may be called from any thread: it
-    // runs on the main thread and the caller waits; the selection (or its nearest surviving
-    // ancestor, never row 0) stays selected.
-    void reloadConnectionTreeItem(const ConnectionTreeItem *item);
-    void refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveBySQL);
-    void syncAndRefreshConnectionTree(QObject *sender);
-    void RefreshByEntityId(int typeId);
-    void RefreshByEntityId(int typeId, bool reloadWholeConnectionTree);
-    // A per-kind refresh action by its name ("RefreshSequence:", ...); NO when there is none.
-    bool RefreshKind(const QString &action);
-    void RefreshTable(QObject *sender);
-    void refreshTable();
-    void RefreshView(QObject *sender);
-    void refreshViewsInSchema(const std::shared_ptr<TAdmSchema> &schema);
-    void RefreshMaterializedView(QObject *sender);
-    void refreshMaterializedView(const std::shared_ptr<TAdmSchema> &schema);
-    void RefreshQuery(QObject *sender);
-    void RefreshQueryLocal(QObject *sender);
     void RefreshMajorOutlineView();
-    void _updateConnectionVGroup();
-    void notified(const QString &name, const QVariantMap &userInfo);
     void TableButton();
 
     // Connections (KorvaneMain+Connections.cpp); a null argument means the tree's selection.
@@ -310,28 +286,6 @@ public:
     void ConnectionInformation(QObject *sender);
     void CloseConnection(TAdmServer *server) override;
     void renameMajorOutlineView();
-
-    // Delete, drop and duplicate by kind tag (KorvaneMain+EntityAction.cpp): the selected objects
-    // the tag accepts, after one confirmation for deletes; then the first object's kind refreshes.
-    void DeleteEntitiesForTag(int tag);
-    void DuplicateEntitiesForTag(int tag);
-    // A delete or drop command by name ("DeleteTable:", "DropPackage"); NO when it has no kind tag.
-    bool DeleteOrDropByAction(const QString &action);
-    void DuplicateByTypeId(int typeId);
-    // Table commands on the selected tables (empty and truncate confirm first).
-    void DeleteTable(QObject *sender);
-    void DuplicateTable(QObject *sender);
-    void DuplicateTableStructure(QObject *sender);
-    void EmptyTable(QObject *sender);
-    void TruncateTable(QObject *sender);
-    void CopyNameToClipboard(QObject *sender);
-    // Dumps to an SQL file chosen in a save panel; a menu item tagged 239 (tables) or 135 (schema)
-    // writes the rows as well as the structure.
-    void DumpTableSQLFile(QObject *sender);
-    void DumpDatabaseToSQLFile(QObject *sender);
-    bool DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
-                          const QList<std::shared_ptr<TAdmTable>> &tables, const QString &path,
-                          bool includingData);
 
     // Closing and quitting
     bool closeKorvane();
@@ -531,19 +485,11 @@ private:
     bool refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying);
     void afterCloudConnectionFailure();
     ConnectionInformationFacts connectionInformationFacts() const;
-    void emptyOrTruncateSelectedTables(bool truncate);
     // A passed or selected saved profile of the direction opens in its wizard; NO when there is none.
     bool openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed);
     bool openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found, const TAdmObjectPtr &holder,
                              bool isPublic);
-    QList<TAdmObjectPtr> entitiesForAction(bool requireSpaceForDiagram) const;
     void showConnectionFailure(SQLConnectionBase &connection);
-    void _reloadConnectionTreeItem(const ConnectionTreeItem *item);
-    void afterKindRefresh(const TAdmObject *holder);
-    void refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, int typeId);
-    void refreshQueries(bool localOnly);
-    void addObserverForKorvaneNotification();
-    void removeObserverForKorvaneNotification();
     // The first controller to build its window becomes the shared instance; a second one logs.
     void becomeSharedInstance();
     void installProgramServices(); // the hooks of the lower layers
@@ -561,6 +507,8 @@ private:
     friend class ObjectListController;
     friend class MainWindowAssembly;
     friend class KorvaneMainCloud;
+    friend class KorvaneMainEntityActions;
+    friend class KorvaneMainRefresh;
     friend class KorvaneMainSelection;
 
     // The window: its outlets, switches, panels, menus and toolbar.
@@ -582,7 +530,6 @@ private:
     KorvaneMainResources *m_resources = nullptr;
     std::unique_ptr<MySQLPreferences> mypreferences;
     KorvaneMainTabViewItem *m_mainTab = nullptr;
-    quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
 
     // The connection tree: its rows, their source, search, drag and drop and colours.
     std::unique_ptr<ConnectionTreeDataSource> m_dataSource;
