@@ -17,17 +17,23 @@
 // tree's selection switches the list) and cloud/ (the activity panel and its answers, and the
 // connection operations). Whole categories of its methods live in parts it derives from, each
 // declared in its KorvaneMain+Category.h: cloud (projects, account and sync events), selection
-// (the selected objects and lookups), refresh (tree rows, kinds, queries) and entity actions
-// (delete, drop, duplicate and dump by kind).
+// (the selected objects and lookups), refresh (tree rows, kinds, queries), entity actions (delete,
+// drop, duplicate and dump by kind), open actions (data, designers, wizards), connections, kind
+// buttons (the bottom bar), security actions and actions (connection dialog, Oracle kinds).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
+#include "mainwindow/KorvaneMain+Action.h"
 #include "mainwindow/KorvaneMain+Cloud.h"
+#include "mainwindow/KorvaneMain+Connections.h"
 #include "mainwindow/KorvaneMain+EntityAction.h"
+#include "mainwindow/KorvaneMain+KindButtons.h"
+#include "mainwindow/KorvaneMain+OpenAction.h"
 #include "mainwindow/KorvaneMain+Refresh.h"
+#include "mainwindow/KorvaneMain+SecurityAction.h"
 #include "mainwindow/KorvaneMain+Selection.h"
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/ObjectListController.h"
@@ -38,7 +44,6 @@
 #include "mainwindow/connectiontree/ConnectionTreeSelectionState.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 #include "mainwindow/objectlist/ObjectListViewState.h"
-#include "mainwindow/window/EventSchedulerPanelOutlets.h"
 #include "mainwindow/window/KorvaneMainWindow.h"
 #include "mainwindow/window/MainWindowAssembly.h"
 #include "mainwindow/window/MainWindowOutlets.h"
@@ -100,7 +105,12 @@ class KorvaneMain : public QObject,
                     public KorvaneMainCloud,
                     public KorvaneMainSelection,
                     public KorvaneMainRefresh,
-                    public KorvaneMainEntityActions
+                    public KorvaneMainEntityActions,
+                    public KorvaneMainConnections,
+                    public KorvaneMainOpenActions,
+                    public KorvaneMainKindButtons,
+                    public KorvaneMainSecurityActions,
+                    public KorvaneMainActions
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -130,7 +140,6 @@ public:
     // A new unnamed query for the selected object space or connection; from a tab window's add
     // button the tab joins that window.
     void NewQuery(TabControlView *strip) override;
-    void NewQueryFor(TabControlView *strip, const TAdmObjectPtr &holder);
     void requestQuit() override { terminate(); }
     void finishFileMenu(QMenu *menu) override;
     bool doesKorvaneMainWithoutGUI() const { return m_state.m_doesKorvaneMainWithoutGUI; }
@@ -229,61 +238,9 @@ public:
     void RefreshMajorOutlineView();
     void TableButton();
 
-    // Connections (KorvaneMain+Connections.cpp); a null argument means the tree's selection.
-    void OpenConnection(TAdmServer *server);
-    void continueOpenConnection(const TAdmServerPtr &server);
-    // The save-password sheet ended: 1 "save".
-    void alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server);
-    // A sheet whose message is rich text (links open in the browser); callers escape what they put in.
-    void BeginAlertSheetWithAttributedMessage(const QString &title, const QString &defaultButton,
-                                              const QString &richMessage);
-    void CloseAllConnection(QObject *sender);
-    void OpenDatabase(TAdmObjectSpace *space);
-    void CloseObjectSpace(TAdmObjectSpace *space);
-    void CloseSchema(TAdmObjectSpace *space);
-    // The connection dialog's commands (KorvaneMain+Action.cpp); 1 when the dialog saved.
-    int NewConnection();
-    int realConnectionProperties(const TAdmServerPtr &server, bool duplicateServer, bool newServer);
-    // The selected connection in the dialog; a copy with a free name in the dialog (saved only
-    // when the dialog saves); removed after a confirmation (KorvaneMain+ConnectionActions.cpp).
-    void ConnectionProperties(QObject *sender);
-    void DuplicateConnection(QObject *sender);
-    void RemoveConnection(QObject *sender);
-    TAdmServerPtr duplicateServer(const TAdmServerPtr &server) const;
-    // Copy or move a connection into a cloud project, or (null) to the local connections; NO when
-    // nothing was copied or moved. The cloud operations come from the sync client.
-    void setConnectionCloudOperations(std::shared_ptr<ConnectionCloudOperations> operations);
-    // Removes the cloud connection at the service first; false (and said) when that failed.
-    bool removedFromCloud(TAdmServer &server, bool *offline);
-    bool _copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
-    bool _moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
-    bool _copyConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name);
-    bool _moveConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name);
-    // The selected connection; the item's project (none: the local connections). Moving asks first.
-    void action_copyConnectionTo(QAction *item);
-    void action_moveConnectionTo(QAction *item);
-    // The selected connection into a project named by the user.
-    void action_copyConnectionToNewProject(QObject *sender);
-    void action_moveConnectionToNewProject(QObject *sender);
     // Models are not copied or moved in this build.
     void action_copyModelTo(QObject *) {}
     void action_moveModelTo(QObject *) {}
-    // Edits the selected connection's name in place in the tree.
-    void RenameConnection(QObject *sender);
-    // The selected saved-query files in the external editor (the preference "ExternalEditorPath",
-    // else each file's default application), after a warning that outside edits do not sync;
-    // or shown in the file manager.
-    void OpenWithExternalEditor(QObject *sender);
-    void OpenDialogBeforeExternalEditor(QObject *sender);
-    void OpenInFinder(QObject *sender);
-    // Export and import of connection exchange files, and the connection information window.
-    void ExportConnections(QObject *sender);
-    // An open panel as a sheet; a chosen file goes to importConnectionsFromFile.
-    void ImportConnections(QObject *sender);
-    // Adds the connections the file gives (replacing local ones of the same name) and, with the
-    // selection in the cloud part, sends them to the cloud. The number of connections read.
-    int importConnectionsFromFile(const QString &path, bool forCloud);
-    void ConnectionInformation(QObject *sender);
     void CloseConnection(TAdmServer *server) override;
     void renameMajorOutlineView();
 
@@ -319,40 +276,6 @@ public:
     void goToNextFilteredObject();
     void goToPreviousFilteredObject();
     void openFilteredObject();
-    void OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &database);
-    void OpenAdmObjectOfType(const TAdmObjectPtr &object, int typeId);
-    // A menu item sender chooses the large-object mode (tag 202 leaves them out); a passed table or
-    // view opens alone, else the selected ones.
-    void OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table = nullptr);
-    void OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
-    // The table designer on the passed or selected table, else on a new table; a new table of the
-    // type id (1 normal, 2 external, 3 index-organized, 6 foreign) goes into the passed schema or
-    // the selected open one.
-    void DesignTable(QObject *sender, const std::shared_ptr<TAdmTable> &table = nullptr);
-    bool NewTableWithType(int tableType, const TAdmObjectPtr &target);
-    void DesignView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
-    // A view designer for a new view of the passed schema or the selected open one.
-    void NewView(QObject *sender, const TAdmObjectPtr &target = nullptr);
-    // Saved queries: open (running a SELECT-like text at once) or design the selected ones.
-    void OpenQuery(QObject *sender);
-    void DesignQuery(QObject *sender, const std::shared_ptr<TAdmQuery> &query = nullptr);
-    // Routines; isTrigger: PostgreSQL trigger functions.
-    void NewAbstractFunction(QObject *sender, bool isTrigger, const TAdmObjectPtr &target = nullptr);
-    void DesignAbstractFunction(QObject *sender, bool isTrigger,
-                                const std::shared_ptr<TAdmStoredProc> &routine = nullptr);
-    void DeleteAbstractFunction(QObject *sender, bool isTrigger);
-    void ExecuteAbstractFunction(QObject *sender, bool isTrigger);
-    void DebugAbstractFunction(QObject *sender, bool isTrigger);
-    // Import and export: saved profiles, the wizards for the selection, export of one object.
-    void OpenProfile(QObject *sender);
-    void RefreshProfile(QObject *sender);
-    void ImportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &profile = nullptr);
-    void ImportWizardForView(QObject *sender);
-    void ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &profile = nullptr);
-    void ExportWizardForTable(QObject *sender);
-    void ExportWizardForView(QObject *sender);
-    void ExportWizardForMaterializedView(QObject *sender);
-    void ExportWizardForQuery(QObject *sender);
 
     // Action tags (KorvaneMain+Dispatch.cpp): the tag's action; NO when the tag names none, or an
     // action this program does not have. A double click on a listed object sends its kind's tag.
@@ -362,61 +285,9 @@ public:
     static bool HasNamedCommand(const QString &action);
     void DoubleClickMajorView(ColorOutlineView *view);
 
-    // Object-type buttons and the bottom bar (KorvaneMain+KindButtons.cpp). A kind action by name
-    // ("TableButton:") lists its kind; NO for a name that is none.
-    bool KindButton(const QString &action, QObject *sender);
-    bool ListKind(int typeId, QObject *sender);
-    void setupObjectLeftSegmentedControl();
-    void setupObjectRightSegmentedControlWithInfoView();
-    void ChangeRightCustomView(QObject *sender);
-    void ChangeRightCustomView(QObject *sender, bool focus);
-    bool ChangeSelectionOfConnectionTree();
-    void setEnableButtons();
-    void SetCaseForSearch(QAction *item);
-    void SetSearchOption(QAction *item);
-    void OpenOnlineDocument(QObject *sender);
-    QString getDocumentURL() const;
-    void PrivilegeManagerButton(QObject *sender);
-    void SetPrivilegeButton(QObject *sender);
-    // A passed connection opens its console without looking at the selection.
-    void ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnectionBase> &connection = nullptr);
-
-    // Server users (113) and roles (114) in their designers (KorvaneMain+SecurityAction.cpp); a passed
-    // connection, user or role is used, else the selection. Design with none selected makes a new
-    // one; database users (115) only design. NO when nothing opened.
-    bool NewServerUser(const TAdmObjectPtr &passed);
-    bool NewServerRole(const TAdmObjectPtr &passed);
-    bool DesignSecurityObject(int typeId, const TAdmObjectPtr &passed);
-    // Database users, roles, application roles, assemblies and partitions: the target database is
-    // looked up (with its sheet when none is open) and nothing more happens in this build.
-    void NewDatabaseUser(const TAdmObjectPtr &passed);
-    void NewDatabaseLevelObject(const TAdmObjectPtr &passed);
-    // The event scheduler panel: the server's state chosen and set (servers that have one).
-    void SetEventScheduler(QObject *sender);
-    void EventSchedulerOKButton(QObject *sender);
-    void EventSchedulerCancelButton(QObject *sender);
-    QDialog *eventSchedulerPanel() const { return m_eventScheduler.eventschedulerpanel; }
-    // Selects the object's row in the focused list, else in the other one, and edits its name.
-    void _editCategory(const TAdmObjectPtr &object);
-    // The cloud project of the selected connection or saved query; empty for anything else.
-    QString senderProjectUUID() const;
     bool isSenderOnCloud() const { return false; }
     QString _getNewCategoryNameInObject(const TAdmObjectPtr &, int, int) const { return QString(); }
 
-    // Oracle object kinds by type id (KorvaneMain+Action.cpp). A passed target (schema or
-    // connection) or object is used when it is of the kind's class, else the selection. Design
-    // with nothing of the kind selected creates a new one where the kind does. NO when nothing
-    // opened.
-    bool NewObjectOfKind(int typeId, const TAdmObjectPtr &target = nullptr);
-    bool NewObjectType(bool objectType, const TAdmObjectPtr &target = nullptr);
-    bool DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed = nullptr);
-    // The body of an object type (23) or package (51), created once when it has none.
-    bool DesignBodyOfKind(int typeId, const TAdmObjectPtr &passed = nullptr);
-    void RunPackage(bool debug);
-    // Refreshes the selected materialized views of the selected open schema at once.
-    bool ManualRefreshMaterializedView();
-    void OpenMaterializedViewLog(QObject *sender);
-    void OpenQueryLog(QObject *sender);
     // Delete in the tree or the list: the action chosen for the selected row's type id is announced
     // through deleteActionRequested, or the computer beeps.
     void DeleteOutlineView(ColorOutlineView *view);
@@ -482,14 +353,7 @@ signals:
     void deleteActionRequested(const QString &action, ColorOutlineView *sender);
 
 private:
-    bool refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying);
-    void afterCloudConnectionFailure();
     ConnectionInformationFacts connectionInformationFacts() const;
-    // A passed or selected saved profile of the direction opens in its wizard; NO when there is none.
-    bool openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed);
-    bool openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found, const TAdmObjectPtr &holder,
-                             bool isPublic);
-    void showConnectionFailure(SQLConnectionBase &connection);
     // The first controller to build its window becomes the shared instance; a second one logs.
     void becomeSharedInstance();
     void installProgramServices(); // the hooks of the lower layers
@@ -507,6 +371,11 @@ private:
     friend class ObjectListController;
     friend class MainWindowAssembly;
     friend class KorvaneMainCloud;
+    friend class KorvaneMainActions;
+    friend class KorvaneMainSecurityActions;
+    friend class KorvaneMainKindButtons;
+    friend class KorvaneMainOpenActions;
+    friend class KorvaneMainConnections;
     friend class KorvaneMainEntityActions;
     friend class KorvaneMainRefresh;
     friend class KorvaneMainSelection;
@@ -515,7 +384,6 @@ private:
     MainWindowOutlets m_window;
     MainWindowAssembly m_assembly{*this};
     MainWindowState m_state;
-    EventSchedulerPanelOutlets m_eventScheduler;
     MainMenuOutlets m_menus;
     MainToolbar m_toolbar{*this};
     // What the commands open for the selection.
