@@ -19,7 +19,8 @@
 // declared in its KorvaneMain+Category.h: cloud (projects, account and sync events), selection
 // (the selected objects and lookups), refresh (tree rows, kinds, queries), entity actions (delete,
 // drop, duplicate and dump by kind), open actions (data, designers, wizards), connections, kind
-// buttons (the bottom bar), security actions and actions (connection dialog, Oracle kinds).
+// buttons (the bottom bar), security actions, actions (connection dialog, Oracle kinds) and the
+// object list (its contents, columns and sorting).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -31,6 +32,7 @@
 #include "mainwindow/KorvaneMain+Connections.h"
 #include "mainwindow/KorvaneMain+EntityAction.h"
 #include "mainwindow/KorvaneMain+KindButtons.h"
+#include "mainwindow/KorvaneMain+ObjectList.h"
 #include "mainwindow/KorvaneMain+OpenAction.h"
 #include "mainwindow/KorvaneMain+Refresh.h"
 #include "mainwindow/KorvaneMain+SecurityAction.h"
@@ -66,7 +68,6 @@ class ConnectionInformationView;
 class InformationView;
 class KRVTabViewItem;
 class MainMenuBar;
-class MainWindowCloudActivity;
 class ConnectionOutlineView;
 class ConnectionTreeModel;
 class ConnectionTreeSearch;
@@ -79,23 +80,9 @@ class MyColorPickerView;
 class MySQLPreferences;
 class ObjectListModel;
 class QAction;
-class QDialog;
 class QMenu;
 class QLineEdit;
 class QToolBar;
-class SQLConnectionBase;
-class TAdmEvent;
-class TAdmProfile;
-class TAdmSchema;
-class TAdmQuery;
-class TAdmStoredProc;
-class TAdmTable;
-class TAdmView;
-class TAdmTablespace;
-class VisibleRows;
-class TAdmSynonym;
-struct ObjectKindButton;
-class ConnectionCloudOperations;
 struct ConnectionInformationFacts;
 
 class KorvaneMain : public QObject,
@@ -110,7 +97,8 @@ class KorvaneMain : public QObject,
                     public KorvaneMainOpenActions,
                     public KorvaneMainKindButtons,
                     public KorvaneMainSecurityActions,
-                    public KorvaneMainActions
+                    public KorvaneMainActions,
+                    public KorvaneMainObjectList
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -152,7 +140,6 @@ public:
     KorvaneMainResources *resources() const { return m_resources; }
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_state.m_isSSHMgrInitializer; }
-    bool clickToRefreshObjectList() const { return m_objectList.clickToRefreshObjectList; }
     bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
     bool activityLogViewIsShown() const { return m_state.m_activityLogViewIsShown; }
     int connectionTreeWidth() const;
@@ -235,7 +222,6 @@ public:
 
     QRect GetMainRect() const;
 
-    void RefreshMajorOutlineView();
     void TableButton();
 
     // Models are not copied or moved in this build.
@@ -252,31 +238,6 @@ public:
     void terminate();
     bool applicationShouldTerminate();
 
-    // The object list (KorvaneMain+ObjectList.cpp): its contents for selectedType, detail
-    // columns, sorting, the search field and the commands of both views.
-    ObjectListModel *objectListModel() const { return m_objectList.model; }
-    ObjectListingState &listingState() { return m_objectList.listing; }
-    ObjectListDetailColumns &detailColumns() { return m_objectList.detailColumns; }
-    void setSelectedType(int typeId) { m_objectList.selectedType = typeId; }
-    bool selectedDetailView() const { return m_objectList.selectedDetailView; }
-    bool selectedDiagramView() const { return m_objectList.selectedDiagramView; }
-    void UpdateTableColumn(bool detail);
-    void SetupSortByMenu();
-    // A header click (column identifier) or a Sort By item.
-    void SortTables(const QString &clickedColumn, QAction *item);
-    void AscendingOrder(QAction *sender);
-    void DescendingOrder(QAction *sender);
-    // The View menu's List, Detail and Diagram items (null: all off).
-    void ToggleShowDetail(QAction *sender);
-    // View > Customize Columns: the column dialog on the page of the listed kind.
-    void CustomizeColumnsDialog();
-    void didSelectConnectionTree();
-    void customSelectAll();
-    bool shouldSelectRow(int row, bool extend) const;
-    void goToNextFilteredObject();
-    void goToPreviousFilteredObject();
-    void openFilteredObject();
-
     // Action tags (KorvaneMain+Dispatch.cpp): the tag's action; NO when the tag names none, or an
     // action this program does not have. A double click on a listed object sends its kind's tag.
     bool PerformMajorAction(int tag, QObject *sender);
@@ -288,23 +249,12 @@ public:
     bool isSenderOnCloud() const { return false; }
     QString _getNewCategoryNameInObject(const TAdmObjectPtr &, int, int) const { return QString(); }
 
-    // Delete in the tree or the list: the action chosen for the selected row's type id is announced
-    // through deleteActionRequested, or the computer beeps.
-    void DeleteOutlineView(ColorOutlineView *view);
-    void OnDoubleClickConnectionTree();
     // The host-key question of the SSH tunnels: list holds the message; a second entry 1 (yes) or 0
     // is appended.
     void sshAlertOnMainThread(QVariantList &list);
     // Help menu: the web address under a localisation key (http and https only), the licence file.
     void openHelpLink(const QString &key);
     void LicenseAgreement();
-    QString sortIndicatorColumn() const { return m_objectList.sorting.indicatorColumn; }
-    bool sortIndicatorDescending() const { return m_objectList.sorting.indicatorDescending; }
-    int headerTag(const QString &identifier) const
-    {
-        return m_objectList.sorting.headerTags.value(identifier);
-    }
-    QMenu *sortByMenu() const { return m_objectList.sortByMenu; }
 
     // Connection colours (KorvaneMain+Colour.cpp).
     void setSelectedServerColor(const QColor &color);
@@ -371,6 +321,7 @@ private:
     friend class ObjectListController;
     friend class MainWindowAssembly;
     friend class KorvaneMainCloud;
+    friend class KorvaneMainObjectList;
     friend class KorvaneMainActions;
     friend class KorvaneMainSecurityActions;
     friend class KorvaneMainKindButtons;
@@ -409,6 +360,5 @@ private:
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
 
-    ObjectListViewState m_objectList;
     ObjectListController m_listController{*this};
 };
