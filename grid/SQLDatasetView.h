@@ -7,8 +7,8 @@
 // only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
 // show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
 // Whole categories of its methods live in parts it derives from, each declared in its
-// SQLDatasetView+Category.h: commands, data source, export writers, form, large values, row cache
-// and rows.
+// SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging,
+// row cache, rows and the value editor.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
@@ -20,8 +20,10 @@
 #include "grid/SQLDatasetView+ExportWriters.h"
 #include "grid/SQLDatasetView+Form.h"
 #include "grid/SQLDatasetView+LargeValues.h"
+#include "grid/SQLDatasetView+Paging.h"
 #include "grid/SQLDatasetView+RowCache.h"
 #include "grid/SQLDatasetView+Rows.h"
+#include "grid/SQLDatasetView+ValueEditor.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"
@@ -57,7 +59,9 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewForm,
                        public SQLDatasetViewRows,
                        public SQLDatasetViewDataSource,
-                       public SQLDatasetViewRowCache
+                       public SQLDatasetViewRowCache,
+                       public SQLDatasetViewPaging,
+                       public SQLDatasetViewValueEditor
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -194,20 +198,6 @@ public:
     // Paging (view/GridPager.h)
     int64_t page() const { return m_pager.page(); }
     int64_t rpp() const { return m_pager.rpp(); }
-    void setPage(int64_t page);
-    void setRpp(int64_t rpp);
-    int64_t GetPageCount();
-    int64_t GetPageCountUsingConnection(SQLConnection *connection);
-    QString pageCountStatement() const;
-    void FirstPage();
-    void PreviousPage();
-    void NextPage();
-    void LastPage();
-    void jumpToPage(int64_t page);
-    void LimitRecordButton();
-    void OnLimitRecordChange(QObject *sender);
-    void UpdateValuesOfLimitRecordsUI();
-    void RefreshPageTextField();
 
     int64_t sortIndex() const { return m_display.sortColumnIndex; }
     void setSortIndex(int64_t index) { m_display.sortColumnIndex = index; }
@@ -296,11 +286,6 @@ public:
     void SearchBarFindNext();
     void SearchBarFindPrevious();
 
-    // Reads the server file of the row's server-file value; the read value stays with the selected
-    // row (a missing file is kept as missing in the row) and is answered. Other values are answered
-    // as they are.
-    QVariant RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
-
     bool focusedValueForFilter(QString *identifier, QString *value) const; // edited cell or focused control
     bool didClickControl(QWidget *control) override;
     bool pressTabForControl(QWidget *control) override;
@@ -316,15 +301,6 @@ public:
     // The cell value pane (view/GridEditorPane.h).
     Editor *editor() const { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
-    void ToggleEditor(int kind);
-    int editorState() const;
-    void NotifyEditorToChangeWithData(const QVariant &value);
-    void NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
-                                       const QString &columnIdentifier, int64_t row, qint64 start,
-                                       qint64 length);
-    void NotifyEditorToEndEditing();
-    void NotifyEditorToCancelEditing();
-    void refreshEditorAfterRowDidChangeInFormView();
 
     // Batch edit: pending row changes saved together
     void updateSQLInBatchUpdate();
@@ -389,6 +365,8 @@ private:
     friend class GridPager;
     friend class GridPickers;
     friend class GridEditorPane;
+    friend class SQLDatasetViewValueEditor;
+    friend class SQLDatasetViewPaging;
     friend class SQLDatasetViewRowCache;
     friend class SQLDatasetViewDataSource;
     friend class SQLDatasetViewRows;
