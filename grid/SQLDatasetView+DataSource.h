@@ -3,6 +3,7 @@
 // The table view's data source and delegate: cell values, editing, selection and column widths.
 // SQLDatasetView derives from it.
 
+#include "grid/CustomTableView.h"
 #include "grid/GridTypes.h"
 
 #include <QString>

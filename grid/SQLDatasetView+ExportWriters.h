@@ -2,6 +2,7 @@
 
 // The grid's export writers, on the export wizard's worker thread. SQLDatasetView derives from it.
 
+#include "grid/ExportWizard.h"
 #include "grid/GridTypes.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 // The grid's large values fetched on demand, and saving one to a file. SQLDatasetView derives from it.
 
 #include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 
 #include <QList>
 #include <QString>

@@ -2,6 +2,7 @@
 
 // Adding and deleting the grid's rows, and reading saved rows back. SQLDatasetView derives from it.
 
+#include "access/tabu_table.h"
 #include "grid/GridTypes.h"
 
 #include <QVariant>

@@ -3,6 +3,7 @@
 // The grid's cell value pane commands (view/GridEditorPane.h). SQLDatasetView derives from it.
 
 #include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 
 #include <QString>
 #include <QVariant>

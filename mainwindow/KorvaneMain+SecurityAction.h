@@ -7,6 +7,7 @@
 #include "mainwindow/window/EventSchedulerPanelOutlets.h"
 #include "model/TAdmObject.h"
 
+#include <QDialog>
 #include <QString>
 
 class KorvaneMain;
