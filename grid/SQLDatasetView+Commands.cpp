@@ -22,28 +22,29 @@
 #include <QToolButton>
 #include <QUuid>
 
-void SQLDatasetView::putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row)
+void SQLDatasetViewCommands::putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row)
 {
-    QVariantMap current = getCurrentRow();
+    QVariantMap current = m_view.getCurrentRow();
     current.insert(identifier, value);
-    m_rows.lastSelectedRow = current;
-    m_rows.lastRow = current;
-    m_rows.lastRowIndex = row;
-    m_rows.storedRow = current;
-    m_rows.setRowIndex = row;
+    m_view.m_rows.lastSelectedRow = current;
+    m_view.m_rows.lastRow = current;
+    m_view.m_rows.lastRowIndex = row;
+    m_view.m_rows.storedRow = current;
+    m_view.m_rows.setRowIndex = row;
 }
 
 // The column a value command applies to: the edited cell's, or the focused form control's.
-int SQLDatasetView::commandColumn(QWidget **formControl) const
+int SQLDatasetViewCommands::commandColumn(QWidget **formControl) const
 {
     *formControl = nullptr;
-    if (m_isGridView || !m_outlets.formView) {
-        if (!m_outlets.dbgrid || m_outlets.dbgrid->editedColumn() < 0 || selectedRow() < 0)
+    if (m_view.m_isGridView || !m_view.m_outlets.formView) {
+        if (!m_view.m_outlets.dbgrid || m_view.m_outlets.dbgrid->editedColumn() < 0 ||
+            m_view.selectedRow() < 0)
             return -1;
-        return m_outlets.dbgrid->editedColumn();
+        return m_view.m_outlets.dbgrid->editedColumn();
     }
-    *formControl = searchFormControlFromFirstResponder();
-    return *formControl ? searchTableColumnFromControl(*formControl) : -1;
+    *formControl = m_view.searchFormControlFromFirstResponder();
+    return *formControl ? m_view.searchTableColumnFromControl(*formControl) : -1;
 }
 
 bool SQLDatasetView::focusedValueForFilter(QString *identifier, QString *value) const
@@ -68,26 +69,27 @@ bool SQLDatasetView::focusedValueForFilter(QString *identifier, QString *value) 
     return true;
 }
 
-void SQLDatasetView::setCommandValue(const QVariant &value, const QString &shown)
+void SQLDatasetViewCommands::setCommandValue(const QVariant &value, const QString &shown)
 {
     QWidget *control = nullptr;
     const int shownColumn = commandColumn(&control);
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || !m_dataset)
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
         return;
-    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
     SQLDatasetField &f = *column.field;
     f.edited = true;
     f.newvalue = value;
     f.editing = false;
-    putIntoCurrentRow(column.identifier, value, selectedRow());
-    if (m_state == kGridBrowse)
-        UpdateState(kGridEdit);
-    NotifyEditorToChangeWithData(value);
-    m_fEditingCellDirty = false;
+    putIntoCurrentRow(column.identifier, value, m_view.selectedRow());
+    if (m_view.m_state == kGridBrowse)
+        m_view.UpdateState(kGridEdit);
+    m_view.NotifyEditorToChangeWithData(value);
+    m_view.m_fEditingCellDirty = false;
     QWidget *editor =
-        control
-            ? control
-            : (m_outlets.dbgrid ? m_outlets.dbgrid->indexWidget(m_outlets.dbgrid->currentIndex()) : nullptr);
+        control ? control
+                : (m_view.m_outlets.dbgrid
+                       ? m_view.m_outlets.dbgrid->indexWidget(m_view.m_outlets.dbgrid->currentIndex())
+                       : nullptr);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         line->setText(shown);
         line->selectAll();
@@ -99,72 +101,73 @@ void SQLDatasetView::setCommandValue(const QVariant &value, const QString &shown
         rich->selectAll();
     }
     if (control)
-        updateForm();
+        m_view.updateForm();
 }
 
-void SQLDatasetView::SetNULL()
+void SQLDatasetViewCommands::SetNULL()
 {
-    setCommandValue(KNullValue(), m_editMode == 1 ? QStringLiteral("NULL") : kGridNullMark);
+    setCommandValue(KNullValue(), m_view.m_editMode == 1 ? QStringLiteral("NULL") : kGridNullMark);
 }
 
-void SQLDatasetView::SetNewGUID()
+void SQLDatasetViewCommands::SetNewGUID()
 {
     QWidget *control = nullptr;
     const int shownColumn = commandColumn(&control);
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size())
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size())
         return;
-    if (!m_allTableColumns[m_shownColumns[shownColumn]].field->typeIsUUID())
+    if (!m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field->typeIsUUID())
         return;
-    const int type = m_dataset && m_dataset->connection() ? m_dataset->connection()->serverType() : 0;
+    const int type =
+        m_view.m_dataset && m_view.m_dataset->connection() ? m_view.m_dataset->connection()->serverType() : 0;
     const QString guid = type == kServerTypeSQLServer
                              ? QStringLiteral("NewID()")
                              : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     setCommandValue(guid, guid);
 }
 
-void SQLDatasetView::EditSegmentedPressed(int segment)
+void SQLDatasetViewCommands::EditSegmentedPressed(int segment)
 {
-    if (!m_dataset)
+    if (!m_view.m_dataset)
         return;
-    if (segment == m_outlets.addSegment) {
-        AddRow();
-    } else if (segment == m_outlets.deleteSegment) {
-        DeleteRow();
-    } else if (segment == m_outlets.postSegment) {
-        endEditing();
-        m_rows.lastClickedRow = selectedRow();
-        updateSQLInBatchUpdate();
-        Post();
-    } else if (segment == m_outlets.cancelSegment) {
-        Cancel();
+    if (segment == m_view.m_outlets.addSegment) {
+        m_view.AddRow();
+    } else if (segment == m_view.m_outlets.deleteSegment) {
+        m_view.DeleteRow();
+    } else if (segment == m_view.m_outlets.postSegment) {
+        m_view.endEditing();
+        m_view.m_rows.lastClickedRow = m_view.selectedRow();
+        m_view.updateSQLInBatchUpdate();
+        m_view.Post();
+    } else if (segment == m_view.m_outlets.cancelSegment) {
+        m_view.Cancel();
     }
 }
 
-void SQLDatasetView::ReloadSegmentedPressed(int segment)
+void SQLDatasetViewCommands::ReloadSegmentedPressed(int segment)
 {
     // A query result's control has the one segment Stop.
-    if (segment == 1 || (segment == 0 && m_outlets.stopSegment == 0))
+    if (segment == 1 || (segment == 0 && m_view.m_outlets.stopSegment == 0))
         StopButton();
     else if (segment == 0)
         ReloadDataButton();
 }
 
-void SQLDatasetView::ReloadDataButton()
+void SQLDatasetViewCommands::ReloadDataButton()
 {
-    Refresh();
+    m_view.Refresh();
 }
 
-void SQLDatasetView::StopButton()
+void SQLDatasetViewCommands::StopButton()
 {
-    if (!m_sqlExecuter)
+    if (!m_view.m_sqlExecuter)
         return;
-    SQLConnection *datasetConnection = m_dataset ? m_dataset->connection() : nullptr;
-    if (isOracle() && m_saver.state().threadIsRunning && datasetConnection)
+    SQLConnection *datasetConnection = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
+    if (m_view.isOracle() && m_view.m_saver.state().threadIsRunning && datasetConnection)
         datasetConnection->stopQuery();
-    if (m_saver.state().threadIsRunning)
-        m_saver.state().showErrorMsgForThread = false;
-    m_sqlExecuter->setStopFetch(true);
-    SQLConnection *connection = m_sqlExecuter->connection();
+    if (m_view.m_saver.state().threadIsRunning)
+        m_view.m_saver.state().showErrorMsgForThread = false;
+    m_view.m_sqlExecuter->setStopFetch(true);
+    SQLConnection *connection = m_view.m_sqlExecuter->connection();
     if (!connection)
         return;
     const int type = connection->serverType();
@@ -175,40 +178,41 @@ void SQLDatasetView::StopButton()
     }
     // An Oracle statement is broken on the executor's own connection; the schema's shared connection
     // ran nothing and stays connected for the other windows of the schema.
-    if (type == kServerTypeOracle && m_sqlExecuter->isGettingResult())
+    if (type == kServerTypeOracle && m_view.m_sqlExecuter->isGettingResult())
         connection->stopQuery();
 }
 
-void SQLDatasetView::switchGridOrForm(QObject *sender)
+void SQLDatasetViewCommands::switchGridOrForm(QObject *sender)
 {
-    if (sender == m_outlets.gridViewButton)
-        SwitchToGridViewWithAnimation(true);
-    else if (sender == m_outlets.formViewButton)
-        SwitchToFormViewWithAnimation(true);
+    if (sender == m_view.m_outlets.gridViewButton)
+        m_view.SwitchToGridViewWithAnimation(true);
+    else if (sender == m_view.m_outlets.formViewButton)
+        m_view.SwitchToFormViewWithAnimation(true);
 }
 
-void SQLDatasetView::SelectAll()
+void SQLDatasetViewCommands::SelectAll()
 {
-    if (m_outlets.dbgrid)
-        m_outlets.dbgrid->selectAll();
+    if (m_view.m_outlets.dbgrid)
+        m_view.m_outlets.dbgrid->selectAll();
 }
 
-void SQLDatasetView::DeselectAll()
+void SQLDatasetViewCommands::DeselectAll()
 {
-    if (m_outlets.dbgrid)
-        m_outlets.dbgrid->clearSelection();
+    if (m_view.m_outlets.dbgrid)
+        m_view.m_outlets.dbgrid->clearSelection();
 }
 
-void SQLDatasetView::SetColumnWidth()
+void SQLDatasetViewCommands::SetColumnWidth()
 {
-    const QList<int> columns = m_outlets.dbgrid ? m_outlets.dbgrid->getSelectedTableColumns() : QList<int>();
+    const QList<int> columns =
+        m_view.m_outlets.dbgrid ? m_view.m_outlets.dbgrid->getSelectedTableColumns() : QList<int>();
     if (!columns.isEmpty()) {
         setGridColumnWidth(columns);
         return;
     }
     auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
                                 Localized(QStringLiteral("error")), QMessageBox::NoButton,
-                                m_callbackView ? m_callbackView->window() : nullptr);
+                                m_view.m_callbackView ? m_view.m_callbackView->window() : nullptr);
     box->setInformativeText(Localized(QStringLiteral("nocolumnselected")));
     box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -216,40 +220,41 @@ void SQLDatasetView::SetColumnWidth()
     box->open();
 }
 
-void SQLDatasetView::SetAllColumnsWidth()
+void SQLDatasetViewCommands::SetAllColumnsWidth()
 {
     QList<int> columns;
-    for (int c = 0; m_outlets.model && c < m_outlets.model->columnCount(); ++c)
+    for (int c = 0; m_view.m_outlets.model && c < m_view.m_outlets.model->columnCount(); ++c)
         columns.append(c);
     setGridColumnWidth(columns);
 }
 
-void SQLDatasetView::SetRowHeight()
+void SQLDatasetViewCommands::SetRowHeight()
 {
     setGridRowHeight();
 }
 
-void SQLDatasetView::JumpToRow()
+void SQLDatasetViewCommands::JumpToRow()
 {
     const std::optional<QString> answer =
         InputBox(Localized(QStringLiteral("jumptorow")),
                  QStringLiteral("%1:").arg(Localized(QStringLiteral("row"))), QString());
-    jumpToRow(answer ? answer->trimmed().toLongLong() : 0);
+    m_view.jumpToRow(answer ? answer->trimmed().toLongLong() : 0);
 }
 
-void SQLDatasetView::setGridColumnWidth(const QList<int> &columns)
+void SQLDatasetViewCommands::setGridColumnWidth(const QList<int> &columns)
 {
-    if (columns.isEmpty() || !m_outlets.dbgrid)
+    if (columns.isEmpty() || !m_view.m_outlets.dbgrid)
         return;
-    endEditing();
-    QHeaderView *header = m_outlets.dbgrid->horizontalHeader();
+    m_view.endEditing();
+    QHeaderView *header = m_view.m_outlets.dbgrid->horizontalHeader();
     const auto identifier = [this](int c) {
-        return c >= 0 && c < m_shownColumns.size() ? m_allTableColumns[m_shownColumns[c]].identifier
-                                                   : QString();
+        return c >= 0 && c < m_view.m_shownColumns.size()
+                   ? m_view.m_allTableColumns[m_view.m_shownColumns[c]].identifier
+                   : QString();
     };
     const int first = columns.first();
-    const auto given = m_fieldwidth.constFind(identifier(first));
-    const double current = given != m_fieldwidth.cend() && qRound(*given) == header->sectionSize(first)
+    const auto given = m_view.m_fieldwidth.constFind(identifier(first));
+    const double current = given != m_view.m_fieldwidth.cend() && qRound(*given) == header->sectionSize(first)
                                ? *given
                                : header->sectionSize(first);
     const float width =
@@ -263,15 +268,15 @@ void SQLDatasetView::setGridColumnWidth(const QList<int> &columns)
         header->resizeSection(c, qRound(width));
     for (int c : columns)
         if (!identifier(c).isEmpty())
-            m_fieldwidth.insert(identifier(c), static_cast<double>(width));
+            m_view.m_fieldwidth.insert(identifier(c), static_cast<double>(width));
 }
 
-void SQLDatasetView::setGridRowHeight()
+void SQLDatasetViewCommands::setGridRowHeight()
 {
-    if (!m_outlets.dbgrid)
+    if (!m_view.m_outlets.dbgrid)
         return;
-    endEditing();
-    QHeaderView *rows = m_outlets.dbgrid->verticalHeader();
+    m_view.endEditing();
+    QHeaderView *rows = m_view.m_outlets.dbgrid->verticalHeader();
     const float height = GridDialogNumber(
         InputBox(Localized(QStringLiteral("setRowHeight")),
                  QStringLiteral("%1:").arg(Localized(QStringLiteral("newHeight"))),
@@ -279,51 +284,55 @@ void SQLDatasetView::setGridRowHeight()
     if (height <= 0)
         return;
     rows->setDefaultSectionSize(qRound(height));
-    if (m_outlets.model)
-        m_outlets.model->reloadData();
+    if (m_view.m_outlets.model)
+        m_view.m_outlets.model->reloadData();
 }
 
-bool SQLDatasetView::validateMenuItem(const QString &action) const
+bool SQLDatasetViewCommands::validateMenuItem(const QString &action) const
 {
     if (action == QLatin1String("SetColumnWidth:"))
-        return m_outlets.dbgrid && !m_outlets.dbgrid->getSelectedTableColumns().isEmpty();
+        return m_view.m_outlets.dbgrid && !m_view.m_outlets.dbgrid->getSelectedTableColumns().isEmpty();
     if (action.startsWith(QLatin1String("CopyAs")))
         return validateCopyAs();
     return true;
 }
 
-void SQLDatasetView::installGridContextMenu()
+void SQLDatasetViewCommands::installGridContextMenu()
 {
-    if (!m_outlets.dbgrid)
+    if (!m_view.m_outlets.dbgrid)
         return;
     // The table's menu; the row header shows it too.
-    m_outlets.dbgrid->setTableMenu([this](const QModelIndex &clicked) { return gridContextMenu(clicked); });
+    m_view.m_outlets.dbgrid->setTableMenu(
+        [this](const QModelIndex &clicked) { return gridContextMenu(clicked); });
 }
 
-QMenu *SQLDatasetView::gridContextMenu(const QModelIndex &clicked)
+QMenu *SQLDatasetViewCommands::gridContextMenu(const QModelIndex &clicked)
 {
-    auto *menu = new QMenu(m_outlets.dbgrid);
+    auto *menu = new QMenu(m_view.m_outlets.dbgrid);
     const auto item = [this](QMenu *into, const char *key, const char *action, auto run) {
         QAction *a = into->addAction(Localized(QLatin1String(key)));
         a->setObjectName(QLatin1String(action));
         a->setEnabled(validateMenuItem(QLatin1String(action)));
-        QObject::connect(a, &QAction::triggered, this, run);
+        QObject::connect(a, &QAction::triggered, &m_view, run);
     };
-    if (clicked.isValid() && clicked.column() < m_shownColumns.size()) {
-        const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[clicked.column()]].field;
+    if (clicked.isValid() && clicked.column() < m_view.m_shownColumns.size()) {
+        const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[clicked.column()]].field;
         const int column = clicked.column();
         const int64_t row = clicked.row();
         if (DatetimePicker::DatetimePickerAvailable() &&
             (f.typeIsTimestamp() || f.typeIsDatetime() || f.typeIsDate() || f.typeIsTime()))
-            item(menu, "pickdatetime", "setDatetime:", [this, column, row] { setDatetime(column, row); });
-        else if (f.typeIsFile() && isOracle())
-            item(menu, "choosefile", "setFile:", [this, column, row] { setFile(column, row); });
+            item(menu, "pickdatetime",
+                 "setDatetime:", [this, column, row] { m_view.setDatetime(column, row); });
+        else if (f.typeIsFile() && m_view.isOracle())
+            item(menu, "choosefile", "setFile:", [this, column, row] { m_view.setFile(column, row); });
         else if (f.typeIsSet())
             item(menu, "setlistselection",
-                 "setSelection:", [this, column, row] { setSelection(column, row); });
-        if (foreignKeyPickerForColumn(m_allTableColumns[m_shownColumns[column]].identifier))
-            item(menu, "pickforeignvalue",
-                 "chooseForeignValue:", [this, column, row] { m_pickers.chooseForeignValue(column, row); });
+                 "setSelection:", [this, column, row] { m_view.setSelection(column, row); });
+        if (m_view.foreignKeyPickerForColumn(
+                m_view.m_allTableColumns[m_view.m_shownColumns[column]].identifier))
+            item(menu, "pickforeignvalue", "chooseForeignValue:", [this, column, row] {
+                m_view.m_pickers.chooseForeignValue(column, row);
+            });
     }
     QMenu *copyMenu = menu->addMenu(Localized(QStringLiteral("copyas")));
     item(copyMenu, "copyasinsert", "CopyAsInsertStatement:", [this] { copyAs(true); });
@@ -339,10 +348,10 @@ QMenu *SQLDatasetView::gridContextMenu(const QModelIndex &clicked)
     item(menu, "setRowHeight", "SetRowHeight:", [this] { SetRowHeight(); });
     item(menu, "jumptorow", "JumpToRow:", [this] { JumpToRow(); });
     item(menu, "find", "Find:", [this] {
-        if (m_finder.searchBarController())
-            SearchBarFind();
+        if (m_view.m_finder.searchBarController())
+            m_view.SearchBarFind();
         else
-            m_finder.FindPrompt(nullptr, true);
+            m_view.m_finder.FindPrompt(nullptr, true);
     });
     return menu;
 }

@@ -10,15 +10,15 @@
 #include <QItemSelectionModel>
 #include <QSet>
 
-CopyAsSelection SQLDatasetView::copyAsSelection() const
+CopyAsSelection SQLDatasetViewCommands::copyAsSelection() const
 {
     CopyAsSelection selection;
-    if (!m_outlets.dbgrid || !m_outlets.dbgrid->selectionModel())
+    if (!m_view.m_outlets.dbgrid || !m_view.m_outlets.dbgrid->selectionModel())
         return selection;
-    const QItemSelectionModel *model = m_outlets.dbgrid->selectionModel();
+    const QItemSelectionModel *model = m_view.m_outlets.dbgrid->selectionModel();
     for (const QModelIndex &c : model->selectedColumns())
         selection.columns.append(c.column());
-    QHeaderView *header = m_outlets.dbgrid->horizontalHeader();
+    QHeaderView *header = m_view.m_outlets.dbgrid->horizontalHeader();
     std::sort(selection.columns.begin(), selection.columns.end(),
               [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
     // Cells outside whole selected columns make their rows the selected rows.
@@ -32,40 +32,41 @@ CopyAsSelection SQLDatasetView::copyAsSelection() const
     return selection;
 }
 
-bool SQLDatasetView::validateCopyAs() const
+bool SQLDatasetViewCommands::validateCopyAs() const
 {
-    if (m_resultViewType != kResultViewTableData && m_resultViewType != kResultViewQuery &&
-        m_resultViewType != kResultViewDesignPreview)
+    if (m_view.m_resultViewType != kResultViewTableData && m_view.m_resultViewType != kResultViewQuery &&
+        m_view.m_resultViewType != kResultViewDesignPreview)
         return false;
     const CopyAsSelection selection = copyAsSelection();
     return !selection.rows.isEmpty() || !selection.columns.isEmpty();
 }
 
-QString SQLDatasetView::copyAsStatementsText(bool insert)
+QString SQLDatasetViewCommands::copyAsStatementsText(bool insert)
 {
     const CopyAsSelection selection = copyAsSelection();
     QList<int64_t> rows = selection.rows;
     if (rows.isEmpty() && !selection.columns.isEmpty())
-        for (int64_t i = 0; i < numberOfRows(); ++i)
+        for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
             rows.append(i);
-    readWholeTexts(rows);
+    m_view.readWholeTexts(rows);
     QStringList statements;
     for (int64_t row : rows)
-        statements.append((insert ? getInsertStatementForRow(row) : getUpdateStatementForRow(row)) + u';');
+        statements.append(
+            (insert ? m_view.getInsertStatementForRow(row) : m_view.getUpdateStatementForRow(row)) + u';');
     return statements.join(u'\n');
 }
 
-QString SQLDatasetView::copyAsValuesText(bool withData, bool withFieldName)
+QString SQLDatasetViewCommands::copyAsValuesText(bool withData, bool withFieldName)
 {
     const CopyAsSelection selection = copyAsSelection();
     QList<int> allColumns;
-    if (m_outlets.dbgrid)
-        for (int visual = 0; visual < m_outlets.dbgrid->horizontalHeader()->count(); ++visual)
-            allColumns.append(m_outlets.dbgrid->horizontalHeader()->logicalIndex(visual));
+    if (m_view.m_outlets.dbgrid)
+        for (int visual = 0; visual < m_view.m_outlets.dbgrid->horizontalHeader()->count(); ++visual)
+            allColumns.append(m_view.m_outlets.dbgrid->horizontalHeader()->logicalIndex(visual));
     const bool byRows = !selection.rows.isEmpty();
     const QList<int> columns = byRows ? allColumns : selection.columns;
     const auto columnOf = [this](int shown) -> const CustomTableColumn & {
-        return m_allTableColumns[m_shownColumns[shown]];
+        return m_view.m_allTableColumns[m_view.m_shownColumns[shown]];
     };
     QStringList lines;
     if (withFieldName && !columns.isEmpty()) {
@@ -77,12 +78,12 @@ QString SQLDatasetView::copyAsValuesText(bool withData, bool withFieldName)
     if (withData && !columns.isEmpty()) {
         QList<int64_t> rows = selection.rows;
         if (!byRows)
-            for (int64_t i = 0; i < numberOfRows(); ++i)
+            for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
                 rows.append(i);
-        readWholeTexts(rows);
+        m_view.readWholeTexts(rows);
         const FileObjectFormatter files;
         for (int64_t r : rows) {
-            const QVariantMap row = getRowAtIndex(r);
+            const QVariantMap row = m_view.getRowAtIndex(r);
             QStringList fields;
             for (int c : columns) {
                 const CustomTableColumn &column = columnOf(c);
@@ -102,12 +103,12 @@ QString SQLDatasetView::copyAsValuesText(bool withData, bool withFieldName)
     return lines.join(u'\n');
 }
 
-void SQLDatasetView::copyAs(bool insert)
+void SQLDatasetViewCommands::copyAs(bool insert)
 {
     QApplication::clipboard()->setText(copyAsStatementsText(insert));
 }
 
-void SQLDatasetView::copyAsValues(bool withData, bool withFieldName)
+void SQLDatasetViewCommands::copyAsValues(bool withData, bool withFieldName)
 {
     QApplication::clipboard()->setText(copyAsValuesText(withData, withFieldName));
 }

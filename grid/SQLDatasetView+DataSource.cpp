@@ -26,19 +26,19 @@ bool holdsPartialText(SQLDatasetView &view, int shownColumn, int64_t row)
 
 } // namespace
 
-CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row)
+CellValue SQLDatasetViewDataSource::objectValueForTableColumn(int shownColumn, int64_t row)
 {
     CellValue out;
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size())
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size())
         return out;
-    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
     const SQLDatasetField &f = *column.field;
-    const QVariant value = getRowAtIndex(row).value(column.identifier);
-    const bool primitiveString = m_editMode == 1 && value.userType() == QMetaType::QString;
+    const QVariant value = m_view.getRowAtIndex(row).value(column.identifier);
+    const bool primitiveString = m_view.m_editMode == 1 && value.userType() == QMetaType::QString;
     if (!primitiveString) {
         if (f.typeIsBinary() && value.userType() == QMetaType::QByteArray) {
             const QByteArray bytes = value.toByteArray();
-            out.value = m_dataset->connection()->stringWithCString(bytes.constData(), bytes.size());
+            out.value = m_view.m_dataset->connection()->stringWithCString(bytes.constData(), bytes.size());
             return out;
         }
         if (IsNullValue(value)) {
@@ -46,7 +46,7 @@ CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row
             out.value = QString("");
             return out;
         }
-        if (f.typeIsBLOB() && m_display.showimageingrid) {
+        if (f.typeIsBLOB() && m_view.m_display.showimageingrid) {
             out.value = value.userType() == QMetaType::QByteArray ? value : QVariant();
             return out;
         }
@@ -55,18 +55,19 @@ CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row
             out.value = QString(f.typeIsOracleRAW() ? "[RAW]" : "[BLOB]");
             return out;
         }
-        if (f.typeIsText() && !m_display.showtextingrid && column.cell == CustomTableColumn::Cell::Text) {
+        if (f.typeIsText() && !m_view.m_display.showtextingrid &&
+            column.cell == CustomTableColumn::Cell::Text) {
             out.valueType =
                 f.typeIsOracleCLOB() ? kValueCLOB : (f.typeIsOracleLONG() ? kValueLONG : kValueTEXT);
             out.value = value;
             return out;
         }
     }
-    if (column.fileFormatter && m_editMode != 1) {
+    if (column.fileFormatter && m_view.m_editMode != 1) {
         out.value = FileObjectFormatter().stringForObjectValue(value);
         return out;
     }
-    if (column.numberFormatter && m_editMode != 1 && value.userType() == QMetaType::QString &&
+    if (column.numberFormatter && m_view.m_editMode != 1 && value.userType() == QMetaType::QString &&
         !value.toString().isEmpty()) {
         const QString number = CustomNumberFormatter::formattedNumber(value.toString());
         out.value = number.isNull() ? value : QVariant(number);
@@ -76,62 +77,65 @@ CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row
     return out;
 }
 
-bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
+bool SQLDatasetViewDataSource::textShouldBeginEditing(int shownColumn)
 {
-    if (m_outlets.reloadSegment < 0 || (m_dataset && m_dataset->numberOfSourceTablesInDataset() >= 2)) {
-        beep(); // a grid without reload, or rows joined from several tables, cannot be saved back
+    if (m_view.m_outlets.reloadSegment < 0 ||
+        (m_view.m_dataset && m_view.m_dataset->numberOfSourceTablesInDataset() >= 2)) {
+        m_view.beep(); // a grid without reload, or rows joined from several tables, cannot be saved back
         return false;
     }
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size())
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size())
         return false;
-    const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
-    if (isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_editMode != 1) || f.typeIsBLOB() ||
-        f.typeIsFile() || (f.typeIsText() && !m_display.showtextingrid))
+    const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field;
+    if (m_view.isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_view.m_editMode != 1) ||
+        f.typeIsBLOB() || f.typeIsFile() || (f.typeIsText() && !m_view.m_display.showtextingrid))
         return false;
-    return !holdsPartialText(*this, shownColumn, selectedRow());
+    return !holdsPartialText(m_view, shownColumn, m_view.selectedRow());
 }
 
-bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t row)
+bool SQLDatasetViewDataSource::shouldEditTableColumn(int shownColumn, int64_t row)
 {
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_pickers.state().controlWindowOpened)
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
+        m_view.m_pickers.state().controlWindowOpened)
         return false;
-    m_fEditingCellDirty = false;
-    const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
-    if (leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
-        RetrieveBLOBValueFromDBAtRow(row, f);
-    return !holdsPartialText(*this, shownColumn, row);
+    m_view.m_fEditingCellDirty = false;
+    const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field;
+    if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
+        m_view.RetrieveBLOBValueFromDBAtRow(row, f);
+    return !holdsPartialText(m_view, shownColumn, row);
 }
 
-void SQLDatasetView::controlTextDidChange(int shownColumn)
+void SQLDatasetViewDataSource::controlTextDidChange(int shownColumn)
 {
-    if (m_state == kGridBrowse)
-        UpdateState(kGridEdit);
-    if (shownColumn >= 0 && shownColumn < m_shownColumns.size())
-        m_allTableColumns[m_shownColumns[shownColumn]].field->editing = true;
-    m_fEditingCellDirty = true;
+    if (m_view.m_state == kGridBrowse)
+        m_view.UpdateState(kGridEdit);
+    if (shownColumn >= 0 && shownColumn < m_view.m_shownColumns.size())
+        m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field->editing = true;
+    m_view.m_fEditingCellDirty = true;
 }
 
-void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int64_t row)
+void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownColumn, int64_t row)
 {
-    if (m_rows.setRowIndex != -1) {
-        setRowAtIndex(m_rows.storedRow, m_rows.setRowIndex);
-        m_rows.setRowIndex = -1;
+    if (m_view.m_rows.setRowIndex != -1) {
+        m_view.setRowAtIndex(m_view.m_rows.storedRow, m_view.m_rows.setRowIndex);
+        m_view.m_rows.setRowIndex = -1;
     }
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || !m_dataset)
+    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
         return;
-    if (typed.userType() == QMetaType::QString && typed.toString() == kGridNullMark && !m_fEditingCellDirty)
+    if (typed.userType() == QMetaType::QString && typed.toString() == kGridNullMark &&
+        !m_view.m_fEditingCellDirty)
         return; // the null mark shown in the cell, not a value
-    if (row != selectedRow())
+    if (row != m_view.selectedRow())
         return;
-    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
     SQLDatasetField &f = *column.field;
-    if (isReadOnlyGrid() || !f.iseditable || !f.editing)
+    if (m_view.isReadOnlyGrid() || !f.iseditable || !f.editing)
         return;
-    if (f.typeIsBinary() && m_editMode != 1)
+    if (f.typeIsBinary() && m_view.m_editMode != 1)
         return;
     if ((f.typeIsBLOB() && !f.typeIsOracleRAW()) || f.typeIsFile())
         return;
-    if (m_isGridView && (f.typeIsText() || f.typeIsOracleRAW()) && !m_display.showtextingrid)
+    if (m_view.m_isGridView && (f.typeIsText() || f.typeIsOracleRAW()) && !m_view.m_display.showtextingrid)
         return;
     QVariant value = typed;
     if (!value.isValid() ||
@@ -140,8 +144,8 @@ void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int6
             return;
         value = f.oldvalue.userType() == QMetaType::QString ? QVariant(QString("")) : KNullValue();
     }
-    QVariantMap current = getCurrentRow();
-    if (m_editMode == 1) {
+    QVariantMap current = m_view.getCurrentRow();
+    if (m_view.m_editMode == 1) {
         if (current.value(column.identifier) != value) {
             f.edited = true;
             f.newvalue = value;
@@ -154,67 +158,68 @@ void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int6
         f.newvalue = value;
         f.editing = false;
     }
-    putIntoCurrentRow(column.identifier, value, row);
-    if (m_state != kGridBatchEdit)
-        m_dataset->getEditedCellInGrid().append(
+    m_view.putIntoCurrentRow(column.identifier, value, row);
+    if (m_view.m_state != kGridBatchEdit)
+        m_view.m_dataset->getEditedCellInGrid().append(
             QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(row)},
                         {QStringLiteral("colIdent"), column.identifier}});
 }
 
-void SQLDatasetView::setCurrentRowValue(const QString &identifier, const QVariant &value)
+void SQLDatasetViewDataSource::setCurrentRowValue(const QString &identifier, const QVariant &value)
 {
-    const int64_t row = selectedRow();
+    const int64_t row = m_view.selectedRow();
     if (row < 0)
         return;
-    QVariantMap current = getCurrentRow();
+    QVariantMap current = m_view.getCurrentRow();
     current.insert(identifier, value);
-    m_rows.lastSelectedRow = current;
-    m_rows.lastRow = current;
-    m_rows.lastRowIndex = row;
-    m_rows.storedRow = current;
-    m_rows.setRowIndex = row;
+    m_view.m_rows.lastSelectedRow = current;
+    m_view.m_rows.lastRow = current;
+    m_view.m_rows.lastRowIndex = row;
+    m_view.m_rows.storedRow = current;
+    m_view.m_rows.setRowIndex = row;
 }
 
 // Leaving an edited or new row saves it first; the save runs on a thread, so the selection moves
 // when it has succeeded (to the row noted by noteClickedCell) and stays when it fails.
-bool SQLDatasetView::selectionShouldChange()
+bool SQLDatasetViewDataSource::selectionShouldChange()
 {
-    if (m_saver.state().threadIsRunning)
+    if (m_view.m_saver.state().threadIsRunning)
         return false;
-    if (m_outlets.dbgrid)
-        m_outlets.dbgrid->commitEditing();
-    if (m_state == kGridInsert)
-        InsertTable();
-    else if (m_state == kGridEdit) {
-        if (m_editMode == 1)
-            Post();
+    if (m_view.m_outlets.dbgrid)
+        m_view.m_outlets.dbgrid->commitEditing();
+    if (m_view.m_state == kGridInsert)
+        m_view.InsertTable();
+    else if (m_view.m_state == kGridEdit) {
+        if (m_view.m_editMode == 1)
+            m_view.Post();
         else
-            UpdateTable();
+            m_view.UpdateTable();
     }
-    return m_state == kGridBrowse || m_state == kGridBatchEdit;
+    return m_view.m_state == kGridBrowse || m_view.m_state == kGridBatchEdit;
 }
 
-void SQLDatasetView::selectionDidChange()
+void SQLDatasetViewDataSource::selectionDidChange()
 {
-    m_rows.rowAtSelectionChange = selectedRow();
-    NotifyEditorToEndEditing();
+    m_view.m_rows.rowAtSelectionChange = m_view.selectedRow();
+    m_view.NotifyEditorToEndEditing();
     ResetFields();
-    RefreshPageTextField();
-    setRowButtons();
-    if (!m_isGridView) {
-        updateForm();
-        refreshEditorAfterRowDidChangeInFormView();
+    m_view.RefreshPageTextField();
+    m_view.setRowButtons();
+    if (!m_view.m_isGridView) {
+        m_view.updateForm();
+        m_view.refreshEditorAfterRowDidChangeInFormView();
     } else {
-        m_editorPane.refreshEditorForCurrentCell();
+        m_view.m_editorPane.refreshEditorForCurrentCell();
     }
 }
 
-void SQLDatasetView::ResetFields()
+void SQLDatasetViewDataSource::ResetFields()
 {
-    if ((m_state != kGridBrowse && m_state != kGridInsert) || !m_dataset || selectedRow() < 0)
+    if ((m_view.m_state != kGridBrowse && m_view.m_state != kGridInsert) || !m_view.m_dataset ||
+        m_view.selectedRow() < 0)
         return;
-    const QVariantMap row = getCurrentRow();
-    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
+    const QVariantMap row = m_view.getCurrentRow();
+    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
         f->edited = false;
         f->editing = false;
         QVariant value = row.value(f->composedName);
@@ -224,35 +229,36 @@ void SQLDatasetView::ResetFields()
     }
 }
 
-double SQLDatasetView::GetColumnWidth(const QString &identifier) const
+double SQLDatasetViewDataSource::GetColumnWidth(const QString &identifier) const
 {
-    if (m_fieldwidth.contains(identifier))
-        return m_fieldwidth.value(identifier);
-    return DefaultWidthForColumn(identifier, m_defaultcolumnwidth);
+    if (m_view.m_fieldwidth.contains(identifier))
+        return m_view.m_fieldwidth.value(identifier);
+    return DefaultWidthForColumn(identifier, m_view.m_defaultcolumnwidth);
 }
 
-void SQLDatasetView::getDefaultColumnWidth()
+void SQLDatasetViewDataSource::getDefaultColumnWidth()
 {
-    m_defaultcolumnwidth = PreferredDefaultColumnWidth();
+    m_view.m_defaultcolumnwidth = PreferredDefaultColumnWidth();
 }
 
-void SQLDatasetView::columnDidResize()
+void SQLDatasetViewDataSource::columnDidResize()
 {
-    if (!m_outlets.dbgrid)
+    if (!m_view.m_outlets.dbgrid)
         return;
     // A width the header shows rounded stays as it was given.
-    const GridColumnWidths given = m_fieldwidth;
-    m_fieldwidth.clear();
-    QHeaderView *header = m_outlets.dbgrid->horizontalHeader();
-    for (int i = 0; i < m_shownColumns.size(); ++i) {
-        const QString &identifier = m_allTableColumns[m_shownColumns[i]].identifier;
+    const GridColumnWidths given = m_view.m_fieldwidth;
+    m_view.m_fieldwidth.clear();
+    QHeaderView *header = m_view.m_outlets.dbgrid->horizontalHeader();
+    for (int i = 0; i < m_view.m_shownColumns.size(); ++i) {
+        const QString &identifier = m_view.m_allTableColumns[m_view.m_shownColumns[i]].identifier;
         const auto kept = given.constFind(identifier);
         const int shown = header->sectionSize(i);
-        m_fieldwidth.insert(identifier, kept != given.cend() && qRound(*kept) == shown ? *kept : shown);
+        m_view.m_fieldwidth.insert(identifier,
+                                   kept != given.cend() && qRound(*kept) == shown ? *kept : shown);
     }
 }
 
-QString SQLDatasetView::GetWhereStringAtIndex(int64_t row)
+QString SQLDatasetViewDataSource::GetWhereStringAtIndex(int64_t row)
 {
-    return m_dataset ? m_dataset->GetWhereStringForRow(getRowAtIndex(row)) : QString();
+    return m_view.m_dataset ? m_view.m_dataset->GetWhereStringForRow(m_view.getRowAtIndex(row)) : QString();
 }

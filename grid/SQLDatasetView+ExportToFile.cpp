@@ -736,18 +736,18 @@ bool ExportDecimalText(const QString &text, char decimalSymbol, QString *out)
     return true;
 }
 
-FILE *SQLDatasetView::exportRowsToXMLFile(const QString &fileName, const ExportOptions &options,
-                                          ExportWizard *sender, bool start, bool end, FILE *fp,
-                                          bool allFields, const QStringList &fieldsToExport)
+FILE *SQLDatasetViewExportWriters::exportRowsToXMLFile(const QString &fileName, const ExportOptions &options,
+                                                       ExportWizard *sender, bool start, bool end, FILE *fp,
+                                                       bool allFields, const QStringList &fieldsToExport)
 {
     ExportOptions xml = options;
     xml.fieldDelimiter = 0;
     return exportRowsToTextFile(fileName, xml, sender, start, end, fp, allFields, fieldsToExport);
 }
 
-FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const ExportOptions &given,
-                                           ExportWizard *sender, bool start, bool end, FILE *fp,
-                                           bool allFields, const QStringList &fieldsToExport)
+FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName, const ExportOptions &given,
+                                                        ExportWizard *sender, bool start, bool end, FILE *fp,
+                                                        bool allFields, const QStringList &fieldsToExport)
 {
     const uint64_t fileEncoding = given.encoding;
     ExportOptions options = given;
@@ -763,8 +763,8 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
         return nullptr;
     const bool isXML = options.fieldDelimiter == 0;
     // Each call writes the batch the grid holds now: rows cached from the last one are gone.
-    removeRowCacheForRow(0, true, true);
-    SQLConnection *connection = m_dataset ? m_dataset->connection() : nullptr;
+    m_view.removeRowCacheForRow(0, true, true);
+    SQLConnection *connection = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
     const bool oracle = connection && connection->serverType() == kServerTypeOracle;
     const std::string &rd = options.rowDelimiter;
     const char delimiter = options.fieldDelimiter;
@@ -774,10 +774,11 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
     {
         ExportSink sink(fp, isXML, fileEncoding);
         QList<ExportColumn> columns =
-            m_dataset ? exportColumns(*m_dataset, allFields, fieldsToExport, true, oracle, options.encoding)
-                      : QList<ExportColumn>();
+            m_view.m_dataset
+                ? exportColumns(*m_view.m_dataset, allFields, fieldsToExport, true, oracle, options.encoding)
+                : QList<ExportColumn>();
         if (!isXML)
-            planTextBytes(&columns, m_encoding, options, connection ? connection->serverType() : 0);
+            planTextBytes(&columns, m_view.m_encoding, options, connection ? connection->serverType() : 0);
         if (start && isXML) {
             if (options.encoding == kStringEncodingUTF8 || !FindStringEncoding(options.encoding)) {
                 sink.write(std::string("<?xml version=\"1.0\"?>"));
@@ -805,10 +806,10 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
 
         QStringList byteColumns;
         bool leftOutXmlChars = false;
-        ExportRows rows(numberOfRows(), sender);
+        ExportRows rows(m_view.numberOfRows(), sender);
         ExportProgress progress(sender, kTextBlockRows);
         int64_t index = 0;
-        ExportRowValues values(m_dataset.get(), m_encoding);
+        ExportRowValues values(m_view.m_dataset.get(), m_view.m_encoding);
         const bool numberBytes = static_cast<unsigned char>(options.decimalSymbol) < 0x80;
         std::string decimal;
         while (rows.next(&index)) {
@@ -948,8 +949,9 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
     return fp;
 }
 
-FILE *SQLDatasetView::beforeExportRowsToJSONFile(const QString &fileName, const ExportOptions &options,
-                                                 ExportWizard *sender, FILE *fp)
+FILE *SQLDatasetViewExportWriters::beforeExportRowsToJSONFile(const QString &fileName,
+                                                              const ExportOptions &options,
+                                                              ExportWizard *sender, FILE *fp)
 {
     (void)fp;
     FILE *file = openOrLog(fileName, options.append, sender);
@@ -961,25 +963,25 @@ FILE *SQLDatasetView::beforeExportRowsToJSONFile(const QString &fileName, const 
     return file;
 }
 
-FILE *SQLDatasetView::exportRowsToJSONFile(const QString &fileName, const ExportOptions &options,
-                                           ExportWizard *sender, bool start, bool end, FILE *fp,
-                                           bool allFields, const QStringList &fieldsToExport)
+FILE *SQLDatasetViewExportWriters::exportRowsToJSONFile(const QString &fileName, const ExportOptions &options,
+                                                        ExportWizard *sender, bool start, bool end, FILE *fp,
+                                                        bool allFields, const QStringList &fieldsToExport)
 {
     (void)start;
     (void)end;
-    if (!fp || !m_dataset)
+    if (!fp || !m_view.m_dataset)
         return fp;
-    SQLConnection *connection = m_dataset->connection();
+    SQLConnection *connection = m_view.m_dataset->connection();
     const bool oracle = connection && connection->serverType() == kServerTypeOracle;
     const QList<ExportColumn> columns =
-        exportColumns(*m_dataset, allFields, fieldsToExport, false, oracle, kStringEncodingUTF8);
+        exportColumns(*m_view.m_dataset, allFields, fieldsToExport, false, oracle, kStringEncodingUTF8);
     ExportFileState &state = fileState(fp);
-    removeRowCacheForRow(0, true, true);
-    ExportRows rows(numberOfRows(), sender);
+    m_view.removeRowCacheForRow(0, true, true);
+    ExportRows rows(m_view.numberOfRows(), sender);
     ExportProgress progress(sender, kJSONBlockRows);
     int64_t index = 0;
     std::string line;
-    ExportRowValues values(m_dataset.get(), m_encoding);
+    ExportRowValues values(m_view.m_dataset.get(), m_view.m_encoding);
     while (rows.next(&index)) {
         values.load(index);
         // Rows are separated across the calls of one file, whichever call wrote the first row.
@@ -1018,7 +1020,7 @@ FILE *SQLDatasetView::exportRowsToJSONFile(const QString &fileName, const Export
     return fp;
 }
 
-void SQLDatasetView::afterExportRowsToJSONFile(FILE *fp)
+void SQLDatasetViewExportWriters::afterExportRowsToJSONFile(FILE *fp)
 {
     if (!fp)
         return;

@@ -21,19 +21,19 @@
 #include <QPointer>
 #include <QSaveFile>
 
-bool SQLDatasetView::leavesLargeValuesOut() const
+bool SQLDatasetViewLargeValues::leavesLargeValuesOut() const
 {
-    return m_sqlExecuter && m_sqlExecuter->blobTable();
+    return m_view.m_sqlExecuter && m_view.m_sqlExecuter->blobTable();
 }
 
-void SQLDatasetView::RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
+void SQLDatasetViewLargeValues::RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
 {
-    auto it = m_fetchedBlobValue.find(field.composedName);
-    if (it == m_fetchedBlobValue.end() || row < 0 || row >= it.value().size() || it.value()[row])
+    auto it = m_view.m_fetchedBlobValue.find(field.composedName);
+    if (it == m_view.m_fetchedBlobValue.end() || row < 0 || row >= it.value().size() || it.value()[row])
         return;
     RetrieveValueFromDBAtRow(row, field);
     // Also after a failure: a cell the server refused is not asked for again.
-    m_fetchedBlobValue[field.composedName][row] = true;
+    m_view.m_fetchedBlobValue[field.composedName][row] = true;
 }
 
 namespace {
@@ -63,19 +63,20 @@ FetchedCellValue FetchCellValue(SQLConnection *connection, const QString &sql)
 
 } // namespace
 
-void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later)
+void SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field,
+                                                         bool later)
 {
-    if (!m_dataset)
+    if (!m_view.m_dataset)
         return;
-    QVariantMap values = getRowAtIndex(row);
-    SQLConnection *connection = m_dataset->connection();
+    QVariantMap values = m_view.getRowAtIndex(row);
+    SQLConnection *connection = m_view.m_dataset->connection();
     QString where;
-    if (isOracle()) {
-        where = m_dataset->GetWhereStringForRow(values);
+    if (m_view.isOracle()) {
+        where = m_view.m_dataset->GetWhereStringForRow(values);
     } else {
         where = QStringLiteral("where");
         bool keyed = false;
-        for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
+        for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
             if (!f->primarykey)
                 continue;
             keyed = true;
@@ -93,17 +94,17 @@ void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField
         return;
     const QString sql = QStringLiteral("select %1 from %2 %3")
                             .arg(field.getUpdatePathUsingConnection(connection),
-                                 FormatIdent2(m_dataset->tablePath(), connection), where);
+                                 FormatIdent2(m_view.m_dataset->tablePath(), connection), where);
     const QString name = field.composedName;
     // The answer goes into the row it was read for, while that row still holds what it held.
     const auto store = [this, row, name, before = values.value(name)](const FetchedCellValue &fetched) {
         if (!fetched.error.isEmpty()) {
-            showSaveError(fetched.error);
+            m_view.showSaveError(fetched.error);
             return false;
         }
         if (fetched.values.size() != 1)
             return false; // the row is gone on the server: nothing changes
-        QVariantMap current = getRowAtIndex(row);
+        QVariantMap current = m_view.getRowAtIndex(row);
         if (current.value(name) != before)
             return false;
         current.insert(name, fetched.values.first());
@@ -117,57 +118,58 @@ void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField
         return;
     }
     RunTask<FetchedCellValue>(
-        connection->serialWorker(), this, m_editorPane.wholeValueRuns(),
+        connection->serialWorker(), &m_view, m_view.m_editorPane.wholeValueRuns(),
         [connection, sql](const TaskTicket &) { return FetchCellValue(connection, sql); },
         [this, store](FetchedCellValue fetched) {
             if (store(fetched))
-                m_editorPane.refreshEditorForCurrentCell();
+                m_view.m_editorPane.refreshEditorForCurrentCell();
         });
 }
 
-void SQLDatasetView::readWholeTexts(QList<int64_t> rows)
+void SQLDatasetViewLargeValues::readWholeTexts(QList<int64_t> rows)
 {
-    if (!m_dataset)
+    if (!m_view.m_dataset)
         return;
     if (rows.isEmpty())
-        for (int64_t i = 0; i < numberOfRows(); ++i)
+        for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
             rows.append(i);
     // Inside a command: the window answers while the worker reads.
     const WorkerWaitScope scope;
     for (int64_t row : rows)
-        for (const DatasetFieldRef &f : m_dataset->fieldsInOrder())
-            if (IsPartialText(getRowAtIndex(row).value(f->composedName)))
+        for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder())
+            if (IsPartialText(m_view.getRowAtIndex(row).value(f->composedName)))
                 RetrieveValueFromDBAtRow(row, *f);
 }
 
-void SQLDatasetView::storeFetchedRow(const QVariantMap &values, int64_t row)
+void SQLDatasetViewLargeValues::storeFetchedRow(const QVariantMap &values, int64_t row)
 {
-    setRowAtIndex(values, row);
-    if (row == m_rows.lastSelectedRowIndex)
-        m_rows.lastSelectedRow = values;
+    m_view.setRowAtIndex(values, row);
+    if (row == m_view.m_rows.lastSelectedRowIndex)
+        m_view.m_rows.lastSelectedRow = values;
 }
 
-void SQLDatasetView::SaveLOBAs()
+void SQLDatasetViewLargeValues::SaveLOBAs()
 {
-    if (!m_dataset || !m_outlets.dbgrid || selectedRow() < 0)
+    if (!m_view.m_dataset || !m_view.m_outlets.dbgrid || m_view.selectedRow() < 0)
         return;
-    const int column = m_outlets.dbgrid->currentIndex().column();
-    if (column < 0 || column >= m_shownColumns.size())
+    const int column = m_view.m_outlets.dbgrid->currentIndex().column();
+    if (column < 0 || column >= m_view.m_shownColumns.size())
         return;
-    const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[column]].field;
+    const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[column]].field;
     if (!f.typeIsBLOB() && !f.typeIsOracleCLOB() && !f.typeIsFile())
         return;
     if (leavesLargeValuesOut())
-        RetrieveBLOBValueFromDBAtRow(selectedRow(), f);
-    readWholeTexts({selectedRow()});
-    QVariant value = getCurrentRow().value(f.composedName);
+        RetrieveBLOBValueFromDBAtRow(m_view.selectedRow(), f);
+    readWholeTexts({m_view.selectedRow()});
+    QVariant value = m_view.getCurrentRow().value(f.composedName);
     if (value.canConvert<FileObject>() && value.userType() == qMetaTypeId<FileObject>()) {
         FileObject file = value.value<FileObject>();
         if (file.status() == 0) {
-            file.retieveFileDataUsingConnection(m_dataset->connection());
-            const CustomTableColumn *shown = tableColumnAt(column);
-            NotifyEditorToRefreshWithData(QVariant::fromValue(file), shown ? shown->field : DatasetFieldRef(),
-                                          shown ? shown->identifier : f.composedName, selectedRow(), 0, 0);
+            file.retieveFileDataUsingConnection(m_view.m_dataset->connection());
+            const CustomTableColumn *shown = m_view.tableColumnAt(column);
+            m_view.NotifyEditorToRefreshWithData(
+                QVariant::fromValue(file), shown ? shown->field : DatasetFieldRef(),
+                shown ? shown->identifier : f.composedName, m_view.selectedRow(), 0, 0);
         }
         if (file.status() != 1)
             return; // a missing or unreadable server file is not saved
@@ -177,14 +179,14 @@ void SQLDatasetView::SaveLOBAs()
     if (value.userType() == QMetaType::QByteArray)
         data = value.toByteArray();
     else if (value.userType() == QMetaType::QString)
-        data = m_dataset->connection()->cStringFromString(value.toString());
+        data = m_view.m_dataset->connection()->cStringFromString(value.toString());
     else
         return;
-    auto *panel = new QFileDialog(callbackViewWindow());
+    auto *panel = new QFileDialog(m_view.callbackViewWindow());
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setWindowModality(Qt::WindowModal);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<SQLDatasetView> self(this);
+    QPointer<SQLDatasetView> self(&m_view);
     QObject::connect(panel, &QFileDialog::fileSelected, panel, [self, data](const QString &path) {
         if (!self)
             return;
@@ -197,7 +199,8 @@ void SQLDatasetView::SaveLOBAs()
 
 // The value goes to a file beside the target that replaces it only once it is whole, so a failed
 // write leaves an existing file as it was.
-bool SQLDatasetView::saveLargeValueToFile(const QByteArray &data, const QString &path, QString *error)
+bool SQLDatasetViewLargeValues::saveLargeValueToFile(const QByteArray &data, const QString &path,
+                                                     QString *error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         *error = QStringLiteral("%1: %2").arg(path, Localized(QStringLiteral("error")));

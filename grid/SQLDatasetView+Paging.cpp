@@ -1,72 +1,72 @@
 // The grid's paging commands, answered by its pager (view/GridPager.h).
 #include "grid/SQLDatasetView.h"
 
-void SQLDatasetView::setPage(int64_t page)
+void SQLDatasetViewPaging::setPage(int64_t page)
 {
-    m_pager.setPage(page);
+    m_view.m_pager.setPage(page);
 }
 
-void SQLDatasetView::setRpp(int64_t rpp)
+void SQLDatasetViewPaging::setRpp(int64_t rpp)
 {
-    m_pager.setRpp(rpp);
+    m_view.m_pager.setRpp(rpp);
 }
 
-int64_t SQLDatasetView::GetPageCount()
+int64_t SQLDatasetViewPaging::GetPageCount()
 {
-    return m_pager.GetPageCount();
+    return m_view.m_pager.GetPageCount();
 }
 
-int64_t SQLDatasetView::GetPageCountUsingConnection(SQLConnection *connection)
+int64_t SQLDatasetViewPaging::GetPageCountUsingConnection(SQLConnection *connection)
 {
-    return m_pager.GetPageCountUsingConnection(connection);
+    return m_view.m_pager.GetPageCountUsingConnection(connection);
 }
 
-QString SQLDatasetView::pageCountStatement() const
+QString SQLDatasetViewPaging::pageCountStatement() const
 {
-    return m_pager.pageCountStatement();
+    return m_view.m_pager.pageCountStatement();
 }
 
-void SQLDatasetView::FirstPage()
+void SQLDatasetViewPaging::FirstPage()
 {
-    m_pager.FirstPage();
+    m_view.m_pager.FirstPage();
 }
 
-void SQLDatasetView::PreviousPage()
+void SQLDatasetViewPaging::PreviousPage()
 {
-    m_pager.PreviousPage();
+    m_view.m_pager.PreviousPage();
 }
 
-void SQLDatasetView::NextPage()
+void SQLDatasetViewPaging::NextPage()
 {
-    m_pager.NextPage();
+    m_view.m_pager.NextPage();
 }
 
-void SQLDatasetView::LastPage()
+void SQLDatasetViewPaging::LastPage()
 {
-    m_pager.LastPage();
+    m_view.m_pager.LastPage();
 }
 
-void SQLDatasetView::LimitRecordButton()
+void SQLDatasetViewPaging::LimitRecordButton()
 {
-    m_pager.LimitRecordButton();
+    m_view.m_pager.LimitRecordButton();
 }
 
-void SQLDatasetView::UpdateValuesOfLimitRecordsUI()
+void SQLDatasetViewPaging::UpdateValuesOfLimitRecordsUI()
 {
-    m_pager.UpdateValuesOfLimitRecordsUI();
+    m_view.m_pager.UpdateValuesOfLimitRecordsUI();
 }
 
-void SQLDatasetView::RefreshPageTextField()
+void SQLDatasetViewPaging::RefreshPageTextField()
 {
-    m_pager.RefreshPageTextField();
+    m_view.m_pager.RefreshPageTextField();
 }
 
-void SQLDatasetView::jumpToPage(int64_t page)
+void SQLDatasetViewPaging::jumpToPage(int64_t page)
 {
-    m_pager.jumpToPage(page);
+    m_view.m_pager.jumpToPage(page);
 }
 
-void SQLDatasetView::OnLimitRecordChange(QObject *sender)
+void SQLDatasetViewPaging::OnLimitRecordChange(QObject *sender)
 {
-    m_pager.OnLimitRecordChange(sender);
+    m_view.m_pager.OnLimitRecordChange(sender);
 }

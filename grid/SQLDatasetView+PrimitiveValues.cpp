@@ -6,23 +6,23 @@
 #include "model/format/FormatIdent.h"
 #include "platform/NullValue.h"
 
-void SQLDatasetView::TogglePrimitiveValues()
+void SQLDatasetViewCommands::TogglePrimitiveValues()
 {
-    if (!m_dataset || !m_outlets.dbgrid || selectedRow() < 0 || m_editMode == 1)
+    if (!m_view.m_dataset || !m_view.m_outlets.dbgrid || m_view.selectedRow() < 0 || m_view.m_editMode == 1)
         return;
-    if (m_state == kGridBrowse)
-        UpdateState(kGridEdit);
-    if (m_state != kGridEdit && m_state != kGridInsert && m_state != kGridBatchEdit)
+    if (m_view.m_state == kGridBrowse)
+        m_view.UpdateState(kGridEdit);
+    if (m_view.m_state != kGridEdit && m_view.m_state != kGridInsert && m_view.m_state != kGridBatchEdit)
         return;
-    const int editedColumn = m_outlets.dbgrid->editedColumn();
-    const int64_t index = selectedRow();
-    QVariantMap row = getCurrentRow();
-    m_outlets.dbgrid->setFocus();
-    m_outlets.dbgrid->abortEditing();
-    m_editMode = 1;
-    SQLConnection *connection = m_dataset->connection();
-    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
-        if (m_state == kGridInsert && !f->edited)
+    const int editedColumn = m_view.m_outlets.dbgrid->editedColumn();
+    const int64_t index = m_view.selectedRow();
+    QVariantMap row = m_view.getCurrentRow();
+    m_view.m_outlets.dbgrid->setFocus();
+    m_view.m_outlets.dbgrid->abortEditing();
+    m_view.m_editMode = 1;
+    SQLConnection *connection = m_view.m_dataset->connection();
+    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
+        if (m_view.m_state == kGridInsert && !f->edited)
             continue;
         const QVariant value = row.value(f->composedName, KNullValue());
         const QString literal = f->typeIsNumeric() && !IsNullValue(value) && value.isValid()
@@ -35,22 +35,22 @@ void SQLDatasetView::TogglePrimitiveValues()
         }
     }
     // The row is read from storage on every read while the mode is on: the literals go there.
-    setRowAtIndex(row, index);
-    m_rows.lastSelectedRow = row;
-    m_rows.lastSelectedRowIndex = index;
+    m_view.setRowAtIndex(row, index);
+    m_view.m_rows.lastSelectedRow = row;
+    m_view.m_rows.lastSelectedRowIndex = index;
     // In place: a reset would drop the current cell, and the next click on the row would count as
     // leaving it and save or cancel the mode.
-    m_outlets.model->refreshValues();
-    m_outlets.dbgrid->setFocus();
+    m_view.m_outlets.model->refreshValues();
+    m_view.m_outlets.dbgrid->setFocus();
     if (editedColumn >= 0)
-        m_outlets.dbgrid->edit(m_outlets.model->index(static_cast<int>(index), editedColumn));
+        m_view.m_outlets.dbgrid->edit(m_view.m_outlets.model->index(static_cast<int>(index), editedColumn));
 }
 
-void SQLDatasetView::SwitchPrimitiveEditModeOff()
+void SQLDatasetViewCommands::SwitchPrimitiveEditModeOff()
 {
-    if (m_editMode == 0)
+    if (m_view.m_editMode == 0)
         return;
-    m_editMode = 0;
-    if (m_outlets.model)
-        m_outlets.model->reloadData();
+    m_view.m_editMode = 0;
+    if (m_view.m_outlets.model)
+        m_view.m_outlets.model->reloadData();
 }

@@ -49,68 +49,69 @@ QByteArray rawCell(const QVariant &value, SQLConnection *connection, bool *isNul
 
 } // namespace
 
-int64_t SQLDatasetView::numberOfRows() const
+int64_t SQLDatasetViewRowCache::numberOfRows() const
 {
-    return m_dataset ? static_cast<int64_t>(m_dataset->rowCount()) : 0;
+    return m_view.m_dataset ? static_cast<int64_t>(m_view.m_dataset->rowCount()) : 0;
 }
 
-int64_t SQLDatasetView::selectedRow() const
+int64_t SQLDatasetViewRowCache::selectedRow() const
 {
-    if (!m_outlets.dbgrid || !m_outlets.dbgrid->selectionModel() ||
-        !m_outlets.dbgrid->selectionModel()->hasSelection())
+    if (!m_view.m_outlets.dbgrid || !m_view.m_outlets.dbgrid->selectionModel() ||
+        !m_view.m_outlets.dbgrid->selectionModel()->hasSelection())
         return -1;
-    const QModelIndex current = m_outlets.dbgrid->currentIndex();
+    const QModelIndex current = m_view.m_outlets.dbgrid->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-QVariantMap SQLDatasetView::getRowAtIndex(int64_t index)
+QVariantMap SQLDatasetViewRowCache::getRowAtIndex(int64_t index)
 {
-    if (index == m_rows.lastRowIndex)
-        return m_rows.lastRow;
-    if (index == m_rows.lastSelectedRowIndex && m_editMode != 1)
-        return m_rows.lastSelectedRow;
+    if (index == m_view.m_rows.lastRowIndex)
+        return m_view.m_rows.lastRow;
+    if (index == m_view.m_rows.lastSelectedRowIndex && m_view.m_editMode != 1)
+        return m_view.m_rows.lastSelectedRow;
     QVariantMap row;
-    if (!m_dataset)
+    if (!m_view.m_dataset)
         return row;
-    const int32_t serverType = m_dataset->connection() ? m_dataset->connection()->serverType() : 0;
-    std::lock_guard<std::mutex> lock(m_dataset->rowLock());
-    tabu_table *table = m_dataset->gridData();
+    const int32_t serverType =
+        m_view.m_dataset->connection() ? m_view.m_dataset->connection()->serverType() : 0;
+    std::lock_guard<std::mutex> lock(m_view.m_dataset->rowLock());
+    tabu_table *table = m_view.m_dataset->gridData();
     if (index < 0 || static_cast<uint64_t>(index) >= table->row_count)
         return row;
     const tabu_row *raw = tabu_table_row(table, static_cast<uint64_t>(index));
-    const QList<DatasetFieldRef> &fields = m_dataset->fieldsInOrder();
+    const QList<DatasetFieldRef> &fields = m_view.m_dataset->fieldsInOrder();
     for (qsizetype c = 0; c < fields.size() && c < static_cast<qsizetype>(table->column_count); ++c) {
         const SQLDatasetField &f = *fields[c];
         row.insert(f.composedName,
-                   ObjectFromRawDataWithUDDT(raw->values[c], raw->lengths[c], f.typeEnum(), m_encoding, false,
-                                             serverType, f.isunsigned, true, serverType));
+                   ObjectFromRawDataWithUDDT(raw->values[c], raw->lengths[c], f.typeEnum(), m_view.m_encoding,
+                                             false, serverType, f.isunsigned, true, serverType));
     }
-    m_rows.lastRow = row;
-    m_rows.lastRowIndex = index;
+    m_view.m_rows.lastRow = row;
+    m_view.m_rows.lastRowIndex = index;
     return row;
 }
 
-QVariantMap SQLDatasetView::getCurrentRow()
+QVariantMap SQLDatasetViewRowCache::getCurrentRow()
 {
     const int64_t selected = selectedRow();
-    if (selected == m_rows.lastSelectedRowIndex && selected >= 0) {
-        m_rows.lastRow = m_rows.lastSelectedRow;
-        m_rows.lastRowIndex = selected;
-        return m_rows.lastSelectedRow;
+    if (selected == m_view.m_rows.lastSelectedRowIndex && selected >= 0) {
+        m_view.m_rows.lastRow = m_view.m_rows.lastSelectedRow;
+        m_view.m_rows.lastRowIndex = selected;
+        return m_view.m_rows.lastSelectedRow;
     }
-    m_rows.lastSelectedRow = getRowAtIndex(selected);
-    m_rows.lastSelectedRowIndex = selected;
-    return m_rows.lastSelectedRow;
+    m_view.m_rows.lastSelectedRow = getRowAtIndex(selected);
+    m_view.m_rows.lastSelectedRowIndex = selected;
+    return m_view.m_rows.lastSelectedRow;
 }
 
-void SQLDatasetView::setRowAtIndex(const QVariantMap &values, int64_t index)
+void SQLDatasetViewRowCache::setRowAtIndex(const QVariantMap &values, int64_t index)
 {
-    if (!m_dataset)
+    if (!m_view.m_dataset)
         return;
-    SQLConnection *connection = m_dataset->connection();
-    const QList<DatasetFieldRef> &fields = m_dataset->fieldsInOrder();
-    std::lock_guard<std::mutex> lock(m_dataset->rowLock());
-    tabu_table *table = m_dataset->gridData();
+    SQLConnection *connection = m_view.m_dataset->connection();
+    const QList<DatasetFieldRef> &fields = m_view.m_dataset->fieldsInOrder();
+    std::lock_guard<std::mutex> lock(m_view.m_dataset->rowLock());
+    tabu_table *table = m_view.m_dataset->gridData();
     if (index < 0 || static_cast<uint64_t>(index) > table->row_count)
         return;
     QList<QByteArray> cells;
@@ -143,50 +144,50 @@ void SQLDatasetView::setRowAtIndex(const QVariantMap &values, int64_t index)
         // Values read without copying may still point into the replaced storage: it is kept with the
         // dataset and freed with it, at the next load.
         tabu_row *slot = tabu_table_row(table, static_cast<uint64_t>(index));
-        m_dataset->retireRow(*slot);
+        m_view.m_dataset->retireRow(*slot);
         *slot = row;
     }
     removeRowCacheForRow(index, false, false);
 }
 
-void SQLDatasetView::removeAllRows()
+void SQLDatasetViewRowCache::removeAllRows()
 {
     // The shown dataset stays alive with the executor (and as the retired one here) until the next
     // dataset arrives, so values read from it without copying stay valid while anything shows them.
-    if (m_dataset && m_dataset->datasetView() == this)
-        m_dataset->setDatasetObject(nullptr);
-    if (m_dataset)
-        m_retiredDataset = m_dataset;
-    m_dataset.reset();
-    m_rows.storedRow.clear(); // its values may point into the rows that go
-    m_rows.setRowIndex = -1;
-    m_rows.lastRow.clear();
-    m_rows.lastRowIndex = -1;
-    m_rows.lastSelectedRow.clear();
-    m_rows.lastSelectedRowIndex = -1;
-    m_fetchedBlobValue.clear();
+    if (m_view.m_dataset && m_view.m_dataset->datasetView() == &m_view)
+        m_view.m_dataset->setDatasetObject(nullptr);
+    if (m_view.m_dataset)
+        m_view.m_retiredDataset = m_view.m_dataset;
+    m_view.m_dataset.reset();
+    m_view.m_rows.storedRow.clear(); // its values may point into the rows that go
+    m_view.m_rows.setRowIndex = -1;
+    m_view.m_rows.lastRow.clear();
+    m_view.m_rows.lastRowIndex = -1;
+    m_view.m_rows.lastSelectedRow.clear();
+    m_view.m_rows.lastSelectedRowIndex = -1;
+    m_view.m_fetchedBlobValue.clear();
 }
 
-void SQLDatasetView::removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache)
+void SQLDatasetViewRowCache::removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache)
 {
     auto matches = [&](int64_t cached) {
         return cached >= 0 && (cached == row || (allRowsAfter && cached >= row));
     };
-    if (matches(m_rows.lastRowIndex)) {
-        m_rows.lastRow.clear();
-        m_rows.lastRowIndex = -1;
+    if (matches(m_view.m_rows.lastRowIndex)) {
+        m_view.m_rows.lastRow.clear();
+        m_view.m_rows.lastRowIndex = -1;
     }
-    if (clearEditingCache && matches(m_rows.lastSelectedRowIndex)) {
-        m_rows.lastSelectedRow.clear();
-        m_rows.lastSelectedRowIndex = -1;
+    if (clearEditingCache && matches(m_view.m_rows.lastSelectedRowIndex)) {
+        m_view.m_rows.lastSelectedRow.clear();
+        m_view.m_rows.lastSelectedRowIndex = -1;
     }
 }
 
 // The form view's record buttons follow the selected row.
-void SQLDatasetView::setRowButtons()
+void SQLDatasetViewRowCache::setRowButtons()
 {
     const int64_t row = selectedRow(), rows = numberOfRows();
-    setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
+    m_view.setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
 }
 
 namespace {
@@ -204,43 +205,43 @@ void selectRow(CustomTableView *grid, int64_t row)
 
 // Saving the edited row first belongs to the saving commands; until they exist, a grid with a pending
 // edit does not move its selection.
-void SQLDatasetView::FirstRow()
+void SQLDatasetViewRowCache::FirstRow()
 {
-    if (!m_outlets.dbgrid || m_outlets.model->columnCount() == 0 || m_state != kGridBrowse ||
-        numberOfRows() == 0)
+    if (!m_view.m_outlets.dbgrid || m_view.m_outlets.model->columnCount() == 0 ||
+        m_view.m_state != kGridBrowse || numberOfRows() == 0)
         return;
-    selectRow(m_outlets.dbgrid, 0);
+    selectRow(m_view.m_outlets.dbgrid, 0);
 }
 
-void SQLDatasetView::PreviousRow()
+void SQLDatasetViewRowCache::PreviousRow()
 {
     const int64_t s = selectedRow();
-    if (m_outlets.dbgrid && m_state == kGridBrowse && s > 0)
-        selectRow(m_outlets.dbgrid, s - 1);
+    if (m_view.m_outlets.dbgrid && m_view.m_state == kGridBrowse && s > 0)
+        selectRow(m_view.m_outlets.dbgrid, s - 1);
 }
 
-void SQLDatasetView::NextRow()
+void SQLDatasetViewRowCache::NextRow()
 {
     const int64_t s = selectedRow();
-    if (m_outlets.dbgrid && m_state == kGridBrowse && s + 1 < numberOfRows())
-        selectRow(m_outlets.dbgrid, s + 1);
+    if (m_view.m_outlets.dbgrid && m_view.m_state == kGridBrowse && s + 1 < numberOfRows())
+        selectRow(m_view.m_outlets.dbgrid, s + 1);
 }
 
-void SQLDatasetView::LastRow()
+void SQLDatasetViewRowCache::LastRow()
 {
-    if (!m_outlets.dbgrid || m_outlets.model->columnCount() == 0 || m_state != kGridBrowse ||
-        numberOfRows() == 0)
+    if (!m_view.m_outlets.dbgrid || m_view.m_outlets.model->columnCount() == 0 ||
+        m_view.m_state != kGridBrowse || numberOfRows() == 0)
         return;
-    selectRow(m_outlets.dbgrid, numberOfRows() - 1);
+    selectRow(m_view.m_outlets.dbgrid, numberOfRows() - 1);
 }
 
-void SQLDatasetView::jumpToRow(int64_t rowNumber)
+void SQLDatasetViewRowCache::jumpToRow(int64_t rowNumber)
 {
-    if (m_state != kGridBrowse || !m_outlets.dbgrid)
+    if (m_view.m_state != kGridBrowse || !m_view.m_outlets.dbgrid)
         return;
-    m_outlets.dbgrid->setFocus();
+    m_view.m_outlets.dbgrid->setFocus();
     if (rowNumber >= 1 && rowNumber <= numberOfRows())
-        selectRow(m_outlets.dbgrid, rowNumber - 1);
+        selectRow(m_view.m_outlets.dbgrid, rowNumber - 1);
     else
-        beep();
+        m_view.beep();
 }

@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <functional>
 
-tabu_row SQLDatasetView::getNewRow() const
+tabu_row SQLDatasetViewRows::getNewRow() const
 {
     tabu_row row{};
-    const uint32_t columns = m_dataset ? m_dataset->gridData()->column_count : 0;
+    const uint32_t columns = m_view.m_dataset ? m_view.m_dataset->gridData()->column_count : 0;
     if (!tabu_row_alloc(&row, columns))
         return row;
     uint64_t total = 0;
@@ -32,109 +32,110 @@ tabu_row SQLDatasetView::getNewRow() const
     return row;
 }
 
-void SQLDatasetView::_addAndSelectRow()
+void SQLDatasetViewRows::_addAndSelectRow()
 {
-    endEditing();
-    if (m_state == kGridInsert || !m_dataset || !m_outlets.dbgrid)
+    m_view.endEditing();
+    if (m_view.m_state == kGridInsert || !m_view.m_dataset || !m_view.m_outlets.dbgrid)
         return;
-    const int64_t index = numberOfRows();
-    for (int c : m_shownColumns)
-        m_dataset->getEditedCellInGrid().append(
+    const int64_t index = m_view.numberOfRows();
+    for (int c : m_view.m_shownColumns)
+        m_view.m_dataset->getEditedCellInGrid().append(
             QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(index)},
-                        {QStringLiteral("colIdent"), m_allTableColumns[c].identifier}});
+                        {QStringLiteral("colIdent"), m_view.m_allTableColumns[c].identifier}});
     tabu_row row = getNewRow();
     {
-        std::lock_guard<std::mutex> lock(m_dataset->rowLock());
-        if (tabu_table_add_row(m_dataset->gridData(), row) != 0) {
+        std::lock_guard<std::mutex> lock(m_view.m_dataset->rowLock());
+        if (tabu_table_add_row(m_view.m_dataset->gridData(), row) != 0) {
             tabu_row_free(row);
             return;
         }
     }
-    for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
+    for (auto it = m_view.m_fetchedBlobValue.begin(); it != m_view.m_fetchedBlobValue.end(); ++it)
         it.value().append(true); // a new row has nothing stored to keep
-    removeRowCacheForRow(index, true, true);
-    m_outlets.model->reloadData();
-    UpdateState(kGridInsert);
-    const QModelIndex cell = m_outlets.model->index(static_cast<int>(index), 0);
-    m_outlets.dbgrid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
-                                                                  QItemSelectionModel::Rows);
-    m_outlets.dbgrid->scrollTo(cell);
-    ResetFields();
-    if (m_isGridView)
-        m_outlets.dbgrid->setFocus();
+    m_view.removeRowCacheForRow(index, true, true);
+    m_view.m_outlets.model->reloadData();
+    m_view.UpdateState(kGridInsert);
+    const QModelIndex cell = m_view.m_outlets.model->index(static_cast<int>(index), 0);
+    m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                                         QItemSelectionModel::Rows);
+    m_view.m_outlets.dbgrid->scrollTo(cell);
+    m_view.ResetFields();
+    if (m_view.m_isGridView)
+        m_view.m_outlets.dbgrid->setFocus();
     else
-        initToForm();
+        m_view.initToForm();
 }
 
-void SQLDatasetView::AddRow()
+void SQLDatasetViewRows::AddRow()
 {
-    if (!m_dataset)
+    if (!m_view.m_dataset)
         return;
     _addAndSelectRow();
-    if (m_shownColumns.isEmpty() || !m_outlets.dbgrid)
+    if (m_view.m_shownColumns.isEmpty() || !m_view.m_outlets.dbgrid)
         return;
-    const int64_t row = selectedRow();
-    shouldEditTableColumn(0, row);
-    const CustomTableColumn &first = m_allTableColumns[m_shownColumns[0]];
-    if (m_display.showimageingrid && first.field->typeIsBLOB())
+    const int64_t row = m_view.selectedRow();
+    m_view.shouldEditTableColumn(0, row);
+    const CustomTableColumn &first = m_view.m_allTableColumns[m_view.m_shownColumns[0]];
+    if (m_view.m_display.showimageingrid && first.field->typeIsBLOB())
         return; // an image cell does not go into text editing
-    if (textShouldBeginEditing(0))
-        m_outlets.dbgrid->edit(m_outlets.model->index(static_cast<int>(row), 0));
+    if (m_view.textShouldBeginEditing(0))
+        m_view.m_outlets.dbgrid->edit(m_view.m_outlets.model->index(static_cast<int>(row), 0));
 }
 
-void SQLDatasetView::removeRowAtIndex(int64_t row)
+void SQLDatasetViewRows::removeRowAtIndex(int64_t row)
 {
-    if (!m_dataset || row < 0 || row >= numberOfRows())
+    if (!m_view.m_dataset || row < 0 || row >= m_view.numberOfRows())
         return;
     {
-        std::lock_guard<std::mutex> lock(m_dataset->rowLock());
-        tabu_table *table = m_dataset->gridData();
-        m_dataset->retireRow(*tabu_table_row(table, static_cast<uint64_t>(row)));
+        std::lock_guard<std::mutex> lock(m_view.m_dataset->rowLock());
+        tabu_table *table = m_view.m_dataset->gridData();
+        m_view.m_dataset->retireRow(*tabu_table_row(table, static_cast<uint64_t>(row)));
         tabu_table_remove_row(table, static_cast<uint64_t>(row));
     }
-    for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
+    for (auto it = m_view.m_fetchedBlobValue.begin(); it != m_view.m_fetchedBlobValue.end(); ++it)
         if (row < it.value().size())
             it.value().removeAt(static_cast<qsizetype>(row));
-    removeRowCacheForRow(row, true, true);
-    if (m_rows.setRowIndex >= row) {
-        m_rows.storedRow.clear();
-        m_rows.setRowIndex = -1;
+    m_view.removeRowCacheForRow(row, true, true);
+    if (m_view.m_rows.setRowIndex >= row) {
+        m_view.m_rows.storedRow.clear();
+        m_view.m_rows.setRowIndex = -1;
     }
 }
 
-void SQLDatasetView::addRow(const QVariantMap &row)
+void SQLDatasetViewRows::addRow(const QVariantMap &row)
 {
-    if (!m_dataset)
+    if (!m_view.m_dataset)
         return;
-    const int64_t index = numberOfRows();
-    setRowAtIndex(row, index);
-    if (numberOfRows() != index + 1)
+    const int64_t index = m_view.numberOfRows();
+    m_view.setRowAtIndex(row, index);
+    if (m_view.numberOfRows() != index + 1)
         return;
-    for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
+    for (auto it = m_view.m_fetchedBlobValue.begin(); it != m_view.m_fetchedBlobValue.end(); ++it)
         it.value().append(true); // the values are all here
-    if (m_outlets.model)
-        m_outlets.model->rowsAppended(static_cast<int>(numberOfRows()));
+    if (m_view.m_outlets.model)
+        m_view.m_outlets.model->rowsAppended(static_cast<int>(m_view.numberOfRows()));
 }
 
-void SQLDatasetView::removeLastRow()
+void SQLDatasetViewRows::removeLastRow()
 {
-    removeRowAtIndex(numberOfRows() - 1);
+    removeRowAtIndex(m_view.numberOfRows() - 1);
 }
 
-void SQLDatasetView::DeleteRow()
+void SQLDatasetViewRows::DeleteRow()
 {
-    if (!m_dataset || !m_outlets.dbgrid)
+    if (!m_view.m_dataset || !m_view.m_outlets.dbgrid)
         return;
-    endEditing();
-    if (selectedRow() < 0)
+    m_view.endEditing();
+    if (m_view.selectedRow() < 0)
         return;
-    if (QToolButton *segment = editSegment(m_outlets.deleteSegment); segment && !segment->isEnabled())
+    if (QToolButton *segment = m_view.editSegment(m_view.m_outlets.deleteSegment);
+        segment && !segment->isEnabled())
         return;
-    const int count = static_cast<int>(m_outlets.dbgrid->selectionModel()->selectedRows().size());
+    const int count = static_cast<int>(m_view.m_outlets.dbgrid->selectionModel()->selectedRows().size());
     const QString message = count > 1 ? Localized(QStringLiteral("rusuredelselrow")).arg(count)
                                       : Localized(QStringLiteral("rusuredelrow"));
     auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                                QMessageBox::NoButton, callbackViewWindow());
+                                QMessageBox::NoButton, m_view.callbackViewWindow());
     box->setObjectName(QStringLiteral("rusuredelrow"));
     QPushButton *ok = box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ok->setObjectName(QStringLiteral("ok"));
@@ -143,7 +144,7 @@ void SQLDatasetView::DeleteRow()
     box->setDefaultButton(ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    QPointer<SQLDatasetView> self(this);
+    QPointer<SQLDatasetView> self(&m_view);
     QObject::connect(box, &QMessageBox::buttonClicked, box, [self, ok](QAbstractButton *b) {
         if (self)
             self->alertDidEndDeleteRow(b == ok);
@@ -151,14 +152,14 @@ void SQLDatasetView::DeleteRow()
     box->open();
 }
 
-void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
+void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
 {
-    if (!confirmed || !m_dataset || !m_outlets.dbgrid)
+    if (!confirmed || !m_view.m_dataset || !m_view.m_outlets.dbgrid)
         return;
-    SQLConnection *connection = m_dataset->connection();
-    const QString table = FormatIdent2(m_dataset->tablePath(), connection);
-    QVariantList &batch = m_dataset->getContentForBatchUpdate();
-    QList<QVariantMap> &edited = m_dataset->getEditedCellInGrid();
+    SQLConnection *connection = m_view.m_dataset->connection();
+    const QString table = FormatIdent2(m_view.m_dataset->tablePath(), connection);
+    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
+    QList<QVariantMap> &edited = m_view.m_dataset->getEditedCellInGrid();
     // In a pending batch, deleting a row takes back its pending change only.
     auto takeBackBatchEntry = [&](int64_t row) {
         for (qsizetype i = 0; i < batch.size(); ++i) {
@@ -188,24 +189,25 @@ void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
         }
     };
     QList<int64_t> rows;
-    for (const QModelIndex &index : m_outlets.dbgrid->selectionModel()->selectedRows())
+    for (const QModelIndex &index : m_view.m_outlets.dbgrid->selectionModel()->selectedRows())
         rows.append(index.row());
     if (rows.isEmpty())
-        rows.append(selectedRow());
+        rows.append(m_view.selectedRow());
     std::sort(rows.begin(), rows.end(), std::greater<int64_t>());
     QString shown;
     QString failure;
     for (int64_t row : rows) {
-        if (m_state == kGridBatchEdit && !batch.isEmpty()) {
+        if (m_view.m_state == kGridBatchEdit && !batch.isEmpty()) {
             takeBackBatchEntry(row);
             continue;
         }
-        setBeginTransaction();
-        const QString where = rows.size() == 1 ? m_dataset->GetWhereString() : GetWhereStringAtIndex(row);
-        const QVariantMap values = getRowAtIndex(row);
+        m_view.setBeginTransaction();
+        const QString where =
+            rows.size() == 1 ? m_view.m_dataset->GetWhereString() : m_view.GetWhereStringAtIndex(row);
+        const QVariantMap values = m_view.getRowAtIndex(row);
         if (where.isEmpty())
             break;
-        if (!m_saver.identifiesOneRowOnly(&values)) {
+        if (!m_view.m_saver.identifiesOneRowOnly(&values)) {
             std::unique_ptr<SQLResult> counted =
                 connection->queryString(GridRowStatements::countStatement(table, where));
             const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
@@ -224,24 +226,25 @@ void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
             break;
         edited.clear();
         removeRowAtIndex(row);
-        if ((connection && !connection->isAutoCommit()) || m_saver.state().transactionInAutoCommit)
-            m_saver.state().needCommit = true;
+        if ((connection && !connection->isAutoCommit()) || m_view.m_saver.state().transactionInAutoCommit)
+            m_view.m_saver.state().needCommit = true;
     }
-    rebuildAllValues();
-    setSQLTextFieldString(shown);
-    m_outlets.model->reloadData();
-    ResetFields();
-    if (!m_isGridView) {
-        if (selectedRow() < 0)
-            initToForm();
+    m_view.rebuildAllValues();
+    m_view.setSQLTextFieldString(shown);
+    m_view.m_outlets.model->reloadData();
+    m_view.ResetFields();
+    if (!m_view.m_isGridView) {
+        if (m_view.selectedRow() < 0)
+            m_view.initToForm();
         else
-            updateForm();
+            m_view.updateForm();
     }
-    UpdateState(m_state);
-    makeGridFirstResponder();
+    m_view.UpdateState(m_view.m_state);
+    m_view.makeGridFirstResponder();
     if (!failure.isEmpty())
-        showQueryError(failure);
-    const int64_t at = std::clamp<int64_t>(selectedRow(), 0, std::max<int64_t>(0, numberOfRows() - 1));
-    if (numberOfRows() > 0)
-        m_outlets.dbgrid->scrollTo(m_outlets.model->index(static_cast<int>(at), 0));
+        m_view.showQueryError(failure);
+    const int64_t at =
+        std::clamp<int64_t>(m_view.selectedRow(), 0, std::max<int64_t>(0, m_view.numberOfRows() - 1));
+    if (m_view.numberOfRows() > 0)
+        m_view.m_outlets.dbgrid->scrollTo(m_view.m_outlets.model->index(static_cast<int>(at), 0));
 }

@@ -7,76 +7,77 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 
-bool SQLDatasetView::isSortField(const QString &name) const
+bool SQLDatasetViewCommands::isSortField(const QString &name) const
 {
-    if (!m_filterManager)
+    if (!m_view.m_filterManager)
         return false;
-    for (const MySQLDatasetFilter &row : m_filterManager->sortFilters())
+    for (const MySQLDatasetFilter &row : m_view.m_filterManager->sortFilters())
         if (row.sortid != 0 && row.fieldId.lastPathComponent() == name)
             return true;
     return false;
 }
 
-void SQLDatasetView::SortColumn(int sortType, bool doRefresh)
+void SQLDatasetViewCommands::SortColumn(int sortType, bool doRefresh)
 {
-    if (m_outlets.reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager ||
-        !m_outlets.dbgrid)
+    if (m_view.m_outlets.reloadSegment < 0 || !m_view.m_allowfilter || m_view.m_state != kGridBrowse ||
+        !m_view.m_filterManager || !m_view.m_outlets.dbgrid)
         return;
-    const QList<int> columns = m_outlets.dbgrid->getSelectedTableColumns();
+    const QList<int> columns = m_view.m_outlets.dbgrid->getSelectedTableColumns();
     if (columns.isEmpty())
         return;
-    m_filterManager->removeAllSortings();
+    m_view.m_filterManager->removeAllSortings();
     for (int shown : columns) {
-        if (shown < 0 || shown >= m_shownColumns.size())
+        if (shown < 0 || shown >= m_view.m_shownColumns.size())
             continue;
-        m_display.sortColumnIndex = shown;
-        const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shown]];
-        m_filterManager->setSortTypeForField(static_cast<int16_t>(sortType),
-                                             NonFlattenPath({column.field->name()}));
+        m_view.m_display.sortColumnIndex = shown;
+        const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shown]];
+        m_view.m_filterManager->setSortTypeForField(static_cast<int16_t>(sortType),
+                                                    NonFlattenPath({column.field->name()}));
     }
     if (doRefresh)
-        m_pager.rebuildAndLoad();
+        m_view.m_pager.rebuildAndLoad();
 }
 
-void SQLDatasetView::RemoveAllSortingsDoRefresh(bool doRefresh)
+void SQLDatasetViewCommands::RemoveAllSortingsDoRefresh(bool doRefresh)
 {
-    if (m_outlets.reloadSegment < 0 || !m_allowfilter || m_state != kGridBrowse || !m_filterManager)
+    if (m_view.m_outlets.reloadSegment < 0 || !m_view.m_allowfilter || m_view.m_state != kGridBrowse ||
+        !m_view.m_filterManager)
         return;
-    m_filterManager->removeAllSortings();
+    m_view.m_filterManager->removeAllSortings();
     if (doRefresh) {
-        m_display.sortColumnIndex = 0;
-        m_pager.rebuildAndLoad();
+        m_view.m_display.sortColumnIndex = 0;
+        m_view.m_pager.rebuildAndLoad();
     }
 }
 
-void SQLDatasetView::CustomSortDoRefresh(bool doRefresh)
+void SQLDatasetViewCommands::CustomSortDoRefresh(bool doRefresh)
 {
-    if (!m_filterManager || !m_dataset)
+    if (!m_view.m_filterManager || !m_view.m_dataset)
         return;
     QStringList keys;
     QHash<QString, DatasetFieldRef> byKey;
-    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder())
-        if (shouldDrawField(*f)) {
+    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder())
+        if (m_view.shouldDrawField(*f)) {
             keys.append(f->composedName);
             byKey.insert(f->composedName, f);
         }
     QList<SortDescriptor> order;
-    for (const MySQLDatasetFilter &row : m_filterManager->sortFilters())
-        for (const DatasetFieldRef &f : m_dataset->fieldsInOrder())
-            if (shouldDrawField(*f) && NonFlattenPath({f->name()}) == row.fieldId) {
+    for (const MySQLDatasetFilter &row : m_view.m_filterManager->sortFilters())
+        for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder())
+            if (m_view.shouldDrawField(*f) && NonFlattenPath({f->name()}) == row.fieldId) {
                 order.append({f->composedName, row.sortid == 1});
                 break;
             }
-    if (!m_display.sortManager)
-        m_display.sortManager = std::make_unique<SortManager>();
-    if (m_display.sortManager->runModalForSortKeys(keys, order) == 0)
+    if (!m_view.m_display.sortManager)
+        m_view.m_display.sortManager = std::make_unique<SortManager>();
+    if (m_view.m_display.sortManager->runModalForSortKeys(keys, order) == 0)
         return;
-    order = m_display.sortManager->sortDescriptors();
-    m_filterManager->removeAllSortings();
-    m_display.sortColumnIndex = order.isEmpty() ? 0 : keys.indexOf(order.first().key);
+    order = m_view.m_display.sortManager->sortDescriptors();
+    m_view.m_filterManager->removeAllSortings();
+    m_view.m_display.sortColumnIndex = order.isEmpty() ? 0 : keys.indexOf(order.first().key);
     for (const auto &[key, ascending] : order)
         if (DatasetFieldRef f = byKey.value(key))
-            m_filterManager->setSortTypeForField(ascending ? 1 : 2, NonFlattenPath({f->name()}));
+            m_view.m_filterManager->setSortTypeForField(ascending ? 1 : 2, NonFlattenPath({f->name()}));
     if (doRefresh)
-        m_pager.rebuildAndLoad();
+        m_view.m_pager.rebuildAndLoad();
 }

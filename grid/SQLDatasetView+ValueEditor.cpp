@@ -10,55 +10,56 @@
 
 #include <QApplication>
 
-void SQLDatasetView::ToggleEditor(int kind)
+void SQLDatasetViewValueEditor::ToggleEditor(int kind)
 {
-    m_editorPane.ToggleEditor(kind);
+    m_view.m_editorPane.ToggleEditor(kind);
 }
 
-int SQLDatasetView::editorState() const
+int SQLDatasetViewValueEditor::editorState() const
 {
-    return m_editorPane.editorState();
+    return m_view.m_editorPane.editorState();
 }
 
-void SQLDatasetView::NotifyEditorToChangeWithData(const QVariant &value)
+void SQLDatasetViewValueEditor::NotifyEditorToChangeWithData(const QVariant &value)
 {
-    m_editorPane.NotifyEditorToChangeWithData(value);
+    m_view.m_editorPane.NotifyEditorToChangeWithData(value);
 }
 
-void SQLDatasetView::NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
-                                                   const QString &columnIdentifier, int64_t row, qint64 start,
-                                                   qint64 length)
+void SQLDatasetViewValueEditor::NotifyEditorToRefreshWithData(const QVariant &value,
+                                                              const DatasetFieldRef &field,
+                                                              const QString &columnIdentifier, int64_t row,
+                                                              qint64 start, qint64 length)
 {
-    m_editorPane.NotifyEditorToRefreshWithData(value, field, columnIdentifier, row, start, length);
+    m_view.m_editorPane.NotifyEditorToRefreshWithData(value, field, columnIdentifier, row, start, length);
 }
 
-void SQLDatasetView::NotifyEditorToEndEditing()
+void SQLDatasetViewValueEditor::NotifyEditorToEndEditing()
 {
-    m_editorPane.NotifyEditorToEndEditing();
+    m_view.m_editorPane.NotifyEditorToEndEditing();
 }
 
-void SQLDatasetView::NotifyEditorToCancelEditing()
+void SQLDatasetViewValueEditor::NotifyEditorToCancelEditing()
 {
-    m_editorPane.NotifyEditorToCancelEditing();
+    m_view.m_editorPane.NotifyEditorToCancelEditing();
 }
 
-void SQLDatasetView::refreshEditorAfterRowDidChangeInFormView()
+void SQLDatasetViewValueEditor::refreshEditorAfterRowDidChangeInFormView()
 {
-    m_editorPane.refreshEditorAfterRowDidChangeInFormView();
+    m_view.m_editorPane.refreshEditorAfterRowDidChangeInFormView();
 }
 
-QVariant SQLDatasetView::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
+QVariant SQLDatasetViewValueEditor::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
 {
-    QVariantMap values = getRowAtIndex(row);
+    QVariantMap values = m_view.getRowAtIndex(row);
     const QVariant value = values.value(field.composedName);
-    if (value.userType() != qMetaTypeId<FileObject>() || !m_dataset)
+    if (value.userType() != qMetaTypeId<FileObject>() || !m_view.m_dataset)
         return value;
     FileObject file = value.value<FileObject>();
     if (file.status() == 1)
         return value; // read already
-    file.retieveFileDataUsingConnection(m_dataset->connection());
+    file.retieveFileDataUsingConnection(m_view.m_dataset->connection());
     const QVariant read = QVariant::fromValue(file);
     values.insert(field.composedName, read);
-    storeFetchedRow(values, row);
+    m_view.storeFetchedRow(values, row);
     return read;
 }

@@ -75,7 +75,11 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
     return std::make_unique<SQLDatasetView>(nullptr, type);
 }
 
-SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type) : m_resultViewType(type)
+SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
+    : SQLDatasetViewCommands(*this), SQLDatasetViewLargeValues(*this), SQLDatasetViewExportWriters(*this),
+      SQLDatasetViewForm(*this), SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this),
+      SQLDatasetViewRowCache(*this), SQLDatasetViewPaging(*this), SQLDatasetViewValueEditor(*this),
+      m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });

@@ -6,12 +6,24 @@
 // Oracle grid (SQLDatasetView_oracle.h) adds the hidden ROWID column, shown on request. Main thread
 // only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
 // show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
+// Whole categories of its methods live in parts it derives from, each declared in its
+// SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging,
+// row cache, rows and the value editor.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
+#include "grid/SQLDatasetView+Commands.h"
+#include "grid/SQLDatasetView+DataSource.h"
+#include "grid/SQLDatasetView+ExportWriters.h"
+#include "grid/SQLDatasetView+Form.h"
+#include "grid/SQLDatasetView+LargeValues.h"
+#include "grid/SQLDatasetView+Paging.h"
+#include "grid/SQLDatasetView+RowCache.h"
+#include "grid/SQLDatasetView+Rows.h"
+#include "grid/SQLDatasetView+ValueEditor.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"
@@ -35,16 +47,21 @@ class GridCallbackView;
 class MySQLDatasetFilterManager;
 class SQLConnection;
 class SQLExecuter;
-struct GridStatement;
 class DatetimePicker;
-class FileSelection;
-class FileObject;
-class QMenu;
 
 class SQLDatasetView : public QObject,
                        public FormControlDelegate,
                        public SearchProtocol,
-                       public SQLDatasetListener
+                       public SQLDatasetListener,
+                       public SQLDatasetViewCommands,
+                       public SQLDatasetViewLargeValues,
+                       public SQLDatasetViewExportWriters,
+                       public SQLDatasetViewForm,
+                       public SQLDatasetViewRows,
+                       public SQLDatasetViewDataSource,
+                       public SQLDatasetViewRowCache,
+                       public SQLDatasetViewPaging,
+                       public SQLDatasetViewValueEditor
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -166,82 +183,27 @@ public:
     void setPreviewBFile(bool v) { m_display.previewbfile = v; }
     bool previewBFile() const { return m_display.previewbfile; }
 
-    // Row cache
-    QVariantMap getRowAtIndex(int64_t row);
-    QVariantMap getCurrentRow();
-    void setRowAtIndex(const QVariantMap &row, int64_t index);
-    // A value of the selected row as the cell editors store it, kept for the row's save.
-    void setCurrentRowValue(const QString &identifier, const QVariant &value);
-    void removeAllRows();
-    void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache);
-    int64_t numberOfRows() const;
-    int64_t selectedRow() const;
     // The row being edited or inserted; -1 in the other states.
     int64_t editingRowIndex() const
     {
         return m_state == kGridEdit || m_state == kGridInsert ? m_rows.lastSelectedRowIndex : -1;
     }
     RowSelectionAuxController *rowHeaderController() const { return m_outlets.rowSelectionAux; }
-    void FirstRow();
-    void PreviousRow();
-    void NextRow();
-    void LastRow();
-    void jumpToRow(int64_t rowNumber);
 
-    // Data source
-    CellValue objectValueForTableColumn(int shownColumn, int64_t row);
-    void setObjectValue(const QVariant &value, int shownColumn, int64_t row);
-    bool shouldEditTableColumn(int shownColumn, int64_t row);
-    bool textShouldBeginEditing(int shownColumn);
-    void controlTextDidChange(int shownColumn);
-    bool selectionShouldChange();
-    void selectionDidChange();
-    void ResetFields();
-    double GetColumnWidth(const QString &identifier) const;
-    void getDefaultColumnWidth();
-    void columnDidResize();
     const GridColumnWidths &fieldWidth() const { return m_fieldwidth; }
     void setFieldwidth(const GridColumnWidths &widths) { m_fieldwidth = widths; }
-    QString GetWhereStringAtIndex(int64_t row);
     int editMode() const { return m_editMode; }
     void setEditMode(int mode) { m_editMode = mode; }
 
     // Paging (view/GridPager.h)
     int64_t page() const { return m_pager.page(); }
     int64_t rpp() const { return m_pager.rpp(); }
-    void setPage(int64_t page);
-    void setRpp(int64_t rpp);
-    int64_t GetPageCount();
-    int64_t GetPageCountUsingConnection(SQLConnection *connection);
-    QString pageCountStatement() const;
-    void FirstPage();
-    void PreviousPage();
-    void NextPage();
-    void LastPage();
-    void jumpToPage(int64_t page);
-    void LimitRecordButton();
-    void OnLimitRecordChange(QObject *sender);
-    void UpdateValuesOfLimitRecordsUI();
-    void RefreshPageTextField();
 
-    // Sorting
-    void SortColumn(int sortType, bool doRefresh);
-    void RemoveAllSortingsDoRefresh(bool doRefresh);
-    void CustomSortDoRefresh(bool doRefresh);
-    bool isSortField(const QString &name) const;
     int64_t sortIndex() const { return m_display.sortColumnIndex; }
     void setSortIndex(int64_t index) { m_display.sortColumnIndex = index; }
     void setSortManager(std::unique_ptr<SortManager> manager) { m_display.sortManager = std::move(manager); }
 
-    // Adding rows and reading saved rows back
-    tabu_row getNewRow() const;
-    void _addAndSelectRow();
-    void AddRow();
     QVariantMap fetchUpdatedRow(bool inserted, int64_t row = -1);
-    void removeRowAtIndex(int64_t row);
-    // Appends a row (composed name to value) to the rows and the table view.
-    void addRow(const QVariantMap &row);
-    void removeLastRow();
 
     // Saving: the row's statements, transactions and the pending batch (view/GridSaver.h).
     bool RunUpdateStatement();
@@ -271,21 +233,6 @@ public:
     // Where a click or key asked the selection to go while a row was being edited.
     void noteClickedCell(int64_t row, int column);
 
-    // Export writers, on the export wizard's worker thread: one file in consecutive calls, the handle
-    // one call returns passed to the next; the text writer writes XML when the field delimiter is 0.
-    FILE *exportRowsToTextFile(const QString &fileName, const ExportOptions &options, ExportWizard *sender,
-                               bool start, bool end, FILE *fp, bool allFields,
-                               const QStringList &fieldsToExport);
-    FILE *exportRowsToXMLFile(const QString &fileName, const ExportOptions &options, ExportWizard *sender,
-                              bool start, bool end, FILE *fp, bool allFields,
-                              const QStringList &fieldsToExport);
-    static FILE *beforeExportRowsToJSONFile(const QString &fileName, const ExportOptions &options,
-                                            ExportWizard *sender, FILE *fp);
-    FILE *exportRowsToJSONFile(const QString &fileName, const ExportOptions &options, ExportWizard *sender,
-                               bool start, bool end, FILE *fp, bool allFields,
-                               const QStringList &fieldsToExport);
-    static void afterExportRowsToJSONFile(FILE *fp);
-
     // Date, time, set member, server-file and foreign-key pickers (view/GridPickers.h).
     GridPickers &pickers() { return m_pickers; }
     void setDatetime(int shownColumn, int64_t row) { m_pickers.setDatetime(shownColumn, row); }
@@ -308,26 +255,6 @@ public:
     int applyFilterType() const { return m_pickers.state().applyFilterType; }
     const QStringList &directoryOptions() { return m_pickers.directoryOptions(); }
     QWidget *openPicker() const { return m_pickers.state().openPicker; }
-
-    // Grid commands and their menu
-    void SetNULL();
-    void SetNewGUID();
-    void EditSegmentedPressed(int segment);
-    void ReloadSegmentedPressed(int segment);
-    void ReloadDataButton();
-    void StopButton();
-    void switchGridOrForm(QObject *sender);
-    void SelectAll();
-    void DeselectAll();
-    void SetColumnWidth();
-    void SetAllColumnsWidth();
-    void SetRowHeight();
-    void JumpToRow();
-    void setGridColumnWidth(const QList<int> &columns);
-    void setGridRowHeight();
-    // By the action's selector name ("SetColumnWidth:", "CopyAsInsertStatement:", ...).
-    bool validateMenuItem(const QString &action) const;
-    QMenu *gridContextMenu(const QModelIndex &clicked);
 
     // Find and replace over the rows the grid holds (view/GridFinder.h); positions are columns in
     // display order.
@@ -359,41 +286,6 @@ public:
     void SearchBarFindNext();
     void SearchBarFindPrevious();
 
-    // Copy As: rows as INSERT or UPDATE statements, or as tab-separated values, to the clipboard
-    CopyAsSelection copyAsSelection() const;
-    bool validateCopyAs() const;
-    QString copyAsStatementsText(bool insert);
-    QString copyAsValuesText(bool withData, bool withFieldName);
-    void copyAs(bool insert);
-    void copyAsValues(bool withData, bool withFieldName);
-
-    // Large values fetched on demand
-    bool leavesLargeValuesOut() const;
-    void RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
-    // Read on the connection's worker: at once (the window answers meanwhile inside a command), or later,
-    // stored and shown in the value pane when it arrives.
-    void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false);
-    // Before a command copies, exports or saves values: the rows' large texts read whole (all rows: none).
-    void readWholeTexts(QList<int64_t> rows);
-    // Reads the server file of the row's server-file value; the read value stays with the selected
-    // row (a missing file is kept as missing in the row) and is answered. Other values are answered
-    // as they are.
-    QVariant RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
-    // A value fetched into a row: its storage, and the selected row's values as they are kept.
-    void storeFetchedRow(const QVariantMap &values, int64_t row);
-    void SaveLOBAs();
-    static bool saveLargeValueToFile(const QByteArray &data, const QString &path, QString *error);
-
-    // Form view: the selected row as one control per column
-    void SwitchToFormViewWithAnimation(bool animate);
-    QWidget *gridPane() const;
-    void SwitchToGridViewWithAnimation(bool animate);
-    void initToForm();
-    void updateForm();
-    void makeFormControlAsFirstResponder();
-    QWidget *searchFormControlFromFirstResponder() const;
-    // The shown column of a form control; -1 for none.
-    int searchTableColumnFromControl(const QWidget *control) const;
     bool focusedValueForFilter(QString *identifier, QString *value) const; // edited cell or focused control
     bool didClickControl(QWidget *control) override;
     bool pressTabForControl(QWidget *control) override;
@@ -406,32 +298,15 @@ public:
         return index >= 0 && index < 4 ? m_outlets.rowButtons[index] : nullptr;
     }
 
-    // Primitive values: the current row as SQL literals
-    void TogglePrimitiveValues();
-    void SwitchPrimitiveEditModeOff();
-
     // The cell value pane (view/GridEditorPane.h).
     Editor *editor() const { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
-    void ToggleEditor(int kind);
-    int editorState() const;
-    void NotifyEditorToChangeWithData(const QVariant &value);
-    void NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
-                                       const QString &columnIdentifier, int64_t row, qint64 start,
-                                       qint64 length);
-    void NotifyEditorToEndEditing();
-    void NotifyEditorToCancelEditing();
-    void refreshEditorAfterRowDidChangeInFormView();
 
     // Batch edit: pending row changes saved together
     void updateSQLInBatchUpdate();
     void removeBatchUpdateRows(int64_t row);
     bool shouldInsertOneRow() const { return m_saver.state().shouldInsertOneRow; }
     void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
-
-    // Deleting rows
-    void DeleteRow();
-    void alertDidEndDeleteRow(bool confirmed);
 
 signals:
     void statusStringChanged(const QString &text);
@@ -441,14 +316,6 @@ protected:
     virtual void initializeFetchedBlobValue();
 
 private:
-    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row);
-    int commandColumn(QWidget **formControl) const;
-    void setCommandValue(const QVariant &value, const QString &shown);
-    void installGridContextMenu();
-    void moveFocusInForm(QWidget *control, bool forward);
-    void ensureFormView();
-    void updateGridAndFormViewButton();
-    void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last);
     void rebuildAllValues();
     void makeGridFirstResponder();
     void endEditing();
@@ -456,7 +323,6 @@ private:
     void loadNib();
     void applyControlEnables();
     void _DrawDBGrid();
-    void setRowButtons();
     void beep() const;
 
     std::shared_ptr<SQLDataset> m_dataset;
@@ -499,4 +365,13 @@ private:
     friend class GridPager;
     friend class GridPickers;
     friend class GridEditorPane;
+    friend class SQLDatasetViewValueEditor;
+    friend class SQLDatasetViewPaging;
+    friend class SQLDatasetViewRowCache;
+    friend class SQLDatasetViewDataSource;
+    friend class SQLDatasetViewRows;
+    friend class SQLDatasetViewForm;
+    friend class SQLDatasetViewExportWriters;
+    friend class SQLDatasetViewLargeValues;
+    friend class SQLDatasetViewCommands;
 };

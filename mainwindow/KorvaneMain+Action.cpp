@@ -43,7 +43,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-int KorvaneMain::NewConnection()
+int KorvaneMainActions::NewConnection()
 {
     const ConnectionDialogRunner &run = InstalledConnectionDialog();
     TAdmServerPtr server = TAdmServer::GetInstanceByServerType(kServerTypeOracle);
@@ -53,30 +53,31 @@ int KorvaneMain::NewConnection()
         if (std::shared_ptr<TunnelProxy> proxy = connection->tunnelProxy())
             proxy->setNeedConnectingWindow(true);
     // Local or cloud as the selection is: a selected connection's place, else the cloud group row.
-    if (const TAdmServerPtr selected = GetSelectedServer())
+    if (const TAdmServerPtr selected = m_main.GetSelectedServer())
         server->setQcxSyncTmp(selected->qcxSyncTmp());
     else
-        server->setQcxSyncTmp(isConnectionTreeSelectedCloudGroup());
+        server->setQcxSyncTmp(m_main.isConnectionTreeSelectedCloudGroup());
     server->order = TAdmServer::largestServerOrder() + 1;
     ConnectionDialogRequest request;
     request.server = server;
     request.newServer = true;
-    if (const TAdmProjectPtr project = GetSelectedProject())
+    if (const TAdmProjectPtr project = m_main.GetSelectedProject())
         request.addToInitialSelection = project->qcxProjectUUID();
     request.title = Localized(QStringLiteral("newconnection")) + QStringLiteral(" - Oracle");
-    request.parent = m_window.mainsheet;
+    request.parent = m_main.m_window.mainsheet;
     const int result = run(request);
     if (result == 1) {
         // The saved connection joins the window's list, then the tree shows it.
-        _updateConnectionVGroup();
-        refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        m_main._updateConnectionVGroup();
+        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         if (server->qcxSync())
             TAdmServer::saveAllServersToPlist();
     }
     return result;
 }
 
-int KorvaneMain::realConnectionProperties(const TAdmServerPtr &server, bool duplicateServer, bool newServer)
+int KorvaneMainActions::realConnectionProperties(const TAdmServerPtr &server, bool duplicateServer,
+                                                 bool newServer)
 {
     const ConnectionDialogRunner &run = InstalledConnectionDialog();
     if (!run || !server)
@@ -85,19 +86,19 @@ int KorvaneMain::realConnectionProperties(const TAdmServerPtr &server, bool dupl
     request.server = server;
     request.newServer = newServer;
     request.duplicate = duplicateServer;
-    if (const TAdmProjectPtr project = GetSelectedProject())
+    if (const TAdmProjectPtr project = m_main.GetSelectedProject())
         request.addToInitialSelection = project->qcxProjectUUID();
     request.title = Localized(QStringLiteral("editconnection")) + ServerTypeTitleSuffix(server->serverType());
-    request.parent = m_window.mainsheet;
+    request.parent = m_main.m_window.mainsheet;
     const int result = run(request);
     if (result != 1)
         return result;
     // An edited connection connects again with its new settings.
     if (!newServer)
         server->Close();
-    _updateConnectionVGroup();
-    refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    SetupToolbar();
+    m_main._updateConnectionVGroup();
+    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.SetupToolbar();
     return result;
 }
 
@@ -206,42 +207,42 @@ TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
 
 } // namespace
 
-void KorvaneMain::ExportConnections(QObject *)
+void KorvaneMainActions::ExportConnections(QObject *)
 {
     if (const auto &run = InstalledConnectionExchangeWindows().exportConnections)
-        run(*this);
+        run(m_main);
 }
 
-void KorvaneMain::ImportConnections(QObject *)
+void KorvaneMainActions::ImportConnections(QObject *)
 {
     if (!InstalledConnectionExchangeWindows().readExchangeFile)
         return;
-    auto *panel = new QFileDialog(m_window.mainsheet);
+    auto *panel = new QFileDialog(m_main.m_window.mainsheet);
     panel->setObjectName(QStringLiteral("importopenpanel"));
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
     panel->setWindowModality(Qt::WindowModal);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     // The cloud part is decided by the selection when the command was given.
-    const bool forCloud = isConnectionTreeSelectedCloudGroup();
-    connect(panel, &QFileDialog::fileSelected, this,
-            [this, forCloud](const QString &path) { importConnectionsFromFile(path, forCloud); });
+    const bool forCloud = m_main.isConnectionTreeSelectedCloudGroup();
+    QObject::connect(panel, &QFileDialog::fileSelected, &m_main,
+                     [this, forCloud](const QString &path) { importConnectionsFromFile(path, forCloud); });
     panel->open();
 }
 
-int KorvaneMain::importConnectionsFromFile(const QString &path, bool forCloud)
+int KorvaneMainActions::importConnectionsFromFile(const QString &path, bool forCloud)
 {
     const auto &read = InstalledConnectionExchangeWindows().readExchangeFile;
     if (!read)
         return 0;
-    const TAdmServerList imported = read(*this, path, forCloud);
+    const TAdmServerList imported = read(m_main, path, forCloud);
     QCXCenter *center = QCXCenter::defaultCenter();
     // The window's local connections by name, found once: a file may bring thousands.
     QHash<QString, TAdmServerPtr> local;
     for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))
         if (server && IsServerOfProject(*server, server->serverType(), QString()))
             local.insert(server->name().toLower() + QChar(server->serverType()), server);
-    qint64 order = largestServerOrder();
+    qint64 order = m_main.largestServerOrder();
     for (const TAdmServerPtr &server : imported) {
         server->order = ++order;
         const QString key = server->name().toLower() + QChar(server->serverType());
@@ -259,7 +260,7 @@ int KorvaneMain::importConnectionsFromFile(const QString &path, bool forCloud)
             } else if (code != 5) {
                 QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")),
                                 Localized(QStringLiteral("failedtosaveserver")), QMessageBox::Ok,
-                                m_window.mainsheet);
+                                m_main.m_window.mainsheet);
                 box.setObjectName(QStringLiteral("failedtosaveserver"));
                 box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
                 box.exec();
@@ -277,30 +278,30 @@ int KorvaneMain::importConnectionsFromFile(const QString &path, bool forCloud)
         }
     }
     if (!imported.isEmpty())
-        refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
     return imported.size();
 }
 
-void KorvaneMain::ConnectionInformation(QObject *)
+void KorvaneMainActions::ConnectionInformation(QObject *)
 {
     const auto &show = InstalledConnectionExchangeWindows().showConnectionInfo;
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     if (!show || !server) {
         QApplication::beep();
         return;
     }
-    show(*this, server);
+    show(m_main, server);
 }
 
-bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
+bool KorvaneMainActions::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
 {
     const OracleObjectKind *kind = OracleObjectKindOfType(typeId);
     if (!kind)
         return false;
-    const TAdmObjectPtr target = m_openers.newObjectTarget(kind->target, passed);
+    const TAdmObjectPtr target = m_main.m_openers.newObjectTarget(kind->target, passed);
     if (!target) {
         if (typeId == kTypeIdSequence)
-            m_openers.showNoOpenedSchemaOnPostgreSQL();
+            m_main.m_openers.showNoOpenedSchemaOnPostgreSQL();
         return false;
     }
     const std::shared_ptr<SQLConnectionBase> connection = connectionOfTarget(target);
@@ -312,15 +313,15 @@ bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
         return NewObjectType(true, target);
     const TAdmObjectPtr object = makeNewObject(typeId, target);
     if (!object) {
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
         return false;
     }
-    return m_openers.reportUnopened(object->performNewAction(this));
+    return m_main.m_openers.reportUnopened(object->performNewAction(&m_main));
 }
 
-bool KorvaneMain::NewObjectType(bool objectType, const TAdmObjectPtr &passed)
+bool KorvaneMainActions::NewObjectType(bool objectType, const TAdmObjectPtr &passed)
 {
-    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(passed);
+    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(passed);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
@@ -329,11 +330,11 @@ bool KorvaneMain::NewObjectType(bool objectType, const TAdmObjectPtr &passed)
     type->setServer(schema->sharedServer());
     type->setConnection(connection);
     type->setIsObjectType(objectType);
-    return m_openers.reportUnopened(type->performNewAction(this));
+    return m_main.m_openers.reportUnopened(type->performNewAction(&m_main));
 }
 
-bool KorvaneMain::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found, const TAdmObjectPtr &holder,
-                                      bool isPublic)
+bool KorvaneMainActions::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found,
+                                             const TAdmObjectPtr &holder, bool isPublic)
 {
     std::shared_ptr<TAdmSynonym> synonym = found;
     std::shared_ptr<SQLConnectionBase> connection =
@@ -350,20 +351,20 @@ bool KorvaneMain::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found,
         synonym->setConnection(connection);
         synonym->setPublic(isPublic);
     }
-    return m_openers.reportUnopened(
+    return m_main.m_openers.reportUnopened(
         OpenOracleDesigner({QStringLiteral("SynonymDesign"), synonym, connection, {}}));
 }
 
-bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
+bool KorvaneMainActions::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
 {
     const OracleObjectKind *kind = OracleObjectKindOfType(typeId);
     if (!kind)
         return false;
     // Types and materialized views are designed only with their open schema selected.
     if ((typeId == kTypeIdType || typeId == kTypeIdMaterializedView) &&
-        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !m_openers.selectedOpenSchema(nullptr))
+        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !m_main.m_openers.selectedOpenSchema(nullptr))
         return false;
-    const TAdmObjectPtr object = m_openers.objectToDesign(typeId, passed);
+    const TAdmObjectPtr object = m_main.m_openers.objectToDesign(typeId, passed);
     if (!object) {
         if (kind->whenNothingSelected == WhenNothingSelected::CreateNew)
             return NewObjectOfKind(typeId == kTypeIdPublicDatabaseLink ? 48 : typeId);
@@ -377,7 +378,7 @@ bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
         if (!connection || !kind->servedBy(connection->serverType()))
             return false;
     }
-    return m_openers.reportUnopened(object->performDesignAction(this));
+    return m_main.m_openers.reportUnopened(object->performDesignAction(&m_main));
 }
 
 namespace {
@@ -402,32 +403,34 @@ template <typename Body, typename Unit> std::shared_ptr<Body> bodyOf(const std::
 
 } // namespace
 
-bool KorvaneMain::DesignBodyOfKind(int typeId, const TAdmObjectPtr &passed)
+bool KorvaneMainActions::DesignBodyOfKind(int typeId, const TAdmObjectPtr &passed)
 {
-    const TAdmObjectPtr object = m_openers.objectToDesign(typeId, passed);
+    const TAdmObjectPtr object = m_main.m_openers.objectToDesign(typeId, passed);
     if (auto package = std::dynamic_pointer_cast<TAdmPackage>(object))
-        return m_openers.reportUnopened(bodyOf<TAdmPackageBody>(package)->performDesignAction(this));
+        return m_main.m_openers.reportUnopened(
+            bodyOf<TAdmPackageBody>(package)->performDesignAction(&m_main));
     if (auto type = std::dynamic_pointer_cast<TAdmType_oracle>(object))
-        return m_openers.reportUnopened(bodyOf<TAdmObjectTypeBody>(type)->performDesignAction(this));
+        return m_main.m_openers.reportUnopened(
+            bodyOf<TAdmObjectTypeBody>(type)->performDesignAction(&m_main));
     return false;
 }
 
-void KorvaneMain::RunPackage(bool debug)
+void KorvaneMainActions::RunPackage(bool debug)
 {
-    if (const TAdmObjectPtr package = GetSelectedAdmObjectOfType(51))
-        m_openers.reportUnopened(debug ? package->performDebugAction(this)
-                                       : package->performExecuteAction(this));
+    if (const TAdmObjectPtr package = m_main.GetSelectedAdmObjectOfType(51))
+        m_main.m_openers.reportUnopened(debug ? package->performDebugAction(&m_main)
+                                              : package->performExecuteAction(&m_main));
 }
 
-bool KorvaneMain::ManualRefreshMaterializedView()
+bool KorvaneMainActions::ManualRefreshMaterializedView()
 {
-    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(nullptr);
+    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(nullptr);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
     // Each view is qualified by its own holder; other rows are left out.
     QStringList names;
-    for (const TAdmObjectPtr &object : GetSelectedAdmObjectsOfType(56)) {
+    for (const TAdmObjectPtr &object : m_main.GetSelectedAdmObjectsOfType(56)) {
         auto *view = dynamic_cast<TAdmNamedObject *>(object.get());
         const TAdmObjectPtr holderObject = holderOf(*object);
         auto *holder = dynamic_cast<TAdmNamedObject *>(holderObject.get());
@@ -447,7 +450,7 @@ bool KorvaneMain::ManualRefreshMaterializedView()
     if (error.isEmpty())
         return true;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")), error, QMessageBox::NoButton,
-                    m_window.mainsheet);
+                    m_main.m_window.mainsheet);
     box.setObjectName(QStringLiteral("refreshFailure"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -455,25 +458,25 @@ bool KorvaneMain::ManualRefreshMaterializedView()
     return false;
 }
 
-void KorvaneMain::OpenMaterializedViewLog(QObject *sender)
+void KorvaneMainActions::OpenMaterializedViewLog(QObject *sender)
 {
-    if (!GetSelectedAdmObjectOfType(57))
+    if (!m_main.GetSelectedAdmObjectOfType(57))
         return;
-    if (const TAdmObjectSpacePtr space = GetSelectedDatabase())
+    if (const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase())
         space->GetTablesWithDetailsAndReloadCategories(false, false);
     const std::optional<bool> blobTable = BlobTableChoiceOfSender(sender);
     QList<TAdmObjectPtr> tables;
-    for (const TAdmObjectPtr &object : GetSelectedAdmObjectsOfType(57)) {
+    for (const TAdmObjectPtr &object : m_main.GetSelectedAdmObjectsOfType(57)) {
         auto log = std::dynamic_pointer_cast<TAdmMaterializedViewLog>(object);
         auto holder = log ? log->holder() : nullptr;
         if (const TAdmTablePtr table =
                 holder ? holder->FindTable(MaterializedViewLogTableName(log->name())) : nullptr)
             tables << table;
     }
-    m_openers.openTableData(tables, blobTable ? &*blobTable : nullptr);
+    m_main.m_openers.openTableData(tables, blobTable ? &*blobTable : nullptr);
 }
 
-void KorvaneMain::OpenQueryLog(QObject *)
+void KorvaneMainActions::OpenQueryLog(QObject *)
 {
     QString path = GetUserDefaultValue(1, QStringLiteral("preferences"))
                        .toMap()

@@ -23,6 +23,7 @@
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/cloud/CloudActivityRules.h"
+#include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -104,27 +105,31 @@ QString ServiceHost(const QString &key, const QString &fallback)
 
 } // namespace
 
+KorvaneMainCloud::KorvaneMainCloud(KorvaneMain &main) : m_main(main) {}
+
+KorvaneMainCloud::~KorvaneMainCloud() = default;
+
 // ---- Projects
 
-void KorvaneMain::NewProject(QObject *)
+void KorvaneMainCloud::NewProject(QObject *)
 {
     _newProject();
 }
 
-void KorvaneMain::afterProjectFailure()
+void KorvaneMainCloud::afterProjectFailure()
 {
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!center->networkConnected()) {
-        QCXCenter::popupMsgGenericNetworkErr(m_window.mainsheet);
+        QCXCenter::popupMsgGenericNetworkErr(m_main.m_window.mainsheet);
         return;
     }
     // The service refused it: its reason, as the library names it.
-    ShowSheet(m_window.mainsheet, QStringLiteral("error"),
+    ShowSheet(m_main.m_window.mainsheet, QStringLiteral("error"),
               QCXGetErrMessage(qcx_get_data_error_no(center->korvaneSyncData())),
               QStringLiteral("QCXProjectError"));
 }
 
-void KorvaneMain::_newProject()
+void KorvaneMainCloud::_newProject()
 {
     const std::optional<QString> name = TAdmProject::obtainNewProjectName();
     if (!name)
@@ -133,7 +138,7 @@ void KorvaneMain::_newProject()
     TAdmProjectPtr project = center->draftOwnedProject(*name);
     if (!center->isLogin())
         return;
-    QPointer<KorvaneMain> self(this);
+    QPointer<KorvaneMain> self(&m_main);
     center->asyncAddToSyncWithAdmProject(project, [self, project](bool success) {
         // The outcome arrives on the centre's queue; the window hears of it on the main thread.
         QMetaObject::invokeMethod(
@@ -153,17 +158,17 @@ void KorvaneMain::_newProject()
     });
 }
 
-void KorvaneMain::ProjectProperties(QObject *)
+void KorvaneMainCloud::ProjectProperties(QObject *)
 {
-    const TAdmProjectPtr project = GetSelectedProject();
+    const TAdmProjectPtr project = m_main.GetSelectedProject();
     TAdmProject::showProjectPropertiesForProject(project,
                                                  [this](const TAdmProjectPtr &p, const QString &name) {
                                                      okActionForProjectPropertiesWithProject(p, name);
                                                  });
 }
 
-void KorvaneMain::okActionForProjectPropertiesWithProject(const TAdmProjectPtr &project,
-                                                          const QString &newName)
+void KorvaneMainCloud::okActionForProjectPropertiesWithProject(const TAdmProjectPtr &project,
+                                                               const QString &newName)
 {
     if (!project)
         return;
@@ -173,7 +178,7 @@ void KorvaneMain::okActionForProjectPropertiesWithProject(const TAdmProjectPtr &
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!center->isLogin())
         return;
-    QPointer<KorvaneMain> self(this);
+    QPointer<KorvaneMain> self(&m_main);
     center->asyncUpdateToSyncWithAdmProject(project, [self, project, oldName](bool success) {
         if (!self)
             return;
@@ -185,19 +190,19 @@ void KorvaneMain::okActionForProjectPropertiesWithProject(const TAdmProjectPtr &
     });
 }
 
-void KorvaneMain::DeleteProject(QObject *)
+void KorvaneMainCloud::DeleteProject(QObject *)
 {
-    const TAdmProjectPtr project = GetSelectedProject();
+    const TAdmProjectPtr project = m_main.GetSelectedProject();
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!project || center->uuid() != project->qcxOwnerUserUUID())
         return;
-    if (!ConfirmWarning(m_window.mainsheet,
+    if (!ConfirmWarning(m_main.m_window.mainsheet,
                         FillFormat(Localized(QStringLiteral("rusuredelproject")), {project->name()}),
                         QStringLiteral("deleteProjectConfirmation")))
         return;
     if (!center->isLogin())
         return;
-    QPointer<KorvaneMain> self(this);
+    QPointer<KorvaneMain> self(&m_main);
     center->asyncRemoveFromSyncWithAdmProject(project, [self, project](bool success) {
         if (!self)
             return;
@@ -213,12 +218,12 @@ void KorvaneMain::DeleteProject(QObject *)
     });
 }
 
-void KorvaneMain::QuitProject(QObject *)
+void KorvaneMainCloud::QuitProject(QObject *)
 {
-    const TAdmProjectPtr project = GetSelectedProject();
+    const TAdmProjectPtr project = m_main.GetSelectedProject();
     if (!project)
         return;
-    if (!ConfirmWarning(m_window.mainsheet,
+    if (!ConfirmWarning(m_main.m_window.mainsheet,
                         FillFormat(Localized(QStringLiteral("rusurequitproject")), {project->name()}),
                         QStringLiteral("quitProjectConfirmation")))
         return;
@@ -226,7 +231,7 @@ void KorvaneMain::QuitProject(QObject *)
     const QString json = quitProjectJsonFormatFromUserUUID(center->uuid());
     if (!center->isLogin())
         return;
-    QPointer<KorvaneMain> self(this);
+    QPointer<KorvaneMain> self(&m_main);
     const QString uuid = project->qcxProjectUUID();
     center->asyncRemoveProjectMembersToSyncWithProjectUUID(
         uuid, json, true, [self, uuid](bool success, const QString &) {
@@ -244,29 +249,29 @@ void KorvaneMain::QuitProject(QObject *)
 
 // ---- Databases and SQL files
 
-void KorvaneMain::ExecuteBatchFile(QObject *)
+void KorvaneMainCloud::ExecuteBatchFile(QObject *)
 {
     const SQLTextWindowOpener &open = InstalledExecuteSQLFileWindow();
     if (!open)
         return;
     // An Oracle schema is its own database; only PostgreSQL names a schema besides its database.
-    const TAdmObjectSpacePtr space = GetSelectedDatabase();
-    TAdmServerPtr server = GetSelectedServer();
+    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
+    TAdmServerPtr server = m_main.GetSelectedServer();
     if (!server)
         return;
     const QString database = space ? space->name() : QString();
     const QString schema = space && server->serverType() == kServerTypePostgreSQL ? space->name() : QString();
-    open({server, database, schema, m_window.mainsheet, {}});
+    open({server, database, schema, m_main.m_window.mainsheet, {}});
 }
 
-void KorvaneMain::DropDatabase(QObject *)
+void KorvaneMainCloud::DropDatabase(QObject *)
 {
     // Oracle connections have schemas, not databases: nothing to drop here.
 }
 
 // ---- Application actions
 
-void KorvaneMain::Preferences(QObject *)
+void KorvaneMainCloud::Preferences(QObject *)
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (auto *open = qobject_cast<::Preferences *>(window); open && open->isVisible()) {
@@ -275,19 +280,21 @@ void KorvaneMain::Preferences(QObject *)
             return;
         }
     }
-    auto *window = new ::Preferences(m_window.mainsheet);
+    auto *window = new ::Preferences(m_main.m_window.mainsheet);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->mypreferences = mypreferences.get();
+    window->mypreferences = m_main.mypreferences.get();
     window->services.setClickToRefreshObjectList = [this](bool on) {
-        m_objectList.clickToRefreshObjectList = on;
+        m_main.m_objectList.clickToRefreshObjectList = on;
     };
-    window->services.refreshVisibleObject = [this] { refreshWholeConnectionTreeWithRetrieveDBBySQL(true); };
+    window->services.refreshVisibleObject = [this] {
+        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+    };
     window->services.setAutosavingDelay = AutosavingDelaySetter();
     window->PrepareShow();
     window->show();
 }
 
-void KorvaneMain::CheckForUpdates(QObject *)
+void KorvaneMainCloud::CheckForUpdates(QObject *)
 {
     // Nothing is downloaded: the maker's page tells whether a newer version exists.
     const QString version =
@@ -297,7 +304,7 @@ void KorvaneMain::CheckForUpdates(QObject *)
         QDesktopServices::openUrl(address);
 }
 
-QWidget *KorvaneMain::cloudAccountWindow() const
+QWidget *KorvaneMainCloud::cloudAccountWindow() const
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
         const QString name = window->objectName();
@@ -307,15 +314,16 @@ QWidget *KorvaneMain::cloudAccountWindow() const
     return nullptr;
 }
 
-void KorvaneMain::ShowQCXWindow(QObject *)
+void KorvaneMainCloud::ShowQCXWindow(QObject *)
 {
-    if (m_toolbar.outlets().m_toolbarSelection && m_toolbar.outlets().m_toolbarSelection->checkedAction() &&
-        m_toolbar.outlets().m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
-        m_toolbar.outlets().m_toolbarSelection->checkedAction()->setChecked(false);
+    if (m_main.m_toolbar.outlets().m_toolbarSelection &&
+        m_main.m_toolbar.outlets().m_toolbarSelection->checkedAction() &&
+        m_main.m_toolbar.outlets().m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
+        m_main.m_toolbar.outlets().m_toolbarSelection->checkedAction()->setChecked(false);
     // The sign-out item waits while the account window is open.
-    if (m_menus.m_qcxMenuItem &&
-        m_menus.m_qcxMenuItem->text() == Localized(QStringLiteral("korvanecloudsignout")))
-        m_menus.m_qcxMenuItem->setEnabled(false);
+    if (m_main.m_menus.m_qcxMenuItem &&
+        m_main.m_menus.m_qcxMenuItem->text() == Localized(QStringLiteral("korvanecloudsignout")))
+        m_main.m_menus.m_qcxMenuItem->setEnabled(false);
     if (QWidget *open = cloudAccountWindow()) {
         open->raise();
         open->activateWindow();
@@ -324,7 +332,7 @@ void KorvaneMain::ShowQCXWindow(QObject *)
     if (!GetUserDefaultValue(1, QStringLiteral("didCloudWelcomePageShow")).toBool() &&
         !QCXCenter::defaultCenter()->isLogin()) {
         auto *welcome = new QCXWelcomeView([this](bool newAccount) { openQCXLoginWindow(newAccount); },
-                                           m_window.mainsheet);
+                                           m_main.m_window.mainsheet);
         welcome->PrepareShow();
         welcome->show();
         welcome->raise();
@@ -334,7 +342,7 @@ void KorvaneMain::ShowQCXWindow(QObject *)
     openQCXLoginWindow();
 }
 
-void KorvaneMain::openQCXLoginWindow(bool newAccount)
+void KorvaneMainCloud::openQCXLoginWindow(bool newAccount)
 {
     if (QWidget *open = cloudAccountWindow()) {
         open->raise();
@@ -344,23 +352,23 @@ void KorvaneMain::openQCXLoginWindow(bool newAccount)
     host.didQcxLogin = [this](int result, int errorNo) {
         didQcxLoginWithCenter(QCXCenter::defaultCenter(), result, errorNo);
     };
-    host.updateQCXMenuItem = [this] { updateQCXMenuItem(); };
+    host.updateQCXMenuItem = [this] { m_main.updateQCXMenuItem(); };
     host.logout = [this] { return QCXLogout(false); };
     host.openManagePlan = [this] { openQCXManagePlanWindow(); };
     host.avatarDidChange = [this] {
-        if (QAction *item = m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
-            setUpToolbarLoginItem(item);
+        if (QAction *item = m_main.m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+            m_main.setUpToolbarLoginItem(item);
     };
     host.windowWillClose = [this](bool signedInHere) {
-        if (m_menus.m_qcxMenuItem)
-            m_menus.m_qcxMenuItem->setEnabled(true);
+        if (m_main.m_menus.m_qcxMenuItem)
+            m_main.m_menus.m_qcxMenuItem->setEnabled(true);
         if (signedInHere) {
-            m_resources->mainShowProjectActivityLog->setVisible(true);
+            m_main.m_resources->mainShowProjectActivityLog->setVisible(true);
             QCXCenter::defaultCenter()->sync();
-            reloadConnectionTreeItem(nullptr);
+            m_main.reloadConnectionTreeItem(nullptr);
         }
     };
-    QCXLogin window(host, m_window.mainsheet);
+    QCXLogin window(host, m_main.m_window.mainsheet);
     window.PrepareShow();
     if (newAccount && !QCXCenter::defaultCenter()->isLogin())
         window.showSignUpForm();
@@ -369,32 +377,32 @@ void KorvaneMain::openQCXLoginWindow(bool newAccount)
     m_cloud.m_qcxLoginWindow = nullptr;
 }
 
-bool KorvaneMain::QCXLogout(bool switching)
+bool KorvaneMainCloud::QCXLogout(bool switching)
 {
     if (!shouldQCXLogout(switching))
         return false;
     return QCXCenter::defaultCenter()->qcxLogout(switching);
 }
 
-void KorvaneMain::removeKorvaneMainSyncObjects()
+void KorvaneMainCloud::removeKorvaneMainSyncObjects()
 {
     const auto dropSynced = [](TAdmServerList &list) {
         list.removeIf([](const TAdmServerPtr &server) { return server && server->qcxSync(); });
     };
     dropSynced(TAdmServer::servers());
     dropSynced(TAdmServer::serversRemained());
-    m_dataSource->m_cloudProjects.clear();
+    m_main.m_dataSource->m_cloudProjects.clear();
 }
 
-void KorvaneMain::GoToSettingsSavePath(QObject *)
+void KorvaneMainCloud::GoToSettingsSavePath(QObject *)
 {
-    if (const TAdmServerPtr server = GetSelectedServer())
+    if (const TAdmServerPtr server = m_main.GetSelectedServer())
         QDesktopServices::openUrl(QUrl::fromLocalFile(server->savepath()));
 }
 
-bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection)
+bool KorvaneMainCloud::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection)
 {
-    if (!connection || !connection->address() || m_state.m_threadRunningScript)
+    if (!connection || !connection->address() || m_main.m_state.m_threadRunningScript)
         return false;
     QVariantMap preferences = GetPreferencesDictionary();
     const QString client = preferences.value(QStringLiteral("SQLPlusPath")).toString();
@@ -403,11 +411,11 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
     if (launch.problem == Localized(QStringLiteral("sqlpluspath"))) {
         // Ask for the client; it starts on the next use.
         auto *panel =
-            new QFileDialog(m_window.mainsheet, FillFormat(QStringLiteral("%@:"), {launch.problem}));
+            new QFileDialog(m_main.m_window.mainsheet, FillFormat(QStringLiteral("%@:"), {launch.problem}));
         panel->setObjectName(QStringLiteral("sqlplusPanel"));
         panel->setFileMode(QFileDialog::ExistingFile);
         panel->setAttribute(Qt::WA_DeleteOnClose);
-        connect(panel, &QFileDialog::fileSelected, this, [](const QString &path) {
+        QObject::connect(panel, &QFileDialog::fileSelected, &m_main, [](const QString &path) {
             QVariantMap stored = GetPreferencesDictionary();
             stored.insert(QStringLiteral("SQLPlusPath"), path);
             SetUserDefaultValue(QStringLiteral("preferences"), stored);
@@ -417,11 +425,11 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
         return false;
     }
     if (!launch.problem.isEmpty()) {
-        ShowSheet(m_window.mainsheet, QStringLiteral("error"), launch.problem,
+        ShowSheet(m_main.m_window.mainsheet, QStringLiteral("error"), launch.problem,
                   QStringLiteral("sqlplusRefused"));
         return false;
     }
-    m_state.m_threadRunningScript = true;
+    m_main.m_state.m_threadRunningScript = true;
     QProcess process;
     process.setProgram(launch.program);
     process.setArguments(launch.arguments);
@@ -430,9 +438,9 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
         environment.insert(it.key(), it.value());
     process.setProcessEnvironment(environment);
     const bool started = process.startDetached();
-    m_state.m_threadRunningScript = false;
+    m_main.m_state.m_threadRunningScript = false;
     if (!started)
-        ShowSheet(m_window.mainsheet, QStringLiteral("error"),
+        ShowSheet(m_main.m_window.mainsheet, QStringLiteral("error"),
                   FillFormat(Localized(QStringLiteral("sqlplusnotstarted")), {launch.program}),
                   QStringLiteral("sqlplusFailed"));
     return started;
@@ -440,59 +448,61 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
 
 // ---- Cloud events
 
-void KorvaneMain::didQcxLoginWithCenter(QCXCenter *, int result, int)
+void KorvaneMainCloud::didQcxLoginWithCenter(QCXCenter *, int result, int)
 {
     if (result != 0)
         return;
     runOnMainQueue([this] {
-        if (m_window.connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
-            redrawInformationPanes(m_window.connectiontree);
-        setCloseAllConnectionsItemHidden(false);
-        updateQCXMenuItem();
-        if (QAction *item = m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
-            setUpToolbarLoginItem(item);
+        if (m_main.m_window.connectionInformationView &&
+            m_main.m_resources->mainViewConnectionInformationItem->isChecked())
+            m_main.redrawInformationPanes(m_main.m_window.connectiontree);
+        m_main.setCloseAllConnectionsItemHidden(false);
+        m_main.updateQCXMenuItem();
+        if (QAction *item = m_main.m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+            m_main.setUpToolbarLoginItem(item);
     });
 }
 
-void KorvaneMain::willPerformBigSyncWithCenter(QCXCenter *)
+void KorvaneMainCloud::willPerformBigSyncWithCenter(QCXCenter *)
 {
     runOnMainQueue([this] {
-        setMaintenanceImageViewHidden(true);
-        startCloudProgressIndicator();
+        m_main.setMaintenanceImageViewHidden(true);
+        m_main.startCloudProgressIndicator();
     });
 }
 
 // Whatever the outcome, the tree shows what the sync left and the connections are saved.
-void KorvaneMain::didPerformBigSyncWithCenter(QCXCenter *center, bool)
+void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool)
 {
     runOnMainQueue([this, center] {
-        stopCloudProgressIndicator();
-        setMaintenanceImageViewHidden(!center->isUnderMaintenance());
+        m_main.stopCloudProgressIndicator();
+        m_main.setMaintenanceImageViewHidden(!center->isUnderMaintenance());
         // The sync may have added, renamed or removed projects.
-        m_dataSource->m_cloudProjects = TAdmProject::projects();
-        refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         TAdmServer::saveAllDeletedServersToPlist();
     });
 }
 
-void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
+void KorvaneMainCloud::didQcxLogoutWithCenter(QCXCenter *, int result)
 {
     runOnMainQueue([this, result] {
         if (result != 0) {
             m_cloud.m_syncSucceed = result;
             removeKorvaneMainSyncObjects();
-            setCloseAllConnectionsItemHidden(true);
+            m_main.setCloseAllConnectionsItemHidden(true);
             return;
         }
-        stopCloudProgressIndicator();
-        updateQCXMenuItem();
-        if (m_window.connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
-            redrawInformationPanes(m_window.connectiontree);
+        m_main.stopCloudProgressIndicator();
+        m_main.updateQCXMenuItem();
+        if (m_main.m_window.connectionInformationView &&
+            m_main.m_resources->mainViewConnectionInformationItem->isChecked())
+            m_main.redrawInformationPanes(m_main.m_window.connectiontree);
         m_cloud.m_syncSucceed = 0;
         ConnectionTreeItem remembered;
-        if (m_treeModel) {
-            const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
+        if (m_main.m_treeModel) {
+            const std::unique_ptr<VisibleRows> rows = m_main.rowsOf(m_main.m_window.connectiontree);
             remembered = rows->item(rows->lastSelectedRow());
         }
         removeKorvaneMainSyncObjects();
@@ -505,32 +515,34 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
         SynchronizeSettings();
         PlistManager::defaultManager().cleanLoginData();
         PlistManager::defaultManager().savePlistSetting();
-        reloadConnectionTreeItem(nullptr);
+        m_main.reloadConnectionTreeItem(nullptr);
         const QModelIndex index =
-            remembered.isValid() ? m_treeModel->indexForItem(remembered) : QModelIndex();
+            remembered.isValid() ? m_main.m_treeModel->indexForItem(remembered) : QModelIndex();
         if (index.isValid()) {
-            m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(index));
-            m_window.connectiontree->scrollTo(index);
+            m_main.m_window.connectiontree->selectRowAlone(
+                m_main.m_window.connectiontree->rowForIndex(index));
+            m_main.m_window.connectiontree->scrollTo(index);
         } else {
-            m_window.connectiontree->clearSelection();
-            m_window.connectiontree->scrollToTop();
+            m_main.m_window.connectiontree->clearSelection();
+            m_main.m_window.connectiontree->scrollToTop();
         }
-        m_state.m_activityLogViewIsShown = false;
-        if (m_window.activitylogview)
-            m_window.splitview->collapseSubview(m_window.activitylogview, true);
-        m_resources->mainShowProjectActivityLog->setChecked(false);
-        m_resources->mainShowProjectActivityLog->setVisible(false);
-        if (QAction *item = m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
-            setUpToolbarLoginItem(item);
-        setCloseAllConnectionsItemHidden(true);
+        m_main.m_state.m_activityLogViewIsShown = false;
+        if (m_main.m_window.activitylogview)
+            m_main.m_window.splitview->collapseSubview(m_main.m_window.activitylogview, true);
+        m_main.m_resources->mainShowProjectActivityLog->setChecked(false);
+        m_main.m_resources->mainShowProjectActivityLog->setVisible(false);
+        if (QAction *item = m_main.m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+            m_main.setUpToolbarLoginItem(item);
+        m_main.setCloseAllConnectionsItemHidden(true);
     });
 }
 
-bool KorvaneMain::shouldQCXLogout(bool switching)
+bool KorvaneMainCloud::shouldQCXLogout(bool switching)
 {
     for (const TAdmServerPtr &server : TAdmServer::servers()) {
         if (server->qcxSync() && server->sqlConnection() && server->sqlConnection()->isConnected()) {
-            ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow() : m_window.mainsheet.data(),
+            ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow()
+                                                   : m_main.m_window.mainsheet.data(),
                       QStringLiteral("error"),
                       Localized(switching ? QStringLiteral("syncsigninanotheraccounterror")
                                           : QStringLiteral("synclogouterror")),
@@ -542,7 +554,7 @@ bool KorvaneMain::shouldQCXLogout(bool switching)
     return true;
 }
 
-void KorvaneMain::popSendEmailAgainMessage()
+void KorvaneMainCloud::popSendEmailAgainMessage()
 {
     QWidget *window = cloudAccountWindow();
     if (!window)
@@ -555,7 +567,7 @@ void KorvaneMain::popSendEmailAgainMessage()
     box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [this, box, again] {
+    QObject::connect(box, &QMessageBox::finished, &m_main, [this, box, again] {
         if (box->clickedButton() != again)
             return;
         QCXCenter::defaultCenter()->resendVerifyEmail([this](int errorNo) {
@@ -571,7 +583,7 @@ void KorvaneMain::popSendEmailAgainMessage()
     box->open();
 }
 
-void KorvaneMain::popLoginExpired()
+void KorvaneMainCloud::popLoginExpired()
 {
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!center->isLogin() || !center->isLoginExpired())
@@ -579,104 +591,104 @@ void KorvaneMain::popLoginExpired()
     runOnMainQueue([this] {
         auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
                                     Localized(QStringLiteral("loginexpiredpleaseloginagain")),
-                                    QMessageBox::Ok | QMessageBox::Cancel, m_window.mainsheet);
+                                    QMessageBox::Ok | QMessageBox::Cancel, m_main.m_window.mainsheet);
         box->setObjectName(QStringLiteral("qcxLoginExpired"));
         box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
-        connect(box, &QMessageBox::accepted, this, [this] { ShowQCXWindow(nullptr); });
+        QObject::connect(box, &QMessageBox::accepted, &m_main, [this] { ShowQCXWindow(nullptr); });
         box->open();
     });
 }
 
-void KorvaneMain::willSyncModelWithCenter()
+void KorvaneMainCloud::willSyncModelWithCenter()
 {
-    showStatusBarIndicator(true, QStringLiteral("ModelSync"));
+    m_main.showStatusBarIndicator(true, QStringLiteral("ModelSync"));
 }
 
-void KorvaneMain::didSyncModelWithCenter(bool success, const QString &projectUUID)
+void KorvaneMainCloud::didSyncModelWithCenter(bool success, const QString &projectUUID)
 {
     if (success) {
-        if (const TAdmProjectPtr project = findProject(projectUUID))
+        if (const TAdmProjectPtr project = m_main.findProject(projectUUID))
             project->setDidLoadModel(true);
     }
-    showStatusBarIndicator(false, QStringLiteral("ModelSync"));
+    m_main.showStatusBarIndicator(false, QStringLiteral("ModelSync"));
 }
 
-void KorvaneMain::willSyncQueryWithCenter()
+void KorvaneMainCloud::willSyncQueryWithCenter()
 {
-    showStatusBarIndicator(true, QStringLiteral("QuerySync"));
+    m_main.showStatusBarIndicator(true, QStringLiteral("QuerySync"));
 }
 
-void KorvaneMain::didSyncQueryWithCenter(bool, const TAdmObjectPtr &queryHolder)
+void KorvaneMainCloud::didSyncQueryWithCenter(bool, const TAdmObjectPtr &queryHolder)
 {
     runOnMainQueue([this, queryHolder] {
-        RefreshQueryLocal(this);
-        RefreshMajorOutlineView();
+        m_main.RefreshQueryLocal(&m_main);
+        m_main.RefreshMajorOutlineView();
         const ConnectionTreeItem item = ConnectionTreeItem::forObject(queryHolder);
-        reloadConnectionTreeItem(queryHolder ? &item : nullptr);
+        m_main.reloadConnectionTreeItem(queryHolder ? &item : nullptr);
     });
-    showStatusBarIndicator(false, QStringLiteral("QuerySync"));
+    m_main.showStatusBarIndicator(false, QStringLiteral("QuerySync"));
 }
 
-void KorvaneMain::willSyncVGroupWithCenter(const VGroupSyncData *data)
+void KorvaneMainCloud::willSyncVGroupWithCenter(const VGroupSyncData *data)
 {
     if (data)
-        showStatusBarIndicator(true,
-                               VGroupSyncActionName(data->vgroupTypeId, data->serverName, data->catalogName,
-                                                    data->schemaName, data->projectUUID));
+        m_main.showStatusBarIndicator(true, VGroupSyncActionName(data->vgroupTypeId, data->serverName,
+                                                                 data->catalogName, data->schemaName,
+                                                                 data->projectUUID));
 }
 
-void KorvaneMain::didSyncVGroupWithCenter(bool, const VGroupSyncData *data)
+void KorvaneMainCloud::didSyncVGroupWithCenter(bool, const VGroupSyncData *data)
 {
     if (data) {
-        runOnMainQueue([this] { RefreshMajorOutlineView(); });
-        showStatusBarIndicator(false,
-                               VGroupSyncActionName(data->vgroupTypeId, data->serverName, data->catalogName,
-                                                    data->schemaName, data->projectUUID));
+        runOnMainQueue([this] { m_main.RefreshMajorOutlineView(); });
+        m_main.showStatusBarIndicator(false, VGroupSyncActionName(data->vgroupTypeId, data->serverName,
+                                                                  data->catalogName, data->schemaName,
+                                                                  data->projectUUID));
     }
-    runOnMainQueue([this] { setupStatusBar(nullptr); });
-    reloadConnectionTreeItem(nullptr);
+    runOnMainQueue([this] { m_main.setupStatusBar(nullptr); });
+    m_main.reloadConnectionTreeItem(nullptr);
 }
 
-void KorvaneMain::didUpdateSyncVGroupDirtyFlag(int typeId, bool result)
+void KorvaneMainCloud::didUpdateSyncVGroupDirtyFlag(int typeId, bool result)
 {
     if (typeId == kTypeIdConnection && result)
         TAdmServer::serversRemained() = TAdmServer::servers();
 }
 
-void KorvaneMain::willPerformBigSyncWithCenter()
+void KorvaneMainCloud::willPerformBigSyncWithCenter()
 {
     runOnMainQueue([this] {
-        setMaintenanceImageViewHidden(true);
-        startCloudProgressIndicator();
+        m_main.setMaintenanceImageViewHidden(true);
+        m_main.startCloudProgressIndicator();
     });
 }
 
-void KorvaneMain::didPerformBigSyncWithCenter(bool)
+void KorvaneMainCloud::didPerformBigSyncWithCenter(bool)
 {
     runOnMainQueue([this] {
-        stopCloudProgressIndicator();
-        setMaintenanceImageViewHidden(!QCXCenter::defaultCenter()->isUnderMaintenance());
-        refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        m_main.stopCloudProgressIndicator();
+        m_main.setMaintenanceImageViewHidden(!QCXCenter::defaultCenter()->isUnderMaintenance());
+        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
-        const TAdmServerPtr server = GetSelectedServer();
-        if (m_objectList.selectedType != kTypeIdQuery || !server || !server->qcxSync())
+        const TAdmServerPtr server = m_main.GetSelectedServer();
+        if (m_main.m_objectList.selectedType != kTypeIdQuery || !server || !server->qcxSync())
             return;
-        m_window.m_majoroutlineview->reset();
-        RefreshMajorOutlineView();
+        m_main.m_window.m_majoroutlineview->reset();
+        m_main.RefreshMajorOutlineView();
     });
 }
 
-void KorvaneMain::didReceivePushNotificationWithData(const PushData *data)
+void KorvaneMainCloud::didReceivePushNotificationWithData(const PushData *data)
 {
     if (!data)
         return;
     switch (PushRouteFor(data->affectedObjType, data->affectedObjFileType)) {
     case PushRoute::ReloadProject: {
-        const TAdmProjectPtr project = findProject(data->affectedProjectId);
+        const TAdmProjectPtr project = m_main.findProject(data->affectedProjectId);
         const ConnectionTreeItem item = ConnectionTreeItem::forObject(project);
-        reloadConnectionTreeItem(project ? &item : nullptr);
+        m_main.reloadConnectionTreeItem(project ? &item : nullptr);
         return;
     }
     case PushRoute::Nothing:
@@ -695,7 +707,7 @@ void KorvaneMain::didReceivePushNotificationWithData(const PushData *data)
         }
     }
     // The holder: the connection, or its object space of the schema name given.
-    const TAdmServerPtr server = FindServerWithQCXUUID(data->affectedConnId);
+    const TAdmServerPtr server = m_main.FindServerWithQCXUUID(data->affectedConnId);
     if (!server)
         return;
     TAdmObjectPtr holder = server;
@@ -715,13 +727,13 @@ void KorvaneMain::didReceivePushNotificationWithData(const PushData *data)
         else if (auto connection = std::dynamic_pointer_cast<TAdmServer>(holder))
             connection->GetQueriesLocalAndReloadCategories(true);
         const ConnectionTreeItem item = ConnectionTreeItem::forObject(holder);
-        reloadConnectionTreeItem(&item);
-        RefreshMajorOutlineView();
+        m_main.reloadConnectionTreeItem(&item);
+        m_main.RefreshMajorOutlineView();
     });
 }
 
 // The centre's push data in the window's own terms; what the push brought is kept for the next start.
-void KorvaneMain::didReceivePushNotificationWithData(const QCXCenterPushNotificationData *data)
+void KorvaneMainCloud::didReceivePushNotificationWithData(const QCXCenterPushNotificationData *data)
 {
     if (!data)
         return;
@@ -730,20 +742,20 @@ void KorvaneMain::didReceivePushNotificationWithData(const QCXCenterPushNotifica
                         data->affected_conn_id,         data->affected_catalog_name,
                         data->affected_schema_name};
     bool projectsChanged = false;
-    runOnMainQueue([this, &projectsChanged] {
+    m_main.runOnMainQueue([this, &projectsChanged] {
         TAdmServer::saveAllServersToPlist();
-        projectsChanged = m_dataSource->m_cloudProjects != TAdmProject::projects();
+        projectsChanged = m_main.m_dataSource->m_cloudProjects != TAdmProject::projects();
         if (projectsChanged) {
             // A project came or went: the tree is made again around it.
-            m_dataSource->m_cloudProjects = TAdmProject::projects();
-            reloadConnectionTreeItem(nullptr);
+            m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+            m_main.reloadConnectionTreeItem(nullptr);
         }
     });
     if (!projectsChanged)
         didReceivePushNotificationWithData(&mine);
 }
 
-void KorvaneMain::openQCXManagePlanWindow()
+void KorvaneMainCloud::openQCXManagePlanWindow()
 {
     QUrl page;
     page.setScheme(QStringLiteral("https"));
@@ -752,13 +764,13 @@ void KorvaneMain::openQCXManagePlanWindow()
     QDesktopServices::openUrl(page);
 }
 
-void KorvaneMain::popUpAlertWindowForRemovedObject(int kind)
+void KorvaneMainCloud::popUpAlertWindowForRemovedObject(int kind)
 {
     const QString key = CloudActivityRemovedMessageKey(kind);
     if (key.isEmpty())
         return;
     runOnMainQueue([&] {
-        ShowSheet(m_window.mainsheet, QStringLiteral("warning"), Localized(key),
+        ShowSheet(m_main.m_window.mainsheet, QStringLiteral("warning"), Localized(key),
                   QStringLiteral("removedObjectAlert"));
     });
 }

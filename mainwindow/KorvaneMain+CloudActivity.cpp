@@ -46,55 +46,55 @@ private:
 
 } // namespace
 
-MainWindowCloudActivity &KorvaneMain::cloudActivity()
+MainWindowCloudActivity &KorvaneMainCloud::cloudActivity()
 {
     if (!m_cloud.m_activity)
         m_cloud.m_activity =
-            std::make_unique<MainWindowCloudActivity>(std::make_unique<KorvaneMainCloudActivityHost>(*this));
+            std::make_unique<MainWindowCloudActivity>(std::make_unique<KorvaneMainCloudActivityHost>(m_main));
     return *m_cloud.m_activity;
 }
 
-void KorvaneMain::findAndOpenServer(const QString &connID)
+void KorvaneMainCloud::findAndOpenServer(const QString &connID)
 {
     cloudActivity().findAndOpenServer(connID);
 }
 
-void KorvaneMain::findAndOpenQuery(const QString &queryName, const QString &catalogName,
-                                   const QString &schemaName, const QString &connID)
+void KorvaneMainCloud::findAndOpenQuery(const QString &queryName, const QString &catalogName,
+                                        const QString &schemaName, const QString &connID)
 {
     cloudActivity().findAndOpenQuery(queryName, catalogName, schemaName, connID);
 }
 
-void KorvaneMain::syncQuery(const TAdmObjectPtr &holder, const TAdmObjectSpacePtr &schema,
-                            const TAdmObjectSpacePtr &catalog, const TAdmServerPtr &server,
-                            const QString &queryName)
+void KorvaneMainCloud::syncQuery(const TAdmObjectPtr &holder, const TAdmObjectSpacePtr &schema,
+                                 const TAdmObjectSpacePtr &catalog, const TAdmServerPtr &server,
+                                 const QString &queryName)
 {
     cloudActivity().syncQuery(holder, schema, catalog, server, queryName);
 }
 
-void KorvaneMain::expandTreeRowOf(const ConnectionTreeItem &item)
+void KorvaneMainCloud::expandTreeRowOf(const ConnectionTreeItem &item)
 {
-    if (!item.isValid() || !m_treeModel || !m_window.connectiontree)
+    if (!item.isValid() || !m_main.m_treeModel || !m_main.m_window.connectiontree)
         return;
-    const QModelIndex row = m_treeModel->indexForItem(item);
-    if (row.isValid() && !m_window.connectiontree->isExpanded(row))
-        m_window.connectiontree->expand(row);
+    const QModelIndex row = m_main.m_treeModel->indexForItem(item);
+    if (row.isValid() && !m_main.m_window.connectiontree->isExpanded(row))
+        m_main.m_window.connectiontree->expand(row);
 }
 
-void KorvaneMain::selectTreeRowAloneOf(const ConnectionTreeItem &item)
+void KorvaneMainCloud::selectTreeRowAloneOf(const ConnectionTreeItem &item)
 {
-    if (!item.isValid() || !m_window.connectiontree)
+    if (!item.isValid() || !m_main.m_window.connectiontree)
         return;
     // Selecting a schema may load its object groups, which lists the tree again and drops the
     // selection: then the row is looked up and selected once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int row = rowsOf(m_window.connectiontree)->rowForItem(item);
+        const int row = m_main.rowsOf(m_main.m_window.connectiontree)->rowForItem(item);
         if (row < 0)
             return;
-        m_window.connectiontree->selectRowAlone(row);
-        const QModelIndex index = m_window.connectiontree->indexForRow(row);
-        if (m_window.connectiontree->selectionModel()->isSelected(index)) {
-            m_window.connectiontree->scrollTo(index);
+        m_main.m_window.connectiontree->selectRowAlone(row);
+        const QModelIndex index = m_main.m_window.connectiontree->indexForRow(row);
+        if (m_main.m_window.connectiontree->selectionModel()->isSelected(index)) {
+            m_main.m_window.connectiontree->scrollTo(index);
             return;
         }
     }

@@ -22,13 +22,13 @@
 #include <QPushButton>
 #include <QUrl>
 
-void KorvaneMain::ConnectionProperties(QObject *)
+void KorvaneMainConnections::ConnectionProperties(QObject *)
 {
-    if (const TAdmServerPtr server = GetSelectedServer())
-        realConnectionProperties(server, false, false);
+    if (const TAdmServerPtr server = m_main.GetSelectedServer())
+        m_main.realConnectionProperties(server, false, false);
 }
 
-TAdmServerPtr KorvaneMain::duplicateServer(const TAdmServerPtr &server) const
+TAdmServerPtr KorvaneMainConnections::duplicateServer(const TAdmServerPtr &server) const
 {
     return server ? server->unsavedDuplicate() : nullptr;
 }
@@ -65,18 +65,18 @@ TAdmServerPtr copyUnderSameName(const KorvaneMain &main, const TAdmServerPtr &so
 
 } // namespace
 
-void KorvaneMain::DuplicateConnection(QObject *)
+void KorvaneMainConnections::DuplicateConnection(QObject *)
 {
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     const TAdmServerPtr copy = duplicateServer(server);
     if (!copy)
         return;
     // The dialog saves the copy into the list and the settings; cancelling leaves nothing behind.
-    if (realConnectionProperties(copy, true, true) == 1)
-        selectServerWithName(copy->name(), copy->qcxProjectUUID());
+    if (m_main.realConnectionProperties(copy, true, true) == 1)
+        m_main.selectServerWithName(copy->name(), copy->qcxProjectUUID());
 }
 
-bool KorvaneMain::removedFromCloud(TAdmServer &server, bool *offline)
+bool KorvaneMainConnections::removedFromCloud(TAdmServer &server, bool *offline)
 {
     const QString project = server.qcxProjectUUID(), uuid = server.qcxUUID();
     int result = -1;
@@ -88,7 +88,7 @@ bool KorvaneMain::removedFromCloud(TAdmServer &server, bool *offline)
         QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")),
                         QCXCenter::errorMessageWithErrorNumber(
                             int(qcx_get_data_error_no(QCXCenter::defaultCenter()->korvaneSyncData()))),
-                        QMessageBox::Ok, m_window.mainsheet);
+                        QMessageBox::Ok, m_main.m_window.mainsheet);
         box.setObjectName(QStringLiteral("cloudremovefailed"));
         box.exec();
         return false;
@@ -101,22 +101,22 @@ bool KorvaneMain::removedFromCloud(TAdmServer &server, bool *offline)
     return true;
 }
 
-void KorvaneMain::RemoveConnection(QObject *)
+void KorvaneMainConnections::RemoveConnection(QObject *)
 {
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     if (!server)
         return;
-    if (!confirmedWarning(m_window.mainsheet, QStringLiteral("rusureremoveconn")))
+    if (!confirmedWarning(m_main.m_window.mainsheet, QStringLiteral("rusureremoveconn")))
         return;
     if (server->Active())
-        CloseConnection(server.get());
+        m_main.CloseConnection(server.get());
     // A tab that kept the connection open keeps the connection too.
     if (server->Active())
         return;
     if (server->qcxSync()) {
         // A cloud connection goes at the service first (signed out it stays).
         bool removedOffline = false;
-        if (!isSignedIn() || !removedFromCloud(*server, &removedOffline))
+        if (!m_main.isSignedIn() || !removedFromCloud(*server, &removedOffline))
             return;
         TAdmServer::dropOneServerFromPlist(server.get());
         TAdmServer::servers().removeAll(server);
@@ -130,45 +130,47 @@ void KorvaneMain::RemoveConnection(QObject *)
         return;
     }
     // A search must not reselect the removed connection when it is cleared.
-    if (m_treeSearch)
-        m_treeSearch->selectedItem = ConnectionTreeItem();
-    refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    refreshQuotaDisplay(isSignedIn());
-    SetupToolbar();
+    if (m_main.m_treeSearch)
+        m_main.m_treeSearch->selectedItem = ConnectionTreeItem();
+    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    refreshQuotaDisplay(m_main.isSignedIn());
+    m_main.SetupToolbar();
 }
 
-void KorvaneMain::setConnectionCloudOperations(std::shared_ptr<ConnectionCloudOperations> operations)
+void KorvaneMainConnections::setConnectionCloudOperations(
+    std::shared_ptr<ConnectionCloudOperations> operations)
 {
-    m_cloud.m_connectionCloud = std::move(operations);
+    m_main.m_cloud.m_connectionCloud = std::move(operations);
 }
 
-bool KorvaneMain::refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying)
+bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, const TAdmProject &target,
+                                                    bool copying)
 {
-    if (!findServer(source.name(), source.serverType(), target.qcxProjectUUID()))
+    if (!m_main.findServer(source.name(), source.serverType(), target.qcxProjectUUID()))
         return false;
     QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                     LocalizedFormat(QStringLiteral("connectionnameexist"), source.name()),
-                    QMessageBox::NoButton, m_window.mainsheet);
+                    QMessageBox::NoButton, m_main.m_window.mainsheet);
     box.setObjectName(QStringLiteral("connectionnameexist"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(copying ? QStringLiteral("OK") : Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box.exec();
     TAdmServer::saveAllServersToPlist();
-    refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     return true;
 }
 
-void KorvaneMain::afterCloudConnectionFailure()
+void KorvaneMainConnections::afterCloudConnectionFailure()
 {
-    if (m_cloud.m_connectionCloud && !m_cloud.m_connectionCloud->networkConnected())
-        m_cloud.m_connectionCloud->popupGenericNetworkError(m_window.mainsheet);
+    if (m_main.m_cloud.m_connectionCloud && !m_main.m_cloud.m_connectionCloud->networkConnected())
+        m_main.m_cloud.m_connectionCloud->popupGenericNetworkError(m_main.m_window.mainsheet);
 }
 
-bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
+bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
 {
-    if (!source || !m_cloud.m_connectionCloud)
+    if (!source || !m_main.m_cloud.m_connectionCloud)
         return false;
-    const TAdmServerPtr duplicate = copyUnderSameName(*this, source);
+    const TAdmServerPtr duplicate = copyUnderSameName(m_main, source);
     if (!duplicate)
         return false;
     bool copied = false;
@@ -177,23 +179,23 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
             (source->qcxSync() && source->qcxProjectUUID() == target->qcxProjectUUID()))
             return false;
         duplicate->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_cloud.m_connectionCloud->copyToProject(*source, *duplicate,
-                                                 [&copied](int result) { copied = result == 0; });
+        m_main.m_cloud.m_connectionCloud->copyToProject(*source, *duplicate,
+                                                        [&copied](int result) { copied = result == 0; });
     } else {
         if (!source->qcxSync())
             return false;
         // Saved connections hold one entry per name: a local one of that name is never overwritten.
-        if (findServer(source->name(), source->serverType(), QString())) {
+        if (m_main.findServer(source->name(), source->serverType(), QString())) {
             QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                             LocalizedFormat(QStringLiteral("connectionnameexist"), source->name()),
-                            QMessageBox::Ok, m_window.mainsheet);
+                            QMessageBox::Ok, m_main.m_window.mainsheet);
             box.setObjectName(QStringLiteral("connectionnameexist"));
             box.setTextFormat(Qt::PlainText);
             box.exec();
             return false;
         }
-        m_cloud.m_connectionCloud->copyToLocal(*source, *duplicate,
-                                               [&copied](int result) { copied = result == 0; });
+        m_main.m_cloud.m_connectionCloud->copyToLocal(*source, *duplicate,
+                                                      [&copied](int result) { copied = result == 0; });
         if (copied) {
             duplicate->setQcxSyncTmp(false);
             duplicate->setQcxUUIDTmp(QString());
@@ -203,21 +205,21 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
             duplicate->qcxCommitTmp();
         }
     }
-    SetupToolbar();
+    m_main.SetupToolbar();
     if (!copied) {
         afterCloudConnectionFailure();
         return false;
     }
     TAdmServer::servers().append(duplicate);
-    refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    selectServerWithName(duplicate->name(), target ? target->qcxProjectUUID() : QString());
+    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.selectServerWithName(duplicate->name(), target ? target->qcxProjectUUID() : QString());
     TAdmServer::saveAllServersToPlist();
     return true;
 }
 
-bool KorvaneMain::_moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
+bool KorvaneMainConnections::_moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
 {
-    if (!source || !m_cloud.m_connectionCloud)
+    if (!source || !m_main.m_cloud.m_connectionCloud)
         return false;
     bool moved = false;
     if (target) {
@@ -225,19 +227,20 @@ bool KorvaneMain::_moveConnection(const TAdmServerPtr &source, const TAdmProject
             refusedByNameInProject(*source, *target, false))
             return false;
         source->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_cloud.m_connectionCloud->moveToProject(*source, [&moved](int result) { moved = result == 0; });
+        m_main.m_cloud.m_connectionCloud->moveToProject(*source,
+                                                        [&moved](int result) { moved = result == 0; });
     } else {
         if (!source->qcxSync())
             return false;
-        m_cloud.m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
+        m_main.m_cloud.m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
     }
-    SetupToolbar();
+    m_main.SetupToolbar();
     if (!moved) {
         afterCloudConnectionFailure();
         return false;
     }
-    refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    selectServerWithName(source->name(), target ? target->qcxProjectUUID() : QString());
+    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.selectServerWithName(source->name(), target ? target->qcxProjectUUID() : QString());
     TAdmServer::saveAllServersToPlist();
     return true;
 }
@@ -259,53 +262,55 @@ TAdmProjectPtr newProjectOfAccount(const QString &name, bool signedIn)
 
 } // namespace
 
-bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name)
+bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServerPtr &source,
+                                                                 const QString &name)
 {
-    if (!source || !m_cloud.m_connectionCloud)
+    if (!source || !m_main.m_cloud.m_connectionCloud)
         return false;
-    const TAdmServerPtr duplicate = copyUnderSameName(*this, source);
+    const TAdmServerPtr duplicate = copyUnderSameName(m_main, source);
     if (!duplicate)
         return false;
-    const TAdmProjectPtr project = newProjectOfAccount(name, isSignedIn());
+    const TAdmProjectPtr project = newProjectOfAccount(name, m_main.isSignedIn());
     if (!project)
         return false;
     bool copied = false;
-    m_cloud.m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
-                                                [&copied](int result) { copied = result == 0; });
-    SetupToolbar();
+    m_main.m_cloud.m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
+                                                       [&copied](int result) { copied = result == 0; });
+    m_main.SetupToolbar();
     if (!copied) {
         afterCloudConnectionFailure();
         return false;
     }
     TAdmProject::projects().append(project);
-    m_dataSource->m_cloudProjects = TAdmProject::projects();
+    m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
     TAdmServer::servers().append(duplicate);
-    refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    refreshQuotaDisplay(isSignedIn());
-    selectServerWithName(duplicate->name(), project->qcxProjectUUID());
+    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    refreshQuotaDisplay(m_main.isSignedIn());
+    m_main.selectServerWithName(duplicate->name(), project->qcxProjectUUID());
     TAdmServer::saveAllServersToPlist();
     return true;
 }
 
-bool KorvaneMain::_moveConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name)
+bool KorvaneMainConnections::_moveConnectionToNewProjectWithName(const TAdmServerPtr &source,
+                                                                 const QString &name)
 {
-    if (!source || !m_cloud.m_connectionCloud)
+    if (!source || !m_main.m_cloud.m_connectionCloud)
         return false;
-    const TAdmProjectPtr project = newProjectOfAccount(name, isSignedIn());
+    const TAdmProjectPtr project = newProjectOfAccount(name, m_main.isSignedIn());
     if (!project)
         return false;
     bool moved = false;
-    m_cloud.m_connectionCloud->moveToNewProject(*source, *project,
-                                                [&moved](int result) { moved = result == 0; });
-    SetupToolbar();
+    m_main.m_cloud.m_connectionCloud->moveToNewProject(*source, *project,
+                                                       [&moved](int result) { moved = result == 0; });
+    m_main.SetupToolbar();
     if (!moved) {
         afterCloudConnectionFailure();
         return false;
     }
     TAdmProject::projects().append(project);
-    m_dataSource->m_cloudProjects = TAdmProject::projects();
-    refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    selectServerWithName(source->name(), project->qcxProjectUUID());
+    m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.selectServerWithName(source->name(), project->qcxProjectUUID());
     TAdmServer::saveAllServersToPlist();
     return true;
 }
@@ -327,43 +332,43 @@ TAdmProjectPtr projectOfItem(const QAction *item)
 
 } // namespace
 
-void KorvaneMain::action_copyConnectionTo(QAction *item)
+void KorvaneMainConnections::action_copyConnectionTo(QAction *item)
 {
-    if (const TAdmServerPtr server = GetSelectedServer())
+    if (const TAdmServerPtr server = m_main.GetSelectedServer())
         _copyConnection(server, projectOfItem(item));
 }
 
-void KorvaneMain::action_moveConnectionTo(QAction *item)
+void KorvaneMainConnections::action_moveConnectionTo(QAction *item)
 {
-    const TAdmServerPtr server = GetSelectedServer();
-    if (server && confirmedWarning(m_window.mainsheet, QStringLiteral("rusuremoveconn")))
+    const TAdmServerPtr server = m_main.GetSelectedServer();
+    if (server && confirmedWarning(m_main.m_window.mainsheet, QStringLiteral("rusuremoveconn")))
         _moveConnection(server, projectOfItem(item));
 }
 
-void KorvaneMain::action_copyConnectionToNewProject(QObject *)
+void KorvaneMainConnections::action_copyConnectionToNewProject(QObject *)
 {
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     if (!server)
         return;
     if (const std::optional<QString> name = TAdmProject::obtainNewProjectName())
         _copyConnectionToNewProjectWithName(server, *name);
 }
 
-void KorvaneMain::action_moveConnectionToNewProject(QObject *)
+void KorvaneMainConnections::action_moveConnectionToNewProject(QObject *)
 {
-    const TAdmServerPtr server = GetSelectedServer();
-    if (!server || !confirmedWarning(m_window.mainsheet, QStringLiteral("rusuremoveconn")))
+    const TAdmServerPtr server = m_main.GetSelectedServer();
+    if (!server || !confirmedWarning(m_main.m_window.mainsheet, QStringLiteral("rusuremoveconn")))
         return;
     if (const std::optional<QString> name = TAdmProject::obtainNewProjectName())
         _moveConnectionToNewProjectWithName(server, *name);
 }
 
-void KorvaneMain::RenameConnection(QObject *)
+void KorvaneMainConnections::RenameConnection(QObject *)
 {
-    if (!GetSelectedServer())
+    if (!m_main.GetSelectedServer())
         return;
-    m_window.connectiontree->setFocus();
-    renameMajorOutlineView();
+    m_main.m_window.connectiontree->setFocus();
+    m_main.renameMajorOutlineView();
 }
 
 namespace {
@@ -381,11 +386,12 @@ QStringList savedQueryFiles(const QList<TAdmObjectPtr> &items)
 
 } // namespace
 
-void KorvaneMain::OpenWithExternalEditor(QObject *)
+void KorvaneMainConnections::OpenWithExternalEditor(QObject *)
 {
     const QString editor = GetPreferencesDictionary().value(QStringLiteral("ExternalEditorPath")).toString();
     const bool useEditor = !editor.isEmpty() && QFileInfo(editor).isFile();
-    const QStringList files = savedQueryFiles(selectedObjects([](const TAdmObject &) { return true; }));
+    const QStringList files =
+        savedQueryFiles(m_main.selectedObjects([](const TAdmObject &) { return true; }));
     for (const QString &file : files) {
         // The editor gets the path as its one argument: no shell reads it.
         const bool opened = useEditor ? QProcess::startDetached(editor, {file})
@@ -395,7 +401,7 @@ void KorvaneMain::OpenWithExternalEditor(QObject *)
         const QString key =
             useEditor ? QStringLiteral("openqueryfailuserperf") : QStringLiteral("openqueryfaildefault");
         auto *sheet = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")),
-                                      Localized(key), QMessageBox::Ok, m_window.mainsheet);
+                                      Localized(key), QMessageBox::Ok, m_main.m_window.mainsheet);
         sheet->setObjectName(key);
         sheet->setTextFormat(Qt::PlainText);
         sheet->setWindowModality(Qt::WindowModal);
@@ -404,12 +410,12 @@ void KorvaneMain::OpenWithExternalEditor(QObject *)
     }
 }
 
-void KorvaneMain::OpenDialogBeforeExternalEditor(QObject *sender)
+void KorvaneMainConnections::OpenDialogBeforeExternalEditor(QObject *sender)
 {
     if (!GetUserDefaultValue(0, QStringLiteral("ExternalEditorAlertSuppress")).toBool()) {
         QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("changeswontsync")),
                         Localized(QStringLiteral("refreshtosyncchange")), QMessageBox::Ok,
-                        m_window.mainsheet);
+                        m_main.m_window.mainsheet);
         box.setObjectName(QStringLiteral("changeswontsync"));
         box.setTextFormat(Qt::PlainText);
         auto *suppress = new QCheckBox(Localized(QStringLiteral("donotshowagain")), &box);
@@ -421,11 +427,12 @@ void KorvaneMain::OpenDialogBeforeExternalEditor(QObject *sender)
     OpenWithExternalEditor(sender);
 }
 
-void KorvaneMain::OpenInFinder(QObject *)
+void KorvaneMainConnections::OpenInFinder(QObject *)
 {
     // The file manager shows each folder holding selected files once.
     QStringList folders;
-    for (const QString &file : savedQueryFiles(selectedObjects([](const TAdmObject &) { return true; }))) {
+    for (const QString &file :
+         savedQueryFiles(m_main.selectedObjects([](const TAdmObject &) { return true; }))) {
         const QString folder = QFileInfo(file).absolutePath();
         if (!folders.contains(folder))
             folders << folder;

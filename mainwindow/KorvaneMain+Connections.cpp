@@ -93,9 +93,9 @@ bool AskPasswordBeforeConnect(TAdmServer &target)
     return true;
 }
 
-void KorvaneMain::OpenConnection(TAdmServer *server)
+void KorvaneMainConnections::OpenConnection(TAdmServer *server)
 {
-    const TAdmServerPtr target = server ? sharedServer(server) : GetSelectedServer();
+    const TAdmServerPtr target = server ? sharedServer(server) : m_main.GetSelectedServer();
     if (!target)
         return;
     const std::shared_ptr<SQLConnectionBase> connection = target->sqlConnection();
@@ -112,9 +112,9 @@ void KorvaneMain::OpenConnection(TAdmServer *server)
         continueOpenConnection(target);
         return;
     }
-    auto *sheet =
-        new QMessageBox(QMessageBox::Question, Localized(QStringLiteral("savepassword")),
-                        Localized(QStringLiteral("savepassword")), QMessageBox::NoButton, m_window.mainsheet);
+    auto *sheet = new QMessageBox(QMessageBox::Question, Localized(QStringLiteral("savepassword")),
+                                  Localized(QStringLiteral("savepassword")), QMessageBox::NoButton,
+                                  m_main.m_window.mainsheet);
     sheet->setObjectName(QStringLiteral("savePasswordSheet"));
     sheet->setTextFormat(Qt::PlainText);
     sheet->setInformativeText(QStringLiteral("%1\n(%2)")
@@ -125,59 +125,60 @@ void KorvaneMain::OpenConnection(TAdmServer *server)
     sheet->setDefaultButton(save);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QMessageBox::finished, this, [this, sheet, save, target] {
+    QObject::connect(sheet, &QMessageBox::finished, &m_main, [this, sheet, save, target] {
         alertDidDismissWindowStop(sheet->clickedButton() == save ? 1 : 0, target);
     });
     sheet->open();
 }
 
-void KorvaneMain::alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server)
+void KorvaneMainConnections::alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server)
 {
     if (returnCode == 1) {
         // Passwords are saved only through the saved-password store; without one nothing is
         // marked as saved, and the user is told.
         if (dynamic_cast<UnavailableSavedPasswordStore *>(&CurrentSavedPasswordStore()))
-            ShowPasswordsNotSaved(m_window.mainsheet);
+            ShowPasswordsNotSaved(m_main.m_window.mainsheet);
         else
             SaveTypedPasswords(*server);
     }
     continueOpenConnection(server);
 }
 
-void KorvaneMain::showConnectionFailure(SQLConnectionBase &connection)
+void KorvaneMainConnections::showConnectionFailure(SQLConnectionBase &connection)
 {
-    ShowConnectionFailureSheet(m_window.mainsheet, connection);
+    ShowConnectionFailureSheet(m_main.m_window.mainsheet, connection);
 }
 
-void KorvaneMain::BeginAlertSheetWithAttributedMessage(const QString &title, const QString &defaultButton,
-                                                       const QString &richMessage)
+void KorvaneMainConnections::BeginAlertSheetWithAttributedMessage(const QString &title,
+                                                                  const QString &defaultButton,
+                                                                  const QString &richMessage)
 {
-    BeginLinkedAlertSheet(m_window.mainsheet, title, defaultButton, richMessage);
+    BeginLinkedAlertSheet(m_main.m_window.mainsheet, title, defaultButton, richMessage);
 }
 
-void KorvaneMain::continueOpenConnection(const TAdmServerPtr &server)
+void KorvaneMainConnections::continueOpenConnection(const TAdmServerPtr &server)
 {
     server->GetDatabases(true);
     server->GetDBAUser(false);
-    server->GetSelectedTypeOfObjects(m_objectList.selectedType, false);
+    server->GetSelectedTypeOfObjects(m_main.m_objectList.selectedType, false);
     // The session works in its current schema: it opens with the connection and lists its objects.
     if (auto current = std::dynamic_pointer_cast<TAdmSchema>(server->currentSchema());
         current && !current->Active())
         current->Activate();
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
-    reloadConnectionTreeItem(&row);
-    if (m_treeModel) {
-        const QModelIndex index = m_treeModel->indexForItem(row);
+    m_main.reloadConnectionTreeItem(&row);
+    if (m_main.m_treeModel) {
+        const QModelIndex index = m_main.m_treeModel->indexForItem(row);
         if (index.isValid()) {
-            m_window.connectiontree->collapse(index);
-            m_window.connectiontree->expand(index);
+            m_main.m_window.connectiontree->collapse(index);
+            m_main.m_window.connectiontree->expand(index);
         }
     }
-    setupStatusBar(m_window.connectiontree);
+    m_main.setupStatusBar(m_main.m_window.connectiontree);
     // The Add menu's items depend on the server's version, known from now on.
-    setupObjectLeftSegmentedControl();
-    RefreshMajorOutlineView();
-    RedrawShownConnectionPane(m_window.connectionInformationView);
+    m_main.setupObjectLeftSegmentedControl();
+    m_main.RefreshMajorOutlineView();
+    RedrawShownConnectionPane(m_main.m_window.connectionInformationView);
     if (server->shouldasksavepassword) {
         // Asked once: the connection is saved whichever button was pressed.
         server->shouldasksavepassword = false;
@@ -208,12 +209,12 @@ void KorvaneMain::CloseConnection(TAdmServer *server)
     RedrawShownConnectionPane(m_window.connectionInformationView);
 }
 
-void KorvaneMain::CloseAllConnection(QObject *)
+void KorvaneMainConnections::CloseAllConnection(QObject *)
 {
-    if (!m_treeModel)
+    if (!m_main.m_treeModel)
         return;
-    const QModelIndex current = m_window.connectiontree->currentIndex();
-    const ConnectionTreeItem group = m_treeModel->itemForIndex(current);
+    const QModelIndex current = m_main.m_window.connectiontree->currentIndex();
+    const ConnectionTreeItem group = m_main.m_treeModel->itemForIndex(current);
     if (group.kind != ConnectionTreeItem::Heading)
         return;
     const bool cloud = group.heading == Localized(QStringLiteral("korvanecloud"));
@@ -222,22 +223,22 @@ void KorvaneMain::CloseAllConnection(QObject *)
     const TAdmServerList servers = TAdmServer::servers();
     for (const TAdmServerPtr &server : servers) {
         if (server->qcxSync() == cloud && server->Active())
-            CloseConnection(server.get());
+            m_main.CloseConnection(server.get());
     }
-    const QModelIndex again = m_treeModel->indexForItem(group);
+    const QModelIndex again = m_main.m_treeModel->indexForItem(group);
     if (again.isValid())
-        m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(again));
+        m_main.m_window.connectiontree->selectRowAlone(m_main.m_window.connectiontree->rowForIndex(again));
 }
 
-void KorvaneMain::OpenDatabase(TAdmObjectSpace *space)
+void KorvaneMainConnections::OpenDatabase(TAdmObjectSpace *space)
 {
     TAdmObjectSpacePtr target =
         space ? std::static_pointer_cast<TAdmObjectSpace>(space->shared_from_this()) : nullptr;
     if (!target) {
-        const TAdmServerPtr server = GetSelectedServer();
+        const TAdmServerPtr server = m_main.GetSelectedServer();
         if (!server || !server->Active())
             return;
-        target = GetSelectedDatabase();
+        target = m_main.GetSelectedDatabase();
         if (!target) {
             const std::optional<QString> name =
                 InputBox(Localized(QStringLiteral("opendatabase")),
@@ -249,47 +250,49 @@ void KorvaneMain::OpenDatabase(TAdmObjectSpace *space)
                 target = server->AddTmpDatabase(*name);
                 if (!target)
                     return;
-                reloadConnectionTreeItem(nullptr);
+                m_main.reloadConnectionTreeItem(nullptr);
                 const QModelIndex serverRow =
-                    m_treeModel->indexForItem(ConnectionTreeItem::forObject(server));
+                    m_main.m_treeModel->indexForItem(ConnectionTreeItem::forObject(server));
                 if (serverRow.isValid())
-                    m_window.connectiontree->expand(serverRow);
+                    m_main.m_window.connectiontree->expand(serverRow);
             }
-            const QModelIndex row = m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
+            const QModelIndex row = m_main.m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
             if (row.isValid())
-                m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(row));
+                m_main.m_window.connectiontree->selectRowAlone(
+                    m_main.m_window.connectiontree->rowForIndex(row));
         }
     }
     if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(target))
-        schema->OpenSchema(m_resources && m_resources->mainViewDetailItem->isChecked(),
-                           m_objectList.selectedType);
-    RefreshMajorOutlineView();
-    reloadConnectionTreeItem(nullptr);
-    if (m_treeModel) {
-        const QModelIndex row = m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
+        schema->OpenSchema(m_main.m_resources && m_main.m_resources->mainViewDetailItem->isChecked(),
+                           m_main.m_objectList.selectedType);
+    m_main.RefreshMajorOutlineView();
+    m_main.reloadConnectionTreeItem(nullptr);
+    if (m_main.m_treeModel) {
+        const QModelIndex row = m_main.m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
         if (row.isValid()) {
-            m_window.connectiontree->collapse(row);
-            m_window.connectiontree->expand(row);
+            m_main.m_window.connectiontree->collapse(row);
+            m_main.m_window.connectiontree->expand(row);
         }
     }
-    SetupFileMenu();
-    setupStatusBar(m_window.connectiontree);
+    m_main.SetupFileMenu();
+    m_main.setupStatusBar(m_main.m_window.connectiontree);
 }
 
-void KorvaneMain::CloseObjectSpace(TAdmObjectSpace *space)
+void KorvaneMainConnections::CloseObjectSpace(TAdmObjectSpace *space)
 {
     const TAdmObjectSpacePtr target =
-        space ? std::static_pointer_cast<TAdmObjectSpace>(space->shared_from_this()) : GetSelectedDatabase();
+        space ? std::static_pointer_cast<TAdmObjectSpace>(space->shared_from_this())
+              : m_main.GetSelectedDatabase();
     if (!target)
         return;
     if (target->Close()) {
-        RefreshMajorOutlineView();
-        SetupFileMenu();
-        setupStatusBar(m_window.m_majoroutlineview);
+        m_main.RefreshMajorOutlineView();
+        m_main.SetupFileMenu();
+        m_main.setupStatusBar(m_main.m_window.m_majoroutlineview);
     }
     const TAdmServerPtr server = target->sharedServer();
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
-    reloadConnectionTreeItem(server ? &row : nullptr);
+    m_main.reloadConnectionTreeItem(server ? &row : nullptr);
 }
 
 void KorvaneMain::CloseDatabase(TAdmObjectSpace *objectSpace)
@@ -297,7 +300,7 @@ void KorvaneMain::CloseDatabase(TAdmObjectSpace *objectSpace)
     CloseObjectSpace(objectSpace);
 }
 
-void KorvaneMain::CloseSchema(TAdmObjectSpace *objectSpace)
+void KorvaneMainConnections::CloseSchema(TAdmObjectSpace *objectSpace)
 {
     CloseObjectSpace(objectSpace);
 }

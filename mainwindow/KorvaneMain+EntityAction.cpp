@@ -93,21 +93,21 @@ bool actOnCoveredObjects(const QList<TAdmObjectPtr> &objects, int tag,
 
 } // namespace
 
-QList<TAdmObjectPtr> KorvaneMain::entitiesForAction(bool requireSpaceForDiagram) const
+QList<TAdmObjectPtr> KorvaneMainEntityActions::entitiesForAction(bool requireSpaceForDiagram) const
 {
-    const bool diagram =
-        m_resources && m_resources->mainViewDiagramItem && m_resources->mainViewDiagramItem->isChecked();
-    if (diagram && (!requireSpaceForDiagram || GetSelectedDatabase())) {
+    const bool diagram = m_main.m_resources && m_main.m_resources->mainViewDiagramItem &&
+                         m_main.m_resources->mainViewDiagramItem->isChecked();
+    if (diagram && (!requireSpaceForDiagram || m_main.GetSelectedDatabase())) {
         QList<TAdmObjectPtr> tables;
-        for (const auto &table : GetSelectedTables())
+        for (const auto &table : m_main.GetSelectedTables())
             tables << table;
         return tables;
     }
     QList<TAdmObjectPtr> objects;
-    const ColorOutlineView *view = GetSelectedOutlineView();
+    const ColorOutlineView *view = m_main.GetSelectedOutlineView();
     if (!view)
         return objects;
-    const std::unique_ptr<VisibleRows> rows = rowsOf(view);
+    const std::unique_ptr<VisibleRows> rows = m_main.rowsOf(view);
     for (int r = 0, n = rows->count(); r < n; ++r) {
         if (rows->isSelected(r))
             if (const TAdmObjectPtr object = rows->item(r).object)
@@ -116,9 +116,9 @@ QList<TAdmObjectPtr> KorvaneMain::entitiesForAction(bool requireSpaceForDiagram)
     return objects;
 }
 
-void KorvaneMain::DeleteEntitiesForTag(int tag)
+void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
 {
-    const TAdmObjectSpacePtr space = GetSelectedDatabase();
+    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
     const TAdmServer *spaceServer = space ? space->serverObject() : nullptr;
     if (spaceServer && spaceServer->serverType() == kServerTypeSQLite && spaceServer->sqlConnection() &&
         spaceServer->sqlConnection()->getSimplifiedServerVersion().toLongLong() <=
@@ -144,7 +144,7 @@ void KorvaneMain::DeleteEntitiesForTag(int tag)
     const bool offerBody = (firstType == kTypeIdType || firstType == kTypeIdPackage) && spaceServer &&
                            spaceServer->serverType() == kServerTypeOracle;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                    QMessageBox::NoButton, m_window.mainsheet);
+                    QMessageBox::NoButton, m_main.m_window.mainsheet);
     box.setObjectName(QStringLiteral("deleteConfirmation"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -176,13 +176,13 @@ void KorvaneMain::DeleteEntitiesForTag(int tag)
             objects, tag, [](TAdmNamedObject &named) { return named.drop(); },
             [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
     }
-    if (anythingDropped && GetSelectedOutlineView() == m_window.connectiontree &&
-        m_window.connectiontree->selectionModel()->hasSelection())
-        didSelectConnectionTree();
-    RefreshByEntityId(firstType, true);
+    if (anythingDropped && m_main.GetSelectedOutlineView() == m_main.m_window.connectiontree &&
+        m_main.m_window.connectiontree->selectionModel()->hasSelection())
+        m_main.didSelectConnectionTree();
+    m_main.RefreshByEntityId(firstType, true);
 }
 
-void KorvaneMain::DuplicateEntitiesForTag(int tag)
+void KorvaneMainEntityActions::DuplicateEntitiesForTag(int tag)
 {
     const QList<TAdmObjectPtr> objects = entitiesForAction(false);
     if (objects.isEmpty())
@@ -193,10 +193,10 @@ void KorvaneMain::DuplicateEntitiesForTag(int tag)
             return TAdmQuery::duplicateQueries(queries, nullptr);
         });
     if (anythingDuplicated)
-        RefreshByEntityId(GetTypeIdForEntity(objects.first().get()));
+        m_main.RefreshByEntityId(GetTypeIdForEntity(objects.first().get()));
 }
 
-bool KorvaneMain::DeleteOrDropByAction(const QString &action)
+bool KorvaneMainEntityActions::DeleteOrDropByAction(const QString &action)
 {
     const int tag = KindTagForDeleteAction(action);
     if (tag == 0)
@@ -205,44 +205,44 @@ bool KorvaneMain::DeleteOrDropByAction(const QString &action)
     return true;
 }
 
-void KorvaneMain::DuplicateByTypeId(int typeId)
+void KorvaneMainEntityActions::DuplicateByTypeId(int typeId)
 {
     if (const int tag = KindTagForTypeId(typeId))
         DuplicateEntitiesForTag(tag);
 }
 
-void KorvaneMain::DeleteTable(QObject *)
+void KorvaneMainEntityActions::DeleteTable(QObject *)
 {
     DeleteEntitiesForTag(3002);
 }
 
-void KorvaneMain::DuplicateTable(QObject *)
+void KorvaneMainEntityActions::DuplicateTable(QObject *)
 {
     DuplicateEntitiesForTag(3002);
 }
 
-void KorvaneMain::DuplicateTableStructure(QObject *)
+void KorvaneMainEntityActions::DuplicateTableStructure(QObject *)
 {
     bool copied = false;
-    for (const std::shared_ptr<TAdmTable> &table : GetSelectedTables())
+    for (const std::shared_ptr<TAdmTable> &table : m_main.GetSelectedTables())
         copied = table->duplicateStructureOnly() || copied;
     if (copied)
-        RefreshTable(this);
+        m_main.RefreshTable(&m_main);
 }
 
-void KorvaneMain::EmptyTable(QObject *)
+void KorvaneMainEntityActions::EmptyTable(QObject *)
 {
     emptyOrTruncateSelectedTables(false);
 }
 
-void KorvaneMain::TruncateTable(QObject *)
+void KorvaneMainEntityActions::TruncateTable(QObject *)
 {
     emptyOrTruncateSelectedTables(true);
 }
 
-void KorvaneMain::emptyOrTruncateSelectedTables(bool truncate)
+void KorvaneMainEntityActions::emptyOrTruncateSelectedTables(bool truncate)
 {
-    const QList<std::shared_ptr<TAdmTable>> tables = GetSelectedTables();
+    const QList<std::shared_ptr<TAdmTable>> tables = m_main.GetSelectedTables();
     if (tables.isEmpty())
         return;
     const bool one = tables.size() == 1;
@@ -252,7 +252,7 @@ void KorvaneMain::emptyOrTruncateSelectedTables(bool truncate)
     const QString message =
         Localized(key).replace(QStringLiteral("%@"), one ? tables.first()->name() : QString());
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                    QMessageBox::NoButton, m_window.mainsheet);
+                    QMessageBox::NoButton, m_main.m_window.mainsheet);
     box.setObjectName(QStringLiteral("emptyConfirmation"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -267,13 +267,13 @@ void KorvaneMain::emptyOrTruncateSelectedTables(bool truncate)
     for (const std::shared_ptr<TAdmTable> &table : tables)
         changed = (truncate ? table->truncate() : table->empty()) || changed;
     if (changed)
-        RefreshTable(this);
+        m_main.RefreshTable(&m_main);
 }
 
-void KorvaneMain::CopyNameToClipboard(QObject *)
+void KorvaneMainEntityActions::CopyNameToClipboard(QObject *)
 {
     QStringList names;
-    for (const std::shared_ptr<TAdmTable> &table : GetSelectedTables())
+    for (const std::shared_ptr<TAdmTable> &table : m_main.GetSelectedTables())
         names << table->name();
     if (names.isEmpty())
         return;
@@ -306,20 +306,20 @@ bool senderAsksForData(QObject *sender, int dataTag)
 
 } // namespace
 
-void KorvaneMain::DumpTableSQLFile(QObject *sender)
+void KorvaneMainEntityActions::DumpTableSQLFile(QObject *sender)
 {
-    const QList<std::shared_ptr<TAdmTable>> tables = GetSelectedTables();
-    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+    const QList<std::shared_ptr<TAdmTable>> tables = m_main.GetSelectedTables();
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     if (tables.isEmpty() || !schema)
         return;
-    const QString path = askDumpFile(m_window.mainsheet, DumpFileName(tables, *schema));
+    const QString path = askDumpFile(m_main.m_window.mainsheet, DumpFileName(tables, *schema));
     if (!path.isEmpty())
         DumpTablesToFile(schema, tables, path, senderAsksForData(sender, 239));
 }
 
-bool KorvaneMain::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
-                                   const QList<std::shared_ptr<TAdmTable>> &tables, const QString &path,
-                                   bool includingData)
+bool KorvaneMainEntityActions::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
+                                                const QList<std::shared_ptr<TAdmTable>> &tables,
+                                                const QString &path, bool includingData)
 {
     QList<TAdmTablePtr> list;
     for (const std::shared_ptr<TAdmTable> &table : tables)
@@ -327,16 +327,16 @@ bool KorvaneMain::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
     return schema->DumpTables(list, SecurityScopedBookmark(QUrl::fromLocalFile(path)), includingData);
 }
 
-void KorvaneMain::FindInSchema(QObject *)
+void KorvaneMainEntityActions::FindInSchema(QObject *)
 {
-    m_openers.openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase()));
+    m_main.m_openers.openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase()));
 }
 
 // On the selected schema, else on the login user's own.
-void KorvaneMain::FindInDatabase(QObject *)
+void KorvaneMainEntityActions::FindInDatabase(QObject *)
 {
-    auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
-    const TAdmServerPtr server = GetSelectedServer();
+    auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     if (!schema && server && server->Active() && server->sqlConnection()) {
         const QString login = server->sqlConnection()->address()->login();
         schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(login));
@@ -344,68 +344,68 @@ void KorvaneMain::FindInDatabase(QObject *)
             schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(login.toUpper()));
     }
     if (!schema && server && !server->Active()) {
-        m_openers.showActionSheet(Localized(QStringLiteral("error")),
-                                  QStringLiteral("msgOpenConnectionFirst"),
-                                  QStringLiteral("selectionPrompt"));
+        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                         QStringLiteral("msgOpenConnectionFirst"),
+                                         QStringLiteral("selectionPrompt"));
         return;
     }
-    m_openers.openDatabaseFind(schema);
+    m_main.m_openers.openDatabaseFind(schema);
 }
 
-void KorvaneMain::ServerMonitorButton(QObject *)
+void KorvaneMainEntityActions::ServerMonitorButton(QObject *)
 {
     if (!HasServerMonitorOpener()) {
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
         return;
     }
     OpenServerMonitor();
 }
 
-void KorvaneMain::ImportIntoModel(QObject *)
+void KorvaneMainEntityActions::ImportIntoModel(QObject *)
 {
     if (!HasModelImportWizardOpener()) {
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
         return;
     }
     OpenModelImportWizard();
 }
 
-void KorvaneMain::DataTransferButton(QObject *)
+void KorvaneMainEntityActions::DataTransferButton(QObject *)
 {
     if (!HasDataTransferOpener()) {
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
         return;
     }
-    const TAdmObjectSpacePtr space = GetSelectedDatabase();
-    OpenDataTransfer({GetSelectedServer(), space ? space->name() : QString()});
+    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
+    OpenDataTransfer({m_main.GetSelectedServer(), space ? space->name() : QString()});
 }
 
-void KorvaneMain::DataSynchronizeButton(QObject *)
+void KorvaneMainEntityActions::DataSynchronizeButton(QObject *)
 {
     if (!HasDataSynchronizeOpener()) {
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
         return;
     }
-    const TAdmObjectSpacePtr space = GetSelectedDatabase();
-    OpenDataSynchronize({GetSelectedServer(), space ? space->name() : QString()});
+    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
+    OpenDataSynchronize({m_main.GetSelectedServer(), space ? space->name() : QString()});
 }
 
-void KorvaneMain::StructureSynchronizeButton(QObject *)
+void KorvaneMainEntityActions::StructureSynchronizeButton(QObject *)
 {
     if (!HasStructureSynchronizeOpener()) {
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
         return;
     }
-    const TAdmObjectSpacePtr space = GetSelectedDatabase();
-    OpenStructureSynchronize({GetSelectedServer(), space ? space->name() : QString()});
+    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
+    OpenStructureSynchronize({m_main.GetSelectedServer(), space ? space->name() : QString()});
 }
 
-void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
+void KorvaneMainEntityActions::DumpDatabaseToSQLFile(QObject *sender)
 {
-    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     if (!schema)
         return;
-    const QString path = askDumpFile(m_window.mainsheet, schema->name() + QStringLiteral(".sql"));
+    const QString path = askDumpFile(m_main.m_window.mainsheet, schema->name() + QStringLiteral(".sql"));
     if (!path.isEmpty())
         schema->DumpToFileSSB(SecurityScopedBookmark(QUrl::fromLocalFile(path)),
                               senderAsksForData(sender, 135));

@@ -46,133 +46,137 @@
 #include <QToolBar>
 #include <QUrl>
 
-bool KorvaneMain::KindButton(const QString &action, QObject *sender)
+bool KorvaneMainKindButtons::KindButton(const QString &action, QObject *sender)
 {
     const ObjectKindButton *kind = ObjectKindButtonForAction(action);
     if (!kind)
         return false;
-    if (kind->bringsListForward && m_window._mainTabControlView)
-        m_window._mainTabControlView->selectMainTab();
+    if (kind->bringsListForward && m_main.m_window._mainTabControlView)
+        m_main.m_window._mainTabControlView->selectMainTab();
     if (kind->writesSelectedType())
-        m_objectList.selectedType = kind->typeId;
-    if (m_window.m_majoroutlineview)
-        m_window.m_majoroutlineview->closePersistentEditor(m_window.m_majoroutlineview->currentIndex());
+        m_main.m_objectList.selectedType = kind->typeId;
+    if (m_main.m_window.m_majoroutlineview)
+        m_main.m_window.m_majoroutlineview->closePersistentEditor(
+            m_main.m_window.m_majoroutlineview->currentIndex());
     if (kind->shape == KindShape::A) {
         // The tree's own selection change lays out and switches the list.
         if (!ChangeSelectionOfConnectionTree()) {
-            m_listController.ButtonPrepare(*kind);
+            m_main.m_listController.ButtonPrepare(*kind);
             ChangeRightCustomView(sender);
         }
-        setupStatusBar(nullptr);
+        m_main.setupStatusBar(nullptr);
         return true;
     }
-    m_listController.ButtonPrepare(*kind);
+    m_main.m_listController.ButtonPrepare(*kind);
     if (kind->relabelsSecurityItem) {
         QAction *security = nullptr;
-        for (QAction *item : std::as_const(m_toolbar.outlets().m_toolBarItemList)) {
+        for (QAction *item : std::as_const(m_main.m_toolbar.outlets().m_toolBarItemList)) {
             if (item->data().toInt() == 112)
                 security = item;
         }
         if (security)
-            setupToolbarSecurityItem(security);
+            m_main.setupToolbarSecurityItem(security);
     }
     if (!ChangeSelectionOfConnectionTree())
         ChangeRightCustomView(sender);
-    setupStatusBar(nullptr);
+    m_main.setupStatusBar(nullptr);
     return true;
 }
 
-bool KorvaneMain::ListKind(int typeId, QObject *sender)
+bool KorvaneMainKindButtons::ListKind(int typeId, QObject *sender)
 {
     const ObjectKindButton *kind = ObjectKindButtonForType(typeId == kTypeIdFunction ? 5 : typeId);
     return kind && KindButton(kind->action, sender);
 }
 
-void KorvaneMain::setupObjectLeftSegmentedControl()
+void KorvaneMainKindButtons::setupObjectLeftSegmentedControl()
 {
-    auto *button = m_mainTab
-                       ? qobject_cast<PullDownButton *>(m_mainTab->bottomBarButtonWithKey("addWithArrow"))
-                       : nullptr;
+    auto *button =
+        m_main.m_mainTab
+            ? qobject_cast<PullDownButton *>(m_main.m_mainTab->bottomBarButtonWithKey("addWithArrow"))
+            : nullptr;
     if (!button)
         return;
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     const int version = server && server->sqlConnection() ? server->sqlConnection()->_getVersion() : 0;
-    const QList<AddMenuItem> items = AddMenuOfType(m_objectList.selectedType, version);
+    const QList<AddMenuItem> items = AddMenuOfType(m_main.m_objectList.selectedType, version);
     if (items.isEmpty() || !button->pullDownMenu())
         return;
     QMenu *menu = button->pullDownMenu();
     menu->clear();
     for (const AddMenuItem &item : items) {
         const QString action = item.action;
-        connect(menu->addAction(Localized(item.titleKey)), &QAction::triggered, this,
-                [this, action] { PerformNamedAction(action, this); });
+        QObject::connect(menu->addAction(Localized(item.titleKey)), &QAction::triggered, &m_main,
+                         [this, action] { m_main.PerformNamedAction(action, &m_main); });
     }
 }
 
-void KorvaneMain::setupObjectRightSegmentedControlWithInfoView()
+void KorvaneMainKindButtons::setupObjectRightSegmentedControlWithInfoView()
 {
-    if (m_mainTab)
-        m_mainTab->updateBottomBarButtonPosition();
+    if (m_main.m_mainTab)
+        m_main.m_mainTab->updateBottomBarButtonPosition();
 }
 
-void KorvaneMain::ChangeRightCustomView(QObject *sender)
+void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender)
 {
     ChangeRightCustomView(sender, true);
-    if (m_window.informationView && m_window.informationView->isShown())
-        m_window.informationView->reloadInformation();
+    if (m_main.m_window.informationView && m_main.m_window.informationView->isShown())
+        m_main.m_window.informationView->reloadInformation();
 }
 
-void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
+void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender, bool focus)
 {
-    if (m_window.searchField)
-        m_window.searchField->clear();
-    m_objectList.useNameFilter = false;
+    if (m_main.m_window.searchField)
+        m_main.m_window.searchField->clear();
+    m_main.m_objectList.useNameFilter = false;
 
     // Load the listed kind of the selected connection, database and schema.
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     if (server && server->Active()) {
-        const bool detail = m_resources->mainViewDetailItem->isChecked();
-        if (server->GetSelectedTypeOfObjects(m_objectList.selectedType,
-                                             m_objectList.clickToRefreshObjectList))
-            reloadConnectionTreeItem(nullptr);
-        auto catalog = std::dynamic_pointer_cast<TAdmCatalog>(GetSelectedCatalog(false, false));
+        const bool detail = m_main.m_resources->mainViewDetailItem->isChecked();
+        if (server->GetSelectedTypeOfObjects(m_main.m_objectList.selectedType,
+                                             m_main.m_objectList.clickToRefreshObjectList))
+            m_main.reloadConnectionTreeItem(nullptr);
+        auto catalog = std::dynamic_pointer_cast<TAdmCatalog>(m_main.GetSelectedCatalog(false, false));
         if (catalog && catalog->Active() &&
-            catalog->GetSelectedTypeOfObjects(detail, m_objectList.selectedType,
-                                              m_objectList.clickToRefreshObjectList))
-            reloadConnectionTreeItem(nullptr);
-        auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+            catalog->GetSelectedTypeOfObjects(detail, m_main.m_objectList.selectedType,
+                                              m_main.m_objectList.clickToRefreshObjectList))
+            m_main.reloadConnectionTreeItem(nullptr);
+        auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
         if (schema && schema->Active() &&
-            schema->GetSelectedTypeOfObjects(detail, m_objectList.selectedType,
-                                             m_objectList.clickToRefreshObjectList))
-            reloadConnectionTreeItem(nullptr);
+            schema->GetSelectedTypeOfObjects(detail, m_main.m_objectList.selectedType,
+                                             m_main.m_objectList.clickToRefreshObjectList))
+            m_main.reloadConnectionTreeItem(nullptr);
     }
-    m_listController.markListedKind();
-    RefreshMajorOutlineView();
+    m_main.m_listController.markListedKind();
+    m_main.RefreshMajorOutlineView();
 
-    if (m_window.informationView && m_window.informationView->isShown())
-        m_window.informationView->drawInformationViewForType(
-            m_objectList.selectedType, server ? server->sqlConnection().get() : nullptr);
-    if (focus && m_window.m_majoroutlineview)
-        m_window.m_majoroutlineview->setFocus();
-    if (m_window.connectiontree && m_window.m_majoroutlineview)
-        QWidget::setTabOrder(m_window.connectiontree, m_window.m_majoroutlineview);
+    if (m_main.m_window.informationView && m_main.m_window.informationView->isShown())
+        m_main.m_window.informationView->drawInformationViewForType(
+            m_main.m_objectList.selectedType, server ? server->sqlConnection().get() : nullptr);
+    if (focus && m_main.m_window.m_majoroutlineview)
+        m_main.m_window.m_majoroutlineview->setFocus();
+    if (m_main.m_window.connectiontree && m_main.m_window.m_majoroutlineview)
+        QWidget::setTabOrder(m_main.m_window.connectiontree, m_main.m_window.m_majoroutlineview);
     NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("NSOutlineViewSelectionDidChangeNotification"),
-        sender == m_window.connectiontree ? QVariant() : QVariant::fromValue(sender));
+        sender == m_main.m_window.connectiontree ? QVariant() : QVariant::fromValue(sender));
 }
 
-bool KorvaneMain::ChangeSelectionOfConnectionTree()
+bool KorvaneMainKindButtons::ChangeSelectionOfConnectionTree()
 {
-    const TAdmObjectSpacePtr database = GetSelectedDatabase();
-    if (!database || !m_window.connectiontree || m_window.connectiontree->numberOfRows() == 0)
+    const TAdmObjectSpacePtr database = m_main.GetSelectedDatabase();
+    if (!database || !m_main.m_window.connectiontree || m_main.m_window.connectiontree->numberOfRows() == 0)
         return false;
     bool below = false;
-    for (int r = 0; r < m_window.connectiontree->numberOfRows(); ++r) {
-        const ConnectionTreeItem item = m_treeModel->itemForIndex(m_window.connectiontree->indexForRow(r));
+    for (int r = 0; r < m_main.m_window.connectiontree->numberOfRows(); ++r) {
+        const ConnectionTreeItem item =
+            m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->indexForRow(r));
         if (item.object == database) {
-            if (m_objectList.selectedType == kTypeIdAll && m_window.m_majoroutlineview->selectedRow() < 0) {
-                m_window.connectiontree->selectRowAlone(r);
-                m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
+            if (m_main.m_objectList.selectedType == kTypeIdAll &&
+                m_main.m_window.m_majoroutlineview->selectedRow() < 0) {
+                m_main.m_window.connectiontree->selectRowAlone(r);
+                m_main.m_window.connectiontree->scrollTo(m_main.m_window.connectiontree->indexForRow(r));
                 return false;
             }
             below = true;
@@ -182,13 +186,13 @@ bool KorvaneMain::ChangeSelectionOfConnectionTree()
         if (!below || item.kind != ConnectionTreeItem::Node || !item.node)
             continue;
         const int type = item.node->type();
-        if (type != m_objectList.selectedType &&
-            !(type == kTypeIdFunction && m_objectList.selectedType == kTypeIdProcedure))
+        if (type != m_main.m_objectList.selectedType &&
+            !(type == kTypeIdFunction && m_main.m_objectList.selectedType == kTypeIdProcedure))
             continue;
-        m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
-        if (m_window.connectiontree->selectedRow() == r)
+        m_main.m_window.connectiontree->scrollTo(m_main.m_window.connectiontree->indexForRow(r));
+        if (m_main.m_window.connectiontree->selectedRow() == r)
             return false;
-        m_window.connectiontree->selectRowAlone(r);
+        m_main.m_window.connectiontree->selectRowAlone(r);
         return true;
     }
     return false;
@@ -237,17 +241,17 @@ bool holderActive(const TAdmObjectPtr &holder)
 
 } // namespace
 
-void KorvaneMain::setEnableButtons()
+void KorvaneMainKindButtons::setEnableButtons()
 {
-    if (m_window.maincustomview)
-        m_window.maincustomview->update();
-    if (!m_mainTab)
+    if (m_main.m_window.maincustomview)
+        m_main.m_window.maincustomview->update();
+    if (!m_main.m_mainTab)
         return;
     BottomBarFacts facts;
-    facts.listedType = m_objectList.selectedType;
-    const TAdmObjectPtr holder = holderFor(*this, BottomBarHolderOfType(m_objectList.selectedType));
+    facts.listedType = m_main.m_objectList.selectedType;
+    const TAdmObjectPtr holder = holderFor(m_main, BottomBarHolderOfType(m_main.m_objectList.selectedType));
     facts.connected = holderActive(holder);
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     if (const auto connection = holder && server ? server->sqlConnection() : nullptr) {
         facts.serverType = connection->serverType();
         facts.serverVersion = connection->_getVersion();
@@ -256,7 +260,7 @@ void KorvaneMain::setEnableButtons()
         const TAdmObjectSpacePtr current = server ? server->currentSchema() : nullptr;
         facts.holderIsCurrentSchema = current && current->name() == schema->name();
     }
-    if (const TAdmObjectPtr object = m_listController.bottomBarSelectedObject()) {
+    if (const TAdmObjectPtr object = m_main.m_listController.bottomBarSelectedObject()) {
         if (auto *profile = dynamic_cast<const TAdmProfile *>(object.get()))
             facts.selection =
                 profile->isExportProfile() ? BottomBarFacts::ExportProfile : BottomBarFacts::ImportProfile;
@@ -265,7 +269,7 @@ void KorvaneMain::setEnableButtons()
     }
     const QMap<QString, bool> states = BottomBarEnabling(facts);
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
-        if (QWidget *button = m_mainTab->bottomBarButtonWithKey(it.key()))
+        if (QWidget *button = m_main.m_mainTab->bottomBarButtonWithKey(it.key()))
             button->setEnabled(it.value());
     }
 }
@@ -332,16 +336,16 @@ void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
         RefreshByEntityId(typeId);
 }
 
-void KorvaneMain::SetCaseForSearch(QAction *item)
+void KorvaneMainKindButtons::SetCaseForSearch(QAction *item)
 {
     if (!item)
         return;
     item->setChecked(!item->isChecked());
-    m_objectList.ignoreCase = item->isChecked();
-    m_listController.refilterObjectList();
+    m_main.m_objectList.ignoreCase = item->isChecked();
+    m_main.m_listController.refilterObjectList();
 }
 
-void KorvaneMain::SetSearchOption(QAction *item)
+void KorvaneMainKindButtons::SetSearchOption(QAction *item)
 {
     if (!item)
         return;
@@ -355,19 +359,19 @@ void KorvaneMain::SetSearchOption(QAction *item)
         }
     }
     item->setChecked(true);
-    m_objectList.searchOption = item->data().toInt();
-    m_listController.refilterObjectList();
+    m_main.m_objectList.searchOption = item->data().toInt();
+    m_main.m_listController.refilterObjectList();
 }
 
-QString KorvaneMain::getDocumentURL() const
+QString KorvaneMainKindButtons::getDocumentURL() const
 {
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     if (!server || server->serverType() != kServerTypeOracle)
         return QString();
     return Localized(QStringLiteral("DEFAULT_ORA"));
 }
 
-void KorvaneMain::OpenOnlineDocument(QObject *)
+void KorvaneMainKindButtons::OpenOnlineDocument(QObject *)
 {
     // The selected tab's controller of a tab window in front, else the front window, may know its page.
     QString address;
@@ -377,7 +381,7 @@ void KorvaneMain::OpenOnlineDocument(QObject *)
         KRVTabViewItem *tab = strip && strip->tabView() ? strip->tabView()->selectedTabViewItem() : nullptr;
         answering = tab ? tab->identifier() : nullptr;
     }
-    if (answering && answering != this)
+    if (answering && answering != &m_main)
         QMetaObject::invokeMethod(answering, "getDocumentURL", Qt::DirectConnection,
                                   Q_RETURN_ARG(QString, address));
     if (!IsWebAddress(address)) {
@@ -388,14 +392,14 @@ void KorvaneMain::OpenOnlineDocument(QObject *)
         QDesktopServices::openUrl(QUrl(address));
 }
 
-void KorvaneMain::PrivilegeManagerButton(QObject *)
+void KorvaneMainKindButtons::PrivilegeManagerButton(QObject *)
 {
     SetPrivilegeButton(nullptr);
 }
 
-void KorvaneMain::SetPrivilegeButton(QObject *sender)
+void KorvaneMainKindButtons::SetPrivilegeButton(QObject *sender)
 {
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     if (!server)
         return;
     TAdmObjectPtr select;
@@ -405,52 +409,52 @@ void KorvaneMain::SetPrivilegeButton(QObject *sender)
     const PrivilegeTarget target = PrivilegeTargetOfTag(tag);
     switch (target.accessor) {
     case PrivilegeTarget::Database:
-        select = GetSelectedDatabase();
+        select = m_main.GetSelectedDatabase();
         break;
     case PrivilegeTarget::Table:
-        select = GetSelectedTable();
+        select = m_main.GetSelectedTable();
         break;
     case PrivilegeTarget::View:
-        select = GetSelectedView();
+        select = m_main.GetSelectedView();
         break;
     case PrivilegeTarget::StoredProc:
-        select = GetSelectedStoredProc(false);
+        select = m_main.GetSelectedStoredProc(false);
         break;
     case PrivilegeTarget::Schema:
-        select = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+        select = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
         break;
     case PrivilegeTarget::OfType:
-        select = GetSelectedAdmObjectOfType(target.typeId);
+        select = m_main.GetSelectedAdmObjectOfType(target.typeId);
         break;
     case PrivilegeTarget::None:
         break;
     }
     // Always a new manager: the window-instance policy leaves it out.
     if (!HasPrivilegeManagerOpener()) {
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
         return;
     }
     OpenPrivilegeManager({server, select});
 }
 
-void KorvaneMain::ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnectionBase> &passed)
+void KorvaneMainKindButtons::ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnectionBase> &passed)
 {
     std::shared_ptr<SQLConnectionBase> connection = passed;
     if (!connection) {
-        const TAdmServerPtr server = GetSelectedServer();
+        const TAdmServerPtr server = m_main.GetSelectedServer();
         if (!server) {
             QMessageBox box(QMessageBox::NoIcon, sender ? sender->property("text").toString() : QString(),
                             Localized(QStringLiteral("msgSelectConnFirst")), QMessageBox::Ok,
-                            m_window.mainsheet);
+                            m_main.m_window.mainsheet);
             box.setTextFormat(Qt::PlainText);
             box.exec();
             return;
         }
-        const TAdmObjectSpacePtr space = GetSelectedDatabase(true, false);
+        const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase(true, false);
         connection = space && space->sharedConnection() ? space->sharedConnection() : server->sqlConnection();
         if (connection && connection->address())
             connection->address()->setConnectionName(server->name());
     }
     if (connection && connection->serverType() == kServerTypeOracle)
-        runSQLPlus(connection);
+        m_main.runSQLPlus(connection);
 }

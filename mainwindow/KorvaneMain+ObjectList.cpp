@@ -46,17 +46,17 @@ void SelectSchemaOnConnection(const TAdmSchemaPtr &schema, bool onlyWhenOther)
 
 } // namespace
 
-void KorvaneMain::RefreshMajorOutlineView()
+void KorvaneMainObjectList::RefreshMajorOutlineView()
 {
-    m_listController.reloadObjectList();
-    if (m_window.m_majoroutlineview && m_window.m_majoroutlineview->selectionModel())
-        m_window.m_majoroutlineview->clearSelection();
-    if (m_mainTab)
-        m_mainTab->bottomBarButtonPrepare();
-    setEnableButtons();
+    m_main.m_listController.reloadObjectList();
+    if (m_main.m_window.m_majoroutlineview && m_main.m_window.m_majoroutlineview->selectionModel())
+        m_main.m_window.m_majoroutlineview->clearSelection();
+    if (m_main.m_mainTab)
+        m_main.m_mainTab->bottomBarButtonPrepare();
+    m_main.setEnableButtons();
 }
 
-void KorvaneMain::UpdateTableColumn(bool detail)
+void KorvaneMainObjectList::UpdateTableColumn(bool detail)
 {
     if (!m_objectList.model)
         return;
@@ -93,18 +93,18 @@ void KorvaneMain::UpdateTableColumn(bool detail)
             }
             columns << column;
         }
-        m_window.m_majoroutlineview->header()->setStretchLastSection(false);
+        m_main.m_window.m_majoroutlineview->header()->setStretchLastSection(false);
         m_objectList.model->setColumns(columns);
         SetupSortByMenu();
     } else {
-        m_window.m_majoroutlineview->header()->setStretchLastSection(true);
+        m_main.m_window.m_majoroutlineview->header()->setStretchLastSection(true);
         m_objectList.model->setColumns({ObjectListModel::Column{QStringLiteral("name"), QString(), false}});
     }
-    m_window.m_majoroutlineview->header()->setVisible(detail);
+    m_main.m_window.m_majoroutlineview->header()->setVisible(detail);
     RefreshMajorOutlineView();
 }
 
-void KorvaneMain::SetupSortByMenu()
+void KorvaneMainObjectList::SetupSortByMenu()
 {
     const DetailColumnSet *set =
         m_objectList.detailColumns.getSelectedDetailColumn(m_objectList.selectedType);
@@ -129,7 +129,7 @@ void KorvaneMain::SetupSortByMenu()
         item->setData(int(at));
         item->setChecked(m_objectList.model->columnOf(identifier) == position &&
                          m_objectList.sorting.indicatorColumn == identifier);
-        connect(item, &QAction::triggered, this, [this, item] {
+        QObject::connect(item, &QAction::triggered, &m_main, [this, item] {
             item->setChecked(!item->isChecked());
             SortTables(QString(), item);
         });
@@ -138,21 +138,21 @@ void KorvaneMain::SetupSortByMenu()
     }
 }
 
-void KorvaneMain::AscendingOrder(QAction *sender)
+void KorvaneMainObjectList::AscendingOrder(QAction *sender)
 {
-    m_resources->mainViewSortByAscendingItem->setChecked(true);
-    m_resources->mainViewSortByDescendingItem->setChecked(false);
+    m_main.m_resources->mainViewSortByAscendingItem->setChecked(true);
+    m_main.m_resources->mainViewSortByDescendingItem->setChecked(false);
     SortTables(QString(), sender);
 }
 
-void KorvaneMain::DescendingOrder(QAction *sender)
+void KorvaneMainObjectList::DescendingOrder(QAction *sender)
 {
-    m_resources->mainViewSortByAscendingItem->setChecked(false);
-    m_resources->mainViewSortByDescendingItem->setChecked(true);
+    m_main.m_resources->mainViewSortByAscendingItem->setChecked(false);
+    m_main.m_resources->mainViewSortByDescendingItem->setChecked(true);
     SortTables(QString(), sender);
 }
 
-void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
+void KorvaneMainObjectList::SortTables(const QString &clickedColumn, QAction *item)
 {
     bool directionOnly = false;
     if (item && item->data().toInt() == 10006) {
@@ -176,7 +176,7 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
         index = ObjectListDetailColumns::indexOfColumn(*set, clickedColumn);
     else if (item && item->data().isValid())
         index = item->data().toInt();
-    m_window.m_majoroutlineview->clearSelection();
+    m_main.m_window.m_majoroutlineview->clearSelection();
     if (!set || index < 0 || index >= set->size())
         return;
     const QVariantMap &descriptor = set->at(index);
@@ -192,11 +192,11 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
     } else if (itemWasMarked) {
         direction = SortDirection::Default;
     } else {
-        direction = m_resources->mainViewSortByAscendingItem->isChecked() ? SortDirection::Ascending
-                                                                          : SortDirection::Descending;
+        direction = m_main.m_resources->mainViewSortByAscendingItem->isChecked() ? SortDirection::Ascending
+                                                                                 : SortDirection::Descending;
     }
     ObjectKindListing &sort = m_objectList.listing.listing(m_objectList.selectedType);
-    if (sort.byNameComparators.contains(comparator) && !m_resources->mainViewDetailItem->isChecked())
+    if (sort.byNameComparators.contains(comparator) && !m_main.m_resources->mainViewDetailItem->isChecked())
         direction = SortDirection::Default;
     m_objectList.sorting.apply(sort, identifier, comparator, direction, clickedColumn.isEmpty());
 
@@ -213,25 +213,25 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
         if (candidate->data().toInt() != 10006)
             candidate->setChecked(candidate == toMark);
     }
-    m_listController.applySortIndicator();
+    m_main.m_listController.applySortIndicator();
     RefreshMajorOutlineView();
 }
 
-void KorvaneMain::CustomizeColumnsDialog()
+void KorvaneMainObjectList::CustomizeColumnsDialog()
 {
-    CustomizeColumns dialog(m_objectList.detailColumns, m_window.mainsheet);
-    dialog.setWindowTitle(m_resources->mainViewCustomizeColumnsItem->text());
+    CustomizeColumns dialog(m_objectList.detailColumns, m_main.m_window.mainsheet);
+    dialog.setWindowTitle(m_main.m_resources->mainViewCustomizeColumnsItem->text());
     dialog.SetViewPopupButton(m_objectList.selectedType);
     dialog.exec();
-    if (m_resources->mainViewDetailItem->isChecked()) {
+    if (m_main.m_resources->mainViewDetailItem->isChecked()) {
         UpdateTableColumn(true);
         SetupSortByMenu();
     }
 }
 
-void KorvaneMain::ToggleShowDetail(QAction *sender)
+void KorvaneMainObjectList::ToggleShowDetail(QAction *sender)
 {
-    KorvaneMainResources &r = *m_resources;
+    KorvaneMainResources &r = *m_main.m_resources;
     const bool viewItem =
         sender == r.mainViewListItem || sender == r.mainViewDetailItem || sender == r.mainViewDiagramItem;
     if (viewItem && sender->isChecked())
@@ -254,13 +254,14 @@ void KorvaneMain::ToggleShowDetail(QAction *sender)
         SetupSortByMenu();
 }
 
-void KorvaneMain::didSelectConnectionTree()
+void KorvaneMainObjectList::didSelectConnectionTree()
 {
-    const ConnectionTreeItem item = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex());
-    const bool filtering = m_dataSource->useConnectionTreeFilter;
+    const ConnectionTreeItem item =
+        m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->currentIndex());
+    const bool filtering = m_main.m_dataSource->useConnectionTreeFilter;
     if (item.isValid() && filtering)
-        m_treeSearch->selectedItem = item;
-    const TAdmServerPtr server = GetSelectedServer();
+        m_main.m_treeSearch->selectedItem = item;
+    const TAdmServerPtr server = m_main.GetSelectedServer();
 
     // The current schema of an Oracle connection follows the selection.
     if (!filtering) {
@@ -268,7 +269,7 @@ void KorvaneMain::didSelectConnectionTree()
         if (item.kind == ConnectionTreeItem::Schema)
             schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(item.object);
         else if (item.kind == ConnectionTreeItem::Node || item.kind == ConnectionTreeItem::Object)
-            schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(GetSelectedDatabase());
+            schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(m_main.GetSelectedDatabase());
         if (schema && schema->Active())
             SelectSchemaOnConnection(schema, item.kind != ConnectionTreeItem::Schema);
     }
@@ -277,50 +278,50 @@ void KorvaneMain::didSelectConnectionTree()
     if (hasMenu) {
         bool changedView = false;
         if (item.isValid() && !filtering) {
-            if (m_window._mainTabControlView && !m_state.m_tempDisableJumpingToMainTab)
-                m_window._mainTabControlView->selectMainTab();
+            if (m_main.m_window._mainTabControlView && !m_main.m_state.m_tempDisableJumpingToMainTab)
+                m_main.m_window._mainTabControlView->selectMainTab();
             changedView = true;
         }
         if (item.kind == ConnectionTreeItem::Node) {
-            if (!m_treeSelection.m_isFiltering && item.node) {
+            if (!m_main.m_treeSelection.m_isFiltering && item.node) {
                 m_objectList.selectedType = item.node->type();
-                m_listController.prepareBottomBarForTreeType(m_objectList.selectedType);
+                m_main.m_listController.prepareBottomBarForTreeType(m_objectList.selectedType);
                 if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.node->holder());
                     schema && schema->Active())
-                    schema->GetSelectedTypeOfObjects(m_resources->mainViewDetailItem->isChecked(),
+                    schema->GetSelectedTypeOfObjects(m_main.m_resources->mainViewDetailItem->isChecked(),
                                                      m_objectList.selectedType, false);
-                m_listController.markListedKind();
+                m_main.m_listController.markListedKind();
             }
         } else if (server && server->Active()) {
             server->GetSelectedTypeOfObjects(m_objectList.selectedType,
                                              m_objectList.clickToRefreshObjectList);
-            auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+            auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
             if (schema && schema->Active() && !filtering &&
-                schema->GetSelectedTypeOfObjects(m_resources->mainViewDetailItem->isChecked(),
+                schema->GetSelectedTypeOfObjects(m_main.m_resources->mainViewDetailItem->isChecked(),
                                                  m_objectList.selectedType,
                                                  changedView ? false : m_objectList.clickToRefreshObjectList))
-                reloadConnectionTreeItem(nullptr);
+                m_main.reloadConnectionTreeItem(nullptr);
         }
-    } else if (!m_treeSelection.m_isFiltering && item.object) {
+    } else if (!m_main.m_treeSelection.m_isFiltering && item.object) {
         const int kind = ObjectListKindOf(GetTypeIdForEntity(item.object.get()));
         if (m_objectList.listing.hasOwnListing(kind) && kind != m_objectList.selectedType) {
             m_objectList.selectedType = kind;
-            m_listController.prepareBottomBarForTreeType(m_objectList.selectedType);
-            m_listController.markListedKind();
+            m_main.m_listController.prepareBottomBarForTreeType(m_objectList.selectedType);
+            m_main.m_listController.markListedKind();
         }
     }
     if (!(!item.isValid() && filtering))
         RefreshMajorOutlineView();
-    redrawInformationPanes(m_window.connectiontree);
-    setupStatusBar(m_window.connectiontree);
-    setEnableButtons();
+    m_main.redrawInformationPanes(m_main.m_window.connectiontree);
+    m_main.setupStatusBar(m_main.m_window.connectiontree);
+    m_main.setEnableButtons();
 }
 
-bool KorvaneMain::shouldSelectRow(int row, bool extend) const
+bool KorvaneMainObjectList::shouldSelectRow(int row, bool extend) const
 {
     if (!extend || m_objectList.selectedType == kTypeIdAll)
         return true;
-    const QModelIndexList selected = m_window.m_majoroutlineview->selectionModel()->selectedRows();
+    const QModelIndexList selected = m_main.m_window.m_majoroutlineview->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return true;
     int first = INT_MAX, last = -1;
@@ -335,9 +336,9 @@ bool KorvaneMain::shouldSelectRow(int row, bool extend) const
     return ObjectListMayExtendSelection(typeOf(row), typeOf(first), typeOf(last));
 }
 
-void KorvaneMain::customSelectAll()
+void KorvaneMainObjectList::customSelectAll()
 {
-    const int selected = m_window.m_majoroutlineview->selectedRow();
+    const int selected = m_main.m_window.m_majoroutlineview->selectedRow();
     const TAdmObjectPtr anchor = m_objectList.model->objectAt(selected);
     const int a = anchor ? GetTypeIdForEntity(anchor.get()) : -1;
     QItemSelection selection;
@@ -348,8 +349,8 @@ void KorvaneMain::customSelectAll()
                              m_objectList.model->index(r, m_objectList.model->columnCount() - 1));
     }
     // Added without the veto: select-all keeps what is selected.
-    m_window.m_majoroutlineview->selectionModel()->QItemSelectionModel::select(selection,
-                                                                               QItemSelectionModel::Select);
+    m_main.m_window.m_majoroutlineview->selectionModel()->QItemSelectionModel::select(
+        selection, QItemSelectionModel::Select);
 }
 
 void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *field)
@@ -360,36 +361,38 @@ void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *field)
     RefreshMajorOutlineView();
 }
 
-void KorvaneMain::goToNextFilteredObject()
+void KorvaneMainObjectList::goToNextFilteredObject()
 {
     const int rows = m_objectList.model->rowCount();
     if (rows == 0)
         return;
-    const int selected = m_window.m_majoroutlineview->selectedRow();
-    m_window.m_majoroutlineview->selectRowAlone(selected < 0 || selected >= rows - 1 ? 0 : selected + 1);
+    const int selected = m_main.m_window.m_majoroutlineview->selectedRow();
+    m_main.m_window.m_majoroutlineview->selectRowAlone(selected < 0 || selected >= rows - 1 ? 0
+                                                                                            : selected + 1);
 }
 
-void KorvaneMain::goToPreviousFilteredObject()
+void KorvaneMainObjectList::goToPreviousFilteredObject()
 {
     const int rows = m_objectList.model->rowCount();
     if (rows == 0)
         return;
-    const int selected = m_window.m_majoroutlineview->selectedRow();
-    m_window.m_majoroutlineview->selectRowAlone(selected <= 0 ? rows - 1 : selected - 1);
+    const int selected = m_main.m_window.m_majoroutlineview->selectedRow();
+    m_main.m_window.m_majoroutlineview->selectRowAlone(selected <= 0 ? rows - 1 : selected - 1);
 }
 
-void KorvaneMain::openFilteredObject()
+void KorvaneMainObjectList::openFilteredObject()
 {
-    m_openers.openObject(m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow()));
+    m_main.m_openers.openObject(
+        m_objectList.model->objectAt(m_main.m_window.m_majoroutlineview->selectedRow()));
 }
 
-void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
+void KorvaneMainObjectList::DeleteOutlineView(ColorOutlineView *view)
 {
     TAdmObjectPtr object;
-    if (view == m_window.m_majoroutlineview)
+    if (view == m_main.m_window.m_majoroutlineview)
         object = m_objectList.model->objectAt(view->selectedRow());
-    else if (view == m_window.connectiontree)
-        object = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex()).object;
+    else if (view == m_main.m_window.connectiontree)
+        object = m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->currentIndex()).object;
     else
         return;
     const QString action = object ? DeleteActionForTypeId(GetTypeIdForEntity(object.get())) : QString();
@@ -398,20 +401,21 @@ void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
         return;
     }
     // Object kinds drop through their kind tag; connections, schemas and projects are announced.
-    if (!DeleteOrDropByAction(action) && !PerformNamedAction(action, view))
-        emit deleteActionRequested(action, view);
+    if (!m_main.DeleteOrDropByAction(action) && !m_main.PerformNamedAction(action, view))
+        emit m_main.deleteActionRequested(action, view);
 }
 
-void KorvaneMain::OnDoubleClickConnectionTree()
+void KorvaneMainObjectList::OnDoubleClickConnectionTree()
 {
-    const QModelIndex index = m_window.connectiontree->currentIndex();
-    const ConnectionTreeItem item = m_treeModel->itemForIndex(index);
+    const QModelIndex index = m_main.m_window.connectiontree->currentIndex();
+    const ConnectionTreeItem item = m_main.m_treeModel->itemForIndex(index);
     const auto toggle = [this, &index] {
-        m_window.connectiontree->setExpanded(index, !m_window.connectiontree->isExpanded(index));
+        m_main.m_window.connectiontree->setExpanded(index,
+                                                    !m_main.m_window.connectiontree->isExpanded(index));
     };
     switch (item.kind) {
     case ConnectionTreeItem::Server:
-        OpenConnection(static_cast<TAdmServer *>(item.object.get()));
+        m_main.OpenConnection(static_cast<TAdmServer *>(item.object.get()));
         return;
     case ConnectionTreeItem::OtherSchemas:
     case ConnectionTreeItem::Project:
@@ -420,12 +424,12 @@ void KorvaneMain::OnDoubleClickConnectionTree()
         return;
     case ConnectionTreeItem::Schema:
         if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.object); schema && !schema->Active()) {
-            OpenDatabase(schema.get());
+            m_main.OpenDatabase(schema.get());
             didSelectConnectionTree();
         }
         return;
     case ConnectionTreeItem::Object:
-        m_openers.openObject(item.object);
+        m_main.m_openers.openObject(item.object);
         return;
     default:
         return;

@@ -48,51 +48,52 @@ QList<TAdmObjectPtr> passedOrSelected(const std::shared_ptr<T> &passed,
 
 } // namespace
 
-void KorvaneMain::OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table)
+void KorvaneMainOpenActions::OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table)
 {
     const std::optional<bool> blobTable = BlobTableChoiceOfSender(sender);
-    m_openers.openTableData(
-        passedOrSelected(table, table ? QList<std::shared_ptr<TAdmTable>>() : GetSelectedTables()),
+    m_main.m_openers.openTableData(
+        passedOrSelected(table, table ? QList<std::shared_ptr<TAdmTable>>() : m_main.GetSelectedTables()),
         blobTable ? &*blobTable : nullptr);
 }
 
-void KorvaneMain::OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view)
+void KorvaneMainOpenActions::OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view)
 {
-    if (!view && !GetSelectedView()) {
+    if (!view && !m_main.GetSelectedView()) {
         OpenProfile(sender);
         return;
     }
     // Views keep the executor's large-object default whatever the sender.
-    m_openers.openTableData(
-        passedOrSelected(view, view ? QList<std::shared_ptr<TAdmView>>() : GetSelectedViews()), nullptr);
+    m_main.m_openers.openTableData(
+        passedOrSelected(view, view ? QList<std::shared_ptr<TAdmView>>() : m_main.GetSelectedViews()),
+        nullptr);
 }
 
-void KorvaneMain::DesignTable(QObject *, const std::shared_ptr<TAdmTable> &passed)
+void KorvaneMainOpenActions::DesignTable(QObject *, const std::shared_ptr<TAdmTable> &passed)
 {
-    const std::shared_ptr<TAdmTable> table = passed ? passed : GetSelectedTable();
+    const std::shared_ptr<TAdmTable> table = passed ? passed : m_main.GetSelectedTable();
     if (!table) {
         NewTableWithType(kTableTypeNormal, nullptr);
         return;
     }
     if (!HasTableDesignOpener()) {
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
         return;
     }
     // An open designer of the table came to the front.
     if (ShouldCreateNewInstanceOfClass(QStringLiteral("TableDesign"), table.get()) &&
         !OpenTableDesign(table, false))
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
 }
 
-bool KorvaneMain::NewTableWithType(int tableType, const TAdmObjectPtr &target)
+bool KorvaneMainOpenActions::NewTableWithType(int tableType, const TAdmObjectPtr &target)
 {
-    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_openers.selectedOpenSchema(target));
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.m_openers.selectedOpenSchema(target));
     if (!schema) {
-        m_openers.showNoOpenedSchemaOnPostgreSQL();
+        m_main.m_openers.showNoOpenedSchemaOnPostgreSQL();
         return false;
     }
     if (!HasTableDesignOpener()) {
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
         return false;
     }
     const std::shared_ptr<TAdmTable> table = TAdmTable::GetInstanceByContext(schema->sharedConnection());
@@ -101,65 +102,65 @@ bool KorvaneMain::NewTableWithType(int tableType, const TAdmObjectPtr &target)
     table->setTableTypeID(tableType);
     if (OpenTableDesign(table, true))
         return true;
-    m_openers.showWindowNotBuilt();
+    m_main.m_openers.showWindowNotBuilt();
     return false;
 }
 
-void KorvaneMain::OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &)
+void KorvaneMainOpenActions::OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &)
 {
     if (object)
         OpenAdmObjectOfType(object, GetTypeIdForEntity(object.get()));
 }
 
-void KorvaneMain::OpenAdmObjectOfType(const TAdmObjectPtr &object, int typeId)
+void KorvaneMainOpenActions::OpenAdmObjectOfType(const TAdmObjectPtr &object, int typeId)
 {
     switch (OpenRouteForTypeId(typeId)) {
     case OpenRoute::TableData:
         if (!HasTableDataOpener())
-            m_openers.showWindowNotBuilt();
+            m_main.m_openers.showWindowNotBuilt();
         else
             OpenTableData(object, nullptr, false);
         return;
     case OpenRoute::Nothing:
         return;
     case OpenRoute::ImportWizard:
-        ImportWizard(this, std::dynamic_pointer_cast<TAdmProfile>(object));
+        ImportWizard(&m_main, std::dynamic_pointer_cast<TAdmProfile>(object));
         return;
     case OpenRoute::ExportWizard:
-        ExportWizard(this, std::dynamic_pointer_cast<TAdmProfile>(object));
+        ExportWizard(&m_main, std::dynamic_pointer_cast<TAdmProfile>(object));
         return;
     case OpenRoute::SavedQuery:
         if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object))
-            m_openers.openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr);
+            m_main.m_openers.openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr);
         return;
     case OpenRoute::TablespaceProperties:
-        DesignObjectOfKind(19, object);
+        m_main.DesignObjectOfKind(19, object);
         return;
     case OpenRoute::RoutineEditor:
         // The routine editor opens without asking the policy.
-        if (!object->performOpenAction(this) && !TAdmStoredProc::hasDesignerOpener())
-            m_openers.showWindowNotBuilt();
+        if (!object->performOpenAction(&m_main) && !TAdmStoredProc::hasDesignerOpener())
+            m_main.m_openers.showWindowNotBuilt();
         return;
     case OpenRoute::OpenAction:
-        if (!object->performOpenAction(this))
+        if (!object->performOpenAction(&m_main))
             QApplication::beep();
         return;
     case OpenRoute::OpenActionIfDesignable:
-        if (!dynamic_cast<TAdmDesignableItem *>(object.get()) || !object->performOpenAction(this))
+        if (!dynamic_cast<TAdmDesignableItem *>(object.get()) || !object->performOpenAction(&m_main))
             QApplication::beep();
         return;
     }
 }
 
-void KorvaneMain::DesignView(QObject *sender, const std::shared_ptr<TAdmView> &passed)
+void KorvaneMainOpenActions::DesignView(QObject *sender, const std::shared_ptr<TAdmView> &passed)
 {
-    const std::shared_ptr<TAdmView> view = passed ? passed : GetSelectedView();
+    const std::shared_ptr<TAdmView> view = passed ? passed : m_main.GetSelectedView();
     if (!view) {
         NewView(sender);
         return;
     }
     if (!TAdmView::openDesignViewWithEntity(view))
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
 }
 
 namespace {
@@ -176,16 +177,16 @@ int32_t versionOf(const TAdmObjectSpace &space)
 
 } // namespace
 
-void KorvaneMain::NewView(QObject *, const TAdmObjectPtr &target)
+void KorvaneMainOpenActions::NewView(QObject *, const TAdmObjectPtr &target)
 {
-    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(target);
+    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(target);
     if (!schema) {
-        m_openers.showNoOpenedSchemaOnPostgreSQL();
+        m_main.m_openers.showNoOpenedSchemaOnPostgreSQL();
         return;
     }
     if (versionOf(*schema) <= kFirstVersionWithViews) {
-        m_openers.showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("viewNotSupported"),
-                                  QStringLiteral("actionSheet"));
+        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                         QStringLiteral("viewNotSupported"), QStringLiteral("actionSheet"));
         return;
     }
     std::shared_ptr<TAdmView> view = TAdmView::GetInstanceByContext(schema->sharedConnection());
@@ -193,29 +194,29 @@ void KorvaneMain::NewView(QObject *, const TAdmObjectPtr &target)
     if (auto *item = dynamic_cast<TAdmDesignableItemBase *>(view.get()))
         item->setAsNewDesignItem();
     if (!TAdmView::openDesignViewWithEntity(view))
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
 }
 
-void KorvaneMain::OpenQuery(QObject *)
+void KorvaneMainOpenActions::OpenQuery(QObject *)
 {
     for (const TAdmObjectPtr &object :
-         selectedObjects([](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); })) {
+         m_main.selectedObjects([](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); })) {
         auto query = std::static_pointer_cast<TAdmQuery>(object);
         if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()) &&
-            !m_openers.openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr))
+            !m_main.m_openers.openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr))
             return;
     }
 }
 
-void KorvaneMain::DesignQuery(QObject *sender, const std::shared_ptr<TAdmQuery> &passed)
+void KorvaneMainOpenActions::DesignQuery(QObject *sender, const std::shared_ptr<TAdmQuery> &passed)
 {
-    const std::shared_ptr<TAdmQuery> query = passed ? passed : GetSelectedQuery();
+    const std::shared_ptr<TAdmQuery> query = passed ? passed : m_main.GetSelectedQuery();
     if (!query) {
-        NewQuery(qobject_cast<TabControlView *>(sender));
+        m_main.NewQuery(qobject_cast<TabControlView *>(sender));
         return;
     }
     if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()))
-        m_openers.openQueryTab(query, 0, nullptr);
+        m_main.m_openers.openQueryTab(query, 0, nullptr);
 }
 
 void KorvaneMain::NewQuery(TabControlView *strip)
@@ -223,51 +224,52 @@ void KorvaneMain::NewQuery(TabControlView *strip)
     NewQueryFor(strip, nullptr);
 }
 
-void KorvaneMain::NewQueryFor(TabControlView *strip, const TAdmObjectPtr &passedHolder)
+void KorvaneMainOpenActions::NewQueryFor(TabControlView *strip, const TAdmObjectPtr &passedHolder)
 {
     TAdmObjectPtr holder = std::dynamic_pointer_cast<TAdmObjectSpace>(passedHolder);
     if (!holder)
-        holder = GetSelectedDatabase(false, false);
+        holder = m_main.GetSelectedDatabase(false, false);
     if (!holder)
-        holder = GetSelectedServer();
+        holder = m_main.GetSelectedServer();
     if (!holder) {
-        m_openers.showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgSelectConnFirst"),
-                                  QStringLiteral("actionSheet"));
+        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                         QStringLiteral("msgSelectConnFirst"), QStringLiteral("actionSheet"));
         return;
     }
     auto *space = dynamic_cast<TAdmObjectSpace *>(holder.get());
     auto *server = dynamic_cast<TAdmServer *>(holder.get());
     if ((space && !space->Active()) || (server && !server->Active())) {
-        m_openers.showActionSheet(Localized(QStringLiteral("error")),
-                                  space ? QStringLiteral("msgOpenDatabaseFirst")
-                                        : QStringLiteral("msgSelectConnFirst"),
-                                  QStringLiteral("actionSheet"));
+        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                         space ? QStringLiteral("msgOpenDatabaseFirst")
+                                               : QStringLiteral("msgSelectConnFirst"),
+                                         QStringLiteral("actionSheet"));
         return;
     }
     auto query = std::make_shared<TAdmQuery>();
     query->init();
     query->setHolder(holder);
     query->setName(QString());
-    m_openers.openQueryTab(query, 0, strip);
+    m_main.m_openers.openQueryTab(query, 0, strip);
 }
 
-void KorvaneMain::NewAbstractFunction(QObject *, bool isTrigger, const TAdmObjectPtr &target)
+void KorvaneMainOpenActions::NewAbstractFunction(QObject *, bool isTrigger, const TAdmObjectPtr &target)
 {
     const auto passedSchema = std::dynamic_pointer_cast<TAdmSchema>(target);
-    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(target);
+    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(target);
     if (!schema) {
-        m_openers.showNoOpenedSchemaOnPostgreSQL();
+        m_main.m_openers.showNoOpenedSchemaOnPostgreSQL();
         return;
     }
-    const TAdmServerPtr server = passedSchema ? schema->sharedServer() : GetSelectedServer();
+    const TAdmServerPtr server = passedSchema ? schema->sharedServer() : m_main.GetSelectedServer();
     if (!server || !server->Active()) {
-        m_openers.showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgSelectConnFirst"),
-                                  QStringLiteral("actionSheet"));
+        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                         QStringLiteral("msgSelectConnFirst"), QStringLiteral("actionSheet"));
         return;
     }
     if (IsMySQLFamily(server->serverType()) && versionOf(*schema) < kFirstVersionWithRoutines) {
-        m_openers.showActionSheet(Localized(QStringLiteral("error")),
-                                  QStringLiteral("storedProcNotSupported"), QStringLiteral("actionSheet"));
+        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                         QStringLiteral("storedProcNotSupported"),
+                                         QStringLiteral("actionSheet"));
         return;
     }
     const std::shared_ptr<TAdmStoredProc> routine =
@@ -277,46 +279,47 @@ void KorvaneMain::NewAbstractFunction(QObject *, bool isTrigger, const TAdmObjec
         routine->setProcedureType(QStringLiteral("PROCEDURE"));
     routine->setServer(server);
     routine->setDb(schema->name());
-    if (!routine->performNewAction(this) && !TAdmStoredProc::hasDesignerOpener())
-        m_openers.showWindowNotBuilt();
+    if (!routine->performNewAction(&m_main) && !TAdmStoredProc::hasDesignerOpener())
+        m_main.m_openers.showWindowNotBuilt();
 }
 
-void KorvaneMain::DesignAbstractFunction(QObject *sender, bool isTrigger,
-                                         const std::shared_ptr<TAdmStoredProc> &passed)
+void KorvaneMainOpenActions::DesignAbstractFunction(QObject *sender, bool isTrigger,
+                                                    const std::shared_ptr<TAdmStoredProc> &passed)
 {
-    if (!passed && !GetSelectedStoredProc(isTrigger)) {
+    if (!passed && !m_main.GetSelectedStoredProc(isTrigger)) {
         NewAbstractFunction(sender, isTrigger);
         return;
     }
-    m_openers.runOnRoutines(passed ? QList<std::shared_ptr<TAdmStoredProc>>{passed}
-                                   : m_openers.selectedRoutines(isTrigger),
-                            &TAdmObject::performDesignAction);
+    m_main.m_openers.runOnRoutines(passed ? QList<std::shared_ptr<TAdmStoredProc>>{passed}
+                                          : m_main.m_openers.selectedRoutines(isTrigger),
+                                   &TAdmObject::performDesignAction);
 }
 
-void KorvaneMain::DeleteAbstractFunction(QObject *, bool isTrigger)
+void KorvaneMainOpenActions::DeleteAbstractFunction(QObject *, bool isTrigger)
 {
     if (!isTrigger) {
-        DeleteEntitiesForTag(3004);
+        m_main.DeleteEntitiesForTag(3004);
         return;
     }
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     if (server && server->serverType() == kServerTypePostgreSQL)
-        DeleteEntitiesForTag(3018);
+        m_main.DeleteEntitiesForTag(3018);
 }
 
-void KorvaneMain::ExecuteAbstractFunction(QObject *, bool isTrigger)
+void KorvaneMainOpenActions::ExecuteAbstractFunction(QObject *, bool isTrigger)
 {
-    if (GetSelectedStoredProc(isTrigger))
-        m_openers.runOnRoutines(m_openers.selectedRoutines(isTrigger), &TAdmObject::performExecuteAction);
+    if (m_main.GetSelectedStoredProc(isTrigger))
+        m_main.m_openers.runOnRoutines(m_main.m_openers.selectedRoutines(isTrigger),
+                                       &TAdmObject::performExecuteAction);
 }
 
-void KorvaneMain::DebugAbstractFunction(QObject *, bool isTrigger)
+void KorvaneMainOpenActions::DebugAbstractFunction(QObject *, bool isTrigger)
 {
     // Trigger functions are never debugged. A routine debugs from its designer, opened first.
-    if (!isTrigger && GetSelectedStoredProc(false))
-        for (const std::shared_ptr<TAdmStoredProc> &routine : m_openers.selectedRoutines(false))
-            if (routine->performDesignAction(this))
-                routine->performDebugAction(this);
+    if (!isTrigger && m_main.GetSelectedStoredProc(false))
+        for (const std::shared_ptr<TAdmStoredProc> &routine : m_main.m_openers.selectedRoutines(false))
+            if (routine->performDesignAction(&m_main))
+                routine->performDebugAction(&m_main);
 }
 
 namespace {
@@ -336,9 +339,9 @@ bool isExportProfileType(int typeId)
 
 } // namespace
 
-void KorvaneMain::OpenProfile(QObject *sender)
+void KorvaneMainOpenActions::OpenProfile(QObject *sender)
 {
-    const std::shared_ptr<TAdmProfile> profile = GetSelectedProfile();
+    const std::shared_ptr<TAdmProfile> profile = m_main.GetSelectedProfile();
     if (!profile)
         return;
     const int typeId = GetTypeIdForEntity(profile.get());
@@ -348,27 +351,27 @@ void KorvaneMain::OpenProfile(QObject *sender)
         ExportWizard(sender, profile);
 }
 
-void KorvaneMain::RefreshProfile(QObject *sender)
+void KorvaneMainOpenActions::RefreshProfile(QObject *sender)
 {
-    const std::shared_ptr<TAdmProfile> profile = GetSelectedProfile();
+    const std::shared_ptr<TAdmProfile> profile = m_main.GetSelectedProfile();
     if (!profile)
         return;
     switch (GetTypeIdForEntity(profile.get())) {
     case kTypeIdImportProfile:
     case kTypeIdTableExportProfile:
     case kTypeIdTableImportProfile:
-        RefreshTable(sender);
+        m_main.RefreshTable(sender);
         return;
     case kTypeIdViewImportProfile:
     case kTypeIdViewExportProfile:
-        RefreshView(sender);
+        m_main.RefreshView(sender);
         return;
     case kTypeIdMaterializedViewImportProfile:
     case kTypeIdMaterializedViewExportProfile:
-        RefreshMaterializedView(sender);
+        m_main.RefreshMaterializedView(sender);
         return;
     case kTypeIdQueryExportProfile:
-        RefreshQuery(sender);
+        m_main.RefreshQuery(sender);
         return;
     default:
         return;
@@ -387,37 +390,37 @@ TransferWizardRequest profileRequest(bool exporting, const std::shared_ptr<TAdmP
 
 } // namespace
 
-bool KorvaneMain::openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed)
+bool KorvaneMainOpenActions::openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed)
 {
-    std::shared_ptr<TAdmProfile> profile = passed ? passed : GetSelectedProfile();
+    std::shared_ptr<TAdmProfile> profile = passed ? passed : m_main.GetSelectedProfile();
     const int typeId = profile ? GetTypeIdForEntity(profile.get()) : 0;
     if (!(exporting ? isExportProfileType(typeId) : isImportProfileType(typeId)))
         return false;
     if (ShouldCreateNewInstanceOfClass(
             exporting ? QStringLiteral("ExportWizard") : QStringLiteral("ImportWizard"), profile.get()))
-        m_openers.openTransferWizard(profileRequest(exporting, profile));
+        m_main.m_openers.openTransferWizard(profileRequest(exporting, profile));
     return true;
 }
 
-void KorvaneMain::ImportWizard(QObject *, const std::shared_ptr<TAdmProfile> &passed)
+void KorvaneMainOpenActions::ImportWizard(QObject *, const std::shared_ptr<TAdmProfile> &passed)
 {
     if (openSavedProfile(false, passed))
         return;
-    const QList<std::shared_ptr<TAdmTable>> tables = GetSelectedTables();
-    m_openers.importInto(tables.isEmpty() ? nullptr : tables.first()->holder(), tables);
+    const QList<std::shared_ptr<TAdmTable>> tables = m_main.GetSelectedTables();
+    m_main.m_openers.importInto(tables.isEmpty() ? nullptr : tables.first()->holder(), tables);
 }
 
-void KorvaneMain::ImportWizardForView(QObject *)
+void KorvaneMainOpenActions::ImportWizardForView(QObject *)
 {
-    const QList<std::shared_ptr<TAdmView>> views = GetSelectedViews();
-    m_openers.importInto(views.isEmpty() ? nullptr : views.first()->holder(), {});
+    const QList<std::shared_ptr<TAdmView>> views = m_main.GetSelectedViews();
+    m_main.m_openers.importInto(views.isEmpty() ? nullptr : views.first()->holder(), {});
 }
 
-void KorvaneMain::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &passed)
+void KorvaneMainOpenActions::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &passed)
 {
     if (openSavedProfile(true, passed))
         return;
-    switch (m_objectList.selectedType) {
+    switch (m_main.m_objectList.selectedType) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
         ExportWizardForTable(sender);
@@ -438,38 +441,38 @@ void KorvaneMain::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfil
     }
 }
 
-void KorvaneMain::ExportWizardForTable(QObject *)
+void KorvaneMainOpenActions::ExportWizardForTable(QObject *)
 {
-    if (const std::shared_ptr<TAdmTable> table = GetSelectedTable())
-        m_openers.exportObject(table, table->holder(), 1);
+    if (const std::shared_ptr<TAdmTable> table = m_main.GetSelectedTable())
+        m_main.m_openers.exportObject(table, table->holder(), 1);
 }
 
-void KorvaneMain::ExportWizardForView(QObject *)
+void KorvaneMainOpenActions::ExportWizardForView(QObject *)
 {
-    if (!m_openers.selectedOpenSchema(nullptr))
+    if (!m_main.m_openers.selectedOpenSchema(nullptr))
         return;
-    if (const std::shared_ptr<TAdmView> view = GetSelectedView())
-        m_openers.exportObject(view, view->holder(), 4);
+    if (const std::shared_ptr<TAdmView> view = m_main.GetSelectedView())
+        m_main.m_openers.exportObject(view, view->holder(), 4);
 }
 
-void KorvaneMain::ExportWizardForMaterializedView(QObject *)
+void KorvaneMainOpenActions::ExportWizardForMaterializedView(QObject *)
 {
-    const TAdmObjectSpacePtr schema = m_openers.selectedOpenSchema(nullptr);
+    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(nullptr);
     if (!schema || !schema->sharedConnection() ||
         schema->sharedConnection()->serverType() != kServerTypeOracle)
         return;
-    if (const TAdmObjectPtr view = GetSelectedAdmObjectOfType(56))
-        m_openers.exportObject(view, GetSelectedDatabase(), 56);
+    if (const TAdmObjectPtr view = m_main.GetSelectedAdmObjectOfType(56))
+        m_main.m_openers.exportObject(view, m_main.GetSelectedDatabase(), 56);
 }
 
-void KorvaneMain::ExportWizardForQuery(QObject *)
+void KorvaneMainOpenActions::ExportWizardForQuery(QObject *)
 {
-    const std::shared_ptr<TAdmQuery> query = GetSelectedQuery();
+    const std::shared_ptr<TAdmQuery> query = m_main.GetSelectedQuery();
     if (!query)
         return;
-    const TAdmObjectSpacePtr space = GetSelectedDatabase(false, false);
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase(false, false);
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     const bool open = space ? space->Active() : server && server->Active();
     if (open)
-        m_openers.exportObject(query, query->holder(), 8);
+        m_main.m_openers.exportObject(query, query->holder(), 8);
 }

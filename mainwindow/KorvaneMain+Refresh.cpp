@@ -25,66 +25,67 @@
 #include <QToolTip>
 #include <optional>
 
-void KorvaneMain::reloadConnectionTreeItem(const ConnectionTreeItem *item)
+void KorvaneMainRefresh::reloadConnectionTreeItem(const ConnectionTreeItem *item)
 {
-    if (!m_treeModel)
+    if (!m_main.m_treeModel)
         return;
-    if (m_treeSelection.m_inSelectionChange) {
+    if (m_main.m_treeSelection.m_inSelectionChange) {
         // The view keeps the index it is selecting after the selection's handlers return (as its
         // selection start and pressed row): rows freed under it now would leave it pointing at freed
         // memory. The reload follows as soon as the change is over.
         const std::optional<ConnectionTreeItem> later = item ? std::optional(*item) : std::nullopt;
-        QTimer::singleShot(0, this, [this, later] { reloadConnectionTreeItem(later ? &*later : nullptr); });
+        QTimer::singleShot(0, &m_main,
+                           [this, later] { reloadConnectionTreeItem(later ? &*later : nullptr); });
         return;
     }
     RunOnMainThreadAndWait([this, item] { _reloadConnectionTreeItem(item); });
 }
 
-void KorvaneMain::_reloadConnectionTreeItem(const ConnectionTreeItem *item)
+void KorvaneMainRefresh::_reloadConnectionTreeItem(const ConnectionTreeItem *item)
 {
     QToolTip::hideText();
     // The reload keeps the selection, without running the selection's work again: the selected
     // row, else its nearest ancestor that is still listed. The item view forgets its selection on
     // a reset, where the platform's outline view keeps it.
-    const bool editing = m_treeSelection.m_majoroutlineviewEditConnectiontree;
-    m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
+    const bool editing = m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree;
+    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
     QList<ConnectionTreeItem> path;
-    if (m_window.connectiontree->selectionModel() &&
-        m_window.connectiontree->selectionModel()->hasSelection()) {
-        for (QModelIndex i = m_window.connectiontree->currentIndex(); i.isValid(); i = i.parent())
-            path << m_treeModel->itemForIndex(i.siblingAtColumn(0));
+    if (m_main.m_window.connectiontree->selectionModel() &&
+        m_main.m_window.connectiontree->selectionModel()->hasSelection()) {
+        for (QModelIndex i = m_main.m_window.connectiontree->currentIndex(); i.isValid(); i = i.parent())
+            path << m_main.m_treeModel->itemForIndex(i.siblingAtColumn(0));
     }
-    m_treeModel->reloadItem(item);
-    if (!item && isSignedIn()) {
+    m_main.m_treeModel->reloadItem(item);
+    if (!item && m_main.isSignedIn()) {
         for (const QString &key : {QStringLiteral("korvanecloud"), QStringLiteral("myconnections")}) {
             ConnectionTreeItem heading;
             heading.kind = ConnectionTreeItem::Heading;
             heading.heading = Localized(key);
-            const QModelIndex row = m_treeModel->indexForItem(heading);
+            const QModelIndex row = m_main.m_treeModel->indexForItem(heading);
             if (row.isValid())
-                m_window.connectiontree->expand(row);
+                m_main.m_window.connectiontree->expand(row);
         }
     }
     for (const ConnectionTreeItem &candidate : path) {
-        const QModelIndex index = m_treeModel->indexForItem(candidate);
-        const int row = index.isValid() ? m_window.connectiontree->rowForIndex(index) : -1;
+        const QModelIndex index = m_main.m_treeModel->indexForItem(candidate);
+        const int row = index.isValid() ? m_main.m_window.connectiontree->rowForIndex(index) : -1;
         // A whole reload keeps the selected row as it was; a row's reload never lands on the first row.
         if (row > 0 || (row == 0 && !item)) {
-            if (index != m_window.connectiontree->currentIndex() ||
-                !m_window.connectiontree->selectionModel()->isSelected(index))
-                m_window.connectiontree->selectRowAlone(row);
+            if (index != m_main.m_window.connectiontree->currentIndex() ||
+                !m_main.m_window.connectiontree->selectionModel()->isSelected(index))
+                m_main.m_window.connectiontree->selectRowAlone(row);
             break;
         }
     }
-    m_treeSelection.m_majoroutlineviewEditConnectiontree = editing;
+    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = editing;
 }
 
-void KorvaneMain::_updateConnectionVGroup()
+void KorvaneMainRefresh::_updateConnectionVGroup()
 {
     TAdmServer::serversRemained() = TAdmServer::servers();
 }
 
-void KorvaneMain::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveBySQL)
+void KorvaneMainRefresh::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveBySQL)
 {
     _updateConnectionVGroup();
     if (retrieveBySQL) {
@@ -94,12 +95,12 @@ void KorvaneMain::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveByS
         }
     }
     reloadConnectionTreeItem(nullptr);
-    didSelectConnectionTree();
+    m_main.didSelectConnectionTree();
 }
 
-void KorvaneMain::syncAndRefreshConnectionTree(QObject *)
+void KorvaneMainRefresh::syncAndRefreshConnectionTree(QObject *)
 {
-    if (!isSignedIn()) {
+    if (!m_main.isSignedIn()) {
         refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         return;
     }
@@ -126,7 +127,7 @@ void loadWithProgress(KorvaneMain &main, const std::function<void()> &load)
 
 } // namespace
 
-void KorvaneMain::afterKindRefresh(const TAdmObject *holder)
+void KorvaneMainRefresh::afterKindRefresh(const TAdmObject *holder)
 {
     const WorkerWaitScope scope;
     // The tree's rows and the list sort the same names: each is collated once.
@@ -138,12 +139,12 @@ void KorvaneMain::afterKindRefresh(const TAdmObject *holder)
         // A long list rebuilds the tree and then the object list: the window paints in between.
         KeepEventLoopAnswering();
     }
-    if (m_resources && m_resources->mainViewDetailItem->isChecked())
-        UpdateTableColumn(true);
+    if (m_main.m_resources && m_main.m_resources->mainViewDetailItem->isChecked())
+        m_main.UpdateTableColumn(true);
     else
-        RefreshMajorOutlineView();
+        m_main.RefreshMajorOutlineView();
     // The count of the list as it is now.
-    setupStatusBar(nullptr);
+    m_main.setupStatusBar(nullptr);
 }
 
 namespace {
@@ -219,7 +220,7 @@ const QHash<QString, KindRefresh> &kindRefreshes()
 
 } // namespace
 
-bool KorvaneMain::RefreshKind(const QString &action)
+bool KorvaneMainRefresh::RefreshKind(const QString &action)
 {
     const auto it = kindRefreshes().constFind(action);
     if (it == kindRefreshes().constEnd())
@@ -227,39 +228,39 @@ bool KorvaneMain::RefreshKind(const QString &action)
     TAdmObjectPtr holder;
     switch (it->holder) {
     case RefreshHolder::OpenSpace:
-        holder = GetSelectedDatabase(true, false);
+        holder = m_main.GetSelectedDatabase(true, false);
         break;
     case RefreshHolder::Server:
-        holder = GetSelectedServer();
+        holder = m_main.GetSelectedServer();
         break;
     case RefreshHolder::OpenCatalog:
-        holder = GetSelectedCatalog(true, false);
+        holder = m_main.GetSelectedCatalog(true, false);
         break;
     case RefreshHolder::ServerThenSpace:
-        if (!GetSelectedServer())
+        if (!m_main.GetSelectedServer())
             return true;
-        holder = GetSelectedDatabase(true, false);
+        holder = m_main.GetSelectedDatabase(true, false);
         if (!holder) {
             reloadConnectionTreeItem(nullptr);
-            RefreshMajorOutlineView();
+            m_main.RefreshMajorOutlineView();
             return true;
         }
         break;
     }
     if (!holder)
         return true;
-    loadWithProgress(*this, [&] { it->load(*holder); });
+    loadWithProgress(m_main, [&] { it->load(*holder); });
     afterKindRefresh(holder.get());
     return true;
 }
 
-void KorvaneMain::refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, int typeId)
+void KorvaneMainRefresh::refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, int typeId)
 {
     if (!schema)
         return;
     schema->GetImportExportProfiles(typeId);
-    const bool detail = m_resources && m_resources->mainViewDetailItem->isChecked();
-    loadWithProgress(*this, [&] {
+    const bool detail = m_main.m_resources && m_main.m_resources->mainViewDetailItem->isChecked();
+    loadWithProgress(m_main, [&] {
         if (typeId == kTypeIdTable)
             schema->GetTablesWithDetails(detail);
         else if (typeId == kTypeIdView)
@@ -270,58 +271,58 @@ void KorvaneMain::refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, i
     afterKindRefresh(schema.get());
 }
 
-void KorvaneMain::refreshTable()
+void KorvaneMainRefresh::refreshTable()
 {
-    refreshListOfKind(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, false)), 1);
+    refreshListOfKind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)), 1);
 }
 
-void KorvaneMain::RefreshTable(QObject *)
+void KorvaneMainRefresh::RefreshTable(QObject *)
 {
     // No diagram presentation exists: the table list refresh is the whole of it.
     refreshTable();
 }
 
-void KorvaneMain::RefreshView(QObject *)
+void KorvaneMainRefresh::RefreshView(QObject *)
 {
-    refreshViewsInSchema(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, false)));
+    refreshViewsInSchema(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)));
 }
 
-void KorvaneMain::refreshViewsInSchema(const std::shared_ptr<TAdmSchema> &schema)
+void KorvaneMainRefresh::refreshViewsInSchema(const std::shared_ptr<TAdmSchema> &schema)
 {
     refreshListOfKind(schema, 4);
 }
 
-void KorvaneMain::RefreshMaterializedView(QObject *)
+void KorvaneMainRefresh::RefreshMaterializedView(QObject *)
 {
-    refreshMaterializedView(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, false)));
+    refreshMaterializedView(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)));
 }
 
-void KorvaneMain::refreshMaterializedView(const std::shared_ptr<TAdmSchema> &schema)
+void KorvaneMainRefresh::refreshMaterializedView(const std::shared_ptr<TAdmSchema> &schema)
 {
     refreshListOfKind(schema, 56);
 }
 
-void KorvaneMain::RefreshQuery(QObject *)
+void KorvaneMainRefresh::RefreshQuery(QObject *)
 {
     refreshQueries(false);
 }
 
-void KorvaneMain::RefreshQueryLocal(QObject *)
+void KorvaneMainRefresh::RefreshQueryLocal(QObject *)
 {
     refreshQueries(true);
 }
 
-void KorvaneMain::refreshQueries(bool localOnly)
+void KorvaneMainRefresh::refreshQueries(bool localOnly)
 {
     TAdmObjectPtr holder;
-    if (TAdmObjectSpacePtr space = GetSelectedDatabase()) {
+    if (TAdmObjectSpacePtr space = m_main.GetSelectedDatabase()) {
         if (!space->Active())
             return;
         space->GetImportExportProfiles(8);
         localOnly ? space->GetQueriesLocalAndReloadCategories(true) : space->GetQueries();
         holder = space;
     } else {
-        const TAdmServerPtr server = GetSelectedServer();
+        const TAdmServerPtr server = m_main.GetSelectedServer();
         if (!server || !server->Active())
             return;
         server->GetQueryProfiles();
@@ -330,18 +331,18 @@ void KorvaneMain::refreshQueries(bool localOnly)
     }
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(holder);
     reloadConnectionTreeItem(&row);
-    if (m_resources && m_resources->mainViewDetailItem->isChecked())
-        UpdateTableColumn(true);
+    if (m_main.m_resources && m_main.m_resources->mainViewDetailItem->isChecked())
+        m_main.UpdateTableColumn(true);
     else if (!localOnly)
-        RefreshMajorOutlineView();
+        m_main.RefreshMajorOutlineView();
 }
 
-void KorvaneMain::RefreshByEntityId(int typeId)
+void KorvaneMainRefresh::RefreshByEntityId(int typeId)
 {
     RefreshByEntityId(typeId, false);
 }
 
-void KorvaneMain::RefreshByEntityId(int typeId, bool reloadWholeConnectionTree)
+void KorvaneMainRefresh::RefreshByEntityId(int typeId, bool reloadWholeConnectionTree)
 {
     const QString action = RefreshActionForTypeId(typeId);
     if (action == QLatin1String("reloadConnectionTreeItem:")) {
@@ -349,10 +350,11 @@ void KorvaneMain::RefreshByEntityId(int typeId, bool reloadWholeConnectionTree)
         if (reloadWholeConnectionTree) {
             reloadConnectionTreeItem(nullptr);
         } else {
-            const QModelIndex current =
-                m_window.connectiontree ? m_window.connectiontree->currentIndex() : QModelIndex();
+            const QModelIndex current = m_main.m_window.connectiontree
+                                            ? m_main.m_window.connectiontree->currentIndex()
+                                            : QModelIndex();
             const ConnectionTreeItem selected =
-                m_treeModel ? m_treeModel->itemForIndex(current) : ConnectionTreeItem();
+                m_main.m_treeModel ? m_main.m_treeModel->itemForIndex(current) : ConnectionTreeItem();
             reloadConnectionTreeItem(selected.isValid() ? &selected : nullptr);
         }
         return;
@@ -364,12 +366,12 @@ void KorvaneMain::RefreshByEntityId(int typeId, bool reloadWholeConnectionTree)
         {"RefreshQuery:", &KorvaneMain::RefreshQuery},
     };
     if (const auto own = ownShape.value(action))
-        (this->*own)(this);
+        (m_main.*own)(&m_main);
     else if (!action.isEmpty())
         RefreshKind(action);
 }
 
-void KorvaneMain::notified(const QString &name, const QVariantMap &userInfo)
+void KorvaneMainRefresh::notified(const QString &name, const QVariantMap &userInfo)
 {
     const TAdmObjectSpacePtr space = userInfo.value(QStringLiteral("schema")).value<TAdmObjectSpacePtr>();
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(space);
@@ -380,18 +382,18 @@ void KorvaneMain::notified(const QString &name, const QVariantMap &userInfo)
                                                     : RefreshMaterializedView(nullptr);
 }
 
-void KorvaneMain::addObserverForKorvaneNotification()
+void KorvaneMainRefresh::addObserverForKorvaneNotification()
 {
     for (const QString &name : {QStringLiteral("KorvaneMainViewsNeedRefreshNotification"),
                                 QStringLiteral("KorvaneMainMaterializedViewsNeedRefreshNotification")}) {
         const quint64 token = NotificationCenter::defaultCenter().addObserver(
-            name, this, [this, name](const Notification &n) { notified(name, n.userInfo); });
+            name, &m_main, [this, name](const Notification &n) { notified(name, n.userInfo); });
         (name.contains(QLatin1String("Materialized")) ? m_materializedRefreshObserver : m_refreshObserver) =
             token;
     }
 }
 
-void KorvaneMain::removeObserverForKorvaneNotification()
+void KorvaneMainRefresh::removeObserverForKorvaneNotification()
 {
     NotificationCenter::defaultCenter().removeObserver(m_refreshObserver);
     NotificationCenter::defaultCenter().removeObserver(m_materializedRefreshObserver);

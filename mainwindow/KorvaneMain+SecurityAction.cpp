@@ -46,37 +46,37 @@ template <typename Model> bool designNew(const TAdmServerPtr &server)
 
 } // namespace
 
-bool KorvaneMain::NewServerUser(const TAdmObjectPtr &passed)
+bool KorvaneMainSecurityActions::NewServerUser(const TAdmObjectPtr &passed)
 {
-    const TAdmServerPtr server = m_openers.securityTarget(passed);
+    const TAdmServerPtr server = m_main.m_openers.securityTarget(passed);
     if (!server)
         return false;
     const bool opened = designNew<TAdmUser>(server);
     if (!opened)
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
     return opened;
 }
 
-bool KorvaneMain::NewServerRole(const TAdmObjectPtr &passed)
+bool KorvaneMainSecurityActions::NewServerRole(const TAdmObjectPtr &passed)
 {
-    const TAdmServerPtr server = m_openers.securityTarget(passed);
+    const TAdmServerPtr server = m_main.m_openers.securityTarget(passed);
     // Server roles exist on PostgreSQL and Oracle only.
     if (!server ||
         (server->serverType() != kServerTypePostgreSQL && server->serverType() != kServerTypeOracle))
         return false;
     const bool opened = designNew<TAdmGroup>(server);
     if (!opened)
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
     return opened;
 }
 
-bool KorvaneMain::DesignSecurityObject(int typeId, const TAdmObjectPtr &passed)
+bool KorvaneMainSecurityActions::DesignSecurityObject(int typeId, const TAdmObjectPtr &passed)
 {
     TAdmObjectPtr object;
     if (std::dynamic_pointer_cast<TAdmUser>(passed) || std::dynamic_pointer_cast<TAdmGroup>(passed))
         object = passed;
     else
-        object = GetSelectedAdmObjectOfType(typeId);
+        object = m_main.GetSelectedAdmObjectOfType(typeId);
     if (!object) {
         // Nothing of the kind selected: a new one.
         if (typeId == kTypeIdServerUser)
@@ -89,22 +89,22 @@ bool KorvaneMain::DesignSecurityObject(int typeId, const TAdmObjectPtr &passed)
     }
     const bool opened = openDesigner(object);
     if (!opened)
-        m_openers.showWindowNotBuilt();
+        m_main.m_openers.showWindowNotBuilt();
     return opened;
 }
 
-void KorvaneMain::NewDatabaseUser(const TAdmObjectPtr &passed)
+void KorvaneMainSecurityActions::NewDatabaseUser(const TAdmObjectPtr &passed)
 {
     if (std::dynamic_pointer_cast<TAdmCatalog>(passed))
         return;
     // The selected space's database would hold the user; Oracle has no database users to create.
-    GetSelectedDatabase();
+    m_main.GetSelectedDatabase();
 }
 
-void KorvaneMain::NewDatabaseLevelObject(const TAdmObjectPtr &passed)
+void KorvaneMainSecurityActions::NewDatabaseLevelObject(const TAdmObjectPtr &passed)
 {
     if (!std::dynamic_pointer_cast<TAdmCatalog>(passed))
-        GetSelectedCatalog(true, true);
+        m_main.GetSelectedCatalog(true, true);
 }
 
 namespace {
@@ -114,9 +114,9 @@ const char *const kEventSchedulerStates[] = {"ON", "OFF", "DISABLED"};
 
 } // namespace
 
-void KorvaneMain::SetEventScheduler(QObject *)
+void KorvaneMainSecurityActions::SetEventScheduler(QObject *)
 {
-    const TAdmServerPtr server = GetSelectedServer();
+    const TAdmServerPtr server = m_main.GetSelectedServer();
     m_eventScheduler.eventschedulerserver = server;
     if (!server)
         return;
@@ -125,8 +125,9 @@ void KorvaneMain::SetEventScheduler(QObject *)
         return;
     // The scheduler came with server version 5.1.6.
     if (connection->_getVersion() < 50106) {
-        m_openers.showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("eventNotSupported"),
-                                  QStringLiteral("eventNotSupported"));
+        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+                                         QStringLiteral("eventNotSupported"),
+                                         QStringLiteral("eventNotSupported"));
         return;
     }
     std::unique_ptr<SQLResult> result =
@@ -138,7 +139,7 @@ void KorvaneMain::SetEventScheduler(QObject *)
     if (!row.contains(QStringLiteral("Value")))
         return;
     if (!m_eventScheduler.eventschedulerpanel) {
-        m_eventScheduler.eventschedulerpanel = new QDialog(m_window.mainsheet);
+        m_eventScheduler.eventschedulerpanel = new QDialog(m_main.m_window.mainsheet);
         m_eventScheduler.eventschedulerpanel->setObjectName(QStringLiteral("eventschedulerpanel"));
         auto *layout = new QVBoxLayout(m_eventScheduler.eventschedulerpanel);
         m_eventScheduler.eventschedulerstatuspopup = new QComboBox(m_eventScheduler.eventschedulerpanel);
@@ -150,8 +151,10 @@ void KorvaneMain::SetEventScheduler(QObject *)
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                                              m_eventScheduler.eventschedulerpanel);
         layout->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, this, [this] { EventSchedulerOKButton(nullptr); });
-        connect(buttons, &QDialogButtonBox::rejected, this, [this] { EventSchedulerCancelButton(nullptr); });
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &m_main,
+                         [this] { EventSchedulerOKButton(nullptr); });
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &m_main,
+                         [this] { EventSchedulerCancelButton(nullptr); });
     }
     const int index =
         m_eventScheduler.eventschedulerstatuspopup->findText(row.value(QStringLiteral("Value")).toString());
@@ -161,7 +164,7 @@ void KorvaneMain::SetEventScheduler(QObject *)
     m_eventScheduler.eventschedulerpanel->raise();
 }
 
-void KorvaneMain::EventSchedulerOKButton(QObject *)
+void KorvaneMainSecurityActions::EventSchedulerOKButton(QObject *)
 {
     if (m_eventScheduler.eventschedulerpanel)
         m_eventScheduler.eventschedulerpanel->hide();
@@ -175,7 +178,7 @@ void KorvaneMain::EventSchedulerOKButton(QObject *)
                                 .arg(m_eventScheduler.eventschedulerstatuspopup->currentText()));
     if (const QString message = connection->getLastErrorMessage(); !message.isEmpty()) {
         auto *box = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")), message,
-                                    QMessageBox::Ok, m_window.mainsheet);
+                                    QMessageBox::Ok, m_main.m_window.mainsheet);
         box->setObjectName(QStringLiteral("eventSchedulerError"));
         box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -184,34 +187,34 @@ void KorvaneMain::EventSchedulerOKButton(QObject *)
     }
 }
 
-void KorvaneMain::EventSchedulerCancelButton(QObject *)
+void KorvaneMainSecurityActions::EventSchedulerCancelButton(QObject *)
 {
     if (m_eventScheduler.eventschedulerpanel)
         m_eventScheduler.eventschedulerpanel->hide();
 }
 
-void KorvaneMain::_editCategory(const TAdmObjectPtr &object)
+void KorvaneMainSecurityActions::_editCategory(const TAdmObjectPtr &object)
 {
     if (!object)
         return;
-    ColorOutlineView *focused = GetSelectedOutlineView();
-    ColorOutlineView *other = focused == m_window.connectiontree
-                                  ? static_cast<ColorOutlineView *>(m_window.m_majoroutlineview)
-                                  : static_cast<ColorOutlineView *>(m_window.connectiontree);
+    ColorOutlineView *focused = m_main.GetSelectedOutlineView();
+    ColorOutlineView *other = focused == m_main.m_window.connectiontree
+                                  ? static_cast<ColorOutlineView *>(m_main.m_window.m_majoroutlineview)
+                                  : static_cast<ColorOutlineView *>(m_main.m_window.connectiontree);
     for (ColorOutlineView *view : {focused, other}) {
-        const int row = view ? rowsOf(view)->rowForItem(ConnectionTreeItem::forObject(object)) : -1;
+        const int row = view ? m_main.rowsOf(view)->rowForItem(ConnectionTreeItem::forObject(object)) : -1;
         if (row < 0)
             continue;
         view->setFocus();
         view->selectRowAlone(row);
-        renameMajorOutlineView();
+        m_main.renameMajorOutlineView();
         return;
     }
 }
 
-QString KorvaneMain::senderProjectUUID() const
+QString KorvaneMainSecurityActions::senderProjectUUID() const
 {
-    const TAdmObjectPtr object = selectedObject([](const TAdmObject &) { return true; });
+    const TAdmObjectPtr object = m_main.selectedObject([](const TAdmObject &) { return true; });
     if (auto *server = dynamic_cast<TAdmServer *>(object.get()))
         return server->qcxProjectUUID();
     if (auto *query = dynamic_cast<TAdmQuery *>(object.get()))

@@ -26,66 +26,66 @@
 #include <QMessageBox>
 #include <algorithm>
 
-std::unique_ptr<VisibleRows> KorvaneMain::rowsOf(const ColorOutlineView *view) const
+std::unique_ptr<VisibleRows> KorvaneMainSelection::rowsOf(const ColorOutlineView *view) const
 {
-    if (view == m_window.connectiontree && m_treeModel)
+    if (view == m_main.m_window.connectiontree && m_main.m_treeModel)
         return std::make_unique<OutlineViewRows>(
-            view, [this](const QModelIndex &index) { return m_treeModel->itemForIndex(index); }, true);
+            view, [this](const QModelIndex &index) { return m_main.m_treeModel->itemForIndex(index); }, true);
     return std::make_unique<OutlineViewRows>(
         view,
         [this](const QModelIndex &index) {
-            return ConnectionTreeItem::forObject(m_objectList.model->objectAt(index.row()));
+            return ConnectionTreeItem::forObject(m_main.m_objectList.model->objectAt(index.row()));
         },
         false);
 }
 
-bool KorvaneMain::isSignedIn() const
+bool KorvaneMainSelection::isSignedIn() const
 {
-    if (m_dataSource && m_dataSource->isLogin)
-        return m_dataSource->isLogin();
+    if (m_main.m_dataSource && m_main.m_dataSource->isLogin)
+        return m_main.m_dataSource->isLogin();
     QCXCenter *center = QCXCenter::defaultCenter();
     return center && center->isLogin();
 }
 
-ColorOutlineView *KorvaneMain::GetSelectedOutlineView() const
+ColorOutlineView *KorvaneMainSelection::GetSelectedOutlineView() const
 {
-    if (m_window.mainsheet && m_window.connectiontree &&
-        m_window.mainsheet->focusWidget() == m_window.connectiontree)
-        return m_window.connectiontree;
-    return m_window.m_majoroutlineview;
+    if (m_main.m_window.mainsheet && m_main.m_window.connectiontree &&
+        m_main.m_window.mainsheet->focusWidget() == m_main.m_window.connectiontree)
+        return m_main.m_window.connectiontree;
+    return m_main.m_window.m_majoroutlineview;
 }
 
-bool KorvaneMain::isKorvaneMainObjectListTabSelected() const
+bool KorvaneMainSelection::isKorvaneMainObjectListTabSelected() const
 {
     TabControlView *current = TabControlViewManager::sharedInstance()->currentTabControlView();
     return current && current->isKorvaneMainObjectListTab();
 }
 
-void KorvaneMain::Find(QObject *)
+void KorvaneMainSelection::Find(QObject *)
 {
-    if (isKorvaneMainObjectListTabSelected() && m_mainTab)
-        m_mainTab->ibactionToggleSearch();
+    if (isKorvaneMainObjectListTabSelected() && m_main.m_mainTab)
+        m_main.m_mainTab->ibactionToggleSearch();
 }
 
-void KorvaneMain::DeselectMajoroutlineview()
+void KorvaneMainSelection::DeselectMajoroutlineview()
 {
-    if (m_window.mainsheet && m_window.m_majoroutlineview &&
-        m_window.mainsheet->focusWidget() == m_window.m_majoroutlineview)
-        m_window.m_majoroutlineview->clearSelection();
+    if (m_main.m_window.mainsheet && m_main.m_window.m_majoroutlineview &&
+        m_main.m_window.mainsheet->focusWidget() == m_main.m_window.m_majoroutlineview)
+        m_main.m_window.m_majoroutlineview->clearSelection();
 }
 
-TAdmServerPtr KorvaneMain::GetSelectedServer() const
+TAdmServerPtr KorvaneMainSelection::GetSelectedServer() const
 {
-    if (!m_treeModel)
+    if (!m_main.m_treeModel)
         return nullptr;
-    return SelectedServerOfRows(*rowsOf(m_window.connectiontree));
+    return SelectedServerOfRows(*rowsOf(m_main.m_window.connectiontree));
 }
 
-TAdmProjectPtr KorvaneMain::GetSelectedProject() const
+TAdmProjectPtr KorvaneMainSelection::GetSelectedProject() const
 {
-    if (!m_treeModel)
+    if (!m_main.m_treeModel)
         return nullptr;
-    const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
+    const std::unique_ptr<VisibleRows> rows = rowsOf(m_main.m_window.connectiontree);
     const int r = rows->lastSelectedRow();
     if (r < 0)
         return nullptr;
@@ -119,40 +119,41 @@ void promptForDatabase(QWidget *window, DatabaseLookupFailure failure)
 
 } // namespace
 
-TAdmObjectSpacePtr KorvaneMain::GetSelectedDatabase(bool openOnly, bool promptOnError) const
+TAdmObjectSpacePtr KorvaneMainSelection::GetSelectedDatabase(bool openOnly, bool promptOnError) const
 {
-    if (!m_treeModel)
+    if (!m_main.m_treeModel)
         return nullptr;
     DatabaseLookupFailure failure = DatabaseLookupFailure::None;
     TAdmObjectSpacePtr space =
-        SelectedDatabaseOfRows(*rowsOf(m_window.connectiontree), openOnly, isSignedIn(), &failure);
+        SelectedDatabaseOfRows(*rowsOf(m_main.m_window.connectiontree), openOnly, isSignedIn(), &failure);
     if (!space && promptOnError)
-        promptForDatabase(m_window.mainsheet, failure);
+        promptForDatabase(m_main.m_window.mainsheet, failure);
     return space;
 }
 
-TAdmObjectSpacePtr KorvaneMain::GetSelectedCatalog(bool openOnly, bool promptOnError) const
+TAdmObjectSpacePtr KorvaneMainSelection::GetSelectedCatalog(bool openOnly, bool promptOnError) const
 {
-    if (!m_treeModel)
+    if (!m_main.m_treeModel)
         return nullptr;
     DatabaseLookupFailure failure = DatabaseLookupFailure::None;
-    TAdmObjectSpacePtr catalog = SelectedCatalogOfRows(*rowsOf(m_window.connectiontree), openOnly, &failure);
+    TAdmObjectSpacePtr catalog =
+        SelectedCatalogOfRows(*rowsOf(m_main.m_window.connectiontree), openOnly, &failure);
     if (!catalog && promptOnError)
-        promptForDatabase(m_window.mainsheet, failure);
+        promptForDatabase(m_main.m_window.mainsheet, failure);
     return catalog;
 }
 
-bool KorvaneMain::isConnectionTreeSelectedCloudGroup() const
+bool KorvaneMainSelection::isConnectionTreeSelectedCloudGroup() const
 {
-    if (!m_treeModel)
+    if (!m_main.m_treeModel)
         return false;
-    return SelectedRowInCloudGroup(*rowsOf(m_window.connectiontree), isSignedIn(),
+    return SelectedRowInCloudGroup(*rowsOf(m_main.m_window.connectiontree), isSignedIn(),
                                    Localized(QStringLiteral("korvanecloud")));
 }
 
-TAdmServerList KorvaneMain::getSyncServersInConnectionTree() const
+TAdmServerList KorvaneMainSelection::getSyncServersInConnectionTree() const
 {
-    return m_treeModel ? SyncServersOfRows(*rowsOf(m_window.connectiontree)) : TAdmServerList();
+    return m_main.m_treeModel ? SyncServersOfRows(*rowsOf(m_main.m_window.connectiontree)) : TAdmServerList();
 }
 
 namespace {
@@ -164,25 +165,26 @@ template <typename T> bool kindOf(const TAdmObject &object)
 
 } // namespace
 
-TAdmObjectPtr KorvaneMain::selectedObject(const std::function<bool(const TAdmObject &)> &test,
-                                          bool levelZeroOnly) const
+TAdmObjectPtr KorvaneMainSelection::selectedObject(const std::function<bool(const TAdmObject &)> &test,
+                                                   bool levelZeroOnly) const
 {
     const ColorOutlineView *view = GetSelectedOutlineView();
     return view ? SelectedObjectOfRows(*rowsOf(view), test, levelZeroOnly) : nullptr;
 }
 
-QList<TAdmObjectPtr> KorvaneMain::selectedObjects(const std::function<bool(const TAdmObject &)> &test) const
+QList<TAdmObjectPtr>
+KorvaneMainSelection::selectedObjects(const std::function<bool(const TAdmObject &)> &test) const
 {
     const ColorOutlineView *view = GetSelectedOutlineView();
     return view ? SelectedObjectsOfRows(*rowsOf(view), test) : QList<TAdmObjectPtr>();
 }
 
-std::shared_ptr<TAdmTable> KorvaneMain::GetSelectedTable() const
+std::shared_ptr<TAdmTable> KorvaneMainSelection::GetSelectedTable() const
 {
     return std::static_pointer_cast<TAdmTable>(selectedObject(kindOf<TAdmTable>));
 }
 
-QList<std::shared_ptr<TAdmTable>> KorvaneMain::GetSelectedTables() const
+QList<std::shared_ptr<TAdmTable>> KorvaneMainSelection::GetSelectedTables() const
 {
     QList<std::shared_ptr<TAdmTable>> tables;
     for (const TAdmObjectPtr &object : selectedObjects(kindOf<TAdmTable>))
@@ -190,12 +192,12 @@ QList<std::shared_ptr<TAdmTable>> KorvaneMain::GetSelectedTables() const
     return tables;
 }
 
-std::shared_ptr<TAdmView> KorvaneMain::GetSelectedView() const
+std::shared_ptr<TAdmView> KorvaneMainSelection::GetSelectedView() const
 {
     return std::static_pointer_cast<TAdmView>(selectedObject(kindOf<TAdmView>));
 }
 
-QList<std::shared_ptr<TAdmView>> KorvaneMain::GetSelectedViews() const
+QList<std::shared_ptr<TAdmView>> KorvaneMainSelection::GetSelectedViews() const
 {
     QList<std::shared_ptr<TAdmView>> views;
     for (const TAdmObjectPtr &object : selectedObjects(kindOf<TAdmView>))
@@ -203,25 +205,25 @@ QList<std::shared_ptr<TAdmView>> KorvaneMain::GetSelectedViews() const
     return views;
 }
 
-std::shared_ptr<TAdmQuery> KorvaneMain::GetSelectedQuery() const
+std::shared_ptr<TAdmQuery> KorvaneMainSelection::GetSelectedQuery() const
 {
     // Exactly a saved query: the subclasses are other kinds of files.
     return std::static_pointer_cast<TAdmQuery>(
         selectedObject([](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); }));
 }
 
-std::shared_ptr<TAdmEvent> KorvaneMain::GetSelectedEvent() const
+std::shared_ptr<TAdmEvent> KorvaneMainSelection::GetSelectedEvent() const
 {
     return std::static_pointer_cast<TAdmEvent>(
         selectedObject([](const TAdmObject &o) { return typeid(o) == typeid(TAdmEvent); }));
 }
 
-std::shared_ptr<TAdmTablespace> KorvaneMain::GetSelectedTablespace() const
+std::shared_ptr<TAdmTablespace> KorvaneMainSelection::GetSelectedTablespace() const
 {
     return std::static_pointer_cast<TAdmTablespace>(selectedObject(kindOf<TAdmTablespace>));
 }
 
-std::shared_ptr<TAdmStoredProc> KorvaneMain::GetSelectedStoredProc(bool triggerFunction) const
+std::shared_ptr<TAdmStoredProc> KorvaneMainSelection::GetSelectedStoredProc(bool triggerFunction) const
 {
     return std::static_pointer_cast<TAdmStoredProc>(selectedObject([triggerFunction](const TAdmObject &o) {
         auto *routine = dynamic_cast<const TAdmStoredProc *>(&o);
@@ -229,79 +231,80 @@ std::shared_ptr<TAdmStoredProc> KorvaneMain::GetSelectedStoredProc(bool triggerF
     }));
 }
 
-std::shared_ptr<TAdmProfile> KorvaneMain::GetSelectedProfile() const
+std::shared_ptr<TAdmProfile> KorvaneMainSelection::GetSelectedProfile() const
 {
     return std::static_pointer_cast<TAdmProfile>(selectedObject(kindOf<TAdmProfile>, true));
 }
 
-TAdmServerPtr KorvaneMain::FindServer(const QString &name) const
+TAdmServerPtr KorvaneMainSelection::FindServer(const QString &name) const
 {
     return FindServerByName(TAdmServer::servers(), name);
 }
 
-TAdmServerPtr KorvaneMain::FindServer(const QString &name, int serverType) const
+TAdmServerPtr KorvaneMainSelection::FindServer(const QString &name, int serverType) const
 {
     return FindServerByNameAndType(TAdmServer::servers(), name, serverType);
 }
 
-TAdmServerPtr KorvaneMain::FindServerWithQCXUUID(const QString &uuid) const
+TAdmServerPtr KorvaneMainSelection::FindServerWithQCXUUID(const QString &uuid) const
 {
     return FindServerWithQCXUUIDIn(TAdmServer::servers(), uuid);
 }
 
-TAdmServerPtr KorvaneMain::FindRemainedServerWithQCXUUID(const QString &uuid) const
+TAdmServerPtr KorvaneMainSelection::FindRemainedServerWithQCXUUID(const QString &uuid) const
 {
     return FindServerWithQCXUUIDIn(TAdmServer::serversRemained(), uuid);
 }
 
-TAdmServerPtr KorvaneMain::findServer(const QString &name, int connType, const QString &projectUUID) const
+TAdmServerPtr KorvaneMainSelection::findServer(const QString &name, int connType,
+                                               const QString &projectUUID) const
 {
     return FindServerInProject(TAdmServer::servers(), name, connType, projectUUID);
 }
 
-TAdmServerPtr KorvaneMain::findServer(const QString &name, const QString &projectUUID) const
+TAdmServerPtr KorvaneMainSelection::findServer(const QString &name, const QString &projectUUID) const
 {
     return FindServerInProject(TAdmServer::servers(), name, -1, projectUUID);
 }
 
-void KorvaneMain::selectServerWithName(const QString &name, const QString &projectUUID)
+void KorvaneMainSelection::selectServerWithName(const QString &name, const QString &projectUUID)
 {
     const TAdmServerPtr server = findServer(name, projectUUID);
-    if (!server || !m_treeModel)
+    if (!server || !m_main.m_treeModel)
         return;
     if (const TAdmProjectPtr project = findProject(projectUUID)) {
-        const QModelIndex row = m_treeModel->indexForItem(ConnectionTreeItem::forObject(project));
-        if (row.isValid() && !m_window.connectiontree->isExpanded(row))
-            m_window.connectiontree->expand(row);
+        const QModelIndex row = m_main.m_treeModel->indexForItem(ConnectionTreeItem::forObject(project));
+        if (row.isValid() && !m_main.m_window.connectiontree->isExpanded(row))
+            m_main.m_window.connectiontree->expand(row);
     }
-    const int row = rowsOf(m_window.connectiontree)->rowForItem(ConnectionTreeItem::forObject(server));
+    const int row = rowsOf(m_main.m_window.connectiontree)->rowForItem(ConnectionTreeItem::forObject(server));
     if (row >= 0) {
-        m_window.connectiontree->selectRowAlone(row);
-        m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(row));
+        m_main.m_window.connectiontree->selectRowAlone(row);
+        m_main.m_window.connectiontree->scrollTo(m_main.m_window.connectiontree->indexForRow(row));
     }
 }
 
-TAdmProjectPtr KorvaneMain::findProject(const QString &uuid) const
+TAdmProjectPtr KorvaneMainSelection::findProject(const QString &uuid) const
 {
     return FindProjectByUUID(TAdmProject::projects(), uuid);
 }
 
-TAdmProjectPtr KorvaneMain::findProjectWithName(const QString &name) const
+TAdmProjectPtr KorvaneMainSelection::findProjectWithName(const QString &name) const
 {
     return FindProjectByName(TAdmProject::projects(), name);
 }
 
-int KorvaneMain::largestServerOrder() const
+int KorvaneMainSelection::largestServerOrder() const
 {
     return LargestServerOrderOf(TAdmServer::servers());
 }
 
-bool KorvaneMain::findServerOrder(int order) const
+bool KorvaneMainSelection::findServerOrder(int order) const
 {
     return ServerOrderTaken(TAdmServer::servers(), order);
 }
 
-void KorvaneMain::UseDefaultSorting(QObject *)
+void KorvaneMainSelection::UseDefaultSorting(QObject *)
 {
     TAdmServerList &list = TAdmServer::servers();
     std::stable_sort(list.begin(), list.end(), [](const TAdmServerPtr &a, const TAdmServerPtr &b) {
@@ -310,13 +313,13 @@ void KorvaneMain::UseDefaultSorting(QObject *)
     });
     for (qsizetype i = 0; i < list.size(); ++i)
         list[i]->order = i + 1;
-    SaveServerOrder();
-    _updateConnectionVGroup();
-    reloadConnectionTreeItem(nullptr);
-    setupStatusBar(m_window.connectiontree);
+    m_main.SaveServerOrder();
+    m_main._updateConnectionVGroup();
+    m_main.reloadConnectionTreeItem(nullptr);
+    m_main.setupStatusBar(m_main.m_window.connectiontree);
 }
 
-TAdmObjectPtr KorvaneMain::GetSelectedAdmObjectOfType(int typeId) const
+TAdmObjectPtr KorvaneMainSelection::GetSelectedAdmObjectOfType(int typeId) const
 {
     if (typeId == kTypeIdTable)
         return GetSelectedTable();
@@ -336,7 +339,7 @@ TAdmObjectPtr KorvaneMain::GetSelectedAdmObjectOfType(int typeId) const
     return nullptr;
 }
 
-QList<TAdmObjectPtr> KorvaneMain::GetSelectedAdmObjectsOfType(int typeId) const
+QList<TAdmObjectPtr> KorvaneMainSelection::GetSelectedAdmObjectsOfType(int typeId) const
 {
     if (typeId == kTypeIdTable) {
         QList<TAdmObjectPtr> tables;

@@ -48,7 +48,11 @@ QString KorvaneMain::applicationName()
     return MainBundle::displayName();
 }
 
-KorvaneMain::KorvaneMain(QObject *parent) : QObject(parent)
+KorvaneMain::KorvaneMain(QObject *parent)
+    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainSelection(*this), KorvaneMainRefresh(*this),
+      KorvaneMainEntityActions(*this), KorvaneMainConnections(*this), KorvaneMainOpenActions(*this),
+      KorvaneMainKindButtons(*this), KorvaneMainSecurityActions(*this), KorvaneMainActions(*this),
+      KorvaneMainObjectList(*this)
 {
     // At most one automatic update check a day; nothing is downloaded or run.
     SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();

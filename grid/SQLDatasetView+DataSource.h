@@ -1,0 +1,38 @@
+#pragma once
+
+// The table view's data source and delegate: cell values, editing, selection and column widths.
+// SQLDatasetView derives from it.
+
+#include "grid/CustomTableView.h"
+#include "grid/GridTypes.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+class SQLDatasetView;
+
+class SQLDatasetViewDataSource
+{
+public:
+    explicit SQLDatasetViewDataSource(SQLDatasetView &view) : m_view(view) {}
+
+    // A value of the selected row as the cell editors store it, kept for the row's save.
+    void setCurrentRowValue(const QString &identifier, const QVariant &value);
+    // Data source
+    CellValue objectValueForTableColumn(int shownColumn, int64_t row);
+    void setObjectValue(const QVariant &value, int shownColumn, int64_t row);
+    bool shouldEditTableColumn(int shownColumn, int64_t row);
+    bool textShouldBeginEditing(int shownColumn);
+    void controlTextDidChange(int shownColumn);
+    bool selectionShouldChange();
+    void selectionDidChange();
+    void ResetFields();
+    double GetColumnWidth(const QString &identifier) const;
+    void getDefaultColumnWidth();
+    void columnDidResize();
+    QString GetWhereStringAtIndex(int64_t row);
+
+private:
+    SQLDatasetView &m_view;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// The grid's form view: the selected row as one control per column. SQLDatasetView derives from it.
+
+#include "grid/GridTypes.h"
+
+class QWidget;
+class SQLDatasetView;
+
+class SQLDatasetViewForm
+{
+public:
+    explicit SQLDatasetViewForm(SQLDatasetView &view) : m_view(view) {}
+
+    // Form view: the selected row as one control per column
+    void SwitchToFormViewWithAnimation(bool animate);
+    QWidget *gridPane() const;
+    void SwitchToGridViewWithAnimation(bool animate);
+    void initToForm();
+    void updateForm();
+    void makeFormControlAsFirstResponder();
+    QWidget *searchFormControlFromFirstResponder() const;
+    // The shown column of a form control; -1 for none.
+    int searchTableColumnFromControl(const QWidget *control) const;
+
+protected:
+    void moveFocusInForm(QWidget *control, bool forward);
+    void ensureFormView();
+    void updateGridAndFormViewButton();
+    void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last);
+
+private:
+    SQLDatasetView &m_view;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// The grid's large values fetched on demand, and saving one to a file. SQLDatasetView derives from it.
+
+#include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+class SQLDatasetView;
+
+class SQLDatasetViewLargeValues
+{
+public:
+    explicit SQLDatasetViewLargeValues(SQLDatasetView &view) : m_view(view) {}
+
+    // Large values fetched on demand
+    bool leavesLargeValuesOut() const;
+    void RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
+    // Read on the connection's worker: at once (the window answers meanwhile inside a command), or later,
+    // stored and shown in the value pane when it arrives.
+    void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false);
+    // Before a command copies, exports or saves values: the rows' large texts read whole (all rows: none).
+    void readWholeTexts(QList<int64_t> rows);
+    // A value fetched into a row: its storage, and the selected row's values as they are kept.
+    void storeFetchedRow(const QVariantMap &values, int64_t row);
+    void SaveLOBAs();
+    static bool saveLargeValueToFile(const QByteArray &data, const QString &path, QString *error);
+
+private:
+    SQLDatasetView &m_view;
+};

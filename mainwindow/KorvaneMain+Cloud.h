@@ -1,0 +1,118 @@
+#pragma once
+
+// The main window's cloud part: projects, the account window, the database-level and application
+// commands that go with them (KorvaneMain+Cloud.cpp), the answers to the activity panel
+// (KorvaneMain+CloudActivity.cpp) and what the window does when the cloud centre reports sign-in,
+// sign-out, syncs and push notifications. KorvaneMain derives from it, so its callers reach these
+// methods on the window controller; the part reaches the rest of the window through it.
+
+#include "cloud/QCXCenterDelegates.h"
+#include "mainwindow/ChromeRules.h"
+#include "mainwindow/cloud/CloudSyncEvents.h"
+#include "mainwindow/cloud/MainWindowCloudState.h"
+#include "model/TAdmObject.h"
+
+#include <QString>
+#include <memory>
+
+class ConnectionTreeItem;
+class KorvaneMain;
+class MainWindowCloudActivity;
+class QCXActivityTableViewController;
+class QObject;
+class QWidget;
+class SQLConnectionBase;
+class TAdmObjectSpace;
+class TAdmProject;
+class TAdmServer;
+using TAdmObjectSpacePtr = std::shared_ptr<TAdmObjectSpace>;
+using TAdmProjectPtr = std::shared_ptr<TAdmProject>;
+using TAdmServerPtr = std::shared_ptr<TAdmServer>;
+
+class KorvaneMainCloud : public QCXLogoutDelegate,
+                         public QCXCenterQCXBigSyncDelegate,
+                         public QCXCenterQCXPushDelegate,
+                         public QCXCenterMainControllerProtocol
+{
+public:
+    explicit KorvaneMainCloud(KorvaneMain &main);
+    ~KorvaneMainCloud() override;
+
+    QCXActivityTableViewController *activityTableViewController() const
+    {
+        return m_cloud._actTableViewController;
+    }
+    // The answers to the cloud activity panel (cloud/MainWindowCloudActivity.h), made on first use.
+    MainWindowCloudActivity &cloudActivity();
+    void findAndOpenServer(const QString &connID);
+    void findAndOpenQuery(const QString &queryName, const QString &catalogName, const QString &schemaName,
+                          const QString &connID);
+    void syncQuery(const TAdmObjectPtr &holder, const TAdmObjectSpacePtr &schema,
+                   const TAdmObjectSpacePtr &catalog, const TAdmServerPtr &server, const QString &queryName);
+    // The sheet for an object that no longer exists: 1 query, 2 model, 3 connection.
+    void popUpAlertWindowForRemovedObject(int kind);
+    // Expands a listed row of the connection tree; selects one alone and scrolls to it.
+    void expandTreeRowOf(const ConnectionTreeItem &item);
+    void selectTreeRowAloneOf(const ConnectionTreeItem &item);
+
+    // Projects, exchange and application actions
+    void NewProject(QObject *sender);
+    void _newProject();
+    void ProjectProperties(QObject *sender);
+    void okActionForProjectPropertiesWithProject(const TAdmProjectPtr &project, const QString &newName);
+    void DeleteProject(QObject *sender);
+    void QuitProject(QObject *sender);
+    QString quitProjectJsonFormatFromUserUUID(const QString &userUUID) const
+    {
+        return QuitProjectJson(userUUID);
+    }
+    void ExecuteBatchFile(QObject *sender);
+    void DropDatabase(QObject *sender);
+    void Preferences(QObject *sender);
+    void CheckForUpdates(QObject *sender);
+    void ShowQCXWindow(QObject *sender);
+    // The account window, run modally (an open one only comes to the front).
+    void openQCXLoginWindow(bool newAccount = false);
+    void QCXLogout() { QCXLogout(false); }
+    bool QCXLogout(bool switching);
+    void removeKorvaneMainSyncObjects();
+    void GoToSettingsSavePath(QObject *sender);
+    // The Oracle command-line client in a terminal; NO when it did not start (asked for the client,
+    // refused the connection or the terminal failed).
+    bool runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection);
+
+    // Cloud events. The centre may call them on any thread.
+    void didQcxLoginWithCenter(QCXCenter *center, int result, int errorNo);
+    void didQcxLogoutWithCenter(QCXCenter *center, int result) override;
+    void willPerformBigSyncWithCenter(QCXCenter *center) override;
+    void didPerformBigSyncWithCenter(QCXCenter *center, bool success) override;
+    bool shouldQCXLogout(bool switching);
+    void popSendEmailAgainMessage() override;
+    void popLoginExpired() override;
+    QCXLogin *qcxLoginWindow() const override { return m_cloud.m_qcxLoginWindow; }
+    void willSyncModelWithCenter();
+    void didSyncModelWithCenter(bool success, const QString &projectUUID);
+    void willSyncQueryWithCenter();
+    void didSyncQueryWithCenter(bool success, const TAdmObjectPtr &queryHolder);
+    using VGroupSyncData = CloudVGroupSyncData;
+    void willSyncVGroupWithCenter(const VGroupSyncData *data);
+    void didSyncVGroupWithCenter(bool success, const VGroupSyncData *data);
+    void didUpdateSyncVGroupDirtyFlag(int typeId, bool result);
+    void willPerformBigSyncWithCenter();
+    void didPerformBigSyncWithCenter(bool success);
+    using PushData = CloudPushData;
+    void didReceivePushNotificationWithData(const PushData *data);
+    void didReceivePushNotificationWithData(const QCXCenterPushNotificationData *data) override;
+    void syncVGroupWithType(int typeId) { (void)typeId; }
+    void openQCXManagePlanWindow();
+    int syncSucceed() const { return m_cloud.m_syncSucceed; }
+
+protected:
+    MainWindowCloudState m_cloud;
+
+private:
+    QWidget *cloudAccountWindow() const;
+    void afterProjectFailure();
+
+    KorvaneMain &m_main;
+};

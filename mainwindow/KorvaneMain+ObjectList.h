@@ -1,0 +1,66 @@
+#pragma once
+
+// The main window's object list part: what the list shows for the selected kind, its detail
+// columns, sorting, the search field's stepping and the commands of both views, with the list's
+// view state. KorvaneMain derives from it.
+
+#include "mainwindow/objectlist/ObjectListViewState.h"
+
+#include <QString>
+
+class ColorOutlineView;
+class KorvaneMain;
+class ObjectListDetailColumns;
+class ObjectListModel;
+class ObjectListingState;
+class QAction;
+class QMenu;
+
+class KorvaneMainObjectList
+{
+public:
+    explicit KorvaneMainObjectList(KorvaneMain &main) : m_main(main) {}
+
+    ObjectListModel *objectListModel() const { return m_objectList.model; }
+    ObjectListingState &listingState() { return m_objectList.listing; }
+    ObjectListDetailColumns &detailColumns() { return m_objectList.detailColumns; }
+    void setSelectedType(int typeId) { m_objectList.selectedType = typeId; }
+    bool selectedDetailView() const { return m_objectList.selectedDetailView; }
+    bool selectedDiagramView() const { return m_objectList.selectedDiagramView; }
+    QString sortIndicatorColumn() const { return m_objectList.sorting.indicatorColumn; }
+    bool sortIndicatorDescending() const { return m_objectList.sorting.indicatorDescending; }
+    int headerTag(const QString &identifier) const
+    {
+        return m_objectList.sorting.headerTags.value(identifier);
+    }
+    QMenu *sortByMenu() const { return m_objectList.sortByMenu; }
+    bool clickToRefreshObjectList() const { return m_objectList.clickToRefreshObjectList; }
+    // Its contents for the selected kind, detail columns, sorting and the commands of both views.
+    void RefreshMajorOutlineView();
+    void UpdateTableColumn(bool detail);
+    void SetupSortByMenu();
+    // A header click (column identifier) or a Sort By item.
+    void SortTables(const QString &clickedColumn, QAction *item);
+    void AscendingOrder(QAction *sender);
+    void DescendingOrder(QAction *sender);
+    // The View menu's List, Detail and Diagram items (null: all off).
+    void ToggleShowDetail(QAction *sender);
+    // View > Customize Columns: the column dialog on the page of the listed kind.
+    void CustomizeColumnsDialog();
+    void didSelectConnectionTree();
+    void customSelectAll();
+    bool shouldSelectRow(int row, bool extend) const;
+    void goToNextFilteredObject();
+    void goToPreviousFilteredObject();
+    void openFilteredObject();
+    // Delete in the tree or the list: the action chosen for the selected row's type id is announced
+    // through deleteActionRequested, or the computer beeps.
+    void DeleteOutlineView(ColorOutlineView *view);
+    void OnDoubleClickConnectionTree();
+
+protected:
+    ObjectListViewState m_objectList;
+
+private:
+    KorvaneMain &m_main;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+// The main window's selection part: the selected connection, schema and objects, read from the
+// focused view (the connection tree when it has the window's focus, else the object list), and the
+// lookups of connections and projects by name. KorvaneMain derives from it.
+
+#include "model/TAdmObject.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmServer.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class ColorOutlineView;
+class KorvaneMain;
+class QObject;
+class TAdmEvent;
+class TAdmProfile;
+class TAdmQuery;
+class TAdmStoredProc;
+class TAdmTable;
+class TAdmTablespace;
+class TAdmView;
+class VisibleRows;
+
+class KorvaneMainSelection
+{
+public:
+    explicit KorvaneMainSelection(KorvaneMain &main) : m_main(main) {}
+
+    // Selection and lookup (KorvaneMain+Selection.cpp). The object accessors read the focused view:
+    // the connection tree when it has the window's focus, else the object list.
+    ColorOutlineView *GetSelectedOutlineView() const;
+    bool isKorvaneMainObjectListTabSelected() const;
+    void Find(QObject *sender);
+    void DeselectMajoroutlineview();
+    TAdmServerPtr GetSelectedServer() const;
+    TAdmProjectPtr GetSelectedProject() const;
+    // prompt: a sheet says why nothing was found ("noseldatabase", "msgOpenDatabaseFirst").
+    TAdmObjectSpacePtr GetSelectedDatabase(bool openOnly, bool promptOnError) const;
+    TAdmObjectSpacePtr GetSelectedDatabase() const { return GetSelectedDatabase(false, false); }
+    TAdmObjectSpacePtr GetSelectedCatalog(bool openOnly, bool promptOnError) const;
+    bool isConnectionTreeSelectedCloudGroup() const;
+    TAdmServerList getSyncServersInConnectionTree() const;
+    std::shared_ptr<TAdmTable> GetSelectedTable() const;
+    QList<std::shared_ptr<TAdmTable>> GetSelectedTables() const;
+    std::shared_ptr<TAdmView> GetSelectedView() const;
+    QList<std::shared_ptr<TAdmView>> GetSelectedViews() const;
+    std::shared_ptr<TAdmQuery> GetSelectedQuery() const;
+    std::shared_ptr<TAdmEvent> GetSelectedEvent() const;
+    std::shared_ptr<TAdmTablespace> GetSelectedTablespace() const;
+    std::shared_ptr<TAdmStoredProc> GetSelectedStoredProc(bool triggerFunction) const;
+    std::shared_ptr<TAdmProfile> GetSelectedProfile() const;
+    // The selected object of a type id (the first selected row), and all of one holder.
+    TAdmObjectPtr GetSelectedAdmObjectOfType(int typeId) const;
+    QList<TAdmObjectPtr> GetSelectedAdmObjectsOfType(int typeId) const;
+    TAdmServerPtr FindServer(const QString &name) const;
+    TAdmServerPtr FindServer(const QString &name, int serverType) const;
+    TAdmServerPtr FindServerWithQCXUUID(const QString &uuid) const;
+    TAdmServerPtr FindRemainedServerWithQCXUUID(const QString &uuid) const;
+    TAdmServerPtr findServer(const QString &name, int connType, const QString &projectUUID) const;
+    TAdmServerPtr findServer(const QString &name, const QString &projectUUID) const;
+    void selectServerWithName(const QString &name, const QString &projectUUID);
+    TAdmProjectPtr findProject(const QString &uuid) const;
+    TAdmProjectPtr findProjectWithName(const QString &name) const;
+    int largestServerOrder() const;
+    bool findServerOrder(int order) const;
+    void UseDefaultSorting(QObject *sender);
+
+protected:
+    std::unique_ptr<VisibleRows> rowsOf(const ColorOutlineView *view) const;
+    bool isSignedIn() const;
+    TAdmObjectPtr selectedObject(const std::function<bool(const TAdmObject &)> &test,
+                                 bool levelZeroOnly = false) const;
+    QList<TAdmObjectPtr> selectedObjects(const std::function<bool(const TAdmObject &)> &test) const;
+
+private:
+    KorvaneMain &m_main;
+};
