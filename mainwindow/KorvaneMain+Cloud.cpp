@@ -742,7 +742,7 @@ void KorvaneMainCloud::didReceivePushNotificationWithData(const QCXCenterPushNot
                         data->affected_conn_id,         data->affected_catalog_name,
                         data->affected_schema_name};
     bool projectsChanged = false;
-    m_main.runOnMainQueue([this, &projectsChanged] {
+    runOnMainQueue([this, &projectsChanged] {
         TAdmServer::saveAllServersToPlist();
         projectsChanged = m_main.m_dataSource->m_cloudProjects != TAdmProject::projects();
         if (projectsChanged) {
