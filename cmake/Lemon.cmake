@@ -31,6 +31,31 @@ find_program(LEMON_EXECUTABLE lemon REQUIRED)
 find_file(LEMON_TEMPLATE lempar.c PATHS /usr/share/lemon /usr/local/share/lemon NO_DEFAULT_PATH REQUIRED)
 set(KORVANE_LEMON_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
+# The grammars undo NDEBUG in their %include to keep the trace entry point in every build; the engine's
+# own asserts (a good share of its time) should still follow the build. The template used is lemon's own
+# with NDEBUG noted before the %include sections and the asserts following that note.
+function(korvane_lemon_template out_var)
+    file(READ ${LEMON_TEMPLATE} template)
+    set(includes_at "/************ Begin %include sections from the grammar ************************/")
+    set(assert_at "\n#include <assert.h>\n")
+    string(FIND "${template}" "${includes_at}" includes_found)
+    string(FIND "${template}" "${assert_at}" assert_found)
+    if(includes_found LESS 0 OR assert_found LESS 0)
+        message(FATAL_ERROR "${LEMON_TEMPLATE}: no %include section or assert.h include to adapt")
+    endif()
+    string(REPLACE "${includes_at}" "#ifdef NDEBUG\n# define KORVANE_LEMON_NDEBUG 1\n#endif\n${includes_at}"
+           template "${template}")
+    string(REPLACE "${assert_at}"
+           "\n#ifdef KORVANE_LEMON_NDEBUG\n# undef assert\n# define assert(X) ((void)0)\n#else\n# include <assert.h>\n#endif\n"
+           template "${template}")
+    set(out ${CMAKE_BINARY_DIR}/lemon/lempar.c)
+    file(WRITE ${out}.new "${template}")
+    configure_file(${out}.new ${out} COPYONLY) # rewritten only when it changes
+    file(REMOVE ${out}.new)
+    set(${out_var} ${out} PARENT_SCOPE)
+endfunction()
+korvane_lemon_template(KORVANE_LEMON_TEMPLATE)
+
 function(korvane_lemon out_var)
     cmake_parse_arguments(ARG "" "GRAMMAR;EXPECT_CONFLICTS" "" ${ARGN})
     if(NOT ARG_GRAMMAR OR "${ARG_EXPECT_CONFLICTS}" STREQUAL "")
@@ -42,10 +67,10 @@ function(korvane_lemon out_var)
     set(out_h ${CMAKE_CURRENT_BINARY_DIR}/${base}.h)
     add_custom_command(
         OUTPUT ${out_c} ${out_h}
-        COMMAND ${CMAKE_COMMAND} -DLEMON_EXECUTABLE=${LEMON_EXECUTABLE} -DLEMON_TEMPLATE=${LEMON_TEMPLATE}
+        COMMAND ${CMAKE_COMMAND} -DLEMON_EXECUTABLE=${LEMON_EXECUTABLE} -DLEMON_TEMPLATE=${KORVANE_LEMON_TEMPLATE}
                 -DLEMON_OUT_DIR=${CMAKE_CURRENT_BINARY_DIR} -DLEMON_GRAMMAR=${grammar}
                 -DLEMON_EXPECT_CONFLICTS=${ARG_EXPECT_CONFLICTS} -P ${KORVANE_LEMON_SCRIPT}
-        DEPENDS ${grammar} ${KORVANE_LEMON_SCRIPT} ${LEMON_TEMPLATE}
+        DEPENDS ${grammar} ${KORVANE_LEMON_SCRIPT} ${KORVANE_LEMON_TEMPLATE}
         COMMENT "lemon ${base}.y"
         VERBATIM)
     set(${out_var} ${out_c} PARENT_SCOPE)

@@ -18,13 +18,7 @@ static void setPart(DParser *p, const DParserToken *t, char **name, char **text,
         *quote = NULL;
         return;
     }
-    *text = DParserArenaString(p, t);
-    *name = *text;
-    if (*text && DParserNameDiffers(p, *text, t->n)) {
-        *name = DParserArenaString(p, t);
-        if (*name)
-            DParserNameInPlace(p, *name);
-    }
+    *text = DParserArenaNamePart(p, t, name);
     *quote = DParserTokenQuote(t);
 }
 

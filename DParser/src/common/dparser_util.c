@@ -30,7 +30,7 @@ void DParserErrorClear(DParser *p)
     p->errorCount = 0;
 }
 
-static int isQuoteChar(char c)
+static inline int isQuoteChar(char c)
 {
     return c == '"' || c == '\'' || c == '`' || c == '[';
 }
@@ -114,37 +114,47 @@ int32_t DParserNameNCmp(DParser *p, const char *a, const char *b, int32_t count)
 
 enum { kArenaFirstBlock = 2048, kArenaLargestBlock = 64 * 1024, kArenaAlign = 16 };
 
+/* A new block for size bytes: at least the next block size, doubling up to kArenaLargestBlock. */
+static void *arenaGrow(DParser *p, size_t size)
+{
+    const size_t header = (sizeof(DParserArenaBlock) + kArenaAlign - 1) & ~(size_t)(kArenaAlign - 1);
+    DParserArena *a = &p->arena;
+    size_t bytes = a->nextSize ? a->nextSize : kArenaFirstBlock;
+    DParserArenaBlock *block;
+    char *at;
+    if (bytes < size + header)
+        bytes = size + header;
+    block = (DParserArenaBlock *)malloc(bytes);
+    if (!block)
+        return NULL;
+    block->next = a->blocks;
+    a->blocks = block;
+    at = (char *)block + header;
+    a->at = at + size;
+    a->end = (char *)block + bytes;
+    if (a->nextSize < kArenaLargestBlock)
+        a->nextSize = a->nextSize ? a->nextSize * 2 : kArenaFirstBlock * 2;
+    return at;
+}
+
 /* size bytes, not cleared, at a multiple of align (a power of two up to kArenaAlign) from a block's start;
  * blocks come from malloc, whose memory is aligned for every record. */
-static void *arenaBytes(DParser *p, size_t size, size_t align)
+static inline void *arenaBytes(DParser *p, size_t size, size_t align)
 {
     DParserArena *a;
     size_t skip;
-    char *at;
     if (!p)
         return NULL;
     a = &p->arena;
-    skip = a->at ? (size_t)(-(uintptr_t)a->at & (align - 1)) : 0;
-    if (!a->at || (size_t)(a->end - a->at) < size + skip) {
-        const size_t header = (sizeof(DParserArenaBlock) + kArenaAlign - 1) & ~(size_t)(kArenaAlign - 1);
-        size_t bytes = a->nextSize ? a->nextSize : kArenaFirstBlock;
-        DParserArenaBlock *block;
-        if (bytes < size + header)
-            bytes = size + header;
-        block = (DParserArenaBlock *)malloc(bytes);
-        if (!block)
-            return NULL;
-        block->next = a->blocks;
-        a->blocks = block;
-        a->at = (char *)block + header;
-        a->end = (char *)block + bytes;
-        skip = 0;
-        if (a->nextSize < kArenaLargestBlock)
-            a->nextSize = a->nextSize ? a->nextSize * 2 : kArenaFirstBlock * 2;
+    if (a->at) {
+        skip = (size_t)(-(uintptr_t)a->at & (align - 1));
+        if ((size_t)(a->end - a->at) >= size + skip) {
+            char *at = a->at + skip;
+            a->at = at + size;
+            return at;
+        }
     }
-    at = a->at + skip;
-    a->at = at + size;
-    return at;
+    return arenaGrow(p, size);
 }
 
 void *DParserArenaBytes(DParser *p, size_t size)
@@ -234,6 +244,24 @@ int DParserNameDiffers(DParser *p, const char *s, uint32_t n)
                 return 1;
     }
     return 0;
+}
+
+char *DParserArenaNamePart(DParser *p, const DParserToken *t, char **name)
+{
+    const uint32_t n = t->n;
+    const int differs = DParserNameDiffers(p, t->z, n);
+    char *text = (char *)arenaBytes(p, differs ? 2 * (size_t)n + 2 : (size_t)n + 1, 1);
+    *name = text;
+    if (!text)
+        return NULL;
+    memcpy(text, t->z, n);
+    text[n] = 0;
+    if (differs) {
+        *name = text + n + 1;
+        memcpy(*name, text, (size_t)n + 1);
+        DParserNameInPlace(p, *name);
+    }
+    return text;
 }
 
 char *DParserArenaName(DParser *p, const DParserToken *t)

@@ -132,14 +132,14 @@ static short slots[kSlots];
 static unsigned char lengths[KEYWORD_COUNT];
 static pthread_once_t slotsBuilt = PTHREAD_ONCE_INIT;
 
-static unsigned char upperByte(unsigned char c)
+static inline unsigned char upperByte(unsigned char c)
 {
-    return DParserIsLower(c) ? (unsigned char)(c & ~0x20) : c;
+    return (unsigned char)(c - ((unsigned)(c - 'a') < 26u ? 0x20 : 0));
 }
 
 /* From the length and three bytes, folded: cheap, and spread enough over the keywords (a slot's
  * comparison settles the rest). */
-static unsigned hashWord(const unsigned char *w, int n)
+static inline unsigned hashWord(const unsigned char *w, int n)
 {
     return (unsigned)n * 131u + upperByte(w[0]) * 31u + upperByte(w[n - 1]) * 7u + upperByte(w[n / 2]);
 }

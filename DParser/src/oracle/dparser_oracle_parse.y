@@ -46,14 +46,15 @@ static DParserToken oraToken(const char *z, uint32_t n)
     return t;
 }
 
-static const DParserToken *fp2(const DParserToken *a, const DParserToken *b)
+/* The first present of two or three tokens, else an empty one. */
+static inline const DParserToken *fp2(const DParserToken *a, const DParserToken *b)
 {
-    return DParserFirstPresent(2, a, b);
+    return DParserPresent(a) ? a : DParserPresent(b) ? b : &oraEmpty;
 }
 
-static const DParserToken *fp3(const DParserToken *a, const DParserToken *b, const DParserToken *c)
+static inline const DParserToken *fp3(const DParserToken *a, const DParserToken *b, const DParserToken *c)
 {
-    return DParserFirstPresent(3, a, b, c);
+    return DParserPresent(a) ? a : fp2(b, c);
 }
 
 /* The span from a keyword to an expression, or the keyword alone when the expression has no text. */
