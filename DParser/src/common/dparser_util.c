@@ -213,54 +213,78 @@ char *DParserArenaString(DParser *p, const DParserToken *t)
     return s;
 }
 
+/* A byte of an unquoted name as the dialect folds it. */
+static inline unsigned char foldNameByte(int dialect, unsigned char c)
+{
+    if (dialect == kServerTypePostgreSQL)
+        return DParserUpperToLower[c];
+    if (dialect == kServerTypeOracle && DParserIsLower(c))
+        return (unsigned char)(c & ~0x20);
+    return c;
+}
+
+static inline int foldsNames(const DParser *p)
+{
+    return p && (p->dialect == kServerTypePostgreSQL || p->dialect == kServerTypeOracle);
+}
+
+/* Where the name of the n bytes at s first differs from them: 0 for a quoted text, n when it does not. */
+static inline uint32_t firstNameChange(const DParser *p, const unsigned char *s, uint32_t n)
+{
+    uint32_t i;
+    if (n && isQuoteChar((char)s[0]))
+        return 0;
+    if (!p)
+        return n;
+    /* foldNameByte's rules, one loop per dialect */
+    if (p->dialect == kServerTypeOracle) {
+        for (i = 0; i < n; i++)
+            if (DParserIsLower(s[i]))
+                return i;
+    } else if (p->dialect == kServerTypePostgreSQL) {
+        for (i = 0; i < n; i++)
+            if (DParserUpperToLower[s[i]] != s[i])
+                return i;
+    }
+    return n;
+}
+
 /* Dequoted, or folded as the dialect folds unquoted names. */
 void DParserNameInPlace(DParser *p, char *s)
 {
     unsigned char *c;
-    if (DParserDequote(s) >= 0)
+    if (DParserDequote(s) >= 0 || !foldsNames(p))
         return;
-    if (p && p->dialect == kServerTypePostgreSQL) {
-        for (c = (unsigned char *)s; *c; c++)
-            *c = DParserUpperToLower[*c];
-    } else if (p && p->dialect == kServerTypeOracle) {
-        for (c = (unsigned char *)s; *c; c++)
-            if (DParserIsLower(*c))
-                *c &= (unsigned char)~0x20;
-    }
+    for (c = (unsigned char *)s; *c; c++)
+        *c = foldNameByte(p->dialect, *c);
 }
 
 int DParserNameDiffers(DParser *p, const char *s, uint32_t n)
 {
-    uint32_t i;
-    if (n && isQuoteChar(s[0]))
-        return 1;
-    if (p && p->dialect == kServerTypePostgreSQL) {
-        for (i = 0; i < n; i++)
-            if (DParserUpperToLower[(unsigned char)s[i]] != (unsigned char)s[i])
-                return 1;
-    } else if (p && p->dialect == kServerTypeOracle) {
-        for (i = 0; i < n; i++)
-            if (DParserIsLower(s[i]))
-                return 1;
-    }
-    return 0;
+    return firstNameChange(p, (const unsigned char *)s, n) < n;
 }
 
 char *DParserArenaNamePart(DParser *p, const DParserToken *t, char **name)
 {
-    const uint32_t n = t->n;
-    const int differs = DParserNameDiffers(p, t->z, n);
-    char *text = (char *)arenaBytes(p, differs ? 2 * (size_t)n + 2 : (size_t)n + 1, 1);
+    const unsigned char *z = (const unsigned char *)t->z;
+    const uint32_t n = t->n, first = firstNameChange(p, z, n);
+    uint32_t i;
+    char *text, *folded;
+    text = (char *)arenaBytes(p, first < n ? 2 * (size_t)n + 2 : (size_t)n + 1, 1);
     *name = text;
     if (!text)
         return NULL;
-    memcpy(text, t->z, n);
+    memcpy(text, z, n);
     text[n] = 0;
-    if (differs) {
-        *name = text + n + 1;
-        memcpy(*name, text, (size_t)n + 1);
-        DParserNameInPlace(p, *name);
-    }
+    if (first == n)
+        return text;
+    folded = *name = text + n + 1;
+    memcpy(folded, text, (size_t)n + 1);
+    if (isQuoteChar((char)z[0]))
+        DParserDequote(folded);
+    else
+        for (i = first; i < n; i++)
+            folded[i] = (char)foldNameByte(p->dialect, z[i]);
     return text;
 }
 

@@ -273,7 +273,7 @@ void DParserOracleFree(void *state)
 static int getToken(void *state, const unsigned char *z, int *kind, int *isParam)
 {
     (void)state;
-    return DParserOracleGetToken(z, kind, isParam);
+    return DParserLexToken(&oracleLexer, z, kind, isParam, NULL);
 }
 
 static void parse(void *engine, int kind, DParserToken token, void *state)
