@@ -6,18 +6,18 @@
 /* Records and strings live in the handle's arena (DParserArenaAlloc) and go with it in dparser_free:
  * the delete functions only cut a record out of the list that holds it. */
 
-/* One name part: name, formatted text, start, length and quote, from one token (absent: all cleared).
- * The name shares the text's bytes unless dequoting or folding changes them. */
-static void setPart(DParser *p, const DParserToken *t, char **name, char **text, const char **start,
-                    int32_t *len, const char **quote)
+/* One name part: name, formatted text, start, length and quote, from one token, into a fresh (cleared)
+ * record, where an absent part is already all cleared. The name shares the text's bytes unless dequoting
+ * or folding changes them. */
+static inline void setPart(DParser *p, const DParserToken *t, char **name, char **text, const char **start,
+                           int32_t *len, const char **quote)
 {
-    *start = t ? t->z : NULL;
-    *len = t ? (int32_t)t->n : 0;
-    if (!t || t->n == 0 || !t->z) {
-        *name = *text = NULL;
-        *quote = NULL;
+    if (!t)
         return;
-    }
+    *start = t->z;
+    *len = (int32_t)t->n;
+    if (t->n == 0 || !t->z)
+        return;
     *text = DParserArenaNamePart(p, t, name);
     *quote = DParserTokenQuote(t);
 }

@@ -279,12 +279,19 @@ char *DParserArenaNamePart(DParser *p, const DParserToken *t, char **name)
     if (first == n)
         return text;
     folded = *name = text + n + 1;
-    memcpy(folded, text, (size_t)n + 1);
-    if (isQuoteChar((char)z[0]))
+    if (isQuoteChar((char)z[0])) {
+        memcpy(folded, text, (size_t)n + 1);
         DParserDequote(folded);
+        return text;
+    }
+    memcpy(folded, z, first);
+    if (p->dialect == kServerTypeOracle) /* foldNameByte's rule without a branch per byte */
+        for (i = first; i < n; i++)
+            folded[i] = (char)(z[i] - (((unsigned)(z[i] - 'a') < 26u) << 5));
     else
         for (i = first; i < n; i++)
             folded[i] = (char)foldNameByte(p->dialect, z[i]);
+    folded[n] = 0;
     return text;
 }
 
