@@ -31,23 +31,32 @@ find_program(LEMON_EXECUTABLE lemon REQUIRED)
 find_file(LEMON_TEMPLATE lempar.c PATHS /usr/share/lemon /usr/local/share/lemon NO_DEFAULT_PATH REQUIRED)
 set(KORVANE_LEMON_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
-# The grammars undo NDEBUG in their %include to keep the trace entry point in every build; the engine's
-# own asserts (a good share of its time) should still follow the build. The template used is lemon's own
-# with NDEBUG noted before the %include sections and the asserts following that note.
+# The template is lemon's own with two changes for speed (the engine runs for every token the query
+# analyser reads):
+# - the grammars undo NDEBUG in their %include to keep the trace entry point in every build; the
+#   engine's own asserts follow the build's NDEBUG all the same, noted before the %include sections;
+# - the action lookups and the shift are inline (an -O1 build leaves static functions called from
+#   several places as calls).
+function(korvane_lemon_replace var from to)
+    string(FIND "${${var}}" "${from}" found)
+    if(found LESS 0)
+        message(FATAL_ERROR "${LEMON_TEMPLATE}: no \"${from}\" to adapt")
+    endif()
+    string(REPLACE "${from}" "${to}" replaced "${${var}}")
+    set(${var} "${replaced}" PARENT_SCOPE)
+endfunction()
+
 function(korvane_lemon_template out_var)
     file(READ ${LEMON_TEMPLATE} template)
     set(includes_at "/************ Begin %include sections from the grammar ************************/")
-    set(assert_at "\n#include <assert.h>\n")
-    string(FIND "${template}" "${includes_at}" includes_found)
-    string(FIND "${template}" "${assert_at}" assert_found)
-    if(includes_found LESS 0 OR assert_found LESS 0)
-        message(FATAL_ERROR "${LEMON_TEMPLATE}: no %include section or assert.h include to adapt")
-    endif()
-    string(REPLACE "${includes_at}" "#ifdef NDEBUG\n# define KORVANE_LEMON_NDEBUG 1\n#endif\n${includes_at}"
-           template "${template}")
-    string(REPLACE "${assert_at}"
-           "\n#ifdef KORVANE_LEMON_NDEBUG\n# undef assert\n# define assert(X) ((void)0)\n#else\n# include <assert.h>\n#endif\n"
-           template "${template}")
+    korvane_lemon_replace(template "${includes_at}"
+                          "#ifdef NDEBUG\n# define KORVANE_LEMON_NDEBUG 1\n#endif\n${includes_at}")
+    korvane_lemon_replace(template "\n#include <assert.h>\n"
+        "\n#ifdef KORVANE_LEMON_NDEBUG\n# undef assert\n# define assert(X) ((void)0)\n#else\n# include <assert.h>\n#endif\n")
+    foreach(function "YYACTIONTYPE yy_find_shift_action(" "YYACTIONTYPE yy_find_reduce_action("
+                     "void yyTraceShift(" "void yy_shift(")
+        korvane_lemon_replace(template "\nstatic ${function}" "\nstatic inline ${function}")
+    endforeach()
     set(out ${CMAKE_BINARY_DIR}/lemon/lempar.c)
     file(WRITE ${out}.new "${template}")
     configure_file(${out}.new ${out} COPYONLY) # rewritten only when it changes
