@@ -47,11 +47,14 @@ static inline int DParserRunTokenLoop(const DParserTokenLoop *loop, void *state,
     while (z[i]) {
         int kind = loop->illegal, isParam = 0;
         int n;
-        current->z = text + i;
+        DParserToken token; /* built here and stored whole: handing over a field just stored alone stalls */
+        token.z = text + i;
+        current->z = token.z;
         n = loop->getToken(state, z + i, &kind, &isParam);
         if (n < 1)
             n = 1;
-        current->n = (uint32_t)n;
+        token.n = (uint32_t)n;
+        *current = token;
         if (isParam)
             DParserAddKrvParam(p, (int32_t)i, n);
         if (p->mode == DPARSER_MODE_ANY)
@@ -69,7 +72,7 @@ static inline int DParserRunTokenLoop(const DParserTokenLoop *loop, void *state,
         } else if (kind == loop->space) {
             continue;
         }
-        loop->parse(engine, kind, *current, state);
+        loop->parse(engine, kind, token, state);
         lastKind = kind;
         if (p->errorCount > 0)
             break;
