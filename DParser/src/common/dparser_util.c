@@ -264,34 +264,53 @@ int DParserNameDiffers(DParser *p, const char *s, uint32_t n)
     return firstNameChange(p, (const unsigned char *)s, n) < n;
 }
 
+/* The text and the name are copied in one pass into room for both; when folding changed no byte, the
+ * name's room goes back to the arena (it is the arena's last allocation) and the name shares the text. */
 char *DParserArenaNamePart(DParser *p, const DParserToken *t, char **name)
 {
     const unsigned char *z = (const unsigned char *)t->z;
-    const uint32_t n = t->n, first = firstNameChange(p, z, n);
+    const uint32_t n = t->n;
+    unsigned changed = 0;
     uint32_t i;
     char *text, *folded;
-    text = (char *)arenaBytes(p, first < n ? 2 * (size_t)n + 2 : (size_t)n + 1, 1);
-    *name = text;
+    *name = NULL;
+    if (!p)
+        return NULL;
+    text = (char *)arenaBytes(p, 2 * (size_t)n + 2, 1);
     if (!text)
         return NULL;
-    memcpy(text, z, n);
-    text[n] = 0;
-    if (first == n)
-        return text;
-    folded = *name = text + n + 1;
+    folded = text + n + 1;
     if (isQuoteChar((char)z[0])) {
+        memcpy(text, z, n);
+        text[n] = 0;
         memcpy(folded, text, (size_t)n + 1);
         DParserDequote(folded);
+        *name = folded;
         return text;
     }
-    memcpy(folded, z, first);
-    if (p->dialect == kServerTypeOracle) /* foldNameByte's rule without a branch per byte */
-        for (i = first; i < n; i++)
-            folded[i] = (char)(z[i] - (((unsigned)(z[i] - 'a') < 26u) << 5));
-    else
-        for (i = first; i < n; i++)
-            folded[i] = (char)foldNameByte(p->dialect, z[i]);
+    if (p->dialect == kServerTypeOracle) { /* foldNameByte's rule without a branch per byte */
+        for (i = 0; i < n; i++) {
+            const unsigned char c = z[i], f = (unsigned char)(c - (((unsigned)(c - 'a') < 26u) << 5));
+            text[i] = (char)c;
+            folded[i] = (char)f;
+            changed |= c ^ f;
+        }
+    } else {
+        for (i = 0; i < n; i++) {
+            const unsigned char c = z[i], f = foldNameByte(p->dialect, c);
+            text[i] = (char)c;
+            folded[i] = (char)f;
+            changed |= c ^ f;
+        }
+    }
+    text[n] = 0;
     folded[n] = 0;
+    if (changed) {
+        *name = folded;
+    } else {
+        p->arena.at = folded;
+        *name = text;
+    }
     return text;
 }
 
