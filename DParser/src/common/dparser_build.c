@@ -110,10 +110,11 @@ void DParserDeleteSelect(DParser *p, DParserSelectModel *m)
         p->selects = NULL;
     /* The texts dparser_select_by_parts made are the only memory of their own. */
     for (; m; m = m->next)
-        for (i = 0; i < 8; i++) {
-            free(m->parts[i]);
-            m->parts[i] = NULL;
-        }
+        for (i = 0; i < 8; i++)
+            if (m->parts[i]) { /* most models never made them: no call for each null */
+                free(m->parts[i]);
+                m->parts[i] = NULL;
+            }
 }
 
 /* ---- Columns ---- */

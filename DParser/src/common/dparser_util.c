@@ -25,8 +25,10 @@ void DParserErrorClear(DParser *p)
 {
     if (!p)
         return;
-    free(p->errorMsg);
-    p->errorMsg = NULL;
+    if (p->errorMsg) {
+        free(p->errorMsg);
+        p->errorMsg = NULL;
+    }
     p->errorCount = 0;
 }
 
