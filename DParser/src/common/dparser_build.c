@@ -6,25 +6,19 @@
 /* Records and strings live in the handle's arena (DParserArenaAlloc) and go with it in dparser_free:
  * the delete functions only cut a record out of the list that holds it. */
 
-/* One name part: name, formatted text, start, length and quote, from one token (absent: all cleared).
- * The name shares the text's bytes unless dequoting or folding changes them. */
-static void setPart(DParser *p, const DParserToken *t, char **name, char **text, const char **start,
-                    int32_t *len, const char **quote)
+/* One name part: name, formatted text, start, length and quote, from one token, into a fresh (cleared)
+ * record, where an absent part is already all cleared. The name shares the text's bytes unless dequoting
+ * or folding changes them. */
+static inline void setPart(DParser *p, const DParserToken *t, char **name, char **text, const char **start,
+                           int32_t *len, const char **quote)
 {
-    *start = t ? t->z : NULL;
-    *len = t ? (int32_t)t->n : 0;
-    if (!t || t->n == 0 || !t->z) {
-        *name = *text = NULL;
-        *quote = NULL;
+    if (!t)
         return;
-    }
-    *text = DParserArenaString(p, t);
-    *name = *text;
-    if (*text && DParserNameDiffers(p, *text, t->n)) {
-        *name = DParserArenaString(p, t);
-        if (*name)
-            DParserNameInPlace(p, *name);
-    }
+    *start = t->z;
+    *len = (int32_t)t->n;
+    if (t->n == 0 || !t->z)
+        return;
+    *text = DParserArenaNamePart(p, t, name);
     *quote = DParserTokenQuote(t);
 }
 
@@ -116,10 +110,11 @@ void DParserDeleteSelect(DParser *p, DParserSelectModel *m)
         p->selects = NULL;
     /* The texts dparser_select_by_parts made are the only memory of their own. */
     for (; m; m = m->next)
-        for (i = 0; i < 8; i++) {
-            free(m->parts[i]);
-            m->parts[i] = NULL;
-        }
+        for (i = 0; i < 8; i++)
+            if (m->parts[i]) { /* most models never made them: no call for each null */
+                free(m->parts[i]);
+                m->parts[i] = NULL;
+            }
 }
 
 /* ---- Columns ---- */

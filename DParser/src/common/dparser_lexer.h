@@ -74,9 +74,11 @@ static inline int DParserLexToken(const DParserLexer *lexer, const unsigned char
     const DParserLexClass *c = &lexer->first[z[0]];
     int i;
     switch (c->action) {
-    case DPARSER_LEX_SPACE:
+    case DPARSER_LEX_SPACE: /* DParserScanSpace, without a call for every blank */
         *kind = lexer->spaceKind;
-        return DParserScanSpace(z);
+        for (i = 1; DParserIsSpace(z[i]); i++) {
+        }
+        return i;
     case DPARSER_LEX_SINGLE:
         *kind = c->kind;
         return 1;

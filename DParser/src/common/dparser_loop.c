@@ -11,62 +11,23 @@ static void *engineAlloc(size_t size)
     return DParserArenaBytes(engineOwner, size); /* the engine sets what it reads */
 }
 
-static void engineRelease(void *engine)
+void DParserReleaseEngine(void *engine)
 {
-    (void)engine; /* goes with the arena in dparser_free */
+    (void)engine;
 }
 
-int DParserRunTokenLoop(const DParserTokenLoop *loop, void *state, DParser *p, DParserToken *current,
-                        const char **tail, const char *text)
+void *DParserAllocEngine(DParser *p, void *(*parseAlloc)(void *(*allocate)(size_t)))
 {
-    const unsigned char *z = (const unsigned char *)text;
     void *engine;
-    size_t i = 0;
-    int lastKind = -1;
-    if (!loop || !state || !p || !text)
-        return 0;
-    *tail = text;
     engineOwner = p;
-    engine = loop->parseAlloc(engineAlloc);
+    engine = parseAlloc(engineAlloc);
     engineOwner = NULL;
-    if (!engine)
-        return 0;
-    while (z[i]) {
-        int kind = loop->illegal, isParam = 0;
-        int n;
-        current->z = text + i;
-        n = loop->getToken(state, z + i, &kind, &isParam);
-        if (n < 1)
-            n = 1;
-        current->n = (uint32_t)n;
-        if (isParam)
-            DParserAddKrvParam(p, (int32_t)i, n);
-        if (p->mode == DPARSER_MODE_ANY)
-            kind = loop->any;
-        i += (size_t)n;
-        if (p->mode == DPARSER_MODE_LEX)
-            continue;
-        if (kind == loop->semi) {
-            if (p->stmtCount > 1)
-                break;
-            *tail = text + i;
-        } else if (kind == loop->illegal) {
-            char *s = DParserGetStringFromToken(current);
-            DParserErrorMsg(p, "unrecognized token: \"%s\"", s ? s : "");
-            free(s);
-            break;
-        } else if (kind == loop->space) {
-            continue;
-        }
-        loop->parse(engine, kind, *current, state);
-        lastKind = kind;
-        if (p->errorCount > 0)
-            break;
-    }
-    if (!z[i] && p->errorCount == 0 && lastKind != loop->semi) {
-        loop->parse(engine, loop->semi, *current, state);
-        *tail = text + i;
-    }
-    loop->parseFree(engine, engineRelease);
-    return p->errorCount == 0;
+    return engine;
+}
+
+void DParserReportIllegalToken(DParser *p, const DParserToken *token)
+{
+    char *s = DParserGetStringFromToken(token);
+    DParserErrorMsg(p, "unrecognized token: \"%s\"", s ? s : "");
+    free(s);
 }

@@ -25,12 +25,14 @@ void DParserErrorClear(DParser *p)
 {
     if (!p)
         return;
-    free(p->errorMsg);
-    p->errorMsg = NULL;
+    if (p->errorMsg) {
+        free(p->errorMsg);
+        p->errorMsg = NULL;
+    }
     p->errorCount = 0;
 }
 
-static int isQuoteChar(char c)
+static inline int isQuoteChar(char c)
 {
     return c == '"' || c == '\'' || c == '`' || c == '[';
 }
@@ -114,37 +116,47 @@ int32_t DParserNameNCmp(DParser *p, const char *a, const char *b, int32_t count)
 
 enum { kArenaFirstBlock = 2048, kArenaLargestBlock = 64 * 1024, kArenaAlign = 16 };
 
+/* A new block for size bytes: at least the next block size, doubling up to kArenaLargestBlock. */
+static void *arenaGrow(DParser *p, size_t size)
+{
+    const size_t header = (sizeof(DParserArenaBlock) + kArenaAlign - 1) & ~(size_t)(kArenaAlign - 1);
+    DParserArena *a = &p->arena;
+    size_t bytes = a->nextSize ? a->nextSize : kArenaFirstBlock;
+    DParserArenaBlock *block;
+    char *at;
+    if (bytes < size + header)
+        bytes = size + header;
+    block = (DParserArenaBlock *)malloc(bytes);
+    if (!block)
+        return NULL;
+    block->next = a->blocks;
+    a->blocks = block;
+    at = (char *)block + header;
+    a->at = at + size;
+    a->end = (char *)block + bytes;
+    if (a->nextSize < kArenaLargestBlock)
+        a->nextSize = a->nextSize ? a->nextSize * 2 : kArenaFirstBlock * 2;
+    return at;
+}
+
 /* size bytes, not cleared, at a multiple of align (a power of two up to kArenaAlign) from a block's start;
  * blocks come from malloc, whose memory is aligned for every record. */
-static void *arenaBytes(DParser *p, size_t size, size_t align)
+static inline void *arenaBytes(DParser *p, size_t size, size_t align)
 {
     DParserArena *a;
     size_t skip;
-    char *at;
     if (!p)
         return NULL;
     a = &p->arena;
-    skip = a->at ? (size_t)(-(uintptr_t)a->at & (align - 1)) : 0;
-    if (!a->at || (size_t)(a->end - a->at) < size + skip) {
-        const size_t header = (sizeof(DParserArenaBlock) + kArenaAlign - 1) & ~(size_t)(kArenaAlign - 1);
-        size_t bytes = a->nextSize ? a->nextSize : kArenaFirstBlock;
-        DParserArenaBlock *block;
-        if (bytes < size + header)
-            bytes = size + header;
-        block = (DParserArenaBlock *)malloc(bytes);
-        if (!block)
-            return NULL;
-        block->next = a->blocks;
-        a->blocks = block;
-        a->at = (char *)block + header;
-        a->end = (char *)block + bytes;
-        skip = 0;
-        if (a->nextSize < kArenaLargestBlock)
-            a->nextSize = a->nextSize ? a->nextSize * 2 : kArenaFirstBlock * 2;
+    if (a->at) {
+        skip = (size_t)(-(uintptr_t)a->at & (align - 1));
+        if ((size_t)(a->end - a->at) >= size + skip) {
+            char *at = a->at + skip;
+            a->at = at + size;
+            return at;
+        }
     }
-    at = a->at + skip;
-    a->at = at + size;
-    return at;
+    return arenaGrow(p, size);
 }
 
 void *DParserArenaBytes(DParser *p, size_t size)
@@ -203,37 +215,105 @@ char *DParserArenaString(DParser *p, const DParserToken *t)
     return s;
 }
 
+/* A byte of an unquoted name as the dialect folds it. */
+static inline unsigned char foldNameByte(int dialect, unsigned char c)
+{
+    if (dialect == kServerTypePostgreSQL)
+        return DParserUpperToLower[c];
+    if (dialect == kServerTypeOracle && DParserIsLower(c))
+        return (unsigned char)(c & ~0x20);
+    return c;
+}
+
+static inline int foldsNames(const DParser *p)
+{
+    return p && (p->dialect == kServerTypePostgreSQL || p->dialect == kServerTypeOracle);
+}
+
+/* Where the name of the n bytes at s first differs from them: 0 for a quoted text, n when it does not. */
+static inline uint32_t firstNameChange(const DParser *p, const unsigned char *s, uint32_t n)
+{
+    uint32_t i;
+    if (n && isQuoteChar((char)s[0]))
+        return 0;
+    if (!p)
+        return n;
+    /* foldNameByte's rules, one loop per dialect */
+    if (p->dialect == kServerTypeOracle) {
+        for (i = 0; i < n; i++)
+            if (DParserIsLower(s[i]))
+                return i;
+    } else if (p->dialect == kServerTypePostgreSQL) {
+        for (i = 0; i < n; i++)
+            if (DParserUpperToLower[s[i]] != s[i])
+                return i;
+    }
+    return n;
+}
+
 /* Dequoted, or folded as the dialect folds unquoted names. */
 void DParserNameInPlace(DParser *p, char *s)
 {
     unsigned char *c;
-    if (DParserDequote(s) >= 0)
+    if (DParserDequote(s) >= 0 || !foldsNames(p))
         return;
-    if (p && p->dialect == kServerTypePostgreSQL) {
-        for (c = (unsigned char *)s; *c; c++)
-            *c = DParserUpperToLower[*c];
-    } else if (p && p->dialect == kServerTypeOracle) {
-        for (c = (unsigned char *)s; *c; c++)
-            if (DParserIsLower(*c))
-                *c &= (unsigned char)~0x20;
-    }
+    for (c = (unsigned char *)s; *c; c++)
+        *c = foldNameByte(p->dialect, *c);
 }
 
 int DParserNameDiffers(DParser *p, const char *s, uint32_t n)
 {
+    return firstNameChange(p, (const unsigned char *)s, n) < n;
+}
+
+/* The text and the name are copied in one pass into room for both; when folding changed no byte, the
+ * name's room goes back to the arena (it is the arena's last allocation) and the name shares the text. */
+char *DParserArenaNamePart(DParser *p, const DParserToken *t, char **name)
+{
+    const unsigned char *z = (const unsigned char *)t->z;
+    const uint32_t n = t->n;
+    unsigned changed = 0;
     uint32_t i;
-    if (n && isQuoteChar(s[0]))
-        return 1;
-    if (p && p->dialect == kServerTypePostgreSQL) {
-        for (i = 0; i < n; i++)
-            if (DParserUpperToLower[(unsigned char)s[i]] != (unsigned char)s[i])
-                return 1;
-    } else if (p && p->dialect == kServerTypeOracle) {
-        for (i = 0; i < n; i++)
-            if (DParserIsLower(s[i]))
-                return 1;
+    char *text, *folded;
+    *name = NULL;
+    if (!p)
+        return NULL;
+    text = (char *)arenaBytes(p, 2 * (size_t)n + 2, 1);
+    if (!text)
+        return NULL;
+    folded = text + n + 1;
+    if (isQuoteChar((char)z[0])) {
+        memcpy(text, z, n);
+        text[n] = 0;
+        memcpy(folded, text, (size_t)n + 1);
+        DParserDequote(folded);
+        *name = folded;
+        return text;
     }
-    return 0;
+    if (p->dialect == kServerTypeOracle) { /* foldNameByte's rule without a branch per byte */
+        for (i = 0; i < n; i++) {
+            const unsigned char c = z[i], f = (unsigned char)(c - (((unsigned)(c - 'a') < 26u) << 5));
+            text[i] = (char)c;
+            folded[i] = (char)f;
+            changed |= c ^ f;
+        }
+    } else {
+        for (i = 0; i < n; i++) {
+            const unsigned char c = z[i], f = foldNameByte(p->dialect, c);
+            text[i] = (char)c;
+            folded[i] = (char)f;
+            changed |= c ^ f;
+        }
+    }
+    text[n] = 0;
+    folded[n] = 0;
+    if (changed) {
+        *name = folded;
+    } else {
+        p->arena.at = folded;
+        *name = text;
+    }
+    return text;
 }
 
 char *DParserArenaName(DParser *p, const DParserToken *t)

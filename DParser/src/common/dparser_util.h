@@ -121,6 +121,9 @@ char *DParserArenaString(DParser *p, const DParserToken *t);
 char *DParserArenaName(DParser *p, const DParserToken *t);
 char *DParserArenaCombinedTokens(DParser *p, const DParserToken *a, const DParserToken *b,
                                  const DParserToken *c, const DParserToken *d);
+/* A name part's text as written (returned) and its name (*name), from one arena allocation; the name
+ * shares the text's bytes unless dequoting or folding changes them. t is present (n > 0). */
+char *DParserArenaNamePart(DParser *p, const DParserToken *t, char **name);
 /* Dequotes s, or folds it as the dialect folds unquoted names; DParserNameDiffers tells whether that
  * would change the n bytes at s. */
 void DParserNameInPlace(DParser *p, char *s);

@@ -130,23 +130,20 @@ enum { kLongestKeyword = 16, kSlots = 512 };
  * and three of its bytes and, nearly always, one comparison. */
 static short slots[kSlots];
 static unsigned char lengths[KEYWORD_COUNT];
+static char lowerWords[KEYWORD_COUNT][kLongestKeyword + 1]; /* the keywords in lower case */
 static pthread_once_t slotsBuilt = PTHREAD_ONCE_INIT;
+static int slotsReady; /* read before pthread_once, which would cost a call per word */
 
-static unsigned char upperByte(unsigned char c)
+/* From the length and three bytes with bit 0x20 set, which folds the letters: cheap, and spread enough
+ * over the keywords (a slot's comparison settles the rest). */
+static inline unsigned hashWord(const unsigned char *w, int n)
 {
-    return DParserIsLower(c) ? (unsigned char)(c & ~0x20) : c;
-}
-
-/* From the length and three bytes, folded: cheap, and spread enough over the keywords (a slot's
- * comparison settles the rest). */
-static unsigned hashWord(const unsigned char *w, int n)
-{
-    return (unsigned)n * 131u + upperByte(w[0]) * 31u + upperByte(w[n - 1]) * 7u + upperByte(w[n / 2]);
+    return (unsigned)n * 131u + (w[0] | 0x20u) * 31u + (w[n - 1] | 0x20u) * 7u + (w[n / 2] | 0x20u);
 }
 
 static void buildSlots(void)
 {
-    int k;
+    int k, i;
     for (k = 0; k < kSlots; k++)
         slots[k] = -1;
     for (k = 0; k < KEYWORD_COUNT; k++) {
@@ -156,7 +153,10 @@ static void buildSlots(void)
             at = (at + 1) & (kSlots - 1);
         slots[at] = (short)k;
         lengths[k] = (unsigned char)n;
+        for (i = 0; i < n; i++)
+            lowerWords[k][i] = (char)DParserUpperToLower[(unsigned char)keywords[k].word[i]];
     }
+    __atomic_store_n(&slotsReady, 1, __ATOMIC_RELEASE);
 }
 
 /* Most words are no keyword: their slot is empty or holds a word of another length, and they are
@@ -167,14 +167,15 @@ int OracleKeywordCode(const char *z, int n)
     unsigned at;
     if (!z || n < 2 || n > kLongestKeyword)
         return TK_ID;
-    pthread_once(&slotsBuilt, buildSlots);
+    if (!__atomic_load_n(&slotsReady, __ATOMIC_ACQUIRE))
+        pthread_once(&slotsBuilt, buildSlots);
     for (at = hashWord(w, n) & (kSlots - 1); slots[at] >= 0; at = (at + 1) & (kSlots - 1)) {
         const int k = slots[at];
-        const unsigned char *keyword = (const unsigned char *)keywords[k].word;
+        const char *keyword = lowerWords[k];
         int i = 0;
         if (lengths[k] != n)
             continue;
-        while (i < n && upperByte(w[i]) == keyword[i])
+        while (i < n && DParserUpperToLower[w[i]] == (unsigned char)keyword[i])
             i++;
         if (i == n)
             return keywords[k].code;

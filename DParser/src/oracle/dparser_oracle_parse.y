@@ -46,14 +46,15 @@ static DParserToken oraToken(const char *z, uint32_t n)
     return t;
 }
 
-static const DParserToken *fp2(const DParserToken *a, const DParserToken *b)
+/* The first present of two or three tokens, else an empty one. */
+static inline const DParserToken *fp2(const DParserToken *a, const DParserToken *b)
 {
-    return DParserFirstPresent(2, a, b);
+    return DParserPresent(a) ? a : DParserPresent(b) ? b : &oraEmpty;
 }
 
-static const DParserToken *fp3(const DParserToken *a, const DParserToken *b, const DParserToken *c)
+static inline const DParserToken *fp3(const DParserToken *a, const DParserToken *b, const DParserToken *c)
 {
-    return DParserFirstPresent(3, a, b, c);
+    return DParserPresent(a) ? a : fp2(b, c);
 }
 
 /* The span from a keyword to an expression, or the keyword alone when the expression has no text. */
@@ -300,24 +301,24 @@ cmdlist ::= ecmd.
 ecmd ::= SEMI.
 ecmd ::= cmd SEMI.
 
-id(A) ::= ID(X). {A = X;}
-id(A) ::= INDEXED(X). {A = X;}
-ids(A) ::= ID|STRING(X). {A = X;}
-nm(A) ::= id(X). {A = X;}
-nm(A) ::= STRING(X). {A = X;}
-nm(A) ::= JOIN_KW(X). {A = X;}
+id(A) ::= ID(A).
+id(A) ::= INDEXED(A).
+ids(A) ::= ID|STRING(A).
+nm(A) ::= id(A).
+nm(A) ::= STRING(A).
+nm(A) ::= JOIN_KW(A).
 
-typetoken(A) ::= typename(X). {A = X;}
+typetoken(A) ::= typename(A).
 typetoken(A) ::= typename(X) LP signed RP(Y). {A = DParserSpan(&X, &Y);}
 typetoken(A) ::= typename(X) LP signed COMMA signed RP(Y). {A = DParserSpan(&X, &Y);}
-typename(A) ::= ids(X). {A = X;}
+typename(A) ::= ids(A).
 typename(A) ::= typename(X) ids(Y). {A = DParserSpan(&X, &Y);}
 signed ::= plus_num.
 signed ::= minus_num.
 
 cmd ::= select. {DParserStmt(H, DPARSER_STMT_QUERY);}
 
-select(A) ::= oneselect(X). {A = X;}
+select(A) ::= oneselect(A).
 select(A) ::= select(X) multiselect_op oneselect(Y). {A = DParserSpan(&X, &Y);}
 multiselect_op(A) ::= UNION. {A = TK_UNION;}
 multiselect_op(A) ::= UNION ALL. {A = TK_ALL;}
@@ -356,7 +357,7 @@ distinct(A) ::= DISTINCT(X). {A.span = X; A.code = 1;}
 distinct(A) ::= ALL(X). {A.span = X; A.code = 0;}
 distinct(A) ::= . {A.span = oraEmpty; A.code = 0;}
 
-sclp(A) ::= selcollist(X) COMMA. {A = X;}
+sclp(A) ::= selcollist(A) COMMA.
 sclp(A) ::= . {A = 0;}
 selcollist(A) ::= sclp(P) expr(X) as(Y). {
     DParserToken span = DParserSpan(fp2(SP(X), &Y), fp2(&Y, SP(X)));
@@ -370,7 +371,7 @@ selcollist(A) ::= sclp(P) nm(N) DOT STAR(X). {
 selcollist(A) ::= sclp(P) error. {A = P; DParserErrorClear(H);}
 
 as(A) ::= AS nm(X). {A = X;}
-as(A) ::= ids(X). {A = X;}
+as(A) ::= ids(A).
 as(A) ::= . {A = oraEmpty;}
 
 from(A) ::= . {A.span = oraEmpty; A.tab = 0;}
@@ -453,12 +454,12 @@ dbnm(A) ::= . {A = oraEmpty;}
 dbnm(A) ::= DOT nm(X). {A = X;}
 
 partition_dblink(A) ::= . {A = oraEmpty;}
-partition_dblink(A) ::= VARIABLE(X). {A = X;}
+partition_dblink(A) ::= VARIABLE(A).
 partition_dblink(A) ::= PARTITION(X) LP nm RP(Y). {A = DParserSpan(&X, &Y);}
 partition_dblink(A) ::= PARTITION(X) FOR LP nexprlist RP(Y). {A = DParserSpan(&X, &Y);}
 partition_dblink(A) ::= SUBPARTITION(X) LP nm RP(Y). {A = DParserSpan(&X, &Y);}
 partition_dblink(A) ::= SUBPARTITION(X) FOR LP nexprlist RP(Y). {A = DParserSpan(&X, &Y);}
-partition_dblink(A) ::= query_partition(X). {A = X;}
+partition_dblink(A) ::= query_partition(A).
 
 query_partition(A) ::= PARTITION(X) BY nexprlist(L). {
     DParserColumn *last = DParserGetLastSelectCol(H, L);
@@ -478,7 +479,7 @@ collist(A) ::= collistp(P) nm(X) DOT nm DOT nm(Y). {A = DParserSpan(fp2(&P, &X),
 collist(A) ::= collistp(P) nm(X) DOT nm(Y). {A = DParserSpan(fp2(&P, &X), &Y);}
 collist(A) ::= collistp(P) nm(X). {A = DParserSpan(fp2(&P, &X), &X);}
 
-forupdate_action(A) ::= NOWAIT(X). {A = X;}
+forupdate_action(A) ::= NOWAIT(A).
 forupdate_action(A) ::= WAIT(X) INTEGER_VALUE(Y). {A = DParserSpan(&X, &Y);}
 forupdate_action(A) ::= SKIP(X) LOCKED(Y). {A = DParserSpan(&X, &Y);}
 forupdate_action(A) ::= . {A = oraEmpty;}
@@ -522,7 +523,7 @@ sortlist(A) ::= sortitem(Y) sortorder2(Z). {
     DParserSetSelectOrderByDesc(H, A, Z.code);
     DParserSetSelectOrderByNulls(H, A, Z.nulls);
 }
-sortitem(A) ::= expr(X). {A = X;}
+sortitem(A) ::= expr(A).
 sortorder2(A) ::= ASC(X). {A.span = X; A.code = 0; A.nulls = 0;}
 sortorder2(A) ::= DESC(X). {A.span = X; A.code = 1; A.nulls = 0;}
 sortorder2(A) ::= . {A.span = oraEmpty; A.code = 0; A.nulls = 0;}
@@ -570,7 +571,7 @@ expr(A) ::= LP(B) expr(X) RP(E). {
     A = X;
 }
 expr(A) ::= LP(B) exprlist RP(E). {A = oraLeaf(pState, DParserSpan(&B, &E));}
-term(A) ::= NULL(X). {A = X;}
+term(A) ::= NULL(A).
 expr(A) ::= id(X). {A = DParserAddExpr(H, 0, 0, 0, 0, 0, &X, &X);}
 expr(A) ::= JOIN_KW(X). {A = oraLeaf(pState, X);}
 expr(A) ::= nm(X) DOT nm(Y). {
@@ -581,10 +582,10 @@ expr(A) ::= nm(X) DOT nm(Y) DOT nm(Z). {
     DParserToken span = DParserSpan(&X, &Z);
     A = DParserAddExpr(H, 0, 0, 0, &X, &Y, &Z, &span);
 }
-term(A) ::= INTEGER_VALUE|FLOAT_VALUE|BLOB_VALUE|BIT_VALUE(X). {A = X;}
-term(A) ::= bool_value(X). {A = X;}
-term(A) ::= datetime_value(X). {A = X;}
-term(A) ::= STRING(X). {A = X;}
+term(A) ::= INTEGER_VALUE|FLOAT_VALUE|BLOB_VALUE|BIT_VALUE(A).
+term(A) ::= bool_value(A).
+term(A) ::= datetime_value(A).
+term(A) ::= STRING(A).
 expr(A) ::= REGISTER(X). {A = oraLeaf(pState, X);}
 expr(A) ::= VARIABLE(X). {A = oraLeaf(pState, X);}
 expr(A) ::= expr(X) COLLATE(C) ids(Y). {
@@ -609,7 +610,7 @@ expr(A) ::= ID(F) LP STAR(S) RP(E). {
     DParserSetExprAggreFunc(H, A, &F, 0, &S);
 }
 expr(A) ::= ID(F) LP PLUS RP(E). {A = oraLeaf(pState, DParserSpan(&F, &E));}
-term(A) ::= CTIME_KW(X). {A = X;}
+term(A) ::= CTIME_KW(A).
 expr(A) ::= nm(F) DOT nm LP exprlist RP(E). {A = oraLeaf(pState, DParserSpan(&F, &E));}
 expr(A) ::= nm(F) DOT JOIN_KW LP exprlist RP(E). {A = oraLeaf(pState, DParserSpan(&F, &E));}
 expr(A) ::= JOIN_KW(F) DOT ID LP exprlist RP(E). {A = oraLeaf(pState, DParserSpan(&F, &E));}
@@ -744,7 +745,7 @@ case_operand(A) ::= expr(X). {
 }
 case_operand(A) ::= . {A = oraEmpty;}
 
-exprlist(A) ::= nexprlist(X). {A = X;}
+exprlist(A) ::= nexprlist(A).
 exprlist(A) ::= . {A = 0;}
 nexprlist(A) ::= nexprlist(X) COMMA expr(Y). {A = oraListAdd(pState, X, Y);}
 nexprlist(A) ::= expr(Y). {A = oraListAdd(pState, 0, Y);}
@@ -754,15 +755,15 @@ inscollist(A) ::= nm(Y). {A = DParserAddToken(H, 0, &Y);}
 
 plus_num(A) ::= plus_opt number(X). {A = X;}
 minus_num(A) ::= MINUS number(X). {A = X;}
-number(A) ::= INTEGER_VALUE|FLOAT_VALUE(X). {A = X;}
+number(A) ::= INTEGER_VALUE|FLOAT_VALUE(A).
 plus_opt ::= PLUS.
 plus_opt ::= .
 
-bool_value(A) ::= TRUE|FALSE(X). {A = X;}
+bool_value(A) ::= TRUE|FALSE(A).
 datetime_value(A) ::= DATE(X) STRING(Y). {A = DParserSpan(&X, &Y);}
 datetime_value(A) ::= TIMESTAMP(X) STRING(Y). {A = DParserSpan(&X, &Y);}
-datetime_value(A) ::= interval_value(X). {A = X;}
-datetime_value(A) ::= SYSDATE|SYSTIMESTAMP(X). {A = X;}
+datetime_value(A) ::= interval_value(A).
+datetime_value(A) ::= SYSDATE|SYSTIMESTAMP(A).
 interval_value(A) ::= INTERVAL(X) STRING interval_from(F) interval_to(T). {A = DParserSpan(&X, fp2(&T, &F));}
 interval_from(A) ::= YEAR|MONTH|DAY|HOUR|MINUTE|SECOND(X) LP INTEGER_VALUE RP(Y). {A = DParserSpan(&X, &Y);}
 // Only SECOND takes a second precision. The unit is written as the same multi-word position as above so

@@ -245,7 +245,13 @@ int DParserOracleGetToken(const unsigned char *z, int *kind, int *isParam)
 
 void *DParserOracleAlloc(void)
 {
-    return calloc(1, sizeof(DParserOracleState));
+    /* malloc and clear rather than calloc: glibc's calloc never takes from the per-thread cache that
+     * free fills, so a state per statement would pile freed chunks into the fast bins, which every
+     * handle's larger allocation then has to consolidate. */
+    DParserOracleState *s = (DParserOracleState *)malloc(sizeof(*s));
+    if (s)
+        memset(s, 0, sizeof(*s));
+    return s;
 }
 
 static void deleteProgs(DParserOracleStoredProg *prog)
@@ -273,7 +279,7 @@ void DParserOracleFree(void *state)
 static int getToken(void *state, const unsigned char *z, int *kind, int *isParam)
 {
     (void)state;
-    return DParserOracleGetToken(z, kind, isParam);
+    return DParserLexToken(&oracleLexer, z, kind, isParam, NULL);
 }
 
 static void parse(void *engine, int kind, DParserToken token, void *state)

@@ -211,6 +211,38 @@ TEST_F(Builder, AggregatesAreTheFiveFunctionsOfOneArgument)
     }
 }
 
+// A name part keeps its text as written; its name is dequoted or folded by the dialect, whichever byte
+// the folding starts at, and keeps the bytes folding leaves alone.
+TEST_F(Builder, NamePartsKeepTheTextAndFoldTheName)
+{
+    struct Row
+    {
+        int dialect;
+        const char *text;
+        const char *name;
+        const char *quote;
+    } rows[] = {{3, "first_name", "FIRST_NAME", nullptr},
+                {3, "EMP_id$1", "EMP_ID$1", nullptr},
+                {3, "EMP", "EMP", nullptr},
+                {3, "n\xc3\xa4me", "N\xc3\xa4ME", nullptr},
+                {3, "\"Mixed\"\"q\"", "Mixed\"q", "\""},
+                {2, "emP", "emp", nullptr},
+                {2, "emp", "emp", nullptr},
+                {1, "Emp", "Emp", nullptr},
+                {4, "[a]]b]", "a]b", "["}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        handle.dialect = row.dialect;
+        DParserToken t{row.text, static_cast<uint32_t>(std::strlen(row.text))};
+        DParserColumn *c = DParserAddSelectCol(&handle, nullptr, nullptr, &t, nullptr, &t, nullptr);
+        ASSERT_NE(c, nullptr);
+        EXPECT_STREQ(dparser_select_column_name(c), row.name);
+        EXPECT_STREQ(dparser_select_column_formatted_name(c), row.text);
+        EXPECT_EQ(dparser_select_column_formatted_name_length(c), static_cast<int>(t.n));
+        EXPECT_STREQ(dparser_select_column_formatted_name_quote(c), row.quote);
+    }
+}
+
 TEST_F(Builder, UsingListBecomesLeftDeepEqualities)
 {
     DParserTab *l = table("a"), *r = table("b");

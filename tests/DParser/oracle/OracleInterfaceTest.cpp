@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -166,6 +168,32 @@ TEST(OracleInterface, DeepParenthesesOverflowTheStackWithoutCrashing)
         EXPECT_EQ(dparser_number_of_error(deep.p), 1) << pairs;
         EXPECT_EQ(orNull(dparser_last_error_msg(deep.p)), "parser stack overflow") << pairs;
     }
+}
+
+// The engine's trace is kept in every build: lines with the prefix while a stream is set, none after.
+TEST(OracleInterface, TheEngineTracesWhileAStreamIsSet)
+{
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *stream = open_memstream(&buffer, &size);
+    ASSERT_NE(stream, nullptr);
+    char prefix[] = "trace> ";
+    DParserOracleParseTrace(stream, prefix);
+    {
+        Analysis traced("SELECT a FROM t");
+    }
+    DParserOracleParseTrace(nullptr, nullptr);
+    std::fflush(stream);
+    const std::string during(buffer, size);
+    {
+        Analysis quiet("SELECT b FROM t");
+    }
+    std::fclose(stream);
+    const std::string after(buffer, size);
+    std::free(buffer);
+    for (const char *line : {"trace> Input", "trace> Shift", "trace> Reduce"})
+        EXPECT_NE(during.find(line), std::string::npos) << line;
+    EXPECT_EQ(after, during);
 }
 
 TEST(OracleInterface, RecoveryClearsTheError)
