@@ -119,4 +119,9 @@ const qcx_callback_client_user_action &UserActionTable()
     return AllTables().userAction;
 }
 
+const qcx_callback_client_file &FileTable()
+{
+    return AllTables().file;
+}
+
 } // namespace korvanesync

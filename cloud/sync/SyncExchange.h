@@ -31,6 +31,10 @@ int FinishRefused(struct_qcx_data *data, const ServiceAnswer &answer);
 // (its body goes to answer too).
 int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bool signedIn,
          std::string *answer = nullptr);
+// Bytes as lowercase hexadecimal text, and back (false for text that is not that, or longer than
+// maxBytes once read).
+std::string HexOfBytes(const unsigned char *bytes, size_t length);
+bool BytesOfHexText(const std::string &text, std::string &bytes, size_t maxBytes);
 // Wipes a text that held a secret.
 void Wipe(std::string &text);
 

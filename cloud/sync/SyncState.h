@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct qcx_data_private
     // Records replaced while the host may still be reading them; freed with the per-client record.
     std::vector<struct_qcx_user_info *> retiredUsers;
     std::vector<struct_qcx_ticket_granting_ticket *> retiredTickets;
+    // Saved files: the library's own state of them (SyncFiles.cpp), with the lock its sync holds.
+    std::mutex fileLock;
+    std::shared_ptr<struct FileSyncState> files;
 };
 
 struct struct_qcx_string
@@ -60,5 +64,6 @@ const qcx_callback_system &SystemTable();
 const qcx_callback_client_project &ProjectTable();
 const qcx_callback_client_connection &ConnectionTable();
 const qcx_callback_client_user_action &UserActionTable();
+const qcx_callback_client_file &FileTable();
 
 } // namespace korvanesync

@@ -33,6 +33,10 @@ public:
     std::pair<int, nlohmann::json> putAsOwner(const nlohmann::json &body, const Member &owner,
                                               const nlohmann::json &members);
     void reset();
+    // 0 when the member may use the connection of the project, else 403 (no member) or 404 (no such
+    // connection).
+    int connectionAccess(const std::string &project, const std::string &memberUuid,
+                         const std::string &connection);
 
 private:
     std::pair<int, nlohmann::json> upload(nlohmann::json &project, const Member &member,

@@ -15,6 +15,7 @@
 #include "standins/sync/MultipartReader.h"
 #include "standins/sync/ServiceStream.h"
 #include "standins/sync/SyncProjects.h"
+#include "standins/sync/SyncQueryFiles.h"
 #include "standins/sync/SyncStore.h"
 
 #include <chrono>
@@ -69,6 +70,7 @@ struct Service
 {
     std::unique_ptr<SyncStore> store;
     std::unique_ptr<syncservice::ProjectStore> projects;
+    std::unique_ptr<syncservice::QueryFileStore> queryFiles;
     SSL_CTX *tls = nullptr;
     bool testControl = false;
     long long maxBodyBytes = 64ll << 20;
@@ -604,17 +606,37 @@ void Version(Exchange &x)
     x.answer(200, json{{"service", "korvane-sync-service"}, {"version", 1}});
 }
 
+// A POST for a signed-in member: the body and the account; answers itself and gives false otherwise.
+bool ReadMemberPost(Exchange &x, json &body, SyncStore::Account &account)
+{
+    int64_t number = 0;
+    if (x.head.method != "POST") {
+        x.error(405, "method");
+        return false;
+    }
+    return ReadSignedIn(x, body, number, account);
+}
+
 // Projects and the connections in them, for a signed-in member.
 void ProjectCall(Exchange &x)
 {
     json body;
-    int64_t number = 0;
     SyncStore::Account account;
-    if (x.head.method != "POST")
-        return x.error(405, "method");
-    if (!ReadSignedIn(x, body, number, account))
+    if (!ReadMemberPost(x, body, account))
         return;
     const auto [status, answer] = g_service.projects->call(x.head.path, {account.uuid, account.name}, body);
+    x.answer(status, answer);
+}
+
+// Saved-query files of a project's connection, for a signed-in member.
+void QueryFileCall(Exchange &x)
+{
+    json body;
+    SyncStore::Account account;
+    if (!ReadMemberPost(x, body, account))
+        return;
+    const auto [status, answer] = g_service.queryFiles->call(
+        x.head.path, {account.uuid, account.name, account.firstName, account.lastName}, body);
     x.answer(status, answer);
 }
 
@@ -658,6 +680,7 @@ void TestControl(Exchange &x)
     if (what == "reset") {
         g_service.store->reset();
         g_service.projects->reset();
+        g_service.queryFiles->reset();
         std::lock_guard lock(g_service.lock);
         g_service.faults.clear();
         g_service.seen.clear();
@@ -804,6 +827,8 @@ void Route(Exchange &x)
         return method == "POST" ? ResendVerification(x) : x.error(405, "method");
     if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0)
         return ProjectCall(x);
+    if (path.rfind("/v1/queries/", 0) == 0)
+        return QueryFileCall(x);
     if (path == "/v1/files/upload")
         return method == "POST" ? Upload(x) : x.error(405, "method");
     if (path == "/v1/files/link")
@@ -918,6 +943,11 @@ int main(int argc, char **argv)
         return Usage();
     g_service.store = std::make_unique<SyncStore>(dataDir);
     g_service.projects = std::make_unique<syncservice::ProjectStore>(dataDir + "/projects.json");
+    g_service.queryFiles = std::make_unique<syncservice::QueryFileStore>(
+        dataDir + "/queries.json",
+        [](const std::string &project, const std::string &member, const std::string &connection) {
+            return g_service.projects->connectionAccess(project, member, connection);
+        });
     if (!g_service.store->ok()) {
         std::fprintf(stderr, "cannot open the data folder %s\n", dataDir.c_str());
         return 1;
