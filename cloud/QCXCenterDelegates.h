@@ -51,6 +51,12 @@ public:
                                         const QCXCenterSyncData &)
     {
     }
+    virtual void willAddOrUpdateCloudQueryWithCenter(QCXCenter *) {}
+    virtual void didAddOrUpdateCloudQueryWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willDeleteCloudQueryWithCenter(QCXCenter *) {}
+    virtual void didDeleteCloudQueryWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willRenameCloudQueryWithCenter(QCXCenter *) {}
+    virtual void didRenameCloudQueryWithCenter(QCXCenter *, bool /*success*/) {}
 };
 
 // Told around a full sync (projects, then connections).
@@ -84,6 +90,9 @@ inline constexpr char QCXObjectDidAddOrUpdateNotification[] = "QCXObjectDidAddOr
 inline constexpr char QCXObjectWillDeleteNotification[] = "QCXObjectWillDeleteNotification";
 inline constexpr char QCXObjectDidDeleteNotification[] = "QCXObjectDidDeleteNotification";
 
+inline constexpr char QCXObjectWillRenameNotification[] = "QCXObjectWillRenameNotification";
+inline constexpr char QCXObjectDidRenameNotification[] = "QCXObjectDidRenameNotification";
+inline constexpr char QCXObjectDidUpdateDirtyFlagNotification[] = "QCXObjectDidUpdateDirtyFlagNotification";
 inline constexpr char QCX_NOTIFY_KEY_OBJECT_TYPE[] = "QCX_NOTIFY_KEY_OBJECT_TYPE";
 inline constexpr char QCX_NOTIFY_KEY_SYNC_RESULT[] = "QCX_NOTIFY_KEY_SYNC_RESULT";
 inline constexpr char QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED[] = "QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED";
