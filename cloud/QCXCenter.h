@@ -382,6 +382,7 @@ private:
     std::mutex m_lock; // copies and moves into projects, and push handling
     std::function<bool()> m_networkProbe;
     quint64 m_serviceAddressObserver = 0;
+    quint64 m_queryHolderObserver = 0; // dirty flags reported: the named holder's tree item redrawn
     std::shared_ptr<QCXCenterBackend> m_backend;
     QCXErrorPopingHandler *m_errorPopingHandler = nullptr;
     QPointer<QObject> m_mainController;

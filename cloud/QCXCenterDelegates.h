@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // What the sync centre tells the objects registered with it, and the names and keys of its
 // notifications. Every delegate method is optional: the defaults do nothing. The centre calls them on
 // the main thread.
@@ -7,6 +9,7 @@
 class QCXCenter;
 class QCXCenterSyncData;
 class QCXLogin;
+class TAdmObject;
 class QWidget;
 
 // The main window as the centre's main controller: what the library's questions at sign-in reach.
@@ -20,6 +23,8 @@ public:
     virtual void popLoginExpired() {}
     // The account window while it is open, else none.
     virtual QCXLogin *qcxLoginWindow() const { return nullptr; }
+    // Redraws the tree item of a query holder whose dirty flags changed, and the object list.
+    virtual void reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &) {}
 };
 
 class QCXLogoutDelegate

@@ -607,6 +607,13 @@ void KorvaneMain::didSyncQueryWithCenter(bool, const TAdmObjectPtr &queryHolder)
     showStatusBarIndicator(false, QStringLiteral("QuerySync"));
 }
 
+void KorvaneMain::reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &holder)
+{
+    const ConnectionTreeItem item = ConnectionTreeItem::forObject(holder);
+    reloadConnectionTreeItem(&item);
+    RefreshMajorOutlineView();
+}
+
 void KorvaneMain::willSyncVGroupWithCenter(const VGroupSyncData *data)
 {
     if (data)
