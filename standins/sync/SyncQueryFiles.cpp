@@ -41,9 +41,15 @@ std::string Md5Hex(const std::string &bytes)
     return HexText(digest, length);
 }
 
+// The names an account has; an account without them is known by its address alone.
 json AuthorJson(const FileAuthor &author)
 {
-    return {{"first_name", author.firstName}, {"last_name", author.lastName}, {"email", author.name}};
+    json info{{"email", author.name}};
+    if (!author.firstName.empty())
+        info["first_name"] = author.firstName;
+    if (!author.lastName.empty())
+        info["last_name"] = author.lastName;
+    return info;
 }
 
 // A file as listed: everything but its bytes.

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -49,7 +50,9 @@ struct PeerSide
     {
         server = TAdmServer::GetInstanceByServerType(3);
         server->setName("ORCL");
-        server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/cloud-queries/ORCL");
+        const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/cloud-queries/ORCL";
+        QDir(folder).removeRecursively();
+        server->setSavepath(folder);
         server->setQcxSyncTmp(true);
         server->setQcxUUIDTmp(QString::fromStdString(connection));
         server->setQcxProjectUUIDTmp(QString::fromStdString(project));
@@ -73,8 +76,11 @@ struct PeerSide
     // "name=text;..." of the listed queries, in name order, "*" after a dirty one.
     std::string listing() const
     {
+        auto queries = schema->queries();
+        std::sort(queries.begin(), queries.end(),
+                  [](const auto &x, const auto &y) { return x->name() < y->name(); });
         std::string text;
-        for (const auto &query : schema->queries()) {
+        for (const auto &query : queries) {
             QFile file(query->path());
             const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
             text += query->name().toStdString() + (query->qcxDirtyFlag() ? "*" : "") + "=" +
@@ -125,8 +131,10 @@ protected:
         SyncServiceSuite::SetUp();
         center = QCXCenter::defaultCenter();
         kept = TAdmServer::servers();
-        for (const char *name : {"ada@example.com", "bob@example.com"})
-            ASSERT_TRUE(MakeAccount({{"name", name}, {"password", kPeerPassword}}));
+        // Ada has a first name only, Bob no name at all.
+        ASSERT_TRUE(
+            MakeAccount({{"name", "ada@example.com"}, {"password", kPeerPassword}, {"first_name", "Ada"}}));
+        ASSERT_TRUE(MakeAccount({{"name", "bob@example.com"}, {"password", kPeerPassword}}));
         ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kPeerPassword), QCX_OK);
         const json made =
             json::parse(service
@@ -209,6 +217,11 @@ TEST_F(CloudQueriesTwoClients, AQuerySavedOnAReachesBAndRenamesChangesAndRemoval
     EXPECT_EQ(AskB("rename report monthly"), "renamed");
     ASSERT_TRUE(a.openQueries());
     EXPECT_EQ(a.listing(), "monthly=select * from emp;") << "A sees the new name at its next sync";
+    const auto monthly = a.schema->FindQuery("monthly");
+    EXPECT_EQ(monthly->qcxCreatedUser(), "Ada") << "a first name alone, no space after it";
+    EXPECT_EQ(monthly->qcxModifiedUser(), "bob@example.com") << "no name: the address";
+    EXPECT_EQ(monthly->qcxFileSize(), 17);
+    EXPECT_GT(monthly->qcxModifiedTimestamp(), 0);
 
     // Both change it: A is asked and keeps its own.
     EXPECT_EQ(AskB("write monthly select 2 from dual"), "written");
@@ -231,6 +244,43 @@ TEST_F(CloudQueriesTwoClients, AQuerySavedOnAReachesBAndRenamesChangesAndRemoval
     EXPECT_TRUE(TAdmQuery::dropQueries({a.schema->FindQuery("monthly")}));
     EXPECT_FALSE(QFileInfo::exists(a.schema->savepath() + "/SCOTT/monthly.sql"));
     EXPECT_EQ(AskB("open"), "");
+}
+
+TEST_F(CloudQueriesTwoClients, AnAnswerOfSevenMarksTheServiceUnderMaintenanceUntilTheNextAnswer)
+{
+    ASSERT_EQ(
+        service->post("/_test/fault", json{{"path", "/v1/queries/list"}, {"maintenance", true}}.dump()).first,
+        200);
+    ASSERT_TRUE(a.openQueries());
+    EXPECT_TRUE(center->isUnderMaintenance());
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/queries/list"}}.dump()).first, 200);
+    ASSERT_TRUE(a.openQueries());
+    EXPECT_FALSE(center->isUnderMaintenance());
+}
+
+TEST_F(CloudQueriesTwoClients, AfterASyncQueriesInStepAreCleanAndAnotherProjectsAreLeftAlone)
+{
+    SaveOnA("sent", "select 1 from dual");
+    ASSERT_TRUE(SaveQueryText(a.schema->savepath() + "/SCOTT/edited.sql", "select 2 from dual"));
+    ASSERT_TRUE(a.openQueries());
+    EXPECT_EQ(a.listing(), "edited=select 2 from dual;sent=select 1 from dual;");
+    // Changed here after the sync: not in step until sent.
+    ASSERT_TRUE(SaveQueryText(a.schema->savepath() + "/SCOTT/edited.sql", "select 3 from dual"));
+    const auto sent = a.schema->FindQuery("sent");
+    sent->setQcxProjectUUID("another project");
+    sent->setQcxDirtyFlag(true);
+    bool done = false;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(
+        QCXObjectDidUpdateDirtyFlagNotification, &context, [&](const Notification &n) {
+            EXPECT_EQ(n.userInfo.value(QCX_NOTIFY_KEY_SYNC_RESULT), 1);
+            done = true;
+        });
+    center->updateQueryDirtyFlagAsyncWithData(QCXCenterQuerySyncData::querySyncDataByLevelObject(a.schema),
+                                              false, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_TRUE(a.schema->FindQuery("edited")->qcxDirtyFlag());
+    EXPECT_TRUE(sent->qcxDirtyFlag()) << "another project's query keeps its flag";
 }
 
 TEST_F(CloudQueriesTwoClients, AQuerySavedOfflineStaysDirtyUntilTheNextSync)
