@@ -535,6 +535,9 @@ int qcx_prepare_new_files_meta_by_path_no_lock(struct_qcx_data *data, int32_t ki
     if (folder.empty() || file.empty())
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
     const std::string path = folder.back() == '/' ? folder + file : folder + '/' + file;
+    // The host walks folders and files alike: only a file of that name is a local file.
+    if (!f.get_obj_file_modified_time || f.get_obj_file_modified_time(data, nullptr, path.c_str()) < 0)
+        return korvanesync::Finish(data, QCX_OK, QCX_ERR_NONE);
     std::lock_guard lock(data->state->lock);
     Files(data).prepared[std::this_thread::get_id()].push_back({nullptr, base_name, path});
     return korvanesync::Finish(data, QCX_OK, QCX_ERR_NONE);

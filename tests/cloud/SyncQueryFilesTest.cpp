@@ -6,6 +6,7 @@
 #include "SyncServiceSuite.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterHostTables.h"
+#include "cloud/QCXFileCallbacks.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -279,6 +280,21 @@ TEST_F(CloudQueryFiles, ChangesMadeOfflineGoUpAtTheNextSync)
     ASSERT_EQ(b.sync(), QCX_OK);
     EXPECT_EQ(TextAt(b.folder() + "/kept.sql"), "one, edited");
     EXPECT_FALSE(QFileInfo::exists(b.folder() + "/dropped.sql"));
+}
+
+TEST_F(CloudQueryFiles, TheWalkOverAConnectionsFoldersSyncsItsOwnQueriesAndEachSchemas)
+{
+    ASSERT_TRUE(PutText(a.server->savepath() + "/top.sql", "select 1 from dual"));
+    ASSERT_TRUE(PutText(a.folder() + "/report.sql", "select 2 from dual"));
+    a.makeCurrent();
+    korvane_sync_client_file_sync_by_looping_paths_for_connection(a.data, a.server.get());
+    EXPECT_EQ(ServiceFiles(), json::array({"report"})) << "the schema's, the folder itself no file";
+    json top = Container();
+    top["catalog_name"] = "";
+    top["schema_name"] = "";
+    const json listed = Post(a, "/v1/queries/list", top).second;
+    ASSERT_EQ(listed["files"].size(), 1u) << listed.dump();
+    EXPECT_EQ(listed["files"][0]["file_name"], "top");
 }
 
 TEST_F(CloudQueryFiles, TheServiceRefusesStrangersBadNamesAndBytesThatAreNotTheNamedOnes)
