@@ -14,6 +14,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 
+#include <QSet>
 #include <QThread>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -185,6 +186,10 @@ void QCXCenter::updateQueryDirtyFlagAsyncWithData(const QCXCenterQuerySyncData &
             m_korvaneSyncData, 0, shared->projectUUID(), shared->uuid(), int32_t(shared->serverType()),
             shared->serverName(), shared->catalogName(), shared->schemaName());
         if (synced) {
+            // One look-up per query: a set of the names, not a walk of the list for each.
+            QSet<QByteArray> names;
+            for (int32_t i = 0; i < qcx_string_list_count(synced); ++i)
+                names.insert(QByteArray(qcx_string_list_get(synced, i)));
             std::mutex *lock = nullptr;
             HolderQueries(shared->holder.get(), &lock);
             if (lock) {
@@ -195,7 +200,7 @@ void QCXCenter::updateQueryDirtyFlagAsyncWithData(const QCXCenterQuerySyncData &
                     if (!query || ProjectOfQuery(*query) != project)
                         continue;
                     const QByteArray name = query->name().normalized(QString::NormalizationForm_C).toUtf8();
-                    query->setQcxDirtyFlag(qcx_string_list_get_index_of(synced, name.constData(), 0) < 0);
+                    query->setQcxDirtyFlag(!names.contains(name));
                 }
             }
             qcx_get_synced_files_free(m_korvaneSyncData, synced);

@@ -401,9 +401,10 @@ int SyncContainer(struct_qcx_data *data, const Container &c, bool &changedHere)
                 NoteSynced(data, c, name, version, md5, &there->second);
             else if (changedThere && changedLocally)
                 note(ResolveFileConflict(data, c, name, path, handle, version, changedHere));
-            else if (changedThere)
-                note(DownloadFile(data, c, name, path, false)), changedHere = true;
-            else if (changedLocally)
+            else if (changedThere) {
+                note(DownloadFile(data, c, name, path, false));
+                changedHere = true;
+            } else if (changedLocally)
                 note(UploadFile(data, c, name, path, version));
         } else if (isThere) {
             if (known && !changedThere) {
