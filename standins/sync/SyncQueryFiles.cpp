@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <openssl/evp.h>
 
@@ -82,14 +83,26 @@ int64_t NextVersion(const json &container, const std::string &name)
 
 } // namespace
 
-QueryFileStore::QueryFileStore(std::string file, Access access)
-    : m_file(std::move(file)), m_access(std::move(access)), m_containers(json::object())
+QueryFileStore::QueryFileStore(std::string folder, Access access)
+    : m_folder(std::move(folder)), m_access(std::move(access)), m_containers(json::object())
 {
-    std::ifstream in(m_file);
-    if (in) {
-        json stored = json::parse(in, nullptr, false);
-        if (stored.is_object())
-            m_containers = std::move(stored);
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(m_folder, error)) {
+        if (!entry.is_regular_file(error) || entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        const json stored = json::parse(in, nullptr, false);
+        if (!stored.is_object() || !stored.contains("container") || !stored.contains("name"))
+            continue;
+        json &container = m_containers[stored["container"].get<std::string>()];
+        if (!container.contains("files"))
+            container = {{"files", json::object()}, {"deleted", json::object()}};
+        const std::string name = stored["name"];
+        if (stored.contains("file"))
+            container["files"][name] = stored["file"];
+        if (stored.contains("deleted"))
+            container["deleted"][name] = stored["deleted"];
     }
 }
 
@@ -101,23 +114,39 @@ bool QueryFileStore::acceptableName(const std::string &name)
                         [](char c) { return (unsigned char)c < 0x20 || c == 0x7f || c == '/' || c == '\\'; });
 }
 
-void QueryFileStore::save()
+void QueryFileStore::save(const std::string &containerKey, const std::string &name)
 {
-    const std::string incoming = m_file + ".new";
+    const std::filesystem::path folder = std::filesystem::path(m_folder) / Sha256Hex(containerKey);
+    const std::filesystem::path file = folder / (Sha256Hex(name) + ".json");
+    const json &container = m_containers[containerKey];
+    json entry{{"container", containerKey}, {"name", name}};
+    if (container["files"].contains(name))
+        entry["file"] = container["files"][name];
+    if (container["deleted"].contains(name))
+        entry["deleted"] = container["deleted"][name];
+    std::error_code error;
+    if (!entry.contains("file") && !entry.contains("deleted")) {
+        std::filesystem::remove(file, error);
+        return;
+    }
+    std::filesystem::create_directories(folder, error);
+    const std::string incoming = file.string() + ".new";
     {
         std::ofstream out(incoming, std::ios::trunc);
-        out << m_containers.dump();
+        out << entry.dump();
         if (!out)
             return;
     }
-    std::rename(incoming.c_str(), m_file.c_str());
+    std::filesystem::rename(incoming, file, error);
 }
 
 void QueryFileStore::reset()
 {
     std::lock_guard lock(m_lock);
     m_containers = json::object();
-    save();
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+    std::filesystem::create_directories(m_folder, error);
 }
 
 std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAuthor &member, const json &body)
@@ -125,7 +154,8 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
     std::lock_guard lock(m_lock);
     if (const int refusal = m_access(FileText(body, "proj_id"), member.uuid, FileText(body, "conn_id")))
         return FileRefused(refusal, refusal == 403 ? "forbidden" : "noconnection");
-    json &container = m_containers[ContainerKey(body)];
+    const std::string key = ContainerKey(body);
+    json &container = m_containers[key];
     if (!container.is_object() || !container.contains("files"))
         container = {{"files", json::object()}, {"deleted", json::object()}};
     const std::string name = FileText(body, "file_name");
@@ -139,8 +169,12 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
     }
     if (!acceptableName(name))
         return FileRefused(400, "badname");
-    if (path == "/v1/queries/upload")
-        return upload(container, member, body);
+    if (path == "/v1/queries/upload") {
+        const auto answer = upload(container, member, body);
+        if (answer.first == 200)
+            save(key, name);
+        return answer;
+    }
     if (path == "/v1/queries/download") {
         if (!container["files"].contains(name))
             return FileRefused(404, "nofile");
@@ -148,14 +182,20 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
         answer["file_name"] = name;
         return {200, answer};
     }
-    if (path == "/v1/queries/rename")
-        return rename(container, member, body);
+    if (path == "/v1/queries/rename") {
+        const auto answer = rename(container, member, body);
+        if (answer.first == 200) {
+            save(key, name);
+            save(key, FileText(body, "new_name"));
+        }
+        return answer;
+    }
     if (path == "/v1/queries/delete") {
         if (!container["files"].contains(name))
             return FileRefused(404, "nofile");
         container["deleted"][name] = container["files"][name]["version"];
         container["files"].erase(name);
-        save();
+        save(key, name);
         return {200, json::object()};
     }
     return FileRefused(404, "notfound");
@@ -189,7 +229,6 @@ std::pair<int, json> QueryFileStore::upload(json &container, const FileAuthor &m
     file["version"] = NextVersion(container, name);
     files[name] = file;
     container["deleted"].erase(name);
-    save();
     return {200, json{{"version", file["version"]}, {"md5", md5}}};
 }
 
@@ -216,7 +255,6 @@ std::pair<int, json> QueryFileStore::rename(json &container, const FileAuthor &m
     file["modified_timestamp"] = int64_t(std::time(nullptr));
     files[newName] = file;
     container["deleted"].erase(newName);
-    save();
     return {200, json{{"version", file["version"]}}};
 }
 

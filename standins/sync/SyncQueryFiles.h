@@ -2,7 +2,8 @@
 
 // The saved-query files of the sync service: per project, connection, database and schema, each file's
 // bytes, digest, version and who made and last changed it when, and the names removed (tombstones).
-// Kept in one JSON file of the data folder beside the projects, rewritten on each change.
+// Kept in a folder of the data folder beside the projects, one small JSON file per file name, so that a
+// change rewrites only its own.
 
 #include <functional>
 #include <mutex>
@@ -24,7 +25,7 @@ public:
     // refuse with (403 not a member, 404 no such connection).
     using Access = std::function<int(const std::string &project, const std::string &memberUuid,
                                      const std::string &connection)>;
-    QueryFileStore(std::string file, Access access);
+    QueryFileStore(std::string folder, Access access);
     // One call under /v1/queries/ for the signed-in member: the status and body to answer.
     std::pair<int, nlohmann::json> call(const std::string &path, const FileAuthor &member,
                                         const nlohmann::json &body);
@@ -38,8 +39,9 @@ private:
                                           const nlohmann::json &body);
     std::pair<int, nlohmann::json> rename(nlohmann::json &container, const FileAuthor &member,
                                           const nlohmann::json &body);
-    void save();
-    std::string m_file;
+    // Writes the entry of one name of one container as it now stands (or removes it).
+    void save(const std::string &container, const std::string &name);
+    std::string m_folder;
     Access m_access;
     std::mutex m_lock;
     nlohmann::json m_containers; // container key -> {"files": {name: file}, "deleted": {name: version}}

@@ -944,7 +944,7 @@ int main(int argc, char **argv)
     g_service.store = std::make_unique<SyncStore>(dataDir);
     g_service.projects = std::make_unique<syncservice::ProjectStore>(dataDir + "/projects.json");
     g_service.queryFiles = std::make_unique<syncservice::QueryFileStore>(
-        dataDir + "/queries.json",
+        dataDir + "/queries",
         [](const std::string &project, const std::string &member, const std::string &connection) {
             return g_service.projects->connectionAccess(project, member, connection);
         });
