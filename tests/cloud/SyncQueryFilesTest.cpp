@@ -297,6 +297,27 @@ TEST_F(CloudQueryFiles, TheWalkOverAConnectionsFoldersSyncsItsOwnQueriesAndEachS
     EXPECT_EQ(listed["files"][0]["file_name"], "top");
 }
 
+TEST_F(CloudQueryFiles, TheServiceKeepsItsQueriesAndTombstonesAcrossARestart)
+{
+    ASSERT_TRUE(PutText(a.folder() + "/kept.sql", "select 1 from dual"));
+    ASSERT_TRUE(PutText(a.folder() + "/gone.sql", "select 2 from dual"));
+    ASSERT_EQ(a.sync(), QCX_OK);
+    ASSERT_EQ(b.sync(), QCX_OK);
+    a.makeCurrent();
+    ASSERT_EQ(qcx_sync_remove_obj_file_from_sync_and_delete(a.data, 0, a.query("gone"), 1), QCX_OK);
+    service->stop();
+    ASSERT_TRUE(service->start());
+    for (const QueryClient *c : {&a, &b})
+        qcx_set_data_service_address(c->data, service->address().c_str());
+    EXPECT_EQ(ServiceFiles(), json::array({"kept"}));
+    ASSERT_EQ(b.sync(), QCX_OK);
+    EXPECT_EQ(TextAt(b.folder() + "/kept.sql"), "select 1 from dual");
+    EXPECT_FALSE(QFileInfo::exists(b.folder() + "/gone.sql")) << "the removal was kept too";
+    const json deleted = Post(a, "/v1/queries/list", Container()).second["deleted"];
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0]["file_name"], "gone");
+}
+
 TEST_F(CloudQueryFiles, TheServiceRefusesStrangersBadNamesAndBytesThatAreNotTheNamedOnes)
 {
     const QueryClient stranger = Client("eve@example.com", "e");
