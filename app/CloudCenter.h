@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
+
+class TAdmObject;
+class TAdmQuery;
 
 // What the layers below the cloud sync client ask of its centre. The client's centre installs itself
 // through SetCloudCenter at start; before that (and in runs without it) SharedCloudCenter() is null,
@@ -13,6 +18,33 @@ public:
     virtual bool isLogin() const = 0;
     virtual QString uuid() const = 0;      // the signed-in account's UUID; empty when signed out
     virtual QString korvaneID() const = 0; // the account's service id; empty when signed out
+
+    // Saved queries of a synchronised connection. Without a sync client nothing happens and every
+    // change reports failure.
+    virtual bool hasQuerySyncClient() const { return false; }
+    // Syncs the query files of a connection, database or schema, then the holder re-reads them and the
+    // dirty flags are set (the caller's thread must be the main one).
+    virtual void syncQueriesOfHolder(const std::shared_ptr<TAdmObject> &) {}
+    // Who made and changed the query in the cloud, when, and its size, as the last sync learnt.
+    virtual void fetchQueryCloudInformation(const std::shared_ptr<TAdmQuery> &) {}
+    // The query file to the cloud, out of it with the local file, or renamed in both places; done runs
+    // on the calling (main) thread before these return.
+    using QueryDone = std::function<void(bool success)>;
+    virtual void addOrUpdateCloudQuery(const std::shared_ptr<TAdmQuery> &, const QueryDone &done)
+    {
+        if (done)
+            done(false);
+    }
+    virtual void removeCloudQuery(const std::shared_ptr<TAdmQuery> &, const QueryDone &done)
+    {
+        if (done)
+            done(false);
+    }
+    virtual void renameCloudQuery(const std::shared_ptr<TAdmQuery> &, const QString &, const QueryDone &done)
+    {
+        if (done)
+            done(false);
+    }
 };
 
 CloudCenter *SharedCloudCenter();

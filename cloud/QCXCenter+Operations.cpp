@@ -1,5 +1,5 @@
-// The operations still carried by the backend seam, on the centre's queues, the quota, the query
-// sync in the centre's operation pattern, the full sync and pushed changes.
+// The operations still carried by the backend seam, on the centre's queues, the quota, the full sync
+// and pushed changes.
 
 #include "cloud/QCXCenter.h"
 
@@ -11,65 +11,9 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
-namespace {
-
-// The guard key of a holder's query sync.
-QString QuerySyncKey(const QCXCenterQuerySyncData &data)
-{
-    const auto text = [](const char *t) { return t ? QString::fromUtf8(t) : QString(); };
-    return QStringLiteral("query/%1/%2/%3/%4")
-        .arg(text(data.uuid()), text(data.serverName()), text(data.catalogName()), text(data.schemaName()));
-}
-
-} // namespace
-
 void QCXCenter::runQueued(const std::function<void()> &work)
 {
     progressBarWithTitle(Localized("syncing"), work);
-}
-
-void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
-                                  const std::function<void()> &queuedCompletion)
-{
-    const QString key = QuerySyncKey(data);
-    if (!beginObjectSync(key))
-        return;
-    const auto shared = std::make_shared<QCXCenterQuerySyncData>(data);
-    postOnMainQueue(
-        QCXObjectWillSyncNotification,
-        {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
-         {QCX_NOTIFY_KEY_USERDATA, QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(shared))}});
-    tellDelegates<QCXCenterQCXQueryDelegate>(
-        Query, [this, &data](QCXCenterQCXQueryDelegate &d) { d.willSyncQueryWithCenter(this, data); });
-
-    auto step = [this, shared, key] {
-        int result = 0;
-        if (m_backend && shared->holder && networkConnected())
-            result = m_backend->syncQueries(*shared->holder);
-        noteSyncResult(result);
-        endObjectSync(key);
-        tellDelegates<QCXCenterQCXQueryDelegate>(Query, [this, shared, result](QCXCenterQCXQueryDelegate &d) {
-            d.didSyncQueryWithCenter(this, result == 0, false, *shared);
-        });
-        postOnMainQueue(QCXObjectDidSyncNotification,
-                        {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
-                         {QCX_NOTIFY_KEY_SYNC_RESULT, result},
-                         {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, false},
-                         {QCX_NOTIFY_KEY_USERDATA,
-                          QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(shared))}});
-    };
-    if (m_qcxOperationQueue.isCurrent()) {
-        step();
-        if (queuedCompletion)
-            queuedCompletion();
-        return;
-    }
-    const QCXOperationQueue::Caller caller = QCXOperationQueue::caller();
-    m_qcxOperationQueue.addOperation([step, caller, queuedCompletion] {
-        step();
-        if (queuedCompletion)
-            caller.run(queuedCompletion);
-    });
 }
 
 std::shared_ptr<TAdmProject> QCXCenter::draftOwnedProject(const QString &name) const

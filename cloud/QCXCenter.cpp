@@ -1,5 +1,7 @@
 #include "cloud/QCXCenter.h"
 
+#include "cloud/QCXQueryHolders.h"
+
 #include "app/CloudServiceAddress.h"
 #include "cloud/QCXCenterHostTables.h"
 #include "cloud/sync/korvanesync.h"
@@ -83,6 +85,17 @@ QCXCenter::QCXCenter() : m_korvaneSyncData(qcx_create_data(this, 3, 1))
     m_serviceAddressObserver = NotificationCenter::defaultCenter().addObserver(
         kCloudServiceAddressDidChangeNotification, nullptr,
         [this](const Notification &) { updateServiceAddress(); });
+    m_queryHolderObserver = NotificationCenter::defaultCenter().addObserver(
+        QCXObjectDidUpdateDirtyFlagNotification, nullptr, [this](const Notification &n) {
+            const std::shared_ptr<TAdmObject> holder = QueryHolderToRefresh(n.userInfo);
+            // Queued again: the tree is redrawn after the handler.
+            if (!holder)
+                return;
+            RunOnMainThread([controller = QPointer<QObject>(mainController()), holder] {
+                if (auto *main = dynamic_cast<QCXCenterMainControllerProtocol *>(controller.data()))
+                    main->reloadQueryHolderTreeItem(holder);
+            });
+        });
 }
 
 void QCXCenter::updateServiceAddress()
@@ -97,6 +110,7 @@ QCXCenter::~QCXCenter()
         LiveCenters().erase(this);
     }
     NotificationCenter::defaultCenter().removeObserver(m_serviceAddressObserver);
+    NotificationCenter::defaultCenter().removeObserver(m_queryHolderObserver);
     m_qcxOperationQueue.cancelAllOperations();
     m_qcxPriorityOperationQueue.cancelAllOperations();
     qcx_set_cancel_all(m_korvaneSyncData, 1);

@@ -24,8 +24,10 @@ class QDialog;
 class QMessageBox;
 class QProgressBar;
 class QWidget;
+class TAdmFile;
 class TAdmObject;
 class TAdmProject;
+class TAdmQuery;
 class TAdmServer;
 struct struct_qcx_data;
 struct struct_qcx_ask;
@@ -43,8 +45,6 @@ public:
     virtual int addServer(TAdmServer &server) = 0;
     virtual int updateServer(TAdmServer &server, const QString &oldName) = 0;
     virtual bool networkConnected() const { return true; }
-    // Syncs the query files of a connection, catalog or schema; the library's result, 0 success.
-    virtual int syncQueries(TAdmObject &) { return 0; }
 };
 
 class QCXCenter;
@@ -82,9 +82,39 @@ public:
     // Syncs the holder's query files on the serial queue, then runs the completion on the queue it was
     // called from (the main thread when called there). A sync of the same holder still running makes
     // this return at once, and its completion never runs. Called on the serial queue itself (inside a
-    // progress block) it runs there at once, completion included.
+    // progress block) it runs there at once, completion included. Offline only the local files are
+    // handed to the library, and it counts as done.
+    using SyncCompletion = std::function<void(bool success, bool clientSideChanged)>;
     virtual void syncQueryWithData(const QCXCenterQuerySyncData &data,
-                                   const std::function<void()> &queuedCompletion);
+                                   const SyncCompletion &queuedCompletion);
+    // ---- Saved queries (QCXCenter+Query.cpp)
+    // Marks the holder's queries of the sync data's project clean when the library has them in step,
+    // dirty otherwise, on a thread of its own; then the completion goes to the calling queue and
+    // QCXObjectDidUpdateDirtyFlagNotification is posted (result 0 for a successful sync, else 1).
+    void updateQueryDirtyFlagAsyncWithData(const QCXCenterQuerySyncData &data, bool syncResult,
+                                           const std::function<void()> &completion);
+    // The query's cloud authors, times and size as the last sync learnt them; offline nothing changes
+    // and the completion hears failure.
+    void
+    getQueryCachedObjectInfoFromSyncWithTAdmQuery(const std::shared_ptr<TAdmQuery> &query,
+                                                  const std::function<void(bool success)> &queuedCompletion);
+    // One query file to the cloud, out of it with its local file, or renamed in both places, behind the
+    // progress window; the completion runs on the calling (main) thread before these return. Offline
+    // nothing is sent and they report failure.
+    void addOrUpdateToSyncAsyncWithAdmFile(const std::shared_ptr<TAdmFile> &file,
+                                           const std::function<void(bool success)> &completion);
+    void removeFromSyncAndDeleteAsyncWithAdmFile(const std::shared_ptr<TAdmFile> &file,
+                                                 const std::function<void(bool success)> &completion);
+    void renameInSyncAsyncWithAdmFile(const std::shared_ptr<TAdmFile> &file, const QString &newName,
+                                      const std::function<void(bool success)> &completion);
+    // The model's way in (app/CloudCenter.h).
+    bool hasQuerySyncClient() const override { return true; }
+    void syncQueriesOfHolder(const std::shared_ptr<TAdmObject> &holder) override;
+    void fetchQueryCloudInformation(const std::shared_ptr<TAdmQuery> &query) override;
+    void addOrUpdateCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QueryDone &done) override;
+    void removeCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QueryDone &done) override;
+    void renameCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QString &newName,
+                          const QueryDone &done) override;
     // The elements of the list whose cloud project is the given one; none for an empty UUID.
     template <class List> static List retrieveArray(const List &list, const QString &projectUUID)
     {
@@ -424,6 +454,10 @@ private:
     void runProgressWindow(const QString &title);
     bool prepareQCXExecWindow(const QString &title);
 
+    // Frame of the one-file operations behind the progress window (QCXCenter+Query.cpp).
+    struct FileOperation;
+    void runFileOperation(const FileOperation &operation, const std::shared_ptr<TAdmFile> &file,
+                          const std::function<int(void *handle)> &call, const SuccessCompletion &completion);
     // Frame of the connection operations behind the progress window; answers the library's result.
     int runConnectionOperation(const QString &title, bool deleting, bool holdLock,
                                const std::function<int()> &work, const std::function<void(int)> &completion);
@@ -431,6 +465,7 @@ private:
     std::mutex m_lock; // copies and moves into projects, and push handling
     std::function<bool()> m_networkProbe;
     quint64 m_serviceAddressObserver = 0;
+    quint64 m_queryHolderObserver = 0; // dirty flags reported: the named holder's tree item redrawn
     std::shared_ptr<QCXCenterBackend> m_backend;
     QCXErrorPopingHandler *m_errorPopingHandler = nullptr;
     QPointer<QObject> m_mainController;

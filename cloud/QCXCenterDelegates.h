@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // What the sync centre tells the objects registered with it, and the names and keys of its
 // notifications. Every delegate method is optional: the defaults do nothing. The centre calls them on
 // the main thread.
@@ -9,6 +11,7 @@ class QCXCenterSyncData;
 class QString;
 class QCXCenterPushNotificationData;
 class QCXLogin;
+class TAdmObject;
 class QWidget;
 
 // The main window as the centre's main controller: what the library's questions at sign-in reach.
@@ -22,6 +25,8 @@ public:
     virtual void popLoginExpired() {}
     // The account window while it is open, else none.
     virtual QCXLogin *qcxLoginWindow() const { return nullptr; }
+    // Redraws the tree item of a query holder whose dirty flags changed, and the object list.
+    virtual void reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &) {}
 };
 
 class QCXLogoutDelegate
@@ -53,6 +58,12 @@ public:
                                         const QCXCenterSyncData &)
     {
     }
+    virtual void willAddOrUpdateCloudQueryWithCenter(QCXCenter *) {}
+    virtual void didAddOrUpdateCloudQueryWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willDeleteCloudQueryWithCenter(QCXCenter *) {}
+    virtual void didDeleteCloudQueryWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willRenameCloudQueryWithCenter(QCXCenter *) {}
+    virtual void didRenameCloudQueryWithCenter(QCXCenter *, bool /*success*/) {}
 };
 
 // Told around a full sync (projects, then connections).
@@ -124,6 +135,9 @@ inline constexpr char QCXObjectDidFetchCacheActivityNotification[] =
 inline constexpr char QCXObjectDidFetchCloudActivityNotification[] =
     "QCXObjectDidFetchCloudActivityNotification";
 
+inline constexpr char QCXObjectWillRenameNotification[] = "QCXObjectWillRenameNotification";
+inline constexpr char QCXObjectDidRenameNotification[] = "QCXObjectDidRenameNotification";
+inline constexpr char QCXObjectDidUpdateDirtyFlagNotification[] = "QCXObjectDidUpdateDirtyFlagNotification";
 inline constexpr char QCX_NOTIFY_KEY_OBJECT_TYPE[] = "QCX_NOTIFY_KEY_OBJECT_TYPE";
 inline constexpr char QCX_NOTIFY_KEY_SYNC_RESULT[] = "QCX_NOTIFY_KEY_SYNC_RESULT";
 inline constexpr char QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED[] = "QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED";

@@ -4,6 +4,7 @@
 
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXConnectionCallbacks.h"
+#include "cloud/QCXFileCallbacks.h"
 #include "cloud/QCXProjectCallbacks.h"
 #include "cloud/QCXSystemCallbacks.h"
 #include "cloud/QCXUrlCallbacks.h"
@@ -27,7 +28,6 @@ void korvane_sync_client_ask_user_action_for_obj(struct_qcx_data *data, struct_q
 
 void QCXRegisterHostCallbackTables()
 {
-    static const qcx_callback_client_file file{};
     static const qcx_callback_client_user_action userAction = [] {
         qcx_callback_client_user_action table{};
         table.ask_user_action_for_obj = korvane_sync_client_ask_user_action_for_obj;
@@ -49,7 +49,7 @@ void QCXRegisterHostCallbackTables()
     qcx_global_init_callback_auth(&QCXAccountCallbackTable());
     qcx_global_init_callback_client_project(&QCXProjectCallbackTable());
     qcx_global_init_callback_client_connection(&QCXConnectionCallbackTable());
-    qcx_global_init_callback_client_file(&file);
+    qcx_global_init_callback_client_file(&QCXFileCallbackTable());
     qcx_global_init_callback_client_vgroup(&QCXVGroupCallbackTable());
     qcx_global_init_callback_client_user_action(&userAction);
 }

@@ -631,6 +631,13 @@ void KorvaneMainCloud::didSyncQueryWithCenter(bool, const TAdmObjectPtr &queryHo
     m_main.showStatusBarIndicator(false, QStringLiteral("QuerySync"));
 }
 
+void KorvaneMainCloud::reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &holder)
+{
+    const ConnectionTreeItem item = ConnectionTreeItem::forObject(holder);
+    m_main.reloadConnectionTreeItem(&item);
+    m_main.RefreshMajorOutlineView();
+}
+
 void KorvaneMainCloud::willSyncVGroupWithCenter(const VGroupSyncData *data)
 {
     if (data)

@@ -90,6 +90,7 @@ public:
     void popSendEmailAgainMessage() override;
     void popLoginExpired() override;
     QCXLogin *qcxLoginWindow() const override { return m_cloud.m_qcxLoginWindow; }
+    void reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &holder) override;
     void willSyncModelWithCenter();
     void didSyncModelWithCenter(bool success, const QString &projectUUID);
     void willSyncQueryWithCenter();

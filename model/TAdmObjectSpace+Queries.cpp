@@ -8,6 +8,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 
 #include <QDir>
@@ -169,6 +170,26 @@ void TAdmObjectSpace::GetQueriesAndReloadCategories(bool reloadCategories)
     const TAdmServer *server = serverObject();
     if (QueriesSyncWithCloud(server) && server->holder)
         syncQuery();
+}
+
+void TAdmObjectSpace::syncQuery()
+{
+    CloudCenter *center = SharedCloudCenter();
+    if (center && (dynamic_cast<TAdmCatalog *>(this) || dynamic_cast<TAdmSchema *>(this)))
+        center->syncQueriesOfHolder(shared_from_this());
+}
+
+void TAdmObjectSpace::retrieveSyncedQuery()
+{
+    GetQueriesLocalAndReloadCategories(false);
+    FetchCloudInformationOfQueries(m_queries);
+}
+
+void TAdmObjectSpace::FetchCloudInformationOfQueries(const QList<std::shared_ptr<TAdmQuery>> &queries)
+{
+    if (CloudCenter *center = SharedCloudCenter())
+        for (const auto &query : queries)
+            center->fetchQueryCloudInformation(query);
 }
 
 std::shared_ptr<TAdmQuery> TAdmObjectSpace::FindQuery(const QString &name) const

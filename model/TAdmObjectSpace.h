@@ -97,8 +97,10 @@ public:
     {
         return m_queryProfilesNotInCategories;
     }
-    // The cloud sync client's fetch of the space's queries; the generic space has none.
-    virtual void syncQuery() {}
+    // The cloud sync client's sync of a database's or schema's queries (other spaces have none), and
+    // the re-reading of them once it has run, with each query's cloud information.
+    virtual void syncQuery();
+    void retrieveSyncedQuery();
     // Rebuilds list from the files of folder: importExtension files become import profiles,
     // exportExtension files export profiles of exportTypeId; a profile of the same name and
     // direction already in the list keeps its object. An empty extension matches no file.
@@ -113,6 +115,8 @@ public:
                                     const QString &defaultSchema);
     // A cloud account is signed in and the connection is synchronised: queries come from the cloud.
     static bool QueriesSyncWithCloud(const TAdmServer *server);
+    // Asks the cloud sync client for each query's cloud information (nothing without one).
+    static void FetchCloudInformationOfQueries(const QList<std::shared_ptr<TAdmQuery>> &queries);
 
     // The name rule of every Find: ignore letter case on a connection that is not case-sensitive.
     template <class T>

@@ -166,8 +166,7 @@ bool TAdmQuery::drop()
 {
     if (isSynchronised(holder().get()) && signedIn()) {
         // The sync client removes the file with the cloud copy.
-        setSyncing(true);
-        return true;
+        return dropQueries({std::static_pointer_cast<TAdmQuery>(shared_from_this())});
     }
     if (!QFile::remove(path()))
         return false;
@@ -180,10 +179,22 @@ bool TAdmQuery::rename(const QString &newName)
     if (isSynchronised(holder().get())) {
         // A synchronised query is renamed by the sync client together with its cloud copy; without
         // a signed-in account (or a sync client) nothing is renamed.
-        done = false;
-    } else {
-        done = _rename(newName);
+        CloudCenter *center = SharedCloudCenter();
+        const QString stored = StoredFileObjectName(newName);
+        if (!signedIn() || !center->hasQuerySyncClient() || stored.isEmpty() || stored == name())
+            return false;
+        const auto self = std::static_pointer_cast<TAdmQuery>(shared_from_this());
+        const QString newPath = QFileInfo(path()).absolutePath() + QLatin1Char('/') +
+                                SafePathComponent(stored) + QStringLiteral(".sql");
+        center->renameCloudQuery(self, stored, [&](bool success) { done = success; });
+        if (done) {
+            setName(stored);
+            setPath(newPath);
+        }
+        // The cloud copy is renamed with it: nothing is left for the next sync.
+        return done;
     }
+    done = _rename(newName);
     // Only a rename that happened leaves something for the next sync.
     if (done)
         setQcxDirtyFlag(true);
@@ -319,9 +330,18 @@ bool TAdmQuery::dropQueries(const QList<std::shared_ptr<TAdmQuery>> &queries)
     for (const auto &query : queries)
         (isSynchronised(query->holder().get()) ? cloudList : localList).append(query);
     bool result = true;
-    if (!cloudList.isEmpty()) {
-        // Queries of a synchronised connection are removed by the sync client with their cloud
-        // copies; signed out (or without the client) they stay, and that is no success.
+    CloudCenter *center = SharedCloudCenter();
+    if (!cloudList.isEmpty() && signedIn() && center->hasQuerySyncClient()) {
+        // Removed by the sync client with their cloud copies, one by one.
+        for (const auto &query : cloudList) {
+            bool removed = false;
+            center->removeCloudQuery(query, [&](bool success) { removed = success; });
+            if (removed)
+                reloadQueries(query->holder().get());
+            result = removed && result;
+        }
+    } else if (!cloudList.isEmpty()) {
+        // Signed out (or without the client) they stay, and that is no success.
         SystemLog(QStringLiteral("queries of a synchronised connection were not dropped"));
         result = false;
     }

@@ -2,6 +2,7 @@
 #include "access/CopyConnectionConfig.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
+#include "app/CloudCenter.h"
 #include "model/ModelConnection.h"
 #include "model/ProfileKinds.h"
 #include "model/SavedPasswordStore.h"
@@ -75,7 +76,19 @@ void TAdmServer::GetQueriesAndReloadCategories(bool reloadCategories)
 {
     GetQueriesLocalAndReloadCategories(reloadCategories);
     if (TAdmObjectSpace::QueriesSyncWithCloud(this))
-        SystemLog(QStringLiteral("no cloud sync client: the queries of %1 stay local").arg(name()));
+        syncQuery();
+}
+
+void TAdmServer::syncQuery()
+{
+    if (CloudCenter *center = SharedCloudCenter())
+        center->syncQueriesOfHolder(shared_from_this());
+}
+
+void TAdmServer::retrieveSyncedQuery()
+{
+    GetQueriesLocalAndReloadCategories(false);
+    TAdmObjectSpace::FetchCloudInformationOfQueries(m_queries);
 }
 
 std::shared_ptr<TAdmQuery> TAdmServer::FindQuery(const QString &name) const

@@ -149,7 +149,9 @@ public:
     virtual bool GetSelectedTypeOfObjects(int typeId, bool refresh);
     void GetQueries() { GetQueriesAndReloadCategories(true); }
     void GetQueriesAndReloadCategories(bool reloadCategories);
-    void GetQueriesLocalAndReloadCategories(bool reloadCategories);  // the flag has no effect
+    void GetQueriesLocalAndReloadCategories(bool reloadCategories); // the flag has no effect
+    void syncQuery();           // the cloud sync of the connection's own queries
+    void retrieveSyncedQuery(); // their re-reading once it ran, with their cloud information
     std::shared_ptr<TAdmQuery> FindQuery(const QString &name) const; // letter case ignored
     QList<std::shared_ptr<TAdmQuery>> queries() const { return m_queries; }
     QList<TAdmObjectPtr> queriesCategories() const { return m_queriesCategories; }

@@ -15,14 +15,7 @@ constexpr size_t kMaxAvatarBytes = size_t(1) << 20;
 
 std::string HexOf(const std::vector<unsigned char> &bytes)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (unsigned char byte : bytes) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 0xf]);
-    }
-    return text;
+    return korvanesync::HexOfBytes(bytes.data(), bytes.size());
 }
 
 // The user record again with another picture, and the sign-in saved with it.
@@ -98,18 +91,10 @@ namespace korvanesync {
 
 bool BytesOfHex(const std::string &text, std::vector<unsigned char> &bytes)
 {
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    if (text.size() % 2 != 0 || text.size() / 2 > kMaxAvatarBytes)
+    std::string read;
+    if (!BytesOfHexText(text, read, kMaxAvatarBytes))
         return false;
-    bytes.clear();
-    for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = digit(text[i]), low = digit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        bytes.push_back(static_cast<unsigned char>(high << 4 | low));
-    }
+    bytes.assign(read.begin(), read.end());
     return true;
 }
 

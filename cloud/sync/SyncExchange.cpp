@@ -119,6 +119,36 @@ int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bo
     return Finish(data, QCX_OK, QCX_ERR_NONE);
 }
 
+std::string HexOfBytes(const unsigned char *bytes, size_t length)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(length * 2);
+    for (size_t i = 0; i < length; ++i) {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 0xf]);
+    }
+    return text;
+}
+
+bool BytesOfHexText(const std::string &text, std::string &bytes, size_t maxBytes)
+{
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    if (text.size() % 2 != 0 || text.size() / 2 > maxBytes)
+        return false;
+    bytes.clear();
+    bytes.reserve(text.size() / 2);
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(char(high << 4 | low));
+    }
+    return true;
+}
+
 int FinishRefused(struct_qcx_data *data, const ServiceAnswer &answer)
 {
     switch (answer.status) {

@@ -34,6 +34,10 @@ int Call(struct_qcx_data *data, const std::string &path, nlohmann::json body, bo
          std::string *answer = nullptr);
 // The bytes of lowercase hexadecimal text of at most a mebibyte of bytes (a picture); false for other text.
 bool BytesOfHex(const std::string &text, std::vector<unsigned char> &bytes);
+// Bytes as lowercase hexadecimal text, and back (false for text that is not that, or longer than
+// maxBytes once read).
+std::string HexOfBytes(const unsigned char *bytes, size_t length);
+bool BytesOfHexText(const std::string &text, std::string &bytes, size_t maxBytes);
 // Wipes a text that held a secret.
 void Wipe(std::string &text);
 

@@ -46,6 +46,9 @@ struct qcx_data_private
     std::string cacheUser;
     std::map<std::string, std::string> memberLists;
     std::vector<std::pair<std::string, std::string>> accountIds;
+    // Saved files: the library's own state of them (SyncFiles.cpp), with the lock its sync holds.
+    std::mutex fileLock;
+    std::shared_ptr<struct FileSyncState> files;
 };
 
 struct struct_qcx_string
@@ -92,5 +95,6 @@ const qcx_callback_client_connection &ConnectionTable();
 const qcx_callback_client_file &FileTable();
 const qcx_callback_client_user_action &UserActionTable();
 const qcx_callback_client_vgroup &VGroupTable();
+const qcx_callback_client_file &FileTable();
 
 } // namespace korvanesync

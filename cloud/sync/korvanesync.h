@@ -205,6 +205,26 @@ typedef struct struct_qcx_vgroup_record
     struct_qcx_string *project_uuid;    /* 104 */
 } struct_qcx_vgroup_record;
 
+/* A saved query or model file as the library and the host's file table exchange it. */
+typedef struct struct_qcx_file_record
+{
+    int32_t kind;                       /* 0: 0 a query file, 1 a model file */
+    int32_t padding1[3];                /* 4 */
+    int32_t server_type;                /* 16 */
+    int32_t padding2[3];                /* 20 */
+    struct_qcx_string *name;            /* 32 */
+    void *reserved1[2];                 /* 40 */
+    int64_t modified_time;              /* 56: Unix seconds */
+    struct_qcx_string *connection_uuid; /* 64 */
+    struct_qcx_string *connection_name; /* 72 */
+    struct_qcx_string *catalog_name;    /* 80 */
+    struct_qcx_string *schema_name;     /* 88 */
+    struct_qcx_string *local_path;      /* 96 */
+    struct_qcx_string *unused_text;     /* 104: left without content by the host */
+    void *reserved2[4];                 /* 112 */
+    struct_qcx_string *project_uuid;    /* 144 */
+} struct_qcx_file_record;
+
 /* A question to the user: its message, the object concerned and the offered actions. */
 typedef struct struct_qcx_ask
 {
@@ -311,6 +331,14 @@ QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, connection_uuid) == 56, "vi
 QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, catalog_name) == 72, "virtual group database");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, reserved3) == 88, "virtual group emptied fields");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_vgroup_record, project_uuid) == 104, "virtual group project uuid");
+
+QCX_STATIC_ASSERT(offsetof(struct_qcx_file_record, server_type) == 16, "file server type");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_file_record, name) == 32, "file name");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_file_record, modified_time) == 56, "file time");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_file_record, connection_uuid) == 64, "file connection uuid");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_file_record, local_path) == 96, "file local path");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_file_record, unused_text) == 104, "file unused text");
+QCX_STATIC_ASSERT(offsetof(struct_qcx_file_record, project_uuid) == 144, "file project uuid");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, message) == 8, "question message");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, obj) == 32, "question object");
 QCX_STATIC_ASSERT(offsetof(struct_qcx_ask, actions) == 40, "question actions");
@@ -556,6 +584,47 @@ int qcx_get_cached_korvane_ids_json(struct_qcx_data *data, struct_qcx_korvane_id
 void qcx_get_cached_korvane_ids_json_free(struct_qcx_json *json);
 void qcx_get_cached_korvane_ids_free(struct_qcx_data *data, struct_qcx_korvane_ids *cursor);
 
+/* Saved query files (kind 0) of a connection, database or schema at the service (PROTOCOL.md, "Saved
+ * queries"). The host's file table describes the local files. A prepare call hands the library the
+ * local files of one container, as the host lists them; the sync that follows on the same thread
+ * uses that list (the host's no-lock variants serve its file table's folder walk, which the library
+ * calls while it holds its file lock). server_type of the prepare is not read. */
+int qcx_prepare_new_files_meta(struct_qcx_data *data, int32_t kind, const char *project_uuid, void *server,
+                               int32_t server_type, void *catalog, void *schema);
+int qcx_prepare_new_files_meta_by_path_no_lock(struct_qcx_data *data, int32_t kind, const char *project_uuid,
+                                               void *connection, const char *catalog, const char *schema,
+                                               const char *base_name, void *reserved);
+/* Brings the container's files in step: new and changed ones at the service come down into place
+ * through the host (never over a copy changed here without asking), ones changed here go up, both
+ * changed is asked about (keep the service's or this one), removals follow either way.
+ * client_side_changed_out: whether a local file was added, changed or removed. */
+int qcx_sync_file(struct_qcx_data *data, int32_t kind, const char *project_uuid, const char *connection_uuid,
+                  int32_t server_type, const char *server_name, const char *catalog, const char *schema,
+                  int32_t *client_side_changed_out);
+int qcx_sync_file_no_lock(struct_qcx_data *data, int32_t kind, const char *project_uuid,
+                          const char *connection_uuid, int32_t server_type, const char *server_name,
+                          const char *catalog, const char *schema, int32_t *client_side_changed_out);
+/* The names of the container's files that are in step: as the service last had them and unchanged
+ * here since. NULL when the library has synced none of the container. */
+struct_qcx_string_list *qcx_get_synced_files(struct_qcx_data *data, int32_t kind, const char *project_uuid,
+                                             const char *connection_uuid, int32_t server_type,
+                                             const char *server_name, const char *catalog,
+                                             const char *schema);
+void qcx_get_synced_files_free(struct_qcx_data *data, struct_qcx_string_list *list);
+/* One local file (the host's handle) to the service, out of it with the local copy, or renamed in both
+ * places. online 0: nothing is sent and QCX_FAILED answers with QCX_ERR_NETWORK. A change another
+ * member made in between is asked about. */
+int qcx_sync_add_or_update_obj_file_to_sync(struct_qcx_data *data, int32_t kind, void *file, int32_t online);
+int qcx_sync_remove_obj_file_from_sync_and_delete(struct_qcx_data *data, int32_t kind, void *file,
+                                                  int32_t online);
+int qcx_sync_rename_obj_file_in_sync(struct_qcx_data *data, int32_t kind, void *file, const char *new_name,
+                                     int32_t online);
+/* What the last sync learnt of the files named in the request ({"objects": [...]}): who made and
+ * changed each, when, its size. QCX_OK and out set; the handle is released with the _free twin. */
+int qcx_get_cached_object_infos_in_objects_json(struct_qcx_data *data, const char *request,
+                                                struct_qcx_json **out);
+void qcx_get_cached_object_infos_in_objects_json_free(struct_qcx_data *data, struct_qcx_json *json);
+
 /* Questions. The library makes them while it syncs; qcx_ask_new is also how a host test makes one. */
 struct_qcx_ask *qcx_ask_new(int32_t type, const char *message, struct_qcx_obj *obj, const int32_t *actions,
                             int32_t action_count);
@@ -687,9 +756,9 @@ typedef struct qcx_callback_client_file
                                void *connection, void *catalog, void *holder, struct_qcx_json *out);
     void (*get_obj_file_by_names)(struct_qcx_data *data, int32_t kind, void *ignored1, void *ignored2,
                                   void *connection, const char *catalog, const char *schema, const char *name,
-                                  struct_qcx_obj_record *record);
+                                  struct_qcx_file_record *record);
     void (*get_obj_file_by_ptr)(struct_qcx_data *data, void *ignored, void *file,
-                                struct_qcx_obj_record *record);
+                                struct_qcx_file_record *record);
     void (*get_obj_file_directory)(struct_qcx_data *data, int32_t kind, void *ignored,
                                    const char *connection_uuid, int32_t server_type, const char *catalog,
                                    const char *schema, struct_qcx_string *out);
@@ -702,12 +771,12 @@ typedef struct qcx_callback_client_file
                                    struct_qcx_string *out);
     int64_t (*get_obj_file_modified_time)(struct_qcx_data *data, void *ignored, const char *path);
     void (*get_obj_file_model_image_path)(struct_qcx_data *data);
-    int32_t (*add_obj_file)(struct_qcx_data *data, struct_qcx_obj_record *record, const char *temp_path,
+    int32_t (*add_obj_file)(struct_qcx_data *data, struct_qcx_file_record *record, const char *temp_path,
                             const char *local_path);
-    int32_t (*update_obj_file)(struct_qcx_data *data, struct_qcx_obj_record *record, const char *temp_path,
+    int32_t (*update_obj_file)(struct_qcx_data *data, struct_qcx_file_record *record, const char *temp_path,
                                const char *local_path);
-    int32_t (*remove_obj_file)(struct_qcx_data *data, struct_qcx_obj_record *record, const char *local_path);
-    int32_t (*rename_obj_file)(struct_qcx_data *data, struct_qcx_obj_record *record, const char *old_path,
+    int32_t (*remove_obj_file)(struct_qcx_data *data, struct_qcx_file_record *record, const char *local_path);
+    int32_t (*rename_obj_file)(struct_qcx_data *data, struct_qcx_file_record *record, const char *old_path,
                                const char *new_path);
     void (*update_obj_file_dirty)(struct_qcx_data *data, void *file, int32_t flag);
     void (*file_sync_by_looping_paths_for_connection)(struct_qcx_data *data, void *connection);

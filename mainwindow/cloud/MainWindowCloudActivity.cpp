@@ -166,7 +166,8 @@ void MainWindowCloudActivity::syncQuery(const TAdmObjectPtr &holder, const TAdmO
     }
     QCXCenter *center = activityCloudCenter();
     center->progressBarWithTitle(Localized(QStringLiteral("syncing")), [&] {
-        center->syncQueryWithData(QCXCenterQuerySyncData::querySyncDataByLevelObject(holder), [&] {
+        center->syncQueryWithData(QCXCenterQuerySyncData::querySyncDataByLevelObject(holder), [&](bool,
+                                                                                                  bool) {
             runOnMainQueue([&] {
                 const std::shared_ptr<TAdmQuery> query = CloudActivityQueryOfHolder(holder, queryName, false);
                 if (!query) {

@@ -2,6 +2,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
+#include "app/CloudCenter.h"
 #include "app/CommonWindows.h"
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
@@ -548,6 +549,15 @@ bool QueryView::saveAsNewFile(bool saveAs)
     }
     if (listed)
         _queryEntity = listed;
+    // A query of a synchronised connection goes to the cloud; one not sent stays dirty for the next sync.
+    if (TAdmServer *sync = _queryEntity->syncConnection(); sync && sync->qcxSync()) {
+        _queryEntity->setQcxDirtyFlag(true);
+        CloudCenter *center = SharedCloudCenter();
+        if (center && center->isLogin() && center->hasQuerySyncClient())
+            center->addOrUpdateCloudQuery(_queryEntity, {});
+        if (KorvaneMain *main = mainController())
+            main->reloadConnectionTreeItem(nullptr);
+    }
     emit tabTitleChanged();
     if (!_filemonitor)
         startFileMonitor();

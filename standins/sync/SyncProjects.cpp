@@ -225,6 +225,16 @@ std::pair<int, json> ProjectStore::upload(json &project, const Member &member, c
     return {200, json{{"conn_id", id}, {"hash", hash}}};
 }
 
+int ProjectStore::connectionAccess(const std::string &project, const std::string &memberUuid,
+                                   const std::string &connection)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_projects.find(project);
+    if (found == m_projects.end() || !(*found)["members"].contains(memberUuid))
+        return 403;
+    return (*found)["connections"].contains(connection) ? 0 : 404;
+}
+
 std::pair<int, json> ProjectStore::changeAsOtherMember(const json &body)
 {
     std::lock_guard lock(m_lock);

@@ -39,6 +39,10 @@ public:
     // it changed something.
     using Change = std::function<std::pair<int, nlohmann::json>(nlohmann::json &projects, bool &changed)>;
     std::pair<int, nlohmann::json> change(const Change &work);
+    // 0 when the member may use the connection of the project, else 403 (no member) or 404 (no such
+    // connection).
+    int connectionAccess(const std::string &project, const std::string &memberUuid,
+                         const std::string &connection);
 
 private:
     std::pair<int, nlohmann::json> upload(nlohmann::json &project, const Member &member,

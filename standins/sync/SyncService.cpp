@@ -18,6 +18,7 @@
 #include "standins/sync/SyncMembers.h"
 #include "standins/sync/SyncProjects.h"
 #include "standins/sync/SyncPush.h"
+#include "standins/sync/SyncQueryFiles.h"
 #include "standins/sync/SyncStore.h"
 
 #include <chrono>
@@ -73,6 +74,7 @@ struct Service
 {
     std::unique_ptr<SyncStore> store;
     std::unique_ptr<syncservice::ProjectStore> projects;
+    std::unique_ptr<syncservice::QueryFileStore> queryFiles;
     SSL_CTX *tls = nullptr;
     bool testControl = false;
     long long maxBodyBytes = 64ll << 20;
@@ -633,16 +635,24 @@ json ActorAvatars(const json &page)
     return avatars;
 }
 
+// A POST for a signed-in member: the body and the account; answers itself and gives false otherwise.
+bool ReadMemberPost(Exchange &x, json &body, SyncStore::Account &account)
+{
+    int64_t number = 0;
+    if (x.head.method != "POST") {
+        x.error(405, "method");
+        return false;
+    }
+    return ReadSignedIn(x, body, number, account);
+}
+
 // A POST for a signed-in account answered by the call, which gets the account as a project member.
 void MemberPost(Exchange &x,
                 const std::function<std::pair<int, json>(const syncservice::Member &, const json &)> &call)
 {
     json body;
-    int64_t number = 0;
     SyncStore::Account account;
-    if (x.head.method != "POST")
-        return x.error(405, "method");
-    if (!ReadSignedIn(x, body, number, account))
+    if (!ReadMemberPost(x, body, account))
         return;
     const auto [status, answer] = call(MemberOf(account), body);
     x.answer(status, answer);
@@ -719,6 +729,18 @@ void MemberRequest(Exchange &x)
     });
 }
 
+// Saved-query files of a project's connection, for a signed-in member.
+void QueryFileCall(Exchange &x)
+{
+    json body;
+    SyncStore::Account account;
+    if (!ReadMemberPost(x, body, account))
+        return;
+    const auto [status, answer] = g_service.queryFiles->call(
+        x.head.path, {account.uuid, account.name, account.firstName, account.lastName}, body);
+    x.answer(status, answer);
+}
+
 // The named account as a project member, none when there is no such account.
 std::optional<syncservice::Member> MemberNamed(const std::string &name)
 {
@@ -760,6 +782,7 @@ void TestControl(Exchange &x)
         g_service.store->reset();
         g_service.projects->reset();
         syncservice::ResetPushQueues();
+        g_service.queryFiles->reset();
         std::lock_guard lock(g_service.lock);
         g_service.faults.clear();
         g_service.seen.clear();
@@ -924,6 +947,8 @@ void Route(Exchange &x)
     if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0 ||
         path.rfind("/v1/activities/", 0) == 0)
         return ProjectCall(x);
+    if (path.rfind("/v1/queries/", 0) == 0)
+        return QueryFileCall(x);
     if (path == "/v1/files/upload")
         return method == "POST" ? Upload(x) : x.error(405, "method");
     if (path == "/v1/files/link")
@@ -1038,6 +1063,11 @@ int main(int argc, char **argv)
         return Usage();
     g_service.store = std::make_unique<SyncStore>(dataDir);
     g_service.projects = std::make_unique<syncservice::ProjectStore>(dataDir + "/projects.json");
+    g_service.queryFiles = std::make_unique<syncservice::QueryFileStore>(
+        dataDir + "/queries",
+        [](const std::string &project, const std::string &member, const std::string &connection) {
+            return g_service.projects->connectionAccess(project, member, connection);
+        });
     if (!g_service.store->ok()) {
         std::fprintf(stderr, "cannot open the data folder %s\n", dataDir.c_str());
         return 1;

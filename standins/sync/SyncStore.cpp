@@ -42,6 +42,24 @@ std::string HexText(const unsigned char *bytes, size_t length)
     return text;
 }
 
+bool BytesOfHex(const std::string &hex, std::string &bytes)
+{
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    if (hex.size() % 2)
+        return false;
+    bytes.clear();
+    bytes.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(char(high * 16 + low));
+    }
+    return true;
+}
+
 std::string RandomHex(size_t bytes)
 {
     std::vector<unsigned char> random(bytes);

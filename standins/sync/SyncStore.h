@@ -95,6 +95,8 @@ private:
 void Wipe(std::string &text);
 // Bytes as lowercase hexadecimal digits.
 std::string HexText(const unsigned char *bytes, size_t length);
+// Lowercase hexadecimal digits as bytes; false for text that is not that.
+bool BytesOfHex(const std::string &hex, std::string &bytes);
 // Random bytes as lowercase hexadecimal digits.
 std::string RandomHex(size_t bytes);
 // The SHA-256 digest of a text in lowercase hexadecimal.

@@ -22,35 +22,15 @@
 
 namespace {
 
-// The operations the seam still carries; the query sync can be held at a gate.
+// The operations the seam still carries.
 class HeldBackend : public QCXCenterBackend
 {
 public:
     int addServer(TAdmServer &) override { return 0; }
     int updateServer(TAdmServer &, const QString &) override { return 0; }
-    int syncQueries(TAdmObject &) override
-    {
-        ++syncs;
-        if (gate.valid())
-            gate.wait();
-        std::lock_guard lock(m_lock);
-        if (results.empty())
-            return 0;
-        const int result = results.front();
-        results.pop_front();
-        return result;
-    }
-    void setResults(std::deque<int> r)
-    {
-        std::lock_guard lock(m_lock);
-        results = std::move(r);
-    }
-    std::atomic<int> syncs{0};
-    std::shared_future<void> gate;
-
-private:
-    std::mutex m_lock;
-    std::deque<int> results;
+    bool networkConnected() const override { return online; }
+    // Offline a query sync hands over the local files only and counts as done.
+    std::atomic<bool> online{true};
 };
 
 QStringList g_calledDelegates;
@@ -96,8 +76,9 @@ protected:
     // Syncs the holder's queries from the main thread and waits for the completion there.
     void syncOnce()
     {
+        backend->online = false;
         bool done = false;
-        center->syncQueryWithData(data(), [&] { done = true; });
+        center->syncQueryWithData(data(), [&](bool, bool) { done = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
     }
 
@@ -233,24 +214,28 @@ TEST_F(Center, ASecondSyncOfAHolderStillSyncingReturnsAtOnceAndNeverCompletes)
                            .arg(n.userInfo.value(QCX_NOTIFY_KEY_SYNC_RESULT, "-").toString())
                            .arg(named ? named->serverName() : "none");
         });
+    // The serial queue held: the first sync waits behind it, a second of the same holder is dropped.
+    backend->online = false;
     std::promise<void> open;
-    backend->gate = open.get_future().share();
+    std::shared_future<void> gate = open.get_future().share();
+    center->operationQueue().addOperation([gate] { gate.wait(); });
     int firstDone = 0, secondDone = 0;
-    center->syncQueryWithData(data(), [&] { ++firstDone; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->syncs == 1; }, 5000));
-    center->syncQueryWithData(data(), [&] { ++secondDone; });
+    center->syncQueryWithData(data(), [&](bool success, bool changed) {
+        EXPECT_TRUE(success) << "offline counts as done";
+        EXPECT_FALSE(changed);
+        ++firstDone;
+    });
+    center->syncQueryWithData(data(), [&](bool, bool) { ++secondDone; });
     open.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone == 1; }, 5000));
     center->operationQueue().waitUntilAllOperationsAreFinished();
     QTest::qWait(50);
     EXPECT_EQ(secondDone, 0);
-    EXPECT_EQ(backend->syncs, 1);
     EXPECT_EQ(notices, (QStringList{"QCXObjectWillSyncNotification 5 - ORCL",
                                     "QCXObjectDidSyncNotification 5 0 ORCL"}));
 
-    backend->gate = {};
     syncOnce();
-    EXPECT_EQ(backend->syncs, 2) << "the key is free again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices.size() == 4; }, 5000)) << "the key is free again";
 }
 
 TEST_F(Center, OnlyLiveDelegatesOfTheProtocolAreTold)
@@ -272,16 +257,6 @@ TEST_F(Center, OnlyLiveDelegatesOfTheProtocolAreTold)
     syncOnce();
     EXPECT_TRUE(g_calledDelegates.isEmpty());
     center->removeQCXQueryDelegate(&bystander);
-}
-
-TEST_F(Center, UnderMaintenanceLastsUntilTheNextAnswer)
-{
-    backend->setResults({7, 3, 7, 0});
-    const bool expected[] = {true, false, true, false};
-    for (const bool maintenance : expected) {
-        syncOnce();
-        EXPECT_EQ(center->isUnderMaintenance(), maintenance);
-    }
 }
 
 TEST_F(Center, TheMainControllerIsSetOnceAndTheDeviceIsDescribed)

@@ -26,13 +26,12 @@ public:
         titles << title;
         codeBlock();
     }
-    void syncQueryWithData(const QCXCenterQuerySyncData &data,
-                           const std::function<void()> &completion) override
+    void syncQueryWithData(const QCXCenterQuerySyncData &data, const SyncCompletion &completion) override
     {
         holders << data.holder;
         if (afterSync)
             afterSync(data.holder);
-        completion();
+        completion(true, false);
     }
     QStringList titles;
     QList<TAdmObjectPtr> holders;

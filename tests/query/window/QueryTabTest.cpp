@@ -5,6 +5,7 @@
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "app/ApplicationFolders.h"
+#include "app/CloudCenter.h"
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/TextEditorController.h"
@@ -147,6 +148,49 @@ protected:
     QueryView *tab = nullptr;
     int nameAsked = 0;
 };
+
+// A signed-in sync client that records the queries handed to it and answers as told.
+class RecordingSyncClient : public CloudCenter
+{
+public:
+    bool isLogin() const override { return true; }
+    QString uuid() const override { return "U-1"; }
+    QString korvaneID() const override { return "ada@example.com"; }
+    bool hasQuerySyncClient() const override { return true; }
+    void addOrUpdateCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QueryDone &done) override
+    {
+        sent << query->path();
+        dirtyWhenSent = query->qcxDirtyFlag();
+        if (done)
+            done(online);
+    }
+    QStringList sent;
+    bool dirtyWhenSent = false, online = false;
+};
+
+TEST_F(QueryTab, ASavedQueryOfACloudConnectionGoesToTheSyncClientAndStaysDirtyUntilSent)
+{
+    RecordingSyncClient client;
+    SetCloudCenter(&client);
+    const auto restore = qScopeGuard([] { SetCloudCenter(nullptr); });
+    server->setQcxSyncTmp(true);
+    server->setQcxLoginUserUUID("U-1");
+    server->qcxCommitTmp();
+    openNew("select 1 from dual");
+    answerName("Shared");
+    ASSERT_TRUE(tab->saveAsNewFile(false));
+    EXPECT_EQ(client.sent, QStringList{pathOf("Shared")}) << "sent once it is written";
+    EXPECT_TRUE(client.dirtyWhenSent) << "a local change until the cloud has it";
+    EXPECT_EQ(tab->query(), schema->FindQuery("Shared")) << "the listed query, whose flag the tree shows";
+    EXPECT_TRUE(tab->query()->qcxDirtyFlag()) << "offline: still to send";
+
+    server->setQcxSyncTmp(false);
+    server->qcxCommitTmp();
+    tab->setSQLEditorString("select 2 from dual");
+    tab->setSqlEdited(true);
+    ASSERT_TRUE(tab->saveAsNewFile(false));
+    EXPECT_EQ(client.sent.size(), 1) << "a local connection's query stays local";
+}
 
 TEST_F(QueryTab, SavesAndSavesAsIntoTheSchemasFolder)
 {

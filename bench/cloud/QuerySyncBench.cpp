@@ -1,0 +1,135 @@
+// A schema with many saved queries in a cloud connection, against the local sync service: the host's
+// file list JSON of the schema, the first sync (every query goes up), the sync that finds nothing
+// changed and the dirty-flag update after it, each timed; checks that the second sync changed nothing
+// and that every query is clean.
+//   bench_cloud_query_sync [queries]
+
+#include "access/SQLConnectionBase.h"
+#include "cloud/QCXCenter.h"
+#include "cloud/QCXFileCallbacks.h"
+#include "cloud/sync/korvanesync.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "platform/NotificationCenter.h"
+#include "support/CenterSignIn.h"
+#include "support/SyncServiceProcess.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+double QuerySecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    korvane::test::IsolateHome();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    korvane::test::SyncServiceProcess service("bench-queries");
+    if (!service.start())
+        return 1;
+    const char *password = "bench 5 words only now";
+    if (service.post("/_test/account",
+                     nlohmann::json{{"name", "bench@example.com"}, {"password", password}}.dump())
+                .first != 200 ||
+        korvane::test::SignInCenter(service.address(), "bench@example.com", password) != QCX_OK)
+        return 1;
+    QCXCenter *center = QCXCenter::defaultCenter();
+    struct_qcx_data *data = center->korvaneSyncData();
+    const std::string ticket = qcx_string_get(data->ticket->ticket);
+    const std::string project =
+        nlohmann::json::parse(
+            service.post("/v1/projects/create", nlohmann::json{{"name", "Bench"}, {"ticket", ticket}}.dump())
+                .second)
+            .value("proj_id", "");
+    const std::string connection =
+        nlohmann::json::parse(service
+                                  .post("/v1/connections/upload", nlohmann::json{{"ticket", ticket},
+                                                                                 {"proj_id", project},
+                                                                                 {"conn_name", "ORCL"},
+                                                                                 {"conn_type", "ORA"},
+                                                                                 {"json", "{}"}}
+                                                                      .dump())
+                                  .second)
+            .value("conn_id", "");
+    const TAdmServerPtr server = TAdmServer::GetInstanceByServerType(3);
+    server->setName("ORCL");
+    server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/bench/ORCL");
+    server->setQcxSyncTmp(true);
+    server->setQcxUUIDTmp(QString::fromStdString(connection));
+    server->setQcxProjectUUIDTmp(QString::fromStdString(project));
+    server->qcxCommitTmp();
+    server->holder = server.get();
+    TAdmServer::servers() << server;
+    auto schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
+    schema->setName("SCOTT");
+    schema->setServer(server);
+    QDir().mkpath(server->savepath() + "/SCOTT");
+    for (int i = 0; i < count; ++i) {
+        QFile file(server->savepath() + QStringLiteral("/SCOTT/query %1.sql").arg(i));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QByteArray("select ") + QByteArray::number(i) + " from dual") < 0)
+            return 1;
+    }
+    schema->GetQueriesLocalAndReloadCategories(false);
+
+    auto start = std::chrono::steady_clock::now();
+    struct_qcx_json *out = qcx_json_new();
+    korvane_sync_client_get_obj_files_json(data, 0, project.c_str(), server.get(), nullptr, schema.get(),
+                                           out);
+    const size_t listed = nlohmann::json::parse(qcx_json_get_string(out))["files"].size();
+    qcx_json_free(out);
+    std::printf("file list JSON of %d queries: %.3f s (%zu listed)\n", count, QuerySecondsSince(start),
+                listed);
+
+    const auto data0 = QCXCenterQuerySyncData::querySyncDataByLevelObject(schema);
+    const auto sync = [&](bool &changed) {
+        bool done = false, success = false;
+        center->syncQueryWithData(data0, [&](bool s, bool c) {
+            success = s;
+            changed = c;
+            done = true;
+        });
+        return QTest::qWaitFor([&] { return done; }, 3600 * 1000) && success;
+    };
+    bool changed = false;
+    start = std::chrono::steady_clock::now();
+    if (!sync(changed))
+        return 1;
+    std::printf("first sync of %d queries (all sent): %.2f s\n", count, QuerySecondsSince(start));
+    start = std::chrono::steady_clock::now();
+    if (!sync(changed))
+        return 1;
+    std::printf("sync of %d unchanged queries: %.3f s (changed %d)\n", count, QuerySecondsSince(start),
+                changed);
+
+    for (const auto &query : schema->queries())
+        query->setQcxDirtyFlag(true);
+    bool flagged = false;
+    start = std::chrono::steady_clock::now();
+    center->updateQueryDirtyFlagAsyncWithData(data0, true, [&] { flagged = true; });
+    if (!QTest::qWaitFor([&] { return flagged; }, 3600 * 1000))
+        return 1;
+    std::printf("dirty-flag update of %d queries: %.3f s\n", count, QuerySecondsSince(start));
+    int dirty = 0;
+    for (const auto &query : schema->queries())
+        dirty += query->qcxDirtyFlag() ? 1 : 0;
+    korvane::test::SignOutCenter();
+    return !changed && dirty == 0 && listed == size_t(count) ? 0 : 1;
+}

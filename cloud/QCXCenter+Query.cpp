@@ -1,0 +1,395 @@
+// Saved queries in the cloud: the sync of one container's query files, the dirty flags it leaves, the
+// cloud information of one query, and one query file added, updated, removed or renamed.
+
+#include "cloud/QCXCenter.h"
+
+#include "access/SQLConnectionBase.h"
+#include "app/servertypes/ServerTypes.h"
+#include "cloud/sync/korvanesync.h"
+#include "model/TAdmCatalog.h"
+#include "model/TAdmFileNames.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+
+#include <QSet>
+#include <QThread>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace {
+
+QString NullableText(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QStringLiteral("(null)");
+}
+
+// The guard key of one container's query sync.
+QString QuerySyncGuardKey(const QCXCenterQuerySyncData &data)
+{
+    return QStringLiteral("TAdmQuerySync_%1_%2_%3_%4_%5")
+        .arg(NullableText(data.projectUUID()), NullableText(data.serverName()),
+             NullableText(data.catalogName()), NullableText(data.schemaName()))
+        .arg(data.serverType());
+}
+
+QVariant SyncDataValue(const std::shared_ptr<QCXCenterQuerySyncData> &data)
+{
+    return QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(data));
+}
+
+void *FileHandle(const std::shared_ptr<TAdmFile> &file)
+{
+    return static_cast<TAdmObject *>(file.get());
+}
+
+QList<std::shared_ptr<TAdmQuery>> HolderQueries(TAdmObject *holder, std::mutex **lock)
+{
+    if (auto *server = dynamic_cast<TAdmServer *>(holder)) {
+        *lock = &server->objLock();
+        return server->queries();
+    }
+    if (auto *space = dynamic_cast<TAdmObjectSpace *>(holder)) {
+        *lock = &space->objLock();
+        return space->queries();
+    }
+    *lock = nullptr;
+    return {};
+}
+
+// The cloud project of a query: its own, else its connection's.
+QString ProjectOfQuery(const TAdmQuery &query)
+{
+    if (!query.qcxProjectUUID().isEmpty())
+        return query.qcxProjectUUID();
+    const TAdmServer *server = query.syncConnection();
+    return server ? server->qcxProjectUUID() : QString();
+}
+
+// "First Last" trimmed, else the e-mail address, else "".
+QString AuthorName(const nlohmann::json &info)
+{
+    if (!info.is_object())
+        return QString();
+    const auto text = [&](const char *key) {
+        return info.contains(key) && info[key].is_string()
+                   ? QString::fromStdString(info[key].get<std::string>())
+                   : QString();
+    };
+    if (info.contains("first_name") || info.contains("last_name"))
+        return (text("first_name") + QLatin1Char(' ') + text("last_name")).trimmed();
+    return text("email");
+}
+
+int64_t NumberOf(const nlohmann::json &info, const char *key)
+{
+    return info.contains(key) && info[key].is_number() ? info[key].get<int64_t>() : 0;
+}
+
+// The request's database and schema names for the query's holder.
+std::pair<std::string, std::string> CachedInfoNames(const TAdmQuery &query)
+{
+    const TAdmObjectPtr holder = query.holder();
+    const TAdmServer *server = query.syncConnection();
+    const auto connection = server ? server->sqlConnection() : nullptr;
+    const int type = connection ? connection->serverType() : 0;
+    const auto *schema = dynamic_cast<const TAdmSchema *>(holder.get());
+    const auto *catalog = dynamic_cast<const TAdmCatalog *>(holder.get());
+    if (type == 1 || type == 3 || type == 4 || type == 6)
+        return schema ? std::pair<std::string, std::string>{"default", schema->name().toStdString()}
+                      : std::pair<std::string, std::string>{};
+    if (type == 2 || type == 5) {
+        if (catalog)
+            return {catalog->name().toStdString(), ""};
+        if (schema) {
+            const auto *parent = dynamic_cast<const TAdmNamedObject *>(schema->parent());
+            return {parent ? parent->name().toStdString() : "", schema->name().toStdString()};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// One of the three file operations: its notifications, fan-out and titles.
+struct QCXCenter::FileOperation
+{
+    const char *willNotification, *didNotification, *titleKey;
+    bool retitle;
+    void (QCXCenterQCXQueryDelegate::*will)(QCXCenter *);
+    void (QCXCenterQCXQueryDelegate::*did)(QCXCenter *, bool);
+};
+
+void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data, const SyncCompletion &queuedCompletion)
+{
+    const QString key = QuerySyncGuardKey(data);
+    if (!beginObjectSync(key))
+        return;
+    const auto shared = std::make_shared<QCXCenterQuerySyncData>(data);
+    postOnMainQueue(QCXObjectWillSyncNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
+                                                    {QCX_NOTIFY_KEY_USERDATA, SyncDataValue(shared)}});
+    tellDelegates<QCXCenterQCXQueryDelegate>(
+        Query, [this, &data](QCXCenterQCXQueryDelegate &d) { d.willSyncQueryWithCenter(this, data); });
+    // The library's result and whether a local file changed.
+    const auto step = [this, shared]() -> std::pair<int, bool> {
+        qcx_prepare_new_files_meta(m_korvaneSyncData, 0, shared->projectUUID(), shared->server.get(), 0,
+                                   shared->catalog.get(), shared->schema.get());
+        int result = 0;
+        int32_t changed = 0;
+        if (networkConnected())
+            result = qcx_sync_file(m_korvaneSyncData, 0, shared->projectUUID(), shared->uuid(),
+                                   int32_t(shared->serverType()), shared->serverName(), shared->catalogName(),
+                                   shared->schemaName(), &changed);
+        noteSyncResult(result);
+        return {result, changed != 0};
+    };
+    const auto finish = [this, shared, key](int result, bool changed) {
+        endObjectSync(key);
+        tellDelegates<QCXCenterQCXQueryDelegate>(Query, [&](QCXCenterQCXQueryDelegate &d) {
+            d.didSyncQueryWithCenter(this, result == 0, changed, *shared);
+        });
+        postOnMainQueue(QCXObjectDidSyncNotification,
+                        {{QCX_NOTIFY_KEY_USERDATA, SyncDataValue(shared)},
+                         {QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
+                         {QCX_NOTIFY_KEY_SYNC_RESULT, result},
+                         {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, changed}});
+    };
+    if (m_qcxOperationQueue.isCurrent()) {
+        const auto [result, changed] = step();
+        if (queuedCompletion)
+            queuedCompletion(result == 0, changed);
+        finish(result, changed);
+        return;
+    }
+    const QCXOperationQueue::Caller caller = QCXOperationQueue::caller();
+    m_qcxOperationQueue.addOperation([step, finish, caller, queuedCompletion] {
+        const auto [result, changed] = step();
+        if (queuedCompletion)
+            caller.run([queuedCompletion, result, changed] { queuedCompletion(result == 0, changed); });
+        finish(result, changed);
+    });
+}
+
+void QCXCenter::updateQueryDirtyFlagAsyncWithData(const QCXCenterQuerySyncData &data, bool syncResult,
+                                                  const std::function<void()> &completion)
+{
+    const auto shared = std::make_shared<QCXCenterQuerySyncData>(data);
+    const QCXOperationQueue::Caller caller = QCXOperationQueue::caller();
+    // Its own thread: it may overlap the serial queue's work.
+    krv_dispatch_async_queue(nullptr, [this, shared, syncResult, completion, caller] {
+        qcx_prepare_new_files_meta(m_korvaneSyncData, 0, shared->projectUUID(), shared->server.get(),
+                                   int32_t(shared->serverType()), shared->catalog.get(),
+                                   shared->schema.get());
+        struct_qcx_string_list *synced = qcx_get_synced_files(
+            m_korvaneSyncData, 0, shared->projectUUID(), shared->uuid(), int32_t(shared->serverType()),
+            shared->serverName(), shared->catalogName(), shared->schemaName());
+        if (synced) {
+            // One look-up per query: a set of the names, not a walk of the list for each.
+            QSet<QByteArray> names;
+            for (int32_t i = 0; i < qcx_string_list_count(synced); ++i)
+                names.insert(QByteArray(qcx_string_list_get(synced, i)));
+            std::mutex *lock = nullptr;
+            HolderQueries(shared->holder.get(), &lock);
+            if (lock) {
+                std::lock_guard guard(*lock);
+                std::mutex *unused = nullptr;
+                const QString project = NullableText(shared->projectUUID());
+                for (const auto &query : HolderQueries(shared->holder.get(), &unused)) {
+                    if (!query || ProjectOfQuery(*query) != project)
+                        continue;
+                    const QByteArray name = query->name().normalized(QString::NormalizationForm_C).toUtf8();
+                    query->setQcxDirtyFlag(!names.contains(name));
+                }
+            }
+            qcx_get_synced_files_free(m_korvaneSyncData, synced);
+        }
+        if (completion)
+            caller.run(completion);
+        postOnMainQueue(QCXObjectDidUpdateDirtyFlagNotification,
+                        {{QCX_NOTIFY_KEY_USERDATA, SyncDataValue(shared)},
+                         {QCX_NOTIFY_KEY_SYNC_RESULT, syncResult ? 0 : 1},
+                         {QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)}});
+    });
+}
+
+void QCXCenter::getQueryCachedObjectInfoFromSyncWithTAdmQuery(
+    const std::shared_ptr<TAdmQuery> &query, const std::function<void(bool)> &queuedCompletion)
+{
+    if (!query)
+        return;
+    const TAdmServer *server = query->syncConnection();
+    const auto [catalog, schema] = CachedInfoNames(*query);
+    const nlohmann::json request = {
+        {"objects",
+         {{{"object_type", "file"},
+           {"file_type", "query"},
+           {"model_type", ""},
+           {"vgroup_type", ""},
+           {"proj_id", server ? server->qcxProjectUUID().toStdString() : std::string()},
+           {"conn_id", server ? server->qcxUUID().toStdString() : std::string()},
+           {"catalog_name", catalog},
+           {"schema_name", schema},
+           {"object_name", query->name().toStdString()}}}}};
+    int result = 1;
+    std::string answer;
+    if (networkConnected()) {
+        struct_qcx_json *out = nullptr;
+        result =
+            qcx_get_cached_object_infos_in_objects_json(m_korvaneSyncData, request.dump(4).c_str(), &out);
+        if (result == 0 && out)
+            answer = qcx_json_get_string(out);
+        if (out)
+            qcx_get_cached_object_infos_in_objects_json_free(m_korvaneSyncData, out);
+    }
+    runOnMainQueue([&] {
+        const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
+        if (!parsed.is_object() || !parsed.value("objects", nlohmann::json()).is_array())
+            return;
+        const std::string name = query->name().toStdString();
+        for (const nlohmann::json &object : parsed["objects"]) {
+            if (!object.is_object() || object.value("object_name", std::string()) != name)
+                continue;
+            if (!object.contains("object_info"))
+                return;
+            const nlohmann::json &info = object["object_info"];
+            query->setQcxCreatedUser(AuthorName(info.value("created_user_info", nlohmann::json())));
+            query->setQcxModifiedUser(AuthorName(info.value("modified_user_info", nlohmann::json())));
+            query->setQcxCreatedTimestamp(NumberOf(info, "created_timestamp"));
+            query->setQcxModifiedTimestamp(NumberOf(info, "modified_timestamp"));
+            query->setQcxFileSize(NumberOf(info, "file_size"));
+            return;
+        }
+    });
+    if (queuedCompletion)
+        QCXOperationQueue::caller().run([queuedCompletion, result] { queuedCompletion(result == 0); });
+}
+
+void QCXCenter::runFileOperation(const FileOperation &operation, const std::shared_ptr<TAdmFile> &file,
+                                 const std::function<int(void *handle)> &call,
+                                 const std::function<void(bool)> &completion)
+{
+    int fileResult = -1;
+    const int groupResult = -1; // no virtual group holds saved queries in this build
+    postOnMainQueue(operation.willNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)}});
+    tellDelegates<QCXCenterQCXQueryDelegate>(
+        Query, [&](QCXCenterQCXQueryDelegate &d) { (d.*operation.will)(this); });
+    const QString title =
+        LocalizedFormat(QString::fromLatin1(operation.titleKey), file ? file->name() : QString());
+    progressBarWithTitle(title, [&] {
+        auto *query = dynamic_cast<TAdmQuery *>(file.get());
+        TAdmServer *server = query ? query->syncConnection() : nullptr;
+        if (server && server->qcxDirtyFlag()) {
+            const TAdmServerPtr pending = std::static_pointer_cast<TAdmServer>(server->shared_from_this());
+            syncPendingAction({pending});
+        }
+        if (!query)
+            return;
+        if (operation.retitle)
+            progressBarUpdateWindowTitle(title);
+        if (networkConnected())
+            fileResult = call(FileHandle(file));
+        noteSyncResult(fileResult);
+    });
+    // Success is the library's 0 for each of the three.
+    if (completion)
+        completion(fileResult == 0);
+    tellDelegates<QCXCenterQCXQueryDelegate>(
+        Query, [&](QCXCenterQCXQueryDelegate &d) { (d.*operation.did)(this, fileResult == 0); });
+    postOnMainQueue(operation.didNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
+                                                {QCX_NOTIFY_KEY_SYNC_RESULT, fileResult}});
+    postOnMainQueue(
+        QCXObjectDidAddOrUpdateNotification,
+        {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeVGroup)}, {QCX_NOTIFY_KEY_SYNC_RESULT, groupResult}});
+}
+
+void QCXCenter::addOrUpdateToSyncAsyncWithAdmFile(const std::shared_ptr<TAdmFile> &file,
+                                                  const std::function<void(bool)> &completion)
+{
+    static const FileOperation operation{QCXObjectWillAddOrUpdateNotification,
+                                         QCXObjectDidAddOrUpdateNotification,
+                                         "updatingtokorvanecloud",
+                                         true,
+                                         &QCXCenterQCXQueryDelegate::willAddOrUpdateCloudQueryWithCenter,
+                                         &QCXCenterQCXQueryDelegate::didAddOrUpdateCloudQueryWithCenter};
+    runFileOperation(
+        operation, file,
+        [this](void *handle) {
+            return qcx_sync_add_or_update_obj_file_to_sync(m_korvaneSyncData, 0, handle, 1);
+        },
+        completion);
+}
+
+void QCXCenter::removeFromSyncAndDeleteAsyncWithAdmFile(const std::shared_ptr<TAdmFile> &file,
+                                                        const std::function<void(bool)> &completion)
+{
+    static const FileOperation operation{QCXObjectWillDeleteNotification,
+                                         QCXObjectDidDeleteNotification,
+                                         "deletingfromkorvanecloud",
+                                         true,
+                                         &QCXCenterQCXQueryDelegate::willDeleteCloudQueryWithCenter,
+                                         &QCXCenterQCXQueryDelegate::didDeleteCloudQueryWithCenter};
+    runFileOperation(
+        operation, file,
+        [this](void *handle) {
+            return qcx_sync_remove_obj_file_from_sync_and_delete(m_korvaneSyncData, 0, handle, 1);
+        },
+        completion);
+}
+
+void QCXCenter::renameInSyncAsyncWithAdmFile(const std::shared_ptr<TAdmFile> &file, const QString &newName,
+                                             const std::function<void(bool)> &completion)
+{
+    static const FileOperation operation{QCXObjectWillRenameNotification,
+                                         QCXObjectDidRenameNotification,
+                                         "renaminginkorvanecloud",
+                                         false,
+                                         &QCXCenterQCXQueryDelegate::willRenameCloudQueryWithCenter,
+                                         &QCXCenterQCXQueryDelegate::didRenameCloudQueryWithCenter};
+    const QByteArray name = newName.normalized(QString::NormalizationForm_C).toUtf8();
+    runFileOperation(
+        operation, file,
+        [this, name](void *handle) {
+            return qcx_sync_rename_obj_file_in_sync(m_korvaneSyncData, 0, handle, name.constData(), 1);
+        },
+        completion);
+}
+
+void QCXCenter::syncQueriesOfHolder(const std::shared_ptr<TAdmObject> &holder)
+{
+    if (!holder)
+        return;
+    const QCXCenterQuerySyncData data = QCXCenterQuerySyncData::querySyncDataByLevelObject(holder);
+    const std::weak_ptr<TAdmObject> weak = holder;
+    syncQueryWithData(data, [this, weak, data](bool success, bool) {
+        if (const TAdmObjectPtr synced = weak.lock()) {
+            if (auto *server = dynamic_cast<TAdmServer *>(synced.get()))
+                server->retrieveSyncedQuery();
+            else if (auto *space = dynamic_cast<TAdmObjectSpace *>(synced.get()))
+                space->retrieveSyncedQuery();
+        }
+        updateQueryDirtyFlagAsyncWithData(data, success, {});
+    });
+}
+
+void QCXCenter::fetchQueryCloudInformation(const std::shared_ptr<TAdmQuery> &query)
+{
+    getQueryCachedObjectInfoFromSyncWithTAdmQuery(query, {});
+}
+
+void QCXCenter::addOrUpdateCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QueryDone &done)
+{
+    addOrUpdateToSyncAsyncWithAdmFile(query, done);
+}
+
+void QCXCenter::removeCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QueryDone &done)
+{
+    removeFromSyncAndDeleteAsyncWithAdmFile(query, done);
+}
+
+void QCXCenter::renameCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QString &newName,
+                                 const QueryDone &done)
+{
+    renameInSyncAsyncWithAdmFile(query, newName, done);
+}

@@ -1,0 +1,261 @@
+#include "standins/sync/SyncQueryFiles.h"
+
+#include "standins/sync/SyncStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <openssl/evp.h>
+
+namespace syncservice {
+
+namespace {
+
+using nlohmann::json;
+
+std::pair<int, json> FileRefused(int status, const char *key)
+{
+    return {status, json{{"error", key}}};
+}
+
+std::string FileText(const json &body, const char *key)
+{
+    const auto found = body.find(key);
+    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// The container's key: the texts cannot hold the separator, which is a control character.
+std::string ContainerKey(const json &body)
+{
+    return FileText(body, "proj_id") + '\x1f' + FileText(body, "conn_id") + '\x1f' +
+           FileText(body, "catalog_name") + '\x1f' + FileText(body, "schema_name");
+}
+
+std::string Md5Hex(const std::string &bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
+        return std::string();
+    return HexText(digest, length);
+}
+
+// The names an account has; an account without them is known by its address alone.
+json AuthorJson(const FileAuthor &author)
+{
+    json info{{"email", author.name}};
+    if (!author.firstName.empty())
+        info["first_name"] = author.firstName;
+    if (!author.lastName.empty())
+        info["last_name"] = author.lastName;
+    return info;
+}
+
+// A file as listed: everything but its bytes.
+json ListedFile(const std::string &name, const json &file)
+{
+    json listed = file;
+    listed.erase("content");
+    listed["file_name"] = name;
+    return listed;
+}
+
+bool SameIgnoringCase(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+           });
+}
+
+// The version a file of that name takes next: past both the living file and its tombstone, so that a
+// name removed and made again never repeats a version a client has seen.
+int64_t NextVersion(const json &container, const std::string &name)
+{
+    int64_t version = 0;
+    if (container["files"].contains(name))
+        version = container["files"][name].value("version", int64_t{0});
+    if (container["deleted"].contains(name))
+        version = std::max(version, container["deleted"][name].get<int64_t>());
+    return version + 1;
+}
+
+} // namespace
+
+QueryFileStore::QueryFileStore(std::string folder, Access access)
+    : m_folder(std::move(folder)), m_access(std::move(access)), m_containers(json::object())
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(m_folder, error)) {
+        if (!entry.is_regular_file(error) || entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        const json stored = json::parse(in, nullptr, false);
+        if (!stored.is_object() || !stored.contains("container") || !stored.contains("name"))
+            continue;
+        json &container = m_containers[stored["container"].get<std::string>()];
+        if (!container.contains("files"))
+            container = {{"files", json::object()}, {"deleted", json::object()}};
+        const std::string name = stored["name"];
+        if (stored.contains("file"))
+            container["files"][name] = stored["file"];
+        if (stored.contains("deleted"))
+            container["deleted"][name] = stored["deleted"];
+    }
+}
+
+bool QueryFileStore::acceptableName(const std::string &name)
+{
+    if (name.empty() || name.size() > 255 || name == "." || name == "..")
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return (unsigned char)c < 0x20 || c == 0x7f || c == '/' || c == '\\'; });
+}
+
+void QueryFileStore::save(const std::string &containerKey, const std::string &name)
+{
+    const std::filesystem::path folder = std::filesystem::path(m_folder) / Sha256Hex(containerKey);
+    const std::filesystem::path file = folder / (Sha256Hex(name) + ".json");
+    const json &container = m_containers[containerKey];
+    json entry{{"container", containerKey}, {"name", name}};
+    if (container["files"].contains(name))
+        entry["file"] = container["files"][name];
+    if (container["deleted"].contains(name))
+        entry["deleted"] = container["deleted"][name];
+    std::error_code error;
+    if (!entry.contains("file") && !entry.contains("deleted")) {
+        std::filesystem::remove(file, error);
+        return;
+    }
+    std::filesystem::create_directories(folder, error);
+    const std::string incoming = file.string() + ".new";
+    {
+        std::ofstream out(incoming, std::ios::trunc);
+        out << entry.dump();
+        if (!out)
+            return;
+    }
+    std::filesystem::rename(incoming, file, error);
+}
+
+void QueryFileStore::reset()
+{
+    std::lock_guard lock(m_lock);
+    m_containers = json::object();
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+    std::filesystem::create_directories(m_folder, error);
+}
+
+std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAuthor &member, const json &body)
+{
+    std::lock_guard lock(m_lock);
+    if (const int refusal = m_access(FileText(body, "proj_id"), member.uuid, FileText(body, "conn_id")))
+        return FileRefused(refusal, refusal == 403 ? "forbidden" : "noconnection");
+    const std::string key = ContainerKey(body);
+    json &container = m_containers[key];
+    if (!container.is_object() || !container.contains("files"))
+        container = {{"files", json::object()}, {"deleted", json::object()}};
+    const std::string name = FileText(body, "file_name");
+    if (path == "/v1/queries/list") {
+        json files = json::array(), deleted = json::array();
+        for (const auto &[fileName, file] : container["files"].items())
+            files.push_back(ListedFile(fileName, file));
+        for (const auto &[fileName, version] : container["deleted"].items())
+            deleted.push_back({{"file_name", fileName}, {"version", version}});
+        return {200, json{{"files", files}, {"deleted", deleted}}};
+    }
+    if (!acceptableName(name))
+        return FileRefused(400, "badname");
+    if (path == "/v1/queries/upload") {
+        const auto answer = upload(container, member, body);
+        if (answer.first == 200)
+            save(key, name);
+        return answer;
+    }
+    if (path == "/v1/queries/download") {
+        if (!container["files"].contains(name))
+            return FileRefused(404, "nofile");
+        json answer = container["files"][name];
+        answer["file_name"] = name;
+        return {200, answer};
+    }
+    if (path == "/v1/queries/rename") {
+        const auto answer = rename(container, member, body);
+        if (answer.first == 200) {
+            save(key, name);
+            save(key, FileText(body, "new_name"));
+        }
+        return answer;
+    }
+    if (path == "/v1/queries/delete") {
+        if (!container["files"].contains(name))
+            return FileRefused(404, "nofile");
+        container["deleted"][name] = container["files"][name]["version"];
+        container["files"].erase(name);
+        save(key, name);
+        return {200, json::object()};
+    }
+    return FileRefused(404, "notfound");
+}
+
+// A new file ("base_version" 0) or a change of the version the uploader last saw; another change in
+// between is a conflict. The digest the uploader names must be the one of the bytes that came.
+std::pair<int, json> QueryFileStore::upload(json &container, const FileAuthor &member, const json &body)
+{
+    const std::string name = FileText(body, "file_name");
+    std::string bytes;
+    if (!BytesOfHex(FileText(body, "content"), bytes))
+        return FileRefused(400, "badrequest");
+    const std::string md5 = Md5Hex(bytes);
+    if (md5 != FileText(body, "md5"))
+        return FileRefused(400, "badmd5");
+    json &files = container["files"];
+    const int64_t base = body.value("base_version", int64_t{0});
+    const int64_t current = files.contains(name) ? files[name].value("version", int64_t{0}) : 0;
+    if (base != current)
+        return {409, json{{"error", "conflict"}, {"version", current}}};
+    const int64_t now = std::time(nullptr);
+    json file = files.contains(name)
+                    ? files[name]
+                    : json{{"created_user_info", AuthorJson(member)}, {"created_timestamp", now}};
+    file["content"] = FileText(body, "content");
+    file["md5"] = md5;
+    file["file_size"] = int64_t(bytes.size());
+    file["modified_user_info"] = AuthorJson(member);
+    file["modified_timestamp"] = now;
+    file["version"] = NextVersion(container, name);
+    files[name] = file;
+    container["deleted"].erase(name);
+    return {200, json{{"version", file["version"]}, {"md5", md5}}};
+}
+
+// The file under its new name: a name another file has is refused; one that differs only in letter
+// case is the same file.
+std::pair<int, json> QueryFileStore::rename(json &container, const FileAuthor &member, const json &body)
+{
+    const std::string name = FileText(body, "file_name"), newName = FileText(body, "new_name");
+    if (!acceptableName(newName))
+        return FileRefused(400, "badname");
+    json &files = container["files"];
+    if (!files.contains(name))
+        return FileRefused(404, "nofile");
+    if (name == newName)
+        return {200, json{{"version", files[name]["version"]}}};
+    for (const auto &[other, file] : files.items())
+        if (other != name && (other == newName || SameIgnoringCase(other, newName)))
+            return FileRefused(409, "nametaken");
+    json file = files[name];
+    container["deleted"][name] = file["version"];
+    files.erase(name);
+    file["version"] = std::max(NextVersion(container, newName), file["version"].get<int64_t>() + 1);
+    file["modified_user_info"] = AuthorJson(member);
+    file["modified_timestamp"] = int64_t(std::time(nullptr));
+    files[newName] = file;
+    container["deleted"].erase(newName);
+    return {200, json{{"version", file["version"]}}};
+}
+
+} // namespace syncservice

@@ -1,0 +1,143 @@
+// The main window signed in to a started sync service with a connection to the stand-in in a cloud
+// project: its schema's saved queries go up when the schema's queries are opened from the tree, and the
+// tree marks the one changed while offline until it is sent.
+
+#include "MainWindowFixture.h"
+#include "ScreenshotIfAsked.h"
+#include "cloud/QCXActivityTableViewController.h"
+#include "cloud/QCXCenter.h"
+#include "cloud/sync/korvanesync.h"
+#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/cloud/QCXConnectionCloudOperations.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmQuery.h"
+#include "platform/NotificationCenter.h"
+#include "support/CenterSignIn.h"
+#include "support/SyncServiceProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char *kTreePassword = "amber 3 rivers wander";
+
+bool WriteTreeQuery(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+class CloudQueriesTree : public MainWindow
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        service = std::make_unique<korvane::test::SyncServiceProcess>("window-cloud-queries");
+        ASSERT_TRUE(service->start());
+    }
+    static void TearDownTestSuite() { service.reset(); }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        ASSERT_EQ(service->post("/_test/reset", "{}").first, 200);
+        ASSERT_EQ(service
+                      ->post("/_test/account",
+                             json{{"name", "ada@example.com"}, {"password", kTreePassword}}.dump())
+                      .first,
+                  200);
+        center = QCXCenter::defaultCenter();
+        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kTreePassword), QCX_OK);
+        projectsBefore = TAdmProject::projects().size();
+        saveConnection("KORVANE_DEMO", "scott");
+        main = started();
+        main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
+        SetQueryTabOpener([](const QueryTabRequest &) { return true; });
+    }
+    void TearDown() override
+    {
+        SetQueryTabOpener(nullptr);
+        center->setNetworkProbe({});
+        main.reset();
+        korvane::test::SignOutCenter();
+        while (TAdmProject::projects().size() > projectsBefore)
+            TAdmProject::projects().removeLast();
+        MainWindow::TearDown();
+    }
+    static TAdmServerPtr cloudServer()
+    {
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            if (s->qcxSync())
+                return s;
+        return nullptr;
+    }
+    // The schema's queries opened as the tree opens them, waiting for their dirty flags.
+    static bool openQueries(const TAdmObjectSpacePtr &schema)
+    {
+        bool flagged = false;
+        QObject context;
+        NotificationCenter::defaultCenter().addObserver(QCXObjectDidUpdateDirtyFlagNotification, &context,
+                                                        [&](const Notification &) { flagged = true; });
+        schema->GetQueries();
+        return QTest::qWaitFor([&] { return flagged; }, 20000);
+    }
+    static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
+    QCXCenter *center = nullptr;
+    std::unique_ptr<KorvaneMain> main;
+    qsizetype projectsBefore = 0;
+};
+
+TEST_F(CloudQueriesTree, TheSchemasQueriesGoUpAndTheOneChangedOfflineIsMarked)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->FindServer("KORVANE_DEMO"), "P"));
+    const TAdmServerPtr copy = cloudServer();
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(WriteTreeQuery(copy->savepath() + "/SCOTT/clean.sql", "select * from emp"));
+    ASSERT_TRUE(WriteTreeQuery(copy->savepath() + "/SCOTT/changed offline.sql", "select * from dept"));
+
+    // Opened from the activity of the project, as a user follows a query there.
+    PasswordPromptAnswer answer(QString("tiger"));
+    QCXActivityTableViewController *panel = main->activityTableViewController();
+    panel->objectOpener()->qcxActivityTableViewControllerOpenObjectWithType(
+        panel, 1, "clean", copy->qcxProjectUUID(), copy->qcxUUID(), QString(), "SCOTT");
+    ASSERT_TRUE(copy->Active()) << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    const TAdmObjectSpacePtr schema = copy->FindDatabase("SCOTT");
+    ASSERT_TRUE(schema);
+    ASSERT_TRUE(openQueries(schema));
+    const json listed =
+        json::parse(service
+                        ->post("/v1/queries/list",
+                               json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
+                                    {"proj_id", copy->qcxProjectUUID().toStdString()},
+                                    {"conn_id", copy->qcxUUID().toStdString()},
+                                    {"catalog_name", "default"},
+                                    {"schema_name", "SCOTT"}}
+                                   .dump())
+                        .second);
+    EXPECT_EQ(listed["files"].size(), 2u) << listed.dump();
+
+    center->setNetworkProbe([] { return false; });
+    ASSERT_TRUE(WriteTreeQuery(copy->savepath() + "/SCOTT/changed offline.sql", "select dname from dept"));
+    ASSERT_TRUE(openQueries(schema));
+    QTest::qWait(50);
+    ASSERT_TRUE(schema->FindQuery("clean"));
+    EXPECT_FALSE(schema->FindQuery("clean")->qcxDirtyFlag());
+    EXPECT_TRUE(schema->FindQuery("changed offline")->qcxDirtyFlag());
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        main->window()->resize(1100, 640);
+        main->showHideConnectionTree(true, 0);
+        main->connectionTree()->expandAll();
+        QTest::qWait(50);
+        SaveScreenshotIfAsked(main->window(), "cloud-queries-in-tree");
+    }
+
+    center->setNetworkProbe({});
+    ASSERT_TRUE(openQueries(schema));
+    EXPECT_FALSE(schema->FindQuery("changed offline")->qcxDirtyFlag()) << "sent once the network is back";
+}
+
+} // namespace
