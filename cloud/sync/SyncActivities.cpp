@@ -139,22 +139,28 @@ json Paging(int32_t older, int32_t newer, int64_t time)
     return {{"older", older != 0}, {"newer", newer != 0}, {"timestamp", time}};
 }
 
-// The uuid and project uuid of a host file handle.
+// The service's id of the object a host file handle names, and its project: the file's connection when
+// the handle names no file of it, else the file within its connection, database and schema.
 bool ObjectIdentity(struct_qcx_data *data, void *object, std::string &uuid, std::string &project)
 {
     const auto lookup = korvanesync::FileTable().get_obj_file_by_ptr;
     if (!object || !lookup)
         return false;
-    struct_qcx_obj_record record{};
-    record.uuid = korvanesync::NewString("");
-    record.project_uuid = korvanesync::NewString("");
-    record.parent_name = korvanesync::NewString("");
-    record.name = korvanesync::NewString("");
+    struct_qcx_file_record record{};
+    struct_qcx_string **texts[] = {&record.name,         &record.connection_uuid, &record.connection_name,
+                                   &record.catalog_name, &record.schema_name,     &record.local_path,
+                                   &record.unused_text,  &record.project_uuid};
+    for (struct_qcx_string **text : texts)
+        *text = korvanesync::NewString("");
     lookup(data, nullptr, object, &record);
-    uuid = qcx_string_get(record.uuid);
+    const std::string name = qcx_string_get(record.name);
+    uuid = qcx_string_get(record.connection_uuid);
+    if (!name.empty())
+        uuid += "/" + std::string(qcx_string_get(record.catalog_name)) + "/" +
+                qcx_string_get(record.schema_name) + "/" + name;
     project = qcx_string_get(record.project_uuid);
-    for (struct_qcx_string *text : {record.uuid, record.project_uuid, record.parent_name, record.name})
-        korvanesync::FreeString(text);
+    for (struct_qcx_string **text : texts)
+        korvanesync::FreeString(*text);
     return !uuid.empty() && !project.empty();
 }
 

@@ -129,9 +129,4 @@ const qcx_callback_client_vgroup &VGroupTable()
     return AllTables().vgroup;
 }
 
-const qcx_callback_client_file &FileTable()
-{
-    return AllTables().file;
-}
-
 } // namespace korvanesync

@@ -95,6 +95,5 @@ const qcx_callback_client_connection &ConnectionTable();
 const qcx_callback_client_file &FileTable();
 const qcx_callback_client_user_action &UserActionTable();
 const qcx_callback_client_vgroup &VGroupTable();
-const qcx_callback_client_file &FileTable();
 
 } // namespace korvanesync

@@ -32,9 +32,9 @@ constexpr qint64 kWaitMs = 30000;
 
 // The file table's answer for the saved query: the object whose feed it has.
 std::string g_queryObject, g_queryProject;
-void QueryByPointer(struct_qcx_data *, void *, void *, struct_qcx_obj_record *record)
+void QueryByPointer(struct_qcx_data *, void *, void *, struct_qcx_file_record *record)
 {
-    qcx_string_set(record->uuid, g_queryObject.c_str());
+    qcx_string_set(record->connection_uuid, g_queryObject.c_str());
     qcx_string_set(record->project_uuid, g_queryProject.c_str());
 }
 

@@ -21,7 +21,6 @@ class OfflineBackend : public QCXCenterBackend
 public:
     int addServer(TAdmServer &) override { return 0; }
     int updateServer(TAdmServer &, const QString &) override { return 0; }
-    bool addProject(TAdmProject &) override { return true; }
     bool networkConnected() const override { return false; }
 };
 

@@ -25,9 +25,9 @@ constexpr const char *kFeedPassword = "nine quiet herons at dusk";
 
 // The object the host's file table names: a handle that stands for one object of the project.
 std::string g_objectUuid, g_objectProject;
-void ObjectByPointer(struct_qcx_data *, void *, void *, struct_qcx_obj_record *record)
+void ObjectByPointer(struct_qcx_data *, void *, void *, struct_qcx_file_record *record)
 {
-    qcx_string_set(record->uuid, g_objectUuid.c_str());
+    qcx_string_set(record->connection_uuid, g_objectUuid.c_str());
     qcx_string_set(record->project_uuid, g_objectProject.c_str());
 }
 
