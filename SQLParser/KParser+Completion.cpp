@@ -7,8 +7,10 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/ReservedWords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -62,6 +64,14 @@ pANTLR3_COMMON_TOKEN tokenAtOrBefore(pANTLR3_COMMON_TOKEN_STREAM stream, uint64_
         last = token;
     }
     return last;
+}
+
+// Dialects whose blocks offer their variables for a word typed without a qualifier; SQL Server's
+// answer for a typed "@" name stays its query's own.
+bool typedWordOffersBlockNames(ConnType type)
+{
+    constexpr ConnType kDialects[] = {ConnTypeOracle, ConnTypePostgreSQL};
+    return std::find(std::begin(kDialects), std::end(kDialects), type) != std::end(kDialects);
 }
 
 bool isCompound(const CodeUnit *unit)
@@ -118,6 +128,7 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
 
     CodeScope *stmt = findStmt(offset);
     bool afterDot = false;
+    bool qualified = false; // the caret after "qualifier." or on a word right after one
     if (stmt) {
         KParser *reader = tokenEngineAt(offset);
         const char *found = reader->findIdentInTokens(offset, streamStartingPos, afterDot);
@@ -129,7 +140,8 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
         const pANTLR3_COMMON_TOKEN atCaret =
             tokenAtOrBefore(reader->getTokenStream(), offset, streamStartingPos);
         const char *caretText = tokenText(atCaret);
-        const bool typing = afterDot || std::strcmp(caretText, ".") == 0 || isWordText(caretText);
+        qualified = afterDot || std::strcmp(caretText, ".") == 0;
+        const bool typing = qualified || isWordText(caretText);
         if (found[0] != '\0' && !key && typing)
             key.reset(dequote(found, connType, false));
     }
@@ -144,10 +156,12 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
                 first = false;
             } else if (isCompound(scope)) {
                 auto *block = static_cast<CompoundStmt *>(scope);
-                if (!key || !key[0])
-                    block->getPossibleIdents(connType, possibleIdents);
-                else
+                if (key && key[0])
                     block->getPossibleExprs(connType, key.get(), possibleIdents, afterDot);
+                // A word typed without a qualifier may begin any name in scope: the editor keeps those
+                // it begins. After a dot only the qualifier's members are meant.
+                if (!key || !key[0] || (!qualified && typedWordOffersBlockNames(connType)))
+                    block->getPossibleIdents(connType, possibleIdents);
             }
             if (result == FindIdentStop || result == FindIdentStopInOn)
                 break;

@@ -185,6 +185,49 @@ TEST(EditorCompletion, AfterADotTheEngineOffersTheLoopRecordsColumns)
     EXPECT_EQ(names, (QStringList{"A", "B"})) << "nothing typed after the dot yet";
 }
 
+// Letters typed into a block: the word the framework reports is asked of the engine, which answers the
+// block's variables (and a function's parameters), in Oracle and in a PostgreSQL function body alike.
+TEST(EditorCompletion, LettersTypedInABlockAskTheEngineForItsVariables)
+{
+    const struct
+    {
+        int language;
+        int version;
+        QString before;
+        QString after;
+        QString typed;
+        QStringList names;
+    } rows[] = {
+        {kServerTypeOracle,
+         112040,
+         "DECLARE v_total NUMBER; n NUMBER; BEGIN v_total := ",
+         "; END;",
+         "v_t",
+         {"v_total", "n"}},
+        {kServerTypePostgreSQL,
+         90600,
+         "CREATE FUNCTION f(a_in int) RETURNS int AS $$ DECLARE v_total int; BEGIN ",
+         "; END $$ LANGUAGE plpgsql",
+         "v",
+         {"v_total", "a_in"}},
+    };
+    for (const auto &row : rows) {
+        KRVQueryEditor editor;
+        editor.setSQLLanguage(row.language, row.version);
+        editor.setString(row.before + row.after);
+        editor.setSelectedRange(KorvaneRange{static_cast<int>(row.before.size()), 0});
+        QTest::keyClicks(editor.scintillaView(), row.typed);
+        const QString word = editor.scintillaView()->autoCompletionWord();
+        EXPECT_EQ(word, row.typed);
+        const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents(word);
+        ASSERT_TRUE(candidates.has_value()) << row.before.toStdString();
+        QStringList names;
+        for (const QVariantMap &candidate : *candidates)
+            names << nameOf(candidate);
+        EXPECT_EQ(names, row.names) << row.before.toStdString();
+    }
+}
+
 // The editor switched to SQLite asks the engine's SQLite grammar: tables, aliases and columns of queries,
 // also inside triggers, views, data-changing statements, CASE and calls.
 TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)

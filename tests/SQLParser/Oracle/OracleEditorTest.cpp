@@ -92,6 +92,35 @@ TEST(OracleEditorCompletion, NothingTypedAfterABlankOrAnOperatorOffersTheNamesIn
     });
 }
 
+// A letter typed inside a block is the start of a name in scope: the block's variables and the program's
+// parameters are offered whether the editor passes the word or leaves it to the engine, in a query of the
+// block too; a word after a qualifier's dot is one of the qualifier's members only.
+TEST(OracleEditorCompletion, AWordTypedInABlockOffersItsVariables)
+{
+    const std::string block = "DECLARE v_total NUMBER; n NUMBER; BEGIN ";
+    const std::vector<Candidate> variables = {{"", "v_total", 16, 2}, {"", "n", 16, 2}};
+    expectCompletions({
+        {"an assignment's value", block + "v_total := v_t|", nullptr, variables},
+        {"the same with the word passed", block + "v_total := v_t|", "v_t", variables},
+        {"a statement's first word", block + "NULL; v|", "v", variables},
+        {"an argument, more text after it", block + "n := nvl(v|, 0); END;", nullptr, variables},
+        {"a program's parameter and variable",
+         "CREATE PROCEDURE p(a_in IN NUMBER) IS v NUMBER; BEGIN v := a_|",
+         nullptr,
+         {{"", "a_in", 16, 2}, {"", "v", 16, 2}}},
+        {"a query's condition in a block", block + "SELECT 1 INTO n FROM t WHERE t.x = v_|", nullptr,
+         variables},
+        {"a qualifier's member is no variable",
+         block + "SELECT e.| INTO n FROM emp e; END;",
+         nullptr,
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+        {"a qualifier's member being typed",
+         block + "SELECT e.x| INTO n FROM emp e; END;",
+         nullptr,
+         {{"", "EMP", 4, 2}}},
+    });
+}
+
 // A FROM list that nothing follows reaches the end of the text: after "FROM " a table is asked for, and a
 // word typed there is a table or a schema being named.
 TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)

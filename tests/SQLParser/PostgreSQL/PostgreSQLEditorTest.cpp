@@ -192,6 +192,23 @@ TEST(PostgreSQLEditorCompletion, FunctionsBlocksAndChanges)
     });
 }
 
+// A letter typed in a function body begins a name in scope: the body's variables and the function's
+// parameters come with the query's tables, whether the editor passes the word or not.
+TEST(PostgreSQLEditorCompletion, AWordTypedInABodyOffersItsVariables)
+{
+    const std::string head = "CREATE FUNCTION f(a_in int) RETURNS int AS $$ DECLARE v_total int; BEGIN ";
+    const std::string tail = "; END $$ LANGUAGE plpgsql";
+    const std::vector<Candidate> names = {{"", "v_total", 16, 2}, {"", "a_in", 16, 2}};
+    expectCompletions({
+        {"an assignment's value", head + "v_total := v|" + tail, names},
+        {"the same with the word passed", head + "v_total := v|" + tail, names, "v"},
+        {"a query's select list",
+         head + "SELECT v| FROM t" + tail,
+         {{"", "t", 4, 2}, {"", "v_total", 16, 2}, {"", "a_in", 16, 2}}},
+        {"a qualifier's member is no variable", head + "SELECT t.v| FROM t" + tail, {{"", "t", 4, 2}}},
+    });
+}
+
 // The editor passes no word before one is typed; the word at the caret is then read from the body's own
 // tokens, not from the one literal the whole body is in the statement's tokens.
 TEST(PostgreSQLEditorCompletion, WithoutAWordTheBodysOwnTokensAreRead)

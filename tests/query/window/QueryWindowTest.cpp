@@ -386,6 +386,23 @@ TEST_F(QueryWindowTyping, PostgreSQLFunctionBodiesListTheirParametersVariablesAn
     EXPECT_EQ(inSecond.mid(inSecond.size() - 3), QStringList({"loc" + table, "l" + table, "b"}));
 }
 
+// Letters typed inside a block offer the block's variables that begin with them (a variable has no
+// image), in an Oracle block and in a PostgreSQL function body alike; the other names are filtered out.
+TEST_F(QueryWindowTyping, LettersTypedInABlockListItsVariables)
+{
+    openWindow();
+    const QStringList inBlock =
+        typeAndList("DECLARE\n v_total NUMBER;\n n NUMBER;\nBEGIN\n v_total := v_t", ";\nEND;");
+    EXPECT_EQ(inBlock, QStringList({"v_total"})) << inBlock.join("|").toStdString();
+
+    window->editor()->setSQLLanguage(kServerTypePostgreSQL, 90600);
+    const QStringList inBody = typeAndList(
+        "CREATE FUNCTION f(a_in int) RETURNS int AS $$\nDECLARE v_total int;\nBEGIN\nv_total := v",
+        ";\nEND $$ LANGUAGE plpgsql;");
+    EXPECT_TRUE(inBody.contains("v_total")) << inBody.join("|").toStdString();
+    EXPECT_FALSE(inBody.contains("a_in")) << inBody.join("|").toStdString();
+}
+
 TEST_F(QueryWindowOnStandin, OnlyTheSelectedRunTabIsShown)
 {
     openWindow();
