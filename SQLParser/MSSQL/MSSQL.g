@@ -228,15 +228,20 @@ static void attemptTriggerOptions(void *c)
     MS_STEP(ctx->trigger_option_clause(ctx));
 }
 
-// After a body statement, the statements written after it without a semicolon, as long as each one moves
-// on; called from an action, so that no decision of the grammar sees a statement follow a statement.
-static void msBodyGoesOn(pMSSQLParser ctx, pANTLR3_BASE_TREE body)
+// After a statement, the statements written after it without a semicolon, as long as each one moves on,
+// each tree to the body or, at the top level, to the statement list's stream (there only from a statement's
+// first word: other tokens stay an error of the list); called from an action, so that no decision of the
+// grammar sees a statement follow a statement.
+static void msStatementsGoOn(pMSSQLParser ctx, pANTLR3_BASE_TREE body, pANTLR3_REWRITE_RULE_SUBTREE_STREAM list)
 {
-    while (BACKTRACKING == 0 && !HASEXCEPTION() && LA(1) != SEMICOLON && LA(1) != EOF) {
+    while (BACKTRACKING == 0 && !HASEXCEPTION() && LA(1) != SEMICOLON && LA(1) != EOF &&
+           (body != NULL || msStatementStartAhead(PARSER))) {
         const ANTLR3_MARKER before = INDEX();
         MSSQLParser_statement_return next = ctx->statement(ctx, ANTLR3_FALSE, ANTLR3_FALSE);
-        if (next.tree != NULL)
+        if (next.tree != NULL && body != NULL)
             ADAPTOR->addChild(ADAPTOR, body, next.tree);
+        else if (next.tree != NULL)
+            list->add(list, next.tree, NULL);
         if (INDEX() == before)
             break;
     }
@@ -254,6 +259,14 @@ enum MsTrial {
 #define MS_TRY_DEEP_(name) msTryCut(PARSER, attempt##name, ctx, MS_TRIAL_##name, &ctx->stackCut)
 #define MS_FORM(form) (msElemForm(PARSER, &ctx->queryRun) == MS_ELEM_##form)
 #define MS_QUERY_AHEAD(k) msQueryAhead(PARSER, &ctx->queryRun, (k))
+// In the statement list: the statements after the last one that follow it without a semicolon.
+#define MS_STATEMENTS_GO_ON()                                                                              \
+    do {                                                                                                   \
+        if (MS_LIVE) {                                                                                     \
+            CREATE_stream_statement;                                                                       \
+            msStatementsGoOn(ctx, NULL, stream_statement);                                                 \
+        }                                                                                                  \
+    } while (0)
 // A query may open with parentheses; a data-changing statement with its keyword or a WITH clause.
 #define MS_QUERY_HEAD ((LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_WITH) && MS_TRY_(QueryHead))
 #define MS_DATA_HEAD(keyword, name) ((LA(1) == (keyword) || LA(1) == KEY_WITH) && MS_TRY_(name##Head))
@@ -263,12 +276,12 @@ enum MsTrial {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Statements: separated by semicolons or GO.
+// Statements: separated by semicolons or GO, or by nothing before a statement's first word.
 
 statements
 @init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
-    : statement[ANTLR3_FALSE, ANTLR3_FALSE]
-      ( {LA(1) == SEMICOLON && LA(2) != EOF}?=> SEMICOLON statement[ANTLR3_FALSE, ANTLR3_FALSE] )*
+    : statement[ANTLR3_FALSE, ANTLR3_FALSE] { MS_STATEMENTS_GO_ON(); }
+      ( {LA(1) == SEMICOLON && LA(2) != EOF}?=> SEMICOLON statement[ANTLR3_FALSE, ANTLR3_FALSE] { MS_STATEMENTS_GO_ON(); } )*
       SEMICOLON? EOF -> statement+
     ;
 
@@ -297,7 +310,7 @@ options { memoize = true; }
       | {MS_CREATE_OF(KEY_TRIGGER, KEY_TRIGGER)}?=> {} create_trigger_statement
       | {MS_CREATE_OF(KEY_VIEW, KEY_VIEW)}?=> {} create_view_statement
       | {LA(1) == KEY_RETURN}?=> {} return_statement
-      | {LA(1) == KEY_DECLARE}?=> {} declare_statement[endWithEnd]
+      | {LA(1) == KEY_DECLARE}?=> {} declare_statement
       | {LA(1) == KEY_SET}?=> {} set_statement
       | {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
         {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
@@ -386,14 +399,14 @@ options { memoize = true; k = 1; }
 // DECLARE and SET: the names and queries stay in the tree; types, defaults and options are read as
 // expressions and left out. DECLARE and SET carry their statement's range, open (-1) until it ends.
 
-// Inside a block (endWithEnd) a declaration may also end before END or the next statement's first word,
-// where the block assumes the missing semicolon.
-declare_statement[ANTLR3_BOOLEAN endWithEnd]
+// A declaration may also end before END or the next statement's first word, where the missing semicolon
+// is assumed.
+declare_statement
 options { memoize = true; k = 1; }
     : d=KEY_DECLARE^ { if (MS_LIVE) kgsSetOpenRange($d, kgsStartOf(PARSER, $d)); }
       ( options {k = 1;} :
-        {msDeclareForm(PARSER, endWithEnd) == MS_DECLARE_CURSOR}?=> {} cursor_declaration
-      | {msDeclareForm(PARSER, endWithEnd) == MS_DECLARE_VARIABLES}?=> {}
+        {msDeclareForm(PARSER) == MS_DECLARE_CURSOR}?=> {} cursor_declaration
+      | {msDeclareForm(PARSER) == MS_DECLARE_VARIABLES}?=> {}
         variable_declaration ( {LA(1) == COMMA}?=> COMMA! variable_declaration )*
       )
       { if (MS_LIVE) kgsSetRange($d, kgsStartOf(PARSER, $d), kgsLastStop(PARSER)); }
@@ -503,9 +516,9 @@ options { memoize = true; k = 1; }
 stored_body
 options { memoize = true; k = 1; }
     : ( {msBodyForm(PARSER) == MS_BODY_TAKE || (msBodyForm(PARSER) == MS_BODY_TRY && MS_TRY_DEEP_(Statement))}?=> {}
-        statement[ANTLR3_FALSE, ANTLR3_FALSE] { msBodyGoesOn(ctx, root_0); } )?
+        statement[ANTLR3_FALSE, ANTLR3_FALSE] { msStatementsGoOn(ctx, root_0, NULL); } )?
       ( {LA(1) == SEMICOLON && MS_TRY_DEEP_(NextStatement)}?=> SEMICOLON! {} statement[ANTLR3_FALSE, ANTLR3_FALSE]
-        { msBodyGoesOn(ctx, root_0); } )*
+        { msStatementsGoOn(ctx, root_0, NULL); } )*
       ( {LA(1) == SEMICOLON}?=> SEMICOLON! )?
     ;
 

@@ -91,11 +91,11 @@ constexpr int kDeclareOperators[] = {
     EQUAL, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, LESS, GREATER, LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL,
     PLUS_EQUAL, MINUS_EQUAL, MULTIPLY_EQUAL, DIVIDE_EQUAL, MODULO_EQUAL, BIT_AND_EQUAL, BIT_OR_EQUAL,
     BIT_XOR_EQUAL, RIGHT_OUTER_JOIN_OP};
-// The end of a block and the first words of a statement: where a declaration in a block ends once its type
-// has begun, when no semicolon follows it (BEGIN DECLARE @x INT END, BEGIN DECLARE @x INT SELECT @x END).
-constexpr int kDeclarationEnds[] = {
-    KEY_END, KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, KEY_MERGE, KEY_WITH, KEY_CREATE, KEY_ALTER,
-    KEY_BEGIN, KEY_IF, KEY_WHILE, KEY_RETURN, KEY_DECLARE, KEY_SET, KEY_EXEC, KEY_EXECUTE_, KEY_OPEN};
+// The first words of a statement: with a block's END, where a declaration ends once its type has begun,
+// when no semicolon follows it (BEGIN DECLARE @x INT END, DECLARE @x INT SELECT @x).
+constexpr int kStatementStarts[] = {
+    KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, KEY_MERGE, KEY_WITH, KEY_CREATE, KEY_ALTER, KEY_BEGIN,
+    KEY_IF, KEY_WHILE, KEY_RETURN, KEY_DECLARE, KEY_SET, KEY_EXEC, KEY_EXECUTE_, KEY_OPEN};
 // clang-format on
 
 struct StopList
@@ -837,18 +837,18 @@ enum MsTargetForm msTargetForm(pANTLR3_PARSER parser, ANTLR3_UINT32 statement)
     return table ? MS_TARGET_TABLE : MS_TARGET_NONE;
 }
 
-enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser, ANTLR3_BOOLEAN inBlock)
+enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser)
 {
     // The look-ahead's four positions: one name, more names, CURSOR, CURSOR and names after it.
     enum Position { kOneName, kMoreNames, kCursor, kCursorNames };
-    auto variableFollows = [inBlock](Position at, ANTLR3_UINT32 t) {
+    auto variableFollows = [](Position at, ANTLR3_UINT32 t) {
         if (t == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || member(kVariableFollow, t))
             return true;
         if (at == kOneName)
             return t == KEY_AS || t == KEY_TABLE;
         if ((at == kMoreNames || at == kCursorNames) && (t == SCOPE_RES || t == PERIOD))
             return true;
-        return member(kDeclareOperators, t) || (inBlock && member(kDeclarationEnds, t)) ||
+        return member(kDeclareOperators, t) || t == KEY_END || member(kStatementStarts, t) ||
                ((at == kCursor || at == kCursorNames) && t == KEY_CURSOR);
     };
     if (!member(kIdentifiers, la(parser, 1)))
@@ -866,6 +866,11 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser, ANTLR3_BOOLEAN inBlock)
         else
             return variableFollows(at, t) ? MS_DECLARE_VARIABLES : MS_DECLARE_NONE;
     }
+}
+
+int msStatementStartAhead(pANTLR3_PARSER parser)
+{
+    return member(kStatementStarts, la(parser, 1));
 }
 
 int msBeginsTransaction(pANTLR3_PARSER parser)

@@ -177,10 +177,14 @@ enum MsTargetForm { MS_TARGET_NONE, MS_TARGET_TABLE, MS_TARGET_CALL };
 enum MsTargetForm msTargetForm(pANTLR3_PARSER parser, ANTLR3_UINT32 statement);
 
 // After DECLARE: a cursor when names, CURSOR, names and FOR follow; variables when the names end at a
-// token that may follow a variable's name (its type, a default, a comma; in a block (inBlock), once its
-// type has begun, also the block's END or the next statement's first word); else none.
+// token that may follow a variable's name (its type, a default, a comma; once its type has begun, also a
+// block's END or the next statement's first word); else none.
 enum MsDeclareForm { MS_DECLARE_NONE, MS_DECLARE_CURSOR, MS_DECLARE_VARIABLES };
-enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser, ANTLR3_BOOLEAN inBlock);
+enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser);
+
+// Whether LA(1) is the first word of a statement of its own kind (a query, a change, a block, a declaration,
+// SET, EXEC, OPEN and the like), which may follow the statement before it without a semicolon.
+int msStatementStartAhead(pANTLR3_PARSER parser);
 
 // After BEGIN: TRY is the keyword when no semicolon or an even number of them follows it, the first word
 // of a statement after an odd number; none when the input ends before another token.

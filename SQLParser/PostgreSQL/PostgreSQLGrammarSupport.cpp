@@ -636,15 +636,22 @@ const char *pgListLoopback(enum PgList list)
     return kListLoopbacks[list];
 }
 
+namespace {
+
+// END CASE, then no token that goes on with a CASE inside an expression: the close of a CASE statement.
+bool caseStatementEndAhead(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) != KEY_END || la(parser, 2) != KEY_CASE)
+        return false;
+    const ANTLR3_UINT32 third = la(parser, 3);
+    return !pgIs(PG_ELEM_START, third) && third != KEY_WHEN && third != KEY_ELSE;
+}
+
+} // namespace
+
 int pgCaseSelectorAhead(pANTLR3_PARSER parser)
 {
-    if (!pgIs(PG_ELEM_START, la(parser, 1)))
-        return 0;
-    if (la(parser, 1) != KEY_END || la(parser, 2) != KEY_CASE)
-        return 1;
-    // END CASE then what goes on with a CASE inside an expression: a selector that ends in END CASE.
-    const ANTLR3_UINT32 third = la(parser, 3);
-    return pgIs(PG_ELEM_START, third) || third == KEY_WHEN || third == KEY_ELSE;
+    return pgIs(PG_ELEM_START, la(parser, 1)) && !caseStatementEndAhead(parser);
 }
 
 int pgVariableTypeStart(pANTLR3_PARSER parser)
@@ -766,8 +773,8 @@ enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int c
         return PG_ELEM_QUANTIFIED_QUERY;
     if (callHeadAhead(parser))
         return PG_ELEM_CALL;
-    // Inside a CASE its END closes the expression.
-    if (caseEnds && t1 == KEY_END)
+    // Inside a CASE its END closes the expression; END CASE closes a CASE statement's selector.
+    if ((caseEnds && t1 == KEY_END) || caseStatementEndAhead(parser))
         return PG_ELEM_NONE;
     const ANTLR3_UINT32 last = la(parser, afterQualifiers(parser, 1));
     if (member(kIdentifiers, last))

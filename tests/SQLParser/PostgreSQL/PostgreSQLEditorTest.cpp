@@ -188,6 +188,9 @@ TEST(PostgreSQLEditorCompletion, FunctionsBlocksAndChanges)
         {"an UPDATE's target under its alias",
          "UPDATE t1 a SET b = 1, c = a.| FROM t2",
          {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a FROM item of an UPDATE under its alias in the WHERE",
+         "UPDATE t1 a SET b = 1 FROM t2 b2 WHERE b2.|",
+         {{"", "t2", 4, 2}, {"", "b2", 8, 2}}},
         {"INSERT ... SELECT", "INSERT INTO t SELECT | FROM u x", {{"", "u", 4, 2}, {"", "x", 8, 2}}},
     });
 }

@@ -136,6 +136,12 @@ TEST_P(MSSQLEditor, InsideBlocks)
          {{"", "u", 4, 2}}},
         {"DELETE ... FROM", "DELETE FROM t WHERE t.x| = 1", {{"", "t", 4, 2}}},
         {"a WHILE body", "WHILE @i < 10 BEGIN SELECT a.| FROM t1 a END", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a query after a declaration in an IF branch, without semicolons",
+         "IF @x = 1 DECLARE @y INT SELECT a.| FROM t1 a",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a query after a declaration and a SET, without semicolons",
+         "DECLARE @y INT SET @y = 1 SELECT a.| FROM t1 a",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
     });
 }
 
