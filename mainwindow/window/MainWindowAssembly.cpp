@@ -464,6 +464,13 @@ void MainWindowAssembly::connectTreeView()
                 m_main.validateMenuItems(menu);
             return menu;
         }
+        if (item.kind == ConnectionTreeItem::Heading) {
+            // The cloud heading: New Project and the cloud's own commands.
+            QMenu *menu = m_main.m_resources->collaborationMenu();
+            if (menu)
+                m_main.validateMenuItems(menu);
+            return menu;
+        }
         if (item.kind == ConnectionTreeItem::Node && item.node) {
             // An object group: the menu of its kind on the selected connection.
             const TAdmServerPtr server = m_main.GetSelectedServer();

@@ -7,6 +7,7 @@
 #include "ScreenshotIfAsked.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
+#include "mainwindow/commands/MenuModel.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
@@ -121,10 +122,18 @@ protected:
 
 TEST_F(CloudProjectsWindow, AProjectIsSharedReRoledRefusedARenameAndLeft)
 {
-    // New Project: it joins the list once the service has it.
+    // New Project from the cloud heading's menu in the tree: it joins the list once the service has it.
     {
+        ColorOutlineView *tree = main->connectionTree();
+        const QModelIndex heading = ChildNamed(main->connectionTreeModel(), {}, Localized("korvanecloud"));
+        ASSERT_TRUE(heading.isValid());
+        QMenu *menu = tree->colorDelegate().menuForRow(tree, tree->rowForIndex(heading));
+        ASSERT_NE(menu, nullptr) << "the cloud heading has a menu";
+        QAction *newProject = MenuItemWithTag(menu, 2801);
+        ASSERT_NE(newProject, nullptr);
+        EXPECT_TRUE(newProject->isEnabled());
         PasswordPromptAnswer name(QString("Team"), "getinfofield");
-        main->NewProject(nullptr);
+        newProject->trigger();
     }
     EXPECT_TRUE(TAdmProject::projects().isEmpty()) << "the completion comes later";
     ASSERT_TRUE(QTest::qWaitFor([this] { return project("Team") != nullptr; }, 5000));
