@@ -78,6 +78,8 @@ void KorvaneMainRefresh::_reloadConnectionTreeItem(const ConnectionTreeItem *ite
         }
     }
     m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = editing;
+    // The status line follows the reloaded rows: a removed project or connection is not named there.
+    m_main.setupStatusBar(m_main.m_window.connectiontree);
 }
 
 void KorvaneMainRefresh::_updateConnectionVGroup()

@@ -215,10 +215,13 @@ TEST_F(CloudProjectsWindow, AProjectIsSharedReRoledRefusedARenameAndLeft)
 
     // Delete Project on bob's own: gone here and at the service.
     selectProject(project("Own"));
+    EXPECT_TRUE(main->statusString().contains("Own")) << main->statusString().toStdString();
     ConfirmationAnswer confirmDelete("deleteProjectConfirmation");
     main->DeleteProject(nullptr);
     ASSERT_TRUE(QTest::qWaitFor([this] { return project("Own") == nullptr; }, 5000));
     EXPECT_EQ(confirmDelete.confirmations.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !main->statusString().contains("Own"); }, 5000))
+        << "the status line names no removed project: " << main->statusString().toStdString();
     const json listed = json::parse(
         service
             ->post("/v1/projects/list",
