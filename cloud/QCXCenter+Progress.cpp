@@ -49,9 +49,16 @@ bool QCXCenter::prepareQCXExecWindow(const QString &title)
     bar->setTextVisible(false);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
+    std::lock_guard lock(m_progressBarLock);
     m_progressWnd = window;
     m_progressBar = bar;
     return true;
+}
+
+QPointer<QDialog> QCXCenter::lockedProgressWindow()
+{
+    std::lock_guard lock(m_progressBarLock);
+    return m_progressWnd;
 }
 
 bool QCXCenter::countProgressShow(const QString &title)
@@ -70,7 +77,7 @@ bool QCXCenter::countProgressShow(const QString &title)
 void QCXCenter::runProgressWindow(const QString &title)
 {
     prepareQCXExecWindow(title);
-    QPointer<QDialog> window = m_progressWnd;
+    QPointer<QDialog> window = lockedProgressWindow();
     window->show();
     window->raise();
     window->activateWindow();
@@ -99,7 +106,7 @@ void QCXCenter::progressBarUpdateWindowTitle(const QString &title)
 {
     if (progressCount() == 0)
         return;
-    RunOnMainThread([window = m_progressWnd, title] {
+    RunOnMainThread([window = lockedProgressWindow(), title] {
         if (window)
             window->setWindowTitle(title);
     });
@@ -107,7 +114,7 @@ void QCXCenter::progressBarUpdateWindowTitle(const QString &title)
 
 void QCXCenter::progressBarWindowHide()
 {
-    RunOnMainThread([window = m_progressWnd] {
+    RunOnMainThread([window = lockedProgressWindow()] {
         if (window)
             window->hide();
     });
@@ -115,7 +122,7 @@ void QCXCenter::progressBarWindowHide()
 
 void QCXCenter::progressBarWindowUnhide()
 {
-    RunOnMainThread([window = m_progressWnd] {
+    RunOnMainThread([window = lockedProgressWindow()] {
         if (window) {
             window->show();
             window->raise();

@@ -451,6 +451,8 @@ private:
     int64_t progressCount();
     // Counts one show; yes when it is the first, which makes and runs the window.
     bool countProgressShow(const QString &title);
+    // The progress window as the main thread last set it; workers read it under the progress lock.
+    QPointer<QDialog> lockedProgressWindow();
     void runProgressWindow(const QString &title);
     bool prepareQCXExecWindow(const QString &title);
 
