@@ -8,6 +8,7 @@
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/KRVViews.h"
 
 namespace {
 
@@ -52,6 +53,14 @@ MainWindowCloudActivity &KorvaneMain::cloudActivity()
         m_cloud.m_activity =
             std::make_unique<MainWindowCloudActivity>(std::make_unique<KorvaneMainCloudActivityHost>(*this));
     return *m_cloud.m_activity;
+}
+
+void KorvaneMain::ToggleActivityLog(bool show)
+{
+    m_state.m_activityLogViewIsShown = show;
+    m_window.activitylogview->setVisible(show);
+    if (show && m_cloud._actTableViewController)
+        m_cloud._actTableViewController->loadProjectMemberAndActivityLog();
 }
 
 void KorvaneMain::findAndOpenServer(const QString &connID)

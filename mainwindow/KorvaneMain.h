@@ -164,6 +164,7 @@ public:
     void SetupMainMenu();
     void setupStatusBar(QObject *sender);
     void showStatusBar(bool show);
+    void ToggleActivityLog(bool show);
 
     // Status bar indicators (KorvaneMain+Chrome.cpp). The activity indicator may be started and
     // ended from any thread; it spins until the last action that started it has ended.
