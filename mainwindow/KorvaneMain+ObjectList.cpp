@@ -314,8 +314,6 @@ void KorvaneMain::didSelectConnectionTree()
     redrawInformationPanes(m_window.connectiontree);
     setupStatusBar(m_window.connectiontree);
     setEnableButtons();
-    if (m_cloud._actTableViewController)
-        m_cloud._actTableViewController->loadProjectMemberAndActivityLog();
 }
 
 bool KorvaneMain::shouldSelectRow(int row, bool extend) const
