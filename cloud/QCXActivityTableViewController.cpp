@@ -795,12 +795,13 @@ QFrame *QCXActivityTableViewController::makeCard(const QString &name, const QSiz
     auto *card = new QFrame(window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     card->setObjectName(name);
     card->setAttribute(Qt::WA_ShowWithoutActivating);
-    card->setFrameShape(QFrame::Box);
-    card->setAutoFillBackground(true);
-    QPalette palette = card->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.87248f, 0.87248f, 0.87248f));
-    palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.87335f, 0.87335f, 0.87335f));
-    card->setPalette(palette);
+    // Only the card's own background and border: its texts keep the palette's colour.
+    const int background = qRound(0.87248 * 255), border = qRound(0.87335 * 255);
+    card->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: rgb(%2, %2, %2); border: 1px solid rgb(%3, %3, %3); }")
+            .arg(name)
+            .arg(background)
+            .arg(border));
     card->setFixedSize(size);
     // Below the pointer, two points away, and kept on the screen.
     const QPoint global = window->mapToGlobal(windowPoint);

@@ -674,6 +674,15 @@ TEST_F(ActivityPanel, AGridAvatarShowsItsMembersCard)
     ASSERT_TRUE(panel->shownCard());
     EXPECT_EQ(cardText("m_idInPopUpView"), "Eve Stone");
     EXPECT_EQ(cardText("m_emailInPopUpView"), "eve@example.com");
+    // The texts stand out from the card's background.
+    const QImage picture = panel->shownCard()->grab().toImage();
+    const QRect nameArea = panel->shownCard()->findChild<QLabel *>("m_idInPopUpView")->geometry();
+    int dark = 0;
+    for (int y = nameArea.top(); y <= nameArea.bottom(); ++y)
+        for (int x = nameArea.left(); x <= nameArea.right(); ++x)
+            dark += qGray(picture.pixel(x * picture.width() / panel->shownCard()->width(),
+                                        y * picture.height() / panel->shownCard()->height())) < 128;
+    EXPECT_GT(dark, 0);
     SaveWindowPicture("activity-panel-member-card", panel->shownCard());
 }
 
