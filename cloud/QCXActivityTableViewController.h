@@ -194,6 +194,8 @@ private:
     void showObjectCard(const QTextCharFormat &link, const QPoint &windowPoint);
     std::optional<QString> getObjectName(const QTextCharFormat &link);
     QFrame *makeCard(const QString &name, const QSize &size, const QPoint &windowPoint);
+    // A member's picture at the grid's size: the file it names, or the default one when it does not decode.
+    static QImage memberAvatar(const QString &path);
     struct Record
     {
         QImage avatar;
