@@ -44,6 +44,8 @@ public:
     }
     // The answers to the cloud activity panel (cloud/MainWindowCloudActivity.h), made on first use.
     MainWindowCloudActivity &cloudActivity();
+    // Shows or hides the cloud activity panel beside the tree, loading it when shown.
+    void ToggleActivityLog(bool show);
     void findAndOpenServer(const QString &connID);
     void findAndOpenQuery(const QString &queryName, const QString &catalogName, const QString &schemaName,
                           const QString &connID);

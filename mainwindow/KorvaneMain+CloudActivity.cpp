@@ -8,6 +8,7 @@
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/KRVViews.h"
 
 namespace {
 
@@ -52,6 +53,14 @@ MainWindowCloudActivity &KorvaneMainCloud::cloudActivity()
         m_cloud.m_activity =
             std::make_unique<MainWindowCloudActivity>(std::make_unique<KorvaneMainCloudActivityHost>(m_main));
     return *m_cloud.m_activity;
+}
+
+void KorvaneMainCloud::ToggleActivityLog(bool show)
+{
+    m_main.m_state.m_activityLogViewIsShown = show;
+    m_main.m_window.activitylogview->setVisible(show);
+    if (show && m_cloud._actTableViewController)
+        m_cloud._actTableViewController->loadProjectMemberAndActivityLog();
 }
 
 void KorvaneMainCloud::findAndOpenServer(const QString &connID)

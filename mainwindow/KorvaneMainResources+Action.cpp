@@ -37,6 +37,7 @@ const QHash<QString, WindowCommand> &WindowCommands()
     using M = KorvaneMain;
     static const QHash<QString, WindowCommand> commands{
         {"ToggleStatusBar:", [](M &m, QObject *s) { m.showStatusBar(CheckedState(s)); }},
+        {"ToggleActivityLog:", [](M &m, QObject *s) { m.ToggleActivityLog(CheckedState(s)); }},
         {"ToggleConnectionTree:", [](M &m, QObject *s) { m.showHideConnectionTree(CheckedState(s), 0.2); }},
         {"ToggleShowDetail:",
          [](M &m, QObject *s) {

@@ -42,6 +42,7 @@ public:
 };
 
 class MainWindowCloudActivity : public QObject,
+                                public QCXActivityDataSource,
                                 public QCXActivityGetObjectInfo,
                                 public QCXActivityOpenObjects,
                                 public QCXActivityOpenProjectMembers
@@ -51,6 +52,11 @@ public:
     explicit MainWindowCloudActivity(std::unique_ptr<CloudActivityHost> host);
     ~MainWindowCloudActivity() override;
 
+    std::shared_ptr<TAdmProject>
+    selectedProjectForQCXActivityTableViewController(QCXActivityTableViewController *) override
+    {
+        return m_host->selectedProject();
+    }
     QString qcxActivityTableViewControllerFindServerTypeWithConnID(QCXActivityTableViewController *panel,
                                                                    const QString &connID) override;
     QString qcxActivityTableViewControllerFindServerNameWithConnID(QCXActivityTableViewController *panel,

@@ -5,14 +5,17 @@
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/TAdmQuery.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/KRVViews.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -194,4 +197,21 @@ TEST_F(CloudActivity, NamesLeavingTheConnectionFolderAreTreatedAsRemoved)
     EXPECT_TRUE(center.holders.isEmpty()) << "nothing was synced";
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(demo->Active()) << "the connection was not even opened";
+}
+
+TEST_F(CloudActivity, ShowCloudActivityShowsThePanelBesideTheTree)
+{
+    QAction *item = main->resources()->mainShowProjectActivityLog;
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text().remove(u'&'), Localized("showkorvanecloudactivity"));
+    QWidget *panel = main->activityTableViewController()->view();
+    ASSERT_EQ(panel->parentWidget(), main->activityLogView());
+    item->trigger();
+    EXPECT_TRUE(main->activityLogViewIsShown());
+    EXPECT_TRUE(panel->isVisibleTo(main->window()));
+    // Signed out no project is selected: the panel says so.
+    EXPECT_TRUE(main->activityTableViewController()->noProjectSelectedLbl()->isVisibleTo(main->window()));
+    item->trigger();
+    EXPECT_FALSE(main->activityLogViewIsShown());
+    EXPECT_FALSE(panel->isVisibleTo(main->window()));
 }
