@@ -39,9 +39,9 @@ constexpr const char *kPanelPassword = "copper kettle 12 lanterns";
 constexpr qint64 kPanelWaitMs = 30000;
 
 std::string g_panelQueryObject, g_panelQueryProject;
-void PanelQueryByPointer(struct_qcx_data *, void *, void *, struct_qcx_obj_record *record)
+void PanelQueryByPointer(struct_qcx_data *, void *, void *, struct_qcx_file_record *record)
 {
-    qcx_string_set(record->uuid, g_panelQueryObject.c_str());
+    qcx_string_set(record->connection_uuid, g_panelQueryObject.c_str());
     qcx_string_set(record->project_uuid, g_panelQueryProject.c_str());
 }
 
