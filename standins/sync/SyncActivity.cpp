@@ -63,6 +63,11 @@ const char *TemplateOf(ActivityKind kind)
 
 } // namespace
 
+std::string DisplayName(const std::string &firstName, const std::string &lastName)
+{
+    return firstName.empty() || lastName.empty() ? firstName + lastName : firstName + ' ' + lastName;
+}
+
 void RecordActivity(json &project, const Member &actor, ActivityKind kind, const ActivityObject &object)
 {
     json &list = project["activities"];

@@ -24,6 +24,9 @@ struct ActivityObject
     nlohmann::json param = nlohmann::json::object();
 };
 
+// The name activities show for a member: first and last name, either alone when the other is empty.
+std::string DisplayName(const std::string &firstName, const std::string &lastName);
+
 // Appends the entry to project["activities"]; times are unique and rising within a project.
 void RecordActivity(nlohmann::json &project, const Member &actor, ActivityKind kind,
                     const ActivityObject &object = {});

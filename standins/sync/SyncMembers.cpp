@@ -1,5 +1,7 @@
 #include "standins/sync/SyncMembers.h"
 
+#include "standins/sync/SyncActivity.h"
+#include "standins/sync/SyncPush.h"
 #include "standins/sync/SyncStore.h"
 
 #include <algorithm>
@@ -263,6 +265,45 @@ std::pair<int, json> Avatars(const json &projects, const Directory &directory, c
     return {200, json{{"avatars", avatars}}};
 }
 
+// A message naming the project: "project" (renamed, removed, the account taken out), "members".
+json ProjectMessage(const json &project, const char *kind)
+{
+    return {{"kind", kind}, {"proj_id", project["proj_id"]}};
+}
+
+// Who joined and who left the project since before: an activity each, the members' message for the
+// others and the project's for those taken out of it (the one who left hears nothing of it).
+void MembersChanged(json &project, const Directory &directory, const Member &changer, const json &before)
+{
+    const auto memberOf = [&directory](const std::string &uuid) {
+        const std::optional<Person> person = directory.byUuid(uuid);
+        return person ? Member{uuid, person->name, DisplayName(person->firstName, person->lastName)}
+                      : Member{uuid, "", ""};
+    };
+    for (const auto &[uuid, role] : project["members"].items())
+        if (!before.contains(uuid))
+            RecordActivity(project, memberOf(uuid), ActivityKind::Joined);
+    for (const auto &[uuid, role] : before.items())
+        if (!project["members"].contains(uuid)) {
+            RecordActivity(project, memberOf(uuid), ActivityKind::Left);
+            if (uuid != changer.uuid)
+                EnqueuePushForAccount(uuid, ProjectMessage(project, "project"));
+        }
+    EnqueuePushForProject(project["members"], changer.uuid, ProjectMessage(project, "members"));
+}
+
+std::pair<int, json> MemberChange(json &project, const Directory &directory, const std::string &path,
+                                  const Member &member, const json &body, bool &changed)
+{
+    if (path == "/v1/projects/members/remove")
+        return RemoveMembers(project, member, body, changed);
+    if (!Manages(project, member))
+        return MemberRefusal(403, "forbidden");
+    if (path == "/v1/projects/members/add")
+        return Invite(project, directory, body, changed);
+    return ChangeRoles(project, body, changed);
+}
+
 std::pair<int, json> ProjectMemberCall(json &projects, const Directory &directory, const std::string &path,
                                        const Member &member, const json &body, bool &changed)
 {
@@ -272,15 +313,14 @@ std::pair<int, json> ProjectMemberCall(json &projects, const Directory &director
     json &project = *found;
     if (path == "/v1/projects/members")
         return {200, MemberList(project, directory)};
-    if (path == "/v1/projects/members/remove")
-        return RemoveMembers(project, member, body, changed);
-    if (path == "/v1/projects/members/add" || path == "/v1/projects/members/update")
-        if (!Manages(project, member))
-            return MemberRefusal(403, "forbidden");
-    if (path == "/v1/projects/members/add")
-        return Invite(project, directory, body, changed);
-    if (path == "/v1/projects/members/update")
-        return ChangeRoles(project, body, changed);
+    if (path == "/v1/projects/members/remove" || path == "/v1/projects/members/add" ||
+        path == "/v1/projects/members/update") {
+        const json before = project["members"];
+        auto answer = MemberChange(project, directory, path, member, body, changed);
+        if (changed)
+            MembersChanged(project, directory, member, before);
+        return answer;
+    }
     // Renaming and removing the project are the owner's.
     if (!IsOwner(project, member.uuid))
         return MemberRefusal(403, "forbidden");
@@ -290,8 +330,10 @@ std::pair<int, json> ProjectMemberCall(json &projects, const Directory &director
             return MemberRefusal(400, "badrequest");
         project["proj_name"] = name;
         changed = true;
+        EnqueuePushForProject(project["members"], member.uuid, ProjectMessage(project, "project"));
         return {200, json{{"proj_id", project["proj_id"]}, {"proj_name", name}}};
     }
+    EnqueuePushForProject(project["members"], member.uuid, ProjectMessage(project, "project"));
     projects.erase(found);
     changed = true;
     return {200, json::object()};

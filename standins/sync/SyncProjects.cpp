@@ -225,6 +225,18 @@ std::pair<int, json> ProjectStore::upload(json &project, const Member &member, c
     return {200, json{{"conn_id", id}, {"hash", hash}}};
 }
 
+void ProjectStore::recordChange(const std::string &project, const Member &actor, ActivityKind kind,
+                                const ActivityObject &object, const json &message)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_projects.find(project);
+    if (found == m_projects.end())
+        return;
+    RecordActivity(*found, actor, kind, object);
+    save();
+    EnqueuePushForProject((*found)["members"], actor.uuid, message);
+}
+
 int ProjectStore::connectionAccess(const std::string &project, const std::string &memberUuid,
                                    const std::string &connection)
 {

@@ -4,6 +4,8 @@
 // project, each connection's JSON object with its hash, who changed it last and when, and the
 // removed ones (tombstones). Kept in one JSON file of the data folder, rewritten on each change.
 
+#include "standins/sync/SyncActivity.h"
+
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -34,6 +36,10 @@ public:
     // {"proj_id"}.
     std::pair<int, nlohmann::json> putAsOwner(const nlohmann::json &body, const Member &owner,
                                               const nlohmann::json &members);
+    // A change the member made to something the project holds besides its connections: its activity is
+    // recorded and the message queued for the other members.
+    void recordChange(const std::string &project, const Member &actor, ActivityKind kind,
+                      const ActivityObject &object, const nlohmann::json &message);
     void reset();
     // Runs the work on every stored project (proj_id -> project) under the lock; saved when it says
     // it changed something.

@@ -81,10 +81,35 @@ int64_t NextVersion(const json &container, const std::string &name)
     return version + 1;
 }
 
+// The file as an activity names it: its id is the one the client asks the file's activities by.
+ActivityObject QueryObject(const json &body, const std::string &name, const std::string &oldName)
+{
+    const std::string connection = FileText(body, "conn_id"), catalog = FileText(body, "catalog_name"),
+                      schema = FileText(body, "schema_name");
+    return {
+        "query",
+        connection + '/' + catalog + '/' + schema + '/' + name,
+        name,
+        oldName,
+        {{"conn_id", connection}, {"catalog_name", catalog}, {"schema_name", schema}, {"file_name", name}}};
+}
+
+// What the other members' clients hear of a change in the container.
+json FileMessage(const json &body)
+{
+    return {{"kind", "file"},
+            {"proj_id", FileText(body, "proj_id")},
+            {"conn_id", FileText(body, "conn_id")},
+            {"file_type", 0},
+            {"catalog", FileText(body, "catalog_name")},
+            {"schema", FileText(body, "schema_name")}};
+}
+
 } // namespace
 
-QueryFileStore::QueryFileStore(std::string folder, Access access)
-    : m_folder(std::move(folder)), m_access(std::move(access)), m_containers(json::object())
+QueryFileStore::QueryFileStore(std::string folder, Access access, Record record)
+    : m_folder(std::move(folder)), m_access(std::move(access)), m_record(std::move(record)),
+      m_containers(json::object())
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -169,10 +194,15 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
     }
     if (!acceptableName(name))
         return FileRefused(400, "badname");
+    const std::string project = FileText(body, "proj_id");
     if (path == "/v1/queries/upload") {
+        const bool added = !container["files"].contains(name);
         const auto answer = upload(container, member, body);
-        if (answer.first == 200)
+        if (answer.first == 200) {
             save(key, name);
+            m_record(project, member, added ? ActivityKind::Added : ActivityKind::Changed,
+                     QueryObject(body, name, ""), FileMessage(body));
+        }
         return answer;
     }
     if (path == "/v1/queries/download") {
@@ -184,9 +214,13 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
     }
     if (path == "/v1/queries/rename") {
         const auto answer = rename(container, member, body);
-        if (answer.first == 200) {
+        const std::string newName = FileText(body, "new_name");
+        // The same name again changes nothing.
+        if (answer.first == 200 && newName != name) {
             save(key, name);
-            save(key, FileText(body, "new_name"));
+            save(key, newName);
+            m_record(project, member, ActivityKind::Renamed, QueryObject(body, newName, name),
+                     FileMessage(body));
         }
         return answer;
     }
@@ -196,6 +230,7 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
         container["deleted"][name] = container["files"][name]["version"];
         container["files"].erase(name);
         save(key, name);
+        m_record(project, member, ActivityKind::Removed, QueryObject(body, name, ""), FileMessage(body));
         return {200, json::object()};
     }
     return FileRefused(404, "notfound");

@@ -5,6 +5,8 @@
 // Kept in a folder of the data folder beside the projects, one small JSON file per file name, so that a
 // change rewrites only its own.
 
+#include "standins/sync/SyncActivity.h"
+
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -25,7 +27,11 @@ public:
     // refuse with (403 not a member, 404 no such connection).
     using Access = std::function<int(const std::string &project, const std::string &memberUuid,
                                      const std::string &connection)>;
-    QueryFileStore(std::string folder, Access access);
+    // record hears each change of a file: the project, who made it, the activity and the message the
+    // project's other members are to hear.
+    using Record = std::function<void(const std::string &project, const FileAuthor &member, ActivityKind kind,
+                                      const ActivityObject &object, const nlohmann::json &message)>;
+    QueryFileStore(std::string folder, Access access, Record record);
     // One call under /v1/queries/ for the signed-in member: the status and body to answer.
     std::pair<int, nlohmann::json> call(const std::string &path, const FileAuthor &member,
                                         const nlohmann::json &body);
@@ -43,6 +49,7 @@ private:
     void save(const std::string &container, const std::string &name);
     std::string m_folder;
     Access m_access;
+    Record m_record;
     std::mutex m_lock;
     nlohmann::json m_containers; // container key -> {"files": {name: file}, "deleted": {name: version}}
 };

@@ -15,6 +15,7 @@
 #include "standins/http/LoopbackListener.h"
 #include "standins/sync/MultipartReader.h"
 #include "standins/sync/ServiceStream.h"
+#include "standins/sync/SyncActivity.h"
 #include "standins/sync/SyncMembers.h"
 #include "standins/sync/SyncProjects.h"
 #include "standins/sync/SyncPush.h"
@@ -615,10 +616,7 @@ void Version(Exchange &x)
 // The account as a project member; activities show its first and last name.
 syncservice::Member MemberOf(const SyncStore::Account &account)
 {
-    std::string displayName = account.firstName;
-    if (!account.firstName.empty() && !account.lastName.empty())
-        displayName += ' ';
-    return {account.uuid, account.name, displayName + account.lastName};
+    return {account.uuid, account.name, syncservice::DisplayName(account.firstName, account.lastName)};
 }
 
 // The pictures of the members acting in a page of activities: user uuid -> hexadecimal image.
@@ -1067,6 +1065,12 @@ int main(int argc, char **argv)
         dataDir + "/queries",
         [](const std::string &project, const std::string &member, const std::string &connection) {
             return g_service.projects->connectionAccess(project, member, connection);
+        },
+        [](const std::string &project, const syncservice::FileAuthor &author, syncservice::ActivityKind kind,
+           const syncservice::ActivityObject &object, const json &message) {
+            const syncservice::Member actor{author.uuid, author.name,
+                                            syncservice::DisplayName(author.firstName, author.lastName)};
+            g_service.projects->recordChange(project, actor, kind, object, message);
         });
     if (!g_service.store->ok()) {
         std::fprintf(stderr, "cannot open the data folder %s\n", dataDir.c_str());

@@ -12,6 +12,7 @@
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 
+#include <QCryptographicHash>
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -403,6 +404,48 @@ TEST_F(PushedChanges, ARegisteredContextHearsHowFarTheConnectionSyncGot)
     ASSERT_EQ(qcx_sync_connection(bo, &changed), QCX_OK);
     EXPECT_EQ(g_progress, (std::vector<Step>{{&other, 1, 2}, {&other, 2, 2}}))
         << "only the one still registered";
+}
+
+TEST_F(PushedChanges, AQuerySavedByOneMemberIsHandedToTheOthersHostWithItsContainer)
+{
+    const std::string project = Shared({{"bo@example.com", "member"}});
+    const std::string connection = Upload(ada, project, "sales").value("conn_id", "");
+    ASSERT_FALSE(connection.empty());
+    int32_t changed = 0;
+    ASSERT_EQ(qcx_sync_project(bo, &changed), QCX_OK);
+    ASSERT_EQ(qcx_sync_connection(bo, &changed), QCX_OK);
+    ASSERT_TRUE(Connection("sales")) << "bo holds the connection";
+    const size_t before = PushedTo(bo, 2).size(); // the project's and the connection's
+
+    const QByteArray bytes = "select * from emp";
+    const json saved =
+        Post(ada, "/v1/queries/upload",
+             {{"proj_id", project},
+              {"conn_id", connection},
+              {"catalog_name", "default"},
+              {"schema_name", "SCOTT"},
+              {"file_name", "emp.sql"},
+              {"content", bytes.toHex().toStdString()},
+              {"md5", QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString()},
+              {"base_version", 0}});
+    ASSERT_EQ(saved.value("version", 0), 1) << saved.dump();
+    const std::vector<json> heard = PushedTo(bo, before + 1);
+    ASSERT_EQ(heard.size(), before + 1);
+    EXPECT_TRUE(PushedTo(ada, 1, 300ms).empty()) << "nothing of her own change";
+
+    const std::string message = heard.back().dump();
+    int32_t hasData = 0;
+    struct_qcx_push_data *data = nullptr;
+    ASSERT_EQ(qcx_sync_handle_push(bo, message.c_str(), &hasData, &data), QCX_OK) << message;
+    EXPECT_EQ(hasData, 1);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(qcx_push_get_affected_obj_type(data), QCX_PUSH_FILE);
+    EXPECT_EQ(qcx_push_get_affected_obj_file_type(data), 0);
+    EXPECT_STREQ(qcx_push_get_affected_project_uuid(data), project.c_str());
+    EXPECT_STREQ(qcx_push_get_affected_file_conn_uuid(data), connection.c_str());
+    EXPECT_STREQ(qcx_push_get_affected_catalog_name(data), "default");
+    EXPECT_STREQ(qcx_push_get_affected_schema_name(data), "SCOTT");
+    qcx_sync_handle_push_free(bo, data);
 }
 
 } // namespace
