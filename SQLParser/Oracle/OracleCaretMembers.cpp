@@ -249,7 +249,7 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
         } else if (header && parens == 0 && (w == MemberWord::Is || w == MemberWord::As)) {
             header = false;
             if (word(i + 1) == MemberWord::Language || word(i + 1) == MemberWord::External) {
-                // A call specification: no body of its own; its ";" ends it.
+                // AS LANGUAGE or AS EXTERNAL: the body lives outside; its ";" ends the member.
                 if (awaitingBegin.size() == 1)
                     closing = true;
                 continue;

@@ -92,7 +92,7 @@ TEST(OracleCaretMembers, OtherMembersAreBlankedAndTheAnswerStaysTheWholeBodys)
          "PROCEDURE p2 IS v2 NUMBER; BEGIN v2 := |; END p2;\nEND pk;",
          0,
          {"v2"}},
-        {"a package specification: nothing blanked",
+        {"a package header without bodies: nothing blanked",
          "CREATE PACKAGE pk AS g NUMBER := |; PROCEDURE p1; END pk;",
          0,
          {"g"}},
