@@ -7,6 +7,7 @@
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CloudCenter.h"
+#include "bench/cloud/CloudBench.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmServer.h"
@@ -23,15 +24,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-namespace {
-
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     korvane::test::IsolateHome();
@@ -39,13 +31,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     korvane::test::SyncServiceProcess service("bench-connections");
-    if (!service.start())
-        return 1;
-    const char *password = "bench 4 words only";
-    if (service.post("/_test/account",
-                     nlohmann::json{{"name", "bench@example.com"}, {"password", password}}.dump())
-                .first != 200 ||
-        korvane::test::SignInCenter(service.address(), "bench@example.com", password) != QCX_OK)
+    if (!korvane::bench::SignedInAtService(service, "bench 4 words only"))
         return 1;
     struct_qcx_data *data = QCXCenter::defaultCenter()->korvaneSyncData();
     nlohmann::json body{{"name", "Bench"}, {"ticket", qcx_string_get(data->ticket->ticket)}};
@@ -61,13 +47,13 @@ int main(int argc, char **argv)
         if (qcx_sync_add_obj_connection_to_sync(data, server.get(), project.c_str()) != QCX_OK)
             return 1;
     }
-    std::printf("%d connections put into the project: %.2f s\n", count, SecondsSince(start));
+    std::printf("%d connections put into the project: %.2f s\n", count, korvane::bench::SecondsSince(start));
 
     start = std::chrono::steady_clock::now();
     int32_t changed = -1;
     const int result = qcx_sync_connection(data, &changed);
     std::printf("sync of %d unchanged connections: %.3f s (result %d, changed %d)\n", count,
-                SecondsSince(start), result, changed);
+                korvane::bench::SecondsSince(start), result, changed);
     korvane::test::SignOutCenter();
     return result == QCX_OK && changed == 0 && TAdmServer::servers().size() == count ? 0 : 1;
 }

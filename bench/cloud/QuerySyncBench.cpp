@@ -5,6 +5,7 @@
 //   bench_cloud_query_sync [queries]
 
 #include "access/SQLConnectionBase.h"
+#include "bench/cloud/CloudBench.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXFileCallbacks.h"
 #include "cloud/sync/korvanesync.h"
@@ -26,15 +27,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-namespace {
-
-double QuerySecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     korvane::test::IsolateHome();
@@ -42,13 +34,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     korvane::test::SyncServiceProcess service("bench-queries");
-    if (!service.start())
-        return 1;
-    const char *password = "bench 5 words only now";
-    if (service.post("/_test/account",
-                     nlohmann::json{{"name", "bench@example.com"}, {"password", password}}.dump())
-                .first != 200 ||
-        korvane::test::SignInCenter(service.address(), "bench@example.com", password) != QCX_OK)
+    if (!korvane::bench::SignedInAtService(service, "bench 5 words only now"))
         return 1;
     QCXCenter *center = QCXCenter::defaultCenter();
     struct_qcx_data *data = center->korvaneSyncData();
@@ -95,8 +81,8 @@ int main(int argc, char **argv)
                                            out);
     const size_t listed = nlohmann::json::parse(qcx_json_get_string(out))["files"].size();
     qcx_json_free(out);
-    std::printf("file list JSON of %d queries: %.3f s (%zu listed)\n", count, QuerySecondsSince(start),
-                listed);
+    std::printf("file list JSON of %d queries: %.3f s (%zu listed)\n", count,
+                korvane::bench::SecondsSince(start), listed);
 
     const auto data0 = QCXCenterQuerySyncData::querySyncDataByLevelObject(schema);
     const auto sync = [&](bool &changed) {
@@ -112,12 +98,12 @@ int main(int argc, char **argv)
     start = std::chrono::steady_clock::now();
     if (!sync(changed))
         return 1;
-    std::printf("first sync of %d queries (all sent): %.2f s\n", count, QuerySecondsSince(start));
+    std::printf("first sync of %d queries (all sent): %.2f s\n", count, korvane::bench::SecondsSince(start));
     start = std::chrono::steady_clock::now();
     if (!sync(changed))
         return 1;
-    std::printf("sync of %d unchanged queries: %.3f s (changed %d)\n", count, QuerySecondsSince(start),
-                changed);
+    std::printf("sync of %d unchanged queries: %.3f s (changed %d)\n", count,
+                korvane::bench::SecondsSince(start), changed);
 
     for (const auto &query : schema->queries())
         query->setQcxDirtyFlag(true);
@@ -126,7 +112,7 @@ int main(int argc, char **argv)
     center->updateQueryDirtyFlagAsyncWithData(data0, true, [&] { flagged = true; });
     if (!QTest::qWaitFor([&] { return flagged; }, 3600 * 1000))
         return 1;
-    std::printf("dirty-flag update of %d queries: %.3f s\n", count, QuerySecondsSince(start));
+    std::printf("dirty-flag update of %d queries: %.3f s\n", count, korvane::bench::SecondsSince(start));
     int dirty = 0;
     for (const auto &query : schema->queries())
         dirty += query->qcxDirtyFlag() ? 1 : 0;
