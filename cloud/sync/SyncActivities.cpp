@@ -3,6 +3,7 @@
 // named in the entries, so the host reads feeds without asking for avatars itself.
 
 #include "cloud/sync/SyncExchange.h"
+#include "cloud/sync/SyncFileRecord.h"
 
 #include <fstream>
 #include <set>
@@ -146,21 +147,14 @@ bool ObjectIdentity(struct_qcx_data *data, void *object, std::string &uuid, std:
     const auto lookup = korvanesync::FileTable().get_obj_file_by_ptr;
     if (!object || !lookup)
         return false;
-    struct_qcx_file_record record{};
-    struct_qcx_string **texts[] = {&record.name,         &record.connection_uuid, &record.connection_name,
-                                   &record.catalog_name, &record.schema_name,     &record.local_path,
-                                   &record.unused_text,  &record.project_uuid};
-    for (struct_qcx_string **text : texts)
-        *text = korvanesync::NewString("");
-    lookup(data, nullptr, object, &record);
-    const std::string name = qcx_string_get(record.name);
-    uuid = qcx_string_get(record.connection_uuid);
+    korvanesync::FileRecord record;
+    lookup(data, nullptr, object, &record.value);
+    const std::string name = record.text(&struct_qcx_file_record::name);
+    uuid = record.text(&struct_qcx_file_record::connection_uuid);
     if (!name.empty())
-        uuid += "/" + std::string(qcx_string_get(record.catalog_name)) + "/" +
-                qcx_string_get(record.schema_name) + "/" + name;
-    project = qcx_string_get(record.project_uuid);
-    for (struct_qcx_string **text : texts)
-        korvanesync::FreeString(*text);
+        uuid += "/" + record.text(&struct_qcx_file_record::catalog_name) + "/" +
+                record.text(&struct_qcx_file_record::schema_name) + "/" + name;
+    project = record.text(&struct_qcx_file_record::project_uuid);
     return !uuid.empty() && !project.empty();
 }
 

@@ -2,6 +2,7 @@
 // host's file and user-action tables (PROTOCOL.md, "Saved queries").
 
 #include "cloud/sync/SyncExchange.h"
+#include "cloud/sync/SyncFileRecord.h"
 
 #include <fstream>
 #include <iterator>
@@ -69,32 +70,7 @@ FileSyncState &Files(struct_qcx_data *data)
     return *data->state->files;
 }
 
-// A record of the host's file table with its texts.
-struct FileRecord
-{
-    FileRecord()
-    {
-        for (struct_qcx_string **text : texts())
-            *text = qcx_string_new();
-    }
-    ~FileRecord()
-    {
-        for (struct_qcx_string **text : texts())
-            qcx_string_free(*text);
-    }
-    FileRecord(const FileRecord &) = delete;
-    FileRecord &operator=(const FileRecord &) = delete;
-    std::array<struct_qcx_string **, 8> texts()
-    {
-        return {&value.name,        &value.connection_uuid, &value.connection_name, &value.catalog_name,
-                &value.schema_name, &value.local_path,      &value.unused_text,     &value.project_uuid};
-    }
-    std::string text(struct_qcx_string *struct_qcx_file_record::*field) const
-    {
-        return qcx_string_get(value.*field);
-    }
-    struct_qcx_file_record value{};
-};
+using korvanesync::FileRecord;
 
 // The container one file sync works on: its names as the service knows them and the host's folder.
 struct Container
