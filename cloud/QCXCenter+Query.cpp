@@ -2,6 +2,7 @@
 // cloud information of one query, and one query file added, updated, removed or renamed.
 
 #include "cloud/QCXCenter.h"
+#include "cloud/QCXCenterFiles.h"
 
 #include "access/SQLConnectionBase.h"
 #include "app/servertypes/ServerTypes.h"
@@ -113,48 +114,56 @@ std::pair<std::string, std::string> CachedInfoNames(const TAdmQuery &query)
 
 } // namespace
 
-// One of the three file operations: its notifications, fan-out and titles.
-struct QCXCenter::FileOperation
+QSet<QByteArray> SyncedFileNames(const struct_qcx_string_list *list)
 {
-    const char *willNotification, *didNotification, *titleKey;
-    bool retitle;
-    void (QCXCenterQCXQueryDelegate::*will)(QCXCenter *);
-    void (QCXCenterQCXQueryDelegate::*did)(QCXCenter *, bool);
-};
+    // One look-up per file: a set of the names, not a walk of the list for each.
+    QSet<QByteArray> names;
+    for (int32_t i = 0; list && i < qcx_string_list_count(list); ++i)
+        names.insert(QByteArray(qcx_string_list_get(list, i)));
+    return names;
+}
 
-void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data, const SyncCompletion &queuedCompletion)
+void ApplyCachedObjectInfo(const std::string &answer, TAdmFile &file)
 {
-    const QString key = QuerySyncGuardKey(data);
+    const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
+    if (!parsed.is_object() || !parsed.value("objects", nlohmann::json()).is_array())
+        return;
+    const std::string name = file.name().toStdString();
+    for (const nlohmann::json &object : parsed["objects"]) {
+        if (!object.is_object() || object.value("object_name", std::string()) != name)
+            continue;
+        if (!object.contains("object_info"))
+            return;
+        const nlohmann::json &info = object["object_info"];
+        file.setQcxCreatedUser(AuthorName(info.value("created_user_info", nlohmann::json())));
+        file.setQcxModifiedUser(AuthorName(info.value("modified_user_info", nlohmann::json())));
+        file.setQcxCreatedTimestamp(NumberOf(info, "created_timestamp"));
+        file.setQcxModifiedTimestamp(NumberOf(info, "modified_timestamp"));
+        file.setQcxFileSize(NumberOf(info, "file_size"));
+        return;
+    }
+}
+
+void QCXCenter::runContainerSync(const QString &key, int objectType,
+                                 const std::shared_ptr<const QCXCenterSyncData> &data,
+                                 const std::function<void()> &will,
+                                 const std::function<std::pair<int, bool>()> &step,
+                                 const std::function<void(int result, bool changed)> &did,
+                                 const SyncCompletion &queuedCompletion)
+{
     if (!beginObjectSync(key))
         return;
-    const auto shared = std::make_shared<QCXCenterQuerySyncData>(data);
-    postOnMainQueue(QCXObjectWillSyncNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
-                                                    {QCX_NOTIFY_KEY_USERDATA, SyncDataValue(shared)}});
-    tellDelegates<QCXCenterQCXQueryDelegate>(
-        Query, [this, &data](QCXCenterQCXQueryDelegate &d) { d.willSyncQueryWithCenter(this, data); });
-    // The library's result and whether a local file changed.
-    const auto step = [this, shared]() -> std::pair<int, bool> {
-        qcx_prepare_new_files_meta(m_korvaneSyncData, 0, shared->projectUUID(), shared->server.get(), 0,
-                                   shared->catalog.get(), shared->schema.get());
-        int result = 0;
-        int32_t changed = 0;
-        if (networkConnected())
-            result = qcx_sync_file(m_korvaneSyncData, 0, shared->projectUUID(), shared->uuid(),
-                                   int32_t(shared->serverType()), shared->serverName(), shared->catalogName(),
-                                   shared->schemaName(), &changed);
-        noteSyncResult(result);
-        return {result, changed != 0};
-    };
-    const auto finish = [this, shared, key](int result, bool changed) {
+    const QVariant value = QVariant::fromValue(data);
+    postOnMainQueue(QCXObjectWillSyncNotification,
+                    {{QCX_NOTIFY_KEY_OBJECT_TYPE, objectType}, {QCX_NOTIFY_KEY_USERDATA, value}});
+    will();
+    const auto finish = [this, value, key, objectType, did](int result, bool changed) {
         endObjectSync(key);
-        tellDelegates<QCXCenterQCXQueryDelegate>(Query, [&](QCXCenterQCXQueryDelegate &d) {
-            d.didSyncQueryWithCenter(this, result == 0, changed, *shared);
-        });
-        postOnMainQueue(QCXObjectDidSyncNotification,
-                        {{QCX_NOTIFY_KEY_USERDATA, SyncDataValue(shared)},
-                         {QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
-                         {QCX_NOTIFY_KEY_SYNC_RESULT, result},
-                         {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, changed}});
+        did(result, changed);
+        postOnMainQueue(QCXObjectDidSyncNotification, {{QCX_NOTIFY_KEY_USERDATA, value},
+                                                       {QCX_NOTIFY_KEY_OBJECT_TYPE, objectType},
+                                                       {QCX_NOTIFY_KEY_SYNC_RESULT, result},
+                                                       {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, changed}});
     };
     if (m_qcxOperationQueue.isCurrent()) {
         const auto [result, changed] = step();
@@ -172,6 +181,36 @@ void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data, const Sync
     });
 }
 
+void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data, const SyncCompletion &queuedCompletion)
+{
+    const auto shared = std::make_shared<QCXCenterQuerySyncData>(data);
+    const auto will = [this, shared] {
+        tellDelegates<QCXCenterQCXQueryDelegate>(Query, [this, shared](QCXCenterQCXQueryDelegate &d) {
+            d.willSyncQueryWithCenter(this, *shared);
+        });
+    };
+    // The library's result and whether a local file changed.
+    const auto step = [this, shared]() -> std::pair<int, bool> {
+        qcx_prepare_new_files_meta(m_korvaneSyncData, 0, shared->projectUUID(), shared->server.get(), 0,
+                                   shared->catalog.get(), shared->schema.get());
+        int result = 0;
+        int32_t changed = 0;
+        if (networkConnected())
+            result = qcx_sync_file(m_korvaneSyncData, 0, shared->projectUUID(), shared->uuid(),
+                                   int32_t(shared->serverType()), shared->serverName(), shared->catalogName(),
+                                   shared->schemaName(), &changed);
+        noteSyncResult(result);
+        return {result, changed != 0};
+    };
+    const auto did = [this, shared](int result, bool changed) {
+        tellDelegates<QCXCenterQCXQueryDelegate>(Query, [&](QCXCenterQCXQueryDelegate &d) {
+            d.didSyncQueryWithCenter(this, result == 0, changed, *shared);
+        });
+    };
+    runContainerSync(QuerySyncGuardKey(data), QCXObjectTypeQueryFile, shared, will, step, did,
+                     queuedCompletion);
+}
+
 void QCXCenter::updateQueryDirtyFlagAsyncWithData(const QCXCenterQuerySyncData &data, bool syncResult,
                                                   const std::function<void()> &completion)
 {
@@ -186,10 +225,7 @@ void QCXCenter::updateQueryDirtyFlagAsyncWithData(const QCXCenterQuerySyncData &
             m_korvaneSyncData, 0, shared->projectUUID(), shared->uuid(), int32_t(shared->serverType()),
             shared->serverName(), shared->catalogName(), shared->schemaName());
         if (synced) {
-            // One look-up per query: a set of the names, not a walk of the list for each.
-            QSet<QByteArray> names;
-            for (int32_t i = 0; i < qcx_string_list_count(synced); ++i)
-                names.insert(QByteArray(qcx_string_list_get(synced, i)));
+            const QSet<QByteArray> names = SyncedFileNames(synced);
             std::mutex *lock = nullptr;
             HolderQueries(shared->holder.get(), &lock);
             if (lock) {
@@ -232,6 +268,12 @@ void QCXCenter::getQueryCachedObjectInfoFromSyncWithTAdmQuery(
            {"catalog_name", catalog},
            {"schema_name", schema},
            {"object_name", query->name().toStdString()}}}}};
+    fetchCachedObjectInfo(request, *query, queuedCompletion);
+}
+
+void QCXCenter::fetchCachedObjectInfo(const nlohmann::json &request, TAdmFile &file,
+                                      const std::function<void(bool)> &queuedCompletion)
+{
     int result = 1;
     std::string answer;
     if (networkConnected()) {
@@ -243,25 +285,7 @@ void QCXCenter::getQueryCachedObjectInfoFromSyncWithTAdmQuery(
         if (out)
             qcx_get_cached_object_infos_in_objects_json_free(m_korvaneSyncData, out);
     }
-    runOnMainQueue([&] {
-        const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
-        if (!parsed.is_object() || !parsed.value("objects", nlohmann::json()).is_array())
-            return;
-        const std::string name = query->name().toStdString();
-        for (const nlohmann::json &object : parsed["objects"]) {
-            if (!object.is_object() || object.value("object_name", std::string()) != name)
-                continue;
-            if (!object.contains("object_info"))
-                return;
-            const nlohmann::json &info = object["object_info"];
-            query->setQcxCreatedUser(AuthorName(info.value("created_user_info", nlohmann::json())));
-            query->setQcxModifiedUser(AuthorName(info.value("modified_user_info", nlohmann::json())));
-            query->setQcxCreatedTimestamp(NumberOf(info, "created_timestamp"));
-            query->setQcxModifiedTimestamp(NumberOf(info, "modified_timestamp"));
-            query->setQcxFileSize(NumberOf(info, "file_size"));
-            return;
-        }
-    });
+    runOnMainQueue([&] { ApplyCachedObjectInfo(answer, file); });
     if (queuedCompletion)
         QCXOperationQueue::caller().run([queuedCompletion, result] { queuedCompletion(result == 0); });
 }
@@ -271,20 +295,13 @@ void QCXCenter::runFileOperation(const FileOperation &operation, const std::shar
                                  const std::function<void(bool)> &completion)
 {
     int fileResult = -1;
-    const int groupResult = -1; // no virtual group holds saved queries in this build
-    postOnMainQueue(operation.willNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)}});
-    tellDelegates<QCXCenterQCXQueryDelegate>(
-        Query, [&](QCXCenterQCXQueryDelegate &d) { (d.*operation.will)(this); });
+    const int groupResult = -1; // no virtual group holds saved files in this build
+    postOnMainQueue(operation.willNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, operation.objectType}});
+    operation.will();
     const QString title =
         LocalizedFormat(QString::fromLatin1(operation.titleKey), file ? file->name() : QString());
     progressBarWithTitle(title, [&] {
-        auto *query = dynamic_cast<TAdmQuery *>(file.get());
-        TAdmServer *server = query ? query->syncConnection() : nullptr;
-        if (server && server->qcxDirtyFlag()) {
-            const TAdmServerPtr pending = std::static_pointer_cast<TAdmServer>(server->shared_from_this());
-            syncPendingAction({pending});
-        }
-        if (!query)
+        if (!operation.prepare(file.get()))
             return;
         if (operation.retitle)
             progressBarUpdateWindowTitle(title);
@@ -295,26 +312,51 @@ void QCXCenter::runFileOperation(const FileOperation &operation, const std::shar
     // Success is the library's 0 for each of the three.
     if (completion)
         completion(fileResult == 0);
-    tellDelegates<QCXCenterQCXQueryDelegate>(
-        Query, [&](QCXCenterQCXQueryDelegate &d) { (d.*operation.did)(this, fileResult == 0); });
-    postOnMainQueue(operation.didNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
+    operation.did(fileResult == 0);
+    postOnMainQueue(operation.didNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, operation.objectType},
                                                 {QCX_NOTIFY_KEY_SYNC_RESULT, fileResult}});
     postOnMainQueue(
         QCXObjectDidAddOrUpdateNotification,
         {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeVGroup)}, {QCX_NOTIFY_KEY_SYNC_RESULT, groupResult}});
 }
 
+QCXCenter::FileOperation
+QCXCenter::queryFileOperation(const char *willNotification, const char *didNotification, const char *titleKey,
+                              bool retitle, void (QCXCenterQCXQueryDelegate::*will)(QCXCenter *),
+                              void (QCXCenterQCXQueryDelegate::*did)(QCXCenter *, bool))
+{
+    return {
+        willNotification,
+        didNotification,
+        titleKey,
+        retitle,
+        QCXObjectTypeQueryFile,
+        [this, will] { tellDelegates<QCXCenterQCXQueryDelegate>(Query, [&](auto &d) { (d.*will)(this); }); },
+        [this, did](bool success) {
+            tellDelegates<QCXCenterQCXQueryDelegate>(Query, [&](auto &d) { (d.*did)(this, success); });
+        },
+        [this](TAdmFile *file) {
+            // A connection changed while offline goes up before its query.
+            auto *query = dynamic_cast<TAdmQuery *>(file);
+            TAdmServer *server = query ? query->syncConnection() : nullptr;
+            if (server && server->qcxDirtyFlag()) {
+                const TAdmServerPtr pending =
+                    std::static_pointer_cast<TAdmServer>(server->shared_from_this());
+                syncPendingAction({pending});
+            }
+            return query != nullptr;
+        }};
+}
+
 void QCXCenter::addOrUpdateToSyncAsyncWithAdmFile(const std::shared_ptr<TAdmFile> &file,
                                                   const std::function<void(bool)> &completion)
 {
-    static const FileOperation operation{QCXObjectWillAddOrUpdateNotification,
-                                         QCXObjectDidAddOrUpdateNotification,
-                                         "updatingtokorvanecloud",
-                                         true,
-                                         &QCXCenterQCXQueryDelegate::willAddOrUpdateCloudQueryWithCenter,
-                                         &QCXCenterQCXQueryDelegate::didAddOrUpdateCloudQueryWithCenter};
     runFileOperation(
-        operation, file,
+        queryFileOperation(QCXObjectWillAddOrUpdateNotification, QCXObjectDidAddOrUpdateNotification,
+                           "updatingtokorvanecloud", true,
+                           &QCXCenterQCXQueryDelegate::willAddOrUpdateCloudQueryWithCenter,
+                           &QCXCenterQCXQueryDelegate::didAddOrUpdateCloudQueryWithCenter),
+        file,
         [this](void *handle) {
             return qcx_sync_add_or_update_obj_file_to_sync(m_korvaneSyncData, 0, handle, 1);
         },
@@ -324,14 +366,12 @@ void QCXCenter::addOrUpdateToSyncAsyncWithAdmFile(const std::shared_ptr<TAdmFile
 void QCXCenter::removeFromSyncAndDeleteAsyncWithAdmFile(const std::shared_ptr<TAdmFile> &file,
                                                         const std::function<void(bool)> &completion)
 {
-    static const FileOperation operation{QCXObjectWillDeleteNotification,
-                                         QCXObjectDidDeleteNotification,
-                                         "deletingfromkorvanecloud",
-                                         true,
-                                         &QCXCenterQCXQueryDelegate::willDeleteCloudQueryWithCenter,
-                                         &QCXCenterQCXQueryDelegate::didDeleteCloudQueryWithCenter};
     runFileOperation(
-        operation, file,
+        queryFileOperation(QCXObjectWillDeleteNotification, QCXObjectDidDeleteNotification,
+                           "deletingfromkorvanecloud", true,
+                           &QCXCenterQCXQueryDelegate::willDeleteCloudQueryWithCenter,
+                           &QCXCenterQCXQueryDelegate::didDeleteCloudQueryWithCenter),
+        file,
         [this](void *handle) {
             return qcx_sync_remove_obj_file_from_sync_and_delete(m_korvaneSyncData, 0, handle, 1);
         },
@@ -341,15 +381,13 @@ void QCXCenter::removeFromSyncAndDeleteAsyncWithAdmFile(const std::shared_ptr<TA
 void QCXCenter::renameInSyncAsyncWithAdmFile(const std::shared_ptr<TAdmFile> &file, const QString &newName,
                                              const std::function<void(bool)> &completion)
 {
-    static const FileOperation operation{QCXObjectWillRenameNotification,
-                                         QCXObjectDidRenameNotification,
-                                         "renaminginkorvanecloud",
-                                         false,
-                                         &QCXCenterQCXQueryDelegate::willRenameCloudQueryWithCenter,
-                                         &QCXCenterQCXQueryDelegate::didRenameCloudQueryWithCenter};
     const QByteArray name = newName.normalized(QString::NormalizationForm_C).toUtf8();
     runFileOperation(
-        operation, file,
+        queryFileOperation(QCXObjectWillRenameNotification, QCXObjectDidRenameNotification,
+                           "renaminginkorvanecloud", false,
+                           &QCXCenterQCXQueryDelegate::willRenameCloudQueryWithCenter,
+                           &QCXCenterQCXQueryDelegate::didRenameCloudQueryWithCenter),
+        file,
         [this, name](void *handle) {
             return qcx_sync_rename_obj_file_in_sync(m_korvaneSyncData, 0, handle, name.constData(), 1);
         },

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <semaphore>
 #include <set>
 
@@ -25,6 +26,7 @@ class QMessageBox;
 class QProgressBar;
 class QWidget;
 class TAdmFile;
+class TAdmModel;
 class TAdmObject;
 class TAdmProject;
 class TAdmQuery;
@@ -115,6 +117,31 @@ public:
     void removeCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QueryDone &done) override;
     void renameCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QString &newName,
                           const QueryDone &done) override;
+    // ---- Model files (QCXCenter+Model.cpp): the files of each cloud project in its subfolder of the
+    // local model folder, listed by the main controller (QCXSyncModelHolder). The twins of the query
+    // operations with the model delegates and object type 4.
+    // "DataModelsPath" of Preferences, else "models" in the application folder.
+    static QString localModelDirectory();
+    // The listed models in one call after one prepare per project; an empty list does nothing and
+    // never completes. Posts QCXObjectDidSyncCrossProjectObjectNotification.
+    void syncModels(const QList<std::shared_ptr<TAdmModel>> &models, const SyncCompletion &queuedCompletion);
+    // One project's model files; a sync of the project still running makes this return at once.
+    void syncModelWithData(const QCXCenterModelSyncData &data, const SyncCompletion &queuedCompletion);
+    // Marks the holder's models of the project clean when in step, dirty otherwise, on a thread of its own.
+    void updateModelDirtyFlagAsyncWithData(const QCXCenterModelSyncData &data, bool syncResult,
+                                           const std::function<void()> &completion);
+    void
+    getModelCachedObjectInfoFromSyncWithTAdmModel(const std::shared_ptr<TAdmModel> &model,
+                                                  const QString &projectUUID,
+                                                  const std::function<void(bool success)> &queuedCompletion);
+    // Behind the progress window; success is the library's 0 for each of the three.
+    void addOrUpdateTAdmModel(const std::shared_ptr<TAdmModel> &model,
+                              const std::function<void(bool success)> &completion);
+    void removeTAdmModel(const std::shared_ptr<TAdmModel> &model,
+                         const std::function<void(bool success)> &completion);
+    void renameTAdmModel(const std::shared_ptr<TAdmModel> &model, const QString &newName,
+                         const std::function<void(bool success)> &completion);
+
     // The elements of the list whose cloud project is the given one; none for an empty UUID.
     template <class List> static List retrieveArray(const List &list, const QString &projectUUID)
     {
@@ -460,6 +487,25 @@ private:
     struct FileOperation;
     void runFileOperation(const FileOperation &operation, const std::shared_ptr<TAdmFile> &file,
                           const std::function<int(void *handle)> &call, const SuccessCompletion &completion);
+    FileOperation queryFileOperation(const char *willNotification, const char *didNotification,
+                                     const char *titleKey, bool retitle,
+                                     void (QCXCenterQCXQueryDelegate::*will)(QCXCenter *),
+                                     void (QCXCenterQCXQueryDelegate::*did)(QCXCenter *, bool));
+    FileOperation modelFileOperation(const char *willNotification, const char *didNotification,
+                                     const char *titleKey, bool retitle,
+                                     void (QCXCenterQCXModelDelegate::*will)(QCXCenter *),
+                                     void (QCXCenterQCXModelDelegate::*did)(QCXCenter *, bool));
+    // Frame of a container's sync: the guard key, the Will and Did notifications of the object type
+    // around the step (the library's result and whether a local file changed).
+    void runContainerSync(const QString &key, int objectType,
+                          const std::shared_ptr<const QCXCenterSyncData> &data,
+                          const std::function<void()> &will,
+                          const std::function<std::pair<int, bool>()> &step,
+                          const std::function<void(int result, bool changed)> &did,
+                          const SyncCompletion &queuedCompletion);
+    // The library's cached information for the request, applied to the file on the main thread.
+    void fetchCachedObjectInfo(const nlohmann::json &request, TAdmFile &file,
+                               const std::function<void(bool success)> &queuedCompletion);
     // Frame of the connection operations behind the progress window; answers the library's result.
     int runConnectionOperation(const QString &title, bool deleting, bool holdLock,
                                const std::function<int()> &work, const std::function<void(int)> &completion);

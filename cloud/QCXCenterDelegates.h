@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 // What the sync centre tells the objects registered with it, and the names and keys of its
 // notifications. Every delegate method is optional: the defaults do nothing. The centre calls them on
@@ -11,8 +12,10 @@ class QCXCenterSyncData;
 class QString;
 class QCXCenterPushNotificationData;
 class QCXLogin;
+class TAdmModel;
 class TAdmObject;
 class QWidget;
+template <typename T> class QList;
 
 // The main window as the centre's main controller: what the library's questions at sign-in reach.
 class QCXCenterMainControllerProtocol
@@ -64,6 +67,34 @@ public:
     virtual void didDeleteCloudQueryWithCenter(QCXCenter *, bool /*success*/) {}
     virtual void willRenameCloudQueryWithCenter(QCXCenter *) {}
     virtual void didRenameCloudQueryWithCenter(QCXCenter *, bool /*success*/) {}
+};
+
+// Told around the model file operations (a project's sync, add or change, removal, rename).
+class QCXCenterQCXModelDelegate
+{
+public:
+    virtual ~QCXCenterQCXModelDelegate() = default;
+    virtual void willSyncModelWithCenter(QCXCenter *, const QCXCenterSyncData &) {}
+    virtual void didSyncModelWithCenter(QCXCenter *, bool /*success*/, bool /*clientSideChanged*/,
+                                        const QCXCenterSyncData &)
+    {
+    }
+    virtual void willAddOrUpdateCloudModelWithCenter(QCXCenter *) {}
+    virtual void didAddOrUpdateCloudModelWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willDeleteCloudModelWithCenter(QCXCenter *) {}
+    virtual void didDeleteCloudModelWithCenter(QCXCenter *, bool /*success*/) {}
+    virtual void willRenameCloudModelWithCenter(QCXCenter *) {}
+    virtual void didRenameCloudModelWithCenter(QCXCenter *, bool /*success*/) {}
+};
+
+// Whoever lists the cloud model files (the main controller): one TAdmModel per model file of each
+// project's folder, read and changed under the lock.
+class QCXSyncModelHolder
+{
+public:
+    virtual ~QCXSyncModelHolder() = default;
+    virtual QList<std::shared_ptr<TAdmModel>> cloudModels() const = 0;
+    virtual std::mutex &objLock() = 0;
 };
 
 // Told around a full sync (projects, then connections).
@@ -138,6 +169,8 @@ inline constexpr char QCXObjectDidFetchCloudActivityNotification[] =
 inline constexpr char QCXObjectWillRenameNotification[] = "QCXObjectWillRenameNotification";
 inline constexpr char QCXObjectDidRenameNotification[] = "QCXObjectDidRenameNotification";
 inline constexpr char QCXObjectDidUpdateDirtyFlagNotification[] = "QCXObjectDidUpdateDirtyFlagNotification";
+inline constexpr char QCXObjectDidSyncCrossProjectObjectNotification[] =
+    "QCXObjectDidSyncCrossProjectObjectNotification";
 inline constexpr char QCX_NOTIFY_KEY_OBJECT_TYPE[] = "QCX_NOTIFY_KEY_OBJECT_TYPE";
 inline constexpr char QCX_NOTIFY_KEY_SYNC_RESULT[] = "QCX_NOTIFY_KEY_SYNC_RESULT";
 inline constexpr char QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED[] = "QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED";

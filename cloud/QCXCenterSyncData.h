@@ -59,6 +59,19 @@ public:
     std::shared_ptr<TAdmObject> holder; // whose query files are synced
 };
 
+class QCXSyncModelHolder;
+
+// The sync data of one project's model files and the object that lists them (none: nothing is marked).
+class QCXCenterModelSyncData : public QCXCenterSyncData
+{
+public:
+    QCXCenterModelSyncData(const QString &projectUUID, QCXSyncModelHolder *holder)
+        : QCXCenterSyncData(QString(), 0, QString(), QString(), QString(), projectUUID), modelHolder(holder)
+    {
+    }
+    QCXSyncModelHolder *modelHolder = nullptr;
+};
+
 struct struct_qcx_push_data;
 
 // What one pushed message of the sync service affects, as the library decoded it: the object type

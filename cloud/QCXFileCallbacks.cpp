@@ -3,7 +3,9 @@
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "app/servertypes/ServerTypes.h"
+#include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterShared.h"
+#include "cloud/QCXModelFileCallbacks.h"
 #include "model/SafePath.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmProject.h"
@@ -175,13 +177,19 @@ QList<std::shared_ptr<TAdmQuery>> QueriesOfHolder(const TAdmObject *holder)
     return {};
 }
 
+// Query files only in a cloud connection's query folder, model files only in the model folder.
+bool AcceptablePathOfKind(int32_t kind, const QString &path)
+{
+    return kind == 1 ? AcceptableModelPath(path) : AcceptableLocalPath(path);
+}
+
 int32_t PutIntoPlace(struct_qcx_data *data, struct_qcx_file_record *record, const char *temp,
                      const char *local)
 {
     if (!data || !record || !temp || !local)
         return 1;
     const QString tempPath = FromLibrary(temp), localPath = FromLibrary(local);
-    if (!LiesUnder(tempPath, TempFolder()) || !AcceptableLocalPath(localPath))
+    if (!LiesUnder(tempPath, TempFolder()) || !AcceptablePathOfKind(record->kind, localPath))
         return 1;
     if (!createDirectoryAtPath(QFileInfo(localPath).absolutePath()))
         return 1;
@@ -201,7 +209,8 @@ void korvane_sync_client_get_obj_files_json(struct_qcx_data *data, int32_t kind,
         return;
     nlohmann::json files = nlohmann::json::array();
     runOnMainQueue([&] {
-        // Models are not kept in this build: only query files are listed.
+        if (kind == 1)
+            return AppendModelFileElements(data, FromLibrary(project_uuid), files);
         if (kind != 0 || !connection || !holder)
             return;
         TAdmServer *server = ServerOfHandle(connection);
@@ -274,6 +283,9 @@ void korvane_sync_client_get_obj_file_by_ptr(struct_qcx_data *, void *, void *fi
         return;
     const TAdmQuery *query = QueryOfHandle(file);
     if (!query) {
+        // A model: what the library's one-file calls need of it.
+        if (const auto *model = dynamic_cast<const TAdmModel *>(ObjectOfHandle(file)))
+            DescribeModel(*model, record);
         qcx_string_set(record->unused_text, nullptr);
         return;
     }
@@ -301,8 +313,9 @@ void korvane_sync_client_get_obj_file_directory(struct_qcx_data *data, int32_t k
 {
     if (!data || !out)
         return;
+    if (kind == 1)
+        return SetFileText(out, QCXCenter::localModelDirectory());
     if (kind != 0) {
-        // Models are not kept in this build.
         qcx_string_set(out, nullptr);
         return;
     }
@@ -321,6 +334,8 @@ void korvane_sync_client_get_obj_file_directory_by_conn_ptr(struct_qcx_data *dat
     const TAdmServer *server = ServerOfHandle(connection);
     if (!data || !out || !server)
         return;
+    if (kind == 1)
+        return SetFileText(out, QCXCenter::localModelDirectory());
     if (kind != 0) {
         qcx_string_set(out, "");
         return;
@@ -391,7 +406,7 @@ int32_t korvane_sync_client_remove_obj_file(struct_qcx_data *data, struct_qcx_fi
     if (!data || !record || !local_path)
         return 1;
     const QString path = FromLibrary(local_path);
-    if (!AcceptableLocalPath(path))
+    if (!AcceptablePathOfKind(record->kind, path))
         return 1;
     if (!QFileInfo::exists(path))
         return 0;
@@ -404,7 +419,7 @@ int32_t korvane_sync_client_rename_obj_file(struct_qcx_data *data, struct_qcx_fi
     if (!data || !record || !old_path || !new_path)
         return 1;
     const QString from = FromLibrary(old_path), to = FromLibrary(new_path);
-    if (!AcceptableLocalPath(from) || !AcceptableLocalPath(to))
+    if (!AcceptablePathOfKind(record->kind, from) || !AcceptablePathOfKind(record->kind, to))
         return 1;
     if (QFileInfo::exists(to) && QString::compare(from, to, Qt::CaseInsensitive) != 0)
         return 5;
@@ -424,6 +439,8 @@ void korvane_sync_client_update_obj_file_dirty(struct_qcx_data *, void *file, in
     runOnQcxMainQueue([file, flag] {
         if (TAdmQuery *query = QueryOfHandle(file))
             query->setQcxDirtyFlag(flag != 0);
+        else if (auto *model = dynamic_cast<TAdmModel *>(ObjectOfHandle(file)))
+            model->setQcxDirtyFlag(flag != 0);
     });
 }
 

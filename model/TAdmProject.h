@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -104,10 +105,21 @@ private:
 // YES when the text holds none of \\ / : * ? " < > | (names the cloud service accepts).
 bool isValidCloudObjectName(const QString &text);
 
-// A model file of a cloud project, with the flags the sync client keeps for it.
+// A model file of a cloud project, with the flags the sync client keeps for it. Its name is the file
+// name without the model extension; the extension says the model type.
 class TAdmModel : public TAdmFile
 {
 public:
+    // "physical", "logical" or "conceptual" for "kdm", "kdml" and "kdmc" (with or without the dot, in
+    // any letter case); "" for any other extension.
+    static QString modelTypeByFileExtension(const QString &extension);
+    // The model of the file at the path for the project; none for a file without a model extension.
+    static std::shared_ptr<TAdmModel> modelWithPath(const QString &path, const QString &projectUUID);
+    // The path's extension without the dot.
+    QString filePathExtension() const override;
+    // The file's name with its extension.
+    QString fileName() const;
+
     bool qcxDirtyFlag() const { return m_qcxDirtyFlag; }
     void setQcxDirtyFlag(bool v) { m_qcxDirtyFlag = v; }
     bool qcxSync() const { return m_qcxSync; }
@@ -118,7 +130,7 @@ public:
     QString defaultPreviewImagePath() const { return m_defaultPreviewImagePath; }
 
 private:
-    bool m_qcxDirtyFlag = false;
+    std::atomic<bool> m_qcxDirtyFlag{false}; // set by the library's threads and the dirty-flag update
     bool m_qcxSync = false;
     QString m_tmpSavingPath, m_defaultThumbnailPath, m_defaultPreviewImagePath;
 };

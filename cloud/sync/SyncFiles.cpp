@@ -3,6 +3,7 @@
 
 #include "cloud/sync/SyncExchange.h"
 #include "cloud/sync/SyncFileRecord.h"
+#include "cloud/sync/SyncModelFiles.h"
 
 #include <fstream>
 #include <iterator>
@@ -81,12 +82,30 @@ struct Container
     std::string key() const { return FileKey(kind, project, connection, catalog, schema); }
     json body() const
     {
+        if (kind == 1)
+            return {{"proj_id", project}};
         return {{"proj_id", project},
                 {"conn_id", connection},
                 {"catalog_name", catalog},
                 {"schema_name", schema}};
     }
 };
+
+// The service's call for the container's kind: "/v1/queries/" or "/v1/models/" and the operation.
+std::string FilesCall(const Container &c, const char *operation)
+{
+    return std::string(c.kind == 1 ? "/v1/models/" : "/v1/queries/") + operation;
+}
+
+// The container's body naming one of its files; a model file with its model type.
+json FileBody(const Container &c, const std::string &name)
+{
+    json body = c.body();
+    body["file_name"] = name;
+    if (c.kind == 1)
+        body["subtype"] = korvanesync::ModelTypeOfFileName(name);
+    return body;
+}
 
 std::string HostText(const std::function<void(struct_qcx_string *)> &fill)
 {
@@ -103,6 +122,16 @@ std::string LocalPathOf(struct_qcx_data *data, const Container &c, const std::st
     const qcx_callback_client_file &f = FileTable();
     if (!f.get_obj_file_directory || !f.get_obj_file_name)
         return std::string();
+    if (c.kind == 1) {
+        // The project's subfolder of the host's model folder; the name is the file name itself.
+        const std::string models = HostText([&](struct_qcx_string *out) {
+            f.get_obj_file_directory(data, 1, nullptr, nullptr, 0, nullptr, nullptr, out);
+        });
+        if (models.empty() || !korvanesync::AcceptableModelFileName(name) || c.project.empty() ||
+            c.project.find_first_of("/\\") != std::string::npos || c.project.front() == '.')
+            return std::string();
+        return (models.back() == '/' ? models : models + '/') + c.project + '/' + name;
+    }
     const std::string folder = HostText([&](struct_qcx_string *out) {
         f.get_obj_file_directory(data, c.kind, nullptr, c.connection.c_str(), c.serverType, c.catalog.c_str(),
                                  c.schema.c_str(), out);
@@ -183,14 +212,13 @@ int UploadFile(struct_qcx_data *data, const Container &c, const std::string &nam
     std::string bytes;
     if (md5.empty() || !ReadBytes(path, bytes))
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
-    json body = c.body();
-    body["file_name"] = name;
+    json body = FileBody(c, name);
     body["content"] =
         korvanesync::HexOfBytes(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
     body["md5"] = md5;
     body["base_version"] = base;
     std::string answer;
-    const int result = korvanesync::Call(data, "/v1/queries/upload", std::move(body), true, &answer);
+    const int result = korvanesync::Call(data, FilesCall(c, "upload"), std::move(body), true, &answer);
     const json reply = json::parse(answer, nullptr, false);
     if (result != QCX_OK) {
         if (current && reply.is_object() && FileJsonText(reply, "error") == "conflict")
@@ -211,10 +239,9 @@ int DownloadFile(struct_qcx_data *data, const Container &c, const std::string &n
     const qcx_callback_client_file &f = FileTable();
     if (!f.get_obj_file_temp_path || !f.add_obj_file || !f.update_obj_file)
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_HOST_CALLBACK_MISSING);
-    json body = c.body();
-    body["file_name"] = name;
+    json body = FileBody(c, name);
     std::string answer;
-    if (const int result = korvanesync::Call(data, "/v1/queries/download", std::move(body), true, &answer);
+    if (const int result = korvanesync::Call(data, FilesCall(c, "download"), std::move(body), true, &answer);
         result != QCX_OK)
         return result;
     json reply = json::parse(answer, nullptr, false);
@@ -258,10 +285,11 @@ int32_t AskKeepWhichFile(struct_qcx_data *data, const Container &c, const std::s
         return QCX_ACTION_GIVE_UP;
     std::string message = HostText([&](struct_qcx_string *out) {
         if (korvanesync::SystemTable().get_localized_format_string)
-            korvanesync::SystemTable().get_localized_format_string("querychangedbothmsg", out);
+            korvanesync::SystemTable().get_localized_format_string(
+                c.kind == 1 ? "modelchangedbothmsg" : "querychangedbothmsg", out);
     });
     if (message.empty())
-        message = "querychangedbothmsg";
+        message = c.kind == 1 ? "modelchangedbothmsg" : "querychangedbothmsg";
     if (const size_t at = message.find("%@"); at != std::string::npos)
         message.replace(at, 2, name);
     struct_qcx_obj_record objRecord{
@@ -316,7 +344,9 @@ std::optional<std::vector<LocalFile>> TakePrepared(struct_qcx_data *data)
     return files;
 }
 
-int SyncContainer(struct_qcx_data *data, const Container &c, bool &changedHere)
+// only: the names to bring in step, none for every name.
+int SyncContainer(struct_qcx_data *data, const Container &c, bool &changedHere,
+                  const std::set<std::string> *only = nullptr)
 {
     if (!FileTablesThere())
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_HOST_CALLBACK_MISSING);
@@ -325,7 +355,7 @@ int SyncContainer(struct_qcx_data *data, const Container &c, bool &changedHere)
     if (!prepared)
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
     std::string answer;
-    if (const int result = korvanesync::Call(data, "/v1/queries/list", c.body(), true, &answer);
+    if (const int result = korvanesync::Call(data, FilesCall(c, "list"), c.body(), true, &answer);
         result != QCX_OK)
         return result;
     const json reply = json::parse(answer, nullptr, false);
@@ -333,7 +363,8 @@ int SyncContainer(struct_qcx_data *data, const Container &c, bool &changedHere)
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
     std::map<std::string, json> remote;
     for (const json &file : reply["files"])
-        if (file.is_object() && !FileJsonText(file, "file_name").empty())
+        if (file.is_object() && !FileJsonText(file, "file_name").empty() &&
+            (c.kind != 1 || korvanesync::AcceptableModelFileName(FileJsonText(file, "file_name"))))
             remote[FileJsonText(file, "file_name")] = file;
     std::map<std::string, const LocalFile *> local;
     for (const LocalFile &file : *prepared)
@@ -361,6 +392,8 @@ int SyncContainer(struct_qcx_data *data, const Container &c, bool &changedHere)
             failed = result;
     };
     for (const std::string &name : names) {
+        if (only && !only->count(name))
+            continue;
         const auto there = remote.find(name);
         const auto here = local.find(name);
         const auto base = synced.find(name);
@@ -385,9 +418,7 @@ int SyncContainer(struct_qcx_data *data, const Container &c, bool &changedHere)
         } else if (isThere) {
             if (known && !changedThere) {
                 // Removed here (offline): removed there.
-                json body = c.body();
-                body["file_name"] = name;
-                const int result = korvanesync::Call(data, "/v1/queries/delete", std::move(body), true);
+                const int result = korvanesync::Call(data, FilesCall(c, "delete"), FileBody(c, name), true);
                 note(result);
                 if (result == QCX_OK)
                     ForgetSynced(data, c, name);
@@ -446,6 +477,11 @@ bool ContainerOfFile(struct_qcx_data *data, int32_t kind, void *file, Container 
                     qcx_string_get(record.value.schema_name));
     name = record.text(&struct_qcx_file_record::name);
     path = record.text(&struct_qcx_file_record::local_path);
+    if (kind == 1) {
+        // A model file is known at the service by its file name with the extension.
+        name = path.substr(path.rfind('/') + 1);
+        return korvanesync::AcceptableModelFileName(name) && !c.project.empty();
+    }
     return !name.empty() && !c.project.empty() && !c.connection.empty();
 }
 
@@ -487,8 +523,13 @@ int qcx_prepare_new_files_meta(struct_qcx_data *data, int32_t kind, const char *
     for (const json &entry : listed["files"]) {
         if (!entry.is_object() || !entry.value("client_obj", json()).is_number_unsigned())
             continue;
-        files.push_back({reinterpret_cast<void *>(entry["client_obj"].get<uint64_t>()),
-                         FileJsonText(entry, "file_name"), FileJsonText(entry, "local_path")});
+        std::string name = FileJsonText(entry, "file_name");
+        if (kind == 1)
+            name = korvanesync::ModelFileName(name, FileJsonText(entry, "subtype"));
+        if (name.empty())
+            continue;
+        files.push_back({reinterpret_cast<void *>(entry["client_obj"].get<uint64_t>()), name,
+                         FileJsonText(entry, "local_path")});
     }
     std::lock_guard lock(data->state->lock);
     Files(data).prepared[std::this_thread::get_id()] = std::move(files);
@@ -526,7 +567,8 @@ int qcx_sync_file_no_lock(struct_qcx_data *data, int32_t kind, const char *proje
 {
     bool changed = false;
     int result = QCX_FAILED;
-    if (data && project_uuid && *project_uuid && connection_uuid && *connection_uuid)
+    // Model files belong to the project alone.
+    if (data && project_uuid && *project_uuid && (kind == 1 || (connection_uuid && *connection_uuid)))
         result = SyncContainer(
             data, ContainerOf(kind, project_uuid, connection_uuid, server_type, server_name, catalog, schema),
             changed);
@@ -602,11 +644,9 @@ int qcx_sync_remove_obj_file_from_sync_and_delete(struct_qcx_data *data, int32_t
 {
     return WithFile(data, kind, file, online,
                     [&](const Container &c, const std::string &name, const std::string &path) -> int {
-                        json body = c.body();
-                        body["file_name"] = name;
                         std::string answer;
                         const int result =
-                            korvanesync::Call(data, "/v1/queries/delete", std::move(body), true, &answer);
+                            korvanesync::Call(data, FilesCall(c, "delete"), FileBody(c, name), true, &answer);
                         const json reply = json::parse(answer, nullptr, false);
                         // Never sent (or removed there already): only the local copy is left to go.
                         const bool goneThere = reply.is_object() && FileJsonText(reply, "error") == "nofile";
@@ -629,7 +669,11 @@ int qcx_sync_rename_obj_file_in_sync(struct_qcx_data *data, int32_t kind, void *
     return WithFile(
         data, kind, file, online,
         [&](const Container &c, const std::string &name, const std::string &path) -> int {
-            const std::string newPath = LocalPathOf(data, c, new_name);
+            // A model keeps its extension: the new name is its base.
+            const std::string target =
+                kind == 1 ? korvanesync::ModelFileName(new_name, korvanesync::ModelTypeOfFileName(name))
+                          : new_name;
+            const std::string newPath = LocalPathOf(data, c, target);
             if (newPath.empty())
                 return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
             FileRecord record;
@@ -643,22 +687,21 @@ int qcx_sync_rename_obj_file_in_sync(struct_qcx_data *data, int32_t kind, void *
             const std::optional<SyncedFile> base = SyncedOf(data, c, name);
             int result = QCX_OK;
             if (base) {
-                json body = c.body();
-                body["file_name"] = name;
-                body["new_name"] = new_name;
+                json body = FileBody(c, name);
+                body["new_name"] = target;
                 std::string answer;
-                result = korvanesync::Call(data, "/v1/queries/rename", std::move(body), true, &answer);
+                result = korvanesync::Call(data, FilesCall(c, "rename"), std::move(body), true, &answer);
                 const json reply = json::parse(answer, nullptr, false);
                 if (result == QCX_OK) {
                     ForgetSynced(data, c, name);
-                    NoteSynced(data, c, new_name, reply.value("version", int64_t{0}), base->md5, nullptr);
+                    NoteSynced(data, c, target, reply.value("version", int64_t{0}), base->md5, nullptr);
                 }
             } else {
                 // Never sent: it goes up under its new name.
-                result = UploadFile(data, c, new_name, newPath, 0);
+                result = UploadFile(data, c, target, newPath, 0);
             }
             if (result != QCX_OK) {
-                FillRecord(record, c, new_name, newPath);
+                FillRecord(record, c, target, newPath);
                 FileTable().rename_obj_file(data, &record.value, newPath.c_str(), path.c_str());
                 return result;
             }
@@ -686,7 +729,9 @@ int qcx_get_cached_object_infos_in_objects_json(struct_qcx_data *data, const cha
             const auto container = infos.find(
                 FileKey(kind, FileJsonText(object, "proj_id"), FileJsonText(object, "conn_id"),
                         FileJsonText(object, "catalog_name"), FileJsonText(object, "schema_name")));
-            const std::string name = FileJsonText(object, "object_name");
+            std::string name = FileJsonText(object, "object_name");
+            if (kind == 1)
+                name = korvanesync::ModelFileName(name, FileJsonText(object, "model_type"));
             if (container == infos.end() || !container->second.count(name))
                 continue;
             const json &file = container->second.at(name);
@@ -695,7 +740,7 @@ int qcx_get_cached_object_infos_in_objects_json(struct_qcx_data *data, const cha
                                     "modified_timestamp", "file_size"})
                 if (file.contains(key))
                     info[key] = file[key];
-            objects.push_back({{"object_name", name}, {"object_info", info}});
+            objects.push_back({{"object_name", FileJsonText(object, "object_name")}, {"object_info", info}});
         }
     }
     *out = qcx_json_new();
@@ -706,4 +751,23 @@ int qcx_get_cached_object_infos_in_objects_json(struct_qcx_data *data, const cha
 void qcx_get_cached_object_infos_in_objects_json_free(struct_qcx_data *, struct_qcx_json *json)
 {
     qcx_json_free(json);
+}
+
+int korvanesync::SyncNamedModelFiles(struct_qcx_data *data, const std::string &project,
+                                     const std::vector<ModelFile> &files, bool &changedHere)
+{
+    Container c;
+    c.kind = 1;
+    c.project = project;
+    std::set<std::string> only;
+    std::vector<LocalFile> local;
+    for (const ModelFile &file : files) {
+        only.insert(file.fileName);
+        local.push_back({nullptr, file.fileName, file.path});
+    }
+    {
+        std::lock_guard lock(data->state->lock);
+        Files(data).prepared[std::this_thread::get_id()] = std::move(local);
+    }
+    return SyncContainer(data, c, changedHere, &only);
 }

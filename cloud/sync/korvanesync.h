@@ -605,7 +605,8 @@ int qcx_sync_file_no_lock(struct_qcx_data *data, int32_t kind, const char *proje
                           const char *connection_uuid, int32_t server_type, const char *server_name,
                           const char *catalog, const char *schema, int32_t *client_side_changed_out);
 /* The names of the container's files that are in step: as the service last had them and unchanged
- * here since. NULL when the library has synced none of the container. */
+ * here since (model files by their file names with the extension). NULL when the library has synced
+ * none of the container. */
 struct_qcx_string_list *qcx_get_synced_files(struct_qcx_data *data, int32_t kind, const char *project_uuid,
                                              const char *connection_uuid, int32_t server_type,
                                              const char *server_name, const char *catalog,
@@ -624,6 +625,12 @@ int qcx_sync_rename_obj_file_in_sync(struct_qcx_data *data, int32_t kind, void *
 int qcx_get_cached_object_infos_in_objects_json(struct_qcx_data *data, const char *request,
                                                 struct_qcx_json **out);
 void qcx_get_cached_object_infos_in_objects_json_free(struct_qcx_data *data, struct_qcx_json *json);
+/* Model files (kind 1) of several projects in one call: {"files": [{"file_name", "file_type": "model",
+ * "subtype", "proj_id", "local_path"}]}, the subtype a model type name ("physical", "logical",
+ * "conceptual" for ".kdm", ".kdml", ".kdmc"). Only the listed files are brought in step, each project
+ * listed once at the service; the other files of those projects are left alone.
+ * client_side_changed_out: whether a local file was changed. */
+int qcx_sync_models_in_json(struct_qcx_data *data, const char *models_json, int32_t *client_side_changed_out);
 
 /* Questions. The library makes them while it syncs; qcx_ask_new is also how a host test makes one. */
 struct_qcx_ask *qcx_ask_new(int32_t type, const char *message, struct_qcx_obj *obj, const int32_t *actions,

@@ -1,5 +1,6 @@
 #include "standins/sync/SyncQueryFiles.h"
 
+#include "standins/sync/SyncModelFiles.h"
 #include "standins/sync/SyncStore.h"
 
 #include <algorithm>
@@ -177,14 +178,24 @@ void QueryFileStore::reset()
 std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAuthor &member, const json &body)
 {
     std::lock_guard lock(m_lock);
-    if (const int refusal = m_access(FileText(body, "proj_id"), member.uuid, FileText(body, "conn_id")))
+    // Model files belong to the project alone; saved queries to one of its connections.
+    const bool model = IsModelFileCall(path);
+    const std::string operation = path.substr(path.rfind('/') + 1);
+    const std::string connection = model ? std::string() : FileText(body, "conn_id");
+    if (!model && connection.empty())
+        return FileRefused(404, "noconnection");
+    if (const int refusal = m_access(FileText(body, "proj_id"), member.uuid, connection))
         return FileRefused(refusal, refusal == 403 ? "forbidden" : "noconnection");
-    const std::string key = ContainerKey(body);
+    const auto fileObject = [&](const std::string &name, const std::string &oldName) {
+        return model ? ModelObject(body, name, oldName) : QueryObject(body, name, oldName);
+    };
+    const json message = model ? ModelMessage(body) : FileMessage(body);
+    const std::string key = model ? FileText(body, "proj_id") + "\x1fmodels" : ContainerKey(body);
     json &container = m_containers[key];
     if (!container.is_object() || !container.contains("files"))
         container = {{"files", json::object()}, {"deleted", json::object()}};
     const std::string name = FileText(body, "file_name");
-    if (path == "/v1/queries/list") {
+    if (operation == "list") {
         json files = json::array(), deleted = json::array();
         for (const auto &[fileName, file] : container["files"].items())
             files.push_back(ListedFile(fileName, file));
@@ -194,43 +205,44 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
     }
     if (!acceptableName(name))
         return FileRefused(400, "badname");
+    if (model && operation == "upload" && !AcceptableModelType(FileText(body, "subtype")))
+        return FileRefused(400, "badsubtype");
     const std::string project = FileText(body, "proj_id");
-    if (path == "/v1/queries/upload") {
+    if (operation == "upload") {
         const bool added = !container["files"].contains(name);
         const auto answer = upload(container, member, body);
         if (answer.first == 200) {
             save(key, name);
             m_record(project, member, added ? ActivityKind::Added : ActivityKind::Changed,
-                     QueryObject(body, name, ""), FileMessage(body));
+                     fileObject(name, ""), message);
         }
         return answer;
     }
-    if (path == "/v1/queries/download") {
+    if (operation == "download") {
         if (!container["files"].contains(name))
             return FileRefused(404, "nofile");
         json answer = container["files"][name];
         answer["file_name"] = name;
         return {200, answer};
     }
-    if (path == "/v1/queries/rename") {
+    if (operation == "rename") {
         const auto answer = rename(container, member, body);
         const std::string newName = FileText(body, "new_name");
         // The same name again changes nothing.
         if (answer.first == 200 && newName != name) {
             save(key, name);
             save(key, newName);
-            m_record(project, member, ActivityKind::Renamed, QueryObject(body, newName, name),
-                     FileMessage(body));
+            m_record(project, member, ActivityKind::Renamed, fileObject(newName, name), message);
         }
         return answer;
     }
-    if (path == "/v1/queries/delete") {
+    if (operation == "delete") {
         if (!container["files"].contains(name))
             return FileRefused(404, "nofile");
         container["deleted"][name] = container["files"][name]["version"];
         container["files"].erase(name);
         save(key, name);
-        m_record(project, member, ActivityKind::Removed, QueryObject(body, name, ""), FileMessage(body));
+        m_record(project, member, ActivityKind::Removed, fileObject(name, ""), message);
         return {200, json::object()};
     }
     return FileRefused(404, "notfound");
@@ -261,6 +273,8 @@ std::pair<int, json> QueryFileStore::upload(json &container, const FileAuthor &m
     file["file_size"] = int64_t(bytes.size());
     file["modified_user_info"] = AuthorJson(member);
     file["modified_timestamp"] = now;
+    if (body.contains("subtype"))
+        file["subtype"] = FileText(body, "subtype");
     file["version"] = NextVersion(container, name);
     files[name] = file;
     container["deleted"].erase(name);

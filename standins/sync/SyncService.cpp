@@ -727,7 +727,7 @@ void MemberRequest(Exchange &x)
     });
 }
 
-// Saved-query files of a project's connection, for a signed-in member.
+// Saved-query files of a project's connection and model files of a project, for a signed-in member.
 void QueryFileCall(Exchange &x)
 {
     json body;
@@ -945,7 +945,7 @@ void Route(Exchange &x)
     if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0 ||
         path.rfind("/v1/activities/", 0) == 0)
         return ProjectCall(x);
-    if (path.rfind("/v1/queries/", 0) == 0)
+    if (path.rfind("/v1/queries/", 0) == 0 || path.rfind("/v1/models/", 0) == 0)
         return QueryFileCall(x);
     if (path == "/v1/files/upload")
         return method == "POST" ? Upload(x) : x.error(405, "method");
@@ -1064,7 +1064,9 @@ int main(int argc, char **argv)
     g_service.queryFiles = std::make_unique<syncservice::QueryFileStore>(
         dataDir + "/queries",
         [](const std::string &project, const std::string &member, const std::string &connection) {
-            return g_service.projects->connectionAccess(project, member, connection);
+            // No connection named (model files): membership of the project is enough.
+            const int access = g_service.projects->connectionAccess(project, member, connection);
+            return connection.empty() && access == 404 ? 0 : access;
         },
         [](const std::string &project, const syncservice::FileAuthor &author, syncservice::ActivityKind kind,
            const syncservice::ActivityObject &object, const json &message) {
