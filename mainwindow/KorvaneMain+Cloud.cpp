@@ -47,6 +47,10 @@
 
 namespace {
 
+// A pushed change of a file (object type) that is a model file (file type).
+constexpr int kPushObjectFile = 4;
+constexpr int kPushFileModel = 1;
+
 // A destructive command's confirmation: only "ok" goes ahead.
 bool ConfirmWarning(QWidget *window, const QString &message, const QString &name)
 {
@@ -482,6 +486,7 @@ void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool)
         m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         TAdmServer::saveAllDeletedServersToPlist();
+        m_cloudModels.syncAllProjects(*center);
     });
 }
 
@@ -615,6 +620,23 @@ void KorvaneMainCloud::didSyncModelWithCenter(bool success, const QString &proje
     m_main.showStatusBarIndicator(false, QStringLiteral("ModelSync"));
 }
 
+void KorvaneMainCloud::willSyncModelWithCenter(QCXCenter *, const QCXCenterSyncData &)
+{
+    willSyncModelWithCenter();
+}
+
+void KorvaneMainCloud::didSyncModelWithCenter(QCXCenter *, bool success, bool, const QCXCenterSyncData &data)
+{
+    didSyncModelWithCenter(success, data.projectUUID() ? QString::fromUtf8(data.projectUUID()) : QString());
+}
+
+void KorvaneMainCloud::syncChangedCloudModels()
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (center->isLogin())
+        m_cloudModels.syncChangedModels(*center);
+}
+
 void KorvaneMainCloud::willSyncQueryWithCenter()
 {
     m_main.showStatusBarIndicator(true, QStringLiteral("QuerySync"));
@@ -691,6 +713,11 @@ void KorvaneMainCloud::didReceivePushNotificationWithData(const PushData *data)
 {
     if (!data)
         return;
+    if (data->affectedObjType == kPushObjectFile && data->affectedObjFileType == kPushFileModel) {
+        const QString project = data->affectedProjectId;
+        runOnMainQueue([this, project] { m_cloudModels.syncProject(*QCXCenter::defaultCenter(), project); });
+        return;
+    }
     switch (PushRouteFor(data->affectedObjType, data->affectedObjFileType)) {
     case PushRoute::ReloadProject: {
         const TAdmProjectPtr project = m_main.findProject(data->affectedProjectId);

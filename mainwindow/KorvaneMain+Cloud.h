@@ -7,6 +7,7 @@
 // methods on the window controller; the part reaches the rest of the window through it.
 
 #include "cloud/QCXCenterDelegates.h"
+#include "cloud/QCXCloudModels.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/cloud/CloudSyncEvents.h"
 #include "mainwindow/cloud/MainWindowCloudState.h"
@@ -32,7 +33,9 @@ using TAdmServerPtr = std::shared_ptr<TAdmServer>;
 class KorvaneMainCloud : public QCXLogoutDelegate,
                          public QCXCenterQCXBigSyncDelegate,
                          public QCXCenterQCXPushDelegate,
-                         public QCXCenterMainControllerProtocol
+                         public QCXCenterMainControllerProtocol,
+                         public QCXCenterQCXModelDelegate,
+                         public QCXSyncModelHolder
 {
 public:
     explicit KorvaneMainCloud(KorvaneMain &main);
@@ -95,6 +98,14 @@ public:
     void reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &holder) override;
     void willSyncModelWithCenter();
     void didSyncModelWithCenter(bool success, const QString &projectUUID);
+    // The cloud model files: their list and lock, the centre's model syncs, and the files changed here
+    // sent when the program becomes active again (they are edited outside it).
+    QList<std::shared_ptr<TAdmModel>> cloudModels() const override { return m_cloudModels.cloudModels(); }
+    std::mutex &objLock() override { return m_cloudModels.objLock(); }
+    void willSyncModelWithCenter(QCXCenter *center, const QCXCenterSyncData &data) override;
+    void didSyncModelWithCenter(QCXCenter *center, bool success, bool clientSideChanged,
+                                const QCXCenterSyncData &data) override;
+    void syncChangedCloudModels();
     void willSyncQueryWithCenter();
     void didSyncQueryWithCenter(bool success, const TAdmObjectPtr &queryHolder);
     using VGroupSyncData = CloudVGroupSyncData;
@@ -112,6 +123,7 @@ public:
 
 protected:
     MainWindowCloudState m_cloud;
+    QCXCloudModels m_cloudModels;
 
 private:
     QWidget *cloudAccountWindow() const;

@@ -246,6 +246,7 @@ void MainWindowAssembly::awakeControllerState()
     center->addQCXQueryDelegate(&m_main);
     center->addQCXBigSyncDelegate(&m_main);
     center->addQCXPushDelegate(&m_main);
+    center->addQCXModelDelegate(&m_main);
     // The account's picture arrives after the sign-in.
     KorvaneMain *main = &m_main;
     NotificationCenter::defaultCenter().addObserver(
@@ -253,6 +254,12 @@ void MainWindowAssembly::awakeControllerState()
             if (QAction *item = main->m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
                 main->setUpToolbarLoginItem(item);
         });
+    // Model files are edited outside the program: coming back to it sends the ones changed.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, main,
+                     [main](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             main->syncChangedCloudModels();
+                     });
     // A sync question answered with Upgrade or Manage Plan.
     NotificationCenter::defaultCenter().addObserver(
         QCXDidRequestManagingPlanNotification, main,

@@ -7,7 +7,7 @@
 // Prints "LISTENING <port>". It logs method, path and status of each request, never bodies or headers.
 //
 // With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
-// account), fault (per path: a status, maintenance, a delay, a dropped connection), requests
+// account), fault (per path: a status, maintenance, a delay, a dropped connection, an answer), requests
 // (what the service has seen), project and connection changes made as another member, and the
 // invitations kept for addresses without an account.
 
@@ -57,6 +57,7 @@ struct Fault
     bool maintenance = false;
     int delayMs = 0;
     bool drop = false;
+    json answer; // answered with 200 in place of the service's own answer when set
 };
 
 struct SeenRequest
@@ -846,6 +847,7 @@ void TestControl(Exchange &x)
         fault.maintenance = body.value("maintenance", false);
         fault.delayMs = body.value("delay_ms", 0);
         fault.drop = body.value("drop", false);
+        fault.answer = body.value("answer", json());
         std::lock_guard lock(g_service.lock);
         g_service.faults[body.value("path", "")] = fault;
         return x.answer(200, json::object());
@@ -895,6 +897,10 @@ bool StrikeFault(Exchange &x)
     }
     if (fault.status > 0) {
         x.error(fault.status, "fault");
+        return true;
+    }
+    if (!fault.answer.is_null()) {
+        x.answer(200, fault.answer);
         return true;
     }
     return false;
