@@ -347,6 +347,42 @@ TEST_F(CloudModelsTwoClients, AModelChangedHereAndThereIsReplacedOnlyWhenTheUser
         << "this copy kept";
 }
 
+TEST_F(CloudModelsTwoClients, TheServiceKeepsModelFilesPerProjectForItsMembersOnly)
+{
+    const std::string ada = qcx_string_get(center->korvaneSyncData()->ticket->ticket);
+    const std::string eve =
+        json::parse(service
+                        ->post("/_test/account",
+                               json{{"name", "eve@example.com"}, {"password", kModelPeerPassword}}.dump())
+                        .second)
+            .value("ticket", "");
+    ASSERT_FALSE(eve.empty());
+    const std::string emptyMd5 = "d41d8cd98f00b204e9800998ecf8427e";
+    const struct
+    {
+        const char *what, *path;
+        json change;
+        int status;
+        const char *error;
+    } cases[] = {
+        {"no member", "/v1/models/upload", {{"ticket", eve}}, 403, "forbidden"},
+        {"no model type", "/v1/models/upload", {{"subtype", "sketch"}}, 400, "badsubtype"},
+        {"a name with a folder", "/v1/models/upload", {{"file_name", "../m.kdm"}}, 400, "badname"},
+        {"a saved query names its connection", "/v1/queries/upload", json::object(), 404, "noconnection"},
+        {"a model file", "/v1/models/upload", json::object(), 200, ""},
+    };
+    for (const auto &c : cases) {
+        json body{{"ticket", ada}, {"proj_id", project}, {"file_name", "m.kdm"}, {"subtype", "physical"},
+                  {"content", ""}, {"md5", emptyMd5},    {"base_version", 0}};
+        body.update(c.change);
+        const auto [status, answer] = service->post(c.path, body.dump());
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(json::parse(answer, nullptr, false).value("error", ""), c.error) << c.what;
+    }
+    EXPECT_EQ(AtService(project), "m.kdm:physical;");
+    EXPECT_EQ(AtService(other), "") << "each project its own files";
+}
+
 TEST_F(CloudModelsTwoClients, AListedNameLeadingOutOfTheProjectFolderIsRefused)
 {
     const json planted{
