@@ -512,6 +512,7 @@ void KorvaneMainCloud::didQcxLogoutWithCenter(QCXCenter *, int result)
         }
         removeKorvaneMainSyncObjects();
         TAdmProject::projects().clear();
+        m_cloudModels.reload(); // the account's projects are gone, and their models with them
         // The user's entries go first: the sign-in data is what says whose they are.
         RemoveKeyFromPreferenceForCurrentUserForAllServerType(QStringLiteral("cloudprojectservers"));
         RemoveKeyFromPreferenceForCurrentUserForAllServerType(
@@ -555,7 +556,7 @@ bool KorvaneMainCloud::shouldQCXLogout(bool switching)
             return false;
         }
     }
-    // No cloud models exist in this program, so no tabs of them need closing.
+    // No window opens the cloud model files, so no tabs of them need closing.
     return true;
 }
 

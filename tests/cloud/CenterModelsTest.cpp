@@ -448,6 +448,27 @@ TEST_F(CloudModelsTwoClients, AfterASyncModelsInStepAreCleanAndAnotherProjectsKe
     EXPECT_FALSE(fresh->qcxDirtyFlag());
 }
 
+TEST_F(CloudModelsTwoClients, TheCloudInformationOfAModelNamesWhoMadeItAndItsSize)
+{
+    ASSERT_TRUE(PutBytes(ProjectFolder(project) + "/sized.kdmc", "twelve bytes"));
+    EXPECT_EQ(SendChanged(), 0);
+    ASSERT_TRUE(FullSync(center));
+    const auto model = controller->model("sized.kdmc");
+    ASSERT_TRUE(model);
+    bool success = false;
+    center->getModelCachedObjectInfoFromSyncWithTAdmModel(model, QString::fromStdString(project),
+                                                          [&](bool ok) { success = ok; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return success; }, 10000)) << "on the calling queue";
+    EXPECT_EQ(model->qcxCreatedUser(), "ada@example.com") << "no name: the address";
+    EXPECT_EQ(model->qcxFileSize(), 12);
+    EXPECT_GT(model->qcxModifiedTimestamp(), 0);
+
+    const auto elsewhere =
+        TAdmModel::modelWithPath(ProjectFolder(other) + "/sized.kdmc", QString::fromStdString(other));
+    center->getModelCachedObjectInfoFromSyncWithTAdmModel(elsewhere, QString::fromStdString(other), {});
+    EXPECT_EQ(elsewhere->qcxFileSize(), 0) << "another project has no such file";
+}
+
 TEST_F(CloudModelsTwoClients, OfflineTheProjectSyncCountsAsDoneAndARemovalFails)
 {
     ASSERT_TRUE(PutBytes(ProjectFolder(project) + "/kept.kdm", "kept"));
