@@ -586,8 +586,8 @@ void qcx_get_cached_korvane_ids_free(struct_qcx_data *data, struct_qcx_korvane_i
 
 /* Saved query files (kind 0) of a connection, database or schema at the service (PROTOCOL.md, "Saved
  * queries"), and model files (kind 1) of a project, which name no connection, database or schema
- * (PROTOCOL.md, "Model files"). The host's file table describes the local files. A prepare call hands the library the
- * local files of one container, as the host lists them; the sync that follows on the same thread
+ * (PROTOCOL.md, "Model files"). The host's file table describes the local files. A prepare call hands the
+ * library the local files of one container, as the host lists them; the sync that follows on the same thread
  * uses that list (the host's no-lock variants serve its file table's folder walk, which the library
  * calls while it holds its file lock). server_type of the prepare is not read. */
 int qcx_prepare_new_files_meta(struct_qcx_data *data, int32_t kind, const char *project_uuid, void *server,
