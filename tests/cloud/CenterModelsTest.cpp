@@ -7,6 +7,7 @@
 #include "SyncServiceSuite.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCloudModels.h"
+#include "cloud/QCXFileCallbacks.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
@@ -86,6 +87,16 @@ std::string Listing(const std::string &project)
         text += entry.fileName().toStdString() + "=" + bytes.toHex().toStdString() + ";";
     }
     return text;
+}
+
+// The projects the library asked the host to list the model files of, through the host's own table.
+std::vector<std::string> g_listedProjects;
+void ListingModelFiles(struct_qcx_data *data, int32_t kind, const char *project, void *connection,
+                       void *catalog, void *holder, struct_qcx_json *out)
+{
+    if (kind == 1 && project)
+        g_listedProjects.push_back(project);
+    korvane_sync_client_get_obj_files_json(data, kind, project, connection, catalog, holder, out);
 }
 
 // What the model delegates hear of removals.
@@ -405,7 +416,13 @@ TEST_F(CloudModelsTwoClients, ModelsOfTwoProjectsGoUpInOneListAndAnEmptyListDoes
     ASSERT_TRUE(PutBytes(ProjectFolder(project) + "/b.kdmc", "second"));
     ASSERT_TRUE(PutBytes(ProjectFolder(other) + "/c.kdml", "third"));
     ASSERT_TRUE(PutBytes(ProjectFolder(other) + "/notes.txt", "not a model"));
+    qcx_callback_client_file counting = QCXFileCallbackTable();
+    counting.get_obj_files_json = ListingModelFiles;
+    qcx_global_init_callback_client_file(&counting);
+    g_listedProjects.clear();
     EXPECT_EQ(SendChanged(), 0);
+    qcx_global_init_callback_client_file(&QCXFileCallbackTable());
+    EXPECT_EQ(g_listedProjects, (std::vector<std::string>{project, other})) << "each project prepared once";
     EXPECT_EQ(ServiceCalls("/v1/models/list"), 2u + 2u) << "once per project here, after the two at setup";
     EXPECT_EQ(AtService(project), "a.kdm:physical;b.kdmc:conceptual;");
     EXPECT_EQ(AtService(other), "c.kdml:logical;");
