@@ -105,7 +105,7 @@ void QCXCenter::updateModelDirtyFlagAsyncWithData(const QCXCenterModelSyncData &
                                                               nullptr, 0, nullptr, nullptr, nullptr);
         if (synced) {
             const QSet<QByteArray> names = SyncedFileNames(synced);
-            if (QCXSyncModelHolder *holder = shared->modelHolder) {
+            if (const std::shared_ptr<QCXSyncModelHolder> holder = shared->modelHolder.lock()) {
                 const QString project = QString::fromUtf8(shared->projectUUID());
                 std::lock_guard guard(holder->objLock());
                 for (const auto &model : holder->cloudModels())

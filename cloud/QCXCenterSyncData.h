@@ -61,15 +61,17 @@ public:
 
 class QCXSyncModelHolder;
 
-// The sync data of one project's model files and the object that lists them (none: nothing is marked).
+// The sync data of one project's model files and the object that lists them (gone or none: nothing is
+// marked). The holder is held weakly: a sync may end after its window closed.
 class QCXCenterModelSyncData : public QCXCenterSyncData
 {
 public:
-    QCXCenterModelSyncData(const QString &projectUUID, QCXSyncModelHolder *holder)
-        : QCXCenterSyncData(QString(), 0, QString(), QString(), QString(), projectUUID), modelHolder(holder)
+    QCXCenterModelSyncData(const QString &projectUUID, std::weak_ptr<QCXSyncModelHolder> holder)
+        : QCXCenterSyncData(QString(), 0, QString(), QString(), QString(), projectUUID),
+          modelHolder(std::move(holder))
     {
     }
-    QCXSyncModelHolder *modelHolder = nullptr;
+    std::weak_ptr<QCXSyncModelHolder> modelHolder;
 };
 
 struct struct_qcx_push_data;

@@ -46,13 +46,17 @@ void QCXCloudModels::noteInStep(const QString &projectUUID)
 void QCXCloudModels::syncProject(QCXCenter &center, const QString &projectUUID)
 {
     reload();
-    const QCXCenterModelSyncData data(projectUUID, this);
-    center.syncModelWithData(data, [this, &center, data, projectUUID](bool success, bool) {
+    const std::weak_ptr<QCXCloudModels> weak = weak_from_this();
+    const QCXCenterModelSyncData data(projectUUID, weak);
+    center.syncModelWithData(data, [weak, &center, data, projectUUID](bool success, bool) {
+        const std::shared_ptr<QCXCloudModels> self = weak.lock();
+        if (!self)
+            return;
         if (success) {
             if (const TAdmProjectPtr project = TAdmProject::findProject(projectUUID))
                 project->setDidLoadModel(true);
-            reload();
-            noteInStep(projectUUID);
+            self->reload();
+            self->noteInStep(projectUUID);
         }
         center.updateModelDirtyFlagAsyncWithData(data, success, {});
     });
@@ -81,12 +85,14 @@ void QCXCloudModels::syncChangedModels(QCXCenter &center)
     const QList<std::shared_ptr<TAdmModel>> changed = changedModels();
     if (changed.isEmpty())
         return;
-    center.syncModels(changed, [this, changed](bool success, bool) {
-        if (!success)
+    const std::weak_ptr<QCXCloudModels> weak = weak_from_this();
+    center.syncModels(changed, [weak, changed](bool success, bool) {
+        const std::shared_ptr<QCXCloudModels> self = weak.lock();
+        if (!success || !self)
             return;
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(self->m_lock);
         for (const auto &model : changed) {
-            m_inStep.insert(model->path(), stampOf(*model));
+            self->m_inStep.insert(model->path(), stampOf(*model));
             model->setQcxDirtyFlag(false);
         }
     });

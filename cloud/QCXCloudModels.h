@@ -16,7 +16,8 @@
 class QCXCenter;
 class TAdmModel;
 
-class QCXCloudModels : public QCXSyncModelHolder
+// Owned by a shared pointer: the syncs it starts end after it only when it is still there.
+class QCXCloudModels : public QCXSyncModelHolder, public std::enable_shared_from_this<QCXCloudModels>
 {
 public:
     // Callers hold objLock while they read the list.

@@ -486,7 +486,7 @@ void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool)
         m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         TAdmServer::saveAllDeletedServersToPlist();
-        m_cloudModels.syncAllProjects(*center);
+        m_cloudModels->syncAllProjects(*center);
     });
 }
 
@@ -512,7 +512,7 @@ void KorvaneMainCloud::didQcxLogoutWithCenter(QCXCenter *, int result)
         }
         removeKorvaneMainSyncObjects();
         TAdmProject::projects().clear();
-        m_cloudModels.reload(); // the account's projects are gone, and their models with them
+        m_cloudModels->reload(); // the account's projects are gone, and their models with them
         // The user's entries go first: the sign-in data is what says whose they are.
         RemoveKeyFromPreferenceForCurrentUserForAllServerType(QStringLiteral("cloudprojectservers"));
         RemoveKeyFromPreferenceForCurrentUserForAllServerType(
@@ -635,7 +635,7 @@ void KorvaneMainCloud::syncChangedCloudModels()
 {
     QCXCenter *center = QCXCenter::defaultCenter();
     if (center->isLogin())
-        m_cloudModels.syncChangedModels(*center);
+        m_cloudModels->syncChangedModels(*center);
 }
 
 void KorvaneMainCloud::willSyncQueryWithCenter()
@@ -716,7 +716,7 @@ void KorvaneMainCloud::didReceivePushNotificationWithData(const PushData *data)
         return;
     if (data->affectedObjType == kPushObjectFile && data->affectedObjFileType == kPushFileModel) {
         const QString project = data->affectedProjectId;
-        runOnMainQueue([this, project] { m_cloudModels.syncProject(*QCXCenter::defaultCenter(), project); });
+        runOnMainQueue([this, project] { m_cloudModels->syncProject(*QCXCenter::defaultCenter(), project); });
         return;
     }
     switch (PushRouteFor(data->affectedObjType, data->affectedObjFileType)) {

@@ -100,8 +100,8 @@ public:
     void didSyncModelWithCenter(bool success, const QString &projectUUID);
     // The cloud model files: their list and lock, the centre's model syncs, and the files changed here
     // sent when the program becomes active again (they are edited outside it).
-    QList<std::shared_ptr<TAdmModel>> cloudModels() const override { return m_cloudModels.cloudModels(); }
-    std::mutex &objLock() override { return m_cloudModels.objLock(); }
+    QList<std::shared_ptr<TAdmModel>> cloudModels() const override { return m_cloudModels->cloudModels(); }
+    std::mutex &objLock() override { return m_cloudModels->objLock(); }
     void willSyncModelWithCenter(QCXCenter *center, const QCXCenterSyncData &data) override;
     void didSyncModelWithCenter(QCXCenter *center, bool success, bool clientSideChanged,
                                 const QCXCenterSyncData &data) override;
@@ -123,7 +123,7 @@ public:
 
 protected:
     MainWindowCloudState m_cloud;
-    QCXCloudModels m_cloudModels;
+    std::shared_ptr<QCXCloudModels> m_cloudModels = std::make_shared<QCXCloudModels>();
 
 private:
     QWidget *cloudAccountWindow() const;

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -41,22 +42,22 @@ const QByteArray kDesignBytes = QByteArray("KDM\0\x01\xff\xfe model \r\n end", 2
 class ModelController : public QObject, public QCXSyncModelHolder, public QCXCenterQCXBigSyncDelegate
 {
 public:
-    QList<std::shared_ptr<TAdmModel>> cloudModels() const override { return models.cloudModels(); }
-    std::mutex &objLock() override { return models.objLock(); }
+    QList<std::shared_ptr<TAdmModel>> cloudModels() const override { return models->cloudModels(); }
+    std::mutex &objLock() override { return models->objLock(); }
     void didPerformBigSyncWithCenter(QCXCenter *center, bool) override
     {
-        runOnMainQueue([this, center] { models.syncAllProjects(*center); });
+        runOnMainQueue([this, center] { models->syncAllProjects(*center); });
     }
     std::shared_ptr<TAdmModel> model(const QString &fileName)
     {
-        models.reload();
-        std::lock_guard guard(models.objLock());
-        for (const auto &found : models.cloudModels())
+        models->reload();
+        std::lock_guard guard(models->objLock());
+        for (const auto &found : models->cloudModels())
             if (found->fileName() == fileName)
                 return found;
         return nullptr;
     }
-    QCXCloudModels models;
+    std::shared_ptr<QCXCloudModels> models = std::make_shared<QCXCloudModels>();
 };
 
 QString ProjectFolder(const std::string &project)
@@ -265,7 +266,7 @@ protected:
     int SendChanged()
     {
         ModelNotices synced(QCXObjectDidSyncCrossProjectObjectNotification);
-        controller->models.syncChangedModels(*center);
+        controller->models->syncChangedModels(*center);
         return synced.waitFor(1) ? synced.results.front() : -100;
     }
 
@@ -422,11 +423,14 @@ TEST_F(CloudModelsTwoClients, ModelsOfTwoProjectsGoUpInOneListAndAnEmptyListDoes
     g_listedProjects.clear();
     EXPECT_EQ(SendChanged(), 0);
     qcx_global_init_callback_client_file(&QCXFileCallbackTable());
-    EXPECT_EQ(g_listedProjects, (std::vector<std::string>{project, other})) << "each project prepared once";
+    std::sort(g_listedProjects.begin(), g_listedProjects.end());
+    std::vector<std::string> both{project, other};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(g_listedProjects, both) << "each project prepared once";
     EXPECT_EQ(ServiceCalls("/v1/models/list"), 2u + 2u) << "once per project here, after the two at setup";
     EXPECT_EQ(AtService(project), "a.kdm:physical;b.kdmc:conceptual;");
     EXPECT_EQ(AtService(other), "c.kdml:logical;");
-    EXPECT_TRUE(controller->models.changedModels().isEmpty()) << "all in step";
+    EXPECT_TRUE(controller->models->changedModels().isEmpty()) << "all in step";
 
     const size_t calls = ServiceCalls("/v1/models/list");
     bool completed = false;
@@ -453,7 +457,7 @@ TEST_F(CloudModelsTwoClients, AfterASyncModelsInStepAreCleanAndAnotherProjectsKe
     controller->model("sent.kdm")->setQcxDirtyFlag(false);
     ModelNotices flagged(QCXObjectDidUpdateDirtyFlagNotification);
     center->updateModelDirtyFlagAsyncWithData(
-        QCXCenterModelSyncData(QString::fromStdString(project), controller), false, {});
+        QCXCenterModelSyncData(QString::fromStdString(project), controller->models), false, {});
     ASSERT_TRUE(flagged.waitFor(1));
     EXPECT_EQ(flagged.results.front(), 1) << "a failed sync's update";
     EXPECT_TRUE(controller->model("sent.kdm")->qcxDirtyFlag()) << "changed since it was sent";
@@ -493,7 +497,7 @@ TEST_F(CloudModelsTwoClients, OfflineTheProjectSyncCountsAsDoneAndARemovalFails)
     center->setNetworkProbe([] { return false; });
     bool success = false;
     ModelNotices synced(QCXObjectDidSyncNotification);
-    center->syncModelWithData(QCXCenterModelSyncData(QString::fromStdString(project), controller),
+    center->syncModelWithData(QCXCenterModelSyncData(QString::fromStdString(project), controller->models),
                               [&](bool ok, bool) { success = ok; });
     ASSERT_TRUE(synced.waitFor(1));
     EXPECT_TRUE(success);

@@ -36,9 +36,9 @@ QByteArray ReadModel(const QString &path)
 class ModelHolderController : public QObject, public QCXSyncModelHolder
 {
 public:
-    QList<std::shared_ptr<TAdmModel>> cloudModels() const override { return models.cloudModels(); }
-    std::mutex &objLock() override { return models.objLock(); }
-    QCXCloudModels models;
+    QList<std::shared_ptr<TAdmModel>> cloudModels() const override { return models->cloudModels(); }
+    std::mutex &objLock() override { return models->objLock(); }
+    std::shared_ptr<QCXCloudModels> models = std::make_shared<QCXCloudModels>();
 };
 
 struct ModelRecord
@@ -132,7 +132,7 @@ TEST_F(ModelFileTable, TheFileListJsonHasTheProjectsModelsWithoutConnectionKeys)
     ASSERT_TRUE(WriteModel(models + "/P-1/b.KDMC", "b"));
     ASSERT_TRUE(WriteModel(models + "/P-1/notes.txt", "not a model"));
     ASSERT_TRUE(WriteModel(models + "/P-2/c.kdml", "c"));
-    controller.models.reload();
+    controller.models->reload();
     const json files = FilesOf("P-1");
     ASSERT_TRUE(files.contains("files"));
     ASSERT_EQ(files["files"].size(), 2u);
@@ -165,8 +165,8 @@ TEST_F(ModelFileTable, TheModelFolderAndAModelDescribedByHandle)
     qcx_string_free(out);
 
     ASSERT_TRUE(WriteModel(models + "/P-2/c.kdml", "c"));
-    controller.models.reload();
-    const auto model = controller.models.cloudModels().value(0);
+    controller.models->reload();
+    const auto model = controller.models->cloudModels().value(0);
     ASSERT_TRUE(model);
     ModelRecord record;
     record.value.kind = -1;
