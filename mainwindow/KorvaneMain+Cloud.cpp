@@ -486,7 +486,9 @@ void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool)
         m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         TAdmServer::saveAllDeletedServersToPlist();
-        m_cloudModels->syncAllProjects(*center);
+        // A service under maintenance is left alone until the next full sync.
+        if (!center->isUnderMaintenance())
+            m_cloudModels->syncAllProjects(*center);
     });
 }
 
