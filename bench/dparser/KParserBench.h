@@ -249,8 +249,8 @@ inline int runBench(const BenchSpec &spec, const Generated &g, const BenchOption
     std::printf("kparser (%s) parse and walk: %.1f ms (best of %d), %.0f lines/s%s\n", spec.engineName,
                 best * 1000, rounds, static_cast<double>(g.lines) / best,
                 parsed ? "" : ", parse answered false");
-    std::printf("peak memory: %ld KB, %.1f MB (%ld KB before the first parse)%s%s\n", peak,
-                static_cast<double>(peak) * 1024 / 1e6, before, spec.peakAim ? "; aim: " : "",
+    std::printf("peak memory: %ld KB, %.1f MiB (%ld KB before the first parse)%s%s\n", peak,
+                static_cast<double>(peak) / 1024, before, spec.peakAim ? "; aim: " : "",
                 spec.peakAim ? spec.peakAim : "");
     std::printf("completion at offset %zu in the last %s: %.2f ms, %lu candidates: %s\n", g.caret - 1,
                 spec.unitKind, completion * 1000, candidates, names.c_str());
