@@ -342,7 +342,8 @@ int UploadFile(struct_qcx_data *data, const Container &c, const std::string &nam
     }
     if (!reply.is_object() || !reply.contains("version"))
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
-    NoteSynced(data, c, name, reply.value("version", int64_t{0}), md5, nullptr);
+    // The answer is the file as listed: who made and changed it, when, its size.
+    NoteSynced(data, c, name, reply.value("version", int64_t{0}), md5, &reply);
     return QCX_OK;
 }
 
@@ -798,7 +799,8 @@ int qcx_sync_rename_obj_file_in_sync(struct_qcx_data *data, int32_t kind, void *
                 const json reply = json::parse(answer, nullptr, false);
                 if (result == QCX_OK) {
                     ForgetSynced(data, c, name);
-                    NoteSynced(data, c, new_name, reply.value("version", int64_t{0}), base->md5, nullptr);
+                    NoteSynced(data, c, new_name, reply.value("version", int64_t{0}), base->md5,
+                               reply.is_object() ? &reply : nullptr);
                 }
             } else {
                 // Never sent: it goes up under its new name.

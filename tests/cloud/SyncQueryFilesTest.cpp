@@ -426,7 +426,9 @@ TEST_F(CloudQueryFiles, TheServiceRefusesStrangersBadNamesAndBytesThatAreNotTheN
 TEST_F(CloudQueryFiles, CachedInformationNamesWhoMadeTheFileAndItsSize)
 {
     ASSERT_TRUE(PutText(a.folder() + "/report.sql", "select 1 from dual"));
-    ASSERT_EQ(a.sync(), QCX_OK);
+    a.makeCurrent();
+    a.schema->GetQueriesLocalAndReloadCategories(false);
+    ASSERT_EQ(qcx_sync_add_or_update_obj_file_to_sync(a.data, 0, a.query("report"), 1), QCX_OK);
     ASSERT_EQ(b.sync(), QCX_OK);
     const json request = {{"objects",
                            {{{"object_type", "file"},
@@ -436,16 +438,20 @@ TEST_F(CloudQueryFiles, CachedInformationNamesWhoMadeTheFileAndItsSize)
                              {"catalog_name", "default"},
                              {"schema_name", "SCOTT"},
                              {"object_name", "report"}}}}};
-    struct_qcx_json *out = nullptr;
-    ASSERT_EQ(qcx_get_cached_object_infos_in_objects_json(b.data, request.dump().c_str(), &out), QCX_OK);
-    const json answer = json::parse(qcx_json_get_string(out));
-    qcx_get_cached_object_infos_in_objects_json_free(b.data, out);
-    ASSERT_EQ(answer["objects"].size(), 1u);
-    const json info = answer["objects"][0]["object_info"];
-    EXPECT_EQ(info["created_user_info"]["first_name"], "Ada");
-    EXPECT_EQ(info["created_user_info"]["email"], "ada@example.com");
-    EXPECT_EQ(info["file_size"], 18);
-    EXPECT_GT(info["modified_timestamp"].get<int64_t>(), 0);
+    // B downloaded it; A sent it and knows it from the service's answer, before any other sync.
+    for (const QueryClient *c : {&b, &a}) {
+        SCOPED_TRACE(c == &a ? "sender" : "receiver");
+        struct_qcx_json *out = nullptr;
+        ASSERT_EQ(qcx_get_cached_object_infos_in_objects_json(c->data, request.dump().c_str(), &out), QCX_OK);
+        const json answer = json::parse(qcx_json_get_string(out));
+        qcx_get_cached_object_infos_in_objects_json_free(c->data, out);
+        ASSERT_EQ(answer["objects"].size(), 1u);
+        const json info = answer["objects"][0]["object_info"];
+        EXPECT_EQ(info["created_user_info"]["first_name"], "Ada");
+        EXPECT_EQ(info["created_user_info"]["email"], "ada@example.com");
+        EXPECT_EQ(info["file_size"], 18);
+        EXPECT_GT(info["modified_timestamp"].get<int64_t>(), 0);
+    }
 }
 
 } // namespace
