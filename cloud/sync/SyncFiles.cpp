@@ -733,7 +733,12 @@ int qcx_sync_add_or_update_obj_file_to_sync(struct_qcx_data *data, int32_t kind,
                     [&](const Container &c, const std::string &name, const std::string &path) -> int {
                         const std::optional<SyncedFile> base = SyncedOf(data, c, name);
                         int64_t current = -1;
-                        int result = UploadFile(data, c, name, path, base ? base->version : 0, &current);
+                        // The bytes the service has from here already (a sync sent them): sending
+                        // them again would only make a new version for the others to fetch.
+                        const bool inStep = base && !base->md5.empty() && FileMd5(path) == base->md5;
+                        int result =
+                            inStep ? QCX_OK
+                                   : UploadFile(data, c, name, path, base ? base->version : 0, &current);
                         if (result != QCX_OK && current >= 0) {
                             // Changed by another member meanwhile.
                             bool changedHere = false;

@@ -286,6 +286,25 @@ TEST_F(CloudQueryFiles, ChangesMadeOfflineGoUpAtTheNextSync)
     EXPECT_FALSE(QFileInfo::exists(b.folder() + "/dropped.sql"));
 }
 
+TEST_F(CloudQueryFiles, SavingAFileTheLastSyncSentMakesNoNewVersion)
+{
+    const auto version = [&] {
+        const json listed = Post(a, "/v1/queries/list", Container()).second;
+        return listed["files"].empty() ? int64_t{-1} : listed["files"][0].value("version", int64_t{-1});
+    };
+    ASSERT_TRUE(PutText(a.folder() + "/report.sql", "select 1 from dual"));
+    ASSERT_EQ(a.sync(), QCX_OK);
+    const int64_t sent = version();
+    ASSERT_GT(sent, 0);
+    a.makeCurrent();
+    EXPECT_EQ(qcx_sync_add_or_update_obj_file_to_sync(a.data, 0, a.query("report"), 1), QCX_OK);
+    EXPECT_EQ(version(), sent) << "nothing changed since the sync sent it";
+    ASSERT_TRUE(PutText(a.folder() + "/report.sql", "select 2 from dual"));
+    EXPECT_EQ(qcx_sync_add_or_update_obj_file_to_sync(a.data, 0, a.query("report"), 1), QCX_OK);
+    EXPECT_GT(version(), sent);
+    EXPECT_EQ(a.synced(), std::vector<std::string>{"report"});
+}
+
 TEST_F(CloudQueryFiles, AfterARestartWhatWasInStepIsKnownSoRemovalsElsewhereAreNotSentAgain)
 {
     ASSERT_TRUE(PutText(a.folder() + "/kept.sql", "select 1 from dual"));
