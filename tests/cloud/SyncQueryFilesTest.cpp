@@ -379,9 +379,11 @@ TEST_F(CloudQueryFiles, TheWalkOverAConnectionsFoldersSyncsItsOwnQueriesAndEachS
 {
     ASSERT_TRUE(PutText(a.server->savepath() + "/top.sql", "select 1 from dual"));
     ASSERT_TRUE(PutText(a.folder() + "/report.sql", "select 2 from dual"));
+    ASSERT_TRUE(PutText(a.folder() + "/Cafe\u0301.sql", "select 3 from dual"));
     a.makeCurrent();
     korvane_sync_client_file_sync_by_looping_paths_for_connection(a.data, a.server.get());
-    EXPECT_EQ(ServiceFiles(), json::array({"report"})) << "the schema's, the folder itself no file";
+    EXPECT_EQ(ServiceFiles(), json::array({"Caf\u00e9", "report"}))
+        << "the schema's (a decomposed name under its NFC one), the folder itself no file";
     json top = Container();
     top["catalog_name"] = "";
     top["schema_name"] = "";
