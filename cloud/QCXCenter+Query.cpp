@@ -2,6 +2,7 @@
 // cloud information of one query, and one query file added, updated, removed or renamed.
 
 #include "cloud/QCXCenter.h"
+#include "cloud/QCXQueryHolders.h"
 
 #include "access/SQLConnectionBase.h"
 #include "app/servertypes/ServerTypes.h"
@@ -66,26 +67,6 @@ QString ProjectOfQuery(const TAdmQuery &query)
         return query.qcxProjectUUID();
     const TAdmServer *server = query.syncConnection();
     return server ? server->qcxProjectUUID() : QString();
-}
-
-// "First Last" trimmed, else the e-mail address, else "".
-QString AuthorName(const nlohmann::json &info)
-{
-    if (!info.is_object())
-        return QString();
-    const auto text = [&](const char *key) {
-        return info.contains(key) && info[key].is_string()
-                   ? QString::fromStdString(info[key].get<std::string>())
-                   : QString();
-    };
-    if (info.contains("first_name") || info.contains("last_name"))
-        return (text("first_name") + QLatin1Char(' ') + text("last_name")).trimmed();
-    return text("email");
-}
-
-int64_t NumberOf(const nlohmann::json &info, const char *key)
-{
-    return info.contains(key) && info[key].is_number() ? info[key].get<int64_t>() : 0;
 }
 
 // The request's database and schema names for the query's holder.
@@ -231,7 +212,7 @@ void QCXCenter::getQueryCachedObjectInfoFromSyncWithTAdmQuery(
            {"conn_id", server ? server->qcxUUID().toStdString() : std::string()},
            {"catalog_name", catalog},
            {"schema_name", schema},
-           {"object_name", query->name().toStdString()}}}}};
+           {"object_name", query->name().normalized(QString::NormalizationForm_C).toStdString()}}}}};
     int result = 1;
     std::string answer;
     if (networkConnected()) {
@@ -243,25 +224,7 @@ void QCXCenter::getQueryCachedObjectInfoFromSyncWithTAdmQuery(
         if (out)
             qcx_get_cached_object_infos_in_objects_json_free(m_korvaneSyncData, out);
     }
-    runOnMainQueue([&] {
-        const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
-        if (!parsed.is_object() || !parsed.value("objects", nlohmann::json()).is_array())
-            return;
-        const std::string name = query->name().toStdString();
-        for (const nlohmann::json &object : parsed["objects"]) {
-            if (!object.is_object() || object.value("object_name", std::string()) != name)
-                continue;
-            if (!object.contains("object_info"))
-                return;
-            const nlohmann::json &info = object["object_info"];
-            query->setQcxCreatedUser(AuthorName(info.value("created_user_info", nlohmann::json())));
-            query->setQcxModifiedUser(AuthorName(info.value("modified_user_info", nlohmann::json())));
-            query->setQcxCreatedTimestamp(NumberOf(info, "created_timestamp"));
-            query->setQcxModifiedTimestamp(NumberOf(info, "modified_timestamp"));
-            query->setQcxFileSize(NumberOf(info, "file_size"));
-            return;
-        }
-    });
+    runOnMainQueue([&] { TakeCachedQueryInfo(*query, answer); });
     if (queuedCompletion)
         QCXOperationQueue::caller().run([queuedCompletion, result] { queuedCompletion(result == 0); });
 }

@@ -7,8 +7,15 @@
 
 #include <QVariantMap>
 #include <memory>
+#include <string>
 
 class TAdmObject;
+class TAdmQuery;
 
 // The holder whose tree item the notification's user info asks to refresh; none otherwise.
 std::shared_ptr<TAdmObject> QueryHolderToRefresh(const QVariantMap &userInfo);
+
+// Sets the query's cloud authors, times and size from the library's cached-information answer: the
+// first object of the query's name (compared in NFC) that has "object_info". Nothing changes for an
+// answer that is not JSON or names no such object; false then.
+bool TakeCachedQueryInfo(TAdmQuery &query, const std::string &answer);

@@ -264,7 +264,7 @@ std::pair<int, json> QueryFileStore::upload(json &container, const FileAuthor &m
     file["version"] = NextVersion(container, name);
     files[name] = file;
     container["deleted"].erase(name);
-    return {200, json{{"version", file["version"]}, {"md5", md5}}};
+    return {200, ListedFile(name, file)};
 }
 
 // The file under its new name: a name another file has is refused; one that differs only in letter
@@ -290,7 +290,7 @@ std::pair<int, json> QueryFileStore::rename(json &container, const FileAuthor &m
     file["modified_timestamp"] = int64_t(std::time(nullptr));
     files[newName] = file;
     container["deleted"].erase(newName);
-    return {200, json{{"version", file["version"]}}};
+    return {200, ListedFile(newName, file)};
 }
 
 } // namespace syncservice
