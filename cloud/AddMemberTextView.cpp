@@ -127,7 +127,9 @@ void AddMemberTextView::fillRows()
     table->setRowCount(int(m_suggestions.size()));
     for (int row = 0; row < m_suggestions.size(); ++row) {
         const QString &id = m_suggestions[row];
-        auto *item = new QTableWidgetItem(id);
+        // The row's view shows the ID; the item only carries it, so it is not drawn twice.
+        auto *item = new QTableWidgetItem;
+        item->setData(Qt::UserRole, id);
         item->setToolTip(PlainToolTip(id));
         table->setItem(row, 0, item);
         auto *view = new QWidget;

@@ -4,6 +4,7 @@
 #include "platform/Localized.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -171,6 +172,12 @@ InvitationCheck CheckInvitation(const QString &text, const QString &role,
     check.json = Written(ordered_json{{kMembersKey, addresses}, {"role", Utf8(role)}});
     check.outcome = check.json.isEmpty() ? InvitationCheck::NothingToSend : InvitationCheck::Ready;
     return check;
+}
+
+qint64 RegisteredCount(const std::vector<ProjectMember> &members)
+{
+    return std::count_if(members.begin(), members.end(),
+                         [](const ProjectMember &m) { return m.isRegistered; });
 }
 
 QString MemberCountText(qint64 projectMembersCount, qsizetype rows)

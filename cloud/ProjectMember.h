@@ -83,6 +83,9 @@ struct InvitationCheck
 InvitationCheck CheckInvitation(const QString &text, const QString &role,
                                 const std::vector<ProjectMember> &listed);
 
+// The members with an account (invitations left out).
+qint64 RegisteredCount(const std::vector<ProjectMember> &members);
+
 // The count label: the project's count, or the number of rows when that is below 1, "%zd %@" with
 // the localized "member" below 2 and "members" from 2 on.
 QString MemberCountText(qint64 projectMembersCount, qsizetype rows);

@@ -60,11 +60,11 @@ void ProjectMemberProperties::startMemberListLoad()
                 }
                 return;
             }
-            self->fillFromReport(json, self->m_project->qcxLoginUserUUID());
+            self->fillFromReport(json, self->m_project->qcxLoginUserUUID(), fromService);
         });
 }
 
-void ProjectMemberProperties::fillFromReport(const QString &json, const QString &userUUID)
+void ProjectMemberProperties::fillFromReport(const QString &json, const QString &userUUID, bool fromService)
 {
     const std::optional<MemberListReading> reading = ReadMemberList(json, userUUID);
     if (!reading) {
@@ -73,6 +73,10 @@ void ProjectMemberProperties::fillFromReport(const QString &json, const QString 
     }
     if (reading->roleOfUser)
         m_isMemberOrGuest = ProjectMemberRoles::isReadOnlyRole(*reading->roleOfUser);
+    // The project's count is that of its last sync; after a change made here the service's list
+    // is newer, and the count shown follows it.
+    if (fromService && m_project)
+        m_project->setQcxProjectMembersCount(RegisteredCount(reading->members));
     updateTableFromArray(reading->members);
 }
 
@@ -317,7 +321,7 @@ void ProjectMemberProperties::reloadAfterApply()
                 self->blockUI(false);
                 return;
             }
-            self->fillFromReport(json, Center()->uuid());
+            self->fillFromReport(json, Center()->uuid(), true);
         });
 }
 

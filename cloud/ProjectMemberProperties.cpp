@@ -39,14 +39,15 @@ constexpr int kNameWidth = 250;
 constexpr int kLineHeight = 20;
 constexpr double kMarkedOpacity = 0.5;
 
-// A row's bottom separator under every row but the last, drawn across the whole row.
+// A row's bottom separator under every row but the last, drawn across the whole row; the cells'
+// own texts are the columns' object values, which the row views show in their own way.
 class MemberRowDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        // The row views cover the cells; only the separators are drawn here.
         if (index.row() + 1 >= index.model()->rowCount())
             return;
         KRVSeparatorContainingTableRowView row;

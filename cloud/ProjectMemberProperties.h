@@ -86,7 +86,7 @@ private:
     void startMemberListLoad();
     void updateTableFromArray(const std::vector<ProjectMember> &members);
     // Fills the table from a member-list report; the read-only flag follows the entry of the user.
-    void fillFromReport(const QString &json, const QString &userUUID);
+    void fillFromReport(const QString &json, const QString &userUUID, bool fromService);
     void blockUI(bool blocked);
     void setDirty(bool dirty);
     void showAddMemberInput(bool show, bool animates);

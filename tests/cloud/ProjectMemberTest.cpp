@@ -148,6 +148,7 @@ TEST(ProjectMemberTexts, TheMemberListIsReadWithTheUsersRole)
     EXPECT_EQ(ada.AvatarLocalPath, "/a.jpeg");
     EXPECT_TRUE(ada.isRegistered);
     EXPECT_FALSE(reading->members[1].isRegistered);
+    EXPECT_EQ(RegisteredCount(reading->members), 1) << "invitations are not counted";
     EXPECT_EQ(reading->roleOfUser, "guest");
     EXPECT_FALSE(ReadMemberList(list, QStringLiteral("u-9"))->roleOfUser);
     for (const char *bad : {"", "not json", "[]", R"({"project_members": 3})", R"({"members": []})"})

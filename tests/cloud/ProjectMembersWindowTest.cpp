@@ -2,7 +2,7 @@
 // owner invites an address picked from the completion list, re-roles a member and removes another,
 // and the other accounts see it; pending changes that undo themselves leave the window clean;
 // members and guests only look; an admin leaves; bad invitations are refused with their message
-// and send nothing; names from other members stay plain text.
+// and send nothing; a change the service refuses is said; names from other members stay plain text.
 
 #include "SyncServiceSuite.h"
 #include "app/TextFunctions.h"
@@ -10,6 +10,8 @@
 #include "cloud/ProjectMemberProperties.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterHostTables.h"
+#include "cloud/QCXCenterShared.h"
+#include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
@@ -236,6 +238,7 @@ TEST_F(ProjectMembersWindow, TheOwnerInvitesFromTheCompletionReRolesAndRemovesAn
     EXPECT_FALSE(window->isAddMemberInputShown());
     EXPECT_TRUE(input->toPlainText().isEmpty());
     EXPECT_EQ(membersSeenBy("dan")["dan@example.com"], "member") << "invited with the chosen role";
+    EXPECT_EQ(child<QLabel>("numberOfMembers")->text(), "5 " + Localized("members")) << "the count follows";
 
     // Cat becomes a guest, bob is marked; Apply sends both.
     chooseRole("cat@example.com", "guest");
@@ -250,6 +253,7 @@ TEST_F(ProjectMembersWindow, TheOwnerInvitesFromTheCompletionReRolesAndRemovesAn
     settle();
     EXPECT_FALSE(window->isDirty());
     EXPECT_EQ(rolePopup("cat@example.com")->currentText(), Localized("guest"));
+    EXPECT_EQ(child<QLabel>("numberOfMembers")->text(), "4 " + Localized("members"));
 
     // Each of the other accounts sees it at the service.
     const std::map<std::string, std::string> expected = {{"ada@example.com", "owner"},
@@ -382,10 +386,37 @@ TEST_F(ProjectMembersWindow, RefusedInvitationsSayWhyAndSendNothing)
     settle();
     EXPECT_TRUE(none.messages.isEmpty());
     EXPECT_EQ(membersSeenBy("ada")["p19@example.com"], "invited:member");
+    EXPECT_EQ(child<QLabel>("numberOfMembers")->text(), "4 " + Localized("members"))
+        << "invitations not counted";
     const int invited = rowOf("p0@example.com");
     ASSERT_GE(invited, 0);
     auto *name = cell<QWidget>("p0@example.com", 0)->findChild<QLabel *>("name");
     EXPECT_EQ(name->text(), "(" + Localized("inviting") + "…)");
+}
+
+TEST_F(ProjectMembersWindow, AChangeTheServiceRefusesIsSaidAndTheListComesBackAsItIs)
+{
+    ASSERT_NO_FATAL_FAILURE(open(4));
+    chooseRole("cat@example.com", "guest");
+    // Meanwhile another hand takes cat out: the change names a member the project no longer has.
+    const json list = json::parse(As("ada", "/v1/projects/members", {{"proj_id", projectP}}).second);
+    std::string cat;
+    for (const json &m : list["project_members"])
+        if (m["email"] == "cat@example.com")
+            cat = m["user_id"];
+    ASSERT_EQ(As("ada", "/v1/projects/members/remove",
+                 {{"proj_id", projectP}, {"project_members", {{{"user_id", cat}}}}})
+                  .first,
+              200);
+    AlertAnswer ok;
+    button("applyOrCloseButton")->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return shownRows() == 3 && !loading(); }, kWaitMs));
+    settle();
+    ASSERT_EQ(ok.messages.size(), 1);
+    EXPECT_EQ(ok.messages[0].toStdString(), QCXGetErrMessage(QCX_ERR_FAILED).toStdString())
+        << "the service's refusal";
+    EXPECT_FALSE(window->isDirty());
+    EXPECT_EQ(rowOf("cat@example.com"), -1);
 }
 
 } // namespace

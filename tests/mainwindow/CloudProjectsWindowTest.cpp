@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
+#include "cloud/ProjectMemberProperties.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/commands/MenuModel.h"
@@ -245,3 +246,60 @@ TEST_F(CloudProjectsWindow, OfflineANewProjectShowsTheNetworkSheetAndNothingJoin
 }
 
 } // namespace
+
+TEST_F(CloudProjectsWindow, ManageMembersOnAProjectRowOpensItsMembersWindow)
+{
+    const std::string uuid =
+        json::parse(service
+                        ->post("/v1/projects/create",
+                               json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
+                                    {"name", "Team"}}
+                                   .dump())
+                        .second)
+            .value("proj_id", "");
+    ASSERT_EQ(service
+                  ->post("/_test/project", json{{"owner", "ada@example.com"},
+                                                {"proj_id", uuid},
+                                                {"members", {{"bob@example.com", "member"}}}}
+                                               .dump())
+                  .first,
+              200);
+    refresh();
+    ASSERT_TRUE(project("Team"));
+    selectProject(project("Team"));
+    ColorOutlineView *tree = main->connectionTree();
+    QMenu *menu = tree->colorDelegate().menuForRow(tree, tree->rowForIndex(tree->currentIndex()));
+    ASSERT_NE(menu, nullptr);
+    QAction *manage = MenuItemWithTag(menu, 2804);
+    ASSERT_NE(manage, nullptr);
+    EXPECT_EQ(manage->text(), Localized("collaboratewith") + "…") << "one ellipsis";
+    EXPECT_FALSE(manage->text().contains("...")) << manage->text().toStdString();
+
+    // The window runs modally; it is looked at while it runs, then closed with its Close button.
+    QString title;
+    QStringList addresses;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget());
+        if (!members || members->memberList().count() < 2)
+            return;
+        poll.stop();
+        title = members->windowTitle();
+        for (int row = 0; row < members->memberList().count(); ++row)
+            addresses << members->memberList().at(row).KorvaneID;
+        SaveScreenshotIfAsked(members, "cloud-project-members");
+        members->findChild<QPushButton *>("applyOrCloseButton")->click();
+    });
+    poll.start(10);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget()))
+            members->close();
+    });
+    giveUp.start(10000);
+    manage->trigger();
+    EXPECT_EQ(title, FillFormat(Localized("collaborateprojectwith"), {"Team"}));
+    EXPECT_EQ(addresses, (QStringList{"ada@example.com", "bob@example.com"}));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
