@@ -15,6 +15,8 @@
 #include "support/SyncServiceProcess.h"
 
 #include <QMessageBox>
+#include <QTableView>
+#include <QToolButton>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -302,4 +304,71 @@ TEST_F(CloudProjectsWindow, ManageMembersOnAProjectRowOpensItsMembersWindow)
     EXPECT_EQ(title, FillFormat(Localized("collaborateprojectwith"), {"Team"}));
     EXPECT_EQ(addresses, (QStringList{"ada@example.com", "bob@example.com"}));
     EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(CloudProjectsWindow, AnAdminLeavingFromTheMembersWindowTakesTheProjectOutOfTheTree)
+{
+    const std::string uuid =
+        json::parse(service
+                        ->post("/v1/projects/create",
+                               json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
+                                    {"name", "Team"}}
+                                   .dump())
+                        .second)
+            .value("proj_id", "");
+    ASSERT_EQ(service
+                  ->post("/_test/project", json{{"owner", "ada@example.com"},
+                                                {"proj_id", uuid},
+                                                {"members", {{"bob@example.com", "admin"}}}}
+                                               .dump())
+                  .first,
+              200);
+    switchTo("bob@example.com");
+    refresh();
+    ASSERT_TRUE(project("Team"));
+    selectProject(project("Team"));
+
+    // In the window bob presses the remove button of his own row and confirms.
+    QStringList questions;
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            questions << box->informativeText();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized("ok"))
+                    button->click();
+            return;
+        }
+        auto *members = qobject_cast<ProjectMemberProperties *>(modal);
+        if (!members || pressed || members->memberList().count() < 2)
+            return;
+        auto *table = members->findChild<QTableView *>("memberTableView");
+        for (int row = 0; row < members->memberList().count(); ++row)
+            if (members->memberList().at(row).KorvaneID == "bob@example.com") {
+                pressed = true;
+                // Pressed from the event loop: the question it asks must find this poll running.
+                auto *remove = qobject_cast<QToolButton *>(table->indexWidget(table->model()->index(row, 2)));
+                QTimer::singleShot(0, remove, &QToolButton::click);
+            }
+    });
+    poll.start(10);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget()))
+            members->close();
+    });
+    giveUp.start(10000);
+    MenuItemWithTag(main->connectionTree()->colorDelegate().menuForRow(
+                        main->connectionTree(),
+                        main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex())),
+                    2804)
+        ->trigger();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(questions, QStringList{FillFormat(Localized("rusurequitproject"), {"Team"})});
+    EXPECT_FALSE(project("Team")) << "gone from this computer at once";
+    EXPECT_EQ(membersThere(QString::fromStdString(uuid)),
+              (std::map<std::string, std::string>{{"ada@example.com", "owner"}}));
 }
