@@ -37,7 +37,7 @@ public:
     explicit ProjectMemberProperties(QWidget *parent = nullptr);
     ~ProjectMemberProperties() override;
 
-    // Held, not owned: the opener keeps the project.
+    // The project whose members are shown; the opener chooses it before the window shows.
     void setProject(const std::shared_ptr<TAdmProject> &project) { m_project = project; }
     // Runs once, when the window first shows.
     void windowDidLoad();
