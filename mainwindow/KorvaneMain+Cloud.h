@@ -64,6 +64,8 @@ public:
     void okActionForProjectPropertiesWithProject(const TAdmProjectPtr &project, const QString &newName);
     void DeleteProject(QObject *sender);
     void QuitProject(QObject *sender);
+    // A project no longer this user's leaves the list and the tree.
+    void removeProjectByUUID(const QString &uuid);
     QString quitProjectJsonFormatFromUserUUID(const QString &userUUID) const
     {
         return QuitProjectJson(userUUID);
