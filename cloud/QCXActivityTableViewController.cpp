@@ -229,7 +229,14 @@ void QCXActivityTableViewController::loadProjectMembersInfo(const std::shared_pt
         return;
     if (m_activityLogMode == ProjectMode)
         m_currentProjectUUID = project->qcxProjectUUID();
-    // The members arrive through projectMembersAnswer from the centre's members load.
+    const QString uuid = project->qcxProjectUUID();
+    // Asked from the main thread, both answers arrive on it.
+    QCXCenter::defaultCenter()->loadAsyncProjectMembersJSONWithProjectUUID(
+        uuid, static_cast<QCXCenterAvatarsAsyncDownloadDelegate *>(this), kActivityLoadTag,
+        [self = QPointer(this), uuid](bool success, bool fromService, const QString &json) {
+            if (self)
+                self->projectMembersAnswer(uuid, success, fromService, json);
+        });
 }
 
 void QCXActivityTableViewController::projectMembersAnswer(const QString &projectUUID, bool success,
@@ -353,6 +360,9 @@ void QCXActivityTableViewController::objectFeedNotification(const QVariantMap &u
         return;
     }
     m_objectForObjectLog = tab->activityQuery();
+    // A query saved under a new name since it was shown is no longer untitled.
+    if (m_objectForObjectLog && !m_objectForObjectLog->name().isEmpty())
+        m_projectLbl->setText(m_objectForObjectLog->name());
     m_syncActivities = std::make_unique<QCXActivity>(
         userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_RESULT_JSON)).toString());
     prepareDataForActivityLogTableView();

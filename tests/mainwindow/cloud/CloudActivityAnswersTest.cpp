@@ -26,6 +26,8 @@ public:
     }
     TAdmServerPtr serverWithCloudId(const QString &connID) const override { return m_servers.value(connID); }
     TAdmProjectPtr selectedProject() const override { return project; }
+    TAdmProjectPtr projectWithUUID(const QString &) const override { return project; }
+    bool objectListTabSelected() const override { return true; }
     void openConnection(TAdmServer &server) override
     {
         m_log << "open " + server.name();
