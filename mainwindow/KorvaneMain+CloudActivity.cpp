@@ -9,11 +9,15 @@
 #include "model/TAdmServer.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVViews.h"
+#include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 
 namespace {
+
+// The panel's width when it is first shown: five member avatars a row.
+constexpr int kActivityLogWidth = 220;
 
 class KorvaneMainCloudActivityHost : public CloudActivityHost
 {
@@ -67,7 +71,16 @@ MainWindowCloudActivity &KorvaneMainCloud::cloudActivity()
 void KorvaneMainCloud::ToggleActivityLog(bool show)
 {
     m_main.m_state.m_activityLogViewIsShown = show;
-    m_main.m_window.activitylogview->setVisible(show);
+    // The panel's side of the split was collapsed while it was hidden: shown, it takes its width back.
+    QWidget *log = m_main.m_window.activitylogview;
+    if (show && m_main.m_window.splitview->isSubviewCollapsed(log)) {
+        if (m_main.m_window.splitview->keptSize(log) <= 0)
+            m_main.m_window.splitview->rememberSize(log, kActivityLogWidth);
+        m_main.m_window.splitview->uncollapseSubview(log, false);
+    } else if (!show) {
+        m_main.m_window.splitview->collapseSubview(log, false);
+    }
+    log->setVisible(show);
     if (!show || !m_cloud._actTableViewController)
         return;
     TabControlView *tabs = m_main.mainTabControlView();

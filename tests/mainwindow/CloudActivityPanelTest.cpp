@@ -29,6 +29,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 #include <QTextCursor>
 #include <nlohmann/json.hpp>
 
@@ -153,20 +154,6 @@ protected:
         selectInTree(project);
         ASSERT_EQ(main->GetSelectedProject(), project);
     }
-    // The connection opened and its SCOTT queries listed as the tree lists them: bo's come down.
-    void openScottsQueries()
-    {
-        main->OpenConnection(cloud.get());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return cloud->Active(); }, kPanelWindowWaitMs));
-        const auto scott = std::dynamic_pointer_cast<TAdmObjectSpace>(cloud->FindDatabase("SCOTT"));
-        ASSERT_TRUE(scott);
-        bool flagged = false;
-        QObject context;
-        NotificationCenter::defaultCenter().addObserver(QCXObjectDidUpdateDirtyFlagNotification, &context,
-                                                        [&](const Notification &) { flagged = true; });
-        scott->GetQueries();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return flagged; }, kPanelWindowWaitMs));
-    }
     void selectInTree(const TAdmObjectPtr &object)
     {
         main->reloadConnectionTreeItem(nullptr);
@@ -230,8 +217,13 @@ protected:
                 continue;
             QTextCursor cursor(view->document());
             cursor.setPosition(int(view->toPlainText().indexOf(text)));
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                              view->cursorRect(cursor).center() + QPoint(2, 0));
+            // What the press opens may rebuild the lines: the release goes to the view only if it is still
+            // there.
+            const QPoint at = view->cursorRect(cursor).center() + QPoint(2, 0);
+            QPointer<QWidget> viewport = view->viewport();
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+            if (viewport)
+                QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
             return;
         }
         ADD_FAILURE() << "no line " << line.toStdString();
@@ -296,10 +288,8 @@ TEST_F(CloudActivityPanel, BosQueryOpensFromItsLinkAndItsTabShowsWhoMadeItAndIts
     showPanel();
     selectProject();
     ASSERT_TRUE(linesShow("Bo Stone modified the query bo report.")) << lines().join('|').toStdString();
+    // The query's link brings bo's file down and opens its tab; the panel turns to the query.
     PasswordPromptAnswer answer(QString("tiger"));
-    openScottsQueries();
-
-    // The query's link opens its tab; the panel turns to the query.
     clickOn("Bo Stone modified the query bo report.", "bo report");
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedQueryTab() != nullptr; }, kPanelWindowWaitMs))
         << "the query's tab";
