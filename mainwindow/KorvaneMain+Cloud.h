@@ -17,6 +17,7 @@
 
 class ConnectionTreeItem;
 class KorvaneMain;
+class KRVTabViewItem;
 class MainWindowCloudActivity;
 class QCXActivityTableViewController;
 class QObject;
@@ -24,6 +25,7 @@ class QWidget;
 class SQLConnectionBase;
 class TAdmObjectSpace;
 class TAdmProject;
+class TAdmQuery;
 class TAdmServer;
 using TAdmObjectSpacePtr = std::shared_ptr<TAdmObjectSpace>;
 using TAdmProjectPtr = std::shared_ptr<TAdmProject>;
@@ -46,6 +48,11 @@ public:
     MainWindowCloudActivity &cloudActivity();
     // Shows or hides the cloud activity panel beside the tree, loading it when shown.
     void ToggleActivityLog(bool show);
+    // The panel follows the main tab view's selected tab and the tree's selection while shown.
+    void activityTabDidSelect(KRVTabViewItem *item);
+    void activityTreeSelectionDidChange();
+    // After a query was saved under a new name: its feed fetched for the panel.
+    void fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query);
     void findAndOpenServer(const QString &connID);
     void findAndOpenQuery(const QString &queryName, const QString &catalogName, const QString &schemaName,
                           const QString &connID);
