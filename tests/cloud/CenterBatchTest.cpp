@@ -152,6 +152,7 @@ protected:
         owned->setName("P");
         owned->setQcxProjectUUID(QString::fromStdString(project));
         TAdmProject::projects() = {owned};
+        center->setNetworkProbe([] { return true; }); // the local service is reached whatever the host says
         center->addQCXQueryDelegate(&told);
         center->setQuestionAnswerer([this](QMessageBox *sheet) {
             sheets << sheet->text();
@@ -163,6 +164,7 @@ protected:
         QTest::qWait(20); // notices still queued go to this test's observers, not the next one's
         center->removeQCXQueryDelegate(&told);
         center->setQuestionAnswerer(nullptr);
+        center->setNetworkProbe({});
         korvane::test::SignOutCenter();
         TAdmServer::servers() = keptServers;
         TAdmProject::projects() = keptProjects;
@@ -420,7 +422,7 @@ TEST_F(CloudQueryBatches, AConnectionChangedWhileOfflineIsSentBeforeItsQueries)
         if (const std::string path = r.value("path", "");
             path.rfind("/v1/connections/", 0) == 0 || path == "/v1/queries/upload")
             paths << QString::fromStdString(path);
-    ASSERT_GE(paths.size(), 3);
+    ASSERT_GE(paths.size(), 3) << paths.join(" ").toStdString();
     EXPECT_EQ(paths.first(), "/v1/connections/upload") << "the test's own upload";
     EXPECT_TRUE(paths.mid(1).indexOf("/v1/queries/upload") > 0) << "the connection went again first";
     EXPECT_EQ(paths.last(), "/v1/queries/upload");
