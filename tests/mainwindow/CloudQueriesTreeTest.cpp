@@ -91,6 +91,16 @@ protected:
         schema->GetQueries();
         return QTest::qWaitFor([&] { return flagged; }, 20000);
     }
+    // The service's list of the saved queries of the connection's schema SCOTT.
+    json cloudQueries(const TAdmServerPtr &connection) const
+    {
+        const json body{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
+                        {"proj_id", connection->qcxProjectUUID().toStdString()},
+                        {"conn_id", connection->qcxUUID().toStdString()},
+                        {"catalog_name", "default"},
+                        {"schema_name", "SCOTT"}};
+        return json::parse(service->post("/v1/queries/list", body.dump()).second);
+    }
     static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
     QCXCenter *center = nullptr;
     std::unique_ptr<KorvaneMain> main;
@@ -114,16 +124,7 @@ TEST_F(CloudQueriesTree, TheSchemasQueriesGoUpAndTheOneChangedOfflineIsMarked)
     const TAdmObjectSpacePtr schema = copy->FindDatabase("SCOTT");
     ASSERT_TRUE(schema);
     ASSERT_TRUE(openQueries(schema));
-    const json listed =
-        json::parse(service
-                        ->post("/v1/queries/list",
-                               json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
-                                    {"proj_id", copy->qcxProjectUUID().toStdString()},
-                                    {"conn_id", copy->qcxUUID().toStdString()},
-                                    {"catalog_name", "default"},
-                                    {"schema_name", "SCOTT"}}
-                                   .dump())
-                        .second);
+    const json listed = cloudQueries(copy);
     EXPECT_EQ(listed["files"].size(), 2u) << listed.dump();
 
     center->setNetworkProbe([] { return false; });
@@ -213,16 +214,7 @@ TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndT
     EXPECT_EQ(watch.titles, (QStringList{LocalizedFormat("updatingtokorvanecloud", "alpha"),
                                          LocalizedFormat("updatingtokorvanecloud", "beta"),
                                          LocalizedFormat("updatingtokorvanecloud", "gamma")}));
-    const json listed =
-        json::parse(service
-                        ->post("/v1/queries/list",
-                               json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
-                                    {"proj_id", copy->qcxProjectUUID().toStdString()},
-                                    {"conn_id", copy->qcxUUID().toStdString()},
-                                    {"catalog_name", "default"},
-                                    {"schema_name", "SCOTT"}}
-                                   .dump())
-                        .second);
+    const json listed = cloudQueries(copy);
     QStringList names;
     for (const json &file : listed.value("files", json::array()))
         names << QString::fromStdString(file.value("file_name", ""));
