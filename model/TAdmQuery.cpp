@@ -360,9 +360,7 @@ bool TAdmQuery::moveQueriesWithoutAsking(const QList<std::shared_ptr<TAdmQuery>>
         if (!moved)
             continue;
         const TAdmObjectPtr from = query->holder();
-        if (cloud && isSynchronised(to.get())) {
-            adds << query;
-        } else if (cloud && isSynchronised(from.get())) {
+        if (cloud && !isSynchronised(to.get()) && isSynchronised(from.get())) {
             // The cloud copy goes with the query as it was there; its local file has moved already.
             auto left = queryAtPath(from, oldPath);
             left->setName(query->name());
@@ -370,11 +368,15 @@ bool TAdmQuery::moveQueriesWithoutAsking(const QList<std::shared_ptr<TAdmQuery>>
         }
         query->setHolder(to);
         query->setPath(newPath);
-        if (cloud && isSynchronised(to.get()))
-            query->setQcxDirtyFlag(true); // until the cloud has it
         // Both lists follow the file: the old holder drops it, the target lists it.
         reloadQueries(from.get());
         reloadQueries(to.get());
+        if (cloud && isSynchronised(to.get())) {
+            // The cloud hears of the listed object, which is to be sent until it has gone.
+            const std::shared_ptr<TAdmQuery> listed = listedQuery(to.get(), newPath);
+            adds << (listed ? listed : query);
+            adds.last()->setQcxDirtyFlag(true);
+        }
     }
     if (cloud) {
         result = sendBatchToCloud(adds, false) && result;

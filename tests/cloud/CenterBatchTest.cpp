@@ -354,12 +354,16 @@ TEST_F(CloudQueryBatches, MovingQueriesOutOfTheCloudRemovesTheCloudCopiesAndKeep
     EXPECT_TRUE(QFileInfo::exists(local.pathOf("moved"))) << "the moved file is not lost with its cloud copy";
     EXPECT_FALSE(QFileInfo::exists(cloud.pathOf("moved")));
 
-    // And back in: uploaded again.
+    // And back in, refused there: the listed query shows it is still to be sent.
     const auto back = local.schema->FindQuery("moved");
     ASSERT_TRUE(back);
-    EXPECT_TRUE(TAdmQuery::moveQueriesWithoutAsking({back}, cloud.schema));
-    EXPECT_EQ(cloudNames(), (QStringList{"kept", "moved"}));
+    refuse("moved");
+    EXPECT_FALSE(TAdmQuery::moveQueriesWithoutAsking({back}, cloud.schema));
+    EXPECT_EQ(cloudNames(), QStringList{"kept"});
     EXPECT_FALSE(QFileInfo::exists(local.pathOf("moved")));
+    ASSERT_TRUE(cloud.schema->FindQuery("moved"));
+    EXPECT_TRUE(cloud.schema->FindQuery("moved")->qcxDirtyFlag());
+    EXPECT_EQ(sheets.size(), 1);
 }
 
 TEST_F(CloudQueryBatches, EmptyAndModelOnlyBatchesCallNothing)
