@@ -62,6 +62,7 @@ void QCXCenter::runBatch(const BatchOperation &operation, const QList<std::share
         if (server && server->qcxDirtyFlag())
             syncPendingAction({std::static_pointer_cast<TAdmServer>(server->shared_from_this())});
         QList<FailedGroup> groups;
+        QString stoppedAt;
         for (const std::shared_ptr<TAdmFile> &file : objects) {
             auto *query = dynamic_cast<TAdmQuery *>(file.get());
             if (file && (query || operation.touchesEveryFile)) {
@@ -75,9 +76,7 @@ void QCXCenter::runBatch(const BatchOperation &operation, const QList<std::share
                                       networkConnected() ? 1 : 0);
             m_isUnderMaintenance = code == QCXBatchTally::kUnderMaintenance;
             if (!tally.record(code)) {
-                std::lock_guard lock(m_errorMessageLock);
-                m_errorMessageCache << LocalizedWithArguments(QStringLiteral("cloudbatchstopped"),
-                                                              {file->name()});
+                stoppedAt = file->name();
                 break;
             }
             if (code != 0) {
@@ -92,6 +91,9 @@ void QCXCenter::runBatch(const BatchOperation &operation, const QList<std::share
                 m_errorMessageCache << LocalizedWithArguments(
                     QString::fromLatin1(operation.failedKey),
                     {group.names.join(QStringLiteral(", ")), group.reason});
+            if (!stoppedAt.isNull())
+                m_errorMessageCache << LocalizedWithArguments(QStringLiteral("cloudbatchstopped"),
+                                                              {stoppedAt});
         }
         showAlertCached();
         m_batchOperation = false;

@@ -318,6 +318,28 @@ TEST_F(CloudQueryBatches, AnAnswerOfSevenStopsTheBatchAndSaysTheServiceIsUnderMa
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_EQ(sheets.first().trimmed(), LocalizedWithArguments("cloudbatchstopped", {"first"}));
     EXPECT_EQ(waitForNotices(recorder, 1), QStringList{"QCXObjectDidAddOrUpdateNotification 5 7"});
+
+    // A failure before the stop is named too, ahead of it.
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/queries/upload"}}.dump()).first, 200);
+    refuse("first");
+    ASSERT_EQ(service
+                  ->post("/_test/file_fault",
+                         json{{"file_name", "second"}, {"status", 503}, {"error", "undermaintenance"}}.dump())
+                  .first,
+              200);
+    sheets.clear();
+    center->addOrUpdateCloudQueries(queries, [&](bool s, const QList<std::shared_ptr<TAdmQuery>> &f) {
+        success = s;
+        failed = f;
+    });
+    EXPECT_FALSE(success);
+    EXPECT_EQ(failed, QList<std::shared_ptr<TAdmQuery>>{queries.first()});
+    EXPECT_EQ(queryCalls().mid(1), (QStringList{"upload 403", "upload 503"}));
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.first().trimmed(),
+              LocalizedWithArguments("cloudbatchnotsent", {"first", QCXGetErrMessage(QCX_ERR_FORBIDDEN)}) +
+                  "\n\n" + LocalizedWithArguments("cloudbatchstopped", {"second"}));
+    EXPECT_TRUE(center->isUnderMaintenance());
 }
 
 TEST_F(CloudQueryBatches, DroppingSeveralCloudQueriesRemovesThemThereAndHere)
