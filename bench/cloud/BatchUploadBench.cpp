@@ -64,33 +64,14 @@ int main(int argc, char **argv)
         return 1;
     QCXCenter *center = QCXCenter::defaultCenter();
     const std::string ticket = qcx_string_get(center->korvaneSyncData()->ticket->ticket);
-    const std::string project =
-        nlohmann::json::parse(
-            service.post("/v1/projects/create", nlohmann::json{{"name", "Bench"}, {"ticket", ticket}}.dump())
-                .second)
-            .value("proj_id", "");
-    const std::string connection =
-        nlohmann::json::parse(service
-                                  .post("/v1/connections/upload", nlohmann::json{{"ticket", ticket},
-                                                                                 {"proj_id", project},
-                                                                                 {"conn_name", "ORCL"},
-                                                                                 {"conn_type", "ORA"},
-                                                                                 {"json", "{}"}}
-                                                                      .dump())
-                                  .second)
-            .value("conn_id", "");
     const QString home = QString::fromStdString(korvane::test::TestHomePath());
-    const TAdmServerPtr cloud = TAdmServer::GetInstanceByServerType(3);
-    cloud->setName("ORCL");
-    cloud->setSavepath(home + "/bench/ORCL");
-    cloud->setQcxSyncTmp(true);
-    cloud->setQcxUUIDTmp(QString::fromStdString(connection));
-    cloud->setQcxProjectUUIDTmp(QString::fromStdString(project));
-    cloud->qcxCommitTmp();
+    const TAdmServerPtr cloud = korvane::bench::BenchCloudConnection(service, home + "/bench/ORCL");
+    const std::string project = cloud->qcxProjectUUID().toStdString();
+    const std::string connection = cloud->qcxUUID().toStdString();
     const TAdmServerPtr local = TAdmServer::GetInstanceByServerType(3);
     local->setName("LOCAL");
     local->setSavepath(home + "/bench/LOCAL");
-    TAdmServer::servers() << cloud << local;
+    TAdmServer::servers() << local;
     auto owned = TAdmProject::initWithAdmObject();
     owned->setQcxProjectUUID(QString::fromStdString(project));
     TAdmProject::projects() << owned;

@@ -2,6 +2,7 @@
 // program's sync centre signed in at a started service, one progress window for the batch and one
 // sheet with what went wrong.
 
+#include "QueryTold.h"
 #include "SyncServiceSuite.h"
 #include "access/SQLConnection.h"
 #include "cloud/QCXBatchTally.h"
@@ -34,13 +35,6 @@ using nlohmann::json;
 
 constexpr const char *kPassword = "seven amber kites 4 noon";
 
-bool WriteQuery(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // What the progress windows of a batch show: how many opened, and the titles they had.
 class ProgressWatch : public QObject
 {
@@ -63,22 +57,6 @@ protected:
             titles << window->windowTitle();
         return false;
     }
-};
-
-class BatchTold : public QObject, public QCXCenterQCXQueryDelegate
-{
-public:
-    void willAddOrUpdateCloudQueryWithCenter(QCXCenter *) override { told << "will add"; }
-    void didAddOrUpdateCloudQueryWithCenter(QCXCenter *, bool success) override
-    {
-        told << QString("did add %1").arg(success);
-    }
-    void willDeleteCloudQueryWithCenter(QCXCenter *) override { told << "will delete"; }
-    void didDeleteCloudQueryWithCenter(QCXCenter *, bool success) override
-    {
-        told << QString("did delete %1").arg(success);
-    }
-    QStringList told;
 };
 
 // A connection with its schema SCOTT and its folder.
@@ -109,7 +87,7 @@ struct Side
     QList<std::shared_ptr<TAdmQuery>> save(const QStringList &names) const
     {
         for (const QString &name : names)
-            EXPECT_TRUE(WriteQuery(pathOf(name), ("select '" + name + "' from dual").toUtf8()));
+            EXPECT_TRUE(SaveQueryText(pathOf(name), ("select '" + name + "' from dual").toUtf8()));
         schema->GetQueriesLocalAndReloadCategories(false);
         QList<std::shared_ptr<TAdmQuery>> queries;
         for (const QString &name : names)
@@ -221,7 +199,7 @@ protected:
     QList<TAdmProjectPtr> keptProjects;
     std::string project, connection;
     Side cloud, local;
-    BatchTold told;
+    QueryTold told;
     QStringList sheets;
 };
 
