@@ -33,14 +33,14 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char *kPassword = "seven amber kites 4 noon";
+constexpr const char *kBatchPassword = "seven amber kites 4 noon";
 
 // What the progress windows of a batch show: how many opened, and the titles they had.
-class ProgressWatch : public QObject
+class BatchProgressWatch : public QObject
 {
 public:
-    ProgressWatch() { qApp->installEventFilter(this); }
-    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    BatchProgressWatch() { qApp->installEventFilter(this); }
+    ~BatchProgressWatch() override { qApp->removeEventFilter(this); }
     int shown = 0;
     QStringList titles;
 
@@ -60,7 +60,7 @@ protected:
 };
 
 // A connection with its schema SCOTT and its folder.
-struct Side
+struct BatchSide
 {
     TAdmServerPtr server;
     std::shared_ptr<TAdmSchema> schema;
@@ -106,8 +106,8 @@ protected:
         center = QCXCenter::defaultCenter();
         keptServers = TAdmServer::servers();
         keptProjects = TAdmProject::projects();
-        ASSERT_TRUE(MakeAccount({{"name", "ada@example.com"}, {"password", kPassword}}));
-        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kPassword), QCX_OK);
+        ASSERT_TRUE(MakeAccount({{"name", "ada@example.com"}, {"password", kBatchPassword}}));
+        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kBatchPassword), QCX_OK);
         project =
             json::parse(
                 service
@@ -198,7 +198,7 @@ protected:
     TAdmServerList keptServers;
     QList<TAdmProjectPtr> keptProjects;
     std::string project, connection;
-    Side cloud, local;
+    BatchSide cloud, local;
     QueryTold told;
     QStringList sheets;
 };
@@ -208,7 +208,7 @@ TEST_F(CloudQueryBatches, CopyingThreeLocalQueriesIntoACloudSchemaUploadsThemUnd
     const auto queries = local.save({"alpha", "beta", "gamma"});
     NoticeRecorder recorder({QCXObjectDidAddOrUpdateNotification, QCXObjectWillAddOrUpdateNotification},
                             QCX_NOTIFY_KEY_OBJECT_TYPE, QCX_NOTIFY_KEY_SYNC_RESULT);
-    ProgressWatch watch;
+    BatchProgressWatch watch;
     QList<std::shared_ptr<TAdmQuery>> copies;
     EXPECT_TRUE(TAdmQuery::duplicateQueries(queries, cloud.schema, &copies));
 
@@ -329,7 +329,7 @@ TEST_F(CloudQueryBatches, DroppingSeveralCloudQueriesRemovesThemThereAndHere)
     told.told.clear();
     NoticeRecorder recorder({QCXObjectDidDeleteNotification}, QCX_NOTIFY_KEY_OBJECT_TYPE,
                             QCX_NOTIFY_KEY_SYNC_RESULT);
-    ProgressWatch watch;
+    BatchProgressWatch watch;
     EXPECT_TRUE(TAdmQuery::dropQueries({queries[0], queries[2]}));
     EXPECT_EQ(watch.shown, 1);
     EXPECT_EQ(watch.titles, (QStringList{LocalizedFormat("deletingfromkorvanecloud", "one"),
@@ -389,7 +389,7 @@ TEST_F(CloudQueryBatches, EmptyAndModelOnlyBatchesCallNothing)
     for (const auto &c : cases) {
         told.told.clear();
         recorder.notices.clear();
-        ProgressWatch watch;
+        BatchProgressWatch watch;
         int completions = 0;
         bool success = !c.success;
         QList<std::shared_ptr<TAdmFile>> failed{model};
