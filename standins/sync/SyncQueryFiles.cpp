@@ -169,6 +169,7 @@ void QueryFileStore::reset()
 {
     std::lock_guard lock(m_lock);
     m_containers = json::object();
+    m_refusedFiles.clear();
     std::error_code error;
     std::filesystem::remove_all(m_folder, error);
     std::filesystem::create_directories(m_folder, error);
@@ -194,6 +195,9 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
     }
     if (!acceptableName(name))
         return FileRefused(400, "badname");
+    if (const auto refused = m_refusedFiles.find(name);
+        refused != m_refusedFiles.end() && path != "/v1/queries/download")
+        return {refused->second.first, json{{"error", refused->second.second}}};
     const std::string project = FileText(body, "proj_id");
     if (path == "/v1/queries/upload") {
         const bool added = !container["files"].contains(name);
@@ -234,6 +238,15 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
         return {200, json::object()};
     }
     return FileRefused(404, "notfound");
+}
+
+void QueryFileStore::refuseFile(const std::string &name, int status, const std::string &error)
+{
+    std::lock_guard lock(m_lock);
+    if (status == 0)
+        m_refusedFiles.erase(name);
+    else
+        m_refusedFiles[name] = {status, error};
 }
 
 // A new file ("base_version" 0) or a change of the version the uploader last saw; another change in

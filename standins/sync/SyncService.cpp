@@ -7,7 +7,8 @@
 // Prints "LISTENING <port>". It logs method, path and status of each request, never bodies or headers.
 //
 // With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
-// account), fault (per path: a status, maintenance, a delay, a dropped connection), requests
+// account), fault (per path: a status, maintenance, a delay, a dropped connection), file_fault (per
+// saved-query file name: a status and error key for its changes), requests
 // (what the service has seen), project and connection changes made as another member, and the
 // invitations kept for addresses without an account.
 
@@ -848,6 +849,13 @@ void TestControl(Exchange &x)
         fault.drop = body.value("drop", false);
         std::lock_guard lock(g_service.lock);
         g_service.faults[body.value("path", "")] = fault;
+        return x.answer(200, json::object());
+    }
+    if (what == "file_fault") {
+        const int status = body.value("status", 0);
+        if (status != 0 && (status < 400 || status > 599))
+            return x.error(400, "badstatus");
+        g_service.queryFiles->refuseFile(body.value("file_name", ""), status, body.value("error", "refused"));
         return x.answer(200, json::object());
     }
     if (what == "project")

@@ -33,13 +33,6 @@ using nlohmann::json;
 
 constexpr const char *kPeerPassword = "nine quiet herons 2 dusk";
 
-bool SaveQueryText(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // One client's cloud connection and its schema SCOTT, signed in as the account.
 struct PeerSide
 {

@@ -1,6 +1,7 @@
 // The centre's one-file query operations while offline, the guard of container syncs across schemas,
 // the dirty-flag report without a synced list, and which query holder a dirty-flag report redraws.
 
+#include "QueryTold.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXQueryHolders.h"
 #include "model/TAdmQuery.h"
@@ -22,27 +23,6 @@ public:
     int addServer(TAdmServer &) override { return 0; }
     int updateServer(TAdmServer &, const QString &) override { return 0; }
     bool networkConnected() const override { return false; }
-};
-
-class QueryTold : public QObject, public QCXCenterQCXQueryDelegate
-{
-public:
-    void willAddOrUpdateCloudQueryWithCenter(QCXCenter *) override { told << "will add"; }
-    void didAddOrUpdateCloudQueryWithCenter(QCXCenter *, bool success) override
-    {
-        told << QString("did add %1").arg(success);
-    }
-    void willDeleteCloudQueryWithCenter(QCXCenter *) override { told << "will delete"; }
-    void didDeleteCloudQueryWithCenter(QCXCenter *, bool success) override
-    {
-        told << QString("did delete %1").arg(success);
-    }
-    void willRenameCloudQueryWithCenter(QCXCenter *) override { told << "will rename"; }
-    void didRenameCloudQueryWithCenter(QCXCenter *, bool success) override
-    {
-        told << QString("did rename %1").arg(success);
-    }
-    QStringList told;
 };
 
 class CenterQueryOperations : public ::testing::Test
