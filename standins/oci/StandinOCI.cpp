@@ -31,6 +31,7 @@ KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
 using standin::Column;
 using standin::oraError;
 using standin::Value;
+using standin::ValueRef;
 
 using namespace standin_oci;
 
@@ -127,7 +128,7 @@ size_t numberBytes(std::string_view text, ub1 *out)
     return encodeNumber(negative, digits, kept, point, out);
 }
 
-size_t valueNumberBytes(const Value &v, ub1 *out)
+size_t valueNumberBytes(const ValueRef &v, ub1 *out)
 {
     // Integers and reals give their digits straight to the encoding, without a text to read back.
     char digits[kKeptDigits + 2];
@@ -276,15 +277,16 @@ struct Interval : Handle
     std::string text;
 };
 
-// The rows of the server's answers not fetched yet, in one array of values reused from answer to answer:
-// a value's text keeps its memory, so that buffering a row allocates nothing once the first rows came.
+// The rows of the server's last answer not fetched yet, in one array of values reused from answer to
+// answer: a value's text is a range of the answer, so that buffering a row copies and allocates nothing
+// once the first rows came. The answer stays until the rows are all fetched.
 class BufferedRows
 {
 public:
     bool empty() const { return m_head == m_rows; }
     void clear() { m_head = m_rows = 0; }
     // The first row not fetched yet: `columns` values.
-    const Value *front() const { return m_values.data() + m_head * m_columns; }
+    const ValueRef *front() const { return m_values.data() + m_head * m_columns; }
     size_t columns() const { return m_columns; }
     void popFront()
     {
@@ -292,7 +294,7 @@ public:
             clear();
     }
     // Room for one more row of `columns` values at the end, to be filled in.
-    Value *pushBack(size_t columns)
+    ValueRef *pushBack(size_t columns)
     {
         if (empty())
             m_columns = columns;
@@ -302,7 +304,7 @@ public:
     }
 
 private:
-    std::vector<Value> m_values;
+    std::vector<ValueRef> m_values;
     size_t m_columns = 0;
     size_t m_head = 0;
     size_t m_rows = 0;
@@ -522,16 +524,16 @@ std::string valueText(const Value &v)
     return v.asText();
 }
 
-double valueNumber(const Value &v)
+double valueNumber(const ValueRef &v)
 {
     if (v.kind == Value::Integer)
         return static_cast<double>(v.i);
     if (v.kind == Value::Real)
         return v.d;
-    return strtod(v.s.c_str(), nullptr);
+    return strtod(std::string(v.s).c_str(), nullptr);
 }
 
-bool valueDateTime(const Value &v, standin::DateTimeFields &f)
+bool valueDateTime(const ValueRef &v, standin::DateTimeFields &f)
 {
     return v.kind == Value::Text && standin::parseStoredDateTime(v.s, f);
 }
@@ -555,16 +557,16 @@ template <typename T> T *slot(void *base, ub4 skip, ub4 row)
 }
 
 // Copies one fetched value into row `row` of a define; answers false when it was truncated.
-bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
+bool placeValue(Define *d, ub4 row, const ValueRef &v, const Column &col)
 {
     // An object's nullness travels in its null structure; the define's indicator skip is the structures'.
     if (d->dty == SQLT_NTY)
-        return d->object && placeObject(*d->object, row, v, col.objectType);
+        return d->object && placeObject(*d->object, row, v.owned(), col.objectType);
     sb2 *ind = slot<sb2>(d->ind, d->skipInd ? d->skipInd : sizeof(sb2), row);
     if (d->dty == SQLT_REF) {
         if (ind)
             *ind = v.isNull() ? OCI_IND_NULL : OCI_IND_NOTNULL;
-        return d->object && placeReference(*d->object, row, v, col.objectType);
+        return d->object && placeReference(*d->object, row, v.owned(), col.objectType);
     }
     ub2 *rlen = slot<ub2>(d->rlen, d->skipLen ? d->skipLen : sizeof(ub2), row);
     ub2 *rcode = slot<ub2>(d->rcode, d->skipCode ? d->skipCode : sizeof(ub2), row);
@@ -588,7 +590,7 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     if (!dst)
         return true;
     size_t cap = d->size > 0 ? static_cast<size_t>(d->size) : 0;
-    auto copyBytes = [&](const std::string &bytes, bool terminate) {
+    auto copyBytes = [&](std::string_view bytes, bool terminate) {
         size_t room = terminate ? (cap > 0 ? cap - 1 : 0) : cap;
         size_t n = std::min(bytes.size(), room);
         memcpy(dst, bytes.data(), n);
@@ -613,22 +615,23 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
         // Texts in the server's own set are copied from the value itself: no temporary per value.
         const ub2 cs = charsetOf(d, d->csid, d->csform);
         std::string other;
-        const std::string *bytes = &v.s;
+        std::string_view bytes = v.s;
         if (v.kind != Value::Text)
-            bytes = &(other = valueText(v));
+            bytes = other = valueText(v.owned());
         if (cs != OCI_AL32UTF8_CHARSET_ID)
-            bytes = &(other = standin::serverToClient(cs, *bytes));
-        return copyBytes(*bytes, d->dty == SQLT_STR);
+            bytes = other = standin::serverToClient(cs, std::string(bytes));
+        return copyBytes(bytes, d->dty == SQLT_STR);
     }
     case SQLT_BIN:
     case SQLT_LBI:
         return v.kind == Value::Text || v.kind == Value::Blob ? copyBytes(v.s, false)
-                                                              : copyBytes(v.asText(), false);
+                                                              : copyBytes(v.owned().asText(), false);
     case SQLT_VBI:
     case SQLT_LVB: {
         // A length prefix (2 bytes for VARRAW, 4 for LONG VARRAW) before the bytes.
         const size_t prefix = d->dty == SQLT_VBI ? 2 : 4;
-        const std::string bytes = v.kind == Value::Text || v.kind == Value::Blob ? v.s : v.asText();
+        const std::string bytes =
+            v.kind == Value::Text || v.kind == Value::Blob ? std::string(v.s) : v.owned().asText();
         if (cap < prefix)
             return false;
         const size_t n = std::min(bytes.size(), cap - prefix);
@@ -730,8 +733,9 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
         Stmt *nested = as<Stmt>(*reinterpret_cast<void **>(dst), OCI_HTYPE_STMT);
         if (!nested)
             return false;
-        const std::string tag = standin::kCursorValueTag;
-        nested->sql = v.s.rfind(tag, 0) == 0 ? v.s.substr(tag.size()) : v.asText();
+        const std::string_view tag = standin::kCursorValueTag;
+        nested->sql =
+            v.s.substr(0, tag.size()) == tag ? std::string(v.s.substr(tag.size())) : v.owned().asText();
         nested->stmtType = OCI_STMT_SELECT;
         nested->cols.clear();
         nested->cursorOpen = false;
@@ -750,7 +754,7 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
         lob->temporaryIn = nullptr;
         lob->readPos = 0;
         if (d->dty == SQLT_BFILEE || d->dty == SQLT_CFILEE) {
-            std::string s = v.asText();
+            std::string s = v.owned().asText();
             size_t slash = s.find('/');
             lob->isFile = true;
             lob->dir = s.substr(0, slash);
@@ -761,12 +765,13 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
             lob->data.clear();
         } else {
             lob->serverRef = 0;
-            lob->data = v.kind == Value::Text || v.kind == Value::Blob ? v.s : v.asText();
+            lob->data =
+                v.kind == Value::Text || v.kind == Value::Blob ? std::string(v.s) : v.owned().asText();
         }
         return true;
     }
     default:
-        return copyBytes(valueText(v), false);
+        return copyBytes(valueText(v.owned()), false);
     }
 }
 
@@ -927,7 +932,7 @@ sword fillBuffer(Stmt *st, OCIError *errhp, ub4 want)
     uint32_t count = r.u32();
     st->serverDone = r.u8() != 0;
     for (uint32_t i = 0; i < count && r.ok(); ++i) {
-        Value *row = st->buffered.pushBack(st->cols.size());
+        ValueRef *row = st->buffered.pushBack(st->cols.size());
         for (size_t c = 0; c < st->cols.size(); ++c)
             r.valueInto(row[c]);
     }
@@ -1648,7 +1653,9 @@ static sword fetchPieces(Stmt *st, OCIError *errhp)
             st->cursorOpen = false;
             return OCI_NO_DATA;
         }
-        st->pieceRow.assign(st->buffered.front(), st->buffered.front() + st->buffered.columns());
+        st->pieceRow.clear();
+        for (size_t c = 0; c < st->buffered.columns(); ++c)
+            st->pieceRow.push_back(st->buffered.front()[c].owned());
         st->buffered.popFront();
         st->pieceDefines.clear();
         for (auto &[pos, d] : st->defines) {
@@ -1731,7 +1738,7 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
             if (st->buffered.empty())
                 break;
         }
-        const Value *row = st->buffered.front();
+        const ValueRef *row = st->buffered.front();
         for (const auto &[pos, d] : defines)
             if (pos <= st->buffered.columns() && !placeValue(d, rows, row[pos - 1], st->cols[pos - 1]))
                 truncated = true;

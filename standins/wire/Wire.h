@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace standin {
@@ -51,6 +52,21 @@ struct Value
     bool isNull() const { return kind == Null; }
     // The value as text: integers and reals in decimal, blobs as their bytes.
     std::string asText() const;
+};
+
+// A value read in place: a text's or blob's bytes stay where they were read from, which must outlive
+// it. The client reads its batches of rows this way, so that a text is copied only to where it goes.
+struct ValueRef
+{
+    Value::Kind kind = Value::Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string_view s;
+
+    ValueRef() = default;
+    ValueRef(const Value &v) : kind(v.kind), i(v.i), d(v.d), s(v.s) {}
+    bool isNull() const { return kind == Value::Null; }
+    Value owned() const { return Value{kind, i, d, std::string(s)}; }
 };
 
 // A real as printf's "%.15g" writes it, into out (32 bytes at least); answers the length.
@@ -188,6 +204,8 @@ public:
     Value value();
     // The same into an existing value, whose text keeps its memory when it is large enough.
     void valueInto(Value &v);
+    // The same in place: a text's or blob's bytes are a range of the bytes read.
+    void valueInto(ValueRef &v);
     Column column();
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_pos >= m_bytes.size(); }
