@@ -69,7 +69,7 @@ char *putZone(char *p, int minutes)
     return putNumber(p, a % 60, 2);
 }
 
-bool validFields(const DateTimeFields &f)
+inline bool validFields(const DateTimeFields &f)
 {
     return f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= 31 && f.hour >= 0 && f.hour <= 23 &&
            f.minute >= 0 && f.minute <= 59 && f.second >= 0 && f.second <= 59;
@@ -323,7 +323,7 @@ const std::vector<FormatElement> &formatElements(std::string_view format)
     return compiledFormat(format).elements;
 }
 
-void putPair(char *p, int v)
+inline void putPair(char *p, int v)
 {
     p[0] = static_cast<char>('0' + v / 10);
     p[1] = static_cast<char>('0' + v % 10);
