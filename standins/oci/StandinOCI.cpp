@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +41,25 @@ namespace {
 // A number has at most 20 base-100 digits: the significant decimal digits past 41 never show.
 constexpr size_t kKeptDigits = 42;
 
+// The bytes of a number of `count` base-100 digits (most significant first, the last not 0) whose first
+// digit stands for 100^exponent.
+size_t encodePairs(bool negative, long exponent, const int *pairs, size_t count, ub1 *out)
+{
+    size_t n = 0;
+    if (negative) {
+        out[n++] = static_cast<ub1>(62 - exponent);
+        for (size_t k = 0; k < count; ++k)
+            out[n++] = static_cast<ub1>(101 - pairs[k]);
+        if (count < 20)
+            out[n++] = 102;
+    } else {
+        out[n++] = static_cast<ub1>(193 + exponent);
+        for (size_t k = 0; k < count; ++k)
+            out[n++] = static_cast<ub1>(pairs[k] + 1);
+    }
+    return n;
+}
+
 // The bytes of 0.DIGITS x 10^point: `digits` the significant ones (no leading zeros; trailing ones
 // allowed), at most kKeptDigits, with room for one more.
 size_t encodeNumber(bool negative, char *digits, size_t kept, long point, ub1 *out)
@@ -62,26 +80,30 @@ size_t encodeNumber(bool negative, char *digits, size_t kept, long point, ub1 *o
         ++kept;
         ++point;
     }
-    long exponent = point / 2 - 1;
     int pairs[20];
     size_t count = 0;
     for (size_t k = 0; k < kept && count < 20; k += 2)
         pairs[count++] = (d[k] - '0') * 10 + (k + 1 < kept ? d[k + 1] - '0' : 0);
     while (count > 0 && pairs[count - 1] == 0)
         --count;
-    size_t n = 0;
-    if (negative) {
-        out[n++] = static_cast<ub1>(62 - exponent);
-        for (size_t k = 0; k < count; ++k)
-            out[n++] = static_cast<ub1>(101 - pairs[k]);
-        if (count < 20)
-            out[n++] = 102;
-    } else {
-        out[n++] = static_cast<ub1>(193 + exponent);
-        for (size_t k = 0; k < count; ++k)
-            out[n++] = static_cast<ub1>(pairs[k] + 1);
-    }
-    return n;
+    return encodePairs(negative, point / 2 - 1, pairs, count, out);
+}
+
+// The bytes of a whole number other than 0, its base-100 digits taken from it straight.
+size_t encodeInteger(int64_t v, ub1 *out)
+{
+    uint64_t magnitude = v < 0 ? 0ULL - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    int low[10]; // least significant first
+    size_t count = 0;
+    for (; magnitude != 0; magnitude /= 100)
+        low[count++] = static_cast<int>(magnitude % 100);
+    size_t zeros = 0;
+    while (low[zeros] == 0)
+        ++zeros;
+    int pairs[10];
+    for (size_t k = 0; k < count - zeros; ++k)
+        pairs[k] = low[count - 1 - k];
+    return encodePairs(v < 0, static_cast<long>(count) - 1, pairs, count - zeros, out);
 }
 
 } // namespace
@@ -133,13 +155,8 @@ size_t valueNumberBytes(const ValueRef &v, ub1 *out)
     // Integers and reals give their digits straight to the encoding, without a text to read back.
     char digits[kKeptDigits + 2];
     switch (v.kind) {
-    case Value::Integer: {
-        if (v.i == 0)
-            return encodeNumber(false, digits, 0, 0, out);
-        const uint64_t magnitude = v.i < 0 ? 0ULL - static_cast<uint64_t>(v.i) : static_cast<uint64_t>(v.i);
-        const size_t kept = static_cast<size_t>(std::to_chars(digits, digits + 24, magnitude).ptr - digits);
-        return encodeNumber(v.i < 0, digits, kept, static_cast<long>(kept), out);
-    }
+    case Value::Integer:
+        return v.i == 0 ? encodeNumber(false, digits, 0, 0, out) : encodeInteger(v.i, out);
     case Value::Real: {
         bool negative = false;
         int count = 0, exponent = 0;
