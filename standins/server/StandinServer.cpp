@@ -3472,14 +3472,14 @@ private:
     }
 
     // While the client works on the rows it got, steps the open cursor for its next fetch, a few rows at
-    // a time, until a request arrives or two batches (at most a megabyte) wait.
+    // a time, until a request arrives or that fetch's rows (at most a megabyte) wait: the fetch then
+    // takes them all, and nothing is left to move to the front of the buffer.
     void readAhead()
     {
         constexpr uint32_t kStep = 64;
         constexpr size_t kMostBytes = 1u << 20;
-        while (m_cursor && m_cursorRow && !m_ahead.error() &&
-               m_ahead.available() < 2 * uint64_t{m_fetchWant} && m_ahead.bytes() < kMostBytes &&
-               !requestWaiting()) {
+        while (m_cursor && m_cursorRow && !m_ahead.error() && m_ahead.available() < uint64_t{m_fetchWant} &&
+               m_ahead.bytes() < kMostBytes && !requestWaiting()) {
             uint32_t count = 0;
             if (std::optional<OraError> err = stepRows(m_ahead.rows(), kStep, count, &m_ahead))
                 m_ahead.fail(*err);
