@@ -4,6 +4,8 @@
 #include <stdatomic.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 static const char tabu_null_bytes[16] = {0};
 char *const tabu_protected_null_memory = (char *)tabu_null_bytes;
@@ -53,6 +55,22 @@ static void tabu_thread_key_create(void)
     pthread_key_create(&tabu_thread_key, tabu_thread_exit);
 }
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+/* A block is carved whole: its fresh pages are made present in one call rather than by a fault each,
+ * which is most of the cost of a large load's first touch. Pages already present are left as they
+ * are; a kernel without the call simply faults them in later. */
+static void tabu_block_populate(tabu_block *block)
+{
+    const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+    const uintptr_t start = ((uintptr_t)block + page - 1) & ~(page - 1);
+    const uintptr_t end = ((uintptr_t)block + TABU_BLOCK_SIZE) & ~(page - 1);
+    if (end > start)
+        (void)madvise((void *)start, end - start, MADV_POPULATE_WRITE);
+}
+
 static char *tabu_piece_in(tabu_block *block, char *at)
 {
     *(tabu_block **)at = block;
@@ -76,6 +94,7 @@ static char *tabu_piece_alloc(uint64_t size)
         tabu_block *fresh = (tabu_block *)malloc(TABU_BLOCK_SIZE);
         if (fresh == NULL)
             return NULL;
+        tabu_block_populate(fresh);
         atomic_init(&fresh->live, TABU_BLOCK_OPEN);
         fresh->carved = 0;
         pthread_once(&tabu_thread_once, tabu_thread_key_create);

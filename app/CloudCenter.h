@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -44,6 +45,21 @@ public:
     {
         if (done)
             done(false);
+    }
+    // Several queries to the cloud, or out of it with their local files, as one batch behind one
+    // progress window; done gets whether all went and the queries that did not, on the calling (main)
+    // thread before these return.
+    using QueriesDone = std::function<void(bool success, const QList<std::shared_ptr<TAdmQuery>> &failed)>;
+    virtual void addOrUpdateCloudQueries(const QList<std::shared_ptr<TAdmQuery>> &queries,
+                                         const QueriesDone &done)
+    {
+        if (done)
+            done(false, queries);
+    }
+    virtual void removeCloudQueries(const QList<std::shared_ptr<TAdmQuery>> &queries, const QueriesDone &done)
+    {
+        if (done)
+            done(false, queries);
     }
 };
 

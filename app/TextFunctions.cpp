@@ -305,3 +305,36 @@ const int *getDefaultInverseEscapeMapping(int *size)
         *size = 128;
     return table.data();
 }
+
+QString FillFormat(const QString &format, const QStringList &values)
+{
+    QString out;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c != u'%' || i + 1 >= format.size()) {
+            out += c;
+            continue;
+        }
+        const QStringView rest = QStringView(format).mid(i + 1);
+        if (rest.startsWith(u'%')) {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        qsizetype length = 0;
+        for (const char *spec : {"zd", "ld", "lu", "@", "d", "s", "i"}) {
+            if (rest.startsWith(QLatin1String(spec))) {
+                length = qsizetype(qstrlen(spec));
+                break;
+            }
+        }
+        if (!length) {
+            out += c;
+            continue;
+        }
+        out += values.value(next++);
+        i += length;
+    }
+    return out;
+}

@@ -21,6 +21,10 @@ int GetFieldTypeCatagoryM(const QString &internalTypeName);
 int GetFieldTypeCatagoryN(const QString &typeName, int serverType);
 QString GetFieldType(int category, int serverType);
 
+// Fills a format of the strings table: each %@, %d, %ld, %lu, %zd, %s or %i takes the next value in
+// turn; "%%" stands for "%".
+QString FillFormat(const QString &format, const QStringList &values);
+
 // The title of a menu item that opens a further dialog: the text and "…".
 QString GetNeedPopupFormat(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "cloud/AddMemberTextView.h"
 
+#include "cloud/ProjectMember.h"
 #include "cloud/QCXActivityItem.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/KRVViews.h"
@@ -8,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -20,16 +20,6 @@ namespace {
 bool IsWordSeparator(QChar c)
 {
     return c == QLatin1Char(',') || c == QLatin1Char(';') || c.isSpace();
-}
-
-QString TrimSpacesAndTabs(const QString &text)
-{
-    qsizetype start = 0, end = text.size();
-    while (start < end && (text[start] == QLatin1Char(' ') || text[start] == QLatin1Char('\t')))
-        ++start;
-    while (end > start && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QLatin1Char('\t')))
-        --end;
-    return text.mid(start, end - start);
 }
 
 } // namespace
@@ -77,8 +67,7 @@ AddMemberTextView::~AddMemberTextView() = default;
 
 QStringList AddMemberTextView::completionsForPartialWordRange(const QString &text, const QStringList &list)
 {
-    static const QRegularExpression separators(QStringLiteral("[,;\n]"));
-    const QString last = TrimSpacesAndTabs(text.split(separators).constLast());
+    const QString last = TrimSpacesAndTabs(AddressParts(text).constLast());
     QStringList found;
     if (last.isEmpty())
         return found;
@@ -138,8 +127,10 @@ void AddMemberTextView::fillRows()
     table->setRowCount(int(m_suggestions.size()));
     for (int row = 0; row < m_suggestions.size(); ++row) {
         const QString &id = m_suggestions[row];
-        auto *item = new QTableWidgetItem(id);
-        item->setToolTip(id);
+        // The row's view shows the ID; the item only carries it, so it is not drawn twice.
+        auto *item = new QTableWidgetItem;
+        item->setData(Qt::UserRole, id);
+        item->setToolTip(PlainToolTip(id));
         table->setItem(row, 0, item);
         auto *view = new QWidget;
         view->setFixedSize(kPanelWidth, 38);
@@ -152,7 +143,7 @@ void AddMemberTextView::fillRows()
         const int bold = boldPrefixLength(id, m_substring);
         label->setText(
             QStringLiteral("<b>%1</b>%2").arg(id.left(bold).toHtmlEscaped(), id.mid(bold).toHtmlEscaped()));
-        label->setToolTip(id);
+        label->setToolTip(PlainToolTip(id));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         table->setCellWidget(row, 0, view);

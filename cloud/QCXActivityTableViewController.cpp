@@ -18,6 +18,7 @@
 #include "ui/tabstrip/TBXProgressIndicator.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -29,9 +30,6 @@
 
 namespace {
 
-// Posted when members of a project or its activities changed at the service.
-constexpr char kActivityPanelMembersChanged[] = "QCXProjectMemberDidChangedNotification";
-constexpr char kActivityPanelActivityChanged[] = "QCXActivityDidChangedNotification";
 constexpr int kActivityPanelHeaderHeight = 22;
 
 QImage ActivityPanelAddMemberImage()
@@ -64,6 +62,12 @@ QLabel *ActivityPanelInfoLabel(const QString &text, bool isValue, QWidget *paren
     return label;
 }
 
+// The size the cloud holds; a query not synced yet has the size of its file.
+int64_t QueryFileSize(const TAdmQuery &query)
+{
+    return query.qcxFileSize() > 0 ? query.qcxFileSize() : QFileInfo(query.path()).size();
+}
+
 } // namespace
 
 QCXActivityTableViewController::QCXActivityTableViewController(QObject *parent)
@@ -81,8 +85,8 @@ QCXActivityTableViewController::QCXActivityTableViewController(QObject *parent)
                                                                     self->objectFeedNotification(info);
                                                             });
                                                         }));
-    for (const auto &[name, members] :
-         {std::pair{kActivityPanelMembersChanged, true}, std::pair{kActivityPanelActivityChanged, false}})
+    for (const auto &[name, members] : {std::pair{QCXProjectMemberDidChangedNotification, true},
+                                        std::pair{QCXActivityDidChangedNotification, false}})
         m_observers.push_back(notifications.addObserver(
             QString::fromLatin1(name), this, [self = QPointer(this), members](const Notification &n) {
                 const QVariantMap info = n.userInfo;
@@ -229,7 +233,14 @@ void QCXActivityTableViewController::loadProjectMembersInfo(const std::shared_pt
         return;
     if (m_activityLogMode == ProjectMode)
         m_currentProjectUUID = project->qcxProjectUUID();
-    // The members arrive through projectMembersAnswer from the centre's members load.
+    const QString uuid = project->qcxProjectUUID();
+    // Asked from the main thread, both answers arrive on it.
+    QCXCenter::defaultCenter()->loadAsyncProjectMembersJSONWithProjectUUID(
+        uuid, static_cast<QCXCenterAvatarsAsyncDownloadDelegate *>(this), kActivityLoadTag,
+        [self = QPointer(this), uuid](bool success, bool fromService, const QString &json) {
+            if (self)
+                self->projectMembersAnswer(uuid, success, fromService, json);
+        });
 }
 
 void QCXActivityTableViewController::projectMembersAnswer(const QString &projectUUID, bool success,
@@ -353,6 +364,9 @@ void QCXActivityTableViewController::objectFeedNotification(const QVariantMap &u
         return;
     }
     m_objectForObjectLog = tab->activityQuery();
+    // A query saved under a new name since it was shown is no longer untitled.
+    if (m_objectForObjectLog && !m_objectForObjectLog->name().isEmpty())
+        m_projectLbl->setText(m_objectForObjectLog->name());
     m_syncActivities = std::make_unique<QCXActivity>(
         userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_RESULT_JSON)).toString());
     prepareDataForActivityLogTableView();
@@ -597,7 +611,7 @@ QWidget *QCXActivityTableViewController::objectInformationCell()
     };
     const QString values[] = {
         Localized(QStringLiteral("query")),
-        named ? KorvaneExt::fileSizeToStringFromByte(quint64(std::max<int64_t>(0, query->fileSize())))
+        named ? KorvaneExt::fileSizeToStringFromByte(quint64(std::max<int64_t>(0, QueryFileSize(*query))))
               : notAvailable,
         named ? byWhom(query->GetFileCreateTime(), query->qcxCreatedUser()) : notAvailable,
         named ? byWhom(query->GetFileUpdateTime(), query->qcxModifiedUser()) : notAvailable,

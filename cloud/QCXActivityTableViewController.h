@@ -3,6 +3,7 @@
 // The activity panel beside the connection tree: the selected cloud project's members and feed
 // (project mode), or a synced saved query's information and feed (query mode), or nothing.
 
+#include "cloud/QCXActivityQueryTab.h"
 #include "cloud/QCXCenterDelegates.h"
 #include "ui/controls/ImageViewWithLink.h"
 #include "ui/controls/SectionWithNoExtraSeparatorTableView.h"
@@ -39,15 +40,6 @@ public:
     // Optional answers: none means the data source does not give them.
     virtual std::optional<std::shared_ptr<TAdmProject>> findProject(const QString &) { return std::nullopt; }
     virtual std::optional<bool> isKorvaneMainObjectListTabSelected() { return std::nullopt; }
-};
-
-// A query tab as the panel reads it.
-class QCXActivityQueryTab
-{
-public:
-    virtual ~QCXActivityQueryTab() = default;
-    virtual std::shared_ptr<TAdmQuery> activityQuery() const = 0;
-    virtual TAdmServer *activityServer() const = 0;
 };
 
 // What the panel asks its data source about an entry's connection.

@@ -106,8 +106,10 @@ void QCXCenter::progressBarUpdateWindowTitle(const QString &title)
 {
     if (progressCount() == 0)
         return;
-    RunOnMainThread([window = lockedProgressWindow(), title] {
-        if (window)
+    // The window is looked up when the title is set: work that starts at once may retitle it before
+    // the main thread has made it.
+    RunOnMainThread([this, title] {
+        if (const QPointer<QDialog> window = lockedProgressWindow())
             window->setWindowTitle(title);
     });
 }

@@ -3,6 +3,7 @@
 
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterFiles.h"
+#include "cloud/QCXQueryHolders.h"
 
 #include "access/SQLConnectionBase.h"
 #include "app/servertypes/ServerTypes.h"
@@ -69,26 +70,6 @@ QString ProjectOfQuery(const TAdmQuery &query)
     return server ? server->qcxProjectUUID() : QString();
 }
 
-// "First Last" trimmed, else the e-mail address, else "".
-QString AuthorName(const nlohmann::json &info)
-{
-    if (!info.is_object())
-        return QString();
-    const auto text = [&](const char *key) {
-        return info.contains(key) && info[key].is_string()
-                   ? QString::fromStdString(info[key].get<std::string>())
-                   : QString();
-    };
-    if (info.contains("first_name") || info.contains("last_name"))
-        return (text("first_name") + QLatin1Char(' ') + text("last_name")).trimmed();
-    return text("email");
-}
-
-int64_t NumberOf(const nlohmann::json &info, const char *key)
-{
-    return info.contains(key) && info[key].is_number() ? info[key].get<int64_t>() : 0;
-}
-
 // The request's database and schema names for the query's holder.
 std::pair<std::string, std::string> CachedInfoNames(const TAdmQuery &query)
 {
@@ -121,27 +102,6 @@ QSet<QByteArray> SyncedFileNames(const struct_qcx_string_list *list)
     for (int32_t i = 0; list && i < qcx_string_list_count(list); ++i)
         names.insert(QByteArray(qcx_string_list_get(list, i)));
     return names;
-}
-
-void ApplyCachedObjectInfo(const std::string &answer, TAdmFile &file)
-{
-    const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
-    if (!parsed.is_object() || !parsed.value("objects", nlohmann::json()).is_array())
-        return;
-    const std::string name = file.name().toStdString();
-    for (const nlohmann::json &object : parsed["objects"]) {
-        if (!object.is_object() || object.value("object_name", std::string()) != name)
-            continue;
-        if (!object.contains("object_info"))
-            return;
-        const nlohmann::json &info = object["object_info"];
-        file.setQcxCreatedUser(AuthorName(info.value("created_user_info", nlohmann::json())));
-        file.setQcxModifiedUser(AuthorName(info.value("modified_user_info", nlohmann::json())));
-        file.setQcxCreatedTimestamp(NumberOf(info, "created_timestamp"));
-        file.setQcxModifiedTimestamp(NumberOf(info, "modified_timestamp"));
-        file.setQcxFileSize(NumberOf(info, "file_size"));
-        return;
-    }
 }
 
 void QCXCenter::runContainerSync(const QString &key, int objectType,
@@ -267,7 +227,7 @@ void QCXCenter::getQueryCachedObjectInfoFromSyncWithTAdmQuery(
            {"conn_id", server ? server->qcxUUID().toStdString() : std::string()},
            {"catalog_name", catalog},
            {"schema_name", schema},
-           {"object_name", query->name().toStdString()}}}}};
+           {"object_name", query->name().normalized(QString::NormalizationForm_C).toStdString()}}}}};
     fetchCachedObjectInfo(request, *query, queuedCompletion);
 }
 
@@ -285,7 +245,7 @@ void QCXCenter::fetchCachedObjectInfo(const nlohmann::json &request, TAdmFile &f
         if (out)
             qcx_get_cached_object_infos_in_objects_json_free(m_korvaneSyncData, out);
     }
-    runOnMainQueue([&] { ApplyCachedObjectInfo(answer, file); });
+    runOnMainQueue([&] { TakeCachedQueryInfo(file, answer); });
     if (queuedCompletion)
         QCXOperationQueue::caller().run([queuedCompletion, result] { queuedCompletion(result == 0); });
 }

@@ -142,6 +142,22 @@ public:
     void renameTAdmModel(const std::shared_ptr<TAdmModel> &model, const QString &newName,
                          const std::function<void(bool success)> &completion);
 
+    // ---- Batches of files (QCXCenter+Batch.cpp). Saved queries are sent to the cloud, or removed from
+    // it with their local files, one after the other on the serial queue behind one progress window
+    // whose title names the file at work; other files are skipped and count as done. A file that fails
+    // does not stop the batch, an answer of 7 does. The messages of the batch, with every file that
+    // failed, show in one sheet at its end. The completion runs on the calling (main) thread before
+    // these return: success only when every file went (an empty batch is no success), and the files
+    // that failed, in order.
+    using BatchCompletion = std::function<void(bool success, const QList<std::shared_ptr<TAdmFile>> &failed)>;
+    void dispatchSyncAddOrUpdateToCloudWithObjects(const QList<std::shared_ptr<TAdmFile>> &objects,
+                                                   const BatchCompletion &completion);
+    void dispatchSyncRemoveFromCloudWithObjects(const QList<std::shared_ptr<TAdmFile>> &objects,
+                                                const BatchCompletion &completion);
+    void addOrUpdateCloudQueries(const QList<std::shared_ptr<TAdmQuery>> &queries,
+                                 const QueriesDone &done) override;
+    void removeCloudQueries(const QList<std::shared_ptr<TAdmQuery>> &queries,
+                            const QueriesDone &done) override;
     // The elements of the list whose cloud project is the given one; none for an empty UUID.
     template <class List> static List retrieveArray(const List &list, const QString &projectUUID)
     {
@@ -506,6 +522,10 @@ private:
     // The library's cached information for the request, applied to the file on the main thread.
     void fetchCachedObjectInfo(const nlohmann::json &request, TAdmFile &file,
                                const std::function<void(bool success)> &queuedCompletion);
+    // Frame of the two batches (QCXCenter+Batch.cpp).
+    struct BatchOperation;
+    void runBatch(const BatchOperation &operation, const QList<std::shared_ptr<TAdmFile>> &objects,
+                  const BatchCompletion &completion);
     // Frame of the connection operations behind the progress window; answers the library's result.
     int runConnectionOperation(const QString &title, bool deleting, bool holdLock,
                                const std::function<int()> &work, const std::function<void(int)> &completion);

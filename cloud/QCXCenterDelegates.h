@@ -154,6 +154,7 @@ inline constexpr char QCXWillBigSyncNotification[] = "QCXWillBigSyncNotification
 inline constexpr char QCXDidBigSyncNotification[] = "QCXDidBigSyncNotification";
 inline constexpr char QCXDidReceivedPushNotification[] = "QCXDidReceivedPushNotification";
 inline constexpr char QCXActivityDidChangedNotification[] = "QCXActivityDidChangedNotification";
+inline constexpr char QCXProjectMemberDidChangedNotification[] = "QCXProjectMemberDidChangedNotification";
 inline constexpr char QCXDidRequestManagingPlanNotification[] = "QCXDidRequestManagingPlanNotification";
 inline constexpr char QCXObjectWillSyncNotification[] = "QCXObjectWillSyncNotification";
 inline constexpr char QCXObjectDidSyncNotification[] = "QCXObjectDidSyncNotification";

@@ -24,6 +24,3 @@ struct QCXCenter::FileOperation
 
 // The names in the library's list of synced files, NFC UTF-8 as the library keeps them.
 QSet<QByteArray> SyncedFileNames(const struct_qcx_string_list *list);
-// Sets the file's cloud authors, times and size from the library's answer to a cached-information
-// request: the first object named after the file; an answer without one changes nothing.
-void ApplyCachedObjectInfo(const std::string &answer, TAdmFile &file);

@@ -39,6 +39,13 @@ QString FromLibrary(const char *text)
     return text ? Nfc(QString::fromUtf8(text)) : QString();
 }
 
+// A path the library hands back, as it names a file on disk: a name stored there in another normal
+// form than NFC is another file to the system, so paths are taken as they come.
+QString PathFromLibrary(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
 TAdmObject *ObjectOfHandle(void *handle)
 {
     return static_cast<TAdmObject *>(handle);
@@ -188,7 +195,7 @@ int32_t PutIntoPlace(struct_qcx_data *data, struct_qcx_file_record *record, cons
 {
     if (!data || !record || !temp || !local)
         return 1;
-    const QString tempPath = FromLibrary(temp), localPath = FromLibrary(local);
+    const QString tempPath = PathFromLibrary(temp), localPath = PathFromLibrary(local);
     if (!LiesUnder(tempPath, TempFolder()) || !AcceptablePathOfKind(record->kind, localPath))
         return 1;
     if (!createDirectoryAtPath(QFileInfo(localPath).absolutePath()))
@@ -380,7 +387,7 @@ int64_t korvane_sync_client_get_obj_file_modified_time(struct_qcx_data *, void *
 {
     if (!path)
         return -1;
-    const QFileInfo info(FromLibrary(path));
+    const QFileInfo info(PathFromLibrary(path));
     if (!info.exists())
         return -1;
     return info.lastModified().toSecsSinceEpoch();
@@ -405,7 +412,7 @@ int32_t korvane_sync_client_remove_obj_file(struct_qcx_data *data, struct_qcx_fi
 {
     if (!data || !record || !local_path)
         return 1;
-    const QString path = FromLibrary(local_path);
+    const QString path = PathFromLibrary(local_path);
     if (!AcceptablePathOfKind(record->kind, path))
         return 1;
     if (!QFileInfo::exists(path))
@@ -418,7 +425,7 @@ int32_t korvane_sync_client_rename_obj_file(struct_qcx_data *data, struct_qcx_fi
 {
     if (!data || !record || !old_path || !new_path)
         return 1;
-    const QString from = FromLibrary(old_path), to = FromLibrary(new_path);
+    const QString from = PathFromLibrary(old_path), to = PathFromLibrary(new_path);
     if (!AcceptablePathOfKind(record->kind, from) || !AcceptablePathOfKind(record->kind, to))
         return 1;
     if (QFileInfo::exists(to) && QString::compare(from, to, Qt::CaseInsensitive) != 0)

@@ -1,7 +1,11 @@
 #include "cloud/QCXProjectCallbacks.h"
 
+#include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterShared.h"
+#include "cloud/QCXCenterSyncData.h"
 #include "model/TAdmProject.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +23,33 @@ void SetProjectText(void *project, const char *value, void (TAdmProject::*setter
             [project, text = QString::fromUtf8(value), setter] { (ProjectOf(project)->*setter)(text); });
 }
 
+// Posted later on the main thread, the centre of the record as its object: the library's thread goes on.
+void PostProjectChange(struct_qcx_data *data, const char *projectUUID, const char *name)
+{
+    if (!data || !projectUUID)
+        return;
+    const QString uuid = QString::fromUtf8(projectUUID);
+    void *center = QCXCenter::centerOfRecord(data);
+    RunOnMainThread([center, uuid, notification = QString::fromLatin1(name)] {
+        NotificationCenter::defaultCenter().postNotification(
+            notification, QVariant::fromValue(center),
+            {{QString::fromLatin1(QCX_NOTIFY_KEY_USERDATA),
+              QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(
+                  QCXCenterSyncData::syncDataWithUUID({}, 0, {}, {}, {}, uuid)))}});
+    });
+}
+
 } // namespace
+
+void korvane_sync_client_notify_project_has_new_activities(struct_qcx_data *data, const char *project_uuid)
+{
+    PostProjectChange(data, project_uuid, QCXActivityDidChangedNotification);
+}
+
+void korvane_sync_client_notify_project_has_member_changes(struct_qcx_data *data, const char *project_uuid)
+{
+    PostProjectChange(data, project_uuid, QCXProjectMemberDidChangedNotification);
+}
 
 void korvane_sync_client_get_obj_projects_json(struct_qcx_data *data, struct_qcx_json *out)
 {
@@ -237,6 +267,8 @@ const qcx_callback_client_project &QCXProjectCallbackTable()
         t.can_obj_project_sync = korvane_sync_client_can_obj_project_sync;
         t.lock_projects = [](struct_qcx_data *) {};
         t.unlock_projects = [](struct_qcx_data *) {};
+        t.notify_project_has_new_activities = korvane_sync_client_notify_project_has_new_activities;
+        t.notify_project_has_member_changes = korvane_sync_client_notify_project_has_member_changes;
         t.add_obj_project = korvane_sync_client_add_obj_project;
         t.update_obj_project = korvane_sync_client_update_obj_project;
         t.remove_obj_project = korvane_sync_client_remove_obj_project;

@@ -29,9 +29,13 @@ void korvane_sync_client_update_obj_project_login_user_uuid(struct_qcx_data *dat
 void korvane_sync_client_update_obj_project_members_count(struct_qcx_data *data, void *project,
                                                           int32_t value);
 int32_t korvane_sync_client_check_can_sync_and_set_obj_project_lock(struct_qcx_data *data, void *project);
+// What the library learnt of a project: QCXActivityDidChangedNotification or
+// QCXProjectMemberDidChangedNotification posted on the main thread.
+void korvane_sync_client_notify_project_has_new_activities(struct_qcx_data *data, const char *project_uuid);
+void korvane_sync_client_notify_project_has_member_changes(struct_qcx_data *data, const char *project_uuid);
 // The project list after a sync, saved (an entry of the user-action table).
 void korvane_sync_client_finish_up_projects(struct_qcx_data *data);
 }
 
-// The table as far as it is built: the activity and member notifications are not there yet.
+// The table as far as it is built.
 const qcx_callback_client_project &QCXProjectCallbackTable();

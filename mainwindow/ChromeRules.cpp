@@ -4,6 +4,7 @@
 #include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/oracle/OracleAPISocket.h"
+#include "cloud/ProjectMember.h"
 #include "platform/Localized.h"
 
 #include <QFileInfo>
@@ -12,39 +13,6 @@
 #include <QTextBoundaryFinder>
 #include <QUrl>
 #include <algorithm>
-
-QString FillFormat(const QString &format, const QStringList &values)
-{
-    QString out;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c != u'%' || i + 1 >= format.size()) {
-            out += c;
-            continue;
-        }
-        const QStringView rest = QStringView(format).mid(i + 1);
-        if (rest.startsWith(u'%')) {
-            out += u'%';
-            ++i;
-            continue;
-        }
-        qsizetype length = 0;
-        for (const char *spec : {"ld", "lu", "@", "d", "s", "i"}) {
-            if (rest.startsWith(QLatin1String(spec))) {
-                length = qsizetype(qstrlen(spec));
-                break;
-            }
-        }
-        if (!length) {
-            out += c;
-            continue;
-        }
-        out += values.value(next++);
-        i += length;
-    }
-    return out;
-}
 
 // ---- Status text
 
@@ -628,9 +596,7 @@ ClientLaunch BuildClientLaunch(const QString &terminal, const QString &client,
 
 QString QuitProjectJson(const QString &userUUID)
 {
-    const QJsonObject member{{QStringLiteral("user_id"), userUUID}};
-    const QJsonObject root{{QStringLiteral("project_members"), QJsonArray{member}}};
-    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return RemovalJson({userUUID});
 }
 
 std::optional<int> PushVGroupTypeId(int vgroupType)

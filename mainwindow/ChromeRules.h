@@ -4,6 +4,8 @@
 // the toolbar's identifiers and labels, the cloud account item, the version check, the command-line
 // client's launch, the update feed and the cloud notifications' routing.
 
+#include "app/TextFunctions.h"
+
 #include <QJsonDocument>
 #include <QMap>
 #include <QRect>
@@ -13,10 +15,6 @@
 #include <optional>
 
 class ImmutableDBSocketAddress;
-
-// Fills a format of the strings table: each %@, %d, %ld, %lu, %s or %i takes the next value in turn;
-// "%%" stands for "%".
-QString FillFormat(const QString &format, const QStringList &values);
 
 // ---- Status text
 

@@ -5,6 +5,7 @@
 #include "Common/ObjectTypeId.h"
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
+#include "cloud/ProjectMemberProperties.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -14,6 +15,7 @@
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/BorderView.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVViews.h"
@@ -219,10 +221,15 @@ void KorvaneMain::setMaintenanceImageViewHidden(bool hidden)
 
 void KorvaneMain::projectMemberProperties()
 {
-    // The member window needs the cloud client's member operations, which are not built yet (and
-    // without a sync client no project can be selected).
-    if (GetSelectedProject())
-        m_openers.showWindowNotBuilt();
+    const TAdmProjectPtr project = GetSelectedProject();
+    if (!project)
+        return;
+    ::ProjectMemberProperties members(window());
+    members.setProject(project);
+    QObject::connect(&members, &::ProjectMemberProperties::projectLeft, &members,
+                     [this](const QString &uuid) { removeProjectByUUID(uuid); });
+    RunModal(&members);
+    members.hide();
 }
 
 void KorvaneMain::DrawConnectionView()

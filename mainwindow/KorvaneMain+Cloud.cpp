@@ -214,9 +214,7 @@ void KorvaneMainCloud::DeleteProject(QObject *)
             self->afterProjectFailure();
             return;
         }
-        RemoveProjectByUUID(project->qcxProjectUUID());
-        self->m_dataSource->m_cloudProjects = TAdmProject::projects();
-        self->reloadConnectionTreeItem(nullptr);
+        self->removeProjectByUUID(project->qcxProjectUUID());
         if (QCXActivityTableViewController *activity = self->activityTableViewController())
             activity->loadProjectMemberAndActivityLog();
     });
@@ -237,18 +235,23 @@ void KorvaneMainCloud::QuitProject(QObject *)
         return;
     QPointer<KorvaneMain> self(&m_main);
     const QString uuid = project->qcxProjectUUID();
-    center->asyncRemoveProjectMembersToSyncWithProjectUUID(
-        uuid, json, true, [self, uuid](bool success, const QString &) {
-            if (!self)
-                return;
-            if (!success) {
-                self->afterProjectFailure();
-                return;
-            }
-            RemoveProjectByUUID(uuid);
-            self->m_dataSource->m_cloudProjects = TAdmProject::projects();
-            self->reloadConnectionTreeItem(nullptr);
-        });
+    center->asyncRemoveProjectMembersToSyncWithProjectUUID(uuid, json, true,
+                                                           [self, uuid](bool success, const QString &) {
+                                                               if (!self)
+                                                                   return;
+                                                               if (!success) {
+                                                                   self->afterProjectFailure();
+                                                                   return;
+                                                               }
+                                                               self->removeProjectByUUID(uuid);
+                                                           });
+}
+
+void KorvaneMainCloud::removeProjectByUUID(const QString &uuid)
+{
+    RemoveProjectByUUID(uuid);
+    m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+    m_main.reloadConnectionTreeItem(nullptr);
 }
 
 // ---- Databases and SQL files

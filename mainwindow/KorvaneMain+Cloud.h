@@ -18,6 +18,7 @@
 
 class ConnectionTreeItem;
 class KorvaneMain;
+class KRVTabViewItem;
 class MainWindowCloudActivity;
 class QCXActivityTableViewController;
 class QObject;
@@ -25,6 +26,7 @@ class QWidget;
 class SQLConnectionBase;
 class TAdmObjectSpace;
 class TAdmProject;
+class TAdmQuery;
 class TAdmServer;
 using TAdmObjectSpacePtr = std::shared_ptr<TAdmObjectSpace>;
 using TAdmProjectPtr = std::shared_ptr<TAdmProject>;
@@ -49,6 +51,11 @@ public:
     MainWindowCloudActivity &cloudActivity();
     // Shows or hides the cloud activity panel beside the tree, loading it when shown.
     void ToggleActivityLog(bool show);
+    // The panel follows the main tab view's selected tab and the tree's selection while shown.
+    void activityTabDidSelect(KRVTabViewItem *item);
+    void activityTreeSelectionDidChange();
+    // After a query was saved under a new name: its feed fetched for the panel.
+    void fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query);
     void findAndOpenServer(const QString &connID);
     void findAndOpenQuery(const QString &queryName, const QString &catalogName, const QString &schemaName,
                           const QString &connID);
@@ -67,6 +74,8 @@ public:
     void okActionForProjectPropertiesWithProject(const TAdmProjectPtr &project, const QString &newName);
     void DeleteProject(QObject *sender);
     void QuitProject(QObject *sender);
+    // A project no longer this user's leaves the list and the tree.
+    void removeProjectByUUID(const QString &uuid);
     QString quitProjectJsonFormatFromUserUUID(const QString &userUUID) const
     {
         return QuitProjectJson(userUUID);

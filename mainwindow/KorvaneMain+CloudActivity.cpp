@@ -9,8 +9,15 @@
 #include "model/TAdmServer.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVViews.h"
+#include "ui/controls/ThinSplitView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
 
 namespace {
+
+// The panel's width when it is first shown: five member avatars a row.
+constexpr int kActivityLogWidth = 220;
 
 class KorvaneMainCloudActivityHost : public CloudActivityHost
 {
@@ -21,6 +28,12 @@ public:
         return m_main.FindServerWithQCXUUID(connID);
     }
     TAdmProjectPtr selectedProject() const override { return m_main.GetSelectedProject(); }
+    TAdmProjectPtr projectWithUUID(const QString &uuid) const override { return m_main.findProject(uuid); }
+    bool objectListTabSelected() const override
+    {
+        TabControlView *tabs = m_main.mainTabControlView();
+        return !tabs || tabs->isKorvaneMainObjectListTab();
+    }
     void openConnection(TAdmServer &server) override { m_main.OpenConnection(&server); }
     void expandTreeRowOf(const TAdmObjectPtr &object) override
     {
@@ -58,9 +71,50 @@ MainWindowCloudActivity &KorvaneMainCloud::cloudActivity()
 void KorvaneMainCloud::ToggleActivityLog(bool show)
 {
     m_main.m_state.m_activityLogViewIsShown = show;
-    m_main.m_window.activitylogview->setVisible(show);
-    if (show && m_cloud._actTableViewController)
+    // The panel's side of the split was collapsed while it was hidden: shown, it takes its width back.
+    QWidget *log = m_main.m_window.activitylogview;
+    if (show && m_main.m_window.splitview->isSubviewCollapsed(log)) {
+        if (m_main.m_window.splitview->keptSize(log) <= 0)
+            m_main.m_window.splitview->rememberSize(log, kActivityLogWidth);
+        m_main.m_window.splitview->uncollapseSubview(log, false);
+    } else if (!show) {
+        m_main.m_window.splitview->collapseSubview(log, false);
+    }
+    log->setVisible(show);
+    if (!show || !m_cloud._actTableViewController)
+        return;
+    TabControlView *tabs = m_main.mainTabControlView();
+    KRVTabViewItem *selected = tabs ? tabs->tabView()->selectedTabViewItem() : nullptr;
+    if (!selected || tabs->isKorvaneMainObjectListTab(selected))
         m_cloud._actTableViewController->loadProjectMemberAndActivityLog();
+    else
+        m_cloud._actTableViewController->loadObjectActivityLog(selected->identifier());
+}
+
+void KorvaneMainCloud::activityTabDidSelect(KRVTabViewItem *item)
+{
+    QCXActivityTableViewController *panel = m_cloud._actTableViewController;
+    if (!panel || !item || !m_main.m_state.m_activityLogViewIsShown ||
+        m_main.m_window.activitylogview->isHidden())
+        return;
+    if (m_main.mainTabControlView()->isKorvaneMainObjectListTab(item))
+        panel->loadProjectMemberAndActivityLog();
+    else
+        panel->loadObjectActivityLog(item->identifier());
+}
+
+void KorvaneMainCloud::activityTreeSelectionDidChange()
+{
+    if (m_cloud._actTableViewController)
+        m_cloud._actTableViewController->loadProjectMemberAndActivityLog();
+}
+
+void KorvaneMainCloud::fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query)
+{
+    // The panel hears the answers through the centre's two fetch notifications.
+    if (query && m_cloud._actTableViewController)
+        QCXCenter::defaultCenter()->fetchAsyncObjectActivitiesJSONUsingObject(
+            query, m_cloud._actTableViewController, {});
 }
 
 void KorvaneMainCloud::findAndOpenServer(const QString &connID)

@@ -315,6 +315,7 @@ void KorvaneMainObjectList::didSelectConnectionTree()
     m_main.redrawInformationPanes(m_main.m_window.connectiontree);
     m_main.setupStatusBar(m_main.m_window.connectiontree);
     m_main.setEnableButtons();
+    m_main.activityTreeSelectionDidChange();
 }
 
 bool KorvaneMainObjectList::shouldSelectRow(int row, bool extend) const

@@ -60,6 +60,40 @@ void reloadQueries(TAdmObject *holder)
         space->GetQueriesLocalAndReloadCategories(false);
 }
 
+// The holder's listed query of that file; none when it is not listed.
+std::shared_ptr<TAdmQuery> listedQuery(const TAdmObject *holder, const QString &path)
+{
+    QList<std::shared_ptr<TAdmQuery>> list;
+    if (auto server = dynamic_cast<const TAdmServer *>(holder))
+        list = server->queries();
+    else if (auto space = dynamic_cast<const TAdmObjectSpace *>(holder))
+        list = space->queries();
+    for (const auto &query : list)
+        if (query && query->path() == path)
+            return query;
+    return nullptr;
+}
+
+// Hands the queries to the sync client as one batch (to the cloud, or out of it with their local files);
+// false when there is no client or a query did not go.
+bool sendBatchToCloud(const QList<std::shared_ptr<TAdmQuery>> &queries, bool removal)
+{
+    if (queries.isEmpty())
+        return true;
+    CloudCenter *center = SharedCloudCenter();
+    if (!center || !center->hasQuerySyncClient()) {
+        SystemLog(QStringLiteral("no cloud sync client: the queries were not synchronised"));
+        return false;
+    }
+    bool sent = false;
+    const auto done = [&sent](bool success, const QList<std::shared_ptr<TAdmQuery>> &) { sent = success; };
+    if (removal)
+        center->removeCloudQueries(queries, done);
+    else
+        center->addOrUpdateCloudQueries(queries, done);
+    return sent;
+}
+
 } // namespace
 
 bool TAdmQuery::init()
@@ -261,6 +295,7 @@ bool TAdmQuery::duplicateQueries(const QList<std::shared_ptr<TAdmQuery>> &querie
     if (toCloud && !cloudProjectsPresent(queries, to.get()))
         return false;
     bool result = true;
+    QStringList newPaths;
     for (const auto &query : queries) {
         const QString chosen =
             ChooseDuplicateName(query->name(), [&](const QString &n) { return FindQueryFile(to.get(), n); });
@@ -268,14 +303,26 @@ bool TAdmQuery::duplicateQueries(const QList<std::shared_ptr<TAdmQuery>> &querie
         const bool copied = !newPath.isEmpty() && CreateDirectories(QFileInfo(newPath).absolutePath()) &&
                             QFile::copy(query->path(), newPath);
         result = result && copied;
-        if (copied && copies)
-            copies->append(queryAtPath(to, newPath));
+        if (copied)
+            newPaths << newPath;
     }
-    if (toCloud) {
-        // Handing the copies to the cloud needs the sync client, which this build does not have.
-        SystemLog(QStringLiteral("no cloud sync client: copied queries stay local"));
-        result = false;
+    // The list read once for all copies; the cloud hears of the listed objects.
+    if (!newPaths.isEmpty())
+        reloadQueries(to.get());
+    QList<std::shared_ptr<TAdmQuery>> forCloud;
+    for (const QString &newPath : newPaths) {
+        std::shared_ptr<TAdmQuery> copy = listedQuery(to.get(), newPath);
+        if (!copy)
+            copy = queryAtPath(to, newPath);
+        if (copies)
+            copies->append(copy);
+        if (toCloud) {
+            copy->setQcxDirtyFlag(true); // until the cloud has it
+            forCloud << copy;
+        }
     }
+    if (toCloud)
+        result = sendBatchToCloud(forCloud, false) && result;
     return result;
 }
 
@@ -301,25 +348,41 @@ bool TAdmQuery::moveQueriesWithoutAsking(const QList<std::shared_ptr<TAdmQuery>>
     if (cloud && !cloudProjectsPresent(queries, to.get()))
         return false;
     bool result = true;
+    QList<std::shared_ptr<TAdmQuery>> adds, removals;
     for (const auto &query : queries) {
         const QString newPath = pathInHolder(to.get(), query->name());
         if (newPath == query->path())
             continue;
+        const QString oldPath = query->path();
         const bool moved = !newPath.isEmpty() && CreateDirectories(QFileInfo(newPath).absolutePath()) &&
-                           RenamePathWithoutOverwriting(query->path(), newPath);
+                           RenamePathWithoutOverwriting(oldPath, newPath);
         result = result && moved;
-        if (moved) {
-            const TAdmObjectPtr from = query->holder();
-            query->setHolder(to);
-            query->setPath(newPath);
-            // Both lists follow the file: the old holder drops it, the target lists it.
-            reloadQueries(from.get());
-            reloadQueries(to.get());
+        if (!moved)
+            continue;
+        const TAdmObjectPtr from = query->holder();
+        if (cloud && !isSynchronised(to.get()) && isSynchronised(from.get())) {
+            // The cloud copy goes with the query as it was there; its local file has moved already.
+            auto left = queryAtPath(from, oldPath);
+            left->setName(query->name());
+            removals << left;
+        }
+        query->setHolder(to);
+        query->setPath(newPath);
+        // Both lists follow the file: the old holder drops it, the target lists it.
+        reloadQueries(from.get());
+        reloadQueries(to.get());
+        if (cloud && isSynchronised(to.get())) {
+            // The cloud hears of the listed object, which is to be sent until it has gone.
+            const std::shared_ptr<TAdmQuery> listed = listedQuery(to.get(), newPath);
+            adds << (listed ? listed : query);
+            adds.last()->setQcxDirtyFlag(true);
         }
     }
     if (cloud) {
-        SystemLog(QStringLiteral("no cloud sync client: moved queries were not synchronised"));
-        result = false;
+        result = sendBatchToCloud(adds, false) && result;
+        for (const auto &left : removals)
+            SystemLog(QStringLiteral("move %1 to local!").arg(left->name()));
+        result = sendBatchToCloud(removals, true) && result;
     }
     return result;
 }
@@ -332,14 +395,14 @@ bool TAdmQuery::dropQueries(const QList<std::shared_ptr<TAdmQuery>> &queries)
     bool result = true;
     CloudCenter *center = SharedCloudCenter();
     if (!cloudList.isEmpty() && signedIn() && center->hasQuerySyncClient()) {
-        // Removed by the sync client with their cloud copies, one by one.
-        for (const auto &query : cloudList) {
-            bool removed = false;
-            center->removeCloudQuery(query, [&](bool success) { removed = success; });
-            if (removed)
-                reloadQueries(query->holder().get());
-            result = removed && result;
-        }
+        // Removed by the sync client with their cloud copies, as one batch.
+        result = sendBatchToCloud(cloudList, true);
+        QList<TAdmObjectPtr> holders;
+        for (const auto &query : cloudList)
+            if (const TAdmObjectPtr holder = query->holder(); holder && !holders.contains(holder))
+                holders << holder;
+        for (const TAdmObjectPtr &holder : holders)
+            reloadQueries(holder.get());
     } else if (!cloudList.isEmpty()) {
         // Signed out (or without the client) they stay, and that is no success.
         SystemLog(QStringLiteral("queries of a synchronised connection were not dropped"));

@@ -31,14 +31,15 @@ options {
     struct KgsNesting nesting;
     // The first token of the trials the memo table holds outcomes for.
     ANTLR3_MARKER memoFrom;
-    // The one nil root every rule a trial enters gets, and the adaptor's own maker of nil roots.
-    pANTLR3_BASE_TREE trialRoot;
-    void *(*liveNilNode)(pANTLR3_BASE_TREE_ADAPTOR adaptor);
+    // The one nil root every rule a trial enters gets, and the tokens the marker nodes share.
+    struct KgsTrialRoots trialRoots;
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = oraNoDisplayError;
     oraReuseNilRoots(ADAPTOR);
+    kgsShareTrialRoots(ADAPTOR, RECOGNIZER->state, &ctx->trialRoots);
+    kgsShareMarkerTokens(ADAPTOR, oraMarkerTypes, oraMarkerTypeCount);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -72,43 +73,11 @@ static void oraForgetPassedTrials(pOracleParser ctx)
     ctx->memoFrom = here;
 }
 
-// Every rule makes a nil root, in a trial too, where nothing is added to it, and the tree factory keeps
-// each one until the parser is freed: a trial's rules share one root instead. The parser's thread
-// holds it while the trial runs.
-static _Thread_local pANTLR3_BASE_TREE oraTrialRoot;
-
-static void *oraTrialNilNode(pANTLR3_BASE_TREE_ADAPTOR adaptor)
-{
-    (void)adaptor;
-    return oraTrialRoot;
-}
-
-static pANTLR3_BASE_TREE oraTrialTreesOff(pOracleParser ctx)
-{
-    const pANTLR3_BASE_TREE outer = oraTrialRoot;
-    if (!ctx->trialRoot)
-        ctx->trialRoot = (pANTLR3_BASE_TREE)ADAPTOR->nilNode(ADAPTOR);
-    oraTrialRoot = ctx->trialRoot;
-    ctx->liveNilNode = ADAPTOR->nilNode;
-    ADAPTOR->nilNode = oraTrialNilNode;
-    return outer;
-}
-
-static void oraTrialTreesOn(pOracleParser ctx, pANTLR3_BASE_TREE outer)
-{
-    ADAPTOR->nilNode = ctx->liveNilNode;
-    oraTrialRoot = outer;
-}
-
 static ANTLR3_BOOLEAN oraTry(pOracleParser ctx, OraAttempt attempt)
 {
     ANTLR3_MARKER start;
     ANTLR3_BOOLEAN success;
-    const ANTLR3_BOOLEAN outermost = BACKTRACKING == 0;
-    pANTLR3_BASE_TREE outer = NULL;
     oraForgetPassedTrials(ctx);
-    if (outermost)
-        outer = oraTrialTreesOff(ctx);
     BACKTRACKING++;
     start = MARK();
     attempt(ctx);
@@ -116,8 +85,6 @@ static ANTLR3_BOOLEAN oraTry(pOracleParser ctx, OraAttempt attempt)
     RECOGNIZER->state->error = ANTLR3_FALSE;
     REWIND(start);
     BACKTRACKING--;
-    if (outermost)
-        oraTrialTreesOn(ctx, outer);
     FAILEDFLAG = ANTLR3_FALSE;
     return success;
 }

@@ -311,10 +311,27 @@ void takeSelfAsResult(pANTLR3_PARSER p)
         consume(p);
 }
 
-// The adaptor's own finishing of a rule's tree and adding of a child; the same library functions for
-// every adaptor.
-void *(*adaptorPostProcessing)(pANTLR3_BASE_TREE_ADAPTOR, void *) = nullptr;
-void (*adaptorAddChild)(pANTLR3_BASE_TREE_ADAPTOR, void *, void *) = nullptr;
+// The adaptor's own finishing of a rule's tree and adding of a child and the tree factory's own maker of
+// nodes: the same library functions for every parser, taken from the first one.
+struct LibraryTrees
+{
+    void *(*postProcessing)(pANTLR3_BASE_TREE_ADAPTOR, void *);
+    void (*addChild)(pANTLR3_BASE_TREE_ADAPTOR, void *, void *);
+    pANTLR3_BASE_TREE (*newTree)(pANTLR3_ARBORETUM);
+};
+
+pANTLR3_ARBORETUM treeFactoryOf(pANTLR3_BASE_TREE_ADAPTOR adaptor)
+{
+    return static_cast<pANTLR3_COMMON_TREE_ADAPTOR>(adaptor->super)->arboretum;
+}
+
+// Called first with a parser's adaptor before it is changed.
+const LibraryTrees &libraryTrees(pANTLR3_BASE_TREE_ADAPTOR adaptor = nullptr)
+{
+    static const LibraryTrees library{adaptor->rulePostProcessing, adaptor->addChild,
+                                      treeFactoryOf(adaptor)->newTree};
+    return library;
+}
 
 // A rule's nil root holds its trees only until they are placed: a childless one at the rule's end, or one
 // whose children were just copied into their parent, is referred to by nothing (each rewrite takes each
@@ -327,15 +344,28 @@ void *reuseEmptyRoot(pANTLR3_BASE_TREE_ADAPTOR adaptor, void *root)
         tree->reuse(tree);
         return nullptr;
     }
-    return adaptorPostProcessing(adaptor, root);
+    return libraryTrees().postProcessing(adaptor, root);
 }
 
 void addChildReusingRoot(pANTLR3_BASE_TREE_ADAPTOR adaptor, void *parent, void *child)
 {
-    adaptorAddChild(adaptor, parent, child);
+    libraryTrees().addChild(adaptor, parent, child);
     auto *tree = static_cast<pANTLR3_BASE_TREE>(child);
     if (parent && tree && tree->isNilNode(tree))
         tree->reuse(tree);
+}
+
+// A reused nil root comes back with its cleared child list, and most reused roots become leaves, which
+// would keep the list unused for good: the list goes back to the vector factory, where the next node that
+// gets a child takes it.
+pANTLR3_BASE_TREE newTreeWithoutList(pANTLR3_ARBORETUM factory)
+{
+    pANTLR3_BASE_TREE tree = libraryTrees().newTree(factory);
+    if (tree && tree->children) {
+        factory->vFactory->returnVector(factory->vFactory, tree->children);
+        tree->children = nullptr;
+    }
+    return tree;
 }
 
 } // namespace
@@ -344,13 +374,32 @@ extern "C" {
 
 void oraReuseNilRoots(pANTLR3_BASE_TREE_ADAPTOR adaptor)
 {
-    static void *(*const postProcessing)(pANTLR3_BASE_TREE_ADAPTOR, void *) = adaptor->rulePostProcessing;
-    static void (*const addChild)(pANTLR3_BASE_TREE_ADAPTOR, void *, void *) = adaptor->addChild;
-    adaptorPostProcessing = postProcessing;
-    adaptorAddChild = addChild;
+    libraryTrees(adaptor);
     adaptor->rulePostProcessing = reuseEmptyRoot;
     adaptor->addChild = addChildReusingRoot;
+    treeFactoryOf(adaptor)->newTree = newTreeWithoutList;
 }
+
+const ANTLR3_UINT32 oraMarkerTypes[] = {NAME,
+                                        PARENT,
+                                        DBLINK,
+                                        ALIAS,
+                                        TABLE,
+                                        FUNCTION,
+                                        COLUMN,
+                                        SUBQUERY,
+                                        EXPRESSION,
+                                        IN_EXPR_LIST,
+                                        SELECT_STATEMENT,
+                                        COLLECTED_SELECT_STATEMENT,
+                                        CREATE_TABLE_STATEMENT,
+                                        CREATE_VIEW_STATEMENT,
+                                        CREATE_STORED_PROC_STATEMENT,
+                                        CREATE_PACKAGE_STATEMENT,
+                                        CREATE_TRIGGER_STATEMENT,
+                                        CREATE_TYPE_STATEMENT,
+                                        CREATE_TYPE_BODY_STATEMENT};
+const int oraMarkerTypeCount = sizeof oraMarkerTypes / sizeof oraMarkerTypes[0];
 
 int oraIn(enum OraTokenSet set, ANTLR3_UINT32 type)
 {

@@ -69,8 +69,13 @@ int oraIn(enum OraTokenSet set, ANTLR3_UINT32 type);
 
 // The engine's silent error display, for the recognizers' error hook.
 void oraNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames);
-// Nil roots of finished rules go back to the tree factory once their trees are placed.
+// Nil roots of finished rules go back to the tree factory once their trees are placed, and nodes the
+// factory hands out again come without a child list until they get a child.
 void oraReuseNilRoots(pANTLR3_BASE_TREE_ADAPTOR adaptor);
+// The imaginary node types whose nodes share one token per type (kgsShareMarkerTokens): every one but
+// SCOPE, whose tokens hold the ranges and flags, and the keyword types, whose tokens are the text's.
+extern const ANTLR3_UINT32 oraMarkerTypes[];
+extern const int oraMarkerTypeCount;
 
 // Loop and choice decisions of the query rules: ORA_STOP, ORA_GO_ON, or ORA_TRY (go on when the
 // rule's syntactic predicate holds); ORA_ERROR: no viable alternative at the decision.

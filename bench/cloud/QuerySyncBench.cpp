@@ -38,31 +38,9 @@ int main(int argc, char **argv)
         return 1;
     QCXCenter *center = QCXCenter::defaultCenter();
     struct_qcx_data *data = center->korvaneSyncData();
-    const std::string ticket = qcx_string_get(data->ticket->ticket);
-    const std::string project =
-        nlohmann::json::parse(
-            service.post("/v1/projects/create", nlohmann::json{{"name", "Bench"}, {"ticket", ticket}}.dump())
-                .second)
-            .value("proj_id", "");
-    const std::string connection =
-        nlohmann::json::parse(service
-                                  .post("/v1/connections/upload", nlohmann::json{{"ticket", ticket},
-                                                                                 {"proj_id", project},
-                                                                                 {"conn_name", "ORCL"},
-                                                                                 {"conn_type", "ORA"},
-                                                                                 {"json", "{}"}}
-                                                                      .dump())
-                                  .second)
-            .value("conn_id", "");
-    const TAdmServerPtr server = TAdmServer::GetInstanceByServerType(3);
-    server->setName("ORCL");
-    server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/bench/ORCL");
-    server->setQcxSyncTmp(true);
-    server->setQcxUUIDTmp(QString::fromStdString(connection));
-    server->setQcxProjectUUIDTmp(QString::fromStdString(project));
-    server->qcxCommitTmp();
-    server->holder = server.get();
-    TAdmServer::servers() << server;
+    const TAdmServerPtr server = korvane::bench::BenchCloudConnection(
+        service, QString::fromStdString(korvane::test::TestHomePath()) + "/bench/ORCL");
+    const std::string project = server->qcxProjectUUID().toStdString();
     auto schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
     schema->setName("SCOTT");
     schema->setServer(server);

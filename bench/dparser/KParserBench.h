@@ -167,12 +167,13 @@ struct BenchSpec
 {
     int dialect;
     int version;
-    const char *engineName;  // "Oracle"
-    const char *scriptKind;  // "package body"
-    const char *fileStem;    // "kparser_oracle_package": the files in $TMPDIR or /tmp
-    const char *sqlglotRead; // "oracle"
-    const char *unitKind;    // "procedure": where the caret stands
-    const char *bytesNote;   // what sqlglot makes of the script's bytes
+    const char *engineName;        // "Oracle"
+    const char *scriptKind;        // "package body"
+    const char *fileStem;          // "kparser_oracle_package": the files in $TMPDIR or /tmp
+    const char *sqlglotRead;       // "oracle"
+    const char *unitKind;          // "procedure": where the caret stands
+    const char *bytesNote;         // what sqlglot makes of the script's bytes
+    const char *peakAim = nullptr; // printed beside the peak memory, when there is one
 };
 
 // What a run is asked: --lines=N, --rounds=N, and --no-peer-whole-text to leave out sqlglot's parse of
@@ -248,7 +249,9 @@ inline int runBench(const BenchSpec &spec, const Generated &g, const BenchOption
     std::printf("kparser (%s) parse and walk: %.1f ms (best of %d), %.0f lines/s%s\n", spec.engineName,
                 best * 1000, rounds, static_cast<double>(g.lines) / best,
                 parsed ? "" : ", parse answered false");
-    std::printf("peak memory: %ld KB (%ld KB before the first parse)\n", peak, before);
+    std::printf("peak memory: %ld KB, %.1f MiB (%ld KB before the first parse)%s%s\n", peak,
+                static_cast<double>(peak) / 1024, before, spec.peakAim ? "; aim: " : "",
+                spec.peakAim ? spec.peakAim : "");
     std::printf("completion at offset %zu in the last %s: %.2f ms, %lu candidates: %s\n", g.caret - 1,
                 spec.unitKind, completion * 1000, candidates, names.c_str());
     std::printf("kparser over the %zu SQL statements one by one: %.1f ms\n", g.statements.size(),

@@ -229,9 +229,15 @@ void printCompletionLatency(const Generated &g, size_t count)
 int main(int argc, char **argv)
 {
     const korvane::bench::BenchOptions options = korvane::bench::readOptions(argc, argv);
-    const korvane::bench::BenchSpec spec{
-        ConnTypeOracle,           110200,   "Oracle",    "package body",
-        "kparser_oracle_package", "oracle", "procedure", "sqlglot keeps PL/SQL as raw commands"};
+    const korvane::bench::BenchSpec spec{ConnTypeOracle,
+                                         110200,
+                                         "Oracle",
+                                         "package body",
+                                         "kparser_oracle_package",
+                                         "oracle",
+                                         "procedure",
+                                         "sqlglot keeps PL/SQL as raw commands",
+                                         "at most 100 MB at 10,000 lines, growing linearly"};
     const Generated g = generate(options.lines);
     const int status = korvane::bench::runBench(spec, g, options);
     printNestedRows();

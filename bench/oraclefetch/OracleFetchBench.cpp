@@ -2,6 +2,8 @@
 // and compares the time with the sqlite3 shell selecting the same rows from the same file to /dev/null.
 // Both sides are timed on the wall clock and in CPU time (this process and the stand-in server against the
 // shell), since on a shared machine the wall clock also counts waiting for a core at every round trip.
+// The sides run in turn a few times and each keeps its least time: what other work on the machine adds
+// to a run differs from run to run by more than the difference measured.
 // Then fetches the same number of rows again with the client library answering from memory, which
 // leaves only the program's own work, and compares that with one memcpy of the fetched value bytes.
 
@@ -34,6 +36,7 @@ using korvane::bench::cpuSecondsOfProcess;
 using korvane::bench::processCpuSeconds;
 
 const int kRows = korvane::bench::BenchSize(1000000, 1000);
+const int kRuns = korvane::bench::BenchSize(3, 1);
 // The whole stack's CPU time against the shell's.
 constexpr double kCpuRatioAim = 1.5;
 const char *kSelect = "SELECT ID, NAME, CREATED, STAMP, AMOUNT, NOTE FROM BIG";
@@ -314,20 +317,30 @@ void BM_FetchMillionRows(benchmark::State &state)
     }
     MemoryClient::install();
     uint64_t fetched = 0;
-    double ours = 0, oursCpu = 0;
+    double ours = 0, oursCpu = 0, peer = 0, peerCpu = 0;
+    int rc = 0;
+    const std::string shell = "sqlite3 '" + data + "/BENCH.db' '" + kSelect + "' > /dev/null";
     for (auto _ : state) {
-        MemoryClient::recording = true;
-        const double cpu0 = processCpuSeconds(), server0 = cpuSecondsOfProcess(server.pid());
-        ours = secondsOf([&] { fetched = fetchAll(connection, false).rows; });
-        oursCpu = processCpuSeconds() - cpu0 + cpuSecondsOfProcess(server.pid()) - server0;
-        MemoryClient::recording = false;
+        for (int run = 0; run < kRuns; ++run) {
+            MemoryClient::recording = true;
+            const double cpu0 = processCpuSeconds(), server0 = cpuSecondsOfProcess(server.pid());
+            uint64_t rows = 0;
+            const double wall = secondsOf([&] { rows = fetchAll(connection, false).rows; });
+            const double cpu = processCpuSeconds() - cpu0 + cpuSecondsOfProcess(server.pid()) - server0;
+            MemoryClient::recording = false;
+            const double shellCpu0 = childrenCpuSeconds();
+            const double peerWall = secondsOf([&] { rc |= std::system(shell.c_str()); });
+            const double shellCpu = childrenCpuSeconds() - shellCpu0;
+            const bool first = run == 0;
+            // Every run must bring every row.
+            fetched = first ? rows : std::min(fetched, rows);
+            ours = first ? wall : std::min(ours, wall);
+            oursCpu = first ? cpu : std::min(oursCpu, cpu);
+            peer = first ? peerWall : std::min(peer, peerWall);
+            peerCpu = first ? shellCpu : std::min(peerCpu, shellCpu);
+        }
         state.SetIterationTime(ours);
     }
-    std::string shell = "sqlite3 '" + data + "/BENCH.db' '" + kSelect + "' > /dev/null";
-    int rc = 0;
-    const double shellCpu0 = childrenCpuSeconds();
-    double peer = secondsOf([&] { rc = std::system(shell.c_str()); });
-    const double peerCpu = childrenCpuSeconds() - shellCpu0;
     state.counters["rows"] = static_cast<double>(fetched);
     state.counters["rows_per_second"] = fetched / ours;
     if (rc == 0) {

@@ -5,6 +5,8 @@
 #include "cloud/sync/SyncFileRecord.h"
 #include "cloud/sync/SyncModelFiles.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -54,21 +56,119 @@ std::string FileJsonText(const json &object, const char *key)
 // The library's state of saved files, per container key.
 struct FileSyncState
 {
+    // Of the signed-in user whose file it was read from ("" nobody): kept across runs, so that a file
+    // removed elsewhere meanwhile is removed here at the next sync instead of sent again.
+    std::string user;
+    bool unsaved = false;
     std::map<std::string, std::map<std::string, SyncedFile>> synced;
     // The service's listing of each file at the last sync or change: its authors, times and size.
     std::map<std::string, std::map<std::string, json>> infos;
     // The local files the last prepare call of each thread handed over.
     std::map<std::thread::id, std::vector<LocalFile>> prepared;
+    // Orders the writes of the state file.
+    std::mutex saving;
 };
 
 namespace {
+
+// The file of a user's synced list in the host's temporary folder; "" for a user that is no uuid.
+std::string SyncedListPath(const std::string &user)
+{
+    const auto folderOf = korvanesync::SystemTable().get_file_temp_directory;
+    if (user.empty() || user.size() > 64 ||
+        user.find_first_not_of("0123456789abcdefABCDEF-") != std::string::npos || !folderOf)
+        return std::string();
+    struct_qcx_string *out = qcx_string_new();
+    folderOf(out);
+    const std::string folder = qcx_string_valid(out) ? qcx_string_get(out) : std::string();
+    qcx_string_free(out);
+    if (folder.empty())
+        return std::string();
+    return (folder.back() == '/' ? folder : folder + '/') + "synced-files-" + user + ".json";
+}
+
+void ReadSyncedList(FileSyncState &state)
+{
+    std::ifstream in(SyncedListPath(state.user), std::ios::binary);
+    if (!in)
+        return;
+    const json kept = json::parse(in, nullptr, false);
+    if (!kept.is_object() || !kept.value("containers", json()).is_object())
+        return;
+    for (const auto &[key, files] : kept["containers"].items()) {
+        if (!files.is_object())
+            continue;
+        for (const auto &[name, file] : files.items())
+            if (file.is_object() && file.value("version", json()).is_number_integer() &&
+                file.value("md5", json()).is_string())
+                state.synced[key][name] = {file["version"].get<int64_t>(), file["md5"].get<std::string>()};
+    }
+}
 
 FileSyncState &Files(struct_qcx_data *data)
 {
     // Called with data->state->lock held.
     if (!data->state->files)
         data->state->files = std::make_shared<FileSyncState>();
-    return *data->state->files;
+    FileSyncState &state = *data->state->files;
+    const std::string user = data->user_info ? qcx_string_get(data->user_info->user_uuid) : std::string();
+    if (state.user != user) {
+        // Another account's files are not this one's.
+        state.user = user;
+        state.unsaved = false;
+        state.synced.clear();
+        state.infos.clear();
+        ReadSyncedList(state);
+    }
+    return state;
+}
+
+// Writes the synced list when it changed since it was read or last written: to a new file first,
+// then in place by a rename, so that a crash leaves the old list or the new one.
+void SaveSyncedList(struct_qcx_data *data)
+{
+    std::shared_ptr<FileSyncState> files;
+    {
+        std::lock_guard lock(data->state->lock);
+        Files(data);
+        files = data->state->files;
+    }
+    std::lock_guard saving(files->saving);
+    std::string path, text;
+    {
+        std::lock_guard lock(data->state->lock);
+        FileSyncState &state = Files(data);
+        if (!state.unsaved)
+            return;
+        path = SyncedListPath(state.user);
+        if (path.empty())
+            return;
+        json containers = json::object();
+        for (const auto &[key, container] : state.synced) {
+            json listed = json::object();
+            for (const auto &[name, file] : container)
+                listed[name] = {{"version", file.version}, {"md5", file.md5}};
+            if (!listed.empty())
+                containers[key] = std::move(listed);
+        }
+        text = json{{"containers", containers}}.dump();
+        state.unsaved = false;
+    }
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (korvanesync::SystemTable().create_directory)
+        korvanesync::SystemTable().create_directory(folder.c_str());
+    const std::string incoming = path + ".new";
+    bool written = false;
+    {
+        std::ofstream out(incoming, std::ios::binary | std::ios::trunc);
+        out << text;
+        written = bool(out.flush());
+    }
+    if (!written || std::rename(incoming.c_str(), path.c_str()) != 0) {
+        std::remove(incoming.c_str());
+        std::lock_guard lock(data->state->lock);
+        Files(data).unsaved = true; // tried again after the next change
+    }
 }
 
 using korvanesync::FileRecord;
@@ -143,6 +243,42 @@ std::string LocalPathOf(struct_qcx_data *data, const Container &c, const std::st
     return folder.back() == '/' ? folder + file : folder + '/' + file;
 }
 
+bool HasNonAscii(const std::string &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The file at path as the disk spells its name. Names go to the service in one normal form; a name
+// outside ASCII may be stored on disk in another, which the host's file name (of the same normal
+// form) of each entry with that extension finds.
+std::string OnDisk(struct_qcx_data *data, const std::string &path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto nameOf = FileTable().get_obj_file_name;
+    const size_t slash = path.rfind('/');
+    if (path.empty() || slash == std::string::npos || !nameOf || !HasNonAscii(path.substr(slash + 1)) ||
+        fs::exists(path, error))
+        return path;
+    const fs::path wanted(path);
+    const auto formOf = [&](const fs::path &file) {
+        return HostText(
+            [&](struct_qcx_string *out) { nameOf(data, 0, 0, file.stem().string().c_str(), out); });
+    };
+    const std::string wantedForm = formOf(wanted);
+    if (wantedForm.empty())
+        return path;
+    for (fs::directory_iterator entry(wanted.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path &found = entry->path();
+        if (found.extension() == wanted.extension() && HasNonAscii(found.filename().string()) &&
+            formOf(found) == wantedForm)
+            return found.string();
+    }
+    return path;
+}
+
 std::string FileMd5(const std::string &path)
 {
     const auto md5 = korvanesync::SystemTable().get_file_md5;
@@ -168,16 +304,23 @@ void NoteSynced(struct_qcx_data *data, const Container &c, const std::string &na
                 const std::string &md5, const json *info)
 {
     std::lock_guard lock(data->state->lock);
-    Files(data).synced[c.key()][name] = {version, md5};
+    FileSyncState &state = Files(data);
+    SyncedFile &kept = state.synced[c.key()][name];
+    if (kept.version != version || kept.md5 != md5 || kept.md5.empty()) {
+        kept = {version, md5};
+        state.unsaved = true;
+    }
     if (info)
-        Files(data).infos[c.key()][name] = *info;
+        state.infos[c.key()][name] = *info;
 }
 
 void ForgetSynced(struct_qcx_data *data, const Container &c, const std::string &name)
 {
     std::lock_guard lock(data->state->lock);
-    Files(data).synced[c.key()].erase(name);
-    Files(data).infos[c.key()].erase(name);
+    FileSyncState &state = Files(data);
+    if (state.synced[c.key()].erase(name))
+        state.unsaved = true;
+    state.infos[c.key()].erase(name);
 }
 
 std::optional<SyncedFile> SyncedOf(struct_qcx_data *data, const Container &c, const std::string &name)
@@ -227,7 +370,8 @@ int UploadFile(struct_qcx_data *data, const Container &c, const std::string &nam
     }
     if (!reply.is_object() || !reply.contains("version"))
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_BAD_ANSWER);
-    NoteSynced(data, c, name, reply.value("version", int64_t{0}), md5, nullptr);
+    // The answer is the file as listed: who made and changed it, when, its size.
+    NoteSynced(data, c, name, reply.value("version", int64_t{0}), md5, &reply);
     return QCX_OK;
 }
 
@@ -399,7 +543,7 @@ int SyncContainer(struct_qcx_data *data, const Container &c, bool &changedHere,
         const auto base = synced.find(name);
         const bool isThere = there != remote.end(), isHere = here != local.end(),
                    known = base != synced.end();
-        const std::string path = isHere ? here->second->path : LocalPathOf(data, c, name);
+        const std::string path = OnDisk(data, isHere ? here->second->path : LocalPathOf(data, c, name));
         void *handle = isHere ? here->second->handle : nullptr;
         const std::string md5 = isHere ? FileMd5(path) : std::string();
         const int64_t version = isThere ? there->second.value("version", int64_t{0}) : 0;
@@ -499,7 +643,9 @@ template <class Work> int WithFile(struct_qcx_data *data, int32_t kind, void *fi
     if (!ContainerOfFile(data, kind, file, c, name, path))
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
     std::lock_guard lock(data->state->fileLock);
-    return work(c, name, path);
+    const int result = work(c, name, OnDisk(data, path));
+    SaveSyncedList(data);
+    return result;
 }
 
 } // namespace
@@ -552,7 +698,7 @@ int qcx_prepare_new_files_meta_by_path_no_lock(struct_qcx_data *data, int32_t ki
         HostText([&](struct_qcx_string *out) { f.get_obj_file_name(data, kind, 0, base_name, out); });
     if (folder.empty() || file.empty())
         return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
-    const std::string path = folder.back() == '/' ? folder + file : folder + '/' + file;
+    const std::string path = OnDisk(data, folder.back() == '/' ? folder + file : folder + '/' + file);
     // The host walks folders and files alike: only a file of that name is a local file.
     if (!f.get_obj_file_modified_time || f.get_obj_file_modified_time(data, nullptr, path.c_str()) < 0)
         return korvanesync::Finish(data, QCX_OK, QCX_ERR_NONE);
@@ -574,6 +720,8 @@ int qcx_sync_file_no_lock(struct_qcx_data *data, int32_t kind, const char *proje
             changed);
     else if (data)
         result = korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
+    if (data)
+        SaveSyncedList(data);
     if (client_side_changed_out)
         *client_side_changed_out = changed ? 1 : 0;
     return result;
@@ -611,7 +759,7 @@ struct_qcx_string_list *qcx_get_synced_files(struct_qcx_data *data, int32_t kind
     struct_qcx_string_list *list = qcx_string_list_new();
     // In step only while the local bytes are those the service has.
     for (const auto &[name, file] : synced)
-        if (FileMd5(LocalPathOf(data, c, name)) == file.md5)
+        if (FileMd5(OnDisk(data, LocalPathOf(data, c, name))) == file.md5)
             qcx_string_list_append(list, name.c_str());
     return list;
 }
@@ -627,7 +775,12 @@ int qcx_sync_add_or_update_obj_file_to_sync(struct_qcx_data *data, int32_t kind,
                     [&](const Container &c, const std::string &name, const std::string &path) -> int {
                         const std::optional<SyncedFile> base = SyncedOf(data, c, name);
                         int64_t current = -1;
-                        int result = UploadFile(data, c, name, path, base ? base->version : 0, &current);
+                        // The bytes the service has from here already (a sync sent them): sending
+                        // them again would only make a new version for the others to fetch.
+                        const bool inStep = base && !base->md5.empty() && FileMd5(path) == base->md5;
+                        int result =
+                            inStep ? QCX_OK
+                                   : UploadFile(data, c, name, path, base ? base->version : 0, &current);
                         if (result != QCX_OK && current >= 0) {
                             // Changed by another member meanwhile.
                             bool changedHere = false;
@@ -673,7 +826,7 @@ int qcx_sync_rename_obj_file_in_sync(struct_qcx_data *data, int32_t kind, void *
             const std::string target =
                 kind == 1 ? korvanesync::ModelFileName(new_name, korvanesync::ModelTypeOfFileName(name))
                           : new_name;
-            const std::string newPath = LocalPathOf(data, c, target);
+            const std::string newPath = OnDisk(data, LocalPathOf(data, c, target));
             if (newPath.empty())
                 return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
             FileRecord record;
@@ -694,7 +847,8 @@ int qcx_sync_rename_obj_file_in_sync(struct_qcx_data *data, int32_t kind, void *
                 const json reply = json::parse(answer, nullptr, false);
                 if (result == QCX_OK) {
                     ForgetSynced(data, c, name);
-                    NoteSynced(data, c, target, reply.value("version", int64_t{0}), base->md5, nullptr);
+                    NoteSynced(data, c, target, reply.value("version", int64_t{0}), base->md5,
+                               reply.is_object() ? &reply : nullptr);
                 }
             } else {
                 // Never sent: it goes up under its new name.

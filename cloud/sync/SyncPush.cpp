@@ -268,6 +268,10 @@ int HandlePush(struct_qcx_data *data, const char *message, bool &hasData, struct
     if (!held)
         return korvanesync::Finish(data, result == QCX_OK ? QCX_FAILED : result,
                                    result == QCX_OK ? int64_t{QCX_ERR_REFUSED} : data->error_no);
+    // A project or members message may mean its member list changed: the host reloads what shows it.
+    if (result == QCX_OK && (kind->objType == QCX_PUSH_PROJECT || kind->objType == QCX_PUSH_MEMBERS))
+        if (const auto notify = korvanesync::ProjectTable().notify_project_has_member_changes)
+            notify(data, project.c_str());
     out = new struct_qcx_push_data;
     out->project = project;
     hasData = kind->objType != 0;

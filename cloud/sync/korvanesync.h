@@ -512,7 +512,8 @@ void qcx_unregister_callback_sync_progress(struct_qcx_data *data, void *context)
 /* Pushed changes (PROTOCOL.md). From sign-in to sign-out the library listens for them on a thread of its
  * own and hands each message to the host's notify_incoming_push; the host gives it back here, on the
  * queue its syncs run on. A connection message brings the named project's connections in step, a
- * project or members message the project list. has_push_data_out: 1 when the message named an object
+ * project or members message the project list, after which the host's notify_project_has_member_changes
+ * hears of the project. has_push_data_out: 1 when the message named an object
  * the host shows. push_data_out receives a record whenever the message was one of the user's projects
  * (an activity message: the project uuid alone), else NULL; it is released with _free. */
 typedef struct struct_qcx_push_data struct_qcx_push_data;

@@ -9,8 +9,6 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 
-#include <QFileInfo>
-
 namespace {
 
 // The query of that name in a connection, catalog or schema, after its list is read from disk
@@ -29,6 +27,15 @@ std::shared_ptr<TAdmQuery> CloudActivityQueryOfHolder(const TAdmObjectPtr &holde
         return space->FindQuery(name);
     }
     return nullptr;
+}
+
+// After a sync: the holder's queries read again with what the cloud knows of them.
+void CloudActivityRetrieveSynced(const TAdmObjectPtr &holder)
+{
+    if (auto server = std::dynamic_pointer_cast<TAdmServer>(holder))
+        server->retrieveSyncedQuery();
+    else if (auto space = std::dynamic_pointer_cast<TAdmObjectSpace>(holder))
+        space->retrieveSyncedQuery();
 }
 
 void CloudActivityActivateSpace(const TAdmObjectSpacePtr &space)
@@ -113,7 +120,9 @@ void MainWindowCloudActivity::findAndOpenQuery(const QString &queryName, const Q
     }
     const std::optional<QString> path =
         CloudActivityQueryPath(server->savepath(), server->serverType(), catalogName, schemaName, queryName);
-    if (!path || !QFileInfo(*path).isFile()) {
+    // A query another member saved is not here until the sync below brings it: only a name that would
+    // leave the connection's folder is refused now; the sync's answer decides whether it was removed.
+    if (!path) {
         m_host->alertRemovedObject(CloudActivityRemovedQuery);
         return;
     }
@@ -169,6 +178,8 @@ void MainWindowCloudActivity::syncQuery(const TAdmObjectPtr &holder, const TAdmO
         center->syncQueryWithData(QCXCenterQuerySyncData::querySyncDataByLevelObject(holder), [&](bool,
                                                                                                   bool) {
             runOnMainQueue([&] {
+                // The sync may have brought the file: it is found only once the holder has read it.
+                CloudActivityRetrieveSynced(holder);
                 const std::shared_ptr<TAdmQuery> query = CloudActivityQueryOfHolder(holder, queryName, false);
                 if (!query) {
                     m_host->alertRemovedObject(CloudActivityRemovedQuery);

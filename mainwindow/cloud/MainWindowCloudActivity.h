@@ -29,6 +29,10 @@ public:
     // The connection of a cloud connection ID; null when there is none.
     virtual TAdmServerPtr serverWithCloudId(const QString &connID) const = 0;
     virtual TAdmProjectPtr selectedProject() const = 0;
+    // The listed project of that uuid (letter case ignored); null when none.
+    virtual TAdmProjectPtr projectWithUUID(const QString &uuid) const = 0;
+    // Whether the main tab view shows its object-list tab.
+    virtual bool objectListTabSelected() const = 0;
     // Opens the connection; its own open path reports why it could not.
     virtual void openConnection(TAdmServer &server) = 0;
     // The object's row of the connection tree expanded, or selected alone and scrolled to.
@@ -56,6 +60,14 @@ public:
     selectedProjectForQCXActivityTableViewController(QCXActivityTableViewController *) override
     {
         return m_host->selectedProject();
+    }
+    std::optional<std::shared_ptr<TAdmProject>> findProject(const QString &uuid) override
+    {
+        return m_host->projectWithUUID(uuid);
+    }
+    std::optional<bool> isKorvaneMainObjectListTabSelected() override
+    {
+        return m_host->objectListTabSelected();
     }
     QString qcxActivityTableViewControllerFindServerTypeWithConnID(QCXActivityTableViewController *panel,
                                                                    const QString &connID) override;

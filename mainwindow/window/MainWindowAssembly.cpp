@@ -362,6 +362,9 @@ void MainWindowAssembly::awakeMainTab()
     // 40: the status bar mirrors the selected tab.
     QObject::connect(m_main.m_window._mainTabControlView, &TabControlView::didSelectTabViewItem, &m_main,
                      &KorvaneMain::setTabStatusOwner);
+    // The cloud activity panel shows the object-list tab's project or the selected query tab.
+    QObject::connect(m_main.m_window._mainTabControlView, &TabControlView::didSelectTabViewItem, &m_main,
+                     [this](KRVTabViewItem *item) { m_main.activityTabDidSelect(item); });
     m_main.m_window._mainTabControlView->addTab(m_main.m_mainTab);
     m_main.m_window._mainTabControlView->selectMainTab();
     QWidget::setTabOrder(m_main.m_window.connectiontree, m_main.m_window.m_majoroutlineview);

@@ -499,7 +499,8 @@ bool QueryView::saveAsNewFile(bool saveAs)
         return false;
     if (!entityName().isEmpty() && !isSqlEdited())
         return false;
-    if (entityName().isEmpty() || saveAs) {
+    const bool newName = entityName().isEmpty() || saveAs;
+    if (newName) {
         for (;;) {
             const std::optional<QString> name = askSaveName();
             if (!name)
@@ -555,8 +556,11 @@ bool QueryView::saveAsNewFile(bool saveAs)
         CloudCenter *center = SharedCloudCenter();
         if (center && center->isLogin() && center->hasQuerySyncClient())
             center->addOrUpdateCloudQuery(_queryEntity, {});
-        if (KorvaneMain *main = mainController())
+        if (KorvaneMain *main = mainController()) {
             main->reloadConnectionTreeItem(nullptr);
+            if (newName)
+                main->fetchActivitiesOfSavedQuery(_queryEntity);
+        }
     }
     emit tabTitleChanged();
     if (!_filemonitor)

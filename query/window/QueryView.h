@@ -5,6 +5,7 @@
 // text from a file, asks before closing an edited query, watches its file for changes made outside
 // and, while edited, takes part in autosave.
 
+#include "cloud/QCXActivityQueryTab.h"
 #include "mainwindow/InstancePolicy.h"
 #include "model/TAdmObject.h"
 #include "query/window/AutosaveController.h"
@@ -18,7 +19,10 @@ class QToolButton;
 class TAdmQuery;
 struct Notification;
 
-class QueryView : public QueryBuildViewBase, public EntityChecking, public AutosaveObjectProtocol
+class QueryView : public QueryBuildViewBase,
+                  public EntityChecking,
+                  public AutosaveObjectProtocol,
+                  public QCXActivityQueryTab
 {
     Q_OBJECT
 public:
@@ -29,6 +33,9 @@ public:
     ~QueryView() override;
 
     std::shared_ptr<TAdmQuery> query() const { return _queryEntity; }
+    // What the cloud activity panel shows of the tab.
+    std::shared_ptr<TAdmQuery> activityQuery() const override { return _queryEntity; }
+    TAdmServer *activityServer() const override { return server(); }
 
     // The tab contract
     QString entityName() const override;

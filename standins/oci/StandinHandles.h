@@ -60,7 +60,7 @@ inline sword fail(OCIError *errhp, const standin::OraError &e)
 constexpr size_t kNumberBytesMax = 22;
 size_t numberBytes(std::string_view text, ub1 *out);
 // The same of a value as its decimal text; a value that is not a number gives 0's bytes.
-size_t valueNumberBytes(const standin::Value &v, ub1 *out);
+size_t valueNumberBytes(const standin::ValueRef &v, ub1 *out);
 void toOCIDate(const standin::DateTimeFields &f, OCIDate *d);
 
 } // namespace standin_oci

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +30,7 @@ KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
 using standin::Column;
 using standin::oraError;
 using standin::Value;
+using standin::ValueRef;
 
 using namespace standin_oci;
 
@@ -40,6 +40,25 @@ namespace {
 
 // A number has at most 20 base-100 digits: the significant decimal digits past 41 never show.
 constexpr size_t kKeptDigits = 42;
+
+// The bytes of a number of `count` base-100 digits (most significant first, the last not 0) whose first
+// digit stands for 100^exponent.
+size_t encodePairs(bool negative, long exponent, const int *pairs, size_t count, ub1 *out)
+{
+    size_t n = 0;
+    if (negative) {
+        out[n++] = static_cast<ub1>(62 - exponent);
+        for (size_t k = 0; k < count; ++k)
+            out[n++] = static_cast<ub1>(101 - pairs[k]);
+        if (count < 20)
+            out[n++] = 102;
+    } else {
+        out[n++] = static_cast<ub1>(193 + exponent);
+        for (size_t k = 0; k < count; ++k)
+            out[n++] = static_cast<ub1>(pairs[k] + 1);
+    }
+    return n;
+}
 
 // The bytes of 0.DIGITS x 10^point: `digits` the significant ones (no leading zeros; trailing ones
 // allowed), at most kKeptDigits, with room for one more.
@@ -61,26 +80,30 @@ size_t encodeNumber(bool negative, char *digits, size_t kept, long point, ub1 *o
         ++kept;
         ++point;
     }
-    long exponent = point / 2 - 1;
     int pairs[20];
     size_t count = 0;
     for (size_t k = 0; k < kept && count < 20; k += 2)
         pairs[count++] = (d[k] - '0') * 10 + (k + 1 < kept ? d[k + 1] - '0' : 0);
     while (count > 0 && pairs[count - 1] == 0)
         --count;
-    size_t n = 0;
-    if (negative) {
-        out[n++] = static_cast<ub1>(62 - exponent);
-        for (size_t k = 0; k < count; ++k)
-            out[n++] = static_cast<ub1>(101 - pairs[k]);
-        if (count < 20)
-            out[n++] = 102;
-    } else {
-        out[n++] = static_cast<ub1>(193 + exponent);
-        for (size_t k = 0; k < count; ++k)
-            out[n++] = static_cast<ub1>(pairs[k] + 1);
-    }
-    return n;
+    return encodePairs(negative, point / 2 - 1, pairs, count, out);
+}
+
+// The bytes of a whole number other than 0, its base-100 digits taken from it straight.
+size_t encodeInteger(int64_t v, ub1 *out)
+{
+    uint64_t magnitude = v < 0 ? 0ULL - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    int low[10]; // least significant first
+    size_t count = 0;
+    for (; magnitude != 0; magnitude /= 100)
+        low[count++] = static_cast<int>(magnitude % 100);
+    size_t zeros = 0;
+    while (low[zeros] == 0)
+        ++zeros;
+    int pairs[10];
+    for (size_t k = 0; k < count - zeros; ++k)
+        pairs[k] = low[count - 1 - k];
+    return encodePairs(v < 0, static_cast<long>(count) - 1, pairs, count - zeros, out);
 }
 
 } // namespace
@@ -127,18 +150,13 @@ size_t numberBytes(std::string_view text, ub1 *out)
     return encodeNumber(negative, digits, kept, point, out);
 }
 
-size_t valueNumberBytes(const Value &v, ub1 *out)
+size_t valueNumberBytes(const ValueRef &v, ub1 *out)
 {
     // Integers and reals give their digits straight to the encoding, without a text to read back.
     char digits[kKeptDigits + 2];
     switch (v.kind) {
-    case Value::Integer: {
-        if (v.i == 0)
-            return encodeNumber(false, digits, 0, 0, out);
-        const uint64_t magnitude = v.i < 0 ? 0ULL - static_cast<uint64_t>(v.i) : static_cast<uint64_t>(v.i);
-        const size_t kept = static_cast<size_t>(std::to_chars(digits, digits + 24, magnitude).ptr - digits);
-        return encodeNumber(v.i < 0, digits, kept, static_cast<long>(kept), out);
-    }
+    case Value::Integer:
+        return v.i == 0 ? encodeNumber(false, digits, 0, 0, out) : encodeInteger(v.i, out);
     case Value::Real: {
         bool negative = false;
         int count = 0, exponent = 0;
@@ -276,15 +294,16 @@ struct Interval : Handle
     std::string text;
 };
 
-// The rows of the server's answers not fetched yet, in one array of values reused from answer to answer:
-// a value's text keeps its memory, so that buffering a row allocates nothing once the first rows came.
+// The rows of the server's last answer not fetched yet, in one array of values reused from answer to
+// answer: a value's text is a range of the answer, so that buffering a row copies and allocates nothing
+// once the first rows came. The answer stays until the rows are all fetched.
 class BufferedRows
 {
 public:
     bool empty() const { return m_head == m_rows; }
     void clear() { m_head = m_rows = 0; }
     // The first row not fetched yet: `columns` values.
-    const Value *front() const { return m_values.data() + m_head * m_columns; }
+    const ValueRef *front() const { return m_values.data() + m_head * m_columns; }
     size_t columns() const { return m_columns; }
     void popFront()
     {
@@ -292,7 +311,7 @@ public:
             clear();
     }
     // Room for one more row of `columns` values at the end, to be filled in.
-    Value *pushBack(size_t columns)
+    ValueRef *pushBack(size_t columns)
     {
         if (empty())
             m_columns = columns;
@@ -302,7 +321,7 @@ public:
     }
 
 private:
-    std::vector<Value> m_values;
+    std::vector<ValueRef> m_values;
     size_t m_columns = 0;
     size_t m_head = 0;
     size_t m_rows = 0;
@@ -522,16 +541,16 @@ std::string valueText(const Value &v)
     return v.asText();
 }
 
-double valueNumber(const Value &v)
+double valueNumber(const ValueRef &v)
 {
     if (v.kind == Value::Integer)
         return static_cast<double>(v.i);
     if (v.kind == Value::Real)
         return v.d;
-    return strtod(v.s.c_str(), nullptr);
+    return strtod(std::string(v.s).c_str(), nullptr);
 }
 
-bool valueDateTime(const Value &v, standin::DateTimeFields &f)
+bool valueDateTime(const ValueRef &v, standin::DateTimeFields &f)
 {
     return v.kind == Value::Text && standin::parseStoredDateTime(v.s, f);
 }
@@ -555,16 +574,16 @@ template <typename T> T *slot(void *base, ub4 skip, ub4 row)
 }
 
 // Copies one fetched value into row `row` of a define; answers false when it was truncated.
-bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
+bool placeValue(Define *d, ub4 row, const ValueRef &v, const Column &col)
 {
     // An object's nullness travels in its null structure; the define's indicator skip is the structures'.
     if (d->dty == SQLT_NTY)
-        return d->object && placeObject(*d->object, row, v, col.objectType);
+        return d->object && placeObject(*d->object, row, v.owned(), col.objectType);
     sb2 *ind = slot<sb2>(d->ind, d->skipInd ? d->skipInd : sizeof(sb2), row);
     if (d->dty == SQLT_REF) {
         if (ind)
             *ind = v.isNull() ? OCI_IND_NULL : OCI_IND_NOTNULL;
-        return d->object && placeReference(*d->object, row, v, col.objectType);
+        return d->object && placeReference(*d->object, row, v.owned(), col.objectType);
     }
     ub2 *rlen = slot<ub2>(d->rlen, d->skipLen ? d->skipLen : sizeof(ub2), row);
     ub2 *rcode = slot<ub2>(d->rcode, d->skipCode ? d->skipCode : sizeof(ub2), row);
@@ -588,7 +607,7 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     if (!dst)
         return true;
     size_t cap = d->size > 0 ? static_cast<size_t>(d->size) : 0;
-    auto copyBytes = [&](const std::string &bytes, bool terminate) {
+    auto copyBytes = [&](std::string_view bytes, bool terminate) {
         size_t room = terminate ? (cap > 0 ? cap - 1 : 0) : cap;
         size_t n = std::min(bytes.size(), room);
         memcpy(dst, bytes.data(), n);
@@ -613,22 +632,23 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
         // Texts in the server's own set are copied from the value itself: no temporary per value.
         const ub2 cs = charsetOf(d, d->csid, d->csform);
         std::string other;
-        const std::string *bytes = &v.s;
+        std::string_view bytes = v.s;
         if (v.kind != Value::Text)
-            bytes = &(other = valueText(v));
+            bytes = other = valueText(v.owned());
         if (cs != OCI_AL32UTF8_CHARSET_ID)
-            bytes = &(other = standin::serverToClient(cs, *bytes));
-        return copyBytes(*bytes, d->dty == SQLT_STR);
+            bytes = other = standin::serverToClient(cs, std::string(bytes));
+        return copyBytes(bytes, d->dty == SQLT_STR);
     }
     case SQLT_BIN:
     case SQLT_LBI:
         return v.kind == Value::Text || v.kind == Value::Blob ? copyBytes(v.s, false)
-                                                              : copyBytes(v.asText(), false);
+                                                              : copyBytes(v.owned().asText(), false);
     case SQLT_VBI:
     case SQLT_LVB: {
         // A length prefix (2 bytes for VARRAW, 4 for LONG VARRAW) before the bytes.
         const size_t prefix = d->dty == SQLT_VBI ? 2 : 4;
-        const std::string bytes = v.kind == Value::Text || v.kind == Value::Blob ? v.s : v.asText();
+        const std::string bytes =
+            v.kind == Value::Text || v.kind == Value::Blob ? std::string(v.s) : v.owned().asText();
         if (cap < prefix)
             return false;
         const size_t n = std::min(bytes.size(), cap - prefix);
@@ -730,8 +750,9 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
         Stmt *nested = as<Stmt>(*reinterpret_cast<void **>(dst), OCI_HTYPE_STMT);
         if (!nested)
             return false;
-        const std::string tag = standin::kCursorValueTag;
-        nested->sql = v.s.rfind(tag, 0) == 0 ? v.s.substr(tag.size()) : v.asText();
+        const std::string_view tag = standin::kCursorValueTag;
+        nested->sql =
+            v.s.substr(0, tag.size()) == tag ? std::string(v.s.substr(tag.size())) : v.owned().asText();
         nested->stmtType = OCI_STMT_SELECT;
         nested->cols.clear();
         nested->cursorOpen = false;
@@ -750,7 +771,7 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
         lob->temporaryIn = nullptr;
         lob->readPos = 0;
         if (d->dty == SQLT_BFILEE || d->dty == SQLT_CFILEE) {
-            std::string s = v.asText();
+            std::string s = v.owned().asText();
             size_t slash = s.find('/');
             lob->isFile = true;
             lob->dir = s.substr(0, slash);
@@ -761,12 +782,13 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
             lob->data.clear();
         } else {
             lob->serverRef = 0;
-            lob->data = v.kind == Value::Text || v.kind == Value::Blob ? v.s : v.asText();
+            lob->data =
+                v.kind == Value::Text || v.kind == Value::Blob ? std::string(v.s) : v.owned().asText();
         }
         return true;
     }
     default:
-        return copyBytes(valueText(v), false);
+        return copyBytes(valueText(v.owned()), false);
     }
 }
 
@@ -927,7 +949,7 @@ sword fillBuffer(Stmt *st, OCIError *errhp, ub4 want)
     uint32_t count = r.u32();
     st->serverDone = r.u8() != 0;
     for (uint32_t i = 0; i < count && r.ok(); ++i) {
-        Value *row = st->buffered.pushBack(st->cols.size());
+        ValueRef *row = st->buffered.pushBack(st->cols.size());
         for (size_t c = 0; c < st->cols.size(); ++c)
             r.valueInto(row[c]);
     }
@@ -1648,7 +1670,9 @@ static sword fetchPieces(Stmt *st, OCIError *errhp)
             st->cursorOpen = false;
             return OCI_NO_DATA;
         }
-        st->pieceRow.assign(st->buffered.front(), st->buffered.front() + st->buffered.columns());
+        st->pieceRow.clear();
+        for (size_t c = 0; c < st->buffered.columns(); ++c)
+            st->pieceRow.push_back(st->buffered.front()[c].owned());
         st->buffered.popFront();
         st->pieceDefines.clear();
         for (auto &[pos, d] : st->defines) {
@@ -1731,7 +1755,7 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
             if (st->buffered.empty())
                 break;
         }
-        const Value *row = st->buffered.front();
+        const ValueRef *row = st->buffered.front();
         for (const auto &[pos, d] : defines)
             if (pos <= st->buffered.columns() && !placeValue(d, rows, row[pos - 1], st->cols[pos - 1]))
                 truncated = true;

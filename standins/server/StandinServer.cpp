@@ -403,22 +403,24 @@ Value columnValue(sqlite3_stmt *st, int i)
 }
 
 // The same straight into an answer, without a copy of the text in between (every fetched value).
-// The caller has read the column's type; a text or blob is read as its bytes, then its length.
-void writeColumnValue(standin::Writer &out, sqlite3_stmt *st, int i, int type)
+// The caller has read the value's type; a text or blob is read as its bytes, then its length. The
+// value is a column's, read once per value: every sqlite3_column_ call steps through the statement's
+// checks again. Session connections run without a mutex, where such a value may be read directly.
+void writeColumnValue(standin::Writer &out, sqlite3_value *v, int type)
 {
     switch (type) {
     case SQLITE_INTEGER:
-        out.integerValue(sqlite3_column_int64(st, i));
+        out.integerValue(sqlite3_value_int64(v));
         return;
     case SQLITE_FLOAT:
-        out.realValue(sqlite3_column_double(st, i));
+        out.realValue(sqlite3_value_double(v));
         return;
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
-        const char *p = type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(st, i))
-                                            : static_cast<const char *>(sqlite3_column_blob(st, i));
+        const char *p = type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_value_text(v))
+                                            : static_cast<const char *>(sqlite3_value_blob(v));
         out.bytesValue(type == SQLITE_TEXT ? Value::Text : Value::Blob, p ? p : "",
-                       static_cast<size_t>(sqlite3_column_bytes(st, i)));
+                       static_cast<size_t>(sqlite3_value_bytes(v)));
         return;
     }
     default:
@@ -3441,21 +3443,21 @@ private:
         while (count < want && m_cursorRow) {
             for (int i = 0; i < n; ++i) {
                 // What a function left empty is NULL; an empty LOB stays a LOB.
-                const int type = sqlite3_column_type(m_cursor, i);
+                sqlite3_value *v = sqlite3_column_value(m_cursor, i);
+                const int type = sqlite3_value_type(v);
                 const auto lob = anyLob ? m_cursorLobs.find(i) : m_cursorLobs.end();
                 if (type == SQLITE_TEXT && lob == m_cursorLobs.end()) {
-                    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(m_cursor, i));
-                    const size_t bytes = static_cast<size_t>(sqlite3_column_bytes(m_cursor, i));
+                    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                    const size_t bytes = static_cast<size_t>(sqlite3_value_bytes(v));
                     if (bytes == 0)
                         rows.value(Value{});
                     else
                         rows.bytesValue(Value::Text, p, bytes);
                 } else if (lob != m_cursorLobs.end() && (type == SQLITE_TEXT || type == SQLITE_BLOB) &&
-                           static_cast<size_t>(sqlite3_column_bytes(m_cursor, i)) >
-                               standin::FetchedLobs::kInlineBytes)
+                           static_cast<size_t>(sqlite3_value_bytes(v)) > standin::FetchedLobs::kInlineBytes)
                     rows.value(Value::lobRef(keepLobValue(i, lob->second)));
                 else
-                    writeColumnValue(rows, m_cursor, i, type);
+                    writeColumnValue(rows, v, type);
             }
             ++count;
             if (ahead)
@@ -3470,14 +3472,14 @@ private:
     }
 
     // While the client works on the rows it got, steps the open cursor for its next fetch, a few rows at
-    // a time, until a request arrives or two batches (at most a megabyte) wait.
+    // a time, until a request arrives or that fetch's rows (at most a megabyte) wait: the fetch then
+    // takes them all, and nothing is left to move to the front of the buffer.
     void readAhead()
     {
         constexpr uint32_t kStep = 64;
         constexpr size_t kMostBytes = 1u << 20;
-        while (m_cursor && m_cursorRow && !m_ahead.error() &&
-               m_ahead.available() < 2 * uint64_t{m_fetchWant} && m_ahead.bytes() < kMostBytes &&
-               !requestWaiting()) {
+        while (m_cursor && m_cursorRow && !m_ahead.error() && m_ahead.available() < uint64_t{m_fetchWant} &&
+               m_ahead.bytes() < kMostBytes && !requestWaiting()) {
             uint32_t count = 0;
             if (std::optional<OraError> err = stepRows(m_ahead.rows(), kStep, count, &m_ahead))
                 m_ahead.fail(*err);

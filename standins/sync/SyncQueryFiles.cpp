@@ -170,6 +170,7 @@ void QueryFileStore::reset()
 {
     std::lock_guard lock(m_lock);
     m_containers = json::object();
+    m_refusedFiles.clear();
     std::error_code error;
     std::filesystem::remove_all(m_folder, error);
     std::filesystem::create_directories(m_folder, error);
@@ -205,6 +206,9 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
     }
     if (!acceptableName(name))
         return FileRefused(400, "badname");
+    if (const auto refused = m_refusedFiles.find(name);
+        !model && refused != m_refusedFiles.end() && operation != "download")
+        return {refused->second.first, json{{"error", refused->second.second}}};
     if (model && operation == "upload" && !AcceptableModelType(FileText(body, "subtype")))
         return FileRefused(400, "badsubtype");
     const std::string project = FileText(body, "proj_id");
@@ -248,6 +252,15 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
     return FileRefused(404, "notfound");
 }
 
+void QueryFileStore::refuseFile(const std::string &name, int status, const std::string &error)
+{
+    std::lock_guard lock(m_lock);
+    if (status == 0)
+        m_refusedFiles.erase(name);
+    else
+        m_refusedFiles[name] = {status, error};
+}
+
 // A new file ("base_version" 0) or a change of the version the uploader last saw; another change in
 // between is a conflict. The digest the uploader names must be the one of the bytes that came.
 std::pair<int, json> QueryFileStore::upload(json &container, const FileAuthor &member, const json &body)
@@ -278,7 +291,7 @@ std::pair<int, json> QueryFileStore::upload(json &container, const FileAuthor &m
     file["version"] = NextVersion(container, name);
     files[name] = file;
     container["deleted"].erase(name);
-    return {200, json{{"version", file["version"]}, {"md5", md5}}};
+    return {200, ListedFile(name, file)};
 }
 
 // The file under its new name: a name another file has is refused; one that differs only in letter
@@ -304,7 +317,7 @@ std::pair<int, json> QueryFileStore::rename(json &container, const FileAuthor &m
     file["modified_timestamp"] = int64_t(std::time(nullptr));
     files[newName] = file;
     container["deleted"].erase(newName);
-    return {200, json{{"version", file["version"]}}};
+    return {200, ListedFile(newName, file)};
 }
 
 } // namespace syncservice

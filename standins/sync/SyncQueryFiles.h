@@ -8,6 +8,7 @@
 #include "standins/sync/SyncActivity.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,6 +37,9 @@ public:
     std::pair<int, nlohmann::json> call(const std::string &path, const FileAuthor &member,
                                         const nlohmann::json &body);
     void reset();
+    // Test control: uploads, renames and removals of files of that name are answered with the status
+    // and error key, in every container; status 0 lifts it.
+    void refuseFile(const std::string &name, int status, const std::string &error);
     // Whether the service accepts the text as a file name: not empty, at most 255 bytes, no control
     // character, no "/" or "\", not "." or "..".
     static bool acceptableName(const std::string &name);
@@ -52,6 +56,7 @@ private:
     Record m_record;
     std::mutex m_lock;
     nlohmann::json m_containers; // container key -> {"files": {name: file}, "deleted": {name: version}}
+    std::map<std::string, std::pair<int, std::string>> m_refusedFiles; // name -> status, error key
 };
 
 } // namespace syncservice

@@ -7,9 +7,10 @@
 // Prints "LISTENING <port>". It logs method, path and status of each request, never bodies or headers.
 //
 // With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
-// account), fault (per path: a status, maintenance, a delay, a dropped connection, an answer), requests
-// (what the service has seen), project and connection changes made as another member, and the
-// invitations kept for addresses without an account.
+// account), fault (per path: a status, maintenance, a delay, a dropped connection, an answer), file_fault
+// (per saved-query file name: a status and error key for its changes), requests (what the service has seen),
+// project and connection changes made as another member, and the invitations kept for addresses without an
+// account.
 
 #include "standins/http/HttpRequestReader.h"
 #include "standins/http/LoopbackListener.h"
@@ -850,6 +851,13 @@ void TestControl(Exchange &x)
         fault.answer = body.value("answer", json());
         std::lock_guard lock(g_service.lock);
         g_service.faults[body.value("path", "")] = fault;
+        return x.answer(200, json::object());
+    }
+    if (what == "file_fault") {
+        const int status = body.value("status", 0);
+        if (status != 0 && (status < 400 || status > 599))
+            return x.error(400, "badstatus");
+        g_service.queryFiles->refuseFile(body.value("file_name", ""), status, body.value("error", "refused"));
         return x.answer(200, json::object());
     }
     if (what == "project")

@@ -69,7 +69,7 @@ char *putZone(char *p, int minutes)
     return putNumber(p, a % 60, 2);
 }
 
-bool validFields(const DateTimeFields &f)
+inline bool validFields(const DateTimeFields &f)
 {
     return f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= 31 && f.hour >= 0 && f.hour <= 23 &&
            f.minute >= 0 && f.minute <= 59 && f.second >= 0 && f.second <= 59;
@@ -97,27 +97,27 @@ bool parseZone(std::string_view text, int &minutes)
 
 namespace {
 
-// "YYYY-MM-DD HH:MM:SS" at the start, as the server keeps every date: read at fixed places.
+// "YYYY-MM-DD HH:MM:SS" at the start, as the server keeps every date: read at fixed places. Each place
+// is checked in turn and the fields computed from the bytes themselves: the date of every fetched row
+// comes this way.
 bool readCanonicalDateTime(std::string_view text, DateTimeFields &f)
 {
+    static constexpr uint8_t kDigitAt[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
     if (text.size() < 19)
         return false;
     const char *t = text.data();
-    auto digit = [t](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0'; };
-    const unsigned d[14] = {digit(0), digit(1),  digit(2),  digit(3),  digit(5),  digit(6),  digit(8),
-                            digit(9), digit(11), digit(12), digit(14), digit(15), digit(17), digit(18)};
-    bool shaped =
-        t[4] == '-' && t[7] == '-' && (t[10] == ' ' || t[10] == 'T') && t[13] == ':' && t[16] == ':';
-    for (unsigned v : d)
-        shaped &= v <= 9;
-    if (!shaped)
+    if (t[4] != '-' || t[7] != '-' || (t[10] != ' ' && t[10] != 'T') || t[13] != ':' || t[16] != ':')
         return false;
-    f.year = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
-    f.month = static_cast<int>(d[4] * 10 + d[5]);
-    f.day = static_cast<int>(d[6] * 10 + d[7]);
-    f.hour = static_cast<int>(d[8] * 10 + d[9]);
-    f.minute = static_cast<int>(d[10] * 10 + d[11]);
-    f.second = static_cast<int>(d[12] * 10 + d[13]);
+    for (uint8_t at : kDigitAt)
+        if (static_cast<unsigned char>(t[at] - '0') > 9)
+            return false;
+    auto pair = [t](size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+    f.year = pair(0) * 100 + pair(2);
+    f.month = pair(5);
+    f.day = pair(8);
+    f.hour = pair(11);
+    f.minute = pair(14);
+    f.second = pair(17);
     return true;
 }
 
@@ -323,7 +323,7 @@ const std::vector<FormatElement> &formatElements(std::string_view format)
     return compiledFormat(format).elements;
 }
 
-void putPair(char *p, int v)
+inline void putPair(char *p, int v)
 {
     p[0] = static_cast<char>('0' + v / 10);
     p[1] = static_cast<char>('0' + v % 10);

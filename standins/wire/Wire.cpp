@@ -226,10 +226,20 @@ Value Reader::value()
 
 void Reader::valueInto(Value &v)
 {
+    ValueRef r;
+    valueInto(r);
+    v.kind = r.kind;
+    v.i = r.i;
+    v.d = r.d;
+    v.s.assign(r.s.data(), r.s.size());
+}
+
+void Reader::valueInto(ValueRef &v)
+{
     v.kind = static_cast<Value::Kind>(u8());
     v.i = 0;
     v.d = 0;
-    v.s.clear();
+    v.s = {};
     switch (v.kind) {
     case Value::Integer:
     case Value::LobRef:
@@ -244,7 +254,7 @@ void Reader::valueInto(Value &v)
     case Value::Blob: {
         uint32_t n = u32();
         if (need(n)) {
-            v.s.assign(m_bytes.data() + m_pos, n);
+            v.s = std::string_view(m_bytes.data() + m_pos, n);
             m_pos += n;
         }
         break;

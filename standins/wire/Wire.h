@@ -6,9 +6,11 @@
 
 #include "standins/wire/OraErrors.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace standin {
@@ -53,6 +55,21 @@ struct Value
     std::string asText() const;
 };
 
+// A value read in place: a text's or blob's bytes stay where they were read from, which must outlive
+// it. The client reads its batches of rows this way, so that a text is copied only to where it goes.
+struct ValueRef
+{
+    Value::Kind kind = Value::Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string_view s;
+
+    ValueRef() = default;
+    ValueRef(const Value &v) : kind(v.kind), i(v.i), d(v.d), s(v.s) {}
+    bool isNull() const { return kind == Value::Null; }
+    Value owned() const { return Value{kind, i, d, std::string(s)}; }
+};
+
 // A real as printf's "%.15g" writes it, into out (32 bytes at least); answers the length.
 size_t realText(double d, char *out);
 // The significant digits (into 15 bytes, no trailing zeros) and decimal exponent that "%.15g" shows of
@@ -73,6 +90,29 @@ struct Column
     uint8_t charUsed = 0;
     std::string objectType; // object, collection and XMLTYPE columns: the type's description
 };
+
+// The little-endian bytes of v at p, and an unsigned value back from them: one move each on a
+// little-endian machine, as every fetched value's kind, length and number are written and read.
+template <typename T> inline void putLittle(char *p, T v)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(p, &v, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof v; ++i)
+            p[i] = static_cast<char>(v >> (8 * i));
+    }
+}
+template <typename T> inline T getLittle(const char *p)
+{
+    T v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(&v, p, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof v; ++i)
+            v = static_cast<T>(v | static_cast<T>(static_cast<uint8_t>(p[i])) << (8 * i));
+    }
+    return v;
+}
 
 class Writer
 {
@@ -106,8 +146,7 @@ public:
     Writer &bytesValue(Value::Kind kind, const char *bytes, size_t length)
     {
         char head[5] = {static_cast<char>(kind)};
-        for (size_t i = 0; i < 4; ++i)
-            head[1 + i] = static_cast<char>(static_cast<uint32_t>(length) >> (8 * i));
+        putLittle(head + 1, static_cast<uint32_t>(length));
         m_bytes.append(head, sizeof head);
         m_bytes.append(bytes, length);
         return *this;
@@ -141,8 +180,7 @@ public:
     }
     Writer &setU32(size_t at, uint32_t v)
     {
-        for (size_t i = 0; i < 4; ++i)
-            m_bytes[at + i] = static_cast<char>(v >> (8 * i));
+        putLittle(m_bytes.data() + at, v);
         return *this;
     }
 
@@ -150,8 +188,7 @@ private:
     Writer &kindAnd(Value::Kind kind, uint64_t v)
     {
         char b[9] = {static_cast<char>(kind)};
-        for (size_t i = 0; i < 8; ++i)
-            b[1 + i] = static_cast<char>(v >> (8 * i));
+        putLittle(b + 1, v);
         m_bytes.append(b, sizeof b);
         return *this;
     }
@@ -159,8 +196,7 @@ private:
     template <typename T> Writer &little(T v)
     {
         char b[sizeof(T)];
-        for (size_t i = 0; i < sizeof(T); ++i)
-            b[i] = static_cast<char>(v >> (8 * i));
+        putLittle(b, v);
         m_bytes.append(b, sizeof(T));
         return *this;
     }
@@ -180,14 +216,16 @@ public:
             return 0;
         return static_cast<uint8_t>(m_bytes[m_pos++]);
     }
-    uint16_t u16() { return static_cast<uint16_t>(little(2)); }
-    uint32_t u32() { return static_cast<uint32_t>(little(4)); }
-    uint64_t u64() { return little(8); }
+    uint16_t u16() { return little<uint16_t>(); }
+    uint32_t u32() { return little<uint32_t>(); }
+    uint64_t u64() { return little<uint64_t>(); }
     int64_t i64() { return static_cast<int64_t>(u64()); }
     std::string str();
     Value value();
     // The same into an existing value, whose text keeps its memory when it is large enough.
     void valueInto(Value &v);
+    // The same in place: a text's or blob's bytes are a range of the bytes read.
+    void valueInto(ValueRef &v);
     Column column();
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_pos >= m_bytes.size(); }
@@ -201,15 +239,12 @@ private:
         }
         return true;
     }
-    // n little-endian bytes.
-    uint64_t little(size_t n)
+    template <typename T> T little()
     {
-        if (!need(n))
+        if (!need(sizeof(T)))
             return 0;
-        uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i)
-            v |= static_cast<uint64_t>(static_cast<uint8_t>(m_bytes[m_pos + i])) << (8 * i);
-        m_pos += n;
+        const T v = getLittle<T>(m_bytes.data() + m_pos);
+        m_pos += sizeof(T);
         return v;
     }
     const std::string &m_bytes;

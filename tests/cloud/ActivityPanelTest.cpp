@@ -337,6 +337,18 @@ TEST_F(ActivityPanel, NoProjectOrAnotherTabShowsNothing)
     EXPECT_EQ(state(), "nothing");
     EXPECT_TRUE(panel->currentProjectUUID().isEmpty());
     EXPECT_TRUE(lines().isEmpty() || !panel->tableView()->isVisibleTo(panel->view()));
+
+    // A project shown stays while another tab is in front and the tree selects another.
+    tree.objectListTab = true;
+    select(Project(projectP, "P"));
+    Drain();
+    ASSERT_EQ(state(), "loaded");
+    tree.objectListTab = false;
+    select(Project(projectQ, "Q"));
+    Drain();
+    EXPECT_EQ(title(), "P");
+    EXPECT_EQ(panel->currentProjectUUID(), QString::fromStdString(projectP));
+    EXPECT_EQ(lines().size(), 2) << "P's two entries, not Q's one";
 }
 
 TEST_F(ActivityPanel, TheLastEmptyOlderPageRemovesTheLoadMoreRowUntilTheFeedIsRebuilt)
@@ -437,6 +449,25 @@ TEST_F(ActivityPanel, MemberGridTakesMembersInOrderThenTheAddButton)
     ASSERT_TRUE(grid);
     EXPECT_TRUE(grid->findChildren<RoundedImageViewWithLink *>("memberAvatar").isEmpty());
     EXPECT_TRUE(grid->findChild<ImageViewWithLink *>("Button_Add_Member"));
+}
+
+TEST_F(ActivityPanel, AResizeLaysTheMemberGridOutAgainForTheNewWidth)
+{
+    select(Project(projectP, "P"));
+    Drain();
+    panel->projectMembersAnswer(QString::fromStdString(projectP), true, true, R"({"project_members": [
+        {"user_id": "u1", "email": "a@example.com", "avatar_local_path": ""},
+        {"user_id": "u2", "email": "b@example.com", "avatar_local_path": ""}]})");
+    // Five places a row: the two members and the add button fill one.
+    ASSERT_TRUE(informationRow());
+    EXPECT_EQ(informationRow()->height(), 4 * 0 + 32 * 1 + 16);
+    // Two places a row once the panel is narrower: two rows, once the resize has ended.
+    panel->view()->resize(2 * 36 + 8, 600);
+    EXPECT_TRUE(RunEventsUntil(
+        [&] { return informationRow() && informationRow()->height() == 4 + 32 * 2 + 16; }, kPanelWaitMs))
+        << (informationRow() ? informationRow()->height() : -1);
+    EXPECT_EQ(informationRow()->findChild<ImageViewWithLink *>("Button_Add_Member")->pos(), QPoint(8, 8 + 36))
+        << "the add button starts the second row";
 }
 
 TEST_F(ActivityPanel, QueryTabsShowTheirInformationAndFeed)

@@ -33,13 +33,6 @@ using nlohmann::json;
 
 constexpr const char *kPeerPassword = "nine quiet herons 2 dusk";
 
-bool SaveQueryText(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // One client's cloud connection and its schema SCOTT, signed in as the account.
 struct PeerSide
 {
@@ -246,6 +239,62 @@ TEST_F(CloudQueriesTwoClients, AQuerySavedOnAReachesBAndRenamesChangesAndRemoval
     EXPECT_EQ(AskB("open"), "");
 }
 
+// What the centre tells its query delegates after a removal or a rename.
+class QueryOutcomes : public QObject, public QCXCenterQCXQueryDelegate
+{
+public:
+    void didDeleteCloudQueryWithCenter(QCXCenter *, bool success) override
+    {
+        told.push_back({"delete", success});
+    }
+    void didRenameCloudQueryWithCenter(QCXCenter *, bool success) override
+    {
+        told.push_back({"rename", success});
+    }
+    std::vector<std::pair<std::string, bool>> told;
+};
+
+TEST_F(CloudQueriesTwoClients, RemovingOrRenamingAQueryReportsTheLibrarysSuccessToCompletionAndDelegates)
+{
+    SaveOnA("old", "select 1 from dual");
+    SaveOnA("taken", "select 2 from dual");
+    QueryOutcomes delegate;
+    center->addQCXQueryDelegate(&delegate);
+    const struct
+    {
+        const char *what;
+        std::function<void(const QCXCenter::QueryDone &)> run;
+        bool success;
+        const char *told;
+        const char *listingAfter;
+    } cases[] = {
+        {"a rename onto another query",
+         [&](const auto &done) { center->renameCloudQuery(a.schema->FindQuery("old"), "taken", done); },
+         false, "rename", "old=select 1 from dual;taken=select 2 from dual;"},
+        {"a rename",
+         [&](const auto &done) { center->renameCloudQuery(a.schema->FindQuery("old"), "new", done); }, true,
+         "rename", "new=select 1 from dual;taken=select 2 from dual;"},
+        {"a removal", [&](const auto &done) { center->removeCloudQuery(a.schema->FindQuery("taken"), done); },
+         true, "delete", "new=select 1 from dual;"},
+    };
+    for (const auto &c : cases) {
+        delegate.told.clear();
+        int completions = 0;
+        bool success = !c.success;
+        c.run([&](bool s) {
+            ++completions;
+            success = s;
+        });
+        EXPECT_EQ(completions, 1) << c.what;
+        EXPECT_EQ(success, c.success) << c.what;
+        EXPECT_EQ(delegate.told, (std::vector<std::pair<std::string, bool>>{{c.told, c.success}})) << c.what;
+        a.schema->GetQueriesLocalAndReloadCategories(false);
+        EXPECT_EQ(a.listing(), c.listingAfter) << c.what;
+    }
+    center->removeQCXQueryDelegate(&delegate);
+    EXPECT_EQ(AskB("open"), "new=select 1 from dual;");
+}
+
 TEST_F(CloudQueriesTwoClients, AnAnswerOfSevenMarksTheServiceUnderMaintenanceUntilTheNextAnswer)
 {
     ASSERT_EQ(
@@ -262,8 +311,13 @@ TEST_F(CloudQueriesTwoClients, AfterASyncQueriesInStepAreCleanAndAnotherProjects
 {
     SaveOnA("sent", "select 1 from dual");
     ASSERT_TRUE(SaveQueryText(a.schema->savepath() + "/SCOTT/edited.sql", "select 2 from dual"));
+    // A name the disk holds decomposed is looked up in NFC, as the service has it.
+    const QString decomposed = QStringLiteral("Cafe") + QChar(0x0301);
+    ASSERT_TRUE(SaveQueryText(a.schema->savepath() + "/SCOTT/" + decomposed + ".sql", "select 4 from dual"));
     ASSERT_TRUE(a.openQueries());
-    EXPECT_EQ(a.listing(), "edited=select 2 from dual;sent=select 1 from dual;");
+    EXPECT_EQ(a.listing(), decomposed.toStdString() +
+                               "=select 4 from dual;edited=select 2 from dual;sent=select 1 from dual;");
+    EXPECT_EQ(a.schema->FindQuery(decomposed)->qcxCreatedUser(), "Ada") << "its cloud information found";
     // Changed here after the sync: not in step until sent.
     ASSERT_TRUE(SaveQueryText(a.schema->savepath() + "/SCOTT/edited.sql", "select 3 from dual"));
     const auto sent = a.schema->FindQuery("sent");

@@ -1,6 +1,7 @@
 // The centre's one-file query operations while offline, the guard of container syncs across schemas,
 // the dirty-flag report without a synced list, and which query holder a dirty-flag report redraws.
 
+#include "QueryTold.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXQueryHolders.h"
 #include "model/TAdmQuery.h"
@@ -22,27 +23,6 @@ public:
     int addServer(TAdmServer &) override { return 0; }
     int updateServer(TAdmServer &, const QString &) override { return 0; }
     bool networkConnected() const override { return false; }
-};
-
-class QueryTold : public QObject, public QCXCenterQCXQueryDelegate
-{
-public:
-    void willAddOrUpdateCloudQueryWithCenter(QCXCenter *) override { told << "will add"; }
-    void didAddOrUpdateCloudQueryWithCenter(QCXCenter *, bool success) override
-    {
-        told << QString("did add %1").arg(success);
-    }
-    void willDeleteCloudQueryWithCenter(QCXCenter *) override { told << "will delete"; }
-    void didDeleteCloudQueryWithCenter(QCXCenter *, bool success) override
-    {
-        told << QString("did delete %1").arg(success);
-    }
-    void willRenameCloudQueryWithCenter(QCXCenter *) override { told << "will rename"; }
-    void didRenameCloudQueryWithCenter(QCXCenter *, bool success) override
-    {
-        told << QString("did rename %1").arg(success);
-    }
-    QStringList told;
 };
 
 class CenterQueryOperations : public ::testing::Test
@@ -141,15 +121,24 @@ TEST_F(CenterQueryOperations, ASyncOfAnotherSchemaIsQueuedAndADirtyFlagReportWit
     std::promise<void> open;
     std::shared_future<void> gate = open.get_future().share();
     center->operationQueue().addOperation([gate] { gate.wait(); });
-    QStringList done;
+    QStringList done, posted;
+    NotificationCenter::defaultCenter().addObserver(
+        QCXObjectDidSyncNotification, &context, [&](const Notification &n) {
+            posted << QString("%1 %2")
+                          .arg(n.userInfo.value(QCX_NOTIFY_KEY_SYNC_RESULT).toInt())
+                          .arg(n.userInfo.value(QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED).toBool());
+        });
     for (int i : {0, 0, 1})
-        center->syncQueryWithData(
-            QCXCenterQuerySyncData::querySyncDataByLevelObject(schemas[size_t(i)]),
-            [&, i](bool success, bool) { done << QString("%1 %2").arg(i).arg(success); });
+        center->syncQueryWithData(QCXCenterQuerySyncData::querySyncDataByLevelObject(schemas[size_t(i)]),
+                                  [&, i](bool success, bool changed) {
+                                      done << QString("%1 %2 %3").arg(i).arg(success).arg(changed);
+                                  });
     open.set_value();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 2 && posted.size() == 2; }, 5000));
     QTest::qWait(50);
-    EXPECT_EQ(done, (QStringList{"0 1", "1 1"})) << "the second of SCOTT was dropped, HR's ran";
+    EXPECT_EQ(done, (QStringList{"0 1 0", "1 1 0"}))
+        << "the second of SCOTT was dropped, HR's ran; offline is success with nothing changed here";
+    EXPECT_EQ(posted, (QStringList{"0 0", "0 0"}));
 
     // Nothing synced for this container: no list, and still the completion and the report.
     int results = -1;
@@ -205,6 +194,57 @@ TEST(QueryHolderRefresh, OnlyTheNamedHolderOfItsOwnContainerIsRedrawn)
             QueryHolderToRefresh({{QCX_NOTIFY_KEY_OBJECT_TYPE, c.type}, {QCX_NOTIFY_KEY_USERDATA, c.data}}),
             c.redrawn)
             << c.name;
+}
+
+TEST(CachedQueryInfo, AuthorsTimesAndSizeComeFromTheObjectOfTheQuerysName)
+{
+    const auto query = std::make_shared<TAdmQuery>();
+    query->init();
+    // Stored decomposed on disk; the library names it in NFC.
+    query->setName(QStringLiteral("Cafe") + QChar(0x0301));
+    const std::string name = "Caf\u00e9";
+    const auto answer = [&](const std::string &info) {
+        return R"({"objects": [{"object_name": "other", "object_info": {"file_size": 9}}, {"object_name": ")" +
+               name + R"(", "object_info": )" + info + "}]}";
+    };
+    const std::string full =
+        R"({"created_user_info": {"first_name": "Ada", "last_name": "Lovelace", "email": "ada@x"},
+            "modified_user_info": {"first_name": "Bob", "email": "bob@x"},
+            "created_timestamp": 1700000000, "modified_timestamp": 1700000100, "file_size": 17})";
+    const struct
+    {
+        const char *what;
+        std::string answer;
+        bool taken;
+        QString created, modified; // after the answer, from "old"
+        int64_t createdAt, size;
+    } cases[] = {
+        {"both names, a first name alone", answer(full), true, "Ada Lovelace", "Bob", 1700000000, 17},
+        {"a last name alone, no names",
+         answer(R"({"created_user_info": {"last_name": "Lovelace", "email": "a@x"},
+                    "modified_user_info": {"email": "bob@x"}})"),
+         true, "Lovelace", "bob@x", 0, 0},
+        {"no user information, no numbers", answer("{}"), true, "", "", 0, 0},
+        {"information that is no object", answer("[1]"), true, "", "", 0, 0},
+        {"no information", R"({"objects": [{"object_name": ")" + name + R"("}]})", false, "old", "old", -5,
+         -5},
+        {"another query only", R"({"objects": [{"object_name": "other", "object_info": {}}]})", false, "old",
+         "old", -5, -5},
+        {"a name that is no text", R"({"objects": [{"object_name": 7, "object_info": {}}]})", false, "old",
+         "old", -5, -5},
+        {"not JSON", "objects", false, "old", "old", -5, -5},
+    };
+    for (const auto &c : cases) {
+        query->setQcxCreatedUser("old");
+        query->setQcxModifiedUser("old");
+        query->setQcxCreatedTimestamp(-5);
+        query->setQcxFileSize(-5);
+        EXPECT_EQ(TakeCachedQueryInfo(*query, c.answer), c.taken) << c.what;
+        EXPECT_EQ(query->qcxCreatedUser(), c.created) << c.what;
+        EXPECT_EQ(query->qcxModifiedUser(), c.modified) << c.what;
+        EXPECT_EQ(query->qcxCreatedTimestamp(), c.createdAt) << c.what;
+        EXPECT_EQ(query->qcxFileSize(), c.size) << c.what;
+    }
 }
 
 } // namespace

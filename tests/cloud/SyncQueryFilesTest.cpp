@@ -141,7 +141,8 @@ protected:
         QCXRegisterHostCallbackTables();
         TAdmServer::servers() = kept;
     }
-    QueryClient Client(const char *account, const char *name) const
+    // A client signed in with a new library record; restarted keeps its query folder as it was.
+    QueryClient Client(const char *account, const char *name, bool restarted = false) const
     {
         QueryClient c;
         c.data = qcx_create_data(nullptr, 3, 1);
@@ -151,7 +152,8 @@ protected:
         const QString root =
             QString::fromStdString(korvane::test::TestHomePath()) + "/client-" + name + "-" +
             QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        QDir(root).removeRecursively();
+        if (!restarted)
+            QDir(root).removeRecursively();
         c.server = TAdmServer::GetInstanceByServerType(3);
         c.server->setName("ORCL");
         c.server->setSavepath(root);
@@ -160,6 +162,8 @@ protected:
         c.schema = TAdmSchema::GetInstanceByContext(c.server->sqlConnection());
         c.schema->setName("SCOTT");
         c.schema->setServer(c.server);
+        if (restarted)
+            c.server->setQcxUUIDTmp(QString::fromStdString(connection));
         return c;
     }
     static std::pair<int, json> Post(const QueryClient &c, const std::string &path, json body)
@@ -282,13 +286,104 @@ TEST_F(CloudQueryFiles, ChangesMadeOfflineGoUpAtTheNextSync)
     EXPECT_FALSE(QFileInfo::exists(b.folder() + "/dropped.sql"));
 }
 
+TEST_F(CloudQueryFiles, SavingAFileTheLastSyncSentMakesNoNewVersion)
+{
+    const auto version = [&] {
+        const json listed = Post(a, "/v1/queries/list", Container()).second;
+        return listed["files"].empty() ? int64_t{-1} : listed["files"][0].value("version", int64_t{-1});
+    };
+    ASSERT_TRUE(PutText(a.folder() + "/report.sql", "select 1 from dual"));
+    ASSERT_EQ(a.sync(), QCX_OK);
+    const int64_t sent = version();
+    ASSERT_GT(sent, 0);
+    a.makeCurrent();
+    EXPECT_EQ(qcx_sync_add_or_update_obj_file_to_sync(a.data, 0, a.query("report"), 1), QCX_OK);
+    EXPECT_EQ(version(), sent) << "nothing changed since the sync sent it";
+    ASSERT_TRUE(PutText(a.folder() + "/report.sql", "select 2 from dual"));
+    EXPECT_EQ(qcx_sync_add_or_update_obj_file_to_sync(a.data, 0, a.query("report"), 1), QCX_OK);
+    EXPECT_GT(version(), sent);
+    EXPECT_EQ(a.synced(), std::vector<std::string>{"report"});
+}
+
+TEST_F(CloudQueryFiles, AfterARestartWhatWasInStepIsKnownSoRemovalsElsewhereAreNotSentAgain)
+{
+    ASSERT_TRUE(PutText(a.folder() + "/kept.sql", "select 1 from dual"));
+    ASSERT_TRUE(PutText(a.folder() + "/gone.sql", "select 2 from dual"));
+    ASSERT_TRUE(PutText(a.folder() + "/edited.sql", "select 3 from dual"));
+    ASSERT_EQ(a.sync(), QCX_OK);
+    ASSERT_EQ(b.sync(), QCX_OK);
+    // A quits; meanwhile B removes one, and A's files change while it is not running.
+    qcx_free_data(a.data);
+    a.data = nullptr;
+    b.makeCurrent();
+    ASSERT_EQ(qcx_sync_remove_obj_file_from_sync_and_delete(b.data, 0, b.query("gone"), 1), QCX_OK);
+    ASSERT_TRUE(PutText(a.folder() + "/made-offline.sql", "select 4 from dual"));
+    ASSERT_TRUE(PutText(a.folder() + "/edited.sql", "select 3, 33 from dual"));
+    ASSERT_TRUE(QFile::remove(a.folder() + "/kept.sql"));
+
+    a = Client("ada@example.com", "a", true);
+    EXPECT_EQ(a.synced(), std::vector<std::string>{"gone"}) << "known in step from the last run";
+    int32_t changed = -1;
+    ASSERT_EQ(a.sync(&changed), QCX_OK);
+    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(QFileInfo::exists(a.folder() + "/gone.sql")) << "removed elsewhere: removed here";
+    EXPECT_EQ(ServiceFiles(), json::array({"edited", "made-offline"}))
+        << "the one removed here goes there, the new and the edited ones go up, nothing comes back";
+    EXPECT_EQ(a.synced(), (std::vector<std::string>{"edited", "made-offline"}));
+    ASSERT_EQ(b.sync(), QCX_OK);
+    EXPECT_EQ(TextAt(b.folder() + "/edited.sql"), "select 3, 33 from dual");
+    EXPECT_FALSE(QFileInfo::exists(b.folder() + "/kept.sql"));
+
+    // Another account on this computer starts from nothing of Ada's.
+    const QueryClient eve = Client("eve@example.com", "a", true);
+    EXPECT_TRUE(eve.synced().empty());
+    qcx_free_data(eve.data);
+}
+
+TEST_F(CloudQueryFiles, ANameStoredDecomposedOnDiskIsTheFileOfItsComposedName)
+{
+    const QString composed = QString::fromUtf8("Caf\u00e9"), decomposed = QString::fromUtf8("Cafe\u0301");
+    ASSERT_NE(composed, decomposed);
+    const QString onDiskA = a.folder() + "/" + decomposed + ".sql";
+    ASSERT_TRUE(PutText(onDiskA, "select 1 from dual"));
+    ASSERT_EQ(a.sync(), QCX_OK);
+    EXPECT_EQ(ServiceFiles(), json::array({composed.toStdString()}));
+    EXPECT_EQ(a.synced(), std::vector<std::string>{composed.toStdString()}) << "in step, not dirty";
+    ASSERT_EQ(b.sync(), QCX_OK);
+    EXPECT_EQ(TextAt(b.folder() + "/" + composed + ".sql"), "select 1 from dual");
+
+    // Changed on B: A's copy is changed where it lies, with no second file beside it.
+    ASSERT_TRUE(PutText(b.folder() + "/" + composed + ".sql", "select 2 from dual"));
+    ASSERT_EQ(b.sync(), QCX_OK);
+    ASSERT_EQ(a.sync(), QCX_OK);
+    EXPECT_EQ(TextAt(onDiskA), "select 2 from dual");
+    EXPECT_EQ(QDir(a.folder()).entryList(QDir::Files), QStringList{decomposed + ".sql"});
+
+    // Renamed and removed from A by its handle.
+    a.makeCurrent();
+    ASSERT_TRUE(a.query(decomposed));
+    EXPECT_EQ(qcx_sync_rename_obj_file_in_sync(a.data, 0, a.query(decomposed), "Tea", 1), QCX_OK);
+    EXPECT_EQ(QDir(a.folder()).entryList(QDir::Files), QStringList{"Tea.sql"});
+    EXPECT_EQ(ServiceFiles(), json::array({"Tea"}));
+    ASSERT_TRUE(PutText(a.folder() + "/" + decomposed + ".sql", "select 3 from dual"));
+    ASSERT_EQ(a.sync(), QCX_OK);
+    ASSERT_EQ(b.sync(), QCX_OK);
+    a.makeCurrent();
+    EXPECT_EQ(qcx_sync_remove_obj_file_from_sync_and_delete(a.data, 0, a.query(decomposed), 1), QCX_OK);
+    EXPECT_EQ(QDir(a.folder()).entryList(QDir::Files), QStringList{"Tea.sql"});
+    ASSERT_EQ(b.sync(), QCX_OK);
+    EXPECT_FALSE(QFileInfo::exists(b.folder() + "/" + composed + ".sql"));
+}
+
 TEST_F(CloudQueryFiles, TheWalkOverAConnectionsFoldersSyncsItsOwnQueriesAndEachSchemas)
 {
     ASSERT_TRUE(PutText(a.server->savepath() + "/top.sql", "select 1 from dual"));
     ASSERT_TRUE(PutText(a.folder() + "/report.sql", "select 2 from dual"));
+    ASSERT_TRUE(PutText(a.folder() + "/Cafe\u0301.sql", "select 3 from dual"));
     a.makeCurrent();
     korvane_sync_client_file_sync_by_looping_paths_for_connection(a.data, a.server.get());
-    EXPECT_EQ(ServiceFiles(), json::array({"report"})) << "the schema's, the folder itself no file";
+    EXPECT_EQ(ServiceFiles(), json::array({"Caf\u00e9", "report"}))
+        << "the schema's (a decomposed name under its NFC one), the folder itself no file";
     json top = Container();
     top["catalog_name"] = "";
     top["schema_name"] = "";
@@ -352,7 +447,9 @@ TEST_F(CloudQueryFiles, TheServiceRefusesStrangersBadNamesAndBytesThatAreNotTheN
 TEST_F(CloudQueryFiles, CachedInformationNamesWhoMadeTheFileAndItsSize)
 {
     ASSERT_TRUE(PutText(a.folder() + "/report.sql", "select 1 from dual"));
-    ASSERT_EQ(a.sync(), QCX_OK);
+    a.makeCurrent();
+    a.schema->GetQueriesLocalAndReloadCategories(false);
+    ASSERT_EQ(qcx_sync_add_or_update_obj_file_to_sync(a.data, 0, a.query("report"), 1), QCX_OK);
     ASSERT_EQ(b.sync(), QCX_OK);
     const json request = {{"objects",
                            {{{"object_type", "file"},
@@ -362,16 +459,20 @@ TEST_F(CloudQueryFiles, CachedInformationNamesWhoMadeTheFileAndItsSize)
                              {"catalog_name", "default"},
                              {"schema_name", "SCOTT"},
                              {"object_name", "report"}}}}};
-    struct_qcx_json *out = nullptr;
-    ASSERT_EQ(qcx_get_cached_object_infos_in_objects_json(b.data, request.dump().c_str(), &out), QCX_OK);
-    const json answer = json::parse(qcx_json_get_string(out));
-    qcx_get_cached_object_infos_in_objects_json_free(b.data, out);
-    ASSERT_EQ(answer["objects"].size(), 1u);
-    const json info = answer["objects"][0]["object_info"];
-    EXPECT_EQ(info["created_user_info"]["first_name"], "Ada");
-    EXPECT_EQ(info["created_user_info"]["email"], "ada@example.com");
-    EXPECT_EQ(info["file_size"], 18);
-    EXPECT_GT(info["modified_timestamp"].get<int64_t>(), 0);
+    // B downloaded it; A sent it and knows it from the service's answer, before any other sync.
+    for (const QueryClient *c : {&b, &a}) {
+        SCOPED_TRACE(c == &a ? "sender" : "receiver");
+        struct_qcx_json *out = nullptr;
+        ASSERT_EQ(qcx_get_cached_object_infos_in_objects_json(c->data, request.dump().c_str(), &out), QCX_OK);
+        const json answer = json::parse(qcx_json_get_string(out));
+        qcx_get_cached_object_infos_in_objects_json_free(c->data, out);
+        ASSERT_EQ(answer["objects"].size(), 1u);
+        const json info = answer["objects"][0]["object_info"];
+        EXPECT_EQ(info["created_user_info"]["first_name"], "Ada");
+        EXPECT_EQ(info["created_user_info"]["email"], "ada@example.com");
+        EXPECT_EQ(info["file_size"], 18);
+        EXPECT_GT(info["modified_timestamp"].get<int64_t>(), 0);
+    }
 }
 
 } // namespace

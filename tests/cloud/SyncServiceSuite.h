@@ -6,6 +6,9 @@
 #include "platform/NotificationCenter.h"
 #include "support/SyncServiceProcess.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QStringList>
 #include <initializer_list>
@@ -17,6 +20,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+// Writes a saved query's file as the query window saves it, making its folders first.
+inline bool SaveQueryText(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
 
 // With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 inline void SaveWindowPicture(const QString &name, QWidget *window)

@@ -31,6 +31,7 @@ TEST(ChromeFormat, FillsEachPlaceholderInTurn)
     EXPECT_EQ(FillFormat("%d of %d", {"3", "12"}), "3 of 12");
     EXPECT_EQ(FillFormat("%ld %@, %s%%", {"2", "a", "b"}), "2 a, b%");
     EXPECT_EQ(FillFormat("%@ (%lu/%lu)", {"Tables", "3", "10"}), "Tables (3/10)");
+    EXPECT_EQ(FillFormat("%zd %@", {"2", "members"}), "2 members");
     EXPECT_EQ(FillFormat("%@ and %@", {"x"}), "x and ") << "a missing value is empty";
     EXPECT_EQ(FillFormat("100%", {}), "100%");
 }

@@ -160,8 +160,10 @@ TEST_F(CloudActivity, AnOracleQueryWithASchemaLooksInItsSubfolder)
     openQuery("monthly", "SCOTT");
     EXPECT_EQ(removedSheet(), Localized("queryremoved")) << "no file in the schema's folder";
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(center.holders.size(), 1) << "the sync was asked first: it might have brought the file";
 
     dismissSheet();
+    center.holders.clear();
     WriteQuery(folder + "/SCOTT/weekly.sql");
     openQuery("weekly", "SCOTT");
     ASSERT_EQ(center.holders.size(), 1);
@@ -209,6 +211,7 @@ TEST_F(CloudActivity, ShowCloudActivityShowsThePanelBesideTheTree)
     item->trigger();
     EXPECT_TRUE(main->activityLogViewIsShown());
     EXPECT_TRUE(panel->isVisibleTo(main->window()));
+    EXPECT_GE(main->activityLogView()->width(), 5 * 36 + 8) << "its side of the split opened to five avatars";
     // Signed out no project is selected: the panel says so.
     EXPECT_TRUE(main->activityTableViewController()->noProjectSelectedLbl()->isVisibleTo(main->window()));
     item->trigger();

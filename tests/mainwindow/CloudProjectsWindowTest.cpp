@@ -1,10 +1,12 @@
 // The main window's project commands signed in to a started sync service, two accounts taking turns
 // on this computer: a project made from New Project, shared with the other account, seen there at
 // Refresh with its role, a rename that role may not make refused with the service's reason, a role
-// change seen at the next Refresh, and Quit Project; offline, a new project is refused.
+// change seen at the next Refresh, and Quit Project; offline, a new project is refused. Manage
+// Members opens the members window of the selected project, and leaving there takes it off the tree.
 
 #include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
+#include "cloud/ProjectMemberProperties.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/commands/MenuModel.h"
@@ -14,6 +16,8 @@
 #include "support/SyncServiceProcess.h"
 
 #include <QMessageBox>
+#include <QTableView>
+#include <QToolButton>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -113,6 +117,46 @@ protected:
         settle();
         EXPECT_TRUE(QTest::qWaitFor([&done] { return done.has_value(); }, 5000));
         return done.value_or(false);
+    }
+    // Ada's project "Team" shared with bob in the role given, through the service's test controls.
+    std::string teamSharedWithBob(const char *role)
+    {
+        const json made =
+            json::parse(service
+                            ->post("/v1/projects/create",
+                                   json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
+                                        {"name", "Team"}}
+                                       .dump())
+                            .second);
+        const std::string uuid = made.value("proj_id", "");
+        const json members{
+            {"owner", "ada@example.com"}, {"proj_id", uuid}, {"members", {{"bob@example.com", role}}}};
+        EXPECT_EQ(service->post("/_test/project", members.dump()).first, 200);
+        return uuid;
+    }
+    // Manage Members of the selected row's menu.
+    QAction *manageMembersItem() const
+    {
+        ColorOutlineView *tree = main->connectionTree();
+        QMenu *menu = tree->colorDelegate().menuForRow(tree, tree->rowForIndex(tree->currentIndex()));
+        return menu ? MenuItemWithTag(menu, 2804) : nullptr;
+    }
+    // Runs the members window modally from the item while `look` sees the modal window every 10 ms;
+    // it is closed after 10 s at the latest.
+    static void runMembersWindow(QAction *manage,
+                                 const std::function<void(QTimer &poll, QWidget *modal)> &look)
+    {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] { look(poll, QApplication::activeModalWidget()); });
+        poll.start(10);
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] {
+            if (auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget()))
+                members->close();
+        });
+        giveUp.start(10000);
+        manage->trigger();
     }
     static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
     QCXCenter *center = nullptr;
@@ -242,6 +286,74 @@ TEST_F(CloudProjectsWindow, OfflineANewProjectShowsTheNetworkSheetAndNothingJoin
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return main->window()->findChild<QMessageBox *>("QCXNetworkError"); }, 5000));
     EXPECT_TRUE(TAdmProject::projects().isEmpty());
+}
+
+TEST_F(CloudProjectsWindow, ManageMembersOnAProjectRowOpensItsMembersWindow)
+{
+    teamSharedWithBob("member");
+    refresh();
+    ASSERT_TRUE(project("Team"));
+    selectProject(project("Team"));
+    QAction *manage = manageMembersItem();
+    ASSERT_NE(manage, nullptr);
+    EXPECT_EQ(manage->text(), Localized("collaboratewith") + "…") << "one ellipsis";
+    EXPECT_FALSE(manage->text().contains("...")) << manage->text().toStdString();
+
+    // Looked at while it runs, then closed with its Close button.
+    QString title;
+    QStringList addresses;
+    runMembersWindow(manage, [&](QTimer &poll, QWidget *modal) {
+        auto *members = qobject_cast<ProjectMemberProperties *>(modal);
+        if (!members || members->memberList().count() < 2)
+            return;
+        poll.stop();
+        title = members->windowTitle();
+        for (int row = 0; row < members->memberList().count(); ++row)
+            addresses << members->memberList().at(row).KorvaneID;
+        SaveScreenshotIfAsked(members, "cloud-project-members");
+        members->findChild<QPushButton *>("applyOrCloseButton")->click();
+    });
+    EXPECT_EQ(title, FillFormat(Localized("collaborateprojectwith"), {"Team"}));
+    EXPECT_EQ(addresses, (QStringList{"ada@example.com", "bob@example.com"}));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(CloudProjectsWindow, AnAdminLeavingFromTheMembersWindowTakesTheProjectOutOfTheTree)
+{
+    const std::string uuid = teamSharedWithBob("admin");
+    switchTo("bob@example.com");
+    refresh();
+    ASSERT_TRUE(project("Team"));
+    selectProject(project("Team"));
+
+    // In the window bob presses the remove button of his own row and confirms.
+    QStringList questions;
+    bool pressed = false;
+    runMembersWindow(manageMembersItem(), [&](QTimer &, QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            questions << box->informativeText();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized("ok"))
+                    button->click();
+            return;
+        }
+        auto *members = qobject_cast<ProjectMemberProperties *>(modal);
+        if (!members || pressed || members->memberList().count() < 2)
+            return;
+        auto *table = members->findChild<QTableView *>("memberTableView");
+        for (int row = 0; row < members->memberList().count(); ++row)
+            if (members->memberList().at(row).KorvaneID == "bob@example.com") {
+                pressed = true;
+                // Pressed from the event loop: the question it asks must find this poll running.
+                auto *remove = qobject_cast<QToolButton *>(table->indexWidget(table->model()->index(row, 2)));
+                QTimer::singleShot(0, remove, &QToolButton::click);
+            }
+    });
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(questions, QStringList{FillFormat(Localized("rusurequitproject"), {"Team"})});
+    EXPECT_FALSE(project("Team")) << "gone from this computer at once";
+    EXPECT_EQ(membersThere(QString::fromStdString(uuid)),
+              (std::map<std::string, std::string>{{"ada@example.com", "owner"}}));
 }
 
 } // namespace

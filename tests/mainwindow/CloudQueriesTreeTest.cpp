@@ -1,20 +1,26 @@
 // The main window signed in to a started sync service with a connection to the stand-in in a cloud
 // project: its schema's saved queries go up when the schema's queries are opened from the tree, and the
-// tree marks the one changed while offline until it is sent.
+// tree marks the one changed while offline until it is sent; queries dropped onto it from a local
+// schema go up as one batch.
 
 #include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
+#include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
+#include "mainwindow/connectiontree/ConnectionTreeDragRules.h"
+#include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 #include "support/SyncServiceProcess.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <nlohmann/json.hpp>
@@ -85,6 +91,16 @@ protected:
         schema->GetQueries();
         return QTest::qWaitFor([&] { return flagged; }, 20000);
     }
+    // The service's list of the saved queries of the connection's schema SCOTT.
+    json cloudQueries(const TAdmServerPtr &connection) const
+    {
+        const json body{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
+                        {"proj_id", connection->qcxProjectUUID().toStdString()},
+                        {"conn_id", connection->qcxUUID().toStdString()},
+                        {"catalog_name", "default"},
+                        {"schema_name", "SCOTT"}};
+        return json::parse(service->post("/v1/queries/list", body.dump()).second);
+    }
     static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
     QCXCenter *center = nullptr;
     std::unique_ptr<KorvaneMain> main;
@@ -108,16 +124,7 @@ TEST_F(CloudQueriesTree, TheSchemasQueriesGoUpAndTheOneChangedOfflineIsMarked)
     const TAdmObjectSpacePtr schema = copy->FindDatabase("SCOTT");
     ASSERT_TRUE(schema);
     ASSERT_TRUE(openQueries(schema));
-    const json listed =
-        json::parse(service
-                        ->post("/v1/queries/list",
-                               json{{"ticket", qcx_string_get(center->korvaneSyncData()->ticket->ticket)},
-                                    {"proj_id", copy->qcxProjectUUID().toStdString()},
-                                    {"conn_id", copy->qcxUUID().toStdString()},
-                                    {"catalog_name", "default"},
-                                    {"schema_name", "SCOTT"}}
-                                   .dump())
-                        .second);
+    const json listed = cloudQueries(copy);
     EXPECT_EQ(listed["files"].size(), 2u) << listed.dump();
 
     center->setNetworkProbe([] { return false; });
@@ -138,6 +145,86 @@ TEST_F(CloudQueriesTree, TheSchemasQueriesGoUpAndTheOneChangedOfflineIsMarked)
     center->setNetworkProbe({});
     ASSERT_TRUE(openQueries(schema));
     EXPECT_FALSE(schema->FindQuery("changed offline")->qcxDirtyFlag()) << "sent once the network is back";
+}
+
+// The progress windows opened while it lives, and the titles they showed.
+class ProgressWindowWatch : public QObject
+{
+public:
+    ProgressWindowWatch() { qApp->installEventFilter(this); }
+    ~ProgressWindowWatch() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *window = qobject_cast<QDialog *>(object);
+        if (window && window->objectName() == QLatin1String("QCXProgressWindow")) {
+            shown += event->type() == QEvent::Show ? 1 : 0;
+            if (event->type() == QEvent::WindowTitleChange && !window->windowTitle().isEmpty())
+                titles << window->windowTitle();
+        }
+        return false;
+    }
+};
+
+TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndTheRefusedOneIsNamed)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->FindServer("KORVANE_DEMO"), "P"));
+    TAdmServerPtr copy = cloudServer(), local;
+    for (const TAdmServerPtr &s : TAdmServer::servers())
+        if (!s->qcxSync())
+            local = s;
+    ASSERT_TRUE(copy && local);
+    // The save folder a new connection gets.
+    local->setSavepath(
+        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    for (const TAdmServerPtr &s : {copy, local}) {
+        main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(s)));
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(s->Active()) << s->sqlConnection()->getLastErrorMessage().toStdString();
+    }
+    const TAdmObjectSpacePtr cloudScott = copy->FindDatabase("SCOTT"),
+                             localScott = local->FindDatabase("SCOTT");
+    ASSERT_TRUE(cloudScott && localScott);
+    QList<TAdmObjectPtr> items;
+    for (const char *name : {"alpha", "beta", "gamma"})
+        ASSERT_TRUE(WriteTreeQuery(TAdmQuery::pathInHolder(localScott.get(), name), "select 1 from dual"));
+    localScott->GetQueriesLocalAndReloadCategories(false);
+    for (const char *name : {"alpha", "beta", "gamma"})
+        items << localScott->FindQuery(name);
+    ASSERT_EQ(service
+                  ->post("/_test/file_fault",
+                         json{{"file_name", "beta"}, {"status", 403}, {"error", "forbidden"}}.dump())
+                  .first,
+              200);
+    QStringList sheets;
+    center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
+        sheets << sheet->text();
+        sheet->buttons().first()->click();
+    });
+
+    ProgressWindowWatch watch;
+    EXPECT_FALSE(main->dragAndDrop()->copyItems(items, localScott, kDragQueries, cloudScott, true))
+        << "one did not go";
+    center->setQuestionAnswerer(nullptr);
+    EXPECT_EQ(watch.shown, 1) << "one progress window for the three";
+    EXPECT_EQ(watch.titles, (QStringList{LocalizedFormat("updatingtokorvanecloud", "alpha"),
+                                         LocalizedFormat("updatingtokorvanecloud", "beta"),
+                                         LocalizedFormat("updatingtokorvanecloud", "gamma")}));
+    const json listed = cloudQueries(copy);
+    QStringList names;
+    for (const json &file : listed.value("files", json::array()))
+        names << QString::fromStdString(file.value("file_name", ""));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"alpha", "gamma"}));
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.first().trimmed(),
+              LocalizedWithArguments("cloudbatchnotsent", {"beta", QCXGetErrMessage(QCX_ERR_FORBIDDEN)}));
+    EXPECT_TRUE(cloudScott->FindQuery("beta")->qcxDirtyFlag()) << "the refused copy is still to be sent";
+    EXPECT_FALSE(cloudScott->FindQuery("alpha")->qcxDirtyFlag());
 }
 
 } // namespace

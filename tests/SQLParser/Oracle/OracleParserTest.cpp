@@ -1,8 +1,10 @@
 // The Oracle parser: the tree rows of the statement frame, queries, select lists, FROM clauses, table
 // references, the clause rules, expressions and names (tests/data/sqlparser/oracle), real scripts parsed
 // statement by statement, and deep nesting.
+#include "SQLParser/Oracle/OracleParser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "SQLParser/KParser.h"
+#include "SQLParser/Oracle/OracleGrammarSupport.h"
 #include "support/Corpora.h"
 #include "tests/SQLParser/Oracle/support/OracleParse.h"
 
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +56,24 @@ TEST_P(OracleTrees, RowsParseToTheirTrees)
         EXPECT_EQ(parse.dump(), row.expected) << row.name << " [" << row.text << "]";
         EXPECT_EQ(parse.errors(), row.errors) << row.name << " [" << row.text << "]";
         EXPECT_FALSE(parse.hasErrorNode()) << row.name;
+    }
+}
+
+// Every imaginary node but the range nodes shares one token per type with the others of its type: no
+// rule may store a range or a flag on those tokens (it would show on every node of the type), and every
+// range node keeps a token of its own. A node the tree factory hands out again has no child list until it
+// gets a child: no node keeps an empty one.
+TEST_P(OracleTrees, MarkerNodesShareOneTokenAndNoNodeKeepsAnEmptyChildList)
+{
+    auto engine = oracleEngine();
+    const std::set<ANTLR3_UINT32> markerTypes(oraMarkerTypes, oraMarkerTypes + oraMarkerTypeCount);
+    for (const auto &row : readCases(casesFolder() + "/" + GetParam())) {
+        OracleParse parse(row.text, engine.get());
+        EXPECT_EQ(korvane::test::grammar::markerTokenFaults(korvane::test::oracle::vocabulary(), parse.tree(),
+                                                            markerTypes),
+                  "")
+            << row.name;
+        EXPECT_EQ(korvane::test::grammar::emptyChildLists(parse.tree()), 0u) << row.name;
     }
 }
 

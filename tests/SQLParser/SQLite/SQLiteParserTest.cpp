@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -75,31 +74,10 @@ TEST_P(SQLiteTrees, MarkerNodesShareOneTokenThatHoldsNoRange)
     const std::set<ANTLR3_UINT32> markerTypes(sqlMarkerTypes, sqlMarkerTypes + sqlMarkerTypeCount);
     for (const auto &row : readCases(casesFolder("sqlite") + "/" + GetParam())) {
         SQLiteParse parse(row.text, engine.get(), entryOfRow(row.name));
-        std::map<ANTLR3_UINT32, std::set<pANTLR3_COMMON_TOKEN>> markers;
-        std::set<pANTLR3_COMMON_TOKEN> scopeTokens;
-        size_t scopeNodes = 0;
-        std::vector<pANTLR3_BASE_TREE> pending{parse.tree()};
-        while (!pending.empty()) {
-            pANTLR3_BASE_TREE node = pending.back();
-            pending.pop_back();
-            if (!node)
-                continue;
-            pANTLR3_COMMON_TOKEN token = node->getToken(node);
-            const ANTLR3_UINT32 type = node->getType(node);
-            if (token && markerTypes.count(type) != 0) {
-                markers[type].insert(token);
-                EXPECT_EQ(token->user1 | token->user2 | token->user3, 0u)
-                    << row.name << ": " << korvane::test::sqlite::typeName(type);
-            } else if (token && type == SCOPE) {
-                scopeTokens.insert(token);
-                ++scopeNodes;
-            }
-            for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
-                pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
-        }
-        for (const auto &[type, tokens] : markers)
-            EXPECT_EQ(tokens.size(), 1u) << row.name << ": " << korvane::test::sqlite::typeName(type);
-        EXPECT_EQ(scopeTokens.size(), scopeNodes) << row.name;
+        EXPECT_EQ(korvane::test::grammar::markerTokenFaults(korvane::test::sqlite::vocabulary(), parse.tree(),
+                                                            markerTypes),
+                  "")
+            << row.name;
     }
 }
 

@@ -170,6 +170,66 @@ bool hasErrorNode(pANTLR3_BASE_TREE node)
     return false;
 }
 
+namespace {
+
+// Every node of a tree, parents before their children.
+void forEachNode(pANTLR3_BASE_TREE root, const std::function<void(pANTLR3_BASE_TREE)> &visit)
+{
+    std::vector<pANTLR3_BASE_TREE> pending{root};
+    while (!pending.empty()) {
+        pANTLR3_BASE_TREE node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        visit(node);
+        for (ANTLR3_UINT32 i = node->getChildCount(node); i > 0; --i)
+            pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i - 1)));
+    }
+}
+
+} // namespace
+
+std::string markerTokenFaults(const Vocabulary &vocabulary, pANTLR3_BASE_TREE root,
+                              const std::set<ANTLR3_UINT32> &markerTypes)
+{
+    std::map<ANTLR3_UINT32, std::set<pANTLR3_COMMON_TOKEN>> markerTokens;
+    std::map<ANTLR3_UINT32, size_t> withRange;
+    std::set<pANTLR3_COMMON_TOKEN> rangeTokens;
+    size_t rangeNodes = 0;
+    forEachNode(root, [&](pANTLR3_BASE_TREE node) {
+        pANTLR3_COMMON_TOKEN token = node->getToken(node);
+        const ANTLR3_UINT32 type = node->getType(node);
+        if (token && markerTypes.count(type) != 0) {
+            markerTokens[type].insert(token);
+            if ((token->user1 | token->user2 | token->user3) != 0)
+                ++withRange[type];
+        } else if (token && type == vocabulary.scopeType) {
+            rangeTokens.insert(token);
+            ++rangeNodes;
+        }
+    });
+    std::string faults;
+    for (const auto &[type, tokens] : markerTokens)
+        if (tokens.size() != 1)
+            faults += typeName(vocabulary, type) + ": " + std::to_string(tokens.size()) + " tokens\n";
+    for (const auto &[type, nodes] : withRange)
+        faults += typeName(vocabulary, type) + ": " + std::to_string(nodes) + " nodes with a range or flag\n";
+    if (rangeTokens.size() != rangeNodes)
+        faults += typeName(vocabulary, vocabulary.scopeType) + ": " + std::to_string(rangeNodes) +
+                  " nodes, " + std::to_string(rangeTokens.size()) + " tokens\n";
+    return faults;
+}
+
+size_t emptyChildLists(pANTLR3_BASE_TREE root)
+{
+    size_t empty = 0;
+    forEachNode(root, [&](pANTLR3_BASE_TREE node) {
+        if (node->children && node->getChildCount(node) == 0)
+            ++empty;
+    });
+    return empty;
+}
+
 std::string ruleRecordDump(const Vocabulary &vocabulary, pANTLR3_BASE_TREE tree, pANTLR3_COMMON_TOKEN first,
                            pANTLR3_COMMON_TOKEN last, pANTLR3_COMMON_TOKEN_STREAM tokens)
 {

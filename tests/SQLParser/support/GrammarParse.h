@@ -12,6 +12,7 @@
 #include <functional>
 #include <locale.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ bool treeHolds(pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type);
 std::vector<ANTLR3_UINT32> streamTypes(pANTLR3_COMMON_TOKEN_STREAM tokens);
 // Whether any node is a runtime error node.
 bool hasErrorNode(pANTLR3_BASE_TREE root);
+
+// What breaks the sharing of marker tokens, "" when nothing: the imaginary nodes of the marker types share
+// one token per type, which holds no range or flag (it would show on every node of the type), and every
+// range node (the vocabulary's scope type) keeps a token of its own. One "TYPE: ..." line a fault.
+std::string markerTokenFaults(const Vocabulary &vocabulary, pANTLR3_BASE_TREE root,
+                              const std::set<ANTLR3_UINT32> &markerTypes);
+// How many nodes keep a child list with no child in it.
+size_t emptyChildLists(pANTLR3_BASE_TREE root);
 
 // Rows of a case file: "### name", the text, a line "---", the expected dump (joined lines), and an
 // optional line "errors: N" (none: 0).

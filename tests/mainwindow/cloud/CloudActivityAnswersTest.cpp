@@ -26,6 +26,8 @@ public:
     }
     TAdmServerPtr serverWithCloudId(const QString &connID) const override { return m_servers.value(connID); }
     TAdmProjectPtr selectedProject() const override { return project; }
+    TAdmProjectPtr projectWithUUID(const QString &) const override { return project; }
+    bool objectListTabSelected() const override { return true; }
     void openConnection(TAdmServer &server) override
     {
         m_log << "open " + server.name();
@@ -135,7 +137,6 @@ TEST_F(CloudActivityAnswers, AQueryEntryWhoseFileIsMissingOrUnfitIsRemovedAndOpe
     {
         const char *what, *connID, *schema, *name;
     } cases[] = {{"no connection", "gone", "SCOTT", "q"},
-                 {"no file", "conn-1", "SCOTT", "q"},
                  {"leaves the folder", "conn-1", "..", "q"},
                  {"empty name", "conn-1", "SCOTT", ""}};
     for (const Case &c : cases) {
@@ -144,6 +145,11 @@ TEST_F(CloudActivityAnswers, AQueryEntryWhoseFileIsMissingOrUnfitIsRemovedAndOpe
         EXPECT_EQ(log, QStringList{removed}) << c.what;
     }
     EXPECT_FALSE(oracle->Active());
+
+    // No file here yet is no removal: another member's query comes with the sync, which decides.
+    log.clear();
+    open(CloudActivityObjectQuery, "conn-1", "SCOTT", "q");
+    EXPECT_EQ(log, (QStringList{"open ORCL", removed})) << "the holder is not there after the sync";
 }
 
 TEST_F(CloudActivityAnswers, AConnectionsOwnQueryIsSyncedThenDesignedInItsRow)

@@ -1,0 +1,362 @@
+// The cloud activity panel of the main window, signed in to a started sync service as ada, who shares
+// her project with bo: the project's members and feed when she selects it in the tree, bo's changes
+// arriving by push, and the query tab of bo's saved query with its size, who made and changed it and
+// its feed; links in the lines open the query's tab and the connection.
+
+#include "MainWindowFixture.h"
+#include "ScreenshotIfAsked.h"
+#include "cloud/QCXActivityTableViewController.h"
+#include "cloud/QCXCenter.h"
+#include "cloud/sync/korvanesync.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/cloud/QCXConnectionCloudOperations.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "query/window/QueryView.h"
+#include "query/window/ViewDesign.h"
+#include "support/CenterSignIn.h"
+#include "support/SyncServiceProcess.h"
+#include "ui/controls/ImageViewWithLink.h"
+#include "ui/controls/TextViews.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
+#include <QTextCursor>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char *kPanelWindowPassword = "seven 7 copper lanterns";
+constexpr int kPanelWindowWaitMs = 20000;
+
+class CloudActivityPanel : public MainWindow
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        service = std::make_unique<korvane::test::SyncServiceProcess>("window-activity-panel");
+        ASSERT_TRUE(service->start());
+    }
+    static void TearDownTestSuite() { service.reset(); }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        ASSERT_EQ(service->post("/_test/reset", "{}").first, 200);
+        for (const auto &[name, first, last] :
+             {std::tuple{"ada@example.com", "Ada", "Lane"}, std::tuple{"bo@example.com", "Bo", "Stone"}})
+            ASSERT_EQ(service
+                          ->post("/_test/account", json{{"name", name},
+                                                        {"password", kPanelWindowPassword},
+                                                        {"first_name", first},
+                                                        {"last_name", last}}
+                                                       .dump())
+                          .first,
+                      200);
+        center = QCXCenter::defaultCenter();
+        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kPanelWindowPassword),
+                  QCX_OK);
+        projectsBefore = TAdmProject::projects().size();
+        saveConnection("KORVANE_DEMO", "scott");
+        InstallQueryTabs();
+        main = started();
+        main->window()->resize(1200, 760);
+        main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
+        panel = main->activityTableViewController();
+        ASSERT_TRUE(panel);
+    }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *tab = qobject_cast<QueryView *>(item->identifier())) {
+                tab->setSqlEdited(false);
+                item->tabView()->tabControl()->closeTab(item);
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        korvane::test::SignOutCenter();
+        while (TAdmProject::projects().size() > projectsBefore)
+            TAdmProject::projects().removeLast();
+        MainWindow::TearDown();
+    }
+
+    // ada's project P with her connection, shared with bo as a member.
+    void makeSharedProject()
+    {
+        ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->FindServer("KORVANE_DEMO"), "P"));
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            if (s->qcxSync())
+                cloud = s;
+        ASSERT_TRUE(cloud);
+        project = main->findProject(cloud->qcxProjectUUID());
+        ASSERT_TRUE(project);
+        const json members = json::parse(
+            service
+                ->post("/_test/project", json{{"owner", "ada@example.com"},
+                                              {"proj_id", project->qcxProjectUUID().toStdString()},
+                                              {"members", {{"bo@example.com", "member"}}}}
+                                             .dump())
+                .second,
+            nullptr, false);
+        ASSERT_TRUE(members.contains("proj_id")) << members.dump();
+    }
+    json asBo(const std::string &path, json body) const
+    {
+        body["ticket"] = service->ticketFor("bo@example.com");
+        return json::parse(service->post(path, body.dump()).second, nullptr, false);
+    }
+    // bo saves a query in SCOTT of ada's connection, as his client uploads it.
+    json boSavesQuery(const std::string &name, const QByteArray &text, int64_t baseVersion = 0) const
+    {
+        return asBo("/v1/queries/upload",
+                    {{"proj_id", project->qcxProjectUUID().toStdString()},
+                     {"conn_id", cloud->qcxUUID().toStdString()},
+                     {"catalog_name", "default"},
+                     {"schema_name", "SCOTT"},
+                     {"file_name", name},
+                     {"content", text.toHex().toStdString()},
+                     {"md5", QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toStdString()},
+                     {"base_version", baseVersion}});
+    }
+    std::string boUuid() const
+    {
+        const json listed =
+            asBo("/v1/projects/members", {{"proj_id", project->qcxProjectUUID().toStdString()}});
+        for (const json &member : listed.value("project_members", json::array()))
+            if (member.value("email", "") == "bo@example.com")
+                return member.value("user_id", "");
+        return {};
+    }
+    void showPanel()
+    {
+        QAction *item = main->resources()->mainShowProjectActivityLog;
+        if (!main->activityLogViewIsShown())
+            item->trigger();
+        ASSERT_TRUE(panel->view()->isVisibleTo(main->window()));
+        // The lines take clicks in the key window only.
+        main->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+    }
+    // The project's row, coming from the local connection's as the user clicks from one to the other.
+    void selectProject()
+    {
+        selectInTree(main->FindServer("KORVANE_DEMO"));
+        selectInTree(project);
+        ASSERT_EQ(main->GetSelectedProject(), project);
+    }
+    void selectInTree(const TAdmObjectPtr &object)
+    {
+        main->reloadConnectionTreeItem(nullptr);
+        main->connectionTree()->expandAll();
+        main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(object)));
+    }
+    QList<QWidget *> cells() const
+    {
+        QList<QWidget *> shown;
+        auto *table = panel->tableView();
+        for (int row = 0; row < table->flatModel()->rowCount(); ++row)
+            if (QWidget *cell = table->indexWidget(table->flatModel()->index(row, 0)))
+                shown << cell;
+        return shown;
+    }
+    QList<LinkedTextView *> lineViews() const
+    {
+        QList<LinkedTextView *> views;
+        for (QWidget *cell : cells())
+            if (auto *line = cell->findChild<LinkedTextView *>(QStringLiteral("tvl"));
+                line && !line->isHidden())
+                views << line;
+        return views;
+    }
+    QStringList lines() const
+    {
+        QStringList shown;
+        for (LinkedTextView *line : lineViews())
+            shown << line->toPlainText().section(u'\n', 0, 0);
+        return shown;
+    }
+    bool linesShow(const QString &line) const
+    {
+        return QTest::qWaitFor([&] { return lines().contains(line); }, kPanelWindowWaitMs);
+    }
+    QString title() const { return panel->view()->findChild<QLabel *>("projectLbl")->text(); }
+    QWidget *informationRow() const
+    {
+        return panel->tableView()->indexWidget(panel->tableView()->flatModel()->index(1, 0));
+    }
+    int memberAvatars() const
+    {
+        QWidget *grid = informationRow();
+        return grid && grid->objectName() == "memberGrid"
+                   ? int(grid->findChildren<RoundedImageViewWithLink *>("memberAvatar").size())
+                   : -1;
+    }
+    QString information(const char *name) const
+    {
+        QWidget *row = informationRow();
+        auto *label = row ? row->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    // A click on the text in the line that holds it, as the user clicks a link there.
+    void clickOn(const QString &line, const QString &text)
+    {
+        main->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+        for (LinkedTextView *view : lineViews()) {
+            if (view->toPlainText().section(u'\n', 0, 0) != line)
+                continue;
+            QTextCursor cursor(view->document());
+            cursor.setPosition(int(view->toPlainText().indexOf(text)));
+            // What the press opens may rebuild the lines: the release goes to the view only if it is still
+            // there.
+            const QPoint at = view->cursorRect(cursor).center() + QPoint(2, 0);
+            QPointer<QWidget> viewport = view->viewport();
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+            if (viewport)
+                QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+            return;
+        }
+        ADD_FAILURE() << "no line " << line.toStdString();
+    }
+    static QueryView *selectedQueryTab()
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *tab = qobject_cast<QueryView *>(item->identifier());
+                tab && item->tabView()->selectedTabViewItem() == item)
+                return tab;
+        return nullptr;
+    }
+
+    static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
+    QCXCenter *center = nullptr;
+    std::unique_ptr<KorvaneMain> main;
+    QCXActivityTableViewController *panel = nullptr;
+    TAdmServerPtr cloud;
+    TAdmProjectPtr project;
+    qsizetype projectsBefore = 0;
+};
+
+TEST_F(CloudActivityPanel, TheSelectedProjectShowsItsMembersAndFeedAndFollowsBosChangesByPush)
+{
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return qcx_push_listener_running(center->korvaneSyncData()) != 0; }, 5000));
+    makeSharedProject();
+    showPanel();
+
+    // Selecting P in the tree is all it takes.
+    selectProject();
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO.")) << lines().join('|').toStdString();
+    EXPECT_EQ(title(), "P");
+    EXPECT_EQ(panel->activityLogMode(), QCXActivityTableViewController::ProjectMode);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 2; }, kPanelWindowWaitMs))
+        << "ada and bo, from the service: " << memberAvatars() << " "
+        << QJsonDocument(panel->projectMembers()).toJson().toStdString();
+    EXPECT_TRUE(informationRow()->findChild<ImageViewWithLink *>("Button_Add_Member"));
+
+    // bo saves a query in the project: the line arrives with no click.
+    ASSERT_TRUE(boSavesQuery("bo report", "select * from emp").contains("version"));
+    EXPECT_TRUE(linesShow("Bo Stone added the query bo report.")) << lines().join('|').toStdString();
+    EXPECT_EQ(lines().first(), "Bo Stone added the query bo report.") << "newest first";
+
+    // bo leaves: the grid follows, with no click either.
+    const json left =
+        asBo("/v1/projects/members/remove", {{"proj_id", project->qcxProjectUUID().toStdString()},
+                                             {"project_members", {{{"user_id", boUuid()}}}}});
+    ASSERT_FALSE(left.contains("error")) << left.dump();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 1; }, kPanelWindowWaitMs))
+        << memberAvatars();
+    EXPECT_TRUE(linesShow("Bo Stone left the project.")) << lines().join('|').toStdString();
+    SaveScreenshotIfAsked(main->window(), "activity-panel-project-in-window");
+}
+
+TEST_F(CloudActivityPanel, BosQueryOpensFromItsLinkAndItsTabShowsWhoMadeItAndItsFeed)
+{
+    makeSharedProject();
+    const json saved = boSavesQuery("bo report", "select * from emp");
+    ASSERT_TRUE(saved.contains("version")) << saved.dump();
+    ASSERT_TRUE(boSavesQuery("bo report", "select ename from emp", saved["version"]).contains("version"));
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(linesShow("Bo Stone modified the query bo report.")) << lines().join('|').toStdString();
+    // The query's link brings bo's file down and opens its tab; the panel turns to the query.
+    PasswordPromptAnswer answer(QString("tiger"));
+    clickOn("Bo Stone modified the query bo report.", "bo report");
+    ASSERT_TRUE(QTest::qWaitFor([] { return selectedQueryTab() != nullptr; }, kPanelWindowWaitMs))
+        << "the query's tab";
+    QueryView *tab = selectedQueryTab();
+    EXPECT_EQ(tab->query()->name(), "bo report");
+    EXPECT_EQ(panel->activityLogMode(), QCXActivityTableViewController::ObjectMode);
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return title() == "bo report" && lines().size() == 2; }, kPanelWindowWaitMs))
+        << title().toStdString() << ": " << lines().join('|').toStdString();
+    EXPECT_EQ(lines(),
+              QStringList({"Bo Stone modified the query bo report.", "Bo Stone added the query bo report."}))
+        << "only the query's own entries";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return information("createdValueLbl").endsWith(" by Bo Stone"); },
+                                kPanelWindowWaitMs))
+        << information("createdValueLbl").toStdString();
+    EXPECT_TRUE(information("modifiedValueLbl").endsWith(" by Bo Stone"))
+        << information("modifiedValueLbl").toStdString();
+    EXPECT_EQ(information("filetypeValueLbl"), Localized("query"));
+    EXPECT_EQ(information("filesizeValueLbl"), "1 KB") << "21 bytes, in whole kilobytes rounded up";
+    SaveScreenshotIfAsked(main->window(), "activity-panel-query-in-window");
+
+    // Back on the object list the project shows again; its connection's link opens the connection.
+    TabControlView *tabs = main->mainTabControlView();
+    TabControlViewManager::sharedInstance()->selectMainTab();
+    ASSERT_TRUE(tabs->isKorvaneMainObjectListTab());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return title() == "P" && lines().size() >= 3; }, kPanelWindowWaitMs))
+        << title().toStdString();
+    selectInTree(project);
+    clickOn("Ada Lane added the connection KORVANE_DEMO.", "KORVANE_DEMO");
+    EXPECT_EQ(main->treeIndexOf(ConnectionTreeItem::forObject(cloud)), main->connectionTree()->currentIndex())
+        << "the connection's row selected alone";
+}
+
+TEST_F(CloudActivityPanel, ANewQueryIsUntitledAndATabOfNoQueryShowsNothing)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO."));
+
+    // A new query on the project's connection, from the tab opener the program installs.
+    QueryView *fresh = QueryView::initWithSQLHolder(QString(), cloud);
+    TabControlViewManager::sharedInstance()->addTabByViewController(fresh);
+    ASSERT_EQ(selectedQueryTab(), fresh);
+    EXPECT_EQ(panel->activityLogMode(), QCXActivityTableViewController::ObjectMode);
+    EXPECT_EQ(title(), Localized("untitled"));
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(information("filesizeValueLbl"), "N/A");
+
+    // Saved under a name: the tab's feed is fetched for the panel, which names the query.
+    fresh->saveNameAnswer = [] { return std::optional<QString>("ada notes"); };
+    fresh->setSQLEditorString("select 1 from dual");
+    ASSERT_TRUE(fresh->saveAsNewFile(false));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return title() == "ada notes"; }, kPanelWindowWaitMs))
+        << title().toStdString();
+    EXPECT_TRUE(linesShow("Ada Lane added the query ada notes.")) << lines().join('|').toStdString();
+
+    // A view designer in front: nothing.
+    PasswordPromptAnswer answer(QString("tiger"));
+    main->OpenConnection(cloud.get());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cloud->Active(); }, kPanelWindowWaitMs));
+    const auto scott = std::dynamic_pointer_cast<TAdmObjectSpace>(cloud->FindDatabase("SCOTT"));
+    ASSERT_TRUE(scott);
+    TabControlViewManager::sharedInstance()->addTabByViewController(
+        ViewDesign::initWithSQLHolder(QString(), scott));
+    EXPECT_EQ(panel->activityLogMode(), QCXActivityTableViewController::NothingShown);
+    EXPECT_TRUE(panel->noProjectSelectedLbl()->isVisibleTo(main->window()));
+}
+
+} // namespace
