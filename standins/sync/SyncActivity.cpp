@@ -148,6 +148,13 @@ void ActivityFiles::load(json &projects)
         }
         std::sort(entries.begin(), entries.end(),
                   [&](const json &a, const json &b) { return timeOf(a) < timeOf(b); });
+        // An older service kept the entries in the projects' file; a stop while they were being
+        // written here leaves fewer here than there.
+        const auto kept = project->find("activities");
+        if (kept != project->end() && kept->is_array() && kept->size() > entries.size()) {
+            m_saved[project.key()] = 0;
+            continue;
+        }
         m_saved[project.key()] = entries.size();
         if (!entries.empty())
             (*project)["activities"] = std::move(entries);

@@ -47,7 +47,7 @@ class ActivityFiles
 public:
     explicit ActivityFiles(std::string folder);
     // Gives each project (proj_id -> project) its stored entries. A project whose entries are still
-    // in the projects' file keeps those; the next save writes them here.
+    // in the projects' file (more of them than here) keeps those; the next save writes them here.
     void load(nlohmann::json &projects);
     // Writes the entries added since the load or the last save, and drops the folders of projects
     // that are gone.

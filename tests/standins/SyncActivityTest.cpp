@@ -175,7 +175,8 @@ TEST(ServiceActivities, EntriesAnOlderServiceKeptInTheProjectsFileAreKeptAfterTh
                  {"deleted", json::object()}};
     for (int i = 0; i < 3; ++i)
         syncservice::RecordActivity(project, kAda, ActivityKind::Added, AddedQuery(i));
-    std::ofstream(folder + "/projects.json") << json{{"p-1", project}}.dump();
+    const std::string older = json{{"p-1", project}}.dump();
+    std::ofstream(folder + "/projects.json") << older;
     ASSERT_EQ(FeedAfterStart(folder, "p-1")["activities"].size(), 3u);
     {
         syncservice::ProjectStore store(folder + "/projects.json");
@@ -185,6 +186,18 @@ TEST(ServiceActivities, EntriesAnOlderServiceKeptInTheProjectsFileAreKeptAfterTh
     ASSERT_EQ(feed["activities"].size(), 4u) << feed.dump();
     EXPECT_EQ(feed["activities"][3]["obj_id"], "q-0") << "the oldest is still there";
     EXPECT_EQ(feed["activities"][0]["obj_id"], "q-3");
+
+    // A stop while they were being written apart: one entry there, the projects' file as it was.
+    std::vector<std::filesystem::path> entryFiles;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != "projects.json")
+            entryFiles.push_back(entry.path());
+    ASSERT_EQ(entryFiles.size(), 4u);
+    for (size_t i = 1; i < entryFiles.size(); ++i)
+        std::filesystem::remove(entryFiles[i]);
+    std::ofstream(folder + "/projects.json") << older;
+    EXPECT_EQ(FeedAfterStart(folder, "p-1")["activities"].size(), 3u)
+        << "the projects' file still has them all";
 }
 
 TEST(ServiceActivities, ARemovedProjectLeavesNoEntriesBehind)
