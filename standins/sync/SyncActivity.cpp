@@ -1,8 +1,12 @@
 #include "standins/sync/SyncActivity.h"
 
 #include "standins/sync/SyncProjects.h"
+#include "standins/sync/SyncStore.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace syncservice {
@@ -114,6 +118,85 @@ json ActivityPage(const json &project, const std::string &objectId, bool older, 
     const int64_t newest = page.empty() ? 0 : page.front().value("timestamp", int64_t{0});
     const int64_t oldest = page.empty() ? 0 : page.back().value("timestamp", int64_t{0});
     return {{"activities", page}, {"newest_timestamp", newest}, {"oldest_timestamp", oldest}};
+}
+
+ActivityFiles::ActivityFiles(std::string folder) : m_folder(std::move(folder))
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+}
+
+std::string ActivityFiles::folderOf(const std::string &project) const
+{
+    return (std::filesystem::path(m_folder) / Sha256Hex(project)).string();
+}
+
+void ActivityFiles::load(json &projects)
+{
+    const auto timeOf = [](const json &entry) { return entry.value("timestamp", int64_t{0}); };
+    for (auto project = projects.begin(); project != projects.end(); ++project) {
+        json entries = json::array();
+        std::error_code error;
+        for (const auto &file : std::filesystem::directory_iterator(folderOf(project.key()), error)) {
+            // A ".new" file is one a stop cut off before it took the entry's name.
+            if (file.path().extension() != ".json")
+                continue;
+            std::ifstream in(file.path());
+            json entry = json::parse(in, nullptr, false);
+            if (entry.is_object() && entry.contains("timestamp"))
+                entries.push_back(std::move(entry));
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [&](const json &a, const json &b) { return timeOf(a) < timeOf(b); });
+        // An older service kept the entries in the projects' file; a stop while they were being
+        // written here leaves fewer here than there.
+        const auto kept = project->find("activities");
+        if (kept != project->end() && kept->is_array() && kept->size() > entries.size()) {
+            m_saved[project.key()] = 0;
+            continue;
+        }
+        m_saved[project.key()] = entries.size();
+        if (!entries.empty())
+            (*project)["activities"] = std::move(entries);
+    }
+}
+
+void ActivityFiles::save(const json &projects)
+{
+    std::error_code error;
+    for (auto saved = m_saved.begin(); saved != m_saved.end();) {
+        if (projects.contains(saved->first)) {
+            ++saved;
+            continue;
+        }
+        std::filesystem::remove_all(folderOf(saved->first), error);
+        saved = m_saved.erase(saved);
+    }
+    for (auto project = projects.begin(); project != projects.end(); ++project) {
+        const auto list = project->find("activities");
+        if (list == project->end() || !list->is_array())
+            continue;
+        size_t &saved = m_saved[project.key()];
+        if (saved >= list->size())
+            continue;
+        const std::string folder = folderOf(project.key());
+        std::filesystem::create_directories(folder, error);
+        // Times are unique within a project, so each entry has a name of its own.
+        for (; saved < list->size(); ++saved) {
+            const json &entry = (*list)[saved];
+            const std::string name = std::to_string(entry.value("timestamp", int64_t{0})) + ".json";
+            if (!ReplaceFile(folder + '/' + name, entry.dump()))
+                break;
+        }
+    }
+}
+
+void ActivityFiles::reset()
+{
+    m_saved.clear();
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+    std::filesystem::create_directories(m_folder, error);
 }
 
 } // namespace syncservice

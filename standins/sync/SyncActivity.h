@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -38,5 +39,25 @@ constexpr size_t kActivityPageSize = 20;
 // "oldest_timestamp"}, the times 0 for an empty page.
 nlohmann::json ActivityPage(const nlohmann::json &project, const std::string &objectId, bool older,
                             bool newer, int64_t time, size_t limit = kActivityPageSize);
+
+// The projects' activities on disk, apart from the projects' own file: a folder per project and a
+// small JSON file per entry, so that a change writes its own entry and not every one before it.
+class ActivityFiles
+{
+public:
+    explicit ActivityFiles(std::string folder);
+    // Gives each project (proj_id -> project) its stored entries. A project whose entries are still
+    // in the projects' file (more of them than here) keeps those; the next save writes them here.
+    void load(nlohmann::json &projects);
+    // Writes the entries added since the load or the last save, and drops the folders of projects
+    // that are gone.
+    void save(const nlohmann::json &projects);
+    void reset();
+
+private:
+    std::string folderOf(const std::string &project) const;
+    std::string m_folder;
+    std::map<std::string, size_t> m_saved; // proj_id -> how many of its entries (the first) are on disk
+};
 
 } // namespace syncservice

@@ -5,6 +5,7 @@
 #include "standins/sync/SyncStore.h"
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 namespace syncservice {
@@ -83,7 +84,10 @@ std::string HashOf(const std::string &name, const std::string &type, const std::
 
 } // namespace
 
-ProjectStore::ProjectStore(std::string file) : m_file(std::move(file)), m_projects(json::object())
+ProjectStore::ProjectStore(std::string file)
+    : m_file(std::move(file)),
+      m_activities((std::filesystem::path(m_file).parent_path() / "activities").string()),
+      m_projects(json::object())
 {
     std::ifstream in(m_file);
     if (in) {
@@ -91,24 +95,29 @@ ProjectStore::ProjectStore(std::string file) : m_file(std::move(file)), m_projec
         if (stored.is_object())
             m_projects = std::move(stored);
     }
+    m_activities.load(m_projects);
 }
 
+// The new activities first: a stop in between leaves entries of a project the file does not hold yet,
+// which the next start passes over, rather than a project without its activities.
 void ProjectStore::save()
 {
-    const std::string incoming = m_file + ".new";
-    {
-        std::ofstream out(incoming, std::ios::trunc);
-        out << m_projects.dump();
-        if (!out)
-            return;
+    m_activities.save(m_projects);
+    json stored = json::object();
+    for (auto project = m_projects.begin(); project != m_projects.end(); ++project) {
+        json &kept = stored[project.key()] = json::object();
+        for (auto field = project->begin(); field != project->end(); ++field)
+            if (field.key() != "activities")
+                kept[field.key()] = *field;
     }
-    std::rename(incoming.c_str(), m_file.c_str());
+    ReplaceFile(m_file, stored.dump());
 }
 
 void ProjectStore::reset()
 {
     std::lock_guard lock(m_lock);
     m_projects = json::object();
+    m_activities.reset();
     save();
 }
 
@@ -233,7 +242,8 @@ void ProjectStore::recordChange(const std::string &project, const Member &actor,
     if (found == m_projects.end())
         return;
     RecordActivity(*found, actor, kind, object);
-    save();
+    // Nothing else of the project changed: its file stays as it is.
+    m_activities.save(m_projects);
     EnqueuePushForProject((*found)["members"], actor.uuid, message);
 }
 

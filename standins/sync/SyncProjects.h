@@ -2,7 +2,8 @@
 
 // The cloud projects of the sync service and the connections kept in them: who owns and belongs to a
 // project, each connection's JSON object with its hash, who changed it last and when, and the
-// removed ones (tombstones). Kept in one JSON file of the data folder, rewritten on each change.
+// removed ones (tombstones). Kept in one JSON file of the data folder, rewritten on each change of
+// them; their activities, which grow with every change, in an "activities" folder beside it.
 
 #include "standins/sync/SyncActivity.h"
 
@@ -55,8 +56,9 @@ private:
                                           const nlohmann::json &body);
     void save();
     std::string m_file;
+    ActivityFiles m_activities;
     std::mutex m_lock;
-    nlohmann::json m_projects; // proj_id -> project
+    nlohmann::json m_projects; // proj_id -> project, with its "activities"
 };
 
 } // namespace syncservice

@@ -156,14 +156,7 @@ void QueryFileStore::save(const std::string &containerKey, const std::string &na
         return;
     }
     std::filesystem::create_directories(folder, error);
-    const std::string incoming = file.string() + ".new";
-    {
-        std::ofstream out(incoming, std::ios::trunc);
-        out << entry.dump();
-        if (!out)
-            return;
-    }
-    std::filesystem::rename(incoming, file, error);
+    ReplaceFile(file.string(), entry.dump());
 }
 
 void QueryFileStore::reset()

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
@@ -64,6 +65,19 @@ std::string RandomHex(size_t bytes)
 {
     std::vector<unsigned char> random(bytes);
     return RAND_bytes(random.data(), int(bytes)) == 1 ? HexText(random.data(), bytes) : std::string();
+}
+
+bool ReplaceFile(const std::string &path, const std::string &text)
+{
+    const std::string incoming = path + ".new";
+    std::ofstream out(incoming, std::ios::trunc | std::ios::binary);
+    out << text;
+    out.close();
+    if (!out)
+        return false;
+    std::error_code error;
+    fs::rename(incoming, path, error);
+    return !error;
 }
 
 SyncStore::SyncStore(const std::string &dataDir) : m_dataDir(dataDir)

@@ -101,5 +101,8 @@ bool BytesOfHex(const std::string &hex, std::string &bytes);
 std::string RandomHex(size_t bytes);
 // The SHA-256 digest of a text in lowercase hexadecimal.
 std::string Sha256Hex(const std::string &text);
+// Writes the text to a new file beside path and renames it over path, so that a crash mid-write
+// never leaves a half-written file; false when it could not.
+bool ReplaceFile(const std::string &path, const std::string &text);
 
 } // namespace syncservice

@@ -13,9 +13,11 @@
 #include "model/TAdmServer.h"
 #include "support/TestHome.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -38,6 +40,19 @@ bool PutText(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// What the process has written so far through write calls (its files and its log), from /proc; -1
+// when it cannot be read.
+long long ServiceBytesWritten(int pid)
+{
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:")
+            return value;
+    return -1;
 }
 
 QByteArray TextAt(const QString &path)
@@ -411,6 +426,52 @@ TEST_F(CloudQueryFiles, TheServiceKeepsItsQueriesAndTombstonesAcrossARestart)
     const json deleted = Post(a, "/v1/queries/list", Container()).second["deleted"];
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted[0]["file_name"], "gone");
+}
+
+TEST_F(CloudQueryFiles, AnUploadWritesNoMoreWhenTheServiceHoldsManyQueriesAndARestartKeepsThemAll)
+{
+    constexpr int kMeasured = 20, kGrowth = 400;
+    // Names and texts of one length, so that every upload carries as many bytes.
+    const auto upload = [this](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            const QByteArray number = QByteArray::number(i).rightJustified(4, '0');
+            const QByteArray text = "select " + number + " from dual";
+            json body = Container();
+            body.update(
+                {{"file_name", "query " + number.toStdString()},
+                 {"content", text.toHex().toStdString()},
+                 {"md5", QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toStdString()},
+                 {"base_version", 0}});
+            if (Post(a, "/v1/queries/upload", body).first != 200)
+                return false;
+        }
+        return true;
+    };
+    const auto writtenFor = [&](int from, int count) {
+        const long long before = ServiceBytesWritten(service->pid());
+        EXPECT_TRUE(upload(from, count));
+        return ServiceBytesWritten(service->pid()) - before;
+    };
+    const long long intoEmpty = writtenFor(0, kMeasured);
+    ASSERT_GT(intoEmpty, 0) << "the service's writes can be read";
+    ASSERT_TRUE(upload(kMeasured, kGrowth));
+    const long long intoGrown = writtenFor(kMeasured + kGrowth, kMeasured);
+    EXPECT_LT(intoGrown, 2 * intoEmpty)
+        << kMeasured << " uploads wrote " << intoEmpty << " bytes into an empty store, " << intoGrown
+        << " into one of " << kMeasured + kGrowth << " queries";
+
+    const json feedBody{{"proj_id", project}};
+    const json firstQueryBody{{"proj_id", project}, {"obj_id", connection + "/default/SCOTT/query 0000"}};
+    const json feed = Post(a, "/v1/activities/list", feedBody).second;
+    const json firstQuery = Post(a, "/v1/activities/object", firstQueryBody).second;
+    ASSERT_EQ(firstQuery["activities"].size(), 1u) << firstQuery.dump();
+    service->stop();
+    ASSERT_TRUE(service->start());
+    for (const QueryClient *c : {&a, &b})
+        qcx_set_data_service_address(c->data, service->address().c_str());
+    EXPECT_EQ(ServiceFiles().size(), size_t(2 * kMeasured + kGrowth));
+    EXPECT_EQ(Post(a, "/v1/activities/list", feedBody).second, feed) << "the newest activities were kept";
+    EXPECT_EQ(Post(a, "/v1/activities/object", firstQueryBody).second, firstQuery) << "and the oldest";
 }
 
 TEST_F(CloudQueryFiles, TheServiceRefusesStrangersBadNamesAndBytesThatAreNotTheNamedOnes)

@@ -1,10 +1,13 @@
 // The sync service's activity records: the line each change makes with its tags and links, rising
-// times within a project, and pages newest first before or after a time, of the project or of one
-// object.
+// times within a project, pages newest first before or after a time, of the project or of one
+// object, and what a restarted service reads of them.
 
 #include "standins/sync/SyncActivity.h"
 #include "standins/sync/SyncProjects.h"
+#include "support/TestHome.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -113,6 +116,107 @@ TEST(ServiceActivities, PagesByTimeNewestFirst)
         EXPECT_EQ(page(c.object, c.older, c.newer, c.time, c.limit), c.expected) << c.name;
     EXPECT_EQ(syncservice::ActivityPage(json::object(), "", false, false, 0)["activities"], json::array())
         << "a project without activities";
+}
+
+// An empty data folder of the test's own.
+std::string EmptyDataFolder(const std::string &name)
+{
+    const std::string folder = korvane::test::TestHomePath() + "/" + name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The newest page of the project's activities as a service started on the data folder answers it.
+json FeedAfterStart(const std::string &folder, const std::string &project)
+{
+    syncservice::ProjectStore store(folder + "/projects.json");
+    return store.call("/v1/activities/list", kAda, {{"proj_id", project}}).second;
+}
+
+ActivityObject AddedQuery(int i)
+{
+    return {"query", "q-" + std::to_string(i), "query " + std::to_string(i), "", json::object()};
+}
+
+TEST(ServiceActivities, AStartedServiceReadsEveryEntryAnEarlierOneWrote)
+{
+    const std::string folder = EmptyDataFolder("activities-written");
+    std::string project;
+    json feed;
+    {
+        syncservice::ProjectStore store(folder + "/projects.json");
+        project = store.call("/v1/projects/create", kAda, {{"name", "P"}}).second.value("proj_id", "");
+        for (int i = 0; i < 3; ++i)
+            store.recordChange(project, kAda, ActivityKind::Added, AddedQuery(i), json::object());
+        feed = store.call("/v1/activities/list", kAda, {{"proj_id", project}}).second;
+    }
+    ASSERT_EQ(feed["activities"].size(), 4u) << feed.dump();
+    EXPECT_EQ(FeedAfterStart(folder, project), feed);
+
+    // A stop while an entry was being written leaves its unfinished file beside the others.
+    std::filesystem::path entryFile;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != "projects.json")
+            entryFile = entry.path();
+    ASSERT_FALSE(entryFile.empty());
+    std::ofstream(entryFile.string() + ".new") << R"({"timestamp": 1, "template": "[user] cut)";
+    EXPECT_EQ(FeedAfterStart(folder, project), feed) << "the unfinished entry is passed over";
+}
+
+TEST(ServiceActivities, EntriesAnOlderServiceKeptInTheProjectsFileAreKeptAfterTheNextChange)
+{
+    const std::string folder = EmptyDataFolder("activities-older");
+    json project{{"proj_id", "p-1"},
+                 {"proj_name", "P"},
+                 {"owner", {{"uuid", kAda.uuid}, {"name", kAda.name}}},
+                 {"members", {{kAda.uuid, "owner"}}},
+                 {"connections", json::object()},
+                 {"deleted", json::object()}};
+    for (int i = 0; i < 3; ++i)
+        syncservice::RecordActivity(project, kAda, ActivityKind::Added, AddedQuery(i));
+    const std::string older = json{{"p-1", project}}.dump();
+    std::ofstream(folder + "/projects.json") << older;
+    ASSERT_EQ(FeedAfterStart(folder, "p-1")["activities"].size(), 3u);
+    {
+        syncservice::ProjectStore store(folder + "/projects.json");
+        store.recordChange("p-1", kAda, ActivityKind::Added, AddedQuery(3), json::object());
+    }
+    const json feed = FeedAfterStart(folder, "p-1");
+    ASSERT_EQ(feed["activities"].size(), 4u) << feed.dump();
+    EXPECT_EQ(feed["activities"][3]["obj_id"], "q-0") << "the oldest is still there";
+    EXPECT_EQ(feed["activities"][0]["obj_id"], "q-3");
+
+    // A stop while they were being written apart: one entry there, the projects' file as it was.
+    std::vector<std::filesystem::path> entryFiles;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != "projects.json")
+            entryFiles.push_back(entry.path());
+    ASSERT_EQ(entryFiles.size(), 4u);
+    for (size_t i = 1; i < entryFiles.size(); ++i)
+        std::filesystem::remove(entryFiles[i]);
+    std::ofstream(folder + "/projects.json") << older;
+    EXPECT_EQ(FeedAfterStart(folder, "p-1")["activities"].size(), 3u)
+        << "the projects' file still has them all";
+}
+
+TEST(ServiceActivities, ARemovedProjectLeavesNoEntriesBehind)
+{
+    const std::string folder = EmptyDataFolder("activities-removed");
+    syncservice::ProjectStore store(folder + "/projects.json");
+    const std::string project =
+        store.call("/v1/projects/create", kAda, {{"name", "P"}}).second.value("proj_id", "");
+    store.recordChange(project, kAda, ActivityKind::Added, AddedQuery(0), json::object());
+    store.change([&](json &projects, bool &changed) -> std::pair<int, json> {
+        projects.erase(project);
+        changed = true;
+        return {200, json::object()};
+    });
+    std::vector<std::string> kept;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            kept.push_back(entry.path().filename().string());
+    EXPECT_EQ(kept, std::vector<std::string>{"projects.json"});
 }
 
 } // namespace
