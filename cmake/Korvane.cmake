@@ -42,10 +42,11 @@ endif()
 # Files per batch of a test program. A batch parses the shared headers and instantiates the shared
 # templates once: a test program's two batches of eight took 17 % less compiled as one of sixteen.
 set(KORVANE_TEST_BATCH_SIZE 16 CACHE STRING "Files per batch of a test program's unity build")
-# The test programs' own files (and the tests' precompiled header) compile at this optimisation level
-# when set (scripts/test.sh: -O1), the libraries they test at the build type's: at -O1 a batch of test
-# files compiles a quarter faster than at -O2. Folders of KORVANE_SANITIZE_DIRS keep their -O0.
-set(KORVANE_TEST_OPTIMIZATION "" CACHE STRING "Optimisation option for the test programs' own files")
+# The test programs' and benchmarks' own files (and the tests' precompiled header) compile at this
+# optimisation level when set (scripts/test.sh: -O0, where benchmarks only run at their smallest size),
+# the libraries they test at the build type's: a batch of test files compiles a quarter faster at -O1
+# than at -O2, and a third faster again at -O0. Folders of KORVANE_SANITIZE_DIRS keep their -O0.
+set(KORVANE_TEST_OPTIMIZATION "" CACHE STRING "Optimisation option for the test programs' and benchmarks' own files")
 
 # Stops at arguments cmake_parse_arguments left over (a misspelt keyword, a value before any keyword).
 macro(korvane_refuse_unknown_arguments wrapper)
@@ -342,7 +343,7 @@ function(korvane_add_benchmark name)
     korvane_refuse_unknown_arguments(korvane_add_benchmark)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
+    target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS} ${KORVANE_TEST_OPTIMIZATION})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
     add_test(NAME ${name}_smoke COMMAND ${name} ${ARG_SMOKE_ARGS})
