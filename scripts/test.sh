@@ -46,7 +46,7 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# The test programs' and benchmarks' own files compile at -O0 (half as long as at -O2), the libraries
+# The test programs' and benchmarks' own files compile at -O0 (0.6 of the time at -O2), the libraries
 # they test at -O2.
 start=$(seconds)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" "${sanitize[@]}" \
