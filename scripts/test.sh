@@ -46,10 +46,11 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# The test programs' own files compile at -O1 (a quarter faster), the libraries they test at -O2.
+# The test programs' and benchmarks' own files compile at -O0 (0.6 of the time at -O2), the libraries
+# they test at -O2.
 start=$(seconds)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" "${sanitize[@]}" \
-    -DKORVANE_TEST_OPTIMIZATION=-O1 -DKORVANE_WERROR=ON >/dev/null
+    -DKORVANE_TEST_OPTIMIZATION=-O0 -DKORVANE_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 built "build"
 
