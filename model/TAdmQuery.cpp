@@ -156,8 +156,8 @@ QDateTime TAdmQuery::GetFileCreateTime() const
 {
     const TAdmServer *s = syncConnection();
     if (s && s->qcxSync())
-        return qcxModifiedTimestamp() == 0 ? QDateTime()
-                                           : QDateTime::fromSecsSinceEpoch(qcxCreatedTimestamp());
+        return qcxCreatedTimestamp() == 0 ? QDateTime()
+                                          : QDateTime::fromSecsSinceEpoch(qcxCreatedTimestamp());
     return TAdmFile::GetFileCreateTime();
 }
 
