@@ -92,11 +92,12 @@ TEST(ActivityPanelLayout, FeedRowsLeaveRoomForTheScrollBar)
         const std::string row = std::to_string(c.listWidth) + " less " + std::to_string(c.scrollBar);
         EXPECT_EQ(feedRowWidth(c.listWidth, c.scrollBar), c.rowWidth) << row;
         const double lineRight = FeedLineLeft + feedLineWidth(c.rowWidth);
-        if (c.rowWidth > 60)
+        if (c.rowWidth > 60) {
             EXPECT_LE(lineRight, c.listWidth - std::max(0.0, c.scrollBar))
                 << row << ": the line ends short of the bar";
-        else
+        } else {
             EXPECT_EQ(feedLineWidth(c.rowWidth), 0) << row << ": no room for a line";
+        }
     }
 }
 

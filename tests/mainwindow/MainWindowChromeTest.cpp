@@ -649,8 +649,9 @@ TEST_F(Chrome, ARestoredSignInShowsTheActivityPanelTheLastRunLeftOpen)
         EXPECT_TRUE(item->isChecked()) << row;
         EXPECT_TRUE(main->activityLogView()->isVisible()) << row;
         EXPECT_GT(panelWidth(), 0) << row << ": checked means shown";
-        if (r.width > 0)
+        if (r.width > 0) {
             EXPECT_EQ(panelWidth(), r.width) << row;
+        }
 
         item->trigger();
         EXPECT_FALSE(item->isChecked()) << row;
