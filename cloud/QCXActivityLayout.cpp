@@ -41,11 +41,21 @@ float informationHeight(int mode, double panelWidth, qsizetype memberCount)
     return memberGridHeight(panelWidth, memberCount).value_or(NoInformationHeight);
 }
 
-float feedRowHeight(const QTextDocumentFragment &line, double panelWidth)
+double feedRowWidth(double listWidth, double scrollBarExtent)
+{
+    return std::max(0.0, listWidth - std::max(0.0, scrollBarExtent));
+}
+
+double feedLineWidth(double rowWidth)
+{
+    return std::max(0.0, rowWidth - kAvatarColumn);
+}
+
+float feedRowHeight(const QTextDocumentFragment &line, double rowWidth)
 {
     QTextDocument document;
     document.setDocumentMargin(0);
-    document.setTextWidth(std::max(0.0, panelWidth - kAvatarColumn));
+    document.setTextWidth(feedLineWidth(rowWidth));
     QTextCursor(&document).insertFragment(line);
     return float(document.size().height()) + kFeedRowMargins;
 }

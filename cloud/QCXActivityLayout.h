@@ -19,6 +19,7 @@ inline constexpr float NoInformationHeight = 0.01f; // a near-zero row while not
 inline constexpr float ObjectInformationHeight = 169.0f;
 inline constexpr float LoadMoreHeight = 30.0f;
 inline constexpr float MissingFeedRowHeight = 60.0f;
+inline constexpr int FeedLineLeft = 50; // a feed row's line starts right of the avatar
 
 // Avatars per grid row at the panel's width; 0 when not even one fits.
 int memberColumns(double panelWidth);
@@ -27,8 +28,13 @@ std::optional<float> memberGridHeight(double panelWidth, qsizetype memberCount);
 // The first section's row: the member grid in the project mode (near zero without a column), the
 // object information otherwise.
 float informationHeight(int mode, double panelWidth, qsizetype memberCount);
-// A feed row: its line laid out at the panel's width less the avatar column, plus the margins.
-float feedRowHeight(const QTextDocumentFragment &line, double panelWidth);
+// The width feed rows are laid out at: the list's width less the room of its vertical scroll bar,
+// kept whether or not the bar shows, so that no line runs under the bar once it appears.
+double feedRowWidth(double listWidth, double scrollBarExtent);
+// The width of a feed row's line: the row's width less the avatar column and the margins.
+double feedLineWidth(double rowWidth);
+// A feed row: its line laid out at the line width of the row, plus the margins.
+float feedRowHeight(const QTextDocumentFragment &line, double rowWidth);
 // The stored height of a feed row; a missing one is logged and stands at a default.
 float feedRowHeightAt(const QList<float> &heights, qsizetype index);
 

@@ -25,6 +25,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -176,6 +178,15 @@ QWidget *QCXActivityTableViewController::view()
 double QCXActivityTableViewController::panelWidth() const
 {
     return m_view ? m_view->width() : 0;
+}
+
+double QCXActivityTableViewController::feedRowWidth() const
+{
+    if (!m_tableView)
+        return panelWidth();
+    const int extent = m_tableView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                         m_tableView->verticalScrollBar());
+    return QCXActivityLayout::feedRowWidth(panelWidth(), extent);
 }
 
 std::shared_ptr<TAdmProject> QCXActivityTableViewController::selectedProject()
@@ -443,9 +454,10 @@ void QCXActivityTableViewController::calcuateTableCellViewsHeight()
         m_infoCellHeight = QCXActivityLayout::informationHeight(
             m_activityLogMode, width, QCXActivityLayout::projectMembers(m_projectMembers).size());
     m_activityCellsHeight.clear();
+    const double rowWidth = feedRowWidth();
     if (m_syncActivitiesItems)
         for (const Record &record : *m_syncActivitiesItems)
-            m_activityCellsHeight.append(QCXActivityLayout::feedRowHeight(record.line, width));
+            m_activityCellsHeight.append(QCXActivityLayout::feedRowHeight(record.line, rowWidth));
 }
 
 void QCXActivityTableViewController::reloadTableViewData()
@@ -536,7 +548,7 @@ QWidget *QCXActivityTableViewController::viewForIndexPath(SectionWithNoExtraSepa
     line->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     line->document()->setDocumentMargin(0);
     line->viewport()->setAutoFillBackground(false);
-    const int width = int(panelWidth());
+    const double width = feedRowWidth();
     if (!m_syncActivitiesItems || path.row >= m_syncActivitiesItems->size()) {
         // The load-more row.
         cell->setFixedHeight(int(QCXActivityLayout::LoadMoreHeight));
@@ -544,7 +556,7 @@ QWidget *QCXActivityTableViewController::viewForIndexPath(SectionWithNoExtraSepa
         line->hide();
         text->setText(Localized(QStringLiteral("loadmore")));
         text->setAlignment(Qt::AlignCenter);
-        text->setGeometry(0, 0, width, int(QCXActivityLayout::LoadMoreHeight));
+        text->setGeometry(0, 0, int(width), int(QCXActivityLayout::LoadMoreHeight));
         return cell;
     }
     const Record &record = m_syncActivitiesItems->at(path.row);
@@ -553,9 +565,10 @@ QWidget *QCXActivityTableViewController::viewForIndexPath(SectionWithNoExtraSepa
         image->setPixmap(QPixmap::fromImage(
             record.avatar.scaled(QCXActivityLayout::AvatarSize, QCXActivityLayout::AvatarSize,
                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    line->setGeometry(50, 14, std::max(0, width - 60),
+    const double lineWidth = QCXActivityLayout::feedLineWidth(width);
+    line->setGeometry(QCXActivityLayout::FeedLineLeft, 14, int(lineWidth),
                       int(QCXActivityLayout::feedRowHeightAt(m_activityCellsHeight, path.row)) - 28);
-    line->document()->setTextWidth(std::max(0, width - 60));
+    line->document()->setTextWidth(lineWidth);
     QTextCursor(line->document()).insertFragment(record.line);
     line->setCustomDelegate(this);
     return cell;

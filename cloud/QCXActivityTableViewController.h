@@ -209,6 +209,8 @@ private:
     QWidget *memberGridCell();
     QWidget *objectInformationCell();
     double panelWidth() const;
+    // The width feed rows take in the list, its scroll bar's room left free.
+    double feedRowWidth() const;
 
     QPointer<QWidget> m_view;
     QPointer<SectionWithNoExtraSeparatorTableView> m_tableView;

@@ -71,13 +71,14 @@ MainWindowCloudActivity &KorvaneMainCloud::cloudActivity()
 void KorvaneMainCloud::ToggleActivityLog(bool show)
 {
     m_main.m_state.m_activityLogViewIsShown = show;
-    // The panel's side of the split was collapsed while it was hidden: shown, it takes its width back.
+    // The panel's side of the split was collapsed while it was hidden (or never had a width):
+    // shown, it takes its width back.
     QWidget *log = m_main.m_window.activitylogview;
-    if (show && m_main.m_window.splitview->isSubviewCollapsed(log)) {
+    if (show) {
         if (m_main.m_window.splitview->keptSize(log) <= 0)
             m_main.m_window.splitview->rememberSize(log, kActivityLogWidth);
         m_main.m_window.splitview->uncollapseSubview(log, false);
-    } else if (!show) {
+    } else {
         m_main.m_window.splitview->collapseSubview(log, false);
     }
     log->setVisible(show);

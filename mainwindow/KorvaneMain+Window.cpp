@@ -68,13 +68,10 @@ void KorvaneMain::LoadPreferences()
     m_state.m_connectionTreeIsShown = PreferenceOn(preferences, "showConnectionTree", true);
     m_resources->mainShowConnectionTree->setChecked(m_state.m_connectionTreeIsShown);
     showHideConnectionTree(m_state.m_connectionTreeIsShown, 0);
+    // The panel itself is shown once the window knows the sign-in (the last steps of the awake).
     m_state.m_activityLogViewIsShown =
         PreferenceOn(preferences, "showActivityLog", QCXCenter::defaultCenter()->isLogin());
     m_resources->mainShowProjectActivityLog->setChecked(m_state.m_activityLogViewIsShown);
-    if (m_state.m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin())
-        m_window.splitview->uncollapseSubview(m_window.activitylogview, false);
-    else
-        m_window.splitview->collapseSubview(m_window.activitylogview, false);
 }
 
 void KorvaneMain::showStatusBar(bool show)
@@ -131,7 +128,12 @@ void KorvaneMain::applySavedSplitWidths()
                           : 240;
     input.connviewwidth = StoredInteger(kTreeWidthKey);
     input.activityShown = m_state.m_activityLogViewIsShown && !m_window.activitylogview->isHidden();
-    input.activitylogviewWidth = StoredInteger(kActivityWidthKey);
+    // A width of nothing stored (or stored as nothing) is the one the pane keeps.
+    const std::optional<int> storedActivity = StoredInteger(kActivityWidthKey);
+    const int keptActivity = m_window.splitview->keptSize(m_window.activitylogview);
+    input.activitylogviewWidth = storedActivity.value_or(0) > 0 ? storedActivity
+                                 : keptActivity > 0             ? std::optional<int>(keptActivity)
+                                                                : std::nullopt;
     const MainSplitFrames frames = MainSplitFramesFromSettings(input);
     if (input.treeShown)
         m_window.splitview->rememberSize(m_window.mainLeftView, frames.left.width());

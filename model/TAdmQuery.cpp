@@ -16,6 +16,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
 
 #include <QFile>
@@ -49,6 +50,16 @@ bool isSynchronised(const TAdmObject *holder)
 {
     const TAdmServer *server = serverOfHolder(holder);
     return server && server->qcxSync();
+}
+
+// The rename's answer, told to the query's windows when it took place.
+bool toldRenamed(TAdmQuery *query, bool done)
+{
+    if (done)
+        NotificationCenter::defaultCenter().postNotification(
+            QString::fromLatin1(TAdmQueryDidRenameNotification),
+            QVariant::fromValue(static_cast<void *>(query)));
+    return done;
 }
 
 // Reads the holder's query list again from its folder.
@@ -156,8 +167,8 @@ QDateTime TAdmQuery::GetFileCreateTime() const
 {
     const TAdmServer *s = syncConnection();
     if (s && s->qcxSync())
-        return qcxModifiedTimestamp() == 0 ? QDateTime()
-                                           : QDateTime::fromSecsSinceEpoch(qcxCreatedTimestamp());
+        return qcxCreatedTimestamp() == 0 ? QDateTime()
+                                          : QDateTime::fromSecsSinceEpoch(qcxCreatedTimestamp());
     return TAdmFile::GetFileCreateTime();
 }
 
@@ -226,13 +237,13 @@ bool TAdmQuery::rename(const QString &newName)
             setPath(newPath);
         }
         // The cloud copy is renamed with it: nothing is left for the next sync.
-        return done;
+        return toldRenamed(this, done);
     }
     done = _rename(newName);
     // Only a rename that happened leaves something for the next sync.
     if (done)
         setQcxDirtyFlag(true);
-    return done;
+    return toldRenamed(this, done);
 }
 
 bool TAdmQuery::_rename(const QString &newName)

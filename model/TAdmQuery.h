@@ -14,6 +14,10 @@ class TAdmServer;
 class TAdmProject;
 class TAdmView;
 
+// Posted with the renamed query (as a raw pointer) once a rename took place: the windows showing it
+// take the new name.
+inline constexpr char TAdmQueryDidRenameNotification[] = "TAdmQueryDidRenameNotification";
+
 class TAdmQuery : public TAdmFile, public TAdmObjectInformation, public TAdmObjectDDL
 {
 public:

@@ -407,17 +407,13 @@ void MainWindowAssembly::awakeFinalLayout()
     m_main.m_window.mainsheet->statusBar()->addWidget(m_main.m_window.leftStatusBar, 1);
     m_main.m_window.mainsheet->statusBar()->addPermanentWidget(m_main.m_window.statusBarIndicator);
     setupChrome();
-    // 55: the activity log needs a signed-in cloud user.
-    QCXCenter *center = QCXCenter::defaultCenter();
-    if (center->isLogin()) {
-        m_main.m_resources->mainShowProjectActivityLog->setVisible(true);
-        m_main.m_resources->mainShowProjectActivityLog->setChecked(m_main.m_state.m_activityLogViewIsShown);
-        m_main.m_window.activitylogview->setVisible(m_main.m_state.m_activityLogViewIsShown);
-    } else {
-        m_main.m_state.m_activityLogViewIsShown = false;
-        m_main.m_resources->mainShowProjectActivityLog->setVisible(false);
-        m_main.m_resources->mainShowProjectActivityLog->setChecked(false);
-    }
+    // 55: the activity log needs a signed-in cloud user; with the sign-in restored, the panel is
+    // shown exactly when its item is checked.
+    const bool signedIn = QCXCenter::defaultCenter()->isLogin();
+    const bool activityShown = signedIn && m_main.m_state.m_activityLogViewIsShown;
+    m_main.m_resources->mainShowProjectActivityLog->setVisible(signedIn);
+    m_main.m_resources->mainShowProjectActivityLog->setChecked(activityShown);
+    m_main.ToggleActivityLog(activityShown);
     // 56 after the window is shown, when the split has its size.
     m_main.m_window.mainsheet->show();
     m_main.applySavedSplitWidths();

@@ -125,6 +125,12 @@ QueryView::QueryView(const QString &sql, const std::shared_ptr<TAdmQuery> &query
                            if (fromMe(n))
                                sqlDidEdit();
                        });
+    // Renamed elsewhere (the connection tree, the object list): the tab shows the new name.
+    center.addObserver(QString::fromLatin1(TAdmQueryDidRenameNotification), this,
+                       [this](const Notification &n) {
+                           if (_queryEntity && n.object.value<void *>() == _queryEntity.get())
+                               emit tabTitleChanged();
+                       });
 }
 
 QueryView *QueryView::initWithSQLHolder(const QString &sql, const TAdmObjectPtr &holder)

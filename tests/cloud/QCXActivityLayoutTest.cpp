@@ -77,6 +77,30 @@ TEST(ActivityPanelLayout, FeedRowIsItsLaidOutLinePlusMargins)
     EXPECT_GT(feedRowHeight(line, 120), feedRowHeight(line, 600));
 }
 
+// Feed rows leave the list's vertical scroll bar its room: the line ends left of the bar, and a list
+// narrower than the bar lays out nothing.
+TEST(ActivityPanelLayout, FeedRowsLeaveRoomForTheScrollBar)
+{
+    struct Case
+    {
+        double listWidth, scrollBar, rowWidth;
+    };
+    const Case cases[] = {
+        {220, 15, 205}, {300, 16, 284}, {220, 0, 220}, {60, 15, 45}, {10, 15, 0}, {220, -3, 220},
+    };
+    for (const Case &c : cases) {
+        const std::string row = std::to_string(c.listWidth) + " less " + std::to_string(c.scrollBar);
+        EXPECT_EQ(feedRowWidth(c.listWidth, c.scrollBar), c.rowWidth) << row;
+        const double lineRight = FeedLineLeft + feedLineWidth(c.rowWidth);
+        if (c.rowWidth > 60) {
+            EXPECT_LE(lineRight, c.listWidth - std::max(0.0, c.scrollBar))
+                << row << ": the line ends short of the bar";
+        } else {
+            EXPECT_EQ(feedLineWidth(c.rowWidth), 0) << row << ": no room for a line";
+        }
+    }
+}
+
 TEST(ActivityPanelLayout, MissingFeedRowHeightIsLoggedAndDefaulted)
 {
     const QList<float> heights{41.5f, 70.0f};

@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <nlohmann/json.hpp>
 
@@ -277,6 +278,33 @@ TEST_F(CloudActivityPanel, TheSelectedProjectShowsItsMembersAndFeedAndFollowsBos
         << memberAvatars();
     EXPECT_TRUE(linesShow("Bo Stone left the project.")) << lines().join('|').toStdString();
     SaveScreenshotIfAsked(main->window(), "activity-panel-project-in-window");
+}
+
+// A feed longer than the panel scrolls; no line runs under the list's scroll bar.
+TEST_F(CloudActivityPanel, FeedLinesEndShortOfTheListsScrollBar)
+{
+    makeSharedProject();
+    constexpr int kQueries = 16;
+    for (int i = 0; i < kQueries; ++i)
+        ASSERT_TRUE(
+            boSavesQuery("bo report number " + std::to_string(i), "select * from emp").contains("version"));
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(linesShow("Bo Stone added the query bo report number 15."))
+        << lines().join('|').toStdString();
+    auto *table = panel->tableView();
+    ASSERT_TRUE(
+        QTest::qWaitFor([table] { return table->verticalScrollBar()->isVisible(); }, kPanelWindowWaitMs))
+        << "the feed is longer than the panel";
+    const int viewportWidth = table->viewport()->width();
+    ASSERT_LT(viewportWidth, table->width()) << "the bar takes its room";
+    const QList<LinkedTextView *> views = lineViews();
+    ASSERT_GE(views.size(), kQueries);
+    for (LinkedTextView *line : views) {
+        const int right = line->mapTo(table->viewport(), QPoint(line->width(), 0)).x();
+        EXPECT_LE(right, viewportWidth) << line->toPlainText().toStdString();
+    }
+    SaveScreenshotIfAsked(main->window(), "activity-panel-scrolled-feed");
 }
 
 TEST_F(CloudActivityPanel, BosQueryOpensFromItsLinkAndItsTabShowsWhoMadeItAndItsFeed)

@@ -616,6 +616,57 @@ TEST_F(Chrome, ASavedSignInComesBackAtTheNextStartWithTheAccountsPicture)
     PlistManager::defaultManager().savePlistSetting();
 }
 
+// The activity panel the last run left open comes back with the restored sign-in: its menu item
+// checked and the panel shown at the stored width (or its own when none was stored), and one click
+// hides it.
+TEST_F(Chrome, ARestoredSignInShowsTheActivityPanelTheLastRunLeftOpen)
+{
+    korvane::test::SyncServiceProcess &sync = SyncService();
+    ASSERT_EQ(sync.post("/_test/reset", "{}").first, 200);
+    ASSERT_EQ(sync.post("/_test/account", R"({"name": "kid-3", "password": "secret 3"})").first, 200);
+    struct_qcx_data *record = QCXCenter::defaultCenter()->korvaneSyncData();
+    ASSERT_EQ(qcx_auth_login(record, "kid-3", "secret 3", nullptr), QCX_OK);
+    QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
+    struct Row
+    {
+        QVariant storedWidth;
+        int width; // 0: any width
+    } rows[] = {{QVariant(), 0}, {qint64(0), 0}, {qint64(300), 300}};
+    for (const Row &r : rows) {
+        const std::string row = r.storedWidth.isValid() ? r.storedWidth.toString().toStdString() : "none";
+        korvane::test::ClearSignIn(record);
+        StorePreferencesDictionary(QVariantMap{{"showActivityLog", true}});
+        SetUserDefaultValue("activitylogviewWidth", r.storedWidth);
+        // The window at its first size, the tree leaving room beside it.
+        SetUserDefaultValue("korvanemain", QVariant());
+        SetUserDefaultValue("connviewwidth", qint64(240));
+        main = started();
+        ASSERT_TRUE(QCXCenter::defaultCenter()->isLogin()) << row;
+        main->applicationDidFinishLaunching();
+        QAction *item = main->resources()->mainShowProjectActivityLog;
+        const auto panelWidth = [this] { return main->splitView()->sizes().value(2); };
+        EXPECT_TRUE(item->isVisible()) << row;
+        EXPECT_TRUE(item->isChecked()) << row;
+        EXPECT_TRUE(main->activityLogView()->isVisible()) << row;
+        EXPECT_GT(panelWidth(), 0) << row << ": checked means shown";
+        if (r.width > 0) {
+            EXPECT_EQ(panelWidth(), r.width) << row;
+        }
+
+        item->trigger();
+        EXPECT_FALSE(item->isChecked()) << row;
+        EXPECT_TRUE(WaitUntil([&] { return panelWidth() == 0 || !main->activityLogView()->isVisible(); }))
+            << row << ": one click hides it";
+        item->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return panelWidth() > 0 && main->activityLogView()->isVisible(); }))
+            << row;
+        main.reset();
+    }
+    korvane::test::ClearSignIn(record);
+    PlistManager::defaultManager().cleanLoginData();
+    PlistManager::defaultManager().savePlistSetting();
+}
+
 TEST_F(Chrome, QuittingWaitsForATabThatAsksThenResumesAndStoresTheToggles)
 {
     main = started();

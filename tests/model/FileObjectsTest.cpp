@@ -238,6 +238,30 @@ TEST_F(QueryFolders, SynchronisedQueriesWhileSignedOut)
     TAdmProject::projects().clear();
 }
 
+// A synchronised query's times come from the cloud's record, each from its own stamp; an absent
+// stamp shows as no time.
+TEST_F(QueryFolders, SynchronisedQueriesTellTheCloudsCreatedAndModifiedTimes)
+{
+    makeSynchronised();
+    auto q = savedQuery(hr, "stamped", "select 6");
+    struct Row
+    {
+        int64_t created, modified;
+    } rows[] = {{1'600'000'000, 1'700'000'000}, {1'600'000'000, 0}, {0, 1'700'000'000}, {0, 0}};
+    const auto timeOf = [](int64_t stamp) {
+        return stamp == 0 ? std::string()
+                          : QDateTime::fromSecsSinceEpoch(stamp).toString(Qt::ISODate).toStdString();
+    };
+    const auto shown = [](const QDateTime &time) { return time.toString(Qt::ISODate).toStdString(); };
+    for (const Row &r : rows) {
+        q->setQcxCreatedTimestamp(r.created);
+        q->setQcxModifiedTimestamp(r.modified);
+        const std::string row = std::to_string(r.created) + "/" + std::to_string(r.modified);
+        EXPECT_EQ(shown(q->GetFileCreateTime()), timeOf(r.created)) << row;
+        EXPECT_EQ(shown(q->GetFileUpdateTime()), timeOf(r.modified)) << row;
+    }
+}
+
 // A profile kind with its own extension.
 struct ExportProfile : TAdmProfile
 {

@@ -8,6 +8,7 @@
 #include "grid/SQLDatasetView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "model/SafePath.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmView.h"
@@ -168,6 +169,58 @@ TEST_F(QueryTabInMainWindow, NewQueryRunsASelectInATabOfTheMainWindow)
     const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         main->window()->grab().save(QString::fromUtf8(dir) + "/querytab-select.png");
+}
+
+// A saved query renamed in the connection tree while its tab is open: the tab and the window show
+// the new name.
+TEST_F(QueryTabInMainWindow, ASavedQueryRenamedInTheTreeRenamesItsOpenTab)
+{
+    auto space = main->GetSelectedDatabase();
+    ASSERT_TRUE(space);
+    // The save folder a connection made in the connection window has.
+    main->GetSelectedServer()->setSavepath(
+        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    const QString folder = TAdmQuery::folderOfHolder(space.get());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + "/report.sql");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("select ENAME from EMP");
+    file.close();
+    space->GetQueries();
+    const std::shared_ptr<TAdmQuery> query = space->FindQuery("report");
+    ASSERT_TRUE(query);
+    main->DesignQuery(nullptr, query);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    KRVTabViewItem *item = nullptr;
+    for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
+        if (each->identifier() == tab)
+            item = each;
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->label().startsWith("report @")) << item->label().toStdString();
+
+    // The query's row: below the selected schema, in its kind's group.
+    main->reloadConnectionTreeItem(nullptr);
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const QModelIndex schema = main->connectionTree()->currentIndex();
+    QModelIndex row;
+    for (int g = 0; g < tree->rowCount(schema) && !row.isValid(); ++g) {
+        const QModelIndex group = tree->index(g, 0, schema);
+        for (int r = 0; r < tree->rowCount(group) && !row.isValid(); ++r)
+            if (tree->itemForIndex(tree->index(r, 0, group)).object == query)
+                row = tree->index(r, 0, group);
+    }
+    ASSERT_TRUE(row.isValid()) << "the query has its row in the tree";
+    ASSERT_TRUE(tree->setData(row, "monthly", Qt::EditRole));
+    QTest::qWait(20);
+    EXPECT_EQ(query->name(), "monthly");
+    EXPECT_TRUE(QFile::exists(folder + "/monthly.sql"));
+    EXPECT_TRUE(item->label().startsWith("monthly @")) << item->label().toStdString();
+    EXPECT_TRUE(tab->tabTitle().startsWith("monthly @")) << tab->tabTitle().toStdString();
+    EXPECT_TRUE(main->window()->windowTitle().contains("monthly"))
+        << main->window()->windowTitle().toStdString();
+    EXPECT_TRUE(takeAlerts().isEmpty()) << "the tab's own file watch raises nothing";
+    QFile::remove(folder + "/monthly.sql");
 }
 
 // The main window's New View and Design View open the view designer; designing the same view again
