@@ -673,17 +673,21 @@ TEST(ResourceActions, ForwardersSendTheirCommandsAndMaintenanceItemsTheirWords)
     EXPECT_FALSE(IsEmptyResourceAction("RefreshTable:"));
 }
 
-TEST(ResourceMenus, EveryTitleKeyHasItsText)
+TEST(ResourceMenus, EveryTitleKeyHasItsTextAndDialogItemsOneEllipsis)
 {
     QFile file(qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/resources/en.lproj/Localizable.strings");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QHash<QString, QString> table = ParseStringsTable(file.readAll());
     QSet<QString> missing;
+    QSet<QString> doubledEllipsis; // a dialog item adds its own ellipsis to the text
     const std::function<void(const std::vector<MenuEntry> &)> check =
         [&](const std::vector<MenuEntry> &entries) {
             for (const MenuEntry &entry : entries) {
                 if (!entry.separator && !entry.literal && !table.contains(entry.titleKey))
                     missing << entry.titleKey;
+                const QString text = table.value(entry.titleKey);
+                if (entry.dialog && (text.endsWith("...") || text.endsWith(QChar(0x2026))))
+                    doubledEllipsis << entry.titleKey;
                 check(entry.submenu);
             }
         };
@@ -712,6 +716,8 @@ TEST(ResourceMenus, EveryTitleKeyHasItsText)
         if (!table.contains(key))
             missing << key;
     EXPECT_TRUE(missing.isEmpty()) << QStringList(missing.begin(), missing.end()).join(", ").toStdString();
+    EXPECT_TRUE(doubledEllipsis.isEmpty())
+        << QStringList(doubledEllipsis.begin(), doubledEllipsis.end()).join(", ").toStdString();
     // The confirmation of the whole server's purge says every user's bin goes.
     EXPECT_TRUE(table.value("rusuredeldbarecyclebin").contains("every user"));
 }
