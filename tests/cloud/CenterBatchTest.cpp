@@ -214,7 +214,7 @@ TEST_F(CloudQueryBatches, CopyingThreeLocalQueriesIntoACloudSchemaUploadsThemUnd
 
     EXPECT_EQ(watch.shown, 1) << "one window for the batch";
     QStringList expectedTitles;
-    for (const QString &name : {"alpha", "beta", "gamma"})
+    for (const char *name : {"alpha", "beta", "gamma"})
         expectedTitles << LocalizedFormat("updatingtokorvanecloud", name);
     EXPECT_EQ(watch.titles, expectedTitles);
     EXPECT_EQ(cloudNames(), (QStringList{"alpha", "beta", "gamma"}));

@@ -24,8 +24,9 @@ TEST(SyncModelNames, TypeNamesSelectTheExtensionsAndBack)
     for (const auto &row : rows) {
         EXPECT_EQ(korvanesync::ModelSubtypeOfTypeName(row.type), row.subtype) << row.type;
         EXPECT_EQ(korvanesync::ModelFileName(row.base, row.type), row.fileName) << row.type;
-        if (*row.fileName)
+        if (*row.fileName) {
             EXPECT_EQ(korvanesync::ModelTypeOfFileName(row.fileName), row.type);
+        }
     }
     EXPECT_EQ(korvanesync::ModelTypeOfFileName("m.sql"), "");
     EXPECT_EQ(korvanesync::ModelTypeOfFileName(".kdm"), "") << "no base";
