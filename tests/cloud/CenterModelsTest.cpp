@@ -36,7 +36,8 @@ using nlohmann::json;
 constexpr const char *kModelPeerPassword = "amber 4 orchard quietly";
 
 // Bytes no text file would hold: a model file is opaque to the sync client.
-const QByteArray kDesignBytes = QByteArray("KDM\0\x01\xff\xfe model \r\n end", 23);
+constexpr char kDesignText[] = "KDM\0\x01\xff\xfe model \r\n end";
+const QByteArray kDesignBytes = QByteArray(kDesignText, sizeof kDesignText - 1);
 
 // The program's model list as the main controller, reacting to a full sync as the main window does.
 class ModelController : public QObject, public QCXSyncModelHolder, public QCXCenterQCXBigSyncDelegate
