@@ -185,10 +185,14 @@ void korvane_sync_get_avatar_local_path(struct_qcx_string *user_id, struct_qcx_s
 const qcx_callback_auth &QCXAccountCallbackTable()
 {
     static const qcx_callback_auth table{
-        korvane_sync_save_login_data,    korvane_sync_send_device_identifier,
-        korvane_sync_get_avatar,         korvane_sync_download_user_avatars_in_json_async,
-        korvane_sync_show_agreement,     korvane_sync_show_verify_email,
-        korvane_sync_show_login_expired, korvane_sync_show_google_2FA,
+        .save_login_data = korvane_sync_save_login_data,
+        .send_device_identifier = korvane_sync_send_device_identifier,
+        .get_avatar = korvane_sync_get_avatar,
+        .download_user_avatars_in_json_async = korvane_sync_download_user_avatars_in_json_async,
+        .show_agreement = korvane_sync_show_agreement,
+        .show_verify_email = korvane_sync_show_verify_email,
+        .show_login_expired = korvane_sync_show_login_expired,
+        .show_google_2FA = korvane_sync_show_google_2FA,
     };
     return table;
 }
