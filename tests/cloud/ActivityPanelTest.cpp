@@ -22,9 +22,7 @@
 #include "ui/tabstrip/TBXProgressIndicator.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -457,11 +455,8 @@ TEST_F(ActivityPanel, MemberGridTakesMembersInOrderThenTheAddButton)
 TEST_F(ActivityPanel, AMembersPictureFetchedAfterTheListShowsInTheGrid)
 {
     const QColor colour(200, 120, 20);
-    QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    const QByteArray bytes = PictureOfColour(colour);
+    ASSERT_FALSE(bytes.isEmpty());
     post("/v1/account/avatar", {{"avatar", bytes.toHex().toStdString()}});
     // The colour in the middle of the member's picture in the grid.
     const auto shown = [this](const char *address) {

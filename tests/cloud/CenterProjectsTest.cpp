@@ -13,9 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QObject>
 #include <QTest>
 #include <atomic>
@@ -66,18 +64,6 @@ public:
     }
     std::vector<Heard> heard;
 };
-
-// A small picture of one colour, as PNG bytes.
-QByteArray PictureBytes(QColor colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class CenterProjects : public SyncServiceSuite
 {
@@ -135,7 +121,7 @@ protected:
         project = MakeProject("P");
         EXPECT_TRUE(SetMembers(project, "ada@example.com", {{"bob@example.com", "member"}}));
         const json body{{"ticket", service->ticketFor("bob@example.com")},
-                        {"avatar", PictureBytes(Qt::magenta).toHex().toStdString()}};
+                        {"avatar", PictureOfColour(Qt::magenta).toHex().toStdString()}};
         EXPECT_EQ(service->post("/v1/account/avatar", body.dump()).first, 200);
         const json me =
             json::parse(service->post("/v1/account/info", json{{"ticket", body["ticket"]}}.dump()).second,
@@ -429,7 +415,7 @@ TEST_F(CenterProjects, TheMemberLoadDownloadsMissingPicturesAndTellsTheDelegateO
     EXPECT_EQ(got, json({{"avatars", {{{"user_id", bob}, {"avatar_local_path", bobsPath.toStdString()}}}}}));
     QFile file(bobsPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), PictureBytes(Qt::magenta));
+    EXPECT_EQ(file.readAll(), PictureOfColour(Qt::magenta));
 
     // The picture is here now: the next load fetches nothing and tells nobody.
     load();

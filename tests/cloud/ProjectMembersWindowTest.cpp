@@ -18,7 +18,6 @@
 #include "support/CenterSignIn.h"
 #include "support/RunEventsUntil.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
@@ -280,11 +279,8 @@ TEST_F(ProjectMembersWindow, TheOwnerInvitesFromTheCompletionReRolesAndRemovesAn
 TEST_F(ProjectMembersWindow, AMembersPictureComesAfterTheListAndTheRowThenShowsIt)
 {
     const QColor colour(30, 160, 90);
-    QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    const QByteArray bytes = PictureOfColour(colour);
+    ASSERT_FALSE(bytes.isEmpty());
     ASSERT_EQ(As("cat", "/v1/account/avatar", {{"avatar", bytes.toHex().toStdString()}}).first, 200);
 
     ASSERT_NO_FATAL_FAILURE(open(4));
