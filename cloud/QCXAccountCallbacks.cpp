@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <unordered_map>
 
 namespace {
 
@@ -27,7 +28,57 @@ QString TextOf(const struct_qcx_string *text)
     return QString::fromUtf8(qcx_string_get(text));
 }
 
+// The live avatar delegates by address, each with its ticket.
+struct AvatarDelegates
+{
+    std::mutex lock;
+    std::unordered_map<const void *, std::uint64_t> live;
+    std::uint64_t lastTicket = 0;
+};
+
+AvatarDelegates &LiveAvatarDelegates()
+{
+    static AvatarDelegates delegates;
+    return delegates;
+}
+
 } // namespace
+
+QCXCenterAvatarsAsyncDownloadDelegate::QCXCenterAvatarsAsyncDownloadDelegate()
+{
+    AvatarDelegates &delegates = LiveAvatarDelegates();
+    const std::lock_guard<std::mutex> hold(delegates.lock);
+    delegates.live[this] = ++delegates.lastTicket;
+}
+
+QCXCenterAvatarsAsyncDownloadDelegate::QCXCenterAvatarsAsyncDownloadDelegate(
+    const QCXCenterAvatarsAsyncDownloadDelegate &)
+    : QCXCenterAvatarsAsyncDownloadDelegate()
+{
+}
+
+QCXCenterAvatarsAsyncDownloadDelegate::~QCXCenterAvatarsAsyncDownloadDelegate()
+{
+    AvatarDelegates &delegates = LiveAvatarDelegates();
+    const std::lock_guard<std::mutex> hold(delegates.lock);
+    delegates.live.erase(this);
+}
+
+std::uint64_t QCXCenterAvatarsAsyncDownloadDelegate::liveTicket(const void *delegate)
+{
+    AvatarDelegates &delegates = LiveAvatarDelegates();
+    const std::lock_guard<std::mutex> hold(delegates.lock);
+    const auto found = delegates.live.find(delegate);
+    return found == delegates.live.end() ? 0 : found->second;
+}
+
+QCXCenterAvatarsAsyncDownloadDelegate *QCXCenterAvatarsAsyncDownloadDelegate::withTicket(const void *delegate,
+                                                                                         std::uint64_t ticket)
+{
+    if (!ticket || liveTicket(delegate) != ticket)
+        return nullptr;
+    return static_cast<QCXCenterAvatarsAsyncDownloadDelegate *>(const_cast<void *>(delegate));
+}
 
 void korvane_sync_save_login_data(struct_qcx_data *data)
 {
@@ -63,6 +114,25 @@ void korvane_sync_get_avatar(struct_qcx_data *data)
 {
     if (QCXCenter *center = CenterOfRecord(data))
         center->syncGetAvatar(data);
+}
+
+void korvane_sync_download_user_avatars_in_json_async(struct_qcx_data *data, const char *json,
+                                                      void *requester)
+{
+    QCXCenter *center = CenterOfRecord(data);
+    if (!center || !json || !requester)
+        return;
+    // The requester is only an address: it is told when the delegate that lived there when asked
+    // still lives when the pictures are in.
+    const std::uint64_t ticket = QCXCenterAvatarsAsyncDownloadDelegate::liveTicket(requester);
+    center->asyncDownloadUserAvatarsInJson(
+        QString::fromUtf8(json), [requester, ticket](bool success, const QString &result) {
+            RunOnMainThread([requester, ticket, success, result] {
+                if (QCXCenterAvatarsAsyncDownloadDelegate *delegate =
+                        QCXCenterAvatarsAsyncDownloadDelegate::withTicket(requester, ticket))
+                    delegate->didAsyncDownloadAvatars(success, result);
+            });
+        });
 }
 
 void korvane_sync_show_agreement(struct_qcx_data *data)
@@ -115,14 +185,14 @@ void korvane_sync_get_avatar_local_path(struct_qcx_string *user_id, struct_qcx_s
 const qcx_callback_auth &QCXAccountCallbackTable()
 {
     static const qcx_callback_auth table{
-        korvane_sync_save_login_data,
-        korvane_sync_send_device_identifier,
-        korvane_sync_get_avatar,
-        nullptr, // the avatars of project members are not fetched yet
-        korvane_sync_show_agreement,
-        korvane_sync_show_verify_email,
-        korvane_sync_show_login_expired,
-        korvane_sync_show_google_2FA,
+        .save_login_data = korvane_sync_save_login_data,
+        .send_device_identifier = korvane_sync_send_device_identifier,
+        .get_avatar = korvane_sync_get_avatar,
+        .download_user_avatars_in_json_async = korvane_sync_download_user_avatars_in_json_async,
+        .show_agreement = korvane_sync_show_agreement,
+        .show_verify_email = korvane_sync_show_verify_email,
+        .show_login_expired = korvane_sync_show_login_expired,
+        .show_google_2FA = korvane_sync_show_google_2FA,
     };
     return table;
 }

@@ -12,6 +12,10 @@ extern "C" {
 void korvane_sync_save_login_data(struct_qcx_data *data);
 void korvane_sync_send_device_identifier(struct_qcx_data *data);
 void korvane_sync_get_avatar(struct_qcx_data *data);
+// Downloads the pictures the JSON names through the record's centre; the requester, a
+// QCXCenterAvatarsAsyncDownloadDelegate, is told on the main thread when it still lives by then.
+void korvane_sync_download_user_avatars_in_json_async(struct_qcx_data *data, const char *json,
+                                                      void *requester);
 void korvane_sync_show_agreement(struct_qcx_data *data);
 void korvane_sync_show_verify_email(struct_qcx_data *data);
 void korvane_sync_show_login_expired(struct_qcx_data *data);

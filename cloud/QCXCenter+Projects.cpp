@@ -193,9 +193,9 @@ void QCXCenter::asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProj
         queuedCompletion);
 }
 
-void QCXCenter::loadAsyncProjectMembersJSONWithProjectUUID(const QString &projectUUID,
-                                                           void *avatarDownloadDelegate, long tag,
-                                                           const MembersCompletion &completion)
+void QCXCenter::loadAsyncProjectMembersJSONWithProjectUUID(
+    const QString &projectUUID, QCXCenterAvatarsAsyncDownloadDelegate *avatarDownloadDelegate, long tag,
+    const MembersCompletion &completion)
 {
     if (projectUUID.isEmpty()) {
         if (completion)

@@ -246,8 +246,10 @@ public:
     // before the normal operations; a load with the same tag not started yet is dropped for it. An
     // empty uuid reports (NO, NO, null) at once.
     using MembersCompletion = std::function<void(bool success, bool fromService, const QString &json)>;
-    void loadAsyncProjectMembersJSONWithProjectUUID(const QString &projectUUID, void *avatarDownloadDelegate,
-                                                    long tag, const MembersCompletion &completion);
+    void
+    loadAsyncProjectMembersJSONWithProjectUUID(const QString &projectUUID,
+                                               QCXCenterAvatarsAsyncDownloadDelegate *avatarDownloadDelegate,
+                                               long tag, const MembersCompletion &completion);
     // Member changes with the window's JSON texts; the JSON is the service's answer (null on failure).
     // A missing uuid or text does nothing.
     using JsonCompletion = std::function<void(bool success, const QString &json)>;

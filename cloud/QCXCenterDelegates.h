@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -107,11 +108,25 @@ public:
 };
 
 // Told by the account callbacks once the avatars the library named for a read have been downloaded.
+// The library hands the delegate back as a bare pointer, perhaps after its window has closed: every
+// live delegate is listed with a ticket of its own, and only a listed one is told. Pass this
+// interface's pointer (not a derived object's), the address the list knows.
 class QCXCenterAvatarsAsyncDownloadDelegate
 {
 public:
-    virtual ~QCXCenterAvatarsAsyncDownloadDelegate() = default;
+    QCXCenterAvatarsAsyncDownloadDelegate();
+    QCXCenterAvatarsAsyncDownloadDelegate(const QCXCenterAvatarsAsyncDownloadDelegate &);
+    QCXCenterAvatarsAsyncDownloadDelegate &operator=(const QCXCenterAvatarsAsyncDownloadDelegate &)
+    {
+        return *this;
+    }
+    virtual ~QCXCenterAvatarsAsyncDownloadDelegate();
     virtual void didAsyncDownloadAvatars(bool success, const QString &json) = 0;
+    // The ticket of the live delegate at this address, 0 when none lives there; a delegate made later
+    // at a freed address has a new ticket.
+    static std::uint64_t liveTicket(const void *delegate);
+    // The delegate of the ticket while it lives, else null; on the thread the delegates die on.
+    static QCXCenterAvatarsAsyncDownloadDelegate *withTicket(const void *delegate, std::uint64_t ticket);
 };
 
 // Told of a pushed change: what it affects, or none when the message named nothing shown here.

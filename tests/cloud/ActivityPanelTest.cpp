@@ -1,6 +1,7 @@
 // The activity panel against the started service, signed in as a member of a project another member
 // works in: the project's feed shown, answers of a project no longer shown dropped, the load-more row,
-// change notifications, the member grid, and the query mode with a tab that closes under it.
+// change notifications, the member grid and a member's picture fetched after it, and the query mode
+// with a tab that closes under it.
 
 #include "SyncServiceSuite.h"
 #include "cloud/QCXActivity.h"
@@ -449,6 +450,31 @@ TEST_F(ActivityPanel, MemberGridTakesMembersInOrderThenTheAddButton)
     ASSERT_TRUE(grid);
     EXPECT_TRUE(grid->findChildren<RoundedImageViewWithLink *>("memberAvatar").isEmpty());
     EXPECT_TRUE(grid->findChild<ImageViewWithLink *>("Button_Add_Member"));
+}
+
+TEST_F(ActivityPanel, AMembersPictureFetchedAfterTheListShowsInTheGrid)
+{
+    const QColor colour(200, 120, 20);
+    const QByteArray bytes = PictureOfColour(colour);
+    ASSERT_FALSE(bytes.isEmpty());
+    post("/v1/account/avatar", {{"avatar", bytes.toHex().toStdString()}});
+    // The colour in the middle of the member's picture in the grid.
+    const auto shown = [this](const char *address) {
+        QWidget *grid = informationRow();
+        for (auto *avatar : grid ? grid->findChildren<RoundedImageViewWithLink *>("memberAvatar")
+                                 : QList<RoundedImageViewWithLink *>())
+            if (avatar->dataObject().value("email") == QLatin1String(address)) {
+                const QImage image = avatar->pixmap().toImage();
+                return image.pixelColor(image.width() / 2, image.height() / 2);
+            }
+        return QColor();
+    };
+
+    select(Project(projectP, "P"));
+    ASSERT_TRUE(RunEventsUntil([&] { return shown("ada@example.com") == colour; }, kPanelWaitMs))
+        << "ada's picture, fetched after the list, is drawn";
+    EXPECT_TRUE(shown("eve@example.com").isValid());
+    EXPECT_NE(shown("eve@example.com"), colour) << "eve has none: the stand-in picture";
 }
 
 TEST_F(ActivityPanel, AResizeLaysTheMemberGridOutAgainForTheNewWidth)

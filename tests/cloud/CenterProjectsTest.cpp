@@ -1,7 +1,8 @@
 // The centre's project and member operations against the started service, signed in as a user is:
 // what a second list sync while one runs does, what reaches delegates and observers, the member
-// list's two reports, a stale load of the same tag dropped, what each call does offline, and the
-// maintenance flag.
+// list's two reports, a stale load of the same tag dropped, what each call does offline, the
+// maintenance flag, and the members' missing pictures downloaded for the delegate that asked while it
+// lives.
 
 #include "SyncServiceSuite.h"
 #include "app/CloudCenter.h"
@@ -12,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 
+#include <QFile>
 #include <QObject>
 #include <QTest>
 #include <atomic>
@@ -45,6 +47,22 @@ public:
         heard << QString("did delete %1").arg(success);
     }
     QStringList heard;
+};
+
+// What an avatar delegate hears; the interface second, so its address is not the object's.
+class AvatarListener : public QObject, public QCXCenterAvatarsAsyncDownloadDelegate
+{
+public:
+    struct Heard
+    {
+        bool success, onMainThread;
+        QString json;
+    };
+    void didAsyncDownloadAvatars(bool success, const QString &json) override
+    {
+        heard.push_back({success, IsMainThread(), json});
+    }
+    std::vector<Heard> heard;
 };
 
 class CenterProjects : public SyncServiceSuite
@@ -95,6 +113,21 @@ protected:
                    service->post("/v1/projects/create", json{{"ticket", ticket}, {"name", name}}.dump())
                        .second)
             .value("proj_id", "");
+    }
+    // P of ada's with bob as a member whose picture the service has and this computer not yet; bob's
+    // uuid.
+    std::string ProjectWithBobsPicture(std::string &project)
+    {
+        project = MakeProject("P");
+        EXPECT_TRUE(SetMembers(project, "ada@example.com", {{"bob@example.com", "member"}}));
+        const json body{{"ticket", service->ticketFor("bob@example.com")},
+                        {"avatar", PictureOfColour(Qt::magenta).toHex().toStdString()}};
+        EXPECT_EQ(service->post("/v1/account/avatar", body.dump()).first, 200);
+        const json me =
+            json::parse(service->post("/v1/account/info", json{{"ticket", body["ticket"]}}.dump()).second,
+                        nullptr, false);
+        return me.is_object() && me.value("user", json()).is_object() ? me["user"].value("user_uuid", "")
+                                                                      : "";
     }
     QCXCenter *center = nullptr;
     ProjectListener listener;
@@ -350,6 +383,73 @@ TEST_F(CenterProjects, MaintenanceIsNotedAndZeroPagesOfAccountIdsAreAnEmptySucce
     ASSERT_TRUE(QTest::qWaitFor([&] { return success; }, 5000));
     EXPECT_TRUE(pages.isEmpty());
     EXPECT_FALSE(center->isUnderMaintenance()) << "the next call sets the flag again";
+}
+
+TEST_F(CenterProjects, TheMemberLoadDownloadsMissingPicturesAndTellsTheDelegateOnTheMainThread)
+{
+    std::string project;
+    const std::string bob = ProjectWithBobsPicture(project);
+    ASSERT_FALSE(bob.empty());
+    AvatarListener avatars;
+    QString bobsPath;
+    int loads = 0;
+    const auto load = [&] {
+        center->loadAsyncProjectMembersJSONWithProjectUUID(
+            QString::fromStdString(project), &avatars, 12, [&](bool ok, bool fromService, const QString &j) {
+                if (!ok || !fromService)
+                    return;
+                ++loads;
+                const json list = json::parse(j.toStdString());
+                for (const json &m : list["project_members"])
+                    if (m["user_id"] == bob)
+                        bobsPath = QString::fromStdString(m["avatar_local_path"]);
+            });
+    };
+    load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads == 1 && !avatars.heard.empty(); }, 5000));
+    ASSERT_FALSE(bobsPath.isEmpty());
+    ASSERT_EQ(avatars.heard.size(), 1u);
+    EXPECT_TRUE(avatars.heard[0].success);
+    EXPECT_TRUE(avatars.heard[0].onMainThread);
+    const json got = json::parse(avatars.heard[0].json.toStdString(), nullptr, false);
+    EXPECT_EQ(got, json({{"avatars", {{{"user_id", bob}, {"avatar_local_path", bobsPath.toStdString()}}}}}));
+    QFile file(bobsPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), PictureOfColour(Qt::magenta));
+
+    // The picture is here now: the next load fetches nothing and tells nobody.
+    load();
+    Settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads == 2; }, 5000));
+    Settle();
+    EXPECT_EQ(RequestsTo("/v1/projects/avatars"), 1);
+    EXPECT_EQ(avatars.heard.size(), 1u);
+}
+
+TEST_F(CenterProjects, ADelegateGoneBeforeThePicturesArriveIsNotToldNorOneMadeWhereItWas)
+{
+    std::string project;
+    ASSERT_FALSE(ProjectWithBobsPicture(project).empty());
+    // The asking delegate goes when the list is in, before its pictures; a new one takes its place.
+    alignas(AvatarListener) unsigned char room[sizeof(AvatarListener)];
+    AvatarListener *asking = new (room) AvatarListener;
+    AvatarListener *successor = nullptr;
+    center->loadAsyncProjectMembersJSONWithProjectUUID(QString::fromStdString(project), asking, 13,
+                                                       [&](bool, bool fromService, const QString &) {
+                                                           if (!fromService)
+                                                               return;
+                                                           asking->~AvatarListener();
+                                                           successor = new (room) AvatarListener;
+                                                       });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return successor != nullptr; }, 5000));
+    ASSERT_EQ(static_cast<QCXCenterAvatarsAsyncDownloadDelegate *>(successor),
+              static_cast<QCXCenterAvatarsAsyncDownloadDelegate *>(asking))
+        << "the same address";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RequestsTo("/v1/projects/avatars") == 1; }, 5000));
+    Settle();
+    QTest::qWait(50);
+    EXPECT_TRUE(successor->heard.empty());
+    successor->~AvatarListener();
 }
 
 } // namespace

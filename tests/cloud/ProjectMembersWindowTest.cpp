@@ -2,7 +2,8 @@
 // owner invites an address picked from the completion list, re-roles a member and removes another,
 // and the other accounts see it; pending changes that undo themselves leave the window clean;
 // members and guests only look; an admin leaves; bad invitations are refused with their message
-// and send nothing; a change the service refuses is said; names from other members stay plain text.
+// and send nothing; a change the service refuses is said; names from other members stay plain text;
+// a member's picture not yet on this computer is fetched after the list and then shown.
 
 #include "SyncServiceSuite.h"
 #include "app/TextFunctions.h"
@@ -18,7 +19,9 @@
 #include "support/RunEventsUntil.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -184,6 +187,14 @@ protected:
     {
         return qobject_cast<T *>(table()->indexWidget(table()->model()->index(rowOf(address), column)));
     }
+    // The colour in the middle of the row's picture.
+    QColor avatarColour(const char *address) const
+    {
+        const QWidget *row = cell<QWidget>(address, 0);
+        const QLabel *avatar = row ? row->findChild<QLabel *>("avatar") : nullptr;
+        const QImage image = avatar ? avatar->pixmap().toImage() : QImage();
+        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+    }
     QComboBox *rolePopup(const char *address) const { return cell<QComboBox>(address, 1); }
     QToolButton *removeButton(const char *address) const { return cell<QToolButton>(address, 2); }
     void chooseRole(const char *address, const char *role)
@@ -263,6 +274,24 @@ TEST_F(ProjectMembersWindow, TheOwnerInvitesFromTheCompletionReRolesAndRemovesAn
     EXPECT_EQ(membersSeenBy("cat"), expected);
     EXPECT_TRUE(seesProjectP("dan"));
     EXPECT_FALSE(seesProjectP("bob"));
+}
+
+TEST_F(ProjectMembersWindow, AMembersPictureComesAfterTheListAndTheRowThenShowsIt)
+{
+    const QColor colour(30, 160, 90);
+    const QByteArray bytes = PictureOfColour(colour);
+    ASSERT_FALSE(bytes.isEmpty());
+    ASSERT_EQ(As("cat", "/v1/account/avatar", {{"avatar", bytes.toHex().toStdString()}}).first, 200);
+
+    ASSERT_NO_FATAL_FAILURE(open(4));
+    const QString path = window->memberList().at(rowOf("cat@example.com")).AvatarLocalPath;
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(RunEventsUntil([&] { return avatarColour("cat@example.com") == colour; }, kWaitMs))
+        << "the picture fetched after the list is shown";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_NE(avatarColour("eve@example.com"), colour) << "one without a picture keeps the stand-in one";
 }
 
 TEST_F(ProjectMembersWindow, ChangesThatUndoThemselvesLeaveTheWindowClean)

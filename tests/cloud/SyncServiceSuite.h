@@ -6,9 +6,12 @@
 #include "platform/NotificationCenter.h"
 #include "support/SyncServiceProcess.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QObject>
 #include <QStringList>
 #include <initializer_list>
@@ -27,6 +30,18 @@ inline bool SaveQueryText(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A small picture of one colour as PNG bytes, an account's avatar for the service.
+inline QByteArray PictureOfColour(const QColor &colour)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
