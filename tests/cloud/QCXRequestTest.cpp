@@ -522,7 +522,11 @@ TEST_F(Requests, TheCentreHandsTheStoredAddressOrTheEnvironmentsToTheLibrary)
         std::promise<void> done;
         center->retrieveDiskQuotaDetailWithCompletion([&] { done.set_value(); });
         ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready) << c.what;
-        const json requests = seen();
+        // A push listener a signed-in record keeps may poll meanwhile: only the quota call is counted.
+        json requests = json::array();
+        for (const json &request : seen())
+            if (request["path"] != "/v1/push/poll")
+                requests.push_back(request);
         ASSERT_EQ(requests.size(), 1u) << c.what;
         EXPECT_EQ(requests[0]["path"], "/v1/account/quota") << c.what;
         EXPECT_EQ(requests[0]["method"], "POST") << c.what;
