@@ -634,6 +634,8 @@ TEST_F(Chrome, ARestoredSignInShowsTheActivityPanelTheLastRunLeftOpen)
     } rows[] = {{QVariant(), 0}, {qint64(0), 0}, {qint64(300), 300}};
     for (const Row &r : rows) {
         const std::string row = r.storedWidth.isValid() ? r.storedWidth.toString().toStdString() : "none";
+        // The last run's work (its launch sync) ends with it, as a process's would, before the records empty.
+        QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
         korvane::test::ClearSignIn(record);
         StorePreferencesDictionary(QVariantMap{{"showActivityLog", true}});
         SetUserDefaultValue("activitylogviewWidth", r.storedWidth);
