@@ -119,9 +119,18 @@ struct Exchange
     std::string rest;
     int status = 0;
 
-    void answer(int code, const std::string &contentType, const std::string &body)
+    // Seen before the first byte goes out: a client that has its answer finds its request listed.
+    void begin(int code)
     {
         status = code;
+        if (head.path.rfind("/_test/", 0) == 0)
+            return;
+        std::lock_guard lock(g_service.lock);
+        g_service.seen.push_back({head.method, head.path, head.header("content-type"), head.contentLength(), code});
+    }
+    void answer(int code, const std::string &contentType, const std::string &body)
+    {
+        begin(code);
         std::string text =
             "HTTP/1.1 " + std::to_string(code) + " " + Reason(code) + "\r\nContent-Type: " + contentType +
             "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
@@ -311,7 +320,7 @@ void Download(Exchange &x, const std::string &token)
         return x.error(404, "nofile");
     std::error_code error;
     const auto size = std::filesystem::file_size(stored, error);
-    x.status = 200;
+    x.begin(200);
     x.stream.writeAll("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                       std::to_string(size) + "\r\nConnection: close\r\n\r\n");
     std::vector<char> buffer(65536);
@@ -405,15 +414,14 @@ void LoginWithCode(Exchange &x)
     if (!x.readJson(body))
         return;
     const std::string digest = syncservice::Sha256Hex(body.value("pending", ""));
-    int64_t number = 0;
+    std::optional<int64_t> number;
     {
         std::lock_guard lock(g_service.lock);
         const auto found = g_service.pendingCodes.find(digest);
-        if (found == g_service.pendingCodes.end() || found->second.second < std::chrono::steady_clock::now())
-            return x.error(401, "badticket");
-        number = found->second.first;
+        if (found != g_service.pendingCodes.end() && found->second.second >= std::chrono::steady_clock::now())
+            number = found->second.first;
     }
-    const auto account = g_service.store->account(number);
+    const auto account = number ? g_service.store->account(*number) : std::nullopt;
     if (!account)
         return x.error(401, "badticket");
     if (g_service.store->tooManyFailures(account->name))
@@ -426,7 +434,7 @@ void LoginWithCode(Exchange &x)
         std::lock_guard lock(g_service.lock);
         g_service.pendingCodes.erase(digest);
     }
-    AnswerSignIn(x, number);
+    AnswerSignIn(x, *number);
 }
 
 // A new account, its address still to be verified: the verification mail goes out.
@@ -465,10 +473,15 @@ void TermsDocument(Exchange &x)
     json body;
     if (!x.readJson(body))
         return;
-    std::lock_guard lock(g_service.lock);
-    if (g_service.termsText.empty())
+    json terms;
+    {
+        std::lock_guard lock(g_service.lock);
+        if (!g_service.termsText.empty())
+            terms = json{{"version", g_service.termsVersion}, {"text", g_service.termsText}};
+    }
+    if (terms.is_null())
         return x.error(404, "notfound");
-    x.answer(200, json{{"version", g_service.termsVersion}, {"text", g_service.termsText}});
+    x.answer(200, terms);
 }
 
 void Logout(Exchange &x)
@@ -984,11 +997,9 @@ void Serve(int fd)
     const std::string logged =
         x.head.path.rfind(kDownloadPrefix, 0) == 0 ? kDownloadPrefix + std::string("*") : x.head.path;
     std::fprintf(stderr, "%s %s %d\n", x.head.method.c_str(), logged.c_str(), x.status);
-    if (x.head.path.rfind("/_test/", 0) != 0) {
-        std::lock_guard lock(g_service.lock);
-        g_service.seen.push_back(
-            {x.head.method, x.head.path, x.head.header("content-type"), x.head.contentLength(), x.status});
-    }
+    // A request that got no answer (its body never came) is seen too.
+    if (x.status == 0)
+        x.begin(0);
 }
 
 // Makes the accounts of a seed file: a JSON list of {"name", "password", "first_name"?, "last_name"?},
