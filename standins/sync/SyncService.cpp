@@ -126,7 +126,8 @@ struct Exchange
         if (head.path.rfind("/_test/", 0) == 0)
             return;
         std::lock_guard lock(g_service.lock);
-        g_service.seen.push_back({head.method, head.path, head.header("content-type"), head.contentLength(), code});
+        g_service.seen.push_back(
+            {head.method, head.path, head.header("content-type"), head.contentLength(), code});
     }
     void answer(int code, const std::string &contentType, const std::string &body)
     {
