@@ -2,8 +2,8 @@
 // a saved connection copied into a new project, dragged onto it, moved there and back, a change made
 // there and a project another account shares arriving at Refresh, each seen in the connection tree.
 
-#include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
+#include "SignedInWindowFixture.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
@@ -27,38 +27,23 @@ using nlohmann::json;
 
 constexpr const char *kWindowPassword = "tall ships 12 harbour";
 
-class CloudConnectionsWindow : public MainWindow
+class CloudConnectionsWindow : public SignedInMainWindow
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        service = std::make_unique<korvane::test::SyncServiceProcess>("window-cloud-connections");
-        ASSERT_TRUE(service->start());
-    }
-    static void TearDownTestSuite() { service.reset(); }
+    static void SetUpTestSuite() { StartService("window-cloud-connections"); }
     void SetUp() override
     {
         MainWindow::SetUp();
-        ASSERT_EQ(service->post("/_test/reset", "{}").first, 200);
-        ASSERT_EQ(service
-                      ->post("/_test/account",
-                             json{{"name", "ada@example.com"}, {"password", kWindowPassword}}.dump())
-                      .first,
-                  200);
-        center = QCXCenter::defaultCenter();
-        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kWindowPassword),
-                  QCX_OK);
-        projectsBefore = TAdmProject::projects().size();
+        SignIn(kWindowPassword);
+        if (HasFatalFailure())
+            return;
         SaveDemoConnection("db");
         main = started();
         main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
     }
     void TearDown() override
     {
-        main.reset();
-        korvane::test::SignOutCenter();
-        while (TAdmProject::projects().size() > projectsBefore)
-            TAdmProject::projects().removeLast();
+        SignOut();
         MainWindow::TearDown();
     }
     json Post(const std::string &path, json body) const
@@ -95,10 +80,6 @@ protected:
         walk({}, 0);
         return rows;
     }
-    static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
-    QCXCenter *center = nullptr;
-    std::unique_ptr<KorvaneMain> main;
-    qsizetype projectsBefore = 0;
 };
 
 TEST_F(CloudConnectionsWindow, ACopyIntoANewProjectShowsThereAndFollowsChangesAndMovesBack)

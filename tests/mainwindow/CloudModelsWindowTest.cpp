@@ -3,7 +3,7 @@
 // sync of launch and at a pushed change naming a model file, and a model file changed here goes up
 // when the program becomes active again.
 
-#include "MainWindowFixture.h"
+#include "SignedInWindowFixture.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
@@ -22,28 +22,16 @@ using nlohmann::json;
 
 constexpr const char *kModelsPassword = "slate 8 meadow softly";
 
-class CloudModelsWindow : public MainWindow
+class CloudModelsWindow : public SignedInMainWindow
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        service = std::make_unique<korvane::test::SyncServiceProcess>("window-cloud-models");
-        ASSERT_TRUE(service->start());
-    }
-    static void TearDownTestSuite() { service.reset(); }
+    static void SetUpTestSuite() { StartService("window-cloud-models"); }
     void SetUp() override
     {
         MainWindow::SetUp();
-        ASSERT_EQ(service->post("/_test/reset", "{}").first, 200);
-        ASSERT_EQ(service
-                      ->post("/_test/account",
-                             json{{"name", "ada@example.com"}, {"password", kModelsPassword}}.dump())
-                      .first,
-                  200);
-        center = QCXCenter::defaultCenter();
-        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kModelsPassword),
-                  QCX_OK);
-        projectsBefore = TAdmProject::projects().size();
+        SignIn(kModelsPassword);
+        if (HasFatalFailure())
+            return;
         project = json::parse(service
                                   ->post("/_test/project", json{{"owner", "ada@example.com"},
                                                                 {"proj_name", "Designs"},
@@ -55,10 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        main.reset();
-        korvane::test::SignOutCenter();
-        while (TAdmProject::projects().size() > projectsBefore)
-            TAdmProject::projects().removeLast();
+        SignOut();
         QDir(QCXCenter::localModelDirectory()).removeRecursively();
         MainWindow::TearDown();
     }
@@ -98,10 +83,6 @@ protected:
         return false;
     }
 
-    static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
-    QCXCenter *center = nullptr;
-    std::unique_ptr<KorvaneMain> main;
-    qsizetype projectsBefore = 0;
     std::string project;
 };
 

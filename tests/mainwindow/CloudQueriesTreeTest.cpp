@@ -3,8 +3,8 @@
 // tree marks the one changed while offline until it is sent; queries dropped onto it from a local
 // schema go up as one batch.
 
-#include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
+#include "SignedInWindowFixture.h"
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
@@ -12,6 +12,7 @@
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "mainwindow/connectiontree/ConnectionTreeDragRules.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
@@ -38,27 +39,16 @@ bool WriteTreeQuery(const QString &path, const QByteArray &text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
-class CloudQueriesTree : public MainWindow
+class CloudQueriesTree : public SignedInMainWindow
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        service = std::make_unique<korvane::test::SyncServiceProcess>("window-cloud-queries");
-        ASSERT_TRUE(service->start());
-    }
-    static void TearDownTestSuite() { service.reset(); }
+    static void SetUpTestSuite() { StartService("window-cloud-queries"); }
     void SetUp() override
     {
         MainWindow::SetUp();
-        ASSERT_EQ(service->post("/_test/reset", "{}").first, 200);
-        ASSERT_EQ(service
-                      ->post("/_test/account",
-                             json{{"name", "ada@example.com"}, {"password", kTreePassword}}.dump())
-                      .first,
-                  200);
-        center = QCXCenter::defaultCenter();
-        ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kTreePassword), QCX_OK);
-        projectsBefore = TAdmProject::projects().size();
+        SignIn(kTreePassword);
+        if (HasFatalFailure())
+            return;
         saveConnection("KORVANE_DEMO", "scott");
         main = started();
         main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
@@ -68,10 +58,7 @@ protected:
     {
         SetQueryTabOpener(nullptr);
         center->setNetworkProbe({});
-        main.reset();
-        korvane::test::SignOutCenter();
-        while (TAdmProject::projects().size() > projectsBefore)
-            TAdmProject::projects().removeLast();
+        SignOut();
         MainWindow::TearDown();
     }
     static TAdmServerPtr cloudServer()
@@ -101,10 +88,6 @@ protected:
                         {"schema_name", "SCOTT"}};
         return json::parse(service->post("/v1/queries/list", body.dump()).second);
     }
-    static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
-    QCXCenter *center = nullptr;
-    std::unique_ptr<KorvaneMain> main;
-    qsizetype projectsBefore = 0;
 };
 
 TEST_F(CloudQueriesTree, TheSchemasQueriesGoUpAndTheOneChangedOfflineIsMarked)
@@ -195,6 +178,10 @@ TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndT
     localScott->GetQueriesLocalAndReloadCategories(false);
     for (const char *name : {"alpha", "beta", "gamma"})
         items << localScott->FindQuery(name);
+    // The user looks at the cloud schema's (empty) queries while dropping.
+    main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(cloudScott)));
+    ASSERT_TRUE(main->PerformNamedAction("QueryButton:", nullptr));
+    ASSERT_EQ(main->objectListModel()->rowCount(), 0);
     ASSERT_EQ(service
                   ->post("/_test/file_fault",
                          json{{"file_name", "beta"}, {"status", 403}, {"error", "forbidden"}}.dump())
@@ -225,6 +212,11 @@ TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndT
               LocalizedWithArguments("cloudbatchnotsent", {"beta", QCXGetErrMessage(QCX_ERR_FORBIDDEN)}));
     EXPECT_TRUE(cloudScott->FindQuery("beta")->qcxDirtyFlag()) << "the refused copy is still to be sent";
     EXPECT_FALSE(cloudScott->FindQuery("alpha")->qcxDirtyFlag());
+    QStringList shown;
+    for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+        shown << main->objectListModel()->index(r, 0).data().toString();
+    EXPECT_EQ(shown, (QStringList{"alpha", "beta", "gamma"})) << "the copies that landed are listed";
+    EXPECT_EQ(sheets.size(), 1) << "the refused one is not asked for again";
 }
 
 } // namespace
