@@ -3,24 +3,14 @@
 // Tools menu. With KORVANE_SCREENSHOT_DIR set, a picture of the window after a run is saved there.
 
 #include "transfer/DataTransferWindow.h"
-#include "MainWindowFixture.h"
 #include "access/QueryLog.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/commands/ActionTags.h"
-#include "mainwindow/commands/MainMenuBar.h"
 #include "platform/Localized.h"
-#include "program/InstallHooks.h"
-#include "support/TestHome.h"
-#include "ui/controls/ColorOutlineView.h"
+#include "tests/transfer/TransferTabInProgram.h"
 #include "ui/tabs/KRVTabViewItem.h"
-#include "ui/tabs/TabControlTabView.h"
-#include "ui/tabs/TabControlView.h"
-#include "ui/tabs/TabControlViewManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,109 +24,21 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return condition();
-}
-
-QAction *ItemWithTag(QMenu *menu, int tag)
-{
-    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
-        if (MenuTag(item) == tag)
-            return item;
-    return nullptr;
-}
-
-class DataTransferInProgram : public DemoMainWindow
+class DataTransferInProgram : public TransferTabInProgram<DataTransferWindow>
 {
 protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        std::vector<std::string> args = DemoMainWindow::serverArgs();
-        args.insert(args.end(), {"--user", "copy:copy"});
-        return args;
-    }
-    void SetUp() override
-    {
-        DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
-        saveConnection("COPY_TARGET", "copy");
-        main = started();
-    }
-    void TearDown() override
-    {
-        for (DataTransferWindow *window : windows()) {
-            window->StopButton();
-            WaitFor([window] { return !window->isRunning(); });
-        }
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (item->tabView() && item->identifier() != main->controllerObject())
-                item->tabView()->tabControl()->closeTab(item);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        DemoMainWindow::TearDown();
-    }
-    static QList<DataTransferWindow *> windows()
-    {
-        QList<DataTransferWindow *> found;
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (auto *window = qobject_cast<DataTransferWindow *>(item->identifier()))
-                found << window;
-        return found;
-    }
-    static KRVTabViewItem *tabOf(DataTransferWindow *window)
-    {
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (item->identifier() == window)
-                return item;
-        return nullptr;
-    }
-    QMenu *schemaRowMenu()
-    {
-        return main->connectionTree()->colorDelegate().menuForRow(
-            main->connectionTree(),
-            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
-    }
+    DataTransferInProgram() : TransferTabInProgram("copy", "COPY_TARGET") {}
     QMenu *toolsMenu() { return MainMenuTitled(*main, "tools"); }
     // Triggers the Data Transfer item of the menu as a click does; answers the tab it opened.
     DataTransferWindow *openFrom(QMenu *menu)
     {
-        QAction *item = ItemWithTag(menu, kTagDataTransfer);
-        EXPECT_TRUE(item);
-        if (!item)
-            return nullptr;
-        emit menu->aboutToShow(); // validation, as when the menu opens
-        EXPECT_TRUE(item->isEnabled());
-        EXPECT_EQ(item->text(), Localized("datatransfer") + QString::fromUtf8("\u2026"));
-        const qsizetype before = windows().size();
-        item->trigger();
-        QCoreApplication::processEvents();
-        return windows().size() > before ? windows().last() : nullptr;
-    }
-    static void set(DataTransferWindow *window, const char *name, const QString &text)
-    {
-        window->view()->findChild<QLineEdit *>(name)->setText(text);
+        return openTabFrom(menu, kTagDataTransfer, Localized("datatransfer") + QString::fromUtf8("\u2026"));
     }
     static QString readFile(const QString &path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    static QString logOf(DataTransferWindow *window)
-    {
-        return window->view()->findChild<QPlainTextEdit *>("log")->toPlainText();
-    }
-    QString folder() const { return QString::fromStdString(korvane::test::TestHomePath()); }
-
-    std::unique_ptr<KorvaneMain> main;
 };
 
 } // namespace

@@ -4,23 +4,13 @@
 // after a run is saved there.
 
 #include "transfer/sync/DataSynchronizeWindow.h"
-#include "MainWindowFixture.h"
-#include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/commands/ActionTags.h"
-#include "mainwindow/commands/MainMenuBar.h"
 #include "platform/Localized.h"
-#include "program/InstallHooks.h"
-#include "support/TestHome.h"
+#include "tests/transfer/TransferTabInProgram.h"
 #include "transfer/sync/DBRecordsSyncDelegate.h"
-#include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
-#include "ui/tabs/TabControlTabView.h"
-#include "ui/tabs/TabControlView.h"
-#include "ui/tabs/TabControlViewManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,98 +86,14 @@ TEST(DataSynchronizeChoice, RefusalsPathsAndTheDelegatesSettings)
     EXPECT_EQ(delegate.tablesCorrespondences(), QVariantList({"DEPT", "DEPT_COPY"}));
 }
 
-bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return condition();
-}
-
-QAction *ItemWithTag(QMenu *menu, int tag)
-{
-    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
-        if (MenuTag(item) == tag)
-            return item;
-    return nullptr;
-}
-
-class DataSynchronizeInProgram : public DemoMainWindow
+class DataSynchronizeInProgram : public TransferTabInProgram<DataSynchronizeWindow>
 {
 protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        std::vector<std::string> args = DemoMainWindow::serverArgs();
-        args.insert(args.end(), {"--user", "copy:copy"});
-        return args;
-    }
-    void SetUp() override
-    {
-        DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
-        main = started();
-    }
-    void TearDown() override
-    {
-        for (DataSynchronizeWindow *window : windows()) {
-            window->StopButton();
-            WaitFor([window] { return !window->isRunning(); });
-        }
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (item->tabView() && item->identifier() != main->controllerObject())
-                item->tabView()->tabControl()->closeTab(item);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        DemoMainWindow::TearDown();
-    }
-    static QList<DataSynchronizeWindow *> windows()
-    {
-        QList<DataSynchronizeWindow *> found;
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (auto *window = qobject_cast<DataSynchronizeWindow *>(item->identifier()))
-                found << window;
-        return found;
-    }
-    static KRVTabViewItem *tabOf(DataSynchronizeWindow *window)
-    {
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (item->identifier() == window)
-                return item;
-        return nullptr;
-    }
-    QMenu *schemaRowMenu()
-    {
-        return main->connectionTree()->colorDelegate().menuForRow(
-            main->connectionTree(),
-            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
-    }
+    DataSynchronizeInProgram() : TransferTabInProgram("copy") {}
     // Triggers the Data Synchronization item of the menu as a click does; answers the tab it opened.
     DataSynchronizeWindow *openFrom(QMenu *menu)
     {
-        QAction *item = ItemWithTag(menu, kTagDataSynchronize);
-        EXPECT_TRUE(item);
-        if (!item)
-            return nullptr;
-        emit menu->aboutToShow();
-        EXPECT_TRUE(item->isEnabled());
-        EXPECT_EQ(item->text(), QString::fromUtf8("Data Synchronization\u2026"));
-        const qsizetype before = windows().size();
-        item->trigger();
-        QCoreApplication::processEvents();
-        return windows().size() > before ? windows().last() : nullptr;
-    }
-    static void set(DataSynchronizeWindow *window, const char *name, const QString &text)
-    {
-        window->view()->findChild<QLineEdit *>(name)->setText(text);
-    }
-    static QString logOf(DataSynchronizeWindow *window)
-    {
-        return window->view()->findChild<QPlainTextEdit *>("log")->toPlainText();
+        return openTabFrom(menu, kTagDataSynchronize, QString::fromUtf8("Data Synchronization\u2026"));
     }
     static QStringList resultsOf(DataSynchronizeWindow *window)
     {
@@ -238,9 +144,6 @@ protected:
         s->Close();
         return rows;
     }
-    QString folder() const { return QString::fromStdString(korvane::test::TestHomePath()); }
-
-    std::unique_ptr<KorvaneMain> main;
 };
 
 } // namespace

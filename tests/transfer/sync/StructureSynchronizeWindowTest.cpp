@@ -3,24 +3,13 @@
 // the Tools menu; the demo schema compared with the schema of another saved connection. With
 // KORVANE_SCREENSHOT_DIR set, pictures of the comparison and of the script are saved there.
 
-#include "MainWindowFixture.h"
 #include "access/SQLResult.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/commands/ActionTags.h"
-#include "mainwindow/commands/MainMenuBar.h"
 #include "platform/Localized.h"
-#include "program/InstallHooks.h"
-#include "support/TestHome.h"
+#include "tests/transfer/TransferTabInProgram.h"
 #include "transfer/sync/structure/StructureSynchronize.h"
-#include "ui/controls/ColorOutlineView.h"
-#include "ui/tabs/KRVTabViewItem.h"
-#include "ui/tabs/TabControlTabView.h"
-#include "ui/tabs/TabControlView.h"
-#include "ui/tabs/TabControlViewManager.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,74 +21,20 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()> &condition, int milliseconds = 60000)
+// A comparison of the whole demo schema takes longer than a copy.
+bool WaitUntil(const std::function<bool()> &condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return condition();
+    return WaitFor(condition, 60000);
 }
 
-class StructureSyncInProgram : public DemoMainWindow
+class StructureSyncInProgram : public TransferTabInProgram<StructureSynchronize>
 {
 protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        std::vector<std::string> args = DemoMainWindow::serverArgs();
-        args.insert(args.end(), {"--user", "synct:synct"});
-        return args;
-    }
-    void SetUp() override
-    {
-        DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
-        saveConnection("SYNC_TARGET", "synct");
-        main = started();
-    }
-    void TearDown() override
-    {
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (item->tabView() && item->identifier() != main->controllerObject())
-                item->tabView()->tabControl()->closeTab(item);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        DemoMainWindow::TearDown();
-    }
-    static QList<StructureSynchronize *> windows()
-    {
-        QList<StructureSynchronize *> found;
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (auto *window = qobject_cast<StructureSynchronize *>(item->identifier()))
-                found << window;
-        return found;
-    }
-    QMenu *schemaRowMenu()
-    {
-        return main->connectionTree()->colorDelegate().menuForRow(
-            main->connectionTree(),
-            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
-    }
+    StructureSyncInProgram() : TransferTabInProgram("synct", "SYNC_TARGET") {}
     StructureSynchronize *openFrom(QMenu *menu)
     {
-        QAction *item = nullptr;
-        for (QAction *action : menu ? menu->actions() : QList<QAction *>())
-            if (MenuTag(action) == kTagStructureSynchronize)
-                item = action;
-        EXPECT_TRUE(item);
-        if (!item)
-            return nullptr;
-        emit menu->aboutToShow();
-        EXPECT_TRUE(item->isEnabled());
-        EXPECT_EQ(item->text(), Localized("structuresynchronization") + QString::fromUtf8("\u2026"));
-        const qsizetype before = windows().size();
-        item->trigger();
-        QCoreApplication::processEvents();
-        return windows().size() > before ? windows().last() : nullptr;
+        return openTabFrom(menu, kTagStructureSynchronize,
+                           Localized("structuresynchronization") + QString::fromUtf8("\u2026"));
     }
     // The tab on the demo schema with the target connection's schema as target.
     StructureSynchronize *openOnDemo()
@@ -127,10 +62,6 @@ protected:
     static QString labelOf(StructureSynchronize *window)
     {
         return window->view()->findChild<QLabel *>("progressLabel")->text();
-    }
-    static QString logOf(StructureSynchronize *window)
-    {
-        return window->view()->findChild<QPlainTextEdit *>("log")->toPlainText();
     }
     static QTreeWidgetItem *rowNamed(StructureSynchronize *window, const QString &kind, const QString &name)
     {
@@ -166,8 +97,6 @@ protected:
         }
         check->Close();
     }
-
-    std::unique_ptr<KorvaneMain> main;
 };
 
 } // namespace

@@ -1,0 +1,146 @@
+#pragma once
+
+// What the tests of the transfer tabs in the started program share: the program with its whole
+// install list on the demo connection, a second stand-in user to copy or compare into, and the tabs
+// of one kind opened from a menu as a click opens them.
+
+#include "MainWindowFixture.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/commands/ActionTags.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "program/InstallHooks.h"
+#include "support/TestHome.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <functional>
+#include <string>
+
+inline bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return condition();
+}
+
+inline QAction *ItemWithTag(QMenu *menu, int tag)
+{
+    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+        if (MenuTag(item) == tag)
+            return item;
+    return nullptr;
+}
+
+// The program's install list is installed once a process, as the program does at its start.
+inline void InstallHooksOnce()
+{
+    static const bool installed = [] {
+        InstallHooks();
+        return true;
+    }();
+    (void)installed;
+}
+
+// The stand-in also holds the user targetUser (its password its name); with a connection name, a
+// connection of that user is saved under it before the program starts.
+template <class Window> class TransferTabInProgram : public DemoMainWindow
+{
+protected:
+    explicit TransferTabInProgram(std::string targetUser, QString targetConnection = QString())
+        : m_targetUser(std::move(targetUser)), m_targetConnection(std::move(targetConnection))
+    {
+    }
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        args.insert(args.end(), {"--user", m_targetUser + ":" + m_targetUser});
+        return args;
+    }
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        InstallHooksOnce();
+        if (!m_targetConnection.isEmpty())
+            saveConnection(m_targetConnection, QString::fromStdString(m_targetUser));
+        main = started();
+    }
+    void TearDown() override
+    {
+        // A copy still running on its own thread is stopped before its tab goes.
+        if constexpr (requires(Window * window) {
+                          window->StopButton();
+                          window->isRunning();
+                      }) {
+            for (Window *window : windows()) {
+                window->StopButton();
+                WaitFor([window] { return !window->isRunning(); });
+            }
+        }
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->tabView() && item->identifier() != main->controllerObject())
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    static QList<Window *> windows()
+    {
+        QList<Window *> found;
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *window = qobject_cast<Window *>(item->identifier()))
+                found << window;
+        return found;
+    }
+    static KRVTabViewItem *tabOf(Window *window)
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == window)
+                return item;
+        return nullptr;
+    }
+    QMenu *schemaRowMenu()
+    {
+        return main->connectionTree()->colorDelegate().menuForRow(
+            main->connectionTree(),
+            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
+    }
+    // Triggers the menu's item of the tag as a click does, after the validation the menu's opening
+    // runs, expecting it enabled and titled as told; answers the tab it opened.
+    Window *openTabFrom(QMenu *menu, int tag, const QString &title)
+    {
+        QAction *item = ItemWithTag(menu, tag);
+        EXPECT_TRUE(item);
+        if (!item)
+            return nullptr;
+        emit menu->aboutToShow();
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_EQ(item->text(), title);
+        const qsizetype before = windows().size();
+        item->trigger();
+        QCoreApplication::processEvents();
+        return windows().size() > before ? windows().last() : nullptr;
+    }
+    static void set(Window *window, const char *name, const QString &text)
+    {
+        window->view()->template findChild<QLineEdit *>(name)->setText(text);
+    }
+    static QString logOf(Window *window)
+    {
+        return window->view()->template findChild<QPlainTextEdit *>("log")->toPlainText();
+    }
+    QString folder() const { return QString::fromStdString(korvane::test::TestHomePath()); }
+
+    std::unique_ptr<KorvaneMain> main;
+
+private:
+    std::string m_targetUser;
+    QString m_targetConnection;
+};
