@@ -10,13 +10,13 @@
 
 #include "access/SQLConnection.h"
 #include "bench/support/BenchSize.h"
+#include "bench/support/BigTableFile.h"
 #include "bench/support/CpuTime.h"
-#include "standins/StandinServerProcess.h"
+#include "bench/support/SeededStandin.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,21 +35,7 @@ public:
 
 bool buildSchemaFile(const std::string &path)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
-        return false;
-    const std::string sql =
-        "PRAGMA journal_mode=WAL;"
-        "CREATE TABLE BIG (ID NUMBER, NAME VARCHAR2(40), CREATED DATE, AMOUNT NUMBER(10,2), CODE "
-        "VARCHAR2(10), QTY NUMBER, NOTE VARCHAR2(200), FLAG NUMBER);"
-        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
-        std::to_string(kRows) +
-        ") "
-        "INSERT INTO BIG SELECT I, 'name ' || I, '2020-01-01 10:00:00', (I % 100000) / 100.0, "
-        "'C' || (I % 97), I % 1000, 'a note, for row ' || I, I % 2 FROM N;";
-    const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return BuildBigTableFile(path, kRows, "a note, for row ");
 }
 
 } // namespace
@@ -61,18 +47,10 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const std::string data = korvane::test::TestHomePath() + "/export-bench";
-    std::filesystem::create_directories(data);
-    if (!buildSchemaFile(data + "/BENCH.db")) {
-        fprintf(stderr, "cannot build the table\n");
+    const auto server = StartSchemaFileBenchStandin(data, "table", buildSchemaFile);
+    if (!server)
         return 1;
-    }
-    korvane::test::StandinServerProcess server(data, {"--user", "bench:bench"});
-    if (!server.start()) {
-        fprintf(stderr, "cannot start the stand-in server\n");
-        return 1;
-    }
-    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-    SQLConnection connection(3, "127.0.0.1", "bench", "bench", server.port());
+    SQLConnection connection(3, "127.0.0.1", "bench", "bench", server->port());
     connection.setServiceName("ORCL");
 
     int failures = 0;
@@ -104,12 +82,12 @@ int main(int argc, char **argv)
 
         QElapsedTimer clock;
         const double cpu0 = korvane::bench::processCpuSeconds();
-        const double server0 = korvane::bench::cpuSecondsOfProcess(server.pid());
+        const double server0 = korvane::bench::cpuSecondsOfProcess(server->pid());
         clock.start();
         ExportRun(host, job).run();
         const double oursSeconds = clock.nsecsElapsed() / 1e9;
         const double oursCpu = korvane::bench::processCpuSeconds() - cpu0 +
-                               korvane::bench::cpuSecondsOfProcess(server.pid()) - server0;
+                               korvane::bench::cpuSecondsOfProcess(server->pid()) - server0;
 
         const double shellCpu0 = korvane::bench::childrenCpuSeconds();
         clock.restart();

@@ -10,18 +10,17 @@
 #include "grid/SQLDataset.h"
 
 #include "bench/support/BenchSize.h"
-#include "standins/StandinServerProcess.h"
+#include "bench/support/BigTableFile.h"
+#include "bench/support/SeededStandin.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <sqlite3.h>
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -29,21 +28,7 @@ const int kRows = korvane::bench::BenchSize(1000000, 1000);
 
 bool buildSchemaFile(const std::string &path)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
-        return false;
-    const std::string sql =
-        "PRAGMA journal_mode=WAL;"
-        "CREATE TABLE BIG (ID NUMBER, NAME VARCHAR2(40), CREATED DATE, AMOUNT NUMBER(10,2), CODE "
-        "VARCHAR2(10), QTY NUMBER, NOTE VARCHAR2(200), FLAG NUMBER);"
-        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
-        std::to_string(kRows) +
-        ") "
-        "INSERT INTO BIG SELECT I, 'name ' || I, '2020-01-01 10:00:00', (I % 100000) / 100.0, "
-        "'C' || (I % 97), I % 1000, 'a note for row ' || I, I % 2 FROM N;";
-    const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return BuildBigTableFile(path, kRows, "a note for row ");
 }
 
 long long residentBytes()
@@ -118,18 +103,10 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const std::string data = korvane::test::TestHomePath() + "/grid-bench";
-    std::filesystem::create_directories(data);
-    if (!buildSchemaFile(data + "/BENCH.db")) {
-        fprintf(stderr, "cannot build the table\n");
+    const auto server = StartSchemaFileBenchStandin(data, "table", buildSchemaFile);
+    if (!server)
         return 1;
-    }
-    korvane::test::StandinServerProcess server(data, {"--user", "bench:bench"});
-    if (!server.start()) {
-        fprintf(stderr, "cannot start the stand-in server\n");
-        return 1;
-    }
-    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-    SQLConnection connection(3, "127.0.0.1", "bench", "bench", server.port());
+    SQLConnection connection(3, "127.0.0.1", "bench", "bench", server->port());
     connection.setServiceName("ORCL");
 
     BenchOwner owner;

@@ -4,8 +4,8 @@
 
 #include "access/SQLConnection.h"
 #include "bench/support/BenchSize.h"
+#include "bench/support/SeededStandin.h"
 #include "designers/objects/IndexDesign.h"
-#include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -15,7 +15,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -56,18 +55,10 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const std::string data = korvane::test::TestHomePath() + "/index-designer-bench";
-    std::filesystem::create_directories(data);
-    if (!buildSchemaFile(data + "/BENCH.db")) {
-        fprintf(stderr, "cannot build the schema\n");
+    const auto server = StartSchemaFileBenchStandin(data, "schema", buildSchemaFile);
+    if (!server)
         return 1;
-    }
-    korvane::test::StandinServerProcess server(data, {"--user", "bench:bench"});
-    if (!server.start()) {
-        fprintf(stderr, "cannot start the stand-in server\n");
-        return 1;
-    }
-    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-    auto connection = std::make_shared<SQLConnection>(3, "127.0.0.1", "bench", "bench", server.port());
+    auto connection = std::make_shared<SQLConnection>(3, "127.0.0.1", "bench", "bench", server->port());
     connection->setServiceName("ORCL");
     if (!connection->connect()) {
         fprintf(stderr, "cannot connect\n");
