@@ -6,6 +6,7 @@
 // E name NAME type CLASS" per designer it reopened (N -1: not exactly a text written) and "entries N"
 // for what the registry holds afterwards.
 
+#include "tests/designers/common/DesignerAutosaveTyping.h"
 #include "tests/query/window/AutosaveKillServer.h"
 #include "tests/query/window/AutosaveKillTexts.h"
 
@@ -20,7 +21,6 @@
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlViewManager.h"
 
-#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -89,20 +89,6 @@ int main(int argc, char **argv)
     if (!designer)
         return 5;
     designer->view()->resize(800, 600);
-    int next = 0;
-    designer->editor()->setString(AutosaveKillText(next));
-    AutosaveController *controller = AutosaveController::defaultController();
-    QObject::connect(controller, &AutosaveController::didAutosave, designer, [&](const QString &path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) ||
-            AutosaveKillTextNumber(QString::fromUtf8(file.readAll())) != next)
-            return;
-        std::printf("autosaved %d\n", next);
-        std::fflush(stdout);
-        designer->editor()->setString(AutosaveKillText(++next));
-    });
-    controller->setAutosavingDelay(0.02);
-    std::printf("ready\n");
-    std::fflush(stdout);
+    TypeOnEachAutosave(designer, designer->editor());
     return app.exec();
 }

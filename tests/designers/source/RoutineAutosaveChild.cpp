@@ -8,6 +8,7 @@
 // the body's edit) and "entries N" for what the registry holds afterwards; "asked N" tells how
 // often the password prompt showed.
 
+#include "tests/designers/common/DesignerAutosaveTyping.h"
 #include "tests/query/window/AutosaveKillServer.h"
 #include "tests/query/window/AutosaveKillTexts.h"
 
@@ -22,7 +23,6 @@
 #include "query/window/AutosaveRecovery.h"
 #include "ui/tabs/TabControlViewManager.h"
 
-#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -102,21 +102,6 @@ int main(int argc, char **argv)
     if (!designer)
         return 5;
     designer->view()->resize(800, 600);
-    int next = 0;
-    designer->editorView()->setString(AutosaveKillText(next));
-    AutosaveController *controller = AutosaveController::defaultController();
-    QObject::connect(controller, &AutosaveController::didAutosave, designer, [&](const QString &path) {
-        // Only the autosave of the designer typed into moves to the next text.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) ||
-            AutosaveKillTextNumber(QString::fromUtf8(file.readAll())) != next)
-            return;
-        std::printf("autosaved %d\n", next);
-        std::fflush(stdout);
-        designer->editorView()->setString(AutosaveKillText(++next));
-    });
-    controller->setAutosavingDelay(0.02);
-    std::printf("ready\n");
-    std::fflush(stdout);
+    TypeOnEachAutosave(designer, designer->editorView());
     return app.exec();
 }
