@@ -340,6 +340,29 @@ function(korvane_add_test name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED korvane_test_processes)
 endfunction()
 
+# A test of the started program (its whole install list) on the stand-in server, with the main
+# window's fixtures on its include path. STRINGS puts the program's strings table beside the test as
+# the bundle holds it, for a test that checks titles in English.
+function(korvane_add_program_test name)
+    cmake_parse_arguments(ARG "STRINGS" "" "SOURCES" ${ARGN})
+    korvane_refuse_unknown_arguments(korvane_add_program_test)
+    korvane_add_test(${name} QT
+        SOURCES ${ARG_SOURCES}
+        LIBS korvane_program_hooks korvane::korvane_standin_testing Qt6::Test
+        LABELS standin TIMEOUT 300 NEEDS korvane-standin-server)
+    if(NOT TARGET ${name})
+        return()
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/access/oracle
+                                               ${PROJECT_SOURCE_DIR}/tests/mainwindow)
+    if(ARG_STRINGS)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/en.lproj/Localizable.strings
+                    $<TARGET_FILE_DIR:${name}>/Contents/Resources/en.lproj/Localizable.strings
+            VERBATIM)
+    endif()
+endfunction()
+
 # Every benchmark also runs under ctest at its smallest size (<name>_smoke, label bench_smoke): with
 # KORVANE_BENCH_SMOKE=1 (bench/support/BenchSize.h) and SMOKE_ARGS, so that one that no longer runs
 # fails in seconds. Google benchmark reports a skipped run with "ERROR OCCURRED" and still exits 0.
