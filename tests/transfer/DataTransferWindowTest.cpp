@@ -7,7 +7,6 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/Localized.h"
 #include "tests/transfer/TransferTabInProgram.h"
-#include "ui/tabs/KRVTabViewItem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,32 +165,9 @@ TEST_F(DataTransferInProgram, PauseResumeAndClosingMidRunAsksFirst)
     QTest::qWait(200);
     EXPECT_EQ(logOf(window), held) << "nothing moves while paused";
 
-    KRVTabViewItem *item = tabOf(window);
-    ASSERT_TRUE(item);
-    const auto answerClose = [](QMessageBox::StandardButton button) {
-        QTimer::singleShot(0, [button] {
-            QMessageBox *alert = nullptr;
-            for (QWidget *widget : QApplication::allWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(widget);
-                    box && box->objectName() == "datatransferclosealert" && box->isVisible())
-                    alert = box;
-            ASSERT_TRUE(alert) << "closing a running tab asks first";
-            EXPECT_EQ(alert->text(), Localized("datatransferrunning"));
-            alert->button(button)->click();
-        });
-    };
-    item->tabView()->tabControl()->closeTab(item);
-    answerClose(QMessageBox::No);
-    QTest::qWait(100);
-    ASSERT_EQ(windows().size(), 1) << "No keeps the tab";
-    EXPECT_TRUE(window->isRunning());
-
-    window->view()->findChild<QPushButton *>("pauseButton")->click(); // resume
-    EXPECT_FALSE(window->isPaused());
-    QPointer<QObject> alive(window);
-    item->tabView()->tabControl()->closeTab(item);
-    answerClose(QMessageBox::Yes);
-    ASSERT_TRUE(WaitFor([&] { return windows().isEmpty(); }, 10000));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(alive) << "the closed tab's window is gone";
+    ASSERT_NO_FATAL_FAILURE(
+        closeWhileRunning(window, "datatransferclosealert", "datatransferrunning", [window] {
+            window->view()->findChild<QPushButton *>("pauseButton")->click(); // resume
+            EXPECT_FALSE(window->isPaused());
+        }));
 }

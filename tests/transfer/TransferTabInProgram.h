@@ -8,6 +8,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/ActionTags.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "platform/Localized.h"
 #include "program/InstallHooks.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -16,9 +17,13 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -127,6 +132,41 @@ protected:
         item->trigger();
         QCoreApplication::processEvents();
         return windows().size() > before ? windows().last() : nullptr;
+    }
+    // Closing the tab while its run goes on asks first, in the alert of the name with the text of the
+    // key: No keeps the tab and its run, Yes closes it and its window goes. betweenAnswers runs after
+    // the No.
+    void closeWhileRunning(Window *window, const QString &alertName, const char *textKey,
+                           const std::function<void()> &betweenAnswers = {})
+    {
+        KRVTabViewItem *item = tabOf(window);
+        ASSERT_TRUE(item);
+        const auto answerClose = [alertName, textKey](QMessageBox::StandardButton button) {
+            QTimer::singleShot(0, [alertName, textKey, button] {
+                QMessageBox *alert = nullptr;
+                for (QWidget *widget : QApplication::allWidgets())
+                    if (auto *box = qobject_cast<QMessageBox *>(widget);
+                        box && box->objectName() == alertName && box->isVisible())
+                        alert = box;
+                ASSERT_TRUE(alert) << "closing a running tab asks first";
+                EXPECT_EQ(alert->text(), Localized(textKey));
+                alert->button(button)->click();
+            });
+        };
+        item->tabView()->tabControl()->closeTab(item);
+        answerClose(QMessageBox::No);
+        QTest::qWait(100);
+        ASSERT_EQ(windows().size(), 1) << "No keeps the tab";
+        EXPECT_TRUE(window->isRunning());
+
+        if (betweenAnswers)
+            betweenAnswers();
+        QPointer<QObject> alive(window);
+        item->tabView()->tabControl()->closeTab(item);
+        answerClose(QMessageBox::Yes);
+        ASSERT_TRUE(WaitFor([&] { return windows().isEmpty(); }, 10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(alive) << "the closed tab's window is gone";
     }
     static void set(Window *window, const char *name, const QString &text)
     {

@@ -7,14 +7,12 @@
 #include "platform/Localized.h"
 #include "tests/transfer/TransferTabInProgram.h"
 #include "transfer/sync/DBRecordsSyncDelegate.h"
-#include "ui/tabs/KRVTabViewItem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -227,31 +225,6 @@ TEST_F(DataSynchronizeInProgram, ClosingMidRunAsksThenStopsAndWaits)
     QTest::qWait(300);
     EXPECT_TRUE(window->isRunning()) << "a paused run does not end";
 
-    KRVTabViewItem *item = tabOf(window);
-    ASSERT_TRUE(item);
-    const auto answerClose = [](QMessageBox::StandardButton button) {
-        QTimer::singleShot(0, [button] {
-            QMessageBox *alert = nullptr;
-            for (QWidget *widget : QApplication::allWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(widget);
-                    box && box->objectName() == "datasyncclosealert" && box->isVisible())
-                    alert = box;
-            ASSERT_TRUE(alert) << "closing a running tab asks first";
-            EXPECT_EQ(alert->text(), Localized("datasyncrunning"));
-            alert->button(button)->click();
-        });
-    };
-    item->tabView()->tabControl()->closeTab(item);
-    answerClose(QMessageBox::No);
-    QTest::qWait(100);
-    ASSERT_EQ(windows().size(), 1) << "No keeps the tab";
-    EXPECT_TRUE(window->isRunning());
-
-    QPointer<QObject> alive(window);
-    item->tabView()->tabControl()->closeTab(item);
-    answerClose(QMessageBox::Yes);
-    ASSERT_TRUE(WaitFor([&] { return windows().isEmpty(); }, 10000));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(alive) << "the closed tab's window is gone";
+    ASSERT_NO_FATAL_FAILURE(closeWhileRunning(window, "datasyncclosealert", "datasyncrunning"));
     EXPECT_EQ(copyRows().size(), 4) << "the stopped run changed nothing";
 }
