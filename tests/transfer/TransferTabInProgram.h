@@ -6,11 +6,10 @@
 
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/commands/ActionTags.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "platform/Localized.h"
-#include "program/InstallHooks.h"
 #include "support/TestHome.h"
+#include "tests/transfer/InProgramSupport.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -18,7 +17,6 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -26,33 +24,6 @@
 #include <QTimer>
 #include <functional>
 #include <string>
-
-inline bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return condition();
-}
-
-inline QAction *ItemWithTag(QMenu *menu, int tag)
-{
-    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
-        if (MenuTag(item) == tag)
-            return item;
-    return nullptr;
-}
-
-// The program's install list is installed once a process, as the program does at its start.
-inline void InstallHooksOnce()
-{
-    static const bool installed = [] {
-        InstallHooks();
-        return true;
-    }();
-    (void)installed;
-}
 
 // The stand-in also holds the user targetUser (its password its name); with a connection name, a
 // connection of that user is saved under it before the program starts.

@@ -17,9 +17,9 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
-#include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
 #include "support/TestHome.h"
+#include "tests/transfer/InProgramSupport.h"
 #include "transfer/export/ExportRules.h"
 #include "transfer/export/ExportWizardWindow.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -29,7 +29,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -41,13 +40,10 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()> &condition, int milliseconds = 30000)
+// An export's run and its files take longer than the common wait allows.
+bool WaitForExport(const std::function<bool()> &condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return condition();
+    return WaitFor(condition, 30000);
 }
 
 QStringList ReadCsv(const QString &path)
@@ -67,11 +63,7 @@ protected:
     void SetUp() override
     {
         DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
+        InstallHooksOnce();
         main = started();
         folder = QString::fromStdString(korvane::test::TestHomePath()) + "/exported";
         QDir(folder).removeRecursively();
@@ -103,7 +95,7 @@ protected:
         ColorOutlineView *list = main->majoroutlineview();
         list->clearSelection();
         ObjectListModel *model = main->objectListModel();
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(WaitForExport([&] {
             for (int r = 0; r < model->rowCount(); ++r)
                 if (model->index(r, 0).data().toString() == name)
                     return true;
@@ -161,7 +153,7 @@ protected:
         click(wizard, "exportContinue");
         ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
         click(wizard, "exportStart");
-        ASSERT_TRUE(WaitFor([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }))
+        ASSERT_TRUE(WaitForExport([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }))
             << wizard->logText().toStdString();
         wizard->waitForRun();
         QCoreApplication::processEvents();
@@ -282,7 +274,7 @@ TEST_F(ExportWizardInProgram, ExportResultOfAQueryTabWritesBothResultsIntoOneFil
     SelectDemoSchema(main.get(), 1);
     main->NewQuery(nullptr);
     QueryView *tab = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitForExport([&] {
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
             if (auto *found = qobject_cast<QueryView *>(item->identifier()))
                 tab = found;
@@ -313,7 +305,7 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
 {
     SelectDemoSchema(main.get(), 1);
     ObjectListModel *list = main->objectListModel();
-    ASSERT_TRUE(WaitFor([&] { return list->rowCount() > 0; }));
+    ASSERT_TRUE(WaitForExport([&] { return list->rowCount() > 0; }));
     int row = -1;
     for (int r = 0; r < list->rowCount(); ++r)
         if (list->index(r, 0).data().toString() == "EMP")
@@ -325,7 +317,7 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     TableView *window = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitForExport([&] {
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
             if (auto *found = qobject_cast<TableView *>(item->identifier()))
                 window = found;
@@ -546,7 +538,7 @@ TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
             EXPECT_EQ(wizard->logText(), "");
             EXPECT_FALSE(QFile::exists(folder + "/own.csv"));
         } else {
-            ASSERT_TRUE(WaitFor([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }));
+            ASSERT_TRUE(WaitForExport([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }));
             wizard->waitForRun();
             EXPECT_TRUE(wizard->logText().contains("Finished - Successfully"))
                 << wizard->logText().toStdString();

@@ -13,8 +13,8 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProfile.h"
 #include "platform/Localized.h"
-#include "program/InstallHooks.h"
 #include "support/TestHome.h"
+#include "tests/transfer/InProgramSupport.h"
 #include "transfer/export/OldExportArchive.h"
 #include "transfer/import/HttpPeer.h"
 #include "transfer/import/ImportFieldMapping.h"
@@ -28,7 +28,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,26 +40,13 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return condition();
-}
-
 class ImportWizardInProgram : public DemoMainWindow
 {
 protected:
     void SetUp() override
     {
         DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
+        InstallHooksOnce();
         // The demo set-up gives the connection the folder the connection window gives a new one.
         saveFolder = home() + "/KORVANE_DEMO";
         const QVariantMap settings{

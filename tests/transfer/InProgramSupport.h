@@ -1,0 +1,40 @@
+#pragma once
+
+// What the tests of the started program in the transfer folders share: a wait on a condition while
+// the events run, the item of a menu by its tag, and the install list installed once a process.
+
+#include "mainwindow/commands/ActionTags.h"
+#include "program/InstallHooks.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMenu>
+#include <QTest>
+#include <functional>
+
+inline bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return condition();
+}
+
+inline QAction *ItemWithTag(QMenu *menu, int tag)
+{
+    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+        if (MenuTag(item) == tag)
+            return item;
+    return nullptr;
+}
+
+// The program's install list is installed once a process, as the program does at its start.
+inline void InstallHooksOnce()
+{
+    static const bool installed = [] {
+        InstallHooks();
+        return true;
+    }();
+    (void)installed;
+}
