@@ -4,26 +4,15 @@
 // reopens the designer, edited, with the last text written byte for byte. A record without a name
 // reopens a new view; once the view is gone nothing opens and the entry stays.
 
-#include "model/OracleStandinFixture.h"
 #include "platform/Localized.h"
-#include "query/window/AutosaveKillTexts.h"
+#include "tests/designers/common/DesignerAutosaveKill.h"
 
 namespace {
 
-class MaterializedViewAutosaveKill : public OracleServerOnStandin
+class MaterializedViewAutosaveKill : public DesignerAutosaveKill
 {
 protected:
-    QStringList runChild(const QStringList &arguments)
-    {
-        const AutosaveChildRun run = RunAutosaveChild(KORVANE_MVIEW_AUTOSAVE_CHILD, arguments);
-        EXPECT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        return run.lines;
-    }
-    static QStringList linesStarting(const QStringList &lines, const QString &word)
-    {
-        return AutosaveLinesStarting(lines, word);
-    }
+    MaterializedViewAutosaveKill() : DesignerAutosaveKill(KORVANE_MVIEW_AUTOSAVE_CHILD) {}
     // Kills the child editing that view once it autosaved; the last text number it reported.
     int editAndKill(const QString &port, const QString &view)
     {

@@ -3,25 +3,14 @@
 // milliseconds, and is killed; a fresh process recovers the designer with the last text and the
 // edited mark, and opens nothing once the routine is gone.
 
-#include "model/OracleStandinFixture.h"
-#include "query/window/AutosaveKillTexts.h"
+#include "tests/designers/common/DesignerAutosaveKill.h"
 
 namespace {
 
-class RoutineAutosaveKill : public OracleServerOnStandin
+class RoutineAutosaveKill : public DesignerAutosaveKill
 {
 protected:
-    QStringList runChild(const QStringList &arguments)
-    {
-        const AutosaveChildRun run = RunAutosaveChild(KORVANE_ROUTINE_AUTOSAVE_CHILD, arguments);
-        EXPECT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        return run.lines;
-    }
-    static QStringList linesStarting(const QStringList &lines, const QString &word)
-    {
-        return AutosaveLinesStarting(lines, word);
-    }
+    RoutineAutosaveKill() : DesignerAutosaveKill(KORVANE_ROUTINE_AUTOSAVE_CHILD) {}
 };
 
 TEST_F(RoutineAutosaveKill, TheNextStartReopensTheEditedDesignerWithItsText)
