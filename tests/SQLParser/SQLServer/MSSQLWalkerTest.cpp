@@ -69,16 +69,9 @@ void expectTrees(const std::vector<TreeRow> &rows)
 
 TEST(MSSQLWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
 {
-    korvane::test::grammar::expectSharedTokenNames(MSSQLWalkerTokenNames, MSSQLParserTokenNames, 186);
-    auto engine = mssqlEngine();
-    Walked walked(queryOf(columnOf("a")), engine.get());
-    EXPECT_EQ(walked.errors(), 0u);
-    pANTLR3_COMMON_TREE_NODE_STREAM nodes = antlr3CommonTreeNodeStreamNewTree(walked.tree(), 16);
-    pMSSQLWalker walker = MSSQLWalkerNew(nodes);
-    ASSERT_NE(walker, nullptr);
-    EXPECT_STREQ(walker->getGrammarFileName(), "MSSQLWalker.g");
-    walker->free(walker);
-    nodes->free(nodes);
+    korvane::test::grammar::expectWalkerSetUp(
+        korvane::test::mssql::vocabulary(), mssqlGrammar(), [] { return mssqlEngine(); },
+        MSSQLWalkerTokenNames, MSSQLParserTokenNames, 186, MSSQLWalkerNew, "MSSQLWalker.g");
 }
 
 class MSSQLWalkerRows : public ::testing::TestWithParam<const char *>
@@ -353,30 +346,18 @@ TEST(MSSQLWalkerRules, NothingIsMadeWhileBacktracking)
 // that leaf, as completion reads it. The sanitizer builds catch a leaf that leads to a freed unit.
 TEST(MSSQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)
 {
-    const struct
-    {
-        const char *text;
-        std::vector<std::string> released; // leaf texts whose units are gone
-    } rows[] = {
-        {"SELECT a INTO archive.newt FROM t", {"archive"}},
-        {"SELECT a INTO db.archive.newt FROM s.t x", {"db", "archive"}},
-        {"SELECT t.c, s.t.d AS x FROM s.t, OPENXML(1, 'r') WITH (p int) o", {}},
-        {"SELECT a.b.c + f(x) FROM t", {"a", "b"}},
-        {"SELECT s.t.f(1)", {"s", "t"}},
-        {"SELECT * FROM t PIVOT (MAX(v) FOR t.c IN (x)) p", {"c", "t", "v"}},
-        {"SELECT * FROM u UNPIVOT (v FOR q IN (q1, q2)) w", {"q1", "q2"}},
-        {"CREATE TRIGGER trg ON dbo.t AFTER INSERT AS SELECT 1", {"dbo", "t"}},
-    };
-    for (const auto &row : rows) {
-        auto engine = mssqlEngine();
-        const std::string text = row.text;
-        ASSERT_TRUE(engine->parse(text.c_str(), text.size())) << row.text;
-        const auto leaves = korvane::test::grammar::leafUnits(*engine, IDENT);
-        EXPECT_TRUE(leaves.misplaced.empty()) << row.text;
-        std::vector<std::string> expected = row.released;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(leaves.released, expected) << row.text;
-    }
+    korvane::test::grammar::expectReleasedLeaves(
+        [] { return mssqlEngine(); }, IDENT,
+        {
+            {"SELECT a INTO archive.newt FROM t", {"archive"}},
+            {"SELECT a INTO db.archive.newt FROM s.t x", {"db", "archive"}},
+            {"SELECT t.c, s.t.d AS x FROM s.t, OPENXML(1, 'r') WITH (p int) o", {}},
+            {"SELECT a.b.c + f(x) FROM t", {"a", "b"}},
+            {"SELECT s.t.f(1)", {"s", "t"}},
+            {"SELECT * FROM t PIVOT (MAX(v) FOR t.c IN (x)) p", {"c", "t", "v"}},
+            {"SELECT * FROM u UNPIVOT (v FOR q IN (q1, q2)) w", {"q1", "q2"}},
+            {"CREATE TRIGGER trg ON dbo.t AFTER INSERT AS SELECT 1", {"dbo", "t"}},
+        });
 }
 
 // What the scopes answer the engine at a caret: a common table expression, a select-list sub-query and
@@ -447,18 +428,8 @@ TEST(MSSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 
 TEST(MSSQLWalkerStatements, NothingIsPrinted)
 {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    {
-        auto engine = mssqlEngine();
-        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
-        engine->parse(broken.c_str(), broken.size());
-        Walked walked("SCOPE " + queryOf(columnOf("a")) + " (COLLECTED_SELECT_STATEMENT KEY_FROM)",
-                      engine.get());
-        EXPECT_GT(walked.errors(), 0u);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    korvane::test::grammar::expectBrokenWalkIsSilent(korvane::test::mssql::vocabulary(), mssqlGrammar(),
+                                                     [] { return mssqlEngine(); });
 }
 
 // Expressions, calls, CASE and clauses of shapes the parser never builds.
@@ -518,10 +489,7 @@ TEST(MSSQLWalkerTrees, ExpressionsOfOddShapes)
 // they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
 TEST(MSSQLWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
 {
-    auto engine = mssqlEngine();
-    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
-    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
-    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+    korvane::test::grammar::expectNestedBehindOperatorsWalked([] { return mssqlEngine(); });
 }
 
 // IF blocks of shapes the parser never builds: an error in a branch keeps the block when the range leaf
