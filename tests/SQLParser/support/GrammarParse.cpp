@@ -2,6 +2,7 @@
 
 #include "Common/AntlrTextRange.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
+#include "SQLParser/KParser.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -94,6 +95,13 @@ void dumpNode(const Vocabulary &vocabulary, pANTLR3_BASE_TREE node, std::ostring
 }
 
 } // namespace
+
+std::unique_ptr<KParser> engineOf(ConnType dialect, int version)
+{
+    std::unique_ptr<KParser> engine(KParser::NewParser(dialect));
+    engine->setVersion(version);
+    return engine;
+}
 
 std::string typeName(const Vocabulary &vocabulary, ANTLR3_UINT32 type)
 {

@@ -12,9 +12,12 @@
 #include <functional>
 #include <locale.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+class KParser;
 
 namespace korvane::test::grammar {
 
@@ -26,6 +29,9 @@ struct Vocabulary
     ANTLR3_UINT32 scopeType = 0;                        // range nodes: their range always shows
     bool (*carriesRange)(ANTLR3_UINT32 type) = nullptr; // tokens whose range shows once set
 };
+
+// An engine of the dialect at a server version.
+std::unique_ptr<KParser> engineOf(ConnType dialect, int version);
 
 // Name of a token type ("EOF" for the end of input, "?N" outside the table).
 std::string typeName(const Vocabulary &vocabulary, ANTLR3_UINT32 type);

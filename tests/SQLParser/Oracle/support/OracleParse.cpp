@@ -17,8 +17,6 @@ namespace korvane::test::oracle {
 
 namespace {
 
-constexpr ANTLR3_UINT32 kSizeHint = 1025;
-
 bool carriesRange(ANTLR3_UINT32 type)
 {
     switch (type) {
@@ -89,43 +87,12 @@ std::vector<LexedToken> lexTokens(const std::string &text, KParser *engine)
     return out;
 }
 
-OracleParse::OracleParse(const std::string &source, KParser *engine, bool parse) : text(source)
+OracleParse::OracleParse(const std::string &source, KParser *engine, bool parse)
+    : GrammarRun(vocabulary(), source, engine, OracleLexerNew, OracleParserNew)
 {
-    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    auto *oracleLexer = OracleLexerNew(input);
-    lexer = oracleLexer;
-    oracleLexer->pLexer->rec->state->userp = engine;
-    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, oracleLexer->pLexer->rec->state->tokSource);
-    auto *oracleParser = OracleParserNew(tokens);
-    parser = oracleParser;
-    oracleParser->pParser->rec->state->userp = engine;
+    auto *oracleParser = generatedParser<pOracleParser>();
     if (parse)
         root = oracleParser->statements(oracleParser).tree;
-}
-
-pANTLR3_PARSER OracleParse::runtimeParser() const
-{
-    return static_cast<pOracleParser>(parser)->pParser;
-}
-
-OracleParse::~OracleParse()
-{
-    auto *oracleParser = static_cast<pOracleParser>(parser);
-    oracleParser->free(oracleParser);
-    tokens->free(tokens);
-    auto *oracleLexer = static_cast<pOracleLexer>(lexer);
-    oracleLexer->free(oracleLexer);
-    input->close(input);
-}
-
-unsigned OracleParse::errors() const
-{
-    return static_cast<pOracleParser>(parser)->pParser->rec->state->errorCount;
-}
-
-std::string OracleParse::dump() const
-{
-    return grammar::dumpTree(vocabulary(), root);
 }
 
 bool OracleParse::hasErrorNode() const
