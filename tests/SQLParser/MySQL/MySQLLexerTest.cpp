@@ -20,9 +20,7 @@ namespace {
 
 std::unique_ptr<KParser> mysqlEngine(int version)
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
-    engine->setVersion(version);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeMySQL, version);
 }
 
 // A row named "@VERSION ..." lexes with an engine at that version, any other without an engine. The

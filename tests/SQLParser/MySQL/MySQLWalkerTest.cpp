@@ -31,20 +31,10 @@ namespace {
 std::unique_ptr<KParser> mysqlEngine()
 {
     installMySQLGrammar();
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
-    engine->setVersion(80000);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeMySQL, 80000);
 }
 
-// A hand-built tree walked by the MySQL walker into the engine's model.
-class Walked : public korvane::test::grammar::WalkedTree
-{
-public:
-    Walked(const std::string &written, KParser *engine)
-        : WalkedTree(korvane::test::mysql::vocabulary(), mysqlGrammar(), written, engine)
-    {
-    }
-};
+using Walked = korvane::test::grammar::DialectWalked<korvane::test::mysql::vocabulary, mysqlGrammar>;
 
 const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
                                "  select: Select#2 SELECT_STATEMENT block [10..20] ";

@@ -21,9 +21,7 @@ namespace {
 
 std::unique_ptr<KParser> oracleEngine(int version)
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeOracle));
-    engine->setVersion(version);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeOracle, version);
 }
 
 // Every row lexed by the one engine given, whatever version its name asks for.

@@ -31,9 +31,7 @@ namespace {
 std::unique_ptr<KParser> oracleEngine()
 {
     installOracleGrammar();
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeOracle));
-    engine->setVersion(110200);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeOracle, 110200);
 }
 
 const SelectStmt *onlyBlock(const KParser &engine)

@@ -33,9 +33,7 @@ namespace {
 std::unique_ptr<KParser> mssqlEngine(int version = 100000)
 {
     installMSSQLGrammar();
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMSSQL));
-    engine->setVersion(version);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeMSSQL, version);
 }
 
 std::string dump(const KParser &engine)
@@ -43,18 +41,9 @@ std::string dump(const KParser &engine)
     return korvane::test::grammar::modelDump(korvane::test::mssql::vocabulary(), engine);
 }
 
-// A hand-built tree walked by the SQL Server walker into the engine's model.
-class Walked : public korvane::test::grammar::WalkedTree
-{
-public:
-    Walked(const std::string &written, KParser *engine)
-        : WalkedTree(korvane::test::mssql::vocabulary(), mssqlGrammar(), written, engine)
-    {
-    }
-};
+using Walked = korvane::test::grammar::DialectWalked<korvane::test::mssql::vocabulary, mssqlGrammar>;
 
-const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
-                               "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n";
+const std::string &kQueryHead = korvane::test::grammar::kQueryModelHead;
 // The same with a FROM range of 12 to 20.
 const std::string kFromHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
                               "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n";

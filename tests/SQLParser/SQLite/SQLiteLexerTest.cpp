@@ -20,9 +20,7 @@ namespace {
 
 std::unique_ptr<KParser> sqliteEngine(int version)
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeSQLite));
-    engine->setVersion(version);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeSQLite, version);
 }
 
 // A row named "@VERSION ..." lexes with an engine at that version, any other without an engine.

@@ -23,9 +23,7 @@ namespace {
 
 std::unique_ptr<KParser> sqliteEngine()
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeSQLite));
-    engine->setVersion(30000);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeSQLite, 30000);
 }
 
 class SQLiteTrees : public ::testing::TestWithParam<const char *>

@@ -32,9 +32,7 @@ namespace {
 std::unique_ptr<KParser> sqliteEngine()
 {
     installSQLiteGrammar();
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeSQLite));
-    engine->setVersion(30000);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeSQLite, 30000);
 }
 
 std::string dump(const KParser &engine)
@@ -42,18 +40,9 @@ std::string dump(const KParser &engine)
     return korvane::test::grammar::modelDump(korvane::test::sqlite::vocabulary(), engine);
 }
 
-// A hand-built tree walked by the SQLite walker into the engine's model.
-class Walked : public korvane::test::grammar::WalkedTree
-{
-public:
-    Walked(const std::string &written, KParser *engine)
-        : WalkedTree(korvane::test::sqlite::vocabulary(), sqliteGrammar(), written, engine)
-    {
-    }
-};
+using Walked = korvane::test::grammar::DialectWalked<korvane::test::sqlite::vocabulary, sqliteGrammar>;
 
-const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
-                               "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n";
+const std::string &kQueryHead = korvane::test::grammar::kQueryModelHead;
 
 void expectTrees(const std::vector<TreeRow> &rows)
 {

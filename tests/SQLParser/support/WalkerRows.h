@@ -33,6 +33,23 @@ inline std::string tableOf(const std::string &name)
     return "(TABLE (NAME IDENT:" + name + ") PARENT ALIAS)";
 }
 
+// A hand-built tree walked into the engine's model by the walker of the dialect whose vocabulary and
+// grammar the two functions give.
+template <const Vocabulary &(*vocabularyOf)(), const KParserGrammar &(*grammarOf)()>
+class DialectWalked : public WalkedTree
+{
+public:
+    DialectWalked(const std::string &written, KParser *engine)
+        : WalkedTree(vocabularyOf(), grammarOf(), written, engine)
+    {
+    }
+};
+
+// The model's first lines for queryOf(...): the collected query and its block.
+inline const std::string kQueryModelHead =
+    "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+    "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n";
+
 struct TreeRow
 {
     const char *what;
