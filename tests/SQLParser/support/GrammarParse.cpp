@@ -96,6 +96,14 @@ void dumpNode(const Vocabulary &vocabulary, pANTLR3_BASE_TREE node, std::ostring
 
 } // namespace
 
+std::string repeated(const std::string &part, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
 std::unique_ptr<KParser> engineOf(ConnType dialect, int version)
 {
     std::unique_ptr<KParser> engine(KParser::NewParser(dialect));

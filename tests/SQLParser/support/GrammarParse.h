@@ -30,6 +30,9 @@ struct Vocabulary
     bool (*carriesRange)(ANTLR3_UINT32 type) = nullptr; // tokens whose range shows once set
 };
 
+// A text made of part written times times, for nesting far past the guard.
+std::string repeated(const std::string &part, int times);
+
 // An engine of the dialect at a server version.
 std::unique_ptr<KParser> engineOf(ConnType dialect, int version);
 

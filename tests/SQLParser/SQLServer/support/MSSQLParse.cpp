@@ -128,14 +128,6 @@ Entry entryNamed(const std::string &rowName)
     return found == entries.end() ? Entry::Statements : found->second;
 }
 
-std::string repeated(const std::string &part, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += part;
-    return out;
-}
-
 MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry)
     : GrammarRun(vocabulary(), source, engine, MSSQLLexerNew, MSSQLParserNew)
 {

@@ -62,8 +62,7 @@ enum class Entry {
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
 
-// A text made of part written times times, for nesting far past the guard.
-std::string repeated(const std::string &part, int times);
+using grammar::repeated;
 
 using grammar::treeHolds;
 
