@@ -40,6 +40,8 @@ std::unique_ptr<KParser> engineOf(ConnType dialect, int version);
 std::string typeName(const Vocabulary &vocabulary, ANTLR3_UINT32 type);
 std::string tokenText(pANTLR3_COMMON_TOKEN token);
 
+// Hands every token a lexer's source makes to take, in order, the end of input left out.
+void forEachToken(pANTLR3_TOKEN_SOURCE source, const std::function<void(pANTLR3_COMMON_TOKEN)> &take);
 // Every token a lexer's source makes, the end of input left out: "TYPE:text", "TYPE@99:text" on the
 // hidden channel; blanks and control characters in texts written as \s \t \n \r \f; "-" for none.
 std::string dumpTokens(const Vocabulary &vocabulary, pANTLR3_TOKEN_SOURCE source);

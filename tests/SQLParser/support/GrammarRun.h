@@ -17,21 +17,31 @@ class KParser;
 
 namespace korvane::test::grammar {
 
-// Every token a generated lexer makes of the text (dumpTokens); errors, when given, receives the
-// recognition errors the lexer counted.
-template <typename Lexer>
-std::string lexWith(const Vocabulary &vocabulary, Lexer (*newLexer)(pANTLR3_INPUT_STREAM),
-                    const std::string &text, KParser *engine, unsigned *errors = nullptr)
+// A generated lexer over the text with the engine in its state: what read makes of its token source;
+// errors, when given, receives the recognition errors the lexer counted.
+template <typename Lexer, typename Read>
+auto withLexer(Lexer (*newLexer)(pANTLR3_INPUT_STREAM), const std::string &text, KParser *engine, Read read,
+               unsigned *errors = nullptr)
 {
     pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
     Lexer lexer = newLexer(input);
     lexer->pLexer->rec->state->userp = engine;
-    const std::string out = dumpTokens(vocabulary, lexer->pLexer->rec->state->tokSource);
+    auto out = read(lexer->pLexer->rec->state->tokSource);
     if (errors)
         *errors = lexer->pLexer->rec->state->errorCount;
     lexer->free(lexer);
     input->close(input);
     return out;
+}
+
+// Every token a generated lexer makes of the text (dumpTokens).
+template <typename Lexer>
+std::string lexWith(const Vocabulary &vocabulary, Lexer (*newLexer)(pANTLR3_INPUT_STREAM),
+                    const std::string &text, KParser *engine, unsigned *errors = nullptr)
+{
+    return withLexer(
+        newLexer, text, engine, [&](pANTLR3_TOKEN_SOURCE source) { return dumpTokens(vocabulary, source); },
+        errors);
 }
 
 class GrammarRun

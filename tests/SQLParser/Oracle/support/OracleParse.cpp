@@ -52,39 +52,28 @@ std::string typeName(ANTLR3_UINT32 type)
 
 std::string lexDump(const std::string &text, KParser *engine)
 {
-    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    pOracleLexer lexer = OracleLexerNew(input);
-    lexer->pLexer->rec->state->userp = engine;
-    pANTLR3_TOKEN_SOURCE source = lexer->pLexer->rec->state->tokSource;
-    std::string out;
-    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
-         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
-         token = source->nextToken(source)) {
-        if (!out.empty())
-            out += ' ';
-        out += typeName(token->getType(token)) + ':' + grammar::tokenText(token);
-    }
-    lexer->free(lexer);
-    input->close(input);
-    return out;
+    return grammar::withLexer(OracleLexerNew, text, engine, [](pANTLR3_TOKEN_SOURCE source) {
+        std::string out;
+        grammar::forEachToken(source, [&](pANTLR3_COMMON_TOKEN token) {
+            if (!out.empty())
+                out += ' ';
+            out += typeName(token->getType(token)) + ':' + grammar::tokenText(token);
+        });
+        return out;
+    });
 }
 
 std::vector<LexedToken> lexTokens(const std::string &text, KParser *engine)
 {
-    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    pOracleLexer lexer = OracleLexerNew(input);
-    lexer->pLexer->rec->state->userp = engine;
-    pANTLR3_TOKEN_SOURCE source = lexer->pLexer->rec->state->tokSource;
     const auto base = reinterpret_cast<ANTLR3_MARKER>(text.data());
-    std::vector<LexedToken> out;
-    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
-         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
-         token = source->nextToken(source))
-        out.push_back({typeName(token->getType(token)), size_t(token->getStartIndex(token) - base),
-                       size_t(token->getStopIndex(token) - base) + 1});
-    lexer->free(lexer);
-    input->close(input);
-    return out;
+    return grammar::withLexer(OracleLexerNew, text, engine, [base](pANTLR3_TOKEN_SOURCE source) {
+        std::vector<LexedToken> out;
+        grammar::forEachToken(source, [&](pANTLR3_COMMON_TOKEN token) {
+            out.push_back({typeName(token->getType(token)), size_t(token->getStartIndex(token) - base),
+                           size_t(token->getStopIndex(token) - base) + 1});
+        });
+        return out;
+    });
 }
 
 OracleParse::OracleParse(const std::string &source, KParser *engine, bool parse)
