@@ -1,9 +1,9 @@
 #pragma once
 
-// One text through a dialect's generated lexer and parser as the engine's pipeline runs them: an
-// in-place stream with upper-cased look-ahead, the lexer with the engine in its state, a token stream,
-// the parser with the engine. A dialect's parse class makes the run with its recognizers and calls the
-// rule it starts from; what every dialect reads of the run (tree, errors, dump, token types) is here.
+// A dialect's generated lexer and parser over one text as the engine's pipeline runs them: an in-place
+// stream with upper-cased look-ahead, the lexer with the engine in its state, a token stream, the parser
+// with the engine. A dialect's parse class makes the run with its recognizers and calls the rule it
+// starts from; what every dialect reads of the run (tree, errors, dump, token types) is here.
 
 #include "Common/AntlrTextRange.h"
 #include "tests/SQLParser/support/GrammarParse.h"

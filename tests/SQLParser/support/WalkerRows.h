@@ -1,6 +1,7 @@
 #pragma once
 // What the walker tests of the dialects share: trees of a query written by hand, rows of them walked into
-// a fresh engine's model, the case files of texts parsed into models, and the walker's vocabulary.
+// a fresh engine's model, the case files of texts parsed into models, the walker's vocabulary and set-up,
+// and the checks every walker answers alike (silence, released leaves, compound and nested queries).
 #include "Common/CodeScope.h"
 #include "Common/SelectStmt.h"
 #include "SQLParser/KParser.h"
