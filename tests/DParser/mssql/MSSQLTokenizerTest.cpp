@@ -1,6 +1,7 @@
 #include "DParser/src/mssql/dparser_mssql_int.h"
 #include "dparser_mssql_parse.h"
 
+#include "DParser/support/KorvaneParams.h"
 #include "DParser/support/TokenCut.h"
 
 #include <gtest/gtest.h>
@@ -128,11 +129,7 @@ TEST(MSSQLTokenizer, ParametersAreCollectedInEveryMode)
     for (int lex = 0; lex < 2; lex++) {
         DParser *p = lex ? dparser_create_lex(5, text, 0) : dparser_create(5, text, 0);
         EXPECT_EQ(dparser_number_of_error(p), 0);
-        ASSERT_EQ(dparser_number_of_korvane_param(p), 2);
-        EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(p, 0)), 7);
-        EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(p, 0)), 4);
-        EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(p, 1)), 31);
-        EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(p, 1)), 5);
+        ExpectKorvaneParams(p, {{7, 4}, {31, 5}});
         dparser_free(p);
     }
 }

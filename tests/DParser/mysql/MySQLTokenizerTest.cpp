@@ -1,6 +1,7 @@
 #include "DParser/src/mysql/dparser_mysql_int.h"
 #include "dparser_mysql_parse.h"
 
+#include "DParser/support/KorvaneParams.h"
 #include "DParser/support/TokenCut.h"
 
 #include <gtest/gtest.h>
@@ -121,11 +122,7 @@ TEST(MySQLTokenizer, ParametersAreCollectedAtTheirBrackets)
     const char *text = "SELECT [$p1] FROM t WHERE a = [$second]";
     DParser *p = dparser_create(1, text, 0);
     EXPECT_EQ(dparser_number_of_error(p), 0);
-    ASSERT_EQ(dparser_number_of_korvane_param(p), 2);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(p, 0)), 7);
-    EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(p, 0)), 5);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(p, 1)), 30);
-    EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(p, 1)), 9);
+    ExpectKorvaneParams(p, {{7, 5}, {30, 9}});
     dparser_free(p);
 }
 

@@ -3,6 +3,7 @@
 #include "DParser/src/common/dparser.h"
 #include "DParser/src/common/dparser_build.h"
 #include "DParser/src/oracle/dparser_oracle.h"
+#include "DParser/support/KorvaneParams.h"
 
 #include <gtest/gtest.h>
 
@@ -105,11 +106,7 @@ TEST(OracleInterface, ParametersAreListedWithStartAndLength)
 {
     Analysis parsed("SELECT a FROM t WHERE b = [$first] AND c = [$x]");
     EXPECT_EQ(dparser_number_of_error(parsed.p), 0);
-    ASSERT_EQ(dparser_number_of_korvane_param(parsed.p), 2);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(parsed.p, 0)), 26);
-    EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(parsed.p, 0)), 8);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(parsed.p, 1)), 43);
-    EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(parsed.p, 1)), 4);
+    ExpectKorvaneParams(parsed.p, {{26, 8}, {43, 4}});
     EXPECT_EQ(dparser_korvane_param_at(parsed.p, 2), nullptr);
 
     // Scanning only: parameters are found even in text that is no SQL, and nothing else happens.
@@ -117,9 +114,7 @@ TEST(OracleInterface, ParametersAreListedWithStartAndLength)
     EXPECT_EQ(dparser_number_of_error(lexed.p), 0);
     EXPECT_EQ(lexed.p->stmtCount, 0);
     EXPECT_EQ(lexed.model(), nullptr);
-    ASSERT_EQ(dparser_number_of_korvane_param(lexed.p), 2);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(lexed.p, 1)), 17);
-    EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(lexed.p, 1)), 5);
+    ExpectKorvaneParams(lexed.p, {{-1}, {17, 5}});
 
     Analysis unclosed("SELECT [$p", true);
     EXPECT_EQ(dparser_number_of_korvane_param(unclosed.p), 0);

@@ -1,5 +1,6 @@
 #include "DParser/src/postgresql/dparser_postgresql_int.h"
 #include "DParser/support/CaseTable.h"
+#include "DParser/support/KorvaneParams.h"
 
 #include <gtest/gtest.h>
 
@@ -319,12 +320,7 @@ TEST(PostgreSQLGrammar, LexOnlyModeRecordsBracketedParameters)
     const char *text = "[$p] SELECT [$second] FROM [$ ] [x] [$open";
     DParser *p = dparser_create_lex(2, text, 0);
     EXPECT_EQ(dparser_number_of_error(p), 0);
-    ASSERT_EQ(dparser_number_of_korvane_param(p), 3);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(p, 0)), 0);
-    EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(p, 0)), 4);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(p, 1)), 12);
-    EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(p, 1)), 9);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(p, 2)), 27);
+    ExpectKorvaneParams(p, {{0, 4}, {12, 9}, {27}});
     dparser_free(p);
 
     // A full parse records the first parameter and stops at the "$" after its bracket.

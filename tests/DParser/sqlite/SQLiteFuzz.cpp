@@ -1,9 +1,7 @@
 // Random text through the SQLite analyser: every model and schema reader is walked, so ASan sees every
 // record the parse left behind.
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
-#include "DParser/support/ModelDump.h"
-
-#include "DParser/support/TokenSoup.h"
+#include "DParser/support/FuzzRun.h"
 
 #include <cstdint>
 #include <string>
@@ -100,16 +98,11 @@ static const char *const words[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // An odd first byte reads the rest as words of the dialect, an even one as raw text.
-    std::string text = size && (data[0] & 1) ? TokenSoup(data + 1, size - 1, words)
-                                             : std::string(reinterpret_cast<const char *>(data), size);
+    std::string text = FuzzText(data, size, words);
     text = text.c_str(); // the analyser reads up to the first NUL
     DParser *p = dparser_create(4, text.c_str(), 0);
     if (p) {
-        (void)DumpModels(p);
-        char *parts[8];
-        dparser_select_by_parts(p, &parts[0], &parts[1], &parts[2], &parts[3], &parts[4], &parts[5],
-                                &parts[6], &parts[7]);
+        ReadModelsBack(p);
         walkSchema(p);
         dparser_free(p);
     }

@@ -1,6 +1,7 @@
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 #include "dparser_sqlite_parse.h"
 
+#include "DParser/support/KorvaneParams.h"
 #include "DParser/support/TokenCut.h"
 
 #include <gtest/gtest.h>
@@ -130,11 +131,7 @@ TEST(SQLiteTokenizer, LexOnlyModeCollectsParametersWithoutParsing)
     DParser *p = dparser_create_lex(4, text, 0);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(dparser_number_of_error(p), 0);
-    ASSERT_EQ(dparser_number_of_korvane_param(p), 2);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(p, 0)), 7);
-    EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(p, 0)), 4);
-    EXPECT_EQ(dparser_korvane_param_start(dparser_korvane_param_at(p, 1)), 17);
-    EXPECT_EQ(dparser_korvane_param_length(dparser_korvane_param_at(p, 1)), 5);
+    ExpectKorvaneParams(p, {{7, 4}, {17, 5}});
     EXPECT_EQ(dparser_last_stmt_type(p), 0);
     EXPECT_EQ(dparser_select(p), nullptr);
     dparser_free(p);

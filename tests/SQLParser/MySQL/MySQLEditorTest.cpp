@@ -3,7 +3,7 @@
 // grammar: tables, aliases and columns of queries, derived tables and joins, and many cycles on one
 // engine over texts with errors.
 #include "Common/ConnType.h"
-#include "SQLParser/EditorSession.h"
+#include "SQLParser/EditorRows.h"
 #include "support/Corpora.h"
 #include "tests/SQLParser/support/GrammarParse.h"
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 using korvane::test::Candidate;
+using korvane::test::CompletionRow;
 using korvane::test::EditorSession;
 using namespace std::string_literals;
 
@@ -27,22 +28,12 @@ public:
     MySQLEditor() : EditorSession(ConnTypeMySQL, 80000) {}
 };
 
-struct CompletionRow
-{
-    const char *what;
-    std::string text; // "|" marks the caret
-    std::vector<Candidate> expected;
-};
-
 // word: what the editor passes for the identifier at the caret (none: the engine takes it from the text).
-void expectCompletions(const std::optional<std::string> &word, const std::vector<CompletionRow> &rows)
+void expectCompletions(const std::optional<std::string> &word, std::vector<CompletionRow> rows)
 {
-    for (const CompletionRow &row : rows) {
-        MySQLEditor editor;
-        EXPECT_EQ(editor.complete(row.text, word ? word->c_str() : nullptr), row.expected)
-            << row.what << ": " << row.text;
-        EXPECT_TRUE(editor.parsed) << row.text;
-    }
+    for (CompletionRow &row : rows)
+        row.word = word ? word->c_str() : nullptr;
+    korvane::test::expectCompletions(ConnTypeMySQL, 80000, rows);
 }
 
 } // namespace
@@ -50,22 +41,7 @@ void expectCompletions(const std::optional<std::string> &word, const std::vector
 // The rows the engine's own completion tests ask of every dialect's grammar.
 TEST(MySQLEditorCompletion, TheEnginesSelectRows)
 {
-    expectCompletions(
-        std::nullopt,
-        {
-            {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {{"", "emp", 4, 2}}},
-            {"the alias itself", "SELECT e| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-            {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-            {"a table being typed", "SELECT * FROM em|", {{"", "em", 4, 4}, {"", "em", 1, 1}}},
-            {"a word matching nothing", "SELECT x| FROM emp", {{"", "emp", 4, 2}}},
-            {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {{"", "dept", 4, 2}}},
-            {"a subquery in the select list",
-             "SELECT (SELECT d| FROM dept d) FROM emp",
-             {{"", "dept", 4, 2}, {"", "d", 8, 2}}},
-            {"the second statement of a script",
-             "SELECT a FROM emp; SELECT b| FROM dept",
-             {{"", "dept", 4, 2}}},
-        });
+    expectCompletions(std::nullopt, korvane::test::engineSelectRows());
 }
 
 TEST(MySQLEditorCompletion, TablesAliasesAndDerivedTables)
@@ -97,13 +73,7 @@ TEST(MySQLEditorCompletion, TablesAliasesAndDerivedTables)
 // scope: the WHERE condition that ends there.
 TEST(MySQLEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
 {
-    const std::string query = "SELECT * FROM t1 a WHERE a.|";
-    MySQLEditor atEnd;
-    const std::vector<Candidate> last = atEnd.complete(query);
-    MySQLEditor inside;
-    const std::vector<Candidate> followed = inside.complete(query + " AND 1 = 1");
-    EXPECT_EQ(last, followed);
-    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}, {"", "a", 8, 2}}));
+    korvane::test::expectCaretAtEndAsWithTextAfter(ConnTypeMySQL, 80000);
 }
 
 // Parse and completion over texts with errors, again and again on one engine: the sanitizer builds
@@ -120,16 +90,7 @@ TEST(MySQLEditorCompletion, ManyCyclesOverTextsWithErrors)
         "INSERT INTO t VALUES (1); SELECT b.| FROM t b PROCEDURE p(",
     };
     MySQLEditor editor;
-    std::vector<std::vector<Candidate>> first;
-    for (int cycle = 0; cycle < 1000; ++cycle) {
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const std::vector<Candidate> got = editor.complete(texts[i]);
-            if (cycle == 0)
-                first.push_back(got);
-            else
-                ASSERT_EQ(got, first[i]) << texts[i];
-        }
-    }
+    korvane::test::expectSteadyCompletions(editor, texts);
 }
 
 namespace {
@@ -170,30 +131,22 @@ TEST(MySQLEditorCompletion, ParametersVariablesAndTablesInsideStoredPrograms)
 // its variables and inner blocks; a function's own mask; nothing for a plain query.
 TEST(MySQLEditorOutline, StoredProgramsAndTheirBlocks)
 {
-    const struct
-    {
-        const char *what;
-        std::string text;
-        std::string outline;
-    } rows[] = {
-        {"a procedure",
-         delimited(
-             "CREATE PROCEDURE db1.p(IN a INT, OUT b VARCHAR(10)) BEGIN DECLARE v INT; BEGIN END; END|"),
-         "db1.p mask 64 [17..86]\n"
-         "  parameter -.a \"INT\" mask 16 @26\n"
-         "  parameter -.b \"VARCHAR(10)\" mask 16 @37\n"
-         "  body -.krv_block_0 mask 32 [52..86]\n"
-         "    variable -.v \"INT\" mask 16 @66\n"
-         "    body -.krv_block_1 mask 32 [73..81]\n"},
-        {"a function", delimited("CREATE FUNCTION f(x INT) RETURNS INT BEGIN RETURN x; END|"),
-         "-.f mask 128 [16..55]\n  parameter -.x \"INT\" mask 16 @18\n  body -.krv_block_0 mask 32 [37..55]\n"},
-        {"a plain query", "SELECT a FROM t|", "null\n"},
-    };
-    for (const auto &row : rows) {
-        MySQLEditor editor;
-        EXPECT_EQ(korvane::test::outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline)
-            << row.what;
-    }
+    korvane::test::expectOutlines(
+        ConnTypeMySQL, 80000,
+        {
+            {"a procedure",
+             delimited(
+                 "CREATE PROCEDURE db1.p(IN a INT, OUT b VARCHAR(10)) BEGIN DECLARE v INT; BEGIN END; END|"),
+             "db1.p mask 64 [17..86]\n"
+             "  parameter -.a \"INT\" mask 16 @26\n"
+             "  parameter -.b \"VARCHAR(10)\" mask 16 @37\n"
+             "  body -.krv_block_0 mask 32 [52..86]\n"
+             "    variable -.v \"INT\" mask 16 @66\n"
+             "    body -.krv_block_1 mask 32 [73..81]\n"},
+            {"a function", delimited("CREATE FUNCTION f(x INT) RETURNS INT BEGIN RETURN x; END|"),
+             "-.f mask 128 [16..55]\n  parameter -.x \"INT\" mask 16 @18\n  body -.krv_block_0 mask 32 [37..55]\n"},
+            {"a plain query", "SELECT a FROM t|", "null\n"},
+        });
 }
 
 // Parse, completion and outline over stored programs with errors and over a corpus script of routines,

@@ -37,9 +37,7 @@ void expectExactSet(MyTokenClass set, const char *name, const std::vector<ANTLR3
 
 std::unique_ptr<KParser> mysqlEngine()
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
-    engine->setVersion(50100);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeMySQL, 50100);
 }
 
 struct RowFile

@@ -31,20 +31,10 @@ namespace {
 std::unique_ptr<KParser> mysqlEngine()
 {
     installMySQLGrammar();
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
-    engine->setVersion(80000);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeMySQL, 80000);
 }
 
-// A hand-built tree walked by the MySQL walker into the engine's model.
-class Walked : public korvane::test::grammar::WalkedTree
-{
-public:
-    Walked(const std::string &written, KParser *engine)
-        : WalkedTree(korvane::test::mysql::vocabulary(), mysqlGrammar(), written, engine)
-    {
-    }
-};
+using Walked = korvane::test::grammar::DialectWalked<korvane::test::mysql::vocabulary, mysqlGrammar>;
 
 const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
                                "  select: Select#2 SELECT_STATEMENT block [10..20] ";
@@ -59,27 +49,16 @@ void expectTrees(const std::vector<TreeRow> &rows)
 
 TEST(MySQLWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
 {
-    korvane::test::grammar::expectSharedTokenNames(MySQLWalkerTokenNames, MySQLParserTokenNames, 184);
-    auto engine = mysqlEngine();
-    Walked walked(queryOf(columnOf("a")), engine.get());
-    EXPECT_EQ(walked.errors(), 0u);
-    pANTLR3_COMMON_TREE_NODE_STREAM nodes = antlr3CommonTreeNodeStreamNewTree(walked.tree(), 16);
-    pMySQLWalker walker = MySQLWalkerNew(nodes);
-    ASSERT_NE(walker, nullptr);
-    EXPECT_STREQ(walker->getGrammarFileName(), "MySQLWalker.g");
-    walker->free(walker);
-    nodes->free(nodes);
+    korvane::test::grammar::expectWalkerSetUp(
+        korvane::test::mysql::vocabulary(), mysqlGrammar(), [] { return mysqlEngine(); },
+        MySQLWalkerTokenNames, MySQLParserTokenNames, 184, MySQLWalkerNew, "MySQLWalker.g");
 }
 
 // The engine made for dialect 1 walks with this grammar from its first parse on, without any install.
 TEST(MySQLWalkerSetUp, TheEngineOfDialectOneParsesWithIt)
 {
     EXPECT_EQ(kparserGrammarFor(ConnTypeMySQL), &mysqlGrammar());
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
-    engine->setVersion(80000);
-    const std::string text = "SELECT a FROM t";
-    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
-    EXPECT_EQ(engine->getStmts().size(), 1u);
+    korvane::test::grammar::expectEngineParsesWithoutInstall(ConnTypeMySQL, 80000);
 }
 
 class MySQLWalkerRows : public ::testing::TestWithParam<const char *>
@@ -207,63 +186,18 @@ TEST(MySQLWalkerTrees, JoinsAndTailClausesOfOddShapes)
     });
 }
 
-namespace {
-
-// Every node below the engine's statements.
-std::vector<pANTLR3_BASE_TREE> nodesBelow(const KParser &engine)
-{
-    std::vector<pANTLR3_BASE_TREE> out;
-    std::vector<pANTLR3_BASE_TREE> pending;
-    for (const CodeScope *stmt : engine.getStmts())
-        pending.push_back(stmt->getNode());
-    while (!pending.empty()) {
-        pANTLR3_BASE_TREE node = pending.back();
-        pending.pop_back();
-        out.push_back(node);
-        for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
-            pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
-    }
-    return out;
-}
-
-} // namespace
-
 // Qualifiers of names inside expressions and of called functions are released at once: their leaves no
 // longer lead to them, and every unit a leaf still leads to is alive and stands on that leaf.
 TEST(MySQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)
 {
-    const struct
-    {
-        const char *text;
-        std::vector<std::string> released; // leaf texts whose units are gone
-    } rows[] = {
-        {"SELECT db.t.c + 1 FROM t", {"db", "t"}},
-        {"SELECT x FROM t WHERE s.u.v = 1 AND db.f(w.z) > 0", {"s", "u", "db", "w"}},
-        {"SELECT (SELECT q.r + 1 FROM u) FROM t", {"q"}},
-        {"SELECT CASE WHEN a.b THEN c.d END FROM t", {"a", "c"}},
-    };
-    for (const auto &row : rows) {
-        auto engine = mysqlEngine();
-        const std::string text = row.text;
-        ASSERT_TRUE(engine->parse(text.c_str(), text.size())) << row.text;
-        const std::vector<pANTLR3_BASE_TREE> nodes = nodesBelow(*engine);
-        ASSERT_FALSE(nodes.empty()) << row.text;
-        std::vector<std::string> released;
-        for (pANTLR3_BASE_TREE node : nodes) {
-            pANTLR3_STRING chars = node->getText(node);
-            const std::string leaf =
-                chars && chars->chars ? reinterpret_cast<const char *>(chars->chars) : "";
-            if (node->u) {
-                EXPECT_EQ(static_cast<CodeUnit *>(node->u)->getNode(), node) << row.text << ": " << leaf;
-            } else if (node->getType(node) == IDENT) {
-                released.push_back(leaf);
-            }
-        }
-        std::sort(released.begin(), released.end());
-        std::vector<std::string> expected = row.released;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(released, expected) << row.text;
-    }
+    korvane::test::grammar::expectReleasedLeaves(
+        [] { return mysqlEngine(); }, IDENT,
+        {
+            {"SELECT db.t.c + 1 FROM t", {"db", "t"}},
+            {"SELECT x FROM t WHERE s.u.v = 1 AND db.f(w.z) > 0", {"s", "u", "db", "w"}},
+            {"SELECT (SELECT q.r + 1 FROM u) FROM t", {"q"}},
+            {"SELECT CASE WHEN a.b THEN c.d END FROM t", {"a", "c"}},
+        });
 }
 
 TEST(MySQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
@@ -291,34 +225,15 @@ TEST(MySQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 
 TEST(MySQLWalkerStatements, NothingIsPrinted)
 {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    {
-        auto engine = mysqlEngine();
-        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
-        engine->parse(broken.c_str(), broken.size());
-        Walked walked("SCOPE " + queryOf(columnOf("a")) + " (COLLECTED_SELECT_STATEMENT KEY_FROM)",
-                      engine.get());
-        EXPECT_GT(walked.errors(), 0u);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    korvane::test::grammar::expectBrokenWalkIsSilent(korvane::test::mysql::vocabulary(), mysqlGrammar(),
+                                                     [] { return mysqlEngine(); });
 }
 
 // What the scopes answer the engine: a compound query shows its first member's columns, and a caret
 // inside a sub-query's parentheses, a CASE or a call's arguments finds that scope.
 TEST(MySQLWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
 {
-    auto engine = mysqlEngine();
-    const std::string compound = "SELECT a, b FROM t UNION SELECT c FROM u";
-    ASSERT_TRUE(engine->parse(compound.c_str(), compound.size()));
-    ASSERT_EQ(engine->getStmts().size(), 1u);
-    const auto *query = static_cast<const SelectStmt *>(engine->getStmts()[0]);
-    const auto *members = query->getSelectObjects();
-    ASSERT_TRUE(members && members->size() == 2);
-    EXPECT_EQ(query->getMostVisibleObjects(),
-              static_cast<const SelectStmt *>((*members)[0])->getSelectObjects());
-
+    korvane::test::grammar::expectCompoundShowsFirstMember([] { return mysqlEngine(); });
     korvane::test::grammar::expectScopesFound(
         [] { return mysqlEngine(); },
         {
@@ -336,10 +251,7 @@ TEST(MySQLWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
 // they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
 TEST(MySQLWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
 {
-    auto engine = mysqlEngine();
-    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
-    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
-    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+    korvane::test::grammar::expectNestedBehindOperatorsWalked([] { return mysqlEngine(); });
 }
 
 // Blocks and declarations of shapes the parser does not build: a DECLARE whose type clause breaks off

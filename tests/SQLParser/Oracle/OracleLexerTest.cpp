@@ -3,41 +3,33 @@
 // the reserved-word test against the engine's Oracle list.
 #include "SQLParser/KParser.h"
 #include "tests/SQLParser/Oracle/support/OracleParse.h"
+#include "tests/SQLParser/support/LexerRows.h"
 #include "tests/support/OracleAltQuoteCases.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
-using korvane::test::oracle::casesFolder;
 using korvane::test::oracle::lexDump;
-using korvane::test::oracle::readCases;
 using korvane::test::oracle::typeName;
 
 namespace {
 
 std::unique_ptr<KParser> oracleEngine(int version)
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeOracle));
-    engine->setVersion(version);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeOracle, version);
 }
 
+// Every row lexed by the one engine given, whatever version its name asks for.
 void checkLexerRows(KParser *engine, const std::string &context)
 {
-    const auto rows = readCases(casesFolder() + "/lexer.txt");
-    ASSERT_GT(rows.size(), 20u);
-    for (const auto &row : rows)
-        EXPECT_EQ(lexDump(row.text, engine), row.expected)
-            << context << ": " << row.name << " [" << row.text << "]";
+    korvane::test::grammar::expectLexerRows(
+        "oracle", context, 20,
+        [engine](const std::string &text, std::optional<int>, unsigned *) { return lexDump(text, engine); });
 }
 
 } // namespace
@@ -48,24 +40,10 @@ TEST(OracleVocabulary, NamesStandAtTheirNumbersAndTheGeneratedTokensFileAgrees)
         {4, "KEY_SELECT"}, {48, "KEY_ROW"}, {49, "SCOPE"},     {73, "NOT_AVAILABLE_KEY"},
         {74, "SEMICOLON"}, {94, "IDENT"},   {158, "RESERVED"}, {178, "KEY_OUT"},
         {190, "F"},        {219, "Q"},      {220, "DIRECTIVE"}};
-    for (const auto &[number, name] : fixed)
-        EXPECT_EQ(typeName(number), name) << number;
+    korvane::test::grammar::expectNamesAt(typeName, fixed);
 
-    const char *binary = std::getenv("KORVANE_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
-    std::ifstream generated(fs::path(binary) / "SQLParser/Oracle/Oracle.tokens");
-    ASSERT_TRUE(generated.good());
-    std::string line;
-    int seen = 0;
-    while (std::getline(generated, line)) {
-        const size_t eq = line.rfind('=');
-        if (line.empty() || line[0] == '\'' || eq == std::string::npos)
-            continue;
-        const int number = std::stoi(line.substr(eq + 1));
-        EXPECT_EQ(typeName(number), line.substr(0, eq)) << line;
-        ++seen;
-    }
-    EXPECT_EQ(seen, 217) << "every type from 4 to 220";
+    korvane::test::grammar::expectTokensFileAgrees(typeName, "SQLParser/Oracle/Oracle.tokens", 217,
+                                                   "every type from 4 to 220");
 }
 
 TEST(OracleLexer, RowsWithoutAnEngineMakeEveryWordAnIdentifier)
@@ -115,10 +93,9 @@ TEST(OracleLexer, AlternativeQuoteStringsEndWhereEveryOracleScannerEndsThem)
 // The locale's toupper does not fold "i" to "I" in Turkish; the look-ahead must not depend on it.
 TEST(OracleLexer, RowsHoldInATurkishThreadLocale)
 {
-    const korvane::test::grammar::TurkishThreadLocale turkish;
-    ASSERT_TRUE(turkish.made()) << "localedef could not build tr_TR.UTF-8";
-    EXPECT_NE(toupper('i'), 'I') << "the locale in use folds i the Turkish way";
-    checkLexerRows(nullptr, "tr_TR");
-    EXPECT_EQ(lexDump("insert distinct in with", nullptr),
-              "KEY_INSERT:insert KEY_DISTINCT:distinct KEY_IN:in KEY_WITH:with");
+    korvane::test::grammar::inTurkishThreadLocale([] {
+        checkLexerRows(nullptr, "tr_TR");
+        EXPECT_EQ(lexDump("insert distinct in with", nullptr),
+                  "KEY_INSERT:insert KEY_DISTINCT:distinct KEY_IN:in KEY_WITH:with");
+    });
 }

@@ -35,9 +35,7 @@ namespace {
 
 std::unique_ptr<KParser> oracleEngine()
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeOracle));
-    engine->setVersion(110200);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeOracle, 110200);
 }
 
 class OracleTrees : public ::testing::TestWithParam<const char *>

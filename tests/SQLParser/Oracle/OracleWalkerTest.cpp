@@ -7,6 +7,7 @@
 #include "SQLParser/Oracle/OracleGrammarSupport.h"
 #include "tests/SQLParser/Oracle/support/OracleModelDump.h"
 #include "tests/SQLParser/Oracle/support/OracleParse.h"
+#include "tests/SQLParser/support/WalkerRows.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ namespace {
 std::unique_ptr<KParser> oracleEngine()
 {
     installOracleGrammar();
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeOracle));
-    engine->setVersion(110200);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeOracle, 110200);
 }
 
 const SelectStmt *onlyBlock(const KParser &engine)
@@ -57,10 +56,7 @@ std::string queryTree(const std::string &column)
 
 TEST(OracleWalkerSetUp, SharesTheParsersVocabulary)
 {
-    for (ANTLR3_UINT32 type = 0; type < 221; ++type)
-        EXPECT_STREQ(reinterpret_cast<const char *>(OracleWalkerTokenNames[type]),
-                     reinterpret_cast<const char *>(OracleParserTokenNames[type]))
-            << type;
+    korvane::test::grammar::expectSharedTokenNames(OracleWalkerTokenNames, OracleParserTokenNames, 221);
 }
 
 TEST(OracleWalkerModel, RowsWalkToTheirModels)
@@ -377,25 +373,13 @@ TEST(OracleWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 
 TEST(OracleWalkerStatements, NothingIsPrinted)
 {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    {
-        auto engine = oracleEngine();
-        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
-        engine->parse(broken.c_str(), broken.size());
-        WalkedTree walked("SCOPE " + queryTree("a") + " (COLLECTED_SELECT_STATEMENT KEY_FROM)", engine.get());
-        EXPECT_GT(walked.errors(), 0u);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    korvane::test::grammar::expectBrokenWalkIsSilent(korvane::test::oracle::vocabulary(), oracleGrammar(),
+                                                     [] { return oracleEngine(); });
 }
 
 // Sub-queries nested behind operators: each level's predicates look over the levels inside it, which
 // they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
 TEST(OracleWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
 {
-    auto engine = oracleEngine();
-    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
-    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
-    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+    korvane::test::grammar::expectNestedBehindOperatorsWalked([] { return oracleEngine(); });
 }

@@ -5,7 +5,7 @@
 #include "Common/CodeScope.h"
 #include "Common/ConnType.h"
 #include "MacOSX/parser/API/src/kparser.h"
-#include "SQLParser/EditorSession.h"
+#include "SQLParser/EditorRows.h"
 #include "SQLParser/KParser.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +39,9 @@ public:
     PostgreSQLEditor() : EditorSession(ConnTypePostgreSQL, 90600) {}
 };
 
-struct CompletionRow
+void expectCompletions(const std::vector<korvane::test::CompletionRow> &rows)
 {
-    const char *what;
-    std::string text; // "|" marks the caret
-    std::vector<Candidate> expected;
-    const char *word = nullptr; // what the editor passes as typed, when it passes anything
-};
-
-void expectCompletions(const std::vector<CompletionRow> &rows)
-{
-    for (const CompletionRow &row : rows) {
-        PostgreSQLEditor editor;
-        EXPECT_EQ(editor.complete(row.text, row.word), row.expected) << row.what << ": " << row.text;
-        EXPECT_TRUE(editor.parsed) << row.text;
-    }
+    korvane::test::expectCompletions(ConnTypePostgreSQL, 90600, rows);
 }
 
 } // namespace
@@ -61,18 +49,7 @@ void expectCompletions(const std::vector<CompletionRow> &rows)
 // The rows the engine's own completion tests ask of every dialect's grammar.
 TEST(PostgreSQLEditorCompletion, TheEnginesSelectRows)
 {
-    expectCompletions({
-        {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {{"", "emp", 4, 2}}},
-        {"the alias itself", "SELECT e| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-        {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-        {"a table being typed", "SELECT * FROM em|", {{"", "em", 4, 4}, {"", "em", 1, 1}}},
-        {"a word matching nothing", "SELECT x| FROM emp", {{"", "emp", 4, 2}}},
-        {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {{"", "dept", 4, 2}}},
-        {"a subquery in the select list",
-         "SELECT (SELECT d| FROM dept d) FROM emp",
-         {{"", "dept", 4, 2}, {"", "d", 8, 2}}},
-        {"the second statement of a script", "SELECT a FROM emp; SELECT b| FROM dept", {{"", "dept", 4, 2}}},
-    });
+    expectCompletions(korvane::test::engineSelectRows());
 }
 
 TEST(PostgreSQLEditorCompletion, TablesAliasesJoinsAndWithQueries)
@@ -125,12 +102,7 @@ TEST(PostgreSQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
 // scope: the WHERE condition that ends there.
 TEST(PostgreSQLEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
 {
-    const std::string query = "SELECT * FROM t1 a WHERE a.|";
-    PostgreSQLEditor atEnd;
-    const std::vector<Candidate> last = atEnd.complete(query);
-    PostgreSQLEditor inside;
-    EXPECT_EQ(last, inside.complete(query + " AND true"));
-    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}, {"", "a", 8, 2}}));
+    korvane::test::expectCaretAtEndAsWithTextAfter(ConnTypePostgreSQL, 90600, " AND true");
 }
 
 // Parse and completion over texts with errors, again and again on one engine: the sanitizer builds
@@ -153,16 +125,7 @@ TEST(PostgreSQLEditorCompletion, ManyCyclesOverTextsWithErrors)
         "(1), (| RETURNING",
     };
     PostgreSQLEditor editor;
-    std::vector<std::vector<Candidate>> first;
-    for (int cycle = 0; cycle < 1000; ++cycle) {
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const std::vector<Candidate> got = editor.complete(texts[i]);
-            if (cycle == 0)
-                first.push_back(got);
-            else
-                ASSERT_EQ(got, first[i]) << texts[i];
-        }
-    }
+    korvane::test::expectSteadyCompletions(editor, texts);
 }
 
 // Functions and their bodies, blocks and the data-changing statements: parameters, variables, loop

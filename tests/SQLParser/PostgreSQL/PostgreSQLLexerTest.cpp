@@ -4,6 +4,7 @@
 // and the tokens that never reach the stream.
 #include "SQLParser/KParser.h"
 #include "tests/SQLParser/PostgreSQL/support/PostgreSQLParse.h"
+#include "tests/SQLParser/support/LexerRows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace fs = std::filesystem;
-using korvane::test::grammar::casesFolder;
-using korvane::test::grammar::readCases;
 using korvane::test::grammar::readTokensFile;
 using korvane::test::postgresql::engineAt;
 using korvane::test::postgresql::lexDump;
@@ -32,14 +31,10 @@ constexpr int kAllGatesOpen = 80400;
 // open, backslashes in plain strings still escapes).
 void checkLexerRows(const std::string &context)
 {
-    const auto rows = readCases(casesFolder("postgresql") + "/lexer.txt");
-    ASSERT_GT(rows.size(), 30u);
-    for (const auto &row : rows) {
-        const int version = row.name.rfind('@', 0) == 0 ? std::stoi(row.name.substr(1)) : kAllGatesOpen;
-        auto engine = engineAt(version);
-        EXPECT_EQ(lexDump(row.text, engine.get()), row.expected)
-            << context << ": " << row.name << " [" << row.text << "]";
-    }
+    korvane::test::grammar::expectLexerRows(
+        "postgresql", context, 30, [](const std::string &text, std::optional<int> version, unsigned *) {
+            return lexDump(text, engineAt(version.value_or(kAllGatesOpen)).get());
+        });
 }
 
 } // namespace
@@ -53,19 +48,13 @@ TEST(PostgreSQLVocabulary, NamesStandAtTheirNumbersAndTheTokensFilesAgree)
         {121, "DOLLAR_TAG"},   {128, "RANGE"},      {129, "B"},         {137, "L_"},
         {144, "T_"},           {148, "H"},          {149, "WS"},        {150, "SL_COMMENT"},
         {151, "ML_COMMENT"},   {152, "ANYCHAR"},    {153, "J"},         {158, "Z"}};
-    for (const auto &[number, name] : fixed)
-        EXPECT_EQ(typeName(number), name) << number;
+    korvane::test::grammar::expectNamesAt(typeName, fixed);
     EXPECT_EQ(typeName(159), "?159") << "the table ends at 158";
 
+    korvane::test::grammar::expectTokensFileAgrees(typeName, "SQLParser/PostgreSQL/PostgreSQL.tokens", 155,
+                                                   "every type from 4 to 158");
     const char *source = std::getenv("KORVANE_SOURCE_DIR");
-    const char *binary = std::getenv("KORVANE_BINARY_DIR");
     ASSERT_NE(source, nullptr);
-    ASSERT_NE(binary, nullptr);
-    // What the tool generated holds every type at the number the table names.
-    const auto generated = readTokensFile(fs::path(binary) / "SQLParser/PostgreSQL/PostgreSQL.tokens");
-    for (const auto &[name, number] : generated)
-        EXPECT_EQ(typeName(number), name) << name;
-    EXPECT_EQ(generated.size(), 155u) << "every type from 4 to 158";
     // The engine's quote cutter shares the numbers of the names both files use.
     const fs::path folder = fs::path(source) / "SQLParser/PostgreSQL";
     const auto vocabulary = readTokensFile(folder / "PostgreSQLVocab.tokens");
@@ -94,13 +83,12 @@ TEST(PostgreSQLLexer, RowsLexToTheirTokens)
 // The locale's toupper does not fold "i" to "I" in Turkish; the look-ahead must not depend on it.
 TEST(PostgreSQLLexer, RowsHoldInATurkishThreadLocale)
 {
-    const korvane::test::grammar::TurkishThreadLocale turkish;
-    ASSERT_TRUE(turkish.made()) << "localedef could not build tr_TR.UTF-8";
-    EXPECT_NE(toupper('i'), 'I') << "the locale in use folds i the Turkish way";
-    checkLexerRows("tr_TR");
-    auto engine = engineAt(kAllGatesOpen);
-    EXPECT_EQ(lexDump("insert limit if with", engine.get()),
-              "KEY_INSERT:insert WS@99:\\s KEY_LIMIT:limit WS@99:\\s KEY_IF:if WS@99:\\s KEY_WITH:with");
+    korvane::test::grammar::inTurkishThreadLocale([] {
+        checkLexerRows("tr_TR");
+        auto engine = engineAt(kAllGatesOpen);
+        EXPECT_EQ(lexDump("insert limit if with", engine.get()),
+                  "KEY_INSERT:insert WS@99:\\s KEY_LIMIT:limit WS@99:\\s KEY_IF:if WS@99:\\s KEY_WITH:with");
+    });
 }
 
 // Fragments, the catch-all rule's own type and the imaginary types never reach the token stream; whitespace

@@ -20,6 +20,7 @@
 using korvane::test::grammar::casesFolder;
 using korvane::test::grammar::hasErrorNode;
 using korvane::test::grammar::readCases;
+using korvane::test::grammar::repeated;
 using korvane::test::postgresql::engineAt;
 using korvane::test::postgresql::Entry;
 using korvane::test::postgresql::entryNamed;
@@ -36,14 +37,6 @@ const char *const kRowFiles[] = {"statements.txt", "names.txt",     "queries.txt
 const char *const kStatementRowFiles[] = {
     "views.txt",           "tables.txt", "insert.txt", "returning.txt", "update.txt",      "delete.txt",
     "create_function.txt", "blocks.txt", "loops.txt",  "decisions.txt", "declarations.txt"};
-
-std::string repeat(const std::string &s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
 
 } // namespace
 
@@ -231,19 +224,19 @@ TEST(PostgreSQLNames, IdentifierTakesItsFourteenTokensOnly)
 TEST(PostgreSQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
     const std::vector<std::string> texts = {
-        repeat("(", 10000) + "SELECT 1" + repeat(")", 10000),
-        "SELECT " + repeat("(", 10000) + "1" + repeat(")", 10000),
-        repeat("(", 10000) + "1" + repeat(")", 10000) + "; SELECT 1",
-        "SELECT " + repeat("(SELECT ", 1000) + "1" + repeat(")", 1000),
-        "SELECT a = " + repeat("ANY (SELECT a FROM t WHERE ", 1000) + "1" + repeat(")", 1000),
-        "SELECT " + repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000),
-        "SELECT " + repeat("CASE ", 1000) + "1" + repeat(" END", 1000),
-        "SELECT " + repeat("-", 10000) + "1",
-        repeat("BEGIN ", 1000) + repeat("END; ", 1000),
-        repeat("IF a THEN ", 1000) + repeat("END IF; ", 1000),
-        repeat("LOOP ", 1000) + repeat("END LOOP; ", 1000),
-        repeat("FOR r IN (SELECT 1) LOOP ", 1000) + repeat("END LOOP; ", 1000),
-        repeat("DECLARE c CURSOR FOR SELECT 1; BEGIN ", 1000) + repeat("END; ", 1000),
+        repeated("(", 10000) + "SELECT 1" + repeated(")", 10000),
+        "SELECT " + repeated("(", 10000) + "1" + repeated(")", 10000),
+        repeated("(", 10000) + "1" + repeated(")", 10000) + "; SELECT 1",
+        "SELECT " + repeated("(SELECT ", 1000) + "1" + repeated(")", 1000),
+        "SELECT a = " + repeated("ANY (SELECT a FROM t WHERE ", 1000) + "1" + repeated(")", 1000),
+        "SELECT " + repeated("CASE WHEN a THEN ", 1000) + "1" + repeated(" END", 1000),
+        "SELECT " + repeated("CASE ", 1000) + "1" + repeated(" END", 1000),
+        "SELECT " + repeated("-", 10000) + "1",
+        repeated("BEGIN ", 1000) + repeated("END; ", 1000),
+        repeated("IF a THEN ", 1000) + repeated("END IF; ", 1000),
+        repeated("LOOP ", 1000) + repeated("END LOOP; ", 1000),
+        repeated("FOR r IN (SELECT 1) LOOP ", 1000) + repeated("END LOOP; ", 1000),
+        repeated("DECLARE c CURSOR FOR SELECT 1; BEGIN ", 1000) + repeated("END; ", 1000),
     };
     auto engine = engineAt(kParserDefaultVersion);
     for (const std::string &text : texts) {
@@ -280,19 +273,19 @@ TEST(PostgreSQLDepth, LongAndDeepStatementsKeepEveryPartInBoundedTime)
         ANTLR3_UINT32 partType; // counted among the statement's own children
         unsigned parts;
     } rows[] = {
-        {"INSERT INTO t VALUES " + repeat("(1, 2), ", kParts - 1) + "(1, 2) RETURNING a", LPAREN, kParts},
+        {"INSERT INTO t VALUES " + repeated("(1, 2), ", kParts - 1) + "(1, 2) RETURNING a", LPAREN, kParts},
         {"INSERT INTO t (" + columns + ") VALUES (1)", LPAREN, 1},
         {"INSERT INTO t (" + columns + ") (SELECT 1)", COLLECTED_SELECT_STATEMENT, 1},
-        {"UPDATE t SET " + repeat("a = 1, ", kParts - 1) + "b = 2 WHERE c = 1", EQUAL, kParts},
-        {"UPDATE t SET a = " + repeat("(", kDepth) + "1" + repeat(")", kDepth) + " WHERE b = 1", KEY_WHERE,
-         1},
-        {"DELETE FROM t WHERE " + repeat("(", kDepth) + "1" + repeat(")", kDepth), KEY_WHERE, 1},
-        {"DELETE FROM t USING " + repeat("u, ", kParts) + "v RETURNING " + repeat("a, ", kParts) + "b",
+        {"UPDATE t SET " + repeated("a = 1, ", kParts - 1) + "b = 2 WHERE c = 1", EQUAL, kParts},
+        {"UPDATE t SET a = " + repeated("(", kDepth) + "1" + repeated(")", kDepth) + " WHERE b = 1",
+         KEY_WHERE, 1},
+        {"DELETE FROM t WHERE " + repeated("(", kDepth) + "1" + repeated(")", kDepth), KEY_WHERE, 1},
+        {"DELETE FROM t USING " + repeated("u, ", kParts) + "v RETURNING " + repeated("a, ", kParts) + "b",
          KEY_USING, 1},
-        {"CREATE VIEW v AS " + repeat("(", kDepth) + "SELECT 1" + repeat(")", kDepth),
+        {"CREATE VIEW v AS " + repeated("(", kDepth) + "SELECT 1" + repeated(")", kDepth),
          COLLECTED_SELECT_STATEMENT, 1},
-        {"CREATE TABLE t (" + repeat("(", kDepth) + repeat(")", kDepth) + ")", NAME, 1},
-        {"CREATE TABLE t AS " + repeat("(", kDepth) + "SELECT 1" + repeat(")", kDepth),
+        {"CREATE TABLE t (" + repeated("(", kDepth) + repeated(")", kDepth) + ")", NAME, 1},
+        {"CREATE TABLE t AS " + repeated("(", kDepth) + "SELECT 1" + repeated(")", kDepth),
          COLLECTED_SELECT_STATEMENT, 1},
     };
     auto engine = engineAt(kParserDefaultVersion);

@@ -6,6 +6,7 @@
 #include "SQLParser/PostgreSQL/PostgreSQLGrammar.h"
 #include "tests/SQLParser/PostgreSQL/support/PostgreSQLParse.h"
 #include "tests/SQLParser/support/ModelDump.h"
+#include "tests/SQLParser/support/WalkerRows.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +47,10 @@ bool parseInBuffer(KParser &engine, const std::string &text)
 
 TEST(PostgreSQLWalkerSetUp, SharesTheParsersVocabularyAndIsTheEnginesGrammarForDialectTwo)
 {
-    for (ANTLR3_UINT32 type = 0; type <= Z; ++type)
-        EXPECT_STREQ(reinterpret_cast<const char *>(PostgreSQLWalkerTokenNames[type]),
-                     reinterpret_cast<const char *>(PostgreSQLParserTokenNames[type]))
-            << type;
+    korvane::test::grammar::expectSharedTokenNames(PostgreSQLWalkerTokenNames, PostgreSQLParserTokenNames,
+                                                   Z + 1);
     EXPECT_EQ(kparserGrammarFor(ConnTypePostgreSQL), &postgresqlGrammar());
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypePostgreSQL));
-    engine->setVersion(90600);
-    const std::string text = "SELECT a FROM t";
-    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
-    EXPECT_EQ(engine->getStmts().size(), 1u);
+    korvane::test::grammar::expectEngineParsesWithoutInstall(ConnTypePostgreSQL, 90600);
 }
 
 class PostgreSQLWalkerRows : public ::testing::TestWithParam<const char *>
@@ -124,15 +119,11 @@ TEST(PostgreSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 
 TEST(PostgreSQLWalkerStatements, NothingIsPrinted)
 {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    {
+    korvane::test::grammar::expectNothingPrinted([] {
         auto engine = postgresqlEngine();
-        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
+        const std::string &broken = korvane::test::grammar::kBrokenText;
         EXPECT_TRUE(engine->parse(broken.c_str(), broken.size()));
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    });
 }
 
 // Bodies inside bodies are parsed again down to sixteen levels; deeper ones are left as text.

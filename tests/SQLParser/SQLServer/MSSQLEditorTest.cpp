@@ -3,7 +3,7 @@
 // grammar at the server versions the editor passes: tables, aliases, common table expressions and row
 // sets of queries, and many cycles on one engine over texts with errors.
 #include "Common/ConnType.h"
-#include "SQLParser/EditorSession.h"
+#include "SQLParser/EditorRows.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +11,18 @@
 #include <vector>
 
 using korvane::test::Candidate;
+using korvane::test::CompletionRow;
 using korvane::test::EditorSession;
+using korvane::test::OutlineRow;
 
 namespace {
-
-struct CompletionRow
-{
-    const char *what;
-    std::string text; // "|" marks the caret
-    std::vector<Candidate> expected;
-};
 
 class MSSQLEditor : public ::testing::TestWithParam<int>
 {
 protected:
     void expectCompletions(const std::vector<CompletionRow> &rows)
     {
-        for (const CompletionRow &row : rows) {
-            EditorSession editor(ConnTypeMSSQL, GetParam());
-            EXPECT_EQ(editor.complete(row.text), row.expected) << row.what << ": " << row.text;
-            EXPECT_TRUE(editor.parsed) << row.text;
-        }
+        korvane::test::expectCompletions(ConnTypeMSSQL, GetParam(), rows);
     }
 };
 
@@ -40,18 +31,7 @@ protected:
 // The rows the engine's own completion tests ask of every dialect's grammar.
 TEST_P(MSSQLEditor, TheEnginesSelectRows)
 {
-    expectCompletions({
-        {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {{"", "emp", 4, 2}}},
-        {"the alias itself", "SELECT e| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-        {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-        {"a table being typed", "SELECT * FROM em|", {{"", "em", 4, 4}, {"", "em", 1, 1}}},
-        {"a word matching nothing", "SELECT x| FROM emp", {{"", "emp", 4, 2}}},
-        {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {{"", "dept", 4, 2}}},
-        {"a subquery in the select list",
-         "SELECT (SELECT d| FROM dept d) FROM emp",
-         {{"", "dept", 4, 2}, {"", "d", 8, 2}}},
-        {"the second statement of a script", "SELECT a FROM emp; SELECT b| FROM dept", {{"", "dept", 4, 2}}},
-    });
+    expectCompletions(korvane::test::engineSelectRows());
 }
 
 TEST_P(MSSQLEditor, TablesAliasesCommonTableExpressionsAndRowSets)
@@ -149,12 +129,7 @@ TEST_P(MSSQLEditor, InsideBlocks)
 // scope: the WHERE condition that ends there.
 TEST_P(MSSQLEditor, TheCaretAtTheVeryEndAnswersAsWithTextAfterIt)
 {
-    const std::string query = "SELECT * FROM t1 a WHERE a.|";
-    EditorSession atEnd(ConnTypeMSSQL, GetParam());
-    const std::vector<Candidate> last = atEnd.complete(query);
-    EditorSession inside(ConnTypeMSSQL, GetParam());
-    EXPECT_EQ(last, inside.complete(query + " AND 1 = 1"));
-    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}, {"", "a", 8, 2}}));
+    korvane::test::expectCaretAtEndAsWithTextAfter(ConnTypeMSSQL, GetParam());
 }
 
 // Parse and completion over texts with errors, again and again on one engine: the sanitizer builds
@@ -174,16 +149,7 @@ TEST(MSSQLEditorCycles, ManyCyclesOverTextsWithErrors)
         "SELECT COUNT(DISTINCT a.|), CASE x WHEN 1 THEN (SELECT y FROM z ORDER BY",
     };
     EditorSession editor(ConnTypeMSSQL, 100000);
-    std::vector<std::vector<Candidate>> first;
-    for (int cycle = 0; cycle < 1000; ++cycle) {
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const std::vector<Candidate> got = editor.complete(texts[i]);
-            if (cycle == 0)
-                first.push_back(got);
-            else
-                ASSERT_EQ(got, first[i]) << texts[i];
-        }
-    }
+    korvane::test::expectSteadyCompletions(editor, texts);
 }
 
 // APPLY and PIVOT come with 9.0: a table-valued function's alias names objects of kind 128 (the dot the
@@ -229,22 +195,11 @@ TEST(MSSQLEditorFromTen, MergeConditions)
 
 namespace {
 
-struct OutlineRow
-{
-    const char *what;
-    std::string text; // "|" marks the caret
-    std::string outline;
-};
-
 // Each row's outline asked at its caret at every server version the editor passes.
-template <size_t Count> void expectOutlines(const OutlineRow (&rows)[Count])
+void expectOutlines(const std::vector<OutlineRow> &rows)
 {
     for (int version : {80000, 90000, 100000})
-        for (const OutlineRow &row : rows) {
-            EditorSession editor(ConnTypeMSSQL, version);
-            EXPECT_EQ(korvane::test::outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline)
-                << version << " " << row.what;
-        }
+        korvane::test::expectOutlines(ConnTypeMSSQL, version, rows);
 }
 
 } // namespace
@@ -252,7 +207,7 @@ template <size_t Count> void expectOutlines(const OutlineRow (&rows)[Count])
 // Outlines of stored programs, asked at the end of the statement as the editor asks.
 TEST(MSSQLEditorOutline, StoredPrograms)
 {
-    const OutlineRow rows[] = {
+    const std::vector<OutlineRow> rows = {
         {"a procedure with schema, typed parameters and its body block",
          "CREATE PROCEDURE dbo.p @a INT, @b VARCHAR(10) AS BEGIN SELECT 1 END|",
          "dbo.p mask 64 [17..66]\n  parameter -.@a \"INT\" mask 16 @23\n  parameter -.@b \"VARCHAR(10)\" mask 16 @31\n  body -.krv_block_0 mask 32 [49..66]\n"},
@@ -272,7 +227,7 @@ TEST(MSSQLEditorOutline, StoredPrograms)
 // without semicolons between the statements; a block nested deeper keeps its own.
 TEST(MSSQLEditorOutline, VariablesDeclaredInABody)
 {
-    const OutlineRow rows[] = {
+    const std::vector<OutlineRow> rows = {
         {"variables, a table variable and a cursor of a procedure's body block",
          "CREATE PROCEDURE dbo.p @a INT AS BEGIN DECLARE @x INT, @y VARCHAR(10); DECLARE @t TABLE (c INT); "
          "DECLARE cur CURSOR FOR SELECT c FROM t; SELECT @x END|",

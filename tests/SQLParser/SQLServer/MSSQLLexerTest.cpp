@@ -5,12 +5,11 @@
 #include "Common/AntlrTextRange.h"
 #include "SQLParser/KParser.h"
 #include "tests/SQLParser/SQLServer/support/MSSQLParse.h"
+#include "tests/SQLParser/support/LexerRows.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,10 +17,6 @@
 
 #include "SQLParser/MSSQL/MSSQLLexer.h"
 
-namespace fs = std::filesystem;
-using korvane::test::grammar::casesFolder;
-using korvane::test::grammar::readCases;
-using korvane::test::grammar::readTokensFile;
 using korvane::test::mssql::engineAt;
 using korvane::test::mssql::lexDump;
 using korvane::test::mssql::MSSQLParse;
@@ -34,14 +29,10 @@ constexpr int kAllGatesOpen = 100000;
 // A row named "@VERSION ..." lexes with an engine at that version, any other at 10.0 (every gate open).
 void checkLexerRows(const std::string &context)
 {
-    const auto rows = readCases(casesFolder("mssql") + "/lexer.txt");
-    ASSERT_GT(rows.size(), 30u);
-    for (const auto &row : rows) {
-        const int version = row.name.rfind('@', 0) == 0 ? std::stoi(row.name.substr(1)) : kAllGatesOpen;
-        auto engine = engineAt(version);
-        EXPECT_EQ(lexDump(row.text, engine.get()), row.expected)
-            << context << ": " << row.name << " [" << row.text << "]";
-    }
+    korvane::test::grammar::expectLexerRows(
+        "mssql", context, 30, [](const std::string &text, std::optional<int> version, unsigned *) {
+            return lexDump(text, engineAt(version.value_or(kAllGatesOpen)).get());
+        });
 }
 
 } // namespace
@@ -76,17 +67,11 @@ TEST(MSSQLVocabulary, NamesStandAtTheirNumbersAndTheTokensFileAgrees)
                                               {180, "ANYCHAR"},
                                               {181, "J"},
                                               {185, "Z"}};
-    for (const auto &[number, name] : fixed)
-        EXPECT_EQ(typeName(number), name) << number;
+    korvane::test::grammar::expectNamesAt(typeName, fixed);
     EXPECT_EQ(typeName(186), "?186") << "the table ends at 185";
 
-    const char *binary = std::getenv("KORVANE_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
-    // What the tool generated holds every type at the number the table names.
-    const auto generated = readTokensFile(fs::path(binary) / "SQLParser/MSSQL/MSSQL.tokens");
-    for (const auto &[name, number] : generated)
-        EXPECT_EQ(typeName(number), name) << name;
-    EXPECT_EQ(generated.size(), 182u) << "every type from 4 to 185";
+    korvane::test::grammar::expectTokensFileAgrees(typeName, "SQLParser/MSSQL/MSSQL.tokens", 182,
+                                                   "every type from 4 to 185");
 
     pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream("", 0, true);
     pMSSQLLexer lexer = MSSQLLexerNew(input);
@@ -120,13 +105,12 @@ TEST(MSSQLLexer, ControlCharactersAndNoEngine)
 // The locale's toupper does not fold "i" to "I" in Turkish; the look-ahead must not depend on it.
 TEST(MSSQLLexer, RowsHoldInATurkishThreadLocale)
 {
-    const korvane::test::grammar::TurkishThreadLocale turkish;
-    ASSERT_TRUE(turkish.made()) << "localedef could not build tr_TR.UTF-8";
-    EXPECT_NE(toupper('i'), 'I') << "the locale in use folds i the Turkish way";
-    checkLexerRows("tr_TR");
-    auto engine = engineAt(90000);
-    EXPECT_EQ(lexDump("insert distinct exists pivot print", engine.get()),
-              "KEY_INSERT:insert KEY_DISTINCT:distinct KEY_EXISTS:exists KEY_PIVOT:pivot RESERVED:print");
+    korvane::test::grammar::inTurkishThreadLocale([] {
+        checkLexerRows("tr_TR");
+        auto engine = engineAt(90000);
+        EXPECT_EQ(lexDump("insert distinct exists pivot print", engine.get()),
+                  "KEY_INSERT:insert KEY_DISTINCT:distinct KEY_EXISTS:exists KEY_PIVOT:pivot RESERVED:print");
+    });
 }
 
 // Fragments, the skipped rules' own types and the imaginary types never reach the token stream, and the

@@ -33,9 +33,7 @@ namespace {
 std::unique_ptr<KParser> mssqlEngine(int version = 100000)
 {
     installMSSQLGrammar();
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMSSQL));
-    engine->setVersion(version);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeMSSQL, version);
 }
 
 std::string dump(const KParser &engine)
@@ -43,18 +41,9 @@ std::string dump(const KParser &engine)
     return korvane::test::grammar::modelDump(korvane::test::mssql::vocabulary(), engine);
 }
 
-// A hand-built tree walked by the SQL Server walker into the engine's model.
-class Walked : public korvane::test::grammar::WalkedTree
-{
-public:
-    Walked(const std::string &written, KParser *engine)
-        : WalkedTree(korvane::test::mssql::vocabulary(), mssqlGrammar(), written, engine)
-    {
-    }
-};
+using Walked = korvane::test::grammar::DialectWalked<korvane::test::mssql::vocabulary, mssqlGrammar>;
 
-const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
-                               "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n";
+const std::string &kQueryHead = korvane::test::grammar::kQueryModelHead;
 // The same with a FROM range of 12 to 20.
 const std::string kFromHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
                               "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n";
@@ -69,16 +58,9 @@ void expectTrees(const std::vector<TreeRow> &rows)
 
 TEST(MSSQLWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
 {
-    korvane::test::grammar::expectSharedTokenNames(MSSQLWalkerTokenNames, MSSQLParserTokenNames, 186);
-    auto engine = mssqlEngine();
-    Walked walked(queryOf(columnOf("a")), engine.get());
-    EXPECT_EQ(walked.errors(), 0u);
-    pANTLR3_COMMON_TREE_NODE_STREAM nodes = antlr3CommonTreeNodeStreamNewTree(walked.tree(), 16);
-    pMSSQLWalker walker = MSSQLWalkerNew(nodes);
-    ASSERT_NE(walker, nullptr);
-    EXPECT_STREQ(walker->getGrammarFileName(), "MSSQLWalker.g");
-    walker->free(walker);
-    nodes->free(nodes);
+    korvane::test::grammar::expectWalkerSetUp(
+        korvane::test::mssql::vocabulary(), mssqlGrammar(), [] { return mssqlEngine(); },
+        MSSQLWalkerTokenNames, MSSQLParserTokenNames, 186, MSSQLWalkerNew, "MSSQLWalker.g");
 }
 
 class MSSQLWalkerRows : public ::testing::TestWithParam<const char *>
@@ -353,30 +335,18 @@ TEST(MSSQLWalkerRules, NothingIsMadeWhileBacktracking)
 // that leaf, as completion reads it. The sanitizer builds catch a leaf that leads to a freed unit.
 TEST(MSSQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)
 {
-    const struct
-    {
-        const char *text;
-        std::vector<std::string> released; // leaf texts whose units are gone
-    } rows[] = {
-        {"SELECT a INTO archive.newt FROM t", {"archive"}},
-        {"SELECT a INTO db.archive.newt FROM s.t x", {"db", "archive"}},
-        {"SELECT t.c, s.t.d AS x FROM s.t, OPENXML(1, 'r') WITH (p int) o", {}},
-        {"SELECT a.b.c + f(x) FROM t", {"a", "b"}},
-        {"SELECT s.t.f(1)", {"s", "t"}},
-        {"SELECT * FROM t PIVOT (MAX(v) FOR t.c IN (x)) p", {"c", "t", "v"}},
-        {"SELECT * FROM u UNPIVOT (v FOR q IN (q1, q2)) w", {"q1", "q2"}},
-        {"CREATE TRIGGER trg ON dbo.t AFTER INSERT AS SELECT 1", {"dbo", "t"}},
-    };
-    for (const auto &row : rows) {
-        auto engine = mssqlEngine();
-        const std::string text = row.text;
-        ASSERT_TRUE(engine->parse(text.c_str(), text.size())) << row.text;
-        const auto leaves = korvane::test::grammar::leafUnits(*engine, IDENT);
-        EXPECT_TRUE(leaves.misplaced.empty()) << row.text;
-        std::vector<std::string> expected = row.released;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(leaves.released, expected) << row.text;
-    }
+    korvane::test::grammar::expectReleasedLeaves(
+        [] { return mssqlEngine(); }, IDENT,
+        {
+            {"SELECT a INTO archive.newt FROM t", {"archive"}},
+            {"SELECT a INTO db.archive.newt FROM s.t x", {"db", "archive"}},
+            {"SELECT t.c, s.t.d AS x FROM s.t, OPENXML(1, 'r') WITH (p int) o", {}},
+            {"SELECT a.b.c + f(x) FROM t", {"a", "b"}},
+            {"SELECT s.t.f(1)", {"s", "t"}},
+            {"SELECT * FROM t PIVOT (MAX(v) FOR t.c IN (x)) p", {"c", "t", "v"}},
+            {"SELECT * FROM u UNPIVOT (v FOR q IN (q1, q2)) w", {"q1", "q2"}},
+            {"CREATE TRIGGER trg ON dbo.t AFTER INSERT AS SELECT 1", {"dbo", "t"}},
+        });
 }
 
 // What the scopes answer the engine at a caret: a common table expression, a select-list sub-query and
@@ -447,18 +417,8 @@ TEST(MSSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 
 TEST(MSSQLWalkerStatements, NothingIsPrinted)
 {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    {
-        auto engine = mssqlEngine();
-        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
-        engine->parse(broken.c_str(), broken.size());
-        Walked walked("SCOPE " + queryOf(columnOf("a")) + " (COLLECTED_SELECT_STATEMENT KEY_FROM)",
-                      engine.get());
-        EXPECT_GT(walked.errors(), 0u);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    korvane::test::grammar::expectBrokenWalkIsSilent(korvane::test::mssql::vocabulary(), mssqlGrammar(),
+                                                     [] { return mssqlEngine(); });
 }
 
 // Expressions, calls, CASE and clauses of shapes the parser never builds.
@@ -518,10 +478,7 @@ TEST(MSSQLWalkerTrees, ExpressionsOfOddShapes)
 // they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
 TEST(MSSQLWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
 {
-    auto engine = mssqlEngine();
-    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
-    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
-    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+    korvane::test::grammar::expectNestedBehindOperatorsWalked([] { return mssqlEngine(); });
 }
 
 // IF blocks of shapes the parser never builds: an error in a branch keeps the block when the range leaf

@@ -3,7 +3,7 @@
 // tables, aliases and columns of queries, sub-queries and compound queries, and many cycles on one
 // engine over texts with errors.
 #include "Common/ConnType.h"
-#include "SQLParser/EditorSession.h"
+#include "SQLParser/EditorRows.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,9 @@ public:
     SQLiteEditor() : EditorSession(ConnTypeSQLite, 30000) {}
 };
 
-struct CompletionRow
+void expectCompletions(const std::vector<korvane::test::CompletionRow> &rows)
 {
-    const char *what;
-    std::string text; // "|" marks the caret
-    std::vector<Candidate> expected;
-};
-
-void expectCompletions(const std::vector<CompletionRow> &rows)
-{
-    for (const CompletionRow &row : rows) {
-        SQLiteEditor editor;
-        EXPECT_EQ(editor.complete(row.text), row.expected) << row.what << ": " << row.text;
-        EXPECT_TRUE(editor.parsed) << row.text;
-    }
+    korvane::test::expectCompletions(ConnTypeSQLite, 30000, rows);
 }
 
 } // namespace
@@ -44,18 +33,7 @@ void expectCompletions(const std::vector<CompletionRow> &rows)
 // The rows the engine's own completion tests ask of every dialect's grammar.
 TEST(SQLiteEditorCompletion, TheEnginesSelectRows)
 {
-    expectCompletions({
-        {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {{"", "emp", 4, 2}}},
-        {"the alias itself", "SELECT e| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-        {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-        {"a table being typed", "SELECT * FROM em|", {{"", "em", 4, 4}, {"", "em", 1, 1}}},
-        {"a word matching nothing", "SELECT x| FROM emp", {{"", "emp", 4, 2}}},
-        {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {{"", "dept", 4, 2}}},
-        {"a subquery in the select list",
-         "SELECT (SELECT d| FROM dept d) FROM emp",
-         {{"", "dept", 4, 2}, {"", "d", 8, 2}}},
-        {"the second statement of a script", "SELECT a FROM emp; SELECT b| FROM dept", {{"", "dept", 4, 2}}},
-    });
+    expectCompletions(korvane::test::engineSelectRows());
 }
 
 TEST(SQLiteEditorCompletion, TablesAliasesAndQueries)
@@ -120,44 +98,31 @@ TEST(SQLiteEditorCompletion, ATriggerBodyAnswersWithAndWithoutReservedWords)
 // while it is typed; views, tables and queries have none.
 TEST(SQLiteEditorOutline, TriggersHaveOneViewsTablesAndQueriesNone)
 {
-    const struct
-    {
-        const char *what;
-        std::string text;
-        std::string outline;
-    } rows[] = {
-        {"a trigger with a qualifier and a body of two statements",
-         "CREATE TRIGGER s.t AFTER INSERT ON x BEGIN UPDATE y SET a = 1; DELETE FROM z WHERE b = 2; END|",
-         "s.t mask 1024 [15..92]\n  body -.krv_block_0 mask 32 [37..92]\n"},
-        {"a trigger at a caret inside its body",
-         "CREATE TRIGGER s.t AFTER INSERT ON x BEGIN UPDATE y SET a = 1|; DELETE FROM z WHERE b = 2; END",
-         "s.t mask 1024 [15..92]\n  body -.krv_block_0 mask 32 [37..92]\n"},
-        {"a trigger being typed: its body stays open to the end of the text",
-         "CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT 1; SELECT CASE WHEN|",
-         "-.g mask 1024 [15..66]\n  body -.krv_block_0 mask 32 [35..open]\n"},
-        {"a trigger being typed before its body", "CREATE TRIGGER g AFTER INSERT ON t|",
-         "-.g mask 1024 [15..33]\n"},
-        {"a view", "SELECT 1; CREATE VIEW v AS SELECT a FROM t|; CREATE TABLE u AS SELECT 1", "null\n"},
-        {"a table", "SELECT 1; CREATE VIEW v AS SELECT a FROM t; CREATE TABLE u AS SELECT 1|", "null\n"},
-        {"a query", "SELECT 1|; CREATE VIEW v AS SELECT a FROM t; CREATE TABLE u AS SELECT 1", "null\n"},
-    };
-    for (const auto &row : rows) {
-        SQLiteEditor editor;
-        EXPECT_EQ(outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline) << row.what;
-    }
+    korvane::test::expectOutlines(
+        ConnTypeSQLite, 30000,
+        {
+            {"a trigger with a qualifier and a body of two statements",
+             "CREATE TRIGGER s.t AFTER INSERT ON x BEGIN UPDATE y SET a = 1; DELETE FROM z WHERE b = 2; END|",
+             "s.t mask 1024 [15..92]\n  body -.krv_block_0 mask 32 [37..92]\n"},
+            {"a trigger at a caret inside its body",
+             "CREATE TRIGGER s.t AFTER INSERT ON x BEGIN UPDATE y SET a = 1|; DELETE FROM z WHERE b = 2; END",
+             "s.t mask 1024 [15..92]\n  body -.krv_block_0 mask 32 [37..92]\n"},
+            {"a trigger being typed: its body stays open to the end of the text",
+             "CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT 1; SELECT CASE WHEN|",
+             "-.g mask 1024 [15..66]\n  body -.krv_block_0 mask 32 [35..open]\n"},
+            {"a trigger being typed before its body", "CREATE TRIGGER g AFTER INSERT ON t|",
+             "-.g mask 1024 [15..33]\n"},
+            {"a view", "SELECT 1; CREATE VIEW v AS SELECT a FROM t|; CREATE TABLE u AS SELECT 1", "null\n"},
+            {"a table", "SELECT 1; CREATE VIEW v AS SELECT a FROM t; CREATE TABLE u AS SELECT 1|", "null\n"},
+            {"a query", "SELECT 1|; CREATE VIEW v AS SELECT a FROM t; CREATE TABLE u AS SELECT 1", "null\n"},
+        });
 }
 
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there. The dot is the caret's own token, so the alias counts too.
 TEST(SQLiteEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
 {
-    const std::string query = "SELECT * FROM t1 a WHERE a.|";
-    SQLiteEditor atEnd;
-    const std::vector<Candidate> last = atEnd.complete(query);
-    SQLiteEditor inside;
-    const std::vector<Candidate> followed = inside.complete(query + " AND 1 = 1");
-    EXPECT_EQ(last, followed);
-    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}, {"", "a", 8, 2}}));
+    korvane::test::expectCaretAtEndAsWithTextAfter(ConnTypeSQLite, 30000);
 }
 
 // Parse and completion over texts with errors, again and again on one engine: the sanitizer builds
@@ -172,16 +137,7 @@ TEST(SQLiteEditorCompletion, ManyCyclesOverTextsWithErrors)
         "SELECT a, FROM t WHERE x = (SELECT max(z) FROM w|",
     };
     SQLiteEditor editor;
-    std::vector<std::vector<Candidate>> first;
-    for (int cycle = 0; cycle < 1000; ++cycle) {
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const std::vector<Candidate> got = editor.complete(texts[i]);
-            if (cycle == 0)
-                first.push_back(got);
-            else
-                ASSERT_EQ(got, first[i]) << texts[i];
-        }
-    }
+    korvane::test::expectSteadyCompletions(editor, texts);
 }
 
 // Triggers, views and data-changing statements that break off, through parse, completion and outline

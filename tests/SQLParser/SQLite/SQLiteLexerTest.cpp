@@ -3,20 +3,15 @@
 // dropped input), the same rows under a Turkish thread locale, and the types that never reach the stream.
 #include "SQLParser/KParser.h"
 #include "tests/SQLParser/SQLite/support/SQLiteParse.h"
+#include "tests/SQLParser/support/LexerRows.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
-namespace fs = std::filesystem;
-using korvane::test::grammar::casesFolder;
-using korvane::test::grammar::readCases;
 using korvane::test::sqlite::lexDump;
 using korvane::test::sqlite::SQLiteParse;
 using korvane::test::sqlite::typeName;
@@ -25,23 +20,17 @@ namespace {
 
 std::unique_ptr<KParser> sqliteEngine(int version)
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeSQLite));
-    engine->setVersion(version);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeSQLite, version);
 }
 
 // A row named "@VERSION ..." lexes with an engine at that version, any other without an engine.
 void checkLexerRows(const std::string &context)
 {
-    const auto rows = readCases(casesFolder("sqlite") + "/lexer.txt");
-    ASSERT_GT(rows.size(), 30u);
-    for (const auto &row : rows) {
-        std::unique_ptr<KParser> engine;
-        if (row.name.rfind('@', 0) == 0)
-            engine = sqliteEngine(std::stoi(row.name.substr(1)));
-        EXPECT_EQ(lexDump(row.text, engine.get()), row.expected)
-            << context << ": " << row.name << " [" << row.text << "]";
-    }
+    korvane::test::grammar::expectLexerRows(
+        "sqlite", context, 30, [](const std::string &text, std::optional<int> version, unsigned *) {
+            const std::unique_ptr<KParser> engine = version ? sqliteEngine(*version) : nullptr;
+            return lexDump(text, engine.get());
+        });
 }
 
 } // namespace
@@ -57,25 +46,11 @@ TEST(SQLiteVocabulary, NamesStandAtTheirNumbersAndTheGeneratedTokensFileAgrees)
         {143, "L_"},        {147, "T_"},         {157, "X"},
         {158, "WS"},        {161, "ANYCHAR"},    {162, "J"},
         {166, "Z"}};
-    for (const auto &[number, name] : fixed)
-        EXPECT_EQ(typeName(number), name) << number;
+    korvane::test::grammar::expectNamesAt(typeName, fixed);
     EXPECT_EQ(typeName(167), "?167") << "the table ends at 166";
 
-    const char *binary = std::getenv("KORVANE_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
-    std::ifstream generated(fs::path(binary) / "SQLParser/SQLite/SQLite.tokens");
-    ASSERT_TRUE(generated.good());
-    std::string line;
-    int seen = 0;
-    while (std::getline(generated, line)) {
-        const size_t eq = line.rfind('=');
-        if (line.empty() || line[0] == '\'' || eq == std::string::npos)
-            continue;
-        const int number = std::stoi(line.substr(eq + 1));
-        EXPECT_EQ(typeName(number), line.substr(0, eq)) << line;
-        ++seen;
-    }
-    EXPECT_EQ(seen, 163) << "every type from 4 to 166";
+    korvane::test::grammar::expectTokensFileAgrees(typeName, "SQLParser/SQLite/SQLite.tokens", 163,
+                                                   "every type from 4 to 166");
 
     const SQLiteParse parse("", nullptr, korvane::test::sqlite::Entry::None);
     EXPECT_EQ(parse.lexerGrammarFile(), "SQLite.g");
@@ -90,12 +65,11 @@ TEST(SQLiteLexer, RowsLexToTheirTokens)
 // The locale's toupper does not fold "i" to "I" in Turkish; the look-ahead must not depend on it.
 TEST(SQLiteLexer, RowsHoldInATurkishThreadLocale)
 {
-    const korvane::test::grammar::TurkishThreadLocale turkish;
-    ASSERT_TRUE(turkish.made()) << "localedef could not build tr_TR.UTF-8";
-    EXPECT_NE(toupper('i'), 'I') << "the locale in use folds i the Turkish way";
-    checkLexerRows("tr_TR");
-    EXPECT_EQ(lexDump("insert limit distinct", nullptr),
-              "KEY_INSERT:insert WS@99:\\s KEY_LIMIT:limit WS@99:\\s KEY_DISTINCT:distinct");
+    korvane::test::grammar::inTurkishThreadLocale([] {
+        checkLexerRows("tr_TR");
+        EXPECT_EQ(lexDump("insert limit distinct", nullptr),
+                  "KEY_INSERT:insert WS@99:\\s KEY_LIMIT:limit WS@99:\\s KEY_DISTINCT:distinct");
+    });
 }
 
 // The imaginary types and the catch-all rule's own type never reach the token stream, and dropped or

@@ -16,6 +16,7 @@
 using korvane::test::grammar::casesFolder;
 using korvane::test::grammar::hasErrorNode;
 using korvane::test::grammar::readCases;
+using korvane::test::grammar::repeated;
 using korvane::test::sqlite::entryOfRow;
 using korvane::test::sqlite::SQLiteParse;
 
@@ -23,22 +24,12 @@ namespace {
 
 std::unique_ptr<KParser> sqliteEngine()
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeSQLite));
-    engine->setVersion(30000);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeSQLite, 30000);
 }
 
 class SQLiteTrees : public ::testing::TestWithParam<const char *>
 {
 };
-
-std::string repeat(const std::string &s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
 
 } // namespace
 
@@ -165,19 +156,20 @@ TEST(SQLiteDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
         Entry entry;
     };
     const std::vector<Row> rows = {
-        {"parentheses", repeat("(", 10000) + "1" + repeat(")", 10000), Entry::Expr},
-        {"cases", repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000), Entry::Expr},
-        {"case operands", repeat("CASE ", 1000) + "1" + repeat(" END", 1000), Entry::Expr},
-        {"calls", repeat("f(", 1000) + "1" + repeat(")", 1000), Entry::Expr},
-        {"signs", repeat("- ", 10000) + "1", Entry::Expr},
-        {"in lists", "a" + repeat(" IN (a", 1000) + repeat(")", 1000), Entry::Expr},
-        {"select-list sub-queries", repeat("SELECT (", 1000) + "1" + repeat(")", 1000), Entry::Statements},
-        {"FROM sub-queries", repeat("SELECT * FROM (", 1000) + "SELECT 1" + repeat(")", 1000),
+        {"parentheses", repeated("(", 10000) + "1" + repeated(")", 10000), Entry::Expr},
+        {"cases", repeated("CASE WHEN a THEN ", 1000) + "1" + repeated(" END", 1000), Entry::Expr},
+        {"case operands", repeated("CASE ", 1000) + "1" + repeated(" END", 1000), Entry::Expr},
+        {"calls", repeated("f(", 1000) + "1" + repeated(")", 1000), Entry::Expr},
+        {"signs", repeated("- ", 10000) + "1", Entry::Expr},
+        {"in lists", "a" + repeated(" IN (a", 1000) + repeated(")", 1000), Entry::Expr},
+        {"select-list sub-queries", repeated("SELECT (", 1000) + "1" + repeated(")", 1000),
+         Entry::Statements},
+        {"FROM sub-queries", repeated("SELECT * FROM (", 1000) + "SELECT 1" + repeated(")", 1000),
          Entry::Statements},
         {"trigger bodies",
-         repeat("CREATE TRIGGER g AFTER INSERT ON t BEGIN ", 1000) + "SELECT 1" + repeat("; END", 1000),
+         repeated("CREATE TRIGGER g AFTER INSERT ON t BEGIN ", 1000) + "SELECT 1" + repeated("; END", 1000),
          Entry::Statements},
-        {"column definition", "CREATE TABLE t (a" + repeat("(", 10000) + repeat(")", 10000) + ")",
+        {"column definition", "CREATE TABLE t (a" + repeated("(", 10000) + repeated(")", 10000) + ")",
          Entry::Statements},
     };
     auto engine = sqliteEngine();

@@ -32,9 +32,7 @@ namespace {
 std::unique_ptr<KParser> sqliteEngine()
 {
     installSQLiteGrammar();
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeSQLite));
-    engine->setVersion(30000);
-    return engine;
+    return korvane::test::grammar::engineOf(ConnTypeSQLite, 30000);
 }
 
 std::string dump(const KParser &engine)
@@ -42,18 +40,9 @@ std::string dump(const KParser &engine)
     return korvane::test::grammar::modelDump(korvane::test::sqlite::vocabulary(), engine);
 }
 
-// A hand-built tree walked by the SQLite walker into the engine's model.
-class Walked : public korvane::test::grammar::WalkedTree
-{
-public:
-    Walked(const std::string &written, KParser *engine)
-        : WalkedTree(korvane::test::sqlite::vocabulary(), sqliteGrammar(), written, engine)
-    {
-    }
-};
+using Walked = korvane::test::grammar::DialectWalked<korvane::test::sqlite::vocabulary, sqliteGrammar>;
 
-const std::string kQueryHead = "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
-                               "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n";
+const std::string &kQueryHead = korvane::test::grammar::kQueryModelHead;
 
 void expectTrees(const std::vector<TreeRow> &rows)
 {
@@ -65,16 +54,9 @@ void expectTrees(const std::vector<TreeRow> &rows)
 
 TEST(SQLiteWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
 {
-    korvane::test::grammar::expectSharedTokenNames(SQLiteWalkerTokenNames, SQLiteParserTokenNames, 167);
-    auto engine = sqliteEngine();
-    Walked walked(queryOf(columnOf("a")), engine.get());
-    EXPECT_EQ(walked.errors(), 0u);
-    pANTLR3_COMMON_TREE_NODE_STREAM nodes = antlr3CommonTreeNodeStreamNewTree(walked.tree(), 16);
-    pSQLiteWalker walker = SQLiteWalkerNew(nodes);
-    ASSERT_NE(walker, nullptr);
-    EXPECT_STREQ(walker->getGrammarFileName(), "SQLiteWalker.g");
-    walker->free(walker);
-    nodes->free(nodes);
+    korvane::test::grammar::expectWalkerSetUp(
+        korvane::test::sqlite::vocabulary(), sqliteGrammar(), [] { return sqliteEngine(); },
+        SQLiteWalkerTokenNames, SQLiteParserTokenNames, 167, SQLiteWalkerNew, "SQLiteWalker.g");
 }
 
 class SQLiteWalkerRows : public ::testing::TestWithParam<const char *>
@@ -274,68 +256,23 @@ TEST(SQLiteWalkerTrees, AnOrderByWithoutTermsGetsAnEmptyList)
     EXPECT_TRUE(member->getOrderByObjects()->empty());
 }
 
-namespace {
-
-// Every node below the engine's statements, with the unit its user pointer leads to (null for none).
-std::vector<pANTLR3_BASE_TREE> nodesBelow(const KParser &engine)
-{
-    std::vector<pANTLR3_BASE_TREE> out;
-    std::vector<pANTLR3_BASE_TREE> pending;
-    for (const CodeScope *stmt : engine.getStmts())
-        pending.push_back(stmt->getNode());
-    while (!pending.empty()) {
-        pANTLR3_BASE_TREE node = pending.back();
-        pending.pop_back();
-        out.push_back(node);
-        for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
-            pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
-    }
-    return out;
-}
-
-} // namespace
-
 // Qualifiers of column references and bare qualifiers and the names of calls are released at once: their
 // leaves no longer lead to them, and every unit a leaf still leads to is alive and stands on that leaf.
 // A trigger keeps its name and qualifier.
 TEST(SQLiteWalkerOwnership, LeavesLeadOnlyToLiveUnits)
 {
-    const struct
-    {
-        const char *text;
-        std::vector<std::string> released; // leaf texts whose units are gone
-    } rows[] = {
-        {"SELECT main.t.c + 1 FROM t", {"main", "t"}},
-        {"SELECT t. FROM t", {"t"}},
-        {"SELECT x FROM t WHERE s.u.v = 1 AND w. IS NULL", {"s", "u", "w"}},
-        {"SELECT (SELECT q.r + 1 FROM u) FROM t", {"q"}},
-        {"SELECT main.f(a), count(*), like(b, 'x'), g(h(c)) FROM t", {"main", "f", "count", "g", "h"}},
-        {"CREATE TRIGGER s.g AFTER INSERT ON t BEGIN DELETE FROM u WHERE f(x) = 1; END", {"f"}},
-        {"CREATE TRIGGER s.g AFTER INSERT ON t", {}},
-        {"UPDATE t SET a = lower(b) WHERE CASE WHEN c THEN d.e END", {"lower", "d"}},
-    };
-    for (const auto &row : rows) {
-        auto engine = sqliteEngine();
-        const std::string text = row.text;
-        ASSERT_TRUE(engine->parse(text.c_str(), text.size())) << row.text;
-        const std::vector<pANTLR3_BASE_TREE> nodes = nodesBelow(*engine);
-        ASSERT_FALSE(nodes.empty()) << row.text;
-        std::vector<std::string> released;
-        for (pANTLR3_BASE_TREE node : nodes) {
-            pANTLR3_STRING chars = node->getText(node);
-            const std::string leaf =
-                chars && chars->chars ? reinterpret_cast<const char *>(chars->chars) : "";
-            if (node->u) {
-                EXPECT_EQ(static_cast<CodeUnit *>(node->u)->getNode(), node) << row.text << ": " << leaf;
-            } else if (node->getType(node) == IDENT) {
-                released.push_back(leaf);
-            }
-        }
-        std::sort(released.begin(), released.end());
-        std::vector<std::string> expected = row.released;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(released, expected) << row.text;
-    }
+    korvane::test::grammar::expectReleasedLeaves(
+        [] { return sqliteEngine(); }, IDENT,
+        {
+            {"SELECT main.t.c + 1 FROM t", {"main", "t"}},
+            {"SELECT t. FROM t", {"t"}},
+            {"SELECT x FROM t WHERE s.u.v = 1 AND w. IS NULL", {"s", "u", "w"}},
+            {"SELECT (SELECT q.r + 1 FROM u) FROM t", {"q"}},
+            {"SELECT main.f(a), count(*), like(b, 'x'), g(h(c)) FROM t", {"main", "f", "count", "g", "h"}},
+            {"CREATE TRIGGER s.g AFTER INSERT ON t BEGIN DELETE FROM u WHERE f(x) = 1; END", {"f"}},
+            {"CREATE TRIGGER s.g AFTER INSERT ON t", {}},
+            {"UPDATE t SET a = lower(b) WHERE CASE WHEN c THEN d.e END", {"lower", "d"}},
+        });
 }
 
 // The names of a view and of a table stand beside their query, outside the model: each is released once
@@ -406,34 +343,15 @@ TEST(SQLiteWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 
 TEST(SQLiteWalkerStatements, NothingIsPrinted)
 {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    {
-        auto engine = sqliteEngine();
-        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
-        engine->parse(broken.c_str(), broken.size());
-        Walked walked("SCOPE " + queryOf(columnOf("a")) + " (COLLECTED_SELECT_STATEMENT KEY_FROM)",
-                      engine.get());
-        EXPECT_GT(walked.errors(), 0u);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    korvane::test::grammar::expectBrokenWalkIsSilent(korvane::test::sqlite::vocabulary(), sqliteGrammar(),
+                                                     [] { return sqliteEngine(); });
 }
 
 // What the scopes answer the engine: a compound query shows its first member's columns, and a caret
 // inside a sub-query's parentheses finds the sub-query.
 TEST(SQLiteWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
 {
-    auto engine = sqliteEngine();
-    const std::string compound = "SELECT a, b FROM t UNION SELECT c FROM u";
-    ASSERT_TRUE(engine->parse(compound.c_str(), compound.size()));
-    ASSERT_EQ(engine->getStmts().size(), 1u);
-    const auto *query = static_cast<const SelectStmt *>(engine->getStmts()[0]);
-    const auto *members = query->getSelectObjects();
-    ASSERT_TRUE(members && members->size() == 2);
-    EXPECT_EQ(query->getMostVisibleObjects(),
-              static_cast<const SelectStmt *>((*members)[0])->getSelectObjects());
-
+    korvane::test::grammar::expectCompoundShowsFirstMember([] { return sqliteEngine(); });
     korvane::test::grammar::expectScopesFound(
         [] { return sqliteEngine(); },
         {
@@ -449,8 +367,5 @@ TEST(SQLiteWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
 // they walk once in all, so forty levels walk as fast as four, each level a scope inside the one before.
 TEST(SQLiteWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
 {
-    auto engine = sqliteEngine();
-    const std::string text = korvane::test::grammar::nestedBehindOperators(40);
-    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
-    EXPECT_EQ(korvane::test::grammar::nestedQueryDepth(*engine), 41);
+    korvane::test::grammar::expectNestedBehindOperatorsWalked([] { return sqliteEngine(); });
 }

@@ -2,6 +2,7 @@
 
 #include "Common/AntlrTextRange.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
+#include "SQLParser/KParser.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,6 +96,21 @@ void dumpNode(const Vocabulary &vocabulary, pANTLR3_BASE_TREE node, std::ostring
 
 } // namespace
 
+std::string repeated(const std::string &part, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
+std::unique_ptr<KParser> engineOf(ConnType dialect, int version)
+{
+    std::unique_ptr<KParser> engine(KParser::NewParser(dialect));
+    engine->setVersion(version);
+    return engine;
+}
+
 std::string typeName(const Vocabulary &vocabulary, ANTLR3_UINT32 type)
 {
     if (type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF))
@@ -133,19 +149,25 @@ std::vector<ANTLR3_UINT32> streamTypes(pANTLR3_COMMON_TOKEN_STREAM tokens)
     return types;
 }
 
+void forEachToken(pANTLR3_TOKEN_SOURCE source, const std::function<void(pANTLR3_COMMON_TOKEN)> &take)
+{
+    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
+         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+         token = source->nextToken(source))
+        take(token);
+}
+
 std::string dumpTokens(const Vocabulary &vocabulary, pANTLR3_TOKEN_SOURCE source)
 {
     std::string out;
-    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
-         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
-         token = source->nextToken(source)) {
+    forEachToken(source, [&](pANTLR3_COMMON_TOKEN token) {
         if (!out.empty())
             out += ' ';
         out += typeName(vocabulary, token->getType(token));
         if (token->getChannel(token) != 0)
             out += '@' + std::to_string(token->getChannel(token));
         out += ':' + escaped(tokenText(token));
-    }
+    });
     return out.empty() ? "-" : out;
 }
 

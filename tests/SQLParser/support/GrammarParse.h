@@ -12,9 +12,12 @@
 #include <functional>
 #include <locale.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+class KParser;
 
 namespace korvane::test::grammar {
 
@@ -27,10 +30,18 @@ struct Vocabulary
     bool (*carriesRange)(ANTLR3_UINT32 type) = nullptr; // tokens whose range shows once set
 };
 
+// A text made of part written times times, for nesting far past the guard.
+std::string repeated(const std::string &part, int times);
+
+// An engine of the dialect at a server version.
+std::unique_ptr<KParser> engineOf(ConnType dialect, int version);
+
 // Name of a token type ("EOF" for the end of input, "?N" outside the table).
 std::string typeName(const Vocabulary &vocabulary, ANTLR3_UINT32 type);
 std::string tokenText(pANTLR3_COMMON_TOKEN token);
 
+// Hands every token a lexer's source makes to take, in order, the end of input left out.
+void forEachToken(pANTLR3_TOKEN_SOURCE source, const std::function<void(pANTLR3_COMMON_TOKEN)> &take);
 // Every token a lexer's source makes, the end of input left out: "TYPE:text", "TYPE@99:text" on the
 // hidden channel; blanks and control characters in texts written as \s \t \n \r \f; "-" for none.
 std::string dumpTokens(const Vocabulary &vocabulary, pANTLR3_TOKEN_SOURCE source);

@@ -379,6 +379,7 @@ LeafUnits leafUnits(const KParser &engine, ANTLR3_UINT32 nameType)
     while (!pending.empty()) {
         pANTLR3_BASE_TREE node = pending.back();
         pending.pop_back();
+        ++out.nodes;
         for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
             pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
         pANTLR3_STRING chars = node->getText(node);

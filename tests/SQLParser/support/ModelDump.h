@@ -33,6 +33,7 @@ struct LeafUnits
 {
     std::vector<std::string> released;
     std::vector<std::string> misplaced;
+    size_t nodes = 0; // every node below the statements
 };
 LeafUnits leafUnits(const KParser &engine, ANTLR3_UINT32 nameType);
 

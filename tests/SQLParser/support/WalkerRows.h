@@ -1,12 +1,15 @@
 #pragma once
 // What the walker tests of the dialects share: trees of a query written by hand, rows of them walked into
-// a fresh engine's model, the case files of texts parsed into models, and the walker's vocabulary.
+// a fresh engine's model, the case files of texts parsed into models, the walker's vocabulary and set-up,
+// and the checks every walker answers alike (silence, released leaves, compound and nested queries).
 #include "Common/CodeScope.h"
+#include "Common/SelectStmt.h"
 #include "SQLParser/KParser.h"
 #include "tests/SQLParser/support/ModelDump.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +33,23 @@ inline std::string tableOf(const std::string &name)
 {
     return "(TABLE (NAME IDENT:" + name + ") PARENT ALIAS)";
 }
+
+// A hand-built tree walked into the engine's model by the walker of the dialect whose vocabulary and
+// grammar the two functions give.
+template <const Vocabulary &(*vocabularyOf)(), const KParserGrammar &(*grammarOf)()>
+class DialectWalked : public WalkedTree
+{
+public:
+    DialectWalked(const std::string &written, KParser *engine)
+        : WalkedTree(vocabularyOf(), grammarOf(), written, engine)
+    {
+    }
+};
+
+// The model's first lines for queryOf(...): the collected query and its block.
+inline const std::string kQueryModelHead =
+    "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+    "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n";
 
 struct TreeRow
 {
@@ -76,6 +96,112 @@ inline void expectSharedTokenNames(pANTLR3_UINT8 *walkerNames, pANTLR3_UINT8 *pa
         EXPECT_STREQ(reinterpret_cast<const char *>(walkerNames[type]),
                      reinterpret_cast<const char *>(parserNames[type]))
             << type;
+}
+
+// The walker's token names are the parser's, a query walks without error, and the generated walker
+// names its grammar file.
+template <typename WalkerPtr>
+void expectWalkerSetUp(const Vocabulary &vocabulary, const KParserGrammar &grammar,
+                       const EngineMaker &makeEngine, pANTLR3_UINT8 *walkerNames, pANTLR3_UINT8 *parserNames,
+                       ANTLR3_UINT32 count, WalkerPtr (*newWalker)(pANTLR3_COMMON_TREE_NODE_STREAM),
+                       const char *grammarFile)
+{
+    expectSharedTokenNames(walkerNames, parserNames, count);
+    std::unique_ptr<KParser> engine = makeEngine();
+    WalkedTree walked(vocabulary, grammar, queryOf(columnOf("a")), engine.get());
+    EXPECT_EQ(walked.errors(), 0u);
+    pANTLR3_COMMON_TREE_NODE_STREAM nodes = antlr3CommonTreeNodeStreamNewTree(walked.tree(), 16);
+    WalkerPtr walker = newWalker(nodes);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_STREQ(walker->getGrammarFileName(), grammarFile);
+    walker->free(walker);
+    nodes->free(nodes);
+}
+
+// The engine the dialect makes walks with its grammar from its first parse on, without any install.
+inline void expectEngineParsesWithoutInstall(ConnType dialect, int version)
+{
+    std::unique_ptr<KParser> engine(KParser::NewParser(dialect));
+    engine->setVersion(version);
+    const std::string text = "SELECT a FROM t";
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    EXPECT_EQ(engine->getStmts().size(), 1u);
+}
+
+// What work writes to the standard output and the standard error: nothing.
+inline void expectNothingPrinted(const std::function<void()> &work)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    work();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A text that breaks off everywhere, for the parse that must stay silent.
+inline const std::string kBrokenText =
+    "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
+
+// The broken text parsed and a broken tree walked on the same engine: errors, and nothing printed.
+inline void expectBrokenWalkIsSilent(const Vocabulary &vocabulary, const KParserGrammar &grammar,
+                                     const EngineMaker &makeEngine)
+{
+    expectNothingPrinted([&] {
+        std::unique_ptr<KParser> engine = makeEngine();
+        engine->parse(kBrokenText.c_str(), kBrokenText.size());
+        WalkedTree walked(vocabulary, grammar,
+                          "SCOPE " + queryOf(columnOf("a")) + " (COLLECTED_SELECT_STATEMENT KEY_FROM)",
+                          engine.get());
+        EXPECT_GT(walked.errors(), 0u);
+    });
+}
+
+// A text and the leaf texts whose units the walk released.
+struct ReleasedRow
+{
+    const char *text;
+    std::vector<std::string> released;
+};
+
+// Each row parsed by a fresh engine: the leaves of name type whose units are gone, and every unit a
+// leaf still leads to stands on that leaf.
+inline void expectReleasedLeaves(const EngineMaker &makeEngine, ANTLR3_UINT32 nameType,
+                                 const std::vector<ReleasedRow> &rows)
+{
+    for (const ReleasedRow &row : rows) {
+        std::unique_ptr<KParser> engine = makeEngine();
+        const std::string text = row.text;
+        ASSERT_TRUE(engine->parse(text.c_str(), text.size())) << row.text;
+        const LeafUnits leaves = leafUnits(*engine, nameType);
+        ASSERT_GT(leaves.nodes, 0u) << row.text;
+        EXPECT_EQ(leaves.misplaced, std::vector<std::string>{}) << row.text;
+        std::vector<std::string> expected = row.released;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(leaves.released, expected) << row.text;
+    }
+}
+
+// A compound query shows its first member's columns.
+inline void expectCompoundShowsFirstMember(const EngineMaker &makeEngine)
+{
+    std::unique_ptr<KParser> engine = makeEngine();
+    const std::string compound = "SELECT a, b FROM t UNION SELECT c FROM u";
+    ASSERT_TRUE(engine->parse(compound.c_str(), compound.size()));
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    const auto *query = static_cast<const SelectStmt *>(engine->getStmts()[0]);
+    const auto *members = query->getSelectObjects();
+    ASSERT_TRUE(members && members->size() == 2);
+    EXPECT_EQ(query->getMostVisibleObjects(),
+              static_cast<const SelectStmt *>((*members)[0])->getSelectObjects());
+}
+
+// Forty levels of sub-queries behind operators, each a scope inside the one before.
+inline void expectNestedBehindOperatorsWalked(const EngineMaker &makeEngine)
+{
+    std::unique_ptr<KParser> engine = makeEngine();
+    const std::string text = nestedBehindOperators(40);
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    EXPECT_EQ(nestedQueryDepth(*engine), 41);
 }
 
 // A caret and the scope the engine finds for it in a one-statement text.

@@ -1,6 +1,5 @@
 #include "tests/SQLParser/MySQL/support/MySQLParse.h"
 
-#include "Common/AntlrTextRange.h"
 #include "SQLParser/MySQL/MySQLGrammarSupport.h"
 
 #include "SQLParser/MySQL/MySQLLexer.h"
@@ -10,7 +9,6 @@ namespace korvane::test::mysql {
 
 namespace {
 
-constexpr ANTLR3_UINT32 kSizeHint = 1025;
 constexpr ANTLR3_UINT32 kTypes = 184;
 
 // The tokens whose own range the walker reads.
@@ -36,27 +34,13 @@ std::string typeName(ANTLR3_UINT32 type)
 
 std::string lexDump(const std::string &text, KParser *engine, unsigned *errors)
 {
-    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    pMySQLLexer lexer = MySQLLexerNew(input);
-    lexer->pLexer->rec->state->userp = engine;
-    const std::string out = grammar::dumpTokens(vocabulary(), lexer->pLexer->rec->state->tokSource);
-    if (errors)
-        *errors = lexer->pLexer->rec->state->errorCount;
-    lexer->free(lexer);
-    input->close(input);
-    return out;
+    return grammar::lexWith(vocabulary(), MySQLLexerNew, text, engine, errors);
 }
 
-MySQLParse::MySQLParse(const std::string &source, KParser *engine, Entry entry) : text(source)
+MySQLParse::MySQLParse(const std::string &source, KParser *engine, Entry entry)
+    : GrammarRun(vocabulary(), source, engine, MySQLLexerNew, MySQLParserNew)
 {
-    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    auto *mysqlLexer = MySQLLexerNew(input);
-    lexer = mysqlLexer;
-    mysqlLexer->pLexer->rec->state->userp = engine;
-    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, mysqlLexer->pLexer->rec->state->tokSource);
-    auto *mysqlParser = MySQLParserNew(tokens);
-    parser = mysqlParser;
-    mysqlParser->pParser->rec->state->userp = engine;
+    auto *mysqlParser = generatedParser<pMySQLParser>();
     switch (entry) {
     case Entry::Statements:
         root = mysqlParser->statements(mysqlParser).tree;
@@ -65,31 +49,6 @@ MySQLParse::MySQLParse(const std::string &source, KParser *engine, Entry entry) 
         root = mysqlParser->expr_ref(mysqlParser).tree;
         break;
     }
-}
-
-MySQLParse::~MySQLParse()
-{
-    auto *mysqlParser = static_cast<pMySQLParser>(parser);
-    mysqlParser->free(mysqlParser);
-    tokens->free(tokens);
-    auto *mysqlLexer = static_cast<pMySQLLexer>(lexer);
-    mysqlLexer->free(mysqlLexer);
-    input->close(input);
-}
-
-unsigned MySQLParse::errors() const
-{
-    return static_cast<pMySQLParser>(parser)->pParser->rec->state->errorCount;
-}
-
-std::string MySQLParse::dump() const
-{
-    return grammar::dumpTree(vocabulary(), root);
-}
-
-std::vector<ANTLR3_UINT32> MySQLParse::streamTypes() const
-{
-    return grammar::streamTypes(tokens);
 }
 
 } // namespace korvane::test::mysql

@@ -5,6 +5,7 @@
 // engine, an entry rule), and dumps of what they made.
 
 #include "tests/SQLParser/support/GrammarParse.h"
+#include "tests/SQLParser/support/GrammarRun.h"
 
 #include <antlr3.h>
 
@@ -26,28 +27,10 @@ std::string lexDump(const std::string &text, KParser *engine, unsigned *errors =
 // The rule a parse starts from.
 enum class Entry { Statements, SelectExpression };
 
-class MySQLParse
+class MySQLParse : public grammar::GrammarRun
 {
 public:
     MySQLParse(const std::string &text, KParser *engine, Entry entry = Entry::Statements);
-    ~MySQLParse();
-    MySQLParse(const MySQLParse &) = delete;
-    MySQLParse &operator=(const MySQLParse &) = delete;
-
-    pANTLR3_BASE_TREE tree() const { return root; }
-    // Recognition errors the parser counted.
-    unsigned errors() const;
-    std::string dump() const;
-    // The types of every token of the token stream, hidden ones included.
-    std::vector<ANTLR3_UINT32> streamTypes() const;
-
-private:
-    std::string text;
-    pANTLR3_INPUT_STREAM input = nullptr;
-    void *lexer = nullptr;
-    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
-    void *parser = nullptr;
-    pANTLR3_BASE_TREE root = nullptr;
 };
 
 using grammar::treeHolds;

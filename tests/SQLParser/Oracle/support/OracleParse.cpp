@@ -17,8 +17,6 @@ namespace korvane::test::oracle {
 
 namespace {
 
-constexpr ANTLR3_UINT32 kSizeHint = 1025;
-
 bool carriesRange(ANTLR3_UINT32 type)
 {
     switch (type) {
@@ -54,78 +52,36 @@ std::string typeName(ANTLR3_UINT32 type)
 
 std::string lexDump(const std::string &text, KParser *engine)
 {
-    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    pOracleLexer lexer = OracleLexerNew(input);
-    lexer->pLexer->rec->state->userp = engine;
-    pANTLR3_TOKEN_SOURCE source = lexer->pLexer->rec->state->tokSource;
-    std::string out;
-    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
-         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
-         token = source->nextToken(source)) {
-        if (!out.empty())
-            out += ' ';
-        out += typeName(token->getType(token)) + ':' + grammar::tokenText(token);
-    }
-    lexer->free(lexer);
-    input->close(input);
-    return out;
+    return grammar::withLexer(OracleLexerNew, text, engine, [](pANTLR3_TOKEN_SOURCE source) {
+        std::string out;
+        grammar::forEachToken(source, [&](pANTLR3_COMMON_TOKEN token) {
+            if (!out.empty())
+                out += ' ';
+            out += typeName(token->getType(token)) + ':' + grammar::tokenText(token);
+        });
+        return out;
+    });
 }
 
 std::vector<LexedToken> lexTokens(const std::string &text, KParser *engine)
 {
-    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    pOracleLexer lexer = OracleLexerNew(input);
-    lexer->pLexer->rec->state->userp = engine;
-    pANTLR3_TOKEN_SOURCE source = lexer->pLexer->rec->state->tokSource;
     const auto base = reinterpret_cast<ANTLR3_MARKER>(text.data());
-    std::vector<LexedToken> out;
-    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
-         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
-         token = source->nextToken(source))
-        out.push_back({typeName(token->getType(token)), size_t(token->getStartIndex(token) - base),
-                       size_t(token->getStopIndex(token) - base) + 1});
-    lexer->free(lexer);
-    input->close(input);
-    return out;
+    return grammar::withLexer(OracleLexerNew, text, engine, [base](pANTLR3_TOKEN_SOURCE source) {
+        std::vector<LexedToken> out;
+        grammar::forEachToken(source, [&](pANTLR3_COMMON_TOKEN token) {
+            out.push_back({typeName(token->getType(token)), size_t(token->getStartIndex(token) - base),
+                           size_t(token->getStopIndex(token) - base) + 1});
+        });
+        return out;
+    });
 }
 
-OracleParse::OracleParse(const std::string &source, KParser *engine, bool parse) : text(source)
+OracleParse::OracleParse(const std::string &source, KParser *engine, bool parse)
+    : GrammarRun(vocabulary(), source, engine, OracleLexerNew, OracleParserNew)
 {
-    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    auto *oracleLexer = OracleLexerNew(input);
-    lexer = oracleLexer;
-    oracleLexer->pLexer->rec->state->userp = engine;
-    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, oracleLexer->pLexer->rec->state->tokSource);
-    auto *oracleParser = OracleParserNew(tokens);
-    parser = oracleParser;
-    oracleParser->pParser->rec->state->userp = engine;
+    auto *oracleParser = generatedParser<pOracleParser>();
     if (parse)
         root = oracleParser->statements(oracleParser).tree;
-}
-
-pANTLR3_PARSER OracleParse::runtimeParser() const
-{
-    return static_cast<pOracleParser>(parser)->pParser;
-}
-
-OracleParse::~OracleParse()
-{
-    auto *oracleParser = static_cast<pOracleParser>(parser);
-    oracleParser->free(oracleParser);
-    tokens->free(tokens);
-    auto *oracleLexer = static_cast<pOracleLexer>(lexer);
-    oracleLexer->free(oracleLexer);
-    input->close(input);
-}
-
-unsigned OracleParse::errors() const
-{
-    return static_cast<pOracleParser>(parser)->pParser->rec->state->errorCount;
-}
-
-std::string OracleParse::dump() const
-{
-    return grammar::dumpTree(vocabulary(), root);
 }
 
 bool OracleParse::hasErrorNode() const

@@ -6,6 +6,7 @@
 // the walker reads.
 
 #include "tests/SQLParser/support/GrammarParse.h"
+#include "tests/SQLParser/support/GrammarRun.h"
 
 #include <antlr3.h>
 
@@ -35,33 +36,17 @@ struct LexedToken
 };
 std::vector<LexedToken> lexTokens(const std::string &text, KParser *engine);
 
-class OracleParse
+// dump(): the tree as nested "(NODE child ...)": NODE is TYPE for an imaginary node, TYPE:text for a
+// token; SCOPE nodes and ranged keywords add [start..end] (end "open" while unset), a set flag "/flag".
+// "-" for no tree.
+class OracleParse : public grammar::GrammarRun
 {
 public:
     // parse false: the recognizers are made but no rule runs (for the grammar's helpers).
     OracleParse(const std::string &text, KParser *engine, bool parse = true);
-    ~OracleParse();
-    OracleParse(const OracleParse &) = delete;
-    OracleParse &operator=(const OracleParse &) = delete;
 
-    pANTLR3_BASE_TREE tree() const { return root; }
-    pANTLR3_PARSER runtimeParser() const;
-    // Recognition errors the parser counted.
-    unsigned errors() const;
-    // The tree as nested "(NODE child ...)": NODE is TYPE for an imaginary node, TYPE:text for a token;
-    // SCOPE nodes and ranged keywords add [start..end] (end "open" while unset), a set flag "/flag".
-    // "-" for no tree.
-    std::string dump() const;
     // Whether any node is a runtime error node.
     bool hasErrorNode() const;
-
-private:
-    std::string text;
-    pANTLR3_INPUT_STREAM input = nullptr;
-    void *lexer = nullptr;
-    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
-    void *parser = nullptr;
-    pANTLR3_BASE_TREE root = nullptr;
 };
 
 // Rows of a case file (see the shared grammar support).

@@ -13,7 +13,6 @@ namespace korvane::test::postgresql {
 
 namespace {
 
-constexpr ANTLR3_UINT32 kSizeHint = 1025;
 constexpr ANTLR3_UINT32 kTypes = 159;
 
 // The tokens whose own range the walker reads.
@@ -49,20 +48,12 @@ std::string typeName(ANTLR3_UINT32 type)
 
 std::unique_ptr<KParser> engineAt(int version)
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypePostgreSQL));
-    engine->setVersion(version);
-    return engine;
+    return grammar::engineOf(ConnTypePostgreSQL, version);
 }
 
 std::string lexDump(const std::string &text, KParser *engine)
 {
-    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    pPostgreSQLLexer lexer = PostgreSQLLexerNew(input);
-    lexer->pLexer->rec->state->userp = engine;
-    const std::string out = grammar::dumpTokens(vocabulary(), lexer->pLexer->rec->state->tokSource);
-    lexer->free(lexer);
-    input->close(input);
-    return out;
+    return grammar::lexWith(vocabulary(), PostgreSQLLexerNew, text, engine);
 }
 
 Entry entryNamed(const std::string &rowName)
@@ -84,16 +75,10 @@ Entry entryNamed(const std::string &rowName)
     return found == entries.end() ? Entry::Statements : found->second;
 }
 
-PostgreSQLParse::PostgreSQLParse(const std::string &source, KParser *engine, Entry entry) : text(source)
+PostgreSQLParse::PostgreSQLParse(const std::string &source, KParser *engine, Entry entry)
+    : GrammarRun(vocabulary(), source, engine, PostgreSQLLexerNew, PostgreSQLParserNew)
 {
-    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    auto *pgLexer = PostgreSQLLexerNew(input);
-    lexer = pgLexer;
-    pgLexer->pLexer->rec->state->userp = engine;
-    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, pgLexer->pLexer->rec->state->tokSource);
-    auto *pg = PostgreSQLParserNew(tokens);
-    parser = pg;
-    pg->pParser->rec->state->userp = engine;
+    auto *pg = generatedParser<pPostgreSQLParser>();
     pg->pParser->rec->displayRecognitionError = recordError;
     reporting = this;
     switch (entry) {
@@ -188,26 +173,6 @@ void PostgreSQLParse::recordError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UI
         break;
     }
     reporting->reported.push_back("error at " + std::to_string(offset) + ": " + what);
-}
-
-PostgreSQLParse::~PostgreSQLParse()
-{
-    auto *pg = static_cast<pPostgreSQLParser>(parser);
-    pg->free(pg);
-    tokens->free(tokens);
-    auto *pgLexer = static_cast<pPostgreSQLLexer>(lexer);
-    pgLexer->free(pgLexer);
-    input->close(input);
-}
-
-unsigned PostgreSQLParse::errors() const
-{
-    return static_cast<pPostgreSQLParser>(parser)->pParser->rec->state->errorCount;
-}
-
-std::string PostgreSQLParse::dump() const
-{
-    return grammar::dumpTree(vocabulary(), root);
 }
 
 std::string PostgreSQLParse::ruleDump() const

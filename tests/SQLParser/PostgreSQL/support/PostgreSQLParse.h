@@ -5,6 +5,7 @@
 // the engine, an entry rule), and dumps of what they made.
 
 #include "tests/SQLParser/support/GrammarParse.h"
+#include "tests/SQLParser/support/GrammarRun.h"
 
 #include <antlr3.h>
 
@@ -46,35 +47,21 @@ Entry entryNamed(const std::string &rowName);
 
 using grammar::treeHolds;
 
-class PostgreSQLParse
+class PostgreSQLParse : public grammar::GrammarRun
 {
 public:
     PostgreSQLParse(const std::string &text, KParser *engine, Entry entry = Entry::Statements);
-    ~PostgreSQLParse();
-    PostgreSQLParse(const PostgreSQLParse &) = delete;
-    PostgreSQLParse &operator=(const PostgreSQLParse &) = delete;
 
-    pANTLR3_BASE_TREE tree() const { return root; }
-    // Recognition errors the parser counted.
-    unsigned errors() const;
     // Each reported error as "error at OFFSET: WHAT", OFFSET the character where the parser stood (the
     // text's length at its end), WHAT "predicate RULE: TEXT", "no viable alternative", "expected TYPE",
     // "expected one of a set", "missing TYPE", "extra TYPE", "no tree to
     // rewrite", "recognition error" or "early exit".
     const std::vector<std::string> &errorLines() const { return reported; }
-    std::string dump() const;
     // For a rule called alone: the tree, then the rule's first and last token and the token after it,
     // "TREE | FIRST..LAST | next NEXT" with tokens as TYPE:text.
     std::string ruleDump() const;
-    std::vector<ANTLR3_UINT32> streamTypes() const { return grammar::streamTypes(tokens); }
 
 private:
-    std::string text;
-    pANTLR3_INPUT_STREAM input = nullptr;
-    void *lexer = nullptr;
-    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
-    void *parser = nullptr;
-    pANTLR3_BASE_TREE root = nullptr;
     pANTLR3_COMMON_TOKEN first = nullptr;
     pANTLR3_COMMON_TOKEN last = nullptr;
     std::vector<std::string> reported;

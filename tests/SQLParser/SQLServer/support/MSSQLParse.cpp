@@ -13,7 +13,6 @@ namespace korvane::test::mssql {
 
 namespace {
 
-constexpr ANTLR3_UINT32 kSizeHint = 1025;
 constexpr ANTLR3_UINT32 kTypes = 186;
 
 // The tokens whose own range the walker reads.
@@ -83,20 +82,12 @@ std::string typeName(ANTLR3_UINT32 type)
 
 std::unique_ptr<KParser> engineAt(int version)
 {
-    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMSSQL));
-    engine->setVersion(version);
-    return engine;
+    return grammar::engineOf(ConnTypeMSSQL, version);
 }
 
 std::string lexDump(const std::string &text, KParser *engine)
 {
-    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    pMSSQLLexer lexer = MSSQLLexerNew(input);
-    lexer->pLexer->rec->state->userp = engine;
-    const std::string out = grammar::dumpTokens(vocabulary(), lexer->pLexer->rec->state->tokSource);
-    lexer->free(lexer);
-    input->close(input);
-    return out;
+    return grammar::lexWith(vocabulary(), MSSQLLexerNew, text, engine);
 }
 
 Entry entryNamed(const std::string &rowName)
@@ -137,24 +128,10 @@ Entry entryNamed(const std::string &rowName)
     return found == entries.end() ? Entry::Statements : found->second;
 }
 
-std::string repeated(const std::string &part, int times)
+MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry)
+    : GrammarRun(vocabulary(), source, engine, MSSQLLexerNew, MSSQLParserNew)
 {
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += part;
-    return out;
-}
-
-MSSQLParse::MSSQLParse(const std::string &source, KParser *engine, Entry entry) : text(source)
-{
-    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    auto *msLexer = MSSQLLexerNew(input);
-    lexer = msLexer;
-    msLexer->pLexer->rec->state->userp = engine;
-    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, msLexer->pLexer->rec->state->tokSource);
-    auto *ms = MSSQLParserNew(tokens);
-    parser = ms;
-    ms->pParser->rec->state->userp = engine;
+    auto *ms = generatedParser<pMSSQLParser>();
     // A rule called alone sits below the nesting guard's base: it is the top rule here.
     ms->stackBase = static_cast<const char *>(__builtin_frame_address(0));
     // As silent as the engine's display, but where the first error stood is kept.
@@ -258,29 +235,9 @@ std::string MSSQLParse::firstErrorAt() const
     return firstError == -2 ? "none" : firstError == -1 ? "end" : std::to_string(firstError);
 }
 
-MSSQLParse::~MSSQLParse()
-{
-    auto *ms = static_cast<pMSSQLParser>(parser);
-    ms->free(ms);
-    tokens->free(tokens);
-    auto *msLexer = static_cast<pMSSQLLexer>(lexer);
-    msLexer->free(msLexer);
-    input->close(input);
-}
-
-unsigned MSSQLParse::errors() const
-{
-    return static_cast<pMSSQLParser>(parser)->pParser->rec->state->errorCount;
-}
-
 const char *MSSQLParse::grammarFileName() const
 {
-    return static_cast<pMSSQLParser>(parser)->getGrammarFileName();
-}
-
-std::string MSSQLParse::dump() const
-{
-    return grammar::dumpTree(vocabulary(), root);
+    return generatedParser<pMSSQLParser>()->getGrammarFileName();
 }
 
 std::string MSSQLParse::rangeOf(ANTLR3_UINT32 type) const

@@ -5,6 +5,7 @@
 // the engine, an entry rule), and dumps of what they made.
 
 #include "tests/SQLParser/support/GrammarParse.h"
+#include "tests/SQLParser/support/GrammarRun.h"
 
 #include <antlr3.h>
 
@@ -61,43 +62,28 @@ enum class Entry {
 // The entry a case row names as "rule: ..." (Statements for any other name).
 Entry entryNamed(const std::string &rowName);
 
-// A text made of part written times times, for nesting far past the guard.
-std::string repeated(const std::string &part, int times);
+using grammar::repeated;
 
 using grammar::treeHolds;
 
-class MSSQLParse
+class MSSQLParse : public grammar::GrammarRun
 {
 public:
     MSSQLParse(const std::string &text, KParser *engine, Entry entry = Entry::Statements);
-    ~MSSQLParse();
-    MSSQLParse(const MSSQLParse &) = delete;
-    MSSQLParse &operator=(const MSSQLParse &) = delete;
 
-    pANTLR3_BASE_TREE tree() const { return root; }
-    // Recognition errors the parser counted.
-    unsigned errors() const;
     // The offset of the token at which the first reported error stood: "none", "end" (the end of the
     // input) or the token's start.
     std::string firstErrorAt() const;
-    std::string dump() const;
     // For a rule called alone: the tree, then the rule's first and last token and the token after it,
     // "TREE | FIRST..LAST | next NEXT" with tokens as TYPE:text.
     std::string ruleDump() const;
     // What the parser answers for its grammar's file name.
     const char *grammarFileName() const;
-    std::vector<ANTLR3_UINT32> streamTypes() const { return grammar::streamTypes(tokens); }
     // The range the first token of a type carries: "[start..end]", "[start..open]", or "none" when the
     // token has none set (or no such token).
     std::string rangeOf(ANTLR3_UINT32 type) const;
 
 private:
-    std::string text;
-    pANTLR3_INPUT_STREAM input = nullptr;
-    void *lexer = nullptr;
-    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
-    void *parser = nullptr;
-    pANTLR3_BASE_TREE root = nullptr;
     pANTLR3_COMMON_TOKEN first = nullptr;
     pANTLR3_COMMON_TOKEN last = nullptr;
     long firstError = -2;

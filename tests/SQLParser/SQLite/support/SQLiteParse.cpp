@@ -13,7 +13,6 @@ namespace korvane::test::sqlite {
 
 namespace {
 
-constexpr ANTLR3_UINT32 kSizeHint = 1025;
 constexpr ANTLR3_UINT32 kTypes = 167;
 
 // The tokens whose own range the walker reads.
@@ -51,13 +50,7 @@ std::string typeName(ANTLR3_UINT32 type)
 
 std::string lexDump(const std::string &text, KParser *engine)
 {
-    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    pSQLiteLexer lexer = SQLiteLexerNew(input);
-    lexer->pLexer->rec->state->userp = engine;
-    const std::string out = grammar::dumpTokens(vocabulary(), lexer->pLexer->rec->state->tokSource);
-    lexer->free(lexer);
-    input->close(input);
-    return out;
+    return grammar::lexWith(vocabulary(), SQLiteLexerNew, text, engine);
 }
 
 Entry entryOfRow(const std::string &rowName)
@@ -73,16 +66,10 @@ Entry entryOfRow(const std::string &rowName)
     return it->second;
 }
 
-SQLiteParse::SQLiteParse(const std::string &source, KParser *engine, Entry entry) : text(source)
+SQLiteParse::SQLiteParse(const std::string &source, KParser *engine, Entry entry)
+    : GrammarRun(vocabulary(), source, engine, SQLiteLexerNew, SQLiteParserNew)
 {
-    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
-    auto *sqliteLexer = SQLiteLexerNew(input);
-    lexer = sqliteLexer;
-    sqliteLexer->pLexer->rec->state->userp = engine;
-    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, sqliteLexer->pLexer->rec->state->tokSource);
-    auto *p = SQLiteParserNew(tokens);
-    parser = p;
-    p->pParser->rec->state->userp = engine;
+    auto *p = generatedParser<pSQLiteParser>();
     switch (entry) {
     case Entry::None:
         break;
@@ -113,44 +100,14 @@ SQLiteParse::SQLiteParse(const std::string &source, KParser *engine, Entry entry
     }
 }
 
-SQLiteParse::~SQLiteParse()
-{
-    auto *p = static_cast<pSQLiteParser>(parser);
-    p->free(p);
-    tokens->free(tokens);
-    auto *sqliteLexer = static_cast<pSQLiteLexer>(lexer);
-    sqliteLexer->free(sqliteLexer);
-    input->close(input);
-}
-
-unsigned SQLiteParse::errors() const
-{
-    return static_cast<pSQLiteParser>(parser)->pParser->rec->state->errorCount;
-}
-
-std::string SQLiteParse::dump() const
-{
-    return grammar::dumpTree(vocabulary(), root);
-}
-
-pANTLR3_PARSER SQLiteParse::runtimeParser() const
-{
-    return static_cast<pSQLiteParser>(parser)->pParser;
-}
-
 std::string SQLiteParse::lexerGrammarFile() const
 {
-    return static_cast<pSQLiteLexer>(lexer)->getGrammarFileName();
+    return generatedLexer<pSQLiteLexer>()->getGrammarFileName();
 }
 
 std::string SQLiteParse::parserGrammarFile() const
 {
-    return static_cast<pSQLiteParser>(parser)->getGrammarFileName();
-}
-
-std::vector<ANTLR3_UINT32> SQLiteParse::streamTypes() const
-{
-    return grammar::streamTypes(tokens);
+    return generatedParser<pSQLiteParser>()->getGrammarFileName();
 }
 
 } // namespace korvane::test::sqlite

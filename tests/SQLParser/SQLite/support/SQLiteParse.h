@@ -5,6 +5,7 @@
 // engine, an entry rule), and dumps of what they made.
 
 #include "tests/SQLParser/support/GrammarParse.h"
+#include "tests/SQLParser/support/GrammarRun.h"
 
 #include <antlr3.h>
 
@@ -28,33 +29,14 @@ enum class Entry { None, Statements, Name, Parent, Alias, Expr, ExprList, ExprEl
 // The entry a row names before a colon ("expr: a flat chain" parses through `expr`).
 Entry entryOfRow(const std::string &rowName);
 
-class SQLiteParse
+class SQLiteParse : public grammar::GrammarRun
 {
 public:
     SQLiteParse(const std::string &text, KParser *engine, Entry entry = Entry::Statements);
-    ~SQLiteParse();
-    SQLiteParse(const SQLiteParse &) = delete;
-    SQLiteParse &operator=(const SQLiteParse &) = delete;
 
-    pANTLR3_BASE_TREE tree() const { return root; }
-    // Recognition errors the parser counted.
-    unsigned errors() const;
-    std::string dump() const;
-    // The runtime parser, for the grammar's look-ahead helpers.
-    pANTLR3_PARSER runtimeParser() const;
     // What the generated lexer and parser answer for their grammar file.
     std::string lexerGrammarFile() const;
     std::string parserGrammarFile() const;
-    // The types of every token of the token stream, hidden ones included.
-    std::vector<ANTLR3_UINT32> streamTypes() const;
-
-private:
-    std::string text;
-    pANTLR3_INPUT_STREAM input = nullptr;
-    void *lexer = nullptr;
-    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
-    void *parser = nullptr;
-    pANTLR3_BASE_TREE root = nullptr;
 };
 
 } // namespace korvane::test::sqlite
