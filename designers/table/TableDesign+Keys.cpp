@@ -336,97 +336,97 @@ void TableDesign::showRowCheckAlert(const char *messageKey, const QString &page,
     alert->open();
 }
 
-bool TableDesign::IndexDefChecking(int skip)
+bool TableDesign::checkRows(FieldsGrid *grid, qsizetype count, int skip, const char *messageKey,
+                            const char *pageId, const std::function<RowFault(int row)> &faultOf)
 {
-    if (!m_indexesPage)
-        return true;
-    for (int row = 0; row < m_indexdefs.size(); ++row) {
-        const TAdmIndexPtr &index = m_indexdefs[row];
-        if (row == skip || !IsIndexDefSupport(*index) ||
-            (!index->name().isEmpty() && !index->getListFromColumns().isEmpty()))
+    for (int row = 0; row < count; ++row) {
+        if (row == skip)
             continue;
-        m_indexesPage->indexesgrid->endEditing();
-        showRowCheckAlert("indexnamemustenter_oracle", QString::fromLatin1(TABLE_INDEX_ID),
-                          m_indexesPage->indexesgrid, row,
-                          index->name().isEmpty() ? IndexesGridModel::Name : -1);
+        const RowFault fault = faultOf(row);
+        if (!fault)
+            continue;
+        grid->endEditing();
+        showRowCheckAlert(messageKey, QString::fromLatin1(pageId), grid, row, fault());
         return false;
     }
     return true;
+}
+
+bool TableDesign::IndexDefChecking(int skip)
+{
+    return !m_indexesPage ||
+           checkRows(m_indexesPage->indexesgrid, m_indexdefs.size(), skip, "indexnamemustenter_oracle",
+                     TABLE_INDEX_ID, [this](int row) -> RowFault {
+                         const TAdmIndexPtr &index = m_indexdefs[row];
+                         if (!IsIndexDefSupport(*index) ||
+                             (!index->name().isEmpty() && !index->getListFromColumns().isEmpty()))
+                             return {};
+                         return
+                             [index] { return index->name().isEmpty() ? int(IndexesGridModel::Name) : -1; };
+                     });
 }
 
 bool TableDesign::ForeignKeyDefChecking(int skip)
 {
-    if (!m_foreignKeysPage)
-        return true;
-    for (int row = 0; row < m_foreignkeydefs.size(); ++row) {
-        const TAdmForeignKeyDefPtr &key = m_foreignkeydefs[row];
-        const bool columns =
-            !key->fieldNames.isEmpty() && !(key->fieldNames.size() == 1 && key->fieldNames.first().isEmpty());
-        const bool table = key->referTable.numComponents() > 0;
-        if (row == skip ||
-            (columns && table && !key->referenceConstraint.isEmpty() && !key->referDatabase.isEmpty()))
-            continue;
-        m_foreignKeysPage->foreignkeysgrid->endEditing();
-        m_foreignKeysPage->references().selectRow(*key);
-        const int column = !columns                       ? -1
-                           : !table                       ? int(ForeignKeysGridModel::ReferTable)
-                           : key->referDatabase.isEmpty() ? int(ForeignKeysGridModel::ReferDatabase)
-                                                          : int(ForeignKeysGridModel::ReferenceConstraint);
-        showRowCheckAlert("oracleforeignkeynamemustenter", QString::fromLatin1(TABLE_FKEY_ID),
-                          m_foreignKeysPage->foreignkeysgrid, row, column);
-        return false;
-    }
-    return true;
+    return !m_foreignKeysPage ||
+           checkRows(m_foreignKeysPage->foreignkeysgrid, m_foreignkeydefs.size(), skip,
+                     "oracleforeignkeynamemustenter", TABLE_FKEY_ID, [this](int row) -> RowFault {
+                         const TAdmForeignKeyDefPtr &key = m_foreignkeydefs[row];
+                         const bool columns =
+                             !key->fieldNames.isEmpty() &&
+                             !(key->fieldNames.size() == 1 && key->fieldNames.first().isEmpty());
+                         const bool table = key->referTable.numComponents() > 0;
+                         if (columns && table && !key->referenceConstraint.isEmpty() &&
+                             !key->referDatabase.isEmpty())
+                             return {};
+                         return [this, key, columns, table] {
+                             m_foreignKeysPage->references().selectRow(*key);
+                             return !columns ? -1
+                                    : !table ? int(ForeignKeysGridModel::ReferTable)
+                                    : key->referDatabase.isEmpty()
+                                        ? int(ForeignKeysGridModel::ReferDatabase)
+                                        : int(ForeignKeysGridModel::ReferenceConstraint);
+                         };
+                     });
 }
 
 bool TableDesign::ConstraintDefChecking(int skip)
 {
-    if (!m_uniquesPage)
-        return true;
-    for (int row = 0; row < m_uniquedefs.size(); ++row) {
-        if (row == skip || !m_uniquedefs[row]->fields.isEmpty())
-            continue;
-        m_uniquesPage->grid->endEditing();
-        showRowCheckAlert("indexfieldsmustenter", QString::fromLatin1(TABLE_UNIQUE_ID), m_uniquesPage->grid,
-                          row, -1);
-        return false;
-    }
-    return true;
+    return !m_uniquesPage || checkRows(m_uniquesPage->grid, m_uniquedefs.size(), skip, "indexfieldsmustenter",
+                                       TABLE_UNIQUE_ID, [this](int row) -> RowFault {
+                                           if (!m_uniquedefs[row]->fields.isEmpty())
+                                               return {};
+                                           return [] { return -1; };
+                                       });
 }
 
 bool TableDesign::CheckDefChecking(int skip)
 {
-    if (!m_checksPage)
-        return true;
-    for (int row = 0; row < m_checkdefs.size(); ++row) {
-        if (row == skip || !m_checkdefs[row]->checkExpression.isEmpty())
-            continue;
-        m_checksPage->grid->endEditing();
-        showRowCheckAlert("checkexprmustenter", QString::fromLatin1(TABLE_CHECK_ID), m_checksPage->grid, row,
-                          ConstraintsGridModel::FieldsOrExpr);
-        return false;
-    }
-    return true;
+    return !m_checksPage || checkRows(m_checksPage->grid, m_checkdefs.size(), skip, "checkexprmustenter",
+                                      TABLE_CHECK_ID, [this](int row) -> RowFault {
+                                          if (!m_checkdefs[row]->checkExpression.isEmpty())
+                                              return {};
+                                          return [] { return int(ConstraintsGridModel::FieldsOrExpr); };
+                                      });
 }
 
 bool TableDesign::TriggerDefChecking(int skip)
 {
-    if (!m_triggersPage)
-        return true;
-    for (int row = 0; row < m_triggerdefs.size(); ++row) {
-        const auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(m_triggerdefs[row]);
-        if (row == skip || !trigger ||
-            (!trigger->name().isEmpty() && !trigger->statement().isEmpty() &&
-             (trigger->insertEvent() || trigger->updateEvent() || trigger->deleteEvent())))
-            continue;
-        m_triggersPage->triggersgrid->endEditing();
-        showRowCheckAlert("triggernamemustenter_oracle", QString::fromLatin1(TABLE_TRIGGER_ID),
-                          m_triggersPage->triggersgrid, row,
-                          trigger->name().isEmpty() ? m_triggersPage->model->columnOf(QStringLiteral("Name"))
-                                                    : -1);
-        return false;
-    }
-    return true;
+    return !m_triggersPage ||
+           checkRows(m_triggersPage->triggersgrid, m_triggerdefs.size(), skip, "triggernamemustenter_oracle",
+                     TABLE_TRIGGER_ID, [this](int row) -> RowFault {
+                         const auto trigger =
+                             std::dynamic_pointer_cast<TAdmTrigger_oracle>(m_triggerdefs[row]);
+                         if (!trigger ||
+                             (!trigger->name().isEmpty() && !trigger->statement().isEmpty() &&
+                              (trigger->insertEvent() || trigger->updateEvent() || trigger->deleteEvent())))
+                             return {};
+                         return [this, trigger] {
+                             return trigger->name().isEmpty()
+                                        ? m_triggersPage->model->columnOf(QStringLiteral("Name"))
+                                        : -1;
+                         };
+                     });
 }
 
 bool TableDesign::checkForDefinitionItemCategory(int category)

@@ -295,6 +295,13 @@ private:
     // The alert of an incomplete row of a page; its end edits the row's cell (none: -1).
     void showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row,
                            int column);
+    // What an incomplete row's alert opens the edit at, asked once the grid's edit has ended (-1:
+    // none); null for a complete row.
+    using RowFault = std::function<int()>;
+    // The rows of a page but `skip`: the first at fault ends the grid's edit and is shown in the
+    // page's alert; true when there is none.
+    bool checkRows(FieldsGrid *grid, qsizetype count, int skip, const char *messageKey, const char *pageId,
+                   const std::function<RowFault(int row)> &faultOf);
     // Removes the selected rows of a page after the confirmation: added ones from the working copy,
     // loaded ones marked for the save to drop.
     void reloadKeyPages();
