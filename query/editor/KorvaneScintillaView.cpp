@@ -262,52 +262,42 @@ void KorvaneScintillaView::setShowLineNumber(bool show)
     setMarginWidth(0, show ? QString("00000") : QString());
 }
 
-void KorvaneScintillaView::setCommonColor(const QColor &c, bool bold, int language)
+void KorvaneScintillaView::setLanguageColour(int language, int slot, const QColor &c, bool bold)
 {
     m_colourLanguage = language;
     m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kCommon] = {c, bold, true};
+    m_languageColours[language][slot] = {c, bold, true};
     applyLanguageColours();
+}
+
+void KorvaneScintillaView::setCommonColor(const QColor &c, bool bold, int language)
+{
+    setLanguageColour(language, kCommon, c, bold);
 }
 
 void KorvaneScintillaView::setKeywordColor(const QColor &c, bool bold, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kKeyword] = {c, bold, true};
-    applyLanguageColours();
+    setLanguageColour(language, kKeyword, c, bold);
 }
 
 void KorvaneScintillaView::setNumberColor(const QColor &c, bool bold, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kNumber] = {c, bold, true};
-    applyLanguageColours();
+    setLanguageColour(language, kNumber, c, bold);
 }
 
 void KorvaneScintillaView::setStringColor(const QColor &c, bool bold, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kString] = {c, bold, true};
-    applyLanguageColours();
+    setLanguageColour(language, kString, c, bold);
 }
 
 void KorvaneScintillaView::setCommentColor(const QColor &c, bool bold, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kComment] = {c, bold, true};
-    applyLanguageColours();
+    setLanguageColour(language, kComment, c, bold);
 }
 
 void KorvaneScintillaView::setBackgroundColor(const QColor &c, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kBackground] = {c, false, true};
-    applyLanguageColours();
+    setLanguageColour(language, kBackground, c, false);
 }
 
 void KorvaneScintillaView::applyLanguageColours()
