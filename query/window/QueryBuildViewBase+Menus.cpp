@@ -342,6 +342,25 @@ QAction *QueryBuildViewBase::addTaggedAction(QMenu *menu, const QString &title, 
     return item;
 }
 
+QToolButton *QueryBuildViewBase::addChoicesButton(QWidget *bar, const QString &name,
+                                                  std::initializer_list<TaggedChoice> choices,
+                                                  const std::function<void(int)> &run)
+{
+    QToolButton *button = addBottomBarButton(bar, name, Localized(choices.begin()->key));
+    auto *menu = new QMenu(button);
+    for (const TaggedChoice &choice : choices) {
+        if (choice.key)
+            addTaggedAction(menu, Localized(choice.key), choice.tag);
+        else
+            menu->addSeparator();
+    }
+    connect(menu, &QMenu::triggered, this, [run](QAction *item) { run(item->data().toInt()); });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(button, &QToolButton::clicked, this, [run, tag = choices.begin()->tag] { run(tag); });
+    return button;
+}
+
 void QueryBuildViewBase::setUpFileMenu()
 {
     auto *menu = new QMenu(Localized("file"), view());

@@ -271,6 +271,17 @@ protected:
     static QWidget *makeBottomBar(QWidget *parent);
     static QToolButton *addBottomBarButton(QWidget *bar, const QString &name, const QString &title);
     static QAction *addTaggedAction(QMenu *menu, const QString &title, int tag);
+    // A choice of a bar button's pull-down: its string's key and tag; a null key is a separator.
+    struct TaggedChoice
+    {
+        const char *key;
+        int tag;
+    };
+    // A bar button whose pull-down's choices call run with their tags; a click on the button runs
+    // the first choice.
+    QToolButton *addChoicesButton(QWidget *bar, const QString &name,
+                                  std::initializer_list<TaggedChoice> choices,
+                                  const std::function<void(int)> &run);
     bool closeOrAskToSave(const std::function<void()> &save);
     QWidget *loadView() override;
     void viewDidLoad() override;

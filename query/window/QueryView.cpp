@@ -193,18 +193,14 @@ void QueryView::setUpBottomBar()
     const auto button = [this](const QString &name, const QString &title) {
         return addBottomBarButton(_bottomBarView, name, title);
     };
-    _bottomBarRunButton = button("run", Localized("run"));
-    auto *runMenu = new QMenu(_bottomBarRunButton);
-    addTaggedAction(runMenu, Localized("run"), 2000);
-    addTaggedAction(runMenu, Localized("explain"), 2010);
-    addTaggedAction(runMenu, Localized("runandexplain"), 2020);
-    runMenu->addSeparator();
-    addTaggedAction(runMenu, Localized("runselectedsql"), 2001);
-    addTaggedAction(runMenu, Localized("runstatementfromhere"), 2002);
-    connect(runMenu, &QMenu::triggered, this, [this](QAction *item) { action_run(item->data().toInt()); });
-    _bottomBarRunButton->setMenu(runMenu);
-    _bottomBarRunButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(_bottomBarRunButton, &QToolButton::clicked, this, [this] { action_run(2000); });
+    _bottomBarRunButton = addChoicesButton(_bottomBarView, "run",
+                                           {{"run", 2000},
+                                            {"explain", 2010},
+                                            {"runandexplain", 2020},
+                                            {nullptr, 0},
+                                            {"runselectedsql", 2001},
+                                            {"runstatementfromhere", 2002}},
+                                           [this](int tag) { action_run(tag); });
     _bottomBarStopButton = button("stop", Localized("stop"));
     _bottomBarStopButton->setEnabled(false);
     connect(_bottomBarStopButton, &QToolButton::clicked, this, [this] { action_stop(); });

@@ -131,20 +131,13 @@ void ViewDesignBase::viewDidLoad()
 void ViewDesignBase::setUpBottomBar()
 {
     _bottomBarView = makeBottomBar(view());
-    const auto button = [this](const QString &name, const QString &title) {
-        return addBottomBarButton(_bottomBarView, name, title);
-    };
-    _bottomBarPreviewButton = button("preview", Localized("preview"));
-    auto *menu = new QMenu(_bottomBarPreviewButton);
-    addTaggedAction(menu, Localized("preview"), 2000);
-    addTaggedAction(menu, Localized("explain"), 2010);
-    addTaggedAction(menu, Localized("previewandexplain"), 2020);
-    menu->addSeparator();
-    addTaggedAction(menu, Localized("previewselectedsql"), 2001);
-    connect(menu, &QMenu::triggered, this, [this](QAction *item) { action_preview(item->data().toInt()); });
-    _bottomBarPreviewButton->setMenu(menu);
-    _bottomBarPreviewButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(_bottomBarPreviewButton, &QToolButton::clicked, this, [this] { action_preview(2000); });
+    _bottomBarPreviewButton = addChoicesButton(_bottomBarView, "preview",
+                                               {{"preview", 2000},
+                                                {"explain", 2010},
+                                                {"previewandexplain", 2020},
+                                                {nullptr, 0},
+                                                {"previewselectedsql", 2001}},
+                                               [this](int tag) { action_preview(tag); });
     addDocumentButtons(_bottomBarView, &_bottomBarNewButton, &_bottomBarSaveButton, &_bottomBarSaveAsButton);
     static_cast<QHBoxLayout *>(_bottomBarView->layout())->addStretch(1);
 }
