@@ -454,12 +454,42 @@ bool TableDesign::checkForDefinitionItemCategory(int category)
 
 // The commands
 
-void TableDesign::selectAddedRow(FieldsGrid *grid, int row)
+void TableDesign::withoutRowCheck(const std::function<void()> &step)
 {
     const bool found = m_errorFound;
     m_errorFound = true;
-    selectOnlyRow(grid, row);
+    step();
     m_errorFound = found;
+}
+
+void TableDesign::selectAddedRow(FieldsGrid *grid, int row)
+{
+    withoutRowCheck([grid, row] { selectOnlyRow(grid, row); });
+}
+
+bool TableDesign::readyForNewRow(const char *pageId, FieldsGrid *grid, bool (TableDesign::*check)(int))
+{
+    selectPage(QString::fromLatin1(pageId));
+    grid->endEditing();
+    return (this->*check)(-1);
+}
+
+TAdmForeignKeyDefPtr TableDesign::newForeignKey() const
+{
+    auto key = std::make_shared<TAdmForeignKeyDef>();
+    key->init();
+    key->bindWithContext(sqlConnection());
+    key->status = kDefinitionNew;
+    return key;
+}
+
+int TableDesign::appendForeignKey(const TAdmForeignKeyDefPtr &key)
+{
+    m_foreignkeydefs.append(key);
+    m_modifiedTable->addForeignKey(key);
+    RefreshTitle(true);
+    SetupStatusBar();
+    return int(m_foreignkeydefs.size()) - 1;
 }
 
 TAdmConstraintDefPtr TableDesign::AddDefinitionItem(int category)
@@ -511,11 +541,8 @@ void TableDesign::DeleteDefinitionItem(int category)
 
 void TableDesign::AddTrigger()
 {
-    if (!m_modifiedTable || !m_triggersPage)
-        return;
-    selectPage(QString::fromLatin1(TABLE_TRIGGER_ID));
-    m_triggersPage->triggersgrid->endEditing();
-    if (!TriggerDefChecking(-1))
+    if (!m_modifiedTable || !m_triggersPage ||
+        !readyForNewRow(TABLE_TRIGGER_ID, m_triggersPage->triggersgrid, &TableDesign::TriggerDefChecking))
         return;
     auto trigger =
         std::dynamic_pointer_cast<TAdmTrigger_oracle>(TAdmTrigger::GetInstanceByContext(sqlConnection()));
@@ -598,11 +625,8 @@ void TableDesign::confirmDeletion(const char *objectName, const QString &questio
 
 void TableDesign::AddIndex()
 {
-    if (!m_modifiedTable || !m_indexesPage)
-        return;
-    selectPage(QString::fromLatin1(TABLE_INDEX_ID));
-    m_indexesPage->indexesgrid->endEditing();
-    if (!IndexDefChecking(-1))
+    if (!m_modifiedTable || !m_indexesPage ||
+        !readyForNewRow(TABLE_INDEX_ID, m_indexesPage->indexesgrid, &TableDesign::IndexDefChecking))
         return;
     auto index =
         std::dynamic_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(sqlConnection()));
@@ -620,12 +644,11 @@ void TableDesign::AddIndex()
     m_modifiedTable->addIndex(index);
     RefreshTitle(true);
     SetupStatusBar();
-    const bool found = m_errorFound;
-    m_errorFound = true;
-    m_indexesPage->reload();
     const int row = int(m_indexdefs.size()) - 1;
-    selectOnlyRow(m_indexesPage->indexesgrid, row);
-    m_errorFound = found;
+    withoutRowCheck([this, row] {
+        m_indexesPage->reload();
+        selectOnlyRow(m_indexesPage->indexesgrid, row);
+    });
     m_indexesPage->indexesgrid->setFocus();
     m_indexesPage->indexesgrid->edit(m_indexesPage->model->index(row, IndexesGridModel::Name));
 }
@@ -670,29 +693,19 @@ void TableDesign::setPrimaryKeyName()
 
 void TableDesign::AddForeignKey()
 {
-    if (!m_modifiedTable || !m_foreignKeysPage)
+    if (!m_modifiedTable || !m_foreignKeysPage ||
+        !readyForNewRow(TABLE_FKEY_ID, m_foreignKeysPage->foreignkeysgrid,
+                        &TableDesign::ForeignKeyDefChecking))
         return;
-    selectPage(QString::fromLatin1(TABLE_FKEY_ID));
-    m_foreignKeysPage->foreignkeysgrid->endEditing();
-    if (!ForeignKeyDefChecking(-1))
-        return;
-    auto key = std::make_shared<TAdmForeignKeyDef>();
-    key->init();
-    key->bindWithContext(sqlConnection());
-    key->status = kDefinitionNew;
-    m_foreignkeydefs.append(key);
-    m_modifiedTable->addForeignKey(key);
-    RefreshTitle(true);
-    SetupStatusBar();
-    const bool found = m_errorFound;
-    m_errorFound = true;
-    m_foreignKeysPage->reload();
-    const int row = int(m_foreignkeydefs.size()) - 1;
-    selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+    const TAdmForeignKeyDefPtr key = newForeignKey();
+    const int row = appendForeignKey(key);
     ForeignKeysGridModel *model = m_foreignKeysPage->model;
-    model->setData(model->index(row, ForeignKeysGridModel::ReferDatabase), m_modifiedTable->holderName(),
-                   Qt::EditRole);
-    m_errorFound = found;
+    withoutRowCheck([this, row, model] {
+        m_foreignKeysPage->reload();
+        selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+        model->setData(model->index(row, ForeignKeysGridModel::ReferDatabase), m_modifiedTable->holderName(),
+                       Qt::EditRole);
+    });
     m_foreignKeysPage->foreignkeysgrid->setFocus();
     m_foreignKeysPage->foreignkeysgrid->edit(model->index(row, ForeignKeysGridModel::Name));
 }
@@ -714,38 +727,28 @@ void TableDesign::DeleteForeignKey()
 void TableDesign::addForeignKeyWithFieldName(const QString &fieldName, const QString &targetTableName,
                                              const QString &targetFieldName)
 {
-    if (!m_modifiedTable || !m_foreignKeysPage)
+    if (!m_modifiedTable || !m_foreignKeysPage ||
+        !readyForNewRow(TABLE_FKEY_ID, m_foreignKeysPage->foreignkeysgrid,
+                        &TableDesign::ForeignKeyDefChecking))
         return;
-    selectPage(QString::fromLatin1(TABLE_FKEY_ID));
-    m_foreignKeysPage->foreignkeysgrid->endEditing();
-    if (!ForeignKeyDefChecking(-1))
-        return;
-    auto key = std::make_shared<TAdmForeignKeyDef>();
-    key->init();
-    key->bindWithContext(sqlConnection());
-    key->status = kDefinitionNew;
+    const TAdmForeignKeyDefPtr key = newForeignKey();
     key->fieldNames = QStringList{fieldName};
     key->referenceFields = QStringList{targetFieldName};
-    m_foreignkeydefs.append(key);
-    m_modifiedTable->addForeignKey(key);
-    RefreshTitle(true);
-    SetupStatusBar();
-    const bool found = m_errorFound;
-    m_errorFound = true;
-    m_foreignKeysPage->reload();
-    const int row = int(m_foreignkeydefs.size()) - 1;
-    selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
-    // The schema and the table go through the grid's edits, which reset what follows them; the
-    // given columns are kept.
-    ForeignKeyReferences &refs = m_foreignKeysPage->references();
-    refs.setReferDatabase(*key, m_modifiedTable->holderName());
-    refs.setReferTable(*key, targetTableName);
-    key->fieldNames = QStringList{fieldName};
-    key->referenceFields = QStringList{targetFieldName};
-    key->deleteTrigger = 1;
-    m_foreignKeysPage->reload();
-    selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
-    m_errorFound = found;
+    const int row = appendForeignKey(key);
+    withoutRowCheck([&] {
+        m_foreignKeysPage->reload();
+        selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+        // The schema and the table go through the grid's edits, which reset what follows them; the
+        // given columns are kept.
+        ForeignKeyReferences &refs = m_foreignKeysPage->references();
+        refs.setReferDatabase(*key, m_modifiedTable->holderName());
+        refs.setReferTable(*key, targetTableName);
+        key->fieldNames = QStringList{fieldName};
+        key->referenceFields = QStringList{targetFieldName};
+        key->deleteTrigger = 1;
+        m_foreignKeysPage->reload();
+        selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+    });
     m_foreignKeysPage->foreignkeysgrid->edit(
         m_foreignKeysPage->model->index(row, ForeignKeysGridModel::Name));
 }

@@ -309,8 +309,16 @@ private:
     // have.
     QList<FieldsGrid *> keyGrids() const;
     void confirmDeletion(const char *objectName, const QString &question, std::function<void()> remove);
+    // Runs a step of the designer's own, during which a changed selection runs no row check.
+    void withoutRowCheck(const std::function<void()> &step);
     // Selects the row only, the selection's check not run for it.
     void selectAddedRow(FieldsGrid *grid, int row);
+    // Shows a page for a row to be added: its grid's edit ends and its rows must pass the check.
+    bool readyForNewRow(const char *pageId, FieldsGrid *grid, bool (TableDesign::*check)(int));
+    // A new foreign key, bound to the connection, and its adding to the list and the working copy (the
+    // title and status bar follow); the add gives its row.
+    TAdmForeignKeyDefPtr newForeignKey() const;
+    int appendForeignKey(const TAdmForeignKeyDefPtr &key);
     QWidget *buildPage(const QString &identifier);
     TAdmFieldDefPtr newField() const;
     void addFieldAt(int row);
