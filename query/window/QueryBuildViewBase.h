@@ -282,6 +282,13 @@ protected:
     QToolButton *addChoicesButton(QWidget *bar, const QString &name,
                                   std::initializer_list<TaggedChoice> choices,
                                   const std::function<void(int)> &run);
+    // The choices at the top of the editor's context menu, a separator below them; each calls run with
+    // its tag.
+    void prependEditorChoices(std::initializer_list<TaggedChoice> choices,
+                              const std::function<void(int)> &run);
+    // The run of a Run or Preview choice: 2000 runs, 2010 explains, 2020 does both, 2001 runs the
+    // selection and 2002 the statements from the caret; another tag does nothing.
+    void runTaggedChoice(int tag);
     bool closeOrAskToSave(const std::function<void()> &save);
     QWidget *loadView() override;
     void viewDidLoad() override;

@@ -242,21 +242,11 @@ void QueryView::setUpBottomBar()
 
 void QueryView::setUpEditorContextMenu()
 {
-    QMenu *menu = editorContextMenu();
-    if (!menu)
-        return;
-    const std::pair<const char *, int> items[] = {{"run", 2000},
-                                                  {"runselectedsql", 2001},
-                                                  {"runstatementfromhere", 2002},
-                                                  {"explainselectedsql", 2011}};
-    QAction *first = menu->actions().value(0);
-    for (const auto &[key, tag] : items) {
-        auto *item = new QAction(Localized(key), menu);
-        item->setData(tag);
-        connect(item, &QAction::triggered, this, [this, tag = tag] { action_run(tag); });
-        menu->insertAction(first, item);
-    }
-    menu->insertSeparator(first);
+    prependEditorChoices({{"run", 2000},
+                          {"runselectedsql", 2001},
+                          {"runstatementfromhere", 2002},
+                          {"explainselectedsql", 2011}},
+                         [this](int tag) { action_run(tag); });
 }
 
 QWidget *QueryView::bottomBarView()
@@ -269,28 +259,10 @@ QWidget *QueryView::bottomBarView()
 
 void QueryView::action_run(int tag)
 {
-    switch (tag) {
-    case 2001:
-        runSelectedSQL();
-        break;
-    case 2002:
-        runSQLFromCurrentCursorPosition();
-        break;
-    case 2011:
+    if (tag == 2011)
         explainSelectedSQL();
-        break;
-    case 2000:
-        runSQLWithRunMask(kRunMaskRun);
-        break;
-    case 2010:
-        runSQLWithRunMask(kRunMaskExplain);
-        break;
-    case 2020:
-        runSQLWithRunMask(kRunMaskRun | kRunMaskExplain);
-        break;
-    default:
-        break;
-    }
+    else
+        runTaggedChoice(tag);
 }
 
 void QueryView::action_stop()

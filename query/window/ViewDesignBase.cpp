@@ -144,18 +144,8 @@ void ViewDesignBase::setUpBottomBar()
 
 void ViewDesignBase::setUpEditorContextMenu()
 {
-    QMenu *menu = editorContextMenu();
-    if (!menu)
-        return;
-    QAction *first = menu->actions().value(0);
-    for (const auto &[key, tag] :
-         {std::pair<const char *, int>{"preview", 2000}, {"previewselectedsql", 2001}}) {
-        auto *item = new QAction(Localized(key), menu);
-        item->setData(tag);
-        connect(item, &QAction::triggered, this, [this, tag = tag] { action_preview(tag); });
-        menu->insertAction(first, item);
-    }
-    menu->insertSeparator(first);
+    prependEditorChoices({{"preview", 2000}, {"previewselectedsql", 2001}},
+                         [this](int tag) { action_preview(tag); });
 }
 
 void ViewDesignBase::action_preview(int tag)
@@ -167,23 +157,7 @@ void ViewDesignBase::action_preview(int tag)
         showScrollableSheet("previewRefusedAlert", Localized("error"), Localized("selectqueryisexpected"));
         return;
     }
-    switch (tag) {
-    case 2000:
-        runSQLWithRunMask(kRunMaskRun);
-        break;
-    case 2010:
-        runSQLWithRunMask(kRunMaskExplain);
-        break;
-    case 2020:
-        runSQLWithRunMask(kRunMaskRun | kRunMaskExplain);
-        break;
-    case 2002:
-        runSQLFromCurrentCursorPosition();
-        break;
-    case 2001:
-        runSelectedSQL();
-        break;
-    }
+    runTaggedChoice(tag);
 }
 
 void ViewDesignBase::action_save(int tag)
