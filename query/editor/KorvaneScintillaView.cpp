@@ -66,42 +66,23 @@ KorvaneScintillaView::KorvaneScintillaView(QWidget *parent)
 {
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
+    // Each notification carries the fields Scintilla fills for it.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        KorvaneScintillaNotification n;
-        n.code = kScnUpdateUI;
-        n.updated = updated;
-        n.position = QsciScintillaBase::SendScintilla(SCI_GETCURRENTPOS);
-        post(n);
+        post({.code = kScnUpdateUI,
+              .position = QsciScintillaBase::SendScintilla(SCI_GETCURRENTPOS),
+              .updated = updated});
     });
     connect(this, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int modifiers, int margin) {
-        KorvaneScintillaNotification n;
-        n.code = kScnMarginClick;
-        n.position = position;
-        n.modifiers = modifiers;
-        n.margin = margin;
-        post(n);
+        post({.code = kScnMarginClick, .position = position, .modifiers = modifiers, .margin = margin});
     });
     connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int x, int y) {
-        KorvaneScintillaNotification n;
-        n.code = kScnDwellStart;
-        n.position = position;
-        n.x = x;
-        n.y = y;
-        post(n);
+        post({.code = kScnDwellStart, .position = position, .x = x, .y = y});
     });
     connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this](int position, int x, int y) {
-        KorvaneScintillaNotification n;
-        n.code = kScnDwellEnd;
-        n.position = position;
-        n.x = x;
-        n.y = y;
-        post(n);
+        post({.code = kScnDwellEnd, .position = position, .x = x, .y = y});
     });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
-        KorvaneScintillaNotification n;
-        n.code = kScnCharAdded;
-        n.ch = ch;
-        post(n);
+        post({.code = kScnCharAdded, .ch = ch});
         characterTyped(ch);
     });
 }
