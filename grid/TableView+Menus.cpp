@@ -56,6 +56,26 @@ QAction *TableView::addMenuItem(QMenu *menu, const char *key, const char *action
     return item;
 }
 
+void TableView::addMenuItems(QMenu *menu, std::initializer_list<MenuEntry> entries)
+{
+    for (const MenuEntry &entry : entries) {
+        if (entry.key)
+            addMenuItem(menu, entry.key, entry.action);
+        else
+            menu->addSeparator();
+    }
+}
+
+QMenu *TableView::addSortMenu(QMenu *menu)
+{
+    QMenu *sort = menu->addMenu(Localized(QStringLiteral("sort")));
+    addMenuItems(sort, {{"ascending", "Ascending:"},
+                        {"descending", "Descending:"},
+                        {"removesorting", "RemoveSorting:"},
+                        {"customsort", "CustomSort:"}});
+    return sort;
+}
+
 void TableView::buildMenus()
 {
     m_tableviewmenu = std::make_unique<QMenu>();
@@ -79,54 +99,47 @@ void TableView::buildMenus()
     addMenuItem(file, "export", "Export:");
 
     QMenu *edit = m_extraeditmenu.get();
-    addMenuItem(edit, "addrow", "AddRowButton:");
-    addMenuItem(edit, "deleterow", "DeleteRowButton:");
-    addMenuItem(edit, "applychanges", "ApplyButton:");
-    addMenuItem(edit, "cancelchanges", "CancelButton:");
-    addMenuItem(edit, "reloaddata", "ReloadDataButton:");
-    addMenuItem(edit, "stop", "StopButton:");
-    edit->addSeparator();
-    if (!isViewObject()) {
-        addMenuItem(edit, "begintransaction", "BeginTransaction:");
-        addMenuItem(edit, "commit", "Commit:");
-        addMenuItem(edit, "rollback", "Rollback:");
-        edit->addSeparator();
-    }
-    addMenuItem(edit, "findmenu", "Find:");
-    addMenuItem(edit, "findandreplace", "FindAndReplace:");
-    addMenuItem(edit, "findnext", "FindNext:");
-    addMenuItem(edit, "findprevious", "FindPrevious:");
-    addMenuItem(edit, "jumptorow", "JumpToRow:");
-    edit->addSeparator();
-    addMenuItem(edit, "settonull", "SetNULL:");
-    addMenuItem(edit, "raw", "Raw:");
-    addMenuItem(edit, "saveblobas", "SaveLOBAs:");
-    QMenu *sort = edit->addMenu(Localized(QStringLiteral("sort")));
-    addMenuItem(sort, "ascending", "Ascending:");
-    addMenuItem(sort, "descending", "Descending:");
-    addMenuItem(sort, "removesorting", "RemoveSorting:");
-    addMenuItem(sort, "customsort", "CustomSort:");
-    addMenuItem(edit, "filterWizard", "ToggleFilterWizard:");
-    addMenuItem(edit, "removeAllFilters", "RemoveAllFilters:");
-    edit->addSeparator();
-    addMenuItem(edit, "showtextingrid", "ShowTextInGrid:");
-    addMenuItem(edit, "showimageingrid", "ShowImageInGrid:");
-    if (m_sqlExecuter && m_sqlExecuter->connection()->serverType() == kServerTypeOracle) {
-        addMenuItem(edit, "previewbfile", "PreviewBFile:");
-        edit->addSeparator();
-    }
-    addMenuItem(edit, "showhidecolumns", "ShowHideColumns:");
-    edit->addSeparator();
-    addMenuItem(edit, "selectall", "SelectAll:");
-    addMenuItem(edit, "deselectall", "DeselectAll:");
-    addMenuItem(edit, "setColumnWidth", "SetColumnWidth:");
-    addMenuItem(edit, "setAllColumnsWidth", "SetAllColumnsWidth:");
-    addMenuItem(edit, "setRowHeight", "SetRowHeight:");
+    addMenuItems(edit, {{"addrow", "AddRowButton:"},
+                        {"deleterow", "DeleteRowButton:"},
+                        {"applychanges", "ApplyButton:"},
+                        {"cancelchanges", "CancelButton:"},
+                        {"reloaddata", "ReloadDataButton:"},
+                        {"stop", "StopButton:"},
+                        {}});
+    if (!isViewObject())
+        addMenuItems(edit, {{"begintransaction", "BeginTransaction:"},
+                            {"commit", "Commit:"},
+                            {"rollback", "Rollback:"},
+                            {}});
+    addMenuItems(edit, {{"findmenu", "Find:"},
+                        {"findandreplace", "FindAndReplace:"},
+                        {"findnext", "FindNext:"},
+                        {"findprevious", "FindPrevious:"},
+                        {"jumptorow", "JumpToRow:"},
+                        {},
+                        {"settonull", "SetNULL:"},
+                        {"raw", "Raw:"},
+                        {"saveblobas", "SaveLOBAs:"}});
+    QMenu *sort = addSortMenu(edit);
+    addMenuItems(edit, {{"filterWizard", "ToggleFilterWizard:"},
+                        {"removeAllFilters", "RemoveAllFilters:"},
+                        {},
+                        {"showtextingrid", "ShowTextInGrid:"},
+                        {"showimageingrid", "ShowImageInGrid:"}});
+    if (m_sqlExecuter && m_sqlExecuter->connection()->serverType() == kServerTypeOracle)
+        addMenuItems(edit, {{"previewbfile", "PreviewBFile:"}, {}});
+    addMenuItems(edit, {{"showhidecolumns", "ShowHideColumns:"},
+                        {},
+                        {"selectall", "SelectAll:"},
+                        {"deselectall", "DeselectAll:"},
+                        {"setColumnWidth", "SetColumnWidth:"},
+                        {"setAllColumnsWidth", "SetAllColumnsWidth:"},
+                        {"setRowHeight", "SetRowHeight:"}});
     // The items the grid and its cell editor share but no menu above shows.
-    addMenuItem(nullptr, "generateuuid", "SetNewGUID:");
-    addMenuItem(nullptr, "customFilter", "FilterCustomValue");
-    addMenuItem(nullptr, "filterIncludeFocusedValue", "FilterIncludeMatchingFocusedValue");
-    addMenuItem(nullptr, "filterExcludeFocusedValue", "FilterExcludeMatchingFocusedValue");
+    addMenuItems(nullptr, {{"generateuuid", "SetNewGUID:"},
+                           {"customFilter", "FilterCustomValue"},
+                           {"filterIncludeFocusedValue", "FilterIncludeMatchingFocusedValue"},
+                           {"filterExcludeFocusedValue", "FilterExcludeMatchingFocusedValue"}});
     connect(m_tableviewmenu.get(), &QMenu::aboutToShow, this, &TableView::validateMenus);
     connect(m_extraeditmenu.get(), &QMenu::aboutToShow, this, &TableView::validateMenus);
     connect(sort, &QMenu::aboutToShow, this, &TableView::validateMenus);
@@ -148,9 +161,7 @@ QMenu *TableView::controlClickMenu(const QModelIndex &clicked)
     QMenu *menu = m_datasetView->gridContextMenu(clicked);
     menu->addSeparator();
     addMenuItem(menu, "settonull", "SetNULL:");
-    QMenu *sort = menu->addMenu(Localized(QStringLiteral("sort")));
-    for (const char *action : {"Ascending:", "Descending:", "RemoveSorting:", "CustomSort:"})
-        sort->addAction(m_actions.value(QLatin1String(action)));
+    addSortMenu(menu);
     QMenu *filter = menu->addMenu(Localized(QStringLiteral("filter")));
     filter->setObjectName(QStringLiteral("controlClickFilterMenuItem"));
     filter->addAction(m_actions.value(QStringLiteral("FilterCustomValue")));
@@ -486,9 +497,7 @@ QMenu *TableView::menuForFieldEditor(QLineEdit *editor, const SQLDatasetField &f
         addMenuItem(menu, "raw", "Raw:");
     }
     menu->addSeparator();
-    QMenu *sort = menu->addMenu(Localized(QStringLiteral("sort")));
-    for (const char *action : {"Ascending:", "Descending:", "RemoveSorting:", "CustomSort:"})
-        sort->addAction(m_actions.value(QLatin1String(action)));
+    addSortMenu(menu);
     addFilterByValueMenu(menu);
     menu->addSeparator();
     for (QAction *item : own->actions()) {

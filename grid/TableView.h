@@ -177,6 +177,15 @@ private:
     std::shared_ptr<TAdmSchema> holder() const;
     void buildMenus();
     QAction *addMenuItem(QMenu *menu, const char *key, const char *action);
+    // An item of a menu's list: its string key and command; one without a key is a separator.
+    struct MenuEntry
+    {
+        const char *key = nullptr;
+        const char *action = nullptr;
+    };
+    void addMenuItems(QMenu *menu, std::initializer_list<MenuEntry> entries);
+    // The Sort submenu of a menu, over the commands the Edit menu made.
+    QMenu *addSortMenu(QMenu *menu);
     void addFilterByValueMenu(QMenu *menu);
     void setCheckMark(const char *action, bool on);
     void refreshMainMenuWhenKey();

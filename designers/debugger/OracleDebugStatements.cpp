@@ -1,38 +1,25 @@
 #include "designers/debugger/OracleDebugStatements.h"
 
+#include "designers/debugger/OracleDebugTexts.h"
 #include "model/format/FormatIdent.h"
 
 namespace OracleDebugStatements {
 
-const char *const kInitialize = "SELECT DBMS_DEBUG.INITIALIZE FROM DUAL";
-const char *const kDebugOn = "BEGIN DBMS_DEBUG.DEBUG_ON; END;";
-const char *const kPlsqlDebug = "ALTER SESSION SET PLSQL_DEBUG = true";
-const char *const kSetTimeout = "SELECT DBMS_DEBUG.SET_TIMEOUT(1) FROM DUAL";
-const char *const kSynchronize = "DECLARE \n\truninfo dbms_debug.runtime_info; \n\tretval binary_integer; \n"
-                                 "BEGIN \n\tretval := dbms_debug.synchronize(runinfo, 0); \nEND;";
-const char *const kDebugOff = "BEGIN DBMS_DEBUG.DEBUG_OFF; END;";
-const char *const kFinalRelease =
-    "DECLARE \n\truninfo DBMS_DEBUG.RUNTIME_INFO; \n\tstatus binary_integer; \nBEGIN \n"
-    "\tstatus := DBMS_DEBUG.SYNCHRONIZE(runinfo, DBMS_DEBUG.info_getstackdepth+DBMS_DEBUG.info_getlineinfo); \n"
-    "\tstatus := DBMS_DEBUG.CONTINUE(runinfo, 0, 0); \n\tDBMS_DEBUG.DETACH_SESSION; \nEND;";
-const char *const kBacktrace =
-    "DECLARE \n\tbacktrace_table dbms_debug.BACKTRACE_TABLE; \n\ti NUMBER; \n\tstring_buffer VARCHAR2(32767); \n"
-    "BEGIN \n\tdbms_debug.PRINT_BACKTRACE(backtrace_table); \n\ti := backtrace_table.FIRST; \n"
-    "\ti := backtrace_table.NEXT(i); \n\tWHILE i IS NOT NULL LOOP \n"
-    "\t\tstring_buffer := string_buffer || '\"' || backtrace_table(i).Owner || '\" \"' || "
-    "backtrace_table(i).Name || '\" \"' || backtrace_table(i).DBLink || '\" ' || backtrace_table(i).Namespace "
-    "|| ' ' || backtrace_table(i).Line# || ' '; \n"
-    "\t\ti := backtrace_table.NEXT(i); \n\tEND LOOP; \n\t:stack := string_buffer; \nEND;";
+const char *const kInitialize = OracleDebugTexts::kInitialize;
+const char *const kDebugOn = OracleDebugTexts::kDebugOn;
+const char *const kPlsqlDebug = OracleDebugTexts::kPlsqlDebug;
+const char *const kSetTimeout = OracleDebugTexts::kSetTimeout;
+const char *const kSynchronize = OracleDebugTexts::kSynchronize;
+const char *const kDebugOff = OracleDebugTexts::kDebugOff;
+const char *const kFinalRelease = OracleDebugTexts::kFinalRelease;
+const char *const kBacktrace = OracleDebugTexts::kBacktrace;
+
+static_assert(kTerminate == OracleDebugTexts::kTerminateCommand);
 
 QString BreakFlags(int command)
 {
-    static const char *const flags[] = {"0",
-                                        "DBMS_DEBUG.break_next_line",
-                                        "DBMS_DEBUG.break_any_call",
-                                        "DBMS_DEBUG.break_any_return",
-                                        "DBMS_DEBUG.break_return",
-                                        "DBMS_DEBUG.abort_execution"};
-    return command >= 0 && command <= kTerminate ? QString::fromLatin1(flags[command]) : QString();
+    const char *flags = OracleDebugTexts::BreakFlags(command);
+    return flags ? QString::fromLatin1(flags) : QString();
 }
 
 QString AttachStatement(const QString &sessionId, const FormatContext *context)
@@ -43,44 +30,7 @@ QString AttachStatement(const QString &sessionId, const FormatContext *context)
 
 QString ContinueStatement(int command, bool waitOnly)
 {
-    const QString call = waitOnly ? QStringLiteral("DBMS_DEBUG.SYNCHRONIZE(runinfo, ")
-                                  : QStringLiteral("DBMS_DEBUG.CONTINUE(runinfo, ") + BreakFlags(command) +
-                                        QStringLiteral(", ");
-    return QStringLiteral("DECLARE \n\tstatus binary_integer; \n\truninfo DBMS_DEBUG.RUNTIME_INFO; \nBEGIN \n"
-                          "\tstatus := ") +
-           call +
-           QStringLiteral(
-               "DBMS_DEBUG.info_getlineinfo + DBMS_DEBUG.info_getbreakpoint + DBMS_DEBUG.info_getstackdepth + "
-               "DBMS_DEBUG.info_getoerinfo); \n"
-               "\t:stat := NVL(status, '0'); \n"
-               "\tIF status = DBMS_DEBUG.success THEN \n"
-               "\t\t:statusString := 'Success'; \n"
-               "\t\t:lineNumber := NVL(runinfo.Line#, '0'); \n"
-               "\t\t:terminated := NVL(runinfo.Terminated, '0'); \n"
-               "\t\t:stackDepth := NVL(runinfo.StackDepth, '0'); \n"
-               "\t\t:programName := NVL(runinfo.Program.Name, ' '); \n"
-               "\t\t:programOwner := NVL(runinfo.Program.Owner, ' '); \n"
-               "\t\t:programNamespace := NVL(runinfo.Program.Namespace, '0'); \n"
-               "\t\tIF runinfo.terminated = 1 THEN \n"
-               "\t\t\tstatus := DBMS_DEBUG.SYNCHRONIZE(runinfo, "
-               "DBMS_DEBUG.info_getstackdepth+DBMS_DEBUG.info_getlineinfo); \n"
-               "\t\t\tstatus := DBMS_DEBUG.CONTINUE(runinfo, 0, 0); \n") +
-           (command == kTerminate ? QString() : QStringLiteral("\t\t\tDBMS_DEBUG.DETACH_SESSION; \n")) +
-           QStringLiteral("\t\tEND IF; \n"
-                          "\tELSIF status = dbms_debug.error_timeout THEN \n"
-                          "\t\t:statusString := 'Error: synchronize error_timeout'; \n"
-                          "\tELSIF status = dbms_debug.error_communication THEN \n"
-                          "\t\t:statusString := 'Error: synchronize error_communication'; \n"
-                          "\tELSIF status = dbms_debug.error_unimplemented THEN \n"
-                          "\t\t:statusString := 'Error: synchronize error unimplemented'; \n"
-                          "\tELSIF status = dbms_debug.error_deferred THEN \n"
-                          "\t\t:statusString := 'Error: synchronize error deferred'; \n"
-                          "\tELSIF status = dbms_debug.error_exception THEN \n"
-                          "\t\t:statusString := 'Error: synchronize error probe exception'; \n"
-                          "\tELSE \n"
-                          "\t\t:statusString := 'Error: synchronize error timeout'; \n"
-                          "\tEND IF; \n"
-                          "END;");
+    return QString::fromStdString(OracleDebugTexts::ContinueBlock(command, waitOnly));
 }
 
 QList<int> ContinueBindLengths()

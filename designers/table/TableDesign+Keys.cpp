@@ -336,97 +336,97 @@ void TableDesign::showRowCheckAlert(const char *messageKey, const QString &page,
     alert->open();
 }
 
-bool TableDesign::IndexDefChecking(int skip)
+bool TableDesign::checkRows(FieldsGrid *grid, qsizetype count, int skip, const char *messageKey,
+                            const char *pageId, const std::function<RowFault(int row)> &faultOf)
 {
-    if (!m_indexesPage)
-        return true;
-    for (int row = 0; row < m_indexdefs.size(); ++row) {
-        const TAdmIndexPtr &index = m_indexdefs[row];
-        if (row == skip || !IsIndexDefSupport(*index) ||
-            (!index->name().isEmpty() && !index->getListFromColumns().isEmpty()))
+    for (int row = 0; row < count; ++row) {
+        if (row == skip)
             continue;
-        m_indexesPage->indexesgrid->endEditing();
-        showRowCheckAlert("indexnamemustenter_oracle", QString::fromLatin1(TABLE_INDEX_ID),
-                          m_indexesPage->indexesgrid, row,
-                          index->name().isEmpty() ? IndexesGridModel::Name : -1);
+        const RowFault fault = faultOf(row);
+        if (!fault)
+            continue;
+        grid->endEditing();
+        showRowCheckAlert(messageKey, QString::fromLatin1(pageId), grid, row, fault());
         return false;
     }
     return true;
+}
+
+bool TableDesign::IndexDefChecking(int skip)
+{
+    return !m_indexesPage ||
+           checkRows(m_indexesPage->indexesgrid, m_indexdefs.size(), skip, "indexnamemustenter_oracle",
+                     TABLE_INDEX_ID, [this](int row) -> RowFault {
+                         const TAdmIndexPtr &index = m_indexdefs[row];
+                         if (!IsIndexDefSupport(*index) ||
+                             (!index->name().isEmpty() && !index->getListFromColumns().isEmpty()))
+                             return {};
+                         return
+                             [index] { return index->name().isEmpty() ? int(IndexesGridModel::Name) : -1; };
+                     });
 }
 
 bool TableDesign::ForeignKeyDefChecking(int skip)
 {
-    if (!m_foreignKeysPage)
-        return true;
-    for (int row = 0; row < m_foreignkeydefs.size(); ++row) {
-        const TAdmForeignKeyDefPtr &key = m_foreignkeydefs[row];
-        const bool columns =
-            !key->fieldNames.isEmpty() && !(key->fieldNames.size() == 1 && key->fieldNames.first().isEmpty());
-        const bool table = key->referTable.numComponents() > 0;
-        if (row == skip ||
-            (columns && table && !key->referenceConstraint.isEmpty() && !key->referDatabase.isEmpty()))
-            continue;
-        m_foreignKeysPage->foreignkeysgrid->endEditing();
-        m_foreignKeysPage->references().selectRow(*key);
-        const int column = !columns                       ? -1
-                           : !table                       ? int(ForeignKeysGridModel::ReferTable)
-                           : key->referDatabase.isEmpty() ? int(ForeignKeysGridModel::ReferDatabase)
-                                                          : int(ForeignKeysGridModel::ReferenceConstraint);
-        showRowCheckAlert("oracleforeignkeynamemustenter", QString::fromLatin1(TABLE_FKEY_ID),
-                          m_foreignKeysPage->foreignkeysgrid, row, column);
-        return false;
-    }
-    return true;
+    return !m_foreignKeysPage ||
+           checkRows(m_foreignKeysPage->foreignkeysgrid, m_foreignkeydefs.size(), skip,
+                     "oracleforeignkeynamemustenter", TABLE_FKEY_ID, [this](int row) -> RowFault {
+                         const TAdmForeignKeyDefPtr &key = m_foreignkeydefs[row];
+                         const bool columns =
+                             !key->fieldNames.isEmpty() &&
+                             !(key->fieldNames.size() == 1 && key->fieldNames.first().isEmpty());
+                         const bool table = key->referTable.numComponents() > 0;
+                         if (columns && table && !key->referenceConstraint.isEmpty() &&
+                             !key->referDatabase.isEmpty())
+                             return {};
+                         return [this, key, columns, table] {
+                             m_foreignKeysPage->references().selectRow(*key);
+                             return !columns ? -1
+                                    : !table ? int(ForeignKeysGridModel::ReferTable)
+                                    : key->referDatabase.isEmpty()
+                                        ? int(ForeignKeysGridModel::ReferDatabase)
+                                        : int(ForeignKeysGridModel::ReferenceConstraint);
+                         };
+                     });
 }
 
 bool TableDesign::ConstraintDefChecking(int skip)
 {
-    if (!m_uniquesPage)
-        return true;
-    for (int row = 0; row < m_uniquedefs.size(); ++row) {
-        if (row == skip || !m_uniquedefs[row]->fields.isEmpty())
-            continue;
-        m_uniquesPage->grid->endEditing();
-        showRowCheckAlert("indexfieldsmustenter", QString::fromLatin1(TABLE_UNIQUE_ID), m_uniquesPage->grid,
-                          row, -1);
-        return false;
-    }
-    return true;
+    return !m_uniquesPage || checkRows(m_uniquesPage->grid, m_uniquedefs.size(), skip, "indexfieldsmustenter",
+                                       TABLE_UNIQUE_ID, [this](int row) -> RowFault {
+                                           if (!m_uniquedefs[row]->fields.isEmpty())
+                                               return {};
+                                           return [] { return -1; };
+                                       });
 }
 
 bool TableDesign::CheckDefChecking(int skip)
 {
-    if (!m_checksPage)
-        return true;
-    for (int row = 0; row < m_checkdefs.size(); ++row) {
-        if (row == skip || !m_checkdefs[row]->checkExpression.isEmpty())
-            continue;
-        m_checksPage->grid->endEditing();
-        showRowCheckAlert("checkexprmustenter", QString::fromLatin1(TABLE_CHECK_ID), m_checksPage->grid, row,
-                          ConstraintsGridModel::FieldsOrExpr);
-        return false;
-    }
-    return true;
+    return !m_checksPage || checkRows(m_checksPage->grid, m_checkdefs.size(), skip, "checkexprmustenter",
+                                      TABLE_CHECK_ID, [this](int row) -> RowFault {
+                                          if (!m_checkdefs[row]->checkExpression.isEmpty())
+                                              return {};
+                                          return [] { return int(ConstraintsGridModel::FieldsOrExpr); };
+                                      });
 }
 
 bool TableDesign::TriggerDefChecking(int skip)
 {
-    if (!m_triggersPage)
-        return true;
-    for (int row = 0; row < m_triggerdefs.size(); ++row) {
-        const auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(m_triggerdefs[row]);
-        if (row == skip || !trigger ||
-            (!trigger->name().isEmpty() && !trigger->statement().isEmpty() &&
-             (trigger->insertEvent() || trigger->updateEvent() || trigger->deleteEvent())))
-            continue;
-        m_triggersPage->triggersgrid->endEditing();
-        showRowCheckAlert("triggernamemustenter_oracle", QString::fromLatin1(TABLE_TRIGGER_ID),
-                          m_triggersPage->triggersgrid, row,
-                          trigger->name().isEmpty() ? m_triggersPage->model->columnOf(QStringLiteral("Name"))
-                                                    : -1);
-        return false;
-    }
-    return true;
+    return !m_triggersPage ||
+           checkRows(m_triggersPage->triggersgrid, m_triggerdefs.size(), skip, "triggernamemustenter_oracle",
+                     TABLE_TRIGGER_ID, [this](int row) -> RowFault {
+                         const auto trigger =
+                             std::dynamic_pointer_cast<TAdmTrigger_oracle>(m_triggerdefs[row]);
+                         if (!trigger ||
+                             (!trigger->name().isEmpty() && !trigger->statement().isEmpty() &&
+                              (trigger->insertEvent() || trigger->updateEvent() || trigger->deleteEvent())))
+                             return {};
+                         return [this, trigger] {
+                             return trigger->name().isEmpty()
+                                        ? m_triggersPage->model->columnOf(QStringLiteral("Name"))
+                                        : -1;
+                         };
+                     });
 }
 
 bool TableDesign::checkForDefinitionItemCategory(int category)
@@ -454,12 +454,42 @@ bool TableDesign::checkForDefinitionItemCategory(int category)
 
 // The commands
 
-void TableDesign::selectAddedRow(FieldsGrid *grid, int row)
+void TableDesign::withoutRowCheck(const std::function<void()> &step)
 {
     const bool found = m_errorFound;
     m_errorFound = true;
-    selectOnlyRow(grid, row);
+    step();
     m_errorFound = found;
+}
+
+void TableDesign::selectAddedRow(FieldsGrid *grid, int row)
+{
+    withoutRowCheck([grid, row] { selectOnlyRow(grid, row); });
+}
+
+bool TableDesign::readyForNewRow(const char *pageId, FieldsGrid *grid, bool (TableDesign::*check)(int))
+{
+    selectPage(QString::fromLatin1(pageId));
+    grid->endEditing();
+    return (this->*check)(-1);
+}
+
+TAdmForeignKeyDefPtr TableDesign::newForeignKey() const
+{
+    auto key = std::make_shared<TAdmForeignKeyDef>();
+    key->init();
+    key->bindWithContext(sqlConnection());
+    key->status = kDefinitionNew;
+    return key;
+}
+
+int TableDesign::appendForeignKey(const TAdmForeignKeyDefPtr &key)
+{
+    m_foreignkeydefs.append(key);
+    m_modifiedTable->addForeignKey(key);
+    RefreshTitle(true);
+    SetupStatusBar();
+    return int(m_foreignkeydefs.size()) - 1;
 }
 
 TAdmConstraintDefPtr TableDesign::AddDefinitionItem(int category)
@@ -511,11 +541,8 @@ void TableDesign::DeleteDefinitionItem(int category)
 
 void TableDesign::AddTrigger()
 {
-    if (!m_modifiedTable || !m_triggersPage)
-        return;
-    selectPage(QString::fromLatin1(TABLE_TRIGGER_ID));
-    m_triggersPage->triggersgrid->endEditing();
-    if (!TriggerDefChecking(-1))
+    if (!m_modifiedTable || !m_triggersPage ||
+        !readyForNewRow(TABLE_TRIGGER_ID, m_triggersPage->triggersgrid, &TableDesign::TriggerDefChecking))
         return;
     auto trigger =
         std::dynamic_pointer_cast<TAdmTrigger_oracle>(TAdmTrigger::GetInstanceByContext(sqlConnection()));
@@ -598,11 +625,8 @@ void TableDesign::confirmDeletion(const char *objectName, const QString &questio
 
 void TableDesign::AddIndex()
 {
-    if (!m_modifiedTable || !m_indexesPage)
-        return;
-    selectPage(QString::fromLatin1(TABLE_INDEX_ID));
-    m_indexesPage->indexesgrid->endEditing();
-    if (!IndexDefChecking(-1))
+    if (!m_modifiedTable || !m_indexesPage ||
+        !readyForNewRow(TABLE_INDEX_ID, m_indexesPage->indexesgrid, &TableDesign::IndexDefChecking))
         return;
     auto index =
         std::dynamic_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(sqlConnection()));
@@ -620,12 +644,11 @@ void TableDesign::AddIndex()
     m_modifiedTable->addIndex(index);
     RefreshTitle(true);
     SetupStatusBar();
-    const bool found = m_errorFound;
-    m_errorFound = true;
-    m_indexesPage->reload();
     const int row = int(m_indexdefs.size()) - 1;
-    selectOnlyRow(m_indexesPage->indexesgrid, row);
-    m_errorFound = found;
+    withoutRowCheck([this, row] {
+        m_indexesPage->reload();
+        selectOnlyRow(m_indexesPage->indexesgrid, row);
+    });
     m_indexesPage->indexesgrid->setFocus();
     m_indexesPage->indexesgrid->edit(m_indexesPage->model->index(row, IndexesGridModel::Name));
 }
@@ -670,29 +693,19 @@ void TableDesign::setPrimaryKeyName()
 
 void TableDesign::AddForeignKey()
 {
-    if (!m_modifiedTable || !m_foreignKeysPage)
+    if (!m_modifiedTable || !m_foreignKeysPage ||
+        !readyForNewRow(TABLE_FKEY_ID, m_foreignKeysPage->foreignkeysgrid,
+                        &TableDesign::ForeignKeyDefChecking))
         return;
-    selectPage(QString::fromLatin1(TABLE_FKEY_ID));
-    m_foreignKeysPage->foreignkeysgrid->endEditing();
-    if (!ForeignKeyDefChecking(-1))
-        return;
-    auto key = std::make_shared<TAdmForeignKeyDef>();
-    key->init();
-    key->bindWithContext(sqlConnection());
-    key->status = kDefinitionNew;
-    m_foreignkeydefs.append(key);
-    m_modifiedTable->addForeignKey(key);
-    RefreshTitle(true);
-    SetupStatusBar();
-    const bool found = m_errorFound;
-    m_errorFound = true;
-    m_foreignKeysPage->reload();
-    const int row = int(m_foreignkeydefs.size()) - 1;
-    selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+    const TAdmForeignKeyDefPtr key = newForeignKey();
+    const int row = appendForeignKey(key);
     ForeignKeysGridModel *model = m_foreignKeysPage->model;
-    model->setData(model->index(row, ForeignKeysGridModel::ReferDatabase), m_modifiedTable->holderName(),
-                   Qt::EditRole);
-    m_errorFound = found;
+    withoutRowCheck([this, row, model] {
+        m_foreignKeysPage->reload();
+        selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+        model->setData(model->index(row, ForeignKeysGridModel::ReferDatabase), m_modifiedTable->holderName(),
+                       Qt::EditRole);
+    });
     m_foreignKeysPage->foreignkeysgrid->setFocus();
     m_foreignKeysPage->foreignkeysgrid->edit(model->index(row, ForeignKeysGridModel::Name));
 }
@@ -714,38 +727,28 @@ void TableDesign::DeleteForeignKey()
 void TableDesign::addForeignKeyWithFieldName(const QString &fieldName, const QString &targetTableName,
                                              const QString &targetFieldName)
 {
-    if (!m_modifiedTable || !m_foreignKeysPage)
+    if (!m_modifiedTable || !m_foreignKeysPage ||
+        !readyForNewRow(TABLE_FKEY_ID, m_foreignKeysPage->foreignkeysgrid,
+                        &TableDesign::ForeignKeyDefChecking))
         return;
-    selectPage(QString::fromLatin1(TABLE_FKEY_ID));
-    m_foreignKeysPage->foreignkeysgrid->endEditing();
-    if (!ForeignKeyDefChecking(-1))
-        return;
-    auto key = std::make_shared<TAdmForeignKeyDef>();
-    key->init();
-    key->bindWithContext(sqlConnection());
-    key->status = kDefinitionNew;
+    const TAdmForeignKeyDefPtr key = newForeignKey();
     key->fieldNames = QStringList{fieldName};
     key->referenceFields = QStringList{targetFieldName};
-    m_foreignkeydefs.append(key);
-    m_modifiedTable->addForeignKey(key);
-    RefreshTitle(true);
-    SetupStatusBar();
-    const bool found = m_errorFound;
-    m_errorFound = true;
-    m_foreignKeysPage->reload();
-    const int row = int(m_foreignkeydefs.size()) - 1;
-    selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
-    // The schema and the table go through the grid's edits, which reset what follows them; the
-    // given columns are kept.
-    ForeignKeyReferences &refs = m_foreignKeysPage->references();
-    refs.setReferDatabase(*key, m_modifiedTable->holderName());
-    refs.setReferTable(*key, targetTableName);
-    key->fieldNames = QStringList{fieldName};
-    key->referenceFields = QStringList{targetFieldName};
-    key->deleteTrigger = 1;
-    m_foreignKeysPage->reload();
-    selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
-    m_errorFound = found;
+    const int row = appendForeignKey(key);
+    withoutRowCheck([&] {
+        m_foreignKeysPage->reload();
+        selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+        // The schema and the table go through the grid's edits, which reset what follows them; the
+        // given columns are kept.
+        ForeignKeyReferences &refs = m_foreignKeysPage->references();
+        refs.setReferDatabase(*key, m_modifiedTable->holderName());
+        refs.setReferTable(*key, targetTableName);
+        key->fieldNames = QStringList{fieldName};
+        key->referenceFields = QStringList{targetFieldName};
+        key->deleteTrigger = 1;
+        m_foreignKeysPage->reload();
+        selectOnlyRow(m_foreignKeysPage->foreignkeysgrid, row);
+    });
     m_foreignKeysPage->foreignkeysgrid->edit(
         m_foreignKeysPage->model->index(row, ForeignKeysGridModel::Name));
 }

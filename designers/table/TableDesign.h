@@ -295,6 +295,13 @@ private:
     // The alert of an incomplete row of a page; its end edits the row's cell (none: -1).
     void showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row,
                            int column);
+    // What an incomplete row's alert opens the edit at, asked once the grid's edit has ended (-1:
+    // none); null for a complete row.
+    using RowFault = std::function<int()>;
+    // The rows of a page but `skip`: the first at fault ends the grid's edit and is shown in the
+    // page's alert; true when there is none.
+    bool checkRows(FieldsGrid *grid, qsizetype count, int skip, const char *messageKey, const char *pageId,
+                   const std::function<RowFault(int row)> &faultOf);
     // Removes the selected rows of a page after the confirmation: added ones from the working copy,
     // loaded ones marked for the save to drop.
     void reloadKeyPages();
@@ -302,8 +309,16 @@ private:
     // have.
     QList<FieldsGrid *> keyGrids() const;
     void confirmDeletion(const char *objectName, const QString &question, std::function<void()> remove);
+    // Runs a step of the designer's own, during which a changed selection runs no row check.
+    void withoutRowCheck(const std::function<void()> &step);
     // Selects the row only, the selection's check not run for it.
     void selectAddedRow(FieldsGrid *grid, int row);
+    // Shows a page for a row to be added: its grid's edit ends and its rows must pass the check.
+    bool readyForNewRow(const char *pageId, FieldsGrid *grid, bool (TableDesign::*check)(int));
+    // A new foreign key, bound to the connection, and its adding to the list and the working copy (the
+    // title and status bar follow); the add gives its row.
+    TAdmForeignKeyDefPtr newForeignKey() const;
+    int appendForeignKey(const TAdmForeignKeyDefPtr &key);
     QWidget *buildPage(const QString &identifier);
     TAdmFieldDefPtr newField() const;
     void addFieldAt(int row);

@@ -66,42 +66,23 @@ KorvaneScintillaView::KorvaneScintillaView(QWidget *parent)
 {
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
+    // Each notification carries the fields Scintilla fills for it.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        KorvaneScintillaNotification n;
-        n.code = kScnUpdateUI;
-        n.updated = updated;
-        n.position = QsciScintillaBase::SendScintilla(SCI_GETCURRENTPOS);
-        post(n);
+        post({.code = kScnUpdateUI,
+              .position = QsciScintillaBase::SendScintilla(SCI_GETCURRENTPOS),
+              .updated = updated});
     });
     connect(this, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int modifiers, int margin) {
-        KorvaneScintillaNotification n;
-        n.code = kScnMarginClick;
-        n.position = position;
-        n.modifiers = modifiers;
-        n.margin = margin;
-        post(n);
+        post({.code = kScnMarginClick, .position = position, .modifiers = modifiers, .margin = margin});
     });
     connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int x, int y) {
-        KorvaneScintillaNotification n;
-        n.code = kScnDwellStart;
-        n.position = position;
-        n.x = x;
-        n.y = y;
-        post(n);
+        post({.code = kScnDwellStart, .position = position, .x = x, .y = y});
     });
     connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this](int position, int x, int y) {
-        KorvaneScintillaNotification n;
-        n.code = kScnDwellEnd;
-        n.position = position;
-        n.x = x;
-        n.y = y;
-        post(n);
+        post({.code = kScnDwellEnd, .position = position, .x = x, .y = y});
     });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
-        KorvaneScintillaNotification n;
-        n.code = kScnCharAdded;
-        n.ch = ch;
-        post(n);
+        post({.code = kScnCharAdded, .ch = ch});
         characterTyped(ch);
     });
 }
@@ -262,52 +243,42 @@ void KorvaneScintillaView::setShowLineNumber(bool show)
     setMarginWidth(0, show ? QString("00000") : QString());
 }
 
-void KorvaneScintillaView::setCommonColor(const QColor &c, bool bold, int language)
+void KorvaneScintillaView::setLanguageColour(int language, int slot, const QColor &c, bool bold)
 {
     m_colourLanguage = language;
     m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kCommon] = {c, bold, true};
+    m_languageColours[language][slot] = {c, bold, true};
     applyLanguageColours();
+}
+
+void KorvaneScintillaView::setCommonColor(const QColor &c, bool bold, int language)
+{
+    setLanguageColour(language, kCommon, c, bold);
 }
 
 void KorvaneScintillaView::setKeywordColor(const QColor &c, bool bold, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kKeyword] = {c, bold, true};
-    applyLanguageColours();
+    setLanguageColour(language, kKeyword, c, bold);
 }
 
 void KorvaneScintillaView::setNumberColor(const QColor &c, bool bold, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kNumber] = {c, bold, true};
-    applyLanguageColours();
+    setLanguageColour(language, kNumber, c, bold);
 }
 
 void KorvaneScintillaView::setStringColor(const QColor &c, bool bold, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kString] = {c, bold, true};
-    applyLanguageColours();
+    setLanguageColour(language, kString, c, bold);
 }
 
 void KorvaneScintillaView::setCommentColor(const QColor &c, bool bold, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kComment] = {c, bold, true};
-    applyLanguageColours();
+    setLanguageColour(language, kComment, c, bold);
 }
 
 void KorvaneScintillaView::setBackgroundColor(const QColor &c, int language)
 {
-    m_colourLanguage = language;
-    m_languageColours[language].resize(kSlots);
-    m_languageColours[language][kBackground] = {c, false, true};
-    applyLanguageColours();
+    setLanguageColour(language, kBackground, c, false);
 }
 
 void KorvaneScintillaView::applyLanguageColours()

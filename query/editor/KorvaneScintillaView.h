@@ -190,6 +190,8 @@ protected:
 private:
     long dispatch(unsigned int msg, uintptr_t wParam, intptr_t lParam) const;
     void selectLexer(int id);
+    // One colour slot of a language type, which becomes the language whose colours were set last.
+    void setLanguageColour(int language, int slot, const QColor &c, bool bold);
     void applyLanguageColours();
     void applyForeignLexerColours();
     void fillIdentifierNames(KorvaneIdentifierNames *record) const;

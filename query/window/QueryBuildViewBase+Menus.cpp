@@ -342,6 +342,64 @@ QAction *QueryBuildViewBase::addTaggedAction(QMenu *menu, const QString &title, 
     return item;
 }
 
+QToolButton *QueryBuildViewBase::addChoicesButton(QWidget *bar, const QString &name,
+                                                  std::initializer_list<TaggedChoice> choices,
+                                                  const std::function<void(int)> &run)
+{
+    QToolButton *button = addBottomBarButton(bar, name, Localized(choices.begin()->key));
+    auto *menu = new QMenu(button);
+    for (const TaggedChoice &choice : choices) {
+        if (choice.key)
+            addTaggedAction(menu, Localized(choice.key), choice.tag);
+        else
+            menu->addSeparator();
+    }
+    connect(menu, &QMenu::triggered, this, [run](QAction *item) { run(item->data().toInt()); });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(button, &QToolButton::clicked, this, [run, tag = choices.begin()->tag] { run(tag); });
+    return button;
+}
+
+void QueryBuildViewBase::prependEditorChoices(std::initializer_list<TaggedChoice> choices,
+                                              const std::function<void(int)> &run)
+{
+    QMenu *menu = editorContextMenu();
+    if (!menu)
+        return;
+    QAction *first = menu->actions().value(0);
+    for (const TaggedChoice &choice : choices) {
+        auto *item = new QAction(Localized(choice.key), menu);
+        item->setData(choice.tag);
+        connect(item, &QAction::triggered, this, [run, tag = choice.tag] { run(tag); });
+        menu->insertAction(first, item);
+    }
+    menu->insertSeparator(first);
+}
+
+void QueryBuildViewBase::runTaggedChoice(int tag)
+{
+    switch (tag) {
+    case 2000:
+        runSQLWithRunMask(kRunMaskRun);
+        break;
+    case 2010:
+        runSQLWithRunMask(kRunMaskExplain);
+        break;
+    case 2020:
+        runSQLWithRunMask(kRunMaskRun | kRunMaskExplain);
+        break;
+    case 2001:
+        runSelectedSQL();
+        break;
+    case 2002:
+        runSQLFromCurrentCursorPosition();
+        break;
+    default:
+        break;
+    }
+}
+
 void QueryBuildViewBase::setUpFileMenu()
 {
     auto *menu = new QMenu(Localized("file"), view());

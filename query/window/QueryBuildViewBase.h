@@ -271,6 +271,24 @@ protected:
     static QWidget *makeBottomBar(QWidget *parent);
     static QToolButton *addBottomBarButton(QWidget *bar, const QString &name, const QString &title);
     static QAction *addTaggedAction(QMenu *menu, const QString &title, int tag);
+    // A choice of a bar button's pull-down: its string's key and tag; a null key is a separator.
+    struct TaggedChoice
+    {
+        const char *key;
+        int tag;
+    };
+    // A bar button whose pull-down's choices call run with their tags; a click on the button runs
+    // the first choice.
+    QToolButton *addChoicesButton(QWidget *bar, const QString &name,
+                                  std::initializer_list<TaggedChoice> choices,
+                                  const std::function<void(int)> &run);
+    // The choices at the top of the editor's context menu, a separator below them; each calls run with
+    // its tag.
+    void prependEditorChoices(std::initializer_list<TaggedChoice> choices,
+                              const std::function<void(int)> &run);
+    // The run of a Run or Preview choice: 2000 runs, 2010 explains, 2020 does both, 2001 runs the
+    // selection and 2002 the statements from the caret; another tag does nothing.
+    void runTaggedChoice(int tag);
     bool closeOrAskToSave(const std::function<void()> &save);
     QWidget *loadView() override;
     void viewDidLoad() override;

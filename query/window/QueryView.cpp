@@ -193,18 +193,14 @@ void QueryView::setUpBottomBar()
     const auto button = [this](const QString &name, const QString &title) {
         return addBottomBarButton(_bottomBarView, name, title);
     };
-    _bottomBarRunButton = button("run", Localized("run"));
-    auto *runMenu = new QMenu(_bottomBarRunButton);
-    addTaggedAction(runMenu, Localized("run"), 2000);
-    addTaggedAction(runMenu, Localized("explain"), 2010);
-    addTaggedAction(runMenu, Localized("runandexplain"), 2020);
-    runMenu->addSeparator();
-    addTaggedAction(runMenu, Localized("runselectedsql"), 2001);
-    addTaggedAction(runMenu, Localized("runstatementfromhere"), 2002);
-    connect(runMenu, &QMenu::triggered, this, [this](QAction *item) { action_run(item->data().toInt()); });
-    _bottomBarRunButton->setMenu(runMenu);
-    _bottomBarRunButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(_bottomBarRunButton, &QToolButton::clicked, this, [this] { action_run(2000); });
+    _bottomBarRunButton = addChoicesButton(_bottomBarView, "run",
+                                           {{"run", 2000},
+                                            {"explain", 2010},
+                                            {"runandexplain", 2020},
+                                            {nullptr, 0},
+                                            {"runselectedsql", 2001},
+                                            {"runstatementfromhere", 2002}},
+                                           [this](int tag) { action_run(tag); });
     _bottomBarStopButton = button("stop", Localized("stop"));
     _bottomBarStopButton->setEnabled(false);
     connect(_bottomBarStopButton, &QToolButton::clicked, this, [this] { action_stop(); });
@@ -246,21 +242,11 @@ void QueryView::setUpBottomBar()
 
 void QueryView::setUpEditorContextMenu()
 {
-    QMenu *menu = editorContextMenu();
-    if (!menu)
-        return;
-    const std::pair<const char *, int> items[] = {{"run", 2000},
-                                                  {"runselectedsql", 2001},
-                                                  {"runstatementfromhere", 2002},
-                                                  {"explainselectedsql", 2011}};
-    QAction *first = menu->actions().value(0);
-    for (const auto &[key, tag] : items) {
-        auto *item = new QAction(Localized(key), menu);
-        item->setData(tag);
-        connect(item, &QAction::triggered, this, [this, tag = tag] { action_run(tag); });
-        menu->insertAction(first, item);
-    }
-    menu->insertSeparator(first);
+    prependEditorChoices({{"run", 2000},
+                          {"runselectedsql", 2001},
+                          {"runstatementfromhere", 2002},
+                          {"explainselectedsql", 2011}},
+                         [this](int tag) { action_run(tag); });
 }
 
 QWidget *QueryView::bottomBarView()
@@ -273,28 +259,10 @@ QWidget *QueryView::bottomBarView()
 
 void QueryView::action_run(int tag)
 {
-    switch (tag) {
-    case 2001:
-        runSelectedSQL();
-        break;
-    case 2002:
-        runSQLFromCurrentCursorPosition();
-        break;
-    case 2011:
+    if (tag == 2011)
         explainSelectedSQL();
-        break;
-    case 2000:
-        runSQLWithRunMask(kRunMaskRun);
-        break;
-    case 2010:
-        runSQLWithRunMask(kRunMaskExplain);
-        break;
-    case 2020:
-        runSQLWithRunMask(kRunMaskRun | kRunMaskExplain);
-        break;
-    default:
-        break;
-    }
+    else
+        runTaggedChoice(tag);
 }
 
 void QueryView::action_stop()

@@ -131,38 +131,21 @@ void ViewDesignBase::viewDidLoad()
 void ViewDesignBase::setUpBottomBar()
 {
     _bottomBarView = makeBottomBar(view());
-    const auto button = [this](const QString &name, const QString &title) {
-        return addBottomBarButton(_bottomBarView, name, title);
-    };
-    _bottomBarPreviewButton = button("preview", Localized("preview"));
-    auto *menu = new QMenu(_bottomBarPreviewButton);
-    addTaggedAction(menu, Localized("preview"), 2000);
-    addTaggedAction(menu, Localized("explain"), 2010);
-    addTaggedAction(menu, Localized("previewandexplain"), 2020);
-    menu->addSeparator();
-    addTaggedAction(menu, Localized("previewselectedsql"), 2001);
-    connect(menu, &QMenu::triggered, this, [this](QAction *item) { action_preview(item->data().toInt()); });
-    _bottomBarPreviewButton->setMenu(menu);
-    _bottomBarPreviewButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(_bottomBarPreviewButton, &QToolButton::clicked, this, [this] { action_preview(2000); });
+    _bottomBarPreviewButton = addChoicesButton(_bottomBarView, "preview",
+                                               {{"preview", 2000},
+                                                {"explain", 2010},
+                                                {"previewandexplain", 2020},
+                                                {nullptr, 0},
+                                                {"previewselectedsql", 2001}},
+                                               [this](int tag) { action_preview(tag); });
     addDocumentButtons(_bottomBarView, &_bottomBarNewButton, &_bottomBarSaveButton, &_bottomBarSaveAsButton);
     static_cast<QHBoxLayout *>(_bottomBarView->layout())->addStretch(1);
 }
 
 void ViewDesignBase::setUpEditorContextMenu()
 {
-    QMenu *menu = editorContextMenu();
-    if (!menu)
-        return;
-    QAction *first = menu->actions().value(0);
-    for (const auto &[key, tag] :
-         {std::pair<const char *, int>{"preview", 2000}, {"previewselectedsql", 2001}}) {
-        auto *item = new QAction(Localized(key), menu);
-        item->setData(tag);
-        connect(item, &QAction::triggered, this, [this, tag = tag] { action_preview(tag); });
-        menu->insertAction(first, item);
-    }
-    menu->insertSeparator(first);
+    prependEditorChoices({{"preview", 2000}, {"previewselectedsql", 2001}},
+                         [this](int tag) { action_preview(tag); });
 }
 
 void ViewDesignBase::action_preview(int tag)
@@ -174,23 +157,7 @@ void ViewDesignBase::action_preview(int tag)
         showScrollableSheet("previewRefusedAlert", Localized("error"), Localized("selectqueryisexpected"));
         return;
     }
-    switch (tag) {
-    case 2000:
-        runSQLWithRunMask(kRunMaskRun);
-        break;
-    case 2010:
-        runSQLWithRunMask(kRunMaskExplain);
-        break;
-    case 2020:
-        runSQLWithRunMask(kRunMaskRun | kRunMaskExplain);
-        break;
-    case 2002:
-        runSQLFromCurrentCursorPosition();
-        break;
-    case 2001:
-        runSelectedSQL();
-        break;
-    }
+    runTaggedChoice(tag);
 }
 
 void ViewDesignBase::action_save(int tag)

@@ -1019,37 +1019,76 @@ extern "C" sword OCIEnvNlsCreate(OCIEnv **envp, ub4, void *, void *(*)(void *, s
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIHandleAlloc(const void *parenth, void **hndlpp, ub4 type, size_t, void **)
+// A new handle of a type the stand-in keeps; null for another.
+static Handle *newHandle(ub4 type)
 {
-    if (!parenth || !hndlpp)
-        return invalid();
-    Handle *h = nullptr;
     switch (type) {
     case OCI_HTYPE_ERROR:
-        h = new Err;
-        break;
+        return new Err;
     case OCI_HTYPE_SVCCTX:
-        h = new SvcCtx;
-        break;
+        return new SvcCtx;
     case OCI_HTYPE_STMT:
-        h = new Stmt;
-        break;
+        return new Stmt;
     case OCI_HTYPE_DESCRIBE:
-        h = newDescribe();
-        break;
+        return newDescribe();
     case OCI_HTYPE_SERVER:
-        h = new Server;
-        break;
+        return new Server;
     case OCI_HTYPE_SESSION:
-        h = new Session;
-        break;
+        return new Session;
     default:
-        return invalid();
+        return nullptr;
     }
+}
+
+// A new descriptor of a type the stand-in keeps; null for another.
+static Handle *newDescriptor(ub4 type)
+{
+    switch (type) {
+    case OCI_DTYPE_LOB:
+    case OCI_DTYPE_FILE: {
+        auto *l = new Lob;
+        l->isFile = type == OCI_DTYPE_FILE;
+        return l;
+    }
+    case OCI_DTYPE_TIMESTAMP:
+    case OCI_DTYPE_TIMESTAMP_TZ:
+    case OCI_DTYPE_TIMESTAMP_LTZ:
+        return new DateTime;
+    case OCI_DTYPE_INTERVAL_YM:
+    case OCI_DTYPE_INTERVAL_DS:
+        return new Interval;
+    case OCI_DTYPE_PARAM:
+        return new Param;
+    default:
+        return nullptr;
+    }
+}
+
+// Hands out what `make` makes of the type, with its parent's character sets.
+static sword allocate(const void *parent, void **out, ub4 type, Handle *(*make)(ub4))
+{
+    if (!parent || !out)
+        return invalid();
+    Handle *h = make(type);
+    if (!h)
+        return invalid();
     h->type = type;
-    inheritCharsets(h, parenth);
-    *hndlpp = h;
+    inheritCharsets(h, parent);
+    *out = h;
     return OCI_SUCCESS;
+}
+
+// Frees a handle or descriptor, its mark cleared first.
+static sword release(Handle *h)
+{
+    h->magic = 0;
+    delete h;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIHandleAlloc(const void *parenth, void **hndlpp, ub4 type, size_t, void **)
+{
+    return allocate(parenth, hndlpp, type, newHandle);
 }
 
 extern "C" sword OCIHandleFree(void *hndlp, ub4 type)
@@ -1057,43 +1096,12 @@ extern "C" sword OCIHandleFree(void *hndlp, ub4 type)
     auto *h = static_cast<Handle *>(hndlp);
     if (!h || h->magic != kMagic || h->type != type)
         return invalid();
-    h->magic = 0;
-    delete h;
-    return OCI_SUCCESS;
+    return release(h);
 }
 
 extern "C" sword OCIDescriptorAlloc(const void *parenth, void **descpp, ub4 type, size_t, void **)
 {
-    if (!parenth || !descpp)
-        return invalid();
-    Handle *h = nullptr;
-    switch (type) {
-    case OCI_DTYPE_LOB:
-    case OCI_DTYPE_FILE: {
-        auto *l = new Lob;
-        l->isFile = type == OCI_DTYPE_FILE;
-        h = l;
-        break;
-    }
-    case OCI_DTYPE_TIMESTAMP:
-    case OCI_DTYPE_TIMESTAMP_TZ:
-    case OCI_DTYPE_TIMESTAMP_LTZ:
-        h = new DateTime;
-        break;
-    case OCI_DTYPE_INTERVAL_YM:
-    case OCI_DTYPE_INTERVAL_DS:
-        h = new Interval;
-        break;
-    case OCI_DTYPE_PARAM:
-        h = new Param;
-        break;
-    default:
-        return invalid();
-    }
-    h->type = type;
-    inheritCharsets(h, parenth);
-    *descpp = h;
-    return OCI_SUCCESS;
+    return allocate(parenth, descpp, type, newDescriptor);
 }
 
 extern "C" sword OCIDescriptorFree(void *descp, ub4 type)
@@ -1106,9 +1114,7 @@ extern "C" sword OCIDescriptorFree(void *descp, ub4 type)
     (void)type;
     if (auto *param = dynamic_cast<Param *>(h))
         retireColumnTypeRef(param->typeRef);
-    h->magic = 0;
-    delete h;
-    return OCI_SUCCESS;
+    return release(h);
 }
 
 // --- sessions -------------------------------------------------------------------------------------

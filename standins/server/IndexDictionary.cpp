@@ -166,27 +166,6 @@ bool insertRow(sqlite3 *sys, const View &view, int version, const Row &row, std:
     return insertDictionaryRow(sys, view, version, row, err);
 }
 
-// The solid tokens of the parts of a parenthesised list, split at its top-level commas.
-std::vector<std::vector<Token>> listItems(const std::vector<Token> &t, size_t open)
-{
-    std::vector<std::vector<Token>> items(1);
-    int depth = 0;
-    for (size_t i = open; i < t.size(); ++i) {
-        if (t[i].kind == Token::Space)
-            continue;
-        if (t[i].text == "(" && depth++ == 0)
-            continue;
-        if (t[i].text == ")" && --depth == 0)
-            break;
-        if (t[i].text == "," && depth == 1) {
-            items.emplace_back();
-            continue;
-        }
-        items.back().push_back(t[i]);
-    }
-    return items;
-}
-
 size_t firstOpen(const std::vector<Token> &t, size_t from = 0)
 {
     for (size_t i = from; i < t.size(); ++i)

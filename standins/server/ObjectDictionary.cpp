@@ -637,28 +637,6 @@ struct TableColumn
     bool nullable = true;
 };
 
-// The solid tokens of the items of the first parenthesised list, split at its top-level commas.
-std::vector<std::vector<Token>> columnItems(const std::string &sql)
-{
-    std::vector<std::vector<Token>> items(1);
-    int depth = 0;
-    for (const Token &t : tokenize(sql)) {
-        if (t.kind == Token::Space)
-            continue;
-        if (t.text == "(" && depth++ == 0)
-            continue;
-        if (t.text == ")" && --depth == 0)
-            break;
-        if (depth == 0)
-            continue;
-        if (t.text == "," && depth == 1)
-            items.emplace_back();
-        else
-            items.back().push_back(t);
-    }
-    return items;
-}
-
 // Bytes per character of the database character set (AL32UTF8).
 const int kBytesPerChar = 4;
 
@@ -668,7 +646,7 @@ std::vector<TableColumn> tableColumns(const std::string &sql)
                                                           "CHECK"};
     std::vector<TableColumn> columns;
     std::set<std::string> keyColumns;
-    for (const std::vector<Token> &item : columnItems(sql)) {
+    for (const std::vector<Token> &item : listItems(tokenize(sql), 0)) {
         if (item.size() >= 2 && item[0].kind == Token::Word &&
             constraintWords.count(upperCase(item[0].text))) {
             // The server makes the columns of a primary key NOT NULL.

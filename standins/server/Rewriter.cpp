@@ -108,6 +108,27 @@ std::vector<size_t> solid(const std::vector<Token> &t)
     return v;
 }
 
+std::vector<std::vector<Token>> listItems(const std::vector<Token> &t, size_t from)
+{
+    std::vector<std::vector<Token>> items(1);
+    int depth = 0;
+    for (size_t i = from; i < t.size(); ++i) {
+        if (t[i].kind == Token::Space)
+            continue;
+        if (t[i].text == "(" && depth++ == 0)
+            continue;
+        if (t[i].text == ")" && --depth == 0)
+            break;
+        if (depth == 0)
+            continue;
+        if (t[i].text == "," && depth == 1)
+            items.emplace_back();
+        else
+            items.back().push_back(t[i]);
+    }
+    return items;
+}
+
 namespace {
 
 std::string join(const std::vector<Token> &t)

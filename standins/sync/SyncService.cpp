@@ -300,13 +300,27 @@ bool ReadSignedIn(Exchange &x, json &body, int64_t &number, SyncStore::Account &
     return true;
 }
 
-void Link(Exchange &x)
+// The call of a handler of a request's JSON body, once the body is read; a body that does not read
+// is answered by the reading.
+template <void (*Handler)(Exchange &, json &)> void WithBody(Exchange &x)
+{
+    json body;
+    if (x.readJson(body))
+        Handler(x, body);
+}
+
+// The call of a handler for a signed-in account, once the body and the account are read.
+template <void (*Handler)(Exchange &, json &, int64_t, const SyncStore::Account &)> void SignedIn(Exchange &x)
 {
     json body;
     int64_t number = 0;
     SyncStore::Account account;
-    if (!ReadSignedIn(x, body, number, account))
-        return;
+    if (ReadSignedIn(x, body, number, account))
+        Handler(x, body, number, account);
+}
+
+void Link(Exchange &x, json &body, int64_t number, const SyncStore::Account &)
+{
     const std::string path = g_service.store->linkFor(number, body.value("name", ""));
     if (path.empty())
         return x.error(404, "nofile");
@@ -361,11 +375,8 @@ void AnswerSignIn(Exchange &x, int64_t number)
     x.answer(200, json{{"ticket", ticket}, {"user", UserJson(*account)}});
 }
 
-void Login(Exchange &x)
+void Login(Exchange &x, json &body)
 {
-    json body;
-    if (!x.readJson(body))
-        return;
     const std::string id = body.value("id", ""), password = body.value("password", "");
     if (g_service.store->tooManyFailures(id))
         return x.error(429, "toomanyattempts");
@@ -409,11 +420,8 @@ void Login(Exchange &x)
 
 // The second step of a two-factor sign-in: the token of the first and the code. A wrong code counts
 // as a failed sign-in of the account.
-void LoginWithCode(Exchange &x)
+void LoginWithCode(Exchange &x, json &body)
 {
-    json body;
-    if (!x.readJson(body))
-        return;
     const std::string digest = syncservice::Sha256Hex(body.value("pending", ""));
     std::optional<int64_t> number;
     {
@@ -439,11 +447,8 @@ void LoginWithCode(Exchange &x)
 }
 
 // A new account, its address still to be verified: the verification mail goes out.
-void CreateAccount(Exchange &x)
+void CreateAccount(Exchange &x, json &body)
 {
-    json body;
-    if (!x.readJson(body))
-        return;
     const std::string email = body.value("email", "");
     std::string password = body.value("password", "");
     int64_t number = 0;
@@ -469,11 +474,8 @@ void CreateAccount(Exchange &x)
 }
 
 // The terms every sign-in must have accepted, as plain text with their version ("" answers 404).
-void TermsDocument(Exchange &x)
+void TermsDocument(Exchange &x, json &)
 {
-    json body;
-    if (!x.readJson(body))
-        return;
     json terms;
     {
         std::lock_guard lock(g_service.lock);
@@ -485,37 +487,24 @@ void TermsDocument(Exchange &x)
     x.answer(200, terms);
 }
 
-void Logout(Exchange &x)
+void Logout(Exchange &x, json &body)
 {
-    json body;
-    if (!x.readJson(body))
-        return;
     if (!g_service.store->endTicket(body.value("ticket", "")))
         return x.error(401, "badticket");
     syncservice::ClosePushQueue(syncservice::Sha256Hex(body.value("ticket", "")));
     x.answer(200, json::object());
 }
 
-void Quota(Exchange &x)
+void Quota(Exchange &x, json &, int64_t, const SyncStore::Account &account)
 {
-    json body;
-    int64_t number = 0;
-    SyncStore::Account account;
-    if (!ReadSignedIn(x, body, number, account))
-        return;
     json quota = json::object();
     for (int i = 0; i < 6; ++i)
         quota[SyncStore::kQuotaFields[i]] = account.quota[i];
     x.answer(200, quota);
 }
 
-void ChangePassword(Exchange &x)
+void ChangePassword(Exchange &x, json &body, int64_t number, const SyncStore::Account &account)
 {
-    json body;
-    int64_t number = 0;
-    SyncStore::Account account;
-    if (!ReadSignedIn(x, body, number, account))
-        return;
     if (body.value("new_password", "").empty())
         return x.error(400, "badrequest");
     if (g_service.store->tooManyFailures(account.name))
@@ -531,11 +520,8 @@ void ChangePassword(Exchange &x)
     x.answer(200, json::object());
 }
 
-void ForgotPassword(Exchange &x)
+void ForgotPassword(Exchange &x, json &body)
 {
-    json body;
-    if (!x.readJson(body))
-        return;
     // The same answer whether an account has the address or not.
     int64_t number = 0;
     const std::string email = body.value("email", "");
@@ -546,11 +532,8 @@ void ForgotPassword(Exchange &x)
 
 // The verification mail again: for the signed-in account, or for an address whose sign-in was
 // refused as unverified (the answer the same whether an unverified account has it or not).
-void ResendVerification(Exchange &x)
+void ResendVerification(Exchange &x, json &body)
 {
-    json body;
-    if (!x.readJson(body))
-        return;
     if (!body.contains("ticket")) {
         int64_t number = 0;
         const std::string email = body.value("email", "");
@@ -569,23 +552,14 @@ void ResendVerification(Exchange &x)
     x.answer(200, json::object());
 }
 
-void UserInfo(Exchange &x)
+void UserInfo(Exchange &x, json &, int64_t, const SyncStore::Account &account)
 {
-    json body;
-    int64_t number = 0;
-    SyncStore::Account account;
-    if (ReadSignedIn(x, body, number, account))
-        x.answer(200, json{{"user", UserJson(account)}});
+    x.answer(200, json{{"user", UserJson(account)}});
 }
 
 // The account's picture as hexadecimal text, at most a mebibyte of bytes; "" removes it.
-void SetAvatar(Exchange &x)
+void SetAvatar(Exchange &x, json &body, int64_t number, const SyncStore::Account &)
 {
-    json body;
-    int64_t number = 0;
-    SyncStore::Account account;
-    if (!ReadSignedIn(x, body, number, account))
-        return;
     if (!body.contains("avatar") || !body["avatar"].is_string())
         return x.error(400, "badrequest");
     const std::string hex = body["avatar"].get<std::string>();
@@ -598,23 +572,14 @@ void SetAvatar(Exchange &x)
     x.answer(200, json::object());
 }
 
-void GetAvatar(Exchange &x)
+void GetAvatar(Exchange &x, json &, int64_t number, const SyncStore::Account &)
 {
-    json body;
-    int64_t number = 0;
-    SyncStore::Account account;
-    if (ReadSignedIn(x, body, number, account))
-        x.answer(200, json{{"avatar", g_service.store->avatar(number)}});
+    x.answer(200, json{{"avatar", g_service.store->avatar(number)}});
 }
 
 // The device the account signs in from, as the client describes it.
-void Device(Exchange &x)
+void Device(Exchange &x, json &body, int64_t, const SyncStore::Account &account)
 {
-    json body;
-    int64_t number = 0;
-    SyncStore::Account account;
-    if (!ReadSignedIn(x, body, number, account))
-        return;
     const std::string device =
         body.value("os_version", "") + "|" + body.value("machine", "") + "|" + body.value("address", "");
     g_service.store->setFields(account.name, json{{"device", device}}.dump());
@@ -685,13 +650,8 @@ void ProjectCall(Exchange &x)
 
 // The long poll of a signed-in ticket: the messages queued for it, or none after the poll time; 401
 // once the ticket ends meanwhile.
-void PushPoll(Exchange &x)
+void PushPoll(Exchange &x, json &body, int64_t, const SyncStore::Account &account)
 {
-    json body;
-    int64_t number = 0;
-    SyncStore::Account account;
-    if (!ReadSignedIn(x, body, number, account))
-        return;
     bool closed = false;
     const json messages =
         syncservice::WaitForPushes(account.uuid, syncservice::Sha256Hex(body.value("ticket", "")), closed);
@@ -701,13 +661,8 @@ void PushPoll(Exchange &x)
 }
 
 // Ends the ticket's waiting poll at once: the client is stopping its listener.
-void PushWake(Exchange &x)
+void PushWake(Exchange &x, json &body, int64_t, const SyncStore::Account &)
 {
-    json body;
-    int64_t number = 0;
-    SyncStore::Account account;
-    if (!ReadSignedIn(x, body, number, account))
-        return;
     syncservice::WakePushPoll(syncservice::Sha256Hex(body.value("ticket", "")));
     x.answer(200, json::object());
 }
@@ -928,6 +883,30 @@ bool StrikeFault(Exchange &x)
     return false;
 }
 
+// The calls that take a POST alone, by their paths.
+const struct PostCall
+{
+    const char *path;
+    void (*handle)(Exchange &);
+} kPostCalls[] = {
+    {"/v1/auth/login", WithBody<Login>},
+    {"/v1/auth/code", WithBody<LoginWithCode>},
+    {"/v1/account/create", WithBody<CreateAccount>},
+    {"/v1/account/info", SignedIn<UserInfo>},
+    {"/v1/account/avatar", SignedIn<SetAvatar>},
+    {"/v1/account/avatar/get", SignedIn<GetAvatar>},
+    {"/v1/account/device", SignedIn<Device>},
+    {"/v1/auth/logout", WithBody<Logout>},
+    {"/v1/account/quota", SignedIn<Quota>},
+    {"/v1/account/password", SignedIn<ChangePassword>},
+    {"/v1/account/forgot", WithBody<ForgotPassword>},
+    {"/v1/account/resend", WithBody<ResendVerification>},
+    {"/v1/push/poll", SignedIn<PushPoll>},
+    {"/v1/push/wake", SignedIn<PushWake>},
+    {"/v1/files/upload", Upload},
+    {"/v1/files/link", SignedIn<Link>},
+};
+
 void Route(Exchange &x)
 {
     const std::string &path = x.head.path;
@@ -939,35 +918,10 @@ void Route(Exchange &x)
     if (path == "/v1/version")
         return method == "GET" || method == "POST" ? Version(x) : x.error(405, "method");
     if (path == "/v1/legal/terms")
-        return TermsDocument(x);
-    if (path == "/v1/auth/login")
-        return method == "POST" ? Login(x) : x.error(405, "method");
-    if (path == "/v1/auth/code")
-        return method == "POST" ? LoginWithCode(x) : x.error(405, "method");
-    if (path == "/v1/account/create")
-        return method == "POST" ? CreateAccount(x) : x.error(405, "method");
-    if (path == "/v1/account/info")
-        return method == "POST" ? UserInfo(x) : x.error(405, "method");
-    if (path == "/v1/account/avatar")
-        return method == "POST" ? SetAvatar(x) : x.error(405, "method");
-    if (path == "/v1/account/avatar/get")
-        return method == "POST" ? GetAvatar(x) : x.error(405, "method");
-    if (path == "/v1/account/device")
-        return method == "POST" ? Device(x) : x.error(405, "method");
-    if (path == "/v1/auth/logout")
-        return method == "POST" ? Logout(x) : x.error(405, "method");
-    if (path == "/v1/account/quota")
-        return method == "POST" ? Quota(x) : x.error(405, "method");
-    if (path == "/v1/account/password")
-        return method == "POST" ? ChangePassword(x) : x.error(405, "method");
-    if (path == "/v1/account/forgot")
-        return method == "POST" ? ForgotPassword(x) : x.error(405, "method");
-    if (path == "/v1/account/resend")
-        return method == "POST" ? ResendVerification(x) : x.error(405, "method");
-    if (path == "/v1/push/poll")
-        return method == "POST" ? PushPoll(x) : x.error(405, "method");
-    if (path == "/v1/push/wake")
-        return method == "POST" ? PushWake(x) : x.error(405, "method");
+        return WithBody<TermsDocument>(x);
+    for (const PostCall &call : kPostCalls)
+        if (path == call.path)
+            return method == "POST" ? call.handle(x) : x.error(405, "method");
     if (syncservice::IsMemberCall(path))
         return MemberRequest(x);
     if (path.rfind("/v1/projects/", 0) == 0 || path.rfind("/v1/connections/", 0) == 0 ||
@@ -975,10 +929,6 @@ void Route(Exchange &x)
         return ProjectCall(x);
     if (path.rfind("/v1/queries/", 0) == 0 || path.rfind("/v1/models/", 0) == 0)
         return QueryFileCall(x);
-    if (path == "/v1/files/upload")
-        return method == "POST" ? Upload(x) : x.error(405, "method");
-    if (path == "/v1/files/link")
-        return method == "POST" ? Link(x) : x.error(405, "method");
     if (path.rfind(kDownloadPrefix, 0) == 0)
         return method == "GET" ? Download(x, path.substr(std::strlen(kDownloadPrefix)))
                                : x.error(405, "method");

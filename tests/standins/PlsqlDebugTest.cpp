@@ -2,6 +2,7 @@
 // the demo schema in debug mode while a controller session attaches to it and drives it with the
 // debugger's own statements (breakpoints, steps, values, backtrace, abort, time-outs).
 
+#include "designers/debugger/OracleDebugTexts.h"
 #include "standins/StandinClientSession.h"
 
 #include <future>
@@ -16,66 +17,11 @@ using namespace korvane::test;
 namespace {
 
 // The debugger's statements, as it sends them.
-const std::string kInitialize = "SELECT DBMS_DEBUG.INITIALIZE FROM DUAL";
-const std::string kDebugOn = "BEGIN DBMS_DEBUG.DEBUG_ON; END;";
-const std::string kPlsqlDebug = "ALTER SESSION SET PLSQL_DEBUG = true";
-const std::string kSetTimeout = "SELECT DBMS_DEBUG.SET_TIMEOUT(1) FROM DUAL";
-const std::string kSynchronize = "DECLARE \n\truninfo dbms_debug.runtime_info; \n\tretval binary_integer; \n"
-                                 "BEGIN \n\tretval := dbms_debug.synchronize(runinfo, 0); \nEND;";
-const std::string kDebugOff = "BEGIN DBMS_DEBUG.DEBUG_OFF; END;";
-const std::string kFinalRelease =
-    "DECLARE \n\truninfo DBMS_DEBUG.RUNTIME_INFO; \n\tstatus binary_integer; \nBEGIN \n"
-    "\tstatus := DBMS_DEBUG.SYNCHRONIZE(runinfo, DBMS_DEBUG.info_getstackdepth+DBMS_DEBUG.info_getlineinfo); \n"
-    "\tstatus := DBMS_DEBUG.CONTINUE(runinfo, 0, 0); \n\tDBMS_DEBUG.DETACH_SESSION; \nEND;";
+using namespace OracleDebugTexts;
 
 std::string attachStatement(const std::string &id)
 {
     return "BEGIN DBMS_DEBUG.ATTACH_SESSION('" + id + "'); END;";
-}
-
-// The continue block of a step command (0 to 5).
-std::string continueStatement(int command)
-{
-    static const char *flags[] = {"0",
-                                  "DBMS_DEBUG.break_next_line",
-                                  "DBMS_DEBUG.break_any_call",
-                                  "DBMS_DEBUG.break_any_return",
-                                  "DBMS_DEBUG.break_return",
-                                  "DBMS_DEBUG.abort_execution"};
-    return std::string("DECLARE \n\tstatus binary_integer; \n\truninfo DBMS_DEBUG.RUNTIME_INFO; \nBEGIN \n"
-                       "\tstatus := DBMS_DEBUG.CONTINUE(runinfo, ") +
-           flags[command] +
-           ", DBMS_DEBUG.info_getlineinfo + DBMS_DEBUG.info_getbreakpoint + DBMS_DEBUG.info_getstackdepth + "
-           "DBMS_DEBUG.info_getoerinfo); \n"
-           "\t:stat := NVL(status, '0'); \n"
-           "\tIF status = DBMS_DEBUG.success THEN \n"
-           "\t\t:statusString := 'Success'; \n"
-           "\t\t:lineNumber := NVL(runinfo.Line#, '0'); \n"
-           "\t\t:terminated := NVL(runinfo.Terminated, '0'); \n"
-           "\t\t:stackDepth := NVL(runinfo.StackDepth, '0'); \n"
-           "\t\t:programName := NVL(runinfo.Program.Name, ' '); \n"
-           "\t\t:programOwner := NVL(runinfo.Program.Owner, ' '); \n"
-           "\t\t:programNamespace := NVL(runinfo.Program.Namespace, '0'); \n"
-           "\t\tIF runinfo.terminated = 1 THEN \n"
-           "\t\t\tstatus := DBMS_DEBUG.SYNCHRONIZE(runinfo, "
-           "DBMS_DEBUG.info_getstackdepth+DBMS_DEBUG.info_getlineinfo); \n"
-           "\t\t\tstatus := DBMS_DEBUG.CONTINUE(runinfo, 0, 0); \n" +
-           (command == 5 ? "" : "\t\t\tDBMS_DEBUG.DETACH_SESSION; \n") +
-           "\t\tEND IF; \n"
-           "\tELSIF status = dbms_debug.error_timeout THEN \n"
-           "\t\t:statusString := 'Error: synchronize error_timeout'; \n"
-           "\tELSIF status = dbms_debug.error_communication THEN \n"
-           "\t\t:statusString := 'Error: synchronize error_communication'; \n"
-           "\tELSIF status = dbms_debug.error_unimplemented THEN \n"
-           "\t\t:statusString := 'Error: synchronize error unimplemented'; \n"
-           "\tELSIF status = dbms_debug.error_deferred THEN \n"
-           "\t\t:statusString := 'Error: synchronize error deferred'; \n"
-           "\tELSIF status = dbms_debug.error_exception THEN \n"
-           "\t\t:statusString := 'Error: synchronize error probe exception'; \n"
-           "\tELSE \n"
-           "\t\t:statusString := 'Error: synchronize error timeout'; \n"
-           "\tEND IF; \n"
-           "END;";
 }
 
 std::string setBreakpointStatement(const std::string &owner, const std::string &name, bool body, int line)
@@ -113,15 +59,6 @@ std::string setValueStatement(const std::string &assignment)
     return "DECLARE \n\tstatus BINARY_INTEGER; \nBEGIN \n\tstatus := DBMS_DEBUG.SET_VALUE(0, '" + assignment +
            "'); \n\t:stat := NVL(status,'0'); \nEND;";
 }
-
-const std::string kBacktrace =
-    "DECLARE \n\tbacktrace_table dbms_debug.BACKTRACE_TABLE; \n\ti NUMBER; \n\tstring_buffer VARCHAR2(32767); \n"
-    "BEGIN \n\tdbms_debug.PRINT_BACKTRACE(backtrace_table); \n\ti := backtrace_table.FIRST; \n"
-    "\ti := backtrace_table.NEXT(i); \n\tWHILE i IS NOT NULL LOOP \n"
-    "\t\tstring_buffer := string_buffer || '\"' || backtrace_table(i).Owner || '\" \"' || "
-    "backtrace_table(i).Name || '\" \"' || backtrace_table(i).DBLink || '\" ' || backtrace_table(i).Namespace "
-    "|| ' ' || backtrace_table(i).Line# || ' '; \n"
-    "\t\ti := backtrace_table.NEXT(i); \n\tEND LOOP; \n\t:stack := string_buffer; \nEND;";
 
 // Runs a statement with zero-filled output buffers of the given sizes, bound in order as the
 // NUL-terminated string type; their texts, or "<error> ..." when it fails.
@@ -215,7 +152,7 @@ protected:
     Stop step(int command)
     {
         const std::vector<std::string> o =
-            debugOutputs(*controller, continueStatement(command), {4, 200, 4, 4, 4, 120, 120, 4});
+            debugOutputs(*controller, ContinueBlock(command), {4, 200, 4, 4, 4, 120, 120, 4});
         if (o.size() != 8)
             return {o[0], {}, {}, {}, {}, {}, {}, {}};
         return {o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]};
