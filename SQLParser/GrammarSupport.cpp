@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -409,3 +410,10 @@ void kgsLexConsume(pANTLR3_LEXER lexer)
 }
 
 } // extern "C"
+
+bool kgsReservedWordRead(pANTLR3_LEXER lexer, bool (*isReserved)(KParser *engine, const char *word))
+{
+    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
+    const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
+    return isReserved(static_cast<KParser *>(lexer->rec->state->userp), word.c_str());
+}

@@ -152,4 +152,21 @@ void kgsLexConsume(pANTLR3_LEXER lexer);
 
 #ifdef __cplusplus
 }
+
+// For the dialects' support code, which is C++.
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+class KParser;
+
+// Whether type is in a dialect's table of token types (int, so that a table can hold the end of input, -1).
+template <std::size_t Count> bool kgsMember(const int (&list)[Count], ANTLR3_UINT32 type)
+{
+    return std::find(std::begin(list), std::end(list), static_cast<int>(type)) != std::end(list);
+}
+
+// Lexer: whether the word read from the token's start up to the look-ahead is one isReserved finds for the
+// lexer's engine (a word-type action asks once it knows the word ends there).
+bool kgsReservedWordRead(pANTLR3_LEXER lexer, bool (*isReserved)(KParser *engine, const char *word));
 #endif

@@ -5,16 +5,10 @@
 
 #include <algorithm>
 #include <iterator>
-#include <string>
 
 #include "SQLParser/MSSQL/MSSQLParser.h"
 
 namespace {
-
-KParser *engineOf(pANTLR3_LEXER lexer)
-{
-    return static_cast<KParser *>(lexer->rec->state->userp);
-}
 
 // clang-format off
 constexpr int kIdentifiers[] = {
@@ -176,11 +170,6 @@ constexpr StopList kStopLists[MS_STOP_COUNT] = {
 // One list per set, in the order of the enumeration: a missing one would leave the last empty.
 static_assert(kStopLists[MS_STOP_COUNT - 1].count > 0);
 
-template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
-{
-    return std::find(std::begin(list), std::end(list), static_cast<int>(type)) != std::end(list);
-}
-
 // The ASCII word characters of SQL Server names ("#", "$", "@" among them).
 bool asciiWordChar(ANTLR3_UINT8 c)
 {
@@ -228,13 +217,13 @@ void consume(pANTLR3_PARSER parser)
 // periods alone (an empty qualifier); 1 when none begin there.
 ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser)
 {
-    if (!member(kIdentifiers, la(parser, 1)) || la(parser, 2) != PERIOD)
+    if (!kgsMember(kIdentifiers, la(parser, 1)) || la(parser, 2) != PERIOD)
         return 1;
     ANTLR3_INT32 k = 3;
     for (;;) {
         if (la(parser, k) == PERIOD)
             ++k;
-        else if (member(kIdentifiers, la(parser, k)) && la(parser, k + 1) == PERIOD)
+        else if (kgsMember(kIdentifiers, la(parser, k)) && la(parser, k + 1) == PERIOD)
             k += 2;
         else
             return k;
@@ -253,10 +242,10 @@ bool callAt(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 enum MsElemForm nameForm(pANTLR3_PARSER parser)
 {
     const ANTLR3_INT32 k = afterQualifiers(parser);
-    const bool named = member(kIdentifiers, la(parser, k));
+    const bool named = kgsMember(kIdentifiers, la(parser, k));
     if (named && callAt(parser, k))
         return MS_ELEM_CALL;
-    if (la(parser, 2) == SCOPE_RES && member(kIdentifiers, la(parser, 3)))
+    if (la(parser, 2) == SCOPE_RES && kgsMember(kIdentifiers, la(parser, 3)))
         return MS_ELEM_SCOPED_NAME;
     return named ? MS_ELEM_NAME : MS_ELEM_QUALIFIERS;
 }
@@ -350,7 +339,7 @@ int skipLoop(pANTLR3_PARSER parser, const int (&stop)[StopCount], const int (&ju
 {
     pANTLR3_BITSET jumpSet = bitsetOf(jump, JumpCount);
     int passes = 0;
-    while (!atEnd(parser) && !member(stop, la(parser, 1)) && step(false)) {
+    while (!atEnd(parser) && !kgsMember(stop, la(parser, 1)) && step(false)) {
         kgsSkipUntil(parser, jumpSet);
         if (la(parser, 1) == LPAREN)
             skipGroupAt(parser);
@@ -468,9 +457,9 @@ enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
     case STRING:
         return MS_ELEM_STRINGS;
     default:
-        if (member(kIdentifiers, next))
+        if (kgsMember(kIdentifiers, next))
             return nameForm(parser);
-        return member(kTokenElements, next) ? MS_ELEM_TOKEN : MS_ELEM_NONE;
+        return kgsMember(kTokenElements, next) ? MS_ELEM_TOKEN : MS_ELEM_NONE;
     }
 }
 
@@ -533,7 +522,7 @@ enum MsJoinForm msJoinForm(pANTLR3_PARSER parser)
         if (second == KEY_APPLY) {
             const ANTLR3_UINT32 third = la(parser, 3);
             if (msVersionAtLeast(parser, 90000) &&
-                (member(kTableSourceStarts, third) || member(kIdentifiers, third)))
+                (kgsMember(kTableSourceStarts, third) || kgsMember(kIdentifiers, third)))
                 return MS_JOIN_APPLY;
             return third == KEY_JOIN ? MS_JOIN_PLAIN : MS_JOIN_NONE;
         }
@@ -556,16 +545,16 @@ enum MsAliasListForm msAliasListForm(pANTLR3_PARSER parser)
     const auto eof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
     const ANTLR3_UINT32 first = la(parser, 1);
     if (first != LPAREN) {
-        if (first == eof || member(kTableSourceFollow, first) ||
+        if (first == eof || kgsMember(kTableSourceFollow, first) ||
             (first == KEY_OUTER && msVersionAtLeast(parser, 90000)))
             return MS_ALIAS_LIST_ABSENT;
         return MS_ALIAS_LIST_NONE;
     }
     // After "(": names separated by commas up to ")" read as a list; an element or a query as no list.
-    auto element = [](ANTLR3_UINT32 t) { return member(kParamStarts, t); };
+    auto element = [](ANTLR3_UINT32 t) { return kgsMember(kParamStarts, t); };
     ANTLR3_INT32 k = 2;
     ANTLR3_UINT32 t = la(parser, k);
-    if (!member(kIdentifiers, t))
+    if (!kgsMember(kIdentifiers, t))
         return t == KEY_SELECT || t == KEY_WITH || t == RPAREN || element(t) ? MS_ALIAS_LIST_ABSENT
                                                                              : MS_ALIAS_LIST_NONE;
     for (;;) {
@@ -573,10 +562,11 @@ enum MsAliasListForm msAliasListForm(pANTLR3_PARSER parser)
         if (t == RPAREN)
             return MS_ALIAS_LIST_AHEAD;
         if (t != COMMA)
-            return member(kIdentifiers, t) || element(t) || member(kListOperators, t) ? MS_ALIAS_LIST_ABSENT
-                                                                                      : MS_ALIAS_LIST_NONE;
+            return kgsMember(kIdentifiers, t) || element(t) || kgsMember(kListOperators, t)
+                       ? MS_ALIAS_LIST_ABSENT
+                       : MS_ALIAS_LIST_NONE;
         t = la(parser, ++k);
-        if (!member(kIdentifiers, t))
+        if (!kgsMember(kIdentifiers, t))
             return element(t) ? MS_ALIAS_LIST_ABSENT : MS_ALIAS_LIST_NONE;
     }
 }
@@ -593,13 +583,13 @@ enum MsColumnForm msColumnForm(pANTLR3_PARSER parser)
     ANTLR3_INT32 k = 1;
     if (la(parser, 1) == ASTERISK)
         return MS_COLUMN_STAR;
-    if (!member(kIdentifiers, la(parser, 1)))
+    if (!kgsMember(kIdentifiers, la(parser, 1)))
         return MS_COLUMN_NONE;
     for (;;) {
         // LA(k) is an identifier: a period goes on, a follower ends a named column.
         const ANTLR3_UINT32 after = la(parser, k + 1);
         if (after != PERIOD)
-            return member(kColumnFollow, after) || after == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF)
+            return kgsMember(kColumnFollow, after) || after == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF)
                        ? MS_COLUMN_NAME
                        : MS_COLUMN_NONE;
         k += 2;
@@ -607,7 +597,7 @@ enum MsColumnForm msColumnForm(pANTLR3_PARSER parser)
             ++k;
         if (la(parser, k) == ASTERISK)
             return MS_COLUMN_STAR;
-        if (!member(kIdentifiers, la(parser, k)))
+        if (!kgsMember(kIdentifiers, la(parser, k)))
             return MS_COLUMN_NONE;
     }
 }
@@ -617,20 +607,20 @@ enum MsTiesForm msTiesForm(pANTLR3_PARSER parser)
     const auto eof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
     auto follows = [&](ANTLR3_INT32 k) {
         const ANTLR3_UINT32 t = la(parser, k);
-        return t == eof || member(kTopFollow, t) || msIs(MS_SELECT_EXPR_START, t);
+        return t == eof || kgsMember(kTopFollow, t) || msIs(MS_SELECT_EXPR_START, t);
     };
     // After AS: LPAREN reads as a common table expression, a name or a string as an alias.
     auto afterAs = [&](ANTLR3_INT32 k) {
         const ANTLR3_UINT32 t = la(parser, k);
         if (t == LPAREN)
             return MS_TIES_ABSENT;
-        return t == STRING || member(kIdentifiers, t) ? MS_TIES_PRESENT : MS_TIES_NONE;
+        return t == STRING || kgsMember(kIdentifiers, t) ? MS_TIES_PRESENT : MS_TIES_NONE;
     };
     if (la(parser, 1) != KEY_WITH)
         return follows(1) ? MS_TIES_ABSENT : MS_TIES_NONE;
     const ANTLR3_UINT32 second = la(parser, 2);
     if (second != KEY_TIES)
-        return member(kIdentifiers, second) ? MS_TIES_ABSENT : MS_TIES_NONE;
+        return kgsMember(kIdentifiers, second) ? MS_TIES_ABSENT : MS_TIES_NONE;
     const ANTLR3_UINT32 third = la(parser, 3);
     if (third == eof)
         return MS_TIES_PRESENT;
@@ -639,15 +629,16 @@ enum MsTiesForm msTiesForm(pANTLR3_PARSER parser)
     if (third == LPAREN) {
         // ( name {, name} ) AS ( is the head of a common table expression named TIES.
         ANTLR3_INT32 k = 4;
-        while (member(kIdentifiers, la(parser, k)) && la(parser, k + 1) == COMMA)
+        while (kgsMember(kIdentifiers, la(parser, k)) && la(parser, k + 1) == COMMA)
             k += 2;
-        if (!member(kIdentifiers, la(parser, k)) || la(parser, k + 1) != RPAREN)
+        if (!kgsMember(kIdentifiers, la(parser, k)) || la(parser, k + 1) != RPAREN)
             return MS_TIES_PRESENT;
         k += 2;
         if (la(parser, k) == KEY_AS)
             return afterAs(k + 1);
         const ANTLR3_UINT32 t = la(parser, k);
-        return t == eof || member(kSelectExprFollow, t) || member(kOperators, t) || msIs(MS_ALIAS_START, t)
+        return t == eof || kgsMember(kSelectExprFollow, t) || kgsMember(kOperators, t) ||
+                       msIs(MS_ALIAS_START, t)
                    ? MS_TIES_PRESENT
                    : MS_TIES_NONE;
     }
@@ -676,11 +667,9 @@ const char *msGrammarFileName(void)
 
 ANTLR3_UINT32 msWordType(pANTLR3_LEXER lexer)
 {
-    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
-    const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
     if (takeIdentifierChars(lexer))
         return IDENT;
-    return is_reserved_word(engineOf(lexer), word.c_str()) ? RESERVED : IDENT;
+    return kgsReservedWordRead(lexer, is_reserved_word) ? RESERVED : IDENT;
 }
 
 int msWordFollows(pANTLR3_LEXER lexer)
@@ -705,32 +694,32 @@ int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type)
 {
     switch (tokenClass) {
     case MS_IDENTIFIER:
-        return member(kIdentifiers, type);
+        return kgsMember(kIdentifiers, type);
     case MS_OPERATOR:
-        return member(kOperators, type);
+        return kgsMember(kOperators, type);
     case MS_EXPR_START:
-        return member(kElementStarts, type) || member(kIdentifiers, type);
+        return kgsMember(kElementStarts, type) || kgsMember(kIdentifiers, type);
     case MS_IN_PAREN:
-        return member(kOperators, type) || member(kElementStarts, type) || member(kIdentifiers, type) ||
-               member(kInParenWords, type);
+        return kgsMember(kOperators, type) || kgsMember(kElementStarts, type) ||
+               kgsMember(kIdentifiers, type) || kgsMember(kInParenWords, type);
     case MS_PARAM_START:
-        return member(kParamStarts, type) || member(kIdentifiers, type);
+        return kgsMember(kParamStarts, type) || kgsMember(kIdentifiers, type);
     case MS_CASE_START:
-        return member(kCaseStarts, type) || member(kIdentifiers, type);
+        return kgsMember(kCaseStarts, type) || kgsMember(kIdentifiers, type);
     case MS_SELECT_EXPR_START:
-        return member(kSelectExprStarts, type) || member(kIdentifiers, type);
+        return kgsMember(kSelectExprStarts, type) || kgsMember(kIdentifiers, type);
     case MS_SELECT_EXPR_FOLLOW:
-        return member(kSelectExprFollow, type) || type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+        return kgsMember(kSelectExprFollow, type) || type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
     case MS_COLUMN_START:
-        return type == ASTERISK || member(kIdentifiers, type);
+        return type == ASTERISK || kgsMember(kIdentifiers, type);
     case MS_ALIAS_START:
-        return type == KEY_AS || type == STRING || member(kIdentifiers, type);
+        return type == KEY_AS || type == STRING || kgsMember(kIdentifiers, type);
     case MS_CTE_FOLLOW:
-        return member(kCteFollow, type) || type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+        return kgsMember(kCteFollow, type) || type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
     case MS_FUNC_REF_START:
-        return type == RESERVED || type == VARIABLE || member(kIdentifiers, type);
+        return type == RESERVED || type == VARIABLE || kgsMember(kIdentifiers, type);
     case MS_JOIN_HINT_START:
-        return type == KEY_MERGE || type == RESERVED || member(kIdentifiers, type);
+        return type == KEY_MERGE || type == RESERVED || kgsMember(kIdentifiers, type);
     case MS_CLASS_COUNT:
         break;
     }
@@ -819,7 +808,7 @@ enum MsTargetForm msTargetForm(pANTLR3_PARSER parser, ANTLR3_UINT32 statement)
         return MS_TARGET_CALL;
     ANTLR3_INT32 k = 1;
     for (;;) {
-        if (!member(kIdentifiers, la(parser, k)))
+        if (!kgsMember(kIdentifiers, la(parser, k)))
             return MS_TARGET_NONE;
         if (la(parser, k + 1) != PERIOD)
             break;
@@ -830,10 +819,10 @@ enum MsTargetForm msTargetForm(pANTLR3_PARSER parser, ANTLR3_UINT32 statement)
     const ANTLR3_UINT32 after = la(parser, k + 1);
     if (after == LPAREN)
         return MS_TARGET_CALL;
-    const bool table = member(kIdentifiers, after) ||
-                       (statement == KEY_DELETE ? member(kDeleteTargetFollow, after) ||
+    const bool table = kgsMember(kIdentifiers, after) ||
+                       (statement == KEY_DELETE ? kgsMember(kDeleteTargetFollow, after) ||
                                                       after == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF)
-                                                : member(kUpdateTargetFollow, after));
+                                                : kgsMember(kUpdateTargetFollow, after));
     return table ? MS_TARGET_TABLE : MS_TARGET_NONE;
 }
 
@@ -842,16 +831,16 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser)
     // The look-ahead's four positions: one name, more names, CURSOR, CURSOR and names after it.
     enum Position { kOneName, kMoreNames, kCursor, kCursorNames };
     auto variableFollows = [](Position at, ANTLR3_UINT32 t) {
-        if (t == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || member(kVariableFollow, t))
+        if (t == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || kgsMember(kVariableFollow, t))
             return true;
         if (at == kOneName)
             return t == KEY_AS || t == KEY_TABLE;
         if ((at == kMoreNames || at == kCursorNames) && (t == SCOPE_RES || t == PERIOD))
             return true;
-        return member(kDeclareOperators, t) || t == KEY_END || member(kStatementStarts, t) ||
+        return kgsMember(kDeclareOperators, t) || t == KEY_END || kgsMember(kStatementStarts, t) ||
                ((at == kCursor || at == kCursorNames) && t == KEY_CURSOR);
     };
-    if (!member(kIdentifiers, la(parser, 1)))
+    if (!kgsMember(kIdentifiers, la(parser, 1)))
         return MS_DECLARE_NONE;
     Position at = kOneName;
     for (ANTLR3_INT32 k = 2;; ++k) {
@@ -861,7 +850,7 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser)
             return MS_DECLARE_CURSOR;
         if (!afterCursor && t == KEY_CURSOR)
             at = kCursor;
-        else if (member(kIdentifiers, t))
+        else if (kgsMember(kIdentifiers, t))
             at = afterCursor ? kCursorNames : kMoreNames;
         else
             return variableFollows(at, t) ? MS_DECLARE_VARIABLES : MS_DECLARE_NONE;
@@ -870,7 +859,7 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser)
 
 int msStatementStartAhead(pANTLR3_PARSER parser)
 {
-    return member(kStatementStarts, la(parser, 1));
+    return kgsMember(kStatementStarts, la(parser, 1));
 }
 
 int msBeginsTransaction(pANTLR3_PARSER parser)

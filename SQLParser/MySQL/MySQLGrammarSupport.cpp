@@ -13,12 +13,7 @@
 namespace {
 
 constexpr ANTLR3_UINT32 kEof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
-constexpr int kEndOfInput = -1; // the end of input in the tables below, as member() compares
-
-KParser *engineOf(pANTLR3_LEXER lexer)
-{
-    return static_cast<KParser *>(lexer->rec->state->userp);
-}
+constexpr int kEndOfInput = -1; // the end of input in the tables below, as kgsMember() compares
 
 // clang-format off
 constexpr int kOperators[] = {
@@ -83,11 +78,6 @@ constexpr int kConditionStarts[] = {KEY_NOT, RESERVED, IDENT, INTEGER};
 constexpr int kDeleteSingleFollow[] = {KEY_WHERE, KEY_ORDER, KEY_LIMIT, SEMICOLON, kEndOfInput};
 // clang-format on
 
-template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
-{
-    return std::find(std::begin(list), std::end(list), static_cast<int>(type)) != std::end(list);
-}
-
 template <size_t Count> void addAll(pANTLR3_BITSET bits, const int (&list)[Count])
 {
     for (int type : list)
@@ -111,7 +101,7 @@ int isIdent(ANTLR3_UINT32 type)
 
 int isIdentifier(ANTLR3_UINT32 type)
 {
-    return member(kIdentifiers, type);
+    return kgsMember(kIdentifiers, type);
 }
 
 // The position after the qualifiers (IDENT PERIOD pairs) that begin at k.
@@ -130,7 +120,7 @@ bool callHeadAhead(pANTLR3_PARSER parser)
 bool nameAhead(pANTLR3_PARSER parser)
 {
     const ANTLR3_UINT32 last = la(parser, afterQualifiers(parser, 1));
-    return member(kIdentifiers, last) && last != KEY_END && last != KEY_DO;
+    return kgsMember(kIdentifiers, last) && last != KEY_END && last != KEY_DO;
 }
 
 // Whether the type follows the clause that begins with keyword: a later clause's keyword or a block end.
@@ -314,7 +304,7 @@ enum MyListStep beforeElse(pANTLR3_PARSER parser, enum MyList list)
 
 bool caseOperandFollow(ANTLR3_UINT32 type)
 {
-    return member(kExprStarts, type) || member(kOperators, type) || member(kCaseOperandFollow, type);
+    return kgsMember(kExprStarts, type) || kgsMember(kOperators, type) || kgsMember(kCaseOperandFollow, type);
 }
 } // namespace
 
@@ -322,38 +312,36 @@ extern "C" {
 
 ANTLR3_UINT32 myWordType(pANTLR3_LEXER lexer)
 {
-    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
-    const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
     if (kgsWordGoesOn(lexer))
         return IDENT;
-    return is_reserved_word(engineOf(lexer), word.c_str()) ? RESERVED : IDENT;
+    return kgsReservedWordRead(lexer, is_reserved_word) ? RESERVED : IDENT;
 }
 
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
 {
     switch (tokenClass) {
     case MY_OPERATOR:
-        return member(kOperators, type);
+        return kgsMember(kOperators, type);
     case MY_IDENTIFIER:
-        return member(kIdentifiers, type);
+        return kgsMember(kIdentifiers, type);
     case MY_EXPR_START:
-        return member(kExprStarts, type);
+        return kgsMember(kExprStarts, type);
     case MY_SELECT_OPTION:
-        return member(kSelectOptions, type);
+        return kgsMember(kSelectOptions, type);
     case MY_SELECT_GROUP_START:
-        return member(kSelectOptions, type) || member(kExprStarts, type);
+        return kgsMember(kSelectOptions, type) || kgsMember(kExprStarts, type);
     case MY_SELECT_EXPR_FOLLOW:
-        return member(kSelectExprFollow, type);
+        return kgsMember(kSelectExprFollow, type);
     case MY_JOIN_WORD:
-        return member(kJoinWords, type);
+        return kgsMember(kJoinWords, type);
     case MY_JOIN_FOLLOW:
-        return member(kJoinWords, type) || member(kJoinFollow, type);
+        return kgsMember(kJoinWords, type) || kgsMember(kJoinFollow, type);
     case MY_TABLE_START:
-        return member(kIdentifiers, type) || type == KEY_DUAL;
+        return kgsMember(kIdentifiers, type) || type == KEY_DUAL;
     case MY_TABLE_ELEM_FOLLOW:
-        return member(kJoinWords, type) || member(kTableElemFollow, type);
+        return kgsMember(kJoinWords, type) || kgsMember(kTableElemFollow, type);
     case MY_HINT_FOLLOW:
-        return member(kJoinWords, type) || member(kHintFollow, type);
+        return kgsMember(kJoinWords, type) || kgsMember(kHintFollow, type);
     case MY_WHERE_FOLLOW:
         return followsClause(KEY_WHERE, type);
     case MY_GROUP_FOLLOW:
@@ -365,18 +353,18 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
     case MY_LIMIT_FOLLOW:
         return followsClause(KEY_LIMIT, type);
     case MY_PROC_FOLLOW:
-        return member(kProcFollow, type);
+        return kgsMember(kProcFollow, type);
     case MY_INTO_FOLLOW:
-        return member(kIntoFollow, type);
+        return kgsMember(kIntoFollow, type);
     case MY_FIELDS_OPTION_START:
         return type == KEY_TERMINATED || type == KEY_OPTIONALLY || type == KEY_ENCLOSED ||
                type == KEY_ESCAPED;
     case MY_RETURNS_FOLLOW:
-        return member(kReturnsFollow, type);
+        return kgsMember(kReturnsFollow, type);
     case MY_FLOW_START:
-        return member(kFlowStarts, type);
+        return kgsMember(kFlowStarts, type);
     case MY_PARAMETER_TYPE_END:
-        return member(kParameterTypeEnds, type);
+        return kgsMember(kParameterTypeEnds, type);
     case MY_CLASS_COUNT:
         break;
     }
@@ -492,12 +480,13 @@ int myJoinConditionAhead(pANTLR3_PARSER parser)
         return 1;
     if (la(parser, 1) != KEY_ON)
         return 0;
-    return member(kExprStarts, la(parser, 2)) && !(la(parser, 2) == IDENT && la(parser, 3) == KEY_KEY);
+    return kgsMember(kExprStarts, la(parser, 2)) && !(la(parser, 2) == IDENT && la(parser, 3) == KEY_KEY);
 }
 
 int myGroupSuffixAhead(pANTLR3_PARSER parser)
 {
-    return la(parser, 1) == KEY_WITH && la(parser, 2) == IDENT && member(kGroupSuffixFollow, la(parser, 3));
+    return la(parser, 1) == KEY_WITH && la(parser, 2) == IDENT &&
+           kgsMember(kGroupSuffixFollow, la(parser, 3));
 }
 
 int myLimitForm(pANTLR3_PARSER parser)
@@ -508,7 +497,7 @@ int myLimitForm(pANTLR3_PARSER parser)
         return 1;
     if (la(parser, 3) == KEY_OFFSET)
         return 2;
-    return member(kLimitCountFollow, la(parser, 3)) ? 3 : 0;
+    return kgsMember(kLimitCountFollow, la(parser, 3)) ? 3 : 0;
 }
 
 int myExportCharsetVersion(pANTLR3_PARSER parser)
@@ -576,8 +565,8 @@ enum MyColumnForm myColumnForm(pANTLR3_PARSER parser)
     if (last == ASTERISK)
         return MY_COLUMN_STAR;
     if (last == IDENT)
-        return member(kColumnFollow, la(parser, k + 1)) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
-    return member(kIdentifiers, last) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
+        return kgsMember(kColumnFollow, la(parser, k + 1)) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
+    return kgsMember(kIdentifiers, last) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
 }
 
 int myQueryOrSelectAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run)
@@ -600,7 +589,7 @@ enum MyDeleteForm myDeleteForm(pANTLR3_PARSER parser)
     const ANTLR3_UINT32 after = la(parser, k + 1);
     if (after == COMMA || after == KEY_USING)
         return MY_DELETE_FROM_USING;
-    return member(kDeleteSingleFollow, after) ? MY_DELETE_SINGLE : MY_DELETE_NONE;
+    return kgsMember(kDeleteSingleFollow, after) ? MY_DELETE_SINGLE : MY_DELETE_NONE;
 }
 
 int myQuickAhead(pANTLR3_PARSER parser)
@@ -631,7 +620,7 @@ int myLabelledAhead(pANTLR3_PARSER parser, ANTLR3_UINT32 keyword)
 int myCaseOperandAhead(pANTLR3_PARSER parser)
 {
     if (la(parser, 1) != KEY_END)
-        return member(kExprStarts, la(parser, 1));
+        return kgsMember(kExprStarts, la(parser, 1));
     if (la(parser, 2) == KEY_CASE)
         return caseOperandFollow(la(parser, 3));
     return caseOperandFollow(la(parser, 2));
@@ -683,11 +672,11 @@ enum MyListStep myListStep(pANTLR3_PARSER parser, enum MyList list)
     case KEY_ELSEIF:
         if (when)
             return MY_LIST_MORE;
-        return member(kExprStarts, la(parser, 2)) ? MY_LIST_END : MY_LIST_ERROR;
+        return kgsMember(kExprStarts, la(parser, 2)) ? MY_LIST_END : MY_LIST_ERROR;
     case KEY_WHEN:
         if (!when)
             return MY_LIST_MORE;
-        if (member(kExprStarts, la(parser, 2)))
+        if (kgsMember(kExprStarts, la(parser, 2)))
             return MY_LIST_END;
         return la(parser, 2) == SEMICOLON ? MY_LIST_MORE : MY_LIST_ERROR;
     default:
@@ -703,7 +692,7 @@ enum MyDeclareForm myDeclareForm(pANTLR3_PARSER parser)
     if (t1 != RESERVED || la(parser, 2) != KEY_FOR)
         return t1 == RESERVED && la(parser, 2) == kEof ? MY_DECLARE_NONE : MY_DECLARE_TYPE;
     const ANTLR3_UINT32 t3 = la(parser, 3);
-    if (member(kConditionStarts, t3))
+    if (kgsMember(kConditionStarts, t3))
         return MY_DECLARE_CONDITION;
     return t3 == KEY_SELECT || t3 == LPAREN ? MY_DECLARE_CURSOR : MY_DECLARE_NONE;
 }
@@ -743,7 +732,7 @@ void myRoutineSkip(pANTLR3_PARSER parser, struct KgsQueryRun *run)
     while (la(parser, 1) != kEof && !first->isMember(first, la(parser, 1)) && !queryParen())
         consumeOne(parser);
     first->free(first);
-    while (la(parser, 1) != kEof && !member(kBodyStarts, la(parser, 1)) && !myWordAt(parser, 1, "LOOP") &&
+    while (la(parser, 1) != kEof && !kgsMember(kBodyStarts, la(parser, 1)) && !myWordAt(parser, 1, "LOOP") &&
            !queryParen())
         consumeOne(parser);
 }
@@ -766,7 +755,7 @@ pANTLR3_BASE_TREE myReturnTypeSkip(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAP
     bool consumed = false;
     auto stopsHere = [parser] {
         pANTLR3_COMMON_TOKEN next = lt(parser, 1);
-        return la(parser, 1) == kEof || member(kReturnTypeStops, la(parser, 1)) ||
+        return la(parser, 1) == kEof || kgsMember(kReturnTypeStops, la(parser, 1)) ||
                std::any_of(std::begin(kReturnTypeStopWords), std::end(kReturnTypeStopWords),
                            [next](const char *word) { return strcasecmpLT(next, word); });
     };
@@ -795,7 +784,7 @@ void myRecoverElement(pANTLR3_PARSER parser)
     pANTLR3_BITSET stop = elementStopSet();
     kgsSkipUntil(parser, stop);
     stop->free(stop);
-    if (member(kOperators, la(parser, 1)))
+    if (kgsMember(kOperators, la(parser, 1)))
         rec->recover(rec);
 }
 

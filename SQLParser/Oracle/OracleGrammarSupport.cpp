@@ -1416,12 +1416,7 @@ ANTLR3_UINT32 oraWordType(pANTLR3_LEXER lexer)
         consumeIdentifierChars(lexer);
         return IDENT;
     }
-    auto *engine = static_cast<KParser *>(lexer->rec->state->userp);
-    if (!engine)
-        return IDENT;
-    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
-    const std::string word(start, reinterpret_cast<const char *>(lexNext(lexer)));
-    return is_reserved_word(engine, word.c_str()) ? RESERVED : IDENT;
+    return kgsReservedWordRead(lexer, is_reserved_word) ? RESERVED : IDENT;
 }
 
 int oraNonAsciiWord(pANTLR3_LEXER lexer)

@@ -23,7 +23,7 @@ constexpr int kIdentifiers[] = {
     KEY_INSERT, KEY_BY, KEY_EXISTS, KEY_DO, KEY_UNTIL};
 constexpr int kFlowStarts[] = {KEY_IF, KEY_CASE, LSHIFT, KEY_LOOP, KEY_WHILE, KEY_FOR};
 constexpr int kQueryStarts[] = {KEY_WITH, LPAREN, KEY_SELECT};
-constexpr int kEndOfInput = -1; // the end of input in the tables below, as member() compares
+constexpr int kEndOfInput = -1; // the end of input in the tables below, as kgsMember() compares
 // What an element can begin with besides the identifier tokens.
 constexpr int kElemStarts[] = {
     PLUS, MINUS, EXCLAMATION, BIT_NOT, LPAREN, KEY_NOT, KEY_ALL, KEY_IN, RESERVED, KEY_CASE, ASTERISK,
@@ -118,11 +118,6 @@ constexpr int kElementStops[] = {
     KEY_RETURNING};
 constexpr size_t kElementStopOperators = 19;
 // clang-format on
-
-template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
-{
-    return std::find(std::begin(list), std::end(list), static_cast<int>(type)) != std::end(list);
-}
 
 KParser *engineOf(pANTLR3_LEXER lexer)
 {
@@ -280,7 +275,7 @@ void consume(pANTLR3_PARSER parser)
 
 int isIdentifier(ANTLR3_UINT32 type)
 {
-    return member(kIdentifiers, type);
+    return kgsMember(kIdentifiers, type);
 }
 
 // The position after the qualifiers (identifier PERIOD pairs) that begin at k.
@@ -300,7 +295,7 @@ template <size_t Count> void skipBalanced(pANTLR3_PARSER parser, const int (&sto
 {
     int depth = 0;
     for (ANTLR3_UINT32 type = la(parser, 1); type != kEof; type = la(parser, 1)) {
-        if (depth == 0 && member(stops, type))
+        if (depth == 0 && kgsMember(stops, type))
             return;
         if (type == SEMICOLON)
             return;
@@ -466,11 +461,9 @@ extern "C" {
 
 ANTLR3_UINT32 pgWordType(pANTLR3_LEXER lexer)
 {
-    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
-    const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
     if (kgsWordGoesOn(lexer))
         return IDENT;
-    return is_reserved_word_pg(engineOf(lexer), word.c_str()) ? RESERVED : IDENT;
+    return kgsReservedWordRead(lexer, is_reserved_word_pg) ? RESERVED : IDENT;
 }
 
 int pgDollarQuoteAhead(pANTLR3_LEXER lexer)
@@ -540,61 +533,61 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
 {
     switch (tokenClass) {
     case PG_IDENTIFIER:
-        return member(kIdentifiers, type);
+        return kgsMember(kIdentifiers, type);
     case PG_FLOW_START:
-        return member(kFlowStarts, type);
+        return kgsMember(kFlowStarts, type);
     case PG_QUERY_START:
-        return member(kQueryStarts, type);
+        return kgsMember(kQueryStarts, type);
     case PG_ELEM_START:
-        return member(kIdentifiers, type) || member(kElemStarts, type);
+        return kgsMember(kIdentifiers, type) || kgsMember(kElemStarts, type);
     case PG_ITEM_START:
-        return member(kItemStarts, type);
+        return kgsMember(kItemStarts, type);
     case PG_COLUMN_START:
-        return member(kColumnStarts, type);
+        return kgsMember(kColumnStarts, type);
     case PG_EXPR_REF_START:
-        return member(kColumnStarts, type) || type == LPAREN || member(kExprRefStarts, type);
+        return kgsMember(kColumnStarts, type) || type == LPAREN || kgsMember(kExprRefStarts, type);
     case PG_STEP_START:
-        return member(kStepStarts, type);
+        return kgsMember(kStepStarts, type);
     case PG_OPERATOR:
-        return member(kOperators, type);
+        return kgsMember(kOperators, type);
     case PG_SELECT_EXPR_FOLLOW:
-        return member(kSelectExprFollow, type);
+        return kgsMember(kSelectExprFollow, type);
     case PG_COLUMN_FOLLOW:
-        return member(kColumnFollow, type);
+        return kgsMember(kColumnFollow, type);
     case PG_ALIAS_START:
-        return type == KEY_AS || (member(kIdentifiers, type) && type != KEY_WITH);
+        return type == KEY_AS || (kgsMember(kIdentifiers, type) && type != KEY_WITH);
     case PG_SET_OPERATOR:
-        return member(kSetOperators, type);
+        return kgsMember(kSetOperators, type);
     case PG_JOIN_FOLLOW:
-        return member(kJoinFollow, type);
+        return kgsMember(kJoinFollow, type);
     case PG_FROM_ELEM_FOLLOW:
-        return type == KEY_ON || type == KEY_USING || member(kJoinFollow, type);
+        return type == KEY_ON || type == KEY_USING || kgsMember(kJoinFollow, type);
     case PG_WHERE_FOLLOW:
-        return member(kWhereFollow, type);
+        return kgsMember(kWhereFollow, type);
     case PG_GROUP_FOLLOW:
-        return member(kGroupFollow, type);
+        return kgsMember(kGroupFollow, type);
     case PG_HAVING_FOLLOW:
-        return member(kHavingFollow, type);
+        return kgsMember(kHavingFollow, type);
     case PG_ORDER_FOLLOW:
-        return member(kOrderFollow, type);
+        return kgsMember(kOrderFollow, type);
     case PG_ORDER_DIRECTION:
-        return member(kOrderDirections, type);
+        return kgsMember(kOrderDirections, type);
     case PG_LIMIT_FOLLOW:
-        return member(kLimitFollow, type);
+        return kgsMember(kLimitFollow, type);
     case PG_WINDOW_FOLLOW:
-        return member(kWindowFollow, type);
+        return kgsMember(kWindowFollow, type);
     case PG_WITH_QUERY_FOLLOW:
-        return member(kWithQueryFollow, type);
+        return kgsMember(kWithQueryFollow, type);
     case PG_FUNC_NAME_WORD:
-        return member(kFuncNameWords, type);
+        return kgsMember(kFuncNameWords, type);
     case PG_BODY:
-        return member(kBodies, type);
+        return kgsMember(kBodies, type);
     case PG_PARAM_END:
-        return member(kParamEnds, type);
+        return kgsMember(kParamEnds, type);
     case PG_DECLARATION_START:
-        return member(kDeclarationStarts, type);
+        return kgsMember(kDeclarationStarts, type);
     case PG_EXPR_START:
-        return type == KEY_WITH || member(kItemStarts, type);
+        return type == KEY_WITH || kgsMember(kItemStarts, type);
     case PG_CLASS_COUNT:
         break;
     }
@@ -690,7 +683,7 @@ int pgFullJoinAhead(pANTLR3_PARSER parser)
 
 int pgJoinAhead(pANTLR3_PARSER parser)
 {
-    return member(kJoinWords, la(parser, 1)) || pgFullJoinAhead(parser);
+    return kgsMember(kJoinWords, la(parser, 1)) || pgFullJoinAhead(parser);
 }
 
 int pgJoinTypeAhead(pANTLR3_PARSER parser)
@@ -767,7 +760,7 @@ enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int c
     default:
         break;
     }
-    if (!member(kIdentifiers, t1))
+    if (!kgsMember(kIdentifiers, t1))
         return PG_ELEM_NONE;
     if ((t1 == KEY_EXISTS || (t1 == IDENT && kgsAnyOrSome(lt(parser, 1)))) && pgQueryAhead(parser, run, 2))
         return PG_ELEM_QUANTIFIED_QUERY;
@@ -777,7 +770,7 @@ enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int c
     if ((caseEnds && t1 == KEY_END) || caseStatementEndAhead(parser))
         return PG_ELEM_NONE;
     const ANTLR3_UINT32 last = la(parser, afterQualifiers(parser, 1));
-    if (member(kIdentifiers, last))
+    if (kgsMember(kIdentifiers, last))
         return PG_ELEM_NAME;
     return last == ASTERISK ? PG_ELEM_STAR : PG_ELEM_QUALIFIERS;
 }
@@ -788,10 +781,10 @@ enum PgColumnForm pgColumnForm(pANTLR3_PARSER parser)
     const ANTLR3_UINT32 last = la(parser, k);
     if (last == ASTERISK)
         return PG_COLUMN_STAR;
-    if (!member(kIdentifiers, last))
+    if (!kgsMember(kIdentifiers, last))
         return PG_COLUMN_NONE;
     const ANTLR3_UINT32 next = la(parser, k + 1);
-    return next == kEof || member(kColumnFollow, next) ? PG_COLUMN_NAME : PG_COLUMN_NONE;
+    return next == kEof || kgsMember(kColumnFollow, next) ? PG_COLUMN_NAME : PG_COLUMN_NONE;
 }
 
 int pgLimitAhead(pANTLR3_PARSER parser)
@@ -876,7 +869,7 @@ int pgWithDataAhead(pANTLR3_PARSER parser)
 
 enum PgWherePart pgWherePart(pANTLR3_PARSER parser)
 {
-    if (member(kStatementEnds, la(parser, 1)))
+    if (kgsMember(kStatementEnds, la(parser, 1)))
         return PG_WHERE_END;
     if (la(parser, 1) != KEY_WHERE)
         return PG_WHERE_NO_ALT;
@@ -884,12 +877,12 @@ enum PgWherePart pgWherePart(pANTLR3_PARSER parser)
     if (second != IDENT)
         return pgIs(PG_ELEM_START, second) ? PG_WHERE_CLAUSE : PG_WHERE_NO_ALT;
     const ANTLR3_UINT32 third = la(parser, 3);
-    if (member(kWhereWordFollow, third) || (third != IDENT && isIdentifier(third)))
+    if (kgsMember(kWhereWordFollow, third) || (third != IDENT && isIdentifier(third)))
         return PG_WHERE_CLAUSE;
     if (third != IDENT)
         return PG_WHERE_NO_ALT;
     const ANTLR3_UINT32 fourth = la(parser, 4);
-    if (member(kWhereWordFollow, fourth))
+    if (kgsMember(kWhereWordFollow, fourth))
         return PG_WHERE_CLAUSE;
     if (!isIdentifier(fourth))
         return PG_WHERE_NO_ALT;
@@ -998,7 +991,7 @@ int pgSkipReturnType(pANTLR3_PARSER parser)
         return 0;
     int consumed = 0;
     for (ANTLR3_UINT32 type = la(parser, 1);
-         type != kEof && !member(kReturnTypeStops, type) && !pgTextAt(parser, 1, "LANGUAGE");
+         type != kEof && !kgsMember(kReturnTypeStops, type) && !pgTextAt(parser, 1, "LANGUAGE");
          type = la(parser, 1)) {
         consume(parser);
         consumed = 1;

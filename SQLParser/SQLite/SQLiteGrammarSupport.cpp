@@ -3,17 +3,9 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/ReservedWords.h"
 
-#include <algorithm>
-#include <string>
-
 #include "SQLParser/SQLite/SQLiteParser.h"
 
 namespace {
-
-KParser *engineOf(pANTLR3_LEXER lexer)
-{
-    return static_cast<KParser *>(lexer->rec->state->userp);
-}
 
 // clang-format off
 constexpr int kOperators[] = {
@@ -57,11 +49,6 @@ constexpr int kClauseFollow[][12] = {
     {KEY_INTO, KEY_FOR, RPAREN, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON}};
 // clang-format on
 
-template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
-{
-    return std::find(std::begin(list), std::end(list), static_cast<int>(type)) != std::end(list);
-}
-
 ANTLR3_UINT32 la(pANTLR3_PARSER parser, ANTLR3_INT32 i)
 {
     return parser->tstream->istream->_LA(parser->tstream->istream, i);
@@ -84,7 +71,7 @@ int isQualifier(ANTLR3_UINT32 type)
 
 int isName(ANTLR3_UINT32 type)
 {
-    return member(kIdentifiers, type);
+    return kgsMember(kIdentifiers, type);
 }
 
 // ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
@@ -131,8 +118,9 @@ enum SqlStatementKind createKind(pANTLR3_PARSER parser)
         const ANTLR3_UINT32 third = la(parser, 3);
         if (third == KEY_TABLE)
             return temporaryWord(lt(parser, 2)) ? SQL_STMT_CREATE_TABLE : SQL_STMT_NONE;
-        return third == KEY_IF || member(kIdentifiers, third) || softWordAt(parser, 3) ? SQL_STMT_CREATE_OTHER
-                                                                                       : SQL_STMT_NONE;
+        return third == KEY_IF || kgsMember(kIdentifiers, third) || softWordAt(parser, 3)
+                   ? SQL_STMT_CREATE_OTHER
+                   : SQL_STMT_NONE;
     }
     return endsStatement(second) ? SQL_STMT_OTHER : SQL_STMT_NONE;
 }
@@ -146,7 +134,7 @@ enum SqlCreateObject createObjectAfterWords(pANTLR3_PARSER parser, ANTLR3_INT32 
         k += 3;
     }
     k = kgsAfterQualifiers(parser, k, isQualifier, PERIOD);
-    if (!member(kIdentifiers, la(parser, k)))
+    if (!kgsMember(kIdentifiers, la(parser, k)))
         return SQL_CREATE_NONE;
     switch (la(parser, k + 1)) {
     case KEY_AS:
@@ -165,7 +153,7 @@ enum SqlCreateObject createObjectAfterWords(pANTLR3_PARSER parser, ANTLR3_INT32 
 
 bool isIdentifierToken(ANTLR3_UINT32 type)
 {
-    return member(kIdentifiers, type);
+    return kgsMember(kIdentifiers, type);
 }
 
 // A column list from LA(k) on, "(" name, ... ")": the position after it, or 0.
@@ -277,32 +265,30 @@ const int sqlMarkerTypeCount = sizeof sqlMarkerTypes / sizeof sqlMarkerTypes[0];
 
 ANTLR3_UINT32 sqlWordType(pANTLR3_LEXER lexer)
 {
-    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
-    const std::string word(start, reinterpret_cast<const char *>(kgsLexNext(lexer)));
     if (kgsWordGoesOn(lexer))
         return IDENT;
-    return is_reserved_word(engineOf(lexer), word.c_str()) ? RESERVED : IDENT;
+    return kgsReservedWordRead(lexer, is_reserved_word) ? RESERVED : IDENT;
 }
 
 int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type)
 {
     switch (tokenClass) {
     case SQL_OPERATOR:
-        return member(kOperators, type);
+        return kgsMember(kOperators, type);
     case SQL_IDENTIFIER:
-        return member(kIdentifiers, type);
+        return kgsMember(kIdentifiers, type);
     case SQL_EXPR_START:
-        return member(kIdentifiers, type) || member(kOtherExprStarts, type);
+        return kgsMember(kIdentifiers, type) || kgsMember(kOtherExprStarts, type);
     case SQL_COMPOUND:
-        return member(kCompounds, type);
+        return kgsMember(kCompounds, type);
     case SQL_JOIN_WORD:
-        return member(kJoinWords, type);
+        return kgsMember(kJoinWords, type);
     case SQL_ITEM_FOLLOW:
-        return endsStatement(type) || member(kItemFollow, type);
+        return endsStatement(type) || kgsMember(kItemFollow, type);
     case SQL_JOIN_FOLLOW:
-        return endsStatement(type) || member(kJoinKinds, type) || member(kJoinFollow, type);
+        return endsStatement(type) || kgsMember(kJoinKinds, type) || kgsMember(kJoinFollow, type);
     case SQL_TABLE_ELEM_FOLLOW:
-        return endsStatement(type) || member(kJoinKinds, type) || member(kTableElemFollow, type);
+        return endsStatement(type) || kgsMember(kJoinKinds, type) || kgsMember(kTableElemFollow, type);
     case SQL_CLASS_COUNT:
         break;
     }
@@ -315,7 +301,7 @@ int sqlChainStops(pANTLR3_PARSER parser, int stops)
     case KEY_UNION:
     case KEY_INTERSECT:
     case KEY_EXCEPT:
-        return member(kCompoundMemberStarts, la(parser, 2));
+        return kgsMember(kCompoundMemberStarts, la(parser, 2));
     case KEY_END:
         return (stops & SQL_STOP_END) != 0;
     case KEY_ASC:
@@ -347,7 +333,7 @@ enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser)
     case KEY_REPLACE:
         return whenFollowedBy(parser, second == KEY_INTO, SQL_STMT_INSERT);
     case KEY_UPDATE:
-        return whenFollowedBy(parser, second == KEY_OR || member(kIdentifiers, second), SQL_STMT_UPDATE);
+        return whenFollowedBy(parser, second == KEY_OR || kgsMember(kIdentifiers, second), SQL_STMT_UPDATE);
     case KEY_DELETE:
         return whenFollowedBy(parser, second == KEY_FROM, SQL_STMT_DELETE);
     default:
@@ -413,14 +399,14 @@ int sqlTriggerTempAhead(pANTLR3_PARSER parser)
             return 0;
         }
     default:
-        return la(parser, 3) == KEY_IF || member(kIdentifiers, la(parser, 3));
+        return la(parser, 3) == KEY_IF || kgsMember(kIdentifiers, la(parser, 3));
     }
 }
 
 int sqlViewTempAhead(pANTLR3_PARSER parser)
 {
     return softWordAt(parser, 1) && softWordAt(parser, 2) &&
-           (la(parser, 3) == KEY_IF || member(kIdentifiers, la(parser, 3)));
+           (la(parser, 3) == KEY_IF || kgsMember(kIdentifiers, la(parser, 3)));
 }
 
 enum SqlInsertForm sqlInsertForm(pANTLR3_PARSER parser)
@@ -484,11 +470,11 @@ enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser)
         return SQL_COLUMN_STAR;
     if (type == IDENT) {
         const ANTLR3_UINT32 next = la(parser, k + 1);
-        return next == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || member(kColumnNameFollow, next)
+        return next == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || kgsMember(kColumnNameFollow, next)
                    ? SQL_COLUMN_NAME
                    : SQL_COLUMN_NONE;
     }
-    return member(kIdentifiers, type) ? SQL_COLUMN_NAME : SQL_COLUMN_NONE;
+    return kgsMember(kIdentifiers, type) ? SQL_COLUMN_NAME : SQL_COLUMN_NONE;
 }
 
 int sqlClauseEnds(pANTLR3_PARSER parser, enum SqlClause clause)
@@ -526,7 +512,7 @@ enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)
             return SQL_ELEM_QUANTIFIED;
         if (callHeadAhead(parser))
             return SQL_ELEM_CALL;
-        return member(kIdentifiers, la(parser, kgsAfterQualifiers(parser, 1, isQualifier, PERIOD)))
+        return kgsMember(kIdentifiers, la(parser, kgsAfterQualifiers(parser, 1, isQualifier, PERIOD)))
                    ? SQL_ELEM_NAME
                    : SQL_ELEM_QUALIFIERS;
     case RESERVED:
@@ -547,7 +533,7 @@ enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)
         return SQL_ELEM_ASTERISK;
     default:
         // The other names (keywords that stand as names) and what begins no element.
-        if (member(kIdentifiers, la(parser, 1)))
+        if (kgsMember(kIdentifiers, la(parser, 1)))
             return callHeadAhead(parser) ? SQL_ELEM_CALL : SQL_ELEM_NAME;
         return SQL_ELEM_NONE;
     }
@@ -571,7 +557,7 @@ void sqlRecoverElement(pANTLR3_PARSER parser)
     pANTLR3_BITSET stop = elementStopSet();
     kgsSkipUntil(parser, stop);
     stop->free(stop);
-    if (member(kOperators, la(parser, 1)))
+    if (kgsMember(kOperators, la(parser, 1)))
         rec->recover(rec);
 }
 
