@@ -67,6 +67,18 @@ extern const unsigned char DParserDollarIdChars[256];
     ['='] = DPARSER_LEX_OP, ['<'] = DPARSER_LEX_OP, ['>'] = DPARSER_LEX_OP, ['!'] = DPARSER_LEX_OP,          \
     ['|'] = DPARSER_LEX_OP
 #define DPARSER_LEX_DIGITS_OWN ['0' ... '9'] = DPARSER_LEX_OWN
+/* The one-byte tokens ( ) , + % & ~ that every dialect cuts alike, and its operator codes: the generated
+ * token constants differ by their prefix only (MYSQL_TK_LP, PG_TK_LP, ...). */
+#define DPARSER_LEX_PUNCTUATION(prefix_)                                                                     \
+    ['('] = DPARSER_LEX_ONE(prefix_##LP), [')'] = DPARSER_LEX_ONE(prefix_##RP),                              \
+    [','] = DPARSER_LEX_ONE(prefix_##COMMA), ['+'] = DPARSER_LEX_ONE(prefix_##PLUS),                         \
+    ['%'] = DPARSER_LEX_ONE(prefix_##REM), ['&'] = DPARSER_LEX_ONE(prefix_##BITAND),                         \
+    ['~'] = DPARSER_LEX_ONE(prefix_##BITNOT)
+#define DPARSER_LEX_OPERATOR_CODES(prefix_)                                                                  \
+    {                                                                                                        \
+        prefix_##EQ, prefix_##NE, prefix_##LT, prefix_##LE, prefix_##GT, prefix_##GE, prefix_##LSHIFT,       \
+            prefix_##RSHIFT, prefix_##BITOR, prefix_##CONCAT, prefix_##ILLEGAL                               \
+    }
 
 static inline int DParserLexToken(const DParserLexer *lexer, const unsigned char *z, int *kind, int *isParam,
                                   void *context)

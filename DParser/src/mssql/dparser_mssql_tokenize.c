@@ -425,15 +425,9 @@ static const DParserLexer mssqlLexer = {
     .first =
         {
             DPARSER_LEX_SPACES,
-            ['('] = DPARSER_LEX_ONE(MSSQL_TK_LP),
-            [')'] = DPARSER_LEX_ONE(MSSQL_TK_RP),
-            [','] = DPARSER_LEX_ONE(MSSQL_TK_COMMA),
-            ['+'] = DPARSER_LEX_ONE(MSSQL_TK_PLUS),
+            DPARSER_LEX_PUNCTUATION(MSSQL_TK_),
             ['*'] = DPARSER_LEX_ONE(MSSQL_TK_STAR),
-            ['%'] = DPARSER_LEX_ONE(MSSQL_TK_REM),
-            ['&'] = DPARSER_LEX_ONE(MSSQL_TK_BITAND),
             ['^'] = DPARSER_LEX_ONE(MSSQL_TK_BITXOR),
-            ['~'] = DPARSER_LEX_ONE(MSSQL_TK_BITNOT),
             ['='] = DPARSER_LEX_OP,
             ['<'] = DPARSER_LEX_OP,
             ['>'] = DPARSER_LEX_OP,
@@ -457,8 +451,7 @@ static const DParserLexer mssqlLexer = {
     .idChars = mssqlIdChars,
     .spaceKind = MSSQL_TK_SPACE,
     .illegalKind = MSSQL_TK_ILLEGAL,
-    .operators = {MSSQL_TK_EQ, MSSQL_TK_NE, MSSQL_TK_LT, MSSQL_TK_LE, MSSQL_TK_GT, MSSQL_TK_GE,
-                  MSSQL_TK_LSHIFT, MSSQL_TK_RSHIFT, MSSQL_TK_BITOR, MSSQL_TK_CONCAT, MSSQL_TK_ILLEGAL},
+    .operators = DPARSER_LEX_OPERATOR_CODES(MSSQL_TK_),
     .scan = mssqlScan,
     .keyword = DParserMSSQLKeywordCode,
 };
