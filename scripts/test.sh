@@ -17,6 +17,9 @@ scripts/setup.sh
 scripts/check-format.sh
 
 jobs=$(nproc)
+# Many tests wait on servers and timers: on a few cores one more test than cores keeps them busy
+# (two cores: 298 s instead of 375 s for the plain build's tests).
+test_jobs=$(( jobs <= 4 ? jobs + 1 : jobs ))
 seconds() { date +%s; }
 begin=$(seconds)
 build_seconds=0
@@ -54,7 +57,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]
 cmake --build build -j"$jobs"
 built "build"
 
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+ctest --test-dir build --output-on-failure -j"$test_jobs" --timeout 600
 
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     start=$(seconds)
@@ -62,7 +65,7 @@ if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
         -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON -DKORVANE_WERROR=ON >/dev/null
     cmake --build build-asan -j"$jobs"
     built "sanitizer build of the engines"
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE fuzz --no-tests=ignore
+    ctest --test-dir build-asan --output-on-failure -j"$test_jobs" -LE fuzz --no-tests=ignore
     ctest --test-dir build-asan --output-on-failure -j"$jobs" -L fuzz --no-tests=ignore
 fi
 echo "test.sh: all tests passed; builds took $build_seconds s, the whole run $(( $(seconds) - begin )) s"
