@@ -356,11 +356,15 @@ function(korvane_add_program_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/access/oracle
                                                ${PROJECT_SOURCE_DIR}/tests/mainwindow)
     if(ARG_STRINGS)
-        add_custom_command(TARGET ${name} POST_BUILD
-            COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/en.lproj/Localizable.strings
-                    $<TARGET_FILE_DIR:${name}>/Contents/Resources/en.lproj/Localizable.strings
-            VERBATIM)
+        korvane_strings_beside_tests()
     endif()
+endfunction()
+
+# The program's strings table where the test programs of the calling folder look for their bundle's
+# resources: copied at configure time, so no test program depends on another having been built.
+function(korvane_strings_beside_tests)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/en.lproj/Localizable.strings
+                   ${CMAKE_CURRENT_BINARY_DIR}/Contents/Resources/en.lproj/Localizable.strings COPYONLY)
 endfunction()
 
 # Every benchmark also runs under ctest at its smallest size (<name>_smoke, label bench_smoke): with
