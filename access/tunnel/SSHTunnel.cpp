@@ -33,6 +33,8 @@ struct SSHTunnelChild
     QString id; // "TUNNEL_ID": counted, so a later child never takes a closed one's
     std::mutex lock;
     bool reaped = false;
+    // Set by the standard-error reader once ssh's pipe closed: every line ssh wrote has been read.
+    std::atomic<bool> stderrEnded{false};
 
     bool running()
     {
@@ -101,7 +103,8 @@ bool hasControlOrBlank(const QString &s)
                        [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
 }
 
-void readStderr(std::shared_ptr<SSHTunnelStderr> state, int fd, bool echo)
+void readStderr(std::shared_ptr<SSHTunnelStderr> state, std::shared_ptr<SSHTunnelChild> child, int fd,
+                bool echo)
 {
     char buf[4096];
     for (;;) {
@@ -123,6 +126,7 @@ void readStderr(std::shared_ptr<SSHTunnelStderr> state, int fd, bool echo)
             state->recording = false;
     }
     ::close(fd);
+    child->stderrEnded = true;
 }
 
 struct Spawned
@@ -493,7 +497,9 @@ int SSHTunnel::openTunnel()
                                QStringLiteral("Require privilege to directory %1").arg(folder));
         return -1;
     }
-    std::thread(readStderr, m_stderr, s.stderrFd, tunnelServices().showSSHDebugMessage()).detach();
+    // Recorded from ssh's first line: on a busy machine ssh may have failed before the caller waits.
+    logError();
+    std::thread(readStderr, m_stderr, child, s.stderrFd, tunnelServices().showSSHDebugMessage()).detach();
     ::kill(s.pid, SIGCONT);
     return 0;
 }
@@ -616,7 +622,7 @@ bool SSHTunnel::waitForForward(const std::shared_ptr<SSHTunnel> &tunnel, bool wi
                 if (auto t = weak.lock())
                     t->CancelConnection();
             });
-    tunnel->logError();
+    const std::shared_ptr<SSHTunnelChild> child = tunnel->m_tunnelTask;
     // No time limit: ssh ending, Stop, or the port becoming busy (the forward listens) ends the wait.
     while (probeAvailablePort(tunnel->localPort) != 0) {
         if (!tunnel->m_tunnelTask || !tunnel->isRunning())
@@ -627,8 +633,10 @@ bool SSHTunnel::waitForForward(const std::shared_ptr<SSHTunnel> &tunnel, bool wi
     // session (it stops recording there) or to take the last lines of an ssh that ended.
     for (int i = 0; i < 40 && tunnel->m_stderr->recording && tunnel->isRunning(); ++i)
         ServeTunnelEventsFor(25);
-    if (!tunnel->isRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // An ssh that ended has written its last lines: they name the failure once the reader has them
+    // all. A process ssh left behind may hold the pipe open, hence the bound.
+    for (int i = 0; i < 200 && child && !child->stderrEnded && !tunnel->isRunning(); ++i)
+        ServeTunnelEventsFor(25);
     tunnel->stopLogError();
     if (closeProgress)
         closeProgress();

@@ -1,3 +1,4 @@
+#include "support/ClosedPort.h"
 #include "support/SshdFixture.h"
 
 #include "access/tunnel/SSHTunnel.h"
@@ -268,12 +269,34 @@ TEST_F(TunnelWithSshd, SystemSshAsksThroughTheProgramsOwnExecutable)
 TEST_F(TunnelWithSshd, SystemSshReportsARefusedConnection)
 {
     TunnelProxy::iHateNewSSH = true;
-    server.param->port = quint32(probeAvailablePort(0)); // nobody listens there
+    const korvane::test::ClosedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    server.param->port = quint32(closed.port());
     std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
     conn.proxy = proxy.get();
     proxy->acquireTunnel();
     EXPECT_TRUE(proxy->entryHost().isEmpty());
-    EXPECT_EQ(proxy->getLastErrorMessage(), "sshtunnel: connrefused");
+    EXPECT_EQ(proxy->getLastErrorMessage().toStdString(), "sshtunnel: connrefused");
+}
+
+// The lines an ssh writes as it ends name the failure however late the reader gets to them: here a
+// process it leaves behind writes the refusal after ssh itself has ended.
+TEST_F(TunnelWithSshd, SystemSshLinesWrittenAsItEndsNameTheFailure)
+{
+    TunnelProxy::iHateNewSSH = true;
+    QFile late(sshd->dir() + "/ssh-late");
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.write(
+        "#!/bin/sh\n(sleep 0.5; echo 'ssh: connect to host 127.0.0.1 port 1: Connection refused' >&2) &\n"
+        "exit 255\n");
+    late.close();
+    late.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SSHTunnel::setSSHProgram(late.fileName());
+    std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+    conn.proxy = proxy.get();
+    proxy->acquireTunnel();
+    EXPECT_TRUE(proxy->entryHost().isEmpty());
+    EXPECT_EQ(proxy->getLastErrorMessage().toStdString(), "sshtunnel: connrefused");
 }
 
 // ---- the SSH library ----
