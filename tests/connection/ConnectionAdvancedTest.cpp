@@ -243,7 +243,7 @@ protected:
             connected = s->sqlConnection()->connect(true);
             done = true;
         });
-        RunEventsUntil([&] { return done.load(); });
+        EXPECT_TRUE(RunEventsUntil([&] { return done.load(); }, 60000)) << "the connect on the worker thread";
         worker.join();
         return connected;
     }

@@ -298,7 +298,7 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
         reloadedBeforeReturn = reloaded.load();
         done = true;
     });
-    RunEventsUntil([&] { return done.load(); });
+    ASSERT_TRUE(RunEventsUntil([&] { return done.load(); }, 60000)) << "the reload from the worker thread";
     worker.join();
     EXPECT_TRUE(reloadedBeforeReturn);
 }

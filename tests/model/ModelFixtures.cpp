@@ -120,7 +120,7 @@ AlertCatcher::~AlertCatcher() = default;
 
 bool AlertCatcher::waitFor(qsizetype count)
 {
-    return RunEventsUntil([&] { return m_texts.size() >= count; }, 2000);
+    return RunEventsUntil([&] { return m_texts.size() >= count; }, kAlertWaitMs);
 }
 
 ::testing::AssertionResult FailsWithAlert(const std::function<bool()> &action, const QString &part)

@@ -64,8 +64,10 @@ public:
     AlertCatcher();
     ~AlertCatcher();
     QStringList texts() const { return m_texts; }
-    // Runs the event loop until count alerts were answered (at most two seconds); answers whether they were.
+    // Runs the event loop until count alerts were answered (at most kAlertWaitMs: an alert after a
+    // server's answer may take long on a busy machine); answers whether they were.
     bool waitFor(qsizetype count);
+    static constexpr int kAlertWaitMs = 60000;
 
 private:
     struct Impl;

@@ -24,7 +24,8 @@ TEST(MainThread, WorkerWaitsForWorkDoneOnTheMainThread)
         EXPECT_EQ(ranOn, mainThread) << "the caller resumes only after the work has run";
         workerDone = true;
     });
-    RunEventsUntil([&] { return workerDone; });
+    // A worker still waiting past the bound ends the program (its thread cannot be left behind).
+    ASSERT_TRUE(RunEventsUntil([&] { return workerDone; }, 60000)) << "the worker's call on the main thread";
     worker.join();
     EXPECT_EQ(ranOn, mainThread);
 }

@@ -1,4 +1,5 @@
 #include "support/ListeningProcess.h"
+#include "support/HopelessWaits.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -75,8 +76,28 @@ int ListeningProcess::start(const std::vector<std::string> &args, const std::str
         std::ifstream messages(log);
         const std::string text((std::istreambuf_iterator<char>(messages)), std::istreambuf_iterator<char>());
         std::cerr << what << " did not start; its log " << log << ":\n" << text;
+        return port;
     }
+    m_what = what;
+    m_log = log;
+    m_ended.clear();
+    m_watch = HopelessWaits::add([this] { return endedByItself(); });
     return port;
+}
+
+std::string ListeningProcess::endedByItself()
+{
+    if (m_pid > 0) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return {};
+        m_ended = m_what + " (pid " + std::to_string(m_pid) + ") ended by itself with " +
+                  (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                       : "status " + std::to_string(WEXITSTATUS(status))) +
+                  "; its log: " + m_log;
+        m_pid = -1; // reaped: nothing of that number may be signalled any more
+    }
+    return m_ended;
 }
 
 int ListeningProcess::unusedPort()
@@ -94,6 +115,10 @@ int ListeningProcess::unusedPort()
 
 void ListeningProcess::end(int signal)
 {
+    if (m_watch != 0) {
+        HopelessWaits::remove(m_watch);
+        m_watch = 0;
+    }
     if (m_pid > 0) {
         ::kill(m_pid, signal);
         waitpid(m_pid, nullptr, 0);

@@ -1,7 +1,8 @@
 #pragma once
 
 // A server program a test starts: it prints "LISTENING <port>" once it accepts connections, dies with
-// the test process however that ends, and writes its messages to a log file of the test.
+// the test process however that ends, and writes its messages to a log file of the test. A server
+// that ends by itself while it should run ends the test's waits at once (support/HopelessWaits.h).
 
 #include <string>
 #include <vector>
@@ -30,7 +31,11 @@ public:
 
 private:
     void end(int signal);
+    // Why the server is gone when it ended by itself, else "".
+    std::string endedByItself();
     int m_pid = -1;
+    int m_watch = 0;
+    std::string m_what, m_log, m_ended;
 };
 
 } // namespace korvane::test

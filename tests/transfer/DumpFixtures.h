@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -38,10 +39,14 @@
 
 namespace dumptest {
 
-// Runs the event loop until the condition holds (at most ten seconds).
+// The bound of every wait for a dump: far above a dump's time on a busy machine (a sanitized build
+// on a loaded one took over ten seconds for the demo schema), reached only when the dump is stuck.
+inline constexpr int kDumpWaitMs = 120000;
+
+// Runs the event loop until the condition holds (at most kDumpWaitMs).
 inline bool WaitUntil(const std::function<bool()> &condition)
 {
-    return RunEventsUntil(condition, 10000);
+    return RunEventsUntil(condition, kDumpWaitMs);
 }
 
 inline QDialog *DumpProgressWindow()
@@ -77,8 +82,23 @@ protected:
     }
     void TearDown() override
     {
+        endLeftDump();
         SetTransferEngineFactory({});
         server->Close();
+    }
+    // A dump the test left running (a wait that gave up) is stopped, its alerts answered, while its
+    // server still runs: else its alert about the lost server comes up in the next test and holds it.
+    static void endLeftDump()
+    {
+        QDialog *left = DumpProgressWindow();
+        if (!left)
+            return;
+        ADD_FAILURE() << "a dump still ran at the end of the test: stopped";
+        korvane::test::AlertCatcher alerts;
+        // The window hides at once; it goes when the dump's thread has ended.
+        const QPointer<QDialog> window = left;
+        left->reject();
+        EXPECT_TRUE(WaitUntil([&] { return window.isNull(); })) << "the end of the stopped dump";
     }
     SQLConnectionBase *connection() const { return server->sqlConnection().get(); }
     void run(const QString &statement)

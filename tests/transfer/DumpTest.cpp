@@ -919,4 +919,28 @@ TEST_F(FaultyStandinDump, EveryFaultEndsTheRunWithoutSuccessOrFile)
     }
 }
 
+// The session dropped in the middle of a dump started as the user starts it: the run ends with the
+// server's error in an alert, the progress window goes and no file stays behind.
+TEST_F(FaultyStandinDump, ADroppedSessionEndsTheDumpWithAnAlert)
+{
+    run("CREATE TABLE T_DROP (ID NUMBER)");
+    run("INSERT INTO T_DROP (ID) VALUES (1)");
+    for (int doubling = 0; doubling < 10; ++doubling)
+        run(QString("INSERT INTO T_DROP (ID) SELECT ID + %1 FROM T_DROP").arg(1 << doubling));
+    const TAdmTablePtr chosen = table("T_DROP");
+    ASSERT_TRUE(chosen);
+    const QString path = folder + "/dropped.sql";
+    korvane::test::AlertCatcher alerts;
+    standin::FaultSwitches drop;
+    drop.dropAfterFetches = 2; // the rows travel in several fetches
+    ASSERT_EQ(OracleStandinTest::server->setFaults(drop), 0);
+    ASSERT_TRUE(schema->DumpTables({chosen}, path, true));
+    ASSERT_TRUE(alerts.waitFor(1)) << "the alert of the dropped session";
+    EXPECT_TRUE(alerts.texts().value(0).contains("ORA-03113")) << alerts.texts().join('\n').toStdString();
+    EXPECT_TRUE(WaitUntil([] { return !DumpProgressWindow(); })) << "the end of the dump";
+    EXPECT_GT(OracleStandinTest::server->setFaults({}), 0) << "the drop struck";
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing half-written";
+}
+
 } // namespace
