@@ -91,10 +91,10 @@ std::string ListeningProcess::endedByItself()
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) != m_pid)
             return {};
-        m_ended = m_what + " (pid " + std::to_string(m_pid) + ") ended by itself with " +
+        m_ended = m_what + " ended by itself with " +
                   (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
                                        : "status " + std::to_string(WEXITSTATUS(status))) +
-                  "; its log: " + m_log;
+                  " (pid " + std::to_string(m_pid) + "); its log: " + m_log;
         m_pid = -1; // reaped: nothing of that number may be signalled any more
     }
     return m_ended;
