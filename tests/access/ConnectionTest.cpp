@@ -79,7 +79,8 @@ TEST(SocketConnectHandler, OutcomesAndTheDelayedWindow)
         {"fast failure shows nothing", 50, true, false, 1, false},
         {"slow connect shows the window", 900, false, false, 0, true},
         {"slow failure", 900, true, false, 1, true},
-        {"stop", 3000, false, true, 2, true},
+        // The driver takes a minute: only Stop lets the connect end before it.
+        {"stop", 60000, false, true, 2, true},
     };
     for (const Case &c : cases) {
         auto server = std::make_shared<ScriptedServer>();
@@ -89,8 +90,6 @@ TEST(SocketConnectHandler, OutcomesAndTheDelayedWindow)
         context.setServerType(3);
         auto socket = std::make_shared<ScriptedSocket>(server);
         WindowWatch watch(c.pressStop);
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_EQ(SocketConnectHandler::ConnectWithSocketAndContext(socket, &context), c.outcome) << c.name;
         EXPECT_EQ(watch.seen, c.windowShown) << c.name;
         if (c.windowShown) {
@@ -98,7 +97,7 @@ TEST(SocketConnectHandler, OutcomesAndTheDelayedWindow)
             EXPECT_EQ(watch.title, Localized("connectingtooracleserver") + "...") << c.name;
         }
         if (c.pressStop) {
-            EXPECT_LT(clock.elapsed(), 2500) << "Stop answers before the driver returns";
+            EXPECT_EQ(server->connects.load(), 0) << "Stop answers before the driver returns";
         }
         EXPECT_EQ(visibleConnectingWindow(), nullptr) << c.name;
     }
@@ -248,9 +247,9 @@ TEST(KeepAlive, TimerBelongsToTheThreadThatConnected)
     // The main thread does not run the worker's loop; the worker pings on its own.
     QElapsedTimer waited;
     waited.start();
-    while (server->pings.load() == 0 && waited.elapsed() < 5000)
+    while (server->pings.load() == 0 && waited.elapsed() < 60000)
         QThread::msleep(20);
-    EXPECT_GE(server->pings.load(), 1);
+    EXPECT_GE(server->pings.load(), 1) << "a ping of the worker";
     QMetaObject::invokeMethod(
         &onWorker, [&] { connection.disconnect(); }, Qt::BlockingQueuedConnection);
     worker.quit();

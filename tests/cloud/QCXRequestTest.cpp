@@ -356,10 +356,9 @@ TEST_F(Requests, FailuresToReachTheServiceGive406AndLeaveTheBody)
     };
     for (const auto &c : cases) {
         RequestRecord record(c.url, "POST", "application/json", "{}");
-        const auto started = std::chrono::steady_clock::now();
         run(record);
-        // Refused before any connection is tried, not after the connect timeout.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what;
+        // Refused before any connection is tried: a tried one would end in its own network error (the
+        // address of another machine after the connect timeout), not in the refusal.
         EXPECT_EQ(record.status(), 406) << c.what;
         EXPECT_EQ(record.body(), "untouched") << c.what;
     }

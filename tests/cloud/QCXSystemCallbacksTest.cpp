@@ -273,8 +273,11 @@ TEST_F(SystemCallbacks, TimeTextsAndTheTemporaryFolder)
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     const int64_t now = table.get_current_unix_time();
+    const auto after =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     EXPECT_GE(now, before);
-    EXPECT_LE(now, before + 2);
+    EXPECT_LE(now, after);
     EXPECT_EQ(table.wait_for_seconds(0), 0);
 
     DigestText network, unknown, folder;

@@ -11,6 +11,7 @@
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
+#include "support/CallBound.h"
 
 #include <QCryptographicHash>
 #include <chrono>
@@ -233,14 +234,20 @@ TEST_F(PushedChanges, AChangeReachesTheOtherMembersButNotTheOneWhoMadeIt)
 
 TEST_F(PushedChanges, TheListenerRunsFromSignInToSignOutAndStopsAtOnceWhenCancelled)
 {
-    // The service's polls wait their full time: stopping and joining must not wait for one to end.
+    // The service's polls wait their full time, here ten minutes: stopping and joining must not wait
+    // for one to end.
+    ASSERT_EQ(service->post("/_test/push", json{{"poll_ms", 600000}}.dump()).first, 200);
     ASSERT_TRUE(ListenerRunsWithin(bo, true, 5s));
     std::this_thread::sleep_for(100ms); // well inside its poll
-    const auto stopping = std::chrono::steady_clock::now();
     qcx_set_cancel_all(bo, 1);
     EXPECT_EQ(qcx_push_listener_running(bo), 0) << "cancelled";
-    qcx_finalize_data(bo);
-    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 5s) << "joined without waiting out a poll";
+    {
+        korvane::test::CallBound bound(60000, "the join not to wait out a poll", [] {
+            service->post("/_test/push", json{{"poll_ms", 0}}.dump()); // the waiting polls end
+        });
+        qcx_finalize_data(bo);
+    }
+    ASSERT_EQ(service->post("/_test/push", json{{"poll_ms", 15000}}.dump()).first, 200);
     qcx_init_data(bo, 0);
     EXPECT_EQ(qcx_push_listener_running(bo), 0) << "still cancelled";
     qcx_set_cancel_all(bo, 0);

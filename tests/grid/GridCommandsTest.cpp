@@ -404,13 +404,11 @@ TEST_F(GridCommands, StopDuringALongStatementEndsWithOra01013)
     owner.open(connection.get(), "S", "SLOW", 1, -1);
     owner.executer->GenQuerySql();
     owner.executer->OpenQueryThread();
-    QElapsedTimer running;
-    running.start();
-    waitWhile([&] { return running.elapsed() < 500; });
+    RunEventsFor(500);
     ASSERT_TRUE(owner.executer->isGettingResult());
     grid()->ReloadSegmentedPressed(1);
     waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
-    EXPECT_LT(running.elapsed(), 15000);
+    EXPECT_FALSE(owner.executer->isGettingResult()) << "the reload to break the count";
     EXPECT_TRUE(owner.executer->lastErrorMessage().startsWith("ORA-01013"))
         << owner.executer->lastErrorMessage().toStdString();
     EXPECT_EQ(grid()->state(), kGridBrowse);
@@ -563,10 +561,15 @@ TEST_F(GridCommands, DatePickerWritesTheFieldsPattern)
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_TRUE(grid()->shouldEditTableColumn(1, 0));
 
+    // The picker's seconds, between the moments before and after it opened.
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-999);
     grid()->setDatetime(1, 1); // NULL: opens at the current moment
     picker = qobject_cast<DatetimePicker *>(grid()->openPicker());
+    const QDateTime after = QDateTime::currentDateTime();
     ASSERT_TRUE(picker);
-    EXPECT_LT(std::abs(picker->datetime().secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_TRUE(picker->datetime() >= before && picker->datetime() <= after)
+        << picker->datetime().toString(Qt::ISODate).toStdString() << " not between "
+        << before.toString(Qt::ISODate).toStdString() << " and " << after.toString(Qt::ISODate).toStdString();
     picker->setDatetime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
     picker->findChild<QPushButton *>("OK")->click();
     QApplication::processEvents();

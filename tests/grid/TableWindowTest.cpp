@@ -887,9 +887,9 @@ TEST_F(TableWindow, FindOpensTheBarAboveTheGridAndCountsTheMatches)
 
 namespace {
 
-// A table of 1,000 columns opens without holding the window still: the probe's timer and its queued
-// calls are answered while the structure and the first page are read and the grid is built.
-TEST_F(TableWindow, AThousandColumnTableOpensWhileTheWindowAnswers)
+// A table of 1,000 columns opens without holding the window still: the probe's queued calls are
+// answered while the server holds each statement of the structure and the first page a second.
+TEST_F(TableWindowFaults, AThousandColumnTableOpensWhileTheWindowAnswers)
 {
     QStringList columns;
     for (int i = 1; i <= 1000; ++i)
@@ -899,17 +899,23 @@ TEST_F(TableWindow, AThousandColumnTableOpensWhileTheWindowAnswers)
         statements << QString("INSERT INTO WIDE (C1, C1000) VALUES (%1, %1)").arg(r);
     runAsScott(statements);
     main->RefreshTable(nullptr);
+    standin::StatementDelay held;
+    held.milliseconds = 1000;
+    held.text = "WIDE";
+    ASSERT_EQ(server->setFaults({}, held), 0);
     EventLoopProbe probe;
     TableView *window = openByDoubleClick("WIDE");
-    QTest::qWait(300);
     probe.stop();
+    const int heldStatements = server->setFaults({});
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->sqlExecuter()->lastErrorMessage(), "");
     EXPECT_EQ(window->datasetView()->tableModel()->columnCount(), 1000);
     RecordProperty("longest_stall_ms", std::to_string(probe.longestGap()));
     RecordProperty("longest_queued_wait_ms", std::to_string(probe.longestAnswer()));
-    EXPECT_LT(probe.longestGap(), 100) << "the event loop stalled";
-    EXPECT_LT(probe.longestAnswer(), 100) << "a queued call waited";
+    ASSERT_GT(heldStatements, 0) << "the open read the table";
+    // A loop waiting on the server would answer about one call for each held statement.
+    EXPECT_GT(probe.answers(), 3 * heldStatements)
+        << "the window answered while the server held " << heldStatements << " statements";
 }
 
 } // namespace

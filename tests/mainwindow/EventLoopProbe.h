@@ -1,10 +1,14 @@
 #pragma once
 
-// Measures how well the main thread answers while it runs its event loop: a timer on the main thread
-// records the longest gap between its ticks (a stall of the loop), and a thread of its own posts a
-// queued call every few milliseconds and records the longest wait for its answer.
+// Counts what the main thread answers while it runs its event loop: a thread of its own posts a queued
+// call every few milliseconds and counts the answers. A loop held by a statement the server holds
+// answers one call at most until the server lets go, a free one dozens in each second the server
+// holds. The longest gap between a main-thread timer's ticks and the longest wait for an answer are
+// kept for the record (a test property; the benchmarks measure them).
 
 #include "support/RunEventsUntil.h"
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,7 +57,9 @@ public:
         m_timer.stop();
         m_longestGap = std::max(m_longestGap, m_sinceTick.elapsed());
         m_stop = true;
-        RunEventsUntil([this] { return m_finished.load(); });
+        // The asker's last call is answered by a loop that runs; past the bound the program ends
+        // (the thread cannot be left behind).
+        EXPECT_TRUE(RunEventsUntil([this] { return m_finished.load(); }, 60000)) << "the probe's last answer";
         m_asker.join();
     }
     qint64 longestGap() const { return m_longestGap; }

@@ -13,11 +13,11 @@
 namespace {
 
 constexpr int kTables = 10000;
-// The freeze this guards against lasted seconds. The rows become model objects, and the tree and the
-// list sort them, in slices that let the loop answer in between. A slice takes a few milliseconds
-// here and up to about 100 in the sanitized build on a loaded two-core machine: the limit leaves that
-// room and stays far below a held loop's.
-constexpr qint64 kLongestStallMs = 250;
+// The freeze this guards against lasted seconds, most of the refresh. The rows become model objects,
+// and the tree and the list sort them, in slices that let the loop answer in between: a slice takes a
+// few milliseconds here and up to about 100 in the sanitized build on a loaded two-core machine, of a
+// refresh of seconds. No stall may take more than a quarter of the refresh.
+constexpr qint64 kSlicesOfTheRefresh = 4;
 
 class ManyTables : public MainWindow
 {
@@ -83,19 +83,23 @@ TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
     QObject::connect(main.get(), &KorvaneMain::statusStringChanged,
                      [&] { statusTexts << main->statusString(); });
     EventLoopProbe probe;
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer refresh;
+    refresh.start();
     // The window paints while the list is read: a picture from within the refresh.
     QTimer::singleShot(2000, main.get(), [this] { saveScreenshot(main->window(), "refresh-while-reading"); });
     main->RefreshTable(nullptr);
-    // The views lay out and paint the new rows after the command: the probe measures that too.
+    // The views lay out and paint the new rows after the command: the probe watches that too.
     QTest::qWait(300);
     probe.stop();
-    EXPECT_GT(clock.elapsed(), 1000) << "the list takes the server a while: the probe measured that time";
+    const qint64 whole = refresh.elapsed();
     RecordProperty("longest_stall_ms", std::to_string(probe.longestGap()));
     RecordProperty("longest_queued_wait_ms", std::to_string(probe.longestAnswer()));
-    EXPECT_LT(probe.longestGap(), kLongestStallMs) << "the event loop stalled";
-    EXPECT_LT(probe.longestAnswer(), kLongestStallMs) << "a queued call waited";
+    RecordProperty("refresh_ms", std::to_string(whole));
+    // As shares of the whole refresh, which a loaded machine stretches alike: one held stretch would be
+    // most of it, the slices are each a small part.
+    EXPECT_LT(probe.longestGap() * kSlicesOfTheRefresh, whole) << "the event loop stalled";
+    EXPECT_LT(probe.longestAnswer() * kSlicesOfTheRefresh, whole) << "a queued call waited";
+    EXPECT_GT(probe.answers(), kSlicesOfTheRefresh) << "queued calls were answered all along";
     EXPECT_EQ(statusTexts.value(0), Localized("readinglist")) << "the status bar tells the list is read";
     EXPECT_EQ(main->statusString(), counted) << "the count when done";
     auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase(true, false));

@@ -1,5 +1,6 @@
 #include "query/BNFParser.h"
 #include "model/format/FormatContext.h"
+#include "support/ThreadCpuTime.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -249,11 +250,10 @@ TEST(BNFParser, DeepNestingIsBoundedAndFast)
     const int levels = 200;
     const QString nested =
         QString(levels, QLatin1Char('(')) + QLatin1Char('a') + QString(levels, QLatin1Char(')'));
-    QElapsedTimer timer;
-    timer.start();
+    const double started = korvane::test::ThreadCpuSeconds();
     ASSERT_TRUE(parser.parseSentence(nested, start));
     EXPECT_TRUE(parser.parseMatchedWholeSentence());
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(korvane::test::ThreadCpuSeconds() - started, 1.0) << "the parse's processor time";
 }
 
 // One SELECT a line in <name>.sql; <name>.<server type>.tree holds the debug string of each parse

@@ -460,16 +460,14 @@ TEST_F(StandinPlsql, RunawayCodeEndsWithAnError)
         "");
     const std::string deep = answerOf(c, "DECLARE N NUMBER; BEGIN N := DEEP(1); END;");
     EXPECT_EQ(deep.substr(0, deep.find('\n')), "ORA-06500: PL/SQL: storage error");
-    // Break ends an endless loop with ORA-01013 and the session goes on.
+    // Break ends an endless loop with ORA-01013 (nothing else ends it) and the session goes on.
     std::thread breaker([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         OCIBreak(c.svc, c.err);
     });
-    const auto start = std::chrono::steady_clock::now();
     const std::string broken = answerOf(c, "DECLARE N NUMBER := 0; BEGIN LOOP N := N + 1; END LOOP; END;");
     breaker.join();
     EXPECT_EQ(broken.substr(0, broken.find('\n')), "ORA-01013: user requested cancel of current operation");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(c.scalar("SELECT 1 FROM DUAL"), "1");
 }
 

@@ -146,7 +146,7 @@ TEST_F(ServerMonitorViews, KillBreaksTheVictimsRunningCall)
 {
     const std::string scottId = idOf(scott);
     const std::string serial = admin.scalar("SELECT SERIAL# FROM V$SESSION WHERE SID = " + scottId);
-    const auto started = std::chrono::steady_clock::now();
+    // A sleep that ends by itself ends without an error: ORA-01013 comes only from the kill.
     auto sleeping =
         std::async(std::launch::async, [&] { return errorOf(scott, "BEGIN DBMS_LOCK.SLEEP(20); END;"); });
     // The process list shows the call running.
@@ -157,7 +157,6 @@ TEST_F(ServerMonitorViews, KillBreaksTheVictimsRunningCall)
     EXPECT_EQ(errorOf(admin, "ALTER SYSTEM KILL SESSION '" + scottId + "," + serial + "'"), 0)
         << admin.error();
     EXPECT_EQ(sleeping.get(), 1013);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(errorOf(scott, "SELECT 1 FROM DUAL"), 28);
 }
 

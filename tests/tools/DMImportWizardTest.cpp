@@ -16,6 +16,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "program/InstallHooks.h"
+#include "support/CallBound.h"
 #include "support/CloudAccount.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -183,7 +184,7 @@ void WaitForImportEnd(DMImportWizard &wizard, int ms = 20000)
     clock.start();
     while (wizard.isImporting() && clock.elapsed() < ms)
         QTest::qWait(10);
-    EXPECT_FALSE(wizard.isImporting());
+    EXPECT_FALSE(wizard.isImporting()) << "the end of the import";
 }
 
 const QString kTables = Localized("tables");
@@ -397,8 +398,9 @@ TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
     // The import started on a table whose columns' statement stalls.
     const auto stalledImport = [&](DMImportWizard &wizard) {
         toLastStep(wizard, answer);
+        // Held for ten minutes: only a break ends the statement within the test's bounds.
         standin::StatementDelay slow;
-        slow.milliseconds = 20000;
+        slow.milliseconds = 600000;
         slow.text = "ALL_TAB_COLUMNS";
         ASSERT_EQ(server->setFaults({}, slow), 0);
         Button(wizard, "btn_Continue")->click();
@@ -410,11 +412,8 @@ TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
                   stalledImport(wizard);
                   if (!wizard.isImporting())
                       return;
-                  QElapsedTimer clock;
-                  clock.start();
                   Button(wizard, "btn_Cancel")->click();
-                  WaitForImportEnd(wizard, 5000);
-                  EXPECT_LT(clock.elapsed(), 5000) << "the cancel breaks the running statement";
+                  WaitForImportEnd(wizard, 60000); // fails unless the cancel breaks the statement
                   server->setFaults({});
                   EXPECT_EQ(wizard.findChild<QLabel *>("txf_CurrentStep")->text(),
                             Localized("dmimportcancelled"));
@@ -432,10 +431,11 @@ TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
                   if (!wizard.isImporting())
                       return;
                   copy = wizard.selectedServer();
-                  QElapsedTimer clock;
-                  clock.start();
-                  wizard.close();
-                  EXPECT_LT(clock.elapsed(), 5000);
+                  {
+                      korvane::test::CallBound bound(60000, "the close to break the running statement",
+                                                     [&] { server->kill(); });
+                      wizard.close();
+                  }
                   server->setFaults({});
               }),
               0);

@@ -12,6 +12,7 @@
 #include "platform/Localized.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
+#include "support/CallBound.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -267,8 +268,9 @@ TEST_F(DatabaseFindInProgram, ClosingDuringASearchEndsTheSearchWithTheWindow)
     DatabaseFindWindow *window = openFindInSchema();
     ASSERT_TRUE(window);
     QPointer<DatabaseFindWindow> guard(window);
+    // Held for ten minutes: only a break ends the count within the test's bounds.
     standin::StatementDelay slow;
-    slow.milliseconds = 20000;
+    slow.milliseconds = 600000;
     slow.text = "SLOW_ONE";
     ASSERT_EQ(server->setFaults({}, slow), 0);
     window->findChild<QLineEdit *>("txtSearchField")->setText("SLOW_ONE");
@@ -280,12 +282,13 @@ TEST_F(DatabaseFindInProgram, ClosingDuringASearchEndsTheSearchWithTheWindow)
         if (!threadsBeforeFind.count(thread))
             started.insert(thread);
     ASSERT_FALSE(started.empty());
-    QElapsedTimer clock;
-    clock.start();
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    {
+        korvane::test::CallBound bound(60000, "the close to break the running count",
+                                       [&] { server->kill(); });
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(guard.isNull());
-    EXPECT_LT(clock.elapsed(), 5000) << "the close breaks the running count";
     const std::set<QString> after = threadsOfProcess();
     for (const QString &thread : started)
         EXPECT_FALSE(after.count(thread)) << "thread " << thread.toStdString() << " outlives the window";

@@ -11,6 +11,8 @@
 #include "platform/NotificationCenter.h"
 #include "program/InstallHooks.h"
 #include "standins/StandinClientSession.h"
+#include "support/CallBound.h"
+#include "support/RunEventsUntil.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
 #include "ui/controls/ToolbarView.h"
@@ -386,7 +388,7 @@ TEST_F(ServerMonitorInProgram, AStalledServerNeverHoldsTheWindowAndTheTabClosesA
 {
     korvane::test::StandinServerProcess slow(
         korvane::test::TestHomePath() + "/slow",
-        {"--user", "demo:demo:dba", "--delay-statement", "20000:V$SESSION"});
+        {"--user", "demo:demo:dba", "--delay-statement", "600000:V$SESSION"});
     ASSERT_TRUE(slow.start());
     saveConnection("SLOW", "demo", {{"port", QString::number(slow.port())}});
     ServerMonitor *monitor = openMonitor();
@@ -403,19 +405,21 @@ TEST_F(ServerMonitorInProgram, AStalledServerNeverHoldsTheWindowAndTheTabClosesA
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] { ++ticks; });
     probe.start(10);
-    QTest::qWait(500);
-    EXPECT_GT(ticks, 20);
+    EXPECT_TRUE(RunEventsUntil([&] { return ticks >= 20; }, 60000))
+        << "the probe's ticks while the fetch hangs";
     EXPECT_TRUE(monitor->isFetching());
     EXPECT_EQ(monitor->gridModel()->index(0, 0).data().toString(), "");
 
     // Closing saves the check box and does not wait for the server.
     const QPointer<ServerMonitor> alive(monitor);
-    clock.restart();
-    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-        if (item->identifier() == monitor)
-            item->tabView()->tabControl()->closeTab(item);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_LT(clock.elapsed(), 1000);
+    {
+        // The server never answers: a close that waited for it would wait until the rescue.
+        korvane::test::CallBound bound(60000, "the close not to wait for the server", [&] { slow.kill(); });
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == monitor)
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_FALSE(alive);
     const QVariantMap saved = GetServerMonitorSettingsByServerType(3).toMap();
     EXPECT_EQ(saved.value("selectedconnection").toMap(), (QVariantMap{{"SLOW", "SLOW"}}));

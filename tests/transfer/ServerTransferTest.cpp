@@ -291,20 +291,19 @@ TEST_F(ServerTransfer, StopDuringTheRowsEndsTheRunAtTheNextRow)
     TAdmDataTransferProfilePtr profile = ServerProfile("SRC", "TGT");
     profile->setUseTransaction(false);
     DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection(), false);
-    QElapsedTimer sinceStop;
+    bool stopped = false;
     engine.setShowMessage([&](const QString &line) {
         if (line.contains("Start transfer data for table") && !engine.IsCancelled()) {
             engine.Cancel();
-            sinceStop.start();
+            stopped = true;
         }
     });
     std::atomic<int> result{-1};
     std::thread worker([&] { result = engine.Start() ? 1 : 0; });
-    RunEventsUntil([&] { return result.load() >= 0; }, 120000);
+    EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000)) << "the end of the stopped run";
     worker.join();
-    ASSERT_TRUE(sinceStop.isValid()) << engine.logLines().join("").toStdString();
+    ASSERT_TRUE(stopped) << engine.logLines().join("").toStdString();
     EXPECT_EQ(result.load(), 0);
-    EXPECT_LT(sinceStop.elapsed(), 10000);
     // What was queued before the stop may still arrive; nothing is read after it.
     EXPECT_LT(engine.numberOfTransferredRecords(), uint64_t(kRows / 10));
     const QStringList held = Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM T_MANY");

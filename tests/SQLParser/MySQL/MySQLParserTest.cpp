@@ -5,6 +5,7 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/MySQL/MySQLGrammarSupport.h"
 #include "tests/SQLParser/MySQL/support/MySQLParse.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -384,18 +385,20 @@ TEST(MySQLDepth, NestedHandlerBodiesParseInLinearTime)
     auto engine = mysqlEngine();
     for (int depth : {20, 300, kgsMaxLevels + 20}) {
         const bool pastGuard = depth > kgsMaxLevels;
-        const auto started = std::chrono::steady_clock::now();
         unsigned errors = 1;
+        double seconds = 0;
         korvane::test::grammar::runOnStack(8u << 20, [&] {
+            const double started = korvane::test::ThreadCpuSeconds();
             MySQLParse parse(nested(depth), engine.get());
+            seconds = korvane::test::ThreadCpuSeconds() - started;
             EXPECT_NE(treeHolds(parse.tree(), KEY_SELECT), pastGuard) << depth;
             EXPECT_TRUE(treeHolds(parse.tree(), KEY_DECLARE)) << depth;
             errors = parse.errors();
         });
         // What the guard passed over ends the outer blocks without their END: reported.
         EXPECT_EQ(errors != 0, pastGuard) << depth;
-        // Twice per level would be 2^20 trials at the smaller depth already.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << depth;
+        // Twice per level would be 2^20 trials at the smaller depth already: the parse's processor time.
+        EXPECT_LT(seconds, 20.0) << depth;
     }
 }
 

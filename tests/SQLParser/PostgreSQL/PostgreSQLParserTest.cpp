@@ -6,6 +6,7 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
 #include "tests/SQLParser/PostgreSQL/support/PostgreSQLParse.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -293,9 +294,9 @@ TEST(PostgreSQLDepth, LongAndDeepStatementsKeepEveryPartInBoundedTime)
         unsigned parts = 0;
         double seconds = 0;
         korvane::test::grammar::runOnStack(8u << 20, [&] {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = korvane::test::ThreadCpuSeconds();
             PostgreSQLParse parse(row.text, engine.get());
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds = korvane::test::ThreadCpuSeconds() - start; // processor time, not the wall clock
             parts = directChildren(parse.tree(), row.partType);
         });
         EXPECT_EQ(parts, row.parts) << row.text.substr(0, 40);

@@ -6,6 +6,7 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/MSSQL/MSSQLParser.h"
 #include "tests/SQLParser/SQLServer/support/MSSQLParse.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -605,15 +606,16 @@ TEST(MSSQLDepth, DeepBlocksAndFlowControlKeepTheirTrees)
             const std::string &text = row.first;
             const auto root = row.second;
             bool kept = false;
-            const auto started = std::chrono::steady_clock::now();
+            double took = 0; // the parse's processor time, not the wall clock
             korvane::test::grammar::runOnStack(8u << 20, [&] {
+                const double started = korvane::test::ThreadCpuSeconds();
                 MSSQLParse parse(text, engine.get());
                 kept = parse.tree() != nullptr && !hasErrorNode(parse.tree()) &&
                        firstNodeOf(parse.tree(), root) != nullptr;
+                took = korvane::test::ThreadCpuSeconds() - started;
             });
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
             EXPECT_TRUE(kept) << version << " " << text.substr(0, 40);
-            EXPECT_LT(took.count(), 60.0) << version << " " << text.substr(0, 40);
+            EXPECT_LT(took, 60.0) << version << " " << text.substr(0, 40);
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -436,24 +436,25 @@ TEST_F(OracleFaultySocket, ADelayedStatementTakesItsTimeUntilABreakEndsIt)
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(run(*socket, c.sql), 0) << socket->getLastErrorMessage().toStdString();
-        if (c.delayed)
+        // The delay's own count says which statement was held; a held one took at least its delay.
+        EXPECT_EQ(server->setFaults({}, delay), c.delayed ? 1 : 0);
+        if (c.delayed) {
             EXPECT_GE(clock.elapsed(), 800);
-        else
-            EXPECT_LT(clock.elapsed(), 400);
+        }
         EXPECT_EQ(fetchAll(*socket).rows.size(), 1u);
     }
-    // A break during the delay ends the statement at once, as the server's own cancel.
+    // A break during the delay ends the statement, as the server's own cancel: held for a minute, the
+    // statement ends with the cancel's error only through the break (without it, it succeeds late).
+    delay.milliseconds = 60000;
+    ASSERT_EQ(server->setFaults({}, delay), 0);
     std::thread breaker([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         socket->stopQuery();
     });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_NE(run(*socket, "SELECT 'SLOW_ONE' FROM DUAL"), 0);
     breaker.join();
-    EXPECT_LT(clock.elapsed(), 700);
     EXPECT_EQ(socket->errorNo(), 1013) << socket->getLastErrorMessage().toStdString();
-    EXPECT_EQ(server->setFaults({}), 2);
+    EXPECT_EQ(server->setFaults({}), 1);
 }
 
 // The failing statement's message takes a text of the test's choosing, as a raise_application_error

@@ -192,17 +192,17 @@ TEST_F(QueryWindowOnStandin, StopEndsLongRunsAndTheNextRunSucceeds)
         sql(QString("INSERT INTO N VALUES (%1)").arg(i));
     sql("COMMIT");
     const QString statements[] = {"select count(*) from N a, N b, N c, N d, N e, N f",
-                                  "BEGIN DBMS_LOCK.SLEEP(30); END;"};
+                                  "BEGIN DBMS_LOCK.SLEEP(600); END;"};
     for (const QString &statement : statements) {
         window->setSQLEditorString(statement);
         window->runSQL(statement, kRunMaskRun);
         RunEventsFor(700);
         ASSERT_TRUE(window->isRunningSQL()) << statement.toStdString();
-        QElapsedTimer stopping;
-        stopping.start();
+        // Both runs take far longer than the wait: only the stop ends them within it.
         window->stopRunningSQL();
         waitForRun();
-        EXPECT_LT(stopping.elapsed(), 5000) << statement.toStdString();
+        EXPECT_FALSE(window->isRunningSQL() || window->isWorkerBusy())
+            << "the stop to end the run: " << statement.toStdString();
         EXPECT_TRUE(sheet("stopAlert")) << statement.toStdString();
         EXPECT_FALSE(sheet("errorAlert")) << "no second sheet for the cancel: " << statement.toStdString();
         closeSheets();

@@ -67,7 +67,8 @@ TEST(ImportDownloads, TheFirstFailureCancelsTheOthersAndNoObjectIsBuilt)
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(job.importFromPathArray({*getURL(peer.url("/slow.csv")), *getURL(peer.url("/gone.csv"))}));
-    EXPECT_LT(clock.elapsed(), 10000) << "the slow download was cancelled, not waited for";
+    // timeout's own bound: left alone, the slow download would end only at its 30 s timeout.
+    EXPECT_LT(clock.elapsed(), 20000) << "the slow download was cancelled, not waited for";
     EXPECT_EQ(job.getLoadErrorMessage().toStdString(),
               "Download failed! Error - The requested URL returned error: 404 " +
                   peer.url("/gone.csv").toStdString());
@@ -87,7 +88,8 @@ TEST(ImportDownloads, AServerThatNeverAnswersTimesOut)
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(downloads.download());
-    EXPECT_LT(clock.elapsed(), 10000);
+    // timeout's own bound: the setting of one second ends it, not the default of 30.
+    EXPECT_LT(clock.elapsed(), 20000);
     const QString message = downloads.getFailMessage();
     EXPECT_TRUE(message.startsWith("Download failed! Error - ")) << message.toStdString();
     EXPECT_TRUE(message.endsWith(" " + peer.url("/slow.csv"))) << message.toStdString();
