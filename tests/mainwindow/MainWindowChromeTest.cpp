@@ -19,6 +19,7 @@
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
+#include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVPercentageBarBox.h"
@@ -736,8 +737,8 @@ TEST_F(Chrome, SigningOutRemovesTheCloudFromTreeListsSettingsAndMenus)
         QCXCenter::defaultCenter()->qcxLogout(false);
         done = true;
     });
-    while (!done)
-        QTest::qWait(5);
+    // A worker still waiting past the bound ends the program (its thread cannot be left behind).
+    ASSERT_TRUE(RunEventsUntil([&] { return done.load(); }, 60000)) << "the logout on the worker thread";
     worker.join();
     EXPECT_FALSE(TAdmServer::servers().contains(cloud));
     EXPECT_FALSE(TAdmServer::serversRemained().contains(cloud));

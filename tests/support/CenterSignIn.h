@@ -11,17 +11,24 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
 namespace korvane::test {
 
 // Clears the sign-in once no call runs. A running call may wait for the main thread (an expired
-// sign-in is shown there), so the wait serves the main thread's events instead of blocking it.
+// sign-in is shown there), so the wait serves the main thread's events instead of blocking it; a call
+// still running after a minute fails the test.
 inline void ClearSignIn(struct_qcx_data *data)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (qcx_auth_before_login_clear(data) == QCX_SYNC_RUNNING) {
         while (qcx_running_call_count(data) > 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "a call of the sync library still ran after a minute: the sign-in stays";
+                return;
+            }
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
