@@ -12,6 +12,7 @@
 #include "bench/support/BenchSize.h"
 #include "bench/support/BigTableFile.h"
 #include "bench/support/SeededStandin.h"
+#include "bench/support/TableGrid.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -110,17 +111,7 @@ int main(int argc, char **argv)
     connection.setServiceName("ORCL");
 
     BenchOwner owner;
-    owner.executer = SQLExecuter::GetInstanceByContext(&connection, "BENCH", &owner);
-    owner.grid = SQLDatasetView::GetInstanceWithoutDatasetByContext(owner.executer->connection(),
-                                                                    kResultViewTableData);
-    owner.grid->setSQLExecuter(owner.executer);
-    owner.grid->setCallbackView(&owner);
-    owner.executer->setTablePath(NonFlattenPath({"BENCH", "BIG"}));
-    owner.executer->setRpp(-1);
-    owner.grid->setupView();
-    owner.grid->showControls(true);
-    owner.host.resize(1000, 700);
-    owner.host.show();
+    SetUpTableGrid(owner, connection, NonFlattenPath({"BENCH", "BIG"}), -1);
     owner.grid->dbgrid()->viewport()->installEventFilter(&owner);
     owner.executer->GenQuerySql();
     QApplication::processEvents();

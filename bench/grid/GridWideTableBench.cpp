@@ -4,10 +4,9 @@
 // call, and each as a share of the load (aim: a stall at most a tenth of the load; the test of the
 // window checks what a count can show, that the load does not wait for the server on the main thread).
 
-#include "grid/TableGridHost.h"
-
 #include "bench/support/BenchSize.h"
 #include "bench/support/SeededStandin.h"
+#include "bench/support/TableGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,16 +49,7 @@ int main(int argc, char **argv)
     connection.setServiceName("ORCL");
 
     TableGridHost owner;
-    owner.executer = SQLExecuter::GetInstanceByContext(&connection, "BENCH", &owner);
-    owner.grid = SQLDatasetView::GetInstanceWithoutDatasetByContext(owner.executer->connection(),
-                                                                    kResultViewTableData);
-    owner.grid->setSQLExecuter(owner.executer);
-    owner.grid->setCallbackView(&owner);
-    owner.executer->setTablePath(NonFlattenPath({"BENCH", "WIDE"}));
-    owner.grid->setupView();
-    owner.grid->showControls(true);
-    owner.host.resize(1000, 700);
-    owner.host.show();
+    SetUpTableGrid(owner, connection, NonFlattenPath({"BENCH", "WIDE"}));
     owner.executer->GenQuerySql();
     QApplication::processEvents();
 

@@ -1,0 +1,25 @@
+#pragma once
+
+// A table grid over a connection, set up as the table data window sets up its own and shown in a
+// window of 1000 x 700; the table's rows load on owner.executer->OpenQueryThread().
+
+#include "grid/TableGridHost.h"
+
+#include <optional>
+
+inline void SetUpTableGrid(TableGridHost &owner, SQLConnection &connection, const NonFlattenPath &table,
+                           std::optional<int> recordsPerPage = std::nullopt)
+{
+    owner.executer = SQLExecuter::GetInstanceByContext(&connection, "BENCH", &owner);
+    owner.grid = SQLDatasetView::GetInstanceWithoutDatasetByContext(owner.executer->connection(),
+                                                                    kResultViewTableData);
+    owner.grid->setSQLExecuter(owner.executer);
+    owner.grid->setCallbackView(&owner);
+    owner.executer->setTablePath(table);
+    if (recordsPerPage)
+        owner.executer->setRpp(*recordsPerPage);
+    owner.grid->setupView();
+    owner.grid->showControls(true);
+    owner.host.resize(1000, 700);
+    owner.host.show();
+}
