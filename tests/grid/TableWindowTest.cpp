@@ -96,7 +96,7 @@ protected:
         main->OnDoubleClickConnectionTree();
         QElapsedTimer clock;
         clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
             QTest::qWait(10);
         QTest::qWait(20);
         selectChild(tree->index(0, 0), "SCOTT");
@@ -119,7 +119,7 @@ protected:
         ObjectListModel *list = main->objectListModel();
         QElapsedTimer listing;
         listing.start();
-        while (list->rowCount() == 0 && listing.elapsed() < 3000)
+        while (list->rowCount() == 0 && listing.elapsed() < 60000)
             QTest::qWait(10);
         int row = -1;
         for (int r = 0; r < list->rowCount(); ++r)

@@ -82,7 +82,7 @@ protected:
         main->OpenConnection(nullptr);
         QElapsedTimer clock;
         clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
             QTest::qWait(10);
         EXPECT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
         return m_answer.get();

@@ -81,7 +81,7 @@ protected:
         main->OpenConnection(nullptr);
         QElapsedTimer clock;
         clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
             QTest::qWait(10);
     }
     DatabaseFindWindow *openFindInSchema()

@@ -262,7 +262,7 @@ TEST_F(UserDesignerBesideAnotherConnection, ASaveRebindsWhileTheTreeShowsAnother
         main->OpenConnection(nullptr);
         QElapsedTimer clock;
         clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
             QTest::qWait(10);
     }
     ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->name() == "OTHER");

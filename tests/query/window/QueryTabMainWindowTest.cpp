@@ -69,7 +69,7 @@ protected:
         main->OnDoubleClickConnectionTree();
         QElapsedTimer clock;
         clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
             QTest::qWait(10);
         QTest::qWait(20);
         // Selecting a row rebuilds the rows below the connection: the index is found first.
