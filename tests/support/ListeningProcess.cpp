@@ -21,6 +21,8 @@ int ListeningProcess::start(const std::vector<std::string> &args, const std::str
                             const std::string &what)
 {
     stop();
+    m_what = what;
+    m_log = log;
     int out[2];
     if (args.empty() || pipe(out) != 0)
         return 0;
@@ -78,8 +80,6 @@ int ListeningProcess::start(const std::vector<std::string> &args, const std::str
         std::cerr << what << " did not start; its log " << log << ":\n" << text;
         return port;
     }
-    m_what = what;
-    m_log = log;
     m_ended.clear();
     m_watch = HopelessWaits::add([this] { return endedByItself(); });
     return port;
@@ -121,7 +121,20 @@ void ListeningProcess::end(int signal)
     }
     if (m_pid > 0) {
         ::kill(m_pid, signal);
-        waitpid(m_pid, nullptr, 0);
+        // A server that does not stop within a minute is killed: the test never waits for ever.
+        bool reaped = false;
+        for (int waited = 0; waited < 6000 && !reaped; ++waited) {
+            const pid_t ended = waitpid(m_pid, nullptr, WNOHANG);
+            reaped = ended == m_pid || ended < 0;
+            if (!reaped)
+                usleep(10000);
+        }
+        if (!reaped) {
+            std::cerr << m_what << " (pid " << m_pid
+                      << ") did not stop in a minute: killed; its log: " << m_log << "\n";
+            ::kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
         m_pid = -1;
     }
 }
