@@ -92,6 +92,7 @@ TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
     QTest::qWait(300);
     probe.stop();
     const qint64 whole = refresh.elapsed();
+    EXPECT_GT(whole, 1000) << "the list takes the server a while: the probe watched that time";
     RecordProperty("longest_stall_ms", std::to_string(probe.longestGap()));
     RecordProperty("longest_queued_wait_ms", std::to_string(probe.longestAnswer()));
     RecordProperty("refresh_ms", std::to_string(whole));
