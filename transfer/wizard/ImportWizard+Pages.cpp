@@ -401,7 +401,6 @@ void ImportWizard::chooseTaggedSource(int index)
     if (object.getSourceSSB())
         const_cast<SecurityScopedBookmark &>(*object.getSourceSSB()).startAccessing();
     if (json) {
-        m_rowTag->addItem(QString());
         // The reader lists the tags while it looks for the one asked: none yet.
         m_profile->jsonTag = m_rowTag->itemText(0);
         tags = object.loadJSONTags();
@@ -926,8 +925,11 @@ int ImportWizard::ApplyProfile()
     m_fieldNameRow->setText(QString::number(job.fieldNameRow));
     m_dateOrder->setCurrentIndex(job.dateFormat >= 0 && job.dateFormat <= 5 ? job.dateFormat : 0);
     const auto one = [](char c) { return c ? QString(QLatin1Char(c)) : QString(); };
-    m_dateDelimiter->setText(one(job.strDateSeparator));
-    m_timeDelimiter->setText(one(job.strTimeSeparator));
+    // A profile without separators keeps the defaults shown, as a new job would use them.
+    if (job.strDateSeparator)
+        m_dateDelimiter->setText(one(job.strDateSeparator));
+    if (job.strTimeSeparator)
+        m_timeDelimiter->setText(one(job.strTimeSeparator));
     m_decimal->setText(one(job.strDecimalSeparator));
     m_thousands->setText(one(job.strThousandSeparator));
     m_fourDigitYears->setChecked(job.fourDigitYear);

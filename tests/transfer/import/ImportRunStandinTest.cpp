@@ -48,9 +48,9 @@ protected:
         fresh();
     }
     // A server of its own, its scott schema signed in with a save folder.
-    void fresh()
+    void fresh(const std::vector<std::string> &options = {})
     {
-        server = open(kBanner112);
+        server = open(kBanner112, "", options);
         ASSERT_TRUE(server);
         server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/connections/demo");
         schema = activeSchema(server, "SCOTT");
@@ -210,6 +210,15 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
          {{"IMP", sixRows}},
          {"Import from - @0", "Import table [IMP]",
           "Processed: 6, Added: 6, Updated: 0, Deleted: 2, Error: 0", "Finished - Successfully"}},
+        {"copy from a source without records keeps the table",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportCopy,
+         true,
+         {{"ID,NAME\n", "IMP"}},
+         {{"IMP", {"2|old", "9|nine"}}},
+         {"Import from - @0", "Import table [IMP]", "[Err] [Imp] Cannot copy into [IMP]:",
+          "Error Message: The source gave no record; the table keeps its rows.",
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 2, Error: 1", "Finished - Unsuccessfully"}},
         {"update into a new table",
          {},
          kImportUpdate,
@@ -311,6 +320,71 @@ TEST_F(ImportRunOnStandin, CopyEndedEarlyKeepsTheTableRows)
         EXPECT_EQ(log.at(log.size() - 2).toStdString(), std::string("[Msg] [Imp] ") + c.summary);
         EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
         EXPECT_EQ(rows("IMP"), c.rows);
+    }
+}
+
+// The server drops a session and takes new ones again: the next Copy or Append import, through the run
+// without a window or on a job whose own session was the one dropped, imports every row or stops with
+// one error and leaves the table as it was.
+TEST_F(ImportRunOnStandin, ADroppedSessionImportsEveryRowOrStopsWithOneError)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t mode;
+        bool headless; // the saved profile run without a window, else the job run as it is
+        std::vector<std::string> imported;
+    };
+    const std::vector<std::string> kept = {"8|eight", "9|nine"};
+    const std::vector<std::string> six = {"1|one",  "2|two",  "3|'); DROP TABLE EMP; --",
+                                          "4|four", "5|five", "6|six"};
+    std::vector<std::string> appended = six;
+    appended.insert(appended.end(), kept.begin(), kept.end());
+    const std::vector<Case> cases = {
+        {"copy without a window", kImportCopy, true, six},
+        {"append without a window", kImportAppend, true, appended},
+        {"copy on the job's dropped session", kImportCopy, false, six},
+        {"append on the job's dropped session", kImportAppend, false, appended},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh({"--fault-control"});
+        run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+        auto profile = job({{kSixRows, "IMP"}}, c.mode, true);
+        const QString path = files.path("job.kopi");
+        ASSERT_TRUE(profile->saveProfile(path));
+        // The next fetch of any session drops it; then the server takes sessions again.
+        standin::FaultSwitches drop;
+        drop.dropAfterFetches = 0;
+        ASSERT_EQ(process()->setFaults(drop), 0);
+        SQLConnectionBase &dropped = c.headless ? *server->sqlConnection() : *profile->getConnection();
+        if (std::unique_ptr<SQLResult> r = dropped.queryString("SELECT ID FROM IMP"))
+            r->fetchRowAsArray();
+        ASSERT_EQ(process()->setFaults({}), 1) << "the session was dropped";
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        ASSERT_NE(log, nullptr);
+        bool ran = true;
+        if (c.headless) {
+            ran = TAdmImportProfile::RunImportInCMDWithKorvaneMain(nullptr, schema, path, log, nullptr);
+        } else {
+            profile->setLogFile(log);
+            ASSERT_TRUE(profile->setupImportMode());
+            profile->start();
+        }
+        std::fclose(log);
+        const QStringList lines = logLines();
+        const std::vector<std::string> now = StandinRows(*server->sqlConnection(), "IMP", "ID, NAME");
+        if (now == c.imported) {
+            EXPECT_TRUE(ran);
+            EXPECT_EQ(lines.filter("[Err]").size(), 0) << lines.join('\n').toStdString();
+            EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Successfully");
+        } else {
+            EXPECT_EQ(now, kept) << "neither every row nor the rows before";
+            EXPECT_EQ(lines.filter("[Err]").size() + (ran ? 0 : 1), 1) << lines.join('\n').toStdString();
+            EXPECT_FALSE(lines.contains("[Msg] [Imp] Finished - Successfully"))
+                << lines.join('\n').toStdString();
+        }
     }
 }
 

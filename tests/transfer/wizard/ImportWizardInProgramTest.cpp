@@ -292,6 +292,49 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     EXPECT_TRUE(second->findChild<QMessageBox *>("importprofilenameinvalid"));
 }
 
+// A save that cannot write its file says why and leaves the wizard as it was; a save that can writes a
+// file its owner alone may read.
+TEST_F(ImportWizardInProgram, AProfileThatCannotBeSavedShowsTheErrorAndKeepsThePath)
+{
+    const QString csv = write("six.csv", kSixRows);
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "IMP1");
+    const QString title = wizard->windowTitle();
+    const QString tip = find<QPushButton>(wizard, "btnSave")->toolTip();
+    // The schema's profile folder cannot be made: a file holds its name (the tests may run as root,
+    // for whom no permission bit stops a write).
+    ASSERT_TRUE(QDir(saveFolder + "/DEMO").removeRecursively());
+    QDir().mkpath(saveFolder);
+    write("KORVANE_DEMO/DEMO", "not a folder");
+    {
+        PasswordPromptAnswer name(QString("weekly"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    auto *error = wizard->findChild<QMessageBox *>("profileNotSaved");
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->informativeText().contains(saveFolder + "/DEMO/weekly.kopi"))
+        << error->informativeText().toStdString();
+    EXPECT_TRUE(wizard->profilePath().isEmpty());
+    EXPECT_EQ(wizard->windowTitle(), title);
+    EXPECT_EQ(find<QPushButton>(wizard, "btnSave")->toolTip(), tip);
+    error->close();
+
+    ASSERT_TRUE(QFile::remove(saveFolder + "/DEMO"));
+    {
+        PasswordPromptAnswer name(QString("weekly"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    const QString saved = saveFolder + "/DEMO/weekly.kopi";
+    EXPECT_EQ(wizard->profilePath(), saved);
+    EXPECT_EQ(find<QPushButton>(wizard, "btnSave")->toolTip(), saved);
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(saved) & (others | QFile::ReadOwner | QFile::WriteOwner),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
 TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
 {
     const QString csv = write("six.csv", kSixRows);
@@ -486,9 +529,7 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
             auto *tag = find<QComboBox>(wizard, "comboTagNameForRow");
             ASSERT_GE(tag->count(), 2);
             EXPECT_EQ(tag->itemText(0), c.firstItem);
-            if (c.format == kImportJSON) {
-                EXPECT_EQ(tag->itemText(1), "") << "the empty item";
-            }
+            EXPECT_EQ(tag->findText(""), -1) << "no empty item: the first one clears the row tag";
             const int index = tag->findText(c.tag);
             ASSERT_GE(index, 0) << c.tag.toStdString();
             tag->setCurrentIndex(index);
