@@ -11,8 +11,10 @@
 #include "platform/MainThread.h"
 #include "platform/NullValue.h"
 #include "transfer/TAdmImportProfile.h"
+#include "transfer/import/HttpPeer.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportReaderFiles.h"
+#include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/ImportWizardInterface.h"
 #include "transfer/import/RecordsFileReader_Base.h"
 #include "transfer/import/StandinRows.h"
@@ -22,6 +24,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -386,6 +390,98 @@ TEST_F(ImportRunOnStandin, ADroppedSessionImportsEveryRowOrStopsWithOneError)
                 << lines.join('\n').toStdString();
         }
     }
+}
+
+// The session is lost while the rows go in (the server answers ORA-03113 to one statement of the run):
+// the run stops there with one error, not one per row left; a Copy leaves the table as it was.
+TEST_F(ImportRunOnStandin, ASessionLostDuringTheRunStopsItWithOneError)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t mode;
+        uint32_t failing; // the run's statement that loses the session
+    };
+    const std::vector<std::string> kept = {"8|eight", "9|nine"};
+    const std::vector<Case> cases = {
+        {"append, at the third statement", kImportAppend, 3},
+        {"append, at the fifth statement", kImportAppend, 5},
+        {"copy, at the third statement", kImportCopy, 3},
+        {"copy, at the fifth statement", kImportCopy, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh({"--fault-control"});
+        run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+        auto profile = job({{kSixRows, "IMP"}}, c.mode, true);
+        ASSERT_TRUE(profile->setupImportMode());
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        ASSERT_NE(log, nullptr);
+        profile->setLogFile(log);
+        ASSERT_EQ(process()->setFaults({c.failing, 3113, -1, 0}), 0);
+        profile->start();
+        ASSERT_EQ(process()->setFaults({}), 1) << "the fault struck inside the run";
+        std::fclose(log);
+        const QStringList lines = logLines();
+        EXPECT_EQ(lines.filter("[Err]").size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("ORA-03113").size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
+        const std::vector<std::string> now = rows("IMP");
+        if (c.mode == kImportCopy) {
+            EXPECT_EQ(now, kept);
+        } else {
+            // The rows before the failed one went in; none after it was sent.
+            static const QRegularExpression failed(R"(Cannot insert row (\d+):)");
+            const QRegularExpressionMatch match = failed.match(lines.join('\n'));
+            ASSERT_TRUE(match.hasMatch()) << lines.join('\n').toStdString();
+            const int lost = match.captured(1).toInt();
+            const std::vector<std::string> six = {"1|one",  "2|two",  "3|'); DROP TABLE EMP; --",
+                                                  "4|four", "5|five", "6|six"};
+            std::vector<std::string> expected(six.begin(), six.begin() + (lost - 1));
+            expected.insert(expected.end(), kept.begin(), kept.end());
+            EXPECT_EQ(now, expected);
+        }
+    }
+}
+
+// A source address with a password: the run downloads with it and logs the address without it, in a
+// log its owner alone may read.
+TEST_F(ImportRunOnStandin, ASourcePasswordIsNeitherSavedNorLogged)
+{
+    HttpPeer peer;
+    peer.route("/six.csv", {"200 OK", "", kSixRows});
+    peer.requireCredentials("/six.csv", "reader:s3cret");
+    QUrl address(peer.url("/six.csv"));
+    address.setUserName("reader");
+    address.setPassword("s3cret");
+    schema->GetTables();
+    auto profile = std::make_shared<TAdmImportProfile>();
+    ASSERT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+    profile->delimiter = ',';
+    profile->qualifier = '"';
+    profile->fieldNameRow = 1;
+    profile->firstRow = 2;
+    ASSERT_TRUE(profile->importFromPathArray({address})) << profile->getLoadErrorMessage().toStdString();
+    ASSERT_TRUE(profile->setupCommonParameters());
+    profile->setReferenceTables({"REMOTE"});
+    profile->setupFieldMappings();
+    ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+    EXPECT_EQ(rows("REMOTE").size(), 6u);
+    QFile saved(files.path("job.kopi"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(saved.readAll().contains("s3cret"));
+    QFile log(logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_FALSE(text.contains("s3cret")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Import from - " + AddressWithoutPassword(address).toUtf8()))
+        << text.toStdString();
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(logPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(ImportRunOnStandin, StopBetweenRecordsEndsTheRunAndRollsTheCopyBack)
