@@ -10,11 +10,13 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NullValue.h"
+#include "platform/StringEncoding.h"
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/ImportWizardInterface.h"
 #include "transfer/import/RecordsFileReader_Base.h"
+#include "transfer/import/SourceEncodingCheck.h"
 
 #include <QDateTime>
 #include <chrono>
@@ -70,7 +72,24 @@ private:
     bool jsonEstimate = false;
     double jsonStep = 0;
     void advanceEstimate();
+    void warnOfEncoding(ImportObject &object);
 };
+
+// Text that does not read in the chosen encoding would go in garbled: said once, where it starts. The
+// XML parser reads the document's own declaration and reports its faults itself.
+void ImportRun::warnOfEncoding(ImportObject &object)
+{
+    if (job.importType == kImportXML)
+        return;
+    const uint64_t encoding = job.importType == kImportJSON ? kStringEncodingUTF8 : job.encoding_;
+    if (const std::optional<int64_t> line =
+            FirstInvalidLine(object.getBase()->getSourceFileName(), encoding)) {
+        const StringEncodingInfo *info = FindStringEncoding(encoding);
+        job._logMessage(QStringLiteral("Warning: the file is not %1 text from line %2 on")
+                            .arg(QString::fromLatin1(info ? info->localizedName : "encoded"))
+                            .arg(*line));
+    }
+}
 
 void ImportRun::advanceEstimate()
 {
@@ -236,6 +255,7 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
         return objectOrFinish();
     }
     job._logMessage(QStringLiteral("Import table [%1]").arg(object.getTargetTableName()));
+    warnOfEncoding(object);
     Next next = Next::Record;
     if (object.getImportMode() == kImportCopy) {
         c.setAutoCommit(false);

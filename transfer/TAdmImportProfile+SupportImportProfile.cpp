@@ -412,6 +412,11 @@ bool TAdmImportProfile::loadProfileGeneral()
     if (importType < 0)
         return failure(QString::asprintf("fail to interpret attribute `%s' for element `%s'\n",
                                          XML_Attributes_General[7], kGeneral));
+    // The types past JSON have no reader: a profile of one is refused here rather than failing later
+    // with a message about its tables.
+    if (importType > kImportJSON)
+        return failure(
+            QString::asprintf("the import type `%s' cannot be imported\n", STR_ImportType[importType]));
     importMode = position(*values[8], STR_ImportMode, 5);
     if (importMode < 0)
         return failure(QString::asprintf("fail to interpret attribute `%s' for element `%s'\n",

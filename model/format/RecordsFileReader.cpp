@@ -7,11 +7,13 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -369,6 +371,20 @@ const char *IsoDate(const char *text, ParsedDateTime &result)
 }
 
 } // namespace
+
+bool RecordsFileReader::isIsoDateTime(const char *text)
+{
+    std::string copy(text, std::strcspn(text, "\r\n"));
+    while (!copy.empty() && copy.back() == ' ')
+        copy.pop_back();
+    ParsedDateTime date;
+    const char *time = IsoDate(copy.c_str(), date);
+    if (!time)
+        return false;
+    // The rest is a time: digits and colons, an optional fraction and zone mark.
+    return std::all_of(time, copy.c_str() + copy.size(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == 'Z'; });
+}
 
 ParsedDateTime RecordsFileReader::parseDateTime(char *text) const
 {

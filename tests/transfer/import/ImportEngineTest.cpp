@@ -353,6 +353,8 @@ TEST(ImportProfileFile, LoadMessagesNameWhatFailed)
         {"ImportType=\"CSV\"", "ImportType=\"csv\"",
          "fail to interpret attribute `ImportType' for element `General'\n"},
         {"DateFormat=\"DMY\"", "", "fail to read attribute `DateFormat' for element `General'\n"},
+        {"ImportType=\"CSV\"", "ImportType=\"DBase\"", "the import type `DBase' cannot be imported\n"},
+        {"ImportType=\"CSV\"", "ImportType=\"ODBC\"", "the import type `ODBC' cannot be imported\n"},
     };
     for (const Bad &bad : bads) {
         ImportReaderFiles files;
