@@ -945,4 +945,112 @@ TEST_F(ImportRunOnStandin, AWizardClosedMidRunEndsTheRunBeforeItGoes)
     EXPECT_EQ(rows("MANY").size(), held) << "no row arrives after the wizard went";
 }
 
+namespace {
+
+// The file rows of every format below, as the table reads them back ("ID|D|AMOUNT").
+const std::vector<std::string> kFileRows = {"1|2001-02-28 00:00:00|12.5", "2|2001-03-01 10:20:30|3",
+                                            "3|2024-12-31 23:59:59|-7.25"};
+
+struct FormatCase
+{
+    const char *name;
+    int32_t type;
+    const char *extension;
+    std::string content;
+};
+
+const std::vector<FormatCase> &FormatCases()
+{
+    static const std::vector<FormatCase> cases = {
+        {"csv", kImportCSV, ".csv",
+         "ID,D,AMOUNT\n1,2001-02-28,12.5\n2,2001-03-01 10:20:30,3\n3,2024-12-31T23:59:59,-7.25\n"},
+        {"text", kImportText, ".txt",
+         "ID\tD\tAMOUNT\n1\t2001-02-28\t12.5\n2\t2001-03-01 10:20:30\t3\n3\t2024-12-31T23:59:59\t-7.25\n"},
+        {"xml", kImportXML, ".xml",
+         "<rows><row><ID>1</ID><D>2001-02-28</D><AMOUNT>12.5</AMOUNT></row>"
+         "<row><ID>2</ID><D>2001-03-01 10:20:30</D><AMOUNT>3</AMOUNT></row>"
+         "<row><ID>3</ID><D>2024-12-31T23:59:59</D><AMOUNT>-7.25</AMOUNT></row></rows>\n"},
+        {"json", kImportJSON, ".json",
+         "{\"RECORDS\": [{\"ID\": 1, \"D\": \"2001-02-28\", \"AMOUNT\": 12.5},"
+         " {\"ID\": 2, \"D\": \"2001-03-01 10:20:30\", \"AMOUNT\": 3},"
+         " {\"ID\": 3, \"D\": \"2024-12-31T23:59:59\", \"AMOUNT\": -7.25}]}\n"},
+    };
+    return cases;
+}
+
+} // namespace
+
+// Every format in every mode into a table with a DATE and a NUMBER column, with the options a new job
+// starts with in the window (ISO dates in the files): once run as set up, once through its saved and
+// reloaded profile; the table's rows then follow the file.
+TEST_F(ImportRunOnStandin, EveryFormatInEveryModeWithDatesAndNumbers)
+{
+    struct ModeCase
+    {
+        int32_t mode;
+        std::vector<const char *> before; // rows in the table before the run
+        std::vector<std::string> after;   // rows after it
+    };
+    const std::vector<std::string> &f = kFileRows;
+    const std::string old2 = "2|1999-01-01 00:00:00|0.5", nine = "9|2000-12-31 00:00:00|9";
+    const char *const insert2 = "INSERT INTO IMP2 VALUES (2, TO_DATE('1999-01-01', 'YYYY-MM-DD'), 0.5)";
+    const char *const insert9 = "INSERT INTO IMP2 VALUES (9, TO_DATE('2000-12-31', 'YYYY-MM-DD'), 9)";
+    const char *const insert1 = "INSERT INTO IMP2 VALUES (1, TO_DATE('1999-01-01', 'YYYY-MM-DD'), 1)";
+    const std::vector<ModeCase> modes = {
+        {kImportAppend, {insert9}, {f[0], f[1], f[2], nine}},
+        {kImportUpdate, {insert2, insert9}, {f[1], nine}},
+        {kImportUpdateAppend, {insert2, insert9}, {f[0], f[1], f[2], nine}},
+        {kImportDelete, {insert1, insert2, insert9}, {nine}},
+        {kImportCopy, {insert2, insert9}, {f[0], f[1], f[2]}},
+    };
+    for (const FormatCase &format : FormatCases()) {
+        for (const ModeCase &mode : modes) {
+            for (const bool throughProfile : {false, true}) {
+                SCOPED_TRACE(std::string(format.name) + " " + STR_ImportMode[mode.mode] +
+                             (throughProfile ? " through its profile" : " as set up"));
+                fresh();
+                run({"CREATE TABLE IMP2 (ID NUMBER PRIMARY KEY, D DATE, AMOUNT NUMBER)"});
+                run(mode.before);
+                schema->GetTables();
+                auto profile = std::make_shared<TAdmImportProfile>();
+                ASSERT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+                // What the window hands over when the user changes nothing on the value page.
+                profile->importType = format.type;
+                profile->delimiter = format.type == kImportText ? '\t' : ',';
+                profile->qualifier = '"';
+                profile->fieldNameRow = format.type <= kImportText ? 1 : 0;
+                profile->firstRow = format.type <= kImportText ? 2 : 1;
+                profile->dateFormat = kDateMDY;
+                profile->strDateSeparator = '/';
+                profile->strTimeSeparator = ':';
+                profile->strDecimalSeparator = '.';
+                profile->jsonTag = format.type == kImportJSON ? "RECORDS" : QString();
+                profile->importMode = mode.mode;
+                const QString source = files.write(std::string("rows") + format.extension, format.content);
+                ASSERT_TRUE(profile->importFromPathArray({source}));
+                if (format.type == kImportXML)
+                    profile->importObjects().first()->setRowDelimiter("row");
+                ASSERT_TRUE(profile->setupCommonParameters());
+                profile->setReferenceTables({"IMP2"});
+                profile->setupFieldMappings();
+                ASSERT_FALSE(profile->enabledImportObjects().first()->isNewTable());
+                if (throughProfile) {
+                    ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+                } else {
+                    ASSERT_TRUE(profile->setupImportMode());
+                    QFile::remove(logPath());
+                    FILE *log = OpenImportLogFile(*schema);
+                    profile->setLogFile(log);
+                    profile->start();
+                    std::fclose(log);
+                }
+                const QStringList lines = logLines();
+                EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
+                    << lines.join('\n').toStdString();
+                EXPECT_EQ(rows("IMP2", "ID, TO_CHAR(D, 'YYYY-MM-DD HH24:MI:SS'), AMOUNT"), mode.after);
+            }
+        }
+    }
+}
+
 } // namespace
