@@ -401,6 +401,35 @@ TEST_F(ImportRunOnStandin, ADroppedSessionImportsEveryRowOrStopsWithOneError)
     }
 }
 
+// The server is gone when the run starts: the run says so once and sends nothing; when the server is
+// back, the table has its rows.
+TEST_F(ImportRunOnStandin, AServerGoneAtTheStartStopsTheRunBeforeAnyStatement)
+{
+    for (const int32_t mode : {kImportCopy, kImportAppend}) {
+        SCOPED_TRACE(STR_ImportMode[mode]);
+        fresh();
+        run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+        auto profile = job({{kSixRows, "IMP"}}, mode, true);
+        ASSERT_TRUE(profile->setupImportMode());
+        const int port = process()->port();
+        process()->kill();
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        ASSERT_NE(log, nullptr);
+        profile->setLogFile(log);
+        profile->start();
+        std::fclose(log);
+        const QStringList lines = logLines();
+        EXPECT_EQ(lines.filter("[Err]").size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("[Err] [Imp] Cannot connect:").size(), 1) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.filter("Import table").isEmpty()) << "no object was started";
+        EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
+        ASSERT_TRUE(process()->start(port));
+        server->sqlConnection()->connect();
+        EXPECT_EQ(rows("IMP"), (std::vector<std::string>{"8|eight", "9|nine"}));
+    }
+}
+
 // The session is lost while the rows go in (the server answers ORA-03113 to one statement of the run):
 // the run stops there with one error, not one per row left; a Copy leaves the table as it was.
 TEST_F(ImportRunOnStandin, ASessionLostDuringTheRunStopsItWithOneError)
