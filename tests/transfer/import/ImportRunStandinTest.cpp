@@ -430,6 +430,29 @@ TEST_F(ImportRunOnStandin, AServerGoneAtTheStartStopsTheRunBeforeAnyStatement)
     }
 }
 
+// A source whose columns map to none of the table's (the table's columns could not be read, or the user
+// unmapped them all) cannot write a row: a Copy must not empty the table for it.
+TEST_F(ImportRunOnStandin, ASourceWithoutMappedColumnsChangesNothing)
+{
+    run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+    auto profile = job({{kSixRows, "IMP"}}, kImportCopy, true);
+    for (const auto &target :
+         profile->enabledImportObjects().first()->getImportFieldMapping().getTargetFields())
+        target->setSourceField(nullptr);
+    profile->setupImportMode();
+    QFile::remove(logPath());
+    FILE *log = OpenImportLogFile(*schema);
+    ASSERT_NE(log, nullptr);
+    profile->setLogFile(log);
+    profile->start();
+    std::fclose(log);
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.filter("[Err] [Imp] Cannot import into [IMP]:").size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
+    EXPECT_EQ(rows("IMP"), (std::vector<std::string>{"8|eight", "9|nine"}));
+}
+
 // The session is lost while the rows go in (the server answers ORA-03113 to one statement of the run):
 // the run stops there with one error, not one per row left; a Copy leaves the table as it was.
 TEST_F(ImportRunOnStandin, ASessionLostDuringTheRunStopsItWithOneError)
