@@ -176,8 +176,8 @@ ImportRun::Next ImportRun::executeRecord(ImportObject &object, int count)
                                                         static_cast<long long>(job.statProcessed.load()));
         fail(message, object.insertstr().text);
         job.statErrors += 1;
-        if (((type == kServerTypeMySQL || type == kServerTypeMariaDB) &&
-             c.getLastErrorNumber() == kMySQLServerGone))
+        if ((type == kServerTypeMySQL || type == kServerTypeMariaDB) &&
+            c.getLastErrorNumber() == kMySQLServerGone)
             return Next::Finish;
         return nextOrFinish();
     }
