@@ -232,6 +232,8 @@ bool TAdmImportProfile::saveProfile(const QString &path, QString *error)
             return false;
         }
     const QByteArray document = profileDocument(&reason);
+    // Copies an earlier save left when it was cut short go; a save under way elsewhere keeps its own.
+    RemoveStaleTemporaryFiles(path);
     if (!document.isEmpty() && WritePrivateFileAtomically(path, document, &reason)) {
         setName(QFileInfo(path).completeBaseName());
         return true;
