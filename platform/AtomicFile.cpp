@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,8 +35,15 @@ constexpr int kTemporaryRandomLength = 6;
 // Older than this, a temporary file belongs to no write still running.
 constexpr qint64 kStaleSeconds = 10 * 60;
 
-bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool keepExistingMode)
+bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool keepExistingMode,
+                     QString *error = nullptr)
 {
+    const auto failed = [error](const char *step) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QLatin1String(step),
+                                                  QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    };
     const QByteArray target = QFile::encodeName(path);
     struct stat st
     {
@@ -47,14 +55,21 @@ bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool
     QByteArray temp = target + kTemporarySuffix + QByteArray(kTemporaryRandomLength, 'X');
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0 && ::fchmod(fd, mode_t(mode)) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok) {
+        return failed("cannot create a file beside it");
+    const char *step = nullptr;
+    if (!WriteAll(fd, data) || ::fsync(fd) != 0)
+        step = "cannot write";
+    else if (::fchmod(fd, mode_t(mode)) != 0)
+        step = "cannot set its permissions";
+    if (::close(fd) != 0 && !step)
+        step = "cannot write";
+    if (!step && ::rename(temp.constData(), target.constData()) != 0)
+        step = "cannot replace it";
+    if (step) {
+        const int cause = errno;
         ::unlink(temp.constData());
-        return false;
+        errno = cause;
+        return failed(step);
     }
     // Make the rename itself durable.
     const qsizetype slash = target.lastIndexOf('/');
@@ -77,6 +92,11 @@ bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode)
 bool WritePrivateFileAtomically(const QString &path, const QByteArray &data)
 {
     return WriteAtomically(path, data, 0600, false);
+}
+
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &data, QString *error)
+{
+    return WriteAtomically(path, data, 0600, false, error);
 }
 
 void RemoveStaleTemporaryFiles(const QString &path)

@@ -13,6 +13,8 @@ bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode =
 // The same for a file only its owner may read (settings, secrets): 0600, whatever mode an earlier
 // version left on it.
 bool WritePrivateFileAtomically(const QString &path, const QByteArray &data);
+// The same, with the reason of a failure (the system's message, naming the step) in *error.
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &data, QString *error);
 
 // Removes the temporary files that writes of path cut short (a kill, a crash) left beside it. Only
 // files older than a few minutes go: a write under way in another instance keeps its own.
