@@ -1,12 +1,15 @@
 #include "query/editor/EngineCandidateRuns.h"
 
+#include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
+#include "query/editor/OpenBlockClosers.h"
 
 #include <cstring>
 #include <stdexcept>
 
-EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, const EngineCandidatesKey &key)
+EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int dialect,
+                                       const EngineCandidatesKey &key)
 {
     const QByteArray &text = key.text;
     const long caret = key.caret;
@@ -17,11 +20,17 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, con
         ksplitter_statement_at_position(splitter, static_cast<uint64_t>(caret - 1));
     if (!statement || statement->start == statement->end)
         return std::nullopt;
-    const uint64_t length = statement->end - statement->start + 1;
+    const uint64_t read = statement->end - statement->start + 1;
+    const std::string closers =
+        dialect == kServerTypeOracle
+            ? ClosersOfOpenBlocks(std::string_view(text.constData() + statement->start, read))
+            : std::string();
+    const uint64_t length = read + closers.size();
     char *memory = kparser_alloc_sql_memory(parser, static_cast<unsigned long>(length + 2));
     if (!memory)
         return std::nullopt;
-    std::memcpy(memory, text.constData() + statement->start, static_cast<size_t>(length));
+    std::memcpy(memory, text.constData() + statement->start, static_cast<size_t>(read));
+    std::memcpy(memory + read, closers.data(), closers.size());
     memory[length] = 0;
     memory[length + 1] = 0;
     const auto offset = static_cast<unsigned long>(caret - static_cast<long>(statement->start) - 1);
@@ -57,7 +66,7 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, con
 struct EngineCandidateRuns::Engine
 {
     Engine(int dialect, int64_t version)
-        : parser(kparser_create(dialect)), splitter(ksplitter_create(dialect))
+        : dialect(dialect), parser(kparser_create(dialect)), splitter(ksplitter_create(dialect))
     {
         kparser_set_version(parser, static_cast<int32_t>(version));
     }
@@ -68,6 +77,7 @@ struct EngineCandidateRuns::Engine
     }
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
+    int dialect;
     KParser *parser;
     KSplitter *splitter;
 };
@@ -116,7 +126,7 @@ void EngineCandidateRuns::ask(EngineCandidatesKey key,
             // A newer request is queued behind this one: its answer would be dropped unseen.
             if (ticket.isStale())
                 return std::nullopt;
-            return EngineCandidatesAt(engine->parser, engine->splitter, *asked);
+            return EngineCandidatesAt(engine->parser, engine->splitter, engine->dialect, *asked);
         },
         [this, asked, isCurrent = std::move(isCurrent),
          answered = std::move(answered)](EngineCandidateList answer) {

@@ -34,8 +34,10 @@ struct EngineCandidatesKey
 using EngineCandidateList = std::optional<QList<QVariantMap>>;
 
 // The statement holding the character before the caret, parsed by the engine, and its candidates for the
-// word (an empty word: the one at the caret). Runs on whichever thread owns the two engine objects.
-EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, const EngineCandidatesKey &key);
+// word (an empty word: the one at the caret). In Oracle (dialect 3) the blocks the statement leaves open
+// are closed after it first. Runs on whichever thread owns the two engine objects.
+EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int dialect,
+                                       const EngineCandidatesKey &key);
 
 class EngineCandidateRuns
 {
@@ -48,6 +50,7 @@ public:
 
     // The engine's dialect and version; what was asked or kept before is dropped.
     void setDialect(int dialect, int64_t version);
+    int dialect() const { return m_dialect; }
     // The answer taken for exactly this key, or null.
     const EngineCandidateList *answerFor(const EngineCandidatesKey &key) const;
     // Asks on the worker, unless this key is already being asked. When the answer comes and isCurrent

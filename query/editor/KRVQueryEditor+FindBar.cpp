@@ -156,6 +156,24 @@ void KRVQueryEditor::setShowReplace(bool show)
     }
 }
 
+void KRVQueryEditor::showFindBarWithSelection()
+{
+    if (!m_findBar)
+        return;
+    setShowFindBar(true);
+    if (const QString selected = selectedString(); !selected.isEmpty() && !selected.contains('\n'))
+        setFindBarString(selected);
+    m_findTextView->selectAll();
+}
+
+void KRVQueryEditor::showFindAndReplace()
+{
+    if (!m_findBar || !m_allowReplace)
+        return;
+    showFindBarWithSelection();
+    setShowReplace(true);
+}
+
 void KRVQueryEditor::setFindBarString(const QString &text)
 {
     m_findTextView->setText(text);

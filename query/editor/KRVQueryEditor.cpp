@@ -11,6 +11,7 @@
 #include "query/editor/EngineCandidateRuns.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -54,6 +55,38 @@ bool boolPreference(const QVariantMap &p, const QString &key, bool fallback)
 {
     const auto it = p.constFind(key);
     return it == p.constEnd() ? fallback : it->toBool();
+}
+
+// Keys the editor answers itself, in any window that holds it.
+struct EditorKey
+{
+    QKeyCombination key;
+    void (*command)(__KRVQueryEditorScintillaView &view, KRVQueryEditor &editor);
+};
+const EditorKey kEditorKeys[] = {
+    {Qt::CTRL | Qt::Key_Space,
+     [](__KRVQueryEditorScintillaView &v, KRVQueryEditor &) { v.showAutocompletion(true); }},
+    {Qt::CTRL | Qt::Key_F,
+     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.showFindBarWithSelection(); }},
+    {Qt::CTRL | Qt::Key_H,
+     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.showFindAndReplace(); }},
+    {Qt::CTRL | Qt::Key_R,
+     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.showFindAndReplace(); }},
+    {QKeyCombination(Qt::Key_F3),
+     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.performFindNext(); }},
+    {Qt::CTRL | Qt::Key_G, [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.performFindNext(); }},
+    {Qt::SHIFT | Qt::Key_F3, [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.performFindPrev(); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_G,
+     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.performFindPrev(); }},
+};
+
+const EditorKey *editorKeyOf(const QKeyEvent *event)
+{
+    const QKeyCombination pressed = event->keyCombination();
+    for (const EditorKey &k : kEditorKeys)
+        if (k.key == QKeyCombination(pressed.keyboardModifiers() & ~Qt::KeypadModifier, pressed.key()))
+            return &k;
+    return nullptr;
 }
 
 QByteArray joinedLower(const QStringList &words)
@@ -194,6 +227,25 @@ void __KRVQueryEditorScintillaView::invalidateAndReleaseAutoCompleteTimer()
     m_autoCompleteTimer->stop();
     m_autoCompleteTimer->deleteLater();
     m_autoCompleteTimer = nullptr;
+}
+
+bool __KRVQueryEditorScintillaView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && m_owner && !_viewOnly &&
+        editorKeyOf(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return KorvaneScintillaView::event(event);
+}
+
+void __KRVQueryEditorScintillaView::keyPressEvent(QKeyEvent *event)
+{
+    if (const EditorKey *k = editorKeyOf(event); k && m_owner && !_viewOnly) {
+        k->command(*this, *m_owner);
+        return;
+    }
+    KorvaneScintillaView::keyPressEvent(event);
 }
 
 void __KRVQueryEditorScintillaView::mousePressEvent(QMouseEvent *event)

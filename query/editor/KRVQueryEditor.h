@@ -84,6 +84,9 @@ public:
 
 protected:
     void characterTyped(int ch) override;
+    // The editor's own keys (completion on request, find and replace) go before any menu shortcut.
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -204,6 +207,8 @@ public:
     bool validateMenuItem(QAction *item) const;
     QMenu *copyWithQuotesMenu();
     QMenu *languagesMenu();
+    // True when the word at the caret (empty too) follows a "." after a name: it is a qualified name.
+    bool caretAfterQualifier() const;
     // The search addresses the editor would open (empty: nothing opens).
     QString webSearchURL() const;
     QString onlineDocSearchURL() const;
@@ -224,6 +229,10 @@ public:
     void performReplace();
     void performReplaceAll();
     void performDone() { setShowFindBar(false); }
+    // The find bar with the selected text in it (the text stays when nothing is selected).
+    void showFindBarWithSelection();
+    // The same with the replace bar under it.
+    void showFindAndReplace();
     void toggleRegexSearch(QAction *sender);
     void toggleIgnoreCaseInFind(QAction *sender);
     void toggleWrapAroundInFind(QAction *sender);

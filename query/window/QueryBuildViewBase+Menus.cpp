@@ -93,7 +93,7 @@ QStringList QueryBuildViewBase::queryEditorIdentifierKeywordsWithParsingIdentifi
         editor->objectPossibleIdents(editor->scintillaView()->autoCompletionWord());
     if (!candidates)
         return entries;
-    const bool afterDot = editor->scintillaView()->currentCharacter() == ".";
+    const bool afterDot = editor->caretAfterQualifier();
     bool tablesListed = false;
     for (const QVariantMap &candidate : *candidates) {
         const int mask = candidate.value("mask").toInt();

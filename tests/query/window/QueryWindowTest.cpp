@@ -371,8 +371,8 @@ TEST_F(QueryWindowTyping, PostgreSQLFunctionBodiesListTheirParametersVariablesAn
     const QStringList inBody =
         typeAndList("CREATE FUNCTION f(a int) RETURNS int AS $$\nDECLARE v int;\nBEGIN\nSELECT ",
                     "FROM emp;\nEND $$ LANGUAGE plpgsql;");
-    // The keywords come first (nothing qualifies the caret), the engine's entries after them.
-    EXPECT_EQ(inBody.mid(inBody.size() - 3), QStringList({"emp" + table, "v", "a"}));
+    // The engine's entries come first, the language's words (nothing qualifies the caret) after them.
+    EXPECT_EQ(inBody.mid(0, 3), QStringList({"emp" + table, "v", "a"}));
 
     const QStringList afterLoopDot = typeAndList(
         "CREATE FUNCTION f() RETURNS int AS $$\nBEGIN\nFOR r IN SELECT x, y FROM emp LOOP\nSELECT r.",
@@ -383,7 +383,7 @@ TEST_F(QueryWindowTyping, PostgreSQLFunctionBodiesListTheirParametersVariablesAn
         typeAndList("CREATE FUNCTION f(a int) AS $$ SELECT a FROM emp $$\nLANGUAGE sql;\n"
                     "CREATE FUNCTION g(b int) AS $$\nSELECT ",
                     "FROM loc l $$ LANGUAGE sql;");
-    EXPECT_EQ(inSecond.mid(inSecond.size() - 3), QStringList({"loc" + table, "l" + table, "b"}));
+    EXPECT_EQ(inSecond.mid(0, 3), QStringList({"loc" + table, "l" + table, "b"}));
 }
 
 // Letters typed inside a block offer the block's variables that begin with them (a variable has no
