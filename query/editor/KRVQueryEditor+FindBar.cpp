@@ -168,10 +168,10 @@ void KRVQueryEditor::showFindBarWithSelection()
 
 void KRVQueryEditor::showFindAndReplace()
 {
-    if (!m_findBar || !m_allowReplace)
-        return;
     showFindBarWithSelection();
-    setShowReplace(true);
+    // A read-only text is only searched.
+    if (m_findBar && isEditable())
+        setShowReplace(true);
 }
 
 void KRVQueryEditor::setFindBarString(const QString &text)

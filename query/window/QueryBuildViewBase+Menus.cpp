@@ -5,6 +5,8 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
+#include "grid/KRVSQLDatasetView.h"
+#include "grid/SQLDatasetView.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
@@ -174,6 +176,101 @@ QStringList QueryBuildViewBase::columnsForCompletion(KRVQueryEditor *editor, con
                 asking->scintillaView()->showAutocompletion(true);
         });
     return names;
+}
+
+namespace {
+
+// The Edit menu's find items. Their keys are shown here and answered by the editor itself (a result
+// grid's own bar takes them from the menu).
+struct FindItem
+{
+    const char *key;
+    int tag;
+    QKeyCombination shortcut;
+};
+constexpr int kFindTag = 4001;
+constexpr int kFindSelectionTag = 4002;
+constexpr int kFindAndReplaceTag = 4003;
+constexpr int kFindNextTag = 4011;
+constexpr int kFindPreviousTag = 4012;
+const FindItem kFindItems[] = {
+    {"findmenu", kFindTag, Qt::CTRL | Qt::Key_F},
+    {"findandreplace", kFindAndReplaceTag, Qt::CTRL | Qt::Key_H},
+    {"findnext", kFindNextTag, QKeyCombination(Qt::Key_F3)},
+    {"findprevious", kFindPreviousTag, Qt::SHIFT | Qt::Key_F3},
+};
+
+} // namespace
+
+void QueryBuildViewBase::addFindMenuItems()
+{
+    for (const FindItem &item : kFindItems) {
+        QAction *entry = addTaggedAction(_editMenu, Localized(item.key), item.tag);
+        entry->setObjectName(QStringLiteral("action_findAction:%1").arg(item.tag));
+        entry->setShortcut(QKeySequence(item.shortcut));
+        entry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(entry, &QAction::triggered, this, [this, tag = item.tag] { action_findAction(tag); });
+    }
+    _editMenu->addSeparator();
+    connect(_editMenu, &QMenu::aboutToShow, this, [this] {
+        const bool enabled = validateFindAction();
+        for (QAction *entry : _editMenu->actions())
+            if (entry->data().toInt() >= kFindTag && entry->data().toInt() <= kFindPreviousTag)
+                entry->setEnabled(enabled);
+    });
+}
+
+bool QueryBuildViewBase::validateFindAction() const
+{
+    const QString front = tabIdentifier(_majorTabView->currentWidget());
+    return front == QueryBuildViewEditorTabViewIdentifier || front == QueryBuildViewResultTabViewIdentifier;
+}
+
+void QueryBuildViewBase::action_findAction(int tag)
+{
+    const QString front = tabIdentifier(_majorTabView->currentWidget());
+    if (front == QueryBuildViewEditorTabViewIdentifier) {
+        switch (tag) {
+        case kFindTag:
+            _editorEditorView->setShowFindBar(true);
+            break;
+        case kFindSelectionTag:
+            _editorEditorView->showFindBarWithSelection();
+            break;
+        case kFindAndReplaceTag:
+            _editorEditorView->showFindAndReplace();
+            break;
+        case kFindNextTag:
+            _editorEditorView->performFindNext();
+            break;
+        case kFindPreviousTag:
+            _editorEditorView->performFindPrev();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    SQLDatasetView *grid =
+        _currentResultDatasetView ? _currentResultDatasetView->datasetViewObject() : nullptr;
+    if (front != QueryBuildViewResultTabViewIdentifier || !grid)
+        return;
+    switch (tag) {
+    case kFindTag:
+        grid->SearchBarFind();
+        break;
+    case kFindAndReplaceTag:
+        grid->SearchBarFindAndReplace();
+        break;
+    case kFindNextTag:
+        grid->SearchBarFindNext();
+        break;
+    case kFindPreviousTag:
+        grid->SearchBarFindPrevious();
+        break;
+    default:
+        break;
+    }
 }
 
 QMenu *QueryBuildViewBase::editMenu(bool *appendDefaultItems)

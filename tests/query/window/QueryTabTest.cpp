@@ -782,3 +782,48 @@ TEST_F(QueryTab, AHandedFileOpensEditedInItsEncodingOrNotAtAll)
 }
 
 } // namespace
+
+namespace {
+
+// Ctrl+F in a query tab's editor opens the find bar with the selected word; Return finds its next
+// occurrence; Ctrl+H adds the replace bar, whose All replaces every occurrence without regard to case.
+// The Edit menu's find items open and drive the same bar.
+TEST_F(QueryTab, CtrlFFindsAndCtrlHReplacesInTheEditor)
+{
+    openNew("select ename from emp where ename = 'KING' or ENAME is null");
+    KRVQueryEditor *editor = tab->editor();
+    KorvaneScintillaView *text = editor->scintillaView();
+    text->setFocus();
+    editor->setSelectedRange(KorvaneRange{7, 5});
+    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+    waitFor([&] { return editor->findTextView()->hasFocus(); });
+    ASSERT_TRUE(editor->findBar()->isVisible());
+    EXPECT_EQ(editor->findTextView()->text(), "ename");
+    QTest::keyClick(editor->findTextView(), Qt::Key_Return);
+    EXPECT_EQ(editor->selectedRange().location, 28) << "the next ename, after the selected one";
+
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(editor->replaceBar()->isVisible());
+    QTest::keyClicks(editor->replaceTextView(), "job");
+    QToolButton *all = nullptr;
+    for (QToolButton *button : editor->replaceBar()->findChildren<QToolButton *>())
+        if (button->text() == Localized("all"))
+            all = button;
+    ASSERT_TRUE(all);
+    all->click();
+    EXPECT_EQ(editor->string(), "select job from emp where job = 'KING' or job is null");
+
+    // The Edit menu: Find Previous from the word at the end goes back to the one before it.
+    editor->setFindBarString("job");
+    editor->setSelectedRange(KorvaneRange{static_cast<intptr_t>(editor->string().size()), 0});
+    QAction *previous = tab->editMenu(nullptr)->findChild<QAction *>("action_findAction:4012");
+    ASSERT_TRUE(previous);
+    emit tab->editMenu(nullptr)->aboutToShow();
+    ASSERT_TRUE(previous->isEnabled());
+    previous->trigger();
+    EXPECT_EQ(editor->selectedRange().location, 42);
+    EXPECT_EQ(editor->selectedString(), "job");
+}
+
+} // namespace
