@@ -123,6 +123,8 @@ public:
 
     // The tab contract
     QString tabTitle() const override;
+    // The tab's name while the edited object has none.
+    virtual QString untitledName() const;
     QIcon tabIcon() const override { return icon(); }
     QColor labelColor() const override;
     QString statusString() const override { return m_statusString; }

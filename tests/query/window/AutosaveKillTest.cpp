@@ -1,6 +1,7 @@
 // Autosave survives a killed program: a child process edits a query tab with a short autosave delay
-// and is killed at fixed offsets; a fresh process then recovers. The recovered text is exactly the
-// last completed autosave or the one in flight, the registry parses, and Cancel deletes the files.
+// and is killed at fixed offsets (after its first autosave but for the first); a fresh process then
+// recovers. The recovered text is exactly the last completed autosave or the one in flight, the
+// registry parses, and Cancel deletes the files.
 
 #include "model/OracleStandinFixture.h"
 #include "query/window/AutosaveController.h"
@@ -73,6 +74,11 @@ TEST_F(AutosaveKill, RecoversTheLastCompleteText)
             output += QString::fromUtf8(child.readAllStandardOutput());
         }
         ASSERT_TRUE(output.contains("ready\n")) << child.readAllStandardError().toStdString();
+        // The later offsets count from the first completed autosave, however slow the machine is.
+        while (offset > 0 && !output.contains("autosaved 0\n") && clock.elapsed() < 30000) {
+            child.waitForReadyRead(10);
+            output += QString::fromUtf8(child.readAllStandardOutput());
+        }
         clock.restart();
         while (clock.elapsed() < offset) {
             child.waitForReadyRead(10);
@@ -117,8 +123,8 @@ TEST_F(AutosaveKill, RecoversTheLastCompleteText)
         for (const QString &file : QDir(folder + "/SCOTT").entryList(QDir::Files))
             QFile::remove(folder + "/SCOTT/" + file);
     }
-    // The offsets are long enough for most runs to die after an autosave.
-    EXPECT_GE(killedAfterAutosave, 2);
+    // Every run but the first dies after an autosave.
+    EXPECT_GE(killedAfterAutosave, 4);
 }
 
 // The demo connection as a new user has it: no save folder, no saved password. The text killed in
@@ -160,6 +166,52 @@ TEST_F(AutosaveKill, WithoutSaveFolderOrSavedPasswordTheTextComesBackAfterThePas
     const QStringList discarded = runChild({"discard", port, "-"});
     EXPECT_TRUE(discarded.contains("entries 0")) << discarded.join('|').toStdString();
     EXPECT_EQ(recoveryFiles(fallback), QStringList());
+}
+
+// Typed, then killed once the text has rested: both new tabs' lines come back whole, listed under the
+// tabs' titles.
+TEST_F(AutosaveKill, WhatWasTypedComesBackUnderItsTabsTitle)
+{
+    auto server = open(kBanner112);
+    ASSERT_TRUE(server);
+    const QString port = QString::number(process()->port());
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/typed-queries";
+    QProcess child;
+    child.start(KORVANE_AUTOSAVE_CHILD, {"type", port, folder});
+    ASSERT_TRUE(child.waitForStarted());
+    // Both recovery files written after the typing (the ticks are minutes apart), or a minute passed.
+    QString output;
+    QElapsedTimer clock;
+    clock.start();
+    while (output.count("autosaved ") < 2 && clock.elapsed() < 60000) {
+        child.waitForReadyRead(50);
+        output += QString::fromUtf8(child.readAllStandardOutput());
+    }
+    child.kill(); // SIGKILL
+    child.waitForFinished();
+    ASSERT_TRUE(output.contains("typed\n"))
+        << output.toStdString() << child.readAllStandardError().toStdString();
+    ASSERT_EQ(output.count("autosaved "), 2) << output.toStdString();
+
+    const QStringList recovered = runChild({"recover", port, folder});
+    QStringList listed, texts;
+    for (const QString &line : recovered) {
+        if (line.startsWith("listed "))
+            listed << line.mid(7);
+        if (line.startsWith("text "))
+            texts << line.mid(5);
+    }
+    listed.sort();
+    texts.sort();
+    EXPECT_EQ(listed, QStringList({"Query 1", "Query 2"})) << recovered.join('|').toStdString();
+    QStringList typed;
+    for (const char *line : kAutosaveKillTypedLines)
+        typed << QString::fromUtf8(line);
+    typed.sort();
+    EXPECT_EQ(texts, typed) << recovered.join('|').toStdString();
+
+    const QStringList discarded = runChild({"discard", port, folder});
+    EXPECT_TRUE(discarded.contains("entries 0")) << discarded.join('|').toStdString();
 }
 
 } // namespace
