@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -39,6 +40,14 @@ using EngineCandidateList = std::optional<QList<QVariantMap>>;
 EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int dialect,
                                        const EngineCandidatesKey &key);
 
+// The names the engine declares in a text (up to the limits): the tables, aliases, variables and columns
+// it offers where a query's select list or a block's statements begin. The editor draws them as names.
+constexpr int kEngineNamesTextLimit = 256 * 1024;
+constexpr uint64_t kEngineNamesStatementLimit = 200;
+// Candidate masks: 2 column, 4 table, 8 alias, 16 variable.
+constexpr uint32_t kEngineNameMask = 2 | 4 | 8 | 16;
+QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, const QByteArray &text);
+
 class EngineCandidateRuns
 {
 public:
@@ -57,6 +66,9 @@ public:
     // still holds for its key, it is kept and answered runs.
     void ask(EngineCandidatesKey key, std::function<bool(const EngineCandidatesKey &)> isCurrent,
              std::function<void()> answered);
+    // The engine's names in the text, asked on the worker; answered runs with them unless a newer
+    // request came meanwhile.
+    void askNames(QByteArray text, std::function<void(const QStringList &)> answered);
     // Nothing asked comes back.
     void drop();
     bool isAsking() const { return m_worker && m_worker->isBusy(); }
@@ -70,6 +82,7 @@ private:
     std::shared_ptr<Engine> m_engine;
     std::unique_ptr<SerialWorker> m_worker;
     TaskGeneration m_runs;
+    TaskGeneration m_nameRuns;
     std::optional<EngineCandidatesKey> m_asked;
     std::optional<std::pair<EngineCandidatesKey, EngineCandidateList>> m_kept;
 };

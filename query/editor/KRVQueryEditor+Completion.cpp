@@ -93,8 +93,8 @@ QByteArray KRVQueryEditor::suggestionList(const QString &word, const QStringList
         QStringList bare;
         for (const QString &entry : identifiers)
             bare << entry.section(QChar(autoCompleteListTypeSeperator()), 0, 0);
-        const QByteArray set7 = bare.join(QChar(autoCompleteListWordSeperator())).toUtf8();
-        m_scintillaView->setReferenceProperty(SB::SCI_SETKEYWORDS, 7, set7.constData());
+        m_listIdentifiers = bare;
+        loadKnownIdentifiers();
         entries << identifiers;
     }
     if (!m_suggestionListSource ||
@@ -204,6 +204,38 @@ bool KRVQueryEditor::askEngineCandidatesFirst(const QString &word, const QString
         },
         [this, word] { showAutocompletion(word); });
     return true;
+}
+
+void KRVQueryEditor::loadKnownIdentifiers()
+{
+    QStringList names = m_listIdentifiers;
+    for (const QString &name : m_engineNames)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    const QByteArray set7 = names.join(QChar(autoCompleteListWordSeperator())).toUtf8();
+    m_scintillaView->setReferenceProperty(SB::SCI_SETKEYWORDS, 7, set7.constData());
+}
+
+void KRVQueryEditor::refreshEngineNames()
+{
+    if (!m_parser || !m_splitter || !m_syntaxHighlight)
+        return;
+    const QByteArray text = m_scintillaView->textBytes();
+    m_engineCandidates->askNames(text, [this](const QStringList &names) {
+        if (names == m_engineNames)
+            return;
+        m_engineNames = names;
+        loadKnownIdentifiers();
+    });
+}
+
+void KRVQueryEditor::learnEngineNamesNow()
+{
+    if (!m_parser || !m_splitter)
+        return;
+    m_engineNames =
+        EngineNamesIn(m_parser, m_splitter, m_engineCandidates->dialect(), m_scintillaView->textBytes());
+    loadKnownIdentifiers();
 }
 
 QString KRVQueryEditor::getCurrentSQLandSelectNextSQL()

@@ -33,6 +33,7 @@ constexpr LexerOfLanguage kLexerTable[] = {
     {1, 128}, {2, 132}, {3, 133}, {4, 131}, {5, 129}, {6, 130}, {96, 3}, {98, 3}, {97, 4}, {99, 5},
 };
 
+constexpr int kEngineNamesDelayMilliseconds = 300;
 constexpr int kFoldHighlightMarker = 24;
 constexpr int kViewerFoldHighlightMarker = 23;
 constexpr int kRangeIndicator = 0;
@@ -288,6 +289,13 @@ void KRVQueryEditor::construct()
     m_scintillaView->setOwner(this);
     m_engineCandidates = std::make_unique<EngineCandidateRuns>(this);
     layout->addWidget(m_scintillaView, 1);
+    // The engine reads the names of the text once typing rests, so they are drawn as names.
+    m_engineNamesTimer = new QTimer(this);
+    m_engineNamesTimer->setSingleShot(true);
+    m_engineNamesTimer->setInterval(kEngineNamesDelayMilliseconds);
+    connect(m_engineNamesTimer, &QTimer::timeout, this, &KRVQueryEditor::refreshEngineNames);
+    connect(m_scintillaView, &QsciScintilla::textChanged, m_engineNamesTimer,
+            qOverload<>(&QTimer::start));
 }
 
 KRVQueryEditor::~KRVQueryEditor()

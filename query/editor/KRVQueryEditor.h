@@ -186,6 +186,8 @@ public:
     std::optional<QList<QVariantMap>> objectPossibleIdents(const QString &identifier);
     // The engine's candidates for the list are being asked off the main thread.
     bool isAskingEngineCandidates() const;
+    // The names the engine declared in the text when last asked (aliases, columns, variables).
+    QStringList engineNames() const { return m_engineNames; }
     QString getCurrentSQLandSelectNextSQL();
     static char autoCompleteListTypeSeperator() { return 1; }
     static char autoCompleteListWordSeperator() { return 10; }
@@ -326,6 +328,15 @@ private:
     void highlightOnlyRange(const KorvaneRange &range);
     void matchBraces();
     EngineCandidatesKey currentEngineCandidatesKey(const QString &identifier) const;
+    // Keyword set 7 (drawn as names, never upper-cased as keywords): the owner's list entries and the
+    // names the engine declares in the text.
+    void loadKnownIdentifiers();
+    // The engine's names, asked on the worker once the text has rested, or read at once (beautify).
+    void refreshEngineNames();
+    void learnEngineNamesNow();
+    QStringList m_listIdentifiers;
+    QStringList m_engineNames;
+    QTimer *m_engineNamesTimer = nullptr;
     bool askEngineCandidatesFirst(const QString &word, const QStringList &names);
     std::unique_ptr<EngineCandidateRuns> m_engineCandidates;
     friend class __KRVQueryEditorScintillaView;

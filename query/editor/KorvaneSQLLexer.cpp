@@ -170,6 +170,7 @@ void KorvaneSQLLexer::styleText(int start, int end)
     int foldDepth = unpackFoldDepth(prior);
     const bool oracle = serverTypeOfLexer(m_lexerId) == kServerTypeOracle;
     std::string previousWord;
+    bool afterDot = false;
 
     startStyling(start);
     for (int line = firstLine; line <= lastLine; ++line) {
@@ -209,6 +210,11 @@ void KorvaneSQLLexer::styleText(int start, int end)
             case editorsql::Kind::Word: {
                 const std::string lower = editorsql::LowerAscii(tokenText);
                 style = styleOfWord(lower);
+                // A qualifier and the member after its dot are names, whatever words they are.
+                const size_t after = lineStart + t.end;
+                if (style != KnownIdentifier &&
+                    (afterDot || (after < all.size() && all[after] == '.')))
+                    style = Identifier;
                 bool opens = false;
                 if (lower == "begin") {
                     // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
@@ -253,6 +259,8 @@ void KorvaneSQLLexer::styleText(int start, int end)
                 break;
             }
             setStyling(static_cast<int>(t.end - t.begin), style);
+            if (t.kind != editorsql::Kind::Space)
+                afterDot = t.kind == editorsql::Kind::Dot;
         });
         ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, packState(state, blockDepth, foldDepth));
         if (m_fold) {

@@ -5,6 +5,7 @@
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "model/TAdmSchema.h"
+#include "query/editor/KorvaneSQLLexer.h"
 #include "query/editor/KorvaneScintillaView.h"
 
 #include <QListWidget>
@@ -106,6 +107,43 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         EXPECT_EQ(shown.mid(0, row.first.size()).join(" ").toStdString(), row.first.join(" ").toStdString())
             << row.before << " | " << shown.mid(0, 10).join(" ").toStdString();
     }
+}
+
+// Aliases and a table that are words of the language's lists (A, D, E, T) and a column after its alias's
+// dot are drawn as names once the engine has read the typed text, and beautifying upper-cases only the
+// keywords.
+TEST_F(EditorInTheWindow, AliasesAreDrawnAsNamesAndBeautifyKeepsTheirCase)
+{
+    openDemo();
+    KRVQueryEditor *editor = window->editor();
+    KorvaneScintillaView *v = editor->scintillaView();
+    v->setFocus();
+    const QString typed = "select a.id, e.ename from emp e, dept d, t a where e.deptno = d.deptno";
+    QTest::keyClicks(v, typed);
+    RunEventsUntil([&] { return editor->engineNames().size() >= 6; }, 10000);
+    EXPECT_EQ(editor->engineNames(), QStringList({"EMP", "E", "DEPT", "D", "T", "A"}));
+    editor->forceColorise();
+    const auto styleAt = [&](const QString &part, int skip) {
+        return v->getGeneralProperty(QsciScintillaBase::SCI_GETSTYLEAT, typed.indexOf(part) + skip);
+    };
+    const struct
+    {
+        const char *part; // the text around the word
+        int skip;         // the word's place in it
+        long style;
+    } rows[] = {
+        {"emp e,", 4, KorvaneSQLLexer::KnownIdentifier}, {"dept d,", 5, KorvaneSQLLexer::KnownIdentifier},
+        {"t a ", 2, KorvaneSQLLexer::KnownIdentifier},   {"t a ", 0, KorvaneSQLLexer::KnownIdentifier},
+        {"a.id", 2, KorvaneSQLLexer::Identifier},        {"select", 0, KorvaneSQLLexer::Keyword},
+        {"where", 0, KorvaneSQLLexer::Keyword},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(styleAt(row.part, row.skip), row.style) << row.part;
+
+    editor->performBeautifySQL();
+    const QString beautified = editor->string().simplified();
+    EXPECT_EQ(beautified, "SELECT a.id, e.ename FROM emp e, dept d, t a WHERE e.deptno = d.deptno")
+        << editor->string().toStdString();
 }
 
 } // namespace
