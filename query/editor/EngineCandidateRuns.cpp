@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -88,7 +88,8 @@ QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, con
         return names;
     const QByteArray read = text.left(kEngineNamesTextLimit);
     ksplitter_split_statements(splitter, read.constData(), static_cast<uint64_t>(read.size()));
-    const uint64_t count = std::min<uint64_t>(ksplitter_number_of_statements(splitter), kEngineNamesStatementLimit);
+    const uint64_t count =
+        std::min<uint64_t>(ksplitter_number_of_statements(splitter), kEngineNamesStatementLimit);
     const editorsql::Dialect scanning = editorsql::DialectOfServerType(dialect);
     for (uint64_t i = 0; i < count; ++i) {
         const SplitStatementRange *statement = ksplitter_statement_at(splitter, i);

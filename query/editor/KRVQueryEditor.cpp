@@ -294,8 +294,7 @@ void KRVQueryEditor::construct()
     m_engineNamesTimer->setSingleShot(true);
     m_engineNamesTimer->setInterval(kEngineNamesDelayMilliseconds);
     connect(m_engineNamesTimer, &QTimer::timeout, this, &KRVQueryEditor::refreshEngineNames);
-    connect(m_scintillaView, &QsciScintilla::textChanged, m_engineNamesTimer,
-            qOverload<>(&QTimer::start));
+    connect(m_scintillaView, &QsciScintilla::textChanged, m_engineNamesTimer, qOverload<>(&QTimer::start));
 }
 
 KRVQueryEditor::~KRVQueryEditor()

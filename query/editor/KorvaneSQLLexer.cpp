@@ -212,8 +212,7 @@ void KorvaneSQLLexer::styleText(int start, int end)
                 style = styleOfWord(lower);
                 // A qualifier and the member after its dot are names, whatever words they are.
                 const size_t after = lineStart + t.end;
-                if (style != KnownIdentifier &&
-                    (afterDot || (after < all.size() && all[after] == '.')))
+                if (style != KnownIdentifier && (afterDot || (after < all.size() && all[after] == '.')))
                     style = Identifier;
                 bool opens = false;
                 if (lower == "begin") {

@@ -28,9 +28,9 @@ std::vector<Tok> tokensOf(std::string_view text, const editorsql::Dialect &diale
         tokens.push_back(std::move(tok));
     });
     for (size_t i = 0; i < tokens.size(); ++i)
-        tokens[i].name = tokens[i].kind == Kind::Word &&
-                         ((i > 0 && tokens[i - 1].kind == Kind::Dot) ||
-                          (i + 1 < tokens.size() && tokens[i + 1].kind == Kind::Dot));
+        tokens[i].name =
+            tokens[i].kind == Kind::Word && ((i > 0 && tokens[i - 1].kind == Kind::Dot) ||
+                                             (i + 1 < tokens.size() && tokens[i + 1].kind == Kind::Dot));
     return tokens;
 }
 
