@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -228,49 +229,35 @@ bool QueryBuildViewBase::validateFindAction() const
 
 void QueryBuildViewBase::action_findAction(int tag)
 {
+    // Each tag's command on the editor and on a result grid (none: the grid has no such command).
+    struct FindRoute
+    {
+        int tag;
+        void (*editor)(KRVQueryEditor &);
+        void (SQLDatasetView::*grid)();
+    };
+    static const FindRoute kRoutes[] = {
+        {kFindTag, [](KRVQueryEditor &e) { e.setShowFindBar(true); }, &SQLDatasetView::SearchBarFind},
+        {kFindSelectionTag, [](KRVQueryEditor &e) { e.showFindBarWithSelection(); }, nullptr},
+        {kFindAndReplaceTag, [](KRVQueryEditor &e) { e.showFindAndReplace(); },
+         &SQLDatasetView::SearchBarFindAndReplace},
+        {kFindNextTag, [](KRVQueryEditor &e) { e.performFindNext(); }, &SQLDatasetView::SearchBarFindNext},
+        {kFindPreviousTag, [](KRVQueryEditor &e) { e.performFindPrev(); },
+         &SQLDatasetView::SearchBarFindPrevious},
+    };
+    const auto route = std::find_if(std::begin(kRoutes), std::end(kRoutes),
+                                    [tag](const FindRoute &r) { return r.tag == tag; });
+    if (route == std::end(kRoutes))
+        return;
     const QString front = tabIdentifier(_majorTabView->currentWidget());
     if (front == QueryBuildViewEditorTabViewIdentifier) {
-        switch (tag) {
-        case kFindTag:
-            _editorEditorView->setShowFindBar(true);
-            break;
-        case kFindSelectionTag:
-            _editorEditorView->showFindBarWithSelection();
-            break;
-        case kFindAndReplaceTag:
-            _editorEditorView->showFindAndReplace();
-            break;
-        case kFindNextTag:
-            _editorEditorView->performFindNext();
-            break;
-        case kFindPreviousTag:
-            _editorEditorView->performFindPrev();
-            break;
-        default:
-            break;
-        }
+        route->editor(*_editorEditorView);
         return;
     }
     SQLDatasetView *grid =
         _currentResultDatasetView ? _currentResultDatasetView->datasetViewObject() : nullptr;
-    if (front != QueryBuildViewResultTabViewIdentifier || !grid)
-        return;
-    switch (tag) {
-    case kFindTag:
-        grid->SearchBarFind();
-        break;
-    case kFindAndReplaceTag:
-        grid->SearchBarFindAndReplace();
-        break;
-    case kFindNextTag:
-        grid->SearchBarFindNext();
-        break;
-    case kFindPreviousTag:
-        grid->SearchBarFindPrevious();
-        break;
-    default:
-        break;
-    }
+    if (front == QueryBuildViewResultTabViewIdentifier && grid && route->grid)
+        (grid->*route->grid)();
 }
 
 QMenu *QueryBuildViewBase::editMenu(bool *appendDefaultItems)

@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -45,6 +46,17 @@ protected:
         static const QRegularExpression name(QStringLiteral("^ \\(Autosaved\\)( - \\d+)?$"));
         return QDir(folder).entryList(QDir::Files).filter(name);
     }
+    // Reads the child's output into output while it does not satisfy done, up to the bound.
+    static void readUntil(QProcess &child, QString &output, const std::function<bool(const QString &)> &done,
+                          int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done(output) && clock.elapsed() < milliseconds) {
+            child.waitForReadyRead(10);
+            output += QString::fromUtf8(child.readAllStandardOutput());
+        }
+    }
     static QList<int> numbersAfter(const QStringList &lines, const QString &word)
     {
         QList<int> numbers;
@@ -67,19 +79,15 @@ TEST_F(AutosaveKill, RecoversTheLastCompleteText)
         child.start(KORVANE_AUTOSAVE_CHILD, {"edit", port, folder});
         ASSERT_TRUE(child.waitForStarted());
         QString output;
-        QElapsedTimer clock;
-        clock.start();
-        while (!output.contains("ready\n") && clock.elapsed() < 30000) {
-            child.waitForReadyRead(50);
-            output += QString::fromUtf8(child.readAllStandardOutput());
-        }
+        readUntil(
+            child, output, [](const QString &o) { return o.contains("ready\n"); }, 30000);
         ASSERT_TRUE(output.contains("ready\n")) << child.readAllStandardError().toStdString();
         // The later offsets count from the first completed autosave, however slow the machine is.
-        while (offset > 0 && !output.contains("autosaved 0\n") && clock.elapsed() < 30000) {
-            child.waitForReadyRead(10);
-            output += QString::fromUtf8(child.readAllStandardOutput());
-        }
-        clock.restart();
+        if (offset > 0)
+            readUntil(
+                child, output, [](const QString &o) { return o.contains("autosaved 0\n"); }, 30000);
+        QElapsedTimer clock;
+        clock.start();
         while (clock.elapsed() < offset) {
             child.waitForReadyRead(10);
             output += QString::fromUtf8(child.readAllStandardOutput());
@@ -181,12 +189,8 @@ TEST_F(AutosaveKill, WhatWasTypedComesBackUnderItsTabsTitle)
     ASSERT_TRUE(child.waitForStarted());
     // Both recovery files written after the typing (the ticks are minutes apart), or a minute passed.
     QString output;
-    QElapsedTimer clock;
-    clock.start();
-    while (output.count("autosaved ") < 2 && clock.elapsed() < 60000) {
-        child.waitForReadyRead(50);
-        output += QString::fromUtf8(child.readAllStandardOutput());
-    }
+    readUntil(
+        child, output, [](const QString &o) { return o.count("autosaved ") >= 2; }, 60000);
     child.kill(); // SIGKILL
     child.waitForFinished();
     ASSERT_TRUE(output.contains("typed\n"))

@@ -4,7 +4,6 @@
 #include "support/RunEventsUntil.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
-#include "model/TAdmSchema.h"
 #include "query/editor/KorvaneSQLLexer.h"
 #include "query/editor/KorvaneScintillaView.h"
 
@@ -16,17 +15,6 @@ namespace {
 class EditorInTheWindow : public QueryWindowOnStandin
 {
 protected:
-    // The demo schema's tables, opened in the object list as a user opens it before typing.
-    void openDemo()
-    {
-        openWindow({"--seed", "scott=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
-                                  "/standins/demo/demo.sql"});
-        auto *scott = dynamic_cast<TAdmSchema *>(schema.get());
-        ASSERT_TRUE(scott);
-        scott->GetSelectedTypeOfObjects(true, 1, false);
-        ASSERT_FALSE(scott->tables().isEmpty());
-    }
-
     // The entries of the completion list open in the editor, as drawn; empty when none is open.
     QStringList shownList() const
     {
@@ -69,7 +57,7 @@ protected:
 
 TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
 {
-    openDemo();
+    openDemoWindow();
     struct Row
     {
         const char *before; // typed, the caret after it
@@ -114,7 +102,7 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
 // keywords.
 TEST_F(EditorInTheWindow, AliasesAreDrawnAsNamesAndBeautifyKeepsTheirCase)
 {
-    openDemo();
+    openDemoWindow();
     KRVQueryEditor *editor = window->editor();
     KorvaneScintillaView *v = editor->scintillaView();
     v->setFocus();

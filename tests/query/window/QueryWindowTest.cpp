@@ -295,13 +295,7 @@ QStringList namesOf(const QStringList &entries, int image)
 // may stand the schema's tables and views are offered, after FROM and for a typed prefix alike.
 TEST_F(QueryWindowTyping, ColumnsAfterTheAliasDotAndTheSchemasTablesWhereATableStands)
 {
-    // The demo schema's tables; the schema opened in the object list, as a user opens it before typing.
-    openWindow({"--seed", "scott=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
-                              "/standins/demo/demo.sql"});
-    auto *scott = dynamic_cast<TAdmSchema *>(schema.get());
-    ASSERT_TRUE(scott);
-    scott->GetSelectedTypeOfObjects(true, 1, false);
-    ASSERT_FALSE(scott->tables().isEmpty());
+    openDemoWindow();
     const QStringList afterDot = typeAndList("select * from emp e where e.");
     EXPECT_EQ(namesOf(afterDot, 20).mid(0, 3), QStringList({"EMPNO", "ENAME", "JOB"}))
         << afterDot.join("|").toStdString();
