@@ -45,6 +45,7 @@ void KRVQueryEditor::setupFindBar()
     m_findTextView = new QLineEdit(m_findBar);
     m_findTextView->setClearButtonEnabled(true);
     connect(m_findTextView, &QLineEdit::returnPressed, this, &KRVQueryEditor::performFindNext);
+    m_findTextView->installEventFilter(this);
     QStyle *style = QApplication::style();
     m_findControl[0] =
         segment(m_findBar, QIcon::fromTheme("go-previous", style->standardIcon(QStyle::SP_ArrowLeft)), "<");
@@ -98,6 +99,7 @@ void KRVQueryEditor::setupReplaceBar()
     m_replaceBar = new QWidget(this);
     m_replaceBar->setFixedHeight(kBarHeight);
     m_replaceTextView = new QLineEdit(m_replaceBar);
+    m_replaceTextView->installEventFilter(this);
     m_replaceControl[0] = segment(m_replaceBar, QIcon(), Localized("replace"));
     m_replaceControl[1] = segment(m_replaceBar, QIcon(), Localized("all"));
     connect(m_replaceControl[0], &QToolButton::clicked, this, &KRVQueryEditor::performReplace);

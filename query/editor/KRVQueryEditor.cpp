@@ -58,34 +58,31 @@ bool boolPreference(const QVariantMap &p, const QString &key, bool fallback)
     return it == p.constEnd() ? fallback : it->toBool();
 }
 
-// Keys the editor answers itself, in any window that holds it.
+// Keys the editor answers itself, in any window that holds it: in its text, and those marked also in the
+// fields of its find and replace bars.
 struct EditorKey
 {
     QKeyCombination key;
-    void (*command)(__KRVQueryEditorScintillaView &view, KRVQueryEditor &editor);
+    bool inBars;
+    void (*command)(KRVQueryEditor &editor);
 };
 const EditorKey kEditorKeys[] = {
-    {Qt::CTRL | Qt::Key_Space,
-     [](__KRVQueryEditorScintillaView &v, KRVQueryEditor &) { v.showAutocompletion(true); }},
-    {Qt::CTRL | Qt::Key_F,
-     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.showFindBarWithSelection(); }},
-    {Qt::CTRL | Qt::Key_H,
-     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.showFindAndReplace(); }},
-    {Qt::CTRL | Qt::Key_R,
-     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.showFindAndReplace(); }},
-    {QKeyCombination(Qt::Key_F3),
-     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.performFindNext(); }},
-    {Qt::CTRL | Qt::Key_G, [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.performFindNext(); }},
-    {Qt::SHIFT | Qt::Key_F3, [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.performFindPrev(); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_G,
-     [](__KRVQueryEditorScintillaView &, KRVQueryEditor &e) { e.performFindPrev(); }},
+    {Qt::CTRL | Qt::Key_Space, false, [](KRVQueryEditor &e) { e.scintillaView()->showAutocompletion(true); }},
+    {Qt::CTRL | Qt::Key_F, true, [](KRVQueryEditor &e) { e.showFindBarWithSelection(); }},
+    {Qt::CTRL | Qt::Key_H, true, [](KRVQueryEditor &e) { e.showFindAndReplace(); }},
+    {Qt::CTRL | Qt::Key_R, true, [](KRVQueryEditor &e) { e.showFindAndReplace(); }},
+    {QKeyCombination(Qt::Key_F3), true, [](KRVQueryEditor &e) { e.performFindNext(); }},
+    {Qt::CTRL | Qt::Key_G, true, [](KRVQueryEditor &e) { e.performFindNext(); }},
+    {Qt::SHIFT | Qt::Key_F3, true, [](KRVQueryEditor &e) { e.performFindPrev(); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_G, true, [](KRVQueryEditor &e) { e.performFindPrev(); }},
 };
 
-const EditorKey *editorKeyOf(const QKeyEvent *event)
+const EditorKey *editorKeyOf(const QKeyEvent *event, bool inBars)
 {
     const QKeyCombination pressed = event->keyCombination();
     for (const EditorKey &k : kEditorKeys)
-        if (k.key == QKeyCombination(pressed.keyboardModifiers() & ~Qt::KeypadModifier, pressed.key()))
+        if ((k.inBars || !inBars) &&
+            k.key == QKeyCombination(pressed.keyboardModifiers() & ~Qt::KeypadModifier, pressed.key()))
             return &k;
     return nullptr;
 }
@@ -233,7 +230,7 @@ void __KRVQueryEditorScintillaView::invalidateAndReleaseAutoCompleteTimer()
 bool __KRVQueryEditorScintillaView::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && m_owner && !_viewOnly &&
-        editorKeyOf(static_cast<QKeyEvent *>(event))) {
+        editorKeyOf(static_cast<QKeyEvent *>(event), false)) {
         event->accept();
         return true;
     }
@@ -242,8 +239,8 @@ bool __KRVQueryEditorScintillaView::event(QEvent *event)
 
 void __KRVQueryEditorScintillaView::keyPressEvent(QKeyEvent *event)
 {
-    if (const EditorKey *k = editorKeyOf(event); k && m_owner && !_viewOnly) {
-        k->command(*this, *m_owner);
+    if (const EditorKey *k = editorKeyOf(event, false); k && m_owner && !_viewOnly) {
+        k->command(*m_owner);
         return;
     }
     KorvaneScintillaView::keyPressEvent(event);
@@ -309,6 +306,30 @@ KRVQueryEditor::~KRVQueryEditor()
     ksplitter_free(m_splitter);
     if (m_scintillaView)
         m_scintillaView->setOwner(nullptr);
+}
+
+bool KRVQueryEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool inBar = watched == m_findTextView || watched == m_replaceTextView;
+    if (inBar && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Escape in a bar's field closes the bars and gives the text the keyboard back.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            if (event->type() == QEvent::KeyPress) {
+                setShowFindBar(false);
+                m_scintillaView->setFocus();
+            }
+            event->accept();
+            return true;
+        }
+        if (const EditorKey *k = editorKeyOf(key, true)) {
+            if (event->type() == QEvent::KeyPress)
+                k->command(*this);
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QVariantMap KRVQueryEditor::preferences() const

@@ -268,6 +268,8 @@ signals:
     void languageChanged();
 
 protected:
+    // The find keys and Escape in the fields of the find and replace bars.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // KRVQueryViewer builds less.
     virtual void setup();
     void setupEditor();

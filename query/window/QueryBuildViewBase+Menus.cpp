@@ -288,6 +288,12 @@ QList<QMenu *> QueryBuildViewBase::otherMenus()
     QAction *minify = format->addAction(Localized("minifysql"));
     minify->setEnabled(hasText);
     connect(minify, &QAction::triggered, this, [this] { _editorEditorView->performMinifySQL(); });
+    // Validated as the menu opens: the text typed since the menu was built counts.
+    connect(format, &QMenu::aboutToShow, this, [this, beautify, with, minify] {
+        const bool hasText = !sqlString().isEmpty();
+        for (QAction *item : {beautify, with, minify})
+            item->setEnabled(hasText);
+    });
     return {format};
 }
 
