@@ -172,8 +172,15 @@ void KRVQueryEditor::showFindAndReplace()
 {
     showFindBarWithSelection();
     // A read-only text is only searched.
-    if (m_findBar && isEditable())
-        setShowReplace(true);
+    if (!m_findBar || !isEditable())
+        return;
+    setShowReplace(true);
+    // With something to find, the replacement is typed next (after the search field's own focusing).
+    if (!m_findTextView->text().isEmpty())
+        QTimer::singleShot(0, m_replaceTextView, [this] {
+            m_replaceTextView->setFocus();
+            m_replaceTextView->selectAll();
+        });
 }
 
 void KRVQueryEditor::setFindBarString(const QString &text)

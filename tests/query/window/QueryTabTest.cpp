@@ -804,10 +804,12 @@ TEST_F(QueryTab, CtrlFFindsAndCtrlHReplacesInTheEditor)
     QTest::keyClick(editor->findTextView(), Qt::Key_Return);
     EXPECT_EQ(editor->selectedRange().location, 28) << "the next ename, after the selected one";
 
-    // Ctrl+H where the user is, in the find field.
+    // Ctrl+H where the user is, in the find field; the replacement is typed next.
     QTest::keyClick(editor->findTextView(), Qt::Key_H, Qt::ControlModifier);
     ASSERT_TRUE(editor->replaceBar()->isVisible());
-    QTest::keyClicks(editor->replaceTextView(), "job");
+    waitFor([&] { return editor->replaceTextView()->hasFocus(); });
+    QTest::keyClicks(QApplication::focusWidget(), "job");
+    EXPECT_EQ(editor->findTextView()->text(), "ename");
     QToolButton *all = nullptr;
     for (QToolButton *button : editor->replaceBar()->findChildren<QToolButton *>())
         if (button->text() == Localized("all"))
