@@ -742,20 +742,23 @@ TEST(OracleRowsStatement, OnePageOrTheWholeTable)
     const QString name = "\"S\".\"T\"";
     const QString page =
         "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (SELECT "
-        "\"S\".\"T\".*, ROWID \"KORVANE_ROWID\" FROM \"S\".\"T\" ) \"KORVANE_TABLE\" WHERE ROWNUM <= "
+        "\"S\".\"T\".*, ROWID \"KORVANE_ROWID\" FROM \"S\".\"T\" ORDER BY ROWID) \"KORVANE_TABLE\" WHERE ROWNUM <= "
         "%1) WHERE \"KORVANE_ROWNUM\" > %2";
+    QString byKey = page;
+    byKey.replace("ORDER BY ROWID", "ORDER BY \"A\", \"B\"");
     const struct
     {
         uint64_t offset;
         int64_t limit;
+        QString order;
         QString statement;
     } cases[] = {
-        {0, 0, "SELECT * FROM \"S\".\"T\""},   {500, 0, "SELECT * FROM \"S\".\"T\""},
-        {0, 100, page.arg(100).arg(0)},        {200, 100, page.arg(300).arg(200)},
-        {1000, 100, page.arg(1100).arg(1000)},
+        {0, 0, "", "SELECT * FROM \"S\".\"T\""},   {500, 0, "\"A\"", "SELECT * FROM \"S\".\"T\""},
+        {0, 100, "", page.arg(100).arg(0)},        {200, 100, "", page.arg(300).arg(200)},
+        {1000, 100, "", page.arg(1100).arg(1000)}, {200, 100, "\"A\", \"B\"", byKey.arg(300).arg(200)},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(OracleTableRowsStatement(name, c.offset, c.limit), c.statement)
+        EXPECT_EQ(OracleTableRowsStatement(name, c.offset, c.limit, c.order), c.statement)
             << c.offset << " " << c.limit;
 }
 
