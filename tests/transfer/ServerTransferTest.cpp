@@ -572,3 +572,49 @@ TEST_F(DemoServerTransfer, AFailedObjectStopsTheRunAndTheLogSaysWhatStands)
     EXPECT_TRUE(summary.contains("On the target now: nothing.")) << summary.toStdString();
     EXPECT_TRUE(summary.contains("Rows committed: 0.")) << summary.toStdString();
 }
+
+// The target server killed in the middle of the rows of a table that was to be replaced: after its
+// restart the table holds what it held, and the next run replaces it and leaves nothing aside.
+TEST_F(DemoServerTransfer, ATargetKilledMidRunKeepsItsTableAndTheNextRunReplacesIt)
+{
+    run("CREATE TABLE T_BIG (ID NUMBER PRIMARY KEY, V VARCHAR2(30))");
+    run("INSERT INTO T_BIG VALUES (1, 'new')");
+    for (int step = 1; step < 20000; step *= 2)
+        run(QString("INSERT INTO T_BIG SELECT ID + %1, V FROM T_BIG WHERE ID + %1 <= 20000").arg(step));
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    run("CREATE TABLE T_BIG (ID NUMBER PRIMARY KEY, V VARCHAR2(30))", target->sqlConnection().get());
+    run("INSERT INTO T_BIG VALUES (7, 'old')", target->sqlConnection().get());
+    TAdmDataTransferProfilePtr profile = ServerProfile("DEMO", "TGT");
+    profile->setSelectAllTables(false);
+    profile->setSourceTables({NonFlattenPath(QStringList{"DEMO", "T_BIG"})});
+    {
+        DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection());
+        bool killed = false;
+        engine.setShowMessage([&](const QString &line) {
+            if (!killed && line.contains("Start transfer data for table")) {
+                killed = true;
+                second->kill();
+            }
+        });
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+        RunEventsUntil([&] { return result.load() >= 0; }, 120000);
+        worker.join();
+        ASSERT_TRUE(killed);
+        EXPECT_EQ(result.load(), 0);
+        EXPECT_EQ(engine.numberOfTransferredRecords(), 0u) << engine.logLines().join("").toStdString();
+    }
+    target->Close();
+    ASSERT_TRUE(second->start(second->port()));
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID, V FROM T_BIG"), QStringList{"7|old"});
+    const Outcome again = RunTransfer(profile, source, target);
+    EXPECT_TRUE(again.succeeded) << again.log.toStdString();
+    EXPECT_EQ(again.transferred, 20000u);
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT COUNT(*), MIN(V) FROM T_BIG"), QStringList{"20000|new"});
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT'"),
+              QStringList{"T_BIG"})
+        << "what the killed run made aside is gone";
+}
