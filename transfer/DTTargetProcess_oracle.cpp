@@ -13,6 +13,8 @@
 #include "platform/NullValue.h"
 #include "transfer/DTTransfer.h"
 
+#include <QRegularExpression>
+
 DTTargetProcess_oracle::DTTargetProcess_oracle(DTTransfer &transfer)
     : DTTargetProcess(transfer), m_connection(transfer.targetConnection()),
       m_rows(DTRowStatements::OptionsOfProfile(*transfer.profile(), transfer.isOutputToServer()),
@@ -398,6 +400,15 @@ void DTTargetProcess_oracle::processRoutine(TAdmStoredProc_oracle &routine)
     const QString text = routine.GetAddChangeSQL(nullptr, QString(), m_connection.get(), false);
     if (text.isEmpty())
         return;
+    // The heading alone: the source's lines were not read (a login may see a routine without the
+    // right to read its source). Sent as it is, it would be refused as no statement at all.
+    static const QRegularExpression headingAlone(QStringLiteral("^\\s*CREATE(\\s+OR\\s+REPLACE)?\\s*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (headingAlone.match(text).hasMatch()) {
+        m_transfer.logError(QStringLiteral("The source of %1 %2 cannot be read: it is not transferred")
+                                .arg(routine.procedureType().toLower(), targetName(routine.name())));
+        return;
+    }
     addHeader(QStringLiteral("Function structure for %1").arg(routine.name()));
     addStatement(text, plsqlDelimiter, 1,
                  QStringLiteral("Create function: %1").arg(targetName(routine.name())),
