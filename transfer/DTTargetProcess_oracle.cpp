@@ -317,9 +317,14 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
     const QString createPart = aside ? QStringLiteral("new table %1 for %2").arg(loadedInto, title)
                                      : QStringLiteral("table %1").arg(title);
     // The table's own load goes with its CREATE statement.
-    for (qsizetype i = 0; i < statements.size(); ++i)
-        addStatement(statements.at(i), sqlDelimiter, i == 0 ? 1 : 0, i == 0 ? createMessage : QString(),
-                     createPart);
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        DTData item = StatementItem(statements.at(i), sqlDelimiter, i == 0 ? 1 : 0,
+                                    i == 0 ? createMessage : QString(), createPart);
+        // What stands aside until the new table takes its table's place.
+        if (aside)
+            item.setRowsHeldIn(targetName(loadedInto));
+        m_transfer.addData(std::move(item));
+    }
     for (const QString &statement : others)
         addStatement(statement, sqlDelimiter);
     addFooter();

@@ -495,12 +495,18 @@ void DTTransfer::execute(const DTData &item)
     }
     if (!item.part().isEmpty() && !m_made.contains(item.part()))
         m_made << item.part();
+    if (!item.part().isEmpty() && item.size() == 0 && !item.rowsHeldIn().isEmpty())
+        m_madeAside.insert({item.rowsHeldIn(), item.part()});
     if (item.commitsRows())
         commitRows();
     if (!item.landsRowsOf().isEmpty()) {
         // A DDL statement commits what ran before it.
         commitRows();
         m_landed << item.landsRowsOf();
+        // The new table is the table now.
+        const auto aside = m_madeAside.equal_range(item.landsRowsOf());
+        for (auto it = aside.first; it != aside.second; ++it)
+            m_made.removeAll(it->second);
         const auto held = m_heldRows.find(item.landsRowsOf());
         if (held != m_heldRows.end()) {
             m_numTransferredRecords += held->second;
@@ -558,9 +564,10 @@ void DTTransfer::logWhatStands(const QStringList &notDone)
     for (const QString &part : notDone)
         if (!part.isEmpty() && !pending.contains(part) && !m_made.contains(part))
             pending << part;
-    logMessage(QStringLiteral("The run stopped before its end. On the target now: %1. Not done: %2. "
-                              "Rows committed: %3.")
-                   .arg(listed(m_made), listed(pending))
+    logMessage(QStringLiteral("%1 On the target now: %2. Not done: %3. Rows committed: %4.")
+                   .arg(m_cancel ? QStringLiteral("The run stopped before its end.")
+                                 : QStringLiteral("The run ended with errors."),
+                        listed(m_made), listed(pending))
                    .arg(m_numTransferredRecords));
 }
 
@@ -709,6 +716,7 @@ void DTTransfer::transfer(Run &run)
     m_heldRows.clear();
     m_made.clear();
     m_landed.clear();
+    m_madeAside.clear();
     m_failed.clear();
     m_objectIndex = 0;
     if (!m_sourceConnection || !m_targetConnection) {

@@ -156,10 +156,11 @@ private:
     // new table (empty: the rows' own table).
     std::map<QString, uint64_t> m_uncommittedRows;
     std::map<QString, uint64_t> m_heldRows;
-    QStringList m_made;                     // what statements that ran made on the target, in order
-    QStringList m_landed;                   // new tables that took their table's place
-    QStringList m_failed;                   // what statements that failed were to make
-    std::atomic<uint64_t> m_objectIndex{0}; // the object the producer is at
+    QStringList m_made;                          // what statements that ran made on the target, in order
+    QStringList m_landed;                        // new tables that took their table's place
+    std::multimap<QString, QString> m_madeAside; // by new table: what was made of it
+    QStringList m_failed;                        // what statements that failed were to make
+    std::atomic<uint64_t> m_objectIndex{0};      // the object the producer is at
     ProcessMaker m_processMaker;
 };
 

@@ -571,6 +571,23 @@ TEST_F(DemoServerTransfer, AFailedObjectStopsTheRunAndTheLogSaysWhatStands)
             << notDone << " in " << summary.toStdString();
     EXPECT_TRUE(summary.contains("On the target now: nothing.")) << summary.toStdString();
     EXPECT_TRUE(summary.contains("Rows committed: 0.")) << summary.toStdString();
+
+    // Going on after errors, everything else is made and the failed view is named.
+    TAdmDataTransferProfilePtr goingOn = WholeSchemaProfile("DEMO", "TGT");
+    goingOn->setContinueOnError(true);
+    const Outcome outcome = RunTransfer(goingOn, source, target);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_TRUE(
+        outcome.log.contains("The run ended with errors. On the target now: procedure RAISE_SALARY, "))
+        << outcome.log.toStdString();
+    EXPECT_TRUE(
+        outcome.log.contains("table EMP with the transferred rows, Primary key structure for table DEPT"))
+        << outcome.log.toStdString();
+    EXPECT_TRUE(outcome.log.contains("Not done: view EMP_DETAILS (failed), Triggers structure for view "
+                                     "EMP_DETAILS (failed). Rows committed: 10."))
+        << outcome.log.toStdString();
+    EXPECT_EQ(outcome.transferred, 10u);
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM EMP"), QStringList{"6"});
 }
 
 // The target server killed in the middle of the rows of a table that was to be replaced: after its
