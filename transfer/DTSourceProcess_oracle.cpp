@@ -53,10 +53,10 @@ void DTSourceProcess_oracle::prepareObjects()
     prepareViews();
     prepareRoutines();
     prepareSequences();
-    noteCodeLeftOut();
+    noteKindsNotTransferred();
 }
 
-void DTSourceProcess_oracle::noteCodeLeftOut()
+void DTSourceProcess_oracle::noteKindsNotTransferred()
 {
     const TAdmDataTransferProfilePtr profile = m_transfer.profile();
     if (!m_transfer.shouldContinue() || (!profile->isSelectAllProcs() && !profile->isSelectAllFuncs()))
@@ -66,18 +66,17 @@ void DTSourceProcess_oracle::noteCodeLeftOut()
         QStringLiteral("SELECT OBJECT_TYPE, OBJECT_NAME FROM ALL_OBJECTS WHERE OWNER = %1 AND OBJECT_TYPE IN "
                        "('PACKAGE', 'PACKAGE BODY', 'TYPE', 'TYPE BODY') ORDER BY OBJECT_NAME, OBJECT_TYPE")
             .arg(FormatValue(m_schema->name(), &connection)));
-    QStringList names;
     for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
          row = result->fetchRowAsArray()) {
         const QVariantList values = row.toList();
-        names << QStringLiteral("%1 %2").arg(values.value(0).toString(),
-                                             FormatIdent(values.value(1).toString(), &connection));
+        m_transfer.noteLeftOut(
+            QStringLiteral("%1 %2").arg(values.value(0).toString(),
+                                        FormatIdent(values.value(1).toString(), &connection)),
+            QStringLiteral("a transfer writes tables, views, procedures, functions and sequences only"));
     }
     if (result)
         result->fetchIsOver();
-    if (!loaded(QStringLiteral("Get packages and types")) || names.isEmpty())
-        return;
-    m_transfer.noteLeftOut(names);
+    loaded(QStringLiteral("Get packages and types"));
 }
 
 bool DTSourceProcess_oracle::loaded(const QString &step)

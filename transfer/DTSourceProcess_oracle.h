@@ -37,7 +37,7 @@ private:
     void prepareSequences();
     // The stored code of the schema that no kind of the transfer carries (packages, object types and
     // their bodies), named to the engine when the routines are transferred whole.
-    void noteCodeLeftOut();
+    void noteKindsNotTransferred();
     // The chosen names found by find, in order; a missing one is logged as missing says.
     template <class Find>
     void collectChosen(const QList<NonFlattenPath> &chosen, const char *missing, Find find);

@@ -187,19 +187,19 @@ QStringList DTTransfer::logLines() const
     return m_logLines;
 }
 
-QStringList DTTransfer::leftOut() const
-{
-    std::lock_guard lock(m_logLock);
-    return m_leftOut;
-}
-
-void DTTransfer::noteLeftOut(const QStringList &names)
+void DTTransfer::noteLeftOut(const QString &object, const QString &reason)
 {
     {
         std::lock_guard lock(m_logLock);
-        m_leftOut << names;
+        m_leftOut.append(object);
     }
-    logMessage(QStringLiteral("Not transferred: %1").arg(names.join(QLatin1String(", "))));
+    logMessage(QStringLiteral("Left out %1: %2").arg(object, reason));
+}
+
+QStringList DTTransfer::leftOutObjects() const
+{
+    std::lock_guard lock(m_logLock);
+    return m_leftOut;
 }
 
 void DTTransfer::changeBar(const std::function<void(QProgressBar &)> &change, bool wait) const

@@ -65,10 +65,10 @@ public:
     uint64_t numberOfTransferredRecords() const { return m_numTransferredRecords; }
     // The log lines of the run ("[Msg] ..." and "[Err] ..."), in order.
     QStringList logLines() const;
-    // The source's objects that the run does not carry ("PACKAGE \"P\"", ...), for the finished message.
-    QStringList leftOut() const;
-    // Logs them at once and keeps them for leftOut().
-    void noteLeftOut(const QStringList &names);
+    // An object of the source that the run does not write: logged with the reason and kept for the
+    // end of the run ("PACKAGE \"P\"", ...).
+    void noteLeftOut(const QString &object, const QString &reason);
+    QStringList leftOutObjects() const;
 
     // Used by the processes, on the producer thread as well.
     bool shouldContinue() const;

@@ -431,9 +431,9 @@ void DataTransferWindow::runEnded(bool succeeded)
         if (m_engine->numberOfTransferredRecords() != 0 || !succeeded)
             texts << LocalizedWithArguments(QStringLiteral("datatransferrows"),
                                             {QString::number(m_engine->numberOfTransferredRecords())});
-        if (!m_engine->leftOut().isEmpty())
+        if (!m_engine->leftOutObjects().isEmpty())
             texts << LocalizedWithArguments(QStringLiteral("datatransferleftout"),
-                                            {m_engine->leftOut().join(QLatin1String(", "))});
+                                            {m_engine->leftOutObjects().join(QLatin1String(", "))});
     }
     m_label->setText(texts.join(QLatin1String(". ")));
     setRunning(false);

@@ -445,9 +445,12 @@ TEST_F(DemoServerTransfer, RoutinesArriveWholeAndWhatIsLeftOutIsNamed)
                   expected.join('\n').toStdString());
         for (const char *leftOut : {"PACKAGE \"EMP_PKG\"", "PACKAGE BODY \"EMP_PKG\"", "TYPE \"ADDRESS_T\"",
                                     "TYPE BODY \"ADDRESS_T\""})
-            EXPECT_TRUE(engine.leftOut().contains(leftOut))
-                << leftOut << " in " << engine.leftOut().join(", ").toStdString();
-        EXPECT_TRUE(log.contains("[Msg] [Dtf] Not transferred: ")) << log.toStdString();
+            EXPECT_TRUE(engine.leftOutObjects().contains(leftOut))
+                << leftOut << " in " << engine.leftOutObjects().join(", ").toStdString();
+        EXPECT_TRUE(
+            log.contains("[Msg] [Dtf] Left out PACKAGE BODY \"EMP_PKG\": a transfer writes tables, views, "
+                         "procedures, functions and sequences only\n"))
+            << log.toStdString();
         EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT' AND "
                                                  "TABLE_NAME IN ('DEPT', 'EMP', 'GONE') ORDER BY 1"),
                   (QStringList{"DEPT", "EMP"}));
