@@ -425,15 +425,18 @@ TEST_F(DemoServerTransfer, RoutinesArriveWholeAndWhatIsLeftOutIsNamed)
         const char *name;
         StandinServerProcess *server;
         TAdmServerPtr reader;
+        bool qualified = false; // statements name the target schema
     } cases[] = {{"another server", second.get(), source},
                  {"another schema of the same server", first.get(), source},
-                 {"read by another login", second.get(), administrator}};
+                 {"read by another login", second.get(), administrator},
+                 {"again, the schema named in the statements", first.get(), source, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         target = Connect(*c.server, "tgt");
         ASSERT_TRUE(target->Active());
-        DTTransfer engine(WholeSchemaProfile("DEMO", "TGT"), c.reader->sqlConnection(),
-                          target->sqlConnection());
+        TAdmDataTransferProfilePtr profile = WholeSchemaProfile("DEMO", "TGT");
+        profile->setIncludeSchemaNameInStatements(c.qualified);
+        DTTransfer engine(profile, c.reader->sqlConnection(), target->sqlConnection());
         std::atomic<int> result{-1};
         std::thread worker([&] { result = engine.Start() ? 1 : 0; });
         RunEventsUntil([&] { return result.load() >= 0; }, 120000);
@@ -451,9 +454,10 @@ TEST_F(DemoServerTransfer, RoutinesArriveWholeAndWhatIsLeftOutIsNamed)
             log.contains("[Msg] [Dtf] Left out PACKAGE BODY \"EMP_PKG\": a transfer writes tables, views, "
                          "procedures, functions and sequences only\n"))
             << log.toStdString();
-        EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT' AND "
-                                                 "TABLE_NAME IN ('DEPT', 'EMP', 'GONE') ORDER BY 1"),
+        EXPECT_EQ(Rows(*target->sqlConnection(),
+                       "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT' ORDER BY 1"),
                   (QStringList{"DEPT", "EMP"}));
+        EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM TGT.EMP"), QStringList{"6"});
         EXPECT_FALSE(log.contains("BIN$")) << log.toStdString();
         target->Close();
         target.reset();
