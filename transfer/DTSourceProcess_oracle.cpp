@@ -8,6 +8,7 @@
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
+#include "transfer/DTLeftOutObjects.h"
 #include "transfer/DTTransfer.h"
 
 #include <algorithm>
@@ -48,6 +49,23 @@ void DTSourceProcess_oracle::prepareObjects()
     prepareViews();
     prepareRoutines();
     prepareSequences();
+    noteKindsNotTransferred();
+}
+
+void DTSourceProcess_oracle::noteKindsNotTransferred()
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
+    // Only a run over the whole schema promises its other objects; chosen objects promise none.
+    if (!m_transfer.shouldContinue() ||
+        !(profile->isSelectAllTables() || profile->isSelectAllViews() || profile->isSelectAllProcs() ||
+          profile->isSelectAllFuncs() || profile->isSelectAllSequences()))
+        return;
+    SQLConnection &connection = *m_transfer.sourceConnection();
+    for (const DTLeftOutObject &object : OracleObjectsOfKindsNotTransferred(connection, m_schema->name()))
+        m_transfer.noteLeftOut(
+            QStringLiteral("%1 %2").arg(object.type, FormatIdent(object.name, &connection)),
+            QStringLiteral("a transfer writes tables, views, procedures, functions and sequences only"));
+    loaded(QStringLiteral("Get other objects"));
 }
 
 bool DTSourceProcess_oracle::loaded(const QString &step)
@@ -167,6 +185,11 @@ void DTSourceProcess_oracle::prepareTables()
         for (const std::shared_ptr<TAdmTable> &table : m_schema->tables()) {
             if (table->tableTypeID() != kTableTypeExternal)
                 m_tables.append(table);
+            else
+                m_transfer.noteLeftOut(
+                    QStringLiteral("TABLE %1")
+                        .arg(FormatIdent(table->name(), m_transfer.sourceConnection().get())),
+                    QStringLiteral("an external table is written only when it is chosen"));
         }
         return;
     }

@@ -34,6 +34,8 @@ private:
     void prepareViews();
     void prepareRoutines();
     void prepareSequences();
+    // Logs and keeps the schema's objects of kinds no transfer writes.
+    void noteKindsNotTransferred();
     // The chosen names found by find, in order; a missing one is logged as missing says.
     template <class Find>
     void collectChosen(const QList<NonFlattenPath> &chosen, const char *missing, Find find);

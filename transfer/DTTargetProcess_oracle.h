@@ -9,6 +9,7 @@
 #include "transfer/DTProcesses.h"
 #include "transfer/DTRowStatements.h"
 
+#include <QSet>
 #include <QString>
 
 class SQLConnection;
@@ -32,6 +33,7 @@ public:
     void runBeginOptionsForData() override;
     void processData(const QVariantList &row) override;
     void runEndOptionsForData() override;
+    bool acceptsRowsOf(const TAdmTable &table) const override;
 
 private:
     std::shared_ptr<TAdmObject> convertTable(const TAdmTable_oracle &table);
@@ -60,4 +62,6 @@ private:
     QList<DTData> m_foreignKeyData;
     std::shared_ptr<TAdmTable> m_table;
     DTRowStatements m_rows;
+    // Tables whose structure could not be written: their rows stay out as well.
+    QSet<QString> m_leftOutTables;
 };

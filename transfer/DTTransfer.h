@@ -73,6 +73,10 @@ public:
     bool checkErrorForConnection(SQLConnection *connection, const QString &message);
     void addData(DTData data);
     void addMessage(const QString &text);
+    // An object of the source that the run does not write (a kind the transfer cannot write, or a
+    // table whose structure cannot be): logged with the reason and kept for the end of the run.
+    void noteLeftOut(const QString &object, const QString &reason);
+    QStringList leftOutObjects() const override;
     // Where the items go: a server, a file, or nowhere (read and converted, nothing written).
     bool isOutputToServer() const;
     bool isOutputToFile() const;
@@ -139,6 +143,7 @@ private:
     std::atomic<bool> m_isGettingData{false};
     mutable std::mutex m_logLock;
     QStringList m_logLines;
+    QStringList m_leftOut;
     ProcessMaker m_processMaker;
 };
 
