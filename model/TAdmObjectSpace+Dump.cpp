@@ -147,6 +147,30 @@ bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBo
 
 } // namespace
 
+namespace {
+const QString kIncludeSchemaName = QStringLiteral("toIncludeSchemaName");
+} // namespace
+
+bool TAdmObjectSpace::DumpIncludesSchemaName(bool tables)
+{
+    const QVariantMap settings = GetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp()).toMap();
+    return settings.value(tables ? kTableOptions : kDatabaseOptions)
+        .toMap()
+        .value(kIncludeSchemaName, true)
+        .toBool();
+}
+
+void TAdmObjectSpace::SetDumpIncludesSchemaName(bool tables, bool include)
+{
+    const int serverType = GetServerTypeForCurrentApp();
+    QVariantMap settings = GetDumpSQLSettingsByServerType(serverType).toMap();
+    const QString key = tables ? kTableOptions : kDatabaseOptions;
+    QVariantMap options = settings.value(key).toMap();
+    options.insert(kIncludeSchemaName, include);
+    settings.insert(key, options);
+    SetDumpSQLSettingsByServerType(serverType, settings);
+}
+
 bool TAdmObjectSpace::DumpToFile(const QString &path, bool includingData)
 {
     return _DumpToTarget(path, nullptr, includingData);

@@ -378,7 +378,9 @@ QString TAdmTable_oracle::triggerName(const TAdmTrigger &trigger) const
     const SQLContext *c = clauseContext();
     // Unqualified, the trigger would be made in the schema the statement runs in, whatever the table's.
     if (m_options.includeSchemaName)
-        return QStringLiteral("%1.%2").arg(FormatIdent(trigger.owner(), c), FormatIdent(trigger.name(), c));
+        return QStringLiteral("%1.%2").arg(
+            FormatIdent(trigger.owner().isEmpty() ? holderName() : trigger.owner(), c),
+            FormatIdent(trigger.name(), c));
     return FormatIdent(trigger.name(), c);
 }
 
