@@ -138,6 +138,41 @@ TEST_F(TableKeyStatements, ForeignKeysAsTheForeignKeysPageWritesThem)
         (std::vector<std::string>{"CODE", "N"}));
 }
 
+// A table that other tables' keys reference is dropped only with CASCADE CONSTRAINTS, which takes
+// those keys off their tables and keeps their rows; a key to the table itself does not hold it.
+TEST_F(TableKeyStatements, AReferencedTableIsDroppedOnlyWithCascadeConstraints)
+{
+    runAll({
+        {"the parent", "CREATE TABLE P (ID NUMBER CONSTRAINT PK_P PRIMARY KEY, NOTE VARCHAR2(10))", 0},
+        {"a child, its key inline", "CREATE TABLE C (ID NUMBER, P_ID NUMBER REFERENCES P (ID))", 0},
+        {"a child, its key named in the list",
+         "CREATE TABLE D (ID NUMBER, P_ID NUMBER, CONSTRAINT FK_D_P FOREIGN KEY (P_ID) REFERENCES DEMO.P (ID))",
+         0},
+        {"a table keyed to itself", "CREATE TABLE S (ID NUMBER PRIMARY KEY, UP NUMBER REFERENCES S (ID))", 0},
+        {"rows", "INSERT INTO P VALUES (1, 'one')", 0},
+        {"rows of a child", "INSERT INTO D VALUES (7, 1)", 0},
+        {"referenced", "DROP TABLE P", 2449},
+        {"referenced, by its schema and purged", "DROP TABLE \"DEMO\".\"P\" PURGE", 2449},
+        {"keyed to itself only", "DROP TABLE S", 0},
+        {"a child goes", "DROP TABLE C PURGE", 0},
+        {"still referenced by the other", "DROP TABLE P", 2449},
+        {"with its referencing keys", "DROP TABLE \"DEMO\".\"P\" CASCADE CONSTRAINTS", 0},
+        {"the child's key went with it", "INSERT INTO D VALUES (8, 99)", 0},
+    });
+    EXPECT_EQ(rowsOf(demo, "SELECT TABLE_NAME FROM SYS.ALL_TABLES WHERE OWNER = 'DEMO' ORDER BY 1"),
+              (std::vector<std::string>{"D"}));
+    EXPECT_EQ(rowsOf(demo, "SELECT CONSTRAINT_NAME FROM SYS.ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND "
+                           "CONSTRAINT_TYPE = 'R'"),
+              std::vector<std::string>{});
+    EXPECT_EQ(rowsOf(demo, "SELECT ID || '|' || P_ID FROM D ORDER BY ID"),
+              (std::vector<std::string>{"7|1", "8|99"}));
+    // The message is the server's.
+    runAll({{"a parent again", "CREATE TABLE Q (ID NUMBER PRIMARY KEY)", 0},
+            {"its child", "CREATE TABLE R (Q_ID NUMBER REFERENCES Q (ID))", 0}});
+    EXPECT_EQ(demo.run("DROP TABLE Q"), OCI_ERROR);
+    EXPECT_EQ(demo.error(), "ORA-02449: unique/primary keys in table referenced by foreign keys");
+}
+
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
 {
     const std::string count =
