@@ -97,6 +97,9 @@ void DTTargetProcess_oracle::addDeferredSection(QList<DTData> *list, const QStri
 
 void DTTargetProcess_oracle::processRemainData()
 {
+    addDeferredSection(&m_foreignKeyData, QStringLiteral("Compile procedures and functions"), m_compiles,
+                       sqlDelimiter);
+    m_compiles.clear();
     for (QList<DTData> *list : {&m_postData, &m_foreignKeyData}) {
         for (DTData &item : *list)
             m_transfer.addData(std::move(item));
@@ -353,6 +356,9 @@ void DTTargetProcess_oracle::processRoutine(TAdmStoredProc_oracle &routine)
                  QString::fromLatin1(procedure ? "Create procedure: %1" : "Create function: %1")
                      .arg(targetName(routine.name())));
     addFooter();
+    // A routine made before one it calls stays invalid; compiled again once all are made, it is not.
+    m_compiles << QString::fromLatin1(procedure ? "ALTER PROCEDURE %1 COMPILE" : "ALTER FUNCTION %1 COMPILE")
+                      .arg(targetName(routine.name()));
 }
 
 void DTTargetProcess_oracle::processSequence(const TAdmSequence_oracle &sequence)

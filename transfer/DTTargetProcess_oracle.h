@@ -11,6 +11,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class SQLConnection;
 class TAdmSchema;
@@ -64,4 +65,6 @@ private:
     DTRowStatements m_rows;
     // Tables whose structure could not be written: their rows stay out as well.
     QSet<QString> m_leftOutTables;
+    // The routines made, compiled again after every object.
+    QStringList m_compiles;
 };

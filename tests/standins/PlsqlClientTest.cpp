@@ -563,6 +563,25 @@ TEST_F(StandinPlsql, StoredFunctionsAnswerInSql)
         (std::vector<std::string>{"<error> ORA-06575: Package or function LABEL is in an invalid state"}));
 }
 
+// A unit's CREATE sent with the comments a script puts before it: the server keeps the source from
+// the unit's kind word on, as without them, and the unit runs.
+TEST_F(StandinPlsql, CommentsBeforeTheCreateAreNoPartOfTheSource)
+{
+    for (
+        const char *unit :
+        {"-- ----------------------------\n--  Function structure for TWICE\n-- ----------------------------\n"
+         "CREATE OR REPLACE\nFUNCTION TWICE (N IN NUMBER) RETURN NUMBER IS\nBEGIN\n  RETURN 2 * N;\nEND;",
+         "/* the block's note */ CREATE PROCEDURE NOTHING IS BEGIN NULL; END;"})
+        ASSERT_EQ(answerOf(c, unit), "") << unit;
+    EXPECT_EQ(
+        rowsOf(c, "SELECT NAME || '|' || LINE || '|' || TEXT FROM ALL_SOURCE WHERE OWNER = 'SCOTT' ORDER BY "
+                  "NAME, LINE"),
+        (std::vector<std::string>{"NOTHING|1|PROCEDURE NOTHING IS BEGIN NULL; END;",
+                                  "TWICE|1|FUNCTION TWICE (N IN NUMBER) RETURN NUMBER IS\n",
+                                  "TWICE|2|BEGIN\n", "TWICE|3|  RETURN 2 * N;\n", "TWICE|4|END;"}));
+    EXPECT_EQ(c.scalar("SELECT TWICE(21) FROM DUAL"), "42");
+}
+
 // The demo schema as standins/start-demo.sh seeds it: every PL/SQL unit compiles VALID, before and
 // after a restart, and the object type survives the restart.
 TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)

@@ -198,7 +198,8 @@ protected:
     }
     // What a schema holds of every kind a dump writes, without the owner's name, so that two schemas
     // compare: the tables' rows (each "NAME ORDER BY ..."), the sequences as the schema model reads
-    // them, the objects as the dictionary lists them (the recycle bin's left aside).
+    // them, the routines' code and the objects as the dictionary lists them (the recycle bin's
+    // left aside).
     static QStringList imageQueries(const QString &owner, const QStringList &tables)
     {
         QStringList queries;
@@ -223,6 +224,8 @@ protected:
              "ORDER BY 1",
              "SELECT TABLE_NAME, COLUMN_NAME, COMMENTS FROM ALL_COL_COMMENTS WHERE OWNER = %1 AND COMMENTS IS "
              "NOT NULL ORDER BY 1, 2",
+             "SELECT NAME, TYPE, LINE, TEXT FROM ALL_SOURCE WHERE OWNER = %1 AND TYPE IN ('PROCEDURE', "
+             "'FUNCTION') ORDER BY 1, 2, 3",
              "SELECT OBJECT_NAME, OBJECT_TYPE, STATUS FROM ALL_OBJECTS WHERE OWNER = %1 AND OBJECT_TYPE IN "
              "('PROCEDURE', 'FUNCTION', 'VIEW', 'SEQUENCE', 'TRIGGER', 'TABLE', 'INDEX') AND OBJECT_NAME NOT LIKE "
              "'BIN$%' ORDER BY 1, 2"})

@@ -36,6 +36,9 @@ protected:
         EXPECT_TRUE(reader->Activate()) << owner.toStdString();
         SQLConnectionBase &on = *reader->sqlConnection();
         QStringList queries = imageQueries(owner, tables());
+        // The function at work on the schema's own rows.
+        queries
+            << QString("SELECT \"%1\".DEPT_HEADCOUNT(10), \"%1\".DEPT_HEADCOUNT(30) FROM DUAL").arg(owner);
         QStringList lines;
         for (qsizetype i = 0; i < queries.size(); ++i) {
             QStringList rows;

@@ -150,3 +150,9 @@ END;
 -- ----------------------------
 ALTER TABLE "DEMO"."EMP" ADD CONSTRAINT "SYS_C0010002" FOREIGN KEY ("DEPTNO") REFERENCES "DEMO"."DEPT" ("DEPTNO") ENABLE;
 
+-- ----------------------------
+--  Compile procedures and functions
+-- ----------------------------
+ALTER PROCEDURE "DEMO"."RAISE_SALARY" COMPILE;
+ALTER FUNCTION "DEMO"."DEPT_HEADCOUNT" COMPILE;
+
