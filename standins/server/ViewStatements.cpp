@@ -169,7 +169,8 @@ OraError renameView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
     }
     if (!exec(db, "SAVEPOINT rename_view"))
         return mapError(db, sqlite3_errcode(db));
-    if (!exec(db, "DROP VIEW " + quotedIdentifier(dbName) + "." + quotedIdentifier(from)) || !exec(db, renamed)) {
+    if (!exec(db, "DROP VIEW " + quotedIdentifier(dbName) + "." + quotedIdentifier(from)) ||
+        !exec(db, renamed)) {
         const OraError e = mapError(db, sqlite3_errcode(db));
         exec(db, "ROLLBACK TO rename_view");
         exec(db, "RELEASE rename_view");
@@ -178,9 +179,10 @@ OraError renameView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
     exec(db, "RELEASE rename_view");
     for (const char *table : {kRestrictionsTable, kTextsTable, kInvalidTable})
         exec(sys, table);
-    for (const char *update : {"UPDATE STORED_VIEW_RESTRICTIONS SET VIEW_NAME = ?3 WHERE OWNER = ?1 AND VIEW_NAME = ?2",
-                               "UPDATE STORED_VIEW_TEXTS SET VIEW_NAME = ?3 WHERE OWNER = ?1 AND VIEW_NAME = ?2",
-                               "UPDATE STORED_INVALID_VIEWS SET VIEW_NAME = ?3 WHERE OWNER = ?1 AND VIEW_NAME = ?2"}) {
+    for (const char *update :
+         {"UPDATE STORED_VIEW_RESTRICTIONS SET VIEW_NAME = ?3 WHERE OWNER = ?1 AND VIEW_NAME = ?2",
+          "UPDATE STORED_VIEW_TEXTS SET VIEW_NAME = ?3 WHERE OWNER = ?1 AND VIEW_NAME = ?2",
+          "UPDATE STORED_INVALID_VIEWS SET VIEW_NAME = ?3 WHERE OWNER = ?1 AND VIEW_NAME = ?2"}) {
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(sys, update, -1, &st, nullptr) != SQLITE_OK)
             continue;

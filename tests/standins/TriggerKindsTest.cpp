@@ -101,11 +101,13 @@ TEST_F(TriggerKinds, ARenamedViewKeepsItsQueryCommentAndTriggers)
     EXPECT_EQ(rowsOf(scott, "SELECT ID || '|' || NAME FROM PEOPLE_V"), (std::vector<std::string>{"1|ANN"}));
     EXPECT_EQ(rowsOf(scott, "SELECT VIEW_NAME || '|' || TEXT FROM ALL_VIEWS WHERE OWNER = 'SCOTT'"),
               (std::vector<std::string>{"PEOPLE_V|SELECT ID, NAME FROM STAFF"}));
-    EXPECT_EQ(rowsOf(scott, "SELECT TABLE_NAME || '|' || COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'SCOTT' "
-                            "AND COMMENTS IS NOT NULL"),
+    EXPECT_EQ(rowsOf(scott,
+                     "SELECT TABLE_NAME || '|' || COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'SCOTT' "
+                     "AND COMMENTS IS NOT NULL"),
               (std::vector<std::string>{"PEOPLE_V|names only"}));
-    EXPECT_EQ(rowsOf(scott, "SELECT TRIGGER_NAME || '|' || TABLE_NAME FROM ALL_TRIGGERS WHERE OWNER = 'SCOTT'"),
-              (std::vector<std::string>{"STAFF_V_INS|PEOPLE_V"}));
+    EXPECT_EQ(
+        rowsOf(scott, "SELECT TRIGGER_NAME || '|' || TABLE_NAME FROM ALL_TRIGGERS WHERE OWNER = 'SCOTT'"),
+        (std::vector<std::string>{"STAFF_V_INS|PEOPLE_V"}));
 }
 
 TEST_F(TriggerKinds, TheServerRefusesWhatItsReleaseOrTheStandInCannotRun)
