@@ -505,6 +505,7 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
                 ASSERT_TRUE(schemaName);
                 EXPECT_TRUE(schemaName->isChecked());
                 schemaName->setChecked(c.schemaName);
+                screenshot(QString("dump-save-panel-") + c.item, panel);
                 QMetaObject::invokeMethod(panel, "accept", Qt::QueuedConnection);
             }
         });

@@ -64,9 +64,18 @@ protected:
         window->show();
         window->cmdStart->click();
         EXPECT_TRUE(WaitUntilLong([&] { return !window->isWorkerRunning(); })) << "the run ended";
+        QApplication::processEvents();
+        screenshot("execute-sql-file-" + schemaName.toLower(), window);
         const QString log = window->logTextView->toPlainText();
         window->close();
         return log;
+    }
+    // With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
+    static void screenshot(const QString &name, QWidget *window)
+    {
+        const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+        if (!dir.isEmpty() && window)
+            window->grab().save(dir + "/" + name + ".png");
     }
     static bool WaitUntilLong(const std::function<bool()> &condition)
     {
@@ -81,6 +90,7 @@ protected:
                 if (auto *box = qobject_cast<QMessageBox *>(widget);
                     box && box->isVisible() && box->objectName() == "dumpLeftOut") {
                     text = box->text() + "\n" + box->informativeText();
+                    screenshot("dump-left-out", box);
                     box->close();
                     return true;
                 }
