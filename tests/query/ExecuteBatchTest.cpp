@@ -33,6 +33,23 @@ protected:
         return path;
     }
     static void waitUntil(const std::function<bool()> &done) { RunEventsUntil(done, 20000); }
+    // A window running a file of 3,000 queries after the given head, paused once ten have run.
+    QPointer<ExecuteBatch> pausedOnALongFile(const std::shared_ptr<TAdmServer_oracle> &server,
+                                             const QByteArray &head = QByteArray())
+    {
+        QByteArray content = head;
+        for (int i = 0; i < 3000; ++i)
+            content += "SELECT " + QByteArray::number(i) + " FROM dual;\n";
+        QPointer<ExecuteBatch> window = new ExecuteBatch;
+        window->setServer(server, "SCOTT", "");
+        window->setBatchFile(writeFile(content));
+        window->PrepareShow();
+        window->show();
+        window->cmdStart->click();
+        waitUntil([&] { return window->lblQueries->text().toInt() > 10; });
+        window->PauseButton();
+        return window;
+    }
     QTemporaryDir dir;
 };
 
@@ -79,17 +96,7 @@ TEST_F(ExecuteBatchWindow, CloseWhileRunningWaitsForTheWorker)
 {
     std::shared_ptr<TAdmServer_oracle> server = open(kBanner112);
     ASSERT_TRUE(server);
-    QByteArray content;
-    for (int i = 0; i < 3000; ++i)
-        content += "SELECT " + QByteArray::number(i) + " FROM dual;\n";
-    QPointer<ExecuteBatch> window = new ExecuteBatch;
-    window->setServer(server, "SCOTT", "");
-    window->setBatchFile(writeFile(content));
-    window->PrepareShow();
-    window->show();
-    window->cmdStart->click();
-    waitUntil([&] { return window->lblQueries->text().toInt() > 10; });
-    window->PauseButton();
+    QPointer<ExecuteBatch> window = pausedOnALongFile(server);
     EXPECT_TRUE(window->isPaused());
     window->CloseButton();
     // Closed and deleted after the worker ended; no statement ran after the stop.
@@ -103,17 +110,7 @@ TEST_F(ExecuteBatchWindow, TheClockStandsWhilePausedAndClientCommandsAreNamedInT
 {
     std::shared_ptr<TAdmServer_oracle> server = open(kBanner112);
     ASSERT_TRUE(server);
-    QByteArray content = "SET ECHO ON\nSPOOL run.log\n";
-    for (int i = 0; i < 3000; ++i)
-        content += "SELECT " + QByteArray::number(i) + " FROM dual;\n";
-    QPointer<ExecuteBatch> window = new ExecuteBatch;
-    window->setServer(server, "SCOTT", "");
-    window->setBatchFile(writeFile(content));
-    window->PrepareShow();
-    window->show();
-    window->cmdStart->click();
-    waitUntil([&] { return window->lblQueries->text().toInt() > 10; });
-    window->PauseButton();
+    QPointer<ExecuteBatch> window = pausedOnALongFile(server, "SET ECHO ON\nSPOOL run.log\n");
     // Once the worker stands, the refresher shows the same time however long the pause lasts.
     QString shown;
     waitUntil([&] {

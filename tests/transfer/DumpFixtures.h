@@ -44,6 +44,16 @@ inline bool WaitUntil(const std::function<bool()> &condition)
     return RunEventsUntil(condition, 10000);
 }
 
+// One run of the engine on a thread of its own, as the dump window runs it; YES when it succeeded.
+inline bool RunEngine(DTTransfer &engine)
+{
+    std::atomic<int> outcome{-1};
+    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
+    EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+    worker.join();
+    return outcome.load() == 1;
+}
+
 inline QDialog *DumpProgressWindow()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {

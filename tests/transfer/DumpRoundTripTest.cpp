@@ -169,12 +169,9 @@ TEST_F(DumpRoundTrip, TheLogNamesEachObjectLeftOut)
     profile->setToFilePath(path);
     profile->setCreateTable(true);
     DTTransfer engine(profile, server->sqlConnection(), nullptr, true);
-    std::atomic<int> outcome{-1};
-    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
-    EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
-    worker.join();
+    const bool succeeded = RunEngine(engine);
     const QString log = engine.logLines().join("");
-    EXPECT_EQ(outcome.load(), 1) << log.toStdString();
+    EXPECT_TRUE(succeeded) << log.toStdString();
     EXPECT_EQ(engine.leftOutObjects(), QStringList({"TYPE \"ADDRESS_T\"", "TYPE BODY \"ADDRESS_T\"",
                                                     "PACKAGE \"EMP_PKG\"", "PACKAGE BODY \"EMP_PKG\""}));
     for (const QString &object : engine.leftOutObjects())

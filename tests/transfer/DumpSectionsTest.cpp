@@ -72,16 +72,6 @@ private:
     QList<Page> *m_pages;
 };
 
-// One run of the engine on a thread of its own, as the dump window runs it; YES when it succeeded.
-bool RunEngine(DTTransfer &engine)
-{
-    std::atomic<int> outcome{-1};
-    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
-    EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
-    worker.join();
-    return outcome.load() == 1;
-}
-
 void WatchSource(DTTransfer &engine, std::function<void()> afterPrepare, QList<WatchedSource::Page> *pages)
 {
     engine.setProcessMaker([afterPrepare, pages](DTTransfer &transfer) {

@@ -553,12 +553,9 @@ TEST_F(DemoDump, ChosenObjectsAreWrittenOrReported)
         profile->setToFilePath(path);
         profile->setCreateTable(true);
         DTTransfer engine(profile, server->sqlConnection(), nullptr, false);
-        std::atomic<int> outcome{-1};
-        std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
-        EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
-        worker.join();
+        const bool succeeded = RunEngine(engine);
         const QString log = engine.logLines().join("");
-        EXPECT_EQ(outcome.load() == 1, c.succeeded) << log.toStdString();
+        EXPECT_EQ(succeeded, c.succeeded) << log.toStdString();
         EXPECT_TRUE(log.contains(c.inLog)) << log.toStdString();
         EXPECT_EQ(QFile::exists(path), c.succeeded);
         if (c.succeeded) {
