@@ -30,7 +30,7 @@ protected:
         server = std::make_unique<StandinServerProcess>(
             korvane::test::TestHomePath() + "/standin-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{"--user", "demo:demo"});
+            std::vector<std::string>{"--user", "demo:demo", "--user", "scott:tiger"});
         ASSERT_TRUE(server->start());
         ASSERT_EQ(demo.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS) << demo.error();
     }
@@ -171,6 +171,31 @@ TEST_F(TableKeyStatements, AReferencedTableIsDroppedOnlyWithCascadeConstraints)
             {"its child", "CREATE TABLE R (Q_ID NUMBER REFERENCES Q (ID))", 0}});
     EXPECT_EQ(demo.run("DROP TABLE Q"), OCI_ERROR);
     EXPECT_EQ(demo.error(), "ORA-02449: unique/primary keys in table referenced by foreign keys");
+}
+
+// A script run in another schema names its tables with their own: a key between two tables of one
+// schema is made whatever the session's current schema.
+TEST_F(TableKeyStatements, KeysBetweenTablesOfASchemaThatIsNotTheCurrentOne)
+{
+    runAll({
+        {"the parent", "CREATE TABLE P (ID NUMBER PRIMARY KEY)", 0},
+        {"the child", "CREATE TABLE C (ID NUMBER, P_ID NUMBER)", 0},
+        {"another schema current", "ALTER SESSION SET CURRENT_SCHEMA = SCOTT", 0},
+        {"a key added by the schema's names",
+         "ALTER TABLE \"DEMO\".\"C\" ADD CONSTRAINT \"FK_C_P\" FOREIGN KEY (\"P_ID\") REFERENCES \"DEMO\".\"P\" "
+         "(\"ID\") ENABLE",
+         0},
+        {"a table made with its key", "CREATE TABLE DEMO.D (P_ID NUMBER REFERENCES DEMO.P (ID))", 0},
+        {"a key to the current schema's table from another's",
+         "CREATE TABLE DEMO.E (X NUMBER REFERENCES SCOTT.T (ID))", 3001},
+        {"back home", "ALTER SESSION SET CURRENT_SCHEMA = DEMO", 0},
+    });
+    EXPECT_EQ(
+        rowsOf(demo,
+               "SELECT C.TABLE_NAME || '|' || P.TABLE_NAME FROM SYS.ALL_CONSTRAINTS C JOIN "
+               "SYS.ALL_CONSTRAINTS P ON P.OWNER = C.R_OWNER AND P.CONSTRAINT_NAME = C.R_CONSTRAINT_NAME "
+               "WHERE C.OWNER = 'DEMO' AND C.CONSTRAINT_TYPE = 'R' ORDER BY 1"),
+        (std::vector<std::string>{"C|P", "D|P"}));
 }
 
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)

@@ -19,7 +19,7 @@ protected:
     std::vector<std::string> serverArgs() const override
     {
         std::vector<std::string> args = DemoDump::serverArgs();
-        args.insert(args.end(), {"--user", "plain:plain"});
+        args.insert(args.end(), {"--user", "plain:plain", "--user", "named:named"});
         return args;
     }
     // The demo's tables, each with the order its rows compare in.
@@ -110,10 +110,13 @@ TEST_F(DumpRoundTrip, TheFileRestoresIntoTheSchemaItRunsInAndNeverTouchesTheSour
         const char *name;
         bool schemaNames;
         const char *naming; // the header's line
+        const char *target; // an empty schema of another name the file runs in
+        bool restored;      // the target ends with the source's objects; else as it was
     } cases[] = {
         {"without schema names", false,
-         " Schema In Statements  : none (the objects are made in the schema the script runs in)\n"},
-        {"with schema names", true, " Schema In Statements  : DEMO\n"},
+         " Schema In Statements  : none (the objects are made in the schema the script runs in)\n", "PLAIN",
+         true},
+        {"with schema names", true, " Schema In Statements  : DEMO\n", "NAMED", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,26 +140,27 @@ TEST_F(DumpRoundTrip, TheFileRestoresIntoTheSchemaItRunsInAndNeverTouchesTheSour
         for (const char *object : {"PACKAGE \"EMP_PKG\"", "PACKAGE BODY \"EMP_PKG\"", "TYPE \"ADDRESS_T\"",
                                    "TYPE BODY \"ADDRESS_T\""})
             EXPECT_TRUE(message.contains(object)) << object << "\n" << message.toStdString();
-        if (c.schemaNames)
-            continue;
 
-        const std::string empty = image("PLAIN");
-        const QString log = executeInSchema(path, "PLAIN");
+        // The source's objects dropped by a file with schema names are made again by it, alike.
+        const std::string empty = image(c.target);
+        const std::string expected = c.restored ? source : empty;
+        const QString log = executeInSchema(path, c.target);
         // The drops before the creates find nothing in an empty schema; every other statement runs.
         for (const QString &line : log.split('\n')) {
             if (!line.startsWith("Error at query"))
                 continue;
-            EXPECT_TRUE(line.contains("ORA-00942") || line.contains("ORA-02289")) << line.toStdString();
+            EXPECT_TRUE(!c.schemaNames && (line.contains("ORA-00942") || line.contains("ORA-02289")))
+                << line.toStdString();
         }
         EXPECT_EQ(image("DEMO"), source) << log.toStdString();
-        EXPECT_EQ(image("PLAIN"), source) << log.toStdString();
+        EXPECT_EQ(image(c.target), expected) << log.toStdString();
         // Run again onto the filled schema: its tables are dropped and made again alike.
-        const QString again = executeInSchema(path, "PLAIN");
+        const QString again = executeInSchema(path, c.target);
         EXPECT_FALSE(again.contains("Error at query")) << again.toStdString();
         EXPECT_EQ(image("DEMO"), source) << again.toStdString();
-        EXPECT_EQ(image("PLAIN"), source) << again.toStdString();
-        EXPECT_NE(empty, source);
+        EXPECT_EQ(image(c.target), expected) << again.toStdString();
     }
+    EXPECT_NE(image("NAMED"), source);
 }
 
 // The dump's run names in its log each object it leaves out, with the reason.
