@@ -98,6 +98,12 @@ public:
     // The object as the target writes it; none skips it.
     virtual std::shared_ptr<TAdmObject> convertObject(const std::shared_ptr<TAdmObject> &object) = 0;
     virtual void processObject(const std::shared_ptr<TAdmObject> &object) = 0;
+    // NO when the table was left out: its rows are not read.
+    virtual bool acceptsRowsOf(const TAdmTable &table) const
+    {
+        (void)table;
+        return true;
+    }
     // The table whose rows follow; none after its last row.
     virtual void switchToHandleDataForTable(const std::shared_ptr<TAdmTable> &table) { (void)table; }
     virtual void setDataFields(const QList<SQLDatasetField> &fields) { (void)fields; }

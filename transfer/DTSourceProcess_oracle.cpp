@@ -9,6 +9,7 @@
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
+#include "transfer/DTLeftOutObjects.h"
 #include "transfer/DTTransfer.h"
 
 #include <algorithm>
@@ -59,24 +60,17 @@ void DTSourceProcess_oracle::prepareObjects()
 void DTSourceProcess_oracle::noteKindsNotTransferred()
 {
     const TAdmDataTransferProfilePtr profile = m_transfer.profile();
-    if (!m_transfer.shouldContinue() || (!profile->isSelectAllProcs() && !profile->isSelectAllFuncs()))
+    // Only a run over the whole schema promises its other objects; chosen objects promise none.
+    if (!m_transfer.shouldContinue() ||
+        !(profile->isSelectAllTables() || profile->isSelectAllViews() || profile->isSelectAllProcs() ||
+          profile->isSelectAllFuncs() || profile->isSelectAllSequences()))
         return;
     SQLConnection &connection = *m_transfer.sourceConnection();
-    std::unique_ptr<SQLResult> result = connection.queryString(
-        QStringLiteral("SELECT OBJECT_TYPE, OBJECT_NAME FROM ALL_OBJECTS WHERE OWNER = %1 AND OBJECT_TYPE IN "
-                       "('PACKAGE', 'PACKAGE BODY', 'TYPE', 'TYPE BODY') ORDER BY OBJECT_NAME, OBJECT_TYPE")
-            .arg(FormatValue(m_schema->name(), &connection)));
-    for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
-         row = result->fetchRowAsArray()) {
-        const QVariantList values = row.toList();
+    for (const DTLeftOutObject &object : OracleObjectsOfKindsNotTransferred(connection, m_schema->name()))
         m_transfer.noteLeftOut(
-            QStringLiteral("%1 %2").arg(values.value(0).toString(),
-                                        FormatIdent(values.value(1).toString(), &connection)),
+            QStringLiteral("%1 %2").arg(object.type, FormatIdent(object.name, &connection)),
             QStringLiteral("a transfer writes tables, views, procedures, functions and sequences only"));
-    }
-    if (result)
-        result->fetchIsOver();
-    loaded(QStringLiteral("Get packages and types"));
+    loaded(QStringLiteral("Get other objects"));
 }
 
 bool DTSourceProcess_oracle::loaded(const QString &step)
@@ -196,6 +190,11 @@ void DTSourceProcess_oracle::prepareTables()
         for (const std::shared_ptr<TAdmTable> &table : m_schema->tables()) {
             if (table->tableTypeID() != kTableTypeExternal)
                 m_tables.append(table);
+            else
+                m_transfer.noteLeftOut(
+                    QStringLiteral("TABLE %1")
+                        .arg(FormatIdent(table->name(), m_transfer.sourceConnection().get())),
+                    QStringLiteral("an external table is written only when it is chosen"));
         }
         return;
     }

@@ -35,8 +35,7 @@ private:
     void prepareViews();
     void prepareRoutines();
     void prepareSequences();
-    // The stored code of the schema that no kind of the transfer carries (packages, object types and
-    // their bodies), named to the engine when the routines are transferred whole.
+    // Logs and keeps the schema's objects of kinds no transfer writes.
     void noteKindsNotTransferred();
     // The chosen names found by find, in order; a missing one is logged as missing says.
     template <class Find>

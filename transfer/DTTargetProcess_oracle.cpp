@@ -47,6 +47,13 @@ DTData StatementItem(const QString &text, const char *terminator, uint64_t load 
     return item;
 }
 
+QString TableKindWord(int32_t type)
+{
+    static const char *const kWords[] = {"normal", "external", "index-organized", "temporary", "clustered"};
+    return type >= 1 && type <= int32_t(std::size(kWords)) ? QString::fromLatin1(kWords[type - 1])
+                                                           : QStringLiteral("type %1").arg(type);
+}
+
 DTData SectionComment(const QString &title)
 {
     return DTData(QStringLiteral("-- ----------------------------\n--  %1\n-- ----------------------------")
@@ -150,6 +157,9 @@ void DTTargetProcess_oracle::addDeferredSection(QList<DTData> *list, const QStri
 void DTTargetProcess_oracle::processRemainData()
 {
     queueSwaps();
+    addDeferredSection(&m_foreignKeyData, QStringLiteral("Compile procedures and functions"), m_compiles,
+                       sqlDelimiter);
+    m_compiles.clear();
     for (QList<DTData> *list : {&m_postData, &m_foreignKeyData}) {
         for (DTData &item : *list)
             m_transfer.addData(std::move(item));
@@ -288,7 +298,10 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
                 field->setAllowNull(true);
         }
     }
+    // Named as every other statement of the run names its objects, so that a script without schema
+    // names makes its tables in the schema it runs in.
     TableSQLGenerateOptions createOptions;
+    createOptions.includeSchemaName = profile->isIncludeSchemaNameInStatements();
     createOptions.includePrimaryKeys = type == kTableTypeIndexOrganized;
     create->SetGenerateTableSQLOptions(createOptions);
     const QString title = full->name();
@@ -298,16 +311,25 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
     QStringList statements, others;
     create->PrepareAlterSQL(&statements, &others, nullptr);
     create->setName(title);
-    if (statements.isEmpty())
-        return;
     const QString name = targetName(title);
+    if (statements.isEmpty()) {
+        // Rows without the table they belong to would only fail on the target.
+        m_leftOutTables.insert(title);
+        m_transfer.noteLeftOut(QStringLiteral("TABLE %1").arg(FormatIdent(title, m_connection.get())),
+                               QStringLiteral("its structure cannot be written for a %1 table; its rows are "
+                                              "left out too")
+                                   .arg(TableKindWord(type)));
+        return;
+    }
     addHeader(QStringLiteral("Table structure for %1").arg(title));
     if (aside) {
         // What a run that was cut before its end left aside.
         addStatement(QStringLiteral("DROP TABLE %1 PURGE").arg(targetName(loadedInto)), sqlDelimiter);
         m_swaps.append({title, loadedInto});
     } else if (profile->isDropTableBeforeCreate()) {
-        addStatement(QStringLiteral("DROP TABLE %1").arg(name), sqlDelimiter, 0,
+        // Keys of other tables that name this one would refuse the drop; they are made again with the
+        // rest of the script.
+        addStatement(QStringLiteral("DROP TABLE %1 CASCADE CONSTRAINTS").arg(name), sqlDelimiter, 0,
                      QStringLiteral("Drop table: %1").arg(name),
                      QStringLiteral("drop of table %1").arg(title));
     }
@@ -402,7 +424,11 @@ void DTTargetProcess_oracle::processRoutine(TAdmStoredProc_oracle &routine)
 {
     // Procedures and functions alike; the definition begins with CREATE OR REPLACE when objects are
     // dropped first.
-    const QString text = routine.GetAddChangeSQL(nullptr, QString(), m_connection.get(), false);
+    const bool qualified = m_transfer.profile()->isIncludeSchemaNameInStatements();
+    // A qualified definition names the schema the statements are for, not the one it was read from.
+    const std::shared_ptr<TAdmStoredProc> named = routine.copyProc();
+    named->setDb(targetSchemaName());
+    const QString text = named->GetAddChangeSQL(nullptr, QString(), m_connection.get(), qualified);
     if (text.isEmpty())
         return;
     // The heading alone: the source's lines were not read (a login may see a routine without the
@@ -414,16 +440,26 @@ void DTTargetProcess_oracle::processRoutine(TAdmStoredProc_oracle &routine)
                                 .arg(routine.procedureType().toLower(), targetName(routine.name())));
         return;
     }
-    addHeader(QStringLiteral("Function structure for %1").arg(routine.name()));
+    const bool procedure = routine.procedureType() == TAdmStoredProc::availableTypes().value(0);
+    addHeader(QString::fromLatin1(procedure ? "Procedure structure for %1" : "Function structure for %1")
+                  .arg(routine.name()));
     addStatement(text, plsqlDelimiter, 1,
-                 QStringLiteral("Create function: %1").arg(targetName(routine.name())),
+                 QString::fromLatin1(procedure ? "Create procedure: %1" : "Create function: %1")
+                     .arg(targetName(routine.name())),
                  QStringLiteral("%1 %2").arg(routine.procedureType().toLower(), routine.name()));
     addFooter();
+    // A routine made before one it calls stays invalid; compiled again once all are made, it is not.
+    m_compiles << QString::fromLatin1(procedure ? "ALTER PROCEDURE %1 COMPILE" : "ALTER FUNCTION %1 COMPILE")
+                      .arg(targetName(routine.name()));
 }
 
 void DTTargetProcess_oracle::processSequence(const TAdmSequence_oracle &sequence)
 {
-    const QString text = sequence.GetAddChangeSQL(nullptr, sequence.name(), false);
+    const std::shared_ptr<TAdmSequence> named = sequence.copySequence();
+    named->setHolder(m_schema);
+    const auto *oracle = static_cast<const TAdmSequence_oracle *>(named.get());
+    const QString text = oracle->GetAddChangeSQL(nullptr, sequence.name(),
+                                                 m_transfer.profile()->isIncludeSchemaNameInStatements());
     if (text.isEmpty())
         return;
     const QString name = targetName(sequence.name());
@@ -468,6 +504,11 @@ void DTTargetProcess_oracle::processData(const QVariantList &row)
         item->setRowsHeldIn(m_rowsHeldIn);
         m_transfer.addData(std::move(*item));
     }
+}
+
+bool DTTargetProcess_oracle::acceptsRowsOf(const TAdmTable &table) const
+{
+    return !m_leftOutTables.contains(table.name());
 }
 
 void DTTargetProcess_oracle::runEndOptionsForData()

@@ -9,7 +9,9 @@
 #include "transfer/DTProcesses.h"
 #include "transfer/DTRowStatements.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class SQLConnection;
 class TAdmSchema;
@@ -34,6 +36,7 @@ public:
     void runEndOptionsForData() override;
     QStringList pendingParts() const override;
     QList<DTData> cleanupItems() const override;
+    bool acceptsRowsOf(const TAdmTable &table) const override;
 
 private:
     std::shared_ptr<TAdmObject> convertTable(const TAdmTable_oracle &table);
@@ -76,4 +79,8 @@ private:
     bool m_swapsQueued = false;
     QStringList m_views;  // the views made, in order
     QString m_rowsHeldIn; // target name of the new table the rows being handled go into
+    // Tables whose structure could not be written: their rows stay out as well.
+    QSet<QString> m_leftOutTables;
+    // The routines made, compiled again after every object.
+    QStringList m_compiles;
 };

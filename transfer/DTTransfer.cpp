@@ -187,21 +187,6 @@ QStringList DTTransfer::logLines() const
     return m_logLines;
 }
 
-void DTTransfer::noteLeftOut(const QString &object, const QString &reason)
-{
-    {
-        std::lock_guard lock(m_logLock);
-        m_leftOut.append(object);
-    }
-    logMessage(QStringLiteral("Left out %1: %2").arg(object, reason));
-}
-
-QStringList DTTransfer::leftOutObjects() const
-{
-    std::lock_guard lock(m_logLock);
-    return m_leftOut;
-}
-
 void DTTransfer::changeBar(const std::function<void(QProgressBar &)> &change, bool wait) const
 {
     if (!m_progressIndicator)
@@ -337,6 +322,21 @@ void DTTransfer::addData(DTData data)
     m_data.add(std::move(data));
 }
 
+void DTTransfer::noteLeftOut(const QString &object, const QString &reason)
+{
+    {
+        std::lock_guard lock(m_logLock);
+        m_leftOut.append(object);
+    }
+    logMessage(QStringLiteral("Left out %1: %2").arg(object, reason));
+}
+
+QStringList DTTransfer::leftOutObjects() const
+{
+    std::lock_guard lock(m_logLock);
+    return m_leftOut;
+}
+
 void DTTransfer::addMessage(const QString &text)
 {
     std::lock_guard lock(m_messageLock);
@@ -394,6 +394,12 @@ QString DTTransfer::fileHeader() const
         typeIn({2, 3, 5})
             ? QStringLiteral(" Source Schema         : %1\n").arg(InComment(m_profile->sourceDatabaseName()))
             : QString();
+    // Which schema the statements name, so that a reader knows where the script will make its objects.
+    const QString namingLine =
+        QStringLiteral(" Schema In Statements  : %1\n")
+            .arg(m_profile->isIncludeSchemaNameInStatements()
+                     ? InComment(m_profile->sourceDatabaseName())
+                     : QStringLiteral("none (the objects are made in the schema the script runs in)"));
     const StringEncodingInfo *encoding =
         FindStringEncoding(m_targetConnection ? m_targetConnection->encoding() : m_profile->toFileEncoding());
     const QString date =
@@ -402,7 +408,7 @@ QString DTTransfer::fileHeader() const
         .arg(QStringLiteral("Oracle"), InComment(m_ctrlName), InComment(m_profile->sourceConnectionName()),
              QString())
         .arg(m_sourceConnection ? m_sourceConnection->version : 0)
-        .arg(hostLine, databaseLine, schemaLine, QString())
+        .arg(hostLine, databaseLine, schemaLine + namingLine, QString())
         .arg(m_targetConnection ? m_targetConnection->version : 0)
         .arg(QString::fromLatin1(encoding ? encoding->ianaName : ""), date);
 }
@@ -626,7 +632,7 @@ void DTTransfer::getData()
         }
         if (m_profile->isCreateTable())
             m_targetProcess->processObject(converted);
-        if (m_profile->isCreateRecord())
+        if (m_profile->isCreateRecord() && m_targetProcess->acceptsRowsOf(*table))
             transferTable(table);
     }
     if (shouldContinue())

@@ -65,10 +65,6 @@ public:
     uint64_t numberOfTransferredRecords() const { return m_numTransferredRecords; }
     // The log lines of the run ("[Msg] ..." and "[Err] ..."), in order.
     QStringList logLines() const;
-    // An object of the source that the run does not write: logged with the reason and kept for the
-    // end of the run ("PACKAGE \"P\"", ...).
-    void noteLeftOut(const QString &object, const QString &reason);
-    QStringList leftOutObjects() const;
 
     // Used by the processes, on the producer thread as well.
     bool shouldContinue() const;
@@ -78,6 +74,10 @@ public:
     bool checkErrorForConnection(SQLConnection *connection, const QString &message);
     void addData(DTData data);
     void addMessage(const QString &text);
+    // An object of the source that the run does not write (a kind the transfer cannot write, or a
+    // table whose structure cannot be): logged with the reason and kept for the end of the run.
+    void noteLeftOut(const QString &object, const QString &reason);
+    QStringList leftOutObjects() const override;
     // Where the items go: a server, a file, or nowhere (read and converted, nothing written).
     bool isOutputToServer() const;
     bool isOutputToFile() const;
