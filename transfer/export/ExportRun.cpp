@@ -245,7 +245,8 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
 {
     const TAdmObjectPtr object = entry->sourceObject();
     const ExportBinding binding = BindingOf(object.get());
-    const QString path = QDir(m_job.folder).filePath(entry->exportFileName());
+    // A name typed or read from a profile names a file of the folder, never one elsewhere.
+    const QString path = QDir(m_job.folder).filePath(ExportSafeFileName(entry->exportFileName()));
     m_host.showCurrentObject(entry->sourceName());
     m_host.addMessage(
         ExportLogLine(ExportLog::kExportObject, entry->sourceObjectType(), entry->sourceName()));
@@ -310,15 +311,19 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
         fp = SQLDatasetView::beforeExportRowsToJSONFile(path, m_job.options, &m_host, nullptr);
         jsonOpen = fp != nullptr;
     }
+    // An object given up leaves the previous file of its name as it was; a stop keeps what the
+    // writers wrote, as they do themselves.
+    bool failed = false;
     const auto closeFile = [&] {
-        if (jsonOpen && fp)
+        if (jsonOpen && fp && !failed)
             SQLDatasetView::afterExportRowsToJSONFile(fp);
         else if (fp)
-            fclose(fp);
+            SQLDatasetView::finishExportFile(fp, !failed && stopRequested());
         fp = nullptr;
         jsonOpen = false;
     };
     const auto giveUp = [&] {
+        failed = true;
         closeFile();
         if (!reuse && executer)
             executer->clearResultSets();
@@ -404,12 +409,14 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
                 if (!m_host.continueOnErrors.load())
                     return giveUp();
                 m_host.hasErrors.store(true);
+                failed = true;
             }
         } else {
             m_host.addMessage(ExportLogLine(ExportLog::kError, error));
             if (!m_host.continueOnErrors.load())
                 return giveUp();
             m_host.hasErrors.store(true);
+            failed = true;
         }
         const bool open = type == kExportJSON ? jsonOpen : fp != nullptr;
         if (!open || fetchedToEnd || stopRequested() || !error.isEmpty() || mustEnd())
