@@ -342,6 +342,48 @@ TEST(ExportProfileFile, TwoObjectsWithTheirColumnsAndEverySettingSurviveWritingA
     EXPECT_TRUE(moved->tableColumnList[0]->allFields()) << "DEPT has no record: all fields";
 }
 
+// A saved profile is its owner's alone and replaces the previous file whole; a save that cannot be
+// made says why and leaves what was there.
+TEST(ExportProfileFile, ASaveAnswersWhetherItWasMadeAndIsTheOwnersAlone)
+{
+    const DemoSpace space;
+    const QString folder = TestFolder("saving");
+    QDir().mkpath(folder);
+    auto profile = space.profile();
+    profile->fileTypeID = kExportCSV;
+    const QString path = folder + "/kept.kope";
+    QString error;
+    ASSERT_TRUE(profile->saveProfile(path, &error)) << error.toStdString();
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(path).permissions() & others, QFile::Permissions()) << "the owner's alone";
+    const QByteArray saved = ReadText(path);
+    QFile plain(folder + "/not-a-folder");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QDir().mkpath(folder + "/a-folder.kope");
+    const struct
+    {
+        const char *name;
+        QString path;
+    } cases[] = {
+        {"a folder that is a file", folder + "/not-a-folder/p.kope"},
+        {"a missing folder", folder + "/missing/p.kope"},
+        {"a folder in the file's place", folder + "/a-folder.kope"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        profile->fileTypeID = kExportJSON;
+        EXPECT_FALSE(profile->saveProfile(c.path, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(profile->name(), "kept") << "named after the file it was last saved to";
+    }
+    EXPECT_EQ(ReadText(path), saved);
+    EXPECT_TRUE(QFileInfo(folder + "/a-folder.kope").isDir());
+    EXPECT_TRUE(QDir(folder).entryList({"*.tmp-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // The General attributes of one older version with the given values; the rest as written there.
 QByteArray OldProfile(const char *version, const QByteArray &general, const QByteArray &tables)
 {
