@@ -787,8 +787,46 @@ QString ExportXMLElementName(const QString &composedName, bool oracle)
     return fixed;
 }
 
+namespace {
+
+// A number already in its plain form ("-12.5", "0", "7"): the server's usual text, copied as it is.
+bool isPlainDecimal(const char *text, size_t n)
+{
+    size_t i = n > 0 && text[0] == '-' ? 1 : 0;
+    const size_t first = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    const size_t whole = i - first;
+    if (whole == 0 || (whole > 1 && text[first] == '0') ||
+        (whole == 1 && text[first] == '0' && first == 1 && i == n))
+        return false;
+    if (i == n)
+        return true;
+    if (text[i] != '.' || i + 1 == n)
+        return false;
+    for (++i; i < n; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return text[n - 1] != '0';
+}
+
+} // namespace
+
 bool ExportDecimalBytes(const char *text, size_t n, char decimalSymbol, std::string *out)
 {
+    if (isPlainDecimal(text, n)) {
+        out->assign(text, n);
+        if (decimalSymbol != '.') {
+            const size_t point = out->find('.');
+            if (point != std::string::npos) {
+                if (decimalSymbol)
+                    (*out)[point] = decimalSymbol;
+                else
+                    out->erase(point, 1);
+            }
+        }
+        return true;
+    }
     size_t i = 0;
     while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
