@@ -481,6 +481,15 @@ void writeTextValue(ExportSink &sink, char *buffer, const QVariant &v, const SQL
                    options.quotedFieldsChar);
 }
 
+// The characters JSON escapes by a letter; other control characters become \u00XX.
+struct ShortEscape
+{
+    unsigned char c;
+    const char *escaped;
+};
+const ShortEscape kShortEscapes[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\r', "\\r"},
+                                     {'\t', "\\t"}, {'\b', "\\b"},  {'\f', "\\f"}};
+
 // A JSON string of UTF-8 bytes: the quote, the backslash and control characters escaped.
 void appendJSONString(std::string &out, const char *bytes, size_t length)
 {
@@ -493,29 +502,11 @@ void appendJSONString(std::string &out, const char *bytes, size_t length)
             continue;
         out.append(bytes + from, i - from);
         from = i + 1;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
+        const auto named = std::find_if(std::begin(kShortEscapes), std::end(kShortEscapes),
+                                        [c](const ShortEscape &e) { return e.c == c; });
+        if (named != std::end(kShortEscapes)) {
+            out += named->escaped;
+        } else {
             out += "\\u00";
             out += hex[c >> 4];
             out += hex[c & 15];
