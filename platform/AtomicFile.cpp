@@ -135,6 +135,23 @@ bool CopyContent(const QByteArray &from, int to)
     int in = ::open(from.constData(), O_RDONLY);
     if (in < 0)
         return errno == ENOENT;
+    // The kernel copies (or shares the blocks) where it can; else block by block.
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, to, nullptr, size_t(1) << 30, 0);
+        if (n == 0) {
+            ::close(in);
+            return true;
+        }
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+                ::close(in);
+                return false;
+            }
+            break;
+        }
+    }
     char block[65536];
     bool ok = true;
     for (;;) {
