@@ -311,14 +311,15 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
         fp = SQLDatasetView::beforeExportRowsToJSONFile(path, m_job.options, &m_host, nullptr);
         jsonOpen = fp != nullptr;
     }
-    // An object given up leaves the previous file of its name as it was; a stop keeps what the
-    // writers wrote, as they do themselves.
+    // An object given up leaves the previous file of its name as it was, and so does a text or XML
+    // file its writer did not end (a stop between two cycles): the writers end a stopped file
+    // themselves, and a stopped JSON file gets its tail here.
     bool failed = false;
     const auto closeFile = [&] {
         if (jsonOpen && fp && !failed)
             SQLDatasetView::afterExportRowsToJSONFile(fp);
         else if (fp)
-            SQLDatasetView::finishExportFile(fp, !failed && stopRequested());
+            SQLDatasetView::finishExportFile(fp, false);
         fp = nullptr;
         jsonOpen = false;
     };
