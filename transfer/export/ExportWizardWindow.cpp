@@ -523,6 +523,22 @@ void ExportWizardWindow::setupExportFilesListForObjects()
         entry->setSelected(checked);
         m_files.append(entry);
     };
+    // A saved query of the main window's list: its holder's saved queries, those selected checked.
+    const auto *query = dynamic_cast<const TAdmNamedObject *>(m_source.query.get());
+    if (query && !query->name().isEmpty() && !m_source.grid && m_source.schema &&
+        !(m_source.executer && m_source.executer->isDatasetPrepared())) {
+        m_source.schema->GetQueriesAndReloadCategories(false);
+        QList<std::shared_ptr<TAdmQuery>> queries = m_source.schema->queries();
+        std::sort(queries.begin(), queries.end(),
+                  [](const auto &a, const auto &b) { return a->name().compare(b->name()) < 0; });
+        for (const std::shared_ptr<TAdmQuery> &saved : queries)
+            add(saved,
+                m_source.exportFromMain ? isMainSelected(saved.get()) : saved->name() == query->name());
+        if (!queries.isEmpty()) {
+            m_reloadColumnsForTables = true;
+            return;
+        }
+    }
     if (m_source.query || m_source.grid) {
         add(m_source.query ? m_source.query : m_source.table, true);
         m_reloadColumnsForTables = true;
@@ -576,8 +592,9 @@ bool ExportWizardWindow::isMainSelected(const TAdmObject *object) const
             return true;
     }
     // The object the wizard was opened on counts even when the list lost its selection.
-    const auto *chosen = dynamic_cast<const TAdmNamedObject *>(m_source.table.get());
-    return chosen && chosen->name() == named->name() && ExportSourceKindOf(m_source.table.get()) == kind;
+    const TAdmObjectPtr &opened = m_source.table ? m_source.table : m_source.query;
+    const auto *chosen = dynamic_cast<const TAdmNamedObject *>(opened.get());
+    return chosen && chosen->name() == named->name() && ExportSourceKindOf(opened.get()) == kind;
 }
 
 bool ExportWizardWindow::setupExportFilesListForProfile()

@@ -494,6 +494,48 @@ TEST_F(ExportWizardInProgram, EveryTableOfTheListsSelectionIsCheckedAndWritten)
     EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 7);
 }
 
+// Two saved queries selected in the list: the schema's saved queries are listed, both checked, and
+// each is written to its own file.
+TEST_F(ExportWizardInProgram, EverySavedQueryOfTheListsSelectionIsCheckedAndWritten)
+{
+    SelectDemoSchema(main.get(), 8);
+    const TAdmObjectSpacePtr schema = main->GetSelectedDatabase();
+    ASSERT_TRUE(schema);
+    main->GetSelectedServer()->setSavepath(QDir::homePath() + "/saved");
+    const QString queries = TAdmQuery::folderOfHolder(schema.get());
+    ASSERT_TRUE(QDir().mkpath(queries));
+    const struct
+    {
+        const char *name, *sql;
+    } saved[] = {{"depts", "SELECT DNAME FROM DEPT ORDER BY DEPTNO"},
+                 {"names", "SELECT ENAME FROM EMP ORDER BY EMPNO"},
+                 {"unused", "SELECT 1 FROM DUAL"}};
+    for (const auto &q : saved) {
+        QFile file(queries + "/" + q.name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(q.sql);
+    }
+    main->RefreshByEntityId(8);
+    selectListed("depts");
+    selectListed("names", false);
+    ASSERT_EQ(main->GetSelectedRowObjects().size(), 2);
+    main->ExportWizard(nullptr);
+    ASSERT_EQ(wizards().size(), 1);
+    ExportWizardWindow *wizard = wizards().first();
+    EXPECT_TRUE(wizard->queryMode());
+    const QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
+    ASSERT_EQ(objects->rowCount(), 3);
+    EXPECT_EQ(objects->item(0, 2)->text(), "depts");
+    EXPECT_EQ(objects->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(objects->item(2, 0)->checkState(), Qt::Unchecked) << "unused";
+    runThrough(wizard, kExportCSV);
+    EXPECT_TRUE(wizard->logText().contains("Finished - Successfully")) << wizard->logText().toStdString();
+    EXPECT_EQ(ReadCsv(folder + "/depts.csv"), QStringList({"DNAME"}) + demoRows(saved[0].sql));
+    EXPECT_EQ(ReadCsv(folder + "/names.csv"), QStringList({"ENAME"}) + demoRows(saved[1].sql));
+    EXPECT_FALSE(QFile::exists(folder + "/unused.csv"));
+}
+
 // The object list's menu and its file names: Select All, Deselect All, Export To Same File, and a
 // typed name that would leave the folder.
 TEST_F(ExportWizardInProgram, TheObjectListsMenuAndTypedNamesStayInTheFolder)
