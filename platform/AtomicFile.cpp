@@ -120,6 +120,17 @@ bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool
     return RenameInPlace(temp, target, error);
 }
 
+// The process's file mode mask, read without changing it (umask() would, for every thread).
+mode_t CurrentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return 022;
+}
+
 // The streams open through OpenFileStreamAtomically, and where each goes at the end.
 struct OpenStream
 {
@@ -212,7 +223,8 @@ FILE *OpenFileStreamAtomically(const QString &path, bool keepContent, int mode)
         fp = ::fopen(target.constData(), keepContent ? "a" : "w");
     } else {
         RemoveStaleTemporaryFiles(path);
-        stream.mode = ModeFor(target, mode, true);
+        // A new file gets the mode a plain open would give it.
+        stream.mode = ModeFor(target, int(mode_t(mode) & ~CurrentUmask()), true);
         int fd = OpenTemporary(target, &stream.temp);
         if (fd < 0)
             return nullptr;

@@ -20,8 +20,9 @@ bool WritePrivateFileAtomically(const QString &path, const QByteArray &data, QSt
 // A file written in pieces through a stdio stream: the stream writes a temporary file beside path
 // (with keepContent, a copy of path's content comes first, for appending), and only
 // CommitFileStream puts it in place, so a kill or a failure part-way leaves path as it was. A path
-// that names something other than a plain file (a device, a pipe) is written itself. Answers
-// nullptr on failure, with errno set.
+// that names something other than a plain file (a device, a pipe) is written itself. A new file
+// gets mode less the process's mask, an existing one keeps its own. Answers nullptr on failure,
+// with errno set.
 FILE *OpenFileStreamAtomically(const QString &path, bool keepContent, int mode = 0644);
 // Closes the stream and renames its file over path. False, with path untouched and the temporary
 // file gone, when a write of the stream failed or the file cannot be completed.

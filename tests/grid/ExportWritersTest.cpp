@@ -29,6 +29,7 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -637,6 +638,15 @@ TEST_F(ExportWriters, TheFileTakesItsPlaceOnlyWhenWhole)
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     }
     EXPECT_FALSE(wizard.hasErrors.load());
+
+    // A new file has the mode a plain open gives it under the process's mask.
+    const mode_t mask = ::umask(077);
+    exportFile(Kind::Text, o, "private.csv");
+    ::umask(mask);
+    EXPECT_EQ(QFile::permissions(folder + "/private.csv") & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
+    exportFile(Kind::Text, o, "shared.csv");
+    EXPECT_EQ(bool(QFile::permissions(folder + "/shared.csv") & QFile::ReadOther), (mask & 004) == 0);
 }
 
 // An export killed at random moments (kill -9 of a child process writing a large file in batches)
