@@ -111,6 +111,23 @@ protected:
         list->setFocus();
         QCoreApplication::processEvents();
     }
+    // Export Wizard of the main window on the list's selection: the one wizard it opened.
+    ExportWizardWindow *openWizard()
+    {
+        main->ExportWizard(nullptr);
+        const QList<ExportWizardWindow *> open = wizards();
+        EXPECT_EQ(open.size(), 1);
+        return open.size() == 1 ? open.first() : nullptr;
+    }
+    // Start on the run step, and the run's end.
+    static void startAndWait(ExportWizardWindow *wizard)
+    {
+        click(wizard, "exportStart");
+        ASSERT_TRUE(WaitForExport([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }))
+            << wizard->logText().toStdString();
+        wizard->waitForRun();
+        QCoreApplication::processEvents();
+    }
     template <class T> static T *child(ExportWizardWindow *wizard, const char *name)
     {
         T *found = wizard->findChild<T *>(name);
@@ -155,11 +172,7 @@ protected:
         screenshot(wizard, "options");
         click(wizard, "exportContinue");
         ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
-        click(wizard, "exportStart");
-        ASSERT_TRUE(WaitForExport([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }))
-            << wizard->logText().toStdString();
-        wizard->waitForRun();
-        QCoreApplication::processEvents();
+        startAndWait(wizard);
         screenshot(wizard, "run");
     }
     QStringList demoRows(const QString &sql)
@@ -476,9 +489,8 @@ TEST_F(ExportWizardInProgram, EveryTableOfTheListsSelectionIsCheckedAndWritten)
     selectListed("DEPT");
     selectListed("EMP", false);
     ASSERT_EQ(main->GetSelectedRowObjects().size(), 2);
-    main->ExportWizard(nullptr);
-    ASSERT_EQ(wizards().size(), 1);
-    ExportWizardWindow *wizard = wizards().first();
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
     const QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
     ASSERT_EQ(objects->rowCount(), 3);
     EXPECT_EQ(objects->item(0, 0)->checkState(), Qt::Checked) << "DEPT";
@@ -519,9 +531,8 @@ TEST_F(ExportWizardInProgram, EverySavedQueryOfTheListsSelectionIsCheckedAndWrit
     selectListed("depts");
     selectListed("names", false);
     ASSERT_EQ(main->GetSelectedRowObjects().size(), 2);
-    main->ExportWizard(nullptr);
-    ASSERT_EQ(wizards().size(), 1);
-    ExportWizardWindow *wizard = wizards().first();
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
     EXPECT_TRUE(wizard->queryMode());
     const QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
     ASSERT_EQ(objects->rowCount(), 3);
@@ -542,9 +553,8 @@ TEST_F(ExportWizardInProgram, TheObjectListsMenuAndTypedNamesStayInTheFolder)
 {
     SelectDemoSchema(main.get(), 1);
     selectListed("EMP");
-    main->ExportWizard(nullptr);
-    ASSERT_EQ(wizards().size(), 1);
-    ExportWizardWindow *wizard = wizards().first();
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
     click(wizard, "exportContinue");
     child<QLineEdit>(wizard, "exportFolder")->setText(folder);
     QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
@@ -590,9 +600,7 @@ TEST_F(ExportWizardInProgram, TheObjectListsMenuAndTypedNamesStayInTheFolder)
     EXPECT_EQ(wizard->exportFilesList()[1]->exportFileName(), QFileInfo(folder).fileName() + "-escaped.csv");
     click(wizard, "exportEnd");
     ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
-    click(wizard, "exportStart");
-    ASSERT_TRUE(WaitForExport([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }));
-    wizard->waitForRun();
+    startAndWait(wizard);
     EXPECT_EQ(ReadCsv(folder + "/" + QFileInfo(folder).fileName() + "-escaped.csv").size(), 6);
     EXPECT_FALSE(
         QFile::exists(QFileInfo(folder).path() + "/" + QFileInfo(folder).fileName() + "-escaped.csv"));
@@ -604,9 +612,8 @@ TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSay
 {
     SelectDemoSchema(main.get(), 1);
     selectListed("EMP");
-    main->ExportWizard(nullptr);
-    ASSERT_EQ(wizards().size(), 1);
-    ExportWizardWindow *wizard = wizards().first();
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
     runThrough(wizard, kExportCSV);
     ASSERT_TRUE(child<QPushButton>(wizard, "exportSave")->isVisible());
     QTimer::singleShot(0, [] {
@@ -642,16 +649,13 @@ TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSay
     QFile::remove(folder + "/EMP.csv");
     selectListed("nightly");
     ASSERT_EQ(main->GetSelectedRowObjects().size(), 1);
-    main->ExportWizard(nullptr);
-    ASSERT_EQ(wizards().size(), 1);
-    ExportWizardWindow *again = wizards().first();
+    ExportWizardWindow *again = openWizard();
+    ASSERT_TRUE(again);
     EXPECT_EQ(again->profile()->name(), "nightly");
     EXPECT_EQ(child<QLineEdit>(again, "exportFolder")->text(), folder);
     click(again, "exportEnd");
     ASSERT_EQ(again->currentTab(), ExportWizardWindow::kTabRun);
-    click(again, "exportStart");
-    ASSERT_TRUE(WaitForExport([&] { return again->logText().endsWith(QString(50, '-') + "\n\n"); }));
-    again->waitForRun();
+    startAndWait(again);
     EXPECT_TRUE(again->logText().contains("Finished - Successfully")) << again->logText().toStdString();
     EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 7);
 }
