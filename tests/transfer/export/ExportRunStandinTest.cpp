@@ -127,6 +127,19 @@ protected:
         for (const char *statement : statements)
             ASSERT_EQ(runStatement(*server, statement).toStdString(), "") << statement;
     }
+    // MANY (ID NUMBER, NAME VARCHAR2(20)) with the rows 1 to n, each named "row <ID>".
+    void fillMany(int n)
+    {
+        run({"CREATE TABLE MANY (ID NUMBER, NAME VARCHAR2(20))"});
+        SQLConnectionBase *c = server->sqlConnection().get();
+        for (int from = 1; from <= n; from += 250) {
+            QStringList values;
+            for (int i = from; i < from + 250 && i <= n; ++i)
+                values.append(QString("SELECT %1, 'row %1' FROM DUAL").arg(i));
+            c->queryString("INSERT INTO MANY " + values.join(" UNION ALL "));
+            ASSERT_EQ(c->getLastErrorMessage().toStdString(), "");
+        }
+    }
     // The rows of a statement on the server, fields joined by "|".
     QStringList rows(const QString &sql)
     {
@@ -260,16 +273,8 @@ TEST_F(ExportRunOnStandin, ChosenColumnsViewsEmptyTablesAndCycles)
 {
     run({"CREATE TABLE EMPTY_T (ID NUMBER, NAME VARCHAR2(10))",
          "CREATE VIEW EMP_V AS SELECT EMPNO, ENAME FROM EMP",
-         "CREATE MATERIALIZED VIEW DEPT_MV AS SELECT DEPTNO, DNAME FROM DEPT",
-         "CREATE TABLE MANY (ID NUMBER, NAME VARCHAR2(20))"});
-    SQLConnectionBase *c = server->sqlConnection().get();
-    for (int block = 0; block < 100; ++block) {
-        QStringList values;
-        for (int i = 1; i <= 250; ++i)
-            values.append(QString("SELECT %1, 'row %1' FROM DUAL").arg(block * 250 + i));
-        c->queryString("INSERT INTO MANY " + values.join(" UNION ALL "));
-        ASSERT_EQ(c->getLastErrorMessage().toStdString(), "");
-    }
+         "CREATE MATERIALIZED VIEW DEPT_MV AS SELECT DEPTNO, DNAME FROM DEPT"});
+    fillMany(25000);
     auto two = std::make_shared<ExportColumn>();
     two->setObjectName("EMP");
     two->setColumnNames({"EMPNO", "ENAME", "JOB", "MGR", "SAL"});
@@ -390,15 +395,7 @@ TEST_F(ExportRunOnStandin, StopsCountsThatFailAndFilesThatCannotBeOpenedEndTheRu
 // of that name is the previous one, untouched, with no half file beside it.
 TEST_F(ExportRunOnStandin, ADroppedSessionPartWayLeavesThePreviousFileAsItWas)
 {
-    run({"CREATE TABLE MANY (ID NUMBER, NAME VARCHAR2(20))"});
-    SQLConnectionBase *c = server->sqlConnection().get();
-    for (int block = 0; block < 20; ++block) {
-        QStringList values;
-        for (int i = 1; i <= 250; ++i)
-            values.append(QString("SELECT %1, 'row %1' FROM DUAL").arg(block * 250 + i));
-        c->queryString("INSERT INTO MANY " + values.join(" UNION ALL "));
-        ASSERT_EQ(c->getLastErrorMessage().toStdString(), "");
-    }
+    fillMany(5000);
     UserDefaults::standard().setValue("exportfetchrowspercycle", 1000);
     const QByteArray previous = "the previous export\n";
     const struct
