@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -140,16 +142,29 @@ void ExportRun::run()
     m_host.processedRecords.store(0);
     QElapsedTimer started;
     started.start();
-    std::thread elapsed([this, &started] {
-        while (m_host.isRunningInLongTerm.load()) {
+    // The elapsed time every 0.1 s until the run ends; the end wakes it at once.
+    std::mutex elapsedLock;
+    std::condition_variable elapsedWake;
+    bool ended = false;
+    std::thread elapsed([&] {
+        std::unique_lock<std::mutex> lock(elapsedLock);
+        while (m_host.isRunningInLongTerm.load() && !ended) {
             m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
-            std::this_thread::sleep_for(100ms);
+            elapsedWake.wait_for(lock, 100ms, [&] { return ended; });
         }
         m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
     });
+    const auto stopElapsed = [&] {
+        {
+            std::lock_guard<std::mutex> lock(elapsedLock);
+            ended = true;
+        }
+        elapsedWake.notify_all();
+        elapsed.join();
+    };
     const auto endRun = [&](const char *line) {
         finish(line);
-        elapsed.join();
+        stopElapsed();
     };
     m_host.signaledCanelExport.store(false);
     m_host.continueOnErrors.store(m_job.options.continueOnErrors);
@@ -228,7 +243,7 @@ void ExportRun::run()
     for (qsizetype i = 0; i < m_job.files.size(); ++i)
         m_job.files[i]->setExportFileName(plainNames[i]);
     if (endedAtOnce)
-        return elapsed.join();
+        return stopElapsed();
     if (stopRequested())
         return endRun(ExportLog::kStopped);
     endRun(m_host.hasErrors.load() ? ExportLog::kUnsuccessful : ExportLog::kSuccessful);
