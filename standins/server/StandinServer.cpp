@@ -1418,9 +1418,21 @@ private:
                 standin::refuseRemoteQuery(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runJavaStatement(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runAlterViewStatement(
-                    m_schema, sql,
+                    g_sys, m_schema, sql,
                     [](const std::string &owner, const std::string &view) {
                         return !storedCreateText(owner, "view", view).empty();
+                    },
+                    [this](const std::string &owner, const std::string &view) {
+                        // SQLite reads a view's tables only when it is used.
+                        OraError err;
+                        if (!attachNamedSchema(owner, 942, err) || view.find('"') != std::string::npos)
+                            return false;
+                        sqlite3_stmt *st = nullptr;
+                        const int rc = sqlite3_prepare_v2(
+                            m_db, ("SELECT * FROM \"" + aliasOf(owner) + "\".\"" + view + "\"").c_str(), -1,
+                            &st, nullptr);
+                        sqlite3_finalize(st);
+                        return rc == SQLITE_OK;
                     },
                     &catalogResult) ||
                 standin::runXmlSchemaStatement(g_sys, m_schema, sql,
@@ -1773,7 +1785,16 @@ private:
                     const bool truncates =
                         first != std::string::npos && upper(sql.substr(first, 8)) == "TRUNCATE";
                     m_authorizeAll = r.ddl && !truncates;
+                    // A table renamed while a view names a table that does not exist (yet) is renamed
+                    // all the same; views read their tables again at their next use.
+                    std::string renamedOwner, renamedFrom, renamedTo;
+                    const bool renames = r.ddl && standin::renamedTable(sql, m_schema, &renamedOwner,
+                                                                        &renamedFrom, &renamedTo);
+                    if (renames)
+                        execSimple(m_db, "PRAGMA legacy_alter_table = ON");
                     rows = runDml(sql, r.sql, binds, err, r.returningBind ? &returned : nullptr);
+                    if (renames)
+                        execSimple(m_db, "PRAGMA legacy_alter_table = OFF");
                     m_authorizeAll = false;
                     ok = rows >= 0;
                     if (ok && r.returningBind)

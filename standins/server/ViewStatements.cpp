@@ -206,8 +206,9 @@ std::string viewDDL(sqlite3 *sys, const std::string &owner, const std::string &v
     return ddl;
 }
 
-bool runAlterViewStatement(const std::string &schema, const std::string &sql,
+bool runAlterViewStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,
                            const std::function<bool(const std::string &, const std::string &)> &viewExists,
+                           const std::function<bool(const std::string &, const std::string &)> &readsNow,
                            CatalogStatementResult *result)
 {
     const std::vector<Token> t = tokenize(sql);
@@ -233,6 +234,7 @@ bool runAlterViewStatement(const std::string &schema, const std::string &sql,
         return refuse(result, oraError(922));
     if (!viewExists(owner, name))
         return refuse(result, oraError(942));
+    recordValidity(sys, owner, name, readsNow(owner, name));
     result->code = 0;
     return true;
 }

@@ -48,9 +48,12 @@ std::string viewDDL(sqlite3 *sys, const std::string &owner, const std::string &v
 struct CatalogStatementResult;
 // ALTER VIEW [owner.]name COMPILE: ORA-00942 for a view that does not exist, ORA-00922 for any other
 // clause. False when the statement is not ALTER VIEW.
+// ALTER VIEW ... COMPILE reads the view's tables again: readsNow answers whether its query runs now,
+// which makes the view valid or invalid.
 bool runAlterViewStatement(
-    const std::string &schema, const std::string &sql,
+    sqlite3 *sys, const std::string &schema, const std::string &sql,
     const std::function<bool(const std::string &owner, const std::string &view)> &viewExists,
+    const std::function<bool(const std::string &owner, const std::string &view)> &readsNow,
     CatalogStatementResult *result);
 
 } // namespace standin
