@@ -38,6 +38,41 @@ public:
     }
 };
 
+// Answers the name boxes that show with the next answers in turn (nothing: Cancel), keeping the
+// remark each showed; closes any other modal message box, keeping its name, so a wrong turn ends.
+class NameBoxAnswers
+{
+public:
+    explicit NameBoxAnswers(QList<std::optional<QString>> answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (auto *alert = qobject_cast<QMessageBox *>(box)) {
+                alerts << alert->objectName();
+                alert->done(0);
+                return;
+            }
+            auto *field = box ? box->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || field->isHidden())
+                return;
+            const auto *remark = box->findChild<QLabel *>("getinforemark");
+            remarks << (remark && !remark->isHidden() ? remark->text() : QString());
+            // Out of answers: Cancel, so that a prompt asked once too often ends.
+            const std::optional<QString> answer = m_answers.isEmpty() ? std::nullopt : m_answers.takeFirst();
+            if (answer)
+                field->setText(*answer);
+            box->findChild<QPushButton *>(answer ? "GetInfoOKButton" : "GetInfoCancelButton")->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList remarks; // per box shown, its remark (empty when none)
+    QStringList alerts;  // the names of the other boxes closed
+
+private:
+    QList<std::optional<QString>> m_answers;
+    QTimer m_poll;
+};
+
 class DesignersOnDemo : public MainWindow
 {
 protected:
