@@ -426,8 +426,8 @@ void KRVDebugger::appendLog(const QString &text, const QColor &color)
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(color);
-    // Server texts are plain text.
-    cursor.insertText(text, format);
+    // Server texts are plain text; every entry ends its line, a server message too.
+    cursor.insertText(text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'), format);
     m_logTextView->verticalScrollBar()->setValue(m_logTextView->verticalScrollBar()->maximum());
 }
 

@@ -233,7 +233,38 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
     EXPECT_FALSE(d->stepAction(1)->isEnabled());
     // The run's watch names stay with the connection.
     EXPECT_EQ(server->getWatchList(), QVariantList{"V_SAL"});
-    EXPECT_EQ(d->breakPointAndStackTableView()->rowCount(), 0);
+    d->breakPointAndStackControl()->setCurrentIndex(0);
+    EXPECT_EQ(column(d->breakPointAndStackTableView(), 3), QStringList{"15"})
+        << "the breakpoint stays listed";
+}
+
+// Stop ends the run and keeps the connection's breakpoints: the next run stops at the same line. The
+// log has each entry on a line of its own, the target's error and the session's end included.
+TEST_F(DebuggerWindow, StopKeepsTheBreakpointsForTheNextRunAndLogsEachEntryOnItsLine)
+{
+    addBreakPoint(14);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->currentInfo().lineNumber, 14);
+    d->stepAction(5)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging() && log(d).contains("Function Debug Finished"); }))
+        << log(d).toStdString();
+    ASSERT_TRUE(server->breakPointList());
+    ASSERT_EQ(server->breakPointList()->size(), 1);
+    EXPECT_EQ(server->breakPointList()->first()->lineNumber, 14);
+    EXPECT_EQ(column(d->breakPointAndStackTableView(), 3), QStringList{"15"}) << "Stop keeps the list shown";
+    for (const QString &entry : {QString("Debug Session Ended."), QString("Function Debug Finished")}) {
+        const qsizetype at = log(d).indexOf(entry);
+        ASSERT_GE(at, 0) << log(d).toStdString();
+        EXPECT_TRUE(at == 0 || log(d)[at - 1] == '\n') << log(d).toStdString();
+    }
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
+        << log(d).toStdString();
+    EXPECT_EQ(d->currentInfo().lineNumber, 14);
+    EXPECT_EQ(column(d->breakPointAndStackTableView(), 3), QStringList{"15"});
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 }
 
 TEST_F(DebuggerWindow, ClosingDuringAStopTerminatesTheRun)
