@@ -211,10 +211,22 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
     ASSERT_EQ(d->watchList().size(), 1);
     EXPECT_EQ(d->watchList()[0].variableValue, "5000");
 
-    // Only digits are assigned.
-    d->setValueOfRow(int(names.indexOf("P_PERCENT")), QString("12a"));
-    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("inputnotnumerical") != nullptr; }));
-    delete d->findChild<QMessageBox *>("inputnotnumerical");
+    // A value is one literal: a text left open is refused here, a text the number cannot take by
+    // the server; a negative and a decimal number are assigned.
+    const int percent = int(names.indexOf("P_PERCENT"));
+    const auto shown = [&] { return column(d->dataAndWatchTableView(), 1).value(percent); };
+    d->setValueOfRow(percent, QString("'12"));
+    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("inputnotliteral") != nullptr; }));
+    delete d->findChild<QMessageBox *>("inputnotliteral");
+    d->setValueOfRow(percent, QString("12a"));
+    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("unabletosetvariable") != nullptr; }));
+    delete d->findChild<QMessageBox *>("unabletosetvariable");
+    EXPECT_EQ(shown(), "11");
+    for (const char *value : {"-5", "2.5"}) {
+        d->setValueOfRow(percent, QString(value));
+        EXPECT_TRUE(waitUntil([&] { return shown() == value; }))
+            << value << " shows " << shown().toStdString();
+    }
     d->setValueOfRow(int(names.indexOf("P_PERCENT")), QString());
     EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("noinputvalue") != nullptr; }));
     delete d->findChild<QMessageBox *>("noinputvalue");
@@ -444,6 +456,41 @@ TEST_F(DebuggerWindow, TheBreakpointTablesMenuDeletesEnablesAndDisables)
     // The deleted breakpoint no longer stops the run.
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
     EXPECT_TRUE(log(d).contains("\nDBMS Output:\n5550\n")) << log(d).toStdString();
+}
+
+TEST(DebuggerValueLiteral, AssignsOneLiteralWhateverIsTyped)
+{
+    const struct
+    {
+        const char *typed;
+        const char *literal; // null: refused
+    } cases[] = {
+        {"50", "50"},
+        {"-5", "-5"},
+        {"+3", "3"},
+        {"2.5", "2.5"},
+        {"-.5", "-.5"},
+        {"1e3", "1e3"},
+        {" 7 ", "7"},
+        {"null", "NULL"},
+        {"'O''Brien'", "'O''Brien'"},
+        {"''", "''"},
+        {"abc", "'abc'"},
+        {"12a", "'12a'"},
+        {"29-DEC-26", "'29-DEC-26'"},
+        {"O'Brien", "'O''Brien'"},
+        {"1; DELETE FROM EMP", "'1; DELETE FROM EMP'"},
+        {"'12", nullptr},
+        {"'a'b'", nullptr},
+        {"'a' || X", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> literal = DebuggerValueLiteral(c.typed);
+        if (c.literal)
+            EXPECT_EQ(literal, QString(c.literal)) << c.typed;
+        else
+            EXPECT_FALSE(literal) << c.typed << " " << literal->toStdString();
+    }
 }
 
 TEST(DebuggerCallTip, NamesAFrameVariableThenAWatchIgnoringCase)
