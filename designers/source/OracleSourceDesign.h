@@ -58,6 +58,8 @@ public:
 
     void Save() override;
     void SaveAs() override { Save(); }
+    // A unit's text names it: a second name is typed there, so Save As is not offered.
+    bool offersSaveAs() const override { return false; }
     // The save road with the unit's own invalid-definition text; YES when stored or nothing to store.
     bool saveChange(const QString &invalidText);
     // Reloads the error list of the unit from the server.

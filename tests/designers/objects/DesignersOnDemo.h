@@ -21,9 +21,12 @@
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
+#include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,6 +43,15 @@ public:
 
 // Answers the name boxes that show with the next answers in turn (nothing: Cancel), keeping the
 // remark each showed; closes any other modal message box, keeping its name, so a wrong turn ends.
+// A click and a double click on the current row of the list, as the user opens what it shows.
+inline void DoubleClickCurrentRow(QAbstractItemView *list)
+{
+    const QRect row = list->visualRect(list->currentIndex());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QCoreApplication::processEvents();
+}
+
 class NameBoxAnswers
 {
 public:
@@ -161,6 +173,22 @@ protected:
         main->didSelectConnectionTree();
         main->majoroutlineview()->setFocus();
         QCoreApplication::processEvents();
+    }
+    // Reopens the listed object of that name as the user does: by a double click on its row, or by
+    // the bottom bar's Design button, pressed only when it is enabled; the tabs of kind T after it.
+    template <class T> QList<T *> reopenListed(const QString &name, bool byDoubleClick)
+    {
+        selectListed(name);
+        if (byDoubleClick) {
+            DoubleClickCurrentRow(main->majoroutlineview());
+        } else {
+            auto *design = qobject_cast<QAbstractButton *>(main->mainTab()->bottomBarButtonWithKey("edit"));
+            if (!design || !design->isEnabled() || !design->isVisible())
+                return {};
+            design->click();
+        }
+        QCoreApplication::processEvents();
+        return openTabs<T>();
     }
     QStringList listed() const
     {
