@@ -222,6 +222,7 @@ TEST_F(TableDesignerOnDemo, TabTitlesShowUnderscoresAndAmpersandsOfNames)
     };
     TBXTabCell *nut = cellTitled("NUT_T1 @DEMO");
     ASSERT_TRUE(nut);
+    saveScreenshot(main->window(), "table-tab-titles");
     // The strip's own picture of the tab has ink where the underscore goes.
     const QRectF title = strip->style()->titleRectForTabCell(*nut);
     const QFontMetricsF metrics(TBXKorvaneTabStyle::titleFont());
