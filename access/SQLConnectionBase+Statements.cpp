@@ -18,15 +18,14 @@ namespace {
 // "ORA-03114: not connected to ORACLE": the number of a statement the connection refused itself.
 constexpr int32_t kNotConnectedError = 3114;
 
-// Errors after which the session is gone, and with it whatever it had not committed.
+} // namespace
+
 bool IsLostLinkError(int32_t number)
 {
     static constexpr int32_t kLostLink[] = {28,    1012,  1092,  3113,  3114, 3135,
                                             12152, 12537, 12547, 12570, 12571};
     return std::find(std::begin(kLostLink), std::end(kLostLink), number) != std::end(kLostLink);
 }
-
-} // namespace
 
 std::unique_ptr<SQLResult> SQLConnectionBase::queryString(const QString &query)
 {

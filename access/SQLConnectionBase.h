@@ -212,6 +212,9 @@ private:
     QString m_refusedStatement; // the error of a statement the connection refused itself
 };
 
+// Errors after which the session is gone, and with it whatever it had not committed.
+bool IsLostLinkError(int32_t number);
+
 // The outcome of one connect run by SocketConnectHandler.
 inline constexpr int kConnectSucceeded = 0;
 inline constexpr int kConnectFailed = 1;

@@ -1,6 +1,6 @@
 # Small wrappers so that every folder builds its library, tests, benchmarks and fuzzers the same way.
 #
-#   korvane_add_library(<name> [QT [NETWORK]] [UNITY] [SHARED] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
+#   korvane_add_library(<name> [QT [NETWORK]] [UNITY] [SHARED|STATIC] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
 #   korvane_add_test(<name> [QT] SOURCES ... [ALONE ...] [LIBS ...] [LABELS ...] [TIMEOUT s] [NEEDS <targets...>])
 #   korvane_add_benchmark(<name> SOURCES ... [LIBS ...] [SMOKE_ARGS ...])
 #   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s] [CORPUS <folders...>])
@@ -13,9 +13,23 @@
 # QT links Qt Core, Gui and Widgets and runs moc on the target's sources (NETWORK adds Qt Network for
 # a library that uses it); with KORVANE_PCH the target also reuses the precompiled Qt headers
 # (cmake/pch). Each library is also korvane::<name>.
+# A library is KORVANE_LIBRARY_TYPE unless it says SHARED or STATIC (STATIC: linked into a shared
+# object that must stand alone, such as the stand-in client library).
 # An argument a wrapper does not know is an error.
 
 set(KORVANE_WARNINGS -Wall -Wextra)
+
+# Libraries are shared objects in the program's build: each of the ~190 test programs then links them
+# instead of copying them in (statically linked, with the sanitized layers' metadata, each took about
+# 200 MB and the test programs 31 GB of the tree). They sit in the bundle's Frameworks folder, found
+# from the bundle's own executables and the test programs by build paths relative to $ORIGIN, so the
+# installed bundle carries them. The engines' clang build (sanitizers and fuzzers) links statically.
+if(KORVANE_ENGINES_ONLY)
+    set(KORVANE_LIBRARY_TYPE STATIC)
+else()
+    set(KORVANE_LIBRARY_TYPE SHARED)
+endif()
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 # Our own code builds without a warning; CI keeps it so (generated sources compile with -w).
 option(KORVANE_WERROR "Treat warnings in our own code as errors" OFF)
 if(KORVANE_WERROR)
@@ -242,17 +256,23 @@ function(korvane_include_root name)
 endfunction()
 
 function(korvane_add_library name)
-    cmake_parse_arguments(ARG "QT;NETWORK;SHARED;UNITY" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "QT;NETWORK;SHARED;STATIC;UNITY" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
     korvane_refuse_unknown_arguments(korvane_add_library)
     if(ARG_NETWORK AND NOT ARG_QT)
         message(FATAL_ERROR "korvane_add_library(${name}): NETWORK is a Qt module and needs QT")
     endif()
+    set(type ${KORVANE_LIBRARY_TYPE})
     if(ARG_SHARED)
-        add_library(${name} SHARED ${ARG_SOURCES})
-    else()
-        add_library(${name} STATIC ${ARG_SOURCES})
+        set(type SHARED)
+    elseif(ARG_STATIC)
+        set(type STATIC)
     endif()
+    add_library(${name} ${type} ${ARG_SOURCES})
     add_library(korvane::${name} ALIAS ${name})
+    # Test support stays out of the bundle, which is installed as it stands.
+    if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
+        set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/lib)
+    endif()
     if(ARG_UNITY)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_LIBRARY_BATCH_SIZE})
     endif()

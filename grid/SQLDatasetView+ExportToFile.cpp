@@ -7,6 +7,7 @@
 #include "grid/ExportTime.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetView.h"
+#include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 #include "platform/StringEncoding.h"
@@ -20,7 +21,6 @@
 #include <QThread>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
-#include <nlohmann/json.hpp>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 
@@ -48,9 +48,11 @@ bool isQuoteToEscape(char c)
 }
 
 // What one export file has already said in the log and written, across the calls that share its
-// handle; dropped when the file is closed.
+// handle, and whom to tell when it cannot be put in place; dropped when the file is closed.
 struct ExportFileState
 {
+    QString path;
+    ExportWizard *sender = nullptr;
     bool leftOutXmlCharsLogged = false;
     bool writeFailureLogged = false;
     bool rowWritten = false;
@@ -66,31 +68,55 @@ ExportFileState &fileState(FILE *fp)
     return g_fileStates[fp];
 }
 
-void closeExportFile(FILE *fp)
+void logWriteFailure(ExportFileState &state)
 {
+    if (state.sender)
+        state.sender->hasErrors = true;
+    if (state.writeFailureLogged || !state.sender)
+        return;
+    state.writeFailureLogged = true;
+    state.sender->addMessageAndSchedule(QStringLiteral("[Err] [Exp] %1\n%2\n")
+                                            .arg(Localized(QStringLiteral("exportWriteFailed")), state.path));
+}
+
+// A file is written beside its name and put in place whole when it is kept; one that is dropped, or
+// cannot be completed, leaves the previous file as it was.
+void closeExportFile(FILE *fp, bool keep = true)
+{
+    ExportFileState state;
     {
         std::lock_guard<std::mutex> lock(g_fileStatesLock);
-        g_fileStates.erase(fp);
+        auto found = g_fileStates.find(fp);
+        if (found != g_fileStates.end()) {
+            state = found->second;
+            g_fileStates.erase(found);
+        }
     }
-    fclose(fp);
+    if (!keep) {
+        DiscardFileStream(fp);
+        return;
+    }
+    if (!CommitFileStream(fp))
+        logWriteFailure(state);
 }
 
 bool openFileHandleForExport(FILE **fp, const QString &path, bool append)
 {
     *fp = nullptr;
     CreateDirectories(QFileInfo(path).absolutePath());
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty())
-        return false;
-    *fp = fopen(name.constData(), append ? "a+" : "w+");
+    *fp = OpenFileStreamAtomically(path, append);
     return *fp != nullptr;
 }
 
 FILE *openOrLog(const QString &path, bool append, ExportWizard *sender)
 {
     FILE *fp = nullptr;
-    if (openFileHandleForExport(&fp, path, append))
+    if (openFileHandleForExport(&fp, path, append)) {
+        ExportFileState &state = fileState(fp);
+        state.path = path;
+        state.sender = sender;
         return fp;
+    }
     if (sender) {
         sender->addMessageAndSchedule(QStringLiteral("[Err] [Exp] %1\n%2\n")
                                           .arg(Localized(QStringLiteral("cannotOpenFileForWriting")), path));
@@ -100,18 +126,10 @@ FILE *openOrLog(const QString &path, bool append, ExportWizard *sender)
 }
 
 // A failed write is an error of the export, never a silently short file.
-void reportWriteFailure(FILE *fp, const QString &path, ExportWizard *sender)
+void reportWriteFailure(FILE *fp)
 {
-    if (!fp || !ferror(fp))
-        return;
-    ExportFileState &state = fileState(fp);
-    if (sender)
-        sender->hasErrors = true;
-    if (state.writeFailureLogged || !sender)
-        return;
-    state.writeFailureLogged = true;
-    sender->addMessageAndSchedule(
-        QStringLiteral("[Err] [Exp] %1\n%2\n").arg(Localized(QStringLiteral("exportWriteFailed")), path));
+    if (fp && ferror(fp))
+        logWriteFailure(fileState(fp));
 }
 
 bool isNumberObject(const QVariant &v)
@@ -463,6 +481,119 @@ void writeTextValue(ExportSink &sink, char *buffer, const QVariant &v, const SQL
                    options.quotedFieldsChar);
 }
 
+// The characters JSON escapes by a letter; other control characters become \u00XX.
+struct ShortEscape
+{
+    unsigned char c;
+    const char *escaped;
+};
+const ShortEscape kShortEscapes[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\r', "\\r"},
+                                     {'\t', "\\t"}, {'\b', "\\b"},  {'\f', "\\f"}};
+
+// A JSON string of UTF-8 bytes: the quote, the backslash and control characters escaped.
+void appendJSONString(std::string &out, const char *bytes, size_t length)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    size_t from = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(bytes + from, i - from);
+        from = i + 1;
+        const auto named = std::find_if(std::begin(kShortEscapes), std::end(kShortEscapes),
+                                        [c](const ShortEscape &e) { return e.c == c; });
+        if (named != std::end(kShortEscapes)) {
+            out += named->escaped;
+        } else {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    out.append(bytes + from, length - from);
+    out += '"';
+}
+
+void appendJSONString(std::string &out, const QByteArray &utf8)
+{
+    appendJSONString(out, utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+// Bytes that are one decimal number and nothing else (white space aside), as JSON may hold it.
+bool isWholeDecimal(const char *bytes, size_t length)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t i = 0;
+    while (i < length && space(bytes[i]))
+        ++i;
+    if (i < length && (bytes[i] == '-' || bytes[i] == '+'))
+        ++i;
+    size_t digits = 0;
+    while (i < length && bytes[i] >= '0' && bytes[i] <= '9')
+        ++i, ++digits;
+    if (i < length && bytes[i] == '.')
+        for (++i; i < length && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < length && (bytes[i] == 'e' || bytes[i] == 'E')) {
+        ++i;
+        if (i < length && (bytes[i] == '-' || bytes[i] == '+'))
+            ++i;
+        size_t exponent = 0;
+        while (i < length && bytes[i] >= '0' && bytes[i] <= '9')
+            ++i, ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    while (i < length && space(bytes[i]))
+        ++i;
+    return i == length;
+}
+
+bool isNumericField(const SQLDatasetField &field)
+{
+    return field.typeEnum() >= 1 && field.typeEnum() <= 9;
+}
+
+// One value of a JSON file: null for a null, a number for a number, a string for every other value.
+void appendJSONValue(std::string &out, const QVariant &v, const SQLDatasetField &field,
+                     const ExportOptions &options, SQLConnection *connection)
+{
+    if (!v.isValid() || IsNullValue(v)) {
+        out += "null";
+        return;
+    }
+    if (isNumberObject(v)) {
+        const bool floating = v.userType() == QMetaType::Double || v.userType() == QMetaType::Float;
+        out +=
+            floating && !std::isfinite(v.toDouble()) ? std::string("null") : numberText(v, '.').toStdString();
+        return;
+    }
+    if (v.userType() == QMetaType::QByteArray) {
+        const QByteArray bytes = v.toByteArray();
+        const QString text =
+            field.typeIsBinary() && connection
+                ? connection->stringWithCString(bytes.constData(), static_cast<uint64_t>(bytes.size()))
+                : QString();
+        appendJSONString(out, text.toUtf8());
+        return;
+    }
+    const QString text = valueText(v, field, options, connection);
+    if (isNumericField(field)) {
+        const QByteArray ascii = v.toString().toUtf8();
+        std::string number;
+        if (isWholeDecimal(ascii.constData(), static_cast<size_t>(ascii.size())) &&
+            ExportDecimalBytes(ascii.constData(), static_cast<size_t>(ascii.size()), '.', &number)) {
+            out += number;
+            return;
+        }
+    }
+    appendJSONString(out, text.toUtf8());
+}
+
 // Rows of one call: every row, or the selected ones in the order the wizard gives.
 class ExportRows
 {
@@ -647,8 +778,46 @@ QString ExportXMLElementName(const QString &composedName, bool oracle)
     return fixed;
 }
 
+namespace {
+
+// A number already in its plain form ("-12.5", "0", "7"): the server's usual text, copied as it is.
+bool isPlainDecimal(const char *text, size_t n)
+{
+    size_t i = n > 0 && text[0] == '-' ? 1 : 0;
+    const size_t first = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    const size_t whole = i - first;
+    if (whole == 0 || (whole > 1 && text[first] == '0') ||
+        (whole == 1 && text[first] == '0' && first == 1 && i == n))
+        return false;
+    if (i == n)
+        return true;
+    if (text[i] != '.' || i + 1 == n)
+        return false;
+    for (++i; i < n; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return text[n - 1] != '0';
+}
+
+} // namespace
+
 bool ExportDecimalBytes(const char *text, size_t n, char decimalSymbol, std::string *out)
 {
+    if (isPlainDecimal(text, n)) {
+        out->assign(text, n);
+        if (decimalSymbol != '.') {
+            const size_t point = out->find('.');
+            if (point != std::string::npos) {
+                if (decimalSymbol)
+                    (*out)[point] = decimalSymbol;
+                else
+                    out->erase(point, 1);
+            }
+        }
+        return true;
+    }
     size_t i = 0;
     while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
@@ -941,7 +1110,7 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
                     .arg(Localized(QStringLiteral("exportXmlCharactersLeftOut")), fileName));
         }
     }
-    reportWriteFailure(fp, fileName, sender);
+    reportWriteFailure(fp);
     if (end || (sender && sender->signaledCanelExport.load())) {
         closeExportFile(fp);
         return nullptr;
@@ -959,7 +1128,7 @@ FILE *SQLDatasetViewExportWriters::beforeExportRowsToJSONFile(const QString &fil
         return nullptr;
     fileState(file);
     fwrite("{\n\"RECORDS\":[\n", 1, 14, file);
-    reportWriteFailure(file, fileName, sender);
+    reportWriteFailure(file);
     return file;
 }
 
@@ -967,20 +1136,32 @@ FILE *SQLDatasetViewExportWriters::exportRowsToJSONFile(const QString &fileName,
                                                         ExportWizard *sender, bool start, bool end, FILE *fp,
                                                         bool allFields, const QStringList &fieldsToExport)
 {
+    (void)fileName;
     (void)start;
     (void)end;
     if (!fp || !m_view.m_dataset)
         return fp;
     SQLConnection *connection = m_view.m_dataset->connection();
-    const bool oracle = connection && connection->serverType() == kServerTypeOracle;
-    const QList<ExportColumn> columns =
+    const int serverType = connection ? connection->serverType() : 0;
+    const bool oracle = serverType == kServerTypeOracle;
+    QList<ExportColumn> columns =
         exportColumns(*m_view.m_dataset, allFields, fieldsToExport, false, oracle, kStringEncodingUTF8);
+    ExportOptions utf8 = options;
+    utf8.encoding = kStringEncodingUTF8;
+    planTextBytes(&columns, m_view.m_encoding, utf8, serverType);
+    std::vector<std::string> keys;
+    for (const ExportColumn &column : columns) {
+        std::string key;
+        appendJSONString(key, column.name.toUtf8());
+        keys.push_back(key + ':');
+    }
     ExportFileState &state = fileState(fp);
     m_view.removeRowCacheForRow(0, true, true);
     ExportRows rows(m_view.numberOfRows(), sender);
     ExportProgress progress(sender, kJSONBlockRows);
     int64_t index = 0;
     std::string line;
+    std::string decimal;
     ExportRowValues values(m_view.m_dataset.get(), m_view.m_encoding);
     while (rows.next(&index)) {
         values.load(index);
@@ -989,25 +1170,29 @@ FILE *SQLDatasetViewExportWriters::exportRowsToJSONFile(const QString &fileName,
         state.rowWritten = true;
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const ExportColumn &column = columns[c];
-            const QVariant v = values.value(column);
-            QString value;
-            if (!v.isValid() || IsNullValue(v))
-                value = QString("");
-            else if (isNumberObject(v))
-                value = numberText(v, options.decimalSymbol);
-            else if (v.userType() == QMetaType::QByteArray)
-                value = column.field->typeIsBinary() && connection
-                            ? connection->stringWithCString(v.toByteArray().constData(),
-                                                            static_cast<uint64_t>(v.toByteArray().size()))
-                            : QString("");
-            else
-                value = valueText(v, *column.field, options, connection);
-            nlohmann::json entry = nlohmann::json::object();
-            entry[column.name.toStdString()] = value.toStdString();
-            const std::string text = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             if (c > 0)
                 line += ",\n";
-            line.append(text, 1, text.size() - 2);
+            line += keys[static_cast<size_t>(c)];
+            if (column.bytes != ExportColumn::Bytes::No) {
+                // Text that reads as the same UTF-8 goes into the file without objects.
+                const char *raw = nullptr;
+                uint64_t length = 0;
+                if (!values.raw(column, &raw, &length) || !raw) {
+                    line += "null";
+                    continue;
+                }
+                if (roundTripsAsUTF8(raw, length)) {
+                    const size_t n = static_cast<size_t>(length);
+                    if (column.bytes == ExportColumn::Bytes::Text)
+                        appendJSONString(line, raw, n);
+                    else if (isWholeDecimal(raw, n) && ExportDecimalBytes(raw, n, '.', &decimal))
+                        line += decimal;
+                    else
+                        appendJSONValue(line, values.value(column), *column.field, options, connection);
+                    continue;
+                }
+            }
+            appendJSONValue(line, values.value(column), *column.field, options, connection);
         }
         values.release();
         line += "\n}";
@@ -1016,7 +1201,7 @@ FILE *SQLDatasetViewExportWriters::exportRowsToJSONFile(const QString &fileName,
             break;
     }
     progress.finish();
-    reportWriteFailure(fp, fileName, sender);
+    reportWriteFailure(fp);
     return fp;
 }
 
@@ -1026,4 +1211,10 @@ void SQLDatasetViewExportWriters::afterExportRowsToJSONFile(FILE *fp)
         return;
     fwrite("\n]\n}", 1, 4, fp);
     closeExportFile(fp);
+}
+
+void SQLDatasetViewExportWriters::finishExportFile(FILE *fp, bool keep)
+{
+    if (fp)
+        closeExportFile(fp, keep);
 }

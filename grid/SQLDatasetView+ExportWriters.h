@@ -29,6 +29,9 @@ public:
                                bool start, bool end, FILE *fp, bool allFields,
                                const QStringList &fieldsToExport);
     static void afterExportRowsToJSONFile(FILE *fp);
+    // Closes a file a writer left open: kept, it takes the place of the file of its name; dropped,
+    // the previous file stays as it was.
+    static void finishExportFile(FILE *fp, bool keep);
 
 private:
     SQLDatasetView &m_view;

@@ -29,10 +29,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -282,13 +284,27 @@ void KorvaneMainEntityActions::CopyNameToClipboard(QObject *)
 
 namespace {
 
-// The save panel of a dump; an existing file is kept, a new one is created empty.
-QString askDumpFile(QWidget *parent, const QString &suggested)
+// The save panel of a dump, with the choice of naming the schema in the statements as the Data
+// Transfer window offers it (the saved choice of that kind of dump, stored when the panel is
+// accepted); an existing file is kept, a new one is created empty.
+QString askDumpFile(QWidget *parent, const QString &suggested, bool tables)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, Localized(QStringLiteral("dumptofile")),
-                                                      suggested, QStringLiteral("SQL (*.sql)"));
+    QFileDialog panel(parent, Localized(QStringLiteral("dumptofile")), suggested,
+                      QStringLiteral("SQL (*.sql)"));
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.selectFile(suggested);
+    auto *schemaName = new QCheckBox(Localized(QStringLiteral("datatransferoptschemaname")), &panel);
+    schemaName->setObjectName(QStringLiteral("includeSchemaName"));
+    schemaName->setChecked(TAdmObjectSpace::DumpIncludesSchemaName(tables));
+    if (auto *grid = qobject_cast<QGridLayout *>(panel.layout()))
+        grid->addWidget(schemaName, grid->rowCount(), 0, 1, -1);
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+        return QString();
+    const QString path = panel.selectedFiles().constFirst();
     if (path.isEmpty())
         return path;
+    TAdmObjectSpace::SetDumpIncludesSchemaName(tables, schemaName->isChecked());
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
@@ -312,7 +328,7 @@ void KorvaneMainEntityActions::DumpTableSQLFile(QObject *sender)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     if (tables.isEmpty() || !schema)
         return;
-    const QString path = askDumpFile(m_main.m_window.mainsheet, DumpFileName(tables, *schema));
+    const QString path = askDumpFile(m_main.m_window.mainsheet, DumpFileName(tables, *schema), true);
     if (!path.isEmpty())
         DumpTablesToFile(schema, tables, path, senderAsksForData(sender, 239));
 }
@@ -405,7 +421,8 @@ void KorvaneMainEntityActions::DumpDatabaseToSQLFile(QObject *sender)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     if (!schema)
         return;
-    const QString path = askDumpFile(m_main.m_window.mainsheet, schema->name() + QStringLiteral(".sql"));
+    const QString path =
+        askDumpFile(m_main.m_window.mainsheet, schema->name() + QStringLiteral(".sql"), false);
     if (!path.isEmpty())
         schema->DumpToFileSSB(SecurityScopedBookmark(QUrl::fromLocalFile(path)),
                               senderAsksForData(sender, 135));

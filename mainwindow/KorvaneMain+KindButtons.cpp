@@ -26,7 +26,9 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "model/oracle/TAdmRecycleBinObject.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -266,6 +268,11 @@ void KorvaneMainKindButtons::setEnableButtons()
                 profile->isExportProfile() ? BottomBarFacts::ExportProfile : BottomBarFacts::ImportProfile;
         else
             facts.selection = BottomBarFacts::Object;
+        // The kinds whose buttons depend on what the object is.
+        if (auto *java = dynamic_cast<const TAdmJava *>(object.get()))
+            facts.objectKind = java->javaType();
+        else if (auto *dropped = dynamic_cast<const TAdmRecycleBinObject *>(object.get()))
+            facts.objectKind = dropped->type();
     }
     const QMap<QString, bool> states = BottomBarEnabling(facts);
     for (auto it = states.cbegin(); it != states.cend(); ++it) {

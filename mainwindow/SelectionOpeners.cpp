@@ -141,6 +141,8 @@ void SelectionOpeners::exportObject(const TAdmObjectPtr &object, const TAdmObjec
     request.database = std::dynamic_pointer_cast<TAdmObjectSpace>(holder);
     request.server =
         request.database ? request.database->sharedServer() : std::dynamic_pointer_cast<TAdmServer>(holder);
+    request.fromMainList = true;
+    request.selection = m_main.GetSelectedRowObjects();
     openTransferWizard(request);
 }
 bool SelectionOpeners::reportUnopened(bool opened)

@@ -89,6 +89,10 @@ struct TransferWizardRequest
     TAdmObjectPtr object;
     int entityType = 0;
     std::shared_ptr<TAdmServer> server;
+    // Export from the main window's object list: the objects selected there (all of them are
+    // checked in the wizard).
+    bool fromMainList = false;
+    QList<TAdmObjectPtr> selection;
     // Export from a data window: the grid whose rows are exported (null: the whole object), and
     // whether only its selected rows are.
     QObject *sourceGrid = nullptr;

@@ -11,12 +11,14 @@
 #include "app/SecurityScopedBookmark.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TransferEngine.h"
+#include "platform/Alert.h"
 #include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/StringEncoding.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
 #include <atomic>
@@ -80,8 +82,26 @@ private:
     void finish()
     {
         JoinServingWaitedCalls(m_thread, m_ended);
+        const QStringList leftOut = m_engine ? m_engine->leftOutObjects() : QStringList();
         m_engine.reset();
+        QWidget *owner = m_progress->wndProgress ? m_progress->wndProgress->parentWidget() : nullptr;
         EndProgressShowing(m_progress);
+        if (!leftOut.isEmpty())
+            ShowLeftOutObjects(owner, leftOut);
+    }
+    // A restore of the file would lack these objects: the user is told which, not only the log.
+    static void ShowLeftOutObjects(QWidget *owner, const QStringList &objects)
+    {
+        auto *box = new QMessageBox(owner);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("dumpLeftOut"));
+        box->setIcon(QMessageBox::Information);
+        box->setWindowTitle(Localized(QStringLiteral("dumptofile")) + QStringLiteral(" — ") +
+                            Localized(QStringLiteral("dumpleftout")));
+        SetPlainAlertTexts(*box, Localized(QStringLiteral("dumpleftoutmessage")).arg(objects.size()),
+                           objects.join(QLatin1Char('\n')));
+        box->setStandardButtons(QMessageBox::Ok);
+        box->open();
     }
 
     TransferEnginePtr m_engine;
@@ -126,6 +146,30 @@ bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBo
 }
 
 } // namespace
+
+namespace {
+const QString kIncludeSchemaName = QStringLiteral("toIncludeSchemaName");
+} // namespace
+
+bool TAdmObjectSpace::DumpIncludesSchemaName(bool tables)
+{
+    const QVariantMap settings = GetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp()).toMap();
+    return settings.value(tables ? kTableOptions : kDatabaseOptions)
+        .toMap()
+        .value(kIncludeSchemaName, true)
+        .toBool();
+}
+
+void TAdmObjectSpace::SetDumpIncludesSchemaName(bool tables, bool include)
+{
+    const int serverType = GetServerTypeForCurrentApp();
+    QVariantMap settings = GetDumpSQLSettingsByServerType(serverType).toMap();
+    const QString key = tables ? kTableOptions : kDatabaseOptions;
+    QVariantMap options = settings.value(key).toMap();
+    options.insert(kIncludeSchemaName, include);
+    settings.insert(key, options);
+    SetDumpSQLSettingsByServerType(serverType, settings);
+}
 
 bool TAdmObjectSpace::DumpToFile(const QString &path, bool includingData)
 {

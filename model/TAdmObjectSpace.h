@@ -152,6 +152,10 @@ public:
     // NO when the space gives no profile or no transfer engine is installed.
     bool DumpToFile(const QString &path, bool includingData);
     bool DumpToFileSSB(const SecurityScopedBookmark &bookmark, bool includingData);
+    // The saved "include schema name" choice of the schema's dump (tables NO) or of chosen tables'
+    // (tables YES), YES until the user changes it; the dump's save panel shows and stores it.
+    static bool DumpIncludesSchemaName(bool tables);
+    static void SetDumpIncludesSchemaName(bool tables, bool include);
     bool DumpTables(const QList<TAdmTablePtr> &tables, const QString &path, bool includingData);
     bool DumpTables(const QList<TAdmTablePtr> &tables, const SecurityScopedBookmark &bookmark,
                     bool includingData);

@@ -6,6 +6,7 @@
 
 #include "model/TAdmDataTransferProfile.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,8 @@ public:
     // Runs to the end on the calling thread; answers whether the run ended without error or cancel.
     virtual bool Start() = 0;
     virtual void Cancel() = 0;
+    // The objects of the source the last run left out, each as its kind and quoted name.
+    virtual QStringList leftOutObjects() const { return {}; }
 };
 
 using TransferEnginePtr = std::shared_ptr<TransferEngine>;

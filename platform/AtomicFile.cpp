@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -34,29 +37,34 @@ constexpr int kTemporaryRandomLength = 6;
 // Older than this, a temporary file belongs to no write still running.
 constexpr qint64 kStaleSeconds = 10 * 60;
 
-bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool keepExistingMode)
+void SetError(QString *error, const char *what)
 {
-    const QByteArray target = QFile::encodeName(path);
+    if (error)
+        *error =
+            QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(strerror(errno)));
+}
+
+// The mode a write gives the file: an existing file's own unless told otherwise.
+mode_t ModeFor(const QByteArray &target, int mode, bool keepExistingMode)
+{
     struct stat st
     {
     };
     if (keepExistingMode && ::stat(target.constData(), &st) == 0)
-        mode = int(st.st_mode & 07777);
+        return mode_t(st.st_mode & 07777);
+    return mode_t(mode);
+}
 
-    // mkstemp makes the file 0600: it stays so until its content is whole.
-    QByteArray temp = target + kTemporarySuffix + QByteArray(kTemporaryRandomLength, 'X');
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0 && ::fchmod(fd, mode_t(mode)) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    // Make the rename itself durable.
+// mkstemp makes the file 0600: it stays so until its content is whole.
+int OpenTemporary(const QByteArray &target, QByteArray *temp)
+{
+    *temp = target + kTemporarySuffix + QByteArray(kTemporaryRandomLength, 'X');
+    return ::mkstemp(temp->data());
+}
+
+// Makes the rename itself durable.
+void SyncFolderOf(const QByteArray &target)
+{
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
     int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
@@ -64,19 +72,208 @@ bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+// The whole temporary file on disk, with its final mode.
+bool CompleteOnDisk(int fd, mode_t mode, QString *error)
+{
+    bool ok = ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+    if (!ok)
+        SetError(error, "cannot complete the file");
+    return ok;
+}
+
+bool RenameInPlace(const QByteArray &temp, const QByteArray &target, QString *error)
+{
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        SetError(error, "cannot put the file in place");
+        ::unlink(temp.constData());
+        return false;
+    }
+    SyncFolderOf(target);
     return true;
+}
+
+bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool keepExistingMode,
+                     QString *error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const mode_t finalMode = ModeFor(target, mode, keepExistingMode);
+    QByteArray temp;
+    int fd = OpenTemporary(target, &temp);
+    if (fd < 0) {
+        SetError(error, "cannot create a file in the folder");
+        return false;
+    }
+    bool ok = WriteAll(fd, data);
+    if (!ok)
+        SetError(error, "cannot write the file");
+    ok = ok && CompleteOnDisk(fd, finalMode, error);
+    if (::close(fd) != 0 && ok) {
+        SetError(error, "cannot write the file");
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return RenameInPlace(temp, target, error);
+}
+
+// The process's file mode mask, read without changing it (umask() would, for every thread).
+mode_t CurrentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return 022;
+}
+
+// The streams open through OpenFileStreamAtomically, and where each goes at the end.
+struct OpenStream
+{
+    QByteArray temp; // empty: the stream writes the path itself
+    QByteArray target;
+    mode_t mode = 0644;
+};
+std::mutex g_streamsLock;
+std::unordered_map<FILE *, OpenStream> g_streams;
+
+bool CopyContent(const QByteArray &from, int to)
+{
+    int in = ::open(from.constData(), O_RDONLY);
+    if (in < 0)
+        return errno == ENOENT;
+    // The kernel copies (or shares the blocks) where it can; else block by block.
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, to, nullptr, size_t(1) << 30, 0);
+        if (n == 0) {
+            ::close(in);
+            return true;
+        }
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+                ::close(in);
+                return false;
+            }
+            break;
+        }
+    }
+    char block[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!WriteAll(to, QByteArray::fromRawData(block, n))) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    return ok;
+}
+
+OpenStream TakeStream(FILE *fp)
+{
+    std::lock_guard<std::mutex> lock(g_streamsLock);
+    auto found = g_streams.find(fp);
+    if (found == g_streams.end())
+        return {};
+    OpenStream stream = found->second;
+    g_streams.erase(found);
+    return stream;
 }
 
 } // namespace
 
-bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode)
+bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode, QString *error)
 {
-    return WriteAtomically(path, data, mode, true);
+    return WriteAtomically(path, data, mode, true, error);
 }
 
-bool WritePrivateFileAtomically(const QString &path, const QByteArray &data)
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &data, QString *error)
 {
-    return WriteAtomically(path, data, 0600, false);
+    return WriteAtomically(path, data, 0600, false, error);
+}
+
+FILE *OpenFileStreamAtomically(const QString &path, bool keepContent, int mode)
+{
+    const QByteArray target = QFile::encodeName(path);
+    if (target.isEmpty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    struct stat st
+    {
+    };
+    OpenStream stream;
+    stream.target = target;
+    FILE *fp = nullptr;
+    if (::stat(target.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // Nothing to replace: a device or a pipe takes the bytes as they come.
+        fp = ::fopen(target.constData(), keepContent ? "a" : "w");
+    } else {
+        RemoveStaleTemporaryFiles(path);
+        // A new file gets the mode a plain open would give it.
+        stream.mode = ModeFor(target, int(mode_t(mode) & ~CurrentUmask()), true);
+        int fd = OpenTemporary(target, &stream.temp);
+        if (fd < 0)
+            return nullptr;
+        if (keepContent && !CopyContent(target, fd)) {
+            const int copyError = errno;
+            ::close(fd);
+            ::unlink(stream.temp.constData());
+            errno = copyError;
+            return nullptr;
+        }
+        fp = ::fdopen(fd, "w");
+        if (!fp) {
+            ::close(fd);
+            ::unlink(stream.temp.constData());
+            return nullptr;
+        }
+    }
+    if (fp) {
+        std::lock_guard<std::mutex> lock(g_streamsLock);
+        g_streams[fp] = stream;
+    }
+    return fp;
+}
+
+bool CommitFileStream(FILE *fp)
+{
+    if (!fp)
+        return false;
+    const OpenStream stream = TakeStream(fp);
+    bool ok = ::fflush(fp) == 0 && !::ferror(fp);
+    if (stream.temp.isEmpty())
+        return (::fclose(fp) == 0) && ok;
+    ok = ok && CompleteOnDisk(::fileno(fp), stream.mode, nullptr);
+    ok = (::fclose(fp) == 0) && ok;
+    if (!ok) {
+        ::unlink(stream.temp.constData());
+        return false;
+    }
+    return RenameInPlace(stream.temp, stream.target, nullptr);
+}
+
+void DiscardFileStream(FILE *fp)
+{
+    if (!fp)
+        return;
+    const OpenStream stream = TakeStream(fp);
+    ::fclose(fp);
+    if (!stream.temp.isEmpty())
+        ::unlink(stream.temp.constData());
 }
 
 void RemoveStaleTemporaryFiles(const QString &path)

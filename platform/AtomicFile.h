@@ -2,17 +2,33 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdio>
 
 // Writes data to a temporary file in the same folder, flushes it to disk and renames it over path,
 // so a reader sees either the old or the new content, never a half-written file. The temporary file
 // is readable by its owner alone until it is complete.
 // mode: permission bits of a new file (an existing file keeps its own). Answers false on any
-// failure; the old file is then untouched and the temporary file removed.
-bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode = 0644);
+// failure; the old file is then untouched and the temporary file removed, and error (when given)
+// says what failed.
+bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode = 0644,
+                         QString *error = nullptr);
 
-// The same for a file only its owner may read (settings, secrets): 0600, whatever mode an earlier
-// version left on it.
-bool WritePrivateFileAtomically(const QString &path, const QByteArray &data);
+// The same for a file only its owner may read (settings, secrets, profiles): 0600, whatever mode an
+// earlier version left on it.
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// A file written in pieces through a stdio stream: the stream writes a temporary file beside path
+// (with keepContent, a copy of path's content comes first, for appending), and only
+// CommitFileStream puts it in place, so a kill or a failure part-way leaves path as it was. A path
+// that names something other than a plain file (a device, a pipe) is written itself. A new file
+// gets mode less the process's mask, an existing one keeps its own. Answers nullptr on failure,
+// with errno set.
+FILE *OpenFileStreamAtomically(const QString &path, bool keepContent, int mode = 0644);
+// Closes the stream and renames its file over path. False, with path untouched and the temporary
+// file gone, when a write of the stream failed or the file cannot be completed.
+bool CommitFileStream(FILE *fp);
+// Closes the stream and removes its temporary file: path stays as it was.
+void DiscardFileStream(FILE *fp);
 
 // Removes the temporary files that writes of path cut short (a kill, a crash) left beside it. Only
 // files older than a few minutes go: a write under way in another instance keeps its own.

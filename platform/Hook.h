@@ -29,10 +29,11 @@ protected:
     ~HookBase() { std::erase(registry(), this); }
 
 private:
+    // Never destroyed: hooks of every shared library leave it at their library's exit, in any order.
     static std::vector<const HookBase *> &registry()
     {
-        static std::vector<const HookBase *> hooks;
-        return hooks;
+        static auto *hooks = new std::vector<const HookBase *>;
+        return *hooks;
     }
     const char *m_name;
 };

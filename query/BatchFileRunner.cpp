@@ -5,6 +5,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "platform/Localized.h"
+#include "query/ClientCommands.h"
 #include "query/KorvaneSplitter.h"
 #include "query/ScriptEncoding.h"
 
@@ -75,14 +76,71 @@ void BatchFileRunner::logError(const QString &line)
         stopSignal.store(true);
 }
 
+void BatchFileRunner::logNote(const QString &line)
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    m_notes.append(line);
+}
+
+QStringList BatchFileRunner::notes() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_notes;
+}
+
 bool BatchFileRunner::waitWhilePaused()
 {
+    const bool paused = pause.load();
+    if (paused)
+        m_clock.pause();
     while (pause.load()) {
         if (stopSignal.load())
-            return false;
+            break;
         std::this_thread::sleep_for(kPollInterval);
     }
+    if (paused)
+        m_clock.resume();
     return !stopSignal.load();
+}
+
+void BatchRunClock::start()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_start = Clock::now();
+    m_paused = Clock::duration::zero();
+    m_pausedAt.reset();
+    m_end.reset();
+}
+
+void BatchRunClock::pause()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_pausedAt && !m_end)
+        m_pausedAt = Clock::now();
+}
+
+void BatchRunClock::resume()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pausedAt && !m_end)
+        m_paused += Clock::now() - *m_pausedAt;
+    m_pausedAt.reset();
+}
+
+void BatchRunClock::stop()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_end)
+        m_end = m_pausedAt ? *m_pausedAt : Clock::now();
+}
+
+double BatchRunClock::seconds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_start)
+        return 0;
+    const Clock::time_point until = m_end ? *m_end : m_pausedAt ? *m_pausedAt : Clock::now();
+    return std::chrono::duration<double>(until - *m_start - m_paused).count();
 }
 
 QByteArray BatchFileRunner::encodeCarry(const QString &unfinished) const
@@ -98,9 +156,18 @@ QByteArray BatchFileRunner::encodeCarry(const QString &unfinished) const
 qint64 BatchFileRunner::runSomeQueries(const QStringList &statements, const Observer &observer)
 {
     qint64 ran = 0;
-    for (const QString &statement : statements) {
+    for (const QString &piece : statements) {
         if (stopSignal.load() || !waitWhilePaused())
             break;
+        // Commands for a client's own use would only fail on the server; comments are no statement.
+        const ScriptPiece taken = TakeScriptPiece(piece);
+        for (const QString &command : taken.clientCommands)
+            logNote(QStringLiteral("Skipped before query %1: client command not sent to the server: %2")
+                        .arg(m_finished.load() + 1)
+                        .arg(command));
+        const QString statement = taken.statement;
+        if (statement.isEmpty())
+            continue;
         const QString error = m_runner->runStatement(statement);
         if (!error.isEmpty())
             logError(QStringLiteral("Error at query %1: %2").arg(m_finished.load() + 1).arg(error));
@@ -117,6 +184,13 @@ void BatchFileRunner::run(QIODevice *file, SQLConnection *splitConnection, Batch
 {
     m_splitConnection = splitConnection;
     m_runner = runner;
+    m_clock.start();
+    // The clock stops with the run, however it ends.
+    struct StopClock
+    {
+        BatchRunClock &clock;
+        ~StopClock() { clock.stop(); }
+    } stopClock{m_clock};
     const qint64 maximum = file->size() + 1;
     if (observer.progressMaximum)
         observer.progressMaximum(maximum);
@@ -215,5 +289,8 @@ QString messageLogString(const BatchLogInfo &info)
                .replace(QStringLiteral("%lu"), QString::number(info.errors.size())) +
            QStringLiteral("\n");
     log += info.errors.join(QStringLiteral("\n"));
+    if (!info.notes.isEmpty())
+        log += (info.errors.isEmpty() ? QString() : QStringLiteral("\n")) +
+               info.notes.join(QStringLiteral("\n"));
     return log;
 }

@@ -13,12 +13,31 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class QIODevice;
 class SQLConnection;
+
+// The time a run has run: from its start to its end, without the time it stood paused. Any thread.
+class BatchRunClock
+{
+public:
+    void start();
+    void pause();
+    void resume();
+    void stop();
+    double seconds() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    mutable std::mutex m_mutex;
+    std::optional<Clock::time_point> m_start, m_pausedAt, m_end;
+    Clock::duration m_paused{};
+};
 
 // Runs one statement; answers the server's error text, empty on success.
 class BatchStatementRunner
@@ -63,12 +82,17 @@ public:
     bool stoppedByEncodingError() const { return m_stoppedByEncodingError.load(); }
     QStringList errorLogs() const;
     void logError(const QString &line);
+    // What the run skipped on purpose (client commands), in order.
+    QStringList notes() const;
+    // Seconds the run has run; fixed once it ended.
+    double elapsedSeconds() const { return m_clock.seconds(); }
 
 private:
     qint64 runSomeQueries(const QStringList &statements, const Observer &observer);
     // Waits while paused (polling every 10 ms); false when a stop ends the wait.
     bool waitWhilePaused();
     QByteArray encodeCarry(const QString &unfinished) const;
+    void logNote(const QString &line);
 
     SQLConnection *m_splitConnection = nullptr;
     BatchStatementRunner *m_runner = nullptr;
@@ -78,6 +102,8 @@ private:
     std::atomic<bool> m_stoppedByEncodingError{false};
     mutable std::mutex m_logMutex;
     QStringList m_errorLogs;
+    QStringList m_notes;
+    BatchRunClock m_clock;
 };
 
 // The message log of a run (the window's log tab).
@@ -93,5 +119,6 @@ struct BatchLogInfo
     bool continueOnError = true;
     uint64_t finished = 0;
     QStringList errors;
+    QStringList notes;
 };
 QString messageLogString(const BatchLogInfo &info);

@@ -74,6 +74,7 @@ struct ExecuteBatchSession
     std::unique_ptr<SQLConnection> mySQLConnection;
     std::shared_ptr<BatchFileRunner> runner;
     QDateTime startTime;
+    std::atomic<qint64> endTime{0}; // the moment the run ended (ms since the epoch), set by the worker
     QString serverName, databaseName, path;
     int serverType = 0;
     std::unique_ptr<QFile> file;
@@ -87,13 +88,16 @@ struct ExecuteBatchSession
         info.databaseName = databaseName;
         info.path = path;
         info.startTime = startTime;
-        info.now = QDateTime::currentDateTime();
+        // An ended run's log keeps the moment it ended.
+        info.now =
+            endTime.load() ? QDateTime::fromMSecsSinceEpoch(endTime.load()) : QDateTime::currentDateTime();
         info.running = isExecuting.load();
         if (runner) {
             info.stopAsked = runner->stopSignal.load();
             info.continueOnError = runner->continueOnError.load();
             info.finished = runner->numberOfFinishedQuery();
             info.errors = runner->errorLogs();
+            info.notes = runner->notes();
         }
         return messageLogString(info);
     }
@@ -143,6 +147,7 @@ void ExecuteBatchSession::batchExecutionThread(SQLConnection *source)
         onWindow([](ExecuteBatch *w) { w->logTextView->setPlainText(w->messageLogText()); });
     };
     runner->run(file.get(), mySQLConnection.get(), &statements, observer);
+    endTime = QDateTime::currentMSecsSinceEpoch();
     const bool stopped = runner->stopSignal.load();
     isExecuting = false;
     mySQLConnection->disconnect();
@@ -343,8 +348,8 @@ void ExecuteBatch::showCounters()
     lblQueries->setText(QString::number(finished));
     lblError->setText(QString::number(errors));
     lblProcessed->setText(QString::number(std::max<int64_t>(0, static_cast<int64_t>(finished) - errors)));
-    lblTime->setText(
-        QString::asprintf("%fs", m_session->startTime.msecsTo(QDateTime::currentDateTime()) / 1000.0));
+    // The run's own clock: it stands while the run is paused and stops with the run.
+    lblTime->setText(QString::asprintf("%fs", runner ? runner->elapsedSeconds() : 0.0));
 }
 
 void ExecuteBatch::StartButton()
@@ -381,6 +386,7 @@ void ExecuteBatch::StartButton()
     session->databaseName = databasename;
     session->path = batchfile;
     session->startTime = QDateTime::currentDateTime();
+    session->endTime = 0;
     session->isExecuting = true;
     session->workerRunning = true;
     SQLConnection *source = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;

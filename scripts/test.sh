@@ -5,16 +5,31 @@
 #   2. the Qt-free engines with clang, ASan/UBSan and libFuzzer (their tests again, then each
 #      fuzzer for a bounded time).
 # Each build prints its seconds; the last line gives their sum and the whole run.
+# Every stage runs even when one before it failed (a build goes as far as it can), so one failure
+# hides nothing; the run then ends with the failed tests of each stage and a non-zero status.
 # KORVANE_FUZZ_SECONDS overrides the time per fuzzer; KORVANE_SKIP_SANITIZE=1 builds step 1 plainly
 # and skips step 2.
-set -euo pipefail
+set -uo pipefail
 cd "$(dirname "$0")/.."
 # ccache hits across clones in other folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-scripts/setup.sh
+scripts/setup.sh || exit 1
+
+failures=()
+# Runs one stage: its command, and on failure a line for the summary (for ctest, the failed tests).
+stage() {
+    local name=$1 tree=$2
+    shift 2
+    "$@" && return 0
+    local failed=""
+    if [ -n "$tree" ] && [ -s "$tree/Testing/Temporary/LastTestsFailed.log" ]; then
+        failed=$(cut -d: -f2- "$tree/Testing/Temporary/LastTestsFailed.log" | tr '\n' ' ')
+    fi
+    failures+=("$name${failed:+: $failed}")
+}
 
 # Every source keeps the checked-in format (clang-format -i fixes a file).
-scripts/check-format.sh
+stage "format check" "" scripts/check-format.sh
 
 jobs=$(nproc)
 # Many tests wait on servers and timers: on a few cores one more test than cores keeps them busy
@@ -52,20 +67,31 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The test programs' and benchmarks' own files compile at -O0 (0.6 of the time at -O2), the libraries
 # they test at -O2.
 start=$(seconds)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" "${sanitize[@]}" \
-    -DKORVANE_TEST_OPTIMIZATION=-O0 -DKORVANE_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
+stage "configure" "" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" \
+    "${sanitize[@]}" -DKORVANE_TEST_OPTIMIZATION=-O0 -DKORVANE_WERROR=ON >/dev/null
+# -k 0: a file that fails to compile leaves every test program that does not need it built and run.
+stage "build" "" cmake --build build -j"$jobs" -- -k 0
 built "build"
 
-ctest --test-dir build --output-on-failure -j"$test_jobs" --timeout 600
+stage "tests" build ctest --test-dir build --output-on-failure -j"$test_jobs" --timeout 600
 
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     start=$(seconds)
-    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" \
-        -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON -DKORVANE_WERROR=ON >/dev/null
-    cmake --build build-asan -j"$jobs"
+    stage "sanitizer configure" "" env CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja \
+        -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON \
+        -DKORVANE_FUZZ=ON -DKORVANE_WERROR=ON >/dev/null
+    stage "sanitizer build of the engines" "" cmake --build build-asan -j"$jobs" -- -k 0
     built "sanitizer build of the engines"
-    ctest --test-dir build-asan --output-on-failure -j"$test_jobs" -LE fuzz --no-tests=ignore
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" -L fuzz --no-tests=ignore
+    stage "engine tests" build-asan ctest --test-dir build-asan --output-on-failure -j"$test_jobs" -LE fuzz \
+        --no-tests=ignore --timeout 600
+    stage "fuzzers" build-asan ctest --test-dir build-asan --output-on-failure -j"$jobs" -L fuzz --no-tests=ignore
 fi
-echo "test.sh: all tests passed; builds took $build_seconds s, the whole run $(( $(seconds) - begin )) s"
+whole=$(( $(seconds) - begin ))
+if [ ${#failures[@]} -gt 0 ]; then
+    echo "test.sh: FAILED; builds took $build_seconds s, the whole run $whole s"
+    for failure in "${failures[@]}"; do
+        echo "test.sh: failed: $failure"
+    done
+    exit 1
+fi
+echo "test.sh: all tests passed; builds took $build_seconds s, the whole run $whole s"

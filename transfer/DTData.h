@@ -58,6 +58,20 @@ public:
     }
     const std::optional<bool> &autoCommit() const { return m_autoCommit; }
 
+    // Rows of a row item count as transferred once they are committed into their table; rows loaded
+    // into a new table that is to take a table's place (named here) count when it has taken it.
+    const QString &rowsHeldIn() const { return m_rowsHeldIn; }
+    void setRowsHeldIn(const QString &table) { m_rowsHeldIn = table; }
+    // A COMMIT of the rows run so far.
+    bool commitsRows() const { return m_commitsRows; }
+    void setCommitsRows(bool commits) { m_commitsRows = commits; }
+    // The statement that puts the new table named here in its table's place.
+    const QString &landsRowsOf() const { return m_landsRowsOf; }
+    void setLandsRowsOf(const QString &table) { m_landsRowsOf = table; }
+    // What the statement makes on the target, named when a run stops before or after it.
+    const QString &part() const { return m_part; }
+    void setPart(const QString &part) { m_part = part; }
+
 private:
     QString m_sql;
     std::optional<QVariantList> m_values;
@@ -69,4 +83,8 @@ private:
     uint64_t m_load = 0;
     uint64_t m_size = 0;
     std::optional<bool> m_autoCommit;
+    QString m_rowsHeldIn;
+    bool m_commitsRows = false;
+    QString m_landsRowsOf;
+    QString m_part;
 };

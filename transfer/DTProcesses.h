@@ -6,8 +6,10 @@
 // end and cancel options, which the engine calls on its own thread while no producer runs.
 
 #include "access/SQLDatasetField.h"
+#include "transfer/DTData.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
@@ -73,6 +75,12 @@ public:
     virtual std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
                                                              int64_t limit) = 0;
     virtual void runEndOptions() {}
+    // The object's kind and name, as a summary names it.
+    virtual QString objectTitle(uint64_t index) const
+    {
+        (void)index;
+        return QString();
+    }
 
 protected:
     DTTransfer &m_transfer;
@@ -90,6 +98,12 @@ public:
     // The object as the target writes it; none skips it.
     virtual std::shared_ptr<TAdmObject> convertObject(const std::shared_ptr<TAdmObject> &object) = 0;
     virtual void processObject(const std::shared_ptr<TAdmObject> &object) = 0;
+    // NO when the table was left out: its rows are not read.
+    virtual bool acceptsRowsOf(const TAdmTable &table) const
+    {
+        (void)table;
+        return true;
+    }
     // The table whose rows follow; none after its last row.
     virtual void switchToHandleDataForTable(const std::shared_ptr<TAdmTable> &table) { (void)table; }
     virtual void setDataFields(const QList<SQLDatasetField> &fields) { (void)fields; }
@@ -99,6 +113,11 @@ public:
     virtual void processRemainData() {}
     virtual void runEndOptions() {}
     virtual void runCancelOptions() {}
+    // What the statements held back for the end would have made, while they are still held.
+    virtual QStringList pendingParts() const { return {}; }
+    // Statements that undo what a run that stopped made aside (each keyed by rowsHeldIn); the engine
+    // runs those whose new table has not taken its place.
+    virtual QList<DTData> cleanupItems() const { return {}; }
 
 protected:
     DTTransfer &m_transfer;

@@ -200,9 +200,10 @@ void DTRowStatements::formatLiteralsOfTarget()
         m_formatLiterals[kind] = FormatLiteral(kind, m_target);
 }
 
-void DTRowStatements::switchToTable(const QString &tableName)
+void DTRowStatements::switchToTable(const QString &tableName, const QString &writtenInto)
 {
     m_tableName = tableName;
+    m_writtenInto = writtenInto.isEmpty() ? tableName : writtenInto;
     m_firstRecord = true;
     formatLiteralsOfTarget();
     m_fields.clear();
@@ -265,7 +266,7 @@ void DTRowStatements::buildInsertFormat(const QStringList &columnNames)
             quoted.append(FormatIdent(name, m_target));
         columnList = QStringLiteral("(%1) ").arg(quoted.join(QStringLiteral(", ")));
     }
-    QString table = FormatIdent(m_tableName, m_target);
+    QString table = FormatIdent(m_writtenInto, m_target);
     if (m_options.includeSchemaName)
         table = FormatIdent(m_targetSchema, m_target) + QLatin1Char('.') + table;
     // The values and the closing parenthesis follow per row; names are never a format of their own.

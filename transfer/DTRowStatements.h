@@ -38,7 +38,8 @@ public:
     DTRowStatements(const Options &options, const FormatContext *target, const QString &targetSchema);
 
     // The table whose rows follow; its first row carries the start message.
-    void switchToTable(const QString &tableName);
+    // Rows of the table; they are written into writtenInto when that is given.
+    void switchToTable(const QString &tableName, const QString &writtenInto = QString());
     // One of the two for every page; the pattern is built here, not per row.
     void setDataFields(const QList<SQLDatasetField> &fields);
     void setColumnDefinitions(const QList<std::shared_ptr<TAdmFieldDef>> &columns);
@@ -68,6 +69,7 @@ private:
     const FormatContext *m_target;
     QString m_targetSchema;
     QString m_tableName;
+    QString m_writtenInto;
     bool m_firstRecord = true;
     QList<SQLDatasetField> m_fields;
     QList<std::shared_ptr<TAdmFieldDef>> m_columns;

@@ -2,12 +2,14 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "model/TAdmPrimaryKeyDef.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmSequence.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
+#include "transfer/DTLeftOutObjects.h"
 #include "transfer/DTTransfer.h"
 
 #include <algorithm>
@@ -17,16 +19,20 @@ const QString kRowNumberColumn = QStringLiteral("KORVANE_ROWNUM");
 const QString kRowIdColumn = QStringLiteral("KORVANE_ROWID");
 } // namespace
 
-QString OracleTableRowsStatement(const QString &qualifiedName, uint64_t offset, int64_t limit)
+QString OracleTableRowsStatement(const QString &qualifiedName, uint64_t offset, int64_t limit,
+                                 const QString &order)
 {
     if (limit <= 0)
         return QStringLiteral("SELECT * FROM %1").arg(qualifiedName);
+    // ROWNUM numbers the rows in the order they come: without an order of their own a page could
+    // repeat a row of another page, or leave one out.
     return QStringLiteral(
                "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"%1\" FROM (SELECT %2.*, ROWID \"%3\" "
-               "FROM %2 ) \"KORVANE_TABLE\" WHERE ROWNUM <= %4) WHERE \"%1\" > %5")
+               "FROM %2 ORDER BY %6) \"KORVANE_TABLE\" WHERE ROWNUM <= %4) WHERE \"%1\" > %5")
         .arg(kRowNumberColumn, qualifiedName, kRowIdColumn)
         .arg(offset + uint64_t(limit))
-        .arg(offset);
+        .arg(offset)
+        .arg(order.isEmpty() ? QStringLiteral("ROWID") : order);
 }
 
 DTSourceProcess_oracle::DTSourceProcess_oracle(DTTransfer &transfer) : DTSourceProcess(transfer) {}
@@ -48,6 +54,23 @@ void DTSourceProcess_oracle::prepareObjects()
     prepareViews();
     prepareRoutines();
     prepareSequences();
+    noteKindsNotTransferred();
+}
+
+void DTSourceProcess_oracle::noteKindsNotTransferred()
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
+    // Only a run over the whole schema promises its other objects; chosen objects promise none.
+    if (!m_transfer.shouldContinue() ||
+        !(profile->isSelectAllTables() || profile->isSelectAllViews() || profile->isSelectAllProcs() ||
+          profile->isSelectAllFuncs() || profile->isSelectAllSequences()))
+        return;
+    SQLConnection &connection = *m_transfer.sourceConnection();
+    for (const DTLeftOutObject &object : OracleObjectsOfKindsNotTransferred(connection, m_schema->name()))
+        m_transfer.noteLeftOut(
+            QStringLiteral("%1 %2").arg(object.type, FormatIdent(object.name, &connection)),
+            QStringLiteral("a transfer writes tables, views, procedures, functions and sequences only"));
+    loaded(QStringLiteral("Get other objects"));
 }
 
 bool DTSourceProcess_oracle::loaded(const QString &step)
@@ -167,6 +190,11 @@ void DTSourceProcess_oracle::prepareTables()
         for (const std::shared_ptr<TAdmTable> &table : m_schema->tables()) {
             if (table->tableTypeID() != kTableTypeExternal)
                 m_tables.append(table);
+            else
+                m_transfer.noteLeftOut(
+                    QStringLiteral("TABLE %1")
+                        .arg(FormatIdent(table->name(), m_transfer.sourceConnection().get())),
+                    QStringLiteral("an external table is written only when it is chosen"));
         }
         return;
     }
@@ -286,6 +314,24 @@ std::shared_ptr<TAdmObject> DTSourceProcess_oracle::objectAtIndex(uint64_t index
     return object;
 }
 
+QString DTSourceProcess_oracle::objectTitle(uint64_t index) const
+{
+    if (index >= uint64_t(m_objects.size()))
+        return QString();
+    const std::shared_ptr<TAdmObject> object = m_objects.at(qsizetype(index));
+    QString kind;
+    if (std::dynamic_pointer_cast<TAdmTable>(object))
+        kind = QStringLiteral("table");
+    else if (std::dynamic_pointer_cast<TAdmView>(object))
+        kind = QStringLiteral("view");
+    else if (std::dynamic_pointer_cast<TAdmSequence>(object))
+        kind = QStringLiteral("sequence");
+    else if (const auto routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object))
+        kind = routine->procedureType().toLower();
+    const auto named = std::dynamic_pointer_cast<TAdmNamedObject>(object);
+    return QStringLiteral("%1 %2").arg(kind, named ? named->name() : QString()).trimmed();
+}
+
 std::unique_ptr<DTDataResult> DTSourceProcess_oracle::dataResultForTable(TAdmTable &table, uint64_t offset,
                                                                          int64_t limit)
 {
@@ -294,7 +340,12 @@ std::unique_ptr<DTDataResult> DTSourceProcess_oracle::dataResultForTable(TAdmTab
     const QString name =
         QStringLiteral("%1.%2").arg(FormatIdent(m_transfer.profile()->sourceDatabaseName(), &connection),
                                     FormatIdent(table.name(), &connection));
-    std::unique_ptr<SQLResult> result = connection.queryString(OracleTableRowsStatement(name, offset, limit));
+    QStringList key;
+    if (const TAdmPrimaryKeyDefPtr primaryKey = table.primaryKeyDef())
+        for (qsizetype i = 0; i < primaryKey->numberOfColumns(); ++i)
+            key << FormatIdent(primaryKey->columnNameAtIndex(i), &connection);
+    std::unique_ptr<SQLResult> result =
+        connection.queryString(OracleTableRowsStatement(name, offset, limit, key.join(QLatin1String(", "))));
     if (!connection.getLastErrorMessage().isEmpty() || !result) {
         m_transfer.logError(connection.getLastErrorMessage());
         return nullptr;

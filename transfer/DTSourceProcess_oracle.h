@@ -24,6 +24,7 @@ public:
     uint64_t numberOfObjects() const override { return uint64_t(m_objects.size()); }
     uint64_t totalRowsCount() const override;
     std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) override;
+    QString objectTitle(uint64_t index) const override;
     std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
                                                      int64_t limit) override;
 
@@ -34,6 +35,8 @@ private:
     void prepareViews();
     void prepareRoutines();
     void prepareSequences();
+    // Logs and keeps the schema's objects of kinds no transfer writes.
+    void noteKindsNotTransferred();
     // The chosen names found by find, in order; a missing one is logged as missing says.
     template <class Find>
     void collectChosen(const QList<NonFlattenPath> &chosen, const char *missing, Find find);
@@ -48,6 +51,8 @@ private:
     QList<uint64_t> m_rowsCount;
 };
 
-// The statement of a table's rows: all of them (limit 0), or the page of limit rows from offset,
-// each row followed by its row identifier and row number.
-QString OracleTableRowsStatement(const QString &qualifiedName, uint64_t offset, int64_t limit);
+// The statement of a table's rows: all of them (limit 0), or the page of limit rows from offset in
+// the order given (quoted key columns; empty: the row identifiers), each row followed by its row
+// identifier and row number.
+QString OracleTableRowsStatement(const QString &qualifiedName, uint64_t offset, int64_t limit,
+                                 const QString &order = QString());

@@ -13,6 +13,8 @@
 #include "platform/NullValue.h"
 #include "transfer/DTTransfer.h"
 
+#include <QRegularExpression>
+
 DTTargetProcess_oracle::DTTargetProcess_oracle(DTTransfer &transfer)
     : DTTargetProcess(transfer), m_connection(transfer.targetConnection()),
       m_rows(DTRowStatements::OptionsOfProfile(*transfer.profile(), transfer.isOutputToServer()),
@@ -34,14 +36,22 @@ DTTargetProcess_oracle::~DTTargetProcess_oracle() = default;
 
 namespace {
 DTData StatementItem(const QString &text, const char *terminator, uint64_t load = 0,
-                     const QString &message = QString())
+                     const QString &message = QString(), const QString &part = QString())
 {
     DTData item(text);
+    item.setPart(part);
     item.setCloseDelimiter(QLatin1String(terminator));
     item.setLoad(load);
     if (!message.isEmpty())
         item.setMessage(message);
     return item;
+}
+
+QString TableKindWord(int32_t type)
+{
+    static const char *const kWords[] = {"normal", "external", "index-organized", "temporary", "clustered"};
+    return type >= 1 && type <= int32_t(std::size(kWords)) ? QString::fromLatin1(kWords[type - 1])
+                                                           : QStringLiteral("type %1").arg(type);
 }
 
 DTData SectionComment(const QString &title)
@@ -53,9 +63,65 @@ DTData SectionComment(const QString &title)
 } // namespace
 
 void DTTargetProcess_oracle::addStatement(const QString &text, const char *terminator, uint64_t load,
-                                          const QString &message)
+                                          const QString &message, const QString &part)
 {
-    m_transfer.addData(StatementItem(text, terminator, load, message));
+    m_transfer.addData(StatementItem(text, terminator, load, message, part));
+}
+
+bool DTTargetProcess_oracle::replacesInPlace(int32_t tableType) const
+{
+    // An index-organized table's key is made with it, under the name the old table's key still holds.
+    return m_transfer.isOutputToServer() && m_transfer.profile()->isDropTableBeforeCreate() &&
+           tableType == kTableTypeNormal;
+}
+
+void DTTargetProcess_oracle::queueSwaps()
+{
+    for (const Swap &swap : m_swaps) {
+        const QString name = targetName(swap.table);
+        // Keys of other tables that name the old table go with it; the transferred tables' keys are
+        // made again after this.
+        addStatement(QStringLiteral("DROP TABLE %1 CASCADE CONSTRAINTS").arg(name), sqlDelimiter, 0,
+                     QStringLiteral("Drop table: %1").arg(name),
+                     QStringLiteral("drop of the old table %1").arg(swap.table));
+        DTData rename =
+            StatementItem(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                              .arg(targetName(swap.loadedInto), FormatIdent(swap.table, m_connection.get())),
+                          sqlDelimiter, 0, QStringLiteral("Put the new table in place: %1").arg(name),
+                          QStringLiteral("table %1 with the transferred rows").arg(swap.table));
+        rename.setLandsRowsOf(targetName(swap.loadedInto));
+        m_transfer.addData(std::move(rename));
+    }
+    // Views made before their tables had their names read them again.
+    if (!m_swaps.isEmpty())
+        for (const QString &view : m_views)
+            addStatement(QStringLiteral("ALTER VIEW %1 COMPILE").arg(targetName(view)), sqlDelimiter);
+    m_swapsQueued = true;
+}
+
+QList<DTData> DTTargetProcess_oracle::cleanupItems() const
+{
+    QList<DTData> items;
+    for (const Swap &swap : m_swaps) {
+        DTData drop(QStringLiteral("DROP TABLE %1 PURGE").arg(targetName(swap.loadedInto)));
+        drop.setRowsHeldIn(targetName(swap.loadedInto));
+        drop.setPart(QStringLiteral("new table %1 for %2").arg(swap.loadedInto, swap.table));
+        items << drop;
+    }
+    return items;
+}
+
+QStringList DTTargetProcess_oracle::pendingParts() const
+{
+    QStringList parts;
+    for (const Swap &swap : m_swapsQueued ? QList<Swap>() : m_swaps)
+        parts << QStringLiteral("drop of the old table %1").arg(swap.table)
+              << QStringLiteral("table %1 with the transferred rows").arg(swap.table);
+    for (const QList<DTData> *list : {&m_postData, &m_foreignKeyData})
+        for (const DTData &item : *list)
+            if (!item.part().isEmpty() && !parts.contains(item.part()))
+                parts << item.part();
+    return parts;
 }
 
 void DTTargetProcess_oracle::addHeader(const QString &title)
@@ -76,7 +142,7 @@ void DTTargetProcess_oracle::addDeferredSection(QList<DTData> *list, const QStri
     QList<DTData> items;
     for (const QString &statement : statements) {
         if (!statement.isEmpty())
-            items << StatementItem(statement, terminator);
+            items << StatementItem(statement, terminator, 0, QString(), title);
     }
     if (items.isEmpty())
         return;
@@ -90,6 +156,10 @@ void DTTargetProcess_oracle::addDeferredSection(QList<DTData> *list, const QStri
 
 void DTTargetProcess_oracle::processRemainData()
 {
+    queueSwaps();
+    addDeferredSection(&m_foreignKeyData, QStringLiteral("Compile procedures and functions"), m_compiles,
+                       sqlDelimiter);
+    m_compiles.clear();
     for (QList<DTData> *list : {&m_postData, &m_foreignKeyData}) {
         for (DTData &item : *list)
             m_transfer.addData(std::move(item));
@@ -228,23 +298,55 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
                 field->setAllowNull(true);
         }
     }
+    // Named as every other statement of the run names its objects, so that a script without schema
+    // names makes its tables in the schema it runs in.
     TableSQLGenerateOptions createOptions;
+    createOptions.includeSchemaName = profile->isIncludeSchemaNameInStatements();
     createOptions.includePrimaryKeys = type == kTableTypeIndexOrganized;
     create->SetGenerateTableSQLOptions(createOptions);
+    const QString title = full->name();
+    const bool aside = replacesInPlace(type);
+    const QString loadedInto = aside ? QStringLiteral("KRV$NEW$%1").arg(m_swaps.size() + 1) : title;
+    create->setName(loadedInto);
     QStringList statements, others;
     create->PrepareAlterSQL(&statements, &others, nullptr);
-    if (statements.isEmpty())
-        return;
-    const QString title = full->name();
+    create->setName(title);
     const QString name = targetName(title);
+    if (statements.isEmpty()) {
+        // Rows without the table they belong to would only fail on the target.
+        m_leftOutTables.insert(title);
+        m_transfer.noteLeftOut(QStringLiteral("TABLE %1").arg(FormatIdent(title, m_connection.get())),
+                               QStringLiteral("its structure cannot be written for a %1 table; its rows are "
+                                              "left out too")
+                                   .arg(TableKindWord(type)));
+        return;
+    }
     addHeader(QStringLiteral("Table structure for %1").arg(title));
-    if (profile->isDropTableBeforeCreate())
-        addStatement(QStringLiteral("DROP TABLE %1").arg(name), sqlDelimiter, 0,
-                     QStringLiteral("Drop table: %1").arg(name));
+    if (aside) {
+        // What a run that was cut before its end left aside.
+        addStatement(QStringLiteral("DROP TABLE %1 PURGE").arg(targetName(loadedInto)), sqlDelimiter);
+        m_swaps.append({title, loadedInto});
+    } else if (profile->isDropTableBeforeCreate()) {
+        // Keys of other tables that name this one would refuse the drop; they are made again with the
+        // rest of the script.
+        addStatement(QStringLiteral("DROP TABLE %1 CASCADE CONSTRAINTS").arg(name), sqlDelimiter, 0,
+                     QStringLiteral("Drop table: %1").arg(name),
+                     QStringLiteral("drop of table %1").arg(title));
+    }
+    const QString createMessage = aside ? QStringLiteral("Create table: %1 (as %2 until the rows are in)")
+                                              .arg(name, FormatIdent(loadedInto, m_connection.get()))
+                                        : QStringLiteral("Create table: %1").arg(name);
+    const QString createPart = aside ? QStringLiteral("new table %1 for %2").arg(loadedInto, title)
+                                     : QStringLiteral("table %1").arg(title);
     // The table's own load goes with its CREATE statement.
-    for (qsizetype i = 0; i < statements.size(); ++i)
-        addStatement(statements.at(i), sqlDelimiter, i == 0 ? 1 : 0,
-                     i == 0 ? QStringLiteral("Create table: %1").arg(name) : QString());
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        DTData item = StatementItem(statements.at(i), sqlDelimiter, i == 0 ? 1 : 0,
+                                    i == 0 ? createMessage : QString(), createPart);
+        // What stands aside until the new table takes its table's place.
+        if (aside)
+            item.setRowsHeldIn(targetName(loadedInto));
+        m_transfer.addData(std::move(item));
+    }
     for (const QString &statement : others)
         addStatement(statement, sqlDelimiter);
     addFooter();
@@ -301,9 +403,11 @@ void DTTargetProcess_oracle::processView(TAdmView_oracle &view)
     if (statements.isEmpty())
         return;
     addHeader(QStringLiteral("View structure for %1").arg(view.name()));
+    m_views << view.name();
     for (qsizetype i = 0; i < statements.size(); ++i)
         addStatement(statements.at(i), sqlDelimiter, i == 0 ? 1 : 0,
-                     i == 0 ? QStringLiteral("Create view: %1").arg(targetName(view.name())) : QString());
+                     i == 0 ? QStringLiteral("Create view: %1").arg(targetName(view.name())) : QString(),
+                     QStringLiteral("view %1").arg(view.name()));
     addFooter();
     if (!m_transfer.profile()->isCreateTriggers())
         return;
@@ -320,33 +424,64 @@ void DTTargetProcess_oracle::processRoutine(TAdmStoredProc_oracle &routine)
 {
     // Procedures and functions alike; the definition begins with CREATE OR REPLACE when objects are
     // dropped first.
-    const QString text = routine.GetAddChangeSQL(nullptr, QString(), m_connection.get(), false);
+    const bool qualified = m_transfer.profile()->isIncludeSchemaNameInStatements();
+    // A qualified definition names the schema the statements are for, not the one it was read from.
+    const std::shared_ptr<TAdmStoredProc> named = routine.copyProc();
+    named->setDb(targetSchemaName());
+    const QString text = named->GetAddChangeSQL(nullptr, QString(), m_connection.get(), qualified);
     if (text.isEmpty())
         return;
-    addHeader(QStringLiteral("Function structure for %1").arg(routine.name()));
+    // The heading alone: the source's lines were not read (a login may see a routine without the
+    // right to read its source). Sent as it is, it would be refused as no statement at all.
+    static const QRegularExpression headingAlone(QStringLiteral("^\\s*CREATE(\\s+OR\\s+REPLACE)?\\s*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (headingAlone.match(text).hasMatch()) {
+        m_transfer.logError(QStringLiteral("The source of %1 %2 cannot be read: it is not transferred")
+                                .arg(routine.procedureType().toLower(), targetName(routine.name())));
+        return;
+    }
+    const bool procedure = routine.procedureType() == TAdmStoredProc::availableTypes().value(0);
+    addHeader(QString::fromLatin1(procedure ? "Procedure structure for %1" : "Function structure for %1")
+                  .arg(routine.name()));
     addStatement(text, plsqlDelimiter, 1,
-                 QStringLiteral("Create function: %1").arg(targetName(routine.name())));
+                 QString::fromLatin1(procedure ? "Create procedure: %1" : "Create function: %1")
+                     .arg(targetName(routine.name())),
+                 QStringLiteral("%1 %2").arg(routine.procedureType().toLower(), routine.name()));
     addFooter();
+    // A routine made before one it calls stays invalid; compiled again once all are made, it is not.
+    m_compiles << QString::fromLatin1(procedure ? "ALTER PROCEDURE %1 COMPILE" : "ALTER FUNCTION %1 COMPILE")
+                      .arg(targetName(routine.name()));
 }
 
 void DTTargetProcess_oracle::processSequence(const TAdmSequence_oracle &sequence)
 {
-    const QString text = sequence.GetAddChangeSQL(nullptr, sequence.name(), false);
+    const std::shared_ptr<TAdmSequence> named = sequence.copySequence();
+    named->setHolder(m_schema);
+    const auto *oracle = static_cast<const TAdmSequence_oracle *>(named.get());
+    const QString text = oracle->GetAddChangeSQL(nullptr, sequence.name(),
+                                                 m_transfer.profile()->isIncludeSchemaNameInStatements());
     if (text.isEmpty())
         return;
     const QString name = targetName(sequence.name());
     addHeader(QStringLiteral("Sequence structure for %1").arg(sequence.name()));
     if (m_transfer.profile()->isDropTableBeforeCreate())
         addStatement(QStringLiteral("DROP SEQUENCE %1").arg(name), sqlDelimiter, 0,
-                     QStringLiteral("Drop sequence: %1").arg(name));
-    addStatement(text, sqlDelimiter, 1, QStringLiteral("Create sequence: %1").arg(name));
+                     QStringLiteral("Drop sequence: %1").arg(name),
+                     QStringLiteral("drop of sequence %1").arg(sequence.name()));
+    addStatement(text, sqlDelimiter, 1, QStringLiteral("Create sequence: %1").arg(name),
+                 QStringLiteral("sequence %1").arg(sequence.name()));
     addFooter();
 }
 
 void DTTargetProcess_oracle::switchToHandleDataForTable(const std::shared_ptr<TAdmTable> &table)
 {
     m_table = table;
-    m_rows.switchToTable(table ? table->name() : QString());
+    QString loadedInto;
+    for (const Swap &swap : m_swaps)
+        if (table && swap.table == table->name())
+            loadedInto = swap.loadedInto;
+    m_rowsHeldIn = loadedInto.isEmpty() ? QString() : targetName(loadedInto);
+    m_rows.switchToTable(table ? table->name() : QString(), loadedInto);
 }
 
 void DTTargetProcess_oracle::setDataFields(const QList<SQLDatasetField> &fields)
@@ -365,14 +500,24 @@ void DTTargetProcess_oracle::runBeginOptionsForData()
 
 void DTTargetProcess_oracle::processData(const QVariantList &row)
 {
-    if (std::optional<DTData> item = m_rows.itemForRow(row))
+    if (std::optional<DTData> item = m_rows.itemForRow(row)) {
+        item->setRowsHeldIn(m_rowsHeldIn);
         m_transfer.addData(std::move(*item));
+    }
+}
+
+bool DTTargetProcess_oracle::acceptsRowsOf(const TAdmTable &table) const
+{
+    return !m_leftOutTables.contains(table.name());
 }
 
 void DTTargetProcess_oracle::runEndOptionsForData()
 {
-    if (m_transfer.profile()->isUseTransaction())
-        addStatement(QStringLiteral("COMMIT"), sqlDelimiter, 0,
-                     QStringLiteral("End transaction on target server"));
+    if (m_transfer.profile()->isUseTransaction()) {
+        DTData commit = StatementItem(QStringLiteral("COMMIT"), sqlDelimiter, 0,
+                                      QStringLiteral("End transaction on target server"));
+        commit.setCommitsRows(true);
+        m_transfer.addData(std::move(commit));
+    }
     addFooter();
 }

@@ -9,7 +9,9 @@
 #include "transfer/DTProcesses.h"
 #include "transfer/DTRowStatements.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class SQLConnection;
 class TAdmSchema;
@@ -32,6 +34,9 @@ public:
     void runBeginOptionsForData() override;
     void processData(const QVariantList &row) override;
     void runEndOptionsForData() override;
+    QStringList pendingParts() const override;
+    QList<DTData> cleanupItems() const override;
+    bool acceptsRowsOf(const TAdmTable &table) const override;
 
 private:
     std::shared_ptr<TAdmObject> convertTable(const TAdmTable_oracle &table);
@@ -49,7 +54,12 @@ private:
     void addDeferredSection(QList<DTData> *list, const QString &title, const QStringList &statements,
                             const char *terminator);
     void addStatement(const QString &text, const char *terminator, uint64_t load = 0,
-                      const QString &message = QString());
+                      const QString &message = QString(), const QString &part = QString());
+    // A table dropped before it is created on a server is made under a new name, filled, and put in
+    // place of the old one only once every table's rows are in, so that a run that stops keeps the
+    // target's tables as they were.
+    bool replacesInPlace(int32_t tableType) const;
+    void queueSwaps();
     QString targetName(const QString &name) const;
     // The schema the statements name: the target schema on a server, the source's own in a file.
     QString targetSchemaName() const;
@@ -60,4 +70,17 @@ private:
     QList<DTData> m_foreignKeyData;
     std::shared_ptr<TAdmTable> m_table;
     DTRowStatements m_rows;
+    struct Swap
+    {
+        QString table; // the table's own name
+        QString loadedInto;
+    };
+    QList<Swap> m_swaps;
+    bool m_swapsQueued = false;
+    QStringList m_views;  // the views made, in order
+    QString m_rowsHeldIn; // target name of the new table the rows being handled go into
+    // Tables whose structure could not be written: their rows stay out as well.
+    QSet<QString> m_leftOutTables;
+    // The routines made, compiled again after every object.
+    QStringList m_compiles;
 };

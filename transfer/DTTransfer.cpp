@@ -296,6 +296,8 @@ bool DTTransfer::checkErrorForConnection(SQLConnection *connection, const QStrin
         // The rows before the failing one stay on the target.
         if (connection->serverType() == kServerTypeOracle) {
             connection->queryString(QStringLiteral("COMMIT"));
+            if (connection == m_targetConnection.get() && connection->getLastErrorMessage().isEmpty())
+                commitRows();
             if (!connection->isAutoCommit())
                 connection->setAutoCommit(true);
         } else {
@@ -318,6 +320,21 @@ bool DTTransfer::checkErrorForConnection(SQLConnection *connection, const QStrin
 void DTTransfer::addData(DTData data)
 {
     m_data.add(std::move(data));
+}
+
+void DTTransfer::noteLeftOut(const QString &object, const QString &reason)
+{
+    {
+        std::lock_guard lock(m_logLock);
+        m_leftOut.append(object);
+    }
+    logMessage(QStringLiteral("Left out %1: %2").arg(object, reason));
+}
+
+QStringList DTTransfer::leftOutObjects() const
+{
+    std::lock_guard lock(m_logLock);
+    return m_leftOut;
 }
 
 void DTTransfer::addMessage(const QString &text)
@@ -377,6 +394,12 @@ QString DTTransfer::fileHeader() const
         typeIn({2, 3, 5})
             ? QStringLiteral(" Source Schema         : %1\n").arg(InComment(m_profile->sourceDatabaseName()))
             : QString();
+    // Which schema the statements name, so that a reader knows where the script will make its objects.
+    const QString namingLine =
+        QStringLiteral(" Schema In Statements  : %1\n")
+            .arg(m_profile->isIncludeSchemaNameInStatements()
+                     ? InComment(m_profile->sourceDatabaseName())
+                     : QStringLiteral("none (the objects are made in the schema the script runs in)"));
     const StringEncodingInfo *encoding =
         FindStringEncoding(m_targetConnection ? m_targetConnection->encoding() : m_profile->toFileEncoding());
     const QString date =
@@ -385,7 +408,7 @@ QString DTTransfer::fileHeader() const
         .arg(QStringLiteral("Oracle"), InComment(m_ctrlName), InComment(m_profile->sourceConnectionName()),
              QString())
         .arg(m_sourceConnection ? m_sourceConnection->version : 0)
-        .arg(hostLine, databaseLine, schemaLine, QString())
+        .arg(hostLine, databaseLine, schemaLine + namingLine, QString())
         .arg(m_targetConnection ? m_targetConnection->version : 0)
         .arg(QString::fromLatin1(encoding ? encoding->ianaName : ""), date);
 }
@@ -464,11 +487,94 @@ void DTTransfer::execute(const DTData &item)
                     break;
             }
         } else {
-            m_numTransferredRecords += target.getLastAffectedRows();
+            countRows(item, target.getLastAffectedRows());
         }
     }
-    if (!target.getLastErrorMessage().isEmpty())
+    const bool failed = !target.getLastErrorMessage().isEmpty();
+    if (failed)
         checkErrorForConnection(&target, step);
+    if (failed && !IsMissingObjectDropError(target.serverType(), target.version, target.getLastErrorNumber(),
+                                            target.getLastErrorMessage(), item.sql())) {
+        if (!item.part().isEmpty())
+            m_failed << item.part();
+        return;
+    }
+    if (!item.part().isEmpty() && !m_made.contains(item.part()))
+        m_made << item.part();
+    if (!item.part().isEmpty() && item.size() == 0 && !item.rowsHeldIn().isEmpty())
+        m_madeAside.insert({item.rowsHeldIn(), item.part()});
+    if (item.commitsRows())
+        commitRows();
+    if (!item.landsRowsOf().isEmpty()) {
+        // A DDL statement commits what ran before it.
+        commitRows();
+        m_landed << item.landsRowsOf();
+        // The new table is the table now.
+        const auto aside = m_madeAside.equal_range(item.landsRowsOf());
+        for (auto it = aside.first; it != aside.second; ++it)
+            m_made.removeAll(it->second);
+        const auto held = m_heldRows.find(item.landsRowsOf());
+        if (held != m_heldRows.end()) {
+            m_numTransferredRecords += held->second;
+            m_heldRows.erase(held);
+        }
+    }
+}
+
+void DTTransfer::countRows(const DTData &item, uint64_t rows)
+{
+    if (m_targetConnection->isAutoCommit()) {
+        if (item.rowsHeldIn().isEmpty())
+            m_numTransferredRecords += rows;
+        else
+            m_heldRows[item.rowsHeldIn()] += rows;
+        return;
+    }
+    m_uncommittedRows[item.rowsHeldIn()] += rows;
+}
+
+void DTTransfer::commitRows()
+{
+    for (const auto &[table, rows] : m_uncommittedRows) {
+        if (table.isEmpty())
+            m_numTransferredRecords += rows;
+        else
+            m_heldRows[table] += rows;
+    }
+    m_uncommittedRows.clear();
+}
+
+void DTTransfer::dropWhatWasMadeAside()
+{
+    SQLConnection &target = *m_targetConnection;
+    for (const DTData &item : m_targetProcess->cleanupItems()) {
+        if (m_landed.contains(item.rowsHeldIn()) || !target.isConnected())
+            continue;
+        if (std::unique_ptr<SQLResult> result = target.queryString(item.sql()))
+            result->fetchIsOver();
+        if (target.getLastErrorMessage().isEmpty()) {
+            m_made.removeAll(item.part());
+            m_heldRows.erase(item.rowsHeldIn());
+        }
+    }
+}
+
+void DTTransfer::logWhatStands(const QStringList &notDone)
+{
+    const auto listed = [](const QStringList &parts) {
+        return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QLatin1String(", "));
+    };
+    QStringList pending;
+    for (const QString &part : m_failed)
+        pending << QStringLiteral("%1 (failed)").arg(part);
+    for (const QString &part : notDone)
+        if (!part.isEmpty() && !pending.contains(part) && !m_made.contains(part))
+            pending << part;
+    logMessage(QStringLiteral("%1 On the target now: %2. Not done: %3. Rows committed: %4.")
+                   .arg(m_cancel ? QStringLiteral("The run stopped before its end.")
+                                 : QStringLiteral("The run ended with errors."),
+                        listed(m_made), listed(pending))
+                   .arg(m_numTransferredRecords));
 }
 
 void DTTransfer::handle(Run &run, const DTData &item)
@@ -513,6 +619,7 @@ void DTTransfer::consume(Run &run)
 void DTTransfer::getData()
 {
     for (uint64_t i = 0; shouldContinue() && i < m_sourceProcess->numberOfObjects(); ++i) {
+        m_objectIndex = i;
         const std::shared_ptr<TAdmObject> object = m_sourceProcess->objectAtIndex(i);
         const std::shared_ptr<TAdmObject> converted =
             object ? m_targetProcess->convertObject(object) : nullptr;
@@ -525,9 +632,11 @@ void DTTransfer::getData()
         }
         if (m_profile->isCreateTable())
             m_targetProcess->processObject(converted);
-        if (m_profile->isCreateRecord())
+        if (m_profile->isCreateRecord() && m_targetProcess->acceptsRowsOf(*table))
             transferTable(table);
     }
+    if (shouldContinue())
+        m_objectIndex = m_sourceProcess->numberOfObjects();
     m_targetProcess->processRemainData();
     m_isGettingData = false;
     m_data.wake();
@@ -605,6 +714,17 @@ void DTTransfer::transfer(Run &run)
         preferences.value(QStringLiteral("bufferLimit"), quint64(kDefaultBufferLimit)).toULongLong()));
     m_numErrors = m_numProcessedRecords = 0;
     m_numTransferredRecords = m_processedItemCount = m_totalLoads = 0;
+    {
+        std::lock_guard lock(m_logLock);
+        m_leftOut.clear();
+    }
+    m_uncommittedRows.clear();
+    m_heldRows.clear();
+    m_made.clear();
+    m_landed.clear();
+    m_madeAside.clear();
+    m_failed.clear();
+    m_objectIndex = 0;
     if (!m_sourceConnection || !m_targetConnection) {
         logError(QStringLiteral("Source process cannot be initiated"));
         return;
@@ -675,6 +795,21 @@ void DTTransfer::transfer(Run &run)
                 m_data.handled(item->size());
             }
             run.reachedEnd = true;
+            if (isOutputToServer() && (m_cancel || m_numErrors != 0)) {
+                // Nothing further runs: name what did not.
+                QStringList notDone;
+                while (std::optional<DTData> item = m_data.take()) {
+                    notDone << item->part();
+                    m_data.handled(item->size());
+                }
+                notDone << m_targetProcess->pendingParts();
+                // The object the producer was at may be undone in part: what of it stands is named
+                // as made.
+                for (uint64_t i = m_objectIndex; i < m_sourceProcess->numberOfObjects(); ++i)
+                    notDone << m_sourceProcess->objectTitle(i);
+                dropWhatWasMadeAside();
+                logWhatStands(notDone);
+            }
         }
     }
     if (m_cancel && m_targetProcess)

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -73,6 +74,10 @@ public:
     bool checkErrorForConnection(SQLConnection *connection, const QString &message);
     void addData(DTData data);
     void addMessage(const QString &text);
+    // An object of the source that the run does not write (a kind the transfer cannot write, or a
+    // table whose structure cannot be): logged with the reason and kept for the end of the run.
+    void noteLeftOut(const QString &object, const QString &reason);
+    QStringList leftOutObjects() const override;
     // Where the items go: a server, a file, or nowhere (read and converted, nothing written).
     bool isOutputToServer() const;
     bool isOutputToFile() const;
@@ -102,6 +107,13 @@ private:
     void consume(Run &run);
     void handle(Run &run, const DTData &item);
     void execute(const DTData &item);
+    // The rows an executed row item wrote, as they wait for their commit or their table's swap.
+    void countRows(const DTData &item, uint64_t rows);
+    void commitRows();
+    // After a run onto a server that stopped before its end: what stands on the target and what not.
+    void logWhatStands(const QStringList &notDone);
+    // Drops the new tables that did not take their table's place, while the target answers.
+    void dropWhatWasMadeAside();
     bool write(Run &run, const QString &text);
     void stepProgress(uint64_t load);
     void logQueuedMessages();
@@ -139,6 +151,16 @@ private:
     std::atomic<bool> m_isGettingData{false};
     mutable std::mutex m_logLock;
     QStringList m_logLines;
+    QStringList m_leftOut;
+    // Rows written and not committed, and rows committed into new tables not yet in place, by the
+    // new table (empty: the rows' own table).
+    std::map<QString, uint64_t> m_uncommittedRows;
+    std::map<QString, uint64_t> m_heldRows;
+    QStringList m_made;                          // what statements that ran made on the target, in order
+    QStringList m_landed;                        // new tables that took their table's place
+    std::multimap<QString, QString> m_madeAside; // by new table: what was made of it
+    QStringList m_failed;                        // what statements that failed were to make
+    std::atomic<uint64_t> m_objectIndex{0};      // the object the producer is at
     ProcessMaker m_processMaker;
 };
 

@@ -82,7 +82,8 @@ QStringList OracleConnectionNames()
 
 using ObjectLists = std::array<QStringList, C::KindCount>;
 
-// The schema's objects of each kind, read on the worker through a copy of the connection.
+// The schema's objects of each kind, read on the worker through a copy of the connection; dropped
+// tables waiting in the recycle bin are none of them.
 ObjectLists ReadObjectLists(SQLConnection &connection, const QString &schema)
 {
     ObjectLists lists;
@@ -91,7 +92,7 @@ ObjectLists ReadObjectLists(SQLConnection &connection, const QString &schema)
     const QString statement =
         QStringLiteral("SELECT OBJECT_TYPE, OBJECT_NAME FROM ALL_OBJECTS WHERE OWNER = %1 "
                        "AND OBJECT_TYPE IN ('TABLE', 'VIEW', 'PROCEDURE', 'FUNCTION', "
-                       "'SEQUENCE') ORDER BY OBJECT_NAME")
+                       "'SEQUENCE') AND OBJECT_NAME NOT LIKE 'BIN$%' ORDER BY OBJECT_NAME")
             .arg(FormatValue(schema, &connection));
     if (std::unique_ptr<SQLResult> result = connection.queryString(statement)) {
         for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
@@ -423,9 +424,18 @@ void DataTransferWindow::runEnded(bool succeeded)
         return;
     m_thread.join();
     const bool cancelled = m_engine && m_engine->IsCancelled();
-    m_label->setText(Localized(cancelled   ? QStringLiteral("datatransferstopped")
-                               : succeeded ? QStringLiteral("datatransferfinished")
-                                           : QStringLiteral("datatransferfailed")));
+    QStringList texts{Localized(cancelled   ? QStringLiteral("datatransferstopped")
+                                : succeeded ? QStringLiteral("datatransferfinished")
+                                            : QStringLiteral("datatransferfailed"))};
+    if (m_engine) {
+        if (m_engine->numberOfTransferredRecords() != 0 || !succeeded)
+            texts << LocalizedWithArguments(QStringLiteral("datatransferrows"),
+                                            {QString::number(m_engine->numberOfTransferredRecords())});
+        if (!m_engine->leftOutObjects().isEmpty())
+            texts << LocalizedWithArguments(QStringLiteral("datatransferleftout"),
+                                            {m_engine->leftOutObjects().join(QLatin1String(", "))});
+    }
+    m_label->setText(texts.join(QLatin1String(". ")));
     setRunning(false);
 }
 

@@ -45,9 +45,11 @@ public:
     void setup(const std::shared_ptr<TAdmServer> &server, const std::shared_ptr<TAdmObjectSpace> &database,
                int typeId);
 
-    // The file. Loading answers 1 when read, 255 when the file cannot be read or a setting is
-    // missing, -1 when setupConnection is set and the connection or schema named is not found.
-    void saveProfile(const QString &path);
+    // The file. Saving answers whether the file now holds the profile (else the previous file is as
+    // it was, and error says why); the file is its owner's alone. Loading answers 1 when read, 255
+    // when the file cannot be read or a setting is missing, -1 when setupConnection is set and the
+    // connection or schema named is not found.
+    bool saveProfile(const QString &path, QString *error = nullptr);
     int LoadProfile(const QString &path, bool setupConnection);
 
     // The old archived form: converts the file at path (extension "exp") into an XML profile next to

@@ -104,7 +104,11 @@ bool TAdmImportProfile::ConvertOldProfile(const QString &path, const std::shared
         return finish(false);
     const int32_t serverType = job->getConnection() ? job->getConnection()->serverType() : 0;
     const QString target = info.path() + "/" + info.completeBaseName() + "." + FileExtension(serverType);
-    job->saveProfile(target);
+    QString error;
+    if (!job->saveProfile(target, &error)) {
+        std::fprintf(stderr, "ConvertOldProfile :: %s\n", error.toLocal8Bit().constData());
+        return finish(false);
+    }
     LogOldProfileMessage(view, kOldProfileSaved, {target});
     return finish(true);
 }

@@ -10,10 +10,13 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NullValue.h"
+#include "platform/StringEncoding.h"
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/ImportObject.h"
+#include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/ImportWizardInterface.h"
 #include "transfer/import/RecordsFileReader_Base.h"
+#include "transfer/import/SourceEncodingCheck.h"
 
 #include <QDateTime>
 #include <chrono>
@@ -50,8 +53,11 @@ private:
     // Runs a statement; answers whether it succeeded.
     bool execute(ImportStatement &statement);
     bool executePlain(const QByteArray &text);
-    Next nextOrFinish() const { return job.fContinueOnErr ? Next::Record : Next::Finish; }
-    Next objectOrFinish() const { return job.fContinueOnErr ? Next::Object : Next::Finish; }
+    // A statement that lost the session ends the run: every later one would fail the same way.
+    Next nextOrFinish() { return !lostLink() && job.fContinueOnErr ? Next::Record : Next::Finish; }
+    bool lostLink() { return IsLostLinkError(c.getLastErrorNumber()); }
+    bool proveConnection();
+    Next objectOrFinish() { return !lostLink() && job.fContinueOnErr ? Next::Object : Next::Finish; }
     void fail(const QString &message, const QByteArray &query);
     int64_t selectedCount();
     void endCopy(bool commit);
@@ -66,7 +72,24 @@ private:
     bool jsonEstimate = false;
     double jsonStep = 0;
     void advanceEstimate();
+    void warnOfEncoding(ImportObject &object);
 };
+
+// Text that does not read in the chosen encoding would go in garbled: said once, where it starts. The
+// XML parser reads the document's own declaration and reports its faults itself.
+void ImportRun::warnOfEncoding(ImportObject &object)
+{
+    if (job.importType == kImportXML)
+        return;
+    const uint64_t encoding = job.importType == kImportJSON ? kStringEncodingUTF8 : job.encoding_;
+    if (const std::optional<int64_t> line =
+            FirstInvalidLine(object.getBase()->getSourceFileName(), encoding)) {
+        const StringEncodingInfo *info = FindStringEncoding(encoding);
+        job._logMessage(QStringLiteral("Warning: the file is not %1 text from line %2 on")
+                            .arg(QString::fromLatin1(info ? info->localizedName : "encoded"))
+                            .arg(*line));
+    }
+}
 
 void ImportRun::advanceEstimate()
 {
@@ -208,7 +231,7 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
 {
     job.statTable += 1;
     job._logMessage(
-        QString::asprintf("Import from - %s", object.getSourceOriginalPath().toUtf8().constData()));
+        QStringLiteral("Import from - %1").arg(SourceTextWithoutPassword(object.getSourceOriginalPath())));
     if (object.isNewTable()) {
         job._logMessage(QStringLiteral("Create table [%1]").arg(object.getTargetTableName()));
         if (!executePlain(object.createstr())) {
@@ -219,11 +242,20 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
         }
         tableCreated = true;
     }
+    if (!object.getBase() || !object.isHasFieldMapped()) {
+        // Nothing could be written: a Copy must not empty the table for it.
+        const QString error = Localized("importnofieldmapped");
+        job._logMessage(QStringLiteral("Cannot import into [%1]:").arg(object.getTargetTableName()), nullptr,
+                        &error);
+        job.statErrors += 1;
+        return objectOrFinish();
+    }
     if (!object.beforeImport()) {
         job._logMessage(QStringLiteral("Cannot setup queries"));
         return objectOrFinish();
     }
     job._logMessage(QStringLiteral("Import table [%1]").arg(object.getTargetTableName()));
+    warnOfEncoding(object);
     Next next = Next::Record;
     if (object.getImportMode() == kImportCopy) {
         c.setAutoCommit(false);
@@ -240,7 +272,9 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
         job.statDeleted += static_cast<int64_t>(c.getLastAffectedRows());
     }
     bool whole = true;
+    int64_t records = 0;
     for (int count = object.readRecordFromBase(); count > 0; count = object.readRecordFromBase()) {
+        records += count;
         const QString parseError = object.getBase()->getLastErrorMessage();
         if (!parseError.isEmpty()) {
             job._logMessage(QStringLiteral("Parse error:"), nullptr, &parseError);
@@ -275,10 +309,32 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
         job.statErrors += 1;
         whole = false;
     }
+    // A Copy that read no record would leave the table empty: it is rolled back and said so.
+    if (copyOpen && whole && next != Next::Finish && records == 0) {
+        const QString error = Localized("importcopynorecord");
+        job._logMessage(QStringLiteral("Cannot copy into [%1]:").arg(object.getTargetTableName()), nullptr,
+                        &error);
+        job.statErrors += 1;
+        whole = false;
+    }
     endCopy(whole && next != Next::Finish);
     finishedSize += object.getFileSize();
     object.afterImport();
     return next == Next::Finish ? Next::Finish : Next::Object;
+}
+
+// The first use of the connection in a run: a session lost since the job was set up is found by the
+// ordinary reconnect path (a ping, then a new session); one that cannot be opened ends the run at once.
+bool ImportRun::proveConnection()
+{
+    c.setSuspendPing(false);
+    c._clearErrorBuffer();
+    if (c.connect())
+        return true;
+    const QString error = c.getLastErrorMessage();
+    job._logMessage(QStringLiteral("Cannot connect:"), nullptr, &error);
+    job.statErrors += 1;
+    return false;
 }
 
 void ImportRun::run()
@@ -294,8 +350,7 @@ void ImportRun::run()
         display = std::thread([this] { job.displayInfoThread(); });
     else
         job.displayingInfo = false;
-    if (!c.isConnected())
-        c.connect();
+    const bool connected = proveConnection();
     c.setSuspendPing(true);
     if (job.importWizard) {
         QStringList extensions;
@@ -310,9 +365,11 @@ void ImportRun::run()
         }
         jsonStep = std::floor(total / 40);
     }
-    for (const auto &object : job.enabledImportObjects_)
-        if (importObject(*object) == Next::Finish)
-            break;
+    if (connected) {
+        for (const auto &object : job.enabledImportObjects_)
+            if (importObject(*object) == Next::Finish)
+                break;
+    }
     if (jsonEstimate)
         job.statProgress = job.m_progressMaximum;
     job.importing = false;

@@ -7,11 +7,13 @@
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
 #include "model/format/RecordsFileReader.h"
+#include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
+#include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/ImportWizardInterface.h"
 #include "transfer/import/RecordsFileReader_XML.h"
 
@@ -72,15 +74,26 @@ const xmlChar *X(const char *text)
     return reinterpret_cast<const xmlChar *>(text);
 }
 
+// The library's message of its last failure.
+QString LibraryError()
+{
+    const xmlError *error = xmlGetLastError();
+    return error && error->message ? QString::fromUtf8(error->message).trimmed()
+                                   : QStringLiteral("failed to write the document");
+}
+
+// Writes elements and attributes, remembering whether every call of the library succeeded.
 class Writer
 {
 public:
     explicit Writer(xmlTextWriterPtr writer) : w(writer) {}
-    void begin(const char *element) { xmlTextWriterStartElement(w, X(element)); }
-    void end() { xmlTextWriterEndElement(w); }
+    void check(int result) { m_ok = m_ok && result >= 0; }
+    bool ok() const { return m_ok; }
+    void begin(const char *element) { check(xmlTextWriterStartElement(w, X(element))); }
+    void end() { check(xmlTextWriterEndElement(w)); }
     void attribute(const char *name, const QString &value)
     {
-        xmlTextWriterWriteAttribute(w, X(name), X(value.toUtf8().constData()));
+        check(xmlTextWriterWriteAttribute(w, X(name), X(value.toUtf8().constData())));
     }
     void attribute(const char *name, bool value) { attribute(name, QString(STR_Boolean[value ? 1 : 0])); }
     void attribute(const char *name, int64_t value) { attribute(name, QString::number(value)); }
@@ -91,6 +104,7 @@ public:
 
 private:
     xmlTextWriterPtr w;
+    bool m_ok = true;
 };
 
 std::optional<QString> Attribute(xmlNodePtr node, const char *name)
@@ -208,92 +222,122 @@ int32_t DateOrderFromText(const QString &attribute)
     return 0;
 }
 
-void TAdmImportProfile::saveProfile(const QString &path)
+bool TAdmImportProfile::saveProfile(const QString &path, QString *error)
 {
-    xmlTextWriterPtr writer = xmlNewTextWriterFilename(QFile::encodeName(path).constData(), 0);
+    QString reason;
+    for (const ImportSourceEntry &entry : paths_)
+        if (const auto *url = std::get_if<QUrl>(&entry); url && !KeepAddressPassword(*url)) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(path, Localized("importpasswordnotkept"));
+            return false;
+        }
+    const QByteArray document = profileDocument(&reason);
+    // Copies an earlier save left when it was cut short go; a save under way elsewhere keeps its own.
+    RemoveStaleTemporaryFiles(path);
+    if (!document.isEmpty() && WritePrivateFileAtomically(path, document, &reason)) {
+        setName(QFileInfo(path).completeBaseName());
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, reason);
+    return false;
+}
+
+QByteArray TAdmImportProfile::profileDocument(QString *error) const
+{
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlTextWriterPtr writer = buffer ? xmlNewTextWriterMemory(buffer, 0) : nullptr;
     if (!writer) {
-        std::fputs("saveProfile :: failed to allocate document\n", stdout);
-    } else {
-        xmlTextWriterSetIndent(writer, 1);
-        xmlTextWriterStartDocument(writer, "1.0", "UTF-8", nullptr);
-        Writer w(writer);
-        w.begin(kRoot);
-        w.attribute("Ver", QStringLiteral("2.0"));
-        w.begin(kGeneral);
-        QStringList sources;
-        for (const ImportSourceEntry &entry : paths_)
-            sources.append(EntryText(entry));
-        const QString values[] = {projectName,    projectOwnerKorvaneID,
-                                  connectionName, databaseName,
-                                  schemaName,     importType == kImportODBC ? filePaths : sources.join("|")};
-        for (int i = 0; i < 6; ++i)
-            w.attribute(XML_Attributes_General[i], values[i]);
-        w.attribute(XML_Attributes_General[6],
-                    QString::number(TAdmServer::convertEncodingEnumToWindowsCodepage(encoding_)));
-        w.attribute(XML_Attributes_General[7], QString(STR_ImportType[std::clamp(importType, 0, 8)]));
-        w.attribute(XML_Attributes_General[8], QString(STR_ImportMode[std::clamp(importMode, 0, 4)]));
-        w.attribute(XML_Attributes_General[9], fUseExtendedInsert);
-        w.attribute(XML_Attributes_General[10],
-                    delimiter ? StringToHexString(QString(QChar(delimiter))) : QString());
-        w.attribute(XML_Attributes_General[11], StringToHexString(SeparatorText(separator)));
-        w.attribute(XML_Attributes_General[12], qualifier);
-        w.attribute(XML_Attributes_General[13], includeTagAttributes);
-        w.attribute(XML_Attributes_General[14], firstRow);
-        w.attribute(XML_Attributes_General[15], lastRow);
-        w.attribute(XML_Attributes_General[16], fieldNameRow);
-        w.attribute(XML_Attributes_General[17], StringFromRecordDateFormat(dateFormat));
-        w.attribute(XML_Attributes_General[18], strDateSeparator);
-        w.attribute(XML_Attributes_General[19], strTimeSeparator);
-        w.attribute(XML_Attributes_General[20], strThousandSeparator);
-        w.attribute(XML_Attributes_General[21], strDecimalSeparator);
-        w.attribute(XML_Attributes_General[22], fourDigitYear);
-        w.attribute(XML_Attributes_General[23], fUseEmptyStringAsNull);
-        w.attribute(kContinueOnError, fContinueOnErr);
-        w.attribute(kJSONTag, jsonTag);
-        w.end();
-        for (const auto &object : enabledImportObjects_) {
-            w.begin(kSTable);
-            const bool odbc = importType == kImportODBC, access = importType == kImportAccess;
-            const bool url = getURL(object->getSourceOriginalPath()).has_value();
-            w.attribute("SSchemaName", odbc ? object->getSourceSchemaName() : QString());
-            w.attribute("STableName",
-                        odbc || access ? object->getSourceTableName() : object->getSourceFileName());
-            w.attribute("SSheetName",
-                        access ? object->getSourceFileName() : object->getSourceWorksheetName());
-            w.attribute("TTableName", object->getTargetTableName());
-            w.attribute("IsNewTable", object->isNewTable());
-            w.attribute("SourceFile", object->getSourceOriginalPath());
-            w.attribute("SourceFileBookmark", object->getSourceSSB() && !url
-                                                  ? Base64Lines(object->getSourceSSB()->bookmarkData())
-                                                  : QString());
-            w.attribute("RowDelimiter", object->getRowDelimiter());
-            w.attribute("XmlIncludeAttributes", object->getIncludeTagAttributes());
-            w.attribute("Query", odbc && object->getUseSourceQuery() ? object->getSourceQuery() : QString());
-            for (const auto &source : object->getImportFieldMapping().getSourceFields()) {
-                w.begin(kSField);
-                w.attribute("SFieldName", source->getName());
-                w.attribute("SFieldType", source->getType());
-                w.attribute("SFieldLength", QString::number(source->getLength()));
-                w.attribute("IsSelected", source->getUsed());
-                if (ImportTargetField *target = source->getTargetField()) {
-                    w.begin(kTField);
-                    w.attribute("TFieldName", target->getName());
-                    w.attribute("TFieldType", target->getType());
-                    w.attribute("TFieldLength", QString::number(target->getLength()));
-                    w.attribute("IsKey", target->getKey());
-                    w.attribute("AllowNull", target->getAllowNull());
-                    w.end();
-                }
+        if (buffer)
+            xmlBufferFree(buffer);
+        *error = QStringLiteral("failed to allocate document");
+        return {};
+    }
+    xmlTextWriterSetIndent(writer, 1);
+    Writer w(writer);
+    w.check(xmlTextWriterStartDocument(writer, "1.0", "UTF-8", nullptr));
+    w.begin(kRoot);
+    w.attribute("Ver", QStringLiteral("2.0"));
+    w.begin(kGeneral);
+    QStringList sources;
+    for (const ImportSourceEntry &entry : paths_)
+        sources.append(SourceTextWithoutPassword(EntryText(entry)));
+    const QString values[] = {projectName,    projectOwnerKorvaneID,
+                              connectionName, databaseName,
+                              schemaName,     importType == kImportODBC ? filePaths : sources.join("|")};
+    for (int i = 0; i < 6; ++i)
+        w.attribute(XML_Attributes_General[i], values[i]);
+    w.attribute(XML_Attributes_General[6],
+                QString::number(TAdmServer::convertEncodingEnumToWindowsCodepage(encoding_)));
+    w.attribute(XML_Attributes_General[7], QString(STR_ImportType[std::clamp(importType, 0, 8)]));
+    w.attribute(XML_Attributes_General[8], QString(STR_ImportMode[std::clamp(importMode, 0, 4)]));
+    w.attribute(XML_Attributes_General[9], fUseExtendedInsert);
+    w.attribute(XML_Attributes_General[10],
+                delimiter ? StringToHexString(QString(QChar(delimiter))) : QString());
+    w.attribute(XML_Attributes_General[11], StringToHexString(SeparatorText(separator)));
+    w.attribute(XML_Attributes_General[12], qualifier);
+    w.attribute(XML_Attributes_General[13], includeTagAttributes);
+    w.attribute(XML_Attributes_General[14], firstRow);
+    w.attribute(XML_Attributes_General[15], lastRow);
+    w.attribute(XML_Attributes_General[16], fieldNameRow);
+    w.attribute(XML_Attributes_General[17], StringFromRecordDateFormat(dateFormat));
+    w.attribute(XML_Attributes_General[18], strDateSeparator);
+    w.attribute(XML_Attributes_General[19], strTimeSeparator);
+    w.attribute(XML_Attributes_General[20], strThousandSeparator);
+    w.attribute(XML_Attributes_General[21], strDecimalSeparator);
+    w.attribute(XML_Attributes_General[22], fourDigitYear);
+    w.attribute(XML_Attributes_General[23], fUseEmptyStringAsNull);
+    w.attribute(kContinueOnError, fContinueOnErr);
+    w.attribute(kJSONTag, jsonTag);
+    w.end();
+    for (const auto &object : enabledImportObjects_) {
+        w.begin(kSTable);
+        const bool odbc = importType == kImportODBC, access = importType == kImportAccess;
+        const bool url = getURL(object->getSourceOriginalPath()).has_value();
+        w.attribute("SSchemaName", odbc ? object->getSourceSchemaName() : QString());
+        w.attribute("STableName",
+                    odbc || access ? object->getSourceTableName() : object->getSourceFileName());
+        w.attribute("SSheetName", access ? object->getSourceFileName() : object->getSourceWorksheetName());
+        w.attribute("TTableName", object->getTargetTableName());
+        w.attribute("IsNewTable", object->isNewTable());
+        w.attribute("SourceFile", SourceTextWithoutPassword(object->getSourceOriginalPath()));
+        w.attribute("SourceFileBookmark", object->getSourceSSB() && !url
+                                              ? Base64Lines(object->getSourceSSB()->bookmarkData())
+                                              : QString());
+        w.attribute("RowDelimiter", object->getRowDelimiter());
+        w.attribute("XmlIncludeAttributes", object->getIncludeTagAttributes());
+        w.attribute("Query", odbc && object->getUseSourceQuery() ? object->getSourceQuery() : QString());
+        for (const auto &source : object->getImportFieldMapping().getSourceFields()) {
+            w.begin(kSField);
+            w.attribute("SFieldName", source->getName());
+            w.attribute("SFieldType", source->getType());
+            w.attribute("SFieldLength", QString::number(source->getLength()));
+            w.attribute("IsSelected", source->getUsed());
+            if (ImportTargetField *target = source->getTargetField()) {
+                w.begin(kTField);
+                w.attribute("TFieldName", target->getName());
+                w.attribute("TFieldType", target->getType());
+                w.attribute("TFieldLength", QString::number(target->getLength()));
+                w.attribute("IsKey", target->getKey());
+                w.attribute("AllowNull", target->getAllowNull());
                 w.end();
             }
             w.end();
         }
         w.end();
-        xmlTextWriterEndDocument(writer);
-        xmlFreeTextWriter(writer);
     }
+    w.end();
+    w.check(xmlTextWriterEndDocument(writer));
+    xmlFreeTextWriter(writer);
+    QByteArray document;
+    if (w.ok())
+        document =
+            QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    else
+        *error = LibraryError();
+    xmlBufferFree(buffer);
     // The library's global state is left alone: an import thread may be reading XML.
-    setName(QFileInfo(path).completeBaseName());
+    return document;
 }
 
 void TAdmImportProfile::freeDocument()
@@ -370,6 +414,11 @@ bool TAdmImportProfile::loadProfileGeneral()
     if (importType < 0)
         return failure(QString::asprintf("fail to interpret attribute `%s' for element `%s'\n",
                                          XML_Attributes_General[7], kGeneral));
+    // The types past JSON have no reader: a profile of one is refused here rather than failing later
+    // with a message about its tables.
+    if (importType > kImportJSON)
+        return failure(
+            QString::asprintf("the import type `%s' cannot be imported\n", STR_ImportType[importType]));
     importMode = position(*values[8], STR_ImportMode, 5);
     if (importMode < 0)
         return failure(QString::asprintf("fail to interpret attribute `%s' for element `%s'\n",
@@ -405,7 +454,7 @@ bool TAdmImportProfile::loadProfileGeneral()
         for (const QString &part : filePaths.split('|', Qt::SkipEmptyParts)) {
             const QString trimmed = part.trimmed();
             if (const auto url = getURL(trimmed))
-                paths_.append(*url);
+                paths_.append(AddressWithKeptPassword(*url));
             else
                 paths_.append(trimmed);
         }

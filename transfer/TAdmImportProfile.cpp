@@ -12,11 +12,15 @@
 #include "platform/Localized.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
+#include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/ImportWizardInterface.h"
 #include "transfer/import/RecordsFileReader_CSV.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char *const STR_ImportType[9] = {"CSV", "Text", "XML",    "JSON", "DBase",
                                        "XLS", "XLSX", "Access", "ODBC"};
@@ -48,7 +52,23 @@ FILE *OpenImportLogFile(const TAdmObjectSpace &schema)
     const QString folder = SafeChildPath(savepath, schema.name());
     if (!QDir().mkpath(folder))
         return nullptr;
-    return std::fopen(QFile::encodeName(folder + "/log.txt").constData(), "a");
+    return OpenPrivateLogFile(folder + "/log.txt", false);
+}
+
+FILE *OpenPrivateLogFile(const QString &path, bool emptied)
+{
+    // The log names the sources and the server's messages: for its owner alone, whatever mode an
+    // earlier version left on it.
+    const int flags =
+        emptied ? O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    const int fd = ::open(QFile::encodeName(path).constData(), flags, 0600);
+    if (fd < 0)
+        return nullptr;
+    ::fchmod(fd, 0600);
+    FILE *file = ::fdopen(fd, emptied ? "w+" : "a");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 TAdmImportProfile::TAdmImportProfile()
@@ -192,9 +212,11 @@ bool TAdmImportProfile::prepareFiles()
 
 std::optional<SecurityScopedBookmark> TAdmImportProfile::_correctPathFromPath(const QString &text) const
 {
-    const QUrl url(text);
+    // A profile names an address without its password; the source list has it with it.
+    const QString address = AddressWithoutPassword(QUrl(text));
     for (qsizetype i = 0; i < paths_.size() && i < correctPaths_.size(); ++i)
-        if (const auto *entry = std::get_if<QUrl>(&paths_[i]); entry && *entry == url)
+        if (const auto *entry = std::get_if<QUrl>(&paths_[i]);
+            entry && AddressWithoutPassword(*entry) == address)
             if (const auto *bookmark = std::get_if<SecurityScopedBookmark>(&correctPaths_[i]))
                 return *bookmark;
     return std::nullopt;

@@ -66,6 +66,8 @@ QByteArray ImportLogEntry(const QByteArray &timePrefix, const QString &message, 
 int32_t DateOrderFromText(const QString &attribute);
 // The job's log file "<save path>/<schema>/log.txt", opened for appending; none without a folder.
 FILE *OpenImportLogFile(const TAdmObjectSpace &schema);
+// A log file at path, mode 0600: emptied and open for reading too, or open for appending.
+FILE *OpenPrivateLogFile(const QString &path, bool emptied);
 
 class TAdmImportProfile : public TAdmProfile
 {
@@ -140,7 +142,9 @@ public:
     const QList<std::shared_ptr<ImportObject>> &enabledImportObjects() const { return enabledImportObjects_; }
 
     // Profile file
-    void saveProfile(const QString &path);
+    // Writes the file atomically, readable by its owner alone; on failure the file under path is as it
+    // was and *error (when given) names the path and the reason.
+    bool saveProfile(const QString &path, QString *error = nullptr);
     bool constructXMLDoc(const QString &path);
     bool loadProfileGeneral();
     int loadProfileRemain();
@@ -191,6 +195,8 @@ private:
     void setupConnectionFrom(const std::shared_ptr<TAdmObjectSpace> &schema);
     void setNamesFromDatabase(const std::shared_ptr<TAdmObjectSpace> &schema);
     void freeDocument();
+    // The profile file's text; empty with *error set when the library fails.
+    QByteArray profileDocument(QString *error) const;
 
     uint64_t encoding_ = 4;
     QList<ImportSourceEntry> paths_;

@@ -73,7 +73,8 @@ int main(int argc, char **argv)
         job.fileType = kind.type;
         job.options.includeColumnTitles = true;
         job.options.fieldDelimiter = ',';
-        job.options.quotedFieldsChar = '"';
+        // The wizard's default, as the shell's csv mode: only the values that need it are quoted.
+        job.options.quotedFieldsChar = 0;
         job.options.rowDelimiter = "\n";
         job.executer = SQLExecuter::GetInstanceByContext(&connection, "BENCH", nullptr);
         job.executer->setQueryString(QStringLiteral("SELECT * FROM BIG"));

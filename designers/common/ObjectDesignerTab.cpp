@@ -2,6 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
+#include "designers/common/SheetAnswer.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "model/DbIdentifierForTitle.h"
@@ -271,10 +272,22 @@ void ObjectDesignerTab::showSaveError(const QString &message)
     alert.release()->open();
 }
 
-std::optional<QString> ObjectDesignerTab::askName(const QString &labelKey)
+std::optional<QString> ObjectDesignerTab::askName(const QString &labelKey, const QString &initial)
 {
-    return InputBox(Localized(QStringLiteral("saveas")), QStringLiteral("%1:").arg(Localized(labelKey)),
-                    QStringLiteral(""));
+    return askNameLabelled(QStringLiteral("%1:").arg(Localized(labelKey)), initial);
+}
+
+std::optional<QString> ObjectDesignerTab::askNameLabelled(const QString &label, const QString &initial)
+{
+    // An empty name names nothing: the box asks again, saying why, until a name or Cancel.
+    QString remark;
+    for (;;) {
+        const std::optional<QString> typed =
+            InputBoxWithRemark(Localized(QStringLiteral("saveas")), label, initial, remark);
+        if (!typed || !typed->isEmpty())
+            return typed;
+        remark = Localized(QStringLiteral("nameisempty"));
+    }
 }
 
 void ObjectDesignerTab::showInvalidNameSheet(const QString &objectName, const QString &informativeKey,
@@ -290,9 +303,9 @@ void ObjectDesignerTab::showInvalidNameSheet(const QString &objectName, const QS
     alert->setWindowModality(Qt::WindowModal);
     QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-    connect(alert, &QMessageBox::finished, this, [alert, ok, onOk = std::move(onOk)](int) {
+    connect(alert, &QMessageBox::finished, this, [this, alert, ok, onOk = std::move(onOk)](int) {
         if (alert->clickedButton() == ok)
-            onOk();
+            RunAfterSheet(this, onOk);
     });
     alert->open();
 }

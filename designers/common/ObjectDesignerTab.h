@@ -124,8 +124,10 @@ protected:
                                 const std::function<bool(const QString &)> &findAndBind,
                                 QString *warning = nullptr);
     void showSaveError(const QString &message);
-    // The name box of Save As with the label key formatted "%@:"; nothing when cancelled.
-    std::optional<QString> askName(const QString &labelKey);
+    // The name box of Save As with the label key formatted "%@:"; nothing when cancelled, never an
+    // empty name.
+    std::optional<QString> askName(const QString &labelKey, const QString &initial = QStringLiteral(""));
+    std::optional<QString> askNameLabelled(const QString &label, const QString &initial = QStringLiteral(""));
     // The "warning" sheet of a name Save As may not take, with "ok" (which runs onOk) and "cancel".
     void showInvalidNameSheet(const QString &objectName, const QString &informativeKey,
                               std::function<void()> onOk);

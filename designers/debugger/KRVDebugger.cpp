@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
@@ -105,12 +106,23 @@ QString KRVDebugger::queryEditorCallTipStringForString(KRVQueryEditor *, const Q
     return DebuggerCallTip(m_dataList, m_watchList, word, style);
 }
 
-bool IsDecimalDigits(const QString &text)
+std::optional<QString> DebuggerValueLiteral(const QString &typed)
 {
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    static const QRegularExpression number(QRegularExpression::anchoredPattern(
+        QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
+    static const QRegularExpression quoted(
+        QRegularExpression::anchoredPattern(QStringLiteral("'([^']|'')*'")));
+    const QString trimmed = typed.trimmed();
+    if (trimmed.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NULL");
+    if (number.match(trimmed).hasMatch())
+        return trimmed.startsWith(QLatin1Char('+')) ? trimmed.mid(1) : trimmed;
+    if (trimmed.startsWith(QLatin1Char('\''))) {
+        if (quoted.match(trimmed).hasMatch())
+            return trimmed;
+        return std::nullopt;
+    }
+    return QStringLiteral("'%1'").arg(QString(typed).replace(QLatin1Char('\''), QStringLiteral("''")));
 }
 
 KRVDebugger::KRVDebugger(QWidget *parent) : QMainWindow(parent)
@@ -426,8 +438,8 @@ void KRVDebugger::appendLog(const QString &text, const QColor &color)
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(color);
-    // Server texts are plain text.
-    cursor.insertText(text, format);
+    // Server texts are plain text; every entry ends its line, a server message too.
+    cursor.insertText(text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'), format);
     m_logTextView->verticalScrollBar()->setValue(m_logTextView->verticalScrollBar()->maximum());
 }
 
@@ -512,9 +524,10 @@ void KRVDebugger::setValueOfRow(int row, const std::optional<QString> &answer)
         return;
     if (answer->isEmpty())
         return showAlert(QStringLiteral("noinputvalue"));
-    if (!IsDecimalDigits(*answer))
-        return showAlert(QStringLiteral("inputnotnumerical"));
-    setVariable(list[row].variableName, *answer);
+    const std::optional<QString> literal = DebuggerValueLiteral(*answer);
+    if (!literal)
+        return showAlert(QStringLiteral("inputnotliteral"));
+    setVariable(list[row].variableName, *literal);
 }
 
 void KRVDebugger::variableChanged(const QString &name, const QString &value)

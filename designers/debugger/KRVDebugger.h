@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPair>
 #include <QStringList>
+#include <optional>
 
 class KRVQueryViewer;
 class QAction;
@@ -160,5 +161,8 @@ private:
 QString DebuggerCallTip(const QList<KRVDebuggerVariable> &data, const QList<KRVDebuggerVariable> &watch,
                         const QString &word, int64_t style);
 
-// True when the text is a plain decimal number, the only kind of new value the window assigns.
-bool IsDecimalDigits(const QString &text);
+// The literal a typed new value assigns, or nothing when it cannot be one: NULL; a number, signed or
+// decimal, as typed; a text in single quotes with its inner quotes doubled, as typed; anything else
+// (a text, a date as the session writes it) becomes one quoted text, whose conversion the
+// variable's type decides on the server. No typed value reaches the assignment but as one literal.
+std::optional<QString> DebuggerValueLiteral(const QString &typed);

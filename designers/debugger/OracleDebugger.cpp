@@ -7,6 +7,7 @@
 #include "model/TAdmStoredProc.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmServer_oracle.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -254,7 +255,7 @@ void OracleDebugger::debugTargetFinished(const QString &output)
             return;
         if (!output.isEmpty())
             self->appendLog(QStringLiteral("\nDBMS Output:\n%1\n").arg(output), Qt::blue);
-        // Outside a run the breakpoint table is empty.
+        // The breakpoints stay listed with what this run made of them.
         self->fillBreakPointTable();
         self->finishClose();
     });
@@ -389,6 +390,7 @@ void OracleDebugger::addBreakPointAtLine(int64_t line)
         return;
     auto breakPoint = std::make_shared<KRVBreakPoint>(KRVBreakPoint{schema, unit->name(), type, line});
     s->addBreakPoint(breakPoint);
+    markInOpenDesigners(breakPoint, true);
     editorView()->addBreakPointAtLine(line, 1);
     if (m_session && m_session->isRunActive())
         m_session->setBreakPoint(breakPoint);
@@ -406,6 +408,7 @@ void OracleDebugger::deleteBreakPointAtLine(int64_t line)
     if (!breakPoint)
         return;
     s->removeBreakPoint(breakPoint);
+    markInOpenDesigners(breakPoint, false);
     if (m_session && m_session->isRunActive())
         m_session->unsetBreakPoint(breakPoint);
     fillBreakPointTable();
@@ -425,10 +428,19 @@ KRVBreakPointPtr OracleDebugger::breakPointOfRow(int row) const
     return s->breakPointList()->at(row);
 }
 
+void OracleDebugger::markInOpenDesigners(const KRVBreakPointPtr &breakPoint, bool marked)
+{
+    // The source designers of the unit show what the connection records: their markers follow
+    // the statements at their next reload.
+    if (auto *oracle = dynamic_cast<TAdmServer_oracle *>(server()))
+        oracle->setBreakPoint(breakPoint, !marked);
+}
+
 int OracleDebugger::numberOfBreakPoints() const
 {
+    // The connection keeps its breakpoints between runs, and the table keeps showing them.
     TAdmServer *s = server();
-    return debugging() && s && s->breakPointList() ? int(s->breakPointList()->size()) : 0;
+    return s && s->breakPointList() ? int(s->breakPointList()->size()) : 0;
 }
 
 bool OracleDebugger::showsUnitOf(const KRVBreakPoint &breakPoint) const
@@ -445,6 +457,7 @@ void OracleDebugger::deleteBreakPointOfRow(int row)
     if (showsUnitOf(*breakPoint))
         editorView()->deleteBreakPointAtLine(breakPoint->lineNumber);
     server()->removeBreakPoint(breakPoint);
+    markInOpenDesigners(breakPoint, false);
     m_session->unsetBreakPoint(breakPoint);
     fillBreakPointTable();
 }
@@ -507,13 +520,13 @@ void OracleDebugger::fillBreakPointTable()
     for (const auto &[column, width] : {std::pair{0, 40}, {1, 100}, {2, 100}, {3, 70}, {4, 60}})
         t->setColumnWidth(column, width);
     TAdmServer *s = server();
-    // Outside a run the table shows nothing.
     const QList<KRVBreakPointPtr> list =
-        debugging() && s && s->breakPointList() ? *s->breakPointList() : QList<KRVBreakPointPtr>();
+        s && s->breakPointList() ? *s->breakPointList() : QList<KRVBreakPointPtr>();
     t->setRowCount(int(list.size()));
     for (int row = 0; row < list.size(); ++row) {
         const KRVBreakPointPtr &b = list[row];
-        const OracleBreakPointState state = m_session->breakPointState(b.get());
+        const OracleBreakPointState state =
+            m_session ? m_session->breakPointState(b.get()) : OracleBreakPointState{};
         auto *check = new QTableWidgetItem;
         check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         check->setCheckState(state.enabled ? Qt::Checked : Qt::Unchecked);
@@ -521,9 +534,11 @@ void OracleDebugger::fillBreakPointTable()
         t->setItem(row, 1, new QTableWidgetItem(b->schemaName));
         t->setItem(row, 2, new QTableWidgetItem(b->objectName));
         t->setItem(row, 3, new QTableWidgetItem(QString::number(b->lineNumber + 1)));
-        t->setItem(
-            row, 4,
-            new QTableWidgetItem(state.number >= 1 ? QStringLiteral("Succeed") : QStringLiteral("Failed")));
+        // A breakpoint no run has placed yet has no outcome to show.
+        const QString outcome = state.number == -1  ? QString()
+                                : state.number >= 1 ? QStringLiteral("Succeed")
+                                                    : QStringLiteral("Failed");
+        t->setItem(row, 4, new QTableWidgetItem(outcome));
     }
 }
 

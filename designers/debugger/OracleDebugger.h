@@ -73,9 +73,10 @@ private:
     void markBreakPoints(const QString &schema, const QString &object);
     QString title(const QString &schema, const QString &object) const;
     TAdmObjectPtr findUnit(const OracleExecutionLineInfo &position);
-    // The breakpoint of the table's row, while a run shows them.
+    // The breakpoint of the table's row.
     KRVBreakPointPtr breakPointOfRow(int row) const;
     bool showsUnitOf(const KRVBreakPoint &breakPoint) const;
+    void markInOpenDesigners(const KRVBreakPointPtr &breakPoint, bool marked);
 
     std::shared_ptr<SQLConnectionBase> m_connection;
     std::unique_ptr<OracleDebugSession> m_session;

@@ -2,6 +2,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
+#include "designers/common/SheetAnswer.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
@@ -374,9 +375,11 @@ void CollectionTypeDesign::offerObjectTypeDesigner(const QString &warning)
     connect(alert, &QMessageBox::finished, this, [this, alert, ok, type](int) {
         if (alert->clickedButton() != ok)
             return;
-        setModifiedFlag(false);
-        performCloseTab();
-        type->performDesignAction(KorvaneApp::sharedInstance());
+        RunAfterSheet(this, [this, type] {
+            setModifiedFlag(false);
+            performCloseTab();
+            type->performDesignAction(KorvaneApp::sharedInstance());
+        });
     });
     alert->open();
 }

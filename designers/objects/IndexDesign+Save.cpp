@@ -4,6 +4,7 @@
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/common/PhysicalAttributes.h"
+#include "designers/common/SheetAnswer.h"
 #include "designers/objects/IndexDesignRules.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/EntityKinds.h"
@@ -49,9 +50,9 @@ void IndexDesign::showWarning(const QString &informativeKey, std::function<void(
     QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     if (done)
         alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-    connect(alert, &QMessageBox::finished, this, [alert, ok, done](int) {
+    connect(alert, &QMessageBox::finished, this, [this, alert, ok, done](int) {
         if (done)
-            done(alert->clickedButton() == ok);
+            RunAfterSheet(this, [done, pressedOk = alert->clickedButton() == ok] { done(pressedOk); });
     });
     alert->open();
 }

@@ -47,7 +47,7 @@ QStringList nonEmpty(const QString &statement)
 
 QStringList SequenceCreateStatements(const TAdmSequence &working, const QString &name)
 {
-    return nonEmpty(working.GetAddChangeSQL(nullptr, name.isEmpty() ? kSequencePlaceholderName : name));
+    return nonEmpty(working.GetAddChangeSQL(nullptr, name));
 }
 
 QStringList SequenceAlterStatements(const TAdmSequence &working, const TAdmSequence &loaded)

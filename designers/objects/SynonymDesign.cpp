@@ -1,7 +1,6 @@
 #include "designers/objects/SynonymDesign.h"
 
 #include "access/SQLConnectionBase.h"
-#include "app/CommonWindows.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmObjectSpace.h"
@@ -285,9 +284,7 @@ bool SynonymDesign::SaveSynonym(bool askForName, const QString &proposedName)
         return false;
     QString name = proposedName;
     if (askForName) {
-        const std::optional<QString> typed =
-            InputBox(Localized(QStringLiteral("saveas")),
-                     QStringLiteral("%1:").arg(Localized(QStringLiteral("synonymname"))), proposedName);
+        const std::optional<QString> typed = askName(QStringLiteral("synonymname"), proposedName);
         if (!typed)
             return false;
         name = *typed;

@@ -1,6 +1,7 @@
 #include "designers/objects/TablespaceDesign.h"
 
 #include "access/SQLConnectionBase.h"
+#include "designers/common/SheetAnswer.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmServer.h"
@@ -389,7 +390,8 @@ void TablespaceDesign_oracle::showMessage(const QString &name, const QString &te
     alert->setWindowModality(Qt::WindowModal);
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     if (dismissed)
-        connect(alert, &QMessageBox::finished, this, [dismissed](int) { dismissed(); });
+        connect(alert, &QMessageBox::finished, this,
+                [this, dismissed](int) { RunAfterSheet(this, dismissed); });
     alert->open();
 }
 

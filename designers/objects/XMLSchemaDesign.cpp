@@ -2,7 +2,6 @@
 
 #include "access/BindSQL.h"
 #include "access/SQLConnectionBase.h"
-#include "app/CommonWindows.h"
 #include "designers/common/EditorCommands.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmObjectSpace.h"
@@ -266,8 +265,7 @@ bool XMLSchemaDesign::saveChange()
     // A registered schema is never registered again.
     if (!m_xmlschema || !isNew())
         return false;
-    const std::optional<QString> typed = InputBox(
-        Localized(QStringLiteral("saveas")), Localized(QStringLiteral("xmlschemaname")), QStringLiteral(""));
+    const std::optional<QString> typed = askNameLabelled(Localized(QStringLiteral("xmlschemaname")));
     if (!typed)
         return false;
     const QString url = *typed;

@@ -21,8 +21,6 @@ public:
 
     void NewButton() override {}
     void DesignType();
-    // The text names what it stores: there is no Save As.
-    bool offersSaveAs() const override { return false; }
 
     static QObject *recoveryWithPath(const QString &path, const QVariantMap &info,
                                      AutosaveRecoveryHost &host);

@@ -27,8 +27,6 @@ public:
     void ShowTypeBody();
     // A body saved in its own tab since: the body item reads "edittypebody" again.
     void tabDidSelect() override { updateButtomBarViewItems(); }
-    // The text names what it stores: there is no Save As.
-    bool offersSaveAs() const override { return false; }
 
     static QObject *recoveryWithPath(const QString &path, const QVariantMap &info,
                                      AutosaveRecoveryHost &host);

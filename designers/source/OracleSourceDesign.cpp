@@ -11,6 +11,8 @@
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -484,4 +486,65 @@ void OracleSourceDesign::markRecordedBreakPoints()
 {
     for (const int64_t line : recordedBreakPoints())
         editorView()->addBreakPointAtLine(line, 1);
+}
+
+void OracleSourceDesign::addBreakPointMarker(int64_t line, int status)
+{
+    editorView()->deleteBreakPointAtLine(line);
+    editorView()->addBreakPointAtLine(line, status);
+}
+
+void OracleSourceDesign::removeBreakPointMarker(int64_t line)
+{
+    editorView()->deleteBreakPointAtLine(line);
+}
+
+void OracleSourceDesign::setEditable(bool editable)
+{
+    editorView()->setEditable(editable);
+}
+
+void OracleSourceDesign::findBarAllowReplace(bool allow)
+{
+    editorView()->setAllowReplace(allow);
+}
+
+QStringList OracleSourceDesign::getIdentifiers() const
+{
+    return editorView()->getEditorIdentifiers();
+}
+
+QStringList OracleSourceDesign::getIdentifiersAtLine(int64_t line) const
+{
+    return editorView()->getEditorIdentifiersAtLine(line);
+}
+
+QList<int64_t> OracleSourceDesign::markedBreakPointLines() const
+{
+    // The breakpoint markers are the statuses 1 to 4.
+    constexpr long kBreakPointMarkers = 0x1E;
+    QsciScintillaBase *view = editorView()->scintillaView();
+    QList<int64_t> lines;
+    for (long line = view->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0UL, kBreakPointMarkers);
+         line >= 0; line = view->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT,
+                                               static_cast<unsigned long>(line + 1), kBreakPointMarkers))
+        lines << line;
+    return lines;
+}
+
+void OracleSourceDesign::showReloadedSource(const QString &text)
+{
+    const QList<int64_t> marked = markedBreakPointLines();
+    setSourceText(text);
+    // Replacing the text leaves the markers of the lines it removed on the first line.
+    editorView()->removeAllBreakPoint();
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    TAdmServer *server = schema ? schema->serverObject() : nullptr;
+    TAdmNamedObject *unit = designedObject();
+    if (server && unit && !unit->name().isEmpty() && !marked.isEmpty()) {
+        server->RefreshBreakPointList(marked, unit);
+        // Every designer of the unit was marked anew, this one too when the tabs list it.
+        editorView()->removeAllBreakPoint();
+    }
+    markRecordedBreakPoints();
 }

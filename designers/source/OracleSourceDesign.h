@@ -8,6 +8,7 @@
 
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/source/SourceDesignRules.h"
+#include "model/ModelTabManager.h"
 #include "query/window/AutosaveController.h"
 
 #include <QAbstractTableModel>
@@ -37,7 +38,9 @@ private:
     QList<FunctionError> m_errors;
 };
 
-class OracleSourceDesign : public ObjectDesignerTab
+// The debugger's breakpoint lists reach the open source designers through the tabs (the model's
+// ModelSourceDesigner): their markers show what the connection records.
+class OracleSourceDesign : public ObjectDesignerTab, public ModelSourceDesigner
 {
     Q_OBJECT
 public:
@@ -55,6 +58,8 @@ public:
 
     void Save() override;
     void SaveAs() override { Save(); }
+    // A unit's text names it: a second name is typed there, so Save As is not offered.
+    bool offersSaveAs() const override { return false; }
     // The save road with the unit's own invalid-definition text; YES when stored or nothing to store.
     bool saveChange(const QString &invalidText);
     // Reloads the error list of the unit from the server.
@@ -87,6 +92,16 @@ public:
     // The breakpoints the connection records for the designed unit, by editor line.
     QList<int64_t> recordedBreakPoints() const;
 
+    // The unit shown, for the tabs and for the breakpoint lists alike.
+    TAdmNamedObject *designedObject() const override = 0;
+    bool isRoutineDesigner() const override { return false; }
+    void addBreakPointMarker(int64_t line, int status) override;
+    void removeBreakPointMarker(int64_t line) override;
+    void setEditable(bool editable) override;
+    void findBarAllowReplace(bool allow) override;
+    QStringList getIdentifiers() const override;
+    QStringList getIdentifiersAtLine(int64_t line) const override;
+
 protected:
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override;
@@ -118,12 +133,16 @@ protected:
     // Clicks in the editor's margin mark the line and record it with the connection, for the debugger.
     void watchBreakPointClicks();
     void markRecordedBreakPoints();
+    // Shows the unit's source as reloaded: the connection's breakpoints of the unit take the lines
+    // the editor's markers moved to with the edits, so each stays on its statement.
+    void showReloadedSource(const QString &text);
 
     bool m_loadingSource = false;
 
 private:
     bool definitionPageShown() const;
     void breakPointClicked(int64_t line, bool add);
+    QList<int64_t> markedBreakPointLines() const;
     void hideFindBarAround(const std::function<void()> &change);
 
     QString m_sourceDesignType;

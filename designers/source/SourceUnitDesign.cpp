@@ -91,8 +91,7 @@ void SourceUnitDesign::refreshDesignView()
 {
     if (m_unit && !m_unit->name().isEmpty()) {
         reloadSource();
-        setSourceText(m_unit->definition());
-        markRecordedBreakPoints();
+        showReloadedSource(m_unit->definition());
     }
     if (m_unit && m_unit->definition().isEmpty())
         sourceWasEmpty();

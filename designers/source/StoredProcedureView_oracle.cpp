@@ -106,8 +106,7 @@ void StoredProcedureView_oracle::refreshDesignView()
     if (m_originalFunction && !m_originalFunction->name().isEmpty()) {
         m_originalFunction->obtainObjectDetail();
         m_modifiedFunction = m_originalFunction->copyProc();
-        setSourceText(m_originalFunction->definition());
-        markRecordedBreakPoints();
+        showReloadedSource(m_originalFunction->definition());
     }
     markModified(false);
     if (sqlPreview() && pageTabView()->currentWidget() == sqlPreview()->tabViewItem())

@@ -50,6 +50,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
+    bool isRoutineDesigner() const override { return true; }
     int designIconTypeId() const override;
     QString documentForm() const override;
     void reloadHolderList(TAdmObjectSpace &holder) override;

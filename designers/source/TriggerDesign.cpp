@@ -3,7 +3,6 @@
 #include "Common/ObjectTypeId.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
-#include "app/CommonWindows.h"
 #include "designers/common/DesignerRegistry.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmSchema.h"
@@ -696,9 +695,8 @@ bool TriggerDesign::chooseName(bool saveAs)
     }
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     for (;;) {
-        const std::optional<QString> name = InputBox(Localized(QStringLiteral("saveas")),
-                                                     Localized(QStringLiteral("triggername")), QString());
-        if (!name || name->isEmpty())
+        const std::optional<QString> name = askNameLabelled(Localized(QStringLiteral("triggername")));
+        if (!name)
             return false;
         if (!schema || !schema->FindTrigger(*name)) {
             m_triggerName = *name;

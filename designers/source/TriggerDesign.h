@@ -64,6 +64,7 @@ public:
 
     void Save() override { saveTrigger(false); }
     void SaveAs() override { saveTrigger(true); }
+    bool offersSaveAs() const override { return true; }
     void NewButton() override;
     std::shared_ptr<TAdmObjectSpace> holder() const override;
     bool isEntityEqualTo(const TAdmObject *object) const override;

@@ -4,6 +4,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
+#include "designers/common/SheetAnswer.h"
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableExternalPages.h"
@@ -149,7 +150,7 @@ void TableDesign::ShowTableExistsAlertSheet(const QString &name)
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this, alert, ok, name] {
         if (alert->clickedButton() == ok)
-            SaveTable(true, name);
+            RunAfterSheet(this, [this, name] { SaveTable(true, name); });
     });
     alert->open();
 }

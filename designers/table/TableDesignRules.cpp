@@ -141,7 +141,8 @@ QString StatusTextForPage(const QString &identifier, qsizetype count)
         const char *key = count < 2 ? row.nameKey : row.pluralKey;
         return QStringLiteral("%1 %2").arg(count).arg(Localized(QString::fromLatin1(key)).toLower());
     }
-    return QString();
+    // Empty, not none: the window keeps the last text for a tab that has no status at all.
+    return QStringLiteral("");
 }
 
 TabStep FieldsGridTabStep(GridCell from, int columnCount, int rowCount, bool backwards)

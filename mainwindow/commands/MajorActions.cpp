@@ -12,12 +12,15 @@
 #include "model/TAdmUser.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmDirectory.h"
 #include "model/oracle/TAdmGroup.h"
+#include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmType_oracle.h"
+#include "model/oracle/TAdmXMLSchema.h"
 
 #include <QHash>
 
@@ -295,6 +298,12 @@ int DoubleClickTagOfObject(const TAdmObject &object)
         return kTagOpenMaterializedView;
     if (is<TAdmMaterializedViewLog>(object))
         return kTagDesignMaterializedViewLog;
+    if (is<TAdmJava>(object))
+        return kTagDesignJava;
+    if (is<TAdmXMLSchema>(object))
+        return kTagOpenXMLSchema;
+    if (is<TAdmDirectory>(object))
+        return kTagDesignDirectory;
     if (auto *user = dynamic_cast<const TAdmUser *>(&object))
         return user->isServer() ? kTagDesignServerUser : kTagDesignDatabaseUser;
     if (is<TAdmGroup>(object))

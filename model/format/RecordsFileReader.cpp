@@ -7,11 +7,13 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -338,12 +340,68 @@ QVariant RecordsFileReader::bindDateTime(const char *text)
     return QVariant(QDateTime(date, time));
 }
 
+namespace {
+
+// Digits at p, at least one and at most max; answers the position after them, none when there are none.
+const char *Digits(const char *p, int max, unsigned *value)
+{
+    unsigned number = 0;
+    int count = 0;
+    for (; count < max && *p >= '0' && *p <= '9'; ++count, ++p)
+        number = number * 10 + static_cast<unsigned>(*p - '0');
+    *value = number;
+    return count == 0 ? nullptr : p;
+}
+
+// An ISO date (yyyy-mm-dd, then the end, or a space or "T" and the time): answers where the time
+// starts, none for any other text.
+const char *IsoDate(const char *text, ParsedDateTime &result)
+{
+    unsigned year = 0, month = 0, day = 0;
+    const char *p = Digits(text, 4, &year);
+    if (!p || p - text != 4 || *p != '-' || !(p = Digits(p + 1, 2, &month)) || *p != '-' ||
+        !(p = Digits(p + 1, 2, &day)) || (*p && *p != ' ' && *p != 'T') || month < 1 || month > 12 ||
+        day < 1 || day > 31)
+        return nullptr;
+    result.fDate = true;
+    result.year = year;
+    result.month = month;
+    result.day = day;
+    return *p ? p + 1 : p;
+}
+
+} // namespace
+
+bool RecordsFileReader::isIsoDateTime(const char *text)
+{
+    std::string copy(text, std::strcspn(text, "\r\n"));
+    while (!copy.empty() && copy.back() == ' ')
+        copy.pop_back();
+    ParsedDateTime date;
+    const char *time = IsoDate(copy.c_str(), date);
+    if (!time)
+        return false;
+    // The rest is a time: digits and colons, an optional fraction and zone mark.
+    return std::all_of(time, copy.c_str() + copy.size(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == 'Z'; });
+}
+
 ParsedDateTime RecordsFileReader::parseDateTime(char *text) const
 {
     ParsedDateTime result;
     if (*text == '\0')
         return result;
     text = trimSpaces(text);
+    // ISO dates read as themselves whatever the options, unless the options say year, day, month
+    // with dashes, which would read them otherwise.
+    if (!(m_cDateDelimiter == '-' && m_cDateFormat == kDateYDM)) {
+        if (char *timeText = const_cast<char *>(IsoDate(text, result))) {
+            if (char *zone = std::strchr(timeText, 'Z'); zone && zone[1] == '\0')
+                *zone = '\0';
+            readTime(timeText, m_sPMDesignation, result);
+            return result;
+        }
+    }
     for (char *p = text; *p; ++p) {
         if (m_cDateDelimiter != 0 && *p == m_cDateDelimiter)
             *p = '/';

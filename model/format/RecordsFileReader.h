@@ -93,6 +93,8 @@ public:
 
     // Changes the text in place.
     ParsedDateTime parseDateTime(char *text) const;
+    // The text (up to a line end) is an ISO date, with or without a time, as parseDateTime reads it.
+    static bool isIsoDateTime(const char *text);
 
     char *formatBufferWithSize(size_t size);
     char *parseBufferWithSize(size_t size);

@@ -376,8 +376,11 @@ QString TAdmTable_oracle::GetDropIndexSQL(const TAdmTable *originalTable) const
 QString TAdmTable_oracle::triggerName(const TAdmTrigger &trigger) const
 {
     const SQLContext *c = clauseContext();
-    if (m_options.includeSchemaName && trigger.owner() != holderName())
-        return QStringLiteral("%1.%2").arg(FormatIdent(trigger.owner(), c), FormatIdent(trigger.name(), c));
+    // Unqualified, the trigger would be made in the schema the statement runs in, whatever the table's.
+    if (m_options.includeSchemaName)
+        return QStringLiteral("%1.%2").arg(
+            FormatIdent(trigger.owner().isEmpty() ? holderName() : trigger.owner(), c),
+            FormatIdent(trigger.name(), c));
     return FormatIdent(trigger.name(), c);
 }
 

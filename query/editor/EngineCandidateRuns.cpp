@@ -1,40 +1,38 @@
 #include "query/editor/EngineCandidateRuns.h"
 
+#include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
+#include "query/editor/EditorSQLScanner.h"
+#include "query/editor/OpenBlockClosers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
-EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, const EngineCandidatesKey &key)
+namespace {
+
+// Copies a statement into the engine's memory, NUL-terminated, with the closers of the blocks an Oracle
+// statement leaves open after it; null when the engine has no memory to give.
+char *engineCopyOf(KParser *parser, int dialect, std::string_view statement)
 {
-    const QByteArray &text = key.text;
-    const long caret = key.caret;
-    if (!parser || !splitter || text.isEmpty() || caret <= 1)
-        return std::nullopt;
-    ksplitter_split_statements_from_pos(splitter, text.constData(), static_cast<uint64_t>(text.size()), 0);
-    const SplitStatementRange *statement =
-        ksplitter_statement_at_position(splitter, static_cast<uint64_t>(caret - 1));
-    if (!statement || statement->start == statement->end)
-        return std::nullopt;
-    const uint64_t length = statement->end - statement->start + 1;
+    const std::string closers = dialect == kServerTypeOracle ? ClosersOfOpenBlocks(statement) : std::string();
+    const size_t length = statement.size() + closers.size();
     char *memory = kparser_alloc_sql_memory(parser, static_cast<unsigned long>(length + 2));
     if (!memory)
-        return std::nullopt;
-    std::memcpy(memory, text.constData() + statement->start, static_cast<size_t>(length));
+        return nullptr;
+    std::memcpy(memory, statement.data(), statement.size());
+    std::memcpy(memory + statement.size(), closers.data(), closers.size());
     memory[length] = 0;
     memory[length + 1] = 0;
-    const auto offset = static_cast<unsigned long>(caret - static_cast<long>(statement->start) - 1);
-    try {
-        kparser_parse_for_offset(parser, memory, offset);
-    } catch (const std::exception &) {
-        // A statement the engine cannot parse still answers the candidates of what it read.
-    }
-    // No word typed yet is no word: the engine then takes the one at the caret (an empty one would
-    // stand for it, and after "r." offer r itself instead of its columns).
-    PossibleIdents *idents = kparser_find_possible_idents(
-        parser, key.word.isEmpty() ? nullptr : key.word.constData(),
-        static_cast<unsigned long>(caret - static_cast<long>(statement->start) - 1));
+    return memory;
+}
+
+// The engine's candidates at an offset of the statement it parsed last.
+EngineCandidateList candidatesAt(KParser *parser, const char *word, unsigned long offset)
+{
+    PossibleIdents *idents = kparser_find_possible_idents(parser, word, offset);
     if (!idents)
         return std::nullopt;
     QList<QVariantMap> candidates;
@@ -53,11 +51,92 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, con
     return candidates;
 }
 
+} // namespace
+
+EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int dialect,
+                                       const EngineCandidatesKey &key)
+{
+    const QByteArray &text = key.text;
+    const long caret = key.caret;
+    if (!parser || !splitter || text.isEmpty() || caret <= 1)
+        return std::nullopt;
+    ksplitter_split_statements_from_pos(splitter, text.constData(), static_cast<uint64_t>(text.size()), 0);
+    const SplitStatementRange *statement =
+        ksplitter_statement_at_position(splitter, static_cast<uint64_t>(caret - 1));
+    if (!statement || statement->start == statement->end)
+        return std::nullopt;
+    char *memory = engineCopyOf(parser, dialect,
+                                std::string_view(text.constData() + statement->start,
+                                                 static_cast<size_t>(statement->end - statement->start + 1)));
+    if (!memory)
+        return std::nullopt;
+    const auto offset = static_cast<unsigned long>(caret - static_cast<long>(statement->start) - 1);
+    try {
+        kparser_parse_for_offset(parser, memory, offset);
+    } catch (const std::exception &) {
+        // A statement the engine cannot parse still answers the candidates of what it read.
+    }
+    // No word typed yet is no word: the engine then takes the one at the caret (an empty one would
+    // stand for it, and after "r." offer r itself instead of its columns).
+    return candidatesAt(parser, key.word.isEmpty() ? nullptr : key.word.constData(), offset);
+}
+
+QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, const QByteArray &text)
+{
+    QStringList names;
+    if (!parser || !splitter || text.isEmpty())
+        return names;
+    const QByteArray read = text.left(kEngineNamesTextLimit);
+    ksplitter_split_statements(splitter, read.constData(), static_cast<uint64_t>(read.size()));
+    const uint64_t count =
+        std::min<uint64_t>(ksplitter_number_of_statements(splitter), kEngineNamesStatementLimit);
+    const editorsql::Dialect scanning = editorsql::DialectOfServerType(dialect);
+    for (uint64_t i = 0; i < count; ++i) {
+        const SplitStatementRange *statement = ksplitter_statement_at(splitter, i);
+        if (!statement || statement->end <= statement->start)
+            continue;
+        const std::string_view text(read.constData() + statement->start,
+                                    static_cast<size_t>(statement->end - statement->start + 1));
+        // Where a query's select list or a block's statements begin: the blank after the word.
+        std::vector<unsigned long> places;
+        editorsql::Scan(text, editorsql::State::Default, scanning, [&](const editorsql::Token &t) {
+            if (t.kind != editorsql::Kind::Word || t.end >= text.size() ||
+                (text[t.end] != ' ' && text[t.end] != '\n' && text[t.end] != '\t'))
+                return;
+            const std::string word = editorsql::LowerAscii(text.substr(t.begin, t.end - t.begin));
+            if (word == "select" || word == "begin" || word == "then" || word == "loop" || word == "else")
+                places.push_back(static_cast<unsigned long>(t.end));
+        });
+        if (places.empty())
+            continue;
+        char *memory = engineCopyOf(parser, dialect, text);
+        if (!memory)
+            continue;
+        try {
+            kparser_parse(parser, memory);
+        } catch (const std::exception &) {
+            // What it read still answers.
+        }
+        for (unsigned long place : places) {
+            const EngineCandidateList candidates = candidatesAt(parser, nullptr, place);
+            if (!candidates)
+                continue;
+            for (const QVariantMap &candidate : *candidates) {
+                const QString name = candidate.value("name2").toString();
+                if (!name.isEmpty() && (candidate.value("mask").toUInt() & kEngineNameMask) &&
+                    !names.contains(name, Qt::CaseInsensitive))
+                    names << name;
+            }
+        }
+    }
+    return names;
+}
+
 // The worker's engine objects; freed by whoever lets go of them last (the worker's job or the editor).
 struct EngineCandidateRuns::Engine
 {
     Engine(int dialect, int64_t version)
-        : parser(kparser_create(dialect)), splitter(ksplitter_create(dialect))
+        : dialect(dialect), parser(kparser_create(dialect)), splitter(ksplitter_create(dialect))
     {
         kparser_set_version(parser, static_cast<int32_t>(version));
     }
@@ -68,6 +147,7 @@ struct EngineCandidateRuns::Engine
     }
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
+    int dialect;
     KParser *parser;
     KSplitter *splitter;
 };
@@ -75,12 +155,14 @@ struct EngineCandidateRuns::Engine
 EngineCandidateRuns::~EngineCandidateRuns()
 {
     drop();
+    m_nameRuns.dropAll();
     m_worker.reset();
 }
 
 void EngineCandidateRuns::setDialect(int dialect, int64_t version)
 {
     drop();
+    m_nameRuns.dropAll();
     m_kept.reset();
     m_engine.reset();
     m_dialect = dialect;
@@ -96,6 +178,23 @@ void EngineCandidateRuns::drop()
 {
     m_runs.dropAll();
     m_asked.reset();
+}
+
+void EngineCandidateRuns::askNames(QByteArray text, std::function<void(const QStringList &)> answered)
+{
+    if (!m_engine)
+        m_engine = std::make_shared<Engine>(m_dialect, m_version);
+    if (!m_worker)
+        m_worker = std::make_unique<SerialWorker>();
+    m_nameRuns.dropAll();
+    RunTask<QStringList>(
+        *m_worker, m_owner, m_nameRuns,
+        [engine = m_engine, text = std::move(text)](const TaskTicket &ticket) -> QStringList {
+            if (ticket.isStale())
+                return {};
+            return EngineNamesIn(engine->parser, engine->splitter, engine->dialect, text);
+        },
+        [answered = std::move(answered)](QStringList names) { answered(names); });
 }
 
 void EngineCandidateRuns::ask(EngineCandidatesKey key,
@@ -116,7 +215,7 @@ void EngineCandidateRuns::ask(EngineCandidatesKey key,
             // A newer request is queued behind this one: its answer would be dropped unseen.
             if (ticket.isStale())
                 return std::nullopt;
-            return EngineCandidatesAt(engine->parser, engine->splitter, *asked);
+            return EngineCandidatesAt(engine->parser, engine->splitter, engine->dialect, *asked);
         },
         [this, asked, isCurrent = std::move(isCurrent),
          answered = std::move(answered)](EngineCandidateList answer) {

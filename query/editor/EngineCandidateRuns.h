@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -34,8 +35,18 @@ struct EngineCandidatesKey
 using EngineCandidateList = std::optional<QList<QVariantMap>>;
 
 // The statement holding the character before the caret, parsed by the engine, and its candidates for the
-// word (an empty word: the one at the caret). Runs on whichever thread owns the two engine objects.
-EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, const EngineCandidatesKey &key);
+// word (an empty word: the one at the caret). In Oracle (dialect 3) the blocks the statement leaves open
+// are closed after it first. Runs on whichever thread owns the two engine objects.
+EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int dialect,
+                                       const EngineCandidatesKey &key);
+
+// The names the engine declares in a text (up to the limits): the tables, aliases, variables and columns
+// it offers where a query's select list or a block's statements begin. The editor draws them as names.
+constexpr int kEngineNamesTextLimit = 256 * 1024;
+constexpr uint64_t kEngineNamesStatementLimit = 200;
+// Candidate masks: 2 column, 4 table, 8 alias, 16 variable.
+constexpr uint32_t kEngineNameMask = 2 | 4 | 8 | 16;
+QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, const QByteArray &text);
 
 class EngineCandidateRuns
 {
@@ -48,12 +59,16 @@ public:
 
     // The engine's dialect and version; what was asked or kept before is dropped.
     void setDialect(int dialect, int64_t version);
+    int dialect() const { return m_dialect; }
     // The answer taken for exactly this key, or null.
     const EngineCandidateList *answerFor(const EngineCandidatesKey &key) const;
     // Asks on the worker, unless this key is already being asked. When the answer comes and isCurrent
     // still holds for its key, it is kept and answered runs.
     void ask(EngineCandidatesKey key, std::function<bool(const EngineCandidatesKey &)> isCurrent,
              std::function<void()> answered);
+    // The engine's names in the text, asked on the worker; answered runs with them unless a newer
+    // request came meanwhile.
+    void askNames(QByteArray text, std::function<void(const QStringList &)> answered);
     // Nothing asked comes back.
     void drop();
     bool isAsking() const { return m_worker && m_worker->isBusy(); }
@@ -67,6 +82,7 @@ private:
     std::shared_ptr<Engine> m_engine;
     std::unique_ptr<SerialWorker> m_worker;
     TaskGeneration m_runs;
+    TaskGeneration m_nameRuns;
     std::optional<EngineCandidatesKey> m_asked;
     std::optional<std::pair<EngineCandidatesKey, EngineCandidateList>> m_kept;
 };

@@ -218,6 +218,8 @@ void KRVQueryEditor::performBeautifySQLWithOption(const QVariantMap &options)
 
 void KRVQueryEditor::performBeautifySQLWithOptionOrDefaults(const QVariantMap *options)
 {
+    // The text's aliases, columns and variables keep their case: the engine names them first.
+    learnEngineNamesNow();
     runTextCommand([&] {
         if (selectedRange().length == 0)
             m_scintillaView->SendScintilla(SB::SCI_SELECTALL);

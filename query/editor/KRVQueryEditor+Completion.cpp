@@ -81,15 +81,10 @@ void KRVQueryEditor::showAutocompletion(const QString &word)
 
 QByteArray KRVQueryEditor::suggestionList(const QString &word, const QStringList &names)
 {
+    // What the owner names at the caret (the engine's tables, columns, aliases and variables) comes
+    // before the language's words, so that a typed prefix lists the schema's names first.
     QStringList entries;
     const int64_t count = names.size();
-    if (!m_suggestionListSource ||
-        m_suggestionListSource->queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(this,
-                                                                                                count)) {
-        entries << Keywords::majorKeywordList(m_languageType)
-                << Keywords::functionWithArugmentKeywordList(m_languageType)
-                << Keywords::keywordList(m_languageType);
-    }
     if (m_suggestionListSource &&
         m_suggestionListSource->queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(this,
                                                                                                   count)) {
@@ -98,9 +93,16 @@ QByteArray KRVQueryEditor::suggestionList(const QString &word, const QStringList
         QStringList bare;
         for (const QString &entry : identifiers)
             bare << entry.section(QChar(autoCompleteListTypeSeperator()), 0, 0);
-        const QByteArray set7 = bare.join(QChar(autoCompleteListWordSeperator())).toUtf8();
-        m_scintillaView->setReferenceProperty(SB::SCI_SETKEYWORDS, 7, set7.constData());
+        m_listIdentifiers = bare;
+        loadKnownIdentifiers();
         entries << identifiers;
+    }
+    if (!m_suggestionListSource ||
+        m_suggestionListSource->queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(this,
+                                                                                                count)) {
+        entries << Keywords::majorKeywordList(m_languageType)
+                << Keywords::functionWithArugmentKeywordList(m_languageType)
+                << Keywords::keywordList(m_languageType);
     }
     const bool afterDot = m_scintillaView->currentCharacter() == ".";
     if (!afterDot && !word.isEmpty()) {
@@ -149,11 +151,24 @@ QStringList KRVQueryEditor::currentParsingIdentifierNames() const
     return names;
 }
 
+bool KRVQueryEditor::caretAfterQualifier() const
+{
+    const QByteArray word = m_scintillaView->autoCompletionWord().toUtf8();
+    const long start = m_scintillaView->getGeneralProperty(SB::SCI_GETSELECTIONSTART) - word.size();
+    return start > 1 && m_scintillaView->getGeneralProperty(SB::SCI_GETCHARAT, start - 1) == '.';
+}
+
 EngineCandidatesKey KRVQueryEditor::currentEngineCandidatesKey(const QString &identifier) const
 {
-    return EngineCandidatesKey{m_scintillaView->textBytes(),
-                               m_scintillaView->getGeneralProperty(SB::SCI_GETSELECTIONSTART),
-                               identifier.toUtf8()};
+    long caret = m_scintillaView->getGeneralProperty(SB::SCI_GETSELECTIONSTART);
+    QByteArray word = identifier.toUtf8();
+    // A member being typed after "qualifier.": the engine names what the qualifier holds at its dot, and
+    // the list's prefix filter keeps those beginning with the letters typed.
+    if (!word.isEmpty() && word != "." && caretAfterQualifier()) {
+        caret -= word.size();
+        word.clear();
+    }
+    return EngineCandidatesKey{m_scintillaView->textBytes(), caret, word};
 }
 
 std::optional<QList<QVariantMap>> KRVQueryEditor::objectPossibleIdents(const QString &identifier)
@@ -163,7 +178,7 @@ std::optional<QList<QVariantMap>> KRVQueryEditor::objectPossibleIdents(const QSt
     const EngineCandidatesKey key = currentEngineCandidatesKey(identifier);
     if (const EngineCandidateList *taken = m_engineCandidates->answerFor(key))
         return *taken;
-    return EngineCandidatesAt(m_parser, m_splitter, key);
+    return EngineCandidatesAt(m_parser, m_splitter, m_engineCandidates->dialect(), key);
 }
 
 bool KRVQueryEditor::isAskingEngineCandidates() const
@@ -185,10 +200,42 @@ bool KRVQueryEditor::askEngineCandidatesFirst(const QString &word, const QString
     m_engineCandidates->ask(
         std::move(key),
         [this](const EngineCandidatesKey &asked) {
-            return currentEngineCandidatesKey(QString::fromUtf8(asked.word)) == asked;
+            return currentEngineCandidatesKey(m_scintillaView->autoCompletionWord()) == asked;
         },
         [this, word] { showAutocompletion(word); });
     return true;
+}
+
+void KRVQueryEditor::loadKnownIdentifiers()
+{
+    QStringList names = m_listIdentifiers;
+    for (const QString &name : m_engineNames)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    const QByteArray set7 = names.join(QChar(autoCompleteListWordSeperator())).toUtf8();
+    m_scintillaView->setReferenceProperty(SB::SCI_SETKEYWORDS, 7, set7.constData());
+}
+
+void KRVQueryEditor::refreshEngineNames()
+{
+    if (!m_parser || !m_splitter || !m_syntaxHighlight)
+        return;
+    const QByteArray text = m_scintillaView->textBytes();
+    m_engineCandidates->askNames(text, [this](const QStringList &names) {
+        if (names == m_engineNames)
+            return;
+        m_engineNames = names;
+        loadKnownIdentifiers();
+    });
+}
+
+void KRVQueryEditor::learnEngineNamesNow()
+{
+    if (!m_parser || !m_splitter)
+        return;
+    m_engineNames =
+        EngineNamesIn(m_parser, m_splitter, m_engineCandidates->dialect(), m_scintillaView->textBytes());
+    loadKnownIdentifiers();
 }
 
 QString KRVQueryEditor::getCurrentSQLandSelectNextSQL()

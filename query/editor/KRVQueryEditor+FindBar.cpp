@@ -45,6 +45,7 @@ void KRVQueryEditor::setupFindBar()
     m_findTextView = new QLineEdit(m_findBar);
     m_findTextView->setClearButtonEnabled(true);
     connect(m_findTextView, &QLineEdit::returnPressed, this, &KRVQueryEditor::performFindNext);
+    m_findTextView->installEventFilter(this);
     QStyle *style = QApplication::style();
     m_findControl[0] =
         segment(m_findBar, QIcon::fromTheme("go-previous", style->standardIcon(QStyle::SP_ArrowLeft)), "<");
@@ -98,6 +99,7 @@ void KRVQueryEditor::setupReplaceBar()
     m_replaceBar = new QWidget(this);
     m_replaceBar->setFixedHeight(kBarHeight);
     m_replaceTextView = new QLineEdit(m_replaceBar);
+    m_replaceTextView->installEventFilter(this);
     m_replaceControl[0] = segment(m_replaceBar, QIcon(), Localized("replace"));
     m_replaceControl[1] = segment(m_replaceBar, QIcon(), Localized("all"));
     connect(m_replaceControl[0], &QToolButton::clicked, this, &KRVQueryEditor::performReplace);
@@ -154,6 +156,31 @@ void KRVQueryEditor::setShowReplace(bool show)
         m_replaceBar->hide();
         layout->removeWidget(m_replaceBar);
     }
+}
+
+void KRVQueryEditor::showFindBarWithSelection()
+{
+    if (!m_findBar)
+        return;
+    setShowFindBar(true);
+    if (const QString selected = selectedString(); !selected.isEmpty() && !selected.contains('\n'))
+        setFindBarString(selected);
+    m_findTextView->selectAll();
+}
+
+void KRVQueryEditor::showFindAndReplace()
+{
+    showFindBarWithSelection();
+    // A read-only text is only searched.
+    if (!m_findBar || !isEditable())
+        return;
+    setShowReplace(true);
+    // With something to find, the replacement is typed next (after the search field's own focusing).
+    if (!m_findTextView->text().isEmpty())
+        QTimer::singleShot(0, m_replaceTextView, [this] {
+            m_replaceTextView->setFocus();
+            m_replaceTextView->selectAll();
+        });
 }
 
 void KRVQueryEditor::setFindBarString(const QString &text)

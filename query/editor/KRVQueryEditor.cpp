@@ -11,6 +11,7 @@
 #include "query/editor/EngineCandidateRuns.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -32,6 +33,7 @@ constexpr LexerOfLanguage kLexerTable[] = {
     {1, 128}, {2, 132}, {3, 133}, {4, 131}, {5, 129}, {6, 130}, {96, 3}, {98, 3}, {97, 4}, {99, 5},
 };
 
+constexpr int kEngineNamesDelayMilliseconds = 300;
 constexpr int kFoldHighlightMarker = 24;
 constexpr int kViewerFoldHighlightMarker = 23;
 constexpr int kRangeIndicator = 0;
@@ -54,6 +56,35 @@ bool boolPreference(const QVariantMap &p, const QString &key, bool fallback)
 {
     const auto it = p.constFind(key);
     return it == p.constEnd() ? fallback : it->toBool();
+}
+
+// Keys the editor answers itself, in any window that holds it: in its text, and those marked also in the
+// fields of its find and replace bars.
+struct EditorKey
+{
+    QKeyCombination key;
+    bool inBars;
+    void (*command)(KRVQueryEditor &editor);
+};
+const EditorKey kEditorKeys[] = {
+    {Qt::CTRL | Qt::Key_Space, false, [](KRVQueryEditor &e) { e.scintillaView()->showAutocompletion(true); }},
+    {Qt::CTRL | Qt::Key_F, true, [](KRVQueryEditor &e) { e.showFindBarWithSelection(); }},
+    {Qt::CTRL | Qt::Key_H, true, [](KRVQueryEditor &e) { e.showFindAndReplace(); }},
+    {Qt::CTRL | Qt::Key_R, true, [](KRVQueryEditor &e) { e.showFindAndReplace(); }},
+    {QKeyCombination(Qt::Key_F3), true, [](KRVQueryEditor &e) { e.performFindNext(); }},
+    {Qt::CTRL | Qt::Key_G, true, [](KRVQueryEditor &e) { e.performFindNext(); }},
+    {Qt::SHIFT | Qt::Key_F3, true, [](KRVQueryEditor &e) { e.performFindPrev(); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_G, true, [](KRVQueryEditor &e) { e.performFindPrev(); }},
+};
+
+const EditorKey *editorKeyOf(const QKeyEvent *event, bool inBars)
+{
+    const QKeyCombination pressed = event->keyCombination();
+    for (const EditorKey &k : kEditorKeys)
+        if ((k.inBars || !inBars) &&
+            k.key == QKeyCombination(pressed.keyboardModifiers() & ~Qt::KeypadModifier, pressed.key()))
+            return &k;
+    return nullptr;
 }
 
 QByteArray joinedLower(const QStringList &words)
@@ -196,6 +227,25 @@ void __KRVQueryEditorScintillaView::invalidateAndReleaseAutoCompleteTimer()
     m_autoCompleteTimer = nullptr;
 }
 
+bool __KRVQueryEditorScintillaView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && m_owner && !_viewOnly &&
+        editorKeyOf(static_cast<QKeyEvent *>(event), false)) {
+        event->accept();
+        return true;
+    }
+    return KorvaneScintillaView::event(event);
+}
+
+void __KRVQueryEditorScintillaView::keyPressEvent(QKeyEvent *event)
+{
+    if (const EditorKey *k = editorKeyOf(event, false); k && m_owner && !_viewOnly) {
+        k->command(*m_owner);
+        return;
+    }
+    KorvaneScintillaView::keyPressEvent(event);
+}
+
 void __KRVQueryEditorScintillaView::mousePressEvent(QMouseEvent *event)
 {
     if (m_owner) {
@@ -236,6 +286,12 @@ void KRVQueryEditor::construct()
     m_scintillaView->setOwner(this);
     m_engineCandidates = std::make_unique<EngineCandidateRuns>(this);
     layout->addWidget(m_scintillaView, 1);
+    // The engine reads the names of the text once typing rests, so they are drawn as names.
+    m_engineNamesTimer = new QTimer(this);
+    m_engineNamesTimer->setSingleShot(true);
+    m_engineNamesTimer->setInterval(kEngineNamesDelayMilliseconds);
+    connect(m_engineNamesTimer, &QTimer::timeout, this, &KRVQueryEditor::refreshEngineNames);
+    connect(m_scintillaView, &QsciScintilla::textChanged, m_engineNamesTimer, qOverload<>(&QTimer::start));
 }
 
 KRVQueryEditor::~KRVQueryEditor()
@@ -250,6 +306,30 @@ KRVQueryEditor::~KRVQueryEditor()
     ksplitter_free(m_splitter);
     if (m_scintillaView)
         m_scintillaView->setOwner(nullptr);
+}
+
+bool KRVQueryEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool inBar = watched == m_findTextView || watched == m_replaceTextView;
+    if (inBar && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Escape in a bar's field closes the bars and gives the text the keyboard back.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            if (event->type() == QEvent::KeyPress) {
+                setShowFindBar(false);
+                m_scintillaView->setFocus();
+            }
+            event->accept();
+            return true;
+        }
+        if (const EditorKey *k = editorKeyOf(key, true)) {
+            if (event->type() == QEvent::KeyPress)
+                k->command(*this);
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QVariantMap KRVQueryEditor::preferences() const

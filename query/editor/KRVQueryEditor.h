@@ -84,6 +84,9 @@ public:
 
 protected:
     void characterTyped(int ch) override;
+    // The editor's own keys (completion on request, find and replace) go before any menu shortcut.
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -183,6 +186,8 @@ public:
     std::optional<QList<QVariantMap>> objectPossibleIdents(const QString &identifier);
     // The engine's candidates for the list are being asked off the main thread.
     bool isAskingEngineCandidates() const;
+    // The names the engine declared in the text when last asked (aliases, columns, variables).
+    QStringList engineNames() const { return m_engineNames; }
     QString getCurrentSQLandSelectNextSQL();
     static char autoCompleteListTypeSeperator() { return 1; }
     static char autoCompleteListWordSeperator() { return 10; }
@@ -204,6 +209,8 @@ public:
     bool validateMenuItem(QAction *item) const;
     QMenu *copyWithQuotesMenu();
     QMenu *languagesMenu();
+    // True when the word at the caret (empty too) follows a "." after a name: it is a qualified name.
+    bool caretAfterQualifier() const;
     // The search addresses the editor would open (empty: nothing opens).
     QString webSearchURL() const;
     QString onlineDocSearchURL() const;
@@ -224,6 +231,10 @@ public:
     void performReplace();
     void performReplaceAll();
     void performDone() { setShowFindBar(false); }
+    // The find bar with the selected text in it (the text stays when nothing is selected).
+    void showFindBarWithSelection();
+    // The same with the replace bar under it.
+    void showFindAndReplace();
     void toggleRegexSearch(QAction *sender);
     void toggleIgnoreCaseInFind(QAction *sender);
     void toggleWrapAroundInFind(QAction *sender);
@@ -257,6 +268,8 @@ signals:
     void languageChanged();
 
 protected:
+    // The find keys and Escape in the fields of the find and replace bars.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // KRVQueryViewer builds less.
     virtual void setup();
     void setupEditor();
@@ -317,6 +330,15 @@ private:
     void highlightOnlyRange(const KorvaneRange &range);
     void matchBraces();
     EngineCandidatesKey currentEngineCandidatesKey(const QString &identifier) const;
+    // Keyword set 7 (drawn as names, never upper-cased as keywords): the owner's list entries and the
+    // names the engine declares in the text.
+    void loadKnownIdentifiers();
+    // The engine's names, asked on the worker once the text has rested, or read at once (beautify).
+    void refreshEngineNames();
+    void learnEngineNamesNow();
+    QStringList m_listIdentifiers;
+    QStringList m_engineNames;
+    QTimer *m_engineNamesTimer = nullptr;
     bool askEngineCandidatesFirst(const QString &word, const QStringList &names);
     std::unique_ptr<EngineCandidateRuns> m_engineCandidates;
     friend class __KRVQueryEditorScintillaView;

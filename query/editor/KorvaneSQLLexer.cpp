@@ -23,14 +23,47 @@ constexpr int kFoldBase = 0x400;    // SC_FOLDLEVELBASE
 constexpr int kFoldHeader = 0x2000; // SC_FOLDLEVELHEADERFLAG
 
 // Line state: the open construct in bits 0-3, the closer of an open alternative quote in bits 4-11, the
-// block depth in bits 12-21 and the fold depth above them.
-constexpr int kDepthLimit = 0x3ff;
+// block depth in bits 12-18, the fold depth in bits 19-25, then the Oracle declaration state: bit 26 the
+// innermost block is in its declarations (DECLARE or a routine's IS/AS, no BEGIN yet), bit 27 a routine's
+// heading awaits its IS or AS, bits 28-31 which of block depths 1 to 4 a routine's IS/AS opened.
+constexpr int kDepthLimit = 0x7f;
+constexpr int kRoutineDepths = 4;
 
-int packState(const editorsql::ScanState &state, int blockDepth, int foldDepth)
+struct BlockState
+{
+    int depth = 0;
+    int fold = 0;
+    bool declarations = false;
+    bool routineHeading = false;
+    uint32_t routines = 0;
+
+    void open(bool withDeclarations, bool routine)
+    {
+        ++depth;
+        ++fold;
+        declarations = withDeclarations;
+        if (depth <= kRoutineDepths) {
+            const uint32_t bit = 1u << (depth - 1);
+            routines = routine ? routines | bit : routines & ~bit;
+        }
+    }
+    // A routine's END goes back to the declarations it was declared in.
+    void close()
+    {
+        const bool routine = depth <= kRoutineDepths && (routines & (1u << (depth - 1)));
+        --depth;
+        fold = std::max(0, fold - 1);
+        declarations = routine && depth > 0;
+    }
+};
+
+int packState(const editorsql::ScanState &state, const BlockState &block)
 {
     const uint32_t packed = uint32_t(state.open) | uint32_t(state.closer) << 4 |
-                            uint32_t(std::min(blockDepth, kDepthLimit)) << 12 |
-                            uint32_t(std::min(foldDepth, kDepthLimit)) << 22;
+                            uint32_t(std::min(block.depth, kDepthLimit)) << 12 |
+                            uint32_t(std::min(block.fold, kDepthLimit)) << 19 |
+                            uint32_t(block.declarations) << 26 | uint32_t(block.routineHeading) << 27 |
+                            (block.routines & 0xf) << 28;
     return static_cast<int>(packed);
 }
 
@@ -40,14 +73,16 @@ editorsql::ScanState unpackScanState(int packed)
     return {static_cast<editorsql::State>(bits & 0xf), static_cast<unsigned char>((bits >> 4) & 0xff)};
 }
 
-int unpackBlockDepth(int packed)
+BlockState unpackBlockState(int packed)
 {
-    return static_cast<int>((static_cast<uint32_t>(packed) >> 12) & kDepthLimit);
-}
-
-int unpackFoldDepth(int packed)
-{
-    return static_cast<int>((static_cast<uint32_t>(packed) >> 22) & kDepthLimit);
+    const auto bits = static_cast<uint32_t>(packed);
+    BlockState block;
+    block.depth = static_cast<int>((bits >> 12) & kDepthLimit);
+    block.fold = static_cast<int>((bits >> 19) & kDepthLimit);
+    block.declarations = (bits >> 26) & 1;
+    block.routineHeading = (bits >> 27) & 1;
+    block.routines = (bits >> 28) & 0xf;
+    return block;
 }
 
 } // namespace
@@ -166,10 +201,11 @@ void KorvaneSQLLexer::styleText(int start, int end)
                     ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, firstLine - 1))
                     : 0;
     editorsql::ScanState state = unpackScanState(prior);
-    int blockDepth = unpackBlockDepth(prior);
-    int foldDepth = unpackFoldDepth(prior);
+    BlockState block = unpackBlockState(prior);
+    int &foldDepth = block.fold;
     const bool oracle = serverTypeOfLexer(m_lexerId) == kServerTypeOracle;
     std::string previousWord;
+    bool afterDot = false;
 
     startStyling(start);
     for (int line = firstLine; line <= lastLine; ++line) {
@@ -209,8 +245,27 @@ void KorvaneSQLLexer::styleText(int start, int end)
             case editorsql::Kind::Word: {
                 const std::string lower = editorsql::LowerAscii(tokenText);
                 style = styleOfWord(lower);
+                // A qualifier and the member after its dot are names, whatever words they are.
+                const size_t next = lineStart + t.end;
+                if (style != KnownIdentifier && (afterDot || (next < all.size() && all[next] == '.')))
+                    style = Identifier;
                 bool opens = false;
-                if (lower == "begin") {
+                if (oracle && lower == "declare") {
+                    block.open(true, false);
+                    block.routineHeading = false;
+                } else if (oracle && (lower == "procedure" || lower == "function" || lower == "package" ||
+                                      lower == "trigger")) {
+                    block.routineHeading = true;
+                } else if (oracle && block.routineHeading && (lower == "is" || lower == "as")) {
+                    // A routine's or package's declarations, up to its BEGIN or END.
+                    block.open(true, true);
+                    block.routineHeading = false;
+                } else if (oracle && lower == "begin" && block.declarations) {
+                    // The body of the block whose declarations these were.
+                    block.declarations = false;
+                    block.routineHeading = false;
+                } else if (lower == "begin") {
+                    block.routineHeading = false;
                     // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
                     size_t at = lineStart + t.end;
                     while (at < all.size() &&
@@ -223,19 +278,17 @@ void KorvaneSQLLexer::styleText(int start, int end)
                     opens = previousWord != "end";
                 } else if (oracle && (lower == "if" || lower == "loop")) {
                     opens = previousWord != "end";
-                } else if (lower == "end" && blockDepth > 0) {
-                    --blockDepth;
-                    foldDepth = std::max(0, foldDepth - 1);
+                } else if (lower == "end" && block.depth > 0) {
+                    block.close();
                 }
-                if (opens) {
-                    ++blockDepth;
-                    ++foldDepth;
-                }
+                if (opens)
+                    block.open(false, false);
                 previousWord = lower;
                 break;
             }
             case editorsql::Kind::Semicolon:
-                style = blockDepth == 0 ? StatementEnd : Operator;
+                style = block.depth == 0 ? StatementEnd : Operator;
+                block.routineHeading = false;
                 previousWord.clear();
                 break;
             case editorsql::Kind::OpenParen:
@@ -253,8 +306,10 @@ void KorvaneSQLLexer::styleText(int start, int end)
                 break;
             }
             setStyling(static_cast<int>(t.end - t.begin), style);
+            if (t.kind != editorsql::Kind::Space)
+                afterDot = t.kind == editorsql::Kind::Dot;
         });
-        ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, packState(state, blockDepth, foldDepth));
+        ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, packState(state, block));
         if (m_fold) {
             // A line belongs to the block open at its start; the closing line is the block's last.
             int level = kFoldBase + foldAtStart;

@@ -6,8 +6,9 @@
 //
 // Styles: 0 default, 1 block comment, 2 line comment, 3 number, 4 keyword (set 0), 5 string,
 // 6 operator, 7 identifier, 8 quoted identifier, 9 function (set 1), 10 aggregate (set 2),
-// 11 known identifier (set 7), 20 a ";" that ends a statement: one outside strings and comments and
-// outside a BEGIN ... END, CASE ... END (and, in Oracle, IF and LOOP) block.
+// 11 known identifier (set 7, ahead of the keyword sets), 20 a ";" that ends a statement: one outside
+// strings and comments and outside a BEGIN ... END, CASE ... END (and, in Oracle, IF and LOOP) block.
+// A qualifier and the member after its dot are identifiers even when they are keywords.
 // Folding, when the "fold" property is "1": block openers and "(" raise the level of the following
 // lines, END and ")" lower it; "fold.comment" folds block comments of several lines.
 

@@ -477,9 +477,12 @@ void KorvaneScintillaView::formatSelection(const KorvaneFormatRequest *request)
     const editorsql::Dialect dialect =
         editorsql::DialectOfServerType(KorvaneSQLLexer::serverTypeOfLexer(m_lexerId));
     const std::string_view text(selected.constData(), static_cast<size_t>(selected.size()));
-    const std::string result = request->minify
-                                   ? MinifySQL(text, dialect)
-                                   : BeautifySQL(text, *request, dialect, m_sqlLexer->keywordSet(0));
+    // The known names (set 7) are no keywords, whatever word they are.
+    std::unordered_set<std::string> keywords = m_sqlLexer->keywordSet(0);
+    for (const std::string &name : m_sqlLexer->keywordSet(7))
+        keywords.erase(name);
+    const std::string result =
+        request->minify ? MinifySQL(text, dialect) : BeautifySQL(text, *request, dialect, keywords);
     if (result == text)
         return;
     beginUndoAction();

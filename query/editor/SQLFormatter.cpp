@@ -13,6 +13,7 @@ struct Tok
     Kind kind;
     std::string text;
     std::string lower; // words only
+    bool name = false; // a qualifier or the member after its dot: never a keyword
 };
 
 std::vector<Tok> tokensOf(std::string_view text, const editorsql::Dialect &dialect)
@@ -26,6 +27,10 @@ std::vector<Tok> tokensOf(std::string_view text, const editorsql::Dialect &diale
             tok.lower = editorsql::LowerAscii(tok.text);
         tokens.push_back(std::move(tok));
     });
+    for (size_t i = 0; i < tokens.size(); ++i)
+        tokens[i].name =
+            tokens[i].kind == Kind::Word && ((i > 0 && tokens[i - 1].kind == Kind::Dot) ||
+                                             (i + 1 < tokens.size() && tokens[i + 1].kind == Kind::Dot));
     return tokens;
 }
 
@@ -108,7 +113,7 @@ private:
 
     std::string textOf(const Tok &t) const
     {
-        if (t.kind != Kind::Word || !m_request.upperCaseKeywords || !m_keywords.count(t.lower))
+        if (t.kind != Kind::Word || t.name || !m_request.upperCaseKeywords || !m_keywords.count(t.lower))
             return t.text;
         std::string upper = t.text;
         for (char &c : upper)

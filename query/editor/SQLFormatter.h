@@ -18,7 +18,8 @@
 // - One blank separates tokens, none before , ; ) . nor after ( . and none before the "(" of a
 //   function call (a word that is not a keyword).
 // - A level is a tab character each with tabs on, else tab size blanks (0 gives no indentation).
-// - Upper case on: every word of the keyword set is written in upper case; other words as they are.
+// - Upper case on: every word of the keyword set is written in upper case, but for a qualifier and the
+//   member after its dot; other words as they are.
 // Minify: the tokens joined on one line, with one blank only where two words, numbers, strings or
 // quoted names, or two operators, or a block comment meet; a line comment keeps its line end.
 

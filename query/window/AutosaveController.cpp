@@ -1,5 +1,8 @@
 #include "query/window/AutosaveController.h"
+
 #include "query/window/AutosaveRecoveryReading.h"
+#include <algorithm>
+#include <utility>
 
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
@@ -356,6 +359,30 @@ void AutosaveController::applyTimerRule()
     } else {
         dropTimer();
     }
+}
+
+void AutosaveController::objectDidEdit(QObject *editor)
+{
+    if (m_recovering || m_delay <= 0 || !isRegistered(editor))
+        return;
+    if (std::find(m_edited.begin(), m_edited.end(), editor) == m_edited.end())
+        m_edited.emplace_back(editor);
+    if (!m_settleTimer) {
+        m_settleTimer = new QTimer(this);
+        m_settleTimer->setSingleShot(true);
+        m_settleTimer->setInterval(kSettleMilliseconds);
+        connect(m_settleTimer, &QTimer::timeout, this, [this] {
+            const std::vector<QPointer<QObject>> edited = std::exchange(m_edited, {});
+            if (m_recovering || m_delay <= 0)
+                return;
+            for (const QPointer<QObject> &editor : edited)
+                if (std::shared_ptr<AutosaveObject> object = editor ? autosaveObjectOf(editor) : nullptr) {
+                    object->autosave();
+                    emit didAutosave(object->autosavePath());
+                }
+        });
+    }
+    m_settleTimer->start(); // restarted by every edit
 }
 
 void AutosaveController::autosaveAll()

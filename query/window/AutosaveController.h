@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 class TAdmObject;
@@ -121,6 +122,10 @@ public:
     bool isTimerRunning() const { return m_timer != nullptr; }
     // One tick: every registered editor writes its recovery file.
     void autosaveAll();
+    // A registered editor's text changed: it writes its recovery file once its text has rested for
+    // kSettleMilliseconds, besides the ticks (nothing while autosave is off or recovery runs).
+    void objectDidEdit(QObject *editor);
+    static constexpr int kSettleMilliseconds = 2000;
 
 signals:
     // After each editor's autosave (the kill test counts them).
@@ -134,5 +139,7 @@ private:
     std::map<QObject *, std::pair<QPointer<QObject>, std::shared_ptr<AutosaveObject>>> m_objects;
     double m_delay = 30;
     QTimer *m_timer = nullptr;
+    QTimer *m_settleTimer = nullptr;
+    std::vector<QPointer<QObject>> m_edited;
     bool m_recovering = false;
 };

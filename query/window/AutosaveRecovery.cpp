@@ -164,7 +164,10 @@ QString AutosaveRecovery::valueOf(const QVariantMap &entry, const QString &ident
     const QString kind = localizedStringFromClassName(entry.value("type").toString());
     if (identifier == QLatin1String("name")) {
         const QString name = entry.value("name").toString();
-        return name.isEmpty() ? QStringLiteral("[%1]").arg(kind) : name;
+        const QString title = entry.value("title").toString();
+        if (!name.isEmpty())
+            return name;
+        return title.isEmpty() ? QStringLiteral("[%1]").arg(kind) : title;
     }
     if (identifier == QLatin1String("type"))
         return kind;

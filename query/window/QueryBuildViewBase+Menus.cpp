@@ -5,6 +5,8 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
+#include "grid/KRVSQLDatasetView.h"
+#include "grid/SQLDatasetView.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
@@ -28,6 +30,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -93,7 +96,7 @@ QStringList QueryBuildViewBase::queryEditorIdentifierKeywordsWithParsingIdentifi
         editor->objectPossibleIdents(editor->scintillaView()->autoCompletionWord());
     if (!candidates)
         return entries;
-    const bool afterDot = editor->scintillaView()->currentCharacter() == ".";
+    const bool afterDot = editor->caretAfterQualifier();
     bool tablesListed = false;
     for (const QVariantMap &candidate : *candidates) {
         const int mask = candidate.value("mask").toInt();
@@ -176,6 +179,87 @@ QStringList QueryBuildViewBase::columnsForCompletion(KRVQueryEditor *editor, con
     return names;
 }
 
+namespace {
+
+// The Edit menu's find items. Their keys are shown here and answered by the editor itself (a result
+// grid's own bar takes them from the menu).
+struct FindItem
+{
+    const char *key;
+    int tag;
+    QKeyCombination shortcut;
+};
+constexpr int kFindTag = 4001;
+constexpr int kFindSelectionTag = 4002;
+constexpr int kFindAndReplaceTag = 4003;
+constexpr int kFindNextTag = 4011;
+constexpr int kFindPreviousTag = 4012;
+const FindItem kFindItems[] = {
+    {"findmenu", kFindTag, Qt::CTRL | Qt::Key_F},
+    {"findandreplace", kFindAndReplaceTag, Qt::CTRL | Qt::Key_H},
+    {"findnext", kFindNextTag, QKeyCombination(Qt::Key_F3)},
+    {"findprevious", kFindPreviousTag, Qt::SHIFT | Qt::Key_F3},
+};
+
+} // namespace
+
+void QueryBuildViewBase::addFindMenuItems()
+{
+    for (const FindItem &item : kFindItems) {
+        QAction *entry = addTaggedAction(_editMenu, Localized(item.key), item.tag);
+        entry->setObjectName(QStringLiteral("action_findAction:%1").arg(item.tag));
+        entry->setShortcut(QKeySequence(item.shortcut));
+        entry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(entry, &QAction::triggered, this, [this, tag = item.tag] { action_findAction(tag); });
+    }
+    _editMenu->addSeparator();
+    connect(_editMenu, &QMenu::aboutToShow, this, [this] {
+        const bool enabled = validateFindAction();
+        for (QAction *entry : _editMenu->actions())
+            if (entry->data().toInt() >= kFindTag && entry->data().toInt() <= kFindPreviousTag)
+                entry->setEnabled(enabled);
+    });
+}
+
+bool QueryBuildViewBase::validateFindAction() const
+{
+    const QString front = tabIdentifier(_majorTabView->currentWidget());
+    return front == QueryBuildViewEditorTabViewIdentifier || front == QueryBuildViewResultTabViewIdentifier;
+}
+
+void QueryBuildViewBase::action_findAction(int tag)
+{
+    // Each tag's command on the editor and on a result grid (none: the grid has no such command).
+    struct FindRoute
+    {
+        int tag;
+        void (*editor)(KRVQueryEditor &);
+        void (SQLDatasetView::*grid)();
+    };
+    static const FindRoute kRoutes[] = {
+        {kFindTag, [](KRVQueryEditor &e) { e.setShowFindBar(true); }, &SQLDatasetView::SearchBarFind},
+        {kFindSelectionTag, [](KRVQueryEditor &e) { e.showFindBarWithSelection(); }, nullptr},
+        {kFindAndReplaceTag, [](KRVQueryEditor &e) { e.showFindAndReplace(); },
+         &SQLDatasetView::SearchBarFindAndReplace},
+        {kFindNextTag, [](KRVQueryEditor &e) { e.performFindNext(); }, &SQLDatasetView::SearchBarFindNext},
+        {kFindPreviousTag, [](KRVQueryEditor &e) { e.performFindPrev(); },
+         &SQLDatasetView::SearchBarFindPrevious},
+    };
+    const auto route = std::find_if(std::begin(kRoutes), std::end(kRoutes),
+                                    [tag](const FindRoute &r) { return r.tag == tag; });
+    if (route == std::end(kRoutes))
+        return;
+    const QString front = tabIdentifier(_majorTabView->currentWidget());
+    if (front == QueryBuildViewEditorTabViewIdentifier) {
+        route->editor(*_editorEditorView);
+        return;
+    }
+    SQLDatasetView *grid =
+        _currentResultDatasetView ? _currentResultDatasetView->datasetViewObject() : nullptr;
+    if (front == QueryBuildViewResultTabViewIdentifier && grid && route->grid)
+        (grid->*route->grid)();
+}
+
 QMenu *QueryBuildViewBase::editMenu(bool *appendDefaultItems)
 {
     if (appendDefaultItems && _appendedEditMenuDefaultItems)
@@ -204,6 +288,12 @@ QList<QMenu *> QueryBuildViewBase::otherMenus()
     QAction *minify = format->addAction(Localized("minifysql"));
     minify->setEnabled(hasText);
     connect(minify, &QAction::triggered, this, [this] { _editorEditorView->performMinifySQL(); });
+    // Validated as the menu opens: the text typed since the menu was built counts.
+    connect(format, &QMenu::aboutToShow, this, [this, beautify, with, minify] {
+        const bool hasText = !sqlString().isEmpty();
+        for (QAction *item : {beautify, with, minify})
+            item->setEnabled(hasText);
+    });
     return {format};
 }
 

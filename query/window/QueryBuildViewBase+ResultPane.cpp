@@ -254,6 +254,7 @@ bool QueryBuildViewBase::validateSwitchAccessoryEditor() const
 
 void QueryBuildViewBase::setUpEditMenuItems()
 {
+    addFindMenuItems();
     // The grid display switches and the result placement.
     QAction *text = _editMenu->addAction(Localized("showtextingrid"));
     text->setObjectName("action_showTextInGrid");

@@ -1,5 +1,7 @@
 #include "query/window/QueryBuildViewBase.h"
 
+#include "query/window/AutosaveController.h"
+
 #include "query/window/QueryBuildViewBaseDelegateHandler.h"
 
 #include "access/CopyConnectionConfig.h"
@@ -136,9 +138,14 @@ QString QueryBuildViewBase::queryResultTabTitle() const
     return Localized("result");
 }
 
+QString QueryBuildViewBase::untitledName() const
+{
+    return Localized("untitled");
+}
+
 QString QueryBuildViewBase::tabTitle() const
 {
-    const QString name = entityName().isEmpty() ? Localized("untitled") : entityName();
+    const QString name = entityName().isEmpty() ? untitledName() : entityName();
     const TAdmObject *where =
         _holder ? static_cast<const TAdmObject *>(_holder.get()) : m_connectionHolder.get();
     return QStringLiteral("%1 @%2").arg(name, GetDbIdentifierForTitle(where));
@@ -329,8 +336,10 @@ void QueryBuildViewBase::viewDidLoad()
     }
     setUpEditMenuItems();
     connect(_editorEditorView->scintillaView(), &QsciScintilla::textChanged, this, [this] {
-        if (!m_settingText)
-            queryEditorTextDidEdit();
+        if (m_settingText)
+            return;
+        queryEditorTextDidEdit();
+        AutosaveController::defaultController()->objectDidEdit(this);
     });
     _editorResultSplitView->setCollapsible(0, true);
 }

@@ -123,6 +123,8 @@ public:
 
     // The tab contract
     QString tabTitle() const override;
+    // The tab's name while the edited object has none.
+    virtual QString untitledName() const;
     QIcon tabIcon() const override { return icon(); }
     QColor labelColor() const override;
     QString statusString() const override { return m_statusString; }
@@ -217,6 +219,11 @@ public:
     QMenu *fileMenu() override { return _fileMenu; }
     QMenu *editMenu(bool *appendDefaultItems) override;
     QList<QMenu *> otherMenus() override;
+    // The Edit menu's find items by tag: 4001 find, 4002 find the selected text, 4003 find and replace,
+    // 4011 next, 4012 previous; the editor's bar while the editor tab is in front, the current result
+    // grid's bar on a result tab.
+    void action_findAction(int tag);
+    bool validateFindAction() const;
     void showErrorMessage(const QString &text);
     // Reads a file into the editor; a text that is not UTF-8 asks for its encoding.
     bool loadSQLFile(const QString &path);
@@ -328,6 +335,7 @@ private:
     void didSelectTab(QTabWidget *tabs, int index);
     // The Edit menu: grid display switches, result placement, accessory editor items.
     void setUpEditMenuItems();
+    void addFindMenuItems();
     QList<KRVSQLDatasetView *> resultGrids() const;
 
     // Objects

@@ -101,6 +101,9 @@ bool isStorableQueryName(const TAdmObject *holder, const QString &name)
 QueryView::QueryView(const QString &sql, const std::shared_ptr<TAdmQuery> &query, QObject *parent)
     : QueryBuildViewBase(sql, spaceOf(query), connectionOf(query), parent), _queryEntity(query)
 {
+    static int untitledQueries = 0;
+    if (!query || query->name().isEmpty())
+        m_untitledNumber = ++untitledQueries;
     auto &center = NotificationCenter::defaultCenter();
     const auto fromMe = [this](const Notification &n) { return n.object.value<QObject *>() == this; };
     center.addObserver(QueryBuildViewWillRunQueryNotification, this, [this, fromMe](const Notification &n) {
@@ -147,6 +150,11 @@ QueryView::~QueryView()
 QString QueryView::entityName() const
 {
     return _queryEntity ? _queryEntity->displayName() : QString();
+}
+
+QString QueryView::untitledName() const
+{
+    return QStringLiteral("%1 %2").arg(Localized("query")).arg(m_untitledNumber);
 }
 
 QIcon QueryView::icon() const
@@ -629,9 +637,12 @@ void QueryView::showModifiedFileAlert()
 
 QVariantMap QueryView::autosaveInfo() const
 {
-    return AutosaveInfoForHolder(_queryEntity ? _queryEntity->holder().get() : nullptr,
-                                 _queryEntity ? _queryEntity->name() : QString(),
-                                 QStringLiteral("QueryView"));
+    QVariantMap info =
+        AutosaveInfoForHolder(_queryEntity ? _queryEntity->holder().get() : nullptr,
+                              _queryEntity ? _queryEntity->name() : QString(), QStringLiteral("QueryView"));
+    // The recovery list names the entry as its tab was named.
+    info.insert("title", entityName().isEmpty() ? untitledName() : entityName());
+    return info;
 }
 
 QString QueryView::autosaveDirectory() const

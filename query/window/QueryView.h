@@ -39,6 +39,8 @@ public:
 
     // The tab contract
     QString entityName() const override;
+    // "Query 1", "Query 2", ...: the tabs of unnamed queries in the order they opened.
+    QString untitledName() const override;
     QIcon icon() const override;
     QString preferenceTableName() const override;
     QWidget *bottomBarView() override;
@@ -109,6 +111,7 @@ private:
     void showModifiedFileAlert();
 
     std::shared_ptr<TAdmQuery> _queryEntity;
+    int m_untitledNumber = 0;
     QWidget *_bottomBarView = nullptr;
     QToolButton *_bottomBarRunButton = nullptr;
     QToolButton *_bottomBarStopButton = nullptr;

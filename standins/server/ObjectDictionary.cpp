@@ -462,16 +462,17 @@ bool unitExists(sqlite3 *sys, const std::string &owner, const std::string &name,
                   {owner, name, type});
 }
 
-// The source as the server keeps it: from the unit's kind word on, without trailing blanks.
+// The source as the server keeps it: from the unit's kind word on, without trailing blanks. Comments
+// before CREATE are no part of it.
 std::string unitSource(const std::string &sql)
 {
     static const std::regex header(
-        R"(^\s*CREATE\s+(OR\s+REPLACE\s+)?((NON)?EDITIONABLE\s+)?(PROCEDURE|FUNCTION|PACKAGE|TYPE)\b)",
+        R"(^(\s|--[^\n]*(\n|$)|/\*[\s\S]*?\*/)*CREATE\s+(OR\s+REPLACE\s+)?((NON)?EDITIONABLE\s+)?(PROCEDURE|FUNCTION|PACKAGE|TYPE)\b)",
         std::regex::icase);
     std::smatch m;
     if (!std::regex_search(sql, m, header))
         return {};
-    std::string source = sql.substr(static_cast<size_t>(m.position(4)));
+    std::string source = sql.substr(static_cast<size_t>(m.position(6)));
     while (!source.empty() && isspace(static_cast<unsigned char>(source.back())))
         source.pop_back();
     return source;

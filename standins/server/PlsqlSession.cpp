@@ -185,7 +185,10 @@ bool PlsqlSessionHost::compoundTrigger(const std::string &owner, const std::stri
 bool PlsqlSessionHost::compileAfter(const std::string &sql)
 {
     bool withErrors = false;
-    for (const CompiledUnit &c : compiledUnits(sql, m_hooks.schema)) {
+    const std::string current = m_hooks.schema;
+    for (const CompiledUnit &c : compiledUnits(sql, current)) {
+        // A unit's names are its owner's, whichever schema the session that made it stood in.
+        m_hooks.schema = c.owner;
         {
             std::lock_guard<std::mutex> lock(g_cacheMutex);
             ++g_compiles[unitKey(c.owner, c.name, c.type)];
@@ -219,6 +222,7 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql)
         recordUnitErrors(m_hooks.sys, c.owner, c.name, c.type, errors);
         withErrors = withErrors || !errors.empty();
     }
+    m_hooks.schema = current;
     return withErrors;
 }
 

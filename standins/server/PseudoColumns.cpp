@@ -105,9 +105,13 @@ void rewriteRowidColumns(std::vector<Token> &t, std::vector<std::string> *column
             }
             columns->push_back(name);
         }
-        const std::string call =
-            qualified ? "korvane_rowid(" + t[first].text + ".rowid)" : std::string("korvane_rowid(rowid)");
-        t[s[k]] = {Token::Word, call};
+        // Rows ordered by their identifiers come in the order of the identifiers' values, not of their
+        // texts.
+        const bool orders = before && isWord(*before, "BY");
+        const std::string column = qualified ? t[first].text + ".rowid" : std::string("rowid");
+        // _rowid_ is SQLite's other name of the column, which the scan here does not take again.
+        const std::string ordered = qualified ? t[first].text + "._rowid_" : std::string("_rowid_");
+        t[s[k]] = {Token::Word, orders ? ordered : "korvane_rowid(" + column + ")"};
         if (qualified)
             t.erase(t.begin() + static_cast<long>(first), t.begin() + static_cast<long>(s[k]));
         s = solid(t);

@@ -75,6 +75,16 @@ bool run(sqlite3 *db, const std::string &sql, const std::vector<std::string> &te
     return rc == SQLITE_DONE || rc == SQLITE_ROW || failInternally(db, result);
 }
 
+// A table moved under another name: views and trigger bodies keep naming the old one, as the
+// server's do, and read whatever bears that name at their next use.
+bool renameKeepingViews(sqlite3 *db, const std::string &sql, CatalogStatementResult *result)
+{
+    sqlite3_exec(db, "PRAGMA legacy_alter_table = ON", nullptr, nullptr, nullptr);
+    const bool renamed = run(db, sql, {}, result);
+    sqlite3_exec(db, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr);
+    return renamed;
+}
+
 void fail(CatalogStatementResult *result, int code)
 {
     const OraError e = oraError(code);
@@ -178,10 +188,10 @@ void dropToBin(sqlite3 *db, sqlite3 *sys, const std::string &owner, const std::s
     if (time.size() > 10)
         time[10] = ':';
     const std::string tableBinName = binName();
-    if (!run(db,
-             "ALTER TABLE " + quotedIdentifier(alias) + "." + quotedIdentifier(stored) + " RENAME TO " +
-                 quotedIdentifier(tableBinName),
-             {}, result))
+    if (!renameKeepingViews(db,
+                            "ALTER TABLE " + quotedIdentifier(alias) + "." + quotedIdentifier(stored) +
+                                " RENAME TO " + quotedIdentifier(tableBinName),
+                            result))
         return;
     const std::string tableId = std::to_string(++id);
     const char *insert =
@@ -238,10 +248,10 @@ void flashback(sqlite3 *db, sqlite3 *sys, const BinStatement &s, const std::stri
         fail(result, s.newName.empty() ? 38312 : 955);
         return;
     }
-    if (!run(db,
-             "ALTER TABLE " + quotedIdentifier(alias) + "." + quotedIdentifier(entry.binName) +
-                 " RENAME TO " + quotedIdentifier(target),
-             {}, result))
+    if (!renameKeepingViews(db,
+                            "ALTER TABLE " + quotedIdentifier(alias) + "." + quotedIdentifier(entry.binName) +
+                                " RENAME TO " + quotedIdentifier(target),
+                            result))
         return;
     // Its triggers come back on it under their bin names, as its indexes do; its settings under its name.
     moveTableTriggers(sys, owner, entry.binName, target, nullptr);

@@ -631,8 +631,10 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
             // ENABLE [NO]VALIDATE states what the server checks; SQLite keeps the constraint as it is.
             if (depth == 0 && (isWord(tok, "ENABLE") || isWord(tok, "VALIDATE") || isWord(tok, "NOVALIDATE")))
                 removed.push_back(s[k]);
+            // A key names a table of the table's own schema, which SQLite finds beside it; another
+            // schema's is beyond the stand-in.
             if (isWord(tok, "REFERENCES") && k + 3 <= item.last && t[s[k + 2]].text == ".") {
-                if (identName(t[s[k + 1]]) != ctx.currentSchema)
+                if (identName(t[s[k + 1]]) != (r.tableSchema.empty() ? ctx.currentSchema : r.tableSchema))
                     return oraError(3001);
                 removed.push_back(s[k + 1]);
                 removed.push_back(s[k + 2]);

@@ -1341,7 +1341,7 @@ private:
             return true;
         if (answerTemporaryTableStatement(sql, autoCommit, binds, bindRooms, out))
             return true;
-        if (answerBinStatement(sql, out))
+        if (answerReferencedTableDrop(sql, out) || answerViewRename(sql, out) || answerBinStatement(sql, out))
             return true;
         if (standin::LockTableStatement lock = standin::parseLockTable(sql, m_schema); lock.isLock) {
             answerLockTable(lock, autoCommit != 0, out);
@@ -1418,9 +1418,21 @@ private:
                 standin::refuseRemoteQuery(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runJavaStatement(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runAlterViewStatement(
-                    m_schema, sql,
+                    g_sys, m_schema, sql,
                     [](const std::string &owner, const std::string &view) {
                         return !storedCreateText(owner, "view", view).empty();
+                    },
+                    [this](const std::string &owner, const std::string &view) {
+                        // SQLite reads a view's tables only when it is used.
+                        OraError err;
+                        if (!attachNamedSchema(owner, 942, err) || view.find('"') != std::string::npos)
+                            return false;
+                        sqlite3_stmt *st = nullptr;
+                        const int rc = sqlite3_prepare_v2(
+                            m_db, ("SELECT * FROM \"" + aliasOf(owner) + "\".\"" + view + "\"").c_str(), -1,
+                            &st, nullptr);
+                        sqlite3_finalize(st);
+                        return rc == SQLITE_OK;
                     },
                     &catalogResult) ||
                 standin::runXmlSchemaStatement(g_sys, m_schema, sql,
@@ -1773,7 +1785,16 @@ private:
                     const bool truncates =
                         first != std::string::npos && upper(sql.substr(first, 8)) == "TRUNCATE";
                     m_authorizeAll = r.ddl && !truncates;
+                    // A table renamed while a view names a table that does not exist (yet) is renamed
+                    // all the same; views read their tables again at their next use.
+                    std::string renamedOwner, renamedFrom, renamedTo;
+                    const bool renames = r.ddl && standin::renamedTable(sql, m_schema, &renamedOwner,
+                                                                        &renamedFrom, &renamedTo);
+                    if (renames)
+                        execSimple(m_db, "PRAGMA legacy_alter_table = ON");
                     rows = runDml(sql, r.sql, binds, err, r.returningBind ? &returned : nullptr);
+                    if (renames)
+                        execSimple(m_db, "PRAGMA legacy_alter_table = OFF");
                     m_authorizeAll = false;
                     ok = rows >= 0;
                     if (ok && r.returningBind)
@@ -2796,6 +2817,81 @@ private:
             return oraError(27);
         found->second->kill();
         return {};
+    }
+
+    // DROP TABLE of a table other tables' foreign keys name: refused (ORA-02449) unless CASCADE
+    // CONSTRAINTS, which takes those keys off their tables first; then the drop runs as any other.
+    bool answerReferencedTableDrop(const std::string &sql, standin::Writer &out)
+    {
+        standin::DroppedTable drop;
+        if (!m_db || !standin::droppedTable(sql, m_schema, &drop))
+            return false;
+        standin::SchemaCatalog catalog;
+        if (!safeSchemaName(drop.schema) || access(schemaPath(drop.schema).c_str(), F_OK) != 0 ||
+            !standin::readSchemaCatalog(schemaPath(drop.schema), drop.schema, &catalog))
+            return false;
+        std::vector<std::pair<std::string, standin::TableAlteration>> referencing;
+        for (const standin::SchemaCatalog::Object &table : catalog.tables) {
+            // A table's key to itself goes with it; the recycle bin's tables are past dropping.
+            if (table.name == drop.table || table.name.rfind("BIN$", 0) == 0)
+                continue;
+            standin::TableAlteration alteration = standin::withoutForeignKeysTo(table.sql, drop.table);
+            if (alteration.rebuild)
+                referencing.emplace_back(table.name, std::move(alteration));
+        }
+        if (referencing.empty())
+            return false;
+        if (!drop.cascadeConstraints) {
+            fail(out, oraError(2449));
+            return true;
+        }
+        OraError err;
+        if (!commit(err) || !attachNamedSchema(drop.schema, 942, err)) {
+            fail(out, err);
+            return true;
+        }
+        for (auto &[table, alteration] : referencing) {
+            alteration.schema = drop.schema;
+            alteration.table = table;
+            m_authorizeAll = true;
+            err = rebuildTable(aliasOf(drop.schema), drop.schema, table, alteration);
+            m_authorizeAll = false;
+            if (err.code) {
+                fail(out, err);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // RENAME of a view of the session's schema: made again under the new name, its comments and
+    // triggers moved with it, as the server renames a view.
+    bool answerViewRename(const std::string &sql, standin::Writer &out)
+    {
+        std::string owner, from, to;
+        const size_t first = sql.find_first_not_of(" \t\r\n");
+        if (!m_db || first == std::string::npos || upper(sql.substr(first, 6)) != "RENAME" ||
+            !standin::renamedTable(sql, m_schema, &owner, &from, &to) || !standin::isView(m_db, "main", from))
+            return false;
+        OraError err;
+        if (!commit(err)) {
+            fail(out, err);
+            return true;
+        }
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            err = standin::renameView(m_db, "main", g_sys, m_schema, from, to, mapSqliteError);
+            if (!err.code && !standin::renameTableSettings(g_sys, m_schema, from, to))
+                err = oraError(600, {sqlite3_errmsg(g_sys)});
+            if (!err.code)
+                standin::moveTableTriggers(g_sys, m_schema, from, to, nullptr);
+            ++g_tableSettingsGeneration;
+        }
+        if (err.code)
+            fail(out, err);
+        else
+            out.u8(0).u64(0).u32(0).u32(0);
+        return true;
     }
 
     bool answerBinStatement(const std::string &sql, standin::Writer &out)

@@ -111,7 +111,18 @@ struct Constraint
 {
     std::string name, kind;
     std::vector<std::string> columns;
+    std::string refTable; // FOREIGN and REFERENCES: the table it names, without its schema
 };
+
+// The table a REFERENCES clause at `at` names: the last name before its column list.
+std::string referencedTableAt(const Item &solidTokens, size_t at)
+{
+    std::string table;
+    for (size_t j = at + 1; j < solidTokens.size() && solidTokens[j].text != "("; ++j)
+        if (isName(solidTokens[j]))
+            table = identifierName(solidTokens[j]);
+    return table;
+}
 
 Constraint constraintOf(const Item &solidTokens)
 {
@@ -123,6 +134,9 @@ Constraint constraintOf(const Item &solidTokens)
     }
     if (k < solidTokens.size())
         c.kind = upperCase(solidTokens[k].text);
+    for (size_t j = k; j < solidTokens.size(); ++j)
+        if (isWord(solidTokens[j], "REFERENCES"))
+            c.refTable = referencedTableAt(solidTokens, j);
     if (c.kind == "CHECK") {
         for (size_t j = k + 1; j < solidTokens.size(); ++j)
             if (isName(solidTokens[j]))
@@ -876,6 +890,53 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
         if (d.columnAt(column) < 0)
             out->dropped.push_back(column);
     return {};
+}
+
+bool droppedTable(const std::string &sql, const std::string &currentSchema, DroppedTable *out)
+{
+    const std::vector<Token> t = tokenize(sql);
+    std::vector<size_t> s = solid(t);
+    if (!s.empty() && t[s.back()].text == ";")
+        s.pop_back();
+    if (s.size() < 3 || !isWord(t[s[0]], "DROP") || !isWord(t[s[1]], "TABLE") || !isName(t[s[2]]))
+        return false;
+    *out = {};
+    out->schema = currentSchema;
+    out->table = identifierName(t[s[2]]);
+    size_t k = 3;
+    if (k + 1 < s.size() && t[s[k]].text == "." && isName(t[s[k + 1]])) {
+        out->schema = out->table;
+        out->table = identifierName(t[s[k + 1]]);
+        k += 2;
+    }
+    // The server takes CONSTRAINT for CONSTRAINTS.
+    if (k + 1 < s.size() && isWord(t[s[k]], "CASCADE") &&
+        (isWord(t[s[k + 1]], "CONSTRAINTS") || isWord(t[s[k + 1]], "CONSTRAINT"))) {
+        out->cascadeConstraints = true;
+        k += 2;
+    }
+    if (k < s.size() && isWord(t[s[k]], "PURGE"))
+        ++k;
+    return k == s.size();
+}
+
+TableAlteration withoutForeignKeysTo(const std::string &storedCreate, const std::string &table)
+{
+    TableAlteration out;
+    Definition d;
+    if (!parseDefinition(storedCreate, &d))
+        return out;
+    const int removed = d.removeConstraints([&](const Constraint &c) {
+        return (c.kind == "FOREIGN" || c.kind == "REFERENCES") && c.refTable == table;
+    });
+    if (removed == 0)
+        return out;
+    out.rebuild = true;
+    for (const Item &item : d.items)
+        out.items.push_back(itemText(item));
+    for (const std::string &column : d.columns())
+        out.kept.emplace_back(column, column);
+    return out;
 }
 
 std::vector<ForeignKeyClause> addedForeignKeys(const std::string &alterSql)

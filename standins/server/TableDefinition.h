@@ -104,6 +104,18 @@ bool renamedTable(const std::string &sql, const std::string &currentSchema, std:
 // on more columns, 00922/00905 a malformed clause).
 OraError alterTableDefinition(const std::string &sql, const std::string &storedCreate, TableAlteration *out);
 
+// The table a DROP TABLE statement drops and whether it names CASCADE CONSTRAINTS; false for
+// another statement.
+struct DroppedTable
+{
+    std::string schema, table; // schema: the current one when the statement names none
+    bool cascadeConstraints = false;
+};
+bool droppedTable(const std::string &sql, const std::string &currentSchema, DroppedTable *out);
+// The alteration that takes out of a stored CREATE TABLE text every foreign key to `table` (of the
+// same schema, as the schema's keys name theirs); rebuild stays false when none names it.
+TableAlteration withoutForeignKeysTo(const std::string &storedCreate, const std::string &table);
+
 // A foreign key that an ALTER TABLE adds, as its text reads it.
 struct ForeignKeyClause
 {

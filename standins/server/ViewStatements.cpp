@@ -125,6 +125,76 @@ std::set<std::pair<std::string, std::string>> invalidViews(sqlite3 *sys)
     return found;
 }
 
+bool isView(sqlite3 *db, const std::string &dbName, const std::string &name)
+{
+    return objectKind(db, dbName, name) == "view";
+}
+
+OraError renameView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const std::string &owner,
+                    const std::string &from, const std::string &to,
+                    const std::function<OraError(sqlite3 *, int)> &mapError)
+{
+    if (!objectKind(db, dbName, to).empty())
+        return oraError(955);
+    std::string stored;
+    {
+        sqlite3_stmt *st = nullptr;
+        const std::string sql =
+            "SELECT sql FROM " + quotedIdentifier(dbName) + ".sqlite_master WHERE type = 'view' AND name = ?";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                stored = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    // The stored text names the view after VIEW, perhaps with its database: the new name takes its
+    // place, in the view's own database.
+    const std::vector<Token> t = tokenize(stored);
+    const std::vector<size_t> s = solid(t);
+    size_t at = 0;
+    while (at < s.size() && !isWord(t[s[at]], "VIEW"))
+        ++at;
+    if (at + 1 >= s.size())
+        return oraError(942);
+    size_t end = at + 2;
+    if (end + 1 < s.size() && t[s[end]].text == ".")
+        end += 2;
+    std::string renamed;
+    for (size_t k = 0; k < t.size(); ++k) {
+        if (k == s[at + 1])
+            renamed += quotedIdentifier(dbName) + "." + quotedIdentifier(to) + " ";
+        else if (k < s[at + 1] || k >= (end < s.size() ? s[end] : t.size()))
+            renamed += t[k].text;
+    }
+    if (!exec(db, "SAVEPOINT rename_view"))
+        return mapError(db, sqlite3_errcode(db));
+    if (!exec(db, "DROP VIEW " + quotedIdentifier(dbName) + "." + quotedIdentifier(from)) ||
+        !exec(db, renamed)) {
+        const OraError e = mapError(db, sqlite3_errcode(db));
+        exec(db, "ROLLBACK TO rename_view");
+        exec(db, "RELEASE rename_view");
+        return e;
+    }
+    exec(db, "RELEASE rename_view");
+    for (const char *table : {kRestrictionsTable, kTextsTable, kInvalidTable})
+        exec(sys, table);
+    for (const char *update :
+         {"UPDATE STORED_VIEW_RESTRICTIONS SET VIEW_NAME = ?3 WHERE OWNER = ?1 AND VIEW_NAME = ?2",
+          "UPDATE STORED_VIEW_TEXTS SET VIEW_NAME = ?3 WHERE OWNER = ?1 AND VIEW_NAME = ?2",
+          "UPDATE STORED_INVALID_VIEWS SET VIEW_NAME = ?3 WHERE OWNER = ?1 AND VIEW_NAME = ?2"}) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(sys, update, -1, &st, nullptr) != SQLITE_OK)
+            continue;
+        sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+    return {};
+}
+
 OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const std::string &owner,
                     const Rewritten &r, const std::function<OraError(sqlite3 *, int)> &mapError,
                     OraError *warning)
@@ -206,8 +276,9 @@ std::string viewDDL(sqlite3 *sys, const std::string &owner, const std::string &v
     return ddl;
 }
 
-bool runAlterViewStatement(const std::string &schema, const std::string &sql,
+bool runAlterViewStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,
                            const std::function<bool(const std::string &, const std::string &)> &viewExists,
+                           const std::function<bool(const std::string &, const std::string &)> &readsNow,
                            CatalogStatementResult *result)
 {
     const std::vector<Token> t = tokenize(sql);
@@ -233,6 +304,7 @@ bool runAlterViewStatement(const std::string &schema, const std::string &sql,
         return refuse(result, oraError(922));
     if (!viewExists(owner, name))
         return refuse(result, oraError(942));
+    recordValidity(sys, owner, name, readsNow(owner, name));
     result->code = 0;
     return true;
 }

@@ -26,6 +26,15 @@ OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
                     const Rewritten &r, const std::function<OraError(sqlite3 *, int)> &mapError,
                     OraError *warning);
 
+// RENAME of a view in db's database dbName (of schema owner): the view is made again under its
+// new name with its query, restriction, text, comments and triggers, as the server keeps them;
+// ORA-00955 when the new name is taken.
+OraError renameView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const std::string &owner,
+                    const std::string &from, const std::string &to,
+                    const std::function<OraError(sqlite3 *, int)> &mapError);
+// YES when db's database dbName holds a view of that name.
+bool isView(sqlite3 *db, const std::string &dbName, const std::string &name);
+
 struct ViewRestriction
 {
     char type = 0; // 'O' read only, 'V' check option
@@ -48,9 +57,12 @@ std::string viewDDL(sqlite3 *sys, const std::string &owner, const std::string &v
 struct CatalogStatementResult;
 // ALTER VIEW [owner.]name COMPILE: ORA-00942 for a view that does not exist, ORA-00922 for any other
 // clause. False when the statement is not ALTER VIEW.
+// ALTER VIEW ... COMPILE reads the view's tables again: readsNow answers whether its query runs now,
+// which makes the view valid or invalid.
 bool runAlterViewStatement(
-    const std::string &schema, const std::string &sql,
+    sqlite3 *sys, const std::string &schema, const std::string &sql,
     const std::function<bool(const std::string &owner, const std::string &view)> &viewExists,
+    const std::function<bool(const std::string &owner, const std::string &view)> &readsNow,
     CatalogStatementResult *result);
 
 } // namespace standin

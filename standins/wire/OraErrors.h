@@ -157,6 +157,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {2380, "profile %s does not exist"},
     {2441, "Cannot drop nonexistent primary key"},
     {2443, "Cannot drop constraint  - nonexistent constraint"},
+    {2449, "unique/primary keys in table referenced by foreign keys"},
     {3001, "unimplemented feature"},
     {3106, "fatal two-task communication protocol error"},
     {3113, "end-of-file on communication channel"},

@@ -14,15 +14,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,7 +193,7 @@ TEST_F(ExportWriters, BatchesOfOneFileShareHeaderPrologAndTail)
     makeGrid({{"ID", 3}}, {{7}});
     fp = grid->exportRowsToJSONFile(path, csvOptions(), &wizard, false, true, fp, true, {});
     SQLDatasetView::afterExportRowsToJSONFile(fp);
-    EXPECT_EQ(readAll(path), QByteArray("{\n\"RECORDS\":[\n{\n\"ID\":\"7\"\n}\n]\n}"));
+    EXPECT_EQ(readAll(path), QByteArray("{\n\"RECORDS\":[\n{\n\"ID\":7\n}\n]\n}"));
 }
 
 TEST_F(ExportWriters, TextFieldsFollowTheQualifierAndEnclosingRules)
@@ -319,10 +326,9 @@ TEST_F(ExportWriters, JSONIsUTF8AndKeepsHiddenColumns)
     makeGrid({{"ID", 3}, {"T", 30}, {"RAW", 27}, {"B", 39}, {"KORVANE_ROWID", 30}},
              {{5, QString::fromUtf8("\u00e9\"\n"), QByteArray("\xe9t"), QByteArray("zz"), "AAA"}});
     const QByteArray json = exportFile(Kind::JSON, csvOptions(), "hidden.json");
-    EXPECT_EQ(
-        json,
-        QByteArray("{\n\"RECORDS\":[\n{\n\"ID\":\"5\",\n\"T\":\"\xc3\xa9\\\"\\n\",\n\"RAW\":\"\xc3\xa9t\",\n"
-                   "\"B\":\"\",\n\"KORVANE_ROWID\":\"AAA\"\n}\n]\n}"));
+    EXPECT_EQ(json, QByteArray(
+                        "{\n\"RECORDS\":[\n{\n\"ID\":5,\n\"T\":\"\xc3\xa9\\\"\\n\",\n\"RAW\":\"\xc3\xa9t\",\n"
+                        "\"B\":\"\",\n\"KORVANE_ROWID\":\"AAA\"\n}\n]\n}"));
     ExportOptions o = csvOptions();
     o.includeColumnTitles = true;
     const QByteArray text = exportFile(Kind::Text, o, "hidden.txt");
@@ -330,7 +336,7 @@ TEST_F(ExportWriters, JSONIsUTF8AndKeepsHiddenColumns)
     EXPECT_EQ(exportFile(Kind::XML, o, "hidden.xml").indexOf("KORVANE_ROWID"), -1);
     // Trailing fields left out: each object ends with its last exported field.
     EXPECT_EQ(exportFile(Kind::JSON, o, "some.json", 1, {"ID", "T"}),
-              QByteArray("{\n\"RECORDS\":[\n{\n\"ID\":\"5\",\n\"T\":\"\xc3\xa9\\\"\\n\"\n}\n]\n}"));
+              QByteArray("{\n\"RECORDS\":[\n{\n\"ID\":5,\n\"T\":\"\xc3\xa9\\\"\\n\"\n}\n]\n}"));
 }
 
 TEST_F(ExportWriters, ByteValuesStayEmptyInTextFilesWithOneLogLine)
@@ -537,6 +543,168 @@ TEST_F(ExportWriters, PythonReadsEveryFormatBack)
     }
 }
 
+// JSON values carry their type: null, numbers as numbers, the rest as strings.
+TEST_F(ExportWriters, JSONValuesAreNullNumbersAndStrings)
+{
+    const struct
+    {
+        const char *name;
+        int code;
+        QVariant value;
+        const char *json;
+    } cases[] = {
+        {"null", 30, KNullValue(), "null"},
+        {"null number", 3, KNullValue(), "null"},
+        {"integer object", 3, 42, "42"},
+        {"negative fraction", 7, -2.5, "-2.5"},
+        {"not a number is no JSON number", 7, std::nan(""), "\"nan\""},
+        {"decimal text of a number column", 9, "007.50", "7.5"},
+        {"exponent text", 9, "1.5E3", "1500"},
+        {"number column text that is no number", 9, "n/a", "\"n/a\""},
+        {"number column text with a tail", 9, "12abc", "\"12\""},
+        {"digits of a text column stay text", 30, "0012", "\"0012\""},
+        {"a date is text", 14, "2001-02-28", "\"2001-02-28\""},
+        {"escapes", 30, QString::fromUtf8("a\"b\\c\n\x01\u00e9"), "\"a\\\"b\\\\c\\n\\u0001\xc3\xa9\""},
+    };
+    ExportOptions o = csvOptions();
+    o.decimalSymbol = ','; // JSON numbers keep their point whatever the files' decimal symbol
+    for (const auto &c : cases) {
+        makeGrid({{"V", c.code}}, {{c.value}});
+        EXPECT_EQ(exportFile(Kind::JSON, o, "value.json"),
+                  QByteArray("{\n\"RECORDS\":[\n{\n\"V\":") + c.json + "\n}\n]\n}")
+            << c.name;
+    }
+}
+
+// A file is written beside its name and takes its place only once whole: until then, and after a
+// failed or dropped write, the previous file is there as it was, mode and all.
+TEST_F(ExportWriters, TheFileTakesItsPlaceOnlyWhenWhole)
+{
+    makeWorkedExample();
+    QDir().mkpath(folder);
+    const QString path = folder + "/place.csv";
+    const auto previous = [&] {
+        QFile old(path);
+        old.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        old.write("previous\n");
+        old.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    };
+    const auto leftovers = [&] {
+        return QDir(folder).entryList({"place.*.tmp-*", "place.csv.tmp-*"}, QDir::Files | QDir::Hidden);
+    };
+    ExportOptions o = csvOptions();
+    o.includeColumnTitles = false;
+    const QByteArray rows = "\"1\",\"a,b\"\r\n\"2\",\r\n";
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        bool append;
+        bool keep; // finished and kept, or dropped part-way
+        QByteArray after;
+    } cases[] = {
+        {"text kept", Kind::Text, false, true, rows + rows},
+        {"text dropped", Kind::Text, false, false, "previous\n"},
+        {"text appended", Kind::Text, true, true, "previous\n" + rows + rows},
+        {"appending dropped", Kind::Text, true, false, "previous\n"},
+        {"XML dropped", Kind::XML, false, false, "previous\n"},
+        {"JSON dropped", Kind::JSON, false, false, "previous\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        previous();
+        o.append = c.append;
+        FILE *fp = c.kind == Kind::JSON
+                       ? SQLDatasetView::beforeExportRowsToJSONFile(path, o, &wizard, nullptr)
+                       : nullptr;
+        if (c.kind == Kind::Text)
+            fp = grid->exportRowsToTextFile(path, o, &wizard, true, false, fp, true, {});
+        else if (c.kind == Kind::XML)
+            fp = grid->exportRowsToXMLFile(path, o, &wizard, true, false, fp, true, {});
+        else
+            fp = grid->exportRowsToJSONFile(path, o, &wizard, true, false, fp, true, {});
+        ASSERT_NE(fp, nullptr);
+        EXPECT_EQ(readAll(path), "previous\n") << "while it is written";
+        EXPECT_EQ(leftovers().size(), 1);
+        if (!c.keep)
+            SQLDatasetView::finishExportFile(fp, false);
+        else
+            EXPECT_EQ(grid->exportRowsToTextFile(path, o, &wizard, false, true, fp, true, {}), nullptr);
+        EXPECT_EQ(readAll(path), c.after);
+        EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                  QFile::Permissions())
+            << "the previous file's mode";
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    }
+    EXPECT_FALSE(wizard.hasErrors.load());
+
+    // A new file has the mode a plain open gives it under the process's mask.
+    const mode_t mask = ::umask(077);
+    exportFile(Kind::Text, o, "private.csv");
+    ::umask(mask);
+    EXPECT_EQ(QFile::permissions(folder + "/private.csv") & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
+    exportFile(Kind::Text, o, "shared.csv");
+    EXPECT_EQ(bool(QFile::permissions(folder + "/shared.csv") & QFile::ReadOther), (mask & 004) == 0);
+}
+
+// An export killed at random moments (kill -9 of a child process writing a large file in batches)
+// never leaves a cut file under the final name: the file is the previous one or the new one, whole.
+TEST_F(ExportWriters, AKilledExportLeavesThePreviousFileWhole)
+{
+    QDir().mkpath(folder);
+    const QString self = QCoreApplication::applicationFilePath();
+    // A child writing the file: answers once it said it writes.
+    const auto startChild = [&](const QString &format, const QString &path, QProcess &process) {
+        process.start(self, {"--export-child", format, path});
+        return process.waitForStarted(30000) && process.waitForReadyRead(60000);
+    };
+    const QByteArray previous = "previous complete file\n";
+    struct Format
+    {
+        const char *name;
+        QByteArray finished; // the whole new file
+        int writingMs = 0;   // how long one uninterrupted write took, to choose moments within it
+    };
+    Format formats[] = {{"csv", {}}, {"json", {}}, {"xml", {}}};
+    for (Format &f : formats) {
+        const QString path = folder + "/finished." + f.name;
+        QProcess whole;
+        ASSERT_TRUE(startChild(f.name, path, whole)) << f.name;
+        QElapsedTimer writing;
+        writing.start();
+        ASSERT_TRUE(whole.waitForFinished(120000)) << f.name;
+        f.writingMs = static_cast<int>(writing.elapsed());
+        ASSERT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().toStdString();
+        f.finished = readAll(path);
+        ASSERT_GT(f.finished.size(), 1000000) << f.name;
+    }
+    int cut = 0;
+    for (int run = 0; run < 20; ++run) {
+        const Format &f = formats[run % 3];
+        SCOPED_TRACE(QString("run %1, %2").arg(run).arg(f.name).toStdString());
+        const QString path = folder + "/target." + f.name;
+        QFile::remove(path);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(previous);
+        }
+        QProcess process;
+        ASSERT_TRUE(startChild(f.name, path, process));
+        QTest::qWait(static_cast<int>(QRandomGenerator::global()->bounded(std::max(1, f.writingMs))));
+        const bool done =
+            process.state() != QProcess::Running || process.readAllStandardOutput().contains("done");
+        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        cut += !done;
+        const QByteArray left = readAll(path);
+        EXPECT_TRUE(left == previous || left == f.finished) << left.size() << " bytes: neither file";
+    }
+    EXPECT_GT(cut, 0) << "no run was killed while it wrote";
+}
+
 TEST(ExportFormatting, BufferFieldsAndBase64)
 {
     char buffer[m_iBufferSize];
@@ -647,13 +815,56 @@ TEST(ExportFormatting, ElementNamesAndDecimalText)
     }
 }
 
+// The child of the kill test: a file of 200,000 rows in ten batches, as the export run writes one.
+class LargeExport : public ExportWriters
+{
+public:
+    void TestBody() override {}
+    int write(const QByteArray &format, const QString &path)
+    {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 20000; ++i)
+            rows.append({i, QString::fromUtf8("n\u00e4me %1, \"quoted\"").arg(i), i * 0.25});
+        makeGrid({{"ID", 3}, {"NAME", 30}, {"AMOUNT", 7}}, rows);
+        const Kind kind = format == "json" ? Kind::JSON : format == "xml" ? Kind::XML : Kind::Text;
+        const ExportOptions o = csvOptions();
+        std::printf("writing\n");
+        std::fflush(stdout);
+        FILE *fp = kind == Kind::JSON ? SQLDatasetView::beforeExportRowsToJSONFile(path, o, &wizard, nullptr)
+                                      : nullptr;
+        for (int batch = 0; batch < 10; ++batch) {
+            const bool start = batch == 0, end = batch == 9;
+            if (kind == Kind::Text)
+                fp = grid->exportRowsToTextFile(path, o, &wizard, start, end, fp, true, {});
+            else if (kind == Kind::XML)
+                fp = grid->exportRowsToXMLFile(path, o, &wizard, start, end, fp, true, {});
+            else
+                fp = grid->exportRowsToJSONFile(path, o, &wizard, start, end, fp, true, {});
+        }
+        if (kind == Kind::JSON)
+            SQLDatasetView::afterExportRowsToJSONFile(fp);
+        std::printf("done\n");
+        std::fflush(stdout);
+        return wizard.hasErrors.load() ? 1 : 0;
+    }
+};
+
+int WriteLargeExport(const QByteArray &format, const QString &path)
+{
+    return LargeExport().write(format, path);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    korvane::test::IsolateHome();
+    const bool exportChild = argc == 4 && QByteArray(argv[1]) == "--export-child";
+    if (!exportChild)
+        korvane::test::IsolateHome();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (exportChild)
+        return WriteLargeExport(argv[2], QString::fromLocal8Bit(argv[3]));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

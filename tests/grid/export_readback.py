@@ -7,12 +7,14 @@ The spec names the file, its format ("csv" for delimited text, "xml", "json"), t
 qualifier and encoding, the column names (and the XML element names), whether a header line was
 written, and the source rows: each value a text, null, or {"base64": ...} for bytes. What each
 format gives back for them: delimited text writes nulls and bytes as empty fields, XML leaves the
-element of a null out and writes bytes in Base64, JSON writes nulls and large-object bytes as "".
+element of a null out and writes bytes in Base64, JSON writes a null as null, a number as a number
+(compared by its text) and large-object bytes as "".
 Exits 1 naming the first difference.
 """
 
 import base64
 import csv
+import decimal
 import io
 import json
 import sys
@@ -73,13 +75,22 @@ def check_xml(spec, raw):
                 fail(f"row {n}: {element} {text!r} != {value!r}")
 
 
+def json_text(value):
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, (int, decimal.Decimal)):
+        return str(value)
+    return value
+
+
 def check_json(spec, raw):
-    document = json.loads(raw.decode("utf-8"))
+    document = json.loads(raw.decode("utf-8"), parse_float=decimal.Decimal)
     records = document["RECORDS"]
     if len(records) != len(spec["rows"]):
         fail(f"{len(records)} records, {len(spec['rows'])} rows")
     for n, (record, row) in enumerate(zip(records, spec["rows"])):
-        want = {name: expected_text(v) for name, v in zip(spec["columns"], row)}
+        want = {name: None if v is None else expected_text(v) for name, v in zip(spec["columns"], row)}
+        record = {name: json_text(v) for name, v in record.items()}
         if record != want:
             fail(f"row {n}: {record!r} != {want!r}")
 

@@ -23,6 +23,7 @@
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -464,10 +465,11 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         int typeId;
         const char *item;
         bool rows;
+        bool schemaName; // the panel's choice, left as it comes or unticked
     } cases[] = {
-        {"schema, structure and data", schema, kTypeIdSchema, "structureanddata", true},
-        {"table, structure only", schema + QStringList{Localized("tables"), "DEPT"}, kTypeIdTable,
-         "structureonly", false},
+        {"schema, structure and data", schema, kTypeIdSchema, "structureanddata", true, true},
+        {"table, structure only, without the schema's name",
+         schema + QStringList{Localized("tables"), "DEPT"}, kTypeIdTable, "structureonly", false, false},
     };
     // The dump reads through model objects of its own: the main window's table list and the
     // tables' definitions stay as they were.
@@ -498,6 +500,12 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
                 auto *name = panel->findChild<QLineEdit *>("fileNameEdit");
                 ASSERT_TRUE(name);
                 name->setText(path);
+                // The transfer window's choice, ticked as the saved options have it.
+                auto *schemaName = panel->findChild<QCheckBox *>("includeSchemaName");
+                ASSERT_TRUE(schemaName);
+                EXPECT_TRUE(schemaName->isChecked());
+                schemaName->setChecked(c.schemaName);
+                screenshot(QString("dump-save-panel-") + c.item, panel);
                 QMetaObject::invokeMethod(panel, "accept", Qt::QueuedConnection);
             }
         });
@@ -518,8 +526,10 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        EXPECT_TRUE(text.contains("CREATE TABLE \"DEPT\"")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.schemaName ? "CREATE TABLE \"SCOTT\".\"DEPT\"" : "CREATE TABLE \"DEPT\""))
+            << text.toStdString();
         EXPECT_EQ(text.contains("INSERT INTO \"SCOTT\".\"DEPT\""), c.rows) << text.toStdString();
+        EXPECT_EQ(TAdmObjectSpace::DumpIncludesSchemaName(c.typeId == kTypeIdTable), c.schemaName);
         EXPECT_EQ(shown(), before);
     }
 }

@@ -13,9 +13,12 @@
 #include "model/TAdmUser.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmDirectory.h"
 #include "model/oracle/TAdmGroup.h"
+#include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmTablespace.h"
+#include "model/oracle/TAdmXMLSchema.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
@@ -184,6 +187,9 @@ TEST(MajorActions, ADoubleClickSendsTheTagOfTheObjectsKind)
         {"tablespace", TAdmTablespace::GetInstanceByContext(none), 601},
         {"server user", TAdmUser::GetInstanceByContext(none, true), 1820},
         {"role", TAdmGroup::GetInstanceByContext(none, true), 1830},
+        {"java", TAdmJava::GetInstanceByContext(none), 1785},
+        {"xml schema", TAdmXMLSchema::GetInstanceByContext(none), 1805},
+        {"directory", TAdmDirectory::GetInstanceByContext(none), 1781},
     };
     for (const Row &row : rows)
         EXPECT_EQ(DoubleClickTagOfObject(*row.object), row.tag) << row.name;

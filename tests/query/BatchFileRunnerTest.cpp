@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QStringDecoder>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
@@ -137,6 +138,112 @@ TEST(BatchFileRunner, FilesOfEveryShapeRunEveryStatementWhole)
         EXPECT_TRUE(run->batch->errorLogs().isEmpty()) << run->batch->errorLogs().join("\n").toStdString();
         EXPECT_EQ(run->batch->processedBytes(), static_cast<uint64_t>(row.content.size()));
     }
+}
+
+// What a script holds for the client that runs it never reaches the server: each command is one
+// note naming it; comments alone are no statement and count as none.
+TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray content;
+        QStringList sent;
+        QStringList skipped; // the commands the notes name, in order
+    };
+    const Row rows[] = {
+        {"SET before a statement, on its own line",
+         "SET DEFINE OFF\nCREATE TABLE T (A NUMBER);\n",
+         {"CREATE TABLE T (A NUMBER)"},
+         {"SET DEFINE OFF"}},
+        {"every command of a client",
+         "CONNECT scott/tiger@orcl\nSPOOL out.log\nPROMPT Making the tables\n@make.sql\n@@more.sql\n"
+         "SELECT 1 FROM dual;\nSPOOL OFF\nDISCONNECT\nEXIT;\n",
+         {"SELECT 1 FROM dual"},
+         {"CONNECT scott/tiger@orcl", "SPOOL out.log", "PROMPT Making the tables", "@make.sql", "@@more.sql",
+          "SPOOL OFF", "DISCONNECT", "EXIT"}},
+        {"lower case, ended by a semicolon",
+         "set serveroutput on;\nquit;\n",
+         {},
+         {"set serveroutput on", "quit"}},
+        {"the server's own SET statements go",
+         "SET TRANSACTION READ ONLY;\nSET ROLE ALL;\nSET CONSTRAINTS ALL DEFERRED;\n",
+         {"SET TRANSACTION READ ONLY", "SET ROLE ALL", "SET CONSTRAINTS ALL DEFERRED"},
+         {}},
+        {"a comment after the last statement",
+         "SELECT 1 FROM dual;\n-- the end\n",
+         {"SELECT 1 FROM dual"},
+         {}},
+        {"comments only", "-- one\n/* two\n three */\n\n-- four;\n", {}, {}},
+        {"a statement keeps its own leading comment",
+         "-- the first\nSELECT 1 FROM dual;\n",
+         {"-- the first\nSELECT 1 FROM dual"},
+         {}},
+        {"a command after a comment",
+         "-- settings\nSET ECHO ON\nSELECT 2 FROM dual;\n",
+         {"SELECT 2 FROM dual"},
+         {"SET ECHO ON"}},
+        {"a PL/SQL unit after a command",
+         "SET SERVEROUTPUT ON\nBEGIN\n  NULL;\nEND;\n/\nEXIT\n",
+         {"BEGIN\n  NULL;\nEND;"},
+         {"SET SERVEROUTPUT ON", "EXIT"}},
+        {"words of SQL that start like a command stay",
+         "SELECT 'EXIT' FROM dual;\nSETTLE_UP;\n",
+         {"SELECT 'EXIT' FROM dual", "SETTLE_UP"},
+         {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<FileRun> run = RunFile(row.content, 4);
+        EXPECT_EQ(run->runner.statements, row.sent);
+        EXPECT_EQ(run->batch->numberOfFinishedQuery(), static_cast<uint64_t>(row.sent.size()));
+        const QStringList notes = run->batch->notes();
+        ASSERT_EQ(notes.size(), row.skipped.size()) << notes.join("\n").toStdString();
+        for (qsizetype i = 0; i < notes.size(); ++i)
+            EXPECT_TRUE(notes.at(i).endsWith(": client command not sent to the server: " + row.skipped.at(i)))
+                << notes.at(i).toStdString();
+        EXPECT_TRUE(run->batch->errorLogs().isEmpty());
+    }
+    // The log shows each note after the errors.
+    BatchLogInfo info;
+    info.notes = {"Skipped before query 1: client command not sent to the server: EXIT"};
+    EXPECT_TRUE(messageLogString(info).endsWith(
+        "0 error(s) encountered\nSkipped before query 1: client command not sent to the server: EXIT"))
+        << messageLogString(info).toStdString();
+}
+
+// The run's clock stands while the run is paused and stops with the run.
+TEST(BatchFileRunner, TheClockStopsWithTheRun)
+{
+    RecordingRunner runner;
+    SQLConnection connection(3);
+    BatchFileRunner batch(4);
+    QBuffer file;
+    file.setData(Script(Numbered(3)));
+    file.open(QIODevice::ReadOnly);
+    batch.pause = true;
+    std::atomic<bool> started{false};
+    BatchFileRunner::Observer observer;
+    observer.progressMaximum = [&](qint64) { started = true; };
+    std::thread worker([&] { batch.run(&file, &connection, &runner, observer); });
+    // Paused before its first statement: once it waits, its clock stands however long it waits.
+    double paused = -1;
+    for (int i = 0; i < 1000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const double now = batch.elapsedSeconds();
+        if (started && now == paused)
+            break;
+        paused = now;
+    }
+    ASSERT_TRUE(started) << "the run began";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(batch.elapsedSeconds(), paused) << "the clock stood while paused";
+    batch.pause = false;
+    worker.join();
+    EXPECT_EQ(runner.statements.size(), 3);
+    const double ended = batch.elapsedSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(batch.elapsedSeconds(), ended) << "the clock stopped with the run";
 }
 
 TEST(BatchFileRunner, HundredThousandStatementsWithCountersAndProgress)

@@ -259,6 +259,49 @@ TEST(EditorFind, BarsTakeTheirHeightFromTheTextOnce)
     EXPECT_TRUE(editor.showReplace()) << "not allowed: unchanged";
 }
 
+// The editor's own keys, in any window that embeds it (a designer's source pane here): each key from the
+// same start, its bars and selection after it. A read-only text gets no replace bar.
+TEST(EditorFind, KeysOpenTheBarsAndStepThroughTheMatches)
+{
+    const struct
+    {
+        QKeyCombination key;
+        bool editable;
+        bool findBar;
+        bool replaceBar;
+        KorvaneRange selection;
+    } rows[] = {
+        {Qt::CTRL | Qt::Key_F, true, true, false, {4, 2}},
+        {Qt::CTRL | Qt::Key_H, true, true, true, {4, 2}},
+        {Qt::CTRL | Qt::Key_R, true, true, true, {4, 2}},
+        {Qt::CTRL | Qt::Key_H, false, true, false, {4, 2}},
+        {QKeyCombination(Qt::Key_F3), true, false, false, {8, 2}},
+        {Qt::CTRL | Qt::Key_G, true, false, false, {8, 2}},
+        {Qt::SHIFT | Qt::Key_F3, true, false, false, {0, 2}},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_G, true, false, false, {0, 2}},
+    };
+    for (const auto &row : rows) {
+        QWidget pane;
+        auto *editor = new KRVQueryEditor(&pane);
+        editor->resize(600, 400);
+        pane.show();
+        editor->setString("ab, ab, ab");
+        editor->setEditable(row.editable);
+        editor->setFindBarString("ab");
+        editor->setSelectedRange(KorvaneRange{4, 2});
+        QTest::keyClick(editor->scintillaView(), row.key.key(), row.key.keyboardModifiers());
+        QApplication::processEvents();
+        const std::string key = QKeySequence(row.key).toString().toStdString();
+        EXPECT_EQ(editor->showFindBar(), row.findBar) << key;
+        EXPECT_EQ(editor->showReplace(), row.replaceBar) << key;
+        EXPECT_EQ(editor->selectedRange(), row.selection) << key;
+        EXPECT_EQ(editor->string(), "ab, ab, ab") << key << ": the key typed nothing";
+        if (row.findBar) {
+            EXPECT_EQ(editor->findTextView()->text(), "ab") << key << ": the selected word";
+        }
+    }
+}
+
 TEST(EditorMenu, ItemsAreEnabledByTextAndSelection)
 {
     KRVQueryEditor editor;

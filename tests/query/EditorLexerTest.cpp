@@ -172,6 +172,24 @@ TEST(EditorStatements, CurrentStatementIsTheOneAtTheCaretAndTheCaretMovesToItsEn
         {"no terminator after the caret", "select 1 from dual; select 'x;y'", 22, " select 'x;y'"},
         {"semicolon in a comment", "select 1 /* ; */ from dual; x", 2, "select 1 /* ; */ from dual;"},
         {"caret at the start", "select 1;", 0, "select 1;"},
+        // A block is one statement, its declarations and its statements' semicolons included.
+        {"in a block's declarations", "DECLARE v NUMBER; c NUMBER; BEGIN v := 1; END; select 1;", 12,
+         "DECLARE v NUMBER; c NUMBER; BEGIN v := 1; END;"},
+        {"in a block's body", "DECLARE v NUMBER; BEGIN SELECT 1 INTO v FROM dual; END; select 1;", 30,
+         "DECLARE v NUMBER; BEGIN SELECT 1 INTO v FROM dual; END;"},
+        {"after a block", "DECLARE v NUMBER; BEGIN NULL; END; select 1;", 38, " select 1;"},
+        {"a procedure's local function",
+         "CREATE PROCEDURE p IS v NUMBER; FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; w NUMBER; "
+         "BEGIN v := f; END; select 1;",
+         85,
+         "CREATE PROCEDURE p IS v NUMBER; FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; w NUMBER; "
+         "BEGIN v := f; END;"},
+        {"a package's specification", "CREATE PACKAGE k AS PROCEDURE a; FUNCTION b RETURN NUMBER; END; x;",
+         40, "CREATE PACKAGE k AS PROCEDURE a; FUNCTION b RETURN NUMBER; END;"},
+        {"a block declared in a body", "BEGIN DECLARE v NUMBER; BEGIN NULL; END; x := 1; END; y;", 45,
+         "BEGIN DECLARE v NUMBER; BEGIN NULL; END; x := 1; END;"},
+        {"a grant naming routines", "GRANT CREATE PROCEDURE TO u; select 1 as a;", 2,
+         "GRANT CREATE PROCEDURE TO u;"},
     };
     for (const Case &c : cases) {
         KRVQueryEditor editor;

@@ -33,6 +33,23 @@ protected:
         return path;
     }
     static void waitUntil(const std::function<bool()> &done) { RunEventsUntil(done, 20000); }
+    // A window running a file of 3,000 queries after the given head, paused once ten have run.
+    QPointer<ExecuteBatch> pausedOnALongFile(const std::shared_ptr<TAdmServer_oracle> &server,
+                                             const QByteArray &head = QByteArray())
+    {
+        QByteArray content = head;
+        for (int i = 0; i < 3000; ++i)
+            content += "SELECT " + QByteArray::number(i) + " FROM dual;\n";
+        QPointer<ExecuteBatch> window = new ExecuteBatch;
+        window->setServer(server, "SCOTT", "");
+        window->setBatchFile(writeFile(content));
+        window->PrepareShow();
+        window->show();
+        window->cmdStart->click();
+        waitUntil([&] { return window->lblQueries->text().toInt() > 10; });
+        window->PauseButton();
+        return window;
+    }
     QTemporaryDir dir;
 };
 
@@ -79,22 +96,45 @@ TEST_F(ExecuteBatchWindow, CloseWhileRunningWaitsForTheWorker)
 {
     std::shared_ptr<TAdmServer_oracle> server = open(kBanner112);
     ASSERT_TRUE(server);
-    QByteArray content;
-    for (int i = 0; i < 3000; ++i)
-        content += "SELECT " + QByteArray::number(i) + " FROM dual;\n";
-    QPointer<ExecuteBatch> window = new ExecuteBatch;
-    window->setServer(server, "SCOTT", "");
-    window->setBatchFile(writeFile(content));
-    window->PrepareShow();
-    window->show();
-    window->cmdStart->click();
-    waitUntil([&] { return window->lblQueries->text().toInt() > 10; });
-    window->PauseButton();
+    QPointer<ExecuteBatch> window = pausedOnALongFile(server);
     EXPECT_TRUE(window->isPaused());
     window->CloseButton();
     // Closed and deleted after the worker ended; no statement ran after the stop.
     waitUntil([&] { return window.isNull(); });
     EXPECT_TRUE(window.isNull());
+}
+
+// While paused the time shown stands, and after a stop it stays what the run took; the client
+// commands of the file are named in the log, not sent.
+TEST_F(ExecuteBatchWindow, TheClockStandsWhilePausedAndClientCommandsAreNamedInTheLog)
+{
+    std::shared_ptr<TAdmServer_oracle> server = open(kBanner112);
+    ASSERT_TRUE(server);
+    QPointer<ExecuteBatch> window = pausedOnALongFile(server, "SET ECHO ON\nSPOOL run.log\n");
+    // Once the worker stands, the refresher shows the same time however long the pause lasts.
+    QString shown;
+    waitUntil([&] {
+        const QString now = window->lblTime->text();
+        QElapsedTimer refreshes;
+        refreshes.start();
+        while (refreshes.elapsed() < 600)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const bool stands = now == window->lblTime->text();
+        shown = window->lblTime->text();
+        return stands;
+    });
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 700)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(window->lblTime->text(), shown) << "the clock stood while paused";
+    const QString log = window->messageLogText();
+    EXPECT_TRUE(log.contains("Skipped before query 1: client command not sent to the server: SET ECHO ON\n"
+                             "Skipped before query 1: client command not sent to the server: SPOOL run.log"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("Error at query")) << log.toStdString();
+    window->CloseButton();
+    waitUntil([&] { return window.isNull(); });
 }
 
 TEST_F(ExecuteBatchWindow, MissingFileIsRefused)

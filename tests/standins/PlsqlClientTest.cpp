@@ -561,6 +561,44 @@ TEST_F(StandinPlsql, StoredFunctionsAnswerInSql)
         (std::vector<std::string>{"<error> ORA-06575: Package or function LABEL is in an invalid state"}));
 }
 
+// A unit's CREATE sent with the comments a script puts before it: the server keeps the source from
+// the unit's kind word on, as without them, and the unit runs.
+TEST_F(StandinPlsql, CommentsBeforeTheCreateAreNoPartOfTheSource)
+{
+    for (
+        const char *unit :
+        {"-- ----------------------------\n--  Function structure for TWICE\n-- ----------------------------\n"
+         "CREATE OR REPLACE\nFUNCTION TWICE (N IN NUMBER) RETURN NUMBER IS\nBEGIN\n  RETURN 2 * N;\nEND;",
+         "/* the block's note */ CREATE PROCEDURE NOTHING IS BEGIN NULL; END;"})
+        ASSERT_EQ(answerOf(c, unit), "") << unit;
+    EXPECT_EQ(
+        rowsOf(c, "SELECT NAME || '|' || LINE || '|' || TEXT FROM ALL_SOURCE WHERE OWNER = 'SCOTT' ORDER BY "
+                  "NAME, LINE"),
+        (std::vector<std::string>{"NOTHING|1|PROCEDURE NOTHING IS BEGIN NULL; END;",
+                                  "TWICE|1|FUNCTION TWICE (N IN NUMBER) RETURN NUMBER IS\n",
+                                  "TWICE|2|BEGIN\n", "TWICE|3|  RETURN 2 * N;\n", "TWICE|4|END;"}));
+    EXPECT_EQ(c.scalar("SELECT TWICE(21) FROM DUAL"), "42");
+}
+
+// A unit made or compiled again from a session standing in another schema resolves its names in
+// its owner's schema, as the server compiles it.
+TEST_F(StandinPlsql, AUnitIsCompiledInItsOwnersSchema)
+{
+    ASSERT_EQ(answerOf(c, "CREATE FUNCTION HEADS RETURN NUMBER IS BEGIN RETURN STAFF() + 1; END;"),
+              "info 24344");
+    ASSERT_EQ(answerOf(c, "ALTER SESSION SET CURRENT_SCHEMA = HR"), "");
+    ASSERT_EQ(answerOf(c,
+                       "CREATE FUNCTION SCOTT.STAFF RETURN NUMBER IS N NUMBER; BEGIN SELECT COUNT(*) INTO N "
+                       "FROM EMP; RETURN N; END;"),
+              "");
+    ASSERT_EQ(answerOf(c, "ALTER FUNCTION \"SCOTT\".\"HEADS\" COMPILE"), "");
+    ASSERT_EQ(answerOf(c, "ALTER SESSION SET CURRENT_SCHEMA = SCOTT"), "");
+    EXPECT_EQ(rowsOf(c, "SELECT OBJECT_NAME || '|' || STATUS FROM ALL_OBJECTS WHERE OWNER = 'SCOTT' AND "
+                        "OBJECT_TYPE = 'FUNCTION' ORDER BY 1"),
+              (std::vector<std::string>{"HEADS|VALID", "STAFF|VALID"}));
+    EXPECT_EQ(rowsOf(c, "SELECT HEADS() FROM DUAL"), (std::vector<std::string>{"4"}));
+}
+
 // The demo schema as standins/start-demo.sh seeds it: every PL/SQL unit compiles VALID, before and
 // after a restart, and the object type survives the restart.
 TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)

@@ -30,7 +30,7 @@ protected:
         server = std::make_unique<StandinServerProcess>(
             korvane::test::TestHomePath() + "/standin-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{"--user", "demo:demo"});
+            std::vector<std::string>{"--user", "demo:demo", "--user", "scott:tiger"});
         ASSERT_TRUE(server->start());
         ASSERT_EQ(demo.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS) << demo.error();
     }
@@ -136,6 +136,66 @@ TEST_F(TableKeyStatements, ForeignKeysAsTheForeignKeysPageWritesThem)
                     "C.OWNER = 'DEMO' AND C.TABLE_NAME = 'P' AND C.CONSTRAINT_NAME = 'UQ_P' ORDER BY "
                     "F.POSITION"),
         (std::vector<std::string>{"CODE", "N"}));
+}
+
+// A table that other tables' keys reference is dropped only with CASCADE CONSTRAINTS, which takes
+// those keys off their tables and keeps their rows; a key to the table itself does not hold it.
+TEST_F(TableKeyStatements, AReferencedTableIsDroppedOnlyWithCascadeConstraints)
+{
+    runAll({
+        {"the parent", "CREATE TABLE P (ID NUMBER CONSTRAINT PK_P PRIMARY KEY, NOTE VARCHAR2(10))", 0},
+        {"a child, its key inline", "CREATE TABLE C (ID NUMBER, P_ID NUMBER REFERENCES P (ID))", 0},
+        {"a child, its key named in the list",
+         "CREATE TABLE D (ID NUMBER, P_ID NUMBER, CONSTRAINT FK_D_P FOREIGN KEY (P_ID) REFERENCES DEMO.P (ID))",
+         0},
+        {"a table keyed to itself", "CREATE TABLE S (ID NUMBER PRIMARY KEY, UP NUMBER REFERENCES S (ID))", 0},
+        {"rows", "INSERT INTO P VALUES (1, 'one')", 0},
+        {"rows of a child", "INSERT INTO D VALUES (7, 1)", 0},
+        {"referenced", "DROP TABLE P", 2449},
+        {"referenced, by its schema and purged", "DROP TABLE \"DEMO\".\"P\" PURGE", 2449},
+        {"keyed to itself only", "DROP TABLE S", 0},
+        {"a child goes", "DROP TABLE C PURGE", 0},
+        {"still referenced by the other", "DROP TABLE P", 2449},
+        {"with its referencing keys", "DROP TABLE \"DEMO\".\"P\" CASCADE CONSTRAINTS", 0},
+        {"the child's key went with it", "INSERT INTO D VALUES (8, 99)", 0},
+    });
+    EXPECT_EQ(rowsOf(demo, "SELECT TABLE_NAME FROM SYS.ALL_TABLES WHERE OWNER = 'DEMO' ORDER BY 1"),
+              (std::vector<std::string>{"D"}));
+    EXPECT_EQ(rowsOf(demo, "SELECT CONSTRAINT_NAME FROM SYS.ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND "
+                           "CONSTRAINT_TYPE = 'R'"),
+              std::vector<std::string>{});
+    EXPECT_EQ(rowsOf(demo, "SELECT ID || '|' || P_ID FROM D ORDER BY ID"),
+              (std::vector<std::string>{"7|1", "8|99"}));
+    // The message is the server's.
+    runAll({{"a parent again", "CREATE TABLE Q (ID NUMBER PRIMARY KEY)", 0},
+            {"its child", "CREATE TABLE R (Q_ID NUMBER REFERENCES Q (ID))", 0}});
+    EXPECT_EQ(demo.run("DROP TABLE Q"), OCI_ERROR);
+    EXPECT_EQ(demo.error(), "ORA-02449: unique/primary keys in table referenced by foreign keys");
+}
+
+// A script run in another schema names its tables with their own: a key between two tables of one
+// schema is made whatever the session's current schema.
+TEST_F(TableKeyStatements, KeysBetweenTablesOfASchemaThatIsNotTheCurrentOne)
+{
+    runAll({
+        {"the parent", "CREATE TABLE P (ID NUMBER PRIMARY KEY)", 0},
+        {"the child", "CREATE TABLE C (ID NUMBER, P_ID NUMBER)", 0},
+        {"another schema current", "ALTER SESSION SET CURRENT_SCHEMA = SCOTT", 0},
+        {"a key added by the schema's names",
+         "ALTER TABLE \"DEMO\".\"C\" ADD CONSTRAINT \"FK_C_P\" FOREIGN KEY (\"P_ID\") REFERENCES \"DEMO\".\"P\" "
+         "(\"ID\") ENABLE",
+         0},
+        {"a table made with its key", "CREATE TABLE DEMO.D (P_ID NUMBER REFERENCES DEMO.P (ID))", 0},
+        {"a key to the current schema's table from another's",
+         "CREATE TABLE DEMO.E (X NUMBER REFERENCES SCOTT.T (ID))", 3001},
+        {"back home", "ALTER SESSION SET CURRENT_SCHEMA = DEMO", 0},
+    });
+    EXPECT_EQ(
+        rowsOf(demo,
+               "SELECT C.TABLE_NAME || '|' || P.TABLE_NAME FROM SYS.ALL_CONSTRAINTS C JOIN "
+               "SYS.ALL_CONSTRAINTS P ON P.OWNER = C.R_OWNER AND P.CONSTRAINT_NAME = C.R_CONSTRAINT_NAME "
+               "WHERE C.OWNER = 'DEMO' AND C.CONSTRAINT_TYPE = 'R' ORDER BY 1"),
+        (std::vector<std::string>{"C|P", "D|P"}));
 }
 
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)

@@ -84,6 +84,32 @@ TEST_F(TriggerKinds, InsteadOfTriggersChangeTheTablesBehindAView)
     }
 }
 
+// RENAME of a view as the server answers it: the view, its comment and its INSTEAD OF trigger go
+// to the new name, and a name in use is refused.
+TEST_F(TriggerKinds, ARenamedViewKeepsItsQueryCommentAndTriggers)
+{
+    start();
+    for (const char *sql :
+         {"CREATE OR REPLACE TRIGGER STAFF_V_INS INSTEAD OF INSERT ON STAFF_V BEGIN INSERT INTO STAFF VALUES "
+          "(:NEW.ID, :NEW.NAME, 0); END;",
+          "COMMENT ON TABLE STAFF_V IS 'names only'", "CREATE TABLE TAKEN (A NUMBER)"})
+        ASSERT_EQ(codeOf(sql), 0) << sql << scott.error();
+    EXPECT_EQ(codeOf("RENAME STAFF_V TO TAKEN"), 955);
+    EXPECT_EQ(codeOf("RENAME STAFF_V TO PEOPLE_V"), 0) << scott.error();
+    EXPECT_EQ(codeOf("SELECT * FROM STAFF_V"), 942);
+    EXPECT_EQ(codeOf("INSERT INTO PEOPLE_V (ID, NAME) VALUES (1, 'ANN')"), 0) << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT ID || '|' || NAME FROM PEOPLE_V"), (std::vector<std::string>{"1|ANN"}));
+    EXPECT_EQ(rowsOf(scott, "SELECT VIEW_NAME || '|' || TEXT FROM ALL_VIEWS WHERE OWNER = 'SCOTT'"),
+              (std::vector<std::string>{"PEOPLE_V|SELECT ID, NAME FROM STAFF"}));
+    EXPECT_EQ(rowsOf(scott,
+                     "SELECT TABLE_NAME || '|' || COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'SCOTT' "
+                     "AND COMMENTS IS NOT NULL"),
+              (std::vector<std::string>{"PEOPLE_V|names only"}));
+    EXPECT_EQ(
+        rowsOf(scott, "SELECT TRIGGER_NAME || '|' || TABLE_NAME FROM ALL_TRIGGERS WHERE OWNER = 'SCOTT'"),
+        (std::vector<std::string>{"STAFF_V_INS|PEOPLE_V"}));
+}
+
 TEST_F(TriggerKinds, TheServerRefusesWhatItsReleaseOrTheStandInCannotRun)
 {
     start({"--banner", "Oracle Database 10g Enterprise Edition Release 10.2.0.4.0 - 64bit Production"});

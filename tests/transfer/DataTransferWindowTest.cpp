@@ -61,6 +61,17 @@ TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchem
     EXPECT_EQ(windows().size(), 2) << "a new tab each time";
 }
 
+// A dropped table waits in the recycle bin under a BIN$ name: it is no table to offer.
+TEST_F(DataTransferInProgram, RecycleBinTablesAreNotOffered)
+{
+    runAsDemo({"CREATE TABLE GONE (ID NUMBER)", "DROP TABLE GONE"});
+    SelectDemoSchema(main.get());
+    DataTransferWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitFor([&] { return window->listed(DataTransferChoice::Tables).contains("EMP"); }));
+    EXPECT_EQ(window->listed(DataTransferChoice::Tables), QStringList({"DEPT", "EMP"}));
+}
+
 TEST_F(DataTransferInProgram, TheSameSchemaOfTheSameConnectionIsRefused)
 {
     SelectDemoSchema(main.get());
@@ -104,8 +115,15 @@ TEST_F(DataTransferInProgram, RunsFromTheWindowOntoAConnectionAndIntoAFile)
     EXPECT_TRUE(log.contains("[Msg] [Dtf] Start transfer data for table: \"EMP\"")) << log.toStdString();
     EXPECT_FALSE(log.contains("[Err]")) << log.toStdString();
     EXPECT_FALSE(log.contains("copy")) << "no password in the log";
-    EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text(),
-              Localized("datatransferfinished"));
+    // The finished line counts the committed rows and names the code that was not transferred.
+    const QString finished = window->view()->findChild<QLabel *>("progressLabel")->text();
+    EXPECT_TRUE(finished.startsWith(Localized("datatransferfinished") + ". " +
+                                    LocalizedWithArguments("datatransferrows", {"10"}) + ". "))
+        << finished.toStdString();
+    EXPECT_TRUE(finished.endsWith(LocalizedWithArguments(
+        "datatransferleftout",
+        {"TYPE \"ADDRESS_T\", TYPE BODY \"ADDRESS_T\", PACKAGE \"EMP_PKG\", PACKAGE BODY \"EMP_PKG\""})))
+        << finished.toStdString();
     const TAdmServerPtr target = main->FindServer("COPY_TARGET");
     ASSERT_TRUE(target);
     EXPECT_FALSE(target->Active()) << "the engine ran on a copy of its own";

@@ -49,6 +49,16 @@ inline bool WaitUntil(const std::function<bool()> &condition)
     return RunEventsUntil(condition, kDumpWaitMs);
 }
 
+// One run of the engine on a thread of its own, as the dump window runs it; YES when it succeeded.
+inline bool RunEngine(DTTransfer &engine)
+{
+    std::atomic<int> outcome{-1};
+    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
+    EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+    worker.join();
+    return outcome.load() == 1;
+}
+
 inline QDialog *DumpProgressWindow()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -197,6 +207,60 @@ protected:
             QString("demo"), QString(""), QByteArray(), false, QString("")));
         connected->Activate();
         return connected;
+    }
+    // The rows a query answers, each as its values joined by "|" (data in hexadecimal).
+    static QStringList rowsOf(SQLConnectionBase &connection, const QString &query)
+    {
+        QStringList all;
+        std::unique_ptr<SQLResult> result = connection.queryString(query);
+        EXPECT_EQ(connection.getLastErrorMessage(), "") << query.toStdString();
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray()) {
+            QStringList values;
+            for (const QVariant &value : row.toList())
+                values << (value.typeId() == QMetaType::QByteArray ? "0x" + value.toByteArray().toHex()
+                                                                   : value.toString());
+            all << values.join('|');
+        }
+        if (result)
+            result->fetchIsOver();
+        return all;
+    }
+    // What a schema holds of every kind a dump writes, without the owner's name, so that two schemas
+    // compare: the tables' rows (each "NAME ORDER BY ..."), the sequences as the schema model reads
+    // them, the routines' code and the objects as the dictionary lists them (the recycle bin's
+    // left aside).
+    static QStringList imageQueries(const QString &owner, const QStringList &tables)
+    {
+        QStringList queries;
+        for (const QString &table : tables)
+            queries << QString("SELECT * FROM \"%1\".%2").arg(owner, table);
+        const QString literal = "'" + owner + "'";
+        queries << TAdmSchema_oracle::sequencesStatement(literal);
+        for (
+            const char *query :
+            {"SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE "
+             "FROM ALL_TAB_COLUMNS WHERE OWNER = %1 ORDER BY TABLE_NAME, COLUMN_ID",
+             "SELECT TABLE_NAME, CONSTRAINT_NAME, CONSTRAINT_TYPE, R_CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
+             "WHERE OWNER = %1 AND CONSTRAINT_NAME NOT LIKE 'SYS_C%' ORDER BY 1, 2",
+             "SELECT TABLE_NAME, CONSTRAINT_TYPE, COUNT(*) FROM ALL_CONSTRAINTS WHERE OWNER = %1 AND "
+             "CONSTRAINT_TYPE <> 'C' GROUP BY TABLE_NAME, CONSTRAINT_TYPE ORDER BY 1, 2",
+             "SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION FROM ALL_IND_COLUMNS WHERE "
+             "INDEX_OWNER = %1 ORDER BY 1, 4",
+             "SELECT TRIGGER_NAME, TABLE_NAME, BASE_OBJECT_TYPE, TRIGGER_TYPE, TRIGGERING_EVENT, STATUS "
+             "FROM ALL_TRIGGERS WHERE OWNER = %1 AND TRIGGER_NAME NOT LIKE 'BIN$%' ORDER BY 1",
+             "SELECT VIEW_NAME, TEXT FROM ALL_VIEWS WHERE OWNER = %1 ORDER BY 1",
+             "SELECT TABLE_NAME, COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = %1 AND COMMENTS IS NOT NULL "
+             "ORDER BY 1",
+             "SELECT TABLE_NAME, COLUMN_NAME, COMMENTS FROM ALL_COL_COMMENTS WHERE OWNER = %1 AND COMMENTS IS "
+             "NOT NULL ORDER BY 1, 2",
+             "SELECT NAME, TYPE, LINE, TEXT FROM ALL_SOURCE WHERE OWNER = %1 AND TYPE IN ('PROCEDURE', "
+             "'FUNCTION') ORDER BY 1, 2, 3",
+             "SELECT OBJECT_NAME, OBJECT_TYPE, STATUS FROM ALL_OBJECTS WHERE OWNER = %1 AND OBJECT_TYPE IN "
+             "('PROCEDURE', 'FUNCTION', 'VIEW', 'SEQUENCE', 'TRIGGER', 'TABLE', 'INDEX') AND OBJECT_NAME NOT LIKE "
+             "'BIN$%' ORDER BY 1, 2"})
+            queries << QString::fromLatin1(query).arg(literal);
+        return queries;
     }
     static QString goldenFolder() { return qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/data/dump/"; }
     // A differing file is written beside the test binary for a look.

@@ -72,16 +72,6 @@ private:
     QList<Page> *m_pages;
 };
 
-// One run of the engine on a thread of its own, as the dump window runs it; YES when it succeeded.
-bool RunEngine(DTTransfer &engine)
-{
-    std::atomic<int> outcome{-1};
-    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
-    EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
-    worker.join();
-    return outcome.load() == 1;
-}
-
 void WatchSource(DTTransfer &engine, std::function<void()> afterPrepare, QList<WatchedSource::Page> *pages)
 {
     engine.setProcessMaker([afterPrepare, pages](DTTransfer &transfer) {
@@ -146,13 +136,25 @@ TEST_F(KindsDump, EachTableKindGetsItsSections)
         const char *name;
         QStringList chosen; // empty: the whole schema
         QMap<QString, QString> sections;
+        QStringList leftOut; // named in the log, in this order
+        bool rows = false;
     } cases[] = {
         {"whole schema: no external table",
          {},
-         {{"K_EXT", ""}, {"K_IOT", "SCM"}, {"K_NORMAL", "SPUIM"}, {"TEMP_T", ""}, {"CLU_T", ""}}},
+         {{"K_EXT", ""}, {"K_IOT", "SCM"}, {"K_NORMAL", "SPUIM"}, {"TEMP_T", ""}, {"CLU_T", ""}},
+         // The seed's own tables: the external one, and those it lists without columns.
+         {"K_EXT", "EXT_T", "IOT_T", "TEMP_T", "CLU_T", "PART_T"}},
         {"chosen: the external table's columns only",
          kinds,
-         {{"K_EXT", "S"}, {"K_IOT", "SCM"}, {"K_NORMAL", "SPUIM"}, {"TEMP_T", ""}, {"CLU_T", ""}}},
+         {{"K_EXT", "S"}, {"K_IOT", "SCM"}, {"K_NORMAL", "SPUIM"}, {"TEMP_T", ""}, {"CLU_T", ""}},
+         {"TEMP_T", "CLU_T"}},
+        // The rows of a table left out are not asked for either. The seed's tables are only listed,
+        // so counting their rows fails: the run goes on after errors.
+        {"with rows: none read for a table left out",
+         {"K_NORMAL", "TEMP_T", "CLU_T"},
+         {{"K_EXT", ""}, {"K_IOT", ""}, {"K_NORMAL", "SPUIM"}, {"TEMP_T", ""}, {"CLU_T", ""}},
+         {"TEMP_T", "CLU_T"},
+         true},
     };
     const QList<QPair<QChar, QString>> titles = {
         {'S', "Table structure for %1"},         {'P', "Primary key structure for table %1"},
@@ -162,8 +164,27 @@ TEST_F(KindsDump, EachTableKindGetsItsSections)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = folder + "/" + QString(c.name).left(5) + ".sql";
-        DTTransfer engine(structureProfile(c.chosen, path), server->sqlConnection(), nullptr, false);
-        ASSERT_TRUE(RunEngine(engine)) << engine.logLines().join("").toStdString();
+        const TAdmDataTransferProfilePtr profile = structureProfile(c.chosen, path);
+        profile->setCreateRecord(c.rows);
+        profile->setContinueOnError(c.rows);
+        DTTransfer engine(profile, server->sqlConnection(), nullptr, false);
+        QList<WatchedSource::Page> pages;
+        WatchSource(engine, {}, &pages);
+        EXPECT_EQ(RunEngine(engine), !c.rows) << engine.logLines().join("").toStdString();
+        QStringList read;
+        for (const WatchedSource::Page &page : pages)
+            read << page.table;
+        EXPECT_EQ(read, c.rows ? QStringList{"K_NORMAL"} : QStringList());
+        // A table the file cannot make is named, and so is each other table left out.
+        QStringList leftOut;
+        for (const QString &object : engine.leftOutObjects())
+            leftOut << object.section('"', 1, 1);
+        EXPECT_EQ(leftOut.join(' ').toStdString(), c.leftOut.join(' ').toStdString());
+        const QString log = engine.logLines().join("");
+        EXPECT_TRUE(
+            log.contains("[Msg] [Dtf] Left out TABLE \"TEMP_T\": its structure cannot be written for a "
+                         "temporary table; its rows are left out too\n"))
+            << log.toStdString();
         const QString text = readFile(path);
         for (const QString &name : kinds) {
             SCOPED_TRACE(name.toStdString());
@@ -180,12 +201,16 @@ TEST_F(KindsDump, EachTableKindGetsItsSections)
             EXPECT_EQ(found, c.sections.value(name)) << text.toStdString();
         }
         // An index-organized table is made with its key; an external one with its organization.
-        EXPECT_TRUE(
-            text.contains(QRegularExpression("CREATE TABLE \"K_IOT\" \\([^\n]*CONSTRAINT \"K_IOT_PK\" "
-                                             "PRIMARY KEY\\(\"ID\"\\)\\)[^\n]*ORGANIZATION INDEX")))
+        EXPECT_EQ(text.contains(
+                      QRegularExpression("CREATE TABLE \"SCOTT\".\"K_IOT\" \\([^\n]*CONSTRAINT \"K_IOT_PK\" "
+                                         "PRIMARY KEY\\(\"ID\"\\)\\)[^\n]*ORGANIZATION INDEX")),
+                  !c.sections.value("K_IOT").isEmpty())
             << text.toStdString();
-        EXPECT_EQ(text.contains(QRegularExpression("CREATE TABLE \"K_EXT\" \\([^\n]*ORGANIZATION EXTERNAL")),
-                  !c.chosen.isEmpty())
+        EXPECT_EQ(text.contains(
+                      QRegularExpression("CREATE TABLE \"SCOTT\".\"K_EXT\" \\([^\n]*ORGANIZATION EXTERNAL")),
+                  !c.sections.value("K_EXT").isEmpty())
+            << text.toStdString();
+        EXPECT_FALSE(text.contains("TEMP_T\" VALUES") || text.contains("CLU_T\" VALUES"))
             << text.toStdString();
     }
 }

@@ -421,54 +421,10 @@ TEST_F(DemoDump, TheFileRunsAsAScriptOnAnEmptySchema)
         ++ran;
     }
     EXPECT_GT(ran, 10);
-    const auto rowsOf = [](SQLConnectionBase &connection, const QString &query) {
-        QStringList all;
-        std::unique_ptr<SQLResult> result = connection.queryString(query);
-        EXPECT_EQ(connection.getLastErrorMessage(), "") << query.toStdString();
-        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
-             row = result->fetchRowAsArray()) {
-            QStringList values;
-            for (const QVariant &value : row.toList())
-                values << (value.typeId() == QMetaType::QByteArray ? "0x" + value.toByteArray().toHex()
-                                                                   : value.toString());
-            all << values.join('|');
-        }
-        if (result)
-            result->fetchIsOver();
-        return all;
-    };
     // The rows, the sequences as the schema model reads them, and the objects as the dictionary lists
     // them. A NOT NULL column's own check is made again by its column, under a name of the server's.
-    for (
-        const QString &query : {
-            QString("SELECT * FROM DEPT ORDER BY DEPTNO"),
-            QString("SELECT * FROM EMP ORDER BY EMPNO"),
-            QString("SELECT * FROM \"a\"\"b\" ORDER BY ID"),
-            TAdmSchema_oracle::sequencesStatement("'DEMO'"),
-            QString(
-                "SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE "
-                "FROM ALL_TAB_COLUMNS WHERE OWNER = 'DEMO' ORDER BY TABLE_NAME, COLUMN_ID"),
-            QString(
-                "SELECT TABLE_NAME, CONSTRAINT_NAME, CONSTRAINT_TYPE, R_CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
-                "WHERE OWNER = 'DEMO' AND CONSTRAINT_NAME NOT LIKE 'SYS_C%' ORDER BY 1, 2"),
-            QString(
-                "SELECT TABLE_NAME, CONSTRAINT_TYPE, COUNT(*) FROM ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND "
-                "CONSTRAINT_TYPE <> 'C' GROUP BY TABLE_NAME, CONSTRAINT_TYPE ORDER BY 1, 2"),
-            QString("SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION FROM ALL_IND_COLUMNS WHERE "
-                    "INDEX_OWNER = 'DEMO' ORDER BY 1, 4"),
-            QString(
-                "SELECT TRIGGER_NAME, TABLE_NAME, BASE_OBJECT_TYPE, TRIGGER_TYPE, TRIGGERING_EVENT, STATUS "
-                "FROM ALL_TRIGGERS WHERE OWNER = 'DEMO' ORDER BY 1"),
-            QString("SELECT VIEW_NAME, TEXT FROM ALL_VIEWS WHERE OWNER = 'DEMO' ORDER BY 1"),
-            QString(
-                "SELECT TABLE_NAME, COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'DEMO' AND COMMENTS IS NOT "
-                "NULL ORDER BY 1"),
-            QString("SELECT TABLE_NAME, COLUMN_NAME, COMMENTS FROM ALL_COL_COMMENTS WHERE OWNER = 'DEMO' AND "
-                    "COMMENTS IS NOT NULL ORDER BY 1, 2"),
-            QString("SELECT OBJECT_NAME, OBJECT_TYPE, STATUS FROM ALL_OBJECTS WHERE OWNER = 'DEMO' AND "
-                    "OBJECT_TYPE IN ('PROCEDURE', 'FUNCTION', 'VIEW', 'SEQUENCE', 'TRIGGER') ORDER BY 1, 2"),
-
-        }) {
+    for (const QString &query :
+         imageQueries("DEMO", {"DEPT ORDER BY DEPTNO", "EMP ORDER BY EMPNO", "\"a\"\"b\" ORDER BY ID"})) {
         SCOPED_TRACE(query.toStdString());
         const QStringList original = rowsOf(*connection(), query);
         EXPECT_FALSE(original.isEmpty());
@@ -563,11 +519,11 @@ TEST_F(DemoDump, ChosenObjectsAreWrittenOrReported)
         {"sequence", &P::setSourceSequences, "EMP_SEQ", true,
          "[Msg] [Dtf] Create sequence: \"DEMO\".\"EMP_SEQ\"\n",
          "-- ----------------------------\n--  Sequence structure for EMP_SEQ\n-- ----------------------------\n"
-         "DROP SEQUENCE \"DEMO\".\"EMP_SEQ\";\nCREATE SEQUENCE \"EMP_SEQ\" "},
+         "DROP SEQUENCE \"DEMO\".\"EMP_SEQ\";\nCREATE SEQUENCE \"DEMO\".\"EMP_SEQ\" "},
         {"function", &P::setSourceFuncs, "DEPT_HEADCOUNT", true,
          "[Msg] [Dtf] Create function: \"DEMO\".\"DEPT_HEADCOUNT\"\n",
          "--  Function structure for DEPT_HEADCOUNT\n-- ----------------------------\nCREATE OR REPLACE\nFUNCTION "
-         "DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n"},
+         "\"DEMO\".DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n"},
         {"view", &P::setSourceViews, "EMP_DETAILS", true,
          "[Msg] [Dtf] Create view: \"DEMO\".\"EMP_DETAILS\"\n",
          "--  View structure for EMP_DETAILS\n-- ----------------------------\nCREATE OR REPLACE FORCE VIEW "
@@ -577,7 +533,11 @@ TEST_F(DemoDump, ChosenObjectsAreWrittenOrReported)
          "--  Triggers structure for view EMP_DETAILS\n-- ----------------------------\nCREATE OR REPLACE "
          "TRIGGER DEMO.EMP_DETAILS_INS  INSTEAD OF INSERT ON DEMO.EMP_DETAILS "},
         {"procedure", &P::setSourceProcs, "RAISE_SALARY", true,
-         "[Msg] [Dtf] Create function: \"DEMO\".\"RAISE_SALARY\"\n", "END RAISE_SALARY;\n/\n\n\n"},
+         "[Msg] [Dtf] Create procedure: \"DEMO\".\"RAISE_SALARY\"\n",
+         "--  Procedure structure for RAISE_SALARY\n-- ----------------------------\nCREATE OR REPLACE\nPROCEDURE "
+         "\"DEMO\".RAISE_SALARY ("},
+        {"procedure's end", &P::setSourceProcs, "RAISE_SALARY", true,
+         "[Msg] [Dtf] Create procedure: \"DEMO\".\"RAISE_SALARY\"\n", "END RAISE_SALARY;\n/\n\n\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -593,12 +553,9 @@ TEST_F(DemoDump, ChosenObjectsAreWrittenOrReported)
         profile->setToFilePath(path);
         profile->setCreateTable(true);
         DTTransfer engine(profile, server->sqlConnection(), nullptr, false);
-        std::atomic<int> outcome{-1};
-        std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
-        EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
-        worker.join();
+        const bool succeeded = RunEngine(engine);
         const QString log = engine.logLines().join("");
-        EXPECT_EQ(outcome.load() == 1, c.succeeded) << log.toStdString();
+        EXPECT_EQ(succeeded, c.succeeded) << log.toStdString();
         EXPECT_TRUE(log.contains(c.inLog)) << log.toStdString();
         EXPECT_EQ(QFile::exists(path), c.succeeded);
         if (c.succeeded) {

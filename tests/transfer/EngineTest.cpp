@@ -9,6 +9,7 @@
 #include "app/SecurityScopedBookmark.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
+#include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmDataTransferProfile_oracle.h"
 #include "platform/Localized.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -255,6 +257,74 @@ protected:
     QStringList statements, lastStatements;
     std::function<void()> beforeStatements;
 };
+
+// One routine as the source read it: its definition given.
+class RoutineSource : public DTSourceProcess
+{
+public:
+    RoutineSource(DTTransfer &transfer, const QString &definition)
+        : DTSourceProcess(transfer), m_definition(definition)
+    {
+    }
+    uint64_t numberOfObjects() const override { return 1; }
+    std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) override
+    {
+        if (index != 0)
+            return nullptr;
+        const std::shared_ptr<TAdmStoredProc> routine =
+            TAdmStoredProc::GetInstanceByContext(m_transfer.sourceConnection());
+        routine->setName("P");
+        routine->setProcedureType("PROCEDURE");
+        routine->setDefinition(m_definition);
+        return routine;
+    }
+    std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &, uint64_t, int64_t) override
+    {
+        return nullptr;
+    }
+
+private:
+    QString m_definition;
+};
+
+// A routine whose source lines the login could not read is named as not transferred; it is never
+// written as its heading alone.
+TEST_F(EngineRun, ARoutineWithoutItsSourceIsNotWrittenAsItsHeadingAlone)
+{
+    const struct
+    {
+        const char *definition;
+        bool written;
+    } cases[] = {
+        {"CREATE OR REPLACE\n", false},
+        {"CREATE\n", false},
+        {"CREATE OR REPLACE\nPROCEDURE P IS\nBEGIN\n  NULL;\nEND;", true},
+    };
+    profile->setToFile(true);
+    profile->setContinueOnError(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.definition);
+        const QString path = folder + "/routine.sql";
+        profile->setToFilePath(path);
+        DTTransfer transfer(profile, source->sqlConnection(), nullptr, false);
+        const QString definition = c.definition;
+        transfer.setProcessMaker([definition](DTTransfer &engine) {
+            return std::make_pair(
+                std::unique_ptr<DTSourceProcess>(std::make_unique<RoutineSource>(engine, definition)),
+                DTTargetProcess::GetInstanceByDataTransfer(engine));
+        });
+        EXPECT_EQ(run(transfer), c.written) << transfer.logLines().join("").toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(text.contains("PROCEDURE P IS"), c.written) << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression("CREATE( OR REPLACE)?\\s*\\n/\\n")))
+            << text.toStdString();
+        EXPECT_EQ(transfer.logLines().join("").contains(
+                      "[Err] [Dtf] The source of procedure \"P\" cannot be read: it is not transferred"),
+                  !c.written);
+    }
+}
 
 TEST_F(EngineRun, QueuedRowsNeverExceedTheBudgetByMoreThanOneItem)
 {
@@ -742,20 +812,23 @@ TEST(OracleRowsStatement, OnePageOrTheWholeTable)
     const QString name = "\"S\".\"T\"";
     const QString page =
         "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (SELECT "
-        "\"S\".\"T\".*, ROWID \"KORVANE_ROWID\" FROM \"S\".\"T\" ) \"KORVANE_TABLE\" WHERE ROWNUM <= "
+        "\"S\".\"T\".*, ROWID \"KORVANE_ROWID\" FROM \"S\".\"T\" ORDER BY ROWID) \"KORVANE_TABLE\" WHERE ROWNUM <= "
         "%1) WHERE \"KORVANE_ROWNUM\" > %2";
+    QString byKey = page;
+    byKey.replace("ORDER BY ROWID", "ORDER BY \"A\", \"B\"");
     const struct
     {
         uint64_t offset;
         int64_t limit;
+        QString order;
         QString statement;
     } cases[] = {
-        {0, 0, "SELECT * FROM \"S\".\"T\""},   {500, 0, "SELECT * FROM \"S\".\"T\""},
-        {0, 100, page.arg(100).arg(0)},        {200, 100, page.arg(300).arg(200)},
-        {1000, 100, page.arg(1100).arg(1000)},
+        {0, 0, "", "SELECT * FROM \"S\".\"T\""},   {500, 0, "\"A\"", "SELECT * FROM \"S\".\"T\""},
+        {0, 100, "", page.arg(100).arg(0)},        {200, 100, "", page.arg(300).arg(200)},
+        {1000, 100, "", page.arg(1100).arg(1000)}, {200, 100, "\"A\", \"B\"", byKey.arg(300).arg(200)},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(OracleTableRowsStatement(name, c.offset, c.limit), c.statement)
+        EXPECT_EQ(OracleTableRowsStatement(name, c.offset, c.limit, c.order), c.statement)
             << c.offset << " " << c.limit;
 }
 

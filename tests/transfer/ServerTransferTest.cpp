@@ -290,6 +290,8 @@ TEST_F(ServerTransfer, StopDuringTheRowsEndsTheRunAtTheNextRow)
     ASSERT_TRUE(target->Active());
     TAdmDataTransferProfilePtr profile = ServerProfile("SRC", "TGT");
     profile->setUseTransaction(false);
+    // Rows go straight into the table the run creates.
+    profile->setDropTableBeforeCreate(false);
     DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection(), false);
     bool stopped = false;
     engine.setShowMessage([&](const QString &line) {
@@ -363,3 +365,279 @@ TEST_F(ServerTransfer, RefusedRowsStopTheRunAndKeepTheRowsBefore)
 }
 
 } // namespace
+
+namespace {
+
+// The demo schema as the demo set-up seeds it (its PL/SQL included) on the first server, which also
+// holds the user tgt; the second server holds tgt alone.
+class DemoServerTransfer : public ServerTransfer
+{
+public:
+    void SetUp() override
+    {
+        setenv("ORACLE_HOME", StandinServerProcess::oracleHome().c_str(), 1);
+        const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+        const std::string home = korvane::test::TestHomePath() + "/" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        first = std::make_unique<StandinServerProcess>(
+            home + "-first",
+            std::vector<std::string>{"--user", "demo:demo", "--user", "tgt:tgt:dba", "--seed",
+                                     "demo=" + demo + "demo.sql", "--seed-statements",
+                                     "demo=" + demo + "demo-plsql.sql", "--fault-control"});
+        second = std::make_unique<StandinServerProcess>(
+            home + "-second", std::vector<std::string>{"--user", "tgt:tgt:dba", "--fault-control"});
+        ASSERT_TRUE(first->start());
+        ASSERT_TRUE(second->start());
+        source = Connect(*first, "demo");
+        ASSERT_TRUE(source->Active());
+    }
+};
+
+TAdmDataTransferProfilePtr WholeSchemaProfile(const QString &source, const QString &target)
+{
+    TAdmDataTransferProfilePtr profile = ServerProfile(source, target);
+    profile->setSelectAllViews(true);
+    profile->setSelectAllProcs(true);
+    profile->setSelectAllFuncs(true);
+    profile->setSelectAllSequences(true);
+    return profile;
+}
+
+const QString kSourceLines = "SELECT NAME, TYPE, LINE, TEXT FROM ALL_SOURCE WHERE OWNER = '%1' AND TYPE IN "
+                             "('PROCEDURE', 'FUNCTION') ORDER BY 1, 2, 3";
+
+} // namespace
+
+// The demo schema's routines arrive line for line, onto another server and onto another schema of the
+// same server; the packages and types, which a transfer does not carry, are named in the log.
+TEST_F(DemoServerTransfer, RoutinesArriveWholeAndWhatIsLeftOutIsNamed)
+{
+    const QStringList expected = Rows(*source->sqlConnection(), kSourceLines.arg("DEMO"));
+    ASSERT_GT(expected.size(), 10) << expected.join('\n').toStdString();
+    // A dropped table waits in the recycle bin: it is not transferred.
+    run("CREATE TABLE GONE (ID NUMBER)");
+    run("DROP TABLE GONE");
+    const TAdmServerPtr administrator = Connect(*first, "tgt");
+    ASSERT_TRUE(administrator->Active());
+    const struct
+    {
+        const char *name;
+        StandinServerProcess *server;
+        TAdmServerPtr reader;
+        bool qualified = false; // statements name the target schema
+    } cases[] = {{"another server", second.get(), source},
+                 {"another schema of the same server", first.get(), source},
+                 {"read by another login", second.get(), administrator},
+                 {"again, the schema named in the statements", first.get(), source, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        target = Connect(*c.server, "tgt");
+        ASSERT_TRUE(target->Active());
+        TAdmDataTransferProfilePtr profile = WholeSchemaProfile("DEMO", "TGT");
+        profile->setIncludeSchemaNameInStatements(c.qualified);
+        DTTransfer engine(profile, c.reader->sqlConnection(), target->sqlConnection());
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+        RunEventsUntil([&] { return result.load() >= 0; }, 120000);
+        worker.join();
+        const QString log = engine.logLines().join("");
+        EXPECT_EQ(result.load(), 1) << log.toStdString();
+        EXPECT_FALSE(log.contains("[Err]")) << log.toStdString();
+        EXPECT_EQ(Rows(*target->sqlConnection(), kSourceLines.arg("TGT")).join('\n').toStdString(),
+                  expected.join('\n').toStdString());
+        for (const char *leftOut : {"PACKAGE \"EMP_PKG\"", "PACKAGE BODY \"EMP_PKG\"", "TYPE \"ADDRESS_T\"",
+                                    "TYPE BODY \"ADDRESS_T\""})
+            EXPECT_TRUE(engine.leftOutObjects().contains(leftOut))
+                << leftOut << " in " << engine.leftOutObjects().join(", ").toStdString();
+        EXPECT_TRUE(
+            log.contains("[Msg] [Dtf] Left out PACKAGE BODY \"EMP_PKG\": a transfer writes tables, views, "
+                         "procedures, functions and sequences only\n"))
+            << log.toStdString();
+        EXPECT_EQ(Rows(*target->sqlConnection(),
+                       "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT' ORDER BY 1"),
+                  (QStringList{"DEPT", "EMP"}));
+        EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM TGT.EMP"), QStringList{"6"});
+        EXPECT_FALSE(log.contains("BIN$")) << log.toStdString();
+        target->Close();
+        target.reset();
+    }
+}
+
+// A run whose source session is dropped in the middle of a table's rows: the target's table keeps
+// the rows it had, or holds them plus exactly the rows the run reports, and the log says what stands.
+TEST_F(DemoServerTransfer, ACutRunLeavesTheTargetsRowsAsTheyWereOrCountsWhatItAdded)
+{
+    const int kRows = 6000;
+    run("CREATE TABLE T_BIG (ID NUMBER PRIMARY KEY, V VARCHAR2(30))");
+    run("INSERT INTO T_BIG VALUES (1, 'new')");
+    for (int step = 1; step < kRows; step *= 2)
+        run(QString("INSERT INTO T_BIG SELECT ID + %1, V FROM T_BIG WHERE ID + %1 <= %2")
+                .arg(step)
+                .arg(kRows));
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    const struct
+    {
+        const char *name;
+        bool dropAndCreate, transaction;
+    } cases[] = {
+        {"dropped and created again", true, true},
+        {"rows added in a transaction", false, true},
+        {"rows added one by one", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        run("CREATE TABLE T_BIG (ID NUMBER PRIMARY KEY, V VARCHAR2(30))", target->sqlConnection().get());
+        run("INSERT INTO T_BIG VALUES (100001, 'old')", target->sqlConnection().get());
+        for (int step = 1; step < 50; step *= 2)
+            run(QString("INSERT INTO T_BIG SELECT ID + %1, V FROM T_BIG WHERE ID + %1 <= 100050").arg(step),
+                target->sqlConnection().get());
+        const QStringList before = Rows(*target->sqlConnection(), "SELECT ID, V FROM T_BIG ORDER BY ID");
+        ASSERT_EQ(before.size(), 50);
+        TAdmDataTransferProfilePtr profile = ServerProfile("DEMO", "TGT");
+        profile->setSelectAllTables(false);
+        profile->setSourceTables({NonFlattenPath(QStringList{"DEMO", "T_BIG"})});
+        profile->setCreateTable(c.dropAndCreate);
+        profile->setDropTableBeforeCreate(c.dropAndCreate);
+        profile->setUseTransaction(c.transaction);
+        DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection());
+        bool cut = false;
+        engine.setShowMessage([&](const QString &line) {
+            if (!cut && line.contains("Start transfer data for table")) {
+                cut = true;
+                // A few fetch arrays further on, the source's session is gone.
+                EXPECT_GE(first->setFaults({0, 0, 8, 0}), 0);
+            }
+        });
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+        RunEventsUntil([&] { return result.load() >= 0; }, 120000);
+        worker.join();
+        first->setFaults({});
+        const QString log = engine.logLines().join("");
+        ASSERT_TRUE(cut) << log.toStdString();
+        EXPECT_EQ(result.load(), 0) << log.toStdString();
+        EXPECT_TRUE(log.contains("The run stopped before its end.")) << log.toStdString();
+        const QStringList after = Rows(*target->sqlConnection(), "SELECT ID, V FROM T_BIG ORDER BY ID");
+        ASSERT_GE(after.size(), before.size());
+        EXPECT_EQ(after.mid(after.size() - before.size()), before) << "the rows it had";
+        EXPECT_LT(after.size(), before.size() + kRows) << "the run was cut";
+        EXPECT_EQ(engine.numberOfTransferredRecords(), uint64_t(after.size() - before.size()));
+        EXPECT_TRUE(log.contains(QString("Rows committed: %1.").arg(engine.numberOfTransferredRecords())))
+            << log.toStdString();
+        if (c.dropAndCreate) {
+            EXPECT_EQ(after, before) << "the old table stays until the new one is full";
+        }
+        EXPECT_EQ(Rows(*target->sqlConnection(),
+                       "SELECT COUNT(*) FROM ALL_TABLES WHERE OWNER = 'TGT' AND TABLE_NAME <> 'T_BIG'"),
+                  QStringList{"0"})
+            << "nothing is left aside";
+        // The source's session was dropped: the next case reads through a new one.
+        source->Close();
+        source = Connect(*first, "demo");
+        ASSERT_TRUE(source->Active());
+        run("DROP TABLE T_BIG PURGE", target->sqlConnection().get());
+    }
+}
+
+// An object the target refuses stops a run with errors stopping it before anything further changes
+// on the target: the tables that were to be replaced keep what they had, and the log says what stands
+// and what was not done.
+TEST_F(DemoServerTransfer, AFailedObjectStopsTheRunAndTheLogSaysWhatStands)
+{
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    // The name the view wants is taken on the target.
+    run("CREATE TABLE EMP_DETAILS (ID NUMBER)", target->sqlConnection().get());
+    run("CREATE TABLE EMP (EMPNO NUMBER CONSTRAINT OLD_EMP_PK PRIMARY KEY)", target->sqlConnection().get());
+    run("INSERT INTO EMP VALUES (1)", target->sqlConnection().get());
+    DTTransfer engine(WholeSchemaProfile("DEMO", "TGT"), source->sqlConnection(), target->sqlConnection());
+    std::atomic<int> result{-1};
+    std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+    RunEventsUntil([&] { return result.load() >= 0; }, 120000);
+    worker.join();
+    const QString log = engine.logLines().join("");
+    EXPECT_EQ(result.load(), 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("ORA-00955")) << log.toStdString();
+    EXPECT_EQ(
+        Rows(*target->sqlConnection(), "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT' ORDER BY 1"),
+        (QStringList{"EMP", "EMP_DETAILS"}))
+        << "no table made aside is left, none replaced";
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT EMPNO FROM EMP"), QStringList{"1"});
+    EXPECT_EQ(Rows(*target->sqlConnection(),
+                   "SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'TGT' ORDER BY 1"),
+              QStringList{"OLD_EMP_PK"});
+    const qsizetype stands = log.indexOf("The run stopped before its end. On the target now: ");
+    ASSERT_GE(stands, 0) << log.toStdString();
+    const QString summary = log.mid(stands);
+    for (const char *notDone :
+         {"view EMP_DETAILS (failed)", "table EMP with the transferred rows",
+          "Primary key structure for table DEPT", "procedure RAISE_SALARY", "sequence EMP_SEQ"})
+        EXPECT_TRUE(summary.mid(summary.indexOf("Not done: ")).contains(notDone))
+            << notDone << " in " << summary.toStdString();
+    EXPECT_TRUE(summary.contains("On the target now: nothing.")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Rows committed: 0.")) << summary.toStdString();
+
+    // Going on after errors, everything else is made and the failed view is named.
+    TAdmDataTransferProfilePtr goingOn = WholeSchemaProfile("DEMO", "TGT");
+    goingOn->setContinueOnError(true);
+    const Outcome outcome = RunTransfer(goingOn, source, target);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_TRUE(
+        outcome.log.contains("The run ended with errors. On the target now: procedure RAISE_SALARY, "))
+        << outcome.log.toStdString();
+    EXPECT_TRUE(
+        outcome.log.contains("table EMP with the transferred rows, Primary key structure for table DEPT"))
+        << outcome.log.toStdString();
+    EXPECT_TRUE(outcome.log.contains("Not done: view EMP_DETAILS (failed), Triggers structure for view "
+                                     "EMP_DETAILS (failed). Rows committed: 10."))
+        << outcome.log.toStdString();
+    EXPECT_EQ(outcome.transferred, 10u);
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM EMP"), QStringList{"6"});
+}
+
+// The target server killed in the middle of the rows of a table that was to be replaced: after its
+// restart the table holds what it held, and the next run replaces it and leaves nothing aside.
+TEST_F(DemoServerTransfer, ATargetKilledMidRunKeepsItsTableAndTheNextRunReplacesIt)
+{
+    run("CREATE TABLE T_BIG (ID NUMBER PRIMARY KEY, V VARCHAR2(30))");
+    run("INSERT INTO T_BIG VALUES (1, 'new')");
+    for (int step = 1; step < 20000; step *= 2)
+        run(QString("INSERT INTO T_BIG SELECT ID + %1, V FROM T_BIG WHERE ID + %1 <= 20000").arg(step));
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    run("CREATE TABLE T_BIG (ID NUMBER PRIMARY KEY, V VARCHAR2(30))", target->sqlConnection().get());
+    run("INSERT INTO T_BIG VALUES (7, 'old')", target->sqlConnection().get());
+    TAdmDataTransferProfilePtr profile = ServerProfile("DEMO", "TGT");
+    profile->setSelectAllTables(false);
+    profile->setSourceTables({NonFlattenPath(QStringList{"DEMO", "T_BIG"})});
+    {
+        DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection());
+        bool killed = false;
+        engine.setShowMessage([&](const QString &line) {
+            if (!killed && line.contains("Start transfer data for table")) {
+                killed = true;
+                second->kill();
+            }
+        });
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+        RunEventsUntil([&] { return result.load() >= 0; }, 120000);
+        worker.join();
+        ASSERT_TRUE(killed);
+        EXPECT_EQ(result.load(), 0);
+        EXPECT_EQ(engine.numberOfTransferredRecords(), 0u) << engine.logLines().join("").toStdString();
+    }
+    target->Close();
+    ASSERT_TRUE(second->start(second->port()));
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID, V FROM T_BIG"), QStringList{"7|old"});
+    const Outcome again = RunTransfer(profile, source, target);
+    EXPECT_TRUE(again.succeeded) << again.log.toStdString();
+    EXPECT_EQ(again.transferred, 20000u);
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT COUNT(*), MIN(V) FROM T_BIG"), QStringList{"20000|new"});
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT'"),
+              QStringList{"T_BIG"})
+        << "what the killed run made aside is gone";
+}

@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -140,16 +142,29 @@ void ExportRun::run()
     m_host.processedRecords.store(0);
     QElapsedTimer started;
     started.start();
-    std::thread elapsed([this, &started] {
-        while (m_host.isRunningInLongTerm.load()) {
+    // The elapsed time every 0.1 s until the run ends; the end wakes it at once.
+    std::mutex elapsedLock;
+    std::condition_variable elapsedWake;
+    bool ended = false;
+    std::thread elapsed([&] {
+        std::unique_lock<std::mutex> lock(elapsedLock);
+        while (m_host.isRunningInLongTerm.load() && !ended) {
             m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
-            std::this_thread::sleep_for(100ms);
+            elapsedWake.wait_for(lock, 100ms, [&] { return ended; });
         }
         m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
     });
+    const auto stopElapsed = [&] {
+        {
+            std::lock_guard<std::mutex> lock(elapsedLock);
+            ended = true;
+        }
+        elapsedWake.notify_all();
+        elapsed.join();
+    };
     const auto endRun = [&](const char *line) {
         finish(line);
-        elapsed.join();
+        stopElapsed();
     };
     m_host.signaledCanelExport.store(false);
     m_host.continueOnErrors.store(m_job.options.continueOnErrors);
@@ -228,7 +243,7 @@ void ExportRun::run()
     for (qsizetype i = 0; i < m_job.files.size(); ++i)
         m_job.files[i]->setExportFileName(plainNames[i]);
     if (endedAtOnce)
-        return elapsed.join();
+        return stopElapsed();
     if (stopRequested())
         return endRun(ExportLog::kStopped);
     endRun(m_host.hasErrors.load() ? ExportLog::kUnsuccessful : ExportLog::kSuccessful);
@@ -245,7 +260,8 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
 {
     const TAdmObjectPtr object = entry->sourceObject();
     const ExportBinding binding = BindingOf(object.get());
-    const QString path = QDir(m_job.folder).filePath(entry->exportFileName());
+    // A name typed or read from a profile names a file of the folder, never one elsewhere.
+    const QString path = QDir(m_job.folder).filePath(ExportSafeFileName(entry->exportFileName()));
     m_host.showCurrentObject(entry->sourceName());
     m_host.addMessage(
         ExportLogLine(ExportLog::kExportObject, entry->sourceObjectType(), entry->sourceName()));
@@ -310,15 +326,20 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
         fp = SQLDatasetView::beforeExportRowsToJSONFile(path, m_job.options, &m_host, nullptr);
         jsonOpen = fp != nullptr;
     }
+    // An object given up leaves the previous file of its name as it was, and so does a text or XML
+    // file its writer did not end (a stop between two cycles): the writers end a stopped file
+    // themselves, and a stopped JSON file gets its tail here.
+    bool failed = false;
     const auto closeFile = [&] {
-        if (jsonOpen && fp)
+        if (jsonOpen && fp && !failed)
             SQLDatasetView::afterExportRowsToJSONFile(fp);
         else if (fp)
-            fclose(fp);
+            SQLDatasetView::finishExportFile(fp, false);
         fp = nullptr;
         jsonOpen = false;
     };
     const auto giveUp = [&] {
+        failed = true;
         closeFile();
         if (!reuse && executer)
             executer->clearResultSets();
@@ -404,12 +425,14 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
                 if (!m_host.continueOnErrors.load())
                     return giveUp();
                 m_host.hasErrors.store(true);
+                failed = true;
             }
         } else {
             m_host.addMessage(ExportLogLine(ExportLog::kError, error));
             if (!m_host.continueOnErrors.load())
                 return giveUp();
             m_host.hasErrors.store(true);
+            failed = true;
         }
         const bool open = type == kExportJSON ? jsonOpen : fp != nullptr;
         if (!open || fetchedToEnd || stopRequested() || !error.isEmpty() || mustEnd())

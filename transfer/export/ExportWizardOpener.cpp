@@ -84,6 +84,8 @@ bool OpenExportWizardWindow(const TransferWizardRequest &request)
         } else {
             source.table = request.object;
         }
+        source.exportFromMain = request.fromMainList;
+        source.mainSelection = request.selection;
         if (auto *grid = qobject_cast<SQLDatasetView *>(request.sourceGrid)) {
             source.grid = grid;
             source.executer = grid->sqlExecuter();

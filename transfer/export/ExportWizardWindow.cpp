@@ -8,6 +8,8 @@
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "mainwindow/KorvaneApp.h"
+#include "mainwindow/KorvaneMain.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmMaterializedView.h"
 #include "model/TAdmQuery.h"
@@ -22,6 +24,7 @@
 #include "platform/UserDefaults.h"
 #include "transfer/export/ExportRules.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -215,6 +218,19 @@ QWidget *ExportWizardWindow::buildObjectsPage()
     m_objects->horizontalHeader()->setStretchLastSection(true);
     m_objects->verticalHeader()->hide();
     connect(m_objects, &QTableWidget::cellChanged, this, &ExportWizardWindow::objectCellChanged);
+    const auto menuItem = [this](const char *name, const char *key, void (ExportWizardWindow::*slot)()) {
+        auto *action = new QAction(LocalizedOr(key), m_objects);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        m_objects->addAction(action);
+        return action;
+    };
+    m_fileSelectAll = menuItem("exportFileSelectAll", "selectall", &ExportWizardWindow::FileSelectAll);
+    m_fileDeselectAll =
+        menuItem("exportFileDeselectAll", "deselectall", &ExportWizardWindow::FileDeselectAll);
+    m_fileSameFile =
+        menuItem("exportFileExportToSameFile", "exporttosamefile", &ExportWizardWindow::FileExportToSameFile);
+    m_objects->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(m_objects, 1);
     auto *extras = new QHBoxLayout;
     m_encoding = new QComboBox(page);
@@ -308,8 +324,10 @@ QWidget *ExportWizardWindow::buildOptionsPage()
     m_qualifier = new QComboBox(page);
     m_qualifier->setObjectName(QStringLiteral("exportQualifier"));
     m_qualifier->setEditable(true);
-    m_qualifier->addItems({QStringLiteral("\""), QStringLiteral("'")});
+    // No qualifier by default: only the values that need it are quoted; a qualifier quotes every value.
+    m_qualifier->addItems({QString(), QStringLiteral("\""), QStringLiteral("'")});
     m_qualifier->setCurrentIndex(0);
+    m_qualifier->lineEdit()->setPlaceholderText(LocalizedOr("exportwizardqualifiernone"));
     connect(m_qualifier, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (text.size() > 1)
             m_qualifier->setEditText(text.left(1));
@@ -505,6 +523,22 @@ void ExportWizardWindow::setupExportFilesListForObjects()
         entry->setSelected(checked);
         m_files.append(entry);
     };
+    // A saved query of the main window's list: its holder's saved queries, those selected checked.
+    const auto *query = dynamic_cast<const TAdmNamedObject *>(m_source.query.get());
+    if (query && !query->name().isEmpty() && !m_source.grid && m_source.schema &&
+        !(m_source.executer && m_source.executer->isDatasetPrepared())) {
+        m_source.schema->GetQueriesAndReloadCategories(false);
+        QList<std::shared_ptr<TAdmQuery>> queries = m_source.schema->queries();
+        std::sort(queries.begin(), queries.end(),
+                  [](const auto &a, const auto &b) { return a->name().compare(b->name()) < 0; });
+        for (const std::shared_ptr<TAdmQuery> &saved : queries)
+            add(saved,
+                m_source.exportFromMain ? isMainSelected(saved.get()) : saved->name() == query->name());
+        if (!queries.isEmpty()) {
+            m_reloadColumnsForTables = true;
+            return;
+        }
+    }
     if (m_source.query || m_source.grid) {
         add(m_source.query ? m_source.query : m_source.table, true);
         m_reloadColumnsForTables = true;
@@ -530,13 +564,37 @@ void ExportWizardWindow::setupExportFilesListForObjects()
     const int kind = ExportSourceKindOf(m_source.table.get()) == ExportSourceKind::View               ? 1
                      : ExportSourceKindOf(m_source.table.get()) == ExportSourceKind::MaterializedView ? 2
                                                                                                       : 0;
+    // From the main window every object of its selection of the opener's kind is checked, else the
+    // one the wizard was opened on.
+    const auto checked = [&](const TAdmNamedObjectPtr &object, int objectKind) {
+        if (kind != objectKind)
+            return false;
+        return m_source.exportFromMain ? isMainSelected(object.get()) : object->name() == chosenName;
+    };
     for (const TAdmTablePtr &table : tables)
-        add(table, kind == 0 && table->name() == chosenName);
+        add(table, checked(table, 0));
     for (const TAdmNamedObjectPtr &view : views)
-        add(view, kind == 1 && view->name() == chosenName);
+        add(view, checked(view, 1));
     for (const TAdmNamedObjectPtr &view : materialized)
-        add(view, kind == 2 && view->name() == chosenName);
+        add(view, checked(view, 2));
     m_reloadColumnsForTables = true;
+}
+
+bool ExportWizardWindow::isMainSelected(const TAdmObject *object) const
+{
+    const auto *named = dynamic_cast<const TAdmNamedObject *>(object);
+    if (!named)
+        return false;
+    const ExportSourceKind kind = ExportSourceKindOf(object);
+    for (const TAdmObjectPtr &selected : m_source.mainSelection) {
+        const auto *other = dynamic_cast<const TAdmNamedObject *>(selected.get());
+        if (other && other->name() == named->name() && ExportSourceKindOf(selected.get()) == kind)
+            return true;
+    }
+    // The object the wizard was opened on counts even when the list lost its selection.
+    const TAdmObjectPtr &opened = m_source.table ? m_source.table : m_source.query;
+    const auto *chosen = dynamic_cast<const TAdmNamedObject *>(opened.get());
+    return chosen && chosen->name() == named->name() && ExportSourceKindOf(opened.get()) == kind;
 }
 
 bool ExportWizardWindow::setupExportFilesListForProfile()
@@ -624,6 +682,7 @@ void ExportWizardWindow::fillObjectTable()
         m_objects->setItem(row, kObjectFile, new QTableWidgetItem(entry->exportFileName()));
     }
     m_filling = false;
+    validateObjectMenu();
 }
 
 void ExportWizardWindow::objectCellChanged(int row, int column)
@@ -634,10 +693,13 @@ void ExportWizardWindow::objectCellChanged(int row, int column)
     if (column == kObjectCheck) {
         entry->setSelected(m_objects->item(row, column)->checkState() == Qt::Checked);
     } else if (column == kObjectFile) {
-        const QString name = m_objects->item(row, column)->text();
+        // A typed name stays inside the chosen folder, as a name read from a profile does.
+        const QString name = ExportSafeFileName(m_objects->item(row, column)->text());
         entry->setExportFileName(name);
         entry->setSelected(!name.isEmpty());
         m_filling = true;
+        if (m_objects->item(row, column)->text() != name)
+            m_objects->item(row, column)->setText(name);
         m_objects->item(row, kObjectCheck)->setCheckState(name.isEmpty() ? Qt::Unchecked : Qt::Checked);
         m_filling = false;
     } else {
@@ -645,6 +707,63 @@ void ExportWizardWindow::objectCellChanged(int row, int column)
     }
     m_reloadColumnsForTables = true;
     enableStepsFrom(2, false);
+    validateObjectMenu();
+}
+
+void ExportWizardWindow::checkEveryEntry(bool checked)
+{
+    for (const ExportFilePtr &entry : m_files)
+        entry->setSelected(checked);
+    fillObjectTable();
+    m_reloadColumnsForTables = true;
+    enableStepsFrom(2, false);
+    validateObjectMenu();
+}
+
+void ExportWizardWindow::FileSelectAll()
+{
+    checkEveryEntry(true);
+}
+
+void ExportWizardWindow::FileDeselectAll()
+{
+    checkEveryEntry(false);
+}
+
+void ExportWizardWindow::FileExportToSameFile()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, Localized("exporttosamefile"),
+                                               QStringLiteral("%1:").arg(Localized("filename")),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (ok)
+        exportToSameFile(name);
+}
+
+bool ExportWizardWindow::exportToSameFile(const QString &typed)
+{
+    QString name = ExportSafeFileName(typed.trimmed());
+    if (name.isEmpty()) {
+        showSheet("filenameentered");
+        return false;
+    }
+    const QString extension = ExportFileExtensionOfType(m_types->currentRow());
+    if (QFileInfo(name).suffix() != extension)
+        name += "." + extension;
+    for (const ExportFilePtr &entry : m_files)
+        entry->setExportFileName(name);
+    fillObjectTable();
+    m_reloadColumnsForTables = true;
+    enableStepsFrom(2, false);
+    return true;
+}
+
+// One file for every object needs an object to export.
+void ExportWizardWindow::validateObjectMenu()
+{
+    const bool any = std::any_of(m_files.cbegin(), m_files.cend(),
+                                 [](const ExportFilePtr &entry) { return entry->selected(); });
+    m_fileSameFile->setEnabled(any);
 }
 
 void ExportWizardWindow::typeChanged()
@@ -1169,7 +1288,8 @@ bool ExportWizardWindow::Save()
 {
     if (!m_profile->profilePath.isEmpty()) {
         CopyGUISettingsToProfile(*m_profile);
-        m_profile->saveProfile(m_profile->profilePath);
+        if (!saveTo(m_profile->profilePath))
+            return false;
         afterSave(false);
         return true;
     }
@@ -1198,16 +1318,50 @@ bool ExportWizardWindow::SaveAs(const QString &chosen)
         path = QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + "." + extension;
     CreateDirectories(QFileInfo(path).path());
     CopyGUISettingsToProfile(*m_profile);
+    if (!saveTo(path))
+        return false;
     m_profile->profilePath = path;
-    m_profile->saveProfile(path);
     afterSave(true);
     return true;
+}
+
+// A save that failed says why; the profile keeps its path and name and the lists are not refreshed.
+bool ExportWizardWindow::saveTo(const QString &path)
+{
+    QString error;
+    if (m_profile->saveProfile(path, &error))
+        return true;
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized("error"),
+                                Localized("exportwizardprofilenotsaved").arg(path), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("exportProfileNotSaved"));
+    box->setInformativeText(error);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+    return false;
 }
 
 void ExportWizardWindow::afterSave(bool asNamed)
 {
     if (m_source.schema)
         m_source.schema->GetImportExportProfiles(m_profile->entityTypeId());
+    // The main window lists the profile with the objects of its kind.
+    if (KorvaneMain *main = KorvaneApp::sharedInstance()) {
+        switch (m_profile->typeId()) {
+        case kTypeIdView:
+            main->RefreshView(nullptr);
+            break;
+        case kTypeIdQuery:
+            main->RefreshQuery(nullptr);
+            break;
+        case kTypeIdMaterializedView:
+            main->RefreshMaterializedView(nullptr);
+            break;
+        default:
+            main->RefreshTable(nullptr);
+            break;
+        }
+    }
     setWindowTitleFromProfile(!asNamed);
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 class FormatContext;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -48,6 +49,9 @@ public:
         bool selectedRowsOnly = false;
         // A profile file handed to the program: its query runs only once the user agreed.
         bool handedProfile = false;
+        // Opened from the main window's list: every object of its selection is checked.
+        bool exportFromMain = false;
+        QList<TAdmObjectPtr> mainSelection;
     };
 
     ExportWizardWindow(const Source &source, std::shared_ptr<TAdmExportProfile> profile);
@@ -73,6 +77,11 @@ public:
     void StopButton();
     bool Save();
     bool SaveAs(const QString &path);
+    // The object list's menu: check or uncheck every entry; one file name for every entry.
+    void FileSelectAll();
+    void FileDeselectAll();
+    void FileExportToSameFile();
+    bool exportToSameFile(const QString &name);
     bool queryMode() const;
     int currentTab() const;
     bool isRunning() const { return m_thread.joinable() && !m_runEnded.load(); }
@@ -126,6 +135,10 @@ private:
     QString savingFolder() const;
     void afterSave(bool asNamed);
     void setWindowTitleFromProfile(bool displayName);
+    bool saveTo(const QString &path);
+    void checkEveryEntry(bool checked);
+    void validateObjectMenu();
+    bool isMainSelected(const TAdmObject *object) const;
     bool mayRunHandedQuery();
 
     Source m_source;
@@ -145,6 +158,9 @@ private:
     QListWidget *m_types = nullptr;
     QLineEdit *m_folder = nullptr;
     QTableWidget *m_objects = nullptr;
+    QAction *m_fileSelectAll = nullptr;
+    QAction *m_fileDeselectAll = nullptr;
+    QAction *m_fileSameFile = nullptr;
     QComboBox *m_encoding = nullptr;
     QCheckBox *m_timestampBox = nullptr;
     QComboBox *m_timestamp = nullptr;

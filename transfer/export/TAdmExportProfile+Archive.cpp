@@ -234,7 +234,12 @@ bool TAdmExportProfile::ConvertOldProfile(const QString &path, const std::shared
     const int32_t serverType = schema && schema->sqlConnection() ? schema->sqlConnection()->serverType() : 0;
     const QFileInfo info(path);
     const QString target = info.path() + "/" + info.completeBaseName() + "." + FileExtension(1, serverType);
-    profile->saveProfile(target);
+    QString error;
+    if (!profile->saveProfile(target, &error)) {
+        std::printf("ConvertOldProfile :: new profile cannot be saved\n");
+        note(QStringLiteral("error: %1\n").arg(error));
+        return finish(false);
+    }
     std::printf("ConvertOldProfile :: new profile is created to `%s'\n", qPrintable(target));
     note(QStringLiteral("log: new profile is saved to `%1'\n").arg(target));
     return finish(true);

@@ -13,6 +13,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "platform/AtomicFile.h"
 #include "transfer/export/ExportRules.h"
 
 #include <QDir>
@@ -129,12 +130,16 @@ QString TAdmExportProfile::exportFolderPath() const
     return exportPathSSB ? exportPathSSB->url().toLocalFile() : QString();
 }
 
-void TAdmExportProfile::saveProfile(const QString &path)
+bool TAdmExportProfile::saveProfile(const QString &path, QString *error)
 {
     xmlDocPtr document = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
     if (!document) {
         std::fputs("saveProfile :: failed to allocate document\n", stderr);
-    } else {
+        if (error)
+            *error = QStringLiteral("failed to allocate document");
+        return false;
+    }
+    {
         xmlNodePtr root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar *>(kExportRoot));
         xmlDocSetRootElement(document, root);
         SetXmlAttribute(root, "Ver", QString::fromLatin1(kExportVersion));
@@ -185,11 +190,26 @@ void TAdmExportProfile::saveProfile(const QString &path)
                 SetXmlAttribute(field, "SFieldName", name);
             }
         }
-        xmlSaveFormatFileEnc(QFile::encodeName(path).constData(), document, "UTF-8", 1);
+        xmlChar *bytes = nullptr;
+        int size = 0;
+        xmlDocDumpFormatMemoryEnc(document, &bytes, &size, "UTF-8", 1);
         xmlFreeDoc(document);
+        if (!bytes || size <= 0) {
+            if (bytes)
+                xmlFree(bytes);
+            if (error)
+                *error = QStringLiteral("the document cannot be written out");
+            return false;
+        }
+        const QByteArray data(reinterpret_cast<const char *>(bytes), size);
+        xmlFree(bytes);
+        // Either the new profile or the old one: never a half-written file; the owner's alone.
+        if (!WritePrivateFileAtomically(path, data, error))
+            return false;
     }
     // The library's global state is left alone: an import or export thread may be reading XML.
     setName(QFileInfo(path).completeBaseName());
+    return true;
 }
 
 int TAdmExportProfile::LoadProfile(const QString &path, bool setupConnection)

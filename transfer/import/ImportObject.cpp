@@ -230,6 +230,10 @@ QList<std::shared_ptr<TAdmFieldDef>> ImportObject::_retrieveFieldsArray() const
     const TAdmTablePtr table = schema ? schema->FindTable(targettablename) : nullptr;
     if (!table)
         return {};
+    // The schema's session may have been lost since it was last used: the ordinary reconnect path
+    // proves it alive (or opens it again) before the columns are read.
+    if (const std::shared_ptr<SQLConnectionBase> connection = schema->sqlConnection())
+        connection->connect();
     table->GetFieldsInfo();
     table->GetForeignKeysInfo();
     return table->GetFieldDefs();

@@ -112,8 +112,10 @@ void RecordsFileReader_Base::closeStream()
 void RecordsFileReader_Base::armRowWindow()
 {
     m_nRemainRecords = -1;
+    m_skipping = true;
     if (m_rowsRange.location > 1)
         skipRecords(m_rowsRange.location - 1);
+    m_skipping = false;
     m_nRemainRecords = m_rowsRange.length == 0 || m_rowsRange.length > INT32_MAX
                            ? -1
                            : static_cast<int32_t>(m_rowsRange.length);

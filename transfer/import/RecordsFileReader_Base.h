@@ -109,6 +109,7 @@ protected:
     QString m_sErrorMsg;
     uint32_t m_nTotalFieldsCount = 0;
     uint32_t m_nRecordsReadSoFar = 0;
+    bool m_skipping = false; // the records before the window are being passed over
     std::vector<uint8_t> m_afIgnoreMask;
     std::vector<int32_t> m_aFieldTypes;
     QStringList m_asFieldNames;

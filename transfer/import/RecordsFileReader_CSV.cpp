@@ -68,6 +68,8 @@ int32_t RecordsFileReader_CSV::getFieldType(char *text) const
         return ftcString;
     if (std::strlen(text) >= kBlobLength)
         return ftcBlob;
+    if (isIsoDateTime(text))
+        return ftcDatetime;
     int32_t state = ftcInt;
     for (const char *p = text; *p && *p != '\r' && *p != '\n'; ++p) {
         const char c = *p;
@@ -190,6 +192,14 @@ bool RecordsFileReader_CSV::readRecord()
             setColumnInBlock(i, m_csvHandle->used, 0);
     }
     countRecord();
+    // A value goes to the server as a terminated text, which would end at a NUL byte: the record is
+    // refused rather than cut.
+    for (uint32_t i = 0; !m_skipping && m_sErrorMsg.isEmpty() && i < record->count; ++i)
+        if (std::memchr(record->fields[i].pointer, '\0', record->fields[i].length))
+            m_sErrorMsg =
+                QStringLiteral("Record %1: field %2 holds a NUL byte; the record is refused")
+                    .arg(m_nRecordsReadSoFar + (m_rowsRange.location > 1 ? m_rowsRange.location - 1 : 0))
+                    .arg(i + 1);
     return true;
 }
 

@@ -159,7 +159,10 @@ std::optional<OrderedJson> RecordsFileReader_JSON::getJSONList(const QString &pa
 
 QStringList RecordsFileReader_JSON::loadJSONTags()
 {
-    return locateRecords(m_sFileName) ? m_allTags : QStringList();
+    // The names met are the choices even when the tag asked for is not found (the placeholder over
+    // an object of several members): the user picks one of them. A file that does not parse has none.
+    locateRecords(m_sFileName);
+    return m_allTags;
 }
 
 void RecordsFileReader_JSON::orderFieldNames(const OrderedJson &firstRecord, const QByteArray &text)

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum NodeKind { kElement = 1, kText = 3, kCData = 4, kEndElement = 15 };
+enum NodeKind { kElement = 1, kText = 3, kCData = 4, kEntityReference = 5, kEndElement = 15 };
 
 constexpr int kXmlSampleRecords = 20;
 constexpr size_t kNearTextLimit = 510;
@@ -104,6 +104,16 @@ void RecordsFileReader_XML::closeParser()
         std::fclose(m_fileHandle);
     m_fileHandle = nullptr;
     m_pendingNode = false;
+}
+
+int RecordsFileReader_XML::entityLine() const
+{
+    // The line of the field the entity stands in (a reference carries none): the parser itself may
+    // have read ahead.
+    for (const xmlNode *node = xmlTextReaderCurrentNode(m_xmlReader); node; node = node->parent)
+        if (node->line > 0)
+            return node->line;
+    return xmlTextReaderGetParserLineNumber(m_xmlReader);
 }
 
 bool RecordsFileReader_XML::nextNode()
@@ -363,6 +373,13 @@ bool RecordsFileReader_XML::readRecord()
             char *buffer = streamBufferWithSize(collected + length + 1);
             std::memcpy(buffer + collected, value, length);
             collected += length;
+        } else if (kind == kEntityReference && at == depth + 2 && current >= 0) {
+            // Entities are never substituted (no file or address is read for one): a value holding one
+            // cannot be imported as written, and is not imported as what is left of it.
+            if (m_sErrorMsg.isEmpty())
+                m_sErrorMsg = QStringLiteral("The entity &%1; is not expanded\nLine %2 near '%1'")
+                                  .arg(QString::fromUtf8(nodeName(m_xmlReader)))
+                                  .arg(entityLine());
         } else if (kind == kEndElement && at == depth + 1 && begun) {
             if (current >= 0) {
                 char *buffer = streamBufferWithSize(collected + 1);

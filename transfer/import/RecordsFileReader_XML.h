@@ -47,6 +47,7 @@ private:
     void closeParser();
     // The next node; false at the end of the document or on an error.
     bool nextNode();
+    int entityLine() const;
     bool isRecordElement() const;
     int fieldIndex(const char *name) const;
     void collectFieldNames();

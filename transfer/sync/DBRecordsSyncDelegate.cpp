@@ -502,9 +502,9 @@ void DBRecordsSyncDelegate::updateStatWithInsertCountUpdateCountDeleteCountEntit
     if (!reallyDoSynchronization())
         return;
     if (deleted)
-        appendLog(kDeletedFrom.arg(deleted).arg(entityPath));
+        appendChangeLog(kDeletedFrom.arg(deleted).arg(entityPath));
     if (updated)
-        appendLog(kUpdatedTo.arg(updated).arg(entityPath));
+        appendChangeLog(kUpdatedTo.arg(updated).arg(entityPath));
     if (inserted)
-        appendLog(kInsertedTo.arg(inserted).arg(entityPath));
+        appendChangeLog(kInsertedTo.arg(inserted).arg(entityPath));
 }

@@ -21,6 +21,8 @@ const QString kSameKey =
     QStringLiteral("[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have the same primary key\n");
 const QString kNoKey =
     QStringLiteral("[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have primary key\n");
+const QString kKeys =
+    QStringLiteral("[Msg] [Dsy] Primary key of the source table %1: %2; of the target table %3: %4\n");
 const QString kAttribute = QStringLiteral(
     "[Msg] [Dsy] Tables %1 and %2 are ignored since they have non-equal %3 attribute (%4 vs %5) at column %6\n");
 const QString kOracleDeleteFailed = QStringLiteral("[Err] [Dsy] Failed to delete target: %1\n");
@@ -331,16 +333,29 @@ bool DBRecordsSyncDelegate_oracle::dbSynchronizerCanSynchronizeTableWithTable(DB
         appendLog(kColumnCount.arg(name1, name2));
         return false;
     }
+    // Each side's key columns, so that the log says which key is missing.
+    const auto keys = [this, &name1, &name2] {
+        QString listed[2];
+        for (int side = 0; side < 2; ++side) {
+            QStringList columns;
+            for (const TAdmFieldDefPtr &field : m_fieldDefs[side])
+                if (field->primaryKeyOrder() != 0)
+                    columns << field->name();
+            listed[side] = columns.isEmpty() ? QStringLiteral("none")
+                                             : QStringLiteral("(%1)").arg(columns.join(QLatin1String(", ")));
+        }
+        return kKeys.arg(name1, listed[0], name2, listed[1]);
+    };
     bool anyKey = false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         if ((a[i]->primaryKeyOrder() != 0) != (b[i]->primaryKeyOrder() != 0)) {
-            appendLog(kSameKey.arg(name1, name2));
+            appendLog(kSameKey.arg(name1, name2) + keys());
             return false;
         }
         anyKey = anyKey || a[i]->primaryKeyOrder() != 0;
     }
     if (!anyKey) {
-        appendLog(kNoKey.arg(name1, name2));
+        appendLog(kNoKey.arg(name1, name2) + keys());
         return false;
     }
     for (qsizetype i = 0; i < a.size(); ++i)

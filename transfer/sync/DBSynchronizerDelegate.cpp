@@ -21,6 +21,8 @@ const QString kSourceNotSelected = QStringLiteral("[Err] [Dsy] Source database n
 const QString kTargetNotSelected = QStringLiteral("[Err] [Dsy] Target database not selected\n");
 const QString kStartFailed =
     QStringLiteral("[Err] [Dsy] Failed to start a transaction (for database `%1'): \t%2\n");
+const QString kRolledBack = QStringLiteral(
+    "[Msg] [Dsy] Rolled back: the records logged as deleted, updated or inserted above were not kept\n");
 const QString kCommitFailed =
     QStringLiteral("[Err] [Dsy] Failed to commit a transaction (for database `%1'): \t%2\n");
 const QString kStoppedByError =
@@ -82,6 +84,15 @@ DBSynchronizerDelegate::~DBSynchronizerDelegate()
         m_sqlLogFileSSB->stopAccessing();
 }
 
+void DBSynchronizerDelegate::rollBack(DBSynchronizer *synchronizer)
+{
+    synchronizer->sendRollbackSignals();
+    // The lines of changes already logged would otherwise read as done.
+    if (m_changesLogged)
+        m_logs += kRolledBack;
+    m_changesLogged = false;
+}
+
 void DBSynchronizerDelegate::failWithError(int64_t number, const QString &line)
 {
     m_logs += line;
@@ -95,7 +106,7 @@ void DBSynchronizerDelegate::failWithErrorInLevel(DBSynchronizer *synchronizer, 
 {
     failWithError(number, line);
     if (m_fRollbackPass)
-        synchronizer->sendRollbackSignals();
+        rollBack(synchronizer);
 }
 
 void DBSynchronizerDelegate::setCommitsOnError(bool commits)
@@ -190,7 +201,7 @@ bool DBSynchronizerDelegate::openTransferTransaction(DBSynchronizer *s, SQLConne
         return true;
     failWithError(DBSyncErrorStartTransaction, kStartFailed.arg(transfer->getDefaultSchema(), message));
     if (transaction && m_fRollbackPass)
-        s->sendRollbackSignals();
+        rollBack(s);
     return false;
 }
 
@@ -225,7 +236,7 @@ void DBSynchronizerDelegate::dbSynchronizerWillEnterDatabaseTransaction(DBSynchr
                 failWithError(DBSyncErrorStartTransaction,
                               kStartFailed.arg(connection->getDefaultSchema(), message));
                 if (transaction && m_fRollbackPass)
-                    s->sendRollbackSignals();
+                    rollBack(s);
                 break;
             }
             getPGTypeInformationLink(connection, side);
@@ -252,7 +263,7 @@ bool DBSynchronizerDelegate::commitFailed(DBSynchronizer *s, SQLConnectionBase *
         return false;
     failWithError(DBSyncErrorCommit, kCommitFailed.arg(connection->getDefaultSchema(), message));
     if (transaction && m_fRollbackPass)
-        s->sendRollbackSignals();
+        rollBack(s);
     return true;
 }
 

@@ -44,6 +44,12 @@ public:
     QVariantList &syncResults() { return m_syncResults; }
     QString logs() const { return m_logs; }
     void appendLog(const QString &line) { m_logs += line; }
+    // A line of changes that a rollback may take back.
+    void appendChangeLog(const QString &line)
+    {
+        m_logs += line;
+        m_changesLogged = true;
+    }
     // Held around statement execution, commits and model loads, and by whoever disconnects the run.
     std::mutex &queryExecLock() { return m_queryExecLock; }
     int64_t errorNo() const { return m_errorNo; }
@@ -139,6 +145,8 @@ private:
     bool openTransferTransaction(DBSynchronizer *synchronizer, SQLConnectionBase *target, bool transaction);
     void writeUseTargetDatabase(DBSynchronizer *synchronizer);
     bool commitFailed(DBSynchronizer *synchronizer, SQLConnectionBase *connection, bool transaction);
+    // Rolls the level back and says so after the change lines it takes back.
+    void rollBack(DBSynchronizer *synchronizer);
 
     std::function<void(bool)> m_spinner;
     QVariantList m_syncResults;
@@ -150,6 +158,7 @@ private:
     bool m_fApplySyncQuery = false;
     bool m_fCommitOnError = false;
     bool m_fRollbackPass = true;
+    bool m_changesLogged = false; // change lines logged since the last rollback
     uint64_t m_ulngLimit = 0;
     QString m_sRecordsLimit{""};
     bool m_fLooseStructureCoherence = false;

@@ -14,6 +14,7 @@
 #include "platform/Localized.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
+#include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/RecordsFileReader_Base.h"
 #include "transfer/import/RecordsFileReader_XML.h"
 #include "transfer/wizard/ImportWizardRules.h"
@@ -190,7 +191,7 @@ void ImportWizard::showSources()
     m_sourceList->clear();
     for (const ImportSourceEntry &entry : m_sources) {
         if (const auto *url = std::get_if<QUrl>(&entry))
-            m_sourceList->addItem(url->toString());
+            m_sourceList->addItem(AddressWithoutPassword(*url));
         else if (const auto *bookmark = std::get_if<SecurityScopedBookmark>(&entry))
             m_sourceList->addItem(bookmark->url().toLocalFile());
         else
@@ -401,7 +402,6 @@ void ImportWizard::chooseTaggedSource(int index)
     if (object.getSourceSSB())
         const_cast<SecurityScopedBookmark &>(*object.getSourceSSB()).startAccessing();
     if (json) {
-        m_rowTag->addItem(QString());
         // The reader lists the tags while it looks for the one asked: none yet.
         m_profile->jsonTag = m_rowTag->itemText(0);
         tags = object.loadJSONTags();
@@ -926,8 +926,11 @@ int ImportWizard::ApplyProfile()
     m_fieldNameRow->setText(QString::number(job.fieldNameRow));
     m_dateOrder->setCurrentIndex(job.dateFormat >= 0 && job.dateFormat <= 5 ? job.dateFormat : 0);
     const auto one = [](char c) { return c ? QString(QLatin1Char(c)) : QString(); };
-    m_dateDelimiter->setText(one(job.strDateSeparator));
-    m_timeDelimiter->setText(one(job.strTimeSeparator));
+    // A profile without separators keeps the defaults shown, as a new job would use them.
+    if (job.strDateSeparator)
+        m_dateDelimiter->setText(one(job.strDateSeparator));
+    if (job.strTimeSeparator)
+        m_timeDelimiter->setText(one(job.strTimeSeparator));
     m_decimal->setText(one(job.strDecimalSeparator));
     m_thousands->setText(one(job.strThousandSeparator));
     m_fourDigitYears->setChecked(job.fourDigitYear);
@@ -951,9 +954,10 @@ int ImportWizard::ApplyProfile()
     for (const auto &object : m_profile->importObjects()) {
         const std::optional<QUrl> address = getURL(object->getSourceOriginalPath());
         if (address && std::none_of(m_sources.begin(), m_sources.end(), [&](const ImportSourceEntry &e) {
-                return std::holds_alternative<QUrl>(e) && std::get<QUrl>(e).toString() == address->toString();
+                return std::holds_alternative<QUrl>(e) &&
+                       AddressWithoutPassword(std::get<QUrl>(e)) == AddressWithoutPassword(*address);
             })) {
-            m_sources.append(*address);
+            m_sources.append(AddressWithKeptPassword(*address));
         } else if (!address && object->getSourceSSB() &&
                    std::none_of(m_sources.begin(), m_sources.end(), [&](const ImportSourceEntry &e) {
                        return std::holds_alternative<SecurityScopedBookmark>(e) &&

@@ -372,9 +372,7 @@ bool ImportWizard::beforeImport()
     QDir().mkpath(QFileInfo(m_logPath).absolutePath());
     if (m_logfp)
         std::fclose(m_logfp);
-    m_logfp = m_database && !m_database->savepath().isEmpty()
-                  ? std::fopen(QFile::encodeName(m_logPath).constData(), "w+")
-                  : nullptr;
+    m_logfp = m_database && !m_database->savepath().isEmpty() ? OpenPrivateLogFile(m_logPath, true) : nullptr;
     if (!m_logfp) {
         QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                         Localized(QStringLiteral("cannotOpenFileForWriting")) + QStringLiteral(" \n\t") +
@@ -488,7 +486,6 @@ void ImportWizard::Save()
         return;
     }
     QDir().mkpath(folder);
-    m_profile->setName(QFileInfo(path).completeBaseName());
     saveTo(path);
 }
 
@@ -504,13 +501,21 @@ void ImportWizard::SaveAs()
         return;
     if (QFileInfo(path).suffix() != ext)
         path += QLatin1Char('.') + ext;
-    m_profile->setName(QFileInfo(path).completeBaseName());
     saveTo(path);
 }
 
 void ImportWizard::saveTo(const QString &path)
 {
-    m_profile->saveProfile(path);
+    // A save that failed changes nothing here: the path, the title, the tooltip and the main window's list
+    // stay as they were.
+    QString error;
+    if (!m_profile->saveProfile(path, &error)) {
+        QMessageBox *box = WizardSheet(this, QStringLiteral("error"), error);
+        box->setObjectName(QStringLiteral("profileNotSaved"));
+        box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+        box->open();
+        return;
+    }
     m_profilePath = path;
     setTitle();
     m_save->setToolTip(path);

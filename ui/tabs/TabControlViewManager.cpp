@@ -101,6 +101,15 @@ QList<KRVTabViewItem *> TabControlViewManager::allTabs() const
     return tabs;
 }
 
+QList<ModelSourceDesigner *> TabControlViewManager::openSourceDesigners() const
+{
+    QList<ModelSourceDesigner *> designers;
+    for (KRVTabViewItem *item : allTabs())
+        if (auto *designer = dynamic_cast<ModelSourceDesigner *>(item->identifier()))
+            designers << designer;
+    return designers;
+}
+
 TabControlView *TabControlViewManager::tabControlViewByTabView(const QObject *tabView) const
 {
     for (TabControlView *view : tabControlViews()) {

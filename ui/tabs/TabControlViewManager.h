@@ -102,6 +102,7 @@ public:
     void alertDidDismissTabControlViewWindowShouldClose(int returnCode);
 
     bool runInOpenTabShowingEntity(TAdmObject *object, bool debug, QObject *sender) override;
+    QList<ModelSourceDesigner *> openSourceDesigners() const override;
 
     // Menus: the application menus shown in every tab window's menu bar, the File menu first.
     QList<QMenu *> mainMenus() const;

@@ -258,10 +258,12 @@ void TBXKorvaneTabStyle::drawInteriorWithTabCell(QPainter &painter, const TBXTab
     const QRectF titleRect = titleRectForTabCell(cell);
     painter.setFont(titleFont());
     const QString shown = QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, titleRect.width());
+    // The elided title fits the width; the line's own height would cut an underscore off below.
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
     painter.setPen(white(255, 0.5));
-    painter.drawText(titleRect.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(titleRect.translated(0, 1), flags, shown);
     painter.setPen(view && !windowIsActive(view) ? QColor(Qt::gray) : titleColor(cell));
-    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(titleRect, flags, shown);
     painter.restore();
 }
 

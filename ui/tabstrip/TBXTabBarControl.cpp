@@ -300,7 +300,8 @@ void TBXTabBarControl::buildListMenu(int selectedIndex)
         KRVTabViewItem *item = cell->representedObject();
         if (!item)
             continue;
-        QString title = cell->title();
+        // A name's ampersand is shown, not taken as the item's shortcut mark.
+        QString title = QString(cell->title()).replace(QLatin1Char('&'), QStringLiteral("&&"));
         if (cell->count > 0)
             title += QStringLiteral(" (%1)").arg(cell->count);
         auto *action = new QAction(title, m_listMenu);

@@ -5,6 +5,7 @@
  Source Server Version : 112040
  Source Host           : 127.0.0.1
  Source Schema         : DEMO
+ Schema In Statements  : DEMO
 
  Target Server Version : 112040
  File Encoding         : utf-8
@@ -15,8 +16,8 @@
 -- ----------------------------
 --  Table structure for DEPT
 -- ----------------------------
-DROP TABLE "DEMO"."DEPT";
-CREATE TABLE "DEPT" (   "DEPTNO" NUMBER(2,0) NOT NULL, "DNAME" VARCHAR2(14 BYTE), "LOC" VARCHAR2(13 BYTE));
+DROP TABLE "DEMO"."DEPT" CASCADE CONSTRAINTS;
+CREATE TABLE "DEMO"."DEPT" (   "DEPTNO" NUMBER(2,0) NOT NULL, "DNAME" VARCHAR2(14 BYTE), "LOC" VARCHAR2(13 BYTE));
 
 -- ----------------------------
 --  Records of DEPT
@@ -30,9 +31,9 @@ COMMIT;
 -- ----------------------------
 --  Table structure for EMP
 -- ----------------------------
-DROP TABLE "DEMO"."EMP";
-CREATE TABLE "EMP" (   "EMPNO" NUMBER(4,0) NOT NULL, "ENAME" VARCHAR2(10 BYTE), "JOB" VARCHAR2(9 BYTE), "MGR" NUMBER(4,0), "HIREDATE" DATE, "SAL" NUMBER(7,2), "COMM" NUMBER(7,2), "DEPTNO" NUMBER(2,0));
-COMMENT ON COLUMN "EMP"."ENAME" IS 'Family name';
+DROP TABLE "DEMO"."EMP" CASCADE CONSTRAINTS;
+CREATE TABLE "DEMO"."EMP" (   "EMPNO" NUMBER(4,0) NOT NULL, "ENAME" VARCHAR2(10 BYTE), "JOB" VARCHAR2(9 BYTE), "MGR" NUMBER(4,0), "HIREDATE" DATE, "SAL" NUMBER(7,2), "COMM" NUMBER(7,2), "DEPTNO" NUMBER(2,0));
+COMMENT ON COLUMN "DEMO"."EMP"."ENAME" IS 'Family name';
 
 -- ----------------------------
 --  Records of EMP
@@ -48,14 +49,14 @@ COMMIT;
 -- ----------------------------
 --  Table structure for T_EMPTY
 -- ----------------------------
-DROP TABLE "DEMO"."T_EMPTY";
-CREATE TABLE "T_EMPTY" (   "A" NUMBER);
+DROP TABLE "DEMO"."T_EMPTY" CASCADE CONSTRAINTS;
+CREATE TABLE "DEMO"."T_EMPTY" (   "A" NUMBER);
 
 -- ----------------------------
 --  Table structure for T_VALUES
 -- ----------------------------
-DROP TABLE "DEMO"."T_VALUES";
-CREATE TABLE "T_VALUES" (   "ID" NUMBER(4,0) NOT NULL, "N" NUMBER(10,3), "TXT" VARCHAR2(40 BYTE), "D" DATE, "TS" TIMESTAMP(6) NULL, "BIN" RAW(8), "DOC" CLOB);
+DROP TABLE "DEMO"."T_VALUES" CASCADE CONSTRAINTS;
+CREATE TABLE "DEMO"."T_VALUES" (   "ID" NUMBER(4,0) NOT NULL, "N" NUMBER(10,3), "TXT" VARCHAR2(40 BYTE), "D" DATE, "TS" TIMESTAMP(6) NULL, "BIN" RAW(8), "DOC" CLOB);
 
 -- ----------------------------
 --  Records of T_VALUES
@@ -72,10 +73,10 @@ CREATE OR REPLACE FORCE VIEW "DEMO"."EMP_DETAILS" AS SELECT E.EMPNO, E.ENAME, E.
 COMMENT ON TABLE "DEMO"."EMP_DETAILS" IS 'Employees with their departments';
 
 -- ----------------------------
---  Function structure for RAISE_SALARY
+--  Procedure structure for RAISE_SALARY
 -- ----------------------------
 CREATE OR REPLACE
-PROCEDURE RAISE_SALARY (
+PROCEDURE "DEMO".RAISE_SALARY (
   P_EMPNO   IN     NUMBER,
   P_PERCENT IN OUT NUMBER,
   P_NEW_SAL OUT    NUMBER
@@ -101,7 +102,7 @@ END RAISE_SALARY;
 --  Function structure for DEPT_HEADCOUNT
 -- ----------------------------
 CREATE OR REPLACE
-FUNCTION DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS
+FUNCTION "DEMO".DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS
   V_COUNT NUMBER;
 BEGIN
   SELECT COUNT(*) INTO V_COUNT FROM EMP WHERE DEPTNO = P_DEPTNO;
@@ -114,7 +115,7 @@ END DEPT_HEADCOUNT;
 --  Sequence structure for EMP_SEQ
 -- ----------------------------
 DROP SEQUENCE "DEMO"."EMP_SEQ";
-CREATE SEQUENCE "EMP_SEQ" INCREMENT BY 1 START WITH 8000 MAXVALUE 9999999999999999999999999999 MINVALUE 1 NOCYCLE NOCACHE NOORDER;
+CREATE SEQUENCE "DEMO"."EMP_SEQ" INCREMENT BY 1 START WITH 8000 MAXVALUE 9999999999999999999999999999 MINVALUE 1 NOCYCLE NOCACHE NOORDER;
 
 -- ----------------------------
 --  Primary key structure for table DEPT
@@ -144,7 +145,7 @@ CREATE INDEX DEMO.EMP_JOB_IX ON DEMO.EMP ("JOB" ASC) TABLESPACE "USERS" LOGGING 
 -- ----------------------------
 --  Triggers structure for table EMP
 -- ----------------------------
-CREATE TRIGGER "EMP_BIU" BEFORE INSERT OR UPDATE ON "DEMO"."EMP" REFERENCING OLD AS "OLD" NEW AS "NEW" FOR EACH ROW ENABLE BEGIN
+CREATE TRIGGER "DEMO"."EMP_BIU" BEFORE INSERT OR UPDATE ON "DEMO"."EMP" REFERENCING OLD AS "OLD" NEW AS "NEW" FOR EACH ROW ENABLE BEGIN
   IF :NEW.EMPNO IS NULL THEN
     SELECT EMP_SEQ.NEXTVAL INTO :NEW.EMPNO FROM DUAL;
   END IF;
@@ -176,4 +177,10 @@ END;
 --  Foreign keys structure for table EMP
 -- ----------------------------
 ALTER TABLE "DEMO"."EMP" ADD CONSTRAINT "SYS_C0010002" FOREIGN KEY ("DEPTNO") REFERENCES "DEMO"."DEPT" ("DEPTNO") ENABLE;
+
+-- ----------------------------
+--  Compile procedures and functions
+-- ----------------------------
+ALTER PROCEDURE "DEMO"."RAISE_SALARY" COMPILE;
+ALTER FUNCTION "DEMO"."DEPT_HEADCOUNT" COMPILE;
 

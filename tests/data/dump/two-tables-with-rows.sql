@@ -5,6 +5,7 @@
  Source Server Version : 112040
  Source Host           : 127.0.0.1
  Source Schema         : DEMO
+ Schema In Statements  : DEMO
 
  Target Server Version : 112040
  File Encoding         : utf-8
@@ -15,8 +16,8 @@
 -- ----------------------------
 --  Table structure for DEPT
 -- ----------------------------
-DROP TABLE "DEMO"."DEPT";
-CREATE TABLE "DEPT" (   "DEPTNO" NUMBER(2,0) NOT NULL, "DNAME" VARCHAR2(14 BYTE), "LOC" VARCHAR2(13 BYTE));
+DROP TABLE "DEMO"."DEPT" CASCADE CONSTRAINTS;
+CREATE TABLE "DEMO"."DEPT" (   "DEPTNO" NUMBER(2,0) NOT NULL, "DNAME" VARCHAR2(14 BYTE), "LOC" VARCHAR2(13 BYTE));
 
 -- ----------------------------
 --  Records of DEPT
@@ -30,8 +31,8 @@ COMMIT;
 -- ----------------------------
 --  Table structure for T_VALUES
 -- ----------------------------
-DROP TABLE "DEMO"."T_VALUES";
-CREATE TABLE "T_VALUES" (   "ID" NUMBER(4,0) NOT NULL, "N" NUMBER(10,3), "TXT" VARCHAR2(40 BYTE), "D" DATE, "TS" TIMESTAMP(6) NULL, "BIN" RAW(8), "DOC" CLOB);
+DROP TABLE "DEMO"."T_VALUES" CASCADE CONSTRAINTS;
+CREATE TABLE "DEMO"."T_VALUES" (   "ID" NUMBER(4,0) NOT NULL, "N" NUMBER(10,3), "TXT" VARCHAR2(40 BYTE), "D" DATE, "TS" TIMESTAMP(6) NULL, "BIN" RAW(8), "DOC" CLOB);
 
 -- ----------------------------
 --  Records of T_VALUES

@@ -181,6 +181,51 @@ TEST_F(DebugFromMainWindow, TheObjectListsDebugStopsAtTheBreakpointAndEndsWithTh
         << d->logTextView()->toPlainText().toStdString();
 }
 
+// A breakpoint set in the routine's margin stops the run; a line typed above it and saved, the next
+// run stops at the same statement, one line further down.
+TEST_F(DebugFromMainWindow, ARoutineEditedAboveItsBreakpointStopsAtTheSameStatementNextTime)
+{
+    listKind(6);
+    selectListed("RAISE_SALARY");
+    DoubleClickCurrentRow(main->majoroutlineview());
+    ASSERT_EQ(openTabs<StoredProcedureView_oracle>().size(), 1);
+    StoredProcedureView_oracle *designer = openTabs<StoredProcedureView_oracle>().first();
+    QsciScintillaBase *view = designer->editorView()->scintillaView();
+    designer->editorView()->breakPointMarginClicked(
+        intptr_t(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 14UL)));
+    const QString statement = "P_NEW_SAL := ROUND(V_SAL * (1 + P_PERCENT / 100), 2);";
+    const auto debugToTheStop = [&]() -> OracleDebugger * {
+        answerInput({"7839", "10"});
+        listKind(6);
+        selectListed("RAISE_SALARY");
+        main->resources()->performAction("DebugStoredProc:", nullptr);
+        OracleDebugger *d = OracleDebugger::current();
+        if (!d || !waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
+            return nullptr;
+        return d;
+    };
+    OracleDebugger *d = debugToTheStop();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->currentInfo().lineNumber, 14);
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging(); })) << d->logTextView()->toPlainText().toStdString();
+
+    designer->editorView()->goToLine(9);
+    view->setFocus();
+    QTest::keyClicks(view, "V_SAL := V_SAL;");
+    QTest::keyClick(view, Qt::Key_Return);
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    designer->saveBtn()->click();
+    ASSERT_FALSE(designer->isModified());
+
+    d = debugToTheStop();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->currentInfo().lineNumber, 15);
+    EXPECT_EQ(d->editorView()->string().split('\n').value(15).trimmed(), statement);
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging(); })) << d->logTextView()->toPlainText().toStdString();
+}
+
 // The body's debug setting as the server stores it.
 QString bodyDebugSetting(SQLConnectionBase &connection)
 {
@@ -249,6 +294,8 @@ TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakp
     d->editorView()->breakPointMarginClicked(
         intptr_t(shown->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 26UL)));
     EXPECT_TRUE(body->recordedBreakPoints().isEmpty());
+    EXPECT_EQ(view->SendScintilla(QsciScintillaBase::SCI_MARKERGET, 26UL) & 0x1e, 0)
+        << "the body's designer shows what the connection records";
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("Remove breakpoint 1"); }))
         << d->logTextView()->toPlainText().toStdString();
     d->stepAction(0)->trigger();

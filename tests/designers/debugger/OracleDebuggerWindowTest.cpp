@@ -211,10 +211,22 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
     ASSERT_EQ(d->watchList().size(), 1);
     EXPECT_EQ(d->watchList()[0].variableValue, "5000");
 
-    // Only digits are assigned.
-    d->setValueOfRow(int(names.indexOf("P_PERCENT")), QString("12a"));
-    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("inputnotnumerical") != nullptr; }));
-    delete d->findChild<QMessageBox *>("inputnotnumerical");
+    // A value is one literal: a text left open is refused here, a text the number cannot take by
+    // the server; a negative and a decimal number are assigned.
+    const int percent = int(names.indexOf("P_PERCENT"));
+    const auto shown = [&] { return column(d->dataAndWatchTableView(), 1).value(percent); };
+    d->setValueOfRow(percent, QString("'12"));
+    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("inputnotliteral") != nullptr; }));
+    delete d->findChild<QMessageBox *>("inputnotliteral");
+    d->setValueOfRow(percent, QString("12a"));
+    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("unabletosetvariable") != nullptr; }));
+    delete d->findChild<QMessageBox *>("unabletosetvariable");
+    EXPECT_EQ(shown(), "11");
+    for (const char *value : {"-5", "2.5"}) {
+        d->setValueOfRow(percent, QString(value));
+        EXPECT_TRUE(waitUntil([&] { return shown() == value; }))
+            << value << " shows " << shown().toStdString();
+    }
     d->setValueOfRow(int(names.indexOf("P_PERCENT")), QString());
     EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("noinputvalue") != nullptr; }));
     delete d->findChild<QMessageBox *>("noinputvalue");
@@ -233,7 +245,38 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
     EXPECT_FALSE(d->stepAction(1)->isEnabled());
     // The run's watch names stay with the connection.
     EXPECT_EQ(server->getWatchList(), QVariantList{"V_SAL"});
-    EXPECT_EQ(d->breakPointAndStackTableView()->rowCount(), 0);
+    d->breakPointAndStackControl()->setCurrentIndex(0);
+    EXPECT_EQ(column(d->breakPointAndStackTableView(), 3), QStringList{"15"})
+        << "the breakpoint stays listed";
+}
+
+// Stop ends the run and keeps the connection's breakpoints: the next run stops at the same line. The
+// log has each entry on a line of its own, the target's error and the session's end included.
+TEST_F(DebuggerWindow, StopKeepsTheBreakpointsForTheNextRunAndLogsEachEntryOnItsLine)
+{
+    addBreakPoint(14);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->currentInfo().lineNumber, 14);
+    d->stepAction(5)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging() && log(d).contains("Function Debug Finished"); }))
+        << log(d).toStdString();
+    ASSERT_TRUE(server->breakPointList());
+    ASSERT_EQ(server->breakPointList()->size(), 1);
+    EXPECT_EQ(server->breakPointList()->first()->lineNumber, 14);
+    EXPECT_EQ(column(d->breakPointAndStackTableView(), 3), QStringList{"15"}) << "Stop keeps the list shown";
+    for (const QString &entry : {QString("Debug Session Ended."), QString("Function Debug Finished")}) {
+        const qsizetype at = log(d).indexOf(entry);
+        ASSERT_GE(at, 0) << log(d).toStdString();
+        EXPECT_TRUE(at == 0 || log(d)[at - 1] == '\n') << log(d).toStdString();
+    }
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
+        << log(d).toStdString();
+    EXPECT_EQ(d->currentInfo().lineNumber, 14);
+    EXPECT_EQ(column(d->breakPointAndStackTableView(), 3), QStringList{"15"});
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 }
 
 TEST_F(DebuggerWindow, ClosingDuringAStopTerminatesTheRun)
@@ -413,6 +456,41 @@ TEST_F(DebuggerWindow, TheBreakpointTablesMenuDeletesEnablesAndDisables)
     // The deleted breakpoint no longer stops the run.
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
     EXPECT_TRUE(log(d).contains("\nDBMS Output:\n5550\n")) << log(d).toStdString();
+}
+
+TEST(DebuggerValueLiteral, AssignsOneLiteralWhateverIsTyped)
+{
+    const struct
+    {
+        const char *typed;
+        const char *literal; // null: refused
+    } cases[] = {
+        {"50", "50"},
+        {"-5", "-5"},
+        {"+3", "3"},
+        {"2.5", "2.5"},
+        {"-.5", "-.5"},
+        {"1e3", "1e3"},
+        {" 7 ", "7"},
+        {"null", "NULL"},
+        {"'O''Brien'", "'O''Brien'"},
+        {"''", "''"},
+        {"abc", "'abc'"},
+        {"12a", "'12a'"},
+        {"29-DEC-26", "'29-DEC-26'"},
+        {"O'Brien", "'O''Brien'"},
+        {"1; DELETE FROM EMP", "'1; DELETE FROM EMP'"},
+        {"'12", nullptr},
+        {"'a'b'", nullptr},
+        {"'a' || X", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> literal = DebuggerValueLiteral(c.typed);
+        if (c.literal)
+            EXPECT_EQ(literal, QString(c.literal)) << c.typed;
+        else
+            EXPECT_FALSE(literal) << c.typed << " " << literal->toStdString();
+    }
 }
 
 TEST(DebuggerCallTip, NamesAFrameVariableThenAWatchIgnoringCase)

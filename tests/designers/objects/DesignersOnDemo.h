@@ -21,9 +21,12 @@
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
+#include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +39,50 @@ public:
         : PasswordPromptAnswer(std::move(name), "getinfofield")
     {
     }
+};
+
+// Answers the name boxes that show with the next answers in turn (nothing: Cancel), keeping the
+// remark each showed; closes any other modal message box, keeping its name, so a wrong turn ends.
+// A click and a double click on the current row of the list, as the user opens what it shows.
+inline void DoubleClickCurrentRow(QAbstractItemView *list)
+{
+    const QRect row = list->visualRect(list->currentIndex());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QCoreApplication::processEvents();
+}
+
+class NameBoxAnswers
+{
+public:
+    explicit NameBoxAnswers(QList<std::optional<QString>> answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (auto *alert = qobject_cast<QMessageBox *>(box)) {
+                alerts << alert->objectName();
+                alert->done(0);
+                return;
+            }
+            auto *field = box ? box->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || field->isHidden())
+                return;
+            const auto *remark = box->findChild<QLabel *>("getinforemark");
+            remarks << (remark && !remark->isHidden() ? remark->text() : QString());
+            // Out of answers: Cancel, so that a prompt asked once too often ends.
+            const std::optional<QString> answer = m_answers.isEmpty() ? std::nullopt : m_answers.takeFirst();
+            if (answer)
+                field->setText(*answer);
+            box->findChild<QPushButton *>(answer ? "GetInfoOKButton" : "GetInfoCancelButton")->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList remarks; // per box shown, its remark (empty when none)
+    QStringList alerts;  // the names of the other boxes closed
+
+private:
+    QList<std::optional<QString>> m_answers;
+    QTimer m_poll;
 };
 
 class DesignersOnDemo : public MainWindow
@@ -126,6 +173,22 @@ protected:
         main->didSelectConnectionTree();
         main->majoroutlineview()->setFocus();
         QCoreApplication::processEvents();
+    }
+    // Reopens the listed object of that name as the user does: by a double click on its row, or by
+    // the bottom bar's Design button, pressed only when it is enabled; the tabs of kind T after it.
+    template <class T> QList<T *> reopenListed(const QString &name, bool byDoubleClick)
+    {
+        selectListed(name);
+        if (byDoubleClick) {
+            DoubleClickCurrentRow(main->majoroutlineview());
+        } else {
+            auto *design = qobject_cast<QAbstractButton *>(main->mainTab()->bottomBarButtonWithKey("edit"));
+            if (!design || !design->isEnabled() || !design->isVisible())
+                return {};
+            design->click();
+        }
+        QCoreApplication::processEvents();
+        return openTabs<T>();
     }
     QStringList listed() const
     {

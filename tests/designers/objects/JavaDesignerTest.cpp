@@ -314,4 +314,20 @@ TEST_F(JavaDesignerOn817, TheUploadReadsTheColumnWithoutSelect)
     EXPECT_TRUE(listed().contains("app.properties"));
 }
 
+// A Java source reopens where the user looks: a double click on its row and the bottom bar's Design
+// button each open its designer.
+TEST_F(JavaDesignerOnDemo, ASourceReopensByDoubleClickAndTheDesignButton)
+{
+    runAsDemo({"CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"Greeter\" AS public class Greeter { }"});
+    for (const bool byDoubleClick : {true, false}) {
+        listKind(70);
+        main->PerformNamedAction("RefreshJava:", nullptr);
+        const QList<JavaDesign *> tabs = reopenListed<JavaDesign>("Greeter", byDoubleClick);
+        ASSERT_EQ(tabs.size(), 1) << (byDoubleClick ? "double click" : "Design button");
+        EXPECT_EQ(tabs.first()->tabTitle(), "Greeter @DEMO (KORVANE_DEMO)");
+        tabs.first()->performCloseTab();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace

@@ -125,6 +125,38 @@ TEST_F(SequenceDesignerOnDemo, ANewSequenceIsSavedAsS1AndDesignBringsItsTabForwa
     UserDefaults::standard().setValue("preferences", preferences);
 }
 
+// An empty name at Save As names nothing: the box asks again saying why, and Cancel keeps the tab
+// and its edits, with nothing sent; the preview's placeholder never becomes a sequence.
+TEST_F(SequenceDesignerOnDemo, SaveAsWithAnEmptyNameAsksAgainAndCreatesNothing)
+{
+    listKind(22);
+    ASSERT_TRUE(main->PerformNamedAction("NewSequence:", nullptr));
+    ASSERT_EQ(openTabs<SequenceDesign_oracle>().size(), 1);
+    SequenceDesign_oracle *designer = openTabs<SequenceDesign_oracle>().first();
+    type(designer, designer->txtIncrement(), "5");
+    {
+        NameBoxAnswers answers({QString(""), std::nullopt});
+        designer->saveAsBtn()->click();
+        EXPECT_EQ(answers.remarks, QStringList({"", Localized("nameisempty")}));
+        EXPECT_TRUE(answers.alerts.isEmpty()) << answers.alerts.join(',').toStdString();
+    }
+    EXPECT_FALSE(saveError());
+    EXPECT_EQ(storedSequence("<sequence_name>"), "");
+    ASSERT_EQ(openTabs<SequenceDesign_oracle>().size(), 1) << "the tab stays";
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->txtIncrement()->text(), "5");
+
+    // Asked again, a name saves the kept edits under it.
+    {
+        NameBoxAnswers answers({QString(""), QString("S9")});
+        designer->saveAsBtn()->click();
+        EXPECT_EQ(answers.remarks.size(), 2);
+    }
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(storedSequence("S9").section(' ', 0, 0), "5");
+    EXPECT_EQ(designer->tabTitle(), "S9 @DEMO (KORVANE_DEMO)");
+}
+
 TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTheEdits)
 {
     // A clean designer left of the edited one, for the batch close below.

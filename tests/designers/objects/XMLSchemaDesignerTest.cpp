@@ -170,4 +170,29 @@ TEST_F(XMLSchemaDesignerOnDemo, DocumentsRegisterUnchangedAndOpenReadOnly)
     saveScreenshot(main->window(), "xmlschema-registered");
 }
 
+// A registered schema reopens where the user looks: a double click on its row and the bottom bar's
+// Design button each open its designer.
+TEST_F(XMLSchemaDesignerOnDemo, ARegisteredSchemaReopensByDoubleClickAndTheDesignButton)
+{
+    XMLSchemaDesign *designer = newSchema();
+    ASSERT_TRUE(designer);
+    {
+        NameBoxAnswer answer(QString("http://example.com/order.xsd"));
+        designer->saveBtn()->click();
+    }
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    designer->performCloseTab();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(openTabs<XMLSchemaDesign>().isEmpty());
+    for (const bool byDoubleClick : {true, false}) {
+        listKind(72);
+        const QList<XMLSchemaDesign *> tabs =
+            reopenListed<XMLSchemaDesign>("http://example.com/order.xsd", byDoubleClick);
+        ASSERT_EQ(tabs.size(), 1) << (byDoubleClick ? "double click" : "Design button");
+        EXPECT_EQ(tabs.first()->xmlSchema()->name(), "http://example.com/order.xsd");
+        tabs.first()->performCloseTab();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace

@@ -12,9 +12,11 @@
 #include "designers/source/PackageDesign.h"
 #include "designers/source/PackageInputWindow.h"
 #include "designers/source/StoredProcedureView_oracle.h"
+#include "designers/source/TriggerDesign.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "query/editor/KRVQueryEditor.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -406,6 +408,41 @@ TEST_F(PackageDesignerOnDemo, RecoveryRecordsReopenANewBodyAndNothingForAGoneCon
     spec["name"] = "NO_SUCH_PKG";
     EXPECT_FALSE(PackageDesign::recoveryWithPath(path, spec, AutosaveRecoveryHost::defaultHost()));
     file.remove();
+}
+
+// Routine, package and package body tabs store what their text names: they offer no Save As, in
+// the bottom bar or the File menu. The trigger designer, which asks a name, keeps its Save As.
+TEST_F(PackageDesignerOnDemo, OnlyTheTriggerDesignerOffersSaveAs)
+{
+    const auto offered = [](OracleSourceDesign *designer) {
+        bool inMenu = false;
+        for (QAction *item : designer->fileMenu()->actions())
+            inMenu = inMenu || item->text().startsWith(Localized("saveas"));
+        EXPECT_EQ(designer->saveAsBtn()->isVisibleTo(designer->bottomBarView()), inMenu)
+            << designer->tabTitle().toStdString();
+        return inMenu;
+    };
+    const auto opened = [this](int listed, const char *name) -> OracleSourceDesign * {
+        listKind(listed);
+        selectListed(name);
+        DoubleClickCurrentRow(main->majoroutlineview());
+        for (OracleSourceDesign *designer : openTabs<OracleSourceDesign>())
+            if (designer->tabTitle().startsWith(QString(name) + " @"))
+                return designer;
+        return nullptr;
+    };
+    OracleSourceDesign *routine = opened(6, "RAISE_SALARY");
+    ASSERT_TRUE(routine);
+    EXPECT_FALSE(offered(routine));
+    PackageDesign *spec = doubleClick("EMP_PKG");
+    ASSERT_TRUE(spec);
+    EXPECT_FALSE(offered(spec));
+    spec->packageBtn()->click();
+    ASSERT_EQ(openTabs<PackageBodyDesign>().size(), 1);
+    EXPECT_FALSE(offered(openTabs<PackageBodyDesign>().first()));
+    OracleSourceDesign *trigger = opened(kTypeIdTrigger, "EMP_BIU");
+    ASSERT_TRUE(trigger);
+    EXPECT_TRUE(offered(trigger));
 }
 
 } // namespace

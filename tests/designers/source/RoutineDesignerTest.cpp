@@ -13,6 +13,8 @@
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,6 +218,51 @@ TEST_F(RoutineDesignerOnDemo, MarginClicksRecordBreakPointsThatTheReloadShows)
     ASSERT_TRUE(again);
     EXPECT_TRUE(marked(again, 12));
     EXPECT_FALSE(marked(again, 9));
+}
+
+// A line typed above a breakpoint moves its marker down; saved, the connection records the
+// breakpoint where the marker went, on the same statement, and the reloaded editor marks that line
+// alone. A tab opened afterwards shows it there too.
+TEST_F(RoutineDesignerOnDemo, ABreakPointStaysOnItsStatementWhenALineIsInsertedAboveAndSaved)
+{
+    StoredProcedureView_oracle *designer = doubleClick("RAISE_SALARY");
+    ASSERT_TRUE(designer);
+    const auto lineText = [](StoredProcedureView_oracle *d, int line) {
+        return d->editorView()->string().split('\n').value(line).trimmed();
+    };
+    const auto markedLines = [](StoredProcedureView_oracle *d) {
+        QList<int64_t> lines;
+        for (int64_t line = 0; line < d->editorView()->numberOfLines(); ++line)
+            if (d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
+                                                                static_cast<unsigned long>(line)) &
+                0x1e)
+                lines << line;
+        return lines;
+    };
+    const QString statement = "P_NEW_SAL := ROUND(V_SAL * (1 + P_PERCENT / 100), 2);";
+    ASSERT_EQ(lineText(designer, 14), statement);
+    QsciScintillaBase *view = designer->editorView()->scintillaView();
+    designer->editorView()->breakPointMarginClicked(
+        intptr_t(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 14UL)));
+    ASSERT_EQ(designer->recordedBreakPoints(), QList<int64_t>{14});
+
+    typeAtLine(designer, 9, "V_SAL := V_SAL;");
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(lineText(designer, 15), statement);
+    EXPECT_EQ(markedLines(designer), QList<int64_t>{15}) << "the marker moved with its line";
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    ASSERT_FALSE(designer->isModified());
+    EXPECT_EQ(lineText(designer, 15), statement) << "the reloaded source";
+    EXPECT_EQ(designer->recordedBreakPoints(), QList<int64_t>{15});
+    EXPECT_EQ(markedLines(designer), QList<int64_t>{15});
+
+    designer->performCloseTab();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StoredProcedureView_oracle *again = doubleClick("RAISE_SALARY");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(markedLines(again), QList<int64_t>{15});
 }
 
 // The designer's Edit items: its find commands work on the Definition page only, and the find bar

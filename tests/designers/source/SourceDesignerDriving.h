@@ -29,15 +29,6 @@ inline void whenModal(const char *name, std::function<void(QWidget *)> act)
     timer->start();
 }
 
-// A click and a double click on the current row of the list, as the user opens what it shows.
-inline void DoubleClickCurrentRow(QAbstractItemView *list)
-{
-    const QRect row = list->visualRect(list->currentIndex());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QCoreApplication::processEvents();
-}
-
 // The main window on the demo schema with its units and the source designers installed as the
 // program installs them, shown at a size that fits the designers' pages.
 class SourceDesignersOnDemo : public DesignersOnDemo

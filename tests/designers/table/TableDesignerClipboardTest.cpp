@@ -365,7 +365,7 @@ TEST_F(TableDesignerClipboard, ATriggerCopiedFromAnotherTableIsCreatedOnThisOne)
     EXPECT_EQ(pasted->oldName, "");
     const QString preview = previewText(to);
     EXPECT_TRUE(preview.contains(
-        "CREATE TRIGGER \"TR_PT_NOTE\" BEFORE INSERT OR UPDATE OF \"NOTE\" ON \"DEMO\".\"PC\""))
+        "CREATE TRIGGER \"DEMO\".\"TR_PT_NOTE\" BEFORE INSERT OR UPDATE OF \"NOTE\" ON \"DEMO\".\"PC\""))
         << preview.toStdString();
 }
 

@@ -314,7 +314,7 @@ TEST_F(TableDesignerConstraints, TriggersAreShownAddedWithTheirPaneAndSaved)
     KRVScrollableAlert *error = saveError();
     ASSERT_FALSE(error) << error->informativeText().toStdString();
     EXPECT_EQ(sentChanges(),
-              (QStringList{"CREATE TRIGGER \"TR_TT_C\" BEFORE UPDATE OF \"ID\" ON \"DEMO\".\"TT\" "
+              (QStringList{"CREATE TRIGGER \"DEMO\".\"TR_TT_C\" BEFORE UPDATE OF \"ID\" ON \"DEMO\".\"TT\" "
                            "REFERENCING NEW AS \"N\" FOR EACH ROW ENABLE WHEN (N.ID > 1) "
                            "BEGIN :NEW.NOTE := 'c'; END;"}));
     EXPECT_EQ(rows("SELECT TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, STATUS FROM ALL_TRIGGERS WHERE "

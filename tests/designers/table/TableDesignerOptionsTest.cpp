@@ -8,7 +8,10 @@
 #include "designers/table/TableOptionsPage.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 
 namespace {
 
@@ -47,6 +50,29 @@ protected:
     // The statements the preview shows for Save, one per entry.
     static QStringList preview(TableDesign *designer) { return designer->previewStatements(false); }
 };
+
+// The window's status bar counts the items of a page with a list and is empty on the others.
+TEST_F(TableDesignerOptions, TheWindowsStatusBarCountsOnlyPagesWithAList)
+{
+    TableDesign_oracle *designer = designTable("HEAP_T");
+    ASSERT_TRUE(designer);
+    const auto bar = [this] {
+        QStringList texts;
+        for (QLabel *label :
+             static_cast<QMainWindow *>(main->window())->statusBar()->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    designer->selectPage("1");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar().contains("2 " + Localized("fields").toLower())) << bar().join('|').toStdString();
+    for (const char *page : {"5", "9", "preview"}) {
+        designer->selectPage(page);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(bar().contains("2 " + Localized("fields").toLower()))
+            << page << ": " << bar().join('|').toStdString();
+    }
+}
 
 TEST_F(TableDesignerOptions, AHeapTablesParallelTablespaceAndPctFreeReachTheServer)
 {

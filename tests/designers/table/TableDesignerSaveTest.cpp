@@ -254,4 +254,80 @@ TEST_F(TableDesignerSave, SaveAsProposesNoNameQuotesTheTypedOneAndAFailedCreateA
     }
 }
 
+// As the user does it, from the running event loop with the keyboard, another designer tab open: a
+// taken name, Return on the refusal, then a free name with Return. The refusal's sheet must outlive
+// its own key press while the second prompt and the save run inside it.
+TEST_F(TableDesignerSave, ATakenNameThenAFreeOneWithReturnSavesWithAnotherDesignerOpen)
+{
+    TableDesign_oracle *saved = designTable("ORDERS_T");
+    ASSERT_TRUE(saved);
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    ASSERT_NE(designer, saved);
+    typeAndTab(designer, "CUSTOMER_ID");
+    designer->fieldsgrid()->endEditing();
+    dismissAlerts();
+    // A list reload answers the window's events once it has run for a slice: the save's reload does.
+    main->RefreshTable(nullptr);
+    QTest::qWait(50);
+
+    QStringList names = {"ORDERS_T", "FRESH_T"};
+    int refusals = 0;
+    bool freedWhilePressed = false;
+    bool done = false;
+    QEventLoop loop;
+    // Each look is a fresh timer: a timer whose own handler runs a nested loop never fires again in it.
+    std::function<void()> look = [&] {
+        if (done)
+            return;
+        QTimer::singleShot(10, &loop, look);
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *field = modal->findChild<QLineEdit *>("getinfofield"); field && field->isVisible()) {
+            if (names.isEmpty())
+                return;
+            field->setText(names.takeFirst());
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (modal->objectName() == "tableNameAlert" && modal->isVisible()) {
+            ++refusals;
+            // The sheet must not be freed under its own key press.
+            bool pressing = true;
+            QObject::connect(modal, &QObject::destroyed, &loop, [&pressing, &freedWhilePressed] {
+                freedWhilePressed = freedWhilePressed || pressing;
+            });
+            QTest::keyClick(modal, Qt::Key_Return);
+            pressing = false;
+        }
+    };
+    QTimer::singleShot(0, &loop, [&] {
+        QTimer::singleShot(10, &loop, look);
+        QTest::mouseClick(designer->saveBtn(), Qt::LeftButton);
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer finished;
+    QObject::connect(&finished, &QTimer::timeout, &loop, [&] {
+        if (names.isEmpty() && !QApplication::activeModalWidget() &&
+            designer->modifiedTable()->name() == "FRESH_T")
+            loop.quit();
+    });
+    finished.start(20);
+    deadline.start(60000);
+    loop.exec();
+    done = true;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(refusals, 1);
+    EXPECT_FALSE(freedWhilePressed);
+    EXPECT_TRUE(names.isEmpty()) << "the prompt came back after the refusal";
+    EXPECT_EQ(designer->modifiedTable()->name(), "FRESH_T");
+    EXPECT_EQ(designer->tabTitle(), "FRESH_T @DEMO (KORVANE_DEMO)");
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 2);
+    EXPECT_EQ(rows("SELECT TABLE_NAME FROM SYS.ALL_TABLES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'FRESH_T'"),
+              "FRESH_T");
+}
+
 } // namespace

@@ -9,7 +9,15 @@
 #include "model/TAdmPrimaryKeyDef.h"
 #include "ui/dialogs/ExtEditTextField.h"
 
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabstrip/TBXKorvaneTabStyle.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
+
+#include <QMenu>
 #include <QMimeData>
+#include <cmath>
 
 namespace {
 
@@ -187,6 +195,52 @@ TEST_F(TableDesignerOnDemo, FieldCommandsInsertDeleteMoveAndKey)
     designer->commandButton("allowNullButton")->click();
     EXPECT_FALSE(designer->fielddefs()[0]->isAllowNull());
     EXPECT_EQ(designer->statusString(), "3 fields");
+}
+
+// A tab shows the table's name as it is: an underscore is drawn (not cut off below the title's
+// line), and the tab list's item shows an ampersand instead of taking it as its shortcut mark.
+TEST_F(TableDesignerOnDemo, TabTitlesShowUnderscoresAndAmpersandsOfNames)
+{
+    runAsDemo({"CREATE TABLE NUT_T1 (A NUMBER)", "CREATE TABLE \"A&B\" (A NUMBER)"});
+    main->RefreshTable(nullptr);
+    main->window()->resize(1000, 600);
+    main->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    for (const char *name : {"NUT_T1", "A&B"}) {
+        listKind(1);
+        selectListed(name);
+        main->PerformNamedAction("DesignTable:", nullptr);
+    }
+    ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 2);
+    TBXTabBarControl *strip =
+        tabOf(openTabs<TableDesign_oracle>().first())->tabView()->tabControl()->tabBar();
+    const auto cellTitled = [strip](const QString &start) -> TBXTabCell * {
+        for (TBXTabCell *cell : strip->cells())
+            if (cell->title().startsWith(start))
+                return cell;
+        return nullptr;
+    };
+    TBXTabCell *nut = cellTitled("NUT_T1 @DEMO");
+    ASSERT_TRUE(nut);
+    saveScreenshot(main->window(), "table-tab-titles");
+    // The strip's own picture of the tab has ink where the underscore goes.
+    const QRectF title = strip->style()->titleRectForTabCell(*nut);
+    const QFontMetricsF metrics(TBXKorvaneTabStyle::titleFont());
+    const double from = title.left() + metrics.horizontalAdvance("NUT") - nut->frame.left();
+    const double to = from + metrics.horizontalAdvance("_");
+    const QImage picture = strip->grab(nut->frame.toAlignedRect()).toImage();
+    int ink = 0;
+    for (int x = int(std::ceil(from)) + 1; x < int(to) - 1; ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            ink += qGray(picture.pixel(x, y)) < 160 ? 1 : 0;
+    EXPECT_GT(ink, 0) << "the underscore of NUT_T1 shows";
+
+    QMenu *list = strip->scrollListMenu();
+    ASSERT_TRUE(list);
+    QStringList shown;
+    for (QAction *action : list->actions())
+        shown << action->iconText();
+    EXPECT_TRUE(shown.contains(cellTitled("A&B @DEMO")->title())) << shown.join('|').toStdString();
 }
 
 TEST_F(TableDesignerOnDemo, DesignTableOpensTheTableFromTheMainWindowAndTheDataWindow)

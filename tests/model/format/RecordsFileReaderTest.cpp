@@ -57,6 +57,14 @@ TEST(RecordsFileReaderDates, ParsedByTheOptions)
         {"no number", "hello", kDateDMY, true, '/', "''"},
         {"empty", "", kDateDMY, true, '/', "''"},
         {"huge numbers", "99999999999999999999/1/1 99999999999999:1", kDateYMD, true, '/', "''"},
+        {"iso date with the defaults", "2001-02-28", kDateMDY, true, '/', "'2001-02-28'"},
+        {"iso date and time", "2001-02-28 13:45:10", kDateMDY, false, '/', "'2001-02-28 13:45:10'"},
+        {"iso with T and Z", "2001-02-28T13:45:10Z", kDateDMY, true, '/', "'2001-02-28 13:45:10'"},
+        {"iso with dashes typed, order mdy", "2001-02-28", kDateMDY, true, '-', "'2001-02-28'"},
+        {"dashes typed, order ydm reads as asked", "2001-28-02", kDateYDM, true, '-', "'2001-02-28'"},
+        {"dmy with dashes is no iso", "28-02-2001", kDateDMY, true, '-', "'2001-02-28'"},
+        {"iso month 13 is no date", "2001-13-01", kDateMDY, true, '/', "''"},
+        {"iso with no delimiter set", "2001-02-28", kDateMDY, true, 0, "'2001-02-28'"},
     };
     for (const DateCase &c : cases) {
         RecordsFileReader reader;

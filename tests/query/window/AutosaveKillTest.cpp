@@ -1,6 +1,7 @@
 // Autosave survives a killed program: a child process edits a query tab with a short autosave delay
-// and is killed at fixed offsets; a fresh process then recovers. The recovered text is exactly the
-// last completed autosave or the one in flight, the registry parses, and Cancel deletes the files.
+// and is killed at fixed offsets (after its first autosave but for the first); a fresh process then
+// recovers. The recovered text is exactly the last completed autosave or the one in flight, the
+// registry parses, and Cancel deletes the files.
 
 #include "model/OracleStandinFixture.h"
 #include "query/window/AutosaveController.h"
@@ -12,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -44,6 +46,17 @@ protected:
         static const QRegularExpression name(QStringLiteral("^ \\(Autosaved\\)( - \\d+)?$"));
         return QDir(folder).entryList(QDir::Files).filter(name);
     }
+    // Reads the child's output into output while it does not satisfy done, up to the bound.
+    static void readUntil(QProcess &child, QString &output, const std::function<bool(const QString &)> &done,
+                          int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done(output) && clock.elapsed() < milliseconds) {
+            child.waitForReadyRead(10);
+            output += QString::fromUtf8(child.readAllStandardOutput());
+        }
+    }
     static QList<int> numbersAfter(const QStringList &lines, const QString &word)
     {
         QList<int> numbers;
@@ -66,14 +79,15 @@ TEST_F(AutosaveKill, RecoversTheLastCompleteText)
         child.start(KORVANE_AUTOSAVE_CHILD, {"edit", port, folder});
         ASSERT_TRUE(child.waitForStarted());
         QString output;
+        readUntil(
+            child, output, [](const QString &o) { return o.contains("ready\n"); }, 30000);
+        ASSERT_TRUE(output.contains("ready\n")) << child.readAllStandardError().toStdString();
+        // The later offsets count from the first completed autosave, however slow the machine is.
+        if (offset > 0)
+            readUntil(
+                child, output, [](const QString &o) { return o.contains("autosaved 0\n"); }, 30000);
         QElapsedTimer clock;
         clock.start();
-        while (!output.contains("ready\n") && clock.elapsed() < 30000) {
-            child.waitForReadyRead(50);
-            output += QString::fromUtf8(child.readAllStandardOutput());
-        }
-        ASSERT_TRUE(output.contains("ready\n")) << child.readAllStandardError().toStdString();
-        clock.restart();
         while (clock.elapsed() < offset) {
             child.waitForReadyRead(10);
             output += QString::fromUtf8(child.readAllStandardOutput());
@@ -117,8 +131,8 @@ TEST_F(AutosaveKill, RecoversTheLastCompleteText)
         for (const QString &file : QDir(folder + "/SCOTT").entryList(QDir::Files))
             QFile::remove(folder + "/SCOTT/" + file);
     }
-    // The offsets are long enough for most runs to die after an autosave.
-    EXPECT_GE(killedAfterAutosave, 2);
+    // Every run but the first dies after an autosave.
+    EXPECT_GE(killedAfterAutosave, 4);
 }
 
 // The demo connection as a new user has it: no save folder, no saved password. The text killed in
@@ -160,6 +174,48 @@ TEST_F(AutosaveKill, WithoutSaveFolderOrSavedPasswordTheTextComesBackAfterThePas
     const QStringList discarded = runChild({"discard", port, "-"});
     EXPECT_TRUE(discarded.contains("entries 0")) << discarded.join('|').toStdString();
     EXPECT_EQ(recoveryFiles(fallback), QStringList());
+}
+
+// Typed, then killed once the text has rested: both new tabs' lines come back whole, listed under the
+// tabs' titles.
+TEST_F(AutosaveKill, WhatWasTypedComesBackUnderItsTabsTitle)
+{
+    auto server = open(kBanner112);
+    ASSERT_TRUE(server);
+    const QString port = QString::number(process()->port());
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/typed-queries";
+    QProcess child;
+    child.start(KORVANE_AUTOSAVE_CHILD, {"type", port, folder});
+    ASSERT_TRUE(child.waitForStarted());
+    // Both recovery files written after the typing (the ticks are minutes apart), or a minute passed.
+    QString output;
+    readUntil(
+        child, output, [](const QString &o) { return o.count("autosaved ") >= 2; }, 60000);
+    child.kill(); // SIGKILL
+    child.waitForFinished();
+    ASSERT_TRUE(output.contains("typed\n"))
+        << output.toStdString() << child.readAllStandardError().toStdString();
+    ASSERT_EQ(output.count("autosaved "), 2) << output.toStdString();
+
+    const QStringList recovered = runChild({"recover", port, folder});
+    QStringList listed, texts;
+    for (const QString &line : recovered) {
+        if (line.startsWith("listed "))
+            listed << line.mid(7);
+        if (line.startsWith("text "))
+            texts << line.mid(5);
+    }
+    listed.sort();
+    texts.sort();
+    EXPECT_EQ(listed, QStringList({"Query 1", "Query 2"})) << recovered.join('|').toStdString();
+    QStringList typed;
+    for (const char *line : kAutosaveKillTypedLines)
+        typed << QString::fromUtf8(line);
+    typed.sort();
+    EXPECT_EQ(texts, typed) << recovered.join('|').toStdString();
+
+    const QStringList discarded = runChild({"discard", port, folder});
+    EXPECT_TRUE(discarded.contains("entries 0")) << discarded.join('|').toStdString();
 }
 
 } // namespace

@@ -21,6 +21,10 @@ inline int AutosaveKillTextNumber(const QString &text)
     return ok && text == AutosaveKillText(n) ? n : -1;
 }
 
+// What the typing child types, one line into each of two new query tabs.
+inline constexpr const char *kAutosaveKillTypedLines[] = {"select ename from emp where deptno = 10",
+                                                          "select dname from dept"};
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -779,6 +780,85 @@ TEST_F(QueryTab, AHandedFileOpensEditedInItsEncodingOrNotAtAll)
     EXPECT_EQ(warnings, 1);
     opened->setSqlEdited(false);
     opened->tabWillClose();
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+F in a query tab's editor opens the find bar with the selected word; Return finds its next
+// occurrence; Ctrl+H in the find field adds the replace bar, whose All replaces every occurrence without
+// regard to case; Escape closes the bars.
+// The Edit menu's find items open and drive the same bar.
+TEST_F(QueryTab, CtrlFFindsAndCtrlHReplacesInTheEditor)
+{
+    openNew("select ename from emp where ename = 'KING' or ENAME is null");
+    KRVQueryEditor *editor = tab->editor();
+    KorvaneScintillaView *text = editor->scintillaView();
+    text->setFocus();
+    editor->setSelectedRange(KorvaneRange{7, 5});
+    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+    waitFor([&] { return editor->findTextView()->hasFocus(); });
+    ASSERT_TRUE(editor->findBar()->isVisible());
+    EXPECT_EQ(editor->findTextView()->text(), "ename");
+    QTest::keyClick(editor->findTextView(), Qt::Key_Return);
+    EXPECT_EQ(editor->selectedRange().location, 28) << "the next ename, after the selected one";
+
+    // Ctrl+H where the user is, in the find field; the replacement is typed next.
+    QTest::keyClick(editor->findTextView(), Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(editor->replaceBar()->isVisible());
+    waitFor([&] { return editor->replaceTextView()->hasFocus(); });
+    QTest::keyClicks(QApplication::focusWidget(), "job");
+    EXPECT_EQ(editor->findTextView()->text(), "ename");
+    QToolButton *all = nullptr;
+    for (QToolButton *button : editor->replaceBar()->findChildren<QToolButton *>())
+        if (button->text() == Localized("all"))
+            all = button;
+    ASSERT_TRUE(all);
+    all->click();
+    EXPECT_EQ(editor->string(), "select job from emp where job = 'KING' or job is null");
+    // Escape in a bar's field closes the bars and hands the keyboard back to the text.
+    QTest::keyClick(editor->replaceTextView(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->showFindBar());
+    waitFor([&] { return text->hasFocus(); });
+    EXPECT_TRUE(text->hasFocus());
+
+    // The Edit menu: Find Previous from the word at the end goes back to the one before it.
+    editor->setFindBarString("job");
+    editor->setSelectedRange(KorvaneRange{static_cast<intptr_t>(editor->string().size()), 0});
+    QAction *previous = tab->editMenu(nullptr)->findChild<QAction *>("action_findAction:4012");
+    ASSERT_TRUE(previous);
+    emit tab->editMenu(nullptr)->aboutToShow();
+    ASSERT_TRUE(previous->isEnabled());
+    previous->trigger();
+    EXPECT_EQ(editor->selectedRange().location, 42);
+    EXPECT_EQ(editor->selectedString(), "job");
+}
+
+} // namespace
+
+namespace {
+
+// The Format menu is built when the tab comes to the front, often before anything is typed: its
+// Beautify, Beautify With and Minify follow the text as the menu opens.
+TEST_F(QueryTab, FormatItemsFollowTheTextTypedAfterTheMenuWasBuilt)
+{
+    openNew("");
+    QMenu *format = tab->otherMenus().value(0);
+    ASSERT_TRUE(format);
+    const QStringList gated = {Localized("beautifysql"), Localized("beautifysqlwith") + "...",
+                               Localized("minifysql")};
+    const auto enabledItems = [&] {
+        emit format->aboutToShow();
+        QStringList enabled;
+        for (QAction *item : format->actions())
+            if (gated.contains(item->text()) && item->isEnabled())
+                enabled << item->text();
+        return enabled;
+    };
+    EXPECT_EQ(enabledItems(), QStringList());
+    QTest::keyClicks(tab->editor()->scintillaView(), "select 1 from dual");
+    EXPECT_EQ(enabledItems(), gated);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "access/SQLConnection.h"
 #include "model/OracleStandinFixture.h"
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmSchema.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,6 +48,18 @@ protected:
         host->resize(900, 700);
         host->show();
         QApplication::processEvents();
+    }
+
+    // The window over the demo schema, its tables loaded as the object list loads them when a user
+    // opens the schema before typing.
+    void openDemoWindow()
+    {
+        openWindow({"--seed", "scott=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
+                                  "/standins/demo/demo.sql"});
+        auto *scott = dynamic_cast<TAdmSchema *>(schema.get());
+        ASSERT_TRUE(scott);
+        scott->GetSelectedTypeOfObjects(true, 1, false);
+        ASSERT_FALSE(scott->tables().isEmpty());
     }
 
     void TearDown() override

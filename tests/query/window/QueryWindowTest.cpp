@@ -295,13 +295,7 @@ QStringList namesOf(const QStringList &entries, int image)
 // may stand the schema's tables and views are offered, after FROM and for a typed prefix alike.
 TEST_F(QueryWindowTyping, ColumnsAfterTheAliasDotAndTheSchemasTablesWhereATableStands)
 {
-    // The demo schema's tables; the schema opened in the object list, as a user opens it before typing.
-    openWindow({"--seed", "scott=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
-                              "/standins/demo/demo.sql"});
-    auto *scott = dynamic_cast<TAdmSchema *>(schema.get());
-    ASSERT_TRUE(scott);
-    scott->GetSelectedTypeOfObjects(true, 1, false);
-    ASSERT_FALSE(scott->tables().isEmpty());
+    openDemoWindow();
     const QStringList afterDot = typeAndList("select * from emp e where e.");
     EXPECT_EQ(namesOf(afterDot, 20).mid(0, 3), QStringList({"EMPNO", "ENAME", "JOB"}))
         << afterDot.join("|").toStdString();
@@ -371,8 +365,8 @@ TEST_F(QueryWindowTyping, PostgreSQLFunctionBodiesListTheirParametersVariablesAn
     const QStringList inBody =
         typeAndList("CREATE FUNCTION f(a int) RETURNS int AS $$\nDECLARE v int;\nBEGIN\nSELECT ",
                     "FROM emp;\nEND $$ LANGUAGE plpgsql;");
-    // The keywords come first (nothing qualifies the caret), the engine's entries after them.
-    EXPECT_EQ(inBody.mid(inBody.size() - 3), QStringList({"emp" + table, "v", "a"}));
+    // The engine's entries come first, the language's words (nothing qualifies the caret) after them.
+    EXPECT_EQ(inBody.mid(0, 3), QStringList({"emp" + table, "v", "a"}));
 
     const QStringList afterLoopDot = typeAndList(
         "CREATE FUNCTION f() RETURNS int AS $$\nBEGIN\nFOR r IN SELECT x, y FROM emp LOOP\nSELECT r.",
@@ -383,7 +377,7 @@ TEST_F(QueryWindowTyping, PostgreSQLFunctionBodiesListTheirParametersVariablesAn
         typeAndList("CREATE FUNCTION f(a int) AS $$ SELECT a FROM emp $$\nLANGUAGE sql;\n"
                     "CREATE FUNCTION g(b int) AS $$\nSELECT ",
                     "FROM loc l $$ LANGUAGE sql;");
-    EXPECT_EQ(inSecond.mid(inSecond.size() - 3), QStringList({"loc" + table, "l" + table, "b"}));
+    EXPECT_EQ(inSecond.mid(0, 3), QStringList({"loc" + table, "l" + table, "b"}));
 }
 
 // Letters typed inside a block offer the block's variables that begin with them (a variable has no

@@ -16,9 +16,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -340,6 +345,86 @@ TEST(ExportProfileFile, TwoObjectsWithTheirColumnsAndEverySettingSurviveWritingA
     EXPECT_EQ(moved->exportFolderPath(), target);
     EXPECT_EQ(moved->tableColumnList.size(), 2);
     EXPECT_TRUE(moved->tableColumnList[0]->allFields()) << "DEPT has no record: all fields";
+}
+
+// A saved profile is its owner's alone and replaces the previous file whole; a save that cannot be
+// made says why and leaves what was there.
+TEST(ExportProfileFile, ASaveAnswersWhetherItWasMadeAndIsTheOwnersAlone)
+{
+    const DemoSpace space;
+    const QString folder = TestFolder("saving");
+    QDir().mkpath(folder);
+    auto profile = space.profile();
+    profile->fileTypeID = kExportCSV;
+    const QString path = folder + "/kept.kope";
+    QString error;
+    ASSERT_TRUE(profile->saveProfile(path, &error)) << error.toStdString();
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(path).permissions() & others, QFile::Permissions()) << "the owner's alone";
+    const QByteArray saved = ReadText(path);
+    QFile plain(folder + "/not-a-folder");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QDir().mkpath(folder + "/a-folder.kope");
+    const struct
+    {
+        const char *name;
+        QString path;
+    } cases[] = {
+        {"a folder that is a file", folder + "/not-a-folder/p.kope"},
+        {"a missing folder", folder + "/missing/p.kope"},
+        {"a folder in the file's place", folder + "/a-folder.kope"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        profile->fileTypeID = kExportJSON;
+        EXPECT_FALSE(profile->saveProfile(c.path, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(profile->name(), "kept") << "named after the file it was last saved to";
+    }
+    EXPECT_EQ(ReadText(path), saved);
+    EXPECT_TRUE(QFileInfo(folder + "/a-folder.kope").isDir());
+    EXPECT_TRUE(QDir(folder).entryList({"*.tmp-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A save killed at random moments (kill -9 of a process saving two versions in turn) leaves a profile
+// that loads as one of the two, never a cut file.
+TEST(ExportProfileFile, AKilledSaveLeavesOneWholeProfile)
+{
+    const DemoSpace space;
+    const QString folder = TestFolder("killed");
+    const QString path = folder + "/nightly.kope";
+    auto small = space.profile();
+    small->fileTypeID = kExportCSV;
+    small->tableList = {Entry(space.object<TAdmTable>("EMP"), "EMP.csv")};
+    auto large = space.profile();
+    large->fileTypeID = kExportJSON;
+    for (int i = 0; i < 300; ++i)
+        large->tableList.append(
+            Entry(space.object<TAdmTable>(QString("T%1").arg(i)), QString("T%1.json").arg(i)));
+    ASSERT_TRUE(small->saveProfile(path));
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                large->saveProfile(path);
+                small->saveProfile(path);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(1000 + QRandomGenerator::global()->bounded(30000)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        auto read = space.profile();
+        ASSERT_EQ(read->LoadProfile(path, false), 1);
+        const bool isSmall = read->fileTypeID == kExportCSV;
+        EXPECT_EQ(read->tableList.size(), isSmall ? 1 : 300);
+        EXPECT_EQ(read->fileTypeID, isSmall ? kExportCSV : kExportJSON);
+    }
 }
 
 // The General attributes of one older version with the given values; the rest as written there.

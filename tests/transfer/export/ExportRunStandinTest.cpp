@@ -8,6 +8,7 @@
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "grid/SQLDatasetView+ExportToFile.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "model/TAdmQuery.h"
@@ -24,8 +25,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -52,6 +56,8 @@ public:
     {
         if (stopAtProgress)
             signaledCanelExport.store(true);
+        if (atFirstProgress)
+            std::exchange(atFirstProgress, nullptr)();
     }
     bool selectedRowsOnly() const override { return !selected.isEmpty(); }
     QList<int64_t> getSelectedRowEnumerator() const override { return selected; }
@@ -60,6 +66,7 @@ public:
     QString log;
     std::vector<Cycle> cycles;
     bool stopAtProgress = false;
+    std::function<void()> atFirstProgress;
     QList<int64_t> selected;
     int ended = 0;
 
@@ -106,7 +113,7 @@ protected:
     void SetUp() override
     {
         OracleServerOnStandin::SetUp();
-        server = open(kBanner112, "", {"--seed", "scott=" KORVANE_DEMO_SQL});
+        server = open(kBanner112, "", {"--seed", "scott=" KORVANE_DEMO_SQL, "--fault-control"});
         ASSERT_TRUE(server);
         schema = activeSchema(server, "SCOTT");
         ASSERT_TRUE(schema);
@@ -119,6 +126,19 @@ protected:
     {
         for (const char *statement : statements)
             ASSERT_EQ(runStatement(*server, statement).toStdString(), "") << statement;
+    }
+    // MANY (ID NUMBER, NAME VARCHAR2(20)) with the rows 1 to n, each named "row <ID>".
+    void fillMany(int n)
+    {
+        run({"CREATE TABLE MANY (ID NUMBER, NAME VARCHAR2(20))"});
+        SQLConnectionBase *c = server->sqlConnection().get();
+        for (int from = 1; from <= n; from += 250) {
+            QStringList values;
+            for (int i = from; i < from + 250 && i <= n; ++i)
+                values.append(QString("SELECT %1, 'row %1' FROM DUAL").arg(i));
+            c->queryString("INSERT INTO MANY " + values.join(" UNION ALL "));
+            ASSERT_EQ(c->getLastErrorMessage().toStdString(), "");
+        }
     }
     // The rows of a statement on the server, fields joined by "|".
     QStringList rows(const QString &sql)
@@ -253,16 +273,8 @@ TEST_F(ExportRunOnStandin, ChosenColumnsViewsEmptyTablesAndCycles)
 {
     run({"CREATE TABLE EMPTY_T (ID NUMBER, NAME VARCHAR2(10))",
          "CREATE VIEW EMP_V AS SELECT EMPNO, ENAME FROM EMP",
-         "CREATE MATERIALIZED VIEW DEPT_MV AS SELECT DEPTNO, DNAME FROM DEPT",
-         "CREATE TABLE MANY (ID NUMBER, NAME VARCHAR2(20))"});
-    SQLConnectionBase *c = server->sqlConnection().get();
-    for (int block = 0; block < 100; ++block) {
-        QStringList values;
-        for (int i = 1; i <= 250; ++i)
-            values.append(QString("SELECT %1, 'row %1' FROM DUAL").arg(block * 250 + i));
-        c->queryString("INSERT INTO MANY " + values.join(" UNION ALL "));
-        ASSERT_EQ(c->getLastErrorMessage().toStdString(), "");
-    }
+         "CREATE MATERIALIZED VIEW DEPT_MV AS SELECT DEPTNO, DNAME FROM DEPT"});
+    fillMany(25000);
     auto two = std::make_shared<ExportColumn>();
     two->setObjectName("EMP");
     two->setColumnNames({"EMPNO", "ENAME", "JOB", "MGR", "SAL"});
@@ -375,6 +387,151 @@ TEST_F(ExportRunOnStandin, StopsCountsThatFailAndFilesThatCannotBeOpenedEndTheRu
         }
         if (k.stopAtProgress) {
             EXPECT_LT(ReadBack(folder + "/MANY.csv", kExportCSV).size(), 5001);
+        }
+    }
+}
+
+// The session dropped while an object is written: the run ends or goes on as it should, and the file
+// of that name is the previous one, untouched, with no half file beside it.
+TEST_F(ExportRunOnStandin, ADroppedSessionPartWayLeavesThePreviousFileAsItWas)
+{
+    fillMany(5000);
+    UserDefaults::standard().setValue("exportfetchrowspercycle", 1000);
+    const QByteArray previous = "the previous export\n";
+    const struct
+    {
+        int type;
+        const char *file;
+        bool continueOnErrors;
+    } cases[] = {
+        {kExportCSV, "MANY.csv", false}, {kExportXML, "MANY.xml", false},  {kExportJSON, "MANY.json", false},
+        {kExportCSV, "MANY.csv", true},  {kExportJSON, "MANY.json", true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.file) + (k.continueOnErrors ? " continuing" : ""));
+        QDir().mkpath(folder);
+        const QString path = folder + "/" + k.file;
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write(previous);
+        }
+        HeadlessHost host;
+        // After the first block is written, the next fetch of the export's session finds it gone.
+        host.atFirstProgress = [this] {
+            standin::FaultSwitches drop;
+            drop.dropAfterFetches = 0;
+            process()->setFaults(drop);
+        };
+        ExportJob made = job(k.type, {entry<TAdmTable>("MANY", k.file)});
+        made.options.continueOnErrors = k.continueOnErrors;
+        start(host, made);
+        EXPECT_EQ(process()->setFaults({}), 1);
+        EXPECT_TRUE(host.log.contains("[Err] [Exp] Error: ")) << host.log.toStdString();
+        EXPECT_TRUE(host.log.endsWith(ending(ExportLog::kUnsuccessful))) << host.log.toStdString();
+        QFile left(path);
+        ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+        EXPECT_EQ(left.readAll(), previous);
+        EXPECT_EQ(QDir(folder).entryList({"*.tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+// A table of numbers, dates, nulls and text beyond ASCII, read back by python3's csv and json: JSON
+// gives numbers as numbers and nulls as null, CSV quotes only what needs it unless a qualifier is
+// chosen; both equal the table.
+TEST_F(ExportRunOnStandin, NumbersDatesNullsAndTextReadBackAsTheTable)
+{
+    run({"CREATE TABLE MIXED (ID NUMBER(6), AMOUNT NUMBER(10,2), BORN DATE, NAME VARCHAR2(40))",
+         "INSERT INTO MIXED VALUES (1, 12.5, TO_DATE('2001-02-28', 'YYYY-MM-DD'), 'Zo\u00eb \u00d1and\u00fa \u20ac')",
+         "INSERT INTO MIXED VALUES (2, NULL, NULL, NULL)",
+         "INSERT INTO MIXED VALUES (3, -0.25, TO_DATE('1999-12-31', 'YYYY-MM-DD'), 'plain, \"quoted\"')",
+         "INSERT INTO MIXED VALUES (40, 1000, TO_DATE('2024-01-01', 'YYYY-MM-DD'), 'line\nfeed')"});
+    const QStringList columns = {"ID", "AMOUNT", "BORN", "NAME"};
+    const bool numeric[] = {true, true, false, false};
+    // The table as the server has it: null, a number in its plain form, or text.
+    QList<QStringList> table;
+    {
+        SQLConnectionBase *c = server->sqlConnection().get();
+        std::unique_ptr<SQLResult> r = c->queryString("SELECT ID, AMOUNT, BORN, NAME FROM MIXED ORDER BY ID");
+        ASSERT_TRUE(r);
+        for (QVariant row = r->fetchRowAsArray(); row.isValid(); row = r->fetchRowAsArray()) {
+            QStringList values;
+            for (int i = 0; i < 4; ++i) {
+                const QVariant v = row.toList().value(i);
+                QString plain;
+                if (IsNullValue(v))
+                    values.append("null");
+                else if (numeric[i] && ExportDecimalText(v.toString(), '.', &plain))
+                    values.append("num:" + plain);
+                else
+                    values.append("str:" + v.toString());
+            }
+            table.append(values);
+        }
+        r->fetchIsOver();
+    }
+    ASSERT_EQ(table.size(), 4);
+    const char *const jsonScript =
+        "import decimal,json,sys\n"
+        "def show(v):\n"
+        "    if v is None: return 'null'\n"
+        "    if isinstance(v, (int, decimal.Decimal)): return 'num:' + format(decimal.Decimal(v).normalize(), 'f')\n"
+        "    return 'str:' + v\n"
+        "for r in json.load(open(sys.argv[1], encoding='utf-8'), parse_float=decimal.Decimal)['RECORDS']:\n"
+        "    print(json.dumps([k + '=' + show(v) for k, v in r.items()]))\n";
+    const char *const csvScript = "import csv,json,sys\n"
+                                  "for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
+                                  "    print(json.dumps(r))\n";
+    const struct
+    {
+        int type;
+        const char *file;
+        char qualifier;
+    } cases[] = {
+        {kExportJSON, "MIXED.json", 0}, {kExportCSV, "MIXED.csv", 0}, {kExportCSV, "QUOTED.csv", '"'}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.file);
+        HeadlessHost host;
+        ExportJob made = job(k.type, {entry<TAdmTable>("MIXED", k.file)});
+        made.options.quotedFieldsChar = k.qualifier;
+        start(host, made);
+        ASSERT_TRUE(host.log.endsWith(ending(ExportLog::kSuccessful))) << host.log.toStdString();
+        QProcess python;
+        python.start("python3",
+                     {"-c", k.type == kExportJSON ? jsonScript : csvScript, folder + "/" + k.file});
+        ASSERT_TRUE(python.waitForFinished(30000));
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        QList<QStringList> back;
+        for (const QByteArray &line : python.readAllStandardOutput().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            QStringList values;
+            for (const QVariant &v : QJsonDocument::fromJson(line).toVariant().toList())
+                values.append(v.toString());
+            back.append(values);
+        }
+        QList<QStringList> expected;
+        if (k.type == kExportCSV)
+            expected.append(columns);
+        for (const QStringList &row : table) {
+            QStringList values;
+            for (int i = 0; i < 4; ++i) {
+                // CSV has text alone: a null is an empty field, a number its plain text.
+                const QString value = row[i] == "null" ? QString() : row[i].section(':', 1);
+                values.append(k.type == kExportCSV ? value : columns[i] + "=" + row[i]);
+            }
+            expected.append(values);
+        }
+        EXPECT_EQ(back, expected);
+        QFile raw(folder + "/" + k.file);
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        if (k.type == kExportCSV && !k.qualifier) {
+            EXPECT_TRUE(bytes.contains("\n1,12.5,")) << "numbers are not quoted: " << bytes.toStdString();
+            EXPECT_TRUE(bytes.contains("\"plain, \"\"quoted\"\"\"")) << bytes.toStdString();
+        }
+        if (k.qualifier) {
+            EXPECT_TRUE(bytes.contains("\n\"1\",\"12.5\",")) << "a qualifier asks for every value quoted";
         }
     }
 }

@@ -27,8 +27,10 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -90,10 +92,11 @@ protected:
                 found << wizard;
         return found;
     }
-    void selectListed(const QString &name)
+    void selectListed(const QString &name, bool alone = true)
     {
         ColorOutlineView *list = main->majoroutlineview();
-        list->clearSelection();
+        if (alone)
+            list->clearSelection();
         ObjectListModel *model = main->objectListModel();
         ASSERT_TRUE(WaitForExport([&] {
             for (int r = 0; r < model->rowCount(); ++r)
@@ -106,6 +109,23 @@ protected:
                 list->selectionModel()->select(model->index(r, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
         list->setFocus();
+        QCoreApplication::processEvents();
+    }
+    // Export Wizard of the main window on the list's selection: the one wizard it opened.
+    ExportWizardWindow *openWizard()
+    {
+        main->ExportWizard(nullptr);
+        const QList<ExportWizardWindow *> open = wizards();
+        EXPECT_EQ(open.size(), 1);
+        return open.size() == 1 ? open.first() : nullptr;
+    }
+    // Start on the run step, and the run's end.
+    static void startAndWait(ExportWizardWindow *wizard)
+    {
+        click(wizard, "exportStart");
+        ASSERT_TRUE(WaitForExport([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }))
+            << wizard->logText().toStdString();
+        wizard->waitForRun();
         QCoreApplication::processEvents();
     }
     template <class T> static T *child(ExportWizardWindow *wizard, const char *name)
@@ -152,11 +172,7 @@ protected:
         screenshot(wizard, "options");
         click(wizard, "exportContinue");
         ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
-        click(wizard, "exportStart");
-        ASSERT_TRUE(WaitForExport([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }))
-            << wizard->logText().toStdString();
-        wizard->waitForRun();
-        QCoreApplication::processEvents();
+        startAndWait(wizard);
         screenshot(wizard, "run");
     }
     QStringList demoRows(const QString &sql)
@@ -464,6 +480,184 @@ TEST_F(ExportWizardInProgram, TheStepChecksStopTheWizardWhereTheUserMustAct)
     ASSERT_EQ(wizard->findChildren<QMessageBox *>().size(), 1);
     EXPECT_EQ(wizard->findChildren<QMessageBox *>().first()->objectName(), "selectonecolumn");
     EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
+}
+
+// Two tables selected in the object list: both are checked, both files written.
+TEST_F(ExportWizardInProgram, EveryTableOfTheListsSelectionIsCheckedAndWritten)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("DEPT");
+    selectListed("EMP", false);
+    ASSERT_EQ(main->GetSelectedRowObjects().size(), 2);
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    const QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
+    ASSERT_EQ(objects->rowCount(), 3);
+    EXPECT_EQ(objects->item(0, 0)->checkState(), Qt::Checked) << "DEPT";
+    EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Checked) << "EMP";
+    EXPECT_EQ(objects->item(2, 0)->checkState(), Qt::Unchecked) << "the view";
+    runThrough(wizard, kExportCSV);
+    EXPECT_TRUE(wizard->logText().contains("Finished - Successfully")) << wizard->logText().toStdString();
+    QStringList dept = ReadCsv(folder + "/DEPT.csv");
+    ASSERT_FALSE(dept.isEmpty());
+    EXPECT_EQ(dept.takeFirst(), "DEPTNO|DNAME|LOC");
+    dept.sort();
+    EXPECT_EQ(dept, demoRows("SELECT DEPTNO, DNAME, LOC FROM DEPT ORDER BY DEPTNO"));
+    EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 7);
+}
+
+// Two saved queries selected in the list: the schema's saved queries are listed, both checked, and
+// each is written to its own file.
+TEST_F(ExportWizardInProgram, EverySavedQueryOfTheListsSelectionIsCheckedAndWritten)
+{
+    SelectDemoSchema(main.get(), 8);
+    const TAdmObjectSpacePtr schema = main->GetSelectedDatabase();
+    ASSERT_TRUE(schema);
+    main->GetSelectedServer()->setSavepath(QDir::homePath() + "/saved");
+    const QString queries = TAdmQuery::folderOfHolder(schema.get());
+    ASSERT_TRUE(QDir().mkpath(queries));
+    const struct
+    {
+        const char *name, *sql;
+    } saved[] = {{"depts", "SELECT DNAME FROM DEPT ORDER BY DEPTNO"},
+                 {"names", "SELECT ENAME FROM EMP ORDER BY EMPNO"},
+                 {"unused", "SELECT 1 FROM DUAL"}};
+    for (const auto &q : saved) {
+        QFile file(queries + "/" + q.name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(q.sql);
+    }
+    main->RefreshByEntityId(8);
+    selectListed("depts");
+    selectListed("names", false);
+    ASSERT_EQ(main->GetSelectedRowObjects().size(), 2);
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(wizard->queryMode());
+    const QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
+    ASSERT_EQ(objects->rowCount(), 3);
+    EXPECT_EQ(objects->item(0, 2)->text(), "depts");
+    EXPECT_EQ(objects->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(objects->item(2, 0)->checkState(), Qt::Unchecked) << "unused";
+    runThrough(wizard, kExportCSV);
+    EXPECT_TRUE(wizard->logText().contains("Finished - Successfully")) << wizard->logText().toStdString();
+    EXPECT_EQ(ReadCsv(folder + "/depts.csv"), QStringList({"DNAME"}) + demoRows(saved[0].sql));
+    EXPECT_EQ(ReadCsv(folder + "/names.csv"), QStringList({"ENAME"}) + demoRows(saved[1].sql));
+    EXPECT_FALSE(QFile::exists(folder + "/unused.csv"));
+}
+
+// The object list's menu and its file names: Select All, Deselect All, Export To Same File, and a
+// typed name that would leave the folder.
+TEST_F(ExportWizardInProgram, TheObjectListsMenuAndTypedNamesStayInTheFolder)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    click(wizard, "exportContinue");
+    child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+    QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
+    const auto checks = [&] {
+        QList<Qt::CheckState> states;
+        for (int r = 0; r < objects->rowCount(); ++r)
+            states << objects->item(r, 0)->checkState();
+        return states;
+    };
+    const auto action = [&](const char *name) {
+        QAction *found = objects->findChild<QAction *>(name);
+        EXPECT_TRUE(found && objects->actions().contains(found)) << name;
+        return found;
+    };
+    ASSERT_EQ(objects->contextMenuPolicy(), Qt::ActionsContextMenu);
+    action("exportFileDeselectAll")->trigger();
+    EXPECT_EQ(checks(), QList<Qt::CheckState>(3, Qt::Unchecked));
+    EXPECT_FALSE(action("exportFileExportToSameFile")->isEnabled()) << "nothing to export";
+    click(wizard, "exportContinue");
+    QList<QMessageBox *> sheets = wizard->findChildren<QMessageBox *>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.first()->objectName(), "selectoneexportfile");
+    sheets.first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    action("exportFileSelectAll")->trigger();
+    EXPECT_EQ(checks(), QList<Qt::CheckState>(3, Qt::Checked));
+    ASSERT_TRUE(action("exportFileExportToSameFile")->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->setTextValue("../all");
+        box->accept();
+    });
+    action("exportFileExportToSameFile")->trigger();
+    for (int r = 0; r < objects->rowCount(); ++r)
+        EXPECT_EQ(objects->item(r, 3)->text(), "all.csv") << r;
+
+    // A typed name is a name of the folder's: its folder part is dropped.
+    action("exportFileDeselectAll")->trigger();
+    objects->item(1, 3)->setText("../../" + QFileInfo(folder).fileName() + "-escaped.csv");
+    EXPECT_EQ(objects->item(1, 3)->text(), QFileInfo(folder).fileName() + "-escaped.csv");
+    EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(wizard->exportFilesList()[1]->exportFileName(), QFileInfo(folder).fileName() + "-escaped.csv");
+    click(wizard, "exportEnd");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+    startAndWait(wizard);
+    EXPECT_EQ(ReadCsv(folder + "/" + QFileInfo(folder).fileName() + "-escaped.csv").size(), 6);
+    EXPECT_FALSE(
+        QFile::exists(QFileInfo(folder).path() + "/" + QFileInfo(folder).fileName() + "-escaped.csv"));
+}
+
+// A saved profile is listed with the tables and runs again from there; a save that cannot be made
+// says why and keeps the profile's path.
+TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSaysSo)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    runThrough(wizard, kExportCSV);
+    ASSERT_TRUE(child<QPushButton>(wizard, "exportSave")->isVisible());
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->setTextValue("nightly");
+        box->accept();
+    });
+    ASSERT_TRUE(wizard->Save());
+    const QString saved = wizard->profile()->profilePath;
+    ASSERT_TRUE(QFile::exists(saved)) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith("/nightly.kope"));
+    EXPECT_EQ(QFileInfo(saved).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    const QString title = wizard->windowTitle();
+
+    QDir().mkpath(folder);
+    QFile blocker(folder + "/plain-file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(wizard->SaveAs(folder + "/plain-file/other.kope"));
+    QList<QMessageBox *> sheets = wizard->findChildren<QMessageBox *>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.first()->objectName(), "exportProfileNotSaved");
+    EXPECT_TRUE(sheets.first()->text().contains(folder + "/plain-file/other.kope"));
+    EXPECT_FALSE(sheets.first()->informativeText().isEmpty());
+    sheets.first()->close();
+    EXPECT_EQ(wizard->profile()->profilePath, saved);
+    EXPECT_EQ(wizard->windowTitle(), title);
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Listed with the tables; opened from there it writes the file again.
+    QFile::remove(folder + "/EMP.csv");
+    selectListed("nightly");
+    ASSERT_EQ(main->GetSelectedRowObjects().size(), 1);
+    ExportWizardWindow *again = openWizard();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->profile()->name(), "nightly");
+    EXPECT_EQ(child<QLineEdit>(again, "exportFolder")->text(), folder);
+    click(again, "exportEnd");
+    ASSERT_EQ(again->currentTab(), ExportWizardWindow::kTabRun);
+    startAndWait(again);
+    EXPECT_TRUE(again->logText().contains("Finished - Successfully")) << again->logText().toStdString();
+    EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 7);
 }
 
 // A profile file from elsewhere that runs a query of its own: nothing runs until the user agreed.

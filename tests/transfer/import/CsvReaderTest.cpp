@@ -1,4 +1,5 @@
 #include "transfer/import/RecordsFileReader_CSV.h"
+#include "transfer/import/SourceEncodingCheck.h"
 #include "transfer/import/csv_reader.h"
 
 #include "transfer/import/ImportReaderFiles.h"
@@ -194,6 +195,29 @@ TEST(CsvReader, AnalysisAndReading)
     EXPECT_EQ(readAll(reader), (Rows{{"2", "Bo, Jr.", "3", "01/02/1999"}, {"3", "Cy", "", ""}}));
 }
 
+// A NUL byte inside a field would cut the value where the server reads it: the record is refused with
+// a message naming it; the records before it read whole. ISO dates are proposed as dates.
+TEST(CsvReader, ANulByteRefusesItsRecordAndIsoDatesAreDates)
+{
+    ImportReaderFiles files;
+    const std::string bytes = std::string("id,name,born\n1,Ann,2001-02-28\n2,Bo") + '\0' +
+                              "b,2001-03-01 10:20:30\n3,Cy,2001-03-02T08:00:00\n";
+    RecordsFileReader_CSV reader;
+    reader.setSourceFileName(files.write("nul.csv", bytes));
+    reader.setFieldNameRow(1);
+    reader.setRangeOfRowsToRead(2, 0);
+    ASSERT_TRUE(reader.analysisFileContent());
+    EXPECT_EQ(reader.fieldTypes(), (std::vector<int32_t>{ftcInt, ftcString, ftcDatetime}));
+    reader.openStream();
+    ASSERT_TRUE(reader.readRecord());
+    EXPECT_TRUE(reader.getLastErrorMessage().isEmpty()) << reader.getLastErrorMessage().toStdString();
+    EXPECT_EQ(std::string(reader.columnValue(1), reader.columnLength(1)), "Ann");
+    ASSERT_TRUE(reader.readRecord());
+    EXPECT_EQ(reader.getLastErrorMessage().toStdString(),
+              "Record 3: field 2 holds a NUL byte; the record is refused");
+    reader.closeStream();
+}
+
 TEST(CsvReader, MissingFileReadsNothing)
 {
     ImportReaderFiles files;
@@ -251,6 +275,34 @@ TEST(CsvReader, CsvSpectrumCorpus)
         ++files;
     }
     EXPECT_GE(files, 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SourceEncoding, TheFirstBadByteNamesItsLine)
+{
+    const std::string longLine(70000, 'a'); // longer than one read of the check
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        uint64_t encoding;
+        std::optional<int64_t> line;
+    } cases[] = {
+        {"valid UTF-8", "id,name\n1,J\xc3\xbcrgen\n", 4, std::nullopt},
+        {"a Latin-1 byte in UTF-8", "id,name\n1,ok\n2,J\xfcrgen\n3,x\xff\n", 4, 3},
+        {"a sequence cut at the end", "id\n1\n\xc3", 4, 3},
+        {"a sequence across a read's end", longLine + "\xc3\xbc\n\xff", 4, 2},
+        {"every byte is Latin-1", "id,name\n1,J\xfcrgen\n", 5, std::nullopt},
+        {"UTF-16 is not checked", "\xff\xfe\x00", 10, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        ImportReaderFiles files;
+        EXPECT_EQ(FirstInvalidLine(files.write("e.csv", c.bytes), c.encoding), c.line) << c.name;
+    }
+    EXPECT_EQ(FirstInvalidLine("/nonexistent/e.csv", 4), std::nullopt);
 }
 
 } // namespace

@@ -232,4 +232,44 @@ TEST(ImportDownloads, ALoadedProfilesAddressesAreConfirmedBeforeAnyDownload)
     }
 }
 
+// An address with a password: the download uses it, the profile file names the address without it,
+// and a job loaded from the file finds it in the secret store again.
+TEST(ImportDownloads, AnAddressPasswordGoesToTheSecretStoreNotTheProfile)
+{
+    HttpPeer peer;
+    peer.route("/rows.csv", {"200 OK", "", kRows});
+    peer.requireCredentials("/rows.csv", "reader:s3cret");
+    QUrl address(peer.url("/rows.csv"));
+    address.setUserName("reader");
+    ImportReaderFiles files;
+    {
+        TAdmImportProfile refused;
+        EXPECT_FALSE(refused.importFromPathArray({address})) << "without the password the server refuses";
+    }
+    address.setPassword("s3cret");
+    TAdmImportProfile saved;
+    saved.delimiter = ',';
+    ASSERT_TRUE(saved.importFromPathArray({address})) << saved.getLoadErrorMessage().toStdString();
+    ASSERT_TRUE(saved.setupCommonParameters());
+    saved.setupFieldMappings();
+    const QString path = files.path("secret.kopi");
+    ASSERT_TRUE(saved.saveProfile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("s3cret")) << text.toStdString();
+    EXPECT_TRUE(text.contains("reader@127.0.0.1")) << text.toStdString();
+
+    TAdmImportProfile loaded;
+    ASSERT_TRUE(loaded.constructXMLDoc(path) && loaded.loadProfileGeneral());
+    ASSERT_EQ(loaded.paths().size(), 1);
+    EXPECT_EQ(std::get<QUrl>(loaded.paths()[0]).password(), "s3cret");
+    // The sources are downloaded with it (the mapping's column types need a schema, which this job lacks).
+    EXPECT_NE(loaded.loadProfileRemain(), -1) << loaded.getLoadErrorMessage().toStdString();
+    ASSERT_EQ(loaded.correctPaths().size(), 1);
+    ASSERT_TRUE(std::holds_alternative<SecurityScopedBookmark>(loaded.correctPaths()[0]));
+    EXPECT_EQ(contentOf(std::get<SecurityScopedBookmark>(loaded.correctPaths()[0]).url().toLocalFile()),
+              kRows);
+}
+
 } // namespace

@@ -29,6 +29,11 @@ public:
         });
     }
     void route(const QByteArray &path, const Answer &answer) { m_routes[path] = answer; }
+    // The path answers 401 unless the request brings these credentials ("user:password").
+    void requireCredentials(const QByteArray &path, const QByteArray &credentials)
+    {
+        m_credentials[path] = credentials;
+    }
     QString url(const char *path) const
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
@@ -42,6 +47,9 @@ private:
         const auto found = m_routes.find(path);
         if (found == m_routes.end()) {
             socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        } else if (m_credentials.count(path) &&
+                   !request.contains("Authorization: Basic " + m_credentials[path].toBase64() + "\r\n")) {
+            socket->write("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         } else if (found->second.status.isEmpty()) {
             return; // the slow server: the request stays unanswered
         } else {
@@ -53,4 +61,5 @@ private:
     }
     QTcpServer m_server;
     std::map<QByteArray, Answer> m_routes;
+    std::map<QByteArray, QByteArray> m_credentials;
 };

@@ -11,7 +11,13 @@
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportReaderFiles.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
+#include <random>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -347,6 +353,8 @@ TEST(ImportProfileFile, LoadMessagesNameWhatFailed)
         {"ImportType=\"CSV\"", "ImportType=\"csv\"",
          "fail to interpret attribute `ImportType' for element `General'\n"},
         {"DateFormat=\"DMY\"", "", "fail to read attribute `DateFormat' for element `General'\n"},
+        {"ImportType=\"CSV\"", "ImportType=\"DBase\"", "the import type `DBase' cannot be imported\n"},
+        {"ImportType=\"CSV\"", "ImportType=\"ODBC\"", "the import type `ODBC' cannot be imported\n"},
     };
     for (const Bad &bad : bads) {
         ImportReaderFiles files;
@@ -408,3 +416,73 @@ TEST(ImportSources, TypesWithoutAReaderCannotBeSetUp)
 }
 
 } // namespace
+
+namespace {
+
+// A job whose profile is large enough for a kill to land inside its save: 4000 sources, each naming
+// the generation, which the first row repeats.
+void FillLargeJob(TAdmImportProfile &job, int generation)
+{
+    QList<ImportSourceEntry> paths;
+    for (int i = 0; i < 4000; ++i)
+        paths.append(QStringLiteral("/data/generation-%1/source-%2.csv").arg(generation).arg(i));
+    job.setPaths(paths);
+    job.firstRow = generation;
+}
+
+} // namespace
+
+TEST(ImportProfileFile, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
+{
+    ImportReaderFiles files;
+    const QString path = files.path("large.kopi");
+    TAdmImportProfile first;
+    FillLargeJob(first, 0);
+    ASSERT_TRUE(first.saveProfile(path));
+    std::mt19937 random(4711);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TAdmImportProfile job;
+            for (int generation = 1;; ++generation) {
+                FillLargeJob(job, generation);
+                job.saveProfile(path);
+            }
+        }
+        ::usleep(useconds_t(1000 + random() % 60000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        // Under its own name the file is a whole profile of one generation, for its owner alone.
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        TAdmImportProfile loaded;
+        ASSERT_TRUE(loaded.constructXMLDoc(path)) << loaded.getLoadErrorMessage().toStdString();
+        ASSERT_TRUE(loaded.loadProfileGeneral()) << loaded.getLoadErrorMessage().toStdString();
+        ASSERT_EQ(loaded.paths().size(), 4000);
+        const QString generation = QStringLiteral("/data/generation-%1/").arg(loaded.firstRow);
+        EXPECT_TRUE(std::get<QString>(loaded.paths().first()).startsWith(generation));
+        EXPECT_TRUE(std::get<QString>(loaded.paths().last()).startsWith(generation));
+        for (const QFileInfo &left : QDir(QFileInfo(path).absolutePath()).entryInfoList({"large.kopi.tmp-*"}))
+            QFile::remove(left.absoluteFilePath());
+    }
+}
+
+TEST(ImportProfileFile, ASaveThatCannotWriteSaysWhyAndKeepsTheFile)
+{
+    ImportReaderFiles files;
+    const QString blocker = files.write("file", "a file where a folder should be");
+    TAdmImportProfile job;
+    job.setName("before");
+    QString error;
+    EXPECT_FALSE(job.saveProfile(blocker + "/job.kopi", &error));
+    EXPECT_TRUE(error.startsWith(blocker + "/job.kopi: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("Not a directory")) << error.toStdString();
+    EXPECT_EQ(job.name(), "before") << "a failed save does not rename the job";
+}

@@ -11,8 +11,10 @@
 #include "platform/MainThread.h"
 #include "platform/NullValue.h"
 #include "transfer/TAdmImportProfile.h"
+#include "transfer/import/HttpPeer.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportReaderFiles.h"
+#include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/ImportWizardInterface.h"
 #include "transfer/import/RecordsFileReader_Base.h"
 #include "transfer/import/StandinRows.h"
@@ -22,6 +24,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -48,9 +52,9 @@ protected:
         fresh();
     }
     // A server of its own, its scott schema signed in with a save folder.
-    void fresh()
+    void fresh(const std::vector<std::string> &options = {})
     {
-        server = open(kBanner112);
+        server = open(kBanner112, "", options);
         ASSERT_TRUE(server);
         server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/connections/demo");
         schema = activeSchema(server, "SCOTT");
@@ -210,6 +214,24 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
          {{"IMP", sixRows}},
          {"Import from - @0", "Import table [IMP]",
           "Processed: 6, Added: 6, Updated: 0, Deleted: 2, Error: 0", "Finished - Successfully"}},
+        {"copy from a source without records keeps the table",
+         {kEmpTable, "INSERT INTO IMP VALUES (2, 'old')", "INSERT INTO IMP VALUES (9, 'nine')"},
+         kImportCopy,
+         true,
+         {{"ID,NAME\n", "IMP"}},
+         {{"IMP", {"2|old", "9|nine"}}},
+         {"Import from - @0", "Import table [IMP]", "[Err] [Imp] Cannot copy into [IMP]:",
+          "Error Message: The source gave no record; the table keeps its rows.",
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 2, Error: 1", "Finished - Unsuccessfully"}},
+        {"a byte not valid in the file's encoding is warned of once",
+         {},
+         kImportAppend,
+         true,
+         {{"ID,NAME\n1,one\n2,J\xfcrgen\n3,M\xfcller\n", "FRESH"}},
+         {},
+         {"Import from - @0", "Create table [FRESH]", "Import table [FRESH]",
+          "Warning: the file is not Unicode (UTF-8) text from line 3 on",
+          "Processed: 3, Added: 3, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
         {"update into a new table",
          {},
          kImportUpdate,
@@ -312,6 +334,215 @@ TEST_F(ImportRunOnStandin, CopyEndedEarlyKeepsTheTableRows)
         EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
         EXPECT_EQ(rows("IMP"), c.rows);
     }
+}
+
+// The server drops a session and takes new ones again: the next Copy or Append import, through the run
+// without a window or on a job whose own session was the one dropped, imports every row or stops with
+// one error and leaves the table as it was.
+TEST_F(ImportRunOnStandin, ADroppedSessionImportsEveryRowOrStopsWithOneError)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t mode;
+        bool headless; // the saved profile run without a window, else the job run as it is
+        std::vector<std::string> imported;
+    };
+    const std::vector<std::string> kept = {"8|eight", "9|nine"};
+    const std::vector<std::string> six = {"1|one",  "2|two",  "3|'); DROP TABLE EMP; --",
+                                          "4|four", "5|five", "6|six"};
+    std::vector<std::string> appended = six;
+    appended.insert(appended.end(), kept.begin(), kept.end());
+    const std::vector<Case> cases = {
+        {"copy without a window", kImportCopy, true, six},
+        {"append without a window", kImportAppend, true, appended},
+        {"copy on the job's dropped session", kImportCopy, false, six},
+        {"append on the job's dropped session", kImportAppend, false, appended},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh({"--fault-control"});
+        run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+        auto profile = job({{kSixRows, "IMP"}}, c.mode, true);
+        const QString path = files.path("job.kopi");
+        ASSERT_TRUE(profile->saveProfile(path));
+        // The next fetch of any session drops it; then the server takes sessions again.
+        standin::FaultSwitches drop;
+        drop.dropAfterFetches = 0;
+        ASSERT_EQ(process()->setFaults(drop), 0);
+        SQLConnectionBase &dropped = c.headless ? *server->sqlConnection() : *profile->getConnection();
+        if (std::unique_ptr<SQLResult> r = dropped.queryString("SELECT ID FROM IMP"))
+            r->fetchRowAsArray();
+        ASSERT_EQ(process()->setFaults({}), 1) << "the session was dropped";
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        ASSERT_NE(log, nullptr);
+        bool ran = true;
+        if (c.headless) {
+            ran = TAdmImportProfile::RunImportInCMDWithKorvaneMain(nullptr, schema, path, log, nullptr);
+        } else {
+            profile->setLogFile(log);
+            ASSERT_TRUE(profile->setupImportMode());
+            profile->start();
+        }
+        std::fclose(log);
+        const QStringList lines = logLines();
+        const std::vector<std::string> now = StandinRows(*server->sqlConnection(), "IMP", "ID, NAME");
+        if (now == c.imported) {
+            EXPECT_TRUE(ran);
+            EXPECT_EQ(lines.filter("[Err]").size(), 0) << lines.join('\n').toStdString();
+            EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Successfully");
+        } else {
+            EXPECT_EQ(now, kept) << "neither every row nor the rows before";
+            EXPECT_EQ(lines.filter("[Err]").size() + (ran ? 0 : 1), 1) << lines.join('\n').toStdString();
+            EXPECT_FALSE(lines.contains("[Msg] [Imp] Finished - Successfully"))
+                << lines.join('\n').toStdString();
+        }
+    }
+}
+
+// The server is gone when the run starts: the run says so once and sends nothing; when the server is
+// back, the table has its rows.
+TEST_F(ImportRunOnStandin, AServerGoneAtTheStartStopsTheRunBeforeAnyStatement)
+{
+    for (const int32_t mode : {kImportCopy, kImportAppend}) {
+        SCOPED_TRACE(STR_ImportMode[mode]);
+        fresh();
+        run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+        auto profile = job({{kSixRows, "IMP"}}, mode, true);
+        ASSERT_TRUE(profile->setupImportMode());
+        const int port = process()->port();
+        process()->kill();
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        ASSERT_NE(log, nullptr);
+        profile->setLogFile(log);
+        profile->start();
+        std::fclose(log);
+        const QStringList lines = logLines();
+        EXPECT_EQ(lines.filter("[Err]").size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("[Err] [Imp] Cannot connect:").size(), 1) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.filter("Import table").isEmpty()) << "no object was started";
+        EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
+        ASSERT_TRUE(process()->start(port));
+        server->sqlConnection()->connect();
+        EXPECT_EQ(rows("IMP"), (std::vector<std::string>{"8|eight", "9|nine"}));
+    }
+}
+
+// A source whose columns map to none of the table's (the table's columns could not be read, or the user
+// unmapped them all) cannot write a row: a Copy must not empty the table for it.
+TEST_F(ImportRunOnStandin, ASourceWithoutMappedColumnsChangesNothing)
+{
+    run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+    auto profile = job({{kSixRows, "IMP"}}, kImportCopy, true);
+    for (const auto &target :
+         profile->enabledImportObjects().first()->getImportFieldMapping().getTargetFields())
+        target->setSourceField(nullptr);
+    profile->setupImportMode();
+    QFile::remove(logPath());
+    FILE *log = OpenImportLogFile(*schema);
+    ASSERT_NE(log, nullptr);
+    profile->setLogFile(log);
+    profile->start();
+    std::fclose(log);
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.filter("[Err] [Imp] Cannot import into [IMP]:").size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
+    EXPECT_EQ(rows("IMP"), (std::vector<std::string>{"8|eight", "9|nine"}));
+}
+
+// The session is lost while the rows go in (the server answers ORA-03113 to one statement of the run):
+// the run stops there with one error, not one per row left; a Copy leaves the table as it was.
+TEST_F(ImportRunOnStandin, ASessionLostDuringTheRunStopsItWithOneError)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t mode;
+        uint32_t failing; // the run's statement that loses the session
+    };
+    const std::vector<std::string> kept = {"8|eight", "9|nine"};
+    const std::vector<Case> cases = {
+        {"append, at the third statement", kImportAppend, 3},
+        {"append, at the fifth statement", kImportAppend, 5},
+        {"copy, at the third statement", kImportCopy, 3},
+        {"copy, at the fifth statement", kImportCopy, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh({"--fault-control"});
+        run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
+        auto profile = job({{kSixRows, "IMP"}}, c.mode, true);
+        ASSERT_TRUE(profile->setupImportMode());
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        ASSERT_NE(log, nullptr);
+        profile->setLogFile(log);
+        ASSERT_EQ(process()->setFaults({c.failing, 3113, -1, 0}), 0);
+        profile->start();
+        ASSERT_EQ(process()->setFaults({}), 1) << "the fault struck inside the run";
+        std::fclose(log);
+        const QStringList lines = logLines();
+        EXPECT_EQ(lines.filter("[Err]").size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("ORA-03113").size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
+        const std::vector<std::string> now = rows("IMP");
+        if (c.mode == kImportCopy) {
+            EXPECT_EQ(now, kept);
+        } else {
+            // The rows before the failed one went in; none after it was sent.
+            static const QRegularExpression failed(R"(Cannot insert row (\d+):)");
+            const QRegularExpressionMatch match = failed.match(lines.join('\n'));
+            ASSERT_TRUE(match.hasMatch()) << lines.join('\n').toStdString();
+            const int lost = match.captured(1).toInt();
+            const std::vector<std::string> six = {"1|one",  "2|two",  "3|'); DROP TABLE EMP; --",
+                                                  "4|four", "5|five", "6|six"};
+            std::vector<std::string> expected(six.begin(), six.begin() + (lost - 1));
+            expected.insert(expected.end(), kept.begin(), kept.end());
+            EXPECT_EQ(now, expected);
+        }
+    }
+}
+
+// A source address with a password: the run downloads with it and logs the address without it, in a
+// log its owner alone may read.
+TEST_F(ImportRunOnStandin, ASourcePasswordIsNeitherSavedNorLogged)
+{
+    HttpPeer peer;
+    peer.route("/six.csv", {"200 OK", "", kSixRows});
+    peer.requireCredentials("/six.csv", "reader:s3cret");
+    QUrl address(peer.url("/six.csv"));
+    address.setUserName("reader");
+    address.setPassword("s3cret");
+    schema->GetTables();
+    auto profile = std::make_shared<TAdmImportProfile>();
+    ASSERT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+    profile->delimiter = ',';
+    profile->qualifier = '"';
+    profile->fieldNameRow = 1;
+    profile->firstRow = 2;
+    ASSERT_TRUE(profile->importFromPathArray({address})) << profile->getLoadErrorMessage().toStdString();
+    ASSERT_TRUE(profile->setupCommonParameters());
+    profile->setReferenceTables({"REMOTE"});
+    profile->setupFieldMappings();
+    ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+    EXPECT_EQ(rows("REMOTE").size(), 6u);
+    QFile saved(files.path("job.kopi"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(saved.readAll().contains("s3cret"));
+    QFile log(logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_FALSE(text.contains("s3cret")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Import from - " + AddressWithoutPassword(address).toUtf8()))
+        << text.toStdString();
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(logPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(ImportRunOnStandin, StopBetweenRecordsEndsTheRunAndRollsTheCopyBack)
@@ -764,6 +995,114 @@ TEST_F(ImportRunOnStandin, AWizardClosedMidRunEndsTheRunBeforeItGoes)
     QThread::msleep(300);
     QCoreApplication::processEvents();
     EXPECT_EQ(rows("MANY").size(), held) << "no row arrives after the wizard went";
+}
+
+namespace {
+
+// The file rows of every format below, as the table reads them back ("ID|D|AMOUNT").
+const std::vector<std::string> kFileRows = {"1|2001-02-28 00:00:00|12.5", "2|2001-03-01 10:20:30|3",
+                                            "3|2024-12-31 23:59:59|-7.25"};
+
+struct FormatCase
+{
+    const char *name;
+    int32_t type;
+    const char *extension;
+    std::string content;
+};
+
+const std::vector<FormatCase> &FormatCases()
+{
+    static const std::vector<FormatCase> cases = {
+        {"csv", kImportCSV, ".csv",
+         "ID,D,AMOUNT\n1,2001-02-28,12.5\n2,2001-03-01 10:20:30,3\n3,2024-12-31T23:59:59,-7.25\n"},
+        {"text", kImportText, ".txt",
+         "ID\tD\tAMOUNT\n1\t2001-02-28\t12.5\n2\t2001-03-01 10:20:30\t3\n3\t2024-12-31T23:59:59\t-7.25\n"},
+        {"xml", kImportXML, ".xml",
+         "<rows><row><ID>1</ID><D>2001-02-28</D><AMOUNT>12.5</AMOUNT></row>"
+         "<row><ID>2</ID><D>2001-03-01 10:20:30</D><AMOUNT>3</AMOUNT></row>"
+         "<row><ID>3</ID><D>2024-12-31T23:59:59</D><AMOUNT>-7.25</AMOUNT></row></rows>\n"},
+        {"json", kImportJSON, ".json",
+         "{\"RECORDS\": [{\"ID\": 1, \"D\": \"2001-02-28\", \"AMOUNT\": 12.5},"
+         " {\"ID\": 2, \"D\": \"2001-03-01 10:20:30\", \"AMOUNT\": 3},"
+         " {\"ID\": 3, \"D\": \"2024-12-31T23:59:59\", \"AMOUNT\": -7.25}]}\n"},
+    };
+    return cases;
+}
+
+} // namespace
+
+// Every format in every mode into a table with a DATE and a NUMBER column, with the options a new job
+// starts with in the window (ISO dates in the files): once run as set up, once through its saved and
+// reloaded profile; the table's rows then follow the file.
+TEST_F(ImportRunOnStandin, EveryFormatInEveryModeWithDatesAndNumbers)
+{
+    struct ModeCase
+    {
+        int32_t mode;
+        std::vector<const char *> before; // rows in the table before the run
+        std::vector<std::string> after;   // rows after it
+    };
+    const std::vector<std::string> &f = kFileRows;
+    const std::string old2 = "2|1999-01-01 00:00:00|0.5", nine = "9|2000-12-31 00:00:00|9";
+    const char *const insert2 = "INSERT INTO IMP2 VALUES (2, TO_DATE('1999-01-01', 'YYYY-MM-DD'), 0.5)";
+    const char *const insert9 = "INSERT INTO IMP2 VALUES (9, TO_DATE('2000-12-31', 'YYYY-MM-DD'), 9)";
+    const char *const insert1 = "INSERT INTO IMP2 VALUES (1, TO_DATE('1999-01-01', 'YYYY-MM-DD'), 1)";
+    const std::vector<ModeCase> modes = {
+        {kImportAppend, {insert9}, {f[0], f[1], f[2], nine}},
+        {kImportUpdate, {insert2, insert9}, {f[1], nine}},
+        {kImportUpdateAppend, {insert2, insert9}, {f[0], f[1], f[2], nine}},
+        {kImportDelete, {insert1, insert2, insert9}, {nine}},
+        {kImportCopy, {insert2, insert9}, {f[0], f[1], f[2]}},
+    };
+    for (const FormatCase &format : FormatCases()) {
+        for (const ModeCase &mode : modes) {
+            for (const bool throughProfile : {false, true}) {
+                SCOPED_TRACE(std::string(format.name) + " " + STR_ImportMode[mode.mode] +
+                             (throughProfile ? " through its profile" : " as set up"));
+                fresh();
+                run({"CREATE TABLE IMP2 (ID NUMBER PRIMARY KEY, D DATE, AMOUNT NUMBER)"});
+                run(mode.before);
+                schema->GetTables();
+                auto profile = std::make_shared<TAdmImportProfile>();
+                ASSERT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+                // What the window hands over when the user changes nothing on the value page.
+                profile->importType = format.type;
+                profile->delimiter = format.type == kImportText ? '\t' : ',';
+                profile->qualifier = '"';
+                profile->fieldNameRow = format.type <= kImportText ? 1 : 0;
+                profile->firstRow = format.type <= kImportText ? 2 : 1;
+                profile->dateFormat = kDateMDY;
+                profile->strDateSeparator = '/';
+                profile->strTimeSeparator = ':';
+                profile->strDecimalSeparator = '.';
+                profile->jsonTag = format.type == kImportJSON ? "RECORDS" : QString();
+                profile->importMode = mode.mode;
+                const QString source = files.write(std::string("rows") + format.extension, format.content);
+                ASSERT_TRUE(profile->importFromPathArray({source}));
+                if (format.type == kImportXML)
+                    profile->importObjects().first()->setRowDelimiter("row");
+                ASSERT_TRUE(profile->setupCommonParameters());
+                profile->setReferenceTables({"IMP2"});
+                profile->setupFieldMappings();
+                ASSERT_FALSE(profile->enabledImportObjects().first()->isNewTable());
+                if (throughProfile) {
+                    ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+                } else {
+                    ASSERT_TRUE(profile->setupImportMode());
+                    QFile::remove(logPath());
+                    FILE *log = OpenImportLogFile(*schema);
+                    profile->setLogFile(log);
+                    profile->start();
+                    std::fclose(log);
+                }
+                const QStringList lines = logLines();
+                EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
+                    << lines.join('\n').toStdString();
+                EXPECT_EQ(rows("IMP2", "ID, TO_CHAR(D, 'YYYY-MM-DD HH24:MI:SS'), AMOUNT"), mode.after);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -147,6 +147,41 @@ TEST(XmlReader, ExternalEntitiesAreNeverFetched)
     EXPECT_FALSE(server.waitForNewConnection(100));
 }
 
+// A value holding an entity the reader does not substitute is that record's error, never an empty
+// value; the records before it read as they are.
+TEST(XmlReader, AnUnexpandedEntityIsTheErrorOfItsRecord)
+{
+    const struct
+    {
+        const char *name;
+        std::string document;
+        const char *entity;
+    } cases[] = {
+        {"declared in the document",
+         "<!DOCTYPE R [<!ENTITY custom \"value\">]>\n<R>\n<r><a>1</a><b>ok</b></r>\n<r><a>2</a><b>&custom;</b></r>\n</R>\n",
+         "&custom;"},
+        {"beside text",
+         "<!DOCTYPE R [<!ENTITY sig \"S\">]>\n<R>\n<r><a>1</a><b>ok</b></r>\n<r><a>2</a><b>x &sig; y</b></r>\n</R>\n",
+         "&sig;"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportReaderFiles files;
+        RecordsFileReader_XML reader;
+        reader.setSourceFileName(files.write("e.xml", c.document));
+        ASSERT_TRUE(reader.analysisFileContent());
+        reader.openStream();
+        ASSERT_TRUE(reader.readRecord());
+        EXPECT_TRUE(reader.getLastErrorMessage().isEmpty()) << reader.getLastErrorMessage().toStdString();
+        EXPECT_EQ(std::string(reader.columnValue(1), reader.columnLength(1)), "ok");
+        reader.readRecord();
+        const QString error = reader.getLastErrorMessage();
+        EXPECT_TRUE(error.contains(c.entity)) << error.toStdString();
+        EXPECT_TRUE(error.contains("Line 4")) << error.toStdString();
+        reader.closeStream();
+    }
+}
+
 TEST(XmlReader, Base64Decoding)
 {
     char text[] = "aGVsbG8gd29ybGQ=\n";

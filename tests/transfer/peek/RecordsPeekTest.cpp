@@ -63,6 +63,7 @@ TEST(RecordsPeek, FixtureFiles)
          "fields 4\n1 id int\n2 price int\n3 sold datetime\n4 note string\n"
          "record 1: \"2\", \"7\", \"01.02.2000\", \"\"\n",
          0},
+        // The external entity is neither fetched nor taken as an empty value: its record is in error.
         {"xml, record tag with attributes; the external entity is not fetched",
          "xml",
          "records.xml",
@@ -70,8 +71,9 @@ TEST(RecordsPeek, FixtureFiles)
          "fields 3\n1 id int\n2 name string\n3 note string\n"
          "record 1: \"1\", \"Ann & Bo\", \"<b>bold</b>\"\n"
          "record 2: \"2\", \"Cy\", \"\"\n"
-         "record 3: \"3\", \"\", \"x\"\n",
-         0},
+         "record 3: \"3\", \"\", \"x\"\n"
+         "error: The entity &far; is not expanded\nLine 6 near 'far'\n",
+         1},
         {"xml, records at the second level, no attributes",
          "xml",
          "records.xml",
@@ -79,8 +81,9 @@ TEST(RecordsPeek, FixtureFiles)
          "fields 2\n1 name string\n2 note string\n"
          "record 1: \"Ann & Bo\", \"<b>bold</b>\"\n"
          "record 2: \"Cy\", \"\"\n"
-         "record 3: \"\", \"x\"\n",
-         0},
+         "record 3: \"\", \"x\"\n"
+         "error: The entity &far; is not expanded\nLine 6 near 'far'\n",
+         1},
         {"json, a nested tag: nested values as text, null as NULL, a missing member empty",
          "json",
          "records.json",

@@ -234,6 +234,53 @@ TEST_F(RecordSyncOnStandin, AFailedStatementStopsTheRunAndRollsTheTableBack)
     EXPECT_TRUE(delegate.syncResults().isEmpty());
 }
 
+// A table synchronised before a later one fails: its changes are rolled back with the rest, and its
+// log lines say that nothing of them was kept.
+TEST_F(RecordSyncOnStandin, ChangesRolledBackByALaterFailureAreLoggedAsNotKept)
+{
+    ASSERT_TRUE(
+        run("scott", {"CREATE TABLE A_FIRST (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20))",
+                      "INSERT INTO A_FIRST VALUES (1, 'one')", "INSERT INTO A_FIRST VALUES (2, 'two')",
+                      "CREATE TABLE B_LATER (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20))",
+                      "INSERT INTO B_LATER VALUES (1, 'new')"}));
+    ASSERT_TRUE(
+        run("hr", {"CREATE TABLE A_FIRST (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20))",
+                   "INSERT INTO A_FIRST VALUES (1, 'old')", "INSERT INTO A_FIRST VALUES (3, 'three')",
+                   "CREATE TABLE B_LATER (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20) CHECK (NAME <> 'new'))",
+                   "INSERT INTO B_LATER VALUES (1, 'old')"}));
+    const std::string before = rows("HR.A_FIRST") + "\n" + rows("HR.B_LATER");
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    synchronize(delegate);
+    const QString log = delegate.logs();
+    EXPECT_EQ(delegate.errorNo(), DBRecordsSyncErrorUpdate) << log.toStdString();
+    EXPECT_EQ(rows("HR.A_FIRST") + "\n" + rows("HR.B_LATER"), before) << "nothing was kept";
+    const qsizetype changes = log.indexOf("records updated to");
+    ASSERT_GE(changes, 0) << log.toStdString();
+    const qsizetype failure = log.indexOf("[Err] [Dsy] Failed to update target: ORA-02290");
+    ASSERT_GT(failure, changes) << log.toStdString();
+    EXPECT_TRUE(log.mid(failure).contains(
+        "[Msg] [Dsy] Rolled back: the records logged as deleted, updated or inserted above were not kept\n"))
+        << log.toStdString();
+}
+
+// Tables without a usable key are named with the key each lacks.
+TEST_F(RecordSyncOnStandin, TablesWithoutAUsableKeyNameTheKeyMissing)
+{
+    ASSERT_TRUE(run("scott", {"CREATE TABLE NO_KEY (ID NUMBER, NAME VARCHAR2(20))",
+                              "CREATE TABLE ONE_KEY (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20))"}));
+    ASSERT_TRUE(run("hr", {"CREATE TABLE NO_KEY (ID NUMBER, NAME VARCHAR2(20))",
+                           "CREATE TABLE ONE_KEY (ID NUMBER, NAME VARCHAR2(20))"}));
+    DBRecordsSyncDelegate_oracle delegate;
+    delegate.setDoSynchronize(true);
+    synchronize(delegate);
+    const QString log = delegate.logs();
+    for (const char *line :
+         {"[Msg] [Dsy] Primary key of the source table NO_KEY: none; of the target table NO_KEY: none\n",
+          "[Msg] [Dsy] Primary key of the source table ONE_KEY: (ID); of the target table ONE_KEY: none\n"})
+        EXPECT_TRUE(log.contains(line)) << line << " in " << log.toStdString();
+}
+
 // Keys of 20,000 rows need conditions of more than one statement.
 const QStringList kManyRows = {
     "CREATE TABLE MANY (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(20))",

@@ -224,6 +224,64 @@ TEST_F(OracleStructureSync, OverflowSegmentsAndLobAndKeyIndexesStayOut)
     EXPECT_EQ(Lines(compare(everything())), "");
 }
 
+// Each kind of object that only the source holds is created by the script, and the script run on the
+// target leaves nothing to synchronise.
+TEST_F(OracleStructureSync, ObjectsOnlyInTheSourceAreCreated)
+{
+    const QString table("CREATE TABLE T (ID NUMBER(8))");
+    const struct
+    {
+        const char *kind;
+        QString source;
+        const char *created; // the start of the script's statement
+        const char *drop;    // the object, as DROP names it
+    } cases[] = {
+        {"procedure", "CREATE OR REPLACE PROCEDURE PR_S (P IN NUMBER) AS\nBEGIN\n  NULL;\nEND;",
+         "CREATE OR REPLACE PROCEDURE \"HR\".PR_S", "PROCEDURE PR_S"},
+        {"function", "CREATE OR REPLACE FUNCTION FN_S RETURN NUMBER AS\nBEGIN\n  RETURN 1;\nEND;",
+         "CREATE OR REPLACE FUNCTION \"HR\".FN_S", "FUNCTION FN_S"},
+        {"view", "CREATE VIEW V_S AS SELECT ID FROM T", "CREATE FORCE VIEW \"HR\".\"V_S\"", "VIEW V_S"},
+        {"sequence", "CREATE SEQUENCE SQ_S INCREMENT BY 3", "CREATE SEQUENCE \"HR\".\"SQ_S\"",
+         "SEQUENCE SQ_S"},
+        {"trigger", "CREATE OR REPLACE TRIGGER TR_S BEFORE INSERT ON T FOR EACH ROW BEGIN :NEW.ID := 2; END;",
+         "CREATE OR REPLACE TRIGGER HR.TR_S", "TRIGGER TR_S"},
+    };
+    // Every kind compared, and "Create Objects Only in Source" alone.
+    StructureSyncOptions createOnly = everything();
+    createOnly.syncMode = SyncModeInsert;
+    for (const StructureSyncOptions &options : {everything(), createOnly}) {
+        SCOPED_TRACE(options.syncMode);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.kind);
+            ASSERT_EQ(run(0, {table, c.source}), "");
+            ASSERT_EQ(run(1, {table}), "");
+            const QStringList script = compare(options);
+            ASSERT_EQ(script.size(), 1) << Lines(script);
+            EXPECT_TRUE(script.first().startsWith(c.created)) << Lines(script);
+            ASSERT_EQ(run(1, script), "");
+            EXPECT_EQ(Lines(compare(options)), "");
+            for (int side = 0; side < 2; ++side)
+                ASSERT_EQ(run(side, {QString("DROP ") + c.drop, "DROP TABLE T"}), "");
+        }
+    }
+}
+
+// A routine, a view and a sequence only in the source: the saved script creates them all, and once run
+// the two schemas compare equal.
+TEST_F(OracleStructureSync, TheSavedScriptCreatesARoutineAViewAndASequence)
+{
+    ASSERT_EQ(run(0, {"CREATE TABLE T (ID NUMBER(8))", "CREATE VIEW V_S AS SELECT ID FROM T",
+                      "CREATE SEQUENCE SQ_S START WITH 10",
+                      "CREATE OR REPLACE FUNCTION FN_S (P IN NUMBER) RETURN NUMBER AS\n  N NUMBER;\nBEGIN\n"
+                      "  SELECT COUNT(*) INTO N FROM T WHERE ID = P;\n  RETURN N;\nEND FN_S;"}),
+              "");
+    ASSERT_EQ(run(1, {"CREATE TABLE T (ID NUMBER(8))"}), "");
+    const QStringList script = compare(everything());
+    ASSERT_EQ(script.size(), 3) << Lines(script);
+    ASSERT_EQ(run(1, script), "");
+    EXPECT_EQ(Lines(compare(everything())), "");
+}
+
 // A target on a second stand-in server of the release the banner names.
 class OracleStructureSyncAcrossReleases : public OracleStructureSync
 {

@@ -135,6 +135,26 @@ TEST_F(StructureSyncInProgram, CompareSelectSaveAndRunMakeTheTargetLikeTheDemoSc
     EXPECT_EQ(old->text(2), Localized("structuresynconlytarget"));
     ASSERT_TRUE(rowNamed(window, "tables", "EMP"));
     EXPECT_EQ(rowNamed(window, "tables", "EMP")->text(2), Localized("structuresynconlysource"));
+    // Every routine, view and sequence listed as only in the source has its CREATE in the script.
+    const struct
+    {
+        const char *kind, *name, *created;
+    } onlyInSource[] = {
+        {"procedureandfunction", "RAISE_SALARY", "CREATE OR REPLACE PROCEDURE \"SYNCT\".RAISE_SALARY"},
+        {"procedureandfunction", "DEPT_HEADCOUNT", "CREATE OR REPLACE FUNCTION \"SYNCT\".DEPT_HEADCOUNT"},
+        {"views", "EMP_DETAILS", "CREATE FORCE VIEW \"SYNCT\".\"EMP_DETAILS\""},
+        {"sequences", "EMP_SEQ", "CREATE SEQUENCE \"SYNCT\".\"EMP_SEQ\""},
+    };
+    for (const auto &o : onlyInSource) {
+        SCOPED_TRACE(o.name);
+        QTreeWidgetItem *row = rowNamed(window, o.kind, o.name);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->text(2), Localized("structuresynconlysource"));
+        EXPECT_EQ(
+            window->script().filter(QRegularExpression("^" + QRegularExpression::escape(o.created))).size(),
+            1)
+            << window->script().join("\n").toStdString();
+    }
     // The changed table's columns side by side and its statements marked in the script.
     dept->setSelected(true);
     const QString left = window->view()->findChild<QPlainTextEdit *>("sourceDefinition")->toPlainText();

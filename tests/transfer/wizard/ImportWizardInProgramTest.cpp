@@ -292,6 +292,88 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     EXPECT_TRUE(second->findChild<QMessageBox *>("importprofilenameinvalid"));
 }
 
+// A CSV file with ISO dates, imported with every default of the value page: the date column is proposed
+// as a date and every row arrives with its date.
+TEST_F(ImportWizardInProgram, ACsvWithIsoDatesImportsWithTheDefaults)
+{
+    const QString csv = write("dated.csv", "ID,NAME,BORN\n1,Ann,2001-02-28\n2,Bob,1999-12-31 23:59:59\n"
+                                           "3,Cid,2024-01-05T08:30:00\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "DATED");
+    const ImportFieldMapping &mapping =
+        wizard->profile()->enabledImportObjects().first()->getImportFieldMapping();
+    ASSERT_EQ(mapping.getTargetFields().size(), 3);
+    EXPECT_EQ(mapping.getTargetFields()[2]->getType(), "TIMESTAMP") << "a date column";
+    runToTheEnd(wizard);
+    saveScreenshot(wizard, "import-wizard-iso-dates");
+    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "3")
+        << find<QPlainTextEdit>(wizard, "logView")->toPlainText().toStdString();
+    EXPECT_EQ(rowsOf("DATED", "TO_CHAR(BORN, 'YYYY-MM-DD HH24:MI:SS') IN ('2001-02-28 00:00:00', "
+                              "'1999-12-31 23:59:59', '2024-01-05 08:30:00')"),
+              3);
+}
+
+// A save that cannot write its file says why and leaves the wizard as it was; a save that can writes a
+// file its owner alone may read.
+TEST_F(ImportWizardInProgram, AProfileThatCannotBeSavedShowsTheErrorAndKeepsThePath)
+{
+    const QString csv = write("six.csv", kSixRows);
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "IMP1");
+    // Back on the value page the user types another date separator, then goes on to the end.
+    for (int step = 8; step > 4; --step)
+        click(wizard, "btnBack");
+    ASSERT_EQ(page(wizard), "step4");
+    auto *dateDelimiter = find<QLineEdit>(wizard, "txtDateDelimiter");
+    EXPECT_FALSE(dateDelimiter->text().isEmpty()) << "the box starts with the locale's separator";
+    dateDelimiter->selectAll();
+    QTest::keyClicks(dateDelimiter, "-");
+    for (int step = 4; step < 8; ++step)
+        click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    const QString title = wizard->windowTitle();
+    const QString tip = find<QPushButton>(wizard, "btnSave")->toolTip();
+    // The schema's profile folder cannot be made: a file holds its name (the tests may run as root,
+    // for whom no permission bit stops a write).
+    ASSERT_TRUE(QDir(saveFolder + "/DEMO").removeRecursively());
+    QDir().mkpath(saveFolder);
+    write("KORVANE_DEMO/DEMO", "not a folder");
+    {
+        PasswordPromptAnswer name(QString("weekly"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    auto *error = wizard->findChild<QMessageBox *>("profileNotSaved");
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->informativeText().contains(saveFolder + "/DEMO/weekly.kopi"))
+        << error->informativeText().toStdString();
+    EXPECT_TRUE(wizard->profilePath().isEmpty());
+    EXPECT_EQ(wizard->windowTitle(), title);
+    EXPECT_EQ(find<QPushButton>(wizard, "btnSave")->toolTip(), tip);
+    error->close();
+
+    ASSERT_TRUE(QFile::remove(saveFolder + "/DEMO"));
+    {
+        PasswordPromptAnswer name(QString("weekly"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    const QString saved = saveFolder + "/DEMO/weekly.kopi";
+    EXPECT_EQ(wizard->profilePath(), saved);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("DateSeparator=\"-\"")) << "the separator typed on the value page\n"
+                                                      << text.toStdString();
+    EXPECT_EQ(find<QPushButton>(wizard, "btnSave")->toolTip(), saved);
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(saved) & (others | QFile::ReadOwner | QFile::WriteOwner),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
 TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
 {
     const QString csv = write("six.csv", kSixRows);
@@ -486,9 +568,7 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
             auto *tag = find<QComboBox>(wizard, "comboTagNameForRow");
             ASSERT_GE(tag->count(), 2);
             EXPECT_EQ(tag->itemText(0), c.firstItem);
-            if (c.format == kImportJSON) {
-                EXPECT_EQ(tag->itemText(1), "") << "the empty item";
-            }
+            EXPECT_EQ(tag->findText(""), -1) << "no empty item: the first one clears the row tag";
             const int index = tag->findText(c.tag);
             ASSERT_GE(index, 0) << c.tag.toStdString();
             tag->setCurrentIndex(index);

@@ -1,0 +1,137 @@
+// The query window's editor as a user types in it on the demo schema: the list that opens at the caret,
+// through the window's own request path to the engine.
+
+#include "support/RunEventsUntil.h"
+#include "tests/query/window/QueryWindowFixture.h"
+
+#include "query/editor/KorvaneSQLLexer.h"
+#include "query/editor/KorvaneScintillaView.h"
+
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+class EditorInTheWindow : public QueryWindowOnStandin
+{
+protected:
+    // The entries of the completion list open in the editor, as drawn; empty when none is open.
+    QStringList shownList() const
+    {
+        KorvaneScintillaView *v = window->editor()->scintillaView();
+        if (!v->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE))
+            return {};
+        QStringList names;
+        for (QListWidget *list : v->findChildren<QListWidget *>())
+            if (list->isVisible())
+                for (int i = 0; i < list->count(); ++i)
+                    names << list->item(i)->text();
+        return names;
+    }
+
+    // Types `before` into the editor holding `after` (the caret between them), line by line, then either
+    // waits for the completion timer or presses Ctrl+Space; the list that opens, or nothing after a
+    // bounded wait.
+    QStringList typeAndShow(const QString &before, const QString &after, bool force)
+    {
+        KRVQueryEditor *editor = window->editor();
+        KorvaneScintillaView *v = editor->scintillaView();
+        v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        editor->setString(after);
+        editor->setSelectedRange(KorvaneRange{0, 0});
+        v->setFocus();
+        const QStringList lines = before.split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(v, Qt::Key_Return);
+            QTest::keyClicks(v, lines[i]);
+        }
+        if (force)
+            QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
+        RunEventsUntil([&] { return !shownList().isEmpty(); }, 10000);
+        const QStringList shown = shownList();
+        v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        return shown;
+    }
+};
+
+TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
+{
+    openDemoWindow();
+    struct Row
+    {
+        const char *before; // typed, the caret after it
+        const char *after;  // already there after the caret
+        bool force;         // Ctrl+Space instead of the timer
+        QStringList first;  // the first entries of the list
+    };
+    const Row rows[] = {
+        // An anonymous block being typed, not closed yet: the query's alias inside it.
+        {"DECLARE v_cnt NUMBER;\nBEGIN\nSELECT COUNT(*) INTO v_cnt FROM EMP x WHERE x.",
+         "",
+         false,
+         {"EMPNO", "ENAME", "JOB"}},
+        // A block's cursor FOR loop: the loop record's columns.
+        {"DECLARE\nv_total NUMBER;\nBEGIN\nFOR r IN (SELECT empno, ename FROM emp) LOOP\nv_total := r.",
+         "",
+         false,
+         {"EMPNO", "ENAME"}},
+        // A procedure being typed, the caret in an IF of its body.
+        {"CREATE OR REPLACE PROCEDURE p(a_in NUMBER) IS\nv_n NUMBER;\nBEGIN\nIF a_in > 0 THEN\n"
+         "SELECT COUNT(*) INTO v_n FROM dept d WHERE d.",
+         "",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        // Ctrl+Space with nothing typed: the FROM list's table and alias before the language's words.
+        {"SELECT ", " FROM emp e", true, {"EMP", "E", "ALTER"}},
+        {"SELECT * FROM ", "", true, {"DEPT", "EMP", "ALTER"}},
+        // A prefix: the schema's table before the keywords and functions beginning alike.
+        {"SELECT * FROM E", "", false, {"EMP", "END"}},
+        // Letters after an alias's dot: its table's columns that begin with them.
+        {"SELECT * FROM emp e WHERE e.EN", "", false, {"ENAME"}},
+    };
+    for (const Row &row : rows) {
+        const QStringList shown = typeAndShow(row.before, row.after, row.force);
+        EXPECT_EQ(shown.mid(0, row.first.size()).join(" ").toStdString(), row.first.join(" ").toStdString())
+            << row.before << " | " << shown.mid(0, 10).join(" ").toStdString();
+    }
+}
+
+// Aliases and a table that are words of the language's lists (A, D, E, T) and a column after its alias's
+// dot are drawn as names once the engine has read the typed text, and beautifying upper-cases only the
+// keywords.
+TEST_F(EditorInTheWindow, AliasesAreDrawnAsNamesAndBeautifyKeepsTheirCase)
+{
+    openDemoWindow();
+    KRVQueryEditor *editor = window->editor();
+    KorvaneScintillaView *v = editor->scintillaView();
+    v->setFocus();
+    const QString typed = "select a.id, e.ename from emp e, dept d, t a where e.deptno = d.deptno";
+    QTest::keyClicks(v, typed);
+    RunEventsUntil([&] { return editor->engineNames().size() >= 6; }, 10000);
+    EXPECT_EQ(editor->engineNames(), QStringList({"EMP", "E", "DEPT", "D", "T", "A"}));
+    editor->forceColorise();
+    const auto styleAt = [&](const QString &part, int skip) {
+        return v->getGeneralProperty(QsciScintillaBase::SCI_GETSTYLEAT, typed.indexOf(part) + skip);
+    };
+    const struct
+    {
+        const char *part; // the text around the word
+        int skip;         // the word's place in it
+        long style;
+    } rows[] = {
+        {"emp e,", 4, KorvaneSQLLexer::KnownIdentifier}, {"dept d,", 5, KorvaneSQLLexer::KnownIdentifier},
+        {"t a ", 2, KorvaneSQLLexer::KnownIdentifier},   {"t a ", 0, KorvaneSQLLexer::KnownIdentifier},
+        {"a.id", 2, KorvaneSQLLexer::Identifier},        {"select", 0, KorvaneSQLLexer::Keyword},
+        {"where", 0, KorvaneSQLLexer::Keyword},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(styleAt(row.part, row.skip), row.style) << row.part;
+
+    editor->performBeautifySQL();
+    const QString beautified = editor->string().simplified();
+    EXPECT_EQ(beautified, "SELECT a.id, e.ename FROM emp e, dept d, t a WHERE e.deptno = d.deptno")
+        << editor->string().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The demo schema dumped as the program dumps it: every statement of a file names the schema or none
+// does, and the objects the dump leaves out are named. A file without schema names, run by the
+// Execute SQL File window in another schema of the same server, gives that schema every object the
+// dump writes, row by row, again when run onto the filled schema; the source ends as it began.
+#include "DumpFixtures.h"
+#include "query/ExecuteBatch.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace {
+
+using namespace dumptest;
+
+class DumpRoundTrip : public DemoDump
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoDump::serverArgs();
+        args.insert(args.end(), {"--user", "plain:plain", "--user", "named:named"});
+        return args;
+    }
+    // The demo's tables, each with the order its rows compare in.
+    static QStringList tables()
+    {
+        return {"DEPT ORDER BY DEPTNO", "EMP ORDER BY EMPNO", "T_EMPTY ORDER BY A"};
+    }
+    // One line per query: its rows, or the server's error (a table the schema lacks). Read by the
+    // owner's own login, which sees its routines' code.
+    std::string image(const QString &owner)
+    {
+        TAdmServerPtr reader = TAdmServer::GetInstanceByServerType(3);
+        reader->sqlConnection()->setAddressNoCopy(address(owner.toLower(), owner.toLower()));
+        EXPECT_TRUE(reader->Activate()) << owner.toStdString();
+        SQLConnectionBase &on = *reader->sqlConnection();
+        QStringList queries = imageQueries(owner, tables());
+        // The function at work on the schema's own rows.
+        queries
+            << QString("SELECT \"%1\".DEPT_HEADCOUNT(10), \"%1\".DEPT_HEADCOUNT(30) FROM DUAL").arg(owner);
+        QStringList lines;
+        for (qsizetype i = 0; i < queries.size(); ++i) {
+            QStringList rows;
+            std::unique_ptr<SQLResult> result = on.queryString(queries.at(i));
+            for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+                 row = result->fetchRowAsArray())
+                rows << row.toStringList().join('|');
+            if (result)
+                result->fetchIsOver();
+            lines << QString("%1: %2%3").arg(i).arg(on.getLastErrorMessage(), rows.join("; "));
+        }
+        reader->Close();
+        return lines.join('\n').toStdString();
+    }
+    // The file run in the schema by the Execute SQL File window on the demo connection, as a user
+    // picks the schema in the tree; answers the window's log once its run ended.
+    QString executeInSchema(const QString &path, const QString &schemaName)
+    {
+        QPointer<ExecuteBatch> window = new ExecuteBatch;
+        window->setServer(server, schemaName, "");
+        window->setBatchFile(path);
+        window->PrepareShow();
+        window->show();
+        window->cmdStart->click();
+        EXPECT_TRUE(WaitUntilLong([&] { return !window->isWorkerRunning(); })) << "the run ended";
+        QApplication::processEvents();
+        screenshot("execute-sql-file-" + schemaName.toLower(), window);
+        const QString log = window->logTextView->toPlainText();
+        window->close();
+        return log;
+    }
+    // With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
+    static void screenshot(const QString &name, QWidget *window)
+    {
+        const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+        if (!dir.isEmpty() && window)
+            window->grab().save(dir + "/" + name + ".png");
+    }
+    static bool WaitUntilLong(const std::function<bool()> &condition)
+    {
+        return RunEventsUntil(condition, 60000);
+    }
+    // The message the finished dump shows, closed.
+    static QString leftOutMessage()
+    {
+        QString text;
+        WaitUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(widget);
+                    box && box->isVisible() && box->objectName() == "dumpLeftOut") {
+                    text = box->text() + "\n" + box->informativeText();
+                    screenshot("dump-left-out", box);
+                    box->close();
+                    return true;
+                }
+            return false;
+        });
+        return text;
+    }
+};
+
+TEST_F(DumpRoundTrip, TheFileRestoresIntoTheSchemaItRunsInAndNeverTouchesTheSource)
+{
+    for (const QString &statement : demoDetails())
+        run(statement);
+    const std::string source = image("DEMO");
+    const struct
+    {
+        const char *name;
+        bool schemaNames;
+        const char *naming; // the header's line
+        const char *target; // an empty schema of another name the file runs in
+        bool restored;      // the target ends with the source's objects; else as it was
+    } cases[] = {
+        {"without schema names", false,
+         " Schema In Statements  : none (the objects are made in the schema the script runs in)\n", "PLAIN",
+         true},
+        {"with schema names", true, " Schema In Statements  : DEMO\n", "NAMED", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDumpSQLSettingsByServerType(
+            GetServerTypeForCurrentApp(),
+            QVariantMap{{"databaseoptions", QVariantMap{{"toIncludeSchemaName", c.schemaNames}}}});
+        const QString path = folder + "/" + c.name + ".sql";
+        ASSERT_TRUE(schema->DumpToFile(path, true));
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+        const QString file = readFile(path);
+        EXPECT_TRUE(file.contains(c.naming)) << file.toStdString();
+        // Every statement names the schema, or none does.
+        for (const QString &line : file.split('\n')) {
+            static const QRegularExpression statement("^(DROP|CREATE|ALTER|INSERT|COMMENT) ");
+            if (line.contains(statement) && line != "CREATE OR REPLACE") {
+                EXPECT_EQ(line.contains("DEMO"), c.schemaNames) << line.toStdString();
+            }
+        }
+        // The dump names what a restore from it lacks.
+        const QString message = leftOutMessage();
+        for (const char *object : {"PACKAGE \"EMP_PKG\"", "PACKAGE BODY \"EMP_PKG\"", "TYPE \"ADDRESS_T\"",
+                                   "TYPE BODY \"ADDRESS_T\""})
+            EXPECT_TRUE(message.contains(object)) << object << "\n" << message.toStdString();
+
+        // The source's objects dropped by a file with schema names are made again by it, alike.
+        const std::string empty = image(c.target);
+        const std::string expected = c.restored ? source : empty;
+        const QString log = executeInSchema(path, c.target);
+        // The drops before the creates find nothing in an empty schema; every other statement runs.
+        for (const QString &line : log.split('\n')) {
+            if (!line.startsWith("Error at query"))
+                continue;
+            EXPECT_TRUE(!c.schemaNames && (line.contains("ORA-00942") || line.contains("ORA-02289")))
+                << line.toStdString();
+        }
+        EXPECT_EQ(image("DEMO"), source) << log.toStdString();
+        EXPECT_EQ(image(c.target), expected) << log.toStdString();
+        // Run again onto the filled schema: its tables are dropped and made again alike.
+        const QString again = executeInSchema(path, c.target);
+        EXPECT_FALSE(again.contains("Error at query")) << again.toStdString();
+        EXPECT_EQ(image("DEMO"), source) << again.toStdString();
+        EXPECT_EQ(image(c.target), expected) << again.toStdString();
+    }
+    EXPECT_NE(image("NAMED"), source);
+}
+
+// The dump's run names in its log each object it leaves out, with the reason.
+TEST_F(DumpRoundTrip, TheLogNamesEachObjectLeftOut)
+{
+    QVariantMap objects, options;
+    TAdmDataTransferProfilePtr profile = schema->ProfileForDumpToFileWithObjects(&objects, &options);
+    const QString path = folder + "/logged.sql";
+    profile->setToFile(true);
+    profile->setToFilePath(path);
+    profile->setCreateTable(true);
+    DTTransfer engine(profile, server->sqlConnection(), nullptr, true);
+    const bool succeeded = RunEngine(engine);
+    const QString log = engine.logLines().join("");
+    EXPECT_TRUE(succeeded) << log.toStdString();
+    EXPECT_EQ(engine.leftOutObjects(), QStringList({"TYPE \"ADDRESS_T\"", "TYPE BODY \"ADDRESS_T\"",
+                                                    "PACKAGE \"EMP_PKG\"", "PACKAGE BODY \"EMP_PKG\""}));
+    for (const QString &object : engine.leftOutObjects())
+        EXPECT_TRUE(
+            log.contains("[Msg] [Dtf] Left out " + object +
+                         ": a transfer writes tables, views, procedures, functions and sequences only\n"))
+            << log.toStdString();
+}
+
+} // namespace

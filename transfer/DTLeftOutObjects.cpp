@@ -1,0 +1,33 @@
+#include "transfer/DTLeftOutObjects.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "model/format/FormatIdent.h"
+
+namespace {
+
+// The kinds a transfer writes, and those written with their table or view.
+const char *const kWrittenKinds =
+    "'TABLE', 'VIEW', 'PROCEDURE', 'FUNCTION', 'SEQUENCE', 'INDEX', 'LOB', 'TRIGGER'";
+
+const QString kObjectsStatement =
+    QStringLiteral("SELECT OBJECT_TYPE, OBJECT_NAME FROM ALL_OBJECTS WHERE OWNER = %1 AND OBJECT_TYPE NOT IN "
+                   "(%2) AND OBJECT_TYPE NOT LIKE '%PARTITION%' AND OBJECT_NAME NOT LIKE 'BIN$%' "
+                   "ORDER BY OBJECT_NAME, OBJECT_TYPE");
+
+} // namespace
+
+QList<DTLeftOutObject> OracleObjectsOfKindsNotTransferred(SQLConnection &connection, const QString &schema)
+{
+    QList<DTLeftOutObject> objects;
+    std::unique_ptr<SQLResult> result = connection.queryString(
+        kObjectsStatement.arg(FormatValue(schema, &connection), QLatin1String(kWrittenKinds)));
+    if (!result)
+        return objects;
+    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
+        const QVariantList values = row.toList();
+        objects.append({values.value(0).toString(), values.value(1).toString()});
+    }
+    result->fetchIsOver();
+    return objects;
+}

@@ -1,0 +1,74 @@
+#include "transfer/import/SourceEncodingCheck.h"
+
+#include "platform/StringEncoding.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+
+// Closes the converter whatever way the check ends.
+class Converter
+{
+public:
+    explicit Converter(const char *from) : m_cd(iconv_open("UTF-8", from)) {}
+    ~Converter()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+    bool valid() const { return m_cd != iconv_t(-1); }
+    iconv_t cd() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+std::optional<int64_t> FirstInvalidLine(const QString &path, uint64_t encoding)
+{
+    const StringEncodingInfo *info = FindStringEncoding(encoding);
+    if (!info || !info->iconvName || std::strncmp(info->iconvName, "UTF-16", 6) == 0 ||
+        std::strncmp(info->iconvName, "UTF-32", 6) == 0 || std::strncmp(info->iconvName, "UCS", 3) == 0)
+        return std::nullopt;
+    Converter converter(info->iconvName);
+    QFile file(path);
+    if (!converter.valid() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    int64_t line = 1;
+    QByteArray pending; // the bytes of a sequence a chunk's end cut
+    char out[4 * kChunk];
+    for (;;) {
+        const QByteArray chunk = file.read(kChunk);
+        const bool end = chunk.isEmpty();
+        QByteArray in = pending + chunk;
+        if (end && in.isEmpty())
+            return std::nullopt;
+        char *from = in.data();
+        size_t left = static_cast<size_t>(in.size());
+        while (left > 0) {
+            char *to = out;
+            size_t room = sizeof out;
+            const char *before = from;
+            const size_t done = iconv(converter.cd(), &from, &left, &to, &room);
+            line += std::count(before, static_cast<const char *>(from), '\n');
+            if (done != size_t(-1) || errno == E2BIG)
+                continue;
+            // A sequence cut by the chunk's end waits for the next chunk; at the file's end it is bad.
+            if (errno == EINVAL && !end)
+                break;
+            return line;
+        }
+        if (end)
+            return std::nullopt;
+        pending = QByteArray(from, static_cast<qsizetype>(left));
+    }
+}
