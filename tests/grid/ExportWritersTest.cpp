@@ -696,7 +696,9 @@ TEST_F(ExportWriters, AKilledExportLeavesThePreviousFileWhole)
         QTest::qWait(static_cast<int>(QRandomGenerator::global()->bounded(std::max(1, f.writingMs))));
         const bool done =
             process.state() != QProcess::Running || process.readAllStandardOutput().contains("done");
-        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+        // SIGKILL; nothing when the child has ended (its id is then 0, and kill(0) would end the
+        // whole process group, ctest with it).
+        process.kill();
         ASSERT_TRUE(process.waitForFinished(30000));
         cut += !done;
         const QByteArray left = readAll(path);
