@@ -948,7 +948,10 @@ protected:
     {
         return {"CREATE TABLE DOC (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), BODY CLOB)",
                 QString("INSERT INTO DOC VALUES (1, 'first', REPLACE(HEX(ZEROBLOB(%1)), '0', 'x') || 'END')")
-                    .arg(kLargeTextCharacters / 2 - 1)};
+                    .arg(kLargeTextCharacters / 2 - 1),
+                // The same table with a short text: what opening such a window costs without the text.
+                "CREATE TABLE NOTE (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), BODY CLOB)",
+                "INSERT INTO NOTE VALUES (1, 'first', 'short')"};
     }
 };
 
@@ -963,14 +966,28 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
         for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
             SetEditorViewerFactory(kind, nullptr);
     });
-    const long before = residentKilobytes("VmRSS:");
+    // The peak growth of opening the short text's window is the window's own cost (code paged in,
+    // caches, the editor's analysis): the large text may add only a part of its size to it. A first
+    // window takes what only the first one pays for.
+    TableView *first = openByDoubleClick("EMP");
+    ASSERT_NE(first, nullptr);
+    closeWindow(first);
+    long before = residentKilobytes("VmRSS:");
+    resetPeakResident();
+    TableView *note = openByDoubleClick("NOTE");
+    ASSERT_NE(note, nullptr);
+    const long windowCost = residentKilobytes("VmHWM:") - before;
+    closeWindow(note);
+    before = residentKilobytes("VmRSS:");
     resetPeakResident();
     TableView *window = openByDoubleClick("DOC");
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
     ASSERT_EQ(grid->numberOfRows(), 1) << window->sqlExecuter()->lastErrorMessage().toStdString();
     const long growth = residentKilobytes("VmHWM:") - before;
-    EXPECT_LT(growth, kLargeTextCharacters / 1024 / 4) << "kilobytes more at the peak of the opening";
+    std::cout << "opening: a short text's window " << windowCost << " KB, the large text's " << growth << " KB\n";
+    EXPECT_LT(growth, windowCost + kLargeTextCharacters / 1024 / 4)
+        << "kilobytes more at the peak of the opening; a window of a short text took " << windowCost;
     const int body = 2; // ID, NAME, BODY
     const QModelIndex cell = grid->tableModel()->index(0, body);
     const QString shown = cell.data(Qt::DisplayRole).toString();
