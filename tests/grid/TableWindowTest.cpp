@@ -985,7 +985,8 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     SQLDatasetView *grid = window->datasetView();
     ASSERT_EQ(grid->numberOfRows(), 1) << window->sqlExecuter()->lastErrorMessage().toStdString();
     const long growth = residentKilobytes("VmHWM:") - before;
-    std::cout << "opening: a short text's window " << windowCost << " KB, the large text's " << growth << " KB\n";
+    std::cout << "opening: a short text's window " << windowCost << " KB, the large text's " << growth
+              << " KB\n";
     EXPECT_LT(growth, windowCost + kLargeTextCharacters / 1024 / 4)
         << "kilobytes more at the peak of the opening; a window of a short text took " << windowCost;
     const int body = 2; // ID, NAME, BODY
