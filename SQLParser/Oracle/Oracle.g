@@ -294,7 +294,7 @@ random_clause_in_paren
 // Stored programs
 
 create_stored_prog_statement
-@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; pANTLR3_BASE_TREE body = NULL; }
     : ( KEY_CREATE ( KEY_OR KEY_REPLACE )? edition? )?
       pf=( KEY_PROCEDURE | KEY_FUNCTION )
       ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=program_name
@@ -305,12 +305,12 @@ create_stored_prog_statement
         ( options {k = 1;} : {oraProgramDeclareLoop(PARSER)}?=> declare_section )*
         { oraSkipToBody(PARSER); }
         ( {LA(1) == KEY_SELECT}?=> select_statement
-        | {LA(1) == KEY_BEGIN}?=> compound_statement
+        | {LA(1) == KEY_BEGIN}?=> c=compound_statement { body = $c.tree; }
         | {ORA_IN(FLOW_START, LA(1))}?=> flow_control_block
         )?
       )?
-      -> ^(CREATE_STORED_PROC_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} ^(NAME $n) ^(PARENT $p?) $pf
-           param_declaration? return_type?
+      -> ^(CREATE_STORED_PROC_STATEMENT {oraProgramScopeNode(PARSER, ADAPTOR, begin, body)} ^(NAME $n)
+           ^(PARENT $p?) $pf param_declaration? return_type?
            ( ^($ia declare_section*) select_statement? compound_statement? flow_control_block? )?)
     ;
 
@@ -396,13 +396,15 @@ open_for
 // ---------------------------------------------------------------------------------------------------
 // Blocks
 
+// A block the text ends in before its END keeps its range open: the caret at the end is inside it.
 compound_statement
-@init { pANTLR3_COMMON_TOKEN keyword = NULL; ORA_DEPTH_GUARD(); }
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; int cut = 0; ORA_DEPTH_GUARD(); }
     : b=KEY_BEGIN^ { keyword = $b; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
       ( options {k = 1;} : {LA(1) != KEY_EXCEPTION && LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       ( {LA(1) == KEY_EXCEPTION}?=> KEY_EXCEPTION ( {LA(1) == KEY_WHEN}?=> exception_handler )* )?
+      { cut = LA(1) == EOF; }
       KEY_END! ( {LA(1) == IDENT}?=> IDENT! )?
-      { oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
+      { if (!cut) oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
     ;
 
 exception_handler
