@@ -1022,8 +1022,8 @@ pANTLR3_BASE_TREE oraScopeNode(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adapt
     return kgsScopeNode(p, adaptor, SCOPE, begin);
 }
 
-pANTLR3_BASE_TREE oraProgramScopeNode(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor, ANTLR3_UINT32 begin,
-                                      pANTLR3_BASE_TREE body)
+pANTLR3_BASE_TREE oraProgramScopeNode(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor,
+                                      ANTLR3_UINT32 begin, pANTLR3_BASE_TREE body)
 {
     pANTLR3_BASE_TREE scope = oraScopeNode(p, adaptor, begin);
     pANTLR3_COMMON_TOKEN keyword = body && !body->isNilNode(body) ? body->getToken(body) : nullptr;

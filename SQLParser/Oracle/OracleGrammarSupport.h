@@ -190,8 +190,8 @@ ANTLR3_UINT32 oraLastStop(pANTLR3_PARSER parser);
 pANTLR3_BASE_TREE oraScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor, ANTLR3_UINT32 begin);
 // The same for a program, open at its end when its body block (null: none) never reached its END: the
 // text ends inside the program, so the caret at the end is in its scope.
-pANTLR3_BASE_TREE oraProgramScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor, ANTLR3_UINT32 begin,
-                                      pANTLR3_BASE_TREE body);
+pANTLR3_BASE_TREE oraProgramScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor,
+                                      ANTLR3_UINT32 begin, pANTLR3_BASE_TREE body);
 void oraSetRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start, ANTLR3_UINT32 end);
 void oraSetOpenRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start);
 void oraSetRangeEnd(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 end);
