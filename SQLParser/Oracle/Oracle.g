@@ -1308,6 +1308,7 @@ expr_oper_list_in_paren
 // The ">" of a named argument's "=>" is dropped: the argument reads as "name = value".
 expr_elem_in_paren
     : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_FROM
+    | {LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> ( KEY_DISTINCT | KEY_UNIQUE )
     | {LA(1) == GREATER && oraArrowTail(PARSER)}?=> GREATER!
     | {LA(1) == KEY_ALL}?=> KEY_ALL
     | {ORA_IN(ITEM_START, LA(1)) || oraElemAhead(PARSER, ORA_ELEM_MEMBER)
@@ -1325,6 +1326,10 @@ expr_elem
       ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
     | {oraQueryAhead(PARSER, 1, 1)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+    // An ordered-set aggregate's WITHIN GROUP (ORDER BY ...): its parentheses are a group of the chain.
+    | {LA(1) == IDENT && LA(2) == KEY_GROUP && LA(3) == LPAREN && oraWordIs(LT(1), "WITHIN")}?=>
+      IDENT KEY_GROUP LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+      -> LPAREN expr_list_in_paren? RPAREN
     | {oraElemAhead(PARSER, ORA_ELEM_QUANTIFIED_QUERY)}?=>
       ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == IDENT || LA(1) == RESERVED}?=> ( IDENT | RESERVED ) | {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS )
       LPAREN select_statement RPAREN -> select_statement
