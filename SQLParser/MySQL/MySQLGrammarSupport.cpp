@@ -540,6 +540,11 @@ int myWordAt(pANTLR3_PARSER parser, int k, const char *word)
     return token && strcasecmpLT(token, word);
 }
 
+int mySeparatorAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == RESERVED && la(parser, 2) == STRING && myWordAt(parser, 1, "SEPARATOR");
+}
+
 int myIntoTargetAhead(pANTLR3_PARSER parser)
 {
     return la(parser, 2) == VARIABLE ||
