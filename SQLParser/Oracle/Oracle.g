@@ -843,8 +843,15 @@ delete_statement
     ;
 
 returning_clause
-    : ( KEY_RETURN^ | KEY_RETURNING^ ) expr ( {LA(1) == COMMA}?=> COMMA! expr )* KEY_INTO!
-      ( {ORA_IDENT(LA(1))}?=> identifier! | {LA(1) == VARIABLE}?=> VARIABLE! )
+    : ( KEY_RETURN^ | KEY_RETURNING^ ) expr ( {LA(1) == COMMA}?=> COMMA! expr )*
+      ( {LA(1) == KEY_BULK}?=> KEY_BULK! KEY_COLLECT! )? KEY_INTO!
+      returning_target ( {LA(1) == COMMA}?=> COMMA! returning_target )*
+    ;
+
+// A variable, a record's field or a bind variable: no part of the tree.
+returning_target
+    : ( {ORA_IDENT(LA(1))}?=> identifier! | {LA(1) == VARIABLE}?=> VARIABLE! )
+      ( {LA(1) == PERIOD && ORA_IDENT(LA(2))}?=> PERIOD! identifier! )*
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -897,7 +904,7 @@ with_clause
 
 with_query
     : name ( {LA(1) == LPAREN}?=> with_query_column_alias )? KEY_AS LPAREN select_statement RPAREN
-      { if (ORA_LIVE) oraSkipUntil(PARSER, ORA_SET_WITH_QUERY_SKIP); }
+      { if (ORA_LIVE) { oraSkipSearchAndCycle(PARSER); oraSkipUntil(PARSER, ORA_SET_WITH_QUERY_SKIP); } }
       {ORA_IN(WITH_QUERY_FOLLOW, LA(1))}?
       -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS name) with_query_column_alias?)
     ;
@@ -1194,9 +1201,11 @@ order_by_clause
 // ---------------------------------------------------------------------------------------------------
 // INTO, CONNECT BY, MODEL, FOR UPDATE, restriction
 
+// A target is a variable, the field of a record (r.f) or of a bind record (:NEW.id): the tree keeps the
+// variable or record.
 into_clause
-    : ( {LA(1) == KEY_BULK}?=> KEY_BULK KEY_COLLECT )? KEY_INTO^ name
-      ( {LA(1) == COMMA && ORA_IDENT(LA(2))}?=> COMMA! name )*
+    : ( {LA(1) == KEY_BULK}?=> KEY_BULK KEY_COLLECT )? KEY_INTO^ into_target
+      ( {LA(1) == COMMA && ORA_IDENT(LA(2))}?=> COMMA! into_target )*
       {ORA_IN(INTO_FOLLOW, LA(1))}?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -1204,6 +1213,10 @@ into_clause
         oraRecoverPass(PARSER, ORA_SET_INTO_RECOVER);
         oraRecoverPass(PARSER, ORA_SET_INTO_RECOVER);
     }
+
+into_target
+    : name ( {LA(1) == PERIOD && ORA_IDENT(LA(2))}?=> PERIOD! identifier! )*
+    ;
 
 hierarchical_query_clause
     : ( KEY_CONNECT KEY_BY expr! ( {LA(1) == KEY_START}?=> KEY_START! KEY_WITH! expr! )?

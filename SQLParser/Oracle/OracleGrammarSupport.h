@@ -220,8 +220,11 @@ void oraSkipProgramOptions(pANTLR3_PARSER parser);
 // object type (inType) up to IS, AS, COMMA, RPAREN, SEMICOLON or EXTERNAL; groups passed whole, SELF AS
 // RESULT kept; *begin gets the type's start. Answers whether it consumed.
 int oraSkipReturnType(pANTLR3_PARSER parser, int inType, ANTLR3_UINT32 *begin);
-// A declaration or attribute text after its name: the balanced skip to the set; *begin gets its start.
+// A declaration or attribute text after its name: the balanced skip to the set, a CASE expression passed
+// to its END; *begin gets its start.
 int oraSkipText(pANTLR3_PARSER parser, enum OraTokenSet set, ANTLR3_UINT32 *begin);
+// After a WITH query's parentheses: passes over its SEARCH and CYCLE clauses (their key lists too).
+void oraSkipSearchAndCycle(pANTLR3_PARSER parser);
 // Whether a member of an object type body is a subprogram (else it is passed over as a statement).
 int oraTypeBodyMethod(pANTLR3_PARSER parser);
 // Before a program's body: up to SELECT, INSERT, CREATE, BEGIN, a flow-control word or SEMICOLON.
