@@ -936,16 +936,17 @@ options { memoize = true; }
         ( {LA(1) == RESERVED || LA(1) == IDENT}?=> export_fields_opt )?
         ( {LA(1) == KEY_LINES}?=> export_lines_opt )?
       | {LA(1) == IDENT && myWordAt(PARSER, 1, "DUMPFILE")}?=> IDENT STRING
-      | {LA(1) == VARIABLE}?=> variable_list
+      | {LA(1) == VARIABLE || (LA(1) == IDENT && LA(2) != STRING)}?=> variable_list
       )
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_INTO_OPT);
     }
 
+// User variables (@x) and a stored program's local variables.
 variable_list
 options { memoize = true; }
-    : VARIABLE ( {LA(1) == COMMA}?=> COMMA! VARIABLE )*
+    : ( VARIABLE | IDENT ) ( {LA(1) == COMMA}?=> COMMA! ( VARIABLE | IDENT ) )*
     ;
 
 export_character_set

@@ -547,8 +547,13 @@ int mySeparatorAhead(pANTLR3_PARSER parser)
 
 int myIntoTargetAhead(pANTLR3_PARSER parser)
 {
+    // A local variable is a name that a comma, FROM or the statement's end follows.
+    static const std::initializer_list<ANTLR3_UINT32> afterLocal = {COMMA, KEY_FROM, SEMICOLON, kEof};
+    const ANTLR3_UINT32 third = la(parser, 3);
     return la(parser, 2) == VARIABLE ||
-           ((la(parser, 2) == KEY_OUTFILE || la(parser, 2) == IDENT) && la(parser, 3) == STRING);
+           ((la(parser, 2) == KEY_OUTFILE || la(parser, 2) == IDENT) && third == STRING) ||
+           (la(parser, 2) == IDENT &&
+            std::find(afterLocal.begin(), afterLocal.end(), third) != afterLocal.end());
 }
 
 int myLockShareAhead(pANTLR3_PARSER parser)

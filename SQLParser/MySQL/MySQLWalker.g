@@ -625,7 +625,7 @@ into_opt
     ;
 
 variable_list
-    : VARIABLE+
+    : ( VARIABLE | IDENT )+
     ;
 
 export_character_set
