@@ -124,7 +124,8 @@ TEST(MySQLEditorCompletion, ParametersVariablesAndTablesInsideStoredPrograms)
              delimited("CREATE PROCEDURE p() BEGIN DECLARE v INT; SELECT x.| INTO v FROM t x; END"),
              {{"", "t", 4, 2}, {"", "x", 8, 2}, {"", "v", 16, 2}}},
             {"INTO two local variables",
-             delimited("CREATE PROCEDURE p() BEGIN DECLARE v, w INT; SELECT x.a, x.| INTO v, w FROM t x; END"),
+             delimited(
+                 "CREATE PROCEDURE p() BEGIN DECLARE v, w INT; SELECT x.a, x.| INTO v, w FROM t x; END"),
              {{"", "t", 4, 2}, {"", "x", 8, 2}, {"", "v", 16, 2}, {"", "w", 16, 2}}},
         });
     expectCompletions(std::nullopt,
