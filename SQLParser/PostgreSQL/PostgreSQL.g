@@ -473,6 +473,7 @@ options { memoize = true; }
         ( options {k = 1;} :
           {pgCreateKind(PARSER) == PG_CREATE_FUNCTION}?=> create_stored_prog_statement
         | {pgCreateKind(PARSER) == PG_CREATE_VIEW}?=> create_view_statement
+        | {pgCreateKind(PARSER) == PG_CREATE_OTHER}?=> other_statement
         | {pgCreateKind(PARSER) == PG_CREATE_NONE}?=> { PG_NO_VIABLE_ALT("statement"); } KEY_CREATE
         )
       | {pgReturnQueryAhead(PARSER, &ctx->queryRun)}?=> return_query_statement

@@ -960,10 +960,21 @@ enum PgCreateKind pgCreateKind(pANTLR3_PARSER parser)
             return PG_CREATE_NONE;
         k = 4;
     }
+    // The kinds no rule models: passed over as ALTER and DROP are.
+    static const char *const otherKinds[] = {"INDEX",   "UNIQUE",     "SEQUENCE", "TRIGGER",   "CONSTRAINT",
+                                             "TYPE",    "DOMAIN",     "RULE",     "AGGREGATE", "LANGUAGE",
+                                             "TRUSTED", "PROCEDURAL", "DATABASE", "SCHEMA",    "EXTENSION"};
     switch (la(parser, k)) {
     case KEY_FUNCTION:
         return PG_CREATE_FUNCTION;
     case IDENT:
+        for (const char *kind : otherKinds)
+            if (pgWordAt(parser, k, kind))
+                return PG_CREATE_OTHER;
+        // CREATE TEMPORARY SEQUENCE and the like.
+        if ((pgWordAt(parser, k, "TEMP") || pgWordAt(parser, k, "TEMPORARY")) &&
+            pgWordAt(parser, k + 1, "SEQUENCE"))
+            return PG_CREATE_OTHER;
         return PG_CREATE_VIEW;
     default:
         return PG_CREATE_NONE;

@@ -107,7 +107,7 @@ enum PgCursorOptions { PG_OPTIONS_NO, PG_OPTIONS_YES, PG_OPTIONS_TRY };
 enum PgCursorOptions pgCursorOptionsAhead(pANTLR3_PARSER parser);
 
 // Which rule a CREATE that is no CREATE TABLE goes to, by the tokens after it.
-enum PgCreateKind { PG_CREATE_NONE, PG_CREATE_FUNCTION, PG_CREATE_VIEW };
+enum PgCreateKind { PG_CREATE_NONE, PG_CREATE_FUNCTION, PG_CREATE_VIEW, PG_CREATE_OTHER };
 enum PgCreateKind pgCreateKind(pANTLR3_PARSER parser);
 
 // Whether the next tokens open a query: one or more LPAREN from LA(k), then SELECT or WITH.
