@@ -269,6 +269,10 @@ enum MyStatementKind createKind(pANTLR3_PARSER parser)
         const ANTLR3_UINT32 account = la(parser, k + 2);
         k += (account == IDENT || account == STRING) && la(parser, k + 3) == VARIABLE ? 4 : 3;
     }
+    // The kinds no rule models: passed over as ALTER and DROP are.
+    for (const char *kind : {"INDEX", "UNIQUE", "FULLTEXT", "SPATIAL", "TRIGGER", "DATABASE", "SCHEMA"})
+        if (strcasecmpLT(lt(parser, k), kind))
+            return MY_STMT_OTHER;
     switch (la(parser, k)) {
     case KEY_PROCEDURE:
     case KEY_FUNCTION:
