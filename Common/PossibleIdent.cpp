@@ -20,8 +20,8 @@ struct QuoteForm
 struct DialectQuotes
 {
     ConnType type;
-    QuoteForm alias[3];
-    QuoteForm name[2];
+    QuoteForm alias[4];
+    QuoteForm name[3];
     bool upperCaseUnquoted;
 };
 
@@ -30,7 +30,10 @@ constexpr DialectQuotes kDialectQuotes[] = {
     {ConnTypeMySQL, {{'"', '"'}, {'`', '`'}, {'\'', '\''}}, {{'`', '`'}, kNone}, false},
     {ConnTypePostgreSQL, {{'"', '"'}, {'\'', '\''}, kNone}, {{'"', '"'}, kNone}, false},
     {ConnTypeOracle, {{'"', '"'}, {'\'', '\''}, kNone}, {{'"', '"'}, kNone}, true},
-    {ConnTypeSQLite, {{'"', '"'}, {'`', '`'}, {'\'', '\''}}, {{'"', '"'}, {'`', '`'}}, false},
+    {ConnTypeSQLite,
+     {{'"', '"'}, {'`', '`'}, {'[', ']'}, {'\'', '\''}},
+     {{'"', '"'}, {'`', '`'}, {'[', ']'}},
+     false},
     {ConnTypeMSSQL, {{'"', '"'}, {'[', ']'}, {'\'', '\''}}, {{'"', '"'}, {'[', ']'}}, false},
 };
 

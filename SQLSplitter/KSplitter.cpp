@@ -10,6 +10,7 @@
 #include "SQLSplitter/KSplitterPostgreSQL.h"
 #include "SQLSplitter/KSplitterSQLite.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -39,9 +40,32 @@ KSplitter::~KSplitter()
 void KSplitter::clearFrom(size_t index)
 {
     while (statementRanges.size() > index) {
+        const uint64_t start = statementRanges.back()->start;
+        while (!inertStarts_.empty() && inertStarts_.back() >= start)
+            inertStarts_.pop_back();
         statementRanges.pop_back();
         rangeStore_.pop_back();
     }
+}
+
+const unsigned char *KSplitter::inertDataLast(const unsigned char *, const unsigned char *,
+                                              const unsigned char *) const
+{
+    return nullptr;
+}
+
+ANTLR3_MARKER KSplitter::takeInertData(ANTLR3_MARKER first, ANTLR3_MARKER marker)
+{
+    const auto *at = reinterpret_cast<const unsigned char *>(marker);
+    const unsigned char *last =
+        runEnd_ && at + 1 < runEnd_
+            ? inertDataLast(reinterpret_cast<const unsigned char *>(first), at, runEnd_)
+            : nullptr;
+    if (!last)
+        return marker + 1;
+    appendRange(marker + 1, reinterpret_cast<ANTLR3_MARKER>(last), runStart_);
+    inertStarts_.push_back(statementRanges.back()->start);
+    return reinterpret_cast<ANTLR3_MARKER>(last) + 1;
 }
 
 void KSplitter::splitStatements(const char *text, uint64_t length)
@@ -58,10 +82,18 @@ void KSplitter::splitStatements(const char *text, uint64_t length, uint64_t posi
         splitStatements(text, length);
         return;
     }
-    const uint64_t restart = r->start;
     size_t index = statementRanges.size();
     while (index > 0 && statementRanges[index - 1] != r)
         --index;
+    // Inert data is read only after its statement: the split goes on from that statement.
+    if (index > 1 && !inertStarts_.empty() &&
+        std::find(inertStarts_.begin(), inertStarts_.end(), r->start) != inertStarts_.end())
+        r = statementRanges[--index - 1];
+    const uint64_t restart = r->start;
+    if (restart == 0) {
+        splitStatements(text, length);
+        return;
+    }
     clearFrom(index - 1);
     textLength_ = length;
     if (restart > length) // the text shrank below the restart point: nothing is left to split there
@@ -120,12 +152,14 @@ void KSplitter::appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t st
     statementRanges.push_back(&rangeStore_.back());
 }
 
-void KSplitter::endStatementAt(const unsigned char *at, bool keepDelimiter)
+const unsigned char *KSplitter::endStatementAt(const unsigned char *at, bool keepDelimiter)
 {
     const auto marker = reinterpret_cast<ANTLR3_MARKER>(at);
+    const ANTLR3_MARKER first = pending_;
     appendRange(pending_, keepDelimiter ? marker : marker - 1, runStart_);
     resetStatementState();
-    pending_ = marker + 1;
+    pending_ = takeInertData(first, marker);
+    return reinterpret_cast<const unsigned char *>(pending_);
 }
 
 void KSplitter::endStatementBefore(const unsigned char *first, const unsigned char *last)
@@ -155,6 +189,7 @@ void KSplitter::run(const char *text, uint64_t length, uint64_t start)
     }
     runText_ = text;
     runStart_ = start;
+    runEnd_ = reinterpret_cast<const unsigned char *>(text) + length;
     inputOrigin = cutter.lexer->getCharIndex(cutter.lexer);
     pending_ = inputOrigin;
     const ANTLR3_UINT32 ending = delimiterType();
@@ -170,10 +205,16 @@ void KSplitter::run(const char *text, uint64_t length, uint64_t start)
                 break;
             }
             if (token->getType(token) == ending) {
+                const ANTLR3_MARKER first = pending_;
                 appendRange(pending_, statementEnd(token), start);
                 resetStatementState();
+                const ANTLR3_MARKER stop = token->getStopIndex(token);
+                pending_ = takeInertData(first, stop);
+                if (pending_ != stop + 1)
+                    input->nextChar = reinterpret_cast<void *>(pending_);
+            } else {
+                pending_ = token->getStopIndex(token) + 1;
             }
-            pending_ = token->getStopIndex(token) + 1;
             // No token outlives its turn here: let the factory reuse its memory (flat memory use).
             if (pANTLR3_TOKEN_FACTORY factory = cutter.lexer->rec->state->tokFactory)
                 factory->reset(factory);
@@ -182,6 +223,7 @@ void KSplitter::run(const char *text, uint64_t length, uint64_t start)
         // A failed allocation ends the split quietly with the ranges found so far.
     }
     runText_ = nullptr;
+    runEnd_ = nullptr;
     tokens->free(tokens);
     cutter.release(cutter.context);
     input->close(input);

@@ -68,6 +68,10 @@ protected:
     virtual ANTLR3_MARKER statementEnd(pANTLR3_COMMON_TOKEN delimiter) const;
     // Called after each statement-ending delimiter (the per-statement state goes back to its start).
     virtual void resetStatementState() = 0;
+    // After the delimiter ending the statement that begins at first: the last character of the inert
+    // data that follows it (a range of its own, cut nowhere), or null when none follows.
+    virtual const unsigned char *inertDataLast(const unsigned char *first, const unsigned char *delimiter,
+                                               const unsigned char *end) const;
 
     // The cheap path of the dialect, tried at every token start: the end of what the cutter's rules
     // would consume from p on with no effect other than the ones this call makes itself (bytes they
@@ -80,7 +84,8 @@ protected:
     // For the cheap path: the one-byte delimiter at `at` ends the statement, as when the cutter
     // delivers it (the per-statement state goes back to its start); the statement takes the delimiter
     // in when keepDelimiter.
-    void endStatementAt(const unsigned char *at, bool keepDelimiter = false);
+    // Answers where the cheap path goes on: past the inert data after the delimiter, if any.
+    const unsigned char *endStatementAt(const unsigned char *at, bool keepDelimiter = false);
     // For the cheap path: the delimiter from first to last (inclusive) ends the statement before it, as
     // when the cutter delivers that delimiter.
     void endStatementBefore(const unsigned char *first, const unsigned char *last);
@@ -91,6 +96,8 @@ protected:
     {
         pending_ = reinterpret_cast<ANTLR3_MARKER>(last) + 1;
     }
+    // For the cheap path: the first character of the statement being read.
+    const unsigned char *statementBegin() const { return reinterpret_cast<const unsigned char *>(pending_); }
     // The first character of the current run.
     const unsigned char *runBegin() const
     {
@@ -108,6 +115,12 @@ private:
     static bool skipped(pANTLR3_LEXER lexer);
     void clearFrom(size_t index);
     void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start);
+    // After a delimiter at marker whose statement began at first: the inert data range, if one follows;
+    // answers the marker to go on from (marker + 1 without data).
+    ANTLR3_MARKER takeInertData(ANTLR3_MARKER first, ANTLR3_MARKER marker);
+    // The starts of the inert data ranges: a restart inside one goes back to the statement before it.
+    std::vector<uint64_t> inertStarts_;
+    const unsigned char *runEnd_ = nullptr;
 
     // The ranges themselves, in order: a deque keeps them in place as it grows and shrinks at its end, and
     // a split costs no allocation per statement.

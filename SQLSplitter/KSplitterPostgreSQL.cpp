@@ -135,7 +135,69 @@ const unsigned char *dollarEnd(const unsigned char *at, const unsigned char *end
     return nullptr;
 }
 
+bool isWordChar(unsigned char c)
+{
+    return isTagChar(c) || c >= 0x80;
+}
+
+bool wordIs(const unsigned char *p, const unsigned char *end, const char *word)
+{
+    for (; *word; ++p, ++word)
+        if (p == end || (*p | 0x20) != (*word | 0x20))
+            return false;
+    return p == end || !isWordChar(*p);
+}
+
+// Whether the statement from first to the semicolon at last is COPY ... FROM STDIN: its data lines follow.
+bool copiesFromStdin(const unsigned char *first, const unsigned char *last)
+{
+    while (first < last && !isWordChar(*first))
+        ++first;
+    if (!wordIs(first, last, "COPY"))
+        return false;
+    bool afterFrom = false;
+    for (const unsigned char *p = first; p < last;) {
+        if (!isWordChar(*p)) {
+            ++p;
+            continue;
+        }
+        const unsigned char *q = p;
+        while (q < last && isWordChar(*q))
+            ++q;
+        if (afterFrom && wordIs(p, q, "STDIN"))
+            return true;
+        afterFrom = wordIs(p, q, "FROM");
+        p = q;
+    }
+    return false;
+}
+
+// The last character of COPY's data after its semicolon: the "." of the line holding only "\."; null
+// when no such line ends it (then the script has no data there, and nothing is taken).
+const unsigned char *copyDataLast(const unsigned char *semicolon, const unsigned char *end)
+{
+    const unsigned char *line =
+        static_cast<const unsigned char *>(std::memchr(semicolon, '\n', size_t(end - semicolon)));
+    while (line && line + 1 < end) {
+        const unsigned char *p = line + 1;
+        line = static_cast<const unsigned char *>(std::memchr(p, '\n', size_t(end - p)));
+        const unsigned char *stop = line ? line : end;
+        if (stop > p && stop[-1] == '\r')
+            --stop;
+        if (stop - p == 2 && p[0] == '\\' && p[1] == '.')
+            return p + 1;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+const unsigned char *KSplitterPostgreSQL::inertDataLast(const unsigned char *first,
+                                                        const unsigned char *delimiter,
+                                                        const unsigned char *end) const
+{
+    return copiesFromStdin(first, delimiter) ? copyDataLast(delimiter, end) : nullptr;
+}
 
 const unsigned char *KSplitterPostgreSQL::skipAhead(const unsigned char *p, const unsigned char *end)
 {
@@ -158,8 +220,7 @@ const unsigned char *KSplitterPostgreSQL::skipAhead(const unsigned char *p, cons
             return next;
         }
         default: // the semicolon
-            endStatementAt(at);
-            return at + 1;
+            return endStatementAt(at);
         }
     });
 }

@@ -20,6 +20,9 @@ protected:
     ANTLR3_UINT32 delimiterType() const override { return 12; }
     void resetStatementState() override {}
     const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
+    // COPY ... FROM STDIN: its data lines up to the line "\." are one range, cut at no semicolon.
+    const unsigned char *inertDataLast(const unsigned char *first, const unsigned char *delimiter,
+                                       const unsigned char *end) const override;
 
 private:
     char *dollarTag = nullptr;

@@ -936,16 +936,17 @@ options { memoize = true; }
         ( {LA(1) == RESERVED || LA(1) == IDENT}?=> export_fields_opt )?
         ( {LA(1) == KEY_LINES}?=> export_lines_opt )?
       | {LA(1) == IDENT && myWordAt(PARSER, 1, "DUMPFILE")}?=> IDENT STRING
-      | {LA(1) == VARIABLE}?=> variable_list
+      | {LA(1) == VARIABLE || (LA(1) == IDENT && LA(2) != STRING)}?=> variable_list
       )
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_INTO_OPT);
     }
 
+// User variables (@x) and a stored program's local variables.
 variable_list
 options { memoize = true; }
-    : VARIABLE ( {LA(1) == COMMA}?=> COMMA! VARIABLE )*
+    : ( VARIABLE | IDENT ) ( {LA(1) == COMMA}?=> COMMA! ( VARIABLE | IDENT ) )*
     ;
 
 export_character_set
@@ -1032,7 +1033,7 @@ expr_oper_list returns [int juxtaposed]
 options { memoize = true; }
 @init { int hadOper = 0; $juxtaposed = 0; }
     : expr_elem
-      ( {(MY_IN(OPERATOR, LA(1)) || MY_IN(EXPR_START, LA(1))) && MY_TRY_(OperStep)}?=>
+      ( {(MY_IN(OPERATOR, LA(1)) || MY_IN(EXPR_START, LA(1))) && !mySeparatorAhead(PARSER) && MY_TRY_(OperStep)}?=>
         ( {MY_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {
@@ -1134,8 +1135,24 @@ options { memoize = true; }
     | {LA(1) == RESERVED}?=> RESERVED func_param -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
     ;
 
+// An aggregate's DISTINCT or ALL comes before its arguments; GROUP_CONCAT ends them with ORDER BY and
+// SEPARATOR (the separator string is no part of the tree).
 func_param
-    : LPAREN ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )? RPAREN
+    : LPAREN
+      ( {LA(1) == KEY_DISTINCT || (LA(1) == KEY_ALL && LA(2) != LPAREN)}?=> ( KEY_DISTINCT | KEY_ALL ) )?
+      ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )?
+      ( {LA(1) == KEY_ORDER && LA(2) == KEY_BY}?=> func_order )?
+      ( {mySeparatorAhead(PARSER)}?=> RESERVED! STRING! )?
+      RPAREN
+    ;
+
+// The ORDER BY of GROUP_CONCAT: its expressions as one list, their directions left out.
+func_order
+@init { ANTLR3_UINT32 begin = 0; }
+    : KEY_ORDER KEY_BY! { if (MY_LIVE) begin = kgsNextStart(PARSER); }
+      expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> ( KEY_ASC! | KEY_DESC! ) )?
+      ( COMMA! expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> ( KEY_ASC! | KEY_DESC! ) )? )*
+      { if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
     ;
 
 // ---------------------------------------------------------------------------------------------------

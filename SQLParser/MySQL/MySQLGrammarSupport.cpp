@@ -269,6 +269,10 @@ enum MyStatementKind createKind(pANTLR3_PARSER parser)
         const ANTLR3_UINT32 account = la(parser, k + 2);
         k += (account == IDENT || account == STRING) && la(parser, k + 3) == VARIABLE ? 4 : 3;
     }
+    // The kinds no rule models: passed over as ALTER and DROP are.
+    for (const char *kind : {"INDEX", "UNIQUE", "FULLTEXT", "SPATIAL", "TRIGGER", "DATABASE", "SCHEMA"})
+        if (strcasecmpLT(lt(parser, k), kind))
+            return MY_STMT_OTHER;
     switch (la(parser, k)) {
     case KEY_PROCEDURE:
     case KEY_FUNCTION:
@@ -540,10 +544,20 @@ int myWordAt(pANTLR3_PARSER parser, int k, const char *word)
     return token && strcasecmpLT(token, word);
 }
 
+int mySeparatorAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == RESERVED && la(parser, 2) == STRING && myWordAt(parser, 1, "SEPARATOR");
+}
+
 int myIntoTargetAhead(pANTLR3_PARSER parser)
 {
+    // A local variable is a name that a comma, FROM or the statement's end follows.
+    static const std::initializer_list<ANTLR3_UINT32> afterLocal = {COMMA, KEY_FROM, SEMICOLON, kEof};
+    const ANTLR3_UINT32 third = la(parser, 3);
     return la(parser, 2) == VARIABLE ||
-           ((la(parser, 2) == KEY_OUTFILE || la(parser, 2) == IDENT) && la(parser, 3) == STRING);
+           ((la(parser, 2) == KEY_OUTFILE || la(parser, 2) == IDENT) && third == STRING) ||
+           (la(parser, 2) == IDENT &&
+            std::find(afterLocal.begin(), afterLocal.end(), third) != afterLocal.end());
 }
 
 int myLockShareAhead(pANTLR3_PARSER parser)

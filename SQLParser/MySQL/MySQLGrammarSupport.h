@@ -75,6 +75,9 @@ int myVersionAtLeast(pANTLR3_PARSER parser, int version);
 // Whether the k-th next token's text is word, in any letter case.
 int myWordAt(pANTLR3_PARSER parser, int k, const char *word);
 
+// Whether GROUP_CONCAT's SEPARATOR and its string follow: they end the argument before them.
+int mySeparatorAhead(pANTLR3_PARSER parser);
+
 // Whether the token matched last is one of the words ("A|B"), in any letter case.
 int myLastWordIn(pANTLR3_PARSER parser, const char *words);
 

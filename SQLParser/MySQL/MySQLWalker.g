@@ -625,7 +625,7 @@ into_opt
     ;
 
 variable_list
-    : VARIABLE+
+    : ( VARIABLE | IDENT )+
     ;
 
 export_character_set
@@ -781,9 +781,19 @@ func_ref[CodeUnit *holder] returns [ExprInfo *info]
     | ^(FUNCTION ^(NAME RESERVED) PARENT) f=func_param[holder] { $info = $f.info; }
     ;
 
+// The ORDER BY expressions of GROUP_CONCAT join the arguments' scope.
 func_param[CodeUnit *holder] returns [ExprInfo *info]
 @init { $info = NULL; }
-    : LPAREN ( l=expr_list[holder] { $info = $l.info; } )? RPAREN
+    : LPAREN ( KEY_DISTINCT | KEY_ALL )? ( l=expr_list[holder] { $info = $l.info; } )?
+      ( KEY_ORDER o=expr_list[$info ? static_cast<CodeUnit *>($info) : holder]
+        {
+            if ($info)
+                $info->addExprObject(walkers::claim(WALK, $o.info));
+            else
+                $info = $o.info;
+        }
+      )?
+      RPAREN
     ;
 
 // ---------------------------------------------------------------------------------------------------

@@ -294,7 +294,7 @@ random_clause_in_paren
 // Stored programs
 
 create_stored_prog_statement
-@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; pANTLR3_BASE_TREE body = NULL; }
     : ( KEY_CREATE ( KEY_OR KEY_REPLACE )? edition? )?
       pf=( KEY_PROCEDURE | KEY_FUNCTION )
       ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=program_name
@@ -305,12 +305,12 @@ create_stored_prog_statement
         ( options {k = 1;} : {oraProgramDeclareLoop(PARSER)}?=> declare_section )*
         { oraSkipToBody(PARSER); }
         ( {LA(1) == KEY_SELECT}?=> select_statement
-        | {LA(1) == KEY_BEGIN}?=> compound_statement
+        | {LA(1) == KEY_BEGIN}?=> c=compound_statement { body = $c.tree; }
         | {ORA_IN(FLOW_START, LA(1))}?=> flow_control_block
         )?
       )?
-      -> ^(CREATE_STORED_PROC_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} ^(NAME $n) ^(PARENT $p?) $pf
-           param_declaration? return_type?
+      -> ^(CREATE_STORED_PROC_STATEMENT {oraProgramScopeNode(PARSER, ADAPTOR, begin, body)} ^(NAME $n)
+           ^(PARENT $p?) $pf param_declaration? return_type?
            ( ^($ia declare_section*) select_statement? compound_statement? flow_control_block? )?)
     ;
 
@@ -396,13 +396,15 @@ open_for
 // ---------------------------------------------------------------------------------------------------
 // Blocks
 
+// A block the text ends in before its END keeps its range open: the caret at the end is inside it.
 compound_statement
-@init { pANTLR3_COMMON_TOKEN keyword = NULL; ORA_DEPTH_GUARD(); }
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; int cut = 0; ORA_DEPTH_GUARD(); }
     : b=KEY_BEGIN^ { keyword = $b; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
       ( options {k = 1;} : {LA(1) != KEY_EXCEPTION && LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       ( {LA(1) == KEY_EXCEPTION}?=> KEY_EXCEPTION ( {LA(1) == KEY_WHEN}?=> exception_handler )* )?
+      { cut = LA(1) == EOF; }
       KEY_END! ( {LA(1) == IDENT}?=> IDENT! )?
-      { oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
+      { if (!cut) oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
     ;
 
 exception_handler
@@ -841,8 +843,15 @@ delete_statement
     ;
 
 returning_clause
-    : ( KEY_RETURN^ | KEY_RETURNING^ ) expr ( {LA(1) == COMMA}?=> COMMA! expr )* KEY_INTO!
-      ( {ORA_IDENT(LA(1))}?=> identifier! | {LA(1) == VARIABLE}?=> VARIABLE! )
+    : ( KEY_RETURN^ | KEY_RETURNING^ ) expr ( {LA(1) == COMMA}?=> COMMA! expr )*
+      ( {LA(1) == KEY_BULK}?=> KEY_BULK! KEY_COLLECT! )? KEY_INTO!
+      returning_target ( {LA(1) == COMMA}?=> COMMA! returning_target )*
+    ;
+
+// A variable, a record's field or a bind variable: no part of the tree.
+returning_target
+    : ( {ORA_IDENT(LA(1))}?=> identifier! | {LA(1) == VARIABLE}?=> VARIABLE! )
+      ( {LA(1) == PERIOD && ORA_IDENT(LA(2))}?=> PERIOD! identifier! )*
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -895,7 +904,7 @@ with_clause
 
 with_query
     : name ( {LA(1) == LPAREN}?=> with_query_column_alias )? KEY_AS LPAREN select_statement RPAREN
-      { if (ORA_LIVE) oraSkipUntil(PARSER, ORA_SET_WITH_QUERY_SKIP); }
+      { if (ORA_LIVE) { oraSkipSearchAndCycle(PARSER); oraSkipUntil(PARSER, ORA_SET_WITH_QUERY_SKIP); } }
       {ORA_IN(WITH_QUERY_FOLLOW, LA(1))}?
       -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS name) with_query_column_alias?)
     ;
@@ -1192,9 +1201,11 @@ order_by_clause
 // ---------------------------------------------------------------------------------------------------
 // INTO, CONNECT BY, MODEL, FOR UPDATE, restriction
 
+// A target is a variable, the field of a record (r.f) or of a bind record (:NEW.id): the tree keeps the
+// variable or record.
 into_clause
-    : ( {LA(1) == KEY_BULK}?=> KEY_BULK KEY_COLLECT )? KEY_INTO^ name
-      ( {LA(1) == COMMA && ORA_IDENT(LA(2))}?=> COMMA! name )*
+    : ( {LA(1) == KEY_BULK}?=> KEY_BULK KEY_COLLECT )? KEY_INTO^ into_target
+      ( {LA(1) == COMMA && ORA_IDENT(LA(2))}?=> COMMA! into_target )*
       {ORA_IN(INTO_FOLLOW, LA(1))}?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -1202,6 +1213,10 @@ into_clause
         oraRecoverPass(PARSER, ORA_SET_INTO_RECOVER);
         oraRecoverPass(PARSER, ORA_SET_INTO_RECOVER);
     }
+
+into_target
+    : name ( {LA(1) == PERIOD && ORA_IDENT(LA(2))}?=> PERIOD! identifier! )*
+    ;
 
 hierarchical_query_clause
     : ( KEY_CONNECT KEY_BY expr! ( {LA(1) == KEY_START}?=> KEY_START! KEY_WITH! expr! )?
@@ -1306,6 +1321,7 @@ expr_oper_list_in_paren
 // The ">" of a named argument's "=>" is dropped: the argument reads as "name = value".
 expr_elem_in_paren
     : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_FROM
+    | {LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> ( KEY_DISTINCT | KEY_UNIQUE )
     | {LA(1) == GREATER && oraArrowTail(PARSER)}?=> GREATER!
     | {LA(1) == KEY_ALL}?=> KEY_ALL
     | {ORA_IN(ITEM_START, LA(1)) || oraElemAhead(PARSER, ORA_ELEM_MEMBER)
@@ -1323,6 +1339,10 @@ expr_elem
       ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
     | {oraQueryAhead(PARSER, 1, 1)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+    // An ordered-set aggregate's WITHIN GROUP (ORDER BY ...): its parentheses are a group of the chain.
+    | {LA(1) == IDENT && LA(2) == KEY_GROUP && LA(3) == LPAREN && oraWordIs(LT(1), "WITHIN")}?=>
+      IDENT KEY_GROUP LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+      -> LPAREN expr_list_in_paren? RPAREN
     | {oraElemAhead(PARSER, ORA_ELEM_QUANTIFIED_QUERY)}?=>
       ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == IDENT || LA(1) == RESERVED}?=> ( IDENT | RESERVED ) | {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS )
       LPAREN select_statement RPAREN -> select_statement

@@ -83,7 +83,8 @@ const TypeSet &chainGoesOnSet()
     return set;
 }
 
-const std::initializer_list<int> kParenWords = {KEY_FROM, KEY_AS, KEY_ORDER, KEY_BY, KEY_ASC, KEY_DESC};
+const std::initializer_list<int> kParenWords = {KEY_FROM, KEY_AS,   KEY_ORDER,    KEY_BY,
+                                                KEY_ASC,  KEY_DESC, KEY_DISTINCT, KEY_UNIQUE};
 
 const std::initializer_list<int> kJoinStart = {KEY_NATURAL, KEY_FULL, KEY_CROSS, KEY_INNER,
                                                KEY_RIGHT,   KEY_LEFT, KEY_JOIN};
@@ -270,6 +271,27 @@ void skipGroup(pANTLR3_PARSER parser)
         } else {
             depth = 0;
         }
+    }
+}
+
+// From a CASE: passes over the expression to its END (nested ones and groups whole); stops at a
+// SEMICOLON or the end without consuming it.
+void skipCase(pANTLR3_PARSER parser)
+{
+    static const TypeSet caseStops = makeSet({LPAREN, KEY_CASE, KEY_END, SEMICOLON});
+    int depth = 1;
+    consume(parser);
+    while (depth > 0 && !atEnd(parser)) {
+        skipUntil(parser, caseStops);
+        const ANTLR3_UINT32 t = la(parser, 1);
+        if (t == LPAREN) {
+            skipGroup(parser);
+            continue;
+        }
+        if (t == SEMICOLON || atEnd(parser))
+            return;
+        depth += t == KEY_CASE ? 1 : -1;
+        consume(parser);
     }
 }
 
@@ -1022,6 +1044,16 @@ pANTLR3_BASE_TREE oraScopeNode(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adapt
     return kgsScopeNode(p, adaptor, SCOPE, begin);
 }
 
+pANTLR3_BASE_TREE oraProgramScopeNode(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor,
+                                      ANTLR3_UINT32 begin, pANTLR3_BASE_TREE body)
+{
+    pANTLR3_BASE_TREE scope = oraScopeNode(p, adaptor, begin);
+    pANTLR3_COMMON_TOKEN keyword = body && !body->isNilNode(body) ? body->getToken(body) : nullptr;
+    if (keyword && korvane::antlr::storedTokenRange(keyword).end == korvane::antlr::kOpenEnd)
+        kgsSetOpenRange(scope->getToken(scope), begin);
+    return scope;
+}
+
 void oraSetRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start, ANTLR3_UINT32 end)
 {
     kgsSetRange(token, start, end);
@@ -1110,7 +1142,38 @@ int oraSkipReturnType(pANTLR3_PARSER p, int inType, ANTLR3_UINT32 *begin)
 int oraSkipText(pANTLR3_PARSER p, enum OraTokenSet set, ANTLR3_UINT32 *begin)
 {
     *begin = oraNextStart(p);
-    return balancedSkip(p, sets()[set]);
+    const TypeSet &stop = sets()[set];
+    const TypeSet passStops = stop | std::initializer_list<int>{LPAREN, KEY_CASE};
+    bool consumed = false;
+    while (!atEnd(p) && !in(stop, la(p, 1))) {
+        skipUntil(p, passStops);
+        if (la(p, 1) == LPAREN)
+            skipGroup(p);
+        else if (la(p, 1) == KEY_CASE)
+            skipCase(p);
+        consumed = true;
+    }
+    return consumed;
+}
+
+void oraSkipSearchAndCycle(pANTLR3_PARSER p)
+{
+    static const TypeSet setStops = makeSet({KEY_SET, SEMICOLON});
+    for (;;) {
+        pANTLR3_COMMON_TOKEN word = lt(p, 1);
+        const bool search = word && strcasecmpLT(word, "SEARCH");
+        if (!search && !(word && strcasecmpLT(word, "CYCLE")))
+            return;
+        // SEARCH ... BY keys SET column; CYCLE keys SET column TO value DEFAULT value.
+        skipUntil(p, setStops);
+        if (la(p, 1) != KEY_SET)
+            return;
+        consume(p);
+        consume(p);
+        if (!search)
+            for (int i = 0; i < 4 && !atEnd(p) && la(p, 1) != SEMICOLON; ++i)
+                consume(p);
+    }
 }
 
 int oraTypeBodyMethod(pANTLR3_PARSER p)

@@ -188,6 +188,10 @@ ANTLR3_UINT32 oraStartOf(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN token);
 ANTLR3_UINT32 oraLastStop(pANTLR3_PARSER parser);
 // A SCOPE node ranging from begin to the end of the token consumed last.
 pANTLR3_BASE_TREE oraScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor, ANTLR3_UINT32 begin);
+// The same for a program, open at its end when its body block (null: none) never reached its END: the
+// text ends inside the program, so the caret at the end is in its scope.
+pANTLR3_BASE_TREE oraProgramScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor,
+                                      ANTLR3_UINT32 begin, pANTLR3_BASE_TREE body);
 void oraSetRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start, ANTLR3_UINT32 end);
 void oraSetOpenRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start);
 void oraSetRangeEnd(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 end);
@@ -216,8 +220,11 @@ void oraSkipProgramOptions(pANTLR3_PARSER parser);
 // object type (inType) up to IS, AS, COMMA, RPAREN, SEMICOLON or EXTERNAL; groups passed whole, SELF AS
 // RESULT kept; *begin gets the type's start. Answers whether it consumed.
 int oraSkipReturnType(pANTLR3_PARSER parser, int inType, ANTLR3_UINT32 *begin);
-// A declaration or attribute text after its name: the balanced skip to the set; *begin gets its start.
+// A declaration or attribute text after its name: the balanced skip to the set, a CASE expression passed
+// to its END; *begin gets its start.
 int oraSkipText(pANTLR3_PARSER parser, enum OraTokenSet set, ANTLR3_UINT32 *begin);
+// After a WITH query's parentheses: passes over its SEARCH and CYCLE clauses (their key lists too).
+void oraSkipSearchAndCycle(pANTLR3_PARSER parser);
 // Whether a member of an object type body is a subprogram (else it is passed over as a statement).
 int oraTypeBodyMethod(pANTLR3_PARSER parser);
 // Before a program's body: up to SELECT, INSERT, CREATE, BEGIN, a flow-control word or SEMICOLON.

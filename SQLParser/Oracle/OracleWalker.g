@@ -958,7 +958,7 @@ options { memoize = true; }
     | VARIABLE
     | ( (STRING)=> STRING )+
     | INTEGER | FLOAT | KEY_NOT | KEY_AND | KEY_OR | KEY_BETWEEN | KEY_IS | KEY_AS | KEY_BY | KEY_ASC | KEY_DESC
-    | KEY_ORDER | KEY_ALL | KEY_FROM | KEY_OF | KEY_SET
+    | KEY_ORDER | KEY_ALL | KEY_DISTINCT | KEY_UNIQUE | KEY_FROM | KEY_OF | KEY_SET
     | ( (RESERVED)=> RESERVED )+
     | ASTERISK
     ;

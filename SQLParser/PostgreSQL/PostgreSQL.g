@@ -463,6 +463,7 @@ statements
 // A statement ends before a semicolon, the LOOP of a FOR loop's query, or the end of the input.
 statement
 options { memoize = true; }
+@init { pgPerformAsSelect(PARSER); }
     : ( options {k = 1;} :
         {PG_IN(FLOW_START, LA(1)) && PG_TRY_(FlowStart)}?=> flow_control_block
       | {(LA(1) == KEY_DECLARE || LA(1) == KEY_BEGIN) && PG_TRY_(BlockStart)}?=> compound_statement
@@ -472,8 +473,11 @@ options { memoize = true; }
         ( options {k = 1;} :
           {pgCreateKind(PARSER) == PG_CREATE_FUNCTION}?=> create_stored_prog_statement
         | {pgCreateKind(PARSER) == PG_CREATE_VIEW}?=> create_view_statement
+        | {pgCreateKind(PARSER) == PG_CREATE_OTHER}?=> other_statement
         | {pgCreateKind(PARSER) == PG_CREATE_NONE}?=> { PG_NO_VIABLE_ALT("statement"); } KEY_CREATE
         )
+      | {pgReturnQueryAhead(PARSER, &ctx->queryRun)}?=> return_query_statement
+      | {LA(1) == KEY_DO && PG_IN(BODY, LA(pgDoBodyAt(PARSER)))}?=> do_statement
       | {LA(1) == KEY_INSERT && PG_TRY_(Insert)}?=> insert_statement
       | {LA(1) == IDENT && PG_TRY_(Update)}?=> update_statement
       | {LA(1) == IDENT && PG_TRY_(Delete)}?=> delete_statement
@@ -484,6 +488,20 @@ options { memoize = true; }
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_STATEMENT);
     }
+
+// PL/pgSQL's RETURN QUERY query and RETURN (query): the query's tree; what follows the parenthesised
+// query is passed over.
+return_query_statement
+    : IDENT! ( {pgWordAt(PARSER, 1, "QUERY")}?=> IDENT! )? select_statement
+      { if (PG_LIVE) pgSkipTo(PARSER, PG_STOP_STATEMENT); }
+    ;
+
+// An anonymous block: a function named by its DO, without parameters, its body parsed as a function's.
+do_statement
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
+    : d=KEY_DO ( {LA(1) == IDENT}?=> IDENT IDENT )? body ( {LA(1) == IDENT}?=> IDENT IDENT )?
+      -> ^(CREATE_STORED_PROC_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME $d) PARENT body)
+    ;
 
 // A statement of a kind no rule covers, or an empty one: passed over up to its end.
 other_statement
@@ -998,6 +1016,7 @@ options { memoize = true; }
     : {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == KEY_SELECT}?=> { if (PG_LIVE) begin = kgsNextStart(PARSER); }
       select_clause
+      ( {LA(1) == KEY_INTO}?=> into_clause )?
       ( {LA(1) == KEY_FROM}?=> from_clause
         ( {LA(1) == KEY_WHERE}?=> where_clause )?
         ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
@@ -1014,6 +1033,20 @@ options { memoize = true; }
         pgRecoverPass(PARSER, PG_STOP_BLOCK);
         pgRecoverPass(PARSER, PG_STOP_BLOCK);
     }
+
+// PL/pgSQL's INTO [STRICT] targets (variables, a record's fields) or the table SELECT INTO makes.
+into_clause
+    : KEY_INTO ( {pgWordAt(PARSER, 1, "STRICT") && PG_IN(IDENTIFIER, LA(2))}?=> IDENT )?
+      ( {LA(1) == IDENT && (pgWordAt(PARSER, 1, "TEMPORARY") || pgWordAt(PARSER, 1, "TEMP")
+         || pgWordAt(PARSER, 1, "UNLOGGED")) && PG_IN(IDENTIFIER, LA(2))}?=> IDENT
+      | {LA(1) == IDENT && pgWordAt(PARSER, 1, "TABLE")}?=> IDENT
+      )?
+      into_target ( {LA(1) == COMMA}?=> COMMA into_target )*
+    ;
+
+into_target
+    : identifier ( {LA(1) == PERIOD && PG_IN(IDENTIFIER, LA(2))}?=> PERIOD identifier )*
+    ;
 
 union_opt
 options { memoize = true; }

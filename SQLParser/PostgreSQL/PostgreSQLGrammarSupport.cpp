@@ -50,9 +50,9 @@ constexpr int kOperators[] = {
     LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT, COLON};
 constexpr int kSelectExprFollow[] = {
     COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_OFFSET, KEY_FOR, RPAREN,
-    SEMICOLON, KEY_RETURNING, kEndOfInput};
+    SEMICOLON, KEY_RETURNING, KEY_INTO, kEndOfInput};
 constexpr int kColumnFollow[] = {
-    kEndOfInput, KEY_FROM, KEY_AS, KEY_FOR, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT,
+    kEndOfInput, KEY_FROM, KEY_INTO, KEY_AS, KEY_FOR, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT,
     KEY_EXCEPT, SEMICOLON, IDENT, KEY_FUNCTION, COMMA, RPAREN, KEY_BEGIN, KEY_END, KEY_IF, KEY_ELSEIF,
     KEY_LOOP, KEY_WHILE, KEY_DECLARE, KEY_WITH, KEY_INSERT, KEY_RETURNING, KEY_BY, KEY_EXISTS, ARRAY, KEY_DO,
     KEY_UNTIL};
@@ -191,8 +191,8 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
         addKeywordsToSet(bits, LPAREN, -1);
         [[fallthrough]];
     case PG_STOP_ITEM:
-        addKeywordsToSet(bits, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN, KEY_UNION,
-                         KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_RETURNING, -1);
+        addKeywordsToSet(bits, COMMA, KEY_FROM, KEY_INTO, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_FOR, RPAREN,
+                         KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, KEY_RETURNING, -1);
         break;
     case PG_STOP_CASE:
         addKeywordsToSet(bits, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, KEY_WITH, RPAREN,
@@ -716,6 +716,28 @@ int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
     return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH);
 }
 
+void pgPerformAsSelect(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN first = lt(parser, 1);
+    if (first && pgWordAt(parser, 1, "PERFORM") && pgIs(PG_ITEM_START, la(parser, 2)))
+        first->setType(first, KEY_SELECT);
+}
+
+int pgReturnQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run)
+{
+    if (!pgWordAt(parser, 1, "RETURN"))
+        return 0;
+    if (pgWordAt(parser, 2, "QUERY"))
+        return la(parser, 3) == KEY_SELECT || la(parser, 3) == KEY_WITH ||
+               (la(parser, 3) == LPAREN && pgQueryAhead(parser, run, 3));
+    return la(parser, 2) == LPAREN && pgQueryAhead(parser, run, 2);
+}
+
+int pgDoBodyAt(pANTLR3_PARSER parser)
+{
+    return pgWordAt(parser, 2, "LANGUAGE") && la(parser, 3) == IDENT ? 4 : 2;
+}
+
 enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int caseEnds)
 {
     const ANTLR3_UINT32 t1 = la(parser, 1);
@@ -938,10 +960,21 @@ enum PgCreateKind pgCreateKind(pANTLR3_PARSER parser)
             return PG_CREATE_NONE;
         k = 4;
     }
+    // The kinds no rule models: passed over as ALTER and DROP are.
+    static const char *const otherKinds[] = {"INDEX",   "UNIQUE",     "SEQUENCE", "TRIGGER",   "CONSTRAINT",
+                                             "TYPE",    "DOMAIN",     "RULE",     "AGGREGATE", "LANGUAGE",
+                                             "TRUSTED", "PROCEDURAL", "DATABASE", "SCHEMA",    "EXTENSION"};
     switch (la(parser, k)) {
     case KEY_FUNCTION:
         return PG_CREATE_FUNCTION;
     case IDENT:
+        for (const char *kind : otherKinds)
+            if (pgWordAt(parser, k, kind))
+                return PG_CREATE_OTHER;
+        // CREATE TEMPORARY SEQUENCE and the like.
+        if ((pgWordAt(parser, k, "TEMP") || pgWordAt(parser, k, "TEMPORARY")) &&
+            pgWordAt(parser, k + 1, "SEQUENCE"))
+            return PG_CREATE_OTHER;
         return PG_CREATE_VIEW;
     default:
         return PG_CREATE_NONE;

@@ -107,11 +107,18 @@ enum PgCursorOptions { PG_OPTIONS_NO, PG_OPTIONS_YES, PG_OPTIONS_TRY };
 enum PgCursorOptions pgCursorOptionsAhead(pANTLR3_PARSER parser);
 
 // Which rule a CREATE that is no CREATE TABLE goes to, by the tokens after it.
-enum PgCreateKind { PG_CREATE_NONE, PG_CREATE_FUNCTION, PG_CREATE_VIEW };
+enum PgCreateKind { PG_CREATE_NONE, PG_CREATE_FUNCTION, PG_CREATE_VIEW, PG_CREATE_OTHER };
 enum PgCreateKind pgCreateKind(pANTLR3_PARSER parser);
 
 // Whether the next tokens open a query: one or more LPAREN from LA(k), then SELECT or WITH.
 int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
+// PL/pgSQL's PERFORM query: its word becomes the SELECT the query leaves out, so that the statement reads
+// as a plain query.
+void pgPerformAsSelect(pANTLR3_PARSER parser);
+// Whether RETURN QUERY and a query, or RETURN and a parenthesised query, follow.
+int pgReturnQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run);
+// Where the body literal of a DO statement stands: after DO, or after DO LANGUAGE name.
+int pgDoBodyAt(pANTLR3_PARSER parser);
 
 // The alternative of an expression element the next tokens choose. Inside a CASE (caseEnds) a KEY_END
 // that is no call ends the expression.

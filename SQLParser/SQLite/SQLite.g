@@ -309,7 +309,7 @@ create_definition
 
 // ---------------------------------------------------------------------------------------------------
 // INSERT and REPLACE: the first token is the root and carries the statement's range; the rows or the
-// query follow. Only the first row of VALUES is taken.
+// query follow. Only the first row of VALUES is taken; the rows after it are read over.
 
 insert_replace_statement
 @init { ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0; }
@@ -332,9 +332,10 @@ insert_definition
     : ( options {k = 1;} :
         {sqlInsertForm(PARSER) == SQL_INSERT_VALUES}?=>
         ( {LA(1) == LPAREN}?=> cl=LPAREN col_list cr=RPAREN { columns = 1; } )?
-        KEY_VALUES vl=LPAREN expr_list vr=RPAREN
-        -> {columns}? $cl expr_list $cr
-        -> $vl expr_list $vr
+        KEY_VALUES vl=LPAREN ev=expr_list vr=RPAREN
+        ( {LA(1) == COMMA && LA(2) == LPAREN}?=> COMMA LPAREN expr_list RPAREN )*
+        -> {columns}? $cl $ev $cr
+        -> $vl $ev $vr
       | {sqlInsertForm(PARSER) == SQL_INSERT_QUERY}?=>
         ( {LA(1) == LPAREN && SQL_IN(IDENTIFIER, LA(2))}?=> LPAREN col_list RPAREN )? select_statement
         -> select_statement
@@ -868,7 +869,11 @@ PERCENT : '%' ;
 QUESTION : '?' ;
 EXCLAMATION : '!' ;
 UNDERSCORE : '_' ;
-LBRACKET : '[' ;
+// A closed pair of square brackets quotes a name (no doubled form inside); a lone one stays itself.
+LBRACKET
+    : ( '[' ( ~']' )* ']' )=> '[' ( ~']' )* ']' { $type = IDENT; }
+    | '['
+    ;
 RBRACKET : ']' ;
 PLUS : '+' ;
 MINUS : '-' ;
@@ -931,7 +936,7 @@ KEY_INDEXED : I N D E X E D ;
 
 RESERVED : ASCII_WORD { $type = sqlWordType(LEXER); } ;
 
-// Double quotes and back-quotes quote names; square brackets do not.
+// Double quotes and back-quotes quote names; so do square brackets (see LBRACKET).
 IDENT
     : '`' ( '``' | ~'`' )* '`'
     | '"' ( '""' | ~'"' )* '"'

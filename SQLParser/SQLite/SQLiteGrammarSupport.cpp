@@ -114,6 +114,10 @@ enum SqlStatementKind createKind(pANTLR3_PARSER parser)
     const ANTLR3_UINT32 second = la(parser, 2);
     if (second == KEY_TABLE)
         return SQL_STMT_CREATE_TABLE;
+    // CREATE [UNIQUE] INDEX: no rule models it, so it is passed over as ALTER and DROP are.
+    const ANTLR3_INT32 index = strcasecmpLT(lt(parser, 2), "UNIQUE") ? 3 : 2;
+    if (strcasecmpLT(lt(parser, index), "INDEX"))
+        return SQL_STMT_OTHER;
     if (softWordAt(parser, 2)) {
         const ANTLR3_UINT32 third = la(parser, 3);
         if (third == KEY_TABLE)

@@ -120,6 +120,13 @@ TEST(MySQLEditorCompletion, ParametersVariablesAndTablesInsideStoredPrograms)
              delimited("CREATE PROCEDURE p() BEGIN DECLARE v INT; IF v THEN WHILE v DO BEGIN DECLARE w INT; "
                        "SELECT | FROM t; END; END WHILE; END IF; END"),
              {{"", "t", 4, 2}, {"", "w", 16, 2}, {"", "v", 16, 2}}},
+            {"a query with INTO a local variable before FROM",
+             delimited("CREATE PROCEDURE p() BEGIN DECLARE v INT; SELECT x.| INTO v FROM t x; END"),
+             {{"", "t", 4, 2}, {"", "x", 8, 2}, {"", "v", 16, 2}}},
+            {"INTO two local variables",
+             delimited(
+                 "CREATE PROCEDURE p() BEGIN DECLARE v, w INT; SELECT x.a, x.| INTO v, w FROM t x; END"),
+             {{"", "t", 4, 2}, {"", "x", 8, 2}, {"", "v", 16, 2}, {"", "w", 16, 2}}},
         });
     expectCompletions(std::nullopt,
                       {

@@ -92,6 +92,28 @@ TEST(OracleEditorCompletion, NothingTypedAfterABlankOrAnOperatorOffersTheNamesIn
     });
 }
 
+// The member of a package or type body being typed (no END yet) keeps its scope, as a standalone
+// program does: its parameters and locals come with the package's own declarations.
+TEST(OracleEditorCompletion, AnUnfinishedMemberOfABodyKeepsItsScope)
+{
+    const std::string package =
+        "CREATE PACKAGE BODY k IS g NUMBER; PROCEDURE p(a IN NUMBER) IS v NUMBER; BEGIN ";
+    const std::string type = "CREATE TYPE BODY t AS MEMBER PROCEDURE p(a IN NUMBER) IS v NUMBER; BEGIN ";
+    const std::vector<Candidate> packageNames = {{"", "a", 16, 2}, {"", "v", 16, 2}, {"", "g", 16, 2}};
+    const std::vector<Candidate> memberNames = {{"", "a", 16, 2}, {"", "v", 16, 2}};
+    expectCompletions({
+        {"a package member after its last statement", package + "NULL; |", nullptr, packageNames},
+        {"a package member's first statement", package + "|", nullptr, packageNames},
+        {"a package member inside an open IF", package + "IF a > 0 THEN x := |", nullptr, packageNames},
+        {"a package member after an earlier member",
+         "CREATE PACKAGE BODY k IS g NUMBER; PROCEDURE q IS w NUMBER; "
+         "BEGIN NULL; END; PROCEDURE p(a IN NUMBER) IS v NUMBER; BEGIN NULL; |",
+         nullptr, packageNames},
+        {"a type body member after its last statement", type + "NULL; |", nullptr, memberNames},
+        {"a type body member inside an open loop", type + "LOOP x := |", nullptr, memberNames},
+    });
+}
+
 // A letter typed inside a block is the start of a name in scope: the block's variables and the program's
 // parameters are offered whether the editor passes the word or leaves it to the engine, in a query of the
 // block too; a word after a qualifier's dot is one of the qualifier's members only.

@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Parts, OracleTrees,
                          ::testing::Values("statements.txt", "queries.txt", "select-list.txt", "from.txt",
                                            "tables.txt", "clauses.txt", "expressions.txt", "names.txt",
                                            "blocks.txt", "programs.txt", "declarations.txt", "flow.txt",
-                                           "dml.txt", "views.txt", "conditions.txt"));
+                                           "dml.txt", "views.txt", "conditions.txt", "packages.txt",
+                                           "types.txt", "triggers.txt", "insert-form.txt",
+                                           "case-selector.txt", "body-loops.txt", "declare-loop.txt"));
 
 namespace {
 

@@ -158,6 +158,23 @@ TEST(PostgreSQLEditorCompletion, FunctionsBlocksAndChanges)
     });
 }
 
+// The queries of a PL/pgSQL body's SELECT ... INTO, RETURN (SELECT ...), RETURN QUERY and PERFORM have
+// the scope of a plain query: the qualifier's table; an anonymous block is a body too.
+TEST(PostgreSQLEditorCompletion, QueriesOfPlpgsqlStatements)
+{
+    const std::string head = "CREATE FUNCTION f() RETURNS int AS $$ DECLARE v int; BEGIN ";
+    const std::string tail = " END $$ LANGUAGE plpgsql";
+    const std::vector<Candidate> x = {{"", "t", 4, 2}, {"", "x", 8, 2}};
+    expectCompletions({
+        {"SELECT ... INTO", head + "SELECT x.| INTO v FROM t x;" + tail, x, "x"},
+        {"RETURN (SELECT ...)", head + "RETURN (SELECT x.| FROM t x);" + tail, x, "x"},
+        {"RETURN QUERY SELECT", head + "RETURN QUERY SELECT x.| FROM t x;" + tail, x, "x"},
+        {"PERFORM", head + "PERFORM x.| FROM t x;" + tail, x, "x"},
+        {"DO with a block", "DO $$ BEGIN PERFORM x.| FROM t x; END $$", x, "x"},
+        {"DO with a language", "DO LANGUAGE plpgsql $$ BEGIN SELECT x.| INTO v FROM t x; END $$", x, "x"},
+    });
+}
+
 // A letter typed in a function body begins a name in scope: the body's variables and the function's
 // parameters come with the query's tables, whether the editor passes the word or not.
 TEST(PostgreSQLEditorCompletion, AWordTypedInABodyOffersItsVariables)

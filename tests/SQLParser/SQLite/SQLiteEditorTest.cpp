@@ -49,6 +49,10 @@ TEST(SQLiteEditorCompletion, TablesAliasesAndQueries)
          "SELECT * FROM t WHERE x IN (SELECT y| FROM u)",
          {{"", "u", 4, 2}}},
         {"the second member of a compound query", "SELECT 1 UNION SELECT a| FROM u", {{"", "u", 4, 2}}},
+        {"a bracketed table under a bracketed alias",
+         "SELECT [my x].| FROM [my t] [my x]",
+         {{"", "my t", 4, 2}, {"", "my x", 8, 2}}},
+        {"a bracketed schema and table", "SELECT | FROM [s].[t]", {{"s", "t", 4, 2}}},
     });
 }
 
