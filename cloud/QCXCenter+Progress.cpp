@@ -82,6 +82,8 @@ void QCXCenter::runProgressWindow(const QString &title)
     window->raise();
     window->activateWindow();
     TurnEventsUntil([this] { return progressCount() == 0; });
+    // A title the work set just before it ended is queued ahead of the end: shown before the window goes.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (window)
         window->close();
 }
