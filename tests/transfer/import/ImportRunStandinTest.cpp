@@ -121,6 +121,19 @@ protected:
     }
     QString logPath() const { return server->savepath() + "/SCOTT/log.txt"; }
     // The log's lines without their times; fails on a line whose time is missing.
+    // Runs the profile with a fresh log and answers the log's entries.
+    QStringList startLogged(TAdmImportProfile &profile)
+    {
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        EXPECT_NE(log, nullptr);
+        if (!log)
+            return {"<no log>"};
+        profile.setLogFile(log);
+        profile.start();
+        std::fclose(log);
+        return logLines();
+    }
     QStringList logLines()
     {
         QFile file(logPath());
@@ -413,13 +426,7 @@ TEST_F(ImportRunOnStandin, AServerGoneAtTheStartStopsTheRunBeforeAnyStatement)
         ASSERT_TRUE(profile->setupImportMode());
         const int port = process()->port();
         process()->kill();
-        QFile::remove(logPath());
-        FILE *log = OpenImportLogFile(*schema);
-        ASSERT_NE(log, nullptr);
-        profile->setLogFile(log);
-        profile->start();
-        std::fclose(log);
-        const QStringList lines = logLines();
+        const QStringList lines = startLogged(*profile);
         EXPECT_EQ(lines.filter("[Err]").size(), 1) << lines.join('\n').toStdString();
         EXPECT_EQ(lines.filter("[Err] [Imp] Cannot connect:").size(), 1) << lines.join('\n').toStdString();
         EXPECT_TRUE(lines.filter("Import table").isEmpty()) << "no object was started";
@@ -440,13 +447,7 @@ TEST_F(ImportRunOnStandin, ASourceWithoutMappedColumnsChangesNothing)
          profile->enabledImportObjects().first()->getImportFieldMapping().getTargetFields())
         target->setSourceField(nullptr);
     profile->setupImportMode();
-    QFile::remove(logPath());
-    FILE *log = OpenImportLogFile(*schema);
-    ASSERT_NE(log, nullptr);
-    profile->setLogFile(log);
-    profile->start();
-    std::fclose(log);
-    const QStringList lines = logLines();
+    const QStringList lines = startLogged(*profile);
     EXPECT_EQ(lines.filter("[Err] [Imp] Cannot import into [IMP]:").size(), 1)
         << lines.join('\n').toStdString();
     EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully");
