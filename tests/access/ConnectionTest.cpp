@@ -245,9 +245,8 @@ TEST(KeepAlive, TimerBelongsToTheThreadThatConnected)
         &onWorker, [&] { connected = connection.connect(); }, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(connected.load());
     // The main thread does not run the worker's loop; the worker pings on its own.
-    QElapsedTimer waited;
-    waited.start();
-    while (server->pings.load() == 0 && waited.elapsed() < 60000)
+    // At most a minute, counted in naps: the main thread runs no events meanwhile.
+    for (int nap = 0; nap < 3000 && server->pings.load() == 0; ++nap)
         QThread::msleep(20);
     EXPECT_GE(server->pings.load(), 1) << "a ping of the worker";
     QMetaObject::invokeMethod(

@@ -25,6 +25,7 @@
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/PullDownButton.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -94,10 +95,9 @@ protected:
         main->connectionTree()->setCurrentIndex(tree->index(0, 0));
         PasswordPromptAnswer answer(QString("tiger"));
         main->OnDoubleClickConnectionTree();
-        QElapsedTimer clock;
-        clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
-            QTest::qWait(10);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open";
         QTest::qWait(20);
         selectChild(tree->index(0, 0), "SCOTT");
     }
@@ -117,10 +117,7 @@ protected:
     TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true)
     {
         ObjectListModel *list = main->objectListModel();
-        QElapsedTimer listing;
-        listing.start();
-        while (list->rowCount() == 0 && listing.elapsed() < 60000)
-            QTest::qWait(10);
+        EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
         int row = -1;
         for (int r = 0; r < list->rowCount(); ++r)
             if (list->index(r, 0).data().toString() == name)

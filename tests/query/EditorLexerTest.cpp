@@ -184,8 +184,8 @@ TEST(EditorStatements, CurrentStatementIsTheOneAtTheCaretAndTheCaretMovesToItsEn
          85,
          "CREATE PROCEDURE p IS v NUMBER; FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; w NUMBER; "
          "BEGIN v := f; END;"},
-        {"a package's specification", "CREATE PACKAGE k AS PROCEDURE a; FUNCTION b RETURN NUMBER; END; x;",
-         40, "CREATE PACKAGE k AS PROCEDURE a; FUNCTION b RETURN NUMBER; END;"},
+        {"a package's declarations", "CREATE PACKAGE k AS PROCEDURE a; FUNCTION b RETURN NUMBER; END; x;", 40,
+         "CREATE PACKAGE k AS PROCEDURE a; FUNCTION b RETURN NUMBER; END;"},
         {"a block declared in a body", "BEGIN DECLARE v NUMBER; BEGIN NULL; END; x := 1; END; y;", 45,
          "BEGIN DECLARE v NUMBER; BEGIN NULL; END; x := 1; END;"},
         {"a grant naming routines", "GRANT CREATE PROCEDURE TO u; select 1 as a;", 2,

@@ -13,6 +13,7 @@
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
 #include "support/CallBound.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -79,10 +80,9 @@ protected:
         m_answer = std::make_unique<PasswordPromptAnswer>(QString("demo"));
         main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
         main->OpenConnection(nullptr);
-        QElapsedTimer clock;
-        clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
-            QTest::qWait(10);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open";
     }
     DatabaseFindWindow *openFindInSchema()
     {

@@ -17,6 +17,7 @@
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmSequence.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -115,10 +116,9 @@ protected:
         PasswordPromptAnswer answer(QString("demo"));
         main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
         main->OpenConnection(nullptr);
-        QElapsedTimer clock;
-        clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
-            QTest::qWait(10);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open";
         ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
     }
     void TearDown() override

@@ -6,6 +6,7 @@
 #include "SecurityDesignersOnDemo.h"
 #include "app/QueryLogFile.h"
 #include "platform/UserDefaults.h"
+#include "support/RunEventsUntil.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 
 #include <QTemporaryDir>
@@ -260,10 +261,9 @@ TEST_F(UserDesignerBesideAnotherConnection, ASaveRebindsWhileTheTreeShowsAnother
         PasswordPromptAnswer answer(QString("demo"));
         main->connectionTree()->setCurrentIndex(other);
         main->OpenConnection(nullptr);
-        QElapsedTimer clock;
-        clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
-            QTest::qWait(10);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open";
     }
     ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->name() == "OTHER");
     save(designer);

@@ -18,6 +18,7 @@
 #include "query/window/AutosaveController.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -67,10 +68,9 @@ protected:
         main->connectionTree()->setCurrentIndex(tree->index(0, 0));
         PasswordPromptAnswer answer(QString("tiger"));
         main->OnDoubleClickConnectionTree();
-        QElapsedTimer clock;
-        clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 60000)
-            QTest::qWait(10);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open";
         QTest::qWait(20);
         // Selecting a row rebuilds the rows below the connection: the index is found first.
         const QModelIndex connection = tree->index(0, 0);
