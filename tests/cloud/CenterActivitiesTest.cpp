@@ -13,6 +13,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
+#include "support/HeldQueue.h"
 #include "support/RunEventsUntil.h"
 
 #include <QDateTime>
@@ -88,19 +89,6 @@ protected:
         for (quint64 token : observers)
             NotificationCenter::defaultCenter().removeObserver(token);
     }
-    // Holds the serial queue until the returned promise is set.
-    std::shared_ptr<std::promise<void>> HoldQueue()
-    {
-        auto release = std::make_shared<std::promise<void>>();
-        auto started = std::make_shared<std::promise<void>>();
-        std::shared_future<void> released = release->get_future().share();
-        center->operationQueue().addOperation([released, started] {
-            started->set_value();
-            released.wait();
-        });
-        started->get_future().wait();
-        return release;
-    }
     void Drain()
     {
         RunEventsUntil([this] { return center->operationQueue().operationCount() == 0; }, kWaitMs);
@@ -141,7 +129,7 @@ TEST_F(CenterActivities, TwoLoadsOfOneTagOnABusyQueueReadTheServiceOnce)
                                                            done.push_back({success, flag, json});
                                                        });
     };
-    const auto release = HoldQueue();
+    HeldQueue held(center->operationQueue());
     load();
     load();
     ASSERT_TRUE(RunEventsUntil([&] { return done.size() == 2; }, kWaitMs));
@@ -151,7 +139,7 @@ TEST_F(CenterActivities, TwoLoadsOfOneTagOnABusyQueueReadTheServiceOnce)
         EXPECT_EQ(QCXActivity(cached.json).items().size(), 0) << "an empty feed comes with the failure";
         EXPECT_FALSE(cached.json.isNull());
     }
-    release->set_value();
+    held.release();
     Drain();
     ASSERT_EQ(done.size(), 3u) << "the first load was dropped while it waited";
     EXPECT_TRUE(done[2].success);
@@ -169,7 +157,7 @@ TEST_F(CenterActivities, TwoLoadsOfOneTagOnABusyQueueReadTheServiceOnce)
 
 TEST_F(CenterActivities, AProjectFeedLoadJumpsQueuedWork)
 {
-    const auto release = HoldQueue();
+    HeldQueue held(center->operationQueue());
     std::atomic<int> readBefore{-1};
     // Work queued before the load, as a sync would be: by the time it runs, the feed was read.
     center->operationQueue().addOperation([&] {
@@ -182,7 +170,7 @@ TEST_F(CenterActivities, AProjectFeedLoadJumpsQueuedWork)
                                                        if (!QCXActivity(json).items().isEmpty())
                                                            loaded = true;
                                                    });
-    release->set_value();
+    held.release();
     Drain();
     EXPECT_TRUE(loaded);
     EXPECT_EQ(readBefore.load(), 1);

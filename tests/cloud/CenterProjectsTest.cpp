@@ -12,6 +12,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
+#include "support/HeldQueue.h"
 
 #include <QFile>
 #include <QObject>
@@ -222,13 +223,11 @@ TEST_F(CenterProjects, TheMemberListComesTwiceAndAStaleLoadOfTheSameTagNeverRuns
             });
     };
     // The queue held, two loads of one tag and one of another wait behind the running operation.
-    std::promise<void> open;
-    std::shared_future<void> gate = open.get_future().share();
-    center->operationQueue().addOperation([gate] { gate.wait(); });
+    HeldQueue held(center->operationQueue());
     load(1, 7402384);
     load(2, 7402384);
     load(3, 99);
-    open.set_value();
+    held.release();
     Settle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() >= 4; }, 5000));
     QTest::qWait(50);

@@ -9,6 +9,7 @@
 #include "model/TAdmServer.h"
 #include "platform/NotificationCenter.h"
 #include "support/CloudAccount.h"
+#include "support/HeldQueue.h"
 
 #include <QTest>
 #include <future>
@@ -118,9 +119,7 @@ TEST_F(CenterQueryOperations, OfflineEachOperationRunsTheWindowCallsNothingAndRe
 
 TEST_F(CenterQueryOperations, ASyncOfAnotherSchemaIsQueuedAndADirtyFlagReportWithoutAListStillCompletes)
 {
-    std::promise<void> open;
-    std::shared_future<void> gate = open.get_future().share();
-    center->operationQueue().addOperation([gate] { gate.wait(); });
+    HeldQueue held(center->operationQueue());
     QStringList done, posted;
     NotificationCenter::defaultCenter().addObserver(
         QCXObjectDidSyncNotification, &context, [&](const Notification &n) {
@@ -133,7 +132,7 @@ TEST_F(CenterQueryOperations, ASyncOfAnotherSchemaIsQueuedAndADirtyFlagReportWit
                                   [&, i](bool success, bool changed) {
                                       done << QString("%1 %2 %3").arg(i).arg(success).arg(changed);
                                   });
-    open.set_value();
+    held.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 2 && posted.size() == 2; }, 5000));
     QTest::qWait(50);
     EXPECT_EQ(done, (QStringList{"0 1 0", "1 1 0"}))

@@ -8,6 +8,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "support/CloudAccount.h"
+#include "support/HeldQueue.h"
 
 #include <QBuffer>
 #include <QObject>
@@ -216,9 +217,7 @@ TEST_F(Center, ASecondSyncOfAHolderStillSyncingReturnsAtOnceAndNeverCompletes)
         });
     // The serial queue held: the first sync waits behind it, a second of the same holder is dropped.
     backend->online = false;
-    std::promise<void> open;
-    std::shared_future<void> gate = open.get_future().share();
-    center->operationQueue().addOperation([gate] { gate.wait(); });
+    HeldQueue held(center->operationQueue());
     int firstDone = 0, secondDone = 0;
     center->syncQueryWithData(data(), [&](bool success, bool changed) {
         EXPECT_TRUE(success) << "offline counts as done";
@@ -226,7 +225,7 @@ TEST_F(Center, ASecondSyncOfAHolderStillSyncingReturnsAtOnceAndNeverCompletes)
         ++firstDone;
     });
     center->syncQueryWithData(data(), [&](bool, bool) { ++secondDone; });
-    open.set_value();
+    held.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone == 1; }, 5000));
     center->operationQueue().waitUntilAllOperationsAreFinished();
     QTest::qWait(50);
