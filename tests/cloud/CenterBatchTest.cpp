@@ -5,6 +5,7 @@
 #include "QueryTold.h"
 #include "SyncServiceSuite.h"
 #include "access/SQLConnection.h"
+#include "access/SQLConnectionBase.h"
 #include "cloud/QCXBatchTally.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"

@@ -4,6 +4,7 @@
 // removed through the saved-query model as the program does.
 
 #include "SyncServiceSuite.h"
+#include "access/SQLConnectionBase.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmQuery.h"

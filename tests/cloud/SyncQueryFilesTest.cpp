@@ -4,6 +4,7 @@
 // what the service refuses.
 
 #include "SyncServiceSuite.h"
+#include "access/SQLConnectionBase.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterHostTables.h"
 #include "cloud/QCXFileCallbacks.h"
