@@ -16,6 +16,7 @@
 #include "support/SyncServiceProcess.h"
 #include "ui/controls/ThinSplitView.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
@@ -132,6 +133,89 @@ TEST_F(CloudConnectionsWindow, ACopyIntoANewProjectShowsThereAndFollowsChangesAn
     rows = treeRows();
     EXPECT_EQ(rows, (QStringList{"Korvane Cloud", "  P", "My Connections", "  db", "  db2"}))
         << rows.join('|').toStdString();
+}
+
+// The demo connection, saved as the demo set-up saves it (a user name, no cloud user name, no
+// password), shared through a project and met on a second computer signed in to the same account.
+TEST_F(CloudConnectionsWindow, ASharedConnectionOnASecondComputerHasTheUserNameAndAsksItsPassword)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    const QString project = TAdmProject::projects().last()->qcxProjectUUID();
+    const json there = ThereIn(TAdmProject::projects().last());
+    ASSERT_EQ(there.size(), 1u);
+    EXPECT_EQ(json::parse(there[0].value("json", "{}"), nullptr, false).value("username", ""), "demo")
+        << "the shared copy carries the user name";
+    // The account's units count what it keeps: the one connection, out of the plan's units.
+    bool quotaRead = false;
+    center->retrieveDiskQuotaDetailWithCompletion([&quotaRead] { quotaRead = true; });
+    center->priorityOperationQueue().waitUntilAllOperationsAreFinished();
+    ASSERT_TRUE(quotaRead);
+    EXPECT_EQ(center->connectionQuota(), 1);
+    EXPECT_EQ(center->queryQuota() + center->modelQuota() + center->vGroupQuota(), 0);
+    EXPECT_EQ(center->quotaString(), LocalizedWithArguments("numberofusedunits", {"1", "150"}));
+
+    // The second computer: nothing of this one's connections, projects or cloud folders.
+    main.reset();
+    for (const TAdmServerPtr &s : TAdmServer::servers()) {
+        TAdmServer::dropOneServerFromPlist(s.get());
+        if (s->qcxSync())
+            QDir(s->savepath()).removeRecursively();
+    }
+    TAdmServer::servers().clear();
+    TAdmServer::serversRemained().clear();
+    while (TAdmProject::projects().size() > projectsBefore)
+        TAdmProject::projects().removeLast();
+    main = started();
+    main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
+    main->syncAndRefreshConnectionTree(nullptr);
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    const TAdmServerPtr shared = server("db", project);
+    ASSERT_TRUE(shared) << "the full sync brought it";
+    EXPECT_EQ(shared->sqlConnection()->address()->login(), "demo");
+    EXPECT_EQ(shared->sqlConnection()->address()->cloudLogin(), "demo");
+    EXPECT_TRUE(shared->useCloudUsername) << "\"Sync user name with the cloud\" is ticked and followed";
+    EXPECT_TRUE(shared->sqlConnection()->address()->password().isEmpty());
+
+    PasswordPromptAnswer answer(std::nullopt);
+    main->OpenConnection(shared.get());
+    EXPECT_EQ(answer.asked, 1) << "no password is kept here: it is asked";
+    EXPECT_EQ(answer.label, Localized("enterpasswordfor") + " demo@KORVANE_DEMO:");
+    EXPECT_FALSE(shared->Active());
+}
+
+// Sign Out needs every cloud connection closed: after Close All Connections on the cloud heading it
+// goes through; while one is open the refusal names it.
+TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARefusalNamesWhatIsOpen)
+{
+    main.reset();
+    saveConnection("scott db", "scott");
+    main = started();
+    main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("scott db"), "P"));
+    const TAdmServerPtr copy = server("scott db", TAdmProject::projects().last()->qcxProjectUUID());
+    ASSERT_TRUE(copy);
+    const auto openCopy = [&] {
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(copy.get());
+        ASSERT_TRUE(copy->Active()) << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    };
+    openCopy();
+
+    EXPECT_FALSE(main->shouldQCXLogout(false));
+    QMessageBox *refusal = main->window()->findChild<QMessageBox *>("qcxLogoutRefused");
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(
+        refusal->text().endsWith(LocalizedWithArguments("cloudconnectionsstillopen", {"scott db (P)"})))
+        << refusal->text().toStdString();
+    refusal->done(0);
+    delete refusal;
+
+    main->connectionTree()->setCurrentIndex(
+        ChildNamed(main->connectionTreeModel(), {}, Localized("korvanecloud")));
+    main->CloseAllConnection(nullptr);
+    EXPECT_FALSE(copy->Active());
+    EXPECT_FALSE(copy->sqlConnection()->isConnected());
+    EXPECT_TRUE(main->shouldQCXLogout(false)) << "nothing of the cloud is open any more";
 }
 
 TEST_F(CloudConnectionsWindow, ADropOntoAProjectCopiesTheConnectionIntoIt)
