@@ -6,6 +6,7 @@
 #include "SignedInWindowFixture.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
+#include "cloud/QCXLogin.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
@@ -13,7 +14,9 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
+#include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
+#include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/controls/ThinSplitView.h"
 
 #include <QDir>
@@ -145,14 +148,24 @@ TEST_F(CloudConnectionsWindow, ASharedConnectionOnASecondComputerHasTheUserNameA
     ASSERT_EQ(there.size(), 1u);
     EXPECT_EQ(json::parse(there[0].value("json", "{}"), nullptr, false).value("username", ""), "demo")
         << "the shared copy carries the user name";
-    // The account's units count what it keeps: the one connection, out of the plan's units.
-    bool quotaRead = false;
-    center->retrieveDiskQuotaDetailWithCompletion([&quotaRead] { quotaRead = true; });
-    center->priorityOperationQueue().waitUntilAllOperationsAreFinished();
-    ASSERT_TRUE(quotaRead);
-    EXPECT_EQ(center->connectionQuota(), 1);
-    EXPECT_EQ(center->queryQuota() + center->modelQuota() + center->vGroupQuota(), 0);
-    EXPECT_EQ(center->quotaString(), LocalizedWithArguments("numberofusedunits", {"1", "150"}));
+    // The account window counts what the account keeps: the one connection, out of the plan's units.
+    QCXLogin account(QCXLoginHost{});
+    account.PrepareShow();
+    account.show();
+    auto *quota = account.findChild<KRVPercentageBarBox *>("m_krvPercentageBox");
+    ASSERT_TRUE(quota);
+    const QString figures = LocalizedWithArguments("numberofusedunits", {"1", "150"});
+    EXPECT_TRUE(RunEventsUntil([&] { return quota->quotaLabel()->text() == figures; }, 30000))
+        << quota->quotaLabel()->text().toStdString();
+    QStringList legend;
+    for (KRVPercentageBarLabel *entry : quota->legendEntries())
+        legend << entry->string() + ": " + entry->extraString();
+    EXPECT_EQ(legend, (QStringList{Localized("connections") + ": 1 " + Localized("unit"),
+                                   Localized("queries") + ": 0 " + Localized("units"),
+                                   Localized("models") + ": 0 " + Localized("units"),
+                                   Localized("virtualgroups") + ": 0 " + Localized("units")}));
+    SaveScreenshotIfAsked(&account, "cloud-account-counted-units");
+    account.close();
 
     // The second computer: nothing of this one's connections, projects or cloud folders.
     main.reset();
@@ -175,6 +188,13 @@ TEST_F(CloudConnectionsWindow, ASharedConnectionOnASecondComputerHasTheUserNameA
     EXPECT_EQ(shared->sqlConnection()->address()->cloudLogin(), "demo");
     EXPECT_TRUE(shared->useCloudUsername) << "\"Sync user name with the cloud\" is ticked and followed";
     EXPECT_TRUE(shared->sqlConnection()->address()->password().isEmpty());
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        main->window()->resize(1100, 640);
+        main->showHideConnectionTree(true, 0);
+        treeRows();
+        QTest::qWait(50);
+        SaveScreenshotIfAsked(main->window(), "cloud-shared-on-second-home");
+    }
 
     PasswordPromptAnswer answer(std::nullopt);
     main->OpenConnection(shared.get());
