@@ -549,24 +549,13 @@ void KorvaneMainCloud::setUpToolbarLoginItem()
         m_main.setUpToolbarLoginItem(item);
 }
 
-namespace {
-
-// Open for the sign-out: the session is up, whether or not the tree shows the connection as open.
-bool IsOpenConnection(const TAdmServer &server)
-{
-    const std::shared_ptr<SQLConnectionBase> connection = server.sqlConnection();
-    return server.Active() || (connection && connection->isConnected());
-}
-
-} // namespace
-
 bool KorvaneMainCloud::shouldQCXLogout(bool switching)
 {
     // Named in the refusal: what the user has to close is not always in sight (a window of its own
     // on the connection keeps it open).
     QStringList open;
     for (const TAdmServerPtr &server : TAdmServer::servers()) {
-        if (!server->qcxSync() || !IsOpenConnection(*server))
+        if (!server->qcxSync() || !server->hasOpenSession())
             continue;
         const TAdmProjectPtr project = TAdmProject::findProject(server->qcxProjectUUID());
         open << (project ? QStringLiteral("%1 (%2)").arg(server->name(), project->name()) : server->name());

@@ -203,8 +203,9 @@ TEST_F(CloudConnectionsWindow, ASharedConnectionOnASecondComputerHasTheUserNameA
     EXPECT_FALSE(shared->Active());
 }
 
-// Sign Out needs every cloud connection closed: after Close All Connections on the cloud heading it
-// goes through; while one is open the refusal names it.
+// Sign Out needs every cloud connection closed: while one is open the refusal names it, also one
+// whose session an object of it connected again after the connection was closed; Close All
+// Connections on the cloud heading closes both kinds, and the sign-out goes through.
 TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARefusalNamesWhatIsOpen)
 {
     main.reset();
@@ -223,6 +224,20 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
 
     EXPECT_FALSE(main->shouldQCXLogout(false));
     QMessageBox *refusal = main->window()->findChild<QMessageBox *>("qcxLogoutRefused");
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(
+        refusal->text().endsWith(LocalizedWithArguments("cloudconnectionsstillopen", {"scott db (P)"})))
+        << refusal->text().toStdString();
+    refusal->done(0);
+    delete refusal;
+
+    // Closed, then a reader of one of its objects connects the session again on its own.
+    main->CloseConnection(copy.get());
+    ASSERT_FALSE(copy->Active());
+    ASSERT_TRUE(copy->sqlConnection()->connect())
+        << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    EXPECT_FALSE(main->shouldQCXLogout(false));
+    refusal = main->window()->findChild<QMessageBox *>("qcxLogoutRefused");
     ASSERT_TRUE(refusal);
     EXPECT_TRUE(
         refusal->text().endsWith(LocalizedWithArguments("cloudconnectionsstillopen", {"scott db (P)"})))
