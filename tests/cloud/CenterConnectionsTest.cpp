@@ -169,7 +169,7 @@ TEST_F(CenterConnections, OfflineChangesWaitAndGoOutLater)
     EXPECT_EQ(Post("/v1/connections/list", {{"proj_id", projectId}})["connections"].size(), 1u);
 }
 
-TEST_F(CenterConnections, ASyncAskedWhileOneRunsIsDropped)
+TEST_F(CenterConnections, ASyncAskedWhileOneRunsIsDroppedAndOneAskedOnTheMainThreadAnswersThere)
 {
     int completions = 0;
     ASSERT_TRUE(center->beginObjectSync("TAdmConnectionSync")); // as a running sync holds it
@@ -186,30 +186,27 @@ TEST_F(CenterConnections, ASyncAskedWhileOneRunsIsDropped)
     center->operationQueue().waitUntilAllOperationsAreFinished();
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(success);
-}
 
-TEST_F(CenterConnections, ASyncAskedOnTheMainThreadRunsOffItAndAnswersThereWithTheMaintenanceItMet)
-{
     // Asked as the model import wizard asks it, from the main thread, while the service is under
     // maintenance: the sync runs on the serial queue, the completion comes back to the main thread
     // and the flag says what the answer said.
     ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/projects/list", "maintenance": true})").first,
               200);
-    std::optional<bool> success;
+    std::optional<bool> answered;
     bool onMainThread = false;
     center->syncConnectionWithQueuedCompletion([&](bool s) {
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-        success = s;
+        answered = s;
     });
-    ASSERT_TRUE(RunEventsUntil([&] { return success.has_value(); }, 30000)) << "the completion";
+    ASSERT_TRUE(RunEventsUntil([&] { return answered.has_value(); }, 30000)) << "the completion";
     EXPECT_TRUE(onMainThread);
-    EXPECT_FALSE(*success);
+    EXPECT_FALSE(*answered);
     EXPECT_TRUE(center->isUnderMaintenance());
     ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/projects/list"})").first, 200);
-    success.reset();
-    center->syncConnectionWithQueuedCompletion([&](bool s) { success = s; });
-    ASSERT_TRUE(RunEventsUntil([&] { return success.has_value(); }, 30000)) << "the second completion";
-    EXPECT_TRUE(*success);
+    answered.reset();
+    center->syncConnectionWithQueuedCompletion([&](bool s) { answered = s; });
+    ASSERT_TRUE(RunEventsUntil([&] { return answered.has_value(); }, 30000)) << "the second completion";
+    EXPECT_TRUE(*answered);
     EXPECT_FALSE(center->isUnderMaintenance());
 }
 
