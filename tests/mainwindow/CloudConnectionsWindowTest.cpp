@@ -215,35 +215,25 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
     ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("scott db"), "P"));
     const TAdmServerPtr copy = server("scott db", TAdmProject::projects().last()->qcxProjectUUID());
     ASSERT_TRUE(copy);
-    const auto openCopy = [&] {
-        PasswordPromptAnswer answer(QString("tiger"));
-        main->OpenConnection(copy.get());
-        ASSERT_TRUE(copy->Active()) << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    PasswordPromptAnswer answer(QString("tiger"));
+    main->OpenConnection(copy.get());
+    ASSERT_TRUE(copy->Active()) << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    // Refused, with the connection named.
+    const auto refusedNaming = [this](const QString &open) {
+        const bool allowed = main->shouldQCXLogout(false);
+        QMessageBox *refusal = main->window()->findChild<QMessageBox *>("qcxLogoutRefused");
+        const QString text = refusal ? refusal->text() : QString();
+        delete refusal;
+        return !allowed && text.endsWith(LocalizedWithArguments("cloudconnectionsstillopen", {open}));
     };
-    openCopy();
-
-    EXPECT_FALSE(main->shouldQCXLogout(false));
-    QMessageBox *refusal = main->window()->findChild<QMessageBox *>("qcxLogoutRefused");
-    ASSERT_TRUE(refusal);
-    EXPECT_TRUE(
-        refusal->text().endsWith(LocalizedWithArguments("cloudconnectionsstillopen", {"scott db (P)"})))
-        << refusal->text().toStdString();
-    refusal->done(0);
-    delete refusal;
+    EXPECT_TRUE(refusedNaming("scott db (P)"));
 
     // Closed, then a reader of one of its objects connects the session again on its own.
     main->CloseConnection(copy.get());
     ASSERT_FALSE(copy->Active());
     ASSERT_TRUE(copy->sqlConnection()->connect())
         << copy->sqlConnection()->getLastErrorMessage().toStdString();
-    EXPECT_FALSE(main->shouldQCXLogout(false));
-    refusal = main->window()->findChild<QMessageBox *>("qcxLogoutRefused");
-    ASSERT_TRUE(refusal);
-    EXPECT_TRUE(
-        refusal->text().endsWith(LocalizedWithArguments("cloudconnectionsstillopen", {"scott db (P)"})))
-        << refusal->text().toStdString();
-    refusal->done(0);
-    delete refusal;
+    EXPECT_TRUE(refusedNaming("scott db (P)")) << "a session connected again counts as open";
 
     main->connectionTree()->setCurrentIndex(
         ChildNamed(main->connectionTreeModel(), {}, Localized("korvanecloud")));
