@@ -16,8 +16,8 @@ void MyLogQuery(SQLConnectionBase *connection, const QString &statement);
 QString QueryLogEntry(const QString &timeText, unsigned sessionId, const QString &connectionName,
                       int serverType, const QString &statement);
 // The statement with its secrets replaced by asterisks: the values of IDENTIFIED BY and REPLACE, the
-// password arguments of DBMS_CREDENTIAL and the password of CONNECT user/password, wherever comments
-// or missing blanks put them, also inside string literals.
+// password arguments of the credential procedures (DBMS_CREDENTIAL, DBMS_SCHEDULER) and the password
+// of CONNECT user/password, wherever comments or missing blanks put them, also inside string literals.
 QString MaskSecretsInStatement(const QString &statement);
 
 // Printf-style to standard error / standard output; the debug and verbose loggers print nothing.

@@ -1,6 +1,6 @@
 // Secrets in a statement, found on its tokens with the comments left out, so that no comment, line
 // break or missing blank between the words hides one: the values of IDENTIFIED BY (and REPLACE), the
-// password arguments of DBMS_CREDENTIAL, the password of a CONNECT user/password@database, and all
+// password arguments of the credential procedures, the password of a CONNECT user/password@database, and all
 // of these inside string literals (dynamic SQL), where a literal that ends before its value is known
 // takes the next operand of its concatenation along.
 
@@ -11,12 +11,28 @@
 #include "model/format/OracleCodeTokens.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 namespace {
 
 const QByteArray kMask = "********";
+
+// The procedures that take a secret argument: its place when the arguments go by position, and the
+// names it goes by when they are named.
+struct CredentialProcedure
+{
+    const char *package;
+    const char *procedure;
+    int position;
+    std::initializer_list<const char *> names;
+};
+const CredentialProcedure kCredentialProcedures[] = {
+    {"DBMS_CREDENTIAL", "CREATE_CREDENTIAL", 2, {"PASSWORD", "PRIVATE_KEY"}},
+    {"DBMS_CREDENTIAL", "UPDATE_CREDENTIAL", 2, {"VALUE"}},
+    {"DBMS_SCHEDULER", "CREATE_CREDENTIAL", 2, {"PASSWORD"}},
+};
 // Dynamic SQL inside dynamic SQL is looked into this deep.
 constexpr int kLiteralDepth = 4;
 
@@ -78,8 +94,10 @@ public:
                 connectPassword(i + 1);
             if (at(i).is("IDENTIFIED") && at(i + 1).is("BY"))
                 identifiedBy(i + 2);
-            if (at(i).is("DBMS_CREDENTIAL") && at(i + 1).is(".") && at(i + 3).is("("))
-                credentialArguments(i + 2);
+            if (at(i + 1).is(".") && at(i + 3).is("("))
+                for (const CredentialProcedure &procedure : kCredentialProcedures)
+                    if (at(i).is(procedure.package) && at(i + 2).is(procedure.procedure))
+                        credentialArguments(i + 2, procedure);
             if (at(i).isLiteral())
                 literal(i);
         }
@@ -142,35 +160,32 @@ private:
         m_ranges.emplace_back(at(i + 1).start, at(last).end);
     }
 
-    // CREATE_CREDENTIAL(name, user, password, ...) and UPDATE_CREDENTIAL(name, attribute, value), by
-    // position or by name.
-    void credentialArguments(size_t procedure)
+    // The arguments of a credential procedure, by position or by name.
+    void credentialArguments(size_t name, const CredentialProcedure &procedure)
     {
-        const bool create = at(procedure).is("CREATE_CREDENTIAL");
-        if (!create && !at(procedure).is("UPDATE_CREDENTIAL"))
-            return;
         int depth = 0, position = 0;
-        size_t first = procedure + 2;
-        for (size_t i = procedure + 1; exists(i); ++i) {
+        size_t first = name + 2;
+        for (size_t i = name + 1; exists(i); ++i) {
             if (at(i).is("("))
                 ++depth;
             const bool closes = at(i).is(")") && --depth == 0;
             if ((at(i).is(",") && depth == 1) || closes) {
-                argument(first, i, position++, create);
+                argument(first, i, position++, procedure);
                 first = i + 1;
             }
             if (closes || depth == 0)
                 return;
         }
-        argument(first, m_tokens.size(), position, create);
+        argument(first, m_tokens.size(), position, procedure);
     }
 
-    void argument(size_t first, size_t end, int position, bool create)
+    void argument(size_t first, size_t end, int position, const CredentialProcedure &procedure)
     {
-        bool secret = position == 2;
+        bool secret = position == procedure.position;
         if (end - first > 3 && at(first + 1).is("=") && at(first + 2).is(">")) {
             const Token &name = at(first);
-            secret = create ? name.is("PASSWORD") || name.is("PRIVATE_KEY") : name.is("VALUE");
+            secret = std::any_of(procedure.names.begin(), procedure.names.end(),
+                                 [&name](const char *word) { return name.is(word); });
             first += 3;
         }
         if (secret && first < end)

@@ -4,6 +4,8 @@
 
 #include "cloud/QCXCenter.h"
 
+#include "access/DBSocketAddress.h"
+#include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/SafePath.h"
@@ -86,9 +88,24 @@ int MarkPending(TAdmServer &server, const QString &userUUID)
 
 namespace {
 
+// A local connection that has not been through the connection window (the demo set-up, an older
+// settings file) keeps no cloud user name: entering the cloud it shares the user name it has, as the
+// window would have saved it, so that the project's other computers know whom to ask a password for.
+void ShareLocalUserName(TAdmServer &server)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = server.sqlConnection();
+    DBSocketAddress *address = connection ? connection->address() : nullptr;
+    if (!address || !address->cloudLogin().isEmpty() || address->login().isEmpty())
+        return;
+    address->setCloudLogin(address->login());
+    server.useCloudUsername = true;
+}
+
 // Into the target's project: offline only a local connection, marked pending.
 int IntoProject(QCXCenter &center, TAdmServer &source, TAdmServer &target, bool move)
 {
+    if (!source.qcxSync())
+        ShareLocalUserName(target);
     if (!center.networkConnected())
         return source.qcxSync() ? 1 : MarkPending(target, center.uuid());
     const auto call = move ? qcx_sync_move_obj_connection_to_sync : qcx_sync_copy_obj_connection_to_sync;
@@ -123,6 +140,7 @@ void QCXCenter::addToSyncAsyncWithAdmServer(TAdmServer &server, const CodeComple
     runConnectionOperation(
         Localized("syncing"), false, false,
         [&] {
+            ShareLocalUserName(server);
             if (!networkConnected())
                 return MarkPending(server, uuid());
             return qcx_sync_add_obj_connection_to_sync(m_korvaneSyncData, &server,
@@ -285,21 +303,42 @@ void QCXCenter::syncConnectionWithQueuedCompletion(const std::function<void(bool
                     {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeConnection)}});
     TellConnectionDelegates(
         *this, [this](QCXCenterQCXConnectionDelegate &d) { d.willSyncConnectionWithCenter(this); });
-    int result = -1;
-    int32_t changed = 0;
-    if (networkConnected())
-        result = qcx_sync_connection(m_korvaneSyncData, &changed);
-    noteSyncResult(0);
-    if (completion)
-        if (QCXOperationQueue *queue = QCXOperationQueue::currentQueue())
-            queue->addOperation([completion, result] { completion(result == 0); });
-    endObjectSync(kConnectionSyncKey);
-    TellConnectionDelegates(*this, [this, result, changed](QCXCenterQCXConnectionDelegate &d) {
-        d.didSyncConnectionWithCenter(this, result == 0, changed != 0);
+    const QCXOperationQueue::Caller caller = QCXOperationQueue::caller();
+    const auto work = [this, caller, completion] {
+        int result = -1;
+        int32_t changed = 0;
+        if (networkConnected())
+            result = qcx_sync_connection(m_korvaneSyncData, &changed);
+        // Maintenance is what this answer says, as for every other sync call.
+        noteSyncResult(result);
+        if (completion)
+            caller.run([completion, result] { completion(result == 0); });
+        endObjectSync(kConnectionSyncKey);
+        TellConnectionDelegates(*this, [this, result, changed](QCXCenterQCXConnectionDelegate &d) {
+            d.didSyncConnectionWithCenter(this, result == 0, changed != 0);
+        });
+        postOnMainQueue(QCXObjectDidSyncNotification,
+                        {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeConnection)},
+                         {QCX_NOTIFY_KEY_SYNC_RESULT, result},
+                         {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, changed != 0}});
+    };
+    // Off the main thread the sync blocks the calling thread; asked from the main thread it runs on
+    // the serial queue instead, which never blocks the windows, and the completion comes back to the
+    // main thread.
+    if (!caller.mainThread) {
+        work();
+        return;
+    }
+    // A sync dropped before it ran (a sign-out cancels the queue) frees the key all the same.
+    const auto unstarted = std::shared_ptr<bool>(new bool(true), [this](bool *pending) {
+        if (*pending)
+            endObjectSync(kConnectionSyncKey);
+        delete pending;
     });
-    postOnMainQueue(QCXObjectDidSyncNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeConnection)},
-                                                   {QCX_NOTIFY_KEY_SYNC_RESULT, result},
-                                                   {QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED, changed != 0}});
+    m_qcxOperationQueue.addOperation([work, unstarted] {
+        *unstarted = false;
+        work();
+    });
 }
 
 void QCXCenter::syncPendingAction(const QList<std::shared_ptr<TAdmServer>> &servers)

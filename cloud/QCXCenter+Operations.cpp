@@ -27,7 +27,16 @@ std::shared_ptr<TAdmProject> QCXCenter::draftOwnedProject(const QString &name) c
 
 void QCXCenter::getOrRefreshQuotaAndThenUpdateAvatar()
 {
-    retrieveDiskQuotaDetailWithCompletion({});
+    // The badge shows the share of the quota used: it is drawn again once the new figures are in.
+    retrieveDiskQuotaDetailWithCompletion([this] { updateQCXToolbarItemForAllWindows(); });
+}
+
+void QCXCenter::updateQCXToolbarItemForAllWindows()
+{
+    RunOnMainThread([controller = QPointer<QObject>(mainController())] {
+        if (auto *main = dynamic_cast<QCXCenterMainControllerProtocol *>(controller.data()))
+            main->setUpToolbarLoginItem();
+    });
 }
 
 void QCXCenter::retrieveDiskQuotaDetailWithCompletion(const std::function<void()> &completion)

@@ -199,8 +199,9 @@ public:
                                                const CodeCompletion &completion);
     void moveFromSyncToLocalAsyncFromAdmServer(TAdmServer &source, TAdmServer &target,
                                                const CodeCompletion &completion);
-    // Syncs all cloud connections on the calling thread; the completion goes to the operation queue
-    // current at the call (none outside one). A sync already running makes this return at once.
+    // Syncs all cloud connections: on the calling thread with the completion queued on the operation
+    // queue current at the call, or, asked from the main thread, on the serial queue with the
+    // completion back on the main thread. A sync already running makes this return at once.
     void syncConnectionWithQueuedCompletion(const std::function<void(bool success)> &completion);
     // The full sync on the serial queue: the project list, then every connection. Posts
     // QCXWillBigSyncNotification, tells the full-sync delegates before and after (success unless the
@@ -315,8 +316,11 @@ public:
     void didRenameProjectWithBoolResult(bool success);
     void willDeleteProject();
     void didDeleteProjectWithBoolResult(bool success);
-    // Asks the service for the quota (retrieveDiskQuotaDetailWithCompletion).
+    // Asks the service for the quota (retrieveDiskQuotaDetailWithCompletion), then draws the toolbar's
+    // cloud item again with it.
     void getOrRefreshQuotaAndThenUpdateAvatar();
+    // Has the main controller draw its toolbar's cloud item again, on the main thread.
+    void updateQCXToolbarItemForAllWindows();
     // Signed in and not expired: asks the library for the quota on the priority queue and then runs
     // the completion there; otherwise nothing, and the completion does not run.
     void retrieveDiskQuotaDetailWithCompletion(const std::function<void()> &completion);

@@ -31,6 +31,8 @@ public:
     virtual QCXLogin *qcxLoginWindow() const { return nullptr; }
     // Redraws the tree item of a query holder whose dirty flags changed, and the object list.
     virtual void reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &) {}
+    // Draws the toolbar's cloud item again from the centre's account: name, picture and quota.
+    virtual void setUpToolbarLoginItem() {}
 };
 
 class QCXLogoutDelegate

@@ -1,6 +1,7 @@
 #include "cloud/QCXRequest.h"
 
 #include "app/CloudServiceAddress.h"
+#include "platform/SystemLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +64,21 @@ bool IsSuccess(long status)
     return status >= 200 && status < 300;
 }
 
+std::mutex g_limitsLock;
+QCXRequest::Limits g_limits;
+
+std::string DurationText(long milliseconds)
+{
+    return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + " s"
+                                    : std::to_string(milliseconds) + " ms";
+}
+
+// The URL without its query, for a message.
+std::string Shown(const std::string &url)
+{
+    return url.substr(0, url.find_first_of("?#"));
+}
+
 } // namespace
 
 void *QCXSharedCookieStore()
@@ -105,9 +121,30 @@ bool QCXRequest::prepare(CURL *curl, std::vector<std::string> &headers)
            curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str()) == CURLE_OK;
 }
 
+QCXRequest::Limits QCXRequest::limits()
+{
+    std::lock_guard lock(g_limitsLock);
+    return g_limits;
+}
+
+void QCXRequest::setLimits(const Limits &limits)
+{
+    std::lock_guard lock(g_limitsLock);
+    g_limits = limits;
+}
+
 size_t QCXRequest::WriteData(char *bytes, size_t size, size_t count, void *request)
 {
-    return static_cast<QCXRequest *>(request)->received(bytes, size * count) ? size * count : 0;
+    auto *self = static_cast<QCXRequest *>(request);
+    const size_t length = size * count;
+    // Stopped here, before the bytes are kept: returning less than given aborts the transfer.
+    if (length > self->m_maxReceived - self->m_received) {
+        self->m_errorText = "the answer of " + Shown(self->m_url) + " passed " +
+                            std::to_string(self->m_maxReceived) + " bytes; the call was stopped";
+        return 0;
+    }
+    self->m_received += length;
+    return self->received(bytes, length) ? length : 0;
 }
 
 bool QCXRequest::received(const char *bytes, size_t length)
@@ -137,8 +174,15 @@ void QCXRequest::start()
     curl_slist *list = nullptr;
     for (const std::string &header : headers)
         list = curl_slist_append(list, header.c_str());
+    const Limits bounds = limits();
+    const long totalMilliseconds =
+        carriesFiles() ? bounds.transferTotalMilliseconds : bounds.totalMilliseconds;
+    m_maxReceived = carriesFiles() ? bounds.maxDownloadBytes : bounds.maxAnswerBytes;
+    m_received = 0;
+    m_errorText.clear();
     if (ready) {
         curl_easy_setopt(curl, CURLOPT_URL, m_url.c_str());
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMilliseconds);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -150,18 +194,31 @@ void QCXRequest::start()
         curl_easy_setopt(curl, CURLOPT_SHARE, cookies);
         curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
         m_curl = curl;
-        ready = curl_easy_perform(curl) == CURLE_OK;
+        const CURLcode code = curl_easy_perform(curl);
         m_curl = nullptr;
+        ready = code == CURLE_OK;
+        curl_off_t elapsed = 0;
+        curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed);
+        // libcurl ends both limits with one code: the whole time is what ran out when the call lasted
+        // about that long (the clock it keeps may stop a little short of it).
+        if (code == CURLE_OPERATION_TIMEDOUT && elapsed / 1000 + 1000 >= totalMilliseconds)
+            m_errorText = Shown(m_url) + " did not answer within " + DurationText(totalMilliseconds) +
+                          "; the call was stopped";
+        else if (!ready && m_errorText.empty())
+            m_errorText = Shown(m_url) + ": " + curl_easy_strerror(code);
     }
     long status = 0;
     if (ready)
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(list);
     curl_easy_cleanup(curl);
-    if (ready && status > 0)
+    if (ready && status > 0) {
         finished(status);
-    else
+    } else {
+        if (!m_errorText.empty())
+            SystemLog(QStringLiteral("Cloud service: %1").arg(QString::fromStdString(m_errorText)));
         fail();
+    }
     m_fetchEnd = true;
 }
 

@@ -36,6 +36,21 @@ public:
     // Every request gives up after this long without progress.
     static constexpr long kTimeoutSeconds = 20;
 
+    // What one call may take besides: the bytes of its answer (kept in memory for a plain request,
+    // written to the file for a download) and its whole time, so that a service that floods or
+    // trickles cannot hold memory or the sync queue without end. Tests narrow them.
+    struct Limits
+    {
+        uint64_t maxAnswerBytes = uint64_t(64) << 20;
+        uint64_t maxDownloadBytes = uint64_t(2) << 30;
+        long totalMilliseconds = 120 * 1000;          // a plain request
+        long transferTotalMilliseconds = 3600 * 1000; // a download or an upload of files
+    };
+    static Limits limits();
+    static void setLimits(const Limits &limits);
+    // Why the last run failed before the service's answer was complete, "" when it did not.
+    const std::string &errorText() const { return m_errorText; }
+
 protected:
     // Sets what the kind of request adds to the handle; false refuses it before anything is sent.
     virtual bool prepare(CURL *curl, std::vector<std::string> &headers);
@@ -46,6 +61,8 @@ protected:
     void countSent(size_t length) { m_bytesSent += length; }
     // The status of the answer being received, 0 before its head.
     long responseStatus() const;
+    // A download or an upload carries files: it has the larger limits.
+    virtual bool carriesFiles() const { return false; }
 
 private:
     void fail();
@@ -54,6 +71,8 @@ private:
     struct_qcx_url_param *m_urlParam;
     std::string m_url, m_method;
     std::string m_data;
+    std::string m_errorText;
+    uint64_t m_received = 0, m_maxReceived = 0;
     bool m_fetchEnd = false;
     uint64_t m_bytesSent = 0;
     CURL *m_curl = nullptr;
@@ -67,6 +86,7 @@ public:
     const QString &saveToURL() const { return m_saveTo; }
 
 protected:
+    bool carriesFiles() const override { return true; }
     bool prepare(CURL *curl, std::vector<std::string> &headers) override;
     bool received(const char *bytes, size_t length) override;
     void finished(long status) override;
@@ -90,6 +110,7 @@ public:
     uint64_t contentLength() const { return m_length; }
 
 protected:
+    bool carriesFiles() const override { return true; }
     bool prepare(CURL *curl, std::vector<std::string> &headers) override;
 
 private:

@@ -362,10 +362,7 @@ void KorvaneMainCloud::openQCXLoginWindow(bool newAccount)
     host.updateQCXMenuItem = [this] { m_main.updateQCXMenuItem(); };
     host.logout = [this] { return QCXLogout(false); };
     host.openManagePlan = [this] { openQCXManagePlanWindow(); };
-    host.avatarDidChange = [this] {
-        if (QAction *item = m_main.m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
-            m_main.setUpToolbarLoginItem(item);
-    };
+    host.avatarDidChange = [this] { setUpToolbarLoginItem(); };
     host.windowWillClose = [this](bool signedInHere) {
         if (m_main.m_menus.m_qcxMenuItem)
             m_main.m_menus.m_qcxMenuItem->setEnabled(true);
@@ -465,8 +462,7 @@ void KorvaneMainCloud::didQcxLoginWithCenter(QCXCenter *, int result, int)
             m_main.redrawInformationPanes(m_main.m_window.connectiontree);
         m_main.setCloseAllConnectionsItemHidden(false);
         m_main.updateQCXMenuItem();
-        if (QAction *item = m_main.m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
-            m_main.setUpToolbarLoginItem(item);
+        setUpToolbarLoginItem();
     });
 }
 
@@ -542,24 +538,38 @@ void KorvaneMainCloud::didQcxLogoutWithCenter(QCXCenter *, int result)
             m_main.m_window.splitview->collapseSubview(m_main.m_window.activitylogview, true);
         m_main.m_resources->mainShowProjectActivityLog->setChecked(false);
         m_main.m_resources->mainShowProjectActivityLog->setVisible(false);
-        if (QAction *item = m_main.m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
-            m_main.setUpToolbarLoginItem(item);
+        setUpToolbarLoginItem();
         m_main.setCloseAllConnectionsItemHidden(true);
     });
 }
 
+void KorvaneMainCloud::setUpToolbarLoginItem()
+{
+    if (QAction *item = m_main.m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+        m_main.setUpToolbarLoginItem(item);
+}
+
 bool KorvaneMainCloud::shouldQCXLogout(bool switching)
 {
+    // Named in the refusal: what the user has to close is not always in sight (a window of its own
+    // on the connection keeps it open).
+    QStringList open;
     for (const TAdmServerPtr &server : TAdmServer::servers()) {
-        if (server->qcxSync() && server->sqlConnection() && server->sqlConnection()->isConnected()) {
-            ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow()
-                                                   : m_main.m_window.mainsheet.data(),
-                      QStringLiteral("error"),
-                      Localized(switching ? QStringLiteral("syncsigninanotheraccounterror")
-                                          : QStringLiteral("synclogouterror")),
-                      QStringLiteral("qcxLogoutRefused"));
-            return false;
-        }
+        if (!server->qcxSync() || !server->hasOpenSession())
+            continue;
+        const TAdmProjectPtr project = TAdmProject::findProject(server->qcxProjectUUID());
+        open << (project ? QStringLiteral("%1 (%2)").arg(server->name(), project->name()) : server->name());
+    }
+    if (!open.isEmpty()) {
+        ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow()
+                                               : m_main.m_window.mainsheet.data(),
+                  QStringLiteral("error"),
+                  Localized(switching ? QStringLiteral("syncsigninanotheraccounterror")
+                                      : QStringLiteral("synclogouterror")) +
+                      QStringLiteral("\n\n") +
+                      LocalizedWithArguments(QStringLiteral("cloudconnectionsstillopen"), {open.join(", ")}),
+                  QStringLiteral("qcxLogoutRefused"));
+        return false;
     }
     // No window opens the cloud model files, so no tabs of them need closing.
     return true;

@@ -105,6 +105,7 @@ public:
     void popLoginExpired() override;
     QCXLogin *qcxLoginWindow() const override { return m_cloud.m_qcxLoginWindow; }
     void reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &holder) override;
+    void setUpToolbarLoginItem() override;
     void willSyncModelWithCenter();
     void didSyncModelWithCenter(bool success, const QString &projectUUID);
     // The cloud model files: their list and lock, the centre's model syncs, and the files changed here

@@ -222,7 +222,8 @@ void KorvaneMainConnections::CloseAllConnection(QObject *)
         return;
     const TAdmServerList servers = TAdmServer::servers();
     for (const TAdmServerPtr &server : servers) {
-        if (server->qcxSync() == cloud && server->Active())
+        // A session reopened on its own since counts as open too: the sign-out asks for them closed.
+        if (server->qcxSync() == cloud && server->hasOpenSession())
             m_main.CloseConnection(server.get());
     }
     const QModelIndex again = m_main.m_treeModel->indexForItem(group);

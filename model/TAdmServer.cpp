@@ -153,6 +153,11 @@ bool TAdmServer::Activate()
     return connected;
 }
 
+bool TAdmServer::hasOpenSession() const
+{
+    return m_fActive || (m_connection && m_connection->isConnected());
+}
+
 bool TAdmServer::ShouldAskPasswordBeforeConnect() const
 {
     if (serverType() == kServerTypeOracle && m_connection && m_connection->address() &&

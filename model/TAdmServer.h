@@ -103,6 +103,9 @@ public:
     virtual bool Close();
     bool Active() const { return m_fActive; }
     void setActive(bool active) { m_fActive = active; }
+    // Open as far as closing it goes: opened from the tree, or its session connected again since by
+    // an object that needed it (a list or pane read after the connection was closed).
+    bool hasOpenSession() const;
     bool ShouldAskPasswordBeforeConnect() const;
 
     // Life cycle

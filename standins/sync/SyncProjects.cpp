@@ -247,6 +247,19 @@ void ProjectStore::recordChange(const std::string &project, const Member &actor,
     EnqueuePushForProject((*found)["members"], actor.uuid, message);
 }
 
+std::pair<std::set<std::string>, int64_t> ProjectStore::ownedBy(const std::string &ownerUuid)
+{
+    std::lock_guard lock(m_lock);
+    std::pair<std::set<std::string>, int64_t> owned;
+    for (const auto &[id, project] : m_projects.items()) {
+        if (project["owner"].value("uuid", "") != ownerUuid)
+            continue;
+        owned.first.insert(id);
+        owned.second += int64_t(project["connections"].size());
+    }
+    return owned;
+}
+
 int ProjectStore::connectionAccess(const std::string &project, const std::string &memberUuid,
                                    const std::string &connection)
 {

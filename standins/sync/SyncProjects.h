@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,8 @@ public:
     // it changed something.
     using Change = std::function<std::pair<int, nlohmann::json>(nlohmann::json &projects, bool &changed)>;
     std::pair<int, nlohmann::json> change(const Change &work);
+    // The projects the account owns, and the connections they hold: what its quota counts.
+    std::pair<std::set<std::string>, int64_t> ownedBy(const std::string &ownerUuid);
     // 0 when the member may use the connection of the project, else 403 (no member) or 404 (no such
     // connection).
     int connectionAccess(const std::string &project, const std::string &memberUuid,

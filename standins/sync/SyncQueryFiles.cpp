@@ -159,6 +159,21 @@ void QueryFileStore::save(const std::string &containerKey, const std::string &na
     ReplaceFile(file.string(), entry.dump());
 }
 
+std::pair<int64_t, int64_t> QueryFileStore::filesIn(const std::set<std::string> &projects)
+{
+    std::lock_guard lock(m_lock);
+    std::pair<int64_t, int64_t> count;
+    const std::string models = "\x1fmodels";
+    for (const auto &[key, container] : m_containers.items()) {
+        if (!projects.count(key.substr(0, key.find('\x1f'))) || !container.contains("files"))
+            continue;
+        const bool model =
+            key.size() > models.size() && key.compare(key.size() - models.size(), models.size(), models) == 0;
+        (model ? count.second : count.first) += int64_t(container["files"].size());
+    }
+    return count;
+}
+
 void QueryFileStore::reset()
 {
     std::lock_guard lock(m_lock);

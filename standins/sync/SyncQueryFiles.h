@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,8 @@ public:
     // Test control: uploads, renames and removals of files of that name are answered with the status
     // and error key, in every container; status 0 lifts it.
     void refuseFile(const std::string &name, int status, const std::string &error);
+    // The query files and the model files kept in those projects.
+    std::pair<int64_t, int64_t> filesIn(const std::set<std::string> &projects);
     // Whether the service accepts the text as a file name: not empty, at most 255 bytes, no control
     // character, no "/" or "\", not "." or "..".
     static bool acceptableName(const std::string &name);

@@ -23,6 +23,8 @@
 #include "standins/sync/SyncQueryFiles.h"
 #include "standins/sync/SyncStore.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -36,6 +38,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -91,6 +94,7 @@ struct Service
     // Sign-ins waiting for their two-factor code: the digest of the token handed out, the account and
     // when the token ends.
     std::map<std::string, std::pair<int64_t, std::chrono::steady_clock::time_point>> pendingCodes;
+    std::set<std::string> fixedQuota; // accounts whose quota figures a test set: they are not counted
 };
 Service g_service;
 
@@ -353,14 +357,44 @@ void RecordMail(const char *kind, const std::string &name)
     g_service.mail.push_back({kind, name});
 }
 
+// The units a plan gives when the account has no total of its own.
+int64_t PlanUnits(int64_t planType)
+{
+    return planType == 1 ? 1500 : 150;
+}
+
+// The account's quota as its figures stand: one unit for each connection, query file and model file
+// of the projects it owns, out of its plan's units; a test may fix the figures instead.
+std::array<int64_t, 6> QuotaOf(const SyncStore::Account &account)
+{
+    std::array<int64_t, 6> quota{};
+    std::copy(std::begin(account.quota), std::end(account.quota), quota.begin());
+    {
+        std::lock_guard lock(g_service.lock);
+        if (g_service.fixedQuota.count(account.name))
+            return quota;
+    }
+    const auto [projects, connections] = g_service.projects->ownedBy(account.uuid);
+    const auto [queries, models] = g_service.queryFiles->filesIn(projects);
+    quota[2] = connections;
+    quota[3] = queries;
+    quota[4] = models;
+    quota[5] = 0; // virtual groups are not kept by this service
+    quota[0] = connections + queries + models;
+    if (quota[1] <= 0)
+        quota[1] = PlanUnits(account.planType);
+    return quota;
+}
+
 json UserJson(const SyncStore::Account &account)
 {
     json user{{"user_uuid", account.uuid},        {"korvane_id", account.name},
               {"first_name", account.firstName},  {"last_name", account.lastName},
               {"plan_type", account.planType},    {"subscription_type", account.subscriptionType},
               {"expiry_date", account.expiryDate}};
+    const std::array<int64_t, 6> quota = QuotaOf(account);
     for (int i = 0; i < 6; ++i)
-        user[SyncStore::kQuotaFields[i]] = account.quota[i];
+        user[SyncStore::kQuotaFields[i]] = quota[i];
     return user;
 }
 
@@ -498,8 +532,9 @@ void Logout(Exchange &x, json &body)
 void Quota(Exchange &x, json &, int64_t, const SyncStore::Account &account)
 {
     json quota = json::object();
+    const std::array<int64_t, 6> figures = QuotaOf(account);
     for (int i = 0; i < 6; ++i)
-        quota[SyncStore::kQuotaFields[i]] = account.quota[i];
+        quota[SyncStore::kQuotaFields[i]] = figures[i];
     x.answer(200, quota);
 }
 
@@ -759,6 +794,7 @@ void TestControl(Exchange &x)
         g_service.termsVersion = 0;
         g_service.termsText = kDefaultTermsText;
         g_service.pendingCodes.clear();
+        g_service.fixedQuota.clear();
         return x.answer(200, json::object());
     }
     if (what == "account") {
@@ -786,9 +822,16 @@ void TestControl(Exchange &x)
             list.push_back({{"kind", kind}, {"name", name}});
         return x.answer(200, json{{"mail", list}});
     }
-    if (what == "quota" || what == "fields")
-        return g_service.store->setFields(body.value("name", ""), body.dump()) ? x.answer(200, json::object())
-                                                                               : x.error(404, "noaccount");
+    if (what == "quota" || what == "fields") {
+        if (!g_service.store->setFields(body.value("name", ""), body.dump()))
+            return x.error(404, "noaccount");
+        for (const char *field : SyncStore::kQuotaFields)
+            if (body.contains(field)) {
+                std::lock_guard lock(g_service.lock);
+                g_service.fixedQuota.insert(body.value("name", ""));
+            }
+        return x.answer(200, json::object());
+    }
     if (what == "terms") {
         std::lock_guard lock(g_service.lock);
         g_service.termsVersion = body.value("version", int64_t{0});

@@ -121,7 +121,7 @@ TEST(QueryLogMasking, SecretsNeverReachTheLogWhereverTheStatementPutsThem)
          "BEGIN EXECUTE IMMEDIATE Nq'{ALTER USER u IDENTIFIED BY ********}'; END;"},
         {"EXECUTE IMMEDIATE q'!ALTER USER u IDENTIFIED BY !' || 'S3cr3t-Pa55'",
          "EXECUTE IMMEDIATE q'!ALTER USER u IDENTIFIED BY !' || ********"},
-        // The credential package, by position and by name.
+        // The credential procedures, by position and by name.
         {"BEGIN DBMS_CREDENTIAL.CREATE_CREDENTIAL('c','u','S3cr3t-Pa55'); END;",
          "BEGIN DBMS_CREDENTIAL.CREATE_CREDENTIAL('c','u',********); END;"},
         {"begin sys.dbms_credential.create_credential(credential_name => 'c', username => 'u', "
@@ -130,6 +130,14 @@ TEST(QueryLogMasking, SecretsNeverReachTheLogWhereverTheStatementPutsThem)
          "password => ********); end;"},
         {"exec DBMS_CREDENTIAL.UPDATE_CREDENTIAL('c', 'password', 'S3cr3t-Pa55')",
          "exec DBMS_CREDENTIAL.UPDATE_CREDENTIAL('c', 'password', ********)"},
+        {"BEGIN DBMS_SCHEDULER.CREATE_CREDENTIAL('c', 'oracle', 'S3cr3t-Pa55'); END;",
+         "BEGIN DBMS_SCHEDULER.CREATE_CREDENTIAL('c', 'oracle', ********); END;"},
+        {"begin dbms_scheduler.create_credential(username => 'u', password => 'S3cr3t-Pa55', "
+         "credential_name => 'c'); end;",
+         "begin dbms_scheduler.create_credential(username => 'u', password => ********, "
+         "credential_name => 'c'); end;"},
+        {"BEGIN DBMS_SCHEDULER.CREATE_JOB('j', 'PLSQL_BLOCK', 'null;'); END;",
+         "BEGIN DBMS_SCHEDULER.CREATE_JOB('j', 'PLSQL_BLOCK', 'null;'); END;"},
         // The client's CONNECT command.
         {"CONNECT u/S3cr3t-Pa55@db", "CONNECT u/********@db"},
         {"conn u/\"S3 cr3t\"@db as sysdba", "conn u/********@db as sysdba"},

@@ -10,9 +10,13 @@
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 #include "support/CenterSignIn.h"
+#include "support/RunEventsUntil.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
@@ -165,7 +169,7 @@ TEST_F(CenterConnections, OfflineChangesWaitAndGoOutLater)
     EXPECT_EQ(Post("/v1/connections/list", {{"proj_id", projectId}})["connections"].size(), 1u);
 }
 
-TEST_F(CenterConnections, ASyncAskedWhileOneRunsIsDropped)
+TEST_F(CenterConnections, ASyncAskedWhileOneRunsIsDroppedAndOneAskedOnTheMainThreadAnswersThere)
 {
     int completions = 0;
     ASSERT_TRUE(center->beginObjectSync("TAdmConnectionSync")); // as a running sync holds it
@@ -182,6 +186,28 @@ TEST_F(CenterConnections, ASyncAskedWhileOneRunsIsDropped)
     center->operationQueue().waitUntilAllOperationsAreFinished();
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(success);
+
+    // Asked as the model import wizard asks it, from the main thread, while the service is under
+    // maintenance: the sync runs on the serial queue, the completion comes back to the main thread
+    // and the flag says what the answer said.
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/projects/list", "maintenance": true})").first,
+              200);
+    std::optional<bool> answered;
+    bool onMainThread = false;
+    center->syncConnectionWithQueuedCompletion([&](bool s) {
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        answered = s;
+    });
+    ASSERT_TRUE(RunEventsUntil([&] { return answered.has_value(); }, 30000)) << "the completion";
+    EXPECT_TRUE(onMainThread);
+    EXPECT_FALSE(*answered);
+    EXPECT_TRUE(center->isUnderMaintenance());
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/projects/list"})").first, 200);
+    answered.reset();
+    center->syncConnectionWithQueuedCompletion([&](bool s) { answered = s; });
+    ASSERT_TRUE(RunEventsUntil([&] { return answered.has_value(); }, 30000)) << "the second completion";
+    EXPECT_TRUE(*answered);
+    EXPECT_FALSE(center->isUnderMaintenance());
 }
 
 } // namespace

@@ -78,6 +78,25 @@ TEST(QCXCenterShared, ErrorNumbersReadAsTheProgramsTexts)
     EXPECT_EQ(QCXGetErrMessage(987654), Localized("qcxerrunknown"));
 }
 
+// Each refusal of a project name is shown as a text of the program, never as its key.
+TEST(QCXCenterShared, EveryRefusalOfAProjectNameHasItsText)
+{
+    const QString names[] = {" ", "a/b", "x|y", "a:b"};
+    TAdmProjectPtr mine = TAdmProject::initWithAdmObject();
+    mine->setName("Mine");
+    mine->setQcxOwnerUserUUID("me");
+    const QString taken = TAdmProject::checkNewProjectName("Mine", {mine}, "me");
+    ASSERT_FALSE(taken.isEmpty());
+    EXPECT_NE(Localized(taken), taken) << taken.toStdString();
+    for (const QString &name : names) {
+        for (const QString &key :
+             {TAdmProject::checkNewProjectName(name, {}, "me"), TAdmProject::checkProjectRename(name)}) {
+            ASSERT_FALSE(key.isEmpty()) << name.toStdString();
+            EXPECT_NE(Localized(key), key) << key.toStdString();
+        }
+    }
+}
+
 TEST(QCXCenterShared, AFolderIsMadeWithItsParentsUnlessSomethingIsThere)
 {
     QTemporaryDir dir;

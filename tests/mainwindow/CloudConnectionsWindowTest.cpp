@@ -6,6 +6,7 @@
 #include "SignedInWindowFixture.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
+#include "cloud/QCXLogin.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
@@ -13,9 +14,12 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
+#include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
+#include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/controls/ThinSplitView.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
@@ -132,6 +136,111 @@ TEST_F(CloudConnectionsWindow, ACopyIntoANewProjectShowsThereAndFollowsChangesAn
     rows = treeRows();
     EXPECT_EQ(rows, (QStringList{"Korvane Cloud", "  P", "My Connections", "  db", "  db2"}))
         << rows.join('|').toStdString();
+}
+
+// The demo connection, saved as the demo set-up saves it (a user name, no cloud user name, no
+// password), shared through a project and met on a second computer signed in to the same account.
+TEST_F(CloudConnectionsWindow, ASharedConnectionOnASecondComputerHasTheUserNameAndAsksItsPassword)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    const QString project = TAdmProject::projects().last()->qcxProjectUUID();
+    const json there = ThereIn(TAdmProject::projects().last());
+    ASSERT_EQ(there.size(), 1u);
+    EXPECT_EQ(json::parse(there[0].value("json", "{}"), nullptr, false).value("username", ""), "demo")
+        << "the shared copy carries the user name";
+    // The account window counts what the account keeps: the one connection, out of the plan's units.
+    QCXLogin account(QCXLoginHost{});
+    account.PrepareShow();
+    account.show();
+    auto *quota = account.findChild<KRVPercentageBarBox *>("m_krvPercentageBox");
+    ASSERT_TRUE(quota);
+    const QString figures = LocalizedWithArguments("numberofusedunits", {"1", "150"});
+    EXPECT_TRUE(RunEventsUntil([&] { return quota->quotaLabel()->text() == figures; }, 30000))
+        << quota->quotaLabel()->text().toStdString();
+    QStringList legend;
+    for (KRVPercentageBarLabel *entry : quota->legendEntries())
+        legend << entry->string() + ": " + entry->extraString();
+    EXPECT_EQ(legend, (QStringList{Localized("connections") + ": 1 " + Localized("unit"),
+                                   Localized("queries") + ": 0 " + Localized("units"),
+                                   Localized("models") + ": 0 " + Localized("units"),
+                                   Localized("virtualgroups") + ": 0 " + Localized("units")}));
+    SaveScreenshotIfAsked(&account, "cloud-account-counted-units");
+    account.close();
+
+    // The second computer: nothing of this one's connections, projects or cloud folders.
+    main.reset();
+    for (const TAdmServerPtr &s : TAdmServer::servers()) {
+        TAdmServer::dropOneServerFromPlist(s.get());
+        if (s->qcxSync())
+            QDir(s->savepath()).removeRecursively();
+    }
+    TAdmServer::servers().clear();
+    TAdmServer::serversRemained().clear();
+    while (TAdmProject::projects().size() > projectsBefore)
+        TAdmProject::projects().removeLast();
+    main = started();
+    main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
+    main->syncAndRefreshConnectionTree(nullptr);
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    const TAdmServerPtr shared = server("db", project);
+    ASSERT_TRUE(shared) << "the full sync brought it";
+    EXPECT_EQ(shared->sqlConnection()->address()->login(), "demo");
+    EXPECT_EQ(shared->sqlConnection()->address()->cloudLogin(), "demo");
+    EXPECT_TRUE(shared->useCloudUsername) << "\"Sync user name with the cloud\" is ticked and followed";
+    EXPECT_TRUE(shared->sqlConnection()->address()->password().isEmpty());
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        main->window()->resize(1100, 640);
+        main->showHideConnectionTree(true, 0);
+        treeRows();
+        QTest::qWait(50);
+        SaveScreenshotIfAsked(main->window(), "cloud-shared-on-second-home");
+    }
+
+    PasswordPromptAnswer answer(std::nullopt);
+    main->OpenConnection(shared.get());
+    EXPECT_EQ(answer.asked, 1) << "no password is kept here: it is asked";
+    EXPECT_EQ(answer.label, Localized("enterpasswordfor") + " demo@KORVANE_DEMO:");
+    EXPECT_FALSE(shared->Active());
+}
+
+// Sign Out needs every cloud connection closed: while one is open the refusal names it, also one
+// whose session an object of it connected again after the connection was closed; Close All
+// Connections on the cloud heading closes both kinds, and the sign-out goes through.
+TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARefusalNamesWhatIsOpen)
+{
+    main.reset();
+    saveConnection("scott db", "scott");
+    main = started();
+    main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("scott db"), "P"));
+    const TAdmServerPtr copy = server("scott db", TAdmProject::projects().last()->qcxProjectUUID());
+    ASSERT_TRUE(copy);
+    PasswordPromptAnswer answer(QString("tiger"));
+    main->OpenConnection(copy.get());
+    ASSERT_TRUE(copy->Active()) << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    // Refused, with the connection named.
+    const auto refusedNaming = [this](const QString &open) {
+        const bool allowed = main->shouldQCXLogout(false);
+        QMessageBox *refusal = main->window()->findChild<QMessageBox *>("qcxLogoutRefused");
+        const QString text = refusal ? refusal->text() : QString();
+        delete refusal;
+        return !allowed && text.endsWith(LocalizedWithArguments("cloudconnectionsstillopen", {open}));
+    };
+    EXPECT_TRUE(refusedNaming("scott db (P)"));
+
+    // Closed, then a reader of one of its objects connects the session again on its own.
+    main->CloseConnection(copy.get());
+    ASSERT_FALSE(copy->Active());
+    ASSERT_TRUE(copy->sqlConnection()->connect())
+        << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    EXPECT_TRUE(refusedNaming("scott db (P)")) << "a session connected again counts as open";
+
+    main->connectionTree()->setCurrentIndex(
+        ChildNamed(main->connectionTreeModel(), {}, Localized("korvanecloud")));
+    main->CloseAllConnection(nullptr);
+    EXPECT_FALSE(copy->Active());
+    EXPECT_FALSE(copy->sqlConnection()->isConnected());
+    EXPECT_TRUE(main->shouldQCXLogout(false)) << "nothing of the cloud is open any more";
 }
 
 TEST_F(CloudConnectionsWindow, ADropOntoAProjectCopiesTheConnectionIntoIt)

@@ -617,6 +617,37 @@ TEST_F(Chrome, ASavedSignInComesBackAtTheNextStartWithTheAccountsPicture)
     PlistManager::defaultManager().savePlistSetting();
 }
 
+// The cloud badge shows the share of the quota used: read again by Refresh, the new figures redraw it.
+TEST_F(Chrome, TheCloudBadgeIsDrawnAgainWhenTheQuotaIsReadAgain)
+{
+    korvane::test::SyncServiceProcess &sync = SyncService();
+    ASSERT_EQ(sync.post("/_test/reset", "{}").first, 200);
+    ASSERT_EQ(
+        sync.post("/_test/account", R"({"name": "kid-3", "password": "secret 3", "first_name": "Cy"})").first,
+        200);
+    ASSERT_EQ(sync.post("/_test/quota", R"({"name": "kid-3", "used_units": 95, "total_units": 100})").first,
+              200);
+    main = started();
+    struct_qcx_data *record = QCXCenter::defaultCenter()->korvaneSyncData();
+    ASSERT_EQ(qcx_auth_login(record, "kid-3", "secret 3", nullptr), QCX_OK);
+    main->didQcxLoginWithCenter(QCXCenter::defaultCenter(), 0, 0);
+    QAction *item = main->mainToolbar().toolbarItemWithIdentifier("qcxToolbarItem");
+    ASSERT_TRUE(item);
+    auto *badge = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(item));
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(WaitUntil([badge] { return badge->toolTip() == Localized("korvanecloudquotanearfullmsg"); }))
+        << badge->toolTip().toStdString();
+
+    ASSERT_EQ(sync.post("/_test/quota", R"({"name": "kid-3", "used_units": 10})").first, 200);
+    main->syncAndRefreshConnectionTree(nullptr);
+    EXPECT_TRUE(WaitUntil([badge] { return badge->toolTip().isEmpty(); }))
+        << "still " << badge->toolTip().toStdString();
+    QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
+    korvane::test::ClearSignIn(record);
+    PlistManager::defaultManager().cleanLoginData();
+    PlistManager::defaultManager().savePlistSetting();
+}
+
 // The activity panel the last run left open comes back with the restored sign-in: its menu item
 // checked and the panel shown at the stored width (or its own when none was stored), and one click
 // hides it.
@@ -780,7 +811,9 @@ TEST_F(Chrome, SignOutIsRefusedWhileACloudConnectionIsOpen)
         EXPECT_FALSE(main->QCXLogout(c.switching));
         auto *sheet = main->window()->findChild<QMessageBox *>("qcxLogoutRefused");
         ASSERT_TRUE(sheet);
-        EXPECT_EQ(sheet->text(), Localized(c.key));
+        EXPECT_EQ(sheet->text(),
+                  Localized(c.key) + "\n\n" + LocalizedWithArguments("cloudconnectionsstillopen", {"CLOUDY"}))
+            << "the refusal names what is open";
         sheet->done(0);
         delete sheet;
     }
