@@ -344,6 +344,8 @@ void TablespaceDesign_oracle::StorageOptionButton()
 bool TablespaceDesign_oracle::loadDesignerView()
 {
     SetupFilePath();
+    // No file is selected yet: the details stay off until one is.
+    SetupFilePage();
     applyEnablingRules();
     refreshDesignerView();
     return true;

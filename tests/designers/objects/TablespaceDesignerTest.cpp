@@ -94,6 +94,11 @@ TEST_F(TablespaceDesignerOnDemo, ANewTablespaceIsSavedWithItsFileAndANameInUseIs
     ASSERT_TRUE(designer);
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @KORVANE_DEMO");
     EXPECT_EQ(designer->filePath(), "/u01/oradata/ORCL/");
+    // No file yet: none of its details can be typed.
+    for (QWidget *detail :
+         std::initializer_list<QWidget *>{designer->pathTextField(), designer->nextSizeTextField(),
+                                          designer->maxSizeTextField(), designer->autoextendPopupButton()})
+        EXPECT_FALSE(detail->isEnabled()) << detail->objectName().toStdString();
     designer->extentManagementPopupButton()->setCurrentText("LOCAL");
     designer->allocationPopupButton()->setCurrentText("AUTOALLOCATE");
     showPage(designer, 1);
