@@ -14,9 +14,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 1
 fi
 # The demo connection: the stand-in Oracle server (a test and demo server, not Oracle) with a demo schema,
-# reached through the stand-in client library. Login demo/demo, net service name KORVANE_DEMO.
+# reached through the stand-in client library. Login demo/demo, net service name KORVANE_DEMO; and an
+# administrator login demoadmin/demoadmin (the DBA role) on the same server.
 eval "$(standins/start-demo.sh build)"
 echo "run.sh: demo server on 127.0.0.1:${KORVANE_DEMO_PORT:-1521} (ORACLE_HOME=$ORACLE_HOME)" >&2
-# The connection tree lists the demo connection; its password (demo) is asked when it opens.
-build/standins/demo/korvane-add-demo-connection "${KORVANE_DEMO_USER:-demo}" >&2
+# The connection tree lists the demo connections, KORVANE_DEMO and KORVANE_DEMO_ADMIN; the password is
+# asked when one opens.
+build/standins/demo/korvane-add-demo-connection "${KORVANE_DEMO_USER:-demo}" "${KORVANE_DEMO_ADMIN:-demoadmin}" >&2
 exec "$app" "$@"

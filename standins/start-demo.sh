@@ -3,7 +3,9 @@
 # the program needs to reach it, for `eval`:
 #   eval "$(standins/start-demo.sh build)"
 # Settings: KORVANE_DEMO_DATA (data folder, default $XDG_DATA_HOME/KorvaneDesk-standin), KORVANE_DEMO_PORT
-# (default 1521), KORVANE_DEMO_USER / KORVANE_DEMO_PASSWORD (the demo login, default demo / demo).
+# (default 1521), KORVANE_DEMO_USER / KORVANE_DEMO_PASSWORD (the demo login, default demo / demo),
+# KORVANE_DEMO_ADMIN / KORVANE_DEMO_ADMIN_PASSWORD (a login with the DBA role, which may create users,
+# roles, tablespaces and directories; default demoadmin / demoadmin).
 # The server is a test and demo server speaking the client-library interface; it is not Oracle.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -14,12 +16,14 @@ data="${KORVANE_DEMO_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/KorvaneDesk-stan
 port="${KORVANE_DEMO_PORT:-1521}"
 user="${KORVANE_DEMO_USER:-demo}"
 password="${KORVANE_DEMO_PASSWORD:-demo}"
+admin="${KORVANE_DEMO_ADMIN:-demoadmin}"
+admin_password="${KORVANE_DEMO_ADMIN_PASSWORD:-demoadmin}"
 [ -x "$server" ] || { echo "start-demo.sh: $server is not built" >&2; exit 1; }
 mkdir -p "$data"
 
 . "$here/listening.sh"
 start_listening "$data/server.pid" "$data/server.out" "$data/server.log" \
-    "$server" --data "$data" --port "$port" --user "$user:$password" --seed "$user=$here/demo/demo.sql" \
+    "$server" --data "$data" --port "$port" --user "$user:$password" --user "$admin:$admin_password:dba" --seed "$user=$here/demo/demo.sql" \
     --seed-statements "$user=$here/demo/demo-plsql.sql"
 cat >"$data/tnsnames.ora" <<TNS
 KORVANE_DEMO = (DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT=$port))(CONNECT_DATA=(SERVICE_NAME=ORCL)))

@@ -1,6 +1,7 @@
 #include "designers/objects/TablespaceDesign.h"
 
 #include "access/SQLConnectionBase.h"
+#include "designers/common/PhysicalAttributes.h"
 #include "designers/common/SheetAnswer.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/DbIdentifierForTitle.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -173,6 +175,18 @@ void TablespaceDesign_oracle::buildGeneralPage(KRVTabView *pages)
     m_offline = check("offlineButton", "offline");
     m_segmentManual = check("segmentManagementButton", "segmentspacemanual");
     m_useStorage = check("useStorageOptionButton", "usedefaultstorage");
+    m_btnStorageOption = new QPushButton(Localized(QStringLiteral("storage")), page);
+    m_btnStorageOption->setObjectName(QStringLiteral("btnStorageOption"));
+    m_generalForm->addRow(QString(), m_btnStorageOption);
+    connect(m_btnStorageOption, &QPushButton::clicked, this, &TablespaceDesign_oracle::StorageOptionButton);
+    m_pa = new PhysicalAttributes(&m_modifiedPhyAttrs, page);
+    m_pa->setObjectName(QStringLiteral("PhysicalAttributes"));
+    // A tablespace's default storage: the extent sizes only.
+    m_pa->setUIOptions(7);
+    connect(m_pa, &QDialog::finished, this, [this](int result) {
+        if (result != 0 && m_pa->changed())
+            edited();
+    });
     m_compression = popup("tableCompressionPopupButton", TablespaceCompressionTitles(version), false, page);
     m_generalForm->addRow(label("compression"), m_compression);
     m_flashback = popup("flashbackPopupButton", {QString(), "ON", "OFF"}, false, page);
@@ -239,6 +253,7 @@ void TablespaceDesign_oracle::applyEnablingRules()
         {m_minExtentUnit, s.minExtent},
         {m_blockSize, s.blockSize},
         {m_useStorage, s.useStorage},
+        {m_btnStorageOption, s.storageButton},
         {m_compression, s.compression && m_useStorage->isChecked()},
         {m_segmentManual, s.segmentManagement},
         {m_logging, s.logging},
@@ -273,6 +288,7 @@ TablespaceForm TablespaceDesign_oracle::form() const
     f.offline = m_offline->isChecked();
     f.segmentManual = m_segmentManual->isChecked();
     f.useStorage = m_useStorage->isChecked();
+    f.storage = m_modifiedPhyAttrs.sqlWithOriginalPhyAttrs(nullptr);
     f.compression = selectedTitle(m_compression);
     f.flashback = selectedTitle(m_flashback);
     f.retentionGuarantee = m_retention->isChecked();
@@ -318,9 +334,18 @@ void TablespaceDesign_oracle::showForm(const TablespaceForm &f)
     applyEnablingRules();
 }
 
+void TablespaceDesign_oracle::StorageOptionButton()
+{
+    // Application-modal, not a sheet; open() would make it window-modal.
+    m_pa->setWindowModality(Qt::ApplicationModal);
+    m_pa->show();
+}
+
 bool TablespaceDesign_oracle::loadDesignerView()
 {
     SetupFilePath();
+    // No file is selected yet: the details stay off until one is.
+    SetupFilePage();
     applyEnablingRules();
     refreshDesignerView();
     return true;

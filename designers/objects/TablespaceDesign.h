@@ -7,6 +7,7 @@
 
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/TablespaceRules.h"
+#include "model/oracle/TAdmPhysicalAttributes.h"
 
 #include <memory>
 
@@ -16,6 +17,7 @@ class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class PhysicalAttributes;
 class TAdmServer;
 class TAdmTablespace_oracle;
 
@@ -49,6 +51,11 @@ public:
     const DataFileList &fileList() const { return m_fileList; }
     QString filePath() const { return m_filePath; }
     int32_t serverVersion() const;
+
+    // Runs the default storage sheet application-modal; OK with a change marks the designer edited.
+    void StorageOptionButton();
+    QPushButton *btnStorageOption() const { return m_btnStorageOption; }
+    PhysicalAttributes *physicalAttributesSheet() const { return m_pa; }
 
     // The data files page.
     void AddFile();
@@ -138,6 +145,10 @@ private:
     QCheckBox *m_offline = nullptr;
     QCheckBox *m_segmentManual = nullptr;
     QCheckBox *m_useStorage = nullptr;
+    QPushButton *m_btnStorageOption = nullptr;
+    // The DEFAULT STORAGE values; never loaded from the tablespace, which shows none.
+    TAdmPhysicalAttributes m_modifiedPhyAttrs;
+    PhysicalAttributes *m_pa = nullptr;
     QComboBox *m_compression = nullptr;
     QComboBox *m_flashback = nullptr;
     QCheckBox *m_retention = nullptr;

@@ -191,7 +191,7 @@ TableConstraintsPage::TableConstraintsPage(QList<TAdmConstraintDefPtr> *rows, bo
                         showSelection();
                 });
         grid->setItemDelegateForColumn(ConstraintsGridModel::FieldsOrExpr, condition);
-        auto *split = new QSplitter(Qt::Vertical, this);
+        split = new PageSplitter(this);
         split->addWidget(grid);
         checkExpression = new QPlainTextEdit(split);
         checkExpression->setObjectName(QStringLiteral("checkExpression"));

@@ -67,6 +67,7 @@ public:
     ConstraintsGridModel *model = nullptr;
     FieldSelectorCell *fieldsCell = nullptr;   // uniques only, set by the designer
     QPlainTextEdit *checkExpression = nullptr; // checks only
+    class PageSplitter *split = nullptr;       // checks only
     QPushButton *addButton = nullptr;
     QPushButton *deleteButton = nullptr;
 

@@ -21,6 +21,7 @@
 #include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "platform/Localized.h"
+#include "query/editor/KRVQueryEditor.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -237,6 +238,8 @@ QWidget *TableDesign::buildConstraintsPage(bool checks)
     QList<TAdmConstraintDefPtr> *rows = checks ? &m_checkdefs : &m_uniquedefs;
     auto *page = new TableConstraintsPage(rows, checks);
     (checks ? m_checksPage : m_uniquesPage) = page;
+    if (page->split)
+        page->split->setMaxPosition([this] { return splitLimit(); });
     page->setEditedHandler([this] { RefreshTitle(true); });
     page->model->setLocked([this] { return m_controlWindowOpened; });
     if (!checks) {
@@ -258,6 +261,10 @@ QWidget *TableDesign::buildConstraintsPage(bool checks)
 QWidget *TableDesign::buildTriggersPage()
 {
     m_triggersPage = new TableTriggersPage(&m_triggerdefs, sqlConnection() ? sqlConnection()->version : 0);
+    m_triggersPage->split->setMaxPosition([this] { return splitLimit(); });
+    if (const auto connection = sqlConnection())
+        m_triggersPage->triggerEditorView->setSQLLanguage(connection->serverType(),
+                                                          connection->serverVersion());
     m_triggersPage->setEditedHandler([this] { RefreshTitle(true); });
     m_triggersPage->model->setLocked([this] { return m_controlWindowOpened; });
     m_triggersPage->updateOfCell = fieldSelectorCell(m_triggersPage->triggersgrid, kSelectTriggerUpdateOf);
@@ -336,15 +343,25 @@ void TableDesign::showRowCheckAlert(const char *messageKey, const QString &page,
     alert->open();
 }
 
+int TableDesign::splitLimit() const
+{
+    return pageTabView() ? int(0.65 * pageTabView()->height()) : 0;
+}
+
 bool TableDesign::checkRows(FieldsGrid *grid, qsizetype count, int skip, const char *messageKey,
-                            const char *pageId, const std::function<RowFault(int row)> &faultOf)
+                            const char *pageId, const std::function<RowFault(int row)> &faultOf,
+                            bool stopAtSkip)
 {
     for (int row = 0; row < count; ++row) {
-        if (row == skip)
+        if (row == skip && !stopAtSkip)
             continue;
         const RowFault fault = faultOf(row);
         if (!fault)
             continue;
+        if (row == skip) {
+            selectPage(QString::fromLatin1(pageId));
+            return false;
+        }
         grid->endEditing();
         showRowCheckAlert(messageKey, QString::fromLatin1(pageId), grid, row, fault());
         return false;
@@ -369,25 +386,26 @@ bool TableDesign::IndexDefChecking(int skip)
 bool TableDesign::ForeignKeyDefChecking(int skip)
 {
     return !m_foreignKeysPage ||
-           checkRows(m_foreignKeysPage->foreignkeysgrid, m_foreignkeydefs.size(), skip,
-                     "oracleforeignkeynamemustenter", TABLE_FKEY_ID, [this](int row) -> RowFault {
-                         const TAdmForeignKeyDefPtr &key = m_foreignkeydefs[row];
-                         const bool columns =
-                             !key->fieldNames.isEmpty() &&
-                             !(key->fieldNames.size() == 1 && key->fieldNames.first().isEmpty());
-                         const bool table = key->referTable.numComponents() > 0;
-                         if (columns && table && !key->referenceConstraint.isEmpty() &&
-                             !key->referDatabase.isEmpty())
-                             return {};
-                         return [this, key, columns, table] {
-                             m_foreignKeysPage->references().selectRow(*key);
-                             return !columns ? -1
-                                    : !table ? int(ForeignKeysGridModel::ReferTable)
-                                    : key->referDatabase.isEmpty()
-                                        ? int(ForeignKeysGridModel::ReferDatabase)
-                                        : int(ForeignKeysGridModel::ReferenceConstraint);
-                         };
-                     });
+           checkRows(
+               m_foreignKeysPage->foreignkeysgrid, m_foreignkeydefs.size(), skip,
+               "oracleforeignkeynamemustenter", TABLE_FKEY_ID,
+               [this](int row) -> RowFault {
+                   const TAdmForeignKeyDefPtr &key = m_foreignkeydefs[row];
+                   const bool columns = !key->fieldNames.isEmpty() &&
+                                        !(key->fieldNames.size() == 1 && key->fieldNames.first().isEmpty());
+                   const bool table = key->referTable.numComponents() > 0;
+                   if (columns && table && !key->referenceConstraint.isEmpty() &&
+                       !key->referDatabase.isEmpty())
+                       return {};
+                   return [this, key, columns, table] {
+                       m_foreignKeysPage->references().selectRow(*key);
+                       return !columns                       ? -1
+                              : !table                       ? int(ForeignKeysGridModel::ReferTable)
+                              : key->referDatabase.isEmpty() ? int(ForeignKeysGridModel::ReferDatabase)
+                                                             : int(ForeignKeysGridModel::ReferenceConstraint);
+                   };
+               },
+               true);
 }
 
 bool TableDesign::ConstraintDefChecking(int skip)

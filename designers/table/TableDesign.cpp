@@ -8,6 +8,7 @@
 #include "designers/table/TableExternalPages.h"
 #include "designers/table/TableKeyRules.h"
 #include "designers/table/TableOptionsPage.h"
+#include "designers/table/TableTriggersPage.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
@@ -16,6 +17,7 @@
 #include "model/TAdmTableInterfaces.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "platform/Localized.h"
+#include "query/editor/KRVQueryEditor.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -868,6 +870,22 @@ QMenu *TableDesign::editMenu(bool *appendDefaultItems)
             action->setShortcut(command.keys);
             connect(action, &QAction::triggered, this, [this, run = command.run] { (this->*run)(); });
         }
+        const struct
+        {
+            const char *labelKey;
+            const char *action;
+            QKeySequence keys;
+            void (TableDesign::*run)();
+        } zoomCommands[] = {
+            {"zoomin", "ZoomIn:", QKeySequence::ZoomIn, &TableDesign::ZoomIn},
+            {"zoomout", "ZoomOut:", QKeySequence::ZoomOut, &TableDesign::ZoomOut},
+            {"actualsize", "ZoomReset:", QKeySequence(Qt::CTRL | Qt::Key_0), &TableDesign::ZoomReset}};
+        for (const auto &command : zoomCommands) {
+            QAction *action = m_editMenu->addAction(Localized(QString::fromLatin1(command.labelKey)));
+            action->setObjectName(QString::fromLatin1(command.action));
+            action->setShortcut(command.keys);
+            connect(action, &QAction::triggered, this, [this, run = command.run] { (this->*run)(); });
+        }
         connect(m_editMenu, &QMenu::aboutToShow, this, [this] { validateEditMenu(); });
         connect(fields, &QMenu::aboutToShow, this, [this] { validateEditMenu(); });
     }
@@ -878,6 +896,32 @@ QMenu *TableDesign::editMenu(bool *appendDefaultItems)
         m_editDefaultsAdded = true;
     }
     return m_editMenu;
+}
+
+// The trigger editor, while the triggers page is shown.
+static KRVQueryEditor *zoomedEditor(const TableDesign &designer, TableTriggersPage *page)
+{
+    return page && designer.selectedPageIdentifier() == QLatin1String(TABLE_TRIGGER_ID)
+               ? page->triggerEditorView
+               : nullptr;
+}
+
+void TableDesign::ZoomIn()
+{
+    if (KRVQueryEditor *editor = zoomedEditor(*this, m_triggersPage))
+        editor->performZoomIn();
+}
+
+void TableDesign::ZoomOut()
+{
+    if (KRVQueryEditor *editor = zoomedEditor(*this, m_triggersPage))
+        editor->performZoomOut();
+}
+
+void TableDesign::ZoomReset()
+{
+    if (KRVQueryEditor *editor = zoomedEditor(*this, m_triggersPage))
+        editor->performResetZoomLevel();
 }
 
 void TableDesign::validateEditMenu()

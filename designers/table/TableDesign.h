@@ -169,6 +169,10 @@ public:
     void paste();
     // Find, Find Next and Find Previous by page (TableDesign+Find.cpp): the find bar over the fields
     // grid on the fields page, the trigger editor's own bar on the triggers page, nothing elsewhere.
+    // The trigger editor's zoom, while the triggers page is shown; else nothing.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
     void Find();
     void FindNext();
     void FindPrevious();
@@ -292,6 +296,8 @@ private:
     QList<TAdmConstraintDefPtr> *constraintListOf(int category);
     // The field selector cell of a grid column: the working copy's fields, its name in the title.
     FieldSelectorCell *fieldSelectorCell(QAbstractItemView *grid, int mode);
+    // How far down the triggers and checks pages' dividers go: 0.65 of the page area's height.
+    int splitLimit() const;
     // The alert of an incomplete row of a page; its end edits the row's cell (none: -1).
     void showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row,
                            int column);
@@ -299,9 +305,10 @@ private:
     // none); null for a complete row.
     using RowFault = std::function<int()>;
     // The rows of a page but `skip`: the first at fault ends the grid's edit and is shown in the
-    // page's alert; true when there is none.
+    // page's alert; true when there is none. With stopAtSkip the walk stops at the first row at fault
+    // even when it is `skip`, the row being filled in: then its page shows, quietly.
     bool checkRows(FieldsGrid *grid, qsizetype count, int skip, const char *messageKey, const char *pageId,
-                   const std::function<RowFault(int row)> &faultOf);
+                   const std::function<RowFault(int row)> &faultOf, bool stopAtSkip = false);
     // Removes the selected rows of a page after the confirmation: added ones from the working copy,
     // loaded ones marked for the save to drop.
     void reloadKeyPages();

@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 int64_t ParallelDegreeOf(const QCheckBox *box, const QLineEdit *text)
 {
@@ -97,4 +98,18 @@ QPushButton *AddPageButton(QWidget *page, QBoxLayout *row, const QString &name, 
     button->setAutoDefault(false);
     row->addWidget(button);
     return button;
+}
+
+PageSplitter::PageSplitter(QWidget *parent) : QSplitter(Qt::Vertical, parent)
+{
+    connect(this, &QSplitter::splitterMoved, this, [this](int position, int) {
+        if (m_maxPosition && position > m_maxPosition())
+            limitedMove(position);
+    });
+}
+
+void PageSplitter::limitedMove(int position)
+{
+    const QSignalBlocker quiet(this);
+    moveSplitter(m_maxPosition ? std::min(position, m_maxPosition()) : position, 1);
 }

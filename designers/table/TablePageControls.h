@@ -3,6 +3,7 @@
 // What the table designer's setting pages do alike with their controls: the parallel check box
 // and its degree, and an editable list refilled under the text typed in it.
 
+#include <QSplitter>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <cstdint>
@@ -27,6 +28,21 @@ QPushButton *AddPageButton(QWidget *page, QBoxLayout *row, const QString &name, 
 // The beep of a refused edit or command, counted so that a refusal can be told from nothing.
 void RefusedBeep();
 int RefusedBeepCount();
+
+// The split of a page's grid and its pane: the divider moves no further down than the limit the
+// designer gives (0.65 of its page area's height), whatever the split proposes.
+class PageSplitter : public QSplitter
+{
+public:
+    explicit PageSplitter(QWidget *parent);
+    void setMaxPosition(std::function<int()> maxPosition) { m_maxPosition = std::move(maxPosition); }
+    // Moves the divider as a drag does, within the limit.
+    void dragDivider(int position) { limitedMove(position); }
+
+private:
+    void limitedMove(int position);
+    std::function<int()> m_maxPosition;
+};
 
 // A grid's text cell that reports each change typed, before the edit is committed.
 class TypedTextCell : public QStyledItemDelegate

@@ -251,7 +251,7 @@ TableTriggersPage::TableTriggersPage(QList<TAdmTriggerPtr> *rows, int serverVers
     : QWidget(parent), m_rows(rows), m_version(serverVersion)
 {
     auto *layout = new QVBoxLayout(this);
-    auto *split = new QSplitter(Qt::Vertical, this);
+    split = new PageSplitter(this);
     triggersgrid = new FieldsGrid(split);
     triggersgrid->setObjectName(QStringLiteral("triggersgrid"));
     model = new TriggersGridModel(rows, serverVersion, this);

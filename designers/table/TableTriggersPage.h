@@ -81,6 +81,7 @@ public:
     bool changeSelectedTrigger() const { return m_changeSelectedTrigger; }
 
     FieldsGrid *triggersgrid = nullptr;
+    class PageSplitter *split = nullptr;
     TriggersGridModel *model = nullptr;
     FieldSelectorCell *updateOfCell = nullptr; // set by the designer
     KRVQueryEditor *triggerEditorView = nullptr;

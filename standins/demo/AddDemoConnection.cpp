@@ -1,6 +1,8 @@
-// Adds the demo connection (net service name KORVANE_DEMO, user demo, password not saved, the default
-// save folder) to the saved connections through the model's own save path, unless a connection of
-// that name exists.
+// Adds the demo connections to the saved connections through the model's own save path, each unless
+// a connection of its name exists: KORVANE_DEMO for the demo user and, when an administrator login is
+// given, KORVANE_DEMO_ADMIN for it (net service name KORVANE_DEMO, password not saved, the default
+// save folder).
+//   korvane-add-demo-connection [USER [ADMIN_USER]]
 // A tool of the demo set-up (scripts/run.sh), not part of the program.
 
 #include "Common/ServerType.h"
@@ -12,12 +14,11 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-int main(int argc, char **argv)
+namespace {
+
+// 0 when saved or already there.
+int addConnection(const QString &name, const QString &user)
 {
-    QCoreApplication app(argc, argv);
-    const QString name = QStringLiteral("KORVANE_DEMO");
-    const QString user = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demo");
-    TAdmServer::loadServerFromPlist();
     if (TAdmServer::findServer(name, kServerTypeOracle, QString())) {
         std::printf("The connection %s is already saved.\n", qPrintable(name));
         return 0;
@@ -26,7 +27,7 @@ int main(int argc, char **argv)
         {SavedConnectionKey::Name, name},
         {SavedConnectionKey::UserName, user},
         {SavedConnectionKey::ConnectionMode, 1},
-        {SavedConnectionKey::ServiceName, name},
+        {SavedConnectionKey::ServiceName, QStringLiteral("KORVANE_DEMO")},
         {SavedConnectionKey::SavePassword, 0},
         // The folder a connection made in the connection window gets: its queries and recovery files.
         {SavedConnectionKey::SavePath,
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     };
     const TAdmServerPtr server = TAdmServer::CreateServerFromServerDictionary(settings, kServerTypeOracle);
     if (!server) {
-        std::fprintf(stderr, "The demo connection could not be made.\n");
+        std::fprintf(stderr, "The demo connection %s could not be made.\n", qPrintable(name));
         return 1;
     }
     TAdmServer::servers().append(server);
@@ -42,4 +43,17 @@ int main(int argc, char **argv)
     std::printf("Saved the connection %s (user %s; the password is asked when it opens).\n", qPrintable(name),
                 qPrintable(user));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString user = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demo");
+    TAdmServer::loadServerFromPlist();
+    int failed = addConnection(QStringLiteral("KORVANE_DEMO"), user);
+    if (argc > 2)
+        failed |= addConnection(QStringLiteral("KORVANE_DEMO_ADMIN"), QString::fromLocal8Bit(argv[2]));
+    return failed;
 }

@@ -173,7 +173,65 @@ struct CreateClauses
     std::string retention = "NOT APPLY";
     int64_t blockSize = kBlockSize, uniform = 1048576, minExtent = 65536;
     bool oldTemporary = false;
+    // DEFAULT STORAGE: the extents of the segments made in the tablespace.
+    int64_t initial = 65536, minExtents = 1, maxExtents = 2147483645;
+    std::optional<int64_t> next, pctIncrease;
+    bool extentStorage = false;
 };
+
+// A whole number of at most nine digits.
+bool takeCount(Cursor &c, int64_t *n)
+{
+    if (c.atEnd() || c.at().kind != Token::Number || c.at().text.size() > 9 ||
+        c.at().text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *n = std::stoll(c.at().text);
+    ++c.k;
+    return true;
+}
+
+// DEFAULT STORAGE ( … ) of a tablespace: the extent parameters, and ENCRYPT from release 11. The
+// segment parameters of a table (FREELISTS, BUFFER_POOL, …) are no default of a tablespace.
+int takeDefaultStorage(Cursor &c, int version, CreateClauses *out)
+{
+    if (c.atEnd() || c.at().text != "(")
+        return 2180;
+    ++c.k;
+    bool any = false;
+    while (!c.atEnd() && c.at().text != ")") {
+        int64_t n = 0;
+        if (c.take("INITIAL") || c.take("NEXT")) {
+            const bool initial = upperCase(c.tokens[c.s[c.k - 1]].text) == "INITIAL";
+            if (!takeSize(c, version, &n))
+                return 2143;
+            (initial ? out->initial : out->next.emplace()) = n;
+            out->extentStorage = true;
+        } else if (c.take("MINEXTENTS")) {
+            if (!takeCount(c, &out->minExtents) || out->minExtents < 1)
+                return 2143;
+            out->extentStorage = true;
+        } else if (c.take("MAXEXTENTS")) {
+            if (c.take("UNLIMITED"))
+                out->maxExtents = 2147483645;
+            else if (!takeCount(c, &out->maxExtents))
+                return 2143;
+            out->extentStorage = true;
+        } else if (c.take("PCTINCREASE")) {
+            if (!takeCount(c, &n))
+                return 2143;
+            out->pctIncrease = n;
+            out->extentStorage = true;
+        } else if (version >= 110000 && c.take("ENCRYPT")) {
+        } else {
+            return 2143;
+        }
+        any = true;
+    }
+    if (!any || c.atEnd())
+        return 2143;
+    ++c.k;
+    return 0;
+}
 
 // The clauses after the file list; 0 or the error.
 int takeCreateClauses(Cursor &c, int version, const std::string &kind, CreateClauses *out)
@@ -229,21 +287,9 @@ int takeCreateClauses(Cursor &c, int version, const std::string &kind, CreateCla
                                                                                        : "DIRECT LOAD ONLY";
                 }
             }
-            if (c.take("STORAGE")) {
-                // The storage clause in brackets: ENCRYPT from 11, the extent sizes before.
-                if (c.atEnd() || c.at().text != "(")
-                    return 2180;
-                int depth = 0;
-                do {
-                    if (c.at().text == "(")
-                        ++depth;
-                    else if (c.at().text == ")")
-                        --depth;
-                    ++c.k;
-                } while (depth > 0 && !c.atEnd());
-                if (depth != 0)
-                    return 2180;
-            }
+            if (c.take("STORAGE"))
+                if (const int code = takeDefaultStorage(c, version, out))
+                    return code;
         } else if (permanent && version >= 100000 && c.take("FLASHBACK")) {
             if (!(c.take("ON") || c.take("OFF")))
                 return 2180;
@@ -323,6 +369,9 @@ bool runCreate(sqlite3 *sys, const std::string &user, Cursor &c, int version, Ca
         clauses.retention = "NOGUARANTEE";
     if (const int code = takeCreateClauses(c, version, kind, &clauses))
         return refuse(result, oraError(code));
+    // A locally managed tablespace sizes its extents itself.
+    if (clauses.extentStorage && clauses.extent == "LOCAL")
+        return refuse(result, oraError(25143));
     if (clauses.oldTemporary) {
         // CREATE TABLESPACE … DATAFILE … TEMPORARY: a dictionary-managed temporary tablespace of
         // data files.
@@ -342,14 +391,33 @@ bool runCreate(sqlite3 *sys, const std::string &user, Cursor &c, int version, Ca
     std::vector<std::pair<std::string, std::vector<std::string>>> changes;
     changes.push_back(
         {"INSERT INTO STORED_TABLESPACES VALUES (?1, (SELECT COALESCE(MAX(\"TS#\"), 0) + 1 FROM STORED_TABLESPACES),"
-         " ?2, ?3, CAST(?4 AS INTEGER), 65536, NULL, 1, 2147483645, 2147483645, NULL, CAST(?5 AS INTEGER), ?6, ?7, ?8,"
+         " ?2, ?3, CAST(?4 AS INTEGER), CAST(?19 AS INTEGER), CAST(NULLIF(?20, '') AS INTEGER), CAST(?21 AS INTEGER),"
+         " CAST(?22 AS INTEGER), 2147483645, CAST(NULLIF(?23, '') AS INTEGER), CAST(?5 AS INTEGER), ?6, ?7, ?8,"
          " ?9, ?10, ?11, ?12, ?13, ?14, 'HOST', NULLIF(?15, ''), 'NO', ?16, NULLIF(?17, ''), NULLIF(?18, ''))",
-         {name, kind, clauses.status, std::to_string(clauses.blockSize),
+         {name,
+          kind,
+          clauses.status,
+          std::to_string(clauses.blockSize),
           std::to_string(clauses.extent == "LOCAL" && clauses.allocation == "UNIFORM" ? clauses.uniform
                                                                                       : clauses.minExtent),
-          clauses.logging, clauses.forceLogging, clauses.extent, clauses.allocation, clauses.segment,
-          clauses.compression, clauses.retention, from10 && fileType == "BIGFILE" ? "YES" : "NO",
-          clauses.encrypted, clauses.compressFor, clauses.flashback, clauses.group, clauses.algorithm}});
+          clauses.logging,
+          clauses.forceLogging,
+          clauses.extent,
+          clauses.allocation,
+          clauses.segment,
+          clauses.compression,
+          clauses.retention,
+          from10 && fileType == "BIGFILE" ? "YES" : "NO",
+          clauses.encrypted,
+          clauses.compressFor,
+          clauses.flashback,
+          clauses.group,
+          clauses.algorithm,
+          std::to_string(clauses.initial),
+          clauses.next ? std::to_string(*clauses.next) : std::string(),
+          std::to_string(clauses.minExtents),
+          std::to_string(clauses.maxExtents),
+          clauses.pctIncrease ? std::to_string(*clauses.pctIncrease) : std::string()}});
     for (const FileSpec &file : files)
         changes.push_back(insertFile(file, name, tempFiles && kind == "TEMPORARY" && !clauses.oldTemporary));
     return changeAll(sys, changes, result);

@@ -183,6 +183,48 @@ TEST_F(StandinTablespaces, AlterFormsChangeTheTablespaceAndTheServerRefusesAsItD
               "7 - file is in use or recovery");
 }
 
+// The default storage of a dictionary-managed tablespace, as the designer's storage sheet writes it,
+// sizes the extents the dictionary shows; a locally managed one and a table's segment options are
+// refused as the server refuses them.
+TEST_F(StandinTablespaces, DefaultStorageSizesTheExtentsOfADictionaryManagedTablespace)
+{
+    start(kRelease112);
+    ASSERT_EQ(
+        code("CREATE TABLESPACE TS5 DATAFILE '/u01/ts5.dbf' SIZE 10M DEFAULT  STORAGE( INITIAL 64 K NEXT 1 M "
+             "MINEXTENTS 2 MAXEXTENTS UNLIMITED PCTINCREASE 0) EXTENT MANAGEMENT DICTIONARY"),
+        0)
+        << client->error();
+    EXPECT_EQ(tablespace("TS5", "INITIAL_EXTENT || '|' || NEXT_EXTENT || '|' || MIN_EXTENTS || '|' || "
+                                "MAX_EXTENTS || '|' || PCT_INCREASE || '|' || EXTENT_MANAGEMENT"),
+              "65536|1048576|2|2147483645|0|DICTIONARY");
+    ASSERT_EQ(
+        code(
+            "CREATE TABLESPACE TS6 DATAFILE '/u01/ts6.dbf' SIZE 10M DEFAULT COMPRESS STORAGE( INITIAL 128 K) "
+            "EXTENT MANAGEMENT DICTIONARY"),
+        0)
+        << client->error();
+    EXPECT_EQ(tablespace("TS6", "INITIAL_EXTENT || '|' || DEF_TAB_COMPRESSION"), "131072|ENABLED");
+
+    const struct
+    {
+        const char *clauses;
+        sb4 code;
+    } refused[] = {
+        {" DEFAULT  STORAGE( INITIAL 64 K) EXTENT MANAGEMENT LOCAL", 25143},
+        {" DEFAULT  STORAGE( INITIAL 64 K)", 25143}, // locally managed unless told otherwise
+        {" DEFAULT  PCTFREE 10 STORAGE( INITIAL 64 K) EXTENT MANAGEMENT DICTIONARY", 2180},
+        {" DEFAULT  STORAGE( FREELISTS 2) EXTENT MANAGEMENT DICTIONARY", 2143},
+        {" DEFAULT  STORAGE( MINEXTENTS 0) EXTENT MANAGEMENT DICTIONARY", 2143},
+        {" DEFAULT  STORAGE() EXTENT MANAGEMENT DICTIONARY", 2143},
+    };
+    for (const auto &r : refused) {
+        const std::string sql =
+            std::string("CREATE TABLESPACE TS7 DATAFILE '/u01/ts7.dbf' SIZE 1M") + r.clauses;
+        EXPECT_EQ(code(sql), r.code) << sql;
+    }
+    EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM DBA_TABLESPACES WHERE TABLESPACE_NAME = 'TS7'"), "0");
+}
+
 TEST_F(StandinTablespaces, AnAccountWithoutThePrivilegesIsRefused)
 {
     start(kRelease112);

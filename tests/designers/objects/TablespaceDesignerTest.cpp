@@ -1,11 +1,13 @@
 // The tablespace designer in the program on the stand-in, for an account with the DBA role: New
 // Tablespace saved as TS1 with its file, a name in use asked again, an existing tablespace's files
 // dropped, added, resized and renamed in that order, the server's refusal of a rename while online,
-// an edit no statement expresses named, the data files page's checks, and the release layouts.
+// an edit no statement expresses named, the data files page's checks, the default storage sheet, and
+// the release layouts.
 // With KORVANE_SCREENSHOT_DIR set, pictures of both pages and the preview are saved there.
 #include "DesignersOnDemo.h"
 
 #include "access/SQLResult.h"
+#include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/TablespaceDesign.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -92,6 +94,11 @@ TEST_F(TablespaceDesignerOnDemo, ANewTablespaceIsSavedWithItsFileAndANameInUseIs
     ASSERT_TRUE(designer);
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @KORVANE_DEMO");
     EXPECT_EQ(designer->filePath(), "/u01/oradata/ORCL/");
+    // No file yet: none of its details can be typed.
+    for (QWidget *detail :
+         std::initializer_list<QWidget *>{designer->pathTextField(), designer->nextSizeTextField(),
+                                          designer->maxSizeTextField(), designer->autoextendPopupButton()})
+        EXPECT_FALSE(detail->isEnabled()) << detail->objectName().toStdString();
     designer->extentManagementPopupButton()->setCurrentText("LOCAL");
     designer->allocationPopupButton()->setCurrentText("AUTOALLOCATE");
     showPage(designer, 1);
@@ -149,6 +156,68 @@ TEST_F(TablespaceDesignerOnDemo, ANewTablespaceIsSavedWithItsFileAndANameInUseIs
     EXPECT_EQ(designer->fileList()[0]->oldName(), "ts1.dbf");
     EXPECT_EQ(designer->sqlPreview()->type(), 1);
     EXPECT_EQ(previewText(designer), "");
+}
+
+// The storage sheet gives a dictionary-managed tablespace its DEFAULT STORAGE; locally managed, the
+// button is off and no storage is written.
+TEST_F(TablespaceDesignerOnDemo, TheStorageSheetGivesADefaultStorageClause)
+{
+    TablespaceDesign_oracle *designer = openDesigner("NewTablespace:");
+    ASSERT_TRUE(designer);
+    QPushButton *storage = designer->btnStorageOption();
+    ASSERT_TRUE(storage);
+    designer->extentManagementPopupButton()->setCurrentText("DICTIONARY");
+    EXPECT_FALSE(storage->isEnabled()) << "default storage is off";
+    auto *useStorage = designer->view()->findChild<QCheckBox *>("useStorageOptionButton");
+    ASSERT_TRUE(useStorage);
+    useStorage->click();
+    ASSERT_TRUE(storage->isEnabled());
+    designer->setModifiedFlag(false);
+
+    storage->click();
+    PhysicalAttributes *sheet = designer->physicalAttributesSheet();
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::ApplicationModal);
+    // A tablespace's default storage: the extents only.
+    for (PhysicalAttributesControl off :
+         {kPAPctUsed, kPAIniTrans, kPAMaxTrans, kPABufferPool, kPAFreelists, kPAFreelistGroups})
+        EXPECT_FALSE(sheet->control(off)->isEnabled()) << off;
+    QTest::keyClicks(sheet->control(kPAInitial), "64");
+    qobject_cast<QComboBox *>(sheet->control(kPAInitialUnit))->setCurrentText("K");
+    QTest::keyClicks(sheet->control(kPANext), "1");
+    qobject_cast<QComboBox *>(sheet->control(kPANextUnit))->setCurrentText("M");
+    sheet->OKButton();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(designer->isModified());
+
+    showPage(designer, 1);
+    designer->addFileButton()->click();
+    typeCell(designer, 0, 0, "ts5.dbf");
+    typeCell(designer, 0, 1, "10");
+    typeCell(designer, 0, 2, "M");
+    EXPECT_EQ(previewText(designer),
+              "CREATE TABLESPACE \"<tablespace_name>\" DATAFILE '/u01/oradata/ORCL/ts5.dbf' "
+              "SIZE 10M DEFAULT  STORAGE( INITIAL 64 K NEXT 1 M) EXTENT MANAGEMENT "
+              "DICTIONARY;");
+    NameBoxAnswer answer(QString("TS5"));
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    auto connection = main->GetSelectedServer()->sqlConnection();
+    auto result = connection->queryString("SELECT INITIAL_EXTENT || ' ' || NEXT_EXTENT FROM DBA_TABLESPACES "
+                                          "WHERE TABLESPACE_NAME = 'TS5'");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->fetchRowAsArray().toList().value(0).toString(), "65536 1048576");
+
+    // Locally managed: the button goes off and the clause with it.
+    TablespaceDesign_oracle *local = openDesigner("NewTablespace:");
+    ASSERT_TRUE(local);
+    local->view()->findChild<QCheckBox *>("useStorageOptionButton")->click();
+    local->btnStorageOption()->click();
+    QTest::keyClicks(local->physicalAttributesSheet()->control(kPAInitial), "64");
+    local->physicalAttributesSheet()->OKButton();
+    local->extentManagementPopupButton()->setCurrentText("LOCAL");
+    EXPECT_FALSE(local->btnStorageOption()->isEnabled());
+    EXPECT_FALSE(previewText(local).contains("STORAGE")) << previewText(local).toStdString();
 }
 
 TEST_F(TablespaceDesignerOnDemo, FileEditsRunDropAddResizeAndARenameWaitsForOffline)

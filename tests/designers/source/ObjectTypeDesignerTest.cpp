@@ -230,6 +230,9 @@ TEST_F(ObjectTypeDesignerOnOldServer, TheOldDictionaryGivesNoConstructorAndNoFla
     ObjectTypeDesign *declaration = saveNewType(type + "\n");
     ASSERT_TRUE(declaration);
     ASSERT_FALSE(declaration->isModified());
+    // The editor speaks the old release's dialect.
+    EXPECT_EQ(declaration->editorView()->languageVersion(), declaration->sqlConnection()->serverVersion());
+    EXPECT_LT(declaration->editorView()->languageVersion(), 90000);
     ObjectTypeBodyDesign *body = openBody(declaration);
     ASSERT_TRUE(body);
     EXPECT_EQ(body->editorView()->string().toStdString(),

@@ -7,10 +7,14 @@
 #include "designers/table/FieldSelectionController.h"
 #include "designers/table/FieldSelectorCell.h"
 #include "designers/table/TableConstraintsPage.h"
+#include "designers/table/TablePageControls.h"
 #include "designers/table/TableTriggersPage.h"
 #include "query/editor/KRVQueryEditor.h"
 
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QSplitterHandle>
+#include <Qsci/qsciscintillabase.h>
 
 namespace {
 
@@ -231,6 +235,80 @@ TEST_F(TableDesignerConstraints, TheServerRefusesAUniqueOverDuplicateKeysAndAChe
               "ORA-02293: cannot validate (DEMO.CK_GRP) - check constraint violated");
     error->done(0);
     EXPECT_EQ(constraintsOf("CT"), "CK_CT,C,ENABLED;UQ_CT,U,ENABLED");
+}
+
+// Dragging the divider of the triggers or the checks page far down stops it at 65 % of the page
+// area's height.
+TEST_F(TableDesignerConstraints, TheDividersOfTheTriggersAndChecksPagesStopAtTheLimit)
+{
+    TableDesign_oracle *designer = designTable("CT");
+    ASSERT_TRUE(designer && designer->triggersPage() && designer->checksPage());
+    designer->view()->window()->resize(1000, 800);
+    const struct
+    {
+        const char *page;
+        QSplitter *split;
+    } pages[] = {{"4", designer->triggersPage()->split}, {"7", designer->checksPage()->split}};
+    for (const auto &p : pages) {
+        designer->selectPage(p.page);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(p.split && p.split->isVisible()) << p.page;
+        const int limit = int(0.65 * designer->pageTabView()->height());
+        ASSERT_GT(p.split->height() - p.split->handleWidth(), limit + 20) << "room below the limit";
+        // The user drags the handle down to the bottom of the split.
+        QSplitterHandle *handle = p.split->handle(1);
+        const QPoint grip = handle->rect().center();
+        const QPoint bottom = handle->mapFromGlobal(p.split->mapToGlobal(QPoint(0, p.split->height())));
+        QMouseEvent press(QEvent::MouseButtonPress, grip, handle->mapToGlobal(grip), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPoint(grip.x(), bottom.y()),
+                         handle->mapToGlobal(QPoint(grip.x(), bottom.y())), Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, QPoint(grip.x(), bottom.y()),
+                            handle->mapToGlobal(QPoint(grip.x(), bottom.y())), Qt::LeftButton, Qt::NoButton,
+                            {});
+        QApplication::sendEvent(handle, &press);
+        QApplication::sendEvent(handle, &move);
+        QApplication::sendEvent(handle, &release);
+        QCoreApplication::processEvents();
+        EXPECT_LE(p.split->sizes().value(0), limit) << p.page;
+        EXPECT_GE(p.split->sizes().value(0), limit - p.split->handleWidth())
+            << p.page << ": the drag moved it";
+    }
+}
+
+// The trigger editor has the server's dialect; the Edit menu's zoom acts on it while the triggers page
+// is shown, and on nothing elsewhere.
+TEST_F(TableDesignerConstraints, TheTriggerEditorHasTheServersDialectAndZoomsOnItsPage)
+{
+    TableDesign_oracle *designer = designTable("TT");
+    ASSERT_TRUE(designer && designer->triggersPage());
+    // The editor speaks the server's release of the dialect.
+    ASSERT_GT(designer->sqlConnection()->serverVersion(), 0);
+    EXPECT_EQ(designer->triggersPage()->triggerEditorView->languageVersion(),
+              designer->sqlConnection()->serverVersion());
+    QsciScintillaBase *editor = designer->triggersPage()->triggerEditorView->scintillaView();
+    const auto zoom = [editor] { return editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM); };
+    QMenu *menu = designer->editMenu(nullptr);
+    ASSERT_TRUE(menu);
+    const auto run = [menu](const char *action) {
+        QAction *item = menu->findChild<QAction *>(action);
+        ASSERT_TRUE(item) << action;
+        item->trigger();
+    };
+    const long start = zoom();
+    designer->selectPage("1");
+    run("ZoomIn:");
+    EXPECT_EQ(zoom(), start) << "fields page";
+    designer->selectPage("4");
+    const struct
+    {
+        const char *action;
+        int change;
+    } steps[] = {{"ZoomIn:", 1}, {"ZoomIn:", 2}, {"ZoomOut:", 1}, {"ZoomReset:", 0}};
+    for (const auto &step : steps) {
+        run(step.action);
+        EXPECT_EQ(zoom(), start + step.change) << step.action;
+    }
 }
 
 TEST_F(TableDesignerConstraints, TriggersAreShownAddedWithTheirPaneAndSaved)

@@ -567,6 +567,44 @@ TEST_F(TableDesignerKeys, RowsOfTheListedSchemaAndTableReadNothingAgain)
     EXPECT_FALSE(saveError());
 }
 
+// The foreign-key check stops at the first incomplete row: moving into it, the row being filled in,
+// says nothing of the incomplete rows after it; leaving it for a later row reports it.
+TEST_F(TableDesignerKeys, TheForeignKeyCheckStopsAtTheRowBeingFilledIn)
+{
+    TableDesign_oracle *designer = designTable("KC");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    for (int i = 0; i < 3; ++i) {
+        designer->AddForeignKey();
+        ASSERT_FALSE(sheet("rowCheckAlert")) << "row " << i - 1 << " was complete";
+        page->foreignkeysgrid->endEditing();
+        ForeignKeyReferences &refs = page->references();
+        const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().last();
+        refs.setReferTable(*key, "KP");
+        refs.setReferenceConstraint(*key, "PK_KP");
+        key->fieldNames = {"P_ID"};
+    }
+    // The last two lose their constraints; the last, just added, is the current row.
+    designer->foreignkeydefs()[1]->referenceConstraint.clear();
+    designer->foreignkeydefs()[2]->referenceConstraint.clear();
+    ASSERT_EQ(page->foreignkeysgrid->currentIndex().row(), 2);
+    const struct
+    {
+        int moveTo;
+        int reported; // -1: no alert
+    } moves[] = {{1, -1}, {0, 1}, {2, 1}};
+    for (const auto &m : moves) {
+        selectGridRow(page->foreignkeysgrid, m.moveTo);
+        QMessageBox *alert = sheet("rowCheckAlert");
+        EXPECT_EQ(alert != nullptr, m.reported >= 0) << "moving to row " << m.moveTo;
+        EXPECT_EQ(page->foreignkeysgrid->currentIndex().row(), m.reported >= 0 ? m.reported : m.moveTo)
+            << "moving to row " << m.moveTo;
+        if (alert)
+            press(alert, Localized("ok"));
+        page->foreignkeysgrid->endEditing();
+    }
+}
+
 TEST_F(TableDesignerKeys, AKeyOverColumnsWithoutAKeyShowsTheServersErrorAndStaysEdited)
 {
     TableDesign_oracle *designer = designTable("KC");
