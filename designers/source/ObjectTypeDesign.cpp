@@ -36,6 +36,7 @@ std::shared_ptr<TAdmType_oracle> ObjectTypeDesign::type() const
 void ObjectTypeDesign::extraActionWhenPrepareShow()
 {
     SourceUnitDesign::extraActionWhenPrepareShow();
+    useServerDialect();
     editorView()->setEnableBreakPoint(false);
     if (isNewUnit())
         DrawBodyTemplate();

@@ -3,6 +3,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "designers/common/EditorCommands.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
@@ -269,6 +270,14 @@ void OracleSourceDesign::showAlertSheet(const QString &message, const QString &i
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();
+}
+
+bool OracleSourceDesign::refuseWhileDebugging()
+{
+    if (!DebuggerIsRunning())
+        return false;
+    showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("debuggerrunning")));
+    return true;
 }
 
 bool OracleSourceDesign::saveChange(const QString &invalidText)

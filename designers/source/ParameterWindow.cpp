@@ -32,6 +32,7 @@ public:
         : QStyledItemDelegate(parent), m_choices(std::move(choices)), m_editable(editable)
     {
     }
+    void setChoices(QStringList choices) { m_choices = std::move(choices); }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *box = new QComboBox(parent);
@@ -204,9 +205,8 @@ ParameterWindow::ParameterWindow(QWidget *parent) : QDialog(parent)
     for (int c = 0; c < 4; ++c)
         m_parameterTableView->setColumnWidth(c, widths[c]);
     m_parameterTableView->horizontalHeader()->setStretchLastSection(true);
-    QStringList types = {QStringLiteral("VARCHAR2"), QStringLiteral("NUMBER"), QStringLiteral("DATE"),
-                         QStringLiteral("BOOLEAN")};
-    m_parameterTableView->setItemDelegateForColumn(TypeColumn, new ChoiceDelegate(types, true, this));
+    m_typeDelegate = new ChoiceDelegate({}, true, this);
+    m_parameterTableView->setItemDelegateForColumn(TypeColumn, m_typeDelegate);
     m_parameterTableView->setItemDelegateForColumn(
         ModeColumn,
         new ChoiceDelegate({QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("IN OUT")}, false,
@@ -239,6 +239,11 @@ ParameterWindow::ParameterWindow(QWidget *parent) : QDialog(parent)
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void ParameterWindow::setAvailableFieldTypes(const QStringList &types)
+{
+    static_cast<ChoiceDelegate *>(m_typeDelegate)->setChoices(types);
 }
 
 QString ParameterWindow::kind() const

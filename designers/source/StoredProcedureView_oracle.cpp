@@ -19,6 +19,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmStoredProc.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -195,6 +196,9 @@ void StoredProcedureView_oracle::showParameterWindow()
 {
     if (!m_parameterWindow) {
         m_parameterWindow = new ParameterWindow(view()->window());
+        const auto *schema = dynamic_cast<const TAdmSchema_oracle *>(holder().get());
+        m_parameterWindow->setAvailableFieldTypes(schema ? schema->getAvailableFieldTypes(true)
+                                                         : QStringList());
         m_parameterWindow->setKind(storedUnitKind());
     }
     DrawBodyFramework(m_parameterWindow->exec() == QDialog::Accepted);
@@ -281,7 +285,7 @@ bool StoredProcedureView_oracle::checkRunnable(const QString &titleKey)
 
 void StoredProcedureView_oracle::Debug()
 {
-    if (!checkRunnable(QStringLiteral("debug")))
+    if (refuseWhileDebugging() || !checkRunnable(QStringLiteral("debug")))
         return;
     const QString block = getRunSQL();
     if (!block.isEmpty())

@@ -319,6 +319,17 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
         list.insert(0, a);
         list.last().type = "DATE";
         window->model()->reload();
+        // The type cell offers the schema's types, the PL/SQL BOOLEAN among them.
+        QTableView *grid = window->parameterTableView();
+        grid->edit(window->model()->index(0, 1));
+        auto *types = grid->viewport()->findChild<QComboBox *>();
+        EXPECT_TRUE(types);
+        QStringList offered;
+        for (int i = 0; types && i < types->count(); ++i)
+            offered << types->itemText(i);
+        for (const char *type : {"BOOLEAN", "CLOB", "NVARCHAR2", "TIMESTAMP WITH TIME ZONE", "VARCHAR2"})
+            EXPECT_TRUE(offered.contains(type)) << type << " in " << offered.join(',').toStdString();
+        grid->setCurrentIndex({});
         saveScreenshot(window, "routine-parameter-window");
         window->findChild<QPushButton *>("okButton")->click();
     });
