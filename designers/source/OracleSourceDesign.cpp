@@ -463,8 +463,15 @@ void OracleSourceDesign::breakPointClicked(int64_t line, bool add)
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     TAdmServer *server = schema ? schema->serverObject() : nullptr;
     const TAdmNamedObject *unit = designedObject();
-    if (!server || !unit || unit->name().isEmpty())
+    if (!server || !unit)
         return;
+    if (unit->name().isEmpty()) {
+        // Nothing of a unit never saved is on the server: the marker alone, which the first save's
+        // reload records with the connection.
+        if (add)
+            editorView()->addBreakPointAtLine(line, 1);
+        return;
+    }
     const QString type = OracleBreakPointObjectType(unit);
     if (add) {
         editorView()->addBreakPointAtLine(line, 1);

@@ -2,6 +2,7 @@
 
 #include "platform/Localized.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -39,6 +41,9 @@ public:
         box->setEditable(m_editable);
         box->addItems(m_choices);
         box->setMaxVisibleItems(10);
+        // The list shows whole type names, wider than the cell.
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
+                                     box->view()->verticalScrollBar()->sizeHint().width());
         return box;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override

@@ -53,6 +53,8 @@ StoredProcedureView_oracle::StoredProcedureView_oracle(const std::shared_ptr<TAd
     debugBtn->setObjectName(QStringLiteral("debugBtn"));
     debugBtn->setText(Localized(QStringLiteral("debug")));
     debugBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Kept hidden: a routine is debugged from the main window's Debug command.
+    debugBtn->hide();
     if (auto *bar = qobject_cast<QHBoxLayout *>(bottomBarView()->layout()))
         bar->insertWidget(1, debugBtn);
     connect(debugBtn, &QToolButton::clicked, this, [this] { Debug(); });

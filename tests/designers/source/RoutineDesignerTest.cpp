@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -72,6 +73,11 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     StoredProcedureView_oracle *designer = doubleClick("RAISE_SALARY");
     ASSERT_TRUE(designer);
     EXPECT_EQ(designer->tabTitle(), "RAISE_SALARY @DEMO (KORVANE_DEMO)");
+    // The bar runs the routine; debugging starts from the main window's Debug command.
+    EXPECT_TRUE(designer->executeBtn()->isVisibleTo(designer->bottomBarView()));
+    EXPECT_FALSE(designer->bottomBarView()
+                     ->findChild<QToolButton *>("debugBtn")
+                     ->isVisibleTo(designer->bottomBarView()));
     const QString loaded = designer->editorView()->string();
     EXPECT_TRUE(
         loaded.startsWith("CREATE OR REPLACE\nPROCEDURE RAISE_SALARY (\n  P_EMPNO   IN     NUMBER,\n"))
@@ -192,11 +198,7 @@ TEST_F(RoutineDesignerOnDemo, MarginClicksRecordBreakPointsThatTheReloadShows)
 {
     StoredProcedureView_oracle *designer = doubleClick("RAISE_SALARY");
     ASSERT_TRUE(designer);
-    const auto click = [](StoredProcedureView_oracle *d, long line) {
-        QsciScintillaBase *view = d->editorView()->scintillaView();
-        d->editorView()->breakPointMarginClicked(intptr_t(
-            view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))));
-    };
+    const auto click = [](StoredProcedureView_oracle *d, long line) { ClickBreakPointMargin(d, line); };
     const auto marked = [](StoredProcedureView_oracle *d, long line) {
         return (d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
                                                                 static_cast<unsigned long>(line)) &
@@ -348,14 +350,18 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
     EXPECT_EQ(designer->originalFunction()->procedureType(), "FUNCTION");
 
     // A new routine always saves, even untouched; the server creates it and the list shows it.
-    designer->editorView()->setString("CREATE OR REPLACE FUNCTION GET_RATE (A IN NUMBER) RETURN NUMBER AS\n"
+    designer->editorView()->setString("CREATE OR REPLACE\nFUNCTION GET_RATE (A IN NUMBER) RETURN NUMBER AS\n"
                                       "BEGIN\n  RETURN A * 2;\nEND;");
+    // A breakpoint set before the first save is recorded by it.
+    ClickBreakPointMargin(designer, 3);
+    EXPECT_TRUE(designer->recordedBreakPoints().isEmpty()) << "nothing of it is on the server yet";
     designer->saveBtn()->click();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_TRUE(listed().contains("GET_RATE")) << listed().join(',').toStdString();
     EXPECT_EQ(designer->tabTitle(), "GET_RATE @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(status("GET_RATE"), "VALID");
     EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(designer->recordedBreakPoints(), QList<int64_t>{3});
 
     // Renamed in the text: a routine of the new name is stored and the tab shows it.
     designer->editorView()->setString(
