@@ -1,5 +1,6 @@
 #include "designers/source/ParameterWindow.h"
 
+#include "designers/source/ChoiceDelegate.h"
 #include "platform/Localized.h"
 
 #include <QAbstractItemView>
@@ -25,45 +26,6 @@ namespace {
 enum Column { NameColumn, TypeColumn, ModeColumn, DefaultColumn };
 
 const char *const kColumns[] = {"name", "type", "mode", "defaultValue"};
-
-// A pop-up of fixed choices, or a combo box that also takes a typed text.
-class ChoiceDelegate : public QStyledItemDelegate
-{
-public:
-    ChoiceDelegate(QStringList choices, bool editable, QObject *parent)
-        : QStyledItemDelegate(parent), m_choices(std::move(choices)), m_editable(editable)
-    {
-    }
-    void setChoices(QStringList choices) { m_choices = std::move(choices); }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *box = new QComboBox(parent);
-        box->setEditable(m_editable);
-        box->addItems(m_choices);
-        box->setMaxVisibleItems(10);
-        // The list shows whole type names, wider than the cell.
-        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
-                                     box->view()->verticalScrollBar()->sizeHint().width());
-        return box;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *box = static_cast<QComboBox *>(editor);
-        const QString text = index.data(Qt::EditRole).toString();
-        if (m_editable)
-            box->setCurrentText(text);
-        else
-            box->setCurrentIndex(std::max(0, int(box->findText(text))));
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
-    }
-
-private:
-    QStringList m_choices;
-    bool m_editable;
-};
 
 } // namespace
 
@@ -214,8 +176,11 @@ ParameterWindow::ParameterWindow(QWidget *parent) : QDialog(parent)
     m_parameterTableView->setItemDelegateForColumn(TypeColumn, m_typeDelegate);
     m_parameterTableView->setItemDelegateForColumn(
         ModeColumn,
-        new ChoiceDelegate({QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("IN OUT")}, false,
-                           this));
+        new ChoiceDelegate(
+            [](const QModelIndex &) {
+                return QStringList{QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("IN OUT")};
+            },
+            false, this));
     layout->addWidget(m_parameterTableView, 1);
 
     auto *rowButtons = new QHBoxLayout;
@@ -248,7 +213,7 @@ ParameterWindow::ParameterWindow(QWidget *parent) : QDialog(parent)
 
 void ParameterWindow::setAvailableFieldTypes(const QStringList &types)
 {
-    static_cast<ChoiceDelegate *>(m_typeDelegate)->setChoices(types);
+    m_typeDelegate->setChoices([types](const QModelIndex &) { return types; });
 }
 
 QString ParameterWindow::kind() const

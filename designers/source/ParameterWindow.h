@@ -10,7 +10,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
-class QStyledItemDelegate;
+class ChoiceDelegate;
 class QComboBox;
 class QLineEdit;
 class QTableView;
@@ -67,5 +67,5 @@ private:
     QLineEdit *m_nameTextField = nullptr;
     QComboBox *m_typePopupButton = nullptr;
     QTableView *m_parameterTableView = nullptr;
-    QStyledItemDelegate *m_typeDelegate = nullptr;
+    ChoiceDelegate *m_typeDelegate = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/source/ChoiceDelegate.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -286,6 +287,14 @@ QWidget *TriggerDesign::buildAdvancedPage()
     m_follows->setColumnWidth(0, 200);
     m_follows->setColumnWidth(1, 200);
     m_follows->verticalHeader()->setDefaultSectionSize(20);
+    m_follows->setItemDelegateForColumn(
+        0, new ChoiceDelegate([this](const QModelIndex &) { return m_schemaNames; }, true, m_follows));
+    m_follows->setItemDelegateForColumn(1, new ChoiceDelegate(
+                                               [this](const QModelIndex &index) {
+                                                   return RefreshAvailableTrigger(
+                                                       m_form.followsList.value(index.row()).owner);
+                                               },
+                                               true, m_follows));
     grid->addWidget(m_follows, 1);
     auto *buttons = new QVBoxLayout;
     m_addFollow = named(new QPushButton(QStringLiteral("+"), page), "addFollowButton");
@@ -590,6 +599,25 @@ void TriggerDesign::reloadColumnGrid()
     }
 }
 
+QStringList TriggerDesign::RefreshAvailableTrigger(const QString &schemaName) const
+{
+    const std::shared_ptr<TAdmSchema> own = m_originalTrigger->holder();
+    TAdmServer *server = own ? own->serverObject() : nullptr;
+    if (!server || schemaName.isEmpty() || !server->FindDatabase(schemaName))
+        return {};
+    // A schema object of its own: the schema's list in the main window stays as it is.
+    const std::shared_ptr<TAdmSchema> schema = TAdmSchema::GetInstanceByContext(own->sharedConnection());
+    schema->setName(schemaName);
+    schema->setServer(own->sharedServer());
+    schema->Activate();
+    schema->GetTriggers(false);
+    QStringList names;
+    for (const TAdmNamedObjectPtr &trigger : schema->triggers())
+        if (trigger)
+            names << trigger->name();
+    return names;
+}
+
 void TriggerDesign::reloadFollowsGrid()
 {
     const QSignalBlocker blocker(m_follows);
@@ -611,6 +639,7 @@ void TriggerDesign::extraActionWhenPrepareShow()
             if (space)
                 owners << space->name();
     owners.sort();
+    m_schemaNames = owners;
     const QSignalBlocker blocker(m_owner);
     m_owner->addItems(owners);
     if (TAdmServer *server = schema ? schema->serverObject() : nullptr)
