@@ -11,6 +11,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -127,6 +128,7 @@ void OracleSourceDesign::buildPages(KRVTabView *pages)
     for (int c = 0; c < 4; ++c)
         m_errorTableView->setColumnWidth(c, widths[c]);
     m_errorTableView->horizontalHeader()->setStretchLastSection(true);
+    AutosaveTableColumns(m_errorTableView->horizontalHeader(), QStringLiteral("errorTableView"));
     m_splitView->addWidget(m_editorView);
     m_splitView->addWidget(m_errorTableView);
     m_splitView->setCollapsible(0, false);

@@ -13,6 +13,7 @@
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -196,6 +197,7 @@ QWidget *TriggerDesign::buildTriggerPage()
     m_columns->setColumnWidth(0, 25);
     m_columns->setColumnWidth(1, 205);
     m_columns->setSelectionMode(QAbstractItemView::NoSelection);
+    AutosaveTableColumns(m_columns->horizontalHeader(), QStringLiteral("columnTableView"));
     grid->addWidget(m_columns, 1);
     auto *gridButtons = new QVBoxLayout;
     m_selectAll = named(new QPushButton(Localized(QStringLiteral("selectall")), page), "selectAllButton");
@@ -287,6 +289,7 @@ QWidget *TriggerDesign::buildAdvancedPage()
     m_follows->setColumnWidth(0, 200);
     m_follows->setColumnWidth(1, 200);
     m_follows->verticalHeader()->setDefaultSectionSize(20);
+    AutosaveTableColumns(m_follows->horizontalHeader(), QStringLiteral("followsTableView"));
     m_follows->setItemDelegateForColumn(
         0, new ChoiceDelegate([this](const QModelIndex &) { return m_schemaNames; }, true, m_follows));
     m_follows->setItemDelegateForColumn(1, new ChoiceDelegate(

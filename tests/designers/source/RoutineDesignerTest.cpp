@@ -16,6 +16,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -212,6 +213,8 @@ TEST_F(RoutineDesignerOnDemo, MarginClicksRecordBreakPointsThatTheReloadShows)
     EXPECT_FALSE(marked(designer, 9));
     EXPECT_EQ(designer->recordedBreakPoints(), QList<int64_t>{12});
     EXPECT_FALSE(designer->isModified()) << "a breakpoint is no edit";
+    // A column of the error list made wider keeps its width in the next designer.
+    designer->errorTableView()->horizontalHeader()->resizeSection(0, 77);
 
     designer->performCloseTab();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -220,6 +223,7 @@ TEST_F(RoutineDesignerOnDemo, MarginClicksRecordBreakPointsThatTheReloadShows)
     ASSERT_TRUE(again);
     EXPECT_TRUE(marked(again, 12));
     EXPECT_FALSE(marked(again, 9));
+    EXPECT_EQ(again->errorTableView()->horizontalHeader()->sectionSize(0), 77);
 }
 
 // A line typed above a breakpoint moves its marker down; saved, the connection records the

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -202,12 +203,14 @@ TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
         follower->saveBtn()->click();
     }
     EXPECT_EQ(saveErrorText(), "");
+    follower->followsTableView()->horizontalHeader()->resizeSection(1, 150);
     follower->performCloseTab();
     TriggerDesign *again = doubleClick("AFTER_BIU");
     ASSERT_TRUE(again);
     ASSERT_EQ(again->followsTableView()->rowCount(), 1);
     EXPECT_EQ(again->followsTableView()->item(0, 0)->text(), "DEMO");
     EXPECT_EQ(again->followsTableView()->item(0, 1)->text(), "EMP_BIU");
+    EXPECT_EQ(again->followsTableView()->horizontalHeader()->sectionSize(1), 150) << "the width kept";
     EXPECT_FALSE(again->isModified());
 }
 
