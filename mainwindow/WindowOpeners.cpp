@@ -12,6 +12,7 @@ Hook<TransferWizardOpener> g_transferWizard("TransferWizardOpener");
 Hook<PrivilegeManagerOpener> g_privilegeManager("PrivilegeManagerOpener");
 Hook<SecurityDesignerOpener> g_securityDesigner("SecurityDesignerOpener");
 Hook<DebuggerStarter> g_debugger("DebuggerStarter");
+Hook<std::function<bool()>> g_debuggerRunning("DebuggerRunningProbe");
 Hook<DatabaseFindOpener> g_databaseFind("DatabaseFindOpener");
 Hook<ServerMonitorOpener> g_serverMonitor("ServerMonitorOpener");
 Hook<ModelImportWizardOpener> g_modelImportWizard("ModelImportWizardOpener");
@@ -129,6 +130,17 @@ bool HasDebuggerStarter()
 bool StartDebugger(const DebugRunRequest &request)
 {
     return request.connection && g_debugger.has() && g_debugger.call(request);
+}
+
+void SetDebuggerRunningProbe(std::function<bool()> probe)
+{
+    g_debuggerRunning.set(std::move(probe));
+}
+
+bool DebuggerIsRunning()
+{
+    const std::function<bool()> probe = g_debuggerRunning.get();
+    return probe && probe();
 }
 
 void SetDatabaseFindOpener(DatabaseFindOpener opener)

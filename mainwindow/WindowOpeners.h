@@ -136,6 +136,10 @@ using DebuggerStarter = std::function<bool(const DebugRunRequest &request)>;
 void SetDebuggerStarter(DebuggerStarter starter);
 bool HasDebuggerStarter();
 bool StartDebugger(const DebugRunRequest &request);
+// Whether the debugger window is in a run: a caller refuses a new one before it asks the user
+// anything. False when no debugger is installed or none was opened.
+void SetDebuggerRunningProbe(std::function<bool()> probe);
+bool DebuggerIsRunning();
 
 // The find-in-database window on a schema, a new one every time. Answers whether one opened.
 using DatabaseFindOpener = std::function<bool(const std::shared_ptr<TAdmSchema> &schema)>;

@@ -559,4 +559,8 @@ void InstallDebugger()
         debugger->executeDebug(request.block);
         return true;
     });
+    SetDebuggerRunningProbe([] {
+        const OracleDebugger *debugger = OracleDebugger::current();
+        return debugger && debugger->debugging();
+    });
 }

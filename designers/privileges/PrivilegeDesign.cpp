@@ -7,6 +7,7 @@
 #include "platform/Localized.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/OwnIcons.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <QAction>
 #include <QDialog>

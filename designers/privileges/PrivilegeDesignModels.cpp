@@ -1,8 +1,6 @@
 #include "designers/privileges/PrivilegeDesignModels.h"
 #include "designers/privileges/PrivilegeDesign.h"
-#include "platform/UserDefaults.h"
 
-#include <QHeaderView>
 #include <QIcon>
 
 PrivilegeTableModel::PrivilegeTableModel(PrivilegeDesign *editor, QObject *parent)
@@ -204,18 +202,4 @@ QModelIndex PrivilegeObjectTreeModel::indexOfPath(const QStringList &names) cons
         at = found;
     }
     return at;
-}
-
-void AutosaveTableColumns(QHeaderView *header, const QString &autosaveName)
-{
-    const QString key = QStringLiteral("NSTableView Columns ") + autosaveName;
-    const QByteArray saved = UserDefaults::standard().value(key).toByteArray();
-    if (!saved.isEmpty())
-        header->restoreState(saved);
-    if (header->property("autosaveName").toString() == autosaveName)
-        return;
-    header->setProperty("autosaveName", autosaveName);
-    const auto save = [header, key] { UserDefaults::standard().setValue(key, header->saveState()); };
-    QObject::connect(header, &QHeaderView::sectionResized, header, save);
-    QObject::connect(header, &QHeaderView::sectionMoved, header, save);
 }

@@ -71,6 +71,3 @@ private:
     const QList<TAdmObjectTreeNodePtr> *childrenOf(TAdmObjectTreeNode *node) const;
     PrivilegeDesign *m_editor;
 };
-
-// Column widths and order of a table kept in the user defaults under its autosave name.
-void AutosaveTableColumns(QHeaderView *header, const QString &autosaveName);

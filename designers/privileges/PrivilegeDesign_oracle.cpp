@@ -22,6 +22,7 @@
 #include "platform/Localized.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/OwnIcons.h"
+#include "ui/controls/TableColumnsAutosave.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QAction>

@@ -7,6 +7,7 @@
 #include "model/TAdmServer.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "ui/controls/TableColumnsAutosave.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/dialogs/OnlineDocument.h"
 

@@ -39,6 +39,12 @@ QString ObjectTypeBodyDesign::interfaceName() const
     return type ? type->name() : QString();
 }
 
+void ObjectTypeBodyDesign::extraActionWhenPrepareShow()
+{
+    SourceUnitDesign::extraActionWhenPrepareShow();
+    useServerDialect();
+}
+
 void ObjectTypeBodyDesign::reloadSource()
 {
     typebody()->obtainObjectDetail();

@@ -26,6 +26,7 @@ public:
                                      AutosaveRecoveryHost &host);
 
 protected:
+    void extraActionWhenPrepareShow() override;
     int checkDefinition() const override;
     QString savedNameOfText() const override;
     bool bindToStoredUnit(const QString &name) override;

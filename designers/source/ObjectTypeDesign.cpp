@@ -36,9 +36,7 @@ std::shared_ptr<TAdmType_oracle> ObjectTypeDesign::type() const
 void ObjectTypeDesign::extraActionWhenPrepareShow()
 {
     SourceUnitDesign::extraActionWhenPrepareShow();
-    // The server's own release of the dialect: its keywords and what completion offers.
-    if (const auto connection = sqlConnection())
-        editorView()->setSQLLanguage(connection->serverType(), connection->serverVersion());
+    useServerDialect();
     editorView()->setEnableBreakPoint(false);
     if (isNewUnit())
         DrawBodyTemplate();

@@ -3,6 +3,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "designers/common/EditorCommands.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
@@ -10,6 +11,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -126,6 +128,7 @@ void OracleSourceDesign::buildPages(KRVTabView *pages)
     for (int c = 0; c < 4; ++c)
         m_errorTableView->setColumnWidth(c, widths[c]);
     m_errorTableView->horizontalHeader()->setStretchLastSection(true);
+    AutosaveTableColumns(m_errorTableView->horizontalHeader(), QStringLiteral("errorTableView"));
     m_splitView->addWidget(m_editorView);
     m_splitView->addWidget(m_errorTableView);
     m_splitView->setCollapsible(0, false);
@@ -269,6 +272,14 @@ void OracleSourceDesign::showAlertSheet(const QString &message, const QString &i
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();
+}
+
+bool OracleSourceDesign::refuseWhileDebugging()
+{
+    if (!DebuggerIsRunning())
+        return false;
+    showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("debuggerrunning")));
+    return true;
 }
 
 bool OracleSourceDesign::saveChange(const QString &invalidText)
@@ -454,8 +465,15 @@ void OracleSourceDesign::breakPointClicked(int64_t line, bool add)
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     TAdmServer *server = schema ? schema->serverObject() : nullptr;
     const TAdmNamedObject *unit = designedObject();
-    if (!server || !unit || unit->name().isEmpty())
+    if (!server || !unit)
         return;
+    if (unit->name().isEmpty()) {
+        // Nothing of a unit never saved is on the server: the marker alone, which the first save's
+        // reload records with the connection.
+        if (add)
+            editorView()->addBreakPointAtLine(line, 1);
+        return;
+    }
     const QString type = OracleBreakPointObjectType(unit);
     if (add) {
         editorView()->addBreakPointAtLine(line, 1);

@@ -128,6 +128,8 @@ protected:
     // Runs the block with DBMS output on and shows the output, or the server's error.
     void runAndShowResult(const QString &block);
     void showAlertSheet(const QString &message, const QString &informative);
+    // A run in the debugger refuses a second one before anything is asked or compiled.
+    bool refuseWhileDebugging();
     // A modal question with OK and Cancel, by keys; true on OK.
     bool askOkCancel(const QString &titleKey, const QString &messageKey, const QString &name);
     // Clicks in the editor's margin mark the line and record it with the connection, for the debugger.

@@ -182,6 +182,8 @@ void PackageDesign::Execute(bool)
 
 void PackageDesign::Debug()
 {
+    if (refuseWhileDebugging())
+        return;
     const std::shared_ptr<TAdmPackage> shown = package();
     const QString compiled = shown ? shown->bodyCompiledDebug() : QString();
     // Without the debug information the server never stops in the body.

@@ -1,7 +1,9 @@
 #include "designers/source/ParameterWindow.h"
 
+#include "designers/source/ChoiceDelegate.h"
 #include "platform/Localized.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -23,41 +26,6 @@ namespace {
 enum Column { NameColumn, TypeColumn, ModeColumn, DefaultColumn };
 
 const char *const kColumns[] = {"name", "type", "mode", "defaultValue"};
-
-// A pop-up of fixed choices, or a combo box that also takes a typed text.
-class ChoiceDelegate : public QStyledItemDelegate
-{
-public:
-    ChoiceDelegate(QStringList choices, bool editable, QObject *parent)
-        : QStyledItemDelegate(parent), m_choices(std::move(choices)), m_editable(editable)
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *box = new QComboBox(parent);
-        box->setEditable(m_editable);
-        box->addItems(m_choices);
-        box->setMaxVisibleItems(10);
-        return box;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *box = static_cast<QComboBox *>(editor);
-        const QString text = index.data(Qt::EditRole).toString();
-        if (m_editable)
-            box->setCurrentText(text);
-        else
-            box->setCurrentIndex(std::max(0, int(box->findText(text))));
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
-    }
-
-private:
-    QStringList m_choices;
-    bool m_editable;
-};
 
 } // namespace
 
@@ -204,13 +172,15 @@ ParameterWindow::ParameterWindow(QWidget *parent) : QDialog(parent)
     for (int c = 0; c < 4; ++c)
         m_parameterTableView->setColumnWidth(c, widths[c]);
     m_parameterTableView->horizontalHeader()->setStretchLastSection(true);
-    QStringList types = {QStringLiteral("VARCHAR2"), QStringLiteral("NUMBER"), QStringLiteral("DATE"),
-                         QStringLiteral("BOOLEAN")};
-    m_parameterTableView->setItemDelegateForColumn(TypeColumn, new ChoiceDelegate(types, true, this));
+    m_typeDelegate = new ChoiceDelegate({}, true, this);
+    m_parameterTableView->setItemDelegateForColumn(TypeColumn, m_typeDelegate);
     m_parameterTableView->setItemDelegateForColumn(
         ModeColumn,
-        new ChoiceDelegate({QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("IN OUT")}, false,
-                           this));
+        new ChoiceDelegate(
+            [](const QModelIndex &) {
+                return QStringList{QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("IN OUT")};
+            },
+            false, this));
     layout->addWidget(m_parameterTableView, 1);
 
     auto *rowButtons = new QHBoxLayout;
@@ -239,6 +209,11 @@ ParameterWindow::ParameterWindow(QWidget *parent) : QDialog(parent)
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void ParameterWindow::setAvailableFieldTypes(const QStringList &types)
+{
+    m_typeDelegate->setChoices([types](const QModelIndex &) { return types; });
 }
 
 QString ParameterWindow::kind() const

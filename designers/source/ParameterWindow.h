@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
+class ChoiceDelegate;
 class QComboBox;
 class QLineEdit;
 class QTableView;
@@ -51,6 +52,8 @@ public:
     QLineEdit *nameTextField() const { return m_nameTextField; }
     QComboBox *typePopupButton() const { return m_typePopupButton; }
     QTableView *parameterTableView() const { return m_parameterTableView; }
+    // The types the type column offers: the schema's, BOOLEAN included.
+    void setAvailableFieldTypes(const QStringList &types);
     QString kind() const;
     void setKind(const QString &kind);
 
@@ -64,4 +67,5 @@ private:
     QLineEdit *m_nameTextField = nullptr;
     QComboBox *m_typePopupButton = nullptr;
     QTableView *m_parameterTableView = nullptr;
+    ChoiceDelegate *m_typeDelegate = nullptr;
 };

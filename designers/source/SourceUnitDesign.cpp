@@ -87,6 +87,12 @@ void SourceUnitDesign::extraActionWhenPrepareShow()
         server->registerWindow(this);
 }
 
+void SourceUnitDesign::useServerDialect()
+{
+    if (const std::shared_ptr<SQLConnectionBase> connection = sqlConnection())
+        editorView()->setSQLLanguage(connection->serverType(), connection->version);
+}
+
 void SourceUnitDesign::refreshDesignView()
 {
     if (m_unit && !m_unit->name().isEmpty()) {

@@ -53,6 +53,8 @@ protected:
     QString documentForm() const override { return QString::fromLatin1(m_kind.helpForm); }
     void reloadHolderList(TAdmObjectSpace &holder) override;
     void extraActionWhenPrepareShow() override;
+    // The editor reads the text in the dialect of the server's version (type declarations differ).
+    void useServerDialect();
     void refreshDesignView() override;
     bool isNewUnit() const override;
     QString getSqlToRun() override;

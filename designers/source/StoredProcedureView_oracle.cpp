@@ -19,6 +19,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmStoredProc.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -52,6 +53,8 @@ StoredProcedureView_oracle::StoredProcedureView_oracle(const std::shared_ptr<TAd
     debugBtn->setObjectName(QStringLiteral("debugBtn"));
     debugBtn->setText(Localized(QStringLiteral("debug")));
     debugBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Kept hidden: a routine is debugged from the main window's Debug command.
+    debugBtn->hide();
     if (auto *bar = qobject_cast<QHBoxLayout *>(bottomBarView()->layout()))
         bar->insertWidget(1, debugBtn);
     connect(debugBtn, &QToolButton::clicked, this, [this] { Debug(); });
@@ -195,6 +198,9 @@ void StoredProcedureView_oracle::showParameterWindow()
 {
     if (!m_parameterWindow) {
         m_parameterWindow = new ParameterWindow(view()->window());
+        const auto *schema = dynamic_cast<const TAdmSchema_oracle *>(holder().get());
+        m_parameterWindow->setAvailableFieldTypes(schema ? schema->getAvailableFieldTypes(true)
+                                                         : QStringList());
         m_parameterWindow->setKind(storedUnitKind());
     }
     DrawBodyFramework(m_parameterWindow->exec() == QDialog::Accepted);
@@ -281,7 +287,7 @@ bool StoredProcedureView_oracle::checkRunnable(const QString &titleKey)
 
 void StoredProcedureView_oracle::Debug()
 {
-    if (!checkRunnable(QStringLiteral("debug")))
+    if (refuseWhileDebugging() || !checkRunnable(QStringLiteral("debug")))
         return;
     const QString block = getRunSQL();
     if (!block.isEmpty())

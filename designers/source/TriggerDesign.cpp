@@ -4,6 +4,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/source/ChoiceDelegate.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -12,6 +13,7 @@
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -195,6 +197,7 @@ QWidget *TriggerDesign::buildTriggerPage()
     m_columns->setColumnWidth(0, 25);
     m_columns->setColumnWidth(1, 205);
     m_columns->setSelectionMode(QAbstractItemView::NoSelection);
+    AutosaveTableColumns(m_columns->horizontalHeader(), QStringLiteral("columnTableView"));
     grid->addWidget(m_columns, 1);
     auto *gridButtons = new QVBoxLayout;
     m_selectAll = named(new QPushButton(Localized(QStringLiteral("selectall")), page), "selectAllButton");
@@ -286,6 +289,15 @@ QWidget *TriggerDesign::buildAdvancedPage()
     m_follows->setColumnWidth(0, 200);
     m_follows->setColumnWidth(1, 200);
     m_follows->verticalHeader()->setDefaultSectionSize(20);
+    AutosaveTableColumns(m_follows->horizontalHeader(), QStringLiteral("followsTableView"));
+    m_follows->setItemDelegateForColumn(
+        0, new ChoiceDelegate([this](const QModelIndex &) { return m_schemaNames; }, true, m_follows));
+    m_follows->setItemDelegateForColumn(1, new ChoiceDelegate(
+                                               [this](const QModelIndex &index) {
+                                                   return RefreshAvailableTrigger(
+                                                       m_form.followsList.value(index.row()).owner);
+                                               },
+                                               true, m_follows));
     grid->addWidget(m_follows, 1);
     auto *buttons = new QVBoxLayout;
     m_addFollow = named(new QPushButton(QStringLiteral("+"), page), "addFollowButton");
@@ -590,6 +602,25 @@ void TriggerDesign::reloadColumnGrid()
     }
 }
 
+QStringList TriggerDesign::RefreshAvailableTrigger(const QString &schemaName) const
+{
+    const std::shared_ptr<TAdmSchema> own = m_originalTrigger->holder();
+    TAdmServer *server = own ? own->serverObject() : nullptr;
+    if (!server || schemaName.isEmpty() || !server->FindDatabase(schemaName))
+        return {};
+    // A schema object of its own: the schema's list in the main window stays as it is.
+    const std::shared_ptr<TAdmSchema> schema = TAdmSchema::GetInstanceByContext(own->sharedConnection());
+    schema->setName(schemaName);
+    schema->setServer(own->sharedServer());
+    schema->Activate();
+    schema->GetTriggers(false);
+    QStringList names;
+    for (const TAdmNamedObjectPtr &trigger : schema->triggers())
+        if (trigger)
+            names << trigger->name();
+    return names;
+}
+
 void TriggerDesign::reloadFollowsGrid()
 {
     const QSignalBlocker blocker(m_follows);
@@ -611,6 +642,7 @@ void TriggerDesign::extraActionWhenPrepareShow()
             if (space)
                 owners << space->name();
     owners.sort();
+    m_schemaNames = owners;
     const QSignalBlocker blocker(m_owner);
     m_owner->addItems(owners);
     if (TAdmServer *server = schema ? schema->serverObject() : nullptr)

@@ -107,6 +107,8 @@ private:
     void compoundChanged();
     void setupEventTableView(int mask);
     void RefreshAvailableNestedTableColumn(const QString &view);
+    // The names of the triggers of a schema the connection knows, for a FOLLOWS row.
+    QStringList RefreshAvailableTrigger(const QString &schema) const;
     void reloadColumnGrid();
     void reloadFollowsGrid();
     void optionAll(bool all);
@@ -119,6 +121,8 @@ private:
     TriggerForm m_form;
     TriggerBodySlots m_bodies;
     QStringList m_columnList;
+    // The connection's schemas, for the owner box and the FOLLOWS rows.
+    QStringList m_schemaNames;
     QString m_triggerName = QStringLiteral("");
     QString m_disableAfterSave;
     bool m_saveAs = false;

@@ -21,6 +21,7 @@
 #include "ui/dialogs/OnlineDocument.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -301,6 +302,45 @@ TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakp
     d->stepAction(0)->trigger();
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
+}
+
+// While a run stops at a breakpoint, Debug of a package or a routine refuses at once: no offer to
+// compile, no input window, nothing compiled; the run goes on to its end.
+TEST_F(DebugFromMainWindow, ASecondDebugWhileARunStopsRefusesBeforeItAsksAnything)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = main->GetSelectedServer()->sqlConnection();
+    OracleDebugger *d = debugRaiseSalaryStoppedAt(14);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(bodyDebugSetting(*connection), "FALSE");
+    // Whatever modal window shows is noted and cancelled, so that nothing waits on it.
+    QStringList asked;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&asked] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            asked << modal->objectName();
+            modal->reject();
+        }
+    });
+    watch.start(10);
+    const auto refusal = [this]() -> QString {
+        auto *alert = main->window()->findChild<QMessageBox *>("sourceAlert");
+        const QString text = alert ? alert->informativeText() : QString();
+        delete alert;
+        return text;
+    };
+    for (const auto &[kind, name, action] : {std::tuple{kTypeIdPackage, "EMP_PKG", "DebugPackage:"},
+                                             std::tuple{6, "RAISE_SALARY", "DebugStoredProc:"}}) {
+        listKind(kind);
+        selectListed(name);
+        main->resources()->performAction(action, nullptr);
+        EXPECT_EQ(refusal().toStdString(), Localized("debuggerrunning").toStdString()) << action;
+    }
+    watch.stop();
+    EXPECT_EQ(asked.join(',').toStdString(), "");
+    EXPECT_EQ(bodyDebugSetting(*connection), "FALSE");
+    EXPECT_EQ(d->currentInfo().lineNumber, 14) << "the run still stops where it stopped";
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging(); })) << d->logTextView()->toPlainText().toStdString();
 }
 
 // While the debugger is key the menu bar has its Debug menu and its Edit items; the main window in

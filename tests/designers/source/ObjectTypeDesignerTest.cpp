@@ -151,6 +151,12 @@ TEST_F(ObjectTypeDesignerOnDemo, ANewTypesBodyIsGeneratedFromItsMethods)
 
     ObjectTypeBodyDesign *body = openBody(declaration);
     ASSERT_TRUE(body);
+    // Both editors read the text as this server's version writes it.
+    const int64_t version = main->GetSelectedServer()->sqlConnection()->version;
+    for (const KRVQueryEditor *editor : {declaration->editorView(), body->editorView()}) {
+        EXPECT_EQ(editor->languageType(), kServerTypeOracle);
+        EXPECT_EQ(editor->languageVersion(), version);
+    }
     EXPECT_EQ(body->editorView()->string().toStdString(),
               (QString("CREATE OR REPLACE\nTYPE BODY SHAPE_T AS"
                        "\n\n\tMAP MEMBER FUNCTION AREA (SELF IN /*DEMO.*/SHAPE_T)\n\tRETURN NUMBER") +

@@ -16,10 +16,12 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -72,6 +74,11 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     StoredProcedureView_oracle *designer = doubleClick("RAISE_SALARY");
     ASSERT_TRUE(designer);
     EXPECT_EQ(designer->tabTitle(), "RAISE_SALARY @DEMO (KORVANE_DEMO)");
+    // The bar runs the routine; debugging starts from the main window's Debug command.
+    EXPECT_TRUE(designer->executeBtn()->isVisibleTo(designer->bottomBarView()));
+    EXPECT_FALSE(designer->bottomBarView()
+                     ->findChild<QToolButton *>("debugBtn")
+                     ->isVisibleTo(designer->bottomBarView()));
     const QString loaded = designer->editorView()->string();
     EXPECT_TRUE(
         loaded.startsWith("CREATE OR REPLACE\nPROCEDURE RAISE_SALARY (\n  P_EMPNO   IN     NUMBER,\n"))
@@ -192,11 +199,7 @@ TEST_F(RoutineDesignerOnDemo, MarginClicksRecordBreakPointsThatTheReloadShows)
 {
     StoredProcedureView_oracle *designer = doubleClick("RAISE_SALARY");
     ASSERT_TRUE(designer);
-    const auto click = [](StoredProcedureView_oracle *d, long line) {
-        QsciScintillaBase *view = d->editorView()->scintillaView();
-        d->editorView()->breakPointMarginClicked(intptr_t(
-            view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))));
-    };
+    const auto click = [](StoredProcedureView_oracle *d, long line) { ClickBreakPointMargin(d, line); };
     const auto marked = [](StoredProcedureView_oracle *d, long line) {
         return (d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
                                                                 static_cast<unsigned long>(line)) &
@@ -210,6 +213,8 @@ TEST_F(RoutineDesignerOnDemo, MarginClicksRecordBreakPointsThatTheReloadShows)
     EXPECT_FALSE(marked(designer, 9));
     EXPECT_EQ(designer->recordedBreakPoints(), QList<int64_t>{12});
     EXPECT_FALSE(designer->isModified()) << "a breakpoint is no edit";
+    // A column of the error list made wider keeps its width in the next designer.
+    designer->errorTableView()->horizontalHeader()->resizeSection(0, 77);
 
     designer->performCloseTab();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -218,6 +223,7 @@ TEST_F(RoutineDesignerOnDemo, MarginClicksRecordBreakPointsThatTheReloadShows)
     ASSERT_TRUE(again);
     EXPECT_TRUE(marked(again, 12));
     EXPECT_FALSE(marked(again, 9));
+    EXPECT_EQ(again->errorTableView()->horizontalHeader()->sectionSize(0), 77);
 }
 
 // A line typed above a breakpoint moves its marker down; saved, the connection records the
@@ -319,6 +325,17 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
         list.insert(0, a);
         list.last().type = "DATE";
         window->model()->reload();
+        // The type cell offers the schema's types, the PL/SQL BOOLEAN among them.
+        QTableView *grid = window->parameterTableView();
+        grid->edit(window->model()->index(0, 1));
+        auto *types = grid->viewport()->findChild<QComboBox *>();
+        EXPECT_TRUE(types);
+        QStringList offered;
+        for (int i = 0; types && i < types->count(); ++i)
+            offered << types->itemText(i);
+        for (const char *type : {"BOOLEAN", "CLOB", "NVARCHAR2", "TIMESTAMP WITH TIME ZONE", "VARCHAR2"})
+            EXPECT_TRUE(offered.contains(type)) << type << " in " << offered.join(',').toStdString();
+        grid->setCurrentIndex({});
         saveScreenshot(window, "routine-parameter-window");
         window->findChild<QPushButton *>("okButton")->click();
     });
@@ -337,14 +354,18 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
     EXPECT_EQ(designer->originalFunction()->procedureType(), "FUNCTION");
 
     // A new routine always saves, even untouched; the server creates it and the list shows it.
-    designer->editorView()->setString("CREATE OR REPLACE FUNCTION GET_RATE (A IN NUMBER) RETURN NUMBER AS\n"
+    designer->editorView()->setString("CREATE OR REPLACE\nFUNCTION GET_RATE (A IN NUMBER) RETURN NUMBER AS\n"
                                       "BEGIN\n  RETURN A * 2;\nEND;");
+    // A breakpoint set before the first save is recorded by it.
+    ClickBreakPointMargin(designer, 3);
+    EXPECT_TRUE(designer->recordedBreakPoints().isEmpty()) << "nothing of it is on the server yet";
     designer->saveBtn()->click();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_TRUE(listed().contains("GET_RATE")) << listed().join(',').toStdString();
     EXPECT_EQ(designer->tabTitle(), "GET_RATE @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(status("GET_RATE"), "VALID");
     EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(designer->recordedBreakPoints(), QList<int64_t>{3});
 
     // Renamed in the text: a routine of the new name is stored and the tab shows it.
     designer->editorView()->setString(

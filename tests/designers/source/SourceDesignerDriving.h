@@ -4,6 +4,7 @@
 
 #include "DesignersOnDemo.h"
 #include "designers/source/StoredProcedureView_oracle.h"
+#include "query/editor/KRVQueryEditor.h"
 #include "support/DemoUnits.h"
 
 #include <QAbstractItemView>
@@ -11,7 +12,22 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <Qsci/qsciscintillabase.h>
 #include <functional>
+
+// A click of the mouse in the designer's breakpoint margin beside the line, as a user sets one.
+inline void ClickBreakPointMargin(OracleSourceDesign *designer, long line)
+{
+    using SB = QsciScintillaBase;
+    QsciScintillaBase *view = designer->editorView()->scintillaView();
+    const long width = view->SendScintilla(SB::SCI_GETMARGINWIDTHN, 1UL);
+    EXPECT_GT(width, 0) << "the margin shows";
+    const long x = view->SendScintilla(SB::SCI_GETMARGINWIDTHN, 0UL) + width / 2;
+    const long at = view->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long y = view->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, at) +
+                   view->SendScintilla(SB::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)) / 2;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(int(x), int(y)));
+}
 
 // Acts on the next modal window of that name once it shows.
 inline void whenModal(const char *name, std::function<void(QWidget *)> act)

@@ -13,11 +13,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -168,8 +170,31 @@ TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
     follower->addFollowButton()->click();
     follower->addFollowButton()->click();
     ASSERT_EQ(follower->followsTableView()->rowCount(), 2);
-    follower->followsTableView()->item(0, 0)->setText("DEMO");
-    follower->followsTableView()->item(0, 1)->setText("EMP_BIU");
+    // Each cell offers its choices: the connection's schemas, then the triggers of the row's schema.
+    const auto choose = [follower](int column, const QString &item) {
+        QTableWidget *grid = follower->followsTableView();
+        grid->setCurrentCell(0, column);
+        grid->editItem(grid->item(0, column));
+        // The cell's editor; one closed before waits hidden for its deletion.
+        QComboBox *box = nullptr;
+        for (QComboBox *editor : grid->viewport()->findChildren<QComboBox *>())
+            if (editor->isVisibleTo(grid->viewport()))
+                box = editor;
+        QStringList offered;
+        for (int i = 0; box && i < box->count(); ++i)
+            offered << box->itemText(i);
+        if (box)
+            box->setCurrentText(item);
+        // Another cell chosen: the edit is taken.
+        grid->setCurrentCell(1, column);
+        return offered;
+    };
+    const QStringList schemas = choose(0, "DEMO");
+    EXPECT_TRUE(schemas.contains("DEMO")) << schemas.join(',').toStdString();
+    const QStringList triggers = choose(1, "EMP_BIU");
+    for (const char *trigger : {"CAP_SAL", "EMP_BIU", "EMP_DETAILS_INS"})
+        EXPECT_TRUE(triggers.contains(trigger)) << trigger << " in " << triggers.join(',').toStdString();
+    EXPECT_EQ(follower->followsTableView()->item(0, 1)->text(), "EMP_BIU");
     EXPECT_TRUE(previewText(follower).contains("FOR EACH ROW\n FOLLOWS DEMO.EMP_BIU ENABLE\n"))
         << "the empty row stays out: " << previewText(follower).toStdString();
     follower->tabViewSegmentedControl()->setCurrentIndex(0);
@@ -178,12 +203,14 @@ TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
         follower->saveBtn()->click();
     }
     EXPECT_EQ(saveErrorText(), "");
+    follower->followsTableView()->horizontalHeader()->resizeSection(1, 150);
     follower->performCloseTab();
     TriggerDesign *again = doubleClick("AFTER_BIU");
     ASSERT_TRUE(again);
     ASSERT_EQ(again->followsTableView()->rowCount(), 1);
     EXPECT_EQ(again->followsTableView()->item(0, 0)->text(), "DEMO");
     EXPECT_EQ(again->followsTableView()->item(0, 1)->text(), "EMP_BIU");
+    EXPECT_EQ(again->followsTableView()->horizontalHeader()->sectionSize(1), 150) << "the width kept";
     EXPECT_FALSE(again->isModified());
 }
 
