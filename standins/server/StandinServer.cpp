@@ -19,6 +19,7 @@
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
 #include "standins/server/JavaObjects.h"
+#include "standins/server/KeptAnswers.h"
 #include "standins/server/MaterializedViewLogs.h"
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
@@ -1867,7 +1868,8 @@ private:
         std::vector<std::string> names;
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            names = standin::temporaryTablesOf(g_sys, m_schema);
+            names = m_keptNames.get("TEMPORARY " + m_schema, standin::dictionaryStamp(g_sys),
+                                    [&] { return standin::temporaryTablesOf(g_sys, m_schema); });
         }
         names = standin::redirectTemporaryTables(sqliteSql, names);
         for (const std::string &name : names)
@@ -2184,9 +2186,20 @@ private:
             // Any trigger of the table's event, whatever the SET list names.
             target.setColumns = tableColumnNames(target.owner, target.table);
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            e.triggers = !standin::firingTriggers(g_sys, target).empty();
+            e.triggers = !firingTriggersLocked(target).empty();
         }
         return m_embedded.emplace(sql, std::move(e)).first->second;
+    }
+
+    // The triggers a change of target fires, kept while the dictionary stays as it was; the caller
+    // holds g_sysMutex.
+    std::vector<standin::TableTrigger> firingTriggersLocked(const standin::DmlTarget &target)
+    {
+        std::string key = std::to_string(target.kind) + '\n' + target.owner + '\n' + target.table;
+        for (const std::string &column : target.setColumns)
+            key += '\n' + column;
+        return m_keptTriggers.get(key, standin::dictionaryStamp(g_sys),
+                                  [&] { return standin::firingTriggers(g_sys, target); });
     }
 
     plsql::SqlResult runEmbedded(const std::string &sql, const std::vector<plsql::Value> &binds)
@@ -2288,8 +2301,11 @@ private:
         std::vector<std::string> functions, packages;
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            functions = standin::storedFunctionNames(g_sys, m_schema);
-            packages = standin::storedPackageNames(g_sys, m_schema);
+            const int64_t stamp = standin::dictionaryStamp(g_sys);
+            functions = m_keptNames.get("FUNCTION " + m_schema, stamp,
+                                        [&] { return standin::storedFunctionNames(g_sys, m_schema); });
+            packages = m_keptNames.get("PACKAGE " + m_schema, stamp,
+                                       [&] { return standin::storedPackageNames(g_sys, m_schema); });
         }
         const auto has = [](const std::vector<std::string> &names, const std::string &n) {
             return std::find(names.begin(), names.end(), n) != names.end();
@@ -2430,7 +2446,7 @@ private:
         }
         if (firing.target.kind != standin::DmlTarget::None) {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            firing.triggers = standin::firingTriggers(g_sys, firing.target);
+            firing.triggers = firingTriggersLocked(firing.target);
         }
         if (firing.triggers.empty())
             return runChange(sqliteSql, binds, err, returned);
@@ -3687,6 +3703,8 @@ private:
         standin::Rewritten rewritten;
     };
     std::optional<KeptRecognition> m_kept;
+    standin::KeptAnswers<std::vector<std::string>> m_keptNames; // stored units, temporary tables
+    standin::KeptAnswers<std::vector<standin::TableTrigger>> m_keptTriggers;
     struct ChangeKey
     {
         std::string sql, schema;
