@@ -149,6 +149,10 @@ void BM_ImportMillionRows(benchmark::State &state)
                     shell.cpuSeconds);
         std::printf("ratio import/sqlite3: %.2f (aim: at most 5)\n", wall / shell.seconds);
         std::printf("ratio own share/sqlite3: %.2f (aim: at most 1.5)\n", memoryWall / shell.seconds);
+        // The shell's wall time holds its file's sync, which a loaded machine stretches: CPU time too.
+        std::printf("ratio import/sqlite3 by CPU (program and server): %.2f\n",
+                    (ownCpu + serverCpu) / shell.cpuSeconds);
+        std::printf("ratio own share/sqlite3 by CPU: %.2f\n", memoryOwnCpu / shell.cpuSeconds);
         state.counters["rows_per_s"] = kRows / wall;
         state.counters["own_share_pct"] = 100.0 * memoryWall / wall;
     }

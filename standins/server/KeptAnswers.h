@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace standin {
@@ -40,6 +41,25 @@ public:
 private:
     std::map<std::string, Answer> m_answers;
     int64_t m_stamp = -1;
+};
+
+// The answer of a pure reading of a statement's text, kept for the next run of the same text.
+template <class Key, class Answer> class LastAnswer
+{
+public:
+    template <class Read> const Answer &get(const Key &key, Read read)
+    {
+        if (!m_key || *m_key != key) {
+            m_answer = read();
+            m_key = key;
+        }
+        return m_answer;
+    }
+    void forget() { m_key.reset(); }
+
+private:
+    std::optional<Key> m_key;
+    Answer m_answer{};
 };
 
 } // namespace standin

@@ -81,6 +81,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -874,6 +875,7 @@ private:
         m_schema = schema;
         m_attached.clear();
         m_sqlFunctions.clear();
+        m_lastInstalled = {};
         return true;
     }
 
@@ -1232,7 +1234,9 @@ private:
             bindRooms.push_back(in.u32());
         // The schema's and the database's triggers of the statement's event, around it.
         const standin::DdlEvent ddl =
-            m_db && !m_firingEvent ? standin::ddlEventOf(sql, m_schema) : standin::DdlEvent{};
+            m_db && !m_firingEvent
+                ? m_lastDdlEvent.get({sql, m_schema}, [&] { return standin::ddlEventOf(sql, m_schema); })
+                : standin::DdlEvent{};
         if (ddl.event.empty()) {
             execStatement(sql, autoCommit, binds, bindRooms, out);
             return;
@@ -2272,6 +2276,24 @@ private:
     // name, "PKG.F" or "F", since SQLite knows no qualified functions.
     void installStoredFunctions(std::string &sql)
     {
+        // The same text on the same connection with the dictionary unchanged is rewritten as before,
+        // and its functions are installed already.
+        int64_t stamp = -1;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            stamp = standin::dictionaryStamp(g_sys);
+        }
+        const std::tuple<std::string, std::string, int64_t> key{sql, m_schema, stamp};
+        if (stamp >= 0 && m_lastInstalled.first == key) {
+            sql = m_lastInstalled.second;
+            return;
+        }
+        installStoredFunctionsNow(sql);
+        m_lastInstalled = {key, sql};
+    }
+
+    void installStoredFunctionsNow(std::string &sql)
+    {
         std::vector<standin::Token> t = standin::tokenize(sql);
         const std::vector<size_t> s = standin::solid(t);
         const auto name = [&](size_t k) {
@@ -2435,8 +2457,9 @@ private:
         Firing firing;
         firing.outer = m_firing;
         firing.rowTrigger = m_dmlDepth > 1 ? "korvane_rows_" + std::to_string(m_dmlDepth) : "korvane_rows";
-        firing.target = standin::dmlTarget(oracleSql, m_schema);
-        firing.singleRow = standin::singleRowInsert(oracleSql);
+        std::tie(firing.target, firing.singleRow) = m_lastDmlTarget.get({oracleSql, m_schema}, [&] {
+            return std::pair{standin::dmlTarget(oracleSql, m_schema), standin::singleRowInsert(oracleSql)};
+        });
         // Another session's share lock holds the change back until that session's transaction ends.
         if (firing.target.kind != standin::DmlTarget::None &&
             !standin::waitForShareLocks(m_sid, firing.target.owner, firing.target.table,
@@ -3705,6 +3728,11 @@ private:
     std::optional<KeptRecognition> m_kept;
     standin::KeptAnswers<std::vector<std::string>> m_keptNames; // stored units, temporary tables
     standin::KeptAnswers<std::vector<standin::TableTrigger>> m_keptTriggers;
+    using TextInSchema = std::pair<std::string, std::string>; // statement, schema
+    standin::LastAnswer<TextInSchema, standin::DdlEvent> m_lastDdlEvent;
+    standin::LastAnswer<TextInSchema, std::pair<standin::DmlTarget, bool>> m_lastDmlTarget; // single row
+    // The last text given to installStoredFunctions (with schema and dictionary stamp) and its rewrite.
+    std::pair<std::tuple<std::string, std::string, int64_t>, std::string> m_lastInstalled;
     struct ChangeKey
     {
         std::string sql, schema;
