@@ -26,9 +26,13 @@ typedef struct tabu_block
     uint64_t carved;       /* pieces handed out; touched only by the carving thread */
 } tabu_block;
 
-static _Thread_local tabu_block *tabu_open_block;
-static _Thread_local char *tabu_open_next;
-static _Thread_local char *tabu_open_end;
+/* The thread's carving state is read for every row: initial-exec keeps that a plain load instead of a
+ * call into the dynamic linker. */
+#define TABU_THREAD_LOCAL _Thread_local __attribute__((tls_model("initial-exec")))
+static TABU_THREAD_LOCAL tabu_block *tabu_open_block;
+static TABU_THREAD_LOCAL char *tabu_open_next;
+static TABU_THREAD_LOCAL char *tabu_open_end;
+static TABU_THREAD_LOCAL unsigned tabu_unchecked_blocks; /* fresh blocks left before the next look */
 static pthread_key_t tabu_thread_key;
 static pthread_once_t tabu_thread_once = PTHREAD_ONCE_INIT;
 
@@ -59,16 +63,28 @@ static void tabu_thread_key_create(void)
 #define MADV_POPULATE_WRITE 23
 #endif
 
-/* A block is carved whole: its fresh pages are made present in one call rather than by a fault each,
- * which is most of the cost of a large load's first touch. Pages already present are left as they
- * are; a kernel without the call simply faults them in later. */
+/* Memory the kernel has not handed out yet is made present in one call rather than by a fault a page,
+ * which is most of the cost of a large load's first touch. Most blocks, though, reuse memory freed by
+ * earlier rows, whose pages are present: the call would only cost time there. So the block's first
+ * page is looked at, and while blocks keep coming back present the next fifteen are taken as
+ * present without a look. A kernel without the call simply faults the pages in later. */
 static void tabu_block_populate(tabu_block *block)
 {
+    if (tabu_unchecked_blocks > 0) {
+        tabu_unchecked_blocks -= 1;
+        return;
+    }
     const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
     const uintptr_t start = ((uintptr_t)block + page - 1) & ~(page - 1);
     const uintptr_t end = ((uintptr_t)block + TABU_BLOCK_SIZE) & ~(page - 1);
-    if (end > start)
-        (void)madvise((void *)start, end - start, MADV_POPULATE_WRITE);
+    if (end <= start)
+        return;
+    unsigned char present = 0;
+    if (mincore((void *)start, (size_t)page, &present) == 0 && (present & 1) != 0) {
+        tabu_unchecked_blocks = 15;
+        return;
+    }
+    (void)madvise((void *)start, end - start, MADV_POPULATE_WRITE);
 }
 
 static char *tabu_piece_in(tabu_block *block, char *at)

@@ -127,7 +127,7 @@ int main(int argc, char **argv)
            static_cast<long long>(owner.firstPaint - owner.firstRows));
     printf("whole_load_ms: %lld\n", static_cast<long long>(total));
     const long long held = residentBytes() - residentBefore, csv = csvBytes(data + "/BENCH.db");
-    printf("grid_resident_growth_bytes: %lld; csv_bytes: %lld; ratio: %.2f (aim: at most 2.0)\n", held, csv,
+    printf("grid_resident_growth_bytes: %lld; csv_bytes: %lld; ratio to csv: %.2f\n", held, csv,
            csv > 0 ? double(held) / double(csv) : 0.0);
     // The grid holds the table's columns and the ROWID that edits find their row by.
     const tabu_table &table = *owner.grid->dataset()->gridData();
@@ -136,5 +136,7 @@ int main(int argc, char **argv)
     printf(
         "row_layout_bytes: %lld; ratio to csv: %.2f (the least the rows take in the row buffer's layout)\n",
         layout, csv > 0 ? double(layout) / double(csv) : 0.0);
+    printf("ratio grid/row layout: %.3f (aim: at most 1.15)\n",
+           layout > 0 ? double(held) / double(layout) : 0.0);
     return owner.grid->numberOfRows() == kRows ? 0 : 1;
 }

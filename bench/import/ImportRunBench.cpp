@@ -2,10 +2,12 @@
 // stand-in server in Append mode, through the import job as the program runs it, and prints rows per second.
 // Then runs the same import with the client library answering every statement from memory (nothing reaches
 // the server), which leaves the program's own work: reading, building each statement and binding.
+// Beside both, in the same run, the sqlite3 shell's .import of the same file into a new database.
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "access/oracle/OracleLibrary.h"
+#include "bench/support/ChildRun.h"
 #include "bench/support/CpuTime.h"
 #include "model/format/RecordsFileReader.h"
 #include "model/oracle/TAdmSchema_oracle.h"
@@ -129,12 +131,28 @@ void BM_ImportMillionRows(benchmark::State &state)
         const double memoryOwnCpu = processCpuSeconds() - memoryCpu;
         KrvOCIStmtExecute = realExecute;
 
+        const std::string shellDb = home + "/shell.db";
+        const auto shell = korvane::bench::RunInChild({"rm -f '" + shellDb + "' && sqlite3 '" + shellDb +
+                                                       "' -cmd '.mode csv' '.import " + source + " BIG'"},
+                                                      true);
+        if (!shell.ok) {
+            state.SkipWithError("the sqlite3 shell's import failed");
+            return;
+        }
+
         std::printf("rows: %d, wall %.2f s (%.0f rows/s); CPU: program %.2f s, stand-in server %.2f s\n",
                     kRows, wall, kRows / wall, ownCpu, serverCpu);
         std::printf(
-            "answering from memory: wall %.2f s (%.0f rows/s), CPU %.2f s; own share %.1f%% of the run "
-            "(aim: at most 20%%)\n",
+            "answering from memory: wall %.2f s (%.0f rows/s), CPU %.2f s; own share %.1f%% of the run\n",
             memoryWall, kRows / memoryWall, memoryOwnCpu, 100.0 * memoryWall / wall);
+        std::printf("sqlite3 .import of the same file: wall %.2f s, CPU %.2f s\n", shell.seconds,
+                    shell.cpuSeconds);
+        std::printf("ratio import/sqlite3: %.2f (aim: at most 5)\n", wall / shell.seconds);
+        std::printf("ratio own share/sqlite3: %.2f (aim: at most 1.5)\n", memoryWall / shell.seconds);
+        // The shell's wall time holds its file's sync, which a loaded machine stretches: CPU time too.
+        std::printf("ratio import/sqlite3 by CPU (program and server): %.2f\n",
+                    (ownCpu + serverCpu) / shell.cpuSeconds);
+        std::printf("ratio own share/sqlite3 by CPU: %.2f\n", memoryOwnCpu / shell.cpuSeconds);
         state.counters["rows_per_s"] = kRows / wall;
         state.counters["own_share_pct"] = 100.0 * memoryWall / wall;
     }

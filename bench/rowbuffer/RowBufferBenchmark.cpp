@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -117,6 +118,7 @@ void BM_RowBufferAppendAndRead(benchmark::State &state)
     state.counters["free_ms"] = 1000 * freeSeconds / iterations;
     state.counters["memcpy_ms"] = 1000 * copySeconds / iterations;
     state.SetBytesProcessed(static_cast<int64_t>(src.payload * state.iterations()));
+    std::printf("ratio row buffer/memcpy: %.2f (aim: at most 4.0)\n", tableSeconds / copySeconds);
 }
 
 BENCHMARK(BM_RowBufferAppendAndRead)->Unit(benchmark::kMillisecond)->Iterations(5);

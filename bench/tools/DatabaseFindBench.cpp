@@ -1,9 +1,12 @@
 // One search of the find window over a schema of 200 tables of 10,000 rows each on the stand-in
 // server: prints the time of the search and the peak memory of this process before and after it (the
-// search keeps counts only, so the peak stays where the set-up left it).
+// search keeps counts only, so the peak stays where the set-up left it). Beside it, in the same run, the
+// sqlite3 shell runs the same LIKE counts over the stand-in's own database file.
 
 #include "access/SQLConnection.h"
 #include "bench/support/BenchSize.h"
+#include "bench/support/ChildRun.h"
+#include "bench/support/CpuTime.h"
 #include "bench/support/SeededStandin.h"
 #include "tools/DatabaseFindSearch.h"
 
@@ -40,6 +43,36 @@ bool WriteSeed(const std::string &path)
     return bool(out);
 }
 
+// The search's count statements as the sqlite3 shell runs them on the schema's file: the same LIKE
+// conditions, case-sensitive as the search asks, without the schema qualifier.
+bool WriteShellCounts(SQLConnection &connection, const DatabaseFind::Search &search, const std::string &path)
+{
+    const std::atomic<bool> stop{false};
+    const QString qualifier = DatabaseFind::QuotedName(search.schema, &connection) + QLatin1Char('.');
+    std::ofstream out(path);
+    out << "PRAGMA case_sensitive_like = on;\n";
+    int statements = 0;
+    for (const DatabaseFind::Object &object : DatabaseFind::ListObjects(connection, search.schema, stop)) {
+        QString statement = DatabaseFind::ObjectStatement(object, false, search,
+                                                          DatabaseFind::CompatibleDataTypes(3), &connection);
+        if (statement.isEmpty())
+            continue;
+        out << statement.replace(qualifier, QString()).toStdString() << ";\n";
+        ++statements;
+    }
+    return out && statements == kTables;
+}
+
+// The sum of the counts the shell printed, one a line.
+long long SumOfLines(const std::string &path)
+{
+    std::ifstream in(path);
+    long long total = 0, count = 0;
+    while (in >> count)
+        total += count;
+    return total;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -59,6 +92,8 @@ int main(int argc, char **argv)
     int objects = 0;
     qint64 total = 0;
     const long peakBefore = PeakKilobytes();
+    const double cpuBefore = korvane::bench::processCpuSeconds();
+    const double serverBefore = korvane::bench::cpuSecondsOfProcess(server->pid());
     QElapsedTimer clock;
     clock.start();
     DatabaseFind::SearchSchema(connection, search, DatabaseFind::CompatibleDataTypes(3), stop,
@@ -71,8 +106,27 @@ int main(int argc, char **argv)
                                                     found.error.toUtf8().constData());
                                });
     const qint64 ms = clock.elapsed();
+    const double cpu = korvane::bench::processCpuSeconds() - cpuBefore +
+                       korvane::bench::cpuSecondsOfProcess(server->pid()) - serverBefore;
     std::printf("find in %d tables of %d rows: %lld ms, %d objects searched, %lld matching rows\n", kTables,
                 kRows, static_cast<long long>(ms), objects, static_cast<long long>(total));
     std::printf("peak memory: %ld KiB before the search, %ld KiB after\n", peakBefore, PeakKilobytes());
+
+    const std::string data = korvane::test::TestHomePath() + "/bench-find";
+    if (!WriteShellCounts(connection, search, data + "/counts.sql")) {
+        std::fprintf(stderr, "cannot write the shell's statements\n");
+        return 1;
+    }
+    const auto shell = korvane::bench::RunInChild(
+        {"sqlite3 '" + data + "/BENCH.db' < '" + data + "/counts.sql' > '" + data + "/counts.out'"}, true);
+    const long long shellTotal = SumOfLines(data + "/counts.out");
+    std::printf("sqlite3 shell, the same LIKE counts: %.0f ms (CPU %.0f ms), %lld matching rows\n",
+                1000 * shell.seconds, 1000 * shell.cpuSeconds, shellTotal);
+    std::printf("ratio find/sqlite3: %.2f wall, %.2f CPU with the server's (aim: at most 2)\n",
+                ms / (1000 * shell.seconds), cpu / shell.cpuSeconds);
+    if (!shell.ok || shellTotal != total) {
+        std::fprintf(stderr, "the shell's counts differ\n");
+        return 1;
+    }
     return objects == kTables && total == qint64(kTables) * kRows / 10 ? 0 : 1;
 }

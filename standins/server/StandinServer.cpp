@@ -19,6 +19,7 @@
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
 #include "standins/server/JavaObjects.h"
+#include "standins/server/KeptAnswers.h"
 #include "standins/server/MaterializedViewLogs.h"
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
@@ -80,6 +81,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -873,6 +875,7 @@ private:
         m_schema = schema;
         m_attached.clear();
         m_sqlFunctions.clear();
+        m_lastInstalled = {};
         return true;
     }
 
@@ -1231,7 +1234,9 @@ private:
             bindRooms.push_back(in.u32());
         // The schema's and the database's triggers of the statement's event, around it.
         const standin::DdlEvent ddl =
-            m_db && !m_firingEvent ? standin::ddlEventOf(sql, m_schema) : standin::DdlEvent{};
+            m_db && !m_firingEvent
+                ? m_lastDdlEvent.get({sql, m_schema}, [&] { return standin::ddlEventOf(sql, m_schema); })
+                : standin::DdlEvent{};
         if (ddl.event.empty()) {
             execStatement(sql, autoCommit, binds, bindRooms, out);
             return;
@@ -1867,7 +1872,8 @@ private:
         std::vector<std::string> names;
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            names = standin::temporaryTablesOf(g_sys, m_schema);
+            names = m_keptNames.get("TEMPORARY " + m_schema, standin::dictionaryStamp(g_sys),
+                                    [&] { return standin::temporaryTablesOf(g_sys, m_schema); });
         }
         names = standin::redirectTemporaryTables(sqliteSql, names);
         for (const std::string &name : names)
@@ -2184,9 +2190,20 @@ private:
             // Any trigger of the table's event, whatever the SET list names.
             target.setColumns = tableColumnNames(target.owner, target.table);
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            e.triggers = !standin::firingTriggers(g_sys, target).empty();
+            e.triggers = !firingTriggersLocked(target).empty();
         }
         return m_embedded.emplace(sql, std::move(e)).first->second;
+    }
+
+    // The triggers a change of target fires, kept while the dictionary stays as it was; the caller
+    // holds g_sysMutex.
+    std::vector<standin::TableTrigger> firingTriggersLocked(const standin::DmlTarget &target)
+    {
+        std::string key = std::to_string(target.kind) + '\n' + target.owner + '\n' + target.table;
+        for (const std::string &column : target.setColumns)
+            key += '\n' + column;
+        return m_keptTriggers.get(key, standin::dictionaryStamp(g_sys),
+                                  [&] { return standin::firingTriggers(g_sys, target); });
     }
 
     plsql::SqlResult runEmbedded(const std::string &sql, const std::vector<plsql::Value> &binds)
@@ -2259,6 +2276,24 @@ private:
     // name, "PKG.F" or "F", since SQLite knows no qualified functions.
     void installStoredFunctions(std::string &sql)
     {
+        // The same text on the same connection with the dictionary unchanged is rewritten as before,
+        // and its functions are installed already.
+        int64_t stamp = -1;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            stamp = standin::dictionaryStamp(g_sys);
+        }
+        const std::tuple<std::string, std::string, int64_t> key{sql, m_schema, stamp};
+        if (stamp >= 0 && m_lastInstalled.first == key) {
+            sql = m_lastInstalled.second;
+            return;
+        }
+        installStoredFunctionsNow(sql);
+        m_lastInstalled = {key, sql};
+    }
+
+    void installStoredFunctionsNow(std::string &sql)
+    {
         std::vector<standin::Token> t = standin::tokenize(sql);
         const std::vector<size_t> s = standin::solid(t);
         const auto name = [&](size_t k) {
@@ -2288,8 +2323,11 @@ private:
         std::vector<std::string> functions, packages;
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            functions = standin::storedFunctionNames(g_sys, m_schema);
-            packages = standin::storedPackageNames(g_sys, m_schema);
+            const int64_t stamp = standin::dictionaryStamp(g_sys);
+            functions = m_keptNames.get("FUNCTION " + m_schema, stamp,
+                                        [&] { return standin::storedFunctionNames(g_sys, m_schema); });
+            packages = m_keptNames.get("PACKAGE " + m_schema, stamp,
+                                       [&] { return standin::storedPackageNames(g_sys, m_schema); });
         }
         const auto has = [](const std::vector<std::string> &names, const std::string &n) {
             return std::find(names.begin(), names.end(), n) != names.end();
@@ -2419,8 +2457,9 @@ private:
         Firing firing;
         firing.outer = m_firing;
         firing.rowTrigger = m_dmlDepth > 1 ? "korvane_rows_" + std::to_string(m_dmlDepth) : "korvane_rows";
-        firing.target = standin::dmlTarget(oracleSql, m_schema);
-        firing.singleRow = standin::singleRowInsert(oracleSql);
+        std::tie(firing.target, firing.singleRow) = m_lastDmlTarget.get({oracleSql, m_schema}, [&] {
+            return std::pair{standin::dmlTarget(oracleSql, m_schema), standin::singleRowInsert(oracleSql)};
+        });
         // Another session's share lock holds the change back until that session's transaction ends.
         if (firing.target.kind != standin::DmlTarget::None &&
             !standin::waitForShareLocks(m_sid, firing.target.owner, firing.target.table,
@@ -2430,7 +2469,7 @@ private:
         }
         if (firing.target.kind != standin::DmlTarget::None) {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            firing.triggers = standin::firingTriggers(g_sys, firing.target);
+            firing.triggers = firingTriggersLocked(firing.target);
         }
         if (firing.triggers.empty())
             return runChange(sqliteSql, binds, err, returned);
@@ -3687,6 +3726,13 @@ private:
         standin::Rewritten rewritten;
     };
     std::optional<KeptRecognition> m_kept;
+    standin::KeptAnswers<std::vector<std::string>> m_keptNames; // stored units, temporary tables
+    standin::KeptAnswers<std::vector<standin::TableTrigger>> m_keptTriggers;
+    using TextInSchema = std::pair<std::string, std::string>; // statement, schema
+    standin::LastAnswer<TextInSchema, standin::DdlEvent> m_lastDdlEvent;
+    standin::LastAnswer<TextInSchema, std::pair<standin::DmlTarget, bool>> m_lastDmlTarget; // single row
+    // The last text given to installStoredFunctions (with schema and dictionary stamp) and its rewrite.
+    std::pair<std::tuple<std::string, std::string, int64_t>, std::string> m_lastInstalled;
     struct ChangeKey
     {
         std::string sql, schema;

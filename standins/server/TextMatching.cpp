@@ -7,28 +7,12 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <memory>
 #include <vector>
 
 namespace standin {
 
 namespace {
-
-std::vector<UChar32> CodePoints(const unsigned char *text, int length)
-{
-    std::vector<UChar32> out;
-    for (int i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(text, i, length, c);
-        out.push_back(c < 0 ? 0xFFFD : c);
-    }
-    return out;
-}
-
-std::vector<UChar32> ValueCodePoints(sqlite3_value *value)
-{
-    const unsigned char *text = sqlite3_value_text(value);
-    return CodePoints(text, sqlite3_value_bytes(value));
-}
 
 struct PatternItem
 {
@@ -41,21 +25,33 @@ bool Same(UChar32 a, UChar32 b, bool ignoreCase)
     return a == b || (ignoreCase && u_foldCase(a, U_FOLD_CASE_DEFAULT) == u_foldCase(b, U_FOLD_CASE_DEFAULT));
 }
 
-// Wildcard match with the last % as the backtracking point.
-bool Matches(const std::vector<PatternItem> &pattern, const std::vector<UChar32> &text, bool ignoreCase)
+// The code point at byte offset at, which moves past it; malformed bytes read as U+FFFD.
+UChar32 NextCodePoint(const unsigned char *text, int &at, int length)
 {
-    size_t p = 0, t = 0, starP = std::string::npos, starT = 0;
-    while (t < text.size()) {
+    UChar32 c;
+    U8_NEXT(text, at, length, c);
+    return c < 0 ? 0xFFFD : c;
+}
+
+// Wildcard match with the last % as the backtracking point, read straight from the UTF-8 bytes.
+bool Matches(const std::vector<PatternItem> &pattern, const unsigned char *text, int length, bool ignoreCase)
+{
+    size_t p = 0, starP = std::string::npos;
+    int t = 0, starT = 0;
+    while (t < length) {
+        int next = t;
+        const UChar32 c = NextCodePoint(text, next, length);
         if (p < pattern.size() && pattern[p].kind == PatternItem::Any) {
             starP = p++;
             starT = t;
         } else if (p < pattern.size() &&
-                   (pattern[p].kind == PatternItem::One || Same(pattern[p].c, text[t], ignoreCase))) {
+                   (pattern[p].kind == PatternItem::One || Same(pattern[p].c, c, ignoreCase))) {
             ++p;
-            ++t;
+            t = next;
         } else if (starP != std::string::npos) {
             p = starP + 1;
-            t = ++starT;
+            NextCodePoint(text, starT, length);
+            t = starT;
         } else {
             return false;
         }
@@ -63,6 +59,40 @@ bool Matches(const std::vector<PatternItem> &pattern, const std::vector<UChar32>
     while (p < pattern.size() && pattern[p].kind == PatternItem::Any)
         ++p;
     return p == pattern.size();
+}
+
+// A pattern read once per statement: SQLite keeps it beside a constant pattern argument, so the rows
+// of one scan are matched without reading the pattern again.
+struct CompiledPattern
+{
+    std::vector<PatternItem> items;
+    bool hasEscape = false;
+    UChar32 escape = 0;
+};
+
+// The pattern's items, or the ORA error number it is refused with.
+int Compile(sqlite3_value *value, CompiledPattern &out)
+{
+    const unsigned char *text = sqlite3_value_text(value);
+    const int length = sqlite3_value_bytes(value);
+    for (int i = 0; i < length;) {
+        const UChar32 c = NextCodePoint(text, i, length);
+        if (out.hasEscape && c == out.escape) {
+            if (i >= length)
+                return 1424;
+            const UChar32 escaped = NextCodePoint(text, i, length);
+            if (escaped != '%' && escaped != '_' && escaped != out.escape)
+                return 1424;
+            out.items.push_back({PatternItem::Literal, escaped});
+        } else if (c == '%') {
+            out.items.push_back({PatternItem::Any});
+        } else if (c == '_') {
+            out.items.push_back({PatternItem::One});
+        } else {
+            out.items.push_back({PatternItem::Literal, c});
+        }
+    }
+    return 0;
 }
 
 void Like(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -74,31 +104,34 @@ void Like(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     bool hasEscape = false;
     UChar32 escape = 0;
     if (argc == 3) {
-        const std::vector<UChar32> e = ValueCodePoints(argv[2]);
-        if (e.size() != 1)
+        const unsigned char *e = sqlite3_value_text(argv[2]);
+        const int length = sqlite3_value_bytes(argv[2]);
+        int at = 0;
+        if (length > 0)
+            escape = NextCodePoint(e, at, length);
+        if (length == 0 || at != length)
             return sqlite3_result_error(ctx, oraError(1425).text.c_str(), -1);
         hasEscape = true;
-        escape = e[0];
     }
-    std::vector<PatternItem> pattern;
-    const std::vector<UChar32> source = ValueCodePoints(argv[0]);
-    for (size_t i = 0; i < source.size(); ++i) {
-        const UChar32 c = source[i];
-        if (hasEscape && c == escape) {
-            if (i + 1 >= source.size() ||
-                (source[i + 1] != '%' && source[i + 1] != '_' && source[i + 1] != escape))
-                return sqlite3_result_error(ctx, oraError(1424).text.c_str(), -1);
-            pattern.push_back({PatternItem::Literal, source[++i]});
-        } else if (c == '%') {
-            pattern.push_back({PatternItem::Any});
-        } else if (c == '_') {
-            pattern.push_back({PatternItem::One});
-        } else {
-            pattern.push_back({PatternItem::Literal, c});
-        }
+    auto *pattern = static_cast<CompiledPattern *>(sqlite3_get_auxdata(ctx, 0));
+    if (pattern == nullptr || pattern->hasEscape != hasEscape || pattern->escape != escape) {
+        auto fresh = std::make_unique<CompiledPattern>();
+        fresh->hasEscape = hasEscape;
+        fresh->escape = escape;
+        if (const int error = Compile(argv[0], *fresh))
+            return sqlite3_result_error(ctx, oraError(error).text.c_str(), -1);
+        pattern = fresh.release();
+        sqlite3_set_auxdata(ctx, 0, pattern, [](void *p) { delete static_cast<CompiledPattern *>(p); });
+        // SQLite may drop the pattern at once (an argument that is not constant): read it back.
+        pattern = static_cast<CompiledPattern *>(sqlite3_get_auxdata(ctx, 0));
+        if (pattern == nullptr)
+            return sqlite3_result_error_nomem(ctx);
     }
     const bool ignoreCase = rules && rules->linguistic && rules->binaryCi;
-    sqlite3_result_int(ctx, Matches(pattern, ValueCodePoints(argv[1]), ignoreCase) ? 1 : 0);
+    sqlite3_result_int(
+        ctx, Matches(pattern->items, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), ignoreCase)
+                 ? 1
+                 : 0);
 }
 
 std::vector<UChar> Utf16(sqlite3_value *value)

@@ -791,6 +791,33 @@ TEST_F(StandinPlsql, TableTriggersFireOnDml)
               "ORA-04088: error during execution of trigger 'SCOTT.EMP_NO_CUTS'\nORA-06512: at line 2");
 }
 
+// A statement run again and again (an import's INSERT) sees what another session adds to the
+// dictionary in between: a trigger on its table and a function it calls.
+TEST_F(StandinPlsql, RepeatedStatementSeesAnotherSessionsNewUnits)
+{
+    Client other;
+    ASSERT_EQ(other.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << other.error();
+    ASSERT_EQ(answerOf(c, "CREATE TABLE ARRIVALS (N NUMBER, PAY NUMBER)"), "");
+    const std::string insert = "INSERT INTO ARRIVALS (N) VALUES (NUMBER_OF(1))";
+    ASSERT_EQ(
+        answerOf(other, "CREATE FUNCTION NUMBER_OF (N NUMBER) RETURN NUMBER IS\nBEGIN\n  RETURN N;\nEND;"),
+        "");
+    for (int round = 0; round < 2; ++round)
+        ASSERT_EQ(answerOf(c, insert), "") << round;
+    ASSERT_EQ(answerOf(other, "CREATE TRIGGER ARRIVALS_PAY BEFORE INSERT ON ARRIVALS FOR EACH ROW\nBEGIN\n"
+                              "  :NEW.PAY := 500;\nEND;"),
+              "");
+    ASSERT_EQ(answerOf(other, "CREATE OR REPLACE FUNCTION NUMBER_OF (N NUMBER) RETURN NUMBER IS\nBEGIN\n"
+                              "  RETURN N + 100;\nEND;"),
+              "");
+    ASSERT_EQ(answerOf(c, insert), "");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) || ' ' || NVL(SUM(PAY), -1) FROM ARRIVALS WHERE N = 1"), "2 -1");
+    EXPECT_EQ(c.scalar("SELECT NVL(SUM(PAY), -1) FROM ARRIVALS WHERE N = 101"), "500");
+    ASSERT_EQ(answerOf(other, "DROP TRIGGER ARRIVALS_PAY"), "");
+    ASSERT_EQ(answerOf(c, insert), "");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) || ' ' || SUM(PAY) FROM ARRIVALS WHERE N = 101"), "2 500");
+}
+
 // DML a trigger runs fires the triggers of the table it changes, and every table whose row triggers are
 // running is mutating for the triggers below it.
 TEST_F(StandinPlsql, TriggersCascadeThroughTheirDml)

@@ -124,6 +124,39 @@ TEST_F(StandinClient, LikeTellsCapitalsFromSmallLetters)
               "0");
 }
 
+// A pattern that comes from the row itself is read again for every row, and a constant one keeps
+// its meaning when the escape character changes from row to row.
+TEST_F(StandinClient, LikePatternsTakenFromTheRows)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE PAIRS (ID NUMBER, V VARCHAR2(10), P VARCHAR2(10), E VARCHAR2(1))"),
+              OCI_SUCCESS)
+        << c.error();
+    for (const char *row : {"1, 'Smith', 'S%', '!'", "2, 'Smith', 's%', '!'", "3, 'abc', 'a_c', '!'",
+                            "4, 'a%c', 'a!%c', '!'", "5, 'abc', 'a!%c', '!'", "6, 'a_c', 'a#_c', '#'",
+                            "7, 'Åsa', '_sa', '!'", "8, 'Åsa', '__sa', '!'", "9, 'a!xc', 'xy', '#'"})
+        ASSERT_EQ(c.run(std::string("INSERT INTO PAIRS VALUES (") + row + ")"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *condition;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"V LIKE P", {"1", "3", "7"}},
+        {"V LIKE P ESCAPE E", {"1", "3", "4", "6", "7"}},
+        {"V LIKE 'a!%c' ESCAPE E", {"4", "9"}},
+        {"V LIKE '%' || SUBSTR(P, 2)", {"1", "2", "3", "7", "8"}},
+    };
+    for (const auto &k : cases) {
+        std::vector<std::string> found =
+            rowsOf(c, std::string("SELECT ID FROM PAIRS WHERE ") + k.condition + " ORDER BY ID");
+        EXPECT_EQ(found, k.ids) << k.condition;
+    }
+    EXPECT_EQ(rowsOf(c, "SELECT ID FROM PAIRS WHERE V LIKE 'a!' ESCAPE E"),
+              std::vector<std::string>{"<error> ORA-01424: missing or illegal character following the escape "
+                                       "character"});
+}
+
 TEST_F(StandinClient, FailedStatementLeavesNoLock)
 {
     Client a, b;
