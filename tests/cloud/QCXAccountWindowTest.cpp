@@ -14,6 +14,7 @@
 #include "cloud/sync/korvanesync.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 
 #include <QApplication>
@@ -269,16 +270,21 @@ TEST_F(AccountWindow, ASlowOrMissingTermsDocumentLeavesOnlyDeclineAndTheProgramA
     SetUserDefaultValue("CloudTermsTimeoutSeconds", 1);
     QWidget parent;
     parent.show();
+    // Ticks of the main thread counted while the sheet still waits for the document.
     int ticks = 0;
+    QCXAccountTermsWindow *sheet = nullptr;
+    const auto loading = [&] {
+        return sheet && sheet->termsTextView()->toPlainText() == Localized("loading") + " ...";
+    };
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ticks += loading() ? 1 : 0; });
     ticker.start(20);
     std::optional<int> code;
     QCXLoginAccount::beginTermsSheetForWindow(&parent, [&](int c) { code = c; });
-    QCXAccountTermsWindow *sheet = OpenTermsSheet(&parent);
+    sheet = OpenTermsSheet(&parent);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->termsTextView()->toPlainText(), Localized("loading") + " ...");
-    QTest::qWait(600);
+    RunEventsUntil([&] { return ticks > 10 || !loading(); }, 5000);
     EXPECT_GT(ticks, 10) << "the main thread goes on while the document is fetched";
     EXPECT_FALSE(sheet->agreeButton()->isEnabled());
     EXPECT_TRUE(WindowEventually(

@@ -699,7 +699,8 @@ TEST_F(ExportWriters, AKilledExportLeavesThePreviousFileWhole)
         // SIGKILL; nothing when the child has ended (its id is then 0, and kill(0) would end the
         // whole process group, ctest with it).
         process.kill();
-        ASSERT_TRUE(process.waitForFinished(30000));
+        // A child that ended during the wait is already reaped: waitForFinished answers false for it.
+        ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(30000));
         cut += !done;
         const QByteArray left = readAll(path);
         EXPECT_TRUE(left == previous || left == f.finished) << left.size() << " bytes: neither file";

@@ -532,6 +532,8 @@ TEST_F(DebuggerWindow, AVariableUnderTheRestingMouseShowsItsValue)
         for (int i = 0; i <= occurrence; ++i)
             at = d->editorView()->string().indexOf(word, at + 1);
         const auto position = static_cast<unsigned long>(at + 1);
+        // The mouse rests on what the user sees: a window of its first size shows only the top lines.
+        view->SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, position, long(position));
         d->editorView()->mouseDwellEnded();
         d->editorView()->mouseDwellStarted(
             int(view->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(position))),
