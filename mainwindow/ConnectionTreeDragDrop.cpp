@@ -8,6 +8,7 @@
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/ShortcutFiles.h"
+#include "mainwindow/WindowOpeners.h"
 #include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/EntityKinds.h"
 #include "model/SafePath.h"
@@ -272,16 +273,19 @@ DropTarget ConnectionTreeDragDrop::dropTargetOf(ColorOutlineView *view, const QM
 }
 
 TAdmObjectPtr ConnectionTreeDragDrop::dropTargetObject(ColorOutlineView *view, const QModelIndex &target,
-                                                       bool *onQueries) const
+                                                       int *rowType) const
 {
-    *onQueries = false;
+    *rowType = 0;
     if (view != m_main.connectionTree())
         return nullptr;
     const ConnectionTreeItem item = treeItemAt ? treeItemAt(target) : ConnectionTreeItem();
     if (item.kind == ConnectionTreeItem::Node) {
-        // The queries row stands for its schema; the other rows take no files.
-        *onQueries = item.node->type() == kTypeIdQuery;
-        return *onQueries ? item.node->holder() : nullptr;
+        // The queries and tables rows stand for their schema; the other rows take no files.
+        const int type = item.node->type();
+        if (type != kTypeIdQuery && type != kTypeIdTable)
+            return nullptr;
+        *rowType = type;
+        return item.node->holder();
     }
     return item.object;
 }
@@ -299,14 +303,18 @@ Qt::DropAction ConnectionTreeDragDrop::validateDrop(ColorOutlineView *view, cons
     if (!data->hasUrls())
         return Qt::IgnoreAction;
     FileDropTarget files;
-    bool onQueries = false;
-    const TAdmObjectPtr object = dropTargetObject(view, target, &onQueries);
+    int rowType = 0;
+    const TAdmObjectPtr object = dropTargetObject(view, target, &rowType);
     if (view != m_main.connectionTree()) {
         files.kind = FileDropTarget::ObjectList;
         files.selectedType = m_main.selectedType();
         files.hasOpenDatabase = m_main.GetSelectedDatabase(true, false) != nullptr;
-    } else if (onQueries) {
+    } else if (rowType == kTypeIdQuery) {
         files.kind = FileDropTarget::QueriesRow;
+    } else if (rowType == kTypeIdTable) {
+        files.kind = FileDropTarget::TablesRow;
+    } else if (dynamic_cast<const TAdmTable *>(object.get())) {
+        files.kind = FileDropTarget::Table;
     } else if (dynamic_cast<const TAdmServer *>(object.get())) {
         files.kind = FileDropTarget::Server;
     } else if (dynamic_cast<const TAdmCatalog *>(object.get())) {
@@ -593,10 +601,23 @@ void ConnectionTreeDragDrop::selectInTree(const TAdmObjectPtr &object)
 bool ConnectionTreeDragDrop::acceptFileDrop(ColorOutlineView *view, const QStringList &files,
                                             const QModelIndex &target, const QPoint &globalPos)
 {
+    int rowType = 0;
+    TAdmObjectPtr object = dropTargetObject(view, target, &rowType);
+    if (IsImportDataSet(ExtensionsSetFromFiles(files))) {
+        if (view != m_main.connectionTree())
+            return m_main.selectedType() == kTypeIdTable &&
+                   openImportWizardsWithFiles(files, m_main.GetSelectedDatabase(true, false), nullptr);
+        auto table = std::dynamic_pointer_cast<TAdmTable>(object);
+        if (table)
+            return openImportWizardsWithFiles(files, table->holder(), table);
+        if (rowType == kTypeIdTable || dynamic_cast<const TAdmSchema *>(object.get()) ||
+            dynamic_cast<const TAdmCatalog *>(object.get()))
+            return openImportWizardsWithFiles(files, object, nullptr);
+        return false;
+    }
     if (!IsSQLSet(ExtensionsSetFromFiles(files)))
         return false;
-    bool onQueries = false;
-    TAdmObjectPtr object = dropTargetObject(view, target, &onQueries);
+    bool onQueries = rowType == kTypeIdQuery;
     if (view != m_main.connectionTree()) {
         if (m_main.selectedType() != kTypeIdQuery)
             return false;
@@ -617,6 +638,32 @@ bool ConnectionTreeDragDrop::acceptFileDrop(ColorOutlineView *view, const QStrin
     if (dynamic_cast<const TAdmSchema *>(object.get()) || dynamic_cast<const TAdmCatalog *>(object.get()))
         return openExecuteBatchWithFiles(files, ServerOf(object.get()), object);
     return false;
+}
+
+bool ConnectionTreeDragDrop::openImportWizardsWithFiles(const QStringList &files,
+                                                        const TAdmObjectPtr &database,
+                                                        const std::shared_ptr<TAdmTable> &table)
+{
+    auto space = std::dynamic_pointer_cast<TAdmObjectSpace>(database);
+    const QList<QStringList> groups = ImportFileGroups(files);
+    if (!space || groups.isEmpty())
+        return false;
+    if (groups.size() > 1) {
+        const QString message = Localized(QStringLiteral("openmultiwindows"))
+                                    .arg(groups.size())
+                                    .arg(Localized(QStringLiteral("importwizard")));
+        if (!confirm || !confirm(Localized(QStringLiteral("warning")), message))
+            return false;
+    }
+    for (const QStringList &group : groups) {
+        TransferWizardRequest request;
+        request.database = space;
+        if (table)
+            request.referenceTables << table;
+        request.sourcePaths = group;
+        OpenTransferWizard(request);
+    }
+    return true;
 }
 
 bool ConnectionTreeDragDrop::openExecuteBatchWithFiles(const QStringList &files, const TAdmServerPtr &server,

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class TAdmTable;
+
 class ColorOutlineView;
 class KorvaneMain;
 class QMimeData;
@@ -98,7 +100,12 @@ public:
 
 private:
     DropTarget dropTargetOf(ColorOutlineView *view, const QModelIndex &target) const;
-    TAdmObjectPtr dropTargetObject(ColorOutlineView *view, const QModelIndex &target, bool *onQueries) const;
+    // The object under a file drop; a kind's row (queries, tables) stands for its schema and gives its
+    // type id in rowType (0 otherwise).
+    TAdmObjectPtr dropTargetObject(ColorOutlineView *view, const QModelIndex &target, int *rowType) const;
+    // Dropped data files: one import wizard per import type, for the schema, with the table offered.
+    bool openImportWizardsWithFiles(const QStringList &files, const TAdmObjectPtr &database,
+                                    const std::shared_ptr<TAdmTable> &table);
     bool acceptFileDrop(ColorOutlineView *view, const QStringList &files, const QModelIndex &target,
                         const QPoint &globalPos);
     bool connectionDrop(const QList<TAdmObjectPtr> &items, const TAdmObjectPtr &target);

@@ -362,6 +362,18 @@ void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *field)
     RefreshMajorOutlineView();
 }
 
+void KorvaneMainObjectList::setSelectedProfile(const QString &name, bool import)
+{
+    const int rows = m_objectList.model ? m_objectList.model->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        auto *profile = dynamic_cast<const TAdmProfile *>(m_objectList.model->objectAt(row).get());
+        if (profile && profile->isExportProfile() != import && profile->name() == name) {
+            m_main.m_window.m_majoroutlineview->selectRowAlone(row);
+            return;
+        }
+    }
+}
+
 void KorvaneMainObjectList::goToNextFilteredObject()
 {
     const int rows = m_objectList.model->rowCount();

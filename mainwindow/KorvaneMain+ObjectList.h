@@ -50,6 +50,8 @@ public:
     void didSelectConnectionTree();
     void customSelectAll();
     bool shouldSelectRow(int row, bool extend) const;
+    // Selects and scrolls to the first listed profile of that kind and name; nothing when none is listed.
+    void setSelectedProfile(const QString &name, bool import);
     void goToNextFilteredObject();
     void goToPreviousFilteredObject();
     void openFilteredObject();

@@ -308,19 +308,59 @@ bool IsSQLSet(const QSet<QString> &extensions)
     return true;
 }
 
+namespace {
+
+const QStringList &ImportDataExtensions()
+{
+    static const QStringList extensions{"csv", "txt", "xml", "json"};
+    return extensions;
+}
+
+} // namespace
+
+bool IsImportDataSet(const QSet<QString> &extensions)
+{
+    if (extensions.isEmpty())
+        return false;
+    for (const QString &extension : extensions)
+        if (!ImportDataExtensions().contains(extension))
+            return false;
+    return true;
+}
+
+QList<QStringList> ImportFileGroups(const QStringList &paths)
+{
+    QList<QStringList> groups(ImportDataExtensions().size());
+    for (const QString &path : paths) {
+        const qsizetype type = ImportDataExtensions().indexOf(QFileInfo(path).suffix().toLower());
+        if (type >= 0)
+            groups[type] << path;
+    }
+    groups.removeAll(QStringList());
+    return groups;
+}
+
 int ValidateFileDrop(const FileDropTarget &target, int childIndex, const QStringList &paths)
 {
     if (childIndex != -1)
         return kDragNone;
-    const bool sql = IsSQLSet(ExtensionsSetFromFiles(paths));
+    const QSet<QString> extensions = ExtensionsSetFromFiles(paths);
+    const bool sql = IsSQLSet(extensions);
+    const bool data = !sql && IsImportDataSet(extensions);
     switch (target.kind) {
     case FileDropTarget::Server:
+        return sql ? kDragGeneric : kDragNone;
     case FileDropTarget::Schema:
     case FileDropTarget::Catalog:
-        return sql ? kDragGeneric : kDragNone;
+        return sql || data ? kDragGeneric : kDragNone;
     case FileDropTarget::QueriesRow:
         return sql ? kDragCopy | kDragMove : kDragNone;
+    case FileDropTarget::Table:
+    case FileDropTarget::TablesRow:
+        return data ? kDragCopy : kDragNone;
     case FileDropTarget::ObjectList:
+        if (data)
+            return target.selectedType == kTypeIdTable && target.hasOpenDatabase ? kDragCopy : kDragNone;
         return sql && target.selectedType == kTypeIdQuery && target.hasOpenDatabase ? kDragCopy | kDragMove
                                                                                     : kDragNone;
     case FileDropTarget::Other:

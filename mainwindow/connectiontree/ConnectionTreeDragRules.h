@@ -119,11 +119,16 @@ PasteTarget PasteTargetFor(int selectedType, int mask);
 // Dropped files: the lower-cased extensions ("" for none), and whether they are all SQL scripts.
 QSet<QString> ExtensionsSetFromFiles(const QStringList &paths);
 bool IsSQLSet(const QSet<QString> &extensions);
+// Whether they are all data files the import wizard reads (CSV, text, XML, JSON).
+bool IsImportDataSet(const QSet<QString> &extensions);
+// Dropped data files by import type, in the order of the types (CSV, text, XML, JSON); each group
+// keeps the order given.
+QList<QStringList> ImportFileGroups(const QStringList &paths);
 
 // A file drop's target: rows by kind; Other covers tables, other rows and any other item.
 struct FileDropTarget
 {
-    enum Kind { Server, Schema, Catalog, QueriesRow, ObjectList, Other };
+    enum Kind { Server, Schema, Catalog, QueriesRow, Table, TablesRow, ObjectList, Other };
     Kind kind = Other;
     int selectedType = 0;         // the object list's listed kind
     bool hasOpenDatabase = false; // the object list's selected database is open

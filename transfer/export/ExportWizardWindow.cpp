@@ -1361,6 +1361,7 @@ void ExportWizardWindow::afterSave(bool asNamed)
             main->RefreshTable(nullptr);
             break;
         }
+        main->setSelectedProfile(QFileInfo(m_profile->profilePath).completeBaseName(), false);
     }
     setWindowTitleFromProfile(!asNamed);
 }

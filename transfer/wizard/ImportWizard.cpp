@@ -13,6 +13,7 @@
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/wizard/ImportWizardRules.h"
+#include "transfer/wizard/WizardBackground.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -82,9 +83,22 @@ ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
     }
     wizardList().append(this);
 
-    m_stepList = new QListWidget(this);
+    auto *stepPanel = new WizardBackground(this);
+    stepPanel->setObjectName(QStringLiteral("stepBackground"));
+    m_stepList = new QListWidget(stepPanel);
     m_stepList->setObjectName(QStringLiteral("stepList"));
     m_stepList->setFixedWidth(190);
+    // The panel draws the list's frame and ground.
+    m_stepList->setFrameShape(QFrame::NoFrame);
+    m_stepList->viewport()->setAutoFillBackground(false);
+    m_stepList->setAutoFillBackground(false);
+    QPalette clear = m_stepList->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_stepList->setPalette(clear);
+    stepPanel->setContentView(m_stepList);
+    auto *stepLayout = new QVBoxLayout(stepPanel);
+    stepLayout->setContentsMargins(6, 6, 6, 6);
+    stepLayout->addWidget(m_stepList);
     for (int i = 1; i <= ImportWizardSteps::kMaxStep; ++i)
         m_stepList->addItem(Localized(QStringLiteral("importstep%1").arg(i)));
     connect(m_stepList, &QListWidget::itemClicked, this,
@@ -148,7 +162,7 @@ ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
     for (QPushButton *button : {m_first, m_back, m_next, m_last, m_pause, m_start})
         buttons->addWidget(button);
     auto *body = new QHBoxLayout;
-    body->addWidget(m_stepList);
+    body->addWidget(stepPanel);
     body->addWidget(m_pages, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
@@ -177,6 +191,14 @@ void ImportWizard::addReferenceTables(const QList<std::shared_ptr<TAdmTable>> &t
     for (const auto &table : tables)
         if (table)
             m_referenceTables.append(table);
+}
+
+void ImportWizard::cascadeFromPrevious()
+{
+    const QList<ImportWizard *> &open = wizardList();
+    const qsizetype self = open.indexOf(this);
+    if (self > 0)
+        move(open[self - 1]->pos() + QPoint(22, 22));
 }
 
 void ImportWizard::addDroppedFiles(int32_t type, const QStringList &paths)
@@ -519,6 +541,8 @@ void ImportWizard::saveTo(const QString &path)
     m_profilePath = path;
     setTitle();
     m_save->setToolTip(path);
-    if (KorvaneMain *main = KorvaneApp::sharedInstance())
+    if (KorvaneMain *main = KorvaneApp::sharedInstance()) {
         main->RefreshTable(nullptr);
+        main->setSelectedProfile(QFileInfo(path).completeBaseName(), true);
+    }
 }

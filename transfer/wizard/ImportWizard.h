@@ -42,6 +42,8 @@ public:
     static QList<ImportWizard *> openWizards();
 
     void addReferenceTables(const QList<std::shared_ptr<TAdmTable>> &tables);
+    // Placed down and right of the wizard opened before it, when there is one.
+    void cascadeFromPrevious();
     // Dropped files: the format of the first file's type, the files listed in order, then step 2.
     void addDroppedFiles(int32_t importType, const QStringList &paths);
     // A loaded profile's settings into the pages; answers loadProfileRemain's value.

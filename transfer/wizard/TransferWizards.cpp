@@ -126,6 +126,8 @@ bool OpenImportWizard(const TransferWizardRequest &request)
         return false;
     auto *wizard = new ImportWizard(request.database, nullptr, QString());
     wizard->addReferenceTables(request.referenceTables);
+    if (!request.sourcePaths.isEmpty())
+        wizard->cascadeFromPrevious();
     wizard->PrepareShow();
     if (!request.sourcePaths.isEmpty())
         wizard->addDroppedFiles(ImportTypeOfFile(request.sourcePaths.first()), request.sourcePaths);

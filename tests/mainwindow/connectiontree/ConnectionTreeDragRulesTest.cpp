@@ -316,6 +316,8 @@ TEST(DragRules, DroppedFilesCountAsScriptsByTheirLowerCasedExtensions)
         return FileDropTarget{kind, selectedType, open};
     };
     const QStringList scripts{"/t/a.SQL", "/t/b.sql"}, mixed{"/t/a.sql", "/t/notes.txt"};
+    // Data files the import wizard reads go to a schema, a table, the tables row or the listed tables.
+    const QStringList data{"/t/a.CSV", "/t/b.json", "/t/c.txt", "/t/d.xml"};
     const struct
     {
         const char *name;
@@ -334,11 +336,32 @@ TEST(DragRules, DroppedFilesCountAsScriptsByTheirLowerCasedExtensions)
         {"scripts onto listed queries of a closed schema", target(FileDropTarget::ObjectList, 8, false), -1,
          scripts, 0},
         {"scripts onto the listed tables", target(FileDropTarget::ObjectList, 1, true), -1, scripts, 0},
+        {"scripts onto a table", target(FileDropTarget::Table), -1, scripts, 0},
+        {"scripts onto the tables row", target(FileDropTarget::TablesRow), -1, scripts, 0},
+        {"data onto a schema", target(FileDropTarget::Schema), -1, data, 4},
+        {"data onto a catalog", target(FileDropTarget::Catalog), -1, data, 4},
+        {"data onto a table", target(FileDropTarget::Table), -1, data, 1},
+        {"data onto the tables row", target(FileDropTarget::TablesRow), -1, data, 1},
+        {"data between rows", target(FileDropTarget::Table), 0, data, 0},
+        {"data onto the listed tables", target(FileDropTarget::ObjectList, 1, true), -1, data, 1},
+        {"data onto listed tables of a closed schema", target(FileDropTarget::ObjectList, 1, false), -1, data,
+         0},
+        {"data onto a connection", target(FileDropTarget::Server), -1, data, 0},
+        {"data onto the queries row", target(FileDropTarget::QueriesRow), -1, data, 0},
+        {"data onto the listed queries", target(FileDropTarget::ObjectList, 8, true), -1, data, 0},
+        {"a worksheet onto a schema", target(FileDropTarget::Schema), -1, {"/t/a.csv", "/t/b.xlsx"}, 0},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ValidateFileDrop(c.target, c.childIndex, c.files), c.operation) << c.name;
         EXPECT_EQ(ValidateFileDrop(c.target, c.childIndex, mixed), 0) << c.name << " with a text file";
     }
+}
+
+TEST(DragRules, DroppedDataFilesAreGroupedByImportTypeInTheOrderGiven)
+{
+    EXPECT_EQ(ImportFileGroups({"/t/b.JSON", "/t/a.csv", "/t/n.txt", "/t/c.csv", "/t/x.xml", "/t/w.xlsx"}),
+              (QList<QStringList>{{"/t/a.csv", "/t/c.csv"}, {"/t/n.txt"}, {"/t/x.xml"}, {"/t/b.JSON"}}));
+    EXPECT_TRUE(ImportFileGroups({"/t/a.sql"}).isEmpty());
 }
 
 TEST(DragRules, ReorderingMovesTheDraggedConnectionToTheTargetsPlace)

@@ -13,6 +13,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -628,6 +629,12 @@ TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSay
     EXPECT_TRUE(saved.endsWith("/nightly.kope"));
     EXPECT_EQ(QFileInfo(saved).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     const QString title = wizard->windowTitle();
+    // The main window's list shows the saved profile selected.
+    const auto selected = std::dynamic_pointer_cast<TAdmProfile>(
+        main->objectListModel()->objectAt(main->majoroutlineview()->selectedRow()));
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->name(), "nightly");
+    EXPECT_TRUE(selected->isExportProfile());
 
     QDir().mkpath(folder);
     QFile blocker(folder + "/plain-file");

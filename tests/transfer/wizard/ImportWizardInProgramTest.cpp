@@ -5,13 +5,16 @@
 // the run are saved there.
 
 #include "MainWindowFixture.h"
+#include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/commands/ActionTags.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SafePath.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProfile.h"
+#include "model/TAdmTable.h"
 #include "platform/Localized.h"
 #include "support/TestHome.h"
 #include "tests/transfer/InProgramSupport.h"
@@ -33,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,6 +115,15 @@ protected:
         T *found = wizard->findChild<T *>(name);
         EXPECT_TRUE(found) << name;
         return found;
+    }
+    static std::unique_ptr<QMimeData> droppedFiles(const QStringList &paths)
+    {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data->setUrls(urls);
+        return data;
     }
     static QStringList listedSources(ImportWizard *wizard)
     {
@@ -222,6 +235,19 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     EXPECT_EQ(find<QButtonGroup>(wizard, "radImportDataFormat")->buttons().size(), 4);
     EXPECT_FALSE(find<QPushButton>(wizard, "btnBack")->isEnabled());
     EXPECT_FALSE(find<QPushButton>(wizard, "btnSave")->isVisible());
+    {
+        // The step list lies on a light rounded panel drawn on the window colour.
+        auto *panel = find<QWidget>(wizard, "stepBackground");
+        const QRect list = find<QListWidget>(wizard, "stepList")->geometry();
+        const QImage picture = panel->grab().toImage();
+        const QColor window = panel->palette().color(QPalette::Window);
+        const QColor inside = picture.pixelColor(list.left() + 12, list.bottom() - 12);
+        const QColor outside = picture.pixelColor(1, 1);
+        const auto lightened = [](int channel) { return qRound(channel * 0.4 + 255 * 0.6); };
+        EXPECT_NEAR(inside.red(), lightened(window.red()), 2);
+        EXPECT_NEAR(inside.blue(), lightened(window.blue()), 2);
+        EXPECT_EQ(outside, window);
+    }
 
     // An empty source list keeps Last on step 2.
     {
@@ -274,11 +300,21 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     for (const auto &p : demo()->tableProfiles())
         listed << p->name();
     EXPECT_TRUE(listed.contains("daily")) << listed.join(',').toStdString();
+    // The main window's list shows the saved profile selected.
+    const auto selected = std::dynamic_pointer_cast<TAdmProfile>(
+        main->objectListModel()->objectAt(main->majoroutlineview()->selectedRow()));
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->name(), "daily");
+    EXPECT_FALSE(selected->isExportProfile());
     click(wizard, "btnStart"); // "close"
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
 
     // A name that would leave the folder is refused and writes nothing.
+    // The user clicks beside the rows of the main window's list.
+    main->window()->activateWindow();
+    main->majoroutlineview()->clearSelection();
+    QCoreApplication::processEvents();
     ImportWizard *second = openFromMenu();
     ASSERT_TRUE(second);
     walkIntoNewTable(second, kImportCSV, csv, "IMP2");
@@ -669,10 +705,17 @@ TEST_F(ImportWizardInProgram, DroppedFilesOpenOnStepTwoInTheirOrder)
     const QString odd = write("a | b.csv", "ID\n1\n2\n");
     const QString plain = write("second.csv", "ID\n7\n");
     SelectDemoSchema(main.get(), 1);
-    TransferWizardRequest request;
-    request.database = demo();
-    request.sourcePaths = {odd, plain};
-    ASSERT_TRUE(OpenTransferWizard(request));
+    ConnectionTreeDragDrop *dd = main->dragAndDrop();
+    QStringList questions;
+    dd->confirm = [&](const QString &, const QString &message) {
+        questions << message;
+        return true;
+    };
+    const QModelIndex schemaRow = main->treeIndexOf(ConnectionTreeItem::forObject(TAdmObjectPtr(demo())));
+    const auto dropped = droppedFiles({odd, plain});
+    ASSERT_EQ(dd->validateDrop(main->connectionTree(), dropped.get(), schemaRow, -1), Qt::CopyAction);
+    ASSERT_TRUE(dd->acceptDrop(main->connectionTree(), dropped.get(), schemaRow, -1, {}));
+    EXPECT_TRUE(questions.isEmpty()) << "one format opens one wizard without asking";
     ASSERT_EQ(ImportWizard::openWizards().size(), 1);
     ImportWizard *wizard = ImportWizard::openWizards().first();
     EXPECT_EQ(page(wizard), "step2");
@@ -692,6 +735,45 @@ TEST_F(ImportWizardInProgram, DroppedFilesOpenOnStepTwoInTheirOrder)
     runToTheEnd(wizard);
     EXPECT_EQ(rowsOf("DROP1"), 2);
     EXPECT_EQ(rowsOf("DROP2"), 1);
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A JSON and a CSV file on a table: asked once, one wizard per format in the formats' order,
+    // each offering the table, the second cascaded from the first.
+    demo()->GetTables();
+    const auto drop1 = demo()->FindTable("DROP1");
+    ASSERT_TRUE(drop1);
+    main->connectionTree()->expand(schemaRow);
+    const QModelIndex tablesRow = ChildNamed(main->connectionTreeModel(), schemaRow, Localized("tables"));
+    main->connectionTree()->expand(tablesRow);
+    const QModelIndex tableRow = ChildNamed(main->connectionTreeModel(), tablesRow, "DROP1");
+    ASSERT_TRUE(tableRow.isValid());
+    const QString json = write("more.json", R"([{"ID": 9}])");
+    const auto two = droppedFiles({json, plain});
+    ASSERT_EQ(dd->validateDrop(main->connectionTree(), two.get(), tableRow, -1), Qt::CopyAction);
+    ASSERT_TRUE(dd->acceptDrop(main->connectionTree(), two.get(), tableRow, -1, {}));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains("2") && questions.first().contains(Localized("importwizard")))
+        << questions.first().toStdString();
+    ASSERT_EQ(ImportWizard::openWizards().size(), 2);
+    ImportWizard *csvWizard = ImportWizard::openWizards()[0], *jsonWizard = ImportWizard::openWizards()[1];
+    EXPECT_EQ(listedSources(csvWizard), QStringList{plain});
+    EXPECT_EQ(listedSources(jsonWizard), QStringList{json});
+    EXPECT_EQ(find<QButtonGroup>(jsonWizard, "radImportDataFormat")->checkedId(), kImportJSON);
+    EXPECT_EQ(jsonWizard->pos(), csvWizard->pos() + QPoint(22, 22));
+    click(csvWizard, "btnNext");
+    click(csvWizard, "btnNext");
+    click(csvWizard, "btnNext");
+    ASSERT_EQ(page(csvWizard), "step5");
+    auto *targets = find<QTableWidget>(csvWizard, "tblTableMapping");
+    ASSERT_EQ(targets->rowCount(), 1);
+    EXPECT_EQ(qobject_cast<QComboBox *>(targets->cellWidget(0, 1))->currentText(), "DROP1");
+
+    // Anything the wizard cannot read is refused on the table.
+    const auto sheet = droppedFiles({write("book.xlsx", "x")});
+    EXPECT_EQ(dd->validateDrop(main->connectionTree(), sheet.get(), tableRow, -1), Qt::IgnoreAction);
+    EXPECT_FALSE(dd->acceptDrop(main->connectionTree(), sheet.get(), tableRow, -1, {}));
+    EXPECT_EQ(ImportWizard::openWizards().size(), 2);
 }
 
 TEST_F(ImportWizardInProgram, ALogFileThatCannotBeOpenedStopsTheStart)
