@@ -110,8 +110,9 @@ TEST(NamedEntities, PathsAndNamesTurnIntoEachOther)
     const NamedEntityPtr column = NamedEntity::entityWithPath("SCOTT.EMP.ENAME", oracle.get());
     const NonFlattenPath path = NonFlattenPathFromNamedEntity(*column);
     EXPECT_EQ(path.pathComponents(), QStringList({"SCOTT", "EMP", "ENAME"}));
-    EXPECT_EQ(NonFlattenPathFromNamedEntity(*NamedEntity::entityWithPath("EMP", oracle.get())).pathComponents(),
-              QStringList({"EMP"}));
+    EXPECT_EQ(
+        NonFlattenPathFromNamedEntity(*NamedEntity::entityWithPath("EMP", oracle.get())).pathComponents(),
+        QStringList({"EMP"}));
 
     const struct
     {
