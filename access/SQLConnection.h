@@ -170,3 +170,14 @@ private:
 
 // Shortens a long text (characters) or data (bytes): head + separator + tail.
 QString MinimaxString(const QVariant &value, int head, int tail, const QString &separator, uint64_t encoding);
+
+// The server's character-set names again; Oracle keeps no such names, so this answers false.
+inline bool ReloadConnectionCharset(SQLConnection *connection)
+{
+    return connection && connection->synchronizeActualCharsetValuesFromServer();
+}
+// Oracle tables report no primary-key degrees: always an empty dictionary.
+inline QVariantMap FetchPrimaryKeyDegreesHashForTables()
+{
+    return {};
+}

@@ -369,11 +369,9 @@ void PlistManager::loadPlistSetting(bool force)
         return;
     }
     // Never let empty settings overwrite a file we could not read: keep it aside for the user.
-    const QString aside = path + QStringLiteral(".corrupt-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const bool moved = QFile::rename(path, aside);
-    if (moved)
-        m_unreadableKeptAs = aside;
+    const QString aside = MoveUnreadableFileAside(path);
+    const bool moved = !aside.isEmpty();
+    m_unreadableKeptAs = aside;
     SystemLog(moved ? QStringLiteral("preference.plist cannot be read; it is kept as %1").arg(aside)
                     : QStringLiteral("preference.plist cannot be read and cannot be moved aside"));
 }

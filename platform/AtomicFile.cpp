@@ -291,3 +291,21 @@ void RemoveStaleTemporaryFiles(const QString &path)
         QFile::remove(file.absoluteFilePath());
     }
 }
+
+QString MoveUnreadableFileAside(const QString &path)
+{
+    const QString base = path + QStringLiteral(".corrupt-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // QFile::rename refuses a name already taken, so two files of one second each keep their own.
+    constexpr int kMaxSameSecond = 1000;
+    for (int n = 1; n <= kMaxSameSecond; ++n) {
+        const QString aside = n == 1 ? base : base + u'-' + QString::number(n);
+        if (QFileInfo::exists(aside))
+            continue;
+        if (QFile::rename(path, aside))
+            return aside;
+        if (!QFileInfo::exists(path))
+            return {};
+    }
+    return {};
+}

@@ -33,3 +33,8 @@ void DiscardFileStream(FILE *fp);
 // Removes the temporary files that writes of path cut short (a kill, a crash) left beside it. Only
 // files older than a few minutes go: a write under way in another instance keeps its own.
 void RemoveStaleTemporaryFiles(const QString &path);
+
+// Moves a file that cannot be read out of the way, never over another file: path becomes
+// <path>.corrupt-<local time to the second>, with -2, -3, ... added when an earlier one of the same
+// second is there. Answers the new path, or an empty string when the file stays where it was.
+QString MoveUnreadableFileAside(const QString &path);

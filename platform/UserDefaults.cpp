@@ -28,9 +28,8 @@ QVariantMap ReadDefaultsFile(const QString &path, bool keepAsideWhenCorrupt)
     if (ReadPlistFile(path, &value) && value.typeId() == QMetaType::QVariantMap)
         return value.toMap();
     if (keepAsideWhenCorrupt) {
-        const QString aside = path + QStringLiteral(".corrupt-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-        const bool moved = QFile::rename(path, aside);
+        const QString aside = MoveUnreadableFileAside(path);
+        const bool moved = !aside.isEmpty();
         SystemLog(
             QStringLiteral("user defaults %1 cannot be read; %2")
                 .arg(path, moved ? QStringLiteral("kept as ") + aside : QStringLiteral("left in place")));

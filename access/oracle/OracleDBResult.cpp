@@ -10,6 +10,7 @@
 #include "platform/SystemLog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -390,16 +391,18 @@ void OracleDBResult::_handleCDataType(oracle_fetch_field *f)
         snprintf(text, sizeof text, "%d", v);
         break;
     }
+    // The shortest text that reads back as the same value: a FLOAT column fetched as a double
+    // shows the digits stored (0.1), not the binary noise a fixed precision adds (0.10000000000000001).
     case SQLT_BFLOAT: {
         float v;
         memcpy(&v, p, 4);
-        snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+        *std::to_chars(text, text + sizeof text - 1, v).ptr = '\0';
         break;
     }
     case SQLT_BDOUBLE: {
         double v;
         memcpy(&v, p, 8);
-        snprintf(text, sizeof text, "%.17g", v);
+        *std::to_chars(text, text + sizeof text - 1, v).ptr = '\0';
         break;
     }
     default: {

@@ -3,6 +3,7 @@
 #include "access/SQLConnection.h"
 #include "model/TAdmFieldDef.h"
 #include "model/format/FormatIdent.h"
+#include "model/format/NonFlattenPath.h"
 
 #include <atomic>
 #include <mutex>
@@ -357,4 +358,23 @@ QString NESelectedField::stringValueBeforeAggregation() const
     if (hasAlias() && aggregate.isEmpty() && fShowInOutput)
         return quotedAlias();
     return fullPath();
+}
+
+NonFlattenPath NonFlattenPathFromNamedEntity(const NamedEntity &entity)
+{
+    NonFlattenPath path;
+    path.appendPathComponent(entity.name());
+    for (NamedEntityPtr owner = entity.owner(); owner; owner = owner->owner())
+        path.appendPathComponent(owner->name());
+    path.reversePathComponents();
+    return path;
+}
+
+NamedEntityPtr NamedEntityFromNonFlattenPath(const NonFlattenPath &path, int64_t first, int64_t last,
+                                             SQLConnection *conn)
+{
+    if (last < first || first < 0 || static_cast<uint64_t>(last) >= path.numComponents())
+        return nullptr;
+    return NamedEntity::entityWithName(path.pathComponentAtIndex(last),
+                                       NamedEntityFromNonFlattenPath(path, first, last - 1, conn), conn);
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 class SQLConnection;
@@ -146,3 +147,10 @@ bool testIfArrayStoreNESelectedFields(const NamedEntityList &array);
 QString FormatIdentIfNecessary(const QString &name, SQLConnection *conn);
 QString FormatIdentIfNecessary2(const QString &name, bool complex, SQLConnection *conn);
 QString UnFormatIdentIfNecessary(const QString &name, SQLConnection *conn);
+
+class NonFlattenPath;
+// A name and its owners as a path that starts at the outermost owner, and back: components first to
+// last, the last one the name (null when last < first or outside the path).
+NonFlattenPath NonFlattenPathFromNamedEntity(const NamedEntity &entity);
+NamedEntityPtr NamedEntityFromNonFlattenPath(const NonFlattenPath &path, int64_t first, int64_t last,
+                                             SQLConnection *conn);

@@ -153,6 +153,28 @@ TEST_F(Settings, UnreadableFilesOfEveryKindAreKeptAsideAndTheStoreStartsEmpty)
         << "no file, nothing to tell";
 }
 
+// Unreadable files in quick succession (several starts within one second) each go aside under a
+// name of their own; none is left in place to block the next save or overwrites an earlier one.
+TEST_F(Settings, UnreadableFilesWithinOneSecondEachKeepTheirOwnName)
+{
+    QStringList kept;
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray garbage = "not a plist " + QByteArray::number(i);
+        WriteRaw(SettingsFile(), garbage);
+        PlistManager::defaultManager().loadPlistSetting(true);
+        const QString keptAs = PlistManager::defaultManager().unreadableFileKeptAs();
+        ASSERT_FALSE(keptAs.isEmpty()) << "file " << i << " stayed in place";
+        EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
+        EXPECT_EQ(ReadAll(keptAs), garbage);
+        kept << keptAs;
+    }
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(ReadAll(kept[i]), "not a plist " + QByteArray::number(i)) << "overwritten";
+    EXPECT_EQ(QDir(CompanyApplicationSupportFolder()).entryList({"preference.plist.corrupt-*"}).size(), 4);
+    for (const QString &path : kept)
+        QFile::remove(path);
+}
+
 // A start removes the copies that earlier saves, cut short, left beside the settings; the folder
 // holding them is its owner's alone, also when an earlier version left it open.
 TEST_F(Settings, StartRemovesStaleCopiesAndKeepsTheFolderPrivate)

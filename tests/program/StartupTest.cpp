@@ -74,6 +74,29 @@ public:
         return up;
     }
 
+    // Starts the program's window (offscreen) with args, waits until the start has saved its settings
+    // (which comes after the command line was looked at), stops it and answers what it logged.
+    QByteArray logOfWindowStart(const QStringList &args) const
+    {
+        QProcessEnvironment env;
+        env.insert("HOME", m_home);
+        env.insert("PATH", qEnvironmentVariable("PATH"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(executable(), args);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        const QString settings = companyFolder() + "/preference.plist";
+        // Bounded: 300 rounds of at most 100 ms, each ended early by the program's own exit.
+        for (int round = 0; round < 300 && !QFileInfo::exists(settings); ++round)
+            if (process.waitForFinished(100))
+                break;
+        EXPECT_TRUE(QFileInfo::exists(settings)) << "the start did not reach the settings migration";
+        process.kill();
+        process.waitForFinished(5000);
+        return process.readAllStandardError();
+    }
+
     void setEnvironment(const QVariantMap &environment) const
     {
         QVariant info;
@@ -114,6 +137,23 @@ TEST(Startup, HelpPrintsTheUsageLine)
     const RunResult run = program.run({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, QByteArray(kUsage));
+}
+
+// The Finder's process serial number is no command-line option: the window starts without a warning;
+// any other unknown first argument starts it too, after the warning.
+TEST(Startup, ProcessSerialNumberStartsTheWindowWithoutAWarning)
+{
+    const struct
+    {
+        const char *argument;
+        bool warned;
+    } rows[] = {{"-psn_0_4242", false}, {"-psn", false}, {"--no-such-option", true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.argument);
+        ProgramCopy program;
+        const QByteArray log = program.logOfWindowStart({r.argument});
+        EXPECT_EQ(log.contains("Warning: unexpected command-line argument"), r.warned) << log.constData();
+    }
 }
 
 TEST(Startup, SetEnvironmentEditsInfoPlist)

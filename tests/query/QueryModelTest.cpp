@@ -8,6 +8,7 @@
 
 #include "access/SQLConnection.h"
 #include "model/TAdmFieldDef.h"
+#include "model/format/NonFlattenPath.h"
 #include "model/oracle/TAdmTable_oracle.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,39 @@ TEST(NamedEntities, PathsReferToDottedTails)
     const NamedEntityPtr sqlServerColumn = NamedEntity::entityWithPath("EMP.ENAME", mssql.get());
     EXPECT_TRUE(NamedEntity::entityWithName("ename", nullptr, mssql.get())
                     ->findMatchedEntityInArray({sqlServerColumn}));
+}
+
+// The grid's source-table correction turns names into paths and parts of paths back into names.
+TEST(NamedEntities, PathsAndNamesTurnIntoEachOther)
+{
+    auto oracle = connectionOfType(3);
+    const NamedEntityPtr column = NamedEntity::entityWithPath("SCOTT.EMP.ENAME", oracle.get());
+    const NonFlattenPath path = NonFlattenPathFromNamedEntity(*column);
+    EXPECT_EQ(path.pathComponents(), QStringList({"SCOTT", "EMP", "ENAME"}));
+    EXPECT_EQ(
+        NonFlattenPathFromNamedEntity(*NamedEntity::entityWithPath("EMP", oracle.get())).pathComponents(),
+        QStringList({"EMP"}));
+
+    const struct
+    {
+        int64_t first, last;
+        const char *fullPath; // null: no name
+    } rows[] = {
+        {0, 2, "SCOTT.EMP.ENAME"}, {0, 1, "SCOTT.EMP"}, {1, 2, "EMP.ENAME"}, {2, 2, "ENAME"},
+        {1, 0, nullptr},           {0, 3, nullptr},     {-1, 1, nullptr},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.first << ".." << r.last);
+        const NamedEntityPtr name = NamedEntityFromNonFlattenPath(path, r.first, r.last, oracle.get());
+        if (!r.fullPath) {
+            EXPECT_FALSE(name);
+            continue;
+        }
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->fullPath(), r.fullPath);
+        EXPECT_EQ(name->mySQLConnection(), oracle.get());
+        EXPECT_EQ(NonFlattenPathFromNamedEntity(*name).numComponents(), uint64_t(r.last - r.first + 1));
+    }
 }
 
 TEST(NamedEntities, UniqueSearchesAndAliases)

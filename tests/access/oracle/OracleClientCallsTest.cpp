@@ -197,6 +197,26 @@ TEST_F(OracleClientCalls, ExpiredPasswordIsChangedForEveryRole)
     }
 }
 
+// Operating-system authentication sends neither the login nor the password of the address: the
+// stand-in knows no operating-system accounts, so the session is refused although both are right.
+TEST_F(OracleClientCalls, OperatingSystemAuthenticationSendsNoCredentials)
+{
+    for (const bool osAuth : {false, true}) {
+        SCOPED_TRACE(osAuth ? "operating-system account" : "login and password");
+        auto account = address("scott", "tiger");
+        account->setUseOSAuth(osAuth);
+        auto socket = OracleAPISocket::create();
+        ASSERT_TRUE(socket);
+        socket->setSQLEscapeMethods(std::make_shared<OracleEscapeMethods>());
+        socket->setDestinationAddress(account.get());
+        EXPECT_EQ(socket->connect(), !osAuth) << socket->getLastErrorMessage().toStdString();
+        if (osAuth) {
+            EXPECT_EQ(socket->errorNo(), 1017);
+            EXPECT_FALSE(socket->isConnected());
+        }
+    }
+}
+
 TEST_F(OracleClientCalls, TimestampBindsWithAndWithoutZone)
 {
     // A zone west of UTC with minutes: the sign and both parts of the offset must travel.

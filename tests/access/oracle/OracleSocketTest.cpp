@@ -299,6 +299,34 @@ TEST_F(OracleSocket, PingKeepsItsResult)
         << socket->getLastErrorMessage().toStdString();
 }
 
+// Floating columns come back with the digits that were stored, not with the noise of the binary
+// double the client fetches them as (0.1 is not 0.10000000000000001).
+TEST_F(OracleSocket, FloatingColumnsShowTheDigitsStored)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(run(*socket, "CREATE TABLE FL (ID NUMBER, F FLOAT, BD BINARY_DOUBLE, BF BINARY_FLOAT)"), 0)
+        << socket->getLastErrorMessage().toStdString();
+    const struct
+    {
+        const char *stored;
+        const char *asFloat; // BINARY_FLOAT holds fewer digits
+    } rows[] = {{"0.1", "0.1"}, {"1234.5678", "1234.5677"}, {"-0.3", "-0.3"}, {"2.5", "2.5"}};
+    int id = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.stored);
+        const QString value = QString::fromLatin1(r.stored);
+        BindSQL insert("INSERT INTO FL VALUES (:1, :2, :3, :4)", {QString::number(++id), value, value, value},
+                       {5, 5, 5, 5}, {false, false, false, false});
+        ASSERT_EQ(socket->runQueryBindSQL(&insert), 0) << socket->getLastErrorMessage().toStdString();
+        ASSERT_EQ(run(*socket, ("SELECT F, BD, BF FROM FL WHERE ID = " + std::to_string(id)).c_str()), 0);
+        const Fetched fetched = fetchAll(*socket);
+        ASSERT_EQ(fetched.rows.size(), 1u);
+        const std::vector<std::optional<std::string>> expected = {r.stored, r.stored, r.asFloat};
+        EXPECT_EQ(fetched.rows[0], expected);
+    }
+}
+
 TEST_F(OracleSocket, StatementErrors)
 {
     auto socket = connected(address());
@@ -332,6 +360,13 @@ TEST_F(OracleOldServer, SessionIdAndPingWithoutPing)
     EXPECT_EQ(socket->getServerVersion().toLongLong(), 92010);
     EXPECT_GT(socket->lookupBackendPid().toULongLong(), 0u);
     EXPECT_TRUE(socket->ping());
+    // Before 10g a FLOAT column is fetched as an Oracle number: its digits exactly.
+    ASSERT_EQ(run(*socket, "CREATE TABLE FL (F FLOAT)"), 0) << socket->getLastErrorMessage().toStdString();
+    ASSERT_EQ(run(*socket, "INSERT INTO FL VALUES (0.1)"), 0);
+    ASSERT_EQ(run(*socket, "SELECT F FROM FL"), 0);
+    const Fetched fetched = fetchAll(*socket);
+    ASSERT_EQ(fetched.rows.size(), 1u);
+    EXPECT_EQ(fetched.rows[0], std::vector<std::optional<std::string>>{"0.1"});
     socket.reset();
     EXPECT_FALSE(IsOracleLibraryLoaded());
 }

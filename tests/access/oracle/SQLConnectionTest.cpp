@@ -79,6 +79,18 @@ TEST_F(SQLConnectionOracle, ConnectsByDescriptorAndByServiceName)
     EXPECT_GE(users->numOfFields(), 2u);
 }
 
+// What the grid and the query window are handed for a FLOAT column: the digits stored.
+TEST_F(SQLConnectionOracle, FloatColumnsArriveWithTheirStoredDigits)
+{
+    auto c = oracleConnection(server->port());
+    ASSERT_TRUE(c->connect()) << c->getLastErrorMessage().toStdString();
+    c->queryString("CREATE TABLE MEASURES (F FLOAT, D BINARY_DOUBLE)");
+    c->queryString("INSERT INTO MEASURES VALUES (0.1, 0.1)");
+    ASSERT_TRUE(c->getLastErrorMessage().isEmpty()) << c->getLastErrorMessage().toStdString();
+    EXPECT_EQ(firstValue(*c, "SELECT F FROM MEASURES"), "0.1");
+    EXPECT_EQ(firstValue(*c, "SELECT D FROM MEASURES"), "0.1");
+}
+
 TEST_F(SQLConnectionOracle, WrongPasswordAndBadDescriptor)
 {
     auto c = oracleConnection(server->port(), "scott", "lion");
