@@ -27,6 +27,22 @@ QList<QVariantList> Rows(SQLConnection &connection, const QString &statement)
     return rows;
 }
 
+QList<QVariantMap> Dictionaries(SQLConnection &connection, const QString &statement)
+{
+    QList<QVariantMap> rows;
+    std::unique_ptr<SQLResult> result = connection.queryString(statement);
+    if (!result)
+        return rows;
+    for (;;) {
+        const QVariantList batch = result->fetchRowsAsDictionaries(100).toList();
+        if (batch.isEmpty())
+            break;
+        for (const QVariant &row : batch)
+            rows << row.toMap();
+    }
+    return rows;
+}
+
 QString FirstText(const QVariantList &row)
 {
     return row.isEmpty() ? QString() : row.first().toString();
@@ -54,7 +70,10 @@ QList<Object> ListObjects(SQLConnection &connection, const QString &schema, cons
         }
         return objects;
     }
-    objects << GroupRows(Rows(connection, TablesStatement(&connection, schema)), false);
+    const QList<QVariantList> tables = Rows(connection, TablesStatement(&connection, schema));
+    // SQLite lists each table with its CREATE text, which the query analyser reads for the columns.
+    objects << (connection.serverType() == kServerTypeSQLite ? SQLiteTables(tables)
+                                                             : GroupRows(tables, false));
     const QList<QVariantList> views = Rows(connection, ViewsStatement(&connection, schema));
     if (connection.serverType() == kServerTypeSQLServer)
         return objects << GroupRows(views, true);
@@ -76,7 +95,7 @@ QList<Object> ListObjects(SQLConnection &connection, const QString &schema, cons
     return objects;
 }
 
-void SearchSchema(SQLConnection &connection, const Search &search, const TypeClasses &classes,
+void SearchSchema(SQLConnection &connection, Search search, const TypeClasses &classes,
                   const std::atomic<bool> &stop,
                   const std::function<void(const ObjectCount &, qint64)> &searched)
 {
@@ -84,8 +103,11 @@ void SearchSchema(SQLConnection &connection, const Search &search, const TypeCla
     // default.
     for (const QString &statement : SessionStatements(&connection, search.ignoreCase))
         connection.queryString(statement);
+    const QList<Object> objects = ListObjects(connection, search.schema, stop);
+    search.pgDateCast = connection.serverType() == kServerTypePostgreSQL &&
+                        DateCastFound(Dictionaries(connection, DateCastProbeStatement()));
     qint64 total = 0;
-    for (const Object &object : ListObjects(connection, search.schema, stop)) {
+    for (const Object &object : objects) {
         if (stop.load())
             break;
         const QString statement = ObjectStatement(object, false, search, classes, &connection);
@@ -98,8 +120,11 @@ void SearchSchema(SQLConnection &connection, const Search &search, const TypeCla
             total += found.count;
         } else {
             found.error = connection.getLastErrorMessage();
+            found.patternError = IsPatternError(found.error, search.mode);
         }
         searched(found, total);
+        if (found.patternError)
+            break;
     }
 }
 

@@ -221,14 +221,11 @@ TEST_F(DatabaseFindInProgram, CountsEveryTableListsFailuresAndStops)
     EXPECT_EQ(found, QStringList({"T1 (3)", "T2 (3)"})); // letter case counts
     EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"6"}));
 
-    // A count the server refuses lists the object with the error, and the next ones are still searched.
+    // An expression the server refuses is one clear line, not an error per object and "Not found".
     search(window, "(", DatabaseFind::kRegularExpression);
-    const QStringList refused = listed(window);
-    const QStringList tables = {"DEPT", "EMP", "T1", "T2", "EMP_DETAILS"}; // tables, then views
-    ASSERT_EQ(refused.size(), tables.size()) << refused.join("; ").toStdString();
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_TRUE(refused[i].startsWith(tables[i] + " (ORA-12725")) << refused[i].toStdString();
-    EXPECT_EQ(countText(window), Localized("notFound"));
+    EXPECT_TRUE(listed(window).isEmpty()) << listed(window).join("; ").toStdString();
+    EXPECT_TRUE(countText(window).startsWith(LocalizedWithArguments("findbadpattern", {"ORA-12725"})))
+        << countText(window).toStdString();
 
     window->findChild<QCheckBox *>("btnCaseInsensitive")->setChecked(true);
     search(window, "needle", DatabaseFind::kContains);
