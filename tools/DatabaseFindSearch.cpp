@@ -4,13 +4,17 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 
+#include <type_traits>
+
 namespace DatabaseFind {
 
 namespace {
 
-QList<QVariantList> Rows(SQLConnection &connection, const QString &statement)
+// The rows of a statement, 100 at a time, binary values as text: as arrays or as dictionaries (by
+// column name); nothing when it fails.
+template <class Row> QList<Row> Fetched(SQLConnection &connection, const QString &statement)
 {
-    QList<QVariantList> rows;
+    QList<Row> rows;
     connection.setAbsentOfBinaryData(true);
     std::unique_ptr<SQLResult> result = connection.queryString(statement);
     connection.setAbsentOfBinaryData(false);
@@ -18,29 +22,20 @@ QList<QVariantList> Rows(SQLConnection &connection, const QString &statement)
         return rows;
     result->setAbsentOfBinaryData(true);
     for (;;) {
-        const QVariantList batch = result->fetchRowsAsArrays(100).toList();
+        constexpr bool kByName = std::is_same_v<Row, QVariantMap>;
+        const QVariantList batch =
+            (kByName ? result->fetchRowsAsDictionaries(100) : result->fetchRowsAsArrays(100)).toList();
         if (batch.isEmpty())
             break;
         for (const QVariant &row : batch)
-            rows << row.toList();
+            rows << row.value<Row>();
     }
     return rows;
 }
 
-QList<QVariantMap> Dictionaries(SQLConnection &connection, const QString &statement)
+QList<QVariantList> Rows(SQLConnection &connection, const QString &statement)
 {
-    QList<QVariantMap> rows;
-    std::unique_ptr<SQLResult> result = connection.queryString(statement);
-    if (!result)
-        return rows;
-    for (;;) {
-        const QVariantList batch = result->fetchRowsAsDictionaries(100).toList();
-        if (batch.isEmpty())
-            break;
-        for (const QVariant &row : batch)
-            rows << row.toMap();
-    }
-    return rows;
+    return Fetched<QVariantList>(connection, statement);
 }
 
 QString FirstText(const QVariantList &row)
@@ -105,7 +100,7 @@ void SearchSchema(SQLConnection &connection, Search search, const TypeClasses &c
         connection.queryString(statement);
     const QList<Object> objects = ListObjects(connection, search.schema, stop);
     search.pgDateCast = connection.serverType() == kServerTypePostgreSQL &&
-                        DateCastFound(Dictionaries(connection, DateCastProbeStatement()));
+                        DateCastFound(Fetched<QVariantMap>(connection, DateCastProbeStatement()));
     qint64 total = 0;
     for (const Object &object : objects) {
         if (stop.load())

@@ -201,6 +201,22 @@ std::string sidOf(Client &client)
     return client.scalar("SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1");
 }
 
+// Starts the second server; a client on each logs in first, so both hold a session of the same number.
+::testing::AssertionResult SameSessionOnBoth(korvane::test::StandinServerProcess &first,
+                                             korvane::test::StandinServerProcess &second, Client &a,
+                                             Client &b, QString *sid)
+{
+    if (!second.start())
+        return ::testing::AssertionFailure() << "the second server did not start";
+    if (a.connect(first.descriptor(), "demo", "demo") != OCI_SUCCESS ||
+        b.connect(second.descriptor(), "demo", "demo") != OCI_SUCCESS)
+        return ::testing::AssertionFailure() << "a client could not log in";
+    *sid = QString::fromStdString(sidOf(a));
+    if (sidOf(b) != sid->toStdString())
+        return ::testing::AssertionFailure() << "the sessions differ: " << sid->toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(ServerMonitorInProgram, ConnectionMenuOpensTheMonitorWhichAsksThePasswordOnce)
@@ -247,13 +263,9 @@ TEST_F(ServerMonitorInProgram, TwoServersShowTheirSessionsApartAndEndOnlyTheChos
 {
     korvane::test::StandinServerProcess second(korvane::test::TestHomePath() + "/second",
                                                {"--user", "demo:demo:dba"});
-    ASSERT_TRUE(second.start());
-    // A client on each server logs in first, so both have a session of the same number.
     Client firstClient, secondClient;
-    ASSERT_EQ(firstClient.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
-    ASSERT_EQ(secondClient.connect(second.descriptor(), "demo", "demo"), OCI_SUCCESS);
-    const QString sid = QString::fromStdString(sidOf(firstClient));
-    ASSERT_EQ(sidOf(secondClient), sid.toStdString());
+    QString sid;
+    ASSERT_TRUE(SameSessionOnBoth(*server, second, firstClient, secondClient, &sid));
     saveConnection("ONE", "demo");
     saveConnection("TWO", "demo", {{"port", QString::number(second.port())}});
 
@@ -809,12 +821,9 @@ TEST_F(ServerMonitorInProgram, SameNamedLocalAndCloudConnectionsStayApartAndKeep
 {
     korvane::test::StandinServerProcess second(korvane::test::TestHomePath() + "/second",
                                                {"--user", "demo:demo:dba"});
-    ASSERT_TRUE(second.start());
     Client firstClient, secondClient;
-    ASSERT_EQ(firstClient.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
-    ASSERT_EQ(secondClient.connect(second.descriptor(), "demo", "demo"), OCI_SUCCESS);
-    const QString sid = QString::fromStdString(sidOf(firstClient));
-    ASSERT_EQ(sidOf(secondClient), sid.toStdString());
+    QString sid;
+    ASSERT_TRUE(SameSessionOnBoth(*server, second, firstClient, secondClient, &sid));
     SetServerMonitorSettingsByServerType(3, QVariantMap());
     saveConnection("DEMO", "demo");
     main = started();
