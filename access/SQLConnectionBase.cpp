@@ -6,6 +6,7 @@
 #include "access/SQLEscapeMethods.h"
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
 #include "platform/Task.h"
@@ -126,6 +127,10 @@ bool SQLConnectionBase::connect(bool onCallingThread)
             rebuild = true;
         if (!rebuild && usesSSHTunnel() && !iHateNewSSH.load() && !_tunnelProxyLastErrorMessage().isNull())
             rebuild = true;
+        // The last call found the session ended (killed, logged off, the link broken): open a new
+        // one even where pings are suspended, or every later statement meets the same error.
+        if (!rebuild && s && IsLostLinkError(s->errorNo()))
+            rebuild = true;
         if (!rebuild) {
             if (m_fSuspendPing || IsMySQLFamily(serverType()))
                 return true;
@@ -201,6 +206,14 @@ bool SQLConnectionBase::connect(bool onCallingThread)
     m_fConnected = ok;
     m_fConnecting = false;
     _afterConnect(ok);
+    if (wasConnected && !ok && !m_fCanceled) {
+        // The session ended and no new one could be opened: whoever shows this connection learns it.
+        DBSocket *s = dbSocket();
+        NotificationCenter::defaultCenter().postNotification(
+            QStringLiteral("SQLConnectionLinkLostNotification"),
+            QVariant::fromValue(reinterpret_cast<quintptr>(this)),
+            {{QStringLiteral("message"), s ? s->getLastErrorMessage() : QString()}});
+    }
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/QueryLogViewer.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "model/EntityKinds.h"
@@ -36,7 +37,6 @@
 #include "platform/Task.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHash>
 #include <QMessageBox>
@@ -484,5 +484,5 @@ void KorvaneMainActions::OpenQueryLog(QObject *)
                        .toString();
     if (path.isEmpty())
         path = DefaultQueryLogPath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    ShowQueryLog(path);
 }

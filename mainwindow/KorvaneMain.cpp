@@ -15,6 +15,7 @@
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
+#include "platform/Localized.h"
 #include "platform/MainBundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMessageBox>
 
 namespace {
 
@@ -65,6 +67,36 @@ KorvaneMain::KorvaneMain(QObject *parent)
     m_state.m_SSHTempDisableSetupMenu = m_state.m_tempDisableJumpingToMainTab =
         m_state.m_doesKorvaneMainWithoutGUI = false;
     addObserverForKorvaneNotification();
+    // A session the server ended whose connection could not open a new one: the tree shows it
+    // closed, and the user is told why; opening it again asks what it needs.
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("SQLConnectionLinkLostNotification"), this, [this](const Notification &n) {
+            const quintptr lost = n.object.value<quintptr>();
+            const QString message = n.userInfo.value(QStringLiteral("message")).toString();
+            QMetaObject::invokeMethod(
+                this,
+                [this, lost, message] {
+                    for (const TAdmServerPtr &server : TAdmServer::servers()) {
+                        if (reinterpret_cast<quintptr>(server->sqlConnection().get()) != lost ||
+                            !server->Active() || server->sqlConnection()->isConnected())
+                            continue;
+                        server->setActive(false);
+                        const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
+                        reloadConnectionTreeItem(&row);
+                        auto *box = new QMessageBox(
+                            QMessageBox::Warning, Localized(QStringLiteral("error")),
+                            LocalizedWithArguments(QStringLiteral("connectionlinklost"), {server->name()}),
+                            QMessageBox::Ok, m_window.mainsheet);
+                        box->setObjectName(QStringLiteral("connectionLinkLost"));
+                        box->setTextFormat(Qt::PlainText);
+                        box->setInformativeText(message);
+                        box->setAttribute(Qt::WA_DeleteOnClose);
+                        box->setWindowModality(Qt::WindowModal);
+                        box->open();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()

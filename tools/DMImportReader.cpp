@@ -9,6 +9,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/format/NonFlattenPath.h"
+#include "platform/Localized.h"
 #include "tools/DMImportWorker.h"
 
 namespace {
@@ -126,4 +127,31 @@ void ReadDefinitionsIntoModel(DMImportJob &job)
         job.setModelDesign(design);
     }
     job.importFinished();
+}
+
+QString ImportedSummary(const DMImportedModel &model)
+{
+    qsizetype columns = 0, keys = 0, indexes = 0, foreignKeys = 0, viewColumns = 0;
+    QStringList partly;
+    for (const DMImportedTable &table : model.tables) {
+        columns += table.columns.size();
+        keys += table.primaryKey.isEmpty() ? 0 : 1;
+        indexes += table.indexes.size();
+        foreignKeys += table.foreignKeys.size();
+        if (table.columns.isEmpty())
+            partly << table.name;
+    }
+    for (const DMImportedView &view : model.views) {
+        viewColumns += view.columns.size();
+        if (view.columns.isEmpty() || view.text.isEmpty())
+            partly << view.name;
+    }
+    const auto n = [](qsizetype value) { return QString::number(value); };
+    QString text = LocalizedWithArguments(QStringLiteral("dmimportedcounts"),
+                                          {n(model.tables.size()), n(columns), n(keys), n(indexes),
+                                           n(foreignKeys), n(model.views.size()), n(viewColumns)});
+    if (!partly.isEmpty())
+        text += QLatin1Char(' ') + LocalizedWithArguments(QStringLiteral("dmimportedpartly"),
+                                                          {partly.join(QStringLiteral(", "))});
+    return text;
 }

@@ -420,9 +420,7 @@ void DMImportWizard::importFinished()
     }
     m_importDone = true;
     if (const auto *read = dynamic_cast<const DMImportedModel *>(m_modelDesign.get()))
-        txf_ImportedCounts->setText(LocalizedWithArguments(
-            QStringLiteral("dmimportedcounts"),
-            {QString::number(read->tables.size()), QString::number(read->views.size())}));
+        txf_ImportedCounts->setText(ImportedSummary(*read));
     showImportEnded(QStringLiteral("dmimportfinished"), kDMImportProgressMaximum);
 }
 

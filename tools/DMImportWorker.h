@@ -49,3 +49,7 @@ void RunDMImportWorker(DMImportJob &job);
 // The worker this program installs: reads the checked tables' columns, keys and indexes and the
 // checked views' text and columns into a DMImportedModel (made when none was handed in).
 void ReadDefinitionsIntoModel(DMImportJob &job);
+
+// The end text of an import: what was read of the tables and views, and which came without their
+// columns (or a view without its query), so not read fully.
+QString ImportedSummary(const DMImportedModel &model);

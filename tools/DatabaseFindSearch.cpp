@@ -4,13 +4,17 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 
+#include <type_traits>
+
 namespace DatabaseFind {
 
 namespace {
 
-QList<QVariantList> Rows(SQLConnection &connection, const QString &statement)
+// The rows of a statement, 100 at a time, binary values as text: as arrays or as dictionaries (by
+// column name); nothing when it fails.
+template <class Row> QList<Row> Fetched(SQLConnection &connection, const QString &statement)
 {
-    QList<QVariantList> rows;
+    QList<Row> rows;
     connection.setAbsentOfBinaryData(true);
     std::unique_ptr<SQLResult> result = connection.queryString(statement);
     connection.setAbsentOfBinaryData(false);
@@ -18,13 +22,20 @@ QList<QVariantList> Rows(SQLConnection &connection, const QString &statement)
         return rows;
     result->setAbsentOfBinaryData(true);
     for (;;) {
-        const QVariantList batch = result->fetchRowsAsArrays(100).toList();
+        constexpr bool kByName = std::is_same_v<Row, QVariantMap>;
+        const QVariantList batch =
+            (kByName ? result->fetchRowsAsDictionaries(100) : result->fetchRowsAsArrays(100)).toList();
         if (batch.isEmpty())
             break;
         for (const QVariant &row : batch)
-            rows << row.toList();
+            rows << row.value<Row>();
     }
     return rows;
+}
+
+QList<QVariantList> Rows(SQLConnection &connection, const QString &statement)
+{
+    return Fetched<QVariantList>(connection, statement);
 }
 
 QString FirstText(const QVariantList &row)
@@ -54,7 +65,10 @@ QList<Object> ListObjects(SQLConnection &connection, const QString &schema, cons
         }
         return objects;
     }
-    objects << GroupRows(Rows(connection, TablesStatement(&connection, schema)), false);
+    const QList<QVariantList> tables = Rows(connection, TablesStatement(&connection, schema));
+    // SQLite lists each table with its CREATE text, which the query analyser reads for the columns.
+    objects << (connection.serverType() == kServerTypeSQLite ? SQLiteTables(tables)
+                                                             : GroupRows(tables, false));
     const QList<QVariantList> views = Rows(connection, ViewsStatement(&connection, schema));
     if (connection.serverType() == kServerTypeSQLServer)
         return objects << GroupRows(views, true);
@@ -76,7 +90,7 @@ QList<Object> ListObjects(SQLConnection &connection, const QString &schema, cons
     return objects;
 }
 
-void SearchSchema(SQLConnection &connection, const Search &search, const TypeClasses &classes,
+void SearchSchema(SQLConnection &connection, Search search, const TypeClasses &classes,
                   const std::atomic<bool> &stop,
                   const std::function<void(const ObjectCount &, qint64)> &searched)
 {
@@ -84,8 +98,11 @@ void SearchSchema(SQLConnection &connection, const Search &search, const TypeCla
     // default.
     for (const QString &statement : SessionStatements(&connection, search.ignoreCase))
         connection.queryString(statement);
+    const QList<Object> objects = ListObjects(connection, search.schema, stop);
+    search.pgDateCast = connection.serverType() == kServerTypePostgreSQL &&
+                        DateCastFound(Fetched<QVariantMap>(connection, DateCastProbeStatement()));
     qint64 total = 0;
-    for (const Object &object : ListObjects(connection, search.schema, stop)) {
+    for (const Object &object : objects) {
         if (stop.load())
             break;
         const QString statement = ObjectStatement(object, false, search, classes, &connection);
@@ -98,8 +115,11 @@ void SearchSchema(SQLConnection &connection, const Search &search, const TypeCla
             total += found.count;
         } else {
             found.error = connection.getLastErrorMessage();
+            found.patternError = IsPatternError(found.error, search.mode);
         }
         searched(found, total);
+        if (found.patternError)
+            break;
     }
 }
 

@@ -19,14 +19,16 @@ struct ObjectCount
     Object object;
     qint64 count = 0;
     QString error;
+    bool patternError = false; // the search stopped here: no object could pass the expression
 };
 
 // Tables first, then views, each family as its catalogue lists them; the stop flag ends the list early.
 QList<Object> ListObjects(SQLConnection &connection, const QString &schema, const std::atomic<bool> &stop);
 
 // Counts every object with a searchable column until the stop flag is set (read before each object);
-// each searched object is reported with the running total of matching rows.
-void SearchSchema(SQLConnection &connection, const Search &search, const TypeClasses &classes,
+// each searched object is reported with the running total of matching rows. PostgreSQL is first asked
+// whether it casts dates to text; a regular expression the server refuses ends the search at once.
+void SearchSchema(SQLConnection &connection, Search search, const TypeClasses &classes,
                   const std::atomic<bool> &stop,
                   const std::function<void(const ObjectCount &, qint64)> &searched);
 

@@ -4,6 +4,11 @@
 #include "model/format/FormatIdent.h"
 #include "platform/NullValue.h"
 
+#include <QRegularExpression>
+
+#include "DParser/src/common/dparser.h"
+#include "DParser/src/sqlite/dparser_sqlite.h"
+
 namespace DatabaseFind {
 
 namespace {
@@ -327,6 +332,55 @@ QList<Object> GroupRows(const QList<QVariantList> &rows, bool views)
     if (!views)
         objects.removeIf([](const Object &object) { return object.fields.isEmpty(); });
     return objects;
+}
+
+QList<Object> SQLiteTables(const QList<QVariantList> &rows)
+{
+    QList<Object> objects;
+    for (const QVariantList &row : rows) {
+        if (row.size() < 2 || IsNull(row[0]) || IsNull(row[1]))
+            continue;
+        Object object{row[0].toString(), false, {}};
+        const QByteArray text = row[1].toString().toUtf8(), name = object.name.toUtf8();
+        DParser *parser = dparser_create(kServerTypeSQLite, text.constData(), 0);
+        if (DParserSQLiteTable *table = dparser_sqlite_find_table(parser, name.constData())) {
+            const int columns = dparser_sqlite_table_number_of_columns(table);
+            for (int i = 0; i < columns; ++i) {
+                DParserSQLiteColumn *column = dparser_sqlite_table_column_at(table, static_cast<unsigned>(i));
+                const char *columnName = dparser_sqlite_column_name(column);
+                const char *columnType = dparser_sqlite_column_type(column);
+                object.fields.append(
+                    {QString::fromUtf8(columnName ? columnName : ""),
+                     QString::fromUtf8(columnType ? columnType : "").section(QLatin1Char('('), 0, 0)});
+            }
+        }
+        dparser_free(parser);
+        objects << object;
+    }
+    return objects;
+}
+
+bool DateCastFound(const QList<QVariantMap> &rows)
+{
+    for (const QVariantMap &row : rows) {
+        const QVariant proname = row.value(QStringLiteral("proname"));
+        if (row.value(QStringLiteral("source_typname")).toString() == QLatin1String("date") &&
+            row.value(QStringLiteral("source_schemaname")).toString() == QLatin1String("pg_catalog") &&
+            row.value(QStringLiteral("pronargs")).toString().toInt() == 1 && !IsNull(proname) &&
+            proname.toString() == QLatin1String("text"))
+            return true;
+    }
+    return false;
+}
+
+bool IsPatternError(const QString &serverError, int mode)
+{
+    // ORA-12725 to ORA-12733: the expression's own syntax, not the object's columns.
+    // PostgreSQL and MySQL name the expression in their message.
+    static const QRegularExpression wrong(
+        QStringLiteral("^ORA-127(2[5-9]|3[0-3])\\b|invalid regular expression|from regexp"),
+        QRegularExpression::CaseInsensitiveOption);
+    return mode == kRegularExpression && wrong.match(serverError).hasMatch();
 }
 
 QString FieldCondition(const Field &field, bool table, const Search &search, const TypeClasses &classes,

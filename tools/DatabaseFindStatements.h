@@ -75,6 +75,13 @@ QString DateCastProbeStatement();
 // Rows of (object name, column name, column type) in catalogue order into objects. A table without a
 // typed column is left out; views (SQL Server's grouped view rows) are kept without fields.
 QList<Object> GroupRows(const QList<QVariantList> &rows, bool views);
+// SQLite's rows of (table name, CREATE text): each text read by the query analyser for its columns.
+// A row without text gives no object; a table the analyser cannot read is kept without fields.
+QList<Object> SQLiteTables(const QList<QVariantList> &rows);
+// The date-cast probe's rows as dictionaries: YES when the catalogue's text function takes a date.
+bool DateCastFound(const QList<QVariantMap> &rows);
+// A failed count that no other object would pass either: the regular expression itself is wrong.
+bool IsPatternError(const QString &serverError, int mode);
 
 // The condition of one column, or an empty text when the column is not searched.
 QString FieldCondition(const Field &field, bool table, const Search &search, const TypeClasses &classes,

@@ -179,7 +179,9 @@ void DatabaseFindWindow::FindButton()
                          [&](const ObjectCount &found, qint64 total) {
                              Match match{found.object, found.count, found.error};
                              const bool listed = match.count > 0 || !match.error.isEmpty();
-                             ticket.toOwner([window, match, listed, total] {
+                             ticket.toOwner([window, match, listed, total, pattern = found.patternError] {
+                                 if (pattern)
+                                     return window->showPatternError(match.error);
                                  if (listed)
                                      window->addMatch(match);
                                  window->showTotal(total);
@@ -208,6 +210,12 @@ void DatabaseFindWindow::showTotal(qint64 total)
         lblNumOfMatches->setText(QStringLiteral("1 ") + Localized(QStringLiteral("lowercasematch")));
     else
         lblNumOfMatches->setText(Localized(QStringLiteral("notFound")));
+}
+
+// One line for the expression every object would refuse, in place of an error per object.
+void DatabaseFindWindow::showPatternError(const QString &serverError)
+{
+    lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("findbadpattern"), {serverError}));
 }
 
 void DatabaseFindWindow::finished()

@@ -53,6 +53,7 @@ private:
     DatabaseFind::Search currentSearch() const;
     void addMatch(const Match &match);
     void showTotal(qint64 total);
+    void showPatternError(const QString &serverError);
     void finished();
     void setIdle(bool idle);
 

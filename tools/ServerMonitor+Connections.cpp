@@ -1,5 +1,6 @@
 // The monitored connections and the outline of check boxes on the left of the server monitor.
 
+#include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
 #include "cloud/QCXCenter.h"
@@ -19,6 +20,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -31,6 +33,14 @@ QString SignedInAccount()
 {
     QCXCenter *center = QCXCenter::defaultCenter();
     return center && center->isLogin() ? center->uuid() : QString();
+}
+
+// Whether a kept session still logs in where the saved connection says.
+bool SameLogin(const SQLConnection &kept, const SQLConnection &saved)
+{
+    const DBSocketAddress *a = kept.address(), *b = saved.address();
+    return a && b && kept.serverType() == saved.serverType() && a->host() == b->host() &&
+           a->port() == b->port() && a->serviceName() == b->serviceName() && a->login() == b->login();
 }
 
 bool Contains(const QString &name, const QString &filter)
@@ -55,7 +65,9 @@ void ServerMonitor::GetConnections(bool includeCloudProjects)
     for (const std::shared_ptr<TAdmProject> &project : m_sourceProjects)
         m_projectInfos.append({project->qcxProjectUUID(), project->name(), project->qcxOwnerKorvaneID()});
     const QString account = SignedInAccount();
-    m_sourceconnections.clear();
+    // A rebuild after a full sync keeps what the user chose: the check boxes and the sessions (with
+    // their typed passwords) of connections that are still there, known by name and project.
+    const QList<SourceConnection> previous = std::exchange(m_sourceconnections, {});
     for (const TAdmServerPtr &saved : TAdmServer::servers()) {
         if (!saved->qcxProjectUUID().isEmpty() && !includeCloudProjects)
             continue;
@@ -72,6 +84,14 @@ void ServerMonitor::GetConnections(bool includeCloudProjects)
             NewConnectionLike(dynamic_cast<SQLConnection *>(saved->sqlConnection().get()));
         connection->setAbsentOfBinaryData(true);
         source.serverType = connection->serverType();
+        for (const SourceConnection &kept : previous)
+            if (kept.name == source.name && kept.projectUUID == source.projectUUID) {
+                source.selected = kept.selected;
+                if (SameLogin(*kept.mySQLConnection, *connection)) {
+                    connection = kept.mySQLConnection;
+                    source.askpassword = kept.askpassword;
+                }
+            }
         source.mySQLConnection = std::move(connection);
         m_counts.add(source.serverType);
         m_sourceconnections.append(std::move(source));
@@ -244,16 +264,33 @@ void ServerMonitor::serverMenuSelection(bool select)
     rebuildOutline();
 }
 
+TAdmServer *ServerMonitor::savedConnection(const SourceConnection &source) const
+{
+    for (const TAdmServerPtr &saved : TAdmServer::servers())
+        if (saved->name() == source.name && saved->qcxProjectUUID() == source.projectUUID &&
+            saved->serverType() == source.serverType)
+            return saved.get();
+    return nullptr;
+}
+
 bool ServerMonitor::DoConnection(SourceConnection &source, bool popError)
 {
     (void)popError; // failures come back from the worker's connect and are reported there
     if (!source.selected)
         return false;
     bool ask = source.askpassword;
-    for (const TAdmServerPtr &saved : TAdmServer::servers())
-        if (saved->name() == source.name && saved->serverType() == source.serverType &&
-            !saved->ShouldAskPasswordBeforeConnect())
+    if (const TAdmServer *saved = savedConnection(source)) {
+        if (!saved->ShouldAskPasswordBeforeConnect())
             ask = false;
+        // Open in the main window: the monitor's session logs in as that one did, without asking.
+        const std::shared_ptr<SQLConnectionBase> open = saved->sqlConnection();
+        const DBSocketAddress *mine = source.mySQLConnection->address();
+        if (ask && open && open->isConnected() && open->address() && mine &&
+            !source.mySQLConnection->isConnected() && open->address()->login() == mine->login()) {
+            source.mySQLConnection->setPassword(open->address()->password());
+            source.askpassword = ask = false;
+        }
+    }
     if (ask) {
         // A refresh while the question is open leaves the connection out; it does not ask again.
         if (source.mySQLConnection->isConnecting())

@@ -71,21 +71,24 @@ void ServerMonitor::startFetch(bool popError)
                  width, popError, monitor = this] {
         const std::lock_guard<std::mutex> guard(shared->running);
         const QList<ServerMonitorFetch::ConnectFailure> failures = ServerMonitorFetch::ConnectAll(sources);
+        QList<ServerMonitorFetch::ConnectFailure> refused = failures;
         if (page == kProcessList) {
-            QList<QVariantMap> rows = ServerMonitorFetch::FetchProcessList(sources, projects);
+            QList<QVariantMap> rows = ServerMonitorFetch::FetchProcessList(sources, projects, &refused);
             shared->fetching = false;
-            ticket.toOwner([monitor, rows = std::move(rows), failures, popError, page] {
+            ticket.toOwner([monitor, rows = std::move(rows), failures, refused, popError, page] {
                 if (popError)
                     monitor->reportConnectFailures(failures);
+                monitor->m_refused = refused;
                 if (monitor->m_listtype == page)
                     monitor->UpdateProcessList(rows, popError);
             });
         } else {
-            QList<VariableRow> rows = ServerMonitorFetch::FetchVariableList(sources, page, width);
+            QList<VariableRow> rows = ServerMonitorFetch::FetchVariableList(sources, page, width, &refused);
             shared->fetching = false;
-            ticket.toOwner([monitor, rows = std::move(rows), failures, popError, page] {
+            ticket.toOwner([monitor, rows = std::move(rows), failures, refused, popError, page] {
                 if (popError)
                     monitor->reportConnectFailures(failures);
+                monitor->m_refused = refused;
                 if (monitor->m_listtype == page)
                     monitor->UpdateVariableList(rows, popError);
             });
@@ -96,9 +99,9 @@ void ServerMonitor::startFetch(bool popError)
 void ServerMonitor::reportConnectFailures(const QList<ServerMonitorFetch::ConnectFailure> &failures)
 {
     for (const ServerMonitorFetch::ConnectFailure &failure : failures) {
-        for (SourceConnection &source : m_sourceconnections)
-            if (source.name == failure.name && source.selected && !source.mySQLConnection->isConnected())
-                source.selected = false;
+        const int index = sourceIndex(failure.name, failure.projectUUID);
+        if (index >= 0 && !m_sourceconnections[index].mySQLConnection->isConnected())
+            m_sourceconnections[index].selected = false;
         rebuildOutline();
         showStatementError(failure.message);
     }
@@ -117,7 +120,9 @@ void ServerMonitor::UpdateProcessList(const QList<QVariantMap> &rows, bool popEr
     if (m_windowWillClose)
         return;
     const int currentColumn = m_dbgrid->currentIndex().column();
-    if (!popError) {
+    // Columns chosen by their header stay chosen as columns; chosen rows follow their processes.
+    const QStringList focusColumns = popError ? QStringList() : selectedColumnKeys();
+    if (!popError && focusColumns.isEmpty()) {
         m_plFocusList.clear();
         ProcessListOrdering::storeHighlightedRows(m_plFocusList, selectedProcessRows(),
                                                   m_keysIdentifyProcessList);
@@ -127,7 +132,10 @@ void ServerMonitor::UpdateProcessList(const QList<QVariantMap> &rows, bool popEr
     applyProcessRows(rows);
     setupStatusBar();
     setBottomBarItemsAction();
-    if (!popError) {
+    showSortIndicator();
+    if (!focusColumns.isEmpty()) {
+        selectColumnKeys(focusColumns);
+    } else if (!popError) {
         const QList<int> found =
             ProcessListOrdering::retrieveFocusRows(m_rows, m_plFocusList, m_keysIdentifyProcessList);
         m_plFocusList.clear();
@@ -198,14 +206,71 @@ void ServerMonitor::DrawVariablesGrid()
     QList<int> widths{GetColumnWidth(QStringLiteral("Variables"), 200)};
     for (const SourceConnection &source : m_sourceconnections)
         if (source.selected) {
-            columns.append({source.name, source.name});
-            widths << GetColumnWidth(source.name, 200);
+            // Same-named connections are two columns; a cloud one's title names its project.
+            const QString key = ConnectionKey(source.name, source.projectUUID);
+            QString title = source.name;
+            for (const ProjectInfo &project : m_projectInfos)
+                if (!source.projectUUID.isEmpty() && project.uuid == source.projectUUID)
+                    title += QStringLiteral(" (%1)").arg(project.name);
+            columns.append({key, title});
+            widths << GetColumnWidth(key, 200);
         }
     const QSignalBlocker blocker(m_dbgrid->horizontalHeader());
     m_gridModel->setColumns(columns);
     for (int i = 0; i < widths.size(); ++i)
         m_dbgrid->setColumnWidth(i, widths[i]);
     m_columnsDrawn = true;
+}
+
+int ServerMonitor::sourceIndexOfRow(const QVariantMap &row) const
+{
+    return sourceIndex(row.value(QStringLiteral("Connection")).toString(),
+                       row.value(QStringLiteral("ProjectUUID")).toString());
+}
+
+// The identifiers of the columns selected whole (by a click on their header), in grid order.
+QStringList ServerMonitor::selectedColumnKeys() const
+{
+    QStringList keys;
+    if (!m_dbgrid || m_gridModel->rowCount() == 0)
+        return keys;
+    QList<int> columns;
+    for (const QModelIndex &index : m_dbgrid->selectionModel()->selectedColumns())
+        columns << index.column();
+    std::sort(columns.begin(), columns.end());
+    for (const int column : columns)
+        keys << m_gridModel->columns().value(column).identifier;
+    return keys;
+}
+
+void ServerMonitor::selectColumnKeys(const QStringList &keys)
+{
+    QItemSelection selection;
+    const QList<ServerMonitorGridModel::Column> &columns = m_gridModel->columns();
+    for (int column = 0; column < columns.size(); ++column)
+        if (keys.contains(columns[column].identifier) && m_gridModel->rowCount() > 0)
+            selection.select(m_gridModel->index(0, column),
+                             m_gridModel->index(m_gridModel->rowCount() - 1, column));
+    m_dbgrid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+// The header shows the first sort key's direction on its column; a click on a header never moves it
+// away from the keys.
+void ServerMonitor::showSortIndicator()
+{
+    QHeaderView *header = m_dbgrid->horizontalHeader();
+    const QSignalBlocker blocker(header);
+    int column = -1;
+    if (m_listtype == kProcessList && !m_plSortDescriptor.isEmpty()) {
+        const QList<ServerMonitorGridModel::Column> &columns = m_gridModel->columns();
+        for (int i = 0; i < columns.size() && column < 0; ++i)
+            if (columns[i].identifier == m_plSortDescriptor.first().key)
+                column = i;
+    }
+    header->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        header->setSortIndicator(column, m_plSortDescriptor.first().ascending ? Qt::AscendingOrder
+                                                                              : Qt::DescendingOrder);
 }
 
 QList<QVariantMap> ServerMonitor::selectedProcessRows() const
@@ -275,7 +340,9 @@ void ServerMonitor::EndProcessButton()
     QStringList ids, connections;
     for (const QVariantMap &row : rows) {
         ids << row.value(QStringLiteral("Id")).toString();
-        connections << row.value(QStringLiteral("Connection")).toString();
+        const QString project = row.value(QStringLiteral("ProjectName")).toString();
+        connections << row.value(QStringLiteral("Connection")).toString() +
+                           (project.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(project));
     }
     auto *box = new QMessageBox(view()->window());
     box->setObjectName(QStringLiteral("endprocessalert"));
@@ -300,11 +367,7 @@ void ServerMonitor::EndProcessButton()
         bool reload = true;
         QString refused;
         for (const QVariantMap &row : chosen) {
-            const QString name = row.value(QStringLiteral("Connection")).toString();
-            int index = -1;
-            for (int i = 0; i < m_sourceconnections.size() && index < 0; ++i)
-                if (m_sourceconnections[i].name == name)
-                    index = i;
+            const int index = sourceIndexOfRow(row);
             if (index < 0)
                 continue;
             if (!DoConnection(m_sourceconnections[index], false)) {
@@ -337,14 +400,14 @@ void ServerMonitor::updateVariables(int row, int column)
         return;
     const QString name = m_gridModel->cellText(row, 0);
     const QString value = m_gridModel->cellText(row, column);
-    const QString connectionName = m_gridModel->columns()[column].identifier;
+    const QString key = m_gridModel->columns()[column].identifier;
     int index = -1;
     for (int i = 0; i < m_sourceconnections.size() && index < 0; ++i)
-        if (m_sourceconnections[i].name == connectionName)
+        if (ConnectionKey(m_sourceconnections[i].name, m_sourceconnections[i].projectUUID) == key)
             index = i;
     if (index < 0)
         return;
-    const std::optional<QString> typed = InputBox(connectionName, name, value);
+    const std::optional<QString> typed = InputBox(m_sourceconnections[index].name, name, value);
     if (!typed)
         return;
     // The value goes in as typed (a text value with its quotes); the name is the row's.

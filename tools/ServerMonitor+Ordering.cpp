@@ -25,9 +25,7 @@ void ServerMonitor::sortSelectedColumns(bool ascending)
     for (const int column : columns)
         setupPlSortDescriptor(m_plSortDescriptor, ascending ? kAscending : kDescending,
                               m_gridModel->columns().value(column).identifier);
-    m_dbgrid->horizontalHeader()->setSortIndicatorShown(true);
-    m_dbgrid->horizontalHeader()->setSortIndicator(columns.first(),
-                                                   ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    showSortIndicator();
     RefreshProcessList();
 }
 
@@ -36,7 +34,7 @@ void ServerMonitor::RemoveSorting()
     if (m_listtype != kProcessList || m_plSortDescriptor.isEmpty())
         return;
     m_plSortDescriptor.clear();
-    m_dbgrid->horizontalHeader()->setSortIndicatorShown(false);
+    showSortIndicator();
     RefreshProcessList();
 }
 
@@ -58,6 +56,7 @@ void ServerMonitor::CustomSort()
         if (keys.contains(chosen.key))
             setupPlSortDescriptor(m_plSortDescriptor, chosen.ascending ? kAscending : kDescending,
                                   chosen.key);
+    showSortIndicator();
     RefreshProcessList();
 }
 

@@ -156,6 +156,9 @@ QWidget *ServerMonitor::loadView()
     right->addWidget(m_dbgrid, 1);
     connect(m_dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { storeColumnWidths(); });
+    // A header click selects its column; the indicator stays with the sort keys.
+    connect(m_dbgrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this] { showSortIndicator(); });
     connect(m_dbgrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (m_listtype == kVariables && index.column() > 0)
             updateVariables(index.row(), index.column());
@@ -458,6 +461,15 @@ void ServerMonitor::setupStatusBar()
                                        : Localized(QStringLiteral("noautorefresh"));
         }
     }
+    // Why a checked connection shows nothing: the server's answer, or the rights it lacks.
+    for (const ServerMonitorFetch::ConnectFailure &refused : m_refused) {
+        const bool rights = refused.message.startsWith(QLatin1String("ORA-00942")) ||
+                            refused.message.startsWith(QLatin1String("ORA-01031"));
+        status += QStringLiteral(" \u2014 ") +
+                  LocalizedWithArguments(rights ? QStringLiteral("monitornorights")
+                                                : QStringLiteral("monitorrefused"),
+                                         {refused.name, refused.message.section(QLatin1Char('\n'), 0, 0)});
+    }
     if (status != m_statusString) {
         m_statusString = status;
         emit statusStringChanged();
@@ -535,6 +547,7 @@ void ServerMonitor::showVariablesPage(int page)
     }
     m_listtype = page;
     m_plSortDescriptor.clear();
+    showSortIndicator();
     stopTimer();
     VariablesList(true);
 }
@@ -616,7 +629,9 @@ bool ServerMonitor::validateAction(const QString &action) const
     if (action == QLatin1String("AlwaysOnTop:") || action == QLatin1String("CancelAlwaysOnTop:"))
         return processPage && !selectedProcessRows().isEmpty();
     if (action == QLatin1String("Ascending:") || action == QLatin1String("Descending:"))
-        return processPage && m_dbgrid && m_dbgrid->currentIndex().isValid();
+        return processPage && m_dbgrid &&
+               (m_dbgrid->currentIndex().isValid() ||
+                !m_dbgrid->selectionModel()->selectedColumns().isEmpty());
     if (action == QLatin1String("Find:") || action == QLatin1String("FindNext:") ||
         action == QLatin1String("FindPrevious:"))
         return !processPage || !m_isAutoRefresh;

@@ -159,6 +159,9 @@ private:
     void startFetch(bool popError);
     void UpdateProcessList(const QList<QVariantMap> &rows, bool popError);
     void UpdateVariableList(const QList<ServerMonitorSQL::VariableRow> &rows, bool popError);
+    void showSortIndicator();
+    QStringList selectedColumnKeys() const;
+    void selectColumnKeys(const QStringList &keys);
     void reportConnectFailures(const QList<ServerMonitorFetch::ConnectFailure> &failures);
     void DrawProcessListGrid();
     void DrawVariablesGrid();
@@ -181,6 +184,8 @@ private:
     void checkBoxDidClicked(QStandardItem *item);
     bool DoConnection(SourceConnection &source, bool popError);
     int sourceIndex(const QString &name, const QString &projectUUID) const;
+    int sourceIndexOfRow(const QVariantMap &row) const;
+    TAdmServer *savedConnection(const SourceConnection &source) const;
     void saveCheckBoxes();
     void cloudDidLogout(bool bigSync);
 
@@ -216,6 +221,8 @@ private:
     QStringList m_keysIdentifyProcessList;
 
     QList<QVariantMap> m_rows; // the process rows as shown
+    // Why a checked connection shows nothing: its connect or its statement failed (no rights, say).
+    QList<ServerMonitorFetch::ConnectFailure> m_refused;
     ProcessListOrdering::SortKeys m_plSortDescriptor;
     ProcessListOrdering::Entries m_plOnTopList;
     ProcessListOrdering::Entries m_plFocusList;

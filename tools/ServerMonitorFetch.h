@@ -25,20 +25,24 @@ struct Source
     std::shared_ptr<SQLConnection> connection;
 };
 
+// A connection that could not connect, or whose statement the server refused (no rights, say).
 struct ConnectFailure
 {
     QString name;
+    QString projectUUID;
     QString message;
 };
 // Connects the sources that are not connected; answers those that could not.
 QList<ConnectFailure> ConnectAll(const QList<Source> &sources);
 
 // Every checked connection's process rows in list order, tagged with their connection; a
-// statement that fails gives no rows and no message.
+// statement that fails gives no rows, and its error goes to refused.
 QList<QVariantMap> FetchProcessList(const QList<Source> &sources,
-                                    const QList<ServerMonitorSQL::ProjectInfo> &projects);
+                                    const QList<ServerMonitorSQL::ProjectInfo> &projects,
+                                    QList<ConnectFailure> *refused);
 // Page 1 parameters, page 2 statistics: one row per name, cell k the k-th source's value.
-QList<ServerMonitorSQL::VariableRow> FetchVariableList(const QList<Source> &sources, int page, int width);
+QList<ServerMonitorSQL::VariableRow> FetchVariableList(const QList<Source> &sources, int page, int width,
+                                                       QList<ConnectFailure> *refused);
 
 // Runs a statement that returns no rows; answers the server's error text, empty on success.
 QString RunStatement(SQLConnection &connection, const QString &statement);

@@ -91,11 +91,17 @@ QString GetEndProcessQuery(int serverType, const QVariantMap &row)
     return QString::fromLatin1(kOracleEndProcess).arg(id, serial);
 }
 
+QString ConnectionKey(const QString &name, const QString &projectUUID)
+{
+    return projectUUID.isEmpty() ? name : projectUUID + QLatin1Char('/') + name;
+}
+
 QVariantMap ModifyProcessList(int serverType, QVariantMap row, const QString &connectionName,
                               const QString &projectUUID, bool isCloudServer,
                               const QList<ProjectInfo> &projects)
 {
     row.insert(QStringLiteral("Connection"), connectionName);
+    row.insert(QStringLiteral("ProjectUUID"), projectUUID);
     row.insert(QStringLiteral("QCXSync"), isCloudServer);
     for (const ProjectInfo &project : projects) {
         if (project.uuid != projectUUID)
@@ -137,7 +143,7 @@ void ConnectionCounts::add(int serverType)
 
 QStringList KeysIdentifyProcessList(const ConnectionCounts &counts)
 {
-    QStringList keys{QStringLiteral("Connection"), QStringLiteral("Id")};
+    QStringList keys{QStringLiteral("Connection"), QStringLiteral("ProjectUUID"), QStringLiteral("Id")};
     if (counts.oracle > 0)
         keys << QStringLiteral("Serial");
     if (counts.pgSQL > 0)

@@ -38,8 +38,12 @@ struct ProjectInfo
     QString ownerKorvaneID;
 };
 
-// Tags one connection's fetched row: "Connection", "QCXSync", the project's name and owner when the
-// project is listed; for Oracle "Db" null and "Serial" and "Time" as integers (so they sort as
+// A monitored connection is known by its name and its cloud project together: a local connection and
+// a cloud one may share a name. The key of a local one is its name (so saved column widths still apply).
+QString ConnectionKey(const QString &name, const QString &projectUUID);
+
+// Tags one connection's fetched row: "Connection", "ProjectUUID", "QCXSync", the project's name and owner
+// when the project is listed; for Oracle "Db" null and "Serial" and "Time" as integers (so they sort as
 // numbers; a null stays null).
 QVariantMap ModifyProcessList(int serverType, QVariantMap row, const QString &connectionName,
                               const QString &projectUUID, bool isCloudServer,
@@ -56,7 +60,7 @@ struct ConnectionCounts
     void add(int serverType);
 };
 
-// The keys that identify a process across refreshes.
+// The keys that identify a process across refreshes ("ProjectUUID" tells same-named connections apart).
 QStringList KeysIdentifyProcessList(const ConnectionCounts &counts);
 
 // One grid column of the process page.

@@ -18,6 +18,7 @@
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmSequence_oracle.h"
+#include "model/oracle/TAdmType_oracle.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 #include "ui/controls/KRVViews.h"
@@ -27,6 +28,8 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -241,15 +244,12 @@ void PrivilegeDesign_oracle::makeNameLists()
         preparePrivilegeNameList(TAdmMaterializedView_oracle::retrieveSupportedPrivileges(c.get()));
     auto package = TAdmPackage::GetInstanceByContext(c);
     package->setConnection(c);
-    const QList<int> packagePrivileges = package->GetSupportedPrivs();
-    m_nameLists[int(G::Package)] = preparePrivilegeNameList(packagePrivileges);
+    m_nameLists[int(G::Package)] = preparePrivilegeNameList(package->GetSupportedPrivs());
     auto sequence = TAdmSequence::GetInstanceByContext(c);
     m_nameLists[int(G::Sequence)] = preparePrivilegeNameList(sequence->GetSupportedPrivs());
-    // Types take what packages take, and UNDER from the release that has it.
-    QList<int> typePrivileges = packagePrivileges;
-    if (packagePrivileges.size() > 1)
-        typePrivileges << 212;
-    m_nameLists[int(G::Type)] = preparePrivilegeNameList(typePrivileges);
+    auto type = TAdmType_oracle::GetInstanceByContext(c);
+    type->setConnection(c);
+    m_nameLists[int(G::Type)] = preparePrivilegeNameList(type->GetSupportedPrivs());
     auto field = TAdmFieldDef::GetInstanceByContext(c);
     m_nameLists[int(G::Column)] = preparePrivilegeNameList(field->GetSupportedPrivs());
     auto java = TAdmJava::GetInstanceByContext(c);
@@ -293,11 +293,29 @@ void PrivilegeDesign_oracle::drawAddObjectPrivilegeTableView()
          {QStringLiteral("WithGrantOption"), Localized(QStringLiteral("grantoption")), true, 100}});
 }
 
-bool PrivilegeDesign_oracle::showLastError()
+bool PrivilegeDesign_oracle::showLastError(QTableView *page)
 {
     const QString message = m_connection ? m_connection->getLastErrorMessage() : QString();
-    if (message.isEmpty())
-        return false;
+    QWidget *holder = page->parentWidget();
+    auto *note = holder->findChild<QLabel *>(QStringLiteral("unreadablePrivileges"));
+    const bool noRights =
+        message.startsWith(QLatin1String("ORA-00942")) || message.startsWith(QLatin1String("ORA-01031"));
+    if (noRights && !note) {
+        note = new QLabel(holder);
+        note->setObjectName(QStringLiteral("unreadablePrivileges"));
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        holder->layout()->addWidget(note);
+    }
+    if (note) {
+        note->setText(noRights ? LocalizedWithArguments(QStringLiteral("privilegesunreadable"),
+                                                        {message.section(QLatin1Char('\n'), 0, 0)})
+                               : QString());
+        note->setVisible(noRights);
+    }
+    page->setVisible(!noRights);
+    if (message.isEmpty() || noRights)
+        return !message.isEmpty();
     QWidget *window = m_delegate ? m_delegate->sheetWindow() : nullptr;
     std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
         Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(), message,
@@ -339,7 +357,7 @@ void PrivilegeDesign_oracle::GetSystemPrivilegeList()
                     break;
                 }
             });
-    if (showLastError())
+    if (showLastError(m_systemPrivilegeTableView))
         return; // the page stays as it was, not loaded
     m_modifiedSystemPrivilegeList = modified;
     m_originalSystemPrivilegeList = original;
@@ -363,7 +381,7 @@ void PrivilegeDesign_oracle::GetObjectPrivilegeList()
                                       row.value(QStringLiteral("PRIVILEGE")).toString(),
                                       row.value(QStringLiteral("GRANTABLE")).toString(), m_nameLists);
             });
-    if (showLastError())
+    if (showLastError(m_objectPrivilegeTableView))
         return;
     runRows(*m_connection, QString::fromLatin1(kColumnPrivilegesQuery).arg(grantee),
             [&](const QVariantMap &row) {
@@ -374,7 +392,7 @@ void PrivilegeDesign_oracle::GetObjectPrivilegeList()
                                       row.value(QStringLiteral("GRANTABLE")).toString(),
                                       m_nameLists[int(G::Column)].value_or(QStringList()));
             });
-    if (showLastError())
+    if (showLastError(m_objectPrivilegeTableView))
         return;
     entries += columns;
     std::stable_sort(entries.begin(), entries.end(),

@@ -72,7 +72,9 @@ private:
     void drawSystemPrivilegeTableView();
     void makeNameLists();
     // The connection's message in a sheet, as plain text; true when there was one.
-    bool showLastError();
+    // The connection's error after a load, shown; the page's table, when the user may not read the
+    // dictionary views, gives way to one line saying so instead of an alert.
+    bool showLastError(QTableView *page);
     QString granteeName() const;
     std::shared_ptr<TAdmServer> grantServer() const;
     std::shared_ptr<TAdmObjectSpace> schemaObject(const QString &name);

@@ -41,6 +41,7 @@ void RoleDesign::NewButton()
     const std::shared_ptr<TAdmGroup> fresh =
         TAdmGroup::GetInstanceByContext(server->sharedConnection(), true);
     fresh->setServer(server);
+    fresh->setAsNewDesignItem(); // a role not on the server yet
     fresh->performNewAction(KorvaneApp::sharedInstance());
 }
 

@@ -35,8 +35,11 @@ void UserDesign::NewButton()
     const std::shared_ptr<TAdmServer> server = correspondingServer();
     if (!server)
         return;
-    const std::shared_ptr<TAdmUser> fresh = TAdmUser::GetInstanceByContext(server->sharedConnection(), true);
+    // A user not on the server yet, at the level of the one this tab shows.
+    const std::shared_ptr<TAdmUser> fresh = TAdmUser::GetInstanceByContext(
+        server->sharedConnection(), originalUser() ? originalUser()->isServer() : true);
     fresh->setServer(server);
+    fresh->setAsNewDesignItem();
     fresh->performNewAction(KorvaneApp::sharedInstance());
 }
 

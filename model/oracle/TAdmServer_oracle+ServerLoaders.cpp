@@ -359,13 +359,13 @@ void TAdmServer_oracle::GetTablespaces(bool showError)
             fill))
         return;
     if (dba)
-        loadTablespaceSpace();
+        loadTablespaceSpace(showError);
 }
 
-void TAdmServer_oracle::loadTablespaceSpace()
+void TAdmServer_oracle::loadTablespaceSpace(bool showError)
 {
     QVariantList rows;
-    if (!OracleDictionary::fetchRows(sharedConnection().get(), kTablespaceSpaceQuery, true, &rows))
+    if (!OracleDictionary::fetchRows(sharedConnection().get(), kTablespaceSpaceQuery, showError, &rows))
         return;
     for (const QVariant &row : rows) {
         const QVariantMap columns = row.toMap();

@@ -51,6 +51,16 @@ TAdmType_oracle::GetInstanceByContext(const std::shared_ptr<SQLContext> &context
     return NewModelObject<TAdmType_oracle>(context);
 }
 
+QList<int> TAdmType_oracle::GetSupportedPrivs() const
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (connection && !connection->isConnected())
+        connection->connect();
+    if (connection && connection->version < 90000)
+        return {12};
+    return {211, 12, 212};
+}
+
 bool TAdmType_oracle::shouldOpenNewDesignView()
 {
     return ShouldCreateNewInstance(designerClassName(), this);

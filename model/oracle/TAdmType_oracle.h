@@ -38,6 +38,8 @@ public:
     // NO drops only the body.
     bool drop(bool whole);
     bool runAlterAction(const QString &action);
+    // Debug, execute and (from release 9) under; execute alone before it.
+    QList<int> GetSupportedPrivs() const;
 
     QString typecode() const { return m_typecode; }
     void setTypecode(const QString &v) { m_typecode = v; }

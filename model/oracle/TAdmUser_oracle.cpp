@@ -220,11 +220,9 @@ void TAdmUser_oracle::GetQuotaTablespaces()
     OracleDictionary::fetchRows(connection, statement, false, &rows);
     for (const QVariant &row : rows) {
         const QVariantMap columns = row.toMap();
-        const int64_t amount = OracleDictionary::rowText(columns, "MAX_BYTES").toLongLong();
-        SelectedTablespace entry;
-        entry.unlimited = amount == -1;
-        entry.quota = amount == -1 ? 0 : amount;
-        m_quotaList.insert(OracleDictionary::rowText(columns, "TABLESPACE_NAME"), entry);
+        m_quotaList.insert(
+            OracleDictionary::rowText(columns, "TABLESPACE_NAME"),
+            SelectedTablespace::fromBytes(OracleDictionary::rowText(columns, "MAX_BYTES").toLongLong()));
     }
 }
 

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -579,7 +580,8 @@ bool QueryBuildViewBase::closeOrAskToSave(const std::function<void()> &save)
             return;
         }
         performCloseTab();
-        tabs->continueClosingPendingTabs();
+        // Once the closed tab has left its schema's windows, or the resumed close meets it again.
+        QTimer::singleShot(0, tabs, [tabs] { tabs->continueClosingPendingTabs(); });
     });
     alert->open();
     return false;

@@ -404,7 +404,12 @@ bool QueryView::tabShouldClose(KRVTabViewItem *item)
     if (!QueryBuildViewBase::tabShouldClose(item))
         return false;
     const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
-    if (isSqlEdited() && (askNew || !entityName().isEmpty()))
+    // Closing its connection or schema is no choice to drop the text: a new query asks then too.
+    const TabCloseRun::PendingKind closing =
+        TabControlViewManager::sharedInstance()->closeRun().pendingKind();
+    const bool spaceCloses =
+        closing == TabCloseRun::PendingKind::Connection || closing == TabCloseRun::PendingKind::ObjectSpace;
+    if (isSqlEdited() && (askNew || spaceCloses || !entityName().isEmpty()))
         return closeOrAskToSave([this] { saveAsNewFile(false); });
     setSqlEdited(false);
     return true;

@@ -635,6 +635,8 @@ public:
                 fetch(in, out);
                 break;
             case standin::Op::Ping:
+                if (answerKilled(out))
+                    break; // a killed session learns it at its next call, a ping too
                 out.u8(static_cast<uint8_t>(m_db ? standin::Reply::Ok : standin::Reply::Error));
                 if (!m_db)
                     out.error(oraError(1012));

@@ -4,7 +4,7 @@
 // With KORVANE_SCREENSHOT_DIR set, pictures of the window are saved there.
 
 #include "Common/ObjectTypeId.h"
-#include "MainWindowFixture.h"
+#include "DemoProgramFixture.h"
 #include "app/Preferences.h"
 #include "designers/security/UserDesign.h"
 #include "grid/CustomTableView.h"
@@ -49,31 +49,9 @@
 
 namespace {
 
-class NewUser : public DemoMainWindow
+class NewUser : public DemoProgramWindow
 {
 protected:
-    void SetUp() override
-    {
-        DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
-        main = started();
-    }
-    void TearDown() override
-    {
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs()) {
-            if (auto *query = qobject_cast<QueryView *>(item->identifier()))
-                query->setSqlEdited(false);
-            if (item->tabView() && item->identifier() != main->controllerObject())
-                item->tabView()->tabControl()->closeTab(item);
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        DemoMainWindow::TearDown();
-    }
     // Opens the demo connection from the tree, answering the password prompt; answers the prompt.
     PasswordPromptAnswer *openDemo()
     {
@@ -162,7 +140,6 @@ protected:
     }
     void screenshot(const char *name) const { saveScreenshot(main->window(), name); }
 
-    std::unique_ptr<KorvaneMain> main;
     std::unique_ptr<PasswordPromptAnswer> m_answer;
 };
 

@@ -351,3 +351,25 @@ TEST(OracleDataFile, NameSplitEqualityAndColumnNumbers)
 }
 
 } // namespace
+
+// A quota the server reports in bytes shows in the largest unit that holds it whole.
+TEST(OracleQuotas, BytesReadBackInTheLargestWholeUnit)
+{
+    const struct
+    {
+        int64_t bytes;
+        SelectedTablespace shown;
+    } cases[] = {
+        {-1, {true, 0, 0}},
+        {0, {false, 0, 0}},
+        {1000, {false, 1000, 0}},
+        {1536, {false, 1536, 0}},
+        {3072, {false, 3, 1}},
+        {10485760, {false, 10, 2}},
+        {1610612736, {false, 1536, 2}},
+        {1073741824, {false, 1, 3}},
+        {1099511627776, {false, 1024, 3}}, // no unit beyond GBytes
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SelectedTablespace::fromBytes(c.bytes), c.shown) << c.bytes;
+}

@@ -131,7 +131,7 @@ TEST_F(ServerListsOnStandin, GeneratedUserStatementsTakeEffect)
     EXPECT_EQ(loaded->roles(), (QVariantMap{{"CONNECT", 5}, {"RESOURCE", 1}})) << "DEFAULT ROLE CONNECT only";
     loaded->GetQuotaTablespaces();
     ASSERT_EQ(loaded->quotas().size(), 1);
-    EXPECT_EQ(loaded->quotas().value("USERS"), (SelectedTablespace{false, 2097152, 0}));
+    EXPECT_EQ(loaded->quotas().value("USERS"), (SelectedTablespace{false, 2, 2})) << "2 MBytes";
 
     auto edit = std::dynamic_pointer_cast<TAdmUser_oracle>(loaded->copyUser());
     edit->setLocked(true);
@@ -174,7 +174,7 @@ TEST_F(ServerListsOnStandin, QuotasOfOtherAccountsNeedTheRights)
     auto hr = find<TAdmUser_oracle>(server->users(), "HR");
     ASSERT_TRUE(scott && hr);
     hr->GetQuotaTablespaces();
-    EXPECT_EQ(hr->quotas().value("USERS"), (SelectedTablespace{false, 5242880, 0}));
+    EXPECT_EQ(hr->quotas().value("USERS"), (SelectedTablespace{false, 5, 2})) << "5 MBytes";
     // Without the DBA flag the loader reads USER_TS_QUOTAS: the connected account's own quotas,
     // never another user's.
     server->setDBAUser(false);
@@ -534,6 +534,33 @@ TEST_F(ServerListsOnStandin, CloseForgetsTheServerLists)
     server->GetSelectedTypeOfObjects(kTypeIdAll, false);
     for (const Case &c : cases)
         EXPECT_GT(c.size(*server), 0) << c.name << " not loaded again";
+}
+
+} // namespace
+
+namespace {
+
+// The space query fails (the second statement of the load); the caller decides whether that is shown.
+TEST_F(ServerListsOnStandin, TheSpaceQueryShowsItsErrorOnlyWhenAsked)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "asked" : "not asked");
+        ASSERT_TRUE(connect(kBanner112, "dba", {"--fault-control"}));
+        server->GetTablespaces(false);
+        standin::FaultSwitches faults;
+        faults.failStatement = 2;
+        faults.failCode = 942;
+        ASSERT_EQ(process()->setFaults(faults), 0);
+        korvane::test::AlertCatcher alerts;
+        server->GetTablespaces(shown);
+        if (shown) {
+            EXPECT_TRUE(alerts.waitFor(1));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(alerts.texts().size(), shown ? 1 : 0) << alerts.texts().join("; ").toStdString();
+        EXPECT_EQ(process()->setFaults({}), 1) << "the fault struck the space query";
+        ASSERT_EQ(server->tablespaces().size(), 5) << "the list itself came";
+    }
 }
 
 } // namespace

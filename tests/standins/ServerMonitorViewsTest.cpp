@@ -137,8 +137,15 @@ TEST_F(ServerMonitorViews, KillSessionEndsOnlyThatSessionAndRefusesTheRest)
         << admin.error();
     EXPECT_TRUE(processRows(scottId).empty());
     EXPECT_EQ(processRows(adminId).size(), 1u);
-    EXPECT_EQ(errorOf(scott, "SELECT 1 FROM DUAL"), 28);
+    // The victim's next call, a ping too, meets the kill; every call after it finds no session.
+    EXPECT_EQ(OCIPing(scott.svc, scott.err, OCI_DEFAULT), OCI_ERROR);
+    sb4 code = 0;
+    scott.error(&code);
+    EXPECT_EQ(code, 28);
     EXPECT_EQ(errorOf(scott, "SELECT 1 FROM DUAL"), 1012);
+    EXPECT_EQ(OCIPing(scott.svc, scott.err, OCI_DEFAULT), OCI_ERROR);
+    scott.error(&code);
+    EXPECT_EQ(code, 1012);
     EXPECT_EQ(errorOf(admin, "ALTER SYSTEM KILL SESSION '" + scottId + "," + serial + "'"), 30) << "gone";
 }
 

@@ -337,8 +337,16 @@ TEST_F(ModelImportInProgram, TheImportReadsExactlyTheCheckedDefinitions)
         WaitForImportEnd(wizard);
         EXPECT_EQ(wizard.findChild<QLabel *>("txf_CurrentStep")->text(), Localized("dmimportfinished"));
         EXPECT_EQ(wizard.findChild<QProgressBar *>("pgi_ImportProgress")->value(), kDMImportProgressMaximum);
+        // The end text says what was read: 2 + 3 + 8 columns, the keys of DEPT and EMP, the foreign keys
+        // of BONUS and EMP, the view's one column with its query.
+        const auto *read = dynamic_cast<const DMImportedModel *>(wizard.modelDesign().get());
+        ASSERT_TRUE(read);
+        qsizetype indexes = 0;
+        for (const DMImportedTable &table : read->tables)
+            indexes += table.indexes.size();
         EXPECT_EQ(wizard.findChild<QLabel *>("txf_ImportedCounts")->text(),
-                  LocalizedWithArguments("dmimportedcounts", {"3", "1"}));
+                  LocalizedWithArguments("dmimportedcounts",
+                                         {"3", "13", "2", QString::number(indexes), "2", "1", "1"}));
         EXPECT_EQ(Button(wizard, "btn_Cancel")->text(), Localized("close"));
         EXPECT_TRUE(wizard.isPhysicalModel());
         design = wizard.modelDesign();

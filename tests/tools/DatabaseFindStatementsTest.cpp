@@ -342,3 +342,93 @@ TEST(DatabaseFindStatements, SQLiteCountsWhatTheTextSays)
     }
     EXPECT_EQ(db.count("select count(*) from T"), 8);
 }
+
+// SQLite lists its tables with their CREATE texts: the query analyser reads the columns from them,
+// and the statements built from those columns count on SQLite itself.
+TEST(DatabaseFindStatements, SQLiteTablesComeFromTheirCreateTexts)
+{
+    Sqlite db;
+    db.exec("create table \"Order Lines\" (id integer primary key, note varchar(40), price real, "
+            "made date)");
+    db.exec("create table plain (a, b text)");
+    db.exec("create view v as select note from \"Order Lines\"");
+    db.exec("insert into \"Order Lines\" values (1, 'red box', 2.5, '2024-01-01'), "
+            "(2, 'blue box', 3, '2024-02-01'), (3, 'red cup', 1, '2024-03-01')");
+    db.exec("insert into plain values ('red', 'box')");
+    Server server(4, 3040000);
+    QList<QVariantList> rows;
+    {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray sql = TablesStatement(&server.context, "main").toUtf8();
+        ASSERT_EQ(sqlite3_prepare_v2(db.db, sql.constData(), -1, &statement, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db.db);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            rows.append(
+                {QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))),
+                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)))});
+        sqlite3_finalize(statement);
+    }
+    rows.append({QString("broken"), QString("create table broken (")}); // text the analyser cannot read
+    rows.append({QString("nosql"), QVariant()});
+    const QList<Object> tables = SQLiteTables(rows);
+    ASSERT_EQ(tables.size(), 3);
+    EXPECT_EQ(tables[0],
+              (Object{"Order Lines",
+                      false,
+                      {{"id", "integer"}, {"note", "varchar"}, {"price", "real"}, {"made", "date"}}}));
+    EXPECT_EQ(tables[1].name, "plain");
+    EXPECT_EQ(tables[1].fields.size(), 2);
+    EXPECT_EQ(tables[2], (Object{"broken", false, {}}));
+
+    const TypeClasses classes = CompatibleDataTypes(4);
+    const auto count = [&](const Object &table, const QString &text) {
+        return db.count(
+            ObjectStatement(table, false, {"main", text, kContains, false}, classes, &server.context));
+    };
+    EXPECT_EQ(count(tables[0], "red"), 2) << "varchar and date are in no SQLite class: searched as text";
+    EXPECT_EQ(count(tables[0], "3"), 2) << "the price 3 by value, the id 3 and its date by text";
+    EXPECT_EQ(count(tables[1], "red"), 1) << "an untyped column is searched as text on SQLite";
+    EXPECT_TRUE(ObjectStatement(tables[2], false, {"main", "red", kContains, false}, classes, &server.context)
+                    .isEmpty());
+}
+
+TEST(DatabaseFindStatements, DateCastProbeAndRefusedExpressions)
+{
+    const QVariant null;
+    const auto row = [](const QVariant &type, const QVariant &schema, const QVariant &args,
+                        const QVariant &proc) {
+        return QVariantMap{
+            {"source_typname", type}, {"source_schemaname", schema}, {"pronargs", args}, {"proname", proc}};
+    };
+    const struct
+    {
+        QList<QVariantMap> rows;
+        bool found;
+    } probes[] = {
+        {{row("date", "pg_catalog", 1, "text")}, true},
+        {{row("int4", "pg_catalog", 1, "text"), row("date", "pg_catalog", "1", "text")}, true},
+        {{row("date", "public", 1, "text")}, false},
+        {{row("date", "pg_catalog", 2, "text")}, false},
+        {{row("date", "pg_catalog", 1, null)}, false},
+        {{row("date", "pg_catalog", 1, "date")}, false},
+        {{}, false}, // the probe failed
+    };
+    for (const auto &probe : probes)
+        EXPECT_EQ(DateCastFound(probe.rows), probe.found) << probe.rows.size();
+
+    const struct
+    {
+        QString error;
+        int mode;
+        bool pattern;
+    } errors[] = {
+        {"ORA-12725: unmatched parentheses in regular expression", kRegularExpression, true},
+        {"ORA-12733: regular expression too long", kRegularExpression, true},
+        {"ORA-12724: other", kRegularExpression, false},
+        {"ORA-12725: unmatched parentheses in regular expression", kContains, false},
+        {"ERROR:  invalid regular expression: parentheses () not balanced", kRegularExpression, true},
+        {"ORA-00942: table or view does not exist", kRegularExpression, false},
+    };
+    for (const auto &e : errors)
+        EXPECT_EQ(IsPatternError(e.error, e.mode), e.pattern) << e.error.toStdString();
+}

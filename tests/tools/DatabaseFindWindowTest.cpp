@@ -3,7 +3,7 @@
 // With KORVANE_SCREENSHOT_DIR set, a picture of the window with results is saved there.
 
 #include "tools/DatabaseFindWindow.h"
-#include "MainWindowFixture.h"
+#include "DemoProgramFixture.h"
 #include "grid/SQLDatasetView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -39,39 +39,21 @@
 
 namespace {
 
-class DatabaseFindInProgram : public DemoMainWindow
+class DatabaseFindInProgram : public DemoProgramWindow
 {
 protected:
     std::vector<std::string> serverArgs() const override
     {
-        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        std::vector<std::string> args = DemoProgramWindow::serverArgs();
         args.push_back("--fault-control");
         return args;
-    }
-    void SetUp() override
-    {
-        DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
-        main = started();
     }
     void TearDown() override
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             if (qobject_cast<DatabaseFindWindow *>(window))
                 window->close();
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs()) {
-            if (auto *query = qobject_cast<QueryView *>(item->identifier()))
-                query->setSqlEdited(false);
-            if (item->tabView() && item->identifier() != main->controllerObject())
-                item->tabView()->tabControl()->closeTab(item);
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        DemoMainWindow::TearDown();
+        DemoProgramWindow::TearDown();
     }
     // Opens the demo connection (answering the password prompt), selects its schema and sends the
     // schema menu's Find in Schema; answers the window it opened.
@@ -153,7 +135,6 @@ protected:
         return {ids.begin(), ids.end()};
     }
 
-    std::unique_ptr<KorvaneMain> main;
     std::unique_ptr<PasswordPromptAnswer> m_answer;
     std::set<QString> threadsBeforeFind; // as the find window was about to open
 };
@@ -221,14 +202,11 @@ TEST_F(DatabaseFindInProgram, CountsEveryTableListsFailuresAndStops)
     EXPECT_EQ(found, QStringList({"T1 (3)", "T2 (3)"})); // letter case counts
     EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"6"}));
 
-    // A count the server refuses lists the object with the error, and the next ones are still searched.
+    // An expression the server refuses is one clear line, not an error per object and "Not found".
     search(window, "(", DatabaseFind::kRegularExpression);
-    const QStringList refused = listed(window);
-    const QStringList tables = {"DEPT", "EMP", "T1", "T2", "EMP_DETAILS"}; // tables, then views
-    ASSERT_EQ(refused.size(), tables.size()) << refused.join("; ").toStdString();
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_TRUE(refused[i].startsWith(tables[i] + " (ORA-12725")) << refused[i].toStdString();
-    EXPECT_EQ(countText(window), Localized("notFound"));
+    EXPECT_TRUE(listed(window).isEmpty()) << listed(window).join("; ").toStdString();
+    EXPECT_TRUE(countText(window).startsWith(LocalizedWithArguments("findbadpattern", {"ORA-12725"})))
+        << countText(window).toStdString();
 
     window->findChild<QCheckBox *>("btnCaseInsensitive")->setChecked(true);
     search(window, "needle", DatabaseFind::kContains);

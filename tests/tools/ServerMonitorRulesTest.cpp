@@ -93,6 +93,7 @@ TEST(ServerMonitorStatements, RowsAreTaggedWithTheirConnectionAndSortableNumbers
         {"Id", 17.0}, {"Serial", QStringLiteral("9")}, {"Time", 12.0}, {"User", KNullValue()}};
     const QVariantMap cloud = ModifyProcessList(3, fetched, "prod", "p1", true, projects);
     EXPECT_EQ(cloud.value("Connection"), "prod");
+    EXPECT_EQ(cloud.value("ProjectUUID"), "p1");
     EXPECT_EQ(cloud.value("QCXSync"), true);
     EXPECT_EQ(cloud.value("ProjectName"), "Team");
     EXPECT_EQ(cloud.value("ProjectOwnerKorvaneID"), "owner@x");
@@ -125,32 +126,32 @@ TEST(ServerMonitorStatements, ColumnsAndIdentityFollowTheMonitoredTypes)
          false,
          {"Connection", "Id", "User", "Host", "db", "Command", "Time", "State", "Info"},
          "CPU Time",
-         {"Connection", "Id"}},
+         {"Connection", "ProjectUUID", "Id"}},
         {"Oracle",
          {3, 3},
          false,
          {"Connection", "Id", "Serial", "User", "Host", "Command", "Time", "State", "Info"},
          "time",
-         {"Connection", "Id", "Serial"}},
+         {"Connection", "ProjectUUID", "Id", "Serial"}},
         {"Oracle in the cloud",
          {3},
          true,
          {"Connection", "ProjectName", "ProjectOwnerKorvaneID", "Id", "Serial", "User", "Host", "Command",
           "Time", "State", "Info"},
          "time",
-         {"Connection", "Id", "Serial"}},
+         {"Connection", "ProjectUUID", "Id", "Serial"}},
         {"SQL Server alone",
          {5},
          false,
          {"Connection", "Id", "User", "Host", "Command", "Time", "State"},
          "CPU Time",
-         {"Connection", "Id"}},
+         {"Connection", "ProjectUUID", "Id"}},
         {"PostgreSQL and MySQL",
          {2, 6},
          false,
          {"Connection", "Id", "User", "Host", "db", "Command", "Time", "State", "Info"},
          "time",
-         {"Connection", "Id", "State", "Info"}},
+         {"Connection", "ProjectUUID", "Id", "State", "Info"}},
     };
     for (const Case &c : cases) {
         ConnectionCounts counts;

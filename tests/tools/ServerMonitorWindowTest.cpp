@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -200,6 +201,22 @@ std::string sidOf(Client &client)
     return client.scalar("SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1");
 }
 
+// Starts the second server; a client on each logs in first, so both hold a session of the same number.
+::testing::AssertionResult SameSessionOnBoth(korvane::test::StandinServerProcess &first,
+                                             korvane::test::StandinServerProcess &second, Client &a,
+                                             Client &b, QString *sid)
+{
+    if (!second.start())
+        return ::testing::AssertionFailure() << "the second server did not start";
+    if (a.connect(first.descriptor(), "demo", "demo") != OCI_SUCCESS ||
+        b.connect(second.descriptor(), "demo", "demo") != OCI_SUCCESS)
+        return ::testing::AssertionFailure() << "a client could not log in";
+    *sid = QString::fromStdString(sidOf(a));
+    if (sidOf(b) != sid->toStdString())
+        return ::testing::AssertionFailure() << "the sessions differ: " << sid->toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(ServerMonitorInProgram, ConnectionMenuOpensTheMonitorWhichAsksThePasswordOnce)
@@ -246,13 +263,9 @@ TEST_F(ServerMonitorInProgram, TwoServersShowTheirSessionsApartAndEndOnlyTheChos
 {
     korvane::test::StandinServerProcess second(korvane::test::TestHomePath() + "/second",
                                                {"--user", "demo:demo:dba"});
-    ASSERT_TRUE(second.start());
-    // A client on each server logs in first, so both have a session of the same number.
     Client firstClient, secondClient;
-    ASSERT_EQ(firstClient.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
-    ASSERT_EQ(secondClient.connect(second.descriptor(), "demo", "demo"), OCI_SUCCESS);
-    const QString sid = QString::fromStdString(sidOf(firstClient));
-    ASSERT_EQ(sidOf(secondClient), sid.toStdString());
+    QString sid;
+    ASSERT_TRUE(SameSessionOnBoth(*server, second, firstClient, secondClient, &sid));
     saveConnection("ONE", "demo");
     saveConnection("TWO", "demo", {{"port", QString::number(second.port())}});
 
@@ -734,4 +747,196 @@ TEST_F(ServerMonitorInProgram, TheOutlineKeepsItsWidthWhileTheWindowResizes)
     QCoreApplication::processEvents();
     EXPECT_EQ(split->sizes().value(0), outline);
     EXPECT_EQ(split->sizes().value(0) + split->sizes().value(1) + split->handleWidth(), split->width());
+}
+
+namespace {
+
+// The outline's check box of the connection of that name in that project ("" a local one).
+QStandardItem *outlineItemIn(ServerMonitor *monitor, const QString &name, const QString &project)
+{
+    QList<QStandardItem *> pending{monitor->outlineModel()->invisibleRootItem()};
+    while (!pending.isEmpty()) {
+        QStandardItem *item = pending.takeFirst();
+        if (item->isCheckable() && item->text() == name && item->data(Qt::UserRole + 2).toString() == project)
+            return item;
+        for (int r = 0; r < item->rowCount(); ++r)
+            pending << item->child(r);
+    }
+    return nullptr;
+}
+
+// The process rows of one connection, known by name and project.
+int rowsOf(ServerMonitor *monitor, const QString &name, const QString &project)
+{
+    int n = 0;
+    for (const QVariantMap &row : monitor->gridModel()->processRows())
+        n += row.value("Connection").toString() == name && row.value("ProjectUUID").toString() == project;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ServerMonitorInProgram, AColumnChosenByItsHeaderStaysTheSortKeyAcrossRefreshes)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton(); // off: the test refreshes by hand
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "DEMO");
+    QHeaderView *header = monitor->dbgrid()->horizontalHeader();
+    const auto clickHeader = [&](const QString &identifier) {
+        const int column = columnOf(monitor, identifier);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickHeader("User");
+    monitor->Descending();
+    waitForPage(monitor);
+    EXPECT_EQ(monitor->seqPlSortDescriptor(), "User Desc");
+    // The refresh keeps the column chosen, not every row: sorting again keeps the one key.
+    monitor->RefreshButton();
+    waitForPage(monitor);
+    monitor->Descending();
+    waitForPage(monitor);
+    EXPECT_EQ(monitor->seqPlSortDescriptor(), "User Desc");
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), columnOf(monitor, "User"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    // Choosing another header only selects it: the indicator stays with the key until it is sorted.
+    clickHeader("Id");
+    EXPECT_EQ(header->sortIndicatorSection(), columnOf(monitor, "User"));
+    monitor->Ascending();
+    waitForPage(monitor);
+    EXPECT_EQ(monitor->seqPlSortDescriptor(), "Id Asc");
+    EXPECT_EQ(header->sortIndicatorSection(), columnOf(monitor, "Id"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    monitor->RemoveSorting();
+    EXPECT_FALSE(header->isSortIndicatorShown());
+}
+
+TEST_F(ServerMonitorInProgram, SameNamedLocalAndCloudConnectionsStayApartAndKeepTheirChecksAcrossASync)
+{
+    korvane::test::StandinServerProcess second(korvane::test::TestHomePath() + "/second",
+                                               {"--user", "demo:demo:dba"});
+    Client firstClient, secondClient;
+    QString sid;
+    ASSERT_TRUE(SameSessionOnBoth(*server, second, firstClient, secondClient, &sid));
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    saveConnection("DEMO", "demo");
+    main = started();
+    // The same name in a cloud project, on the second server.
+    TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+    project->setQcxProjectUUID("uuid-team");
+    project->setName("Team");
+    auto cloud = TAdmServer::CreateServerFromServerDictionary({{"connectionname", "DEMO"},
+                                                               {"username", "demo"},
+                                                               {"host", "127.0.0.1"},
+                                                               {"port", QString::number(second.port())},
+                                                               {"connectionmode", 0},
+                                                               {"defaultdatabase", "ORCL"},
+                                                               {"savepassword", 0}},
+                                                              3);
+    ASSERT_TRUE(cloud);
+    cloud->setQcxSyncTmp(true);
+    cloud->setQcxProjectUUIDTmp("uuid-team");
+    cloud->qcxCommitTmp();
+    TAdmServer::servers() << cloud;
+    main->treeDataSource().m_cloudProjects = {project};
+    const auto done = qScopeGuard([&] { main->treeDataSource().m_cloudProjects.clear(); });
+
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton();
+    PasswordPromptAnswer answer(QString("demo"));
+    for (const QString &uuid : {QString(), QString("uuid-team")}) {
+        ASSERT_TRUE(outlineItemIn(monitor, "DEMO", uuid)) << uuid.toStdString();
+        outlineItemIn(monitor, "DEMO", uuid)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return !monitor->isFetching() && rowsOf(monitor, "DEMO", uuid) > 0; }, 10000))
+            << "the rows of " << uuid.toStdString();
+    }
+    EXPECT_EQ(answer.asked, 2);
+    const auto rowOfSession = [&](const QString &uuid) {
+        const QList<QVariantMap> &rows = monitor->gridModel()->processRows();
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows[r].value("ProjectUUID").toString() == uuid && rows[r].value("Id").toString() == sid)
+                return r;
+        return -1;
+    };
+    ASSERT_GE(rowOfSession(""), 0);
+    ASSERT_GE(rowOfSession("uuid-team"), 0);
+
+    // End Process on the cloud connection's row ends the session on its own server only.
+    selectRows(monitor, {rowOfSession("uuid-team")});
+    {
+        ConfirmationAnswer confirm("endprocessalert");
+        monitor->EndProcessButton();
+        waitForPage(monitor);
+        EXPECT_EQ(confirm.confirmations.size(), 1);
+    }
+    EXPECT_EQ(firstClient.scalar("SELECT 1 FROM DUAL"), "1");
+    EXPECT_NE(secondClient.run("SELECT 1 FROM DUAL"), OCI_SUCCESS);
+
+    // The parameters page has a column of each, the cloud one titled with its project.
+    monitor->VariablesButton();
+    waitForPage(monitor);
+    QStringList titles;
+    for (const ServerMonitorGridModel::Column &column : monitor->gridModel()->columns())
+        titles << column.title;
+    EXPECT_EQ(titles, QStringList({Localized("variables"), "DEMO", "DEMO (Team)"}));
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR"))
+        saveScreenshot(monitor->view()->window(), "servermonitor-two-connections");
+
+    // A full sync rebuilds the lists: both stay checked and neither asks its password again.
+    NotificationCenter::defaultCenter().postNotification("QCXDidBigSyncNotification");
+    EXPECT_EQ(outlineItemIn(monitor, "DEMO", "")->checkState(), Qt::Checked);
+    EXPECT_EQ(outlineItemIn(monitor, "DEMO", "uuid-team")->checkState(), Qt::Checked);
+    monitor->ProcessListButton();
+    waitForPage(monitor);
+    EXPECT_GT(rowsOf(monitor, "DEMO", ""), 0);
+    EXPECT_GT(rowsOf(monitor, "DEMO", "uuid-team"), 0);
+    EXPECT_EQ(answer.asked, 2);
+}
+
+TEST_F(ServerMonitorInProgram, AnOpenConnectionLendsItsLoginAndAnEmptyListSaysWhy)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    korvane::test::StandinServerProcess plain(korvane::test::TestHomePath() + "/plain",
+                                              {"--user", "demo:demo:dba", "--user", "clerk:clerk"});
+    ASSERT_TRUE(plain.start());
+    saveConnection("DEMO", "demo");
+    saveConnection("CLERK", "clerk", {{"port", QString::number(plain.port())}});
+    main = started();
+    // The user opened DEMO in the main window: its password is known for this run.
+    TAdmServerPtr demo;
+    for (const TAdmServerPtr &saved : TAdmServer::servers())
+        if (saved->name() == "DEMO")
+            demo = saved;
+    ASSERT_TRUE(demo);
+    {
+        PasswordPromptAnswer typed(QString("demo"));
+        main->OpenConnection(demo.get());
+        EXPECT_TRUE(RunEventsUntil([&] { return demo->Active(); }, 10000)) << "DEMO opened";
+    }
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton();
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        check(monitor, "DEMO");
+        EXPECT_EQ(answer.asked, 0) << "no second password for an open connection";
+    }
+    // A user who may not read the session views: no rows, and the status line says why.
+    PasswordPromptAnswer answer(QString("clerk"));
+    outlineItem(monitor, "CLERK")->setCheckState(Qt::Checked);
+    EXPECT_TRUE(RunEventsUntil(
+        [&] { return !monitor->isFetching() && monitor->statusString().contains("CLERK"); }, 10000));
+    EXPECT_TRUE(monitor->statusString().contains(
+        LocalizedWithArguments("monitornorights", {"CLERK", "ORA-00942: table or view does not exist"})))
+        << monitor->statusString().toStdString();
+    EXPECT_GT(rowsOf(monitor, "DEMO", ""), 0);
+    EXPECT_EQ(rowsOf(monitor, "CLERK", ""), 0);
 }

@@ -5,9 +5,18 @@
 
 bool g_cancelClosingTab = true;
 
+namespace {
+
+// A tab of the run asked its user: once the last tab has closed, the close of the connection or schema
+// is resumed by the answer's continueClosingPendingTabs, so the run must not end first.
+bool g_resumeAfterWait = false;
+
+} // namespace
+
 void TabCloseRun::start(PendingKind kind, TAdmObject *object, const QList<QObject *> &tabs)
 {
     g_cancelClosingTab = false;
+    g_resumeAfterWait = false;
     m_pendingKind = kind;
     m_pendingObject = object ? object->weak_from_this() : std::weak_ptr<TAdmObject>();
     m_tabsPendingToClose.clear();
@@ -103,8 +112,11 @@ bool TabCloseRun::closePendingTabs()
             clearPendingObject();
             return false;
         }
-        if (answer == TabCloseRunHost::CloseAnswer::Waiting)
+        if (answer == TabCloseRunHost::CloseAnswer::Waiting) {
+            g_resumeAfterWait =
+                m_pendingKind == PendingKind::Connection || m_pendingKind == PendingKind::ObjectSpace;
             break;
+        }
         removeTabFromTabsPendingToClose(tab);
         // Closing that tab closed its window, whose close ran a pass of its own over the rest; asking
         // the tabs again here would ask a waiting tab twice.
@@ -126,6 +138,8 @@ bool TabCloseRun::closePendingTabs()
                 m_host.removeFixedTab(tab);
         }
     }
+    if (g_resumeAfterWait)
+        return true; // continueClosingPendingTabs comes next and resumes the close
     g_cancelClosingTab = true;
     clearPendingObject();
     return true;

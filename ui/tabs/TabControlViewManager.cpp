@@ -305,9 +305,14 @@ void TabControlViewManager::reloadPreferences()
 bool TabControlViewManager::closeObjectSpace(TAdmObject *objectSpace)
 {
     QList<QObject *> documents;
-    if (auto *server = dynamic_cast<TAdmServer *>(objectSpace))
+    if (auto *server = dynamic_cast<TAdmServer *>(objectSpace)) {
+        // The tabs of its schemas too: the connection's close asks them all, and resumes as a
+        // connection's close once they agreed.
         documents = server->allWindows();
-    else if (auto *space = dynamic_cast<TAdmObjectSpace *>(objectSpace))
+        for (const TAdmObjectSpacePtr &database : server->databases())
+            if (database)
+                documents += database->allWindows();
+    } else if (auto *space = dynamic_cast<TAdmObjectSpace *>(objectSpace))
         documents = space->allWindows();
     return m_closeRun.closeObjectSpace(objectSpace, documents);
 }

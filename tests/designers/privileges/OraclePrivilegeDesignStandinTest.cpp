@@ -9,6 +9,7 @@
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
@@ -273,15 +274,22 @@ TEST_F(OraclePrivilegeEditor, AUserWithoutTheDictionaryRightsSeesTheMessage)
     editor->setSQLConnection(asHr->sqlConnection());
     editor->setUserObject(hr);
     editor->PrepareShow();
+    // Each page says in one line why it is empty; no alert box.
+    editor->GetSystemPrivilegeList();
     editor->GetObjectPrivilegeList();
-    KRVScrollableAlert *alert = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "privilegeLoadAlert")
-            alert = qobject_cast<KRVScrollableAlert *>(w);
-    ASSERT_TRUE(alert);
-    EXPECT_NE(alert->informativeText().indexOf("ORA-00942"), -1) << alert->informativeText().toStdString();
-    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
-    alert->close();
+        EXPECT_NE(w->objectName(), "privilegeLoadAlert");
+    for (QWidget *page : {editor->systemPrivilegeTabViewItem(), editor->objectPrivilegeTabViewItem()}) {
+        auto *note = page->findChild<QLabel *>("unreadablePrivileges");
+        ASSERT_TRUE(note) << page->objectName().toStdString();
+        EXPECT_FALSE(note->isHidden());
+        EXPECT_EQ(note->text(), LocalizedWithArguments("privilegesunreadable",
+                                                       {"ORA-00942: table or view does not exist"}));
+        EXPECT_TRUE(page->findChild<QTableView *>(page->objectName() == "S" ? "systemPrivilegeTableView"
+                                                                            : "objectPrivilegeTableView")
+                        ->isHidden());
+    }
+    EXPECT_FALSE(editor->gotSystemPrivilegeList());
     EXPECT_FALSE(editor->gotObjectPrivilegeList());
     EXPECT_EQ(editor->objectPrivilegeTableModel()->rowCount(), 0);
     EXPECT_TRUE(editor->GetAddChangeSQLArray(QString()).isEmpty());

@@ -98,6 +98,29 @@ TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
     UserDefaults::standard().setValue("preferences", preferences);
 }
 
+// The tool bar's New in a designer of a user on the server opens another tab for a user not on the
+// server yet.
+TEST_F(UserDesigner, NewInTheDesignerOpensANewUser)
+{
+    listServerKind(kTypeIdServerUser);
+    selectListed("DEMO");
+    main->resources()->performAction("DesignServerUser:", nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 1);
+    UserDesign_oracle *shown = openTabs<UserDesign_oracle>().first();
+    ASSERT_EQ(shown->originalUser()->name(), "DEMO");
+    shown->NewButton();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 2);
+    UserDesign_oracle *fresh = openTabs<UserDesign_oracle>().last();
+    EXPECT_TRUE(fresh->originalUser()->isNewDesignItem());
+    EXPECT_EQ(fresh->tabTitle(), Localized("untitled") + " @(KORVANE_DEMO)");
+    EXPECT_TRUE(fresh->txtUsername()->isEnabled());
+    EXPECT_TRUE(previewText(fresh).startsWith("CREATE USER \"<user_name>\""))
+        << previewText(fresh).toStdString();
+    EXPECT_EQ(shown->originalUser()->name(), "DEMO") << "the shown user is left as it was";
+}
+
 TEST_F(UserDesigner, ThePasswordNeverShowsInThePreviewOrTheQueryLog)
 {
     QTemporaryDir folder;
@@ -300,7 +323,9 @@ TEST_F(UserDesigner, DuplicateUserGivesTheCopyTheSameGrants)
     EXPECT_TRUE(copy->txtUsername()->text().isEmpty());
     EXPECT_EQ(copy->defaultTablespaceButton()->currentText(), "USERS");
     EXPECT_EQ(cell(copy->rolesModel(), "RESOURCE", kColumnAdmin).toInt(), Qt::Checked);
-    EXPECT_EQ(cell(copy->quotasModel(), "USERS", kColumnQuota, 0, Qt::DisplayRole).toString(), "10485760");
+    // The quota read back from the server shows in the unit it was typed in, not in bytes.
+    EXPECT_EQ(cell(copy->quotasModel(), "USERS", kColumnQuota, 0, Qt::DisplayRole).toString(), "10");
+    EXPECT_EQ(cell(copy->quotasModel(), "USERS", kColumnUnit, 0, Qt::DisplayRole).toString(), "MBytes");
     type(copy->txtUsername(), "DUP");
     type(copy->txtPassword(), "pw2");
     type(copy->txtConfirmPassword(), "pw2");

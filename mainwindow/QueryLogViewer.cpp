@@ -1,0 +1,55 @@
+#include "mainwindow/QueryLogViewer.h"
+
+#include "platform/Localized.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// A log grows without end: the window shows its last part.
+constexpr qint64 kShownBytes = 4 * 1024 * 1024;
+
+QString LogText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return LocalizedWithArguments(QStringLiteral("querylogmissing"), {path});
+    if (file.size() > kShownBytes)
+        file.seek(file.size() - kShownBytes);
+    QString text = QString::fromUtf8(file.readAll());
+    if (file.size() > kShownBytes)
+        text = text.section(QLatin1Char('\n'), 1); // from the first whole line
+    return text;
+}
+
+} // namespace
+
+QWidget *ShowQueryLog(const QString &path)
+{
+    static QPointer<QWidget> window;
+    if (!window) {
+        window = new QWidget;
+        window->setObjectName(QStringLiteral("queryLogViewer"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(800, 500);
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *text = new QPlainTextEdit(window);
+        text->setObjectName(QStringLiteral("queryLogText"));
+        text->setReadOnly(true);
+        text->setLineWrapMode(QPlainTextEdit::NoWrap);
+        layout->addWidget(text);
+    }
+    window->setWindowTitle(Localized(QStringLiteral("querylog")) + QStringLiteral(" \u2014 ") + path);
+    auto *text = window->findChild<QPlainTextEdit *>(QStringLiteral("queryLogText"));
+    text->setPlainText(LogText(path));
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}

@@ -1,0 +1,167 @@
+// A session the server ended, met as a user meets it: the demo connection open in the main window,
+// its sessions killed on the stand-in, then a click in the window. And Close Connection while a query
+// tab of that connection holds unsaved text. Also View > Query Log.
+
+#include "DemoProgramFixture.h"
+#include "app/QueryLogFile.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
+#include "program/InstallHooks.h"
+#include "query/window/QueryView.h"
+#include "standins/StandinClientSession.h"
+#include "support/RunEventsUntil.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QPlainTextEdit>
+
+using korvane::test::Client;
+
+namespace {
+
+class LostSession : public DemoProgramWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoProgramWindow::serverArgs();
+        args.insert(args.end(), {"--user", "admin:admin:dba", "--fault-control"});
+        return args;
+    }
+    // Ends every session of the demo user as an administrator would; answers how many.
+    int killDemoSessions()
+    {
+        Client admin;
+        EXPECT_EQ(admin.connect(server->descriptor(), "admin", "admin"), OCI_SUCCESS);
+        int killed = 0;
+        for (;;) {
+            const std::string session = admin.scalar(
+                "SELECT SID || ',' || SERIAL# FROM V$SESSION WHERE USERNAME = 'DEMO' AND ROWNUM = 1");
+            if (session == "<none>" || session.empty() || killed > 20)
+                break;
+            EXPECT_EQ(admin.run("ALTER SYSTEM KILL SESSION '" + session + "'"), OCI_SUCCESS) << admin.error();
+            ++killed;
+        }
+        return killed;
+    }
+    QStringList listedNames() const
+    {
+        QStringList names;
+        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+            names << main->objectListModel()->index(r, 0).data().toString();
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(LostSession, ASessionTheServerEndedIsOpenedAgainAtTheNextClick)
+{
+    SelectDemoSchema(main.get(), 1);
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    ASSERT_TRUE(demo && demo->Active());
+    EXPECT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP"); }, 20000)) << "the tables listed";
+    ASSERT_GE(killDemoSessions(), 1);
+
+    // The refresh button of the object list, twice: the first call meets the kill and says so, the
+    // next one opens a new session; never "not logged on".
+    ConfirmationAnswer alerts("none");
+    for (int click = 0; click < 2; ++click) {
+        main->ObjectRefreshSegmentedControlAction(nullptr);
+        QTest::qWait(200); // the model's alerts are queued
+    }
+    EXPECT_LE(alerts.alerts.size(), 1) << alerts.alerts.join("; ").toStdString();
+    for (const QString &alert : alerts.alerts)
+        EXPECT_TRUE(alert.contains("ORA-00028")) << alert.toStdString();
+    EXPECT_TRUE(listedNames().contains("EMP")) << listedNames().join(", ").toStdString();
+    EXPECT_TRUE(demo->Active());
+    Client admin;
+    ASSERT_EQ(admin.connect(server->descriptor(), "admin", "admin"), OCI_SUCCESS);
+    EXPECT_NE(admin.scalar("SELECT COUNT(*) FROM V$SESSION WHERE USERNAME = 'DEMO'"), "0")
+        << "a new session serves the window";
+}
+
+// The server ends the session and refuses the next logon: the tree shows the connection closed and
+// the user is told; opening it again later works.
+TEST_F(LostSession, ASessionThatCannotBeOpenedAgainIsShownClosedAndSaysWhy)
+{
+    SelectDemoSchema(main.get(), 1);
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    ASSERT_TRUE(demo && demo->Active());
+    EXPECT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP"); }, 20000)) << "the tables listed";
+    ASSERT_GE(killDemoSessions(), 1);
+    standin::FaultSwitches refuse;
+    refuse.refuseConnect = 1;
+    ASSERT_EQ(server->setFaults(refuse), 0);
+    {
+        ConfirmationAnswer told("connectionLinkLost");
+        for (int click = 0; click < 2; ++click) {
+            main->ObjectRefreshSegmentedControlAction(nullptr);
+            QTest::qWait(200);
+        }
+        EXPECT_TRUE(RunEventsUntil([&] { return !told.confirmations.isEmpty(); }, 10000)) << "the message";
+        EXPECT_EQ(told.confirmations.value(0),
+                  LocalizedWithArguments("connectionlinklost", {"KORVANE_DEMO"}));
+        for (const QString &alert : told.alerts)
+            EXPECT_FALSE(alert.contains("ORA-01012")) << alert.toStdString();
+    }
+    EXPECT_FALSE(demo->Active()) << "shown closed in the tree";
+    EXPECT_EQ(server->setFaults({}), 1) << "the logon was refused once";
+
+    PasswordPromptAnswer answer(QString("demo"));
+    main->OpenConnection(demo.get());
+    EXPECT_TRUE(RunEventsUntil([&] { return demo->Active(); }, 20000)) << "opened again";
+}
+
+TEST_F(LostSession, CloseConnectionAsksBeforeClosingAnUnsavedQueryTab)
+{
+    SelectDemoSchema(main.get());
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    ASSERT_TRUE(demo && demo->Active());
+    main->NewQuery(nullptr);
+    QueryView *tab = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (auto *query = qobject_cast<QueryView *>(item->identifier()))
+            tab = query;
+    ASSERT_TRUE(tab);
+    tab->setSQLEditorString("SELECT * FROM EMP");
+    tab->setSqlEdited(true);
+    const QPointer<QueryView> alive(tab);
+
+    // Cancel keeps the tab and the connection.
+    {
+        ConfirmationAnswer cancel("closeAlert", "cancel");
+        main->CloseConnection(demo.get());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(RunEventsUntil([&] { return !cancel.confirmations.isEmpty(); }, 5000)) << "the question";
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(alive);
+    EXPECT_TRUE(demo->Active());
+    // Don't Save closes both.
+    {
+        ConfirmationAnswer discard("closeAlert", "donotsave");
+        main->CloseConnection(demo.get());
+        EXPECT_TRUE(RunEventsUntil([&] { return !alive; }, 5000)) << "the tab to close";
+        EXPECT_EQ(discard.confirmations.size(), 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(RunEventsUntil([&] { return !demo->Active(); }, 5000)) << "the connection to close";
+}
+
+TEST_F(LostSession, ViewQueryLogShowsTheLog)
+{
+    OpenQueryLog();
+    SelectDemoSchema(main.get(), 1);
+    main->OpenQueryLog(nullptr);
+    QWidget *viewer = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == "queryLogViewer" && window->isVisible())
+            viewer = window;
+    ASSERT_TRUE(viewer);
+    const QString text = viewer->findChild<QPlainTextEdit *>("queryLogText")->toPlainText();
+    EXPECT_TRUE(text.contains("ALL_TABLES") || text.contains("SELECT")) << text.left(400).toStdString();
+    viewer->close();
+}
