@@ -6,6 +6,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/controls/TableCells.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -579,7 +580,7 @@ void KRVDebugger::fillDataTable()
     t->setColumnCount(2);
     t->setHorizontalHeaderLabels(
         {Localized(QStringLiteral("variablename")), Localized(QStringLiteral("value"))});
-    t->setColumnWidth(0, 150);
+    SetColumnWidthShowingTitle(t->horizontalHeader(), 0, 150);
     t->setRowCount(int(list.size()));
     for (int row = 0; row < list.size(); ++row) {
         QTableWidgetItem *name = cell(list[row].variableName);

@@ -10,6 +10,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -124,7 +125,7 @@ void OracleSourceDesign::buildPages(KRVTabView *pages)
     m_errorTableView->verticalHeader()->hide();
     const int widths[] = {60, 40, 60, 250};
     for (int c = 0; c < 4; ++c)
-        m_errorTableView->setColumnWidth(c, widths[c]);
+        SetColumnWidthShowingTitle(m_errorTableView->horizontalHeader(), c, widths[c]);
     m_errorTableView->horizontalHeader()->setStretchLastSection(true);
     m_splitView->addWidget(m_editorView);
     m_splitView->addWidget(m_errorTableView);

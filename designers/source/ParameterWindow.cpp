@@ -1,6 +1,7 @@
 #include "designers/source/ParameterWindow.h"
 
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -202,7 +203,7 @@ ParameterWindow::ParameterWindow(QWidget *parent) : QDialog(parent)
     m_parameterTableView->verticalHeader()->setDefaultSectionSize(20);
     const int widths[] = {80, 90, 80, 80};
     for (int c = 0; c < 4; ++c)
-        m_parameterTableView->setColumnWidth(c, widths[c]);
+        SetColumnWidthShowingTitle(m_parameterTableView->horizontalHeader(), c, widths[c]);
     m_parameterTableView->horizontalHeader()->setStretchLastSection(true);
     QStringList types = {QStringLiteral("VARCHAR2"), QStringLiteral("NUMBER"), QStringLiteral("DATE"),
                          QStringLiteral("BOOLEAN")};

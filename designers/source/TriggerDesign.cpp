@@ -12,6 +12,7 @@
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -192,8 +193,8 @@ QWidget *TriggerDesign::buildTriggerPage()
     m_columns = named(new QTableWidget(0, 2, page), "columnTableView");
     m_columns->verticalHeader()->hide();
     m_columns->verticalHeader()->setDefaultSectionSize(20);
-    m_columns->setColumnWidth(0, 25);
-    m_columns->setColumnWidth(1, 205);
+    SetColumnWidthShowingTitle(m_columns->horizontalHeader(), 0, 25);
+    SetColumnWidthShowingTitle(m_columns->horizontalHeader(), 1, 205);
     m_columns->setSelectionMode(QAbstractItemView::NoSelection);
     grid->addWidget(m_columns, 1);
     auto *gridButtons = new QVBoxLayout;
@@ -283,8 +284,8 @@ QWidget *TriggerDesign::buildAdvancedPage()
     m_follows = named(new QTableWidget(0, 2, page), "followsTableView");
     m_follows->setHorizontalHeaderLabels(
         {Localized(QStringLiteral("schema")), Localized(QStringLiteral("triggername"))});
-    m_follows->setColumnWidth(0, 200);
-    m_follows->setColumnWidth(1, 200);
+    SetColumnWidthShowingTitle(m_follows->horizontalHeader(), 0, 200);
+    SetColumnWidthShowingTitle(m_follows->horizontalHeader(), 1, 200);
     m_follows->verticalHeader()->setDefaultSectionSize(20);
     grid->addWidget(m_follows, 1);
     auto *buttons = new QVBoxLayout;

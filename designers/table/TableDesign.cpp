@@ -16,6 +16,7 @@
 #include "model/TAdmTableInterfaces.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -359,8 +360,9 @@ QWidget *TableDesign::buildFieldsPage()
     m_fieldsgrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_fieldsgrid->horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < m_fieldsModel->columnCount(); ++column)
-        m_fieldsgrid->setColumnWidth(
-            column, m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+        SetColumnWidthShowingTitle(
+            m_fieldsgrid->horizontalHeader(), column,
+            m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
     const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
     QStringList types = schema ? schema->getAvailableFieldTypes() : QStringList();
     types << QStringLiteral("(USER-DEFINED)");

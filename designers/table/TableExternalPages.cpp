@@ -6,6 +6,7 @@
 #include "model/oracle/TAdmLocation.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,8 +179,10 @@ TableExternalPropertiesPage::TableExternalPropertiesPage(QWidget *parent) : QWid
     locationSpecificationsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     locationSpecificationsGrid->verticalHeader()->setDefaultSectionSize(20);
     locationSpecificationsGrid->verticalHeader()->hide();
-    locationSpecificationsGrid->setColumnWidth(LocationsGridModel::Directory, 250);
-    locationSpecificationsGrid->setColumnWidth(LocationsGridModel::Location, 250);
+    SetColumnWidthShowingTitle(locationSpecificationsGrid->horizontalHeader(), LocationsGridModel::Directory,
+                               250);
+    SetColumnWidthShowingTitle(locationSpecificationsGrid->horizontalHeader(), LocationsGridModel::Location,
+                               250);
     layout->addWidget(locationSpecificationsGrid, 1);
     auto *buttons = new QHBoxLayout;
     addLocationButton = new QPushButton(Localized(QStringLiteral("addlocation")), this);

@@ -23,6 +23,7 @@
 #include "platform/StringEncoding.h"
 #include "platform/UserDefaults.h"
 #include "transfer/export/ExportRules.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -212,9 +213,9 @@ QWidget *ExportWizardWindow::buildObjectsPage()
     m_objects->setObjectName(QStringLiteral("exportObjects"));
     m_objects->setHorizontalHeaderLabels(
         {QString(), QString(), Localized("sourcename"), Localized("filename")});
-    m_objects->setColumnWidth(kObjectCheck, 25);
-    m_objects->setColumnWidth(kObjectKind, 120);
-    m_objects->setColumnWidth(kObjectSource, 150);
+    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectCheck, 25);
+    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectKind, 120);
+    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectSource, 150);
     m_objects->horizontalHeader()->setStretchLastSection(true);
     m_objects->verticalHeader()->hide();
     connect(m_objects, &QTableWidget::cellChanged, this, &ExportWizardWindow::objectCellChanged);

@@ -18,6 +18,7 @@
 #include "transfer/import/RecordsFileReader_Base.h"
 #include "transfer/import/RecordsFileReader_XML.h"
 #include "transfer/wizard/ImportWizardRules.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -535,9 +536,9 @@ QWidget *ImportWizard::buildTableMappingPage()
     m_tableMapping->setHorizontalHeaderLabels({Localized(QStringLiteral("sourcefile")),
                                                Localized(QStringLiteral("targettable")),
                                                Localized(QStringLiteral("newtable"))});
-    m_tableMapping->setColumnWidth(0, 180);
-    m_tableMapping->setColumnWidth(1, 180);
-    m_tableMapping->setColumnWidth(2, 60);
+    SetColumnWidthShowingTitle(m_tableMapping->horizontalHeader(), 0, 180);
+    SetColumnWidthShowingTitle(m_tableMapping->horizontalHeader(), 1, 180);
+    SetColumnWidthShowingTitle(m_tableMapping->horizontalHeader(), 2, 60);
     m_tableMapping->verticalHeader()->hide();
     layout->addWidget(m_tableMapping);
     return page;
@@ -741,7 +742,7 @@ void ImportWizard::reloadFieldMapping()
     }
     const QList<int> widths = fresh ? QList<int>{28, 140, 140, 130, 60, 40} : QList<int>{160, 160, 40};
     for (int c = 0; c < widths.size(); ++c)
-        m_fieldMapping->setColumnWidth(c, widths[c]);
+        SetColumnWidthShowingTitle(m_fieldMapping->horizontalHeader(), c, widths[c]);
     m_filling = false;
 }
 
