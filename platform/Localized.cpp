@@ -134,3 +134,8 @@ QString LocalizedWithArguments(const QString &key, const QStringList &arguments)
     }
     return text;
 }
+
+QString ShownAsButtonText(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}

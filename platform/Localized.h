@@ -17,5 +17,8 @@ QString Localized(const QString &key);
 // lost, and nothing warns.
 QString LocalizedWithArguments(const QString &key, const QStringList &arguments);
 
+// A text as a button or menu item shows it: an "&" stands for itself, not for a mnemonic.
+QString ShownAsButtonText(const QString &text);
+
 // Parses the text of a strings table (the reader behind Localized).
 QHash<QString, QString> ParseStringsTable(const QByteArray &text);

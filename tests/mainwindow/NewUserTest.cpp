@@ -46,6 +46,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -740,4 +741,22 @@ TEST_F(NewUser, WithSevenTabsOpenTheEditMenuListsEachCommandOnce)
                 entry->menu()->hide();
             }
     }
+}
+
+// The Preferences window's pane buttons read as their panes are called: "Fonts & Colors", whose "&"
+// is no mnemonic.
+TEST_F(NewUser, ThePreferencesPaneButtonsReadTheirWholeTitles)
+{
+    main->Preferences(nullptr);
+    auto *preferences = main->window()->findChild<::Preferences *>();
+    ASSERT_TRUE(preferences);
+    auto *bar = preferences->findChild<QToolBar *>();
+    ASSERT_TRUE(bar);
+    QStringList shown;
+    for (QAction *item : bar->actions())
+        shown << item->iconText();
+    EXPECT_TRUE(shown.contains(Localized("fontsandcolors"))) << shown.join(" | ").toStdString();
+    EXPECT_EQ(Localized("fontsandcolors"), "Fonts & Colors");
+    preferences->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
