@@ -139,3 +139,8 @@ QString ShownAsButtonText(const QString &text)
 {
     return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
+
+QString LocalizedNoun(qsizetype count, const QString &singularKey, const QString &pluralKey)
+{
+    return Localized(count == 1 ? singularKey : pluralKey);
+}

@@ -295,8 +295,7 @@ FieldSelectionController::FieldSelectionController(FieldSelectorCell *cell, Open
 {
     setObjectName(QStringLiteral("fieldselection"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(
-        QStringLiteral("%1`%2`").arg(Localized(QStringLiteral("selectFields")), m_opening.tableToRefer));
+    setWindowTitle(FieldSelectionTitle(m_opening.tableToRefer));
     m_rows = InitialFieldSelectionRows(m_opening.context, m_opening.definition.get(), m_opening.cellText,
                                        m_opening.source, m_opening.referenceFields);
     const FieldSelectionLayout layout = FieldSelectionLayoutFor(m_opening.context);
