@@ -22,6 +22,7 @@
 #include "platform/MainThread.h"
 #include "platform/StringEncoding.h"
 #include "platform/UserDefaults.h"
+#include "transfer/WizardFrame.h"
 #include "transfer/export/ExportRules.h"
 #include "ui/controls/ColumnWidths.h"
 
@@ -127,37 +128,27 @@ QStringList ExportWizardWindow::GetColumnList(const TAdmObject *object)
 
 void ExportWizardWindow::buildWindow()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *body = new QHBoxLayout;
     m_steps = new QListWidget(this);
     m_steps->setObjectName(QStringLiteral("exportSteps"));
-    m_steps->setFixedWidth(150);
     for (const char *key : kExportStepKeys)
         m_steps->addItem(LocalizedOr(key));
-    body->addWidget(m_steps);
     m_tabs = new QStackedWidget(this);
     m_tabs->addWidget(buildTypePage());
     m_tabs->addWidget(buildObjectsPage());
     m_tabs->addWidget(buildColumnsPage());
     m_tabs->addWidget(buildOptionsPage());
     m_tabs->addWidget(buildRunPage());
-    body->addWidget(m_tabs, 1);
-    layout->addLayout(body, 1);
-    auto *buttons = new QHBoxLayout;
-    const auto button = [this, buttons](const char *name, const char *key,
-                                        void (ExportWizardWindow::*slot)()) {
+    const auto button = [this](const char *name, const char *key, void (ExportWizardWindow::*slot)()) {
         auto *made = new QPushButton(LocalizedOr(key), this);
         made->setObjectName(QString::fromLatin1(name));
         connect(made, &QPushButton::clicked, this, slot);
-        buttons->addWidget(made);
         return made;
     };
     m_home = button("exportHome", "exportwizardhome", &ExportWizardWindow::HomeButton);
     m_back = button("exportBack", "exportwizardback", &ExportWizardWindow::GoBackButton);
-    buttons->addStretch(1);
     m_continue = button("exportContinue", "next", &ExportWizardWindow::ContinueButton);
     m_end = button("exportEnd", "exportwizardend", &ExportWizardWindow::EndButton);
-    layout->addLayout(buttons);
+    WizardFrame::Assemble(this, m_steps, m_tabs, {}, {m_home, m_back, m_continue, m_end});
     connect(m_steps, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = m_steps->row(item);
         if (row >= 2 && !filePathsChecking())
@@ -167,7 +158,6 @@ void ExportWizardWindow::buildWindow()
         endEditingObjects();
         setTab(queryMode() && row > 1 ? row + 1 : row);
     });
-    resize(760, 520);
 }
 
 QWidget *ExportWizardWindow::buildTypePage()

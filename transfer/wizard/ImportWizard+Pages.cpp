@@ -115,7 +115,6 @@ QWidget *ImportWizard::buildFormatPage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(Localized(QStringLiteral("importstep1")), page));
     m_formats = RadioList(page, layout, {"CSV", "Text", "XML", "JSON"}, "radImportDataFormat");
     layout->addStretch();
     connect(m_formats, &QButtonGroup::idClicked, this, [this] { changed(ImportWizardChange::Format); });
@@ -138,7 +137,6 @@ QWidget *ImportWizard::buildSourcesPage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(Localized(QStringLiteral("importstep2")), page));
     m_sourceList = new QListWidget(page);
     m_sourceList->setObjectName(QStringLiteral("tblImportSourceEntries"));
     m_sourceList->setSelectionMode(QAbstractItemView::ExtendedSelection);

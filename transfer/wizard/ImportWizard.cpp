@@ -10,6 +10,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "platform/Localized.h"
+#include "transfer/WizardFrame.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/wizard/ImportWizardRules.h"
@@ -84,7 +85,6 @@ ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
 
     m_stepList = new QListWidget(this);
     m_stepList->setObjectName(QStringLiteral("stepList"));
-    m_stepList->setFixedWidth(190);
     for (int i = 1; i <= ImportWizardSteps::kMaxStep; ++i)
         m_stepList->addItem(Localized(QStringLiteral("importstep%1").arg(i)));
     connect(m_stepList, &QListWidget::itemClicked, this,
@@ -141,19 +141,8 @@ ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
     connect(m_start, &QPushButton::clicked, this, &ImportWizard::StartBtn);
     connect(m_viewLog, &QPushButton::clicked, this, &ImportWizard::ViewLogBtn);
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {m_cancel, m_save, m_saveMenuButton, m_viewLog})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    for (QPushButton *button : {m_first, m_back, m_next, m_last, m_pause, m_start})
-        buttons->addWidget(button);
-    auto *body = new QHBoxLayout;
-    body->addWidget(m_stepList);
-    body->addWidget(m_pages, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
-    resize(820, 540);
+    WizardFrame::Assemble(this, m_stepList, m_pages, {m_cancel, m_save, m_saveMenuButton, m_viewLog},
+                          {m_first, m_back, m_next, m_last, m_pause, m_start});
     setLocaleDefaults();
     setImportStatus(ImportWizardSteps::Choosing);
 }
