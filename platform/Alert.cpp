@@ -71,6 +71,16 @@ void FitAlertToTexts(QMessageBox &box)
     box.setProperty("korvaneFitSpacer", width);
 }
 
+QMessageBox *NewSheet(QMessageBox::Icon icon, const QString &title, const QString &text,
+                      const QString &informativeText, QMessageBox::StandardButtons buttons, QWidget *window)
+{
+    auto *box = new QMessageBox(icon, title, QString(), buttons, window);
+    SetPlainAlertTexts(*box, text, informativeText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    return box;
+}
+
 int RunAlert(QMessageBox::Icon icon, const QString &title, const QString &text,
              const QString &informativeText, const QList<AlertButton> &buttons)
 {

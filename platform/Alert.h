@@ -16,6 +16,11 @@ void SetPlainAlertTexts(QMessageBox &box, const QString &text, const QString &in
 // again after a title or text changes.
 void FitAlertToTexts(QMessageBox &box);
 
+// A sheet on the window (application-modal without one): a box deleted when it closes, its texts
+// plain text and the box fitted to them. The caller adds its buttons, names it and opens it.
+QMessageBox *NewSheet(QMessageBox::Icon icon, const QString &title, const QString &text,
+                      const QString &informativeText, QMessageBox::StandardButtons buttons, QWidget *window);
+
 // Runs the alert modally on the calling (main) thread and answers the index of the clicked button
 // in `buttons`, or -1 when the alert was closed without one. The first button is the default.
 int RunAlert(QMessageBox::Icon icon, const QString &title, const QString &text,

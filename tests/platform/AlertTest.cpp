@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -110,4 +112,29 @@ TEST(RunAlert, TheBoxIsWideEnoughForItsTitleAndText)
         }
         EXPECT_LT(size.width(), 90 * metrics.averageCharWidth()) << c.name;
     }
+}
+
+// A sheet is modal on its window, goes when it closes, shows server text as plain text, and is fitted
+// to its texts like every alert.
+TEST(NewSheet, APlainTextWindowModalBoxThatGoesWhenClosed)
+{
+    QWidget window;
+    window.show();
+    QPointer<QMessageBox> sheet =
+        NewSheet(QMessageBox::Warning, "A Title Long Enough To Be Cut Off Early", "<b>ORA-00942</b>",
+                 "table or view does not exist", QMessageBox::Ok, &window);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->parentWidget(), &window);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->textFormat(), Qt::PlainText);
+    EXPECT_EQ(sheet->informativeText(), "table or view does not exist");
+    EXPECT_GE(sheet->sizeHint().width(),
+              QFontMetrics(sheet->font()).horizontalAdvance("A Title Long Enough To Be Cut Off Early"));
+    sheet->open();
+    sheet->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+    const std::unique_ptr<QMessageBox> alone(
+        NewSheet(QMessageBox::Information, "t", "x", "", QMessageBox::Ok, nullptr));
+    EXPECT_EQ(alone->windowModality(), Qt::ApplicationModal);
 }
