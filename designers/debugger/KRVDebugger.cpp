@@ -3,6 +3,7 @@
 #include "app/CommonWindows.h"
 #include "designers/debugger/SplitViewMoveButton.h"
 #include "mainwindow/KorvaneMain.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -542,12 +543,10 @@ void KRVDebugger::variableChanged(const QString &name, const QString &value)
 
 void KRVDebugger::showAlert(const QString &messageKey)
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                  Localized(messageKey), QMessageBox::NoButton, this);
+    auto *alert = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(messageKey),
+                           QString(), QMessageBox::NoButton, this);
     alert->setObjectName(messageKey);
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->open();
 }
 

@@ -7,6 +7,7 @@
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -261,14 +262,10 @@ bool OracleSourceDesign::askOkCancel(const QString &titleKey, const QString &mes
 
 void OracleSourceDesign::showAlertSheet(const QString &message, const QString &informative)
 {
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, message, message, QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(QMessageBox::Warning, message, message, informative, QMessageBox::NoButton,
+                           view()->window());
     alert->setObjectName(QStringLiteral("sourceAlert"));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(informative);
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->open();
 }
 

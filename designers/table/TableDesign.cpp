@@ -15,6 +15,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmTableInterfaces.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -520,14 +521,12 @@ bool TableDesign::FieldDefChecking(int skip)
         return true;
     m_errorFound = true;
     selectPage(QString::fromLatin1(TABLE_FIELD_ID));
-    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                  Localized(QStringLiteral("fieldnamemustenter")), QMessageBox::NoButton,
-                                  view()->window());
+    auto *alert =
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                 Localized(QStringLiteral("fieldnamemustenter")),
+                 Localized(QStringLiteral("fieldnamemustenter")), QMessageBox::NoButton, view()->window());
     alert->setObjectName(QStringLiteral("fieldCheckAlert"));
-    alert->setInformativeText(Localized(QStringLiteral("fieldnamemustenter")));
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     const int column =
         incomplete->column == QLatin1String("Type") ? FieldsGridModel::Type : FieldsGridModel::Name;
     const int row = incomplete->row;
@@ -659,15 +658,13 @@ void TableDesign::DeleteField()
         return;
     }
     auto *ask =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                        Localized(QStringLiteral("rusuredelfield")), QMessageBox::NoButton, view()->window());
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                 Localized(QStringLiteral("rusuredelfield")), Localized(QStringLiteral("rusuredelfield")),
+                 QMessageBox::NoButton, view()->window());
     ask->setObjectName(QStringLiteral("deleteFieldAlert"));
-    ask->setInformativeText(Localized(QStringLiteral("rusuredelfield")));
     QPushButton *ok = ask->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     ask->setDefaultButton(ok);
-    ask->setWindowModality(Qt::WindowModal);
-    ask->setAttribute(Qt::WA_DeleteOnClose);
     connect(ask, &QMessageBox::finished, this, [this, ask, ok] {
         if (ask->clickedButton() == ok)
             deleteSelectedFields();

@@ -18,6 +18,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/StringEncoding.h"
@@ -829,11 +830,9 @@ void ExportWizardWindow::columnItemChanged()
 
 void ExportWizardWindow::showSheet(const char *textKey)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized("warning"), LocalizedOr(textKey),
-                                QMessageBox::Ok, this);
+    auto *box = NewSheet(QMessageBox::Warning, Localized("warning"), LocalizedOr(textKey), QString(),
+                         QMessageBox::Ok, this);
     box->setObjectName(QString::fromLatin1(textKey));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     box->open();
 }
 
@@ -1322,12 +1321,9 @@ bool ExportWizardWindow::saveTo(const QString &path)
     QString error;
     if (m_profile->saveProfile(path, &error))
         return true;
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized("error"),
-                                Localized("exportwizardprofilenotsaved").arg(path), QMessageBox::Ok, this);
+    auto *box = NewSheet(QMessageBox::Warning, Localized("error"),
+                         Localized("exportwizardprofilenotsaved").arg(path), error, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("exportProfileNotSaved"));
-    box->setInformativeText(error);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     box->open();
     return false;
 }

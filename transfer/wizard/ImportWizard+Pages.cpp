@@ -11,6 +11,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
@@ -229,13 +230,10 @@ void ImportWizard::addSourceURL(const QString &text)
 {
     const std::optional<QUrl> url = getURL(text);
     if (!url) {
-        QMessageBox *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                           Localized(QStringLiteral("warning")), QMessageBox::Ok, this);
+        QMessageBox *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                    Localized(QStringLiteral("warning")),
+                                    Localized(QStringLiteral("urlinvalid")), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("urlinvalid"));
-        box->setTextFormat(Qt::PlainText);
-        box->setInformativeText(Localized(QStringLiteral("urlinvalid")));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
         box->open();
         return;
     }
@@ -938,13 +936,10 @@ int ImportWizard::ApplyProfile()
     m_filling = false;
     const int answer = m_profile->loadProfileRemain();
     if (answer != 1) {
-        QMessageBox *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                           Localized(QStringLiteral("warning")), QMessageBox::Ok, this);
+        QMessageBox *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                    Localized(QStringLiteral("warning")), m_profile->getLoadErrorMessage(),
+                                    QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("profileWarning"));
-        box->setTextFormat(Qt::PlainText);
-        box->setInformativeText(m_profile->getLoadErrorMessage());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
         QMetaObject::invokeMethod(
             box, [box] { box->open(); }, Qt::QueuedConnection);
     }

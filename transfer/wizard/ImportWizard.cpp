@@ -9,6 +9,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "transfer/WizardFrame.h"
 #include "transfer/import/DownloadManager.h"
@@ -59,12 +60,8 @@ void ShowButton(QWidget *button, ImportWizardButtons::State state)
 // Server texts reach the user as text, never as markup.
 QMessageBox *WizardSheet(QWidget *parent, const QString &title, const QString &informative)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(title), Localized(title),
-                                QMessageBox::NoButton, parent);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(informative);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto *box = NewSheet(QMessageBox::Warning, Localized(title), Localized(title), informative,
+                         QMessageBox::NoButton, parent);
     return box;
 }
 
