@@ -603,8 +603,9 @@ void TableDesign::DeleteCheck()
 void TableDesign::confirmDeletion(const char *objectName, const QString &question,
                                   std::function<void()> remove)
 {
-    auto *ask = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")), question, question,
-                         QMessageBox::NoButton, view()->window());
+    auto *ask =
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                 Localized(QStringLiteral("warning")), question, QMessageBox::NoButton, view()->window());
     ask->setObjectName(QString::fromLatin1(objectName));
     QPushButton *ok = ask->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);

@@ -522,8 +522,7 @@ bool TableDesign::FieldDefChecking(int skip)
     m_errorFound = true;
     selectPage(QString::fromLatin1(TABLE_FIELD_ID));
     auto *alert =
-        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                 Localized(QStringLiteral("fieldnamemustenter")),
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
                  Localized(QStringLiteral("fieldnamemustenter")), QMessageBox::NoButton, view()->window());
     alert->setObjectName(QStringLiteral("fieldCheckAlert"));
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -657,10 +656,9 @@ void TableDesign::DeleteField()
             editCell(int(m_fielddefs.size()) - 1, FieldsGridModel::Name);
         return;
     }
-    auto *ask =
-        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                 Localized(QStringLiteral("rusuredelfield")), Localized(QStringLiteral("rusuredelfield")),
-                 QMessageBox::NoButton, view()->window());
+    auto *ask = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("warning")), Localized(QStringLiteral("rusuredelfield")),
+                         QMessageBox::NoButton, view()->window());
     ask->setObjectName(QStringLiteral("deleteFieldAlert"));
     QPushButton *ok = ask->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
