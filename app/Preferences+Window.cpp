@@ -157,7 +157,7 @@ QStringList Preferences::toolbarSelectableItemIdentifiers() const
 void Preferences::createPrefsToolbar()
 {
     for (const QString &name : toolbarDefaultItemIdentifiers()) {
-        QAction *item = prefsToolbar->addAction(name);
+        QAction *item = prefsToolbar->addAction(ShownAsButtonText(name));
         item->setObjectName(name);
         item->setCheckable(true);
         prefsToolbarItems.insert(name, item);

@@ -7,12 +7,9 @@
 
 void Connection::OpenPanelErrMsg(const QString &message)
 {
-    auto *box =
-        new QMessageBox(QMessageBox::Warning, Localized("error"), QString(), QMessageBox::NoButton, this);
+    auto *box = NewSheet(QMessageBox::Warning, Localized("error"), Localized("error"), message,
+                         QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("OpenPanelErrMsg"));
-    SetPlainAlertTexts(*box, Localized("error"), message);
     box->addButton(Localized("ok"), QMessageBox::AcceptRole);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -43,8 +43,8 @@ void Connection::tellSkippedTNSEntries(const QStringList &skipped, qsizetype lis
     QStringList lines = skipped.mid(0, kShown);
     if (skipped.size() > kShown)
         lines << QStringLiteral("... and %1 more").arg(skipped.size() - kShown);
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("tnsnames.ora"), QString(),
-                                QMessageBox::NoButton, this);
+    auto *box = NewSheet(QMessageBox::Warning, QStringLiteral("tnsnames.ora"), QString(), QString(),
+                         QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("tnsnamesskipped"));
     SetPlainAlertTexts(
         *box,
@@ -54,7 +54,5 @@ void Connection::tellSkippedTNSEntries(const QStringList &skipped, qsizetype lis
             .arg(skipped.size()),
         lines.join(u'\n'));
     box->addButton(Localized("ok"), QMessageBox::AcceptRole);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

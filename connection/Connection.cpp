@@ -799,12 +799,10 @@ void Connection::showSheet(const QString &messageKey, const QString &textKey)
 {
     const QMessageBox::Icon icon =
         messageKey == QLatin1String("error") ? QMessageBox::Critical : QMessageBox::Information;
-    auto *box = new QMessageBox(icon, Localized(messageKey), QString(), QMessageBox::NoButton, this);
+    auto *box = NewSheet(icon, Localized(messageKey), Localized(messageKey), Localized(textKey),
+                         QMessageBox::NoButton, this);
     box->setObjectName(textKey);
-    SetPlainAlertTexts(*box, Localized(messageKey), Localized(textKey));
     box->addButton(Localized("ok"), QMessageBox::AcceptRole);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 
@@ -812,11 +810,9 @@ void Connection::showPanel(const QString &titleKey, const QString &messageKey, c
                            const QString &button)
 {
     auto *box =
-        new QMessageBox(QMessageBox::Warning, Localized(titleKey), QString(), QMessageBox::NoButton, this);
+        NewSheet(QMessageBox::Warning, Localized(titleKey), message, QString(), QMessageBox::NoButton, this);
     box->setObjectName(messageKey);
-    SetPlainAlertTexts(*box, message, QString());
-    box->addButton(button, QMessageBox::AcceptRole);
     box->setWindowModality(Qt::ApplicationModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->addButton(button, QMessageBox::AcceptRole);
     box->open();
 }

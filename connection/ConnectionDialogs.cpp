@@ -71,14 +71,11 @@ void TellImportReport(QWidget *parent, const ExchangeImportReport &report, qsize
     details << report.notes.mid(0, kShown);
     if (report.notes.size() > kShown)
         details << QStringLiteral("... and %1 more").arg(report.notes.size() - kShown);
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(),
-                                QMessageBox::NoButton, parent);
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                         QStringLiteral("%1 connections were imported.").arg(imported), details.join(u'\n'),
+                         QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("importconnectionsreport"));
-    SetPlainAlertTexts(*box, QStringLiteral("%1 connections were imported.").arg(imported),
-                       details.join(u'\n'));
     box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 

@@ -118,13 +118,10 @@ void ExpiredPassword::OkButton()
         StopModal(this, 1);
         return;
     }
-    auto *box =
-        new QMessageBox(QMessageBox::Warning, Localized("error"), QString(), QMessageBox::NoButton, this);
+    auto *box = NewSheet(QMessageBox::Warning, Localized("error"), Localized("error"), text,
+                         QMessageBox::NoButton, this);
     box->setObjectName(problem);
-    SetPlainAlertTexts(*box, Localized("error"), text);
     box->addButton(Localized("ok"), QMessageBox::AcceptRole);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 

@@ -9,6 +9,7 @@
 #include "grid/SQLDatasetView.h"
 #include "model/format/FormatIdent.h"
 #include "model/format/NonFlattenPath.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
@@ -356,15 +357,13 @@ void ColorTableView::paste()
         return;
     }
     // Pasting over selected rows replaces their values: asked first.
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                Localized(QStringLiteral("warning")), QMessageBox::NoButton, window());
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("warning")), Localized(QStringLiteral("resurePasteRows")),
+                         QMessageBox::NoButton, window());
     box->setObjectName(QStringLiteral("pasteOverwriteAlert"));
-    box->setInformativeText(Localized(QStringLiteral("resurePasteRows")));
     QPushButton *ok = box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     box->setDefaultButton(ok);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ColorTableView> self(this);
     connect(box, &QMessageBox::finished, this, [self, box, ok] {
         if (self && box->clickedButton() == ok && QApplication::clipboard()->mimeData() &&

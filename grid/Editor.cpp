@@ -303,13 +303,11 @@ bool EditorSynchronization::EditorBinaryLoadFile(const QString &path)
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
-                                    QMessageBox::NoButton, m_datasetView->callbackViewWindow());
-        SetPlainAlertTexts(*box, Localized(QStringLiteral("error")),
-                           QStringLiteral("Failed to read the specified file"));
+        auto *box =
+            NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                     Localized(QStringLiteral("error")), QStringLiteral("Failed to read the specified file"),
+                     QMessageBox::NoButton, m_datasetView->callbackViewWindow());
         box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
         box->open();
         return false;
     }

@@ -8,6 +8,7 @@
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
 #include "grid/SQLExecuter.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
@@ -210,13 +211,11 @@ void SQLDatasetViewCommands::SetColumnWidth()
         setGridColumnWidth(columns);
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                Localized(QStringLiteral("error")), QMessageBox::NoButton,
-                                m_view.m_callbackView ? m_view.m_callbackView->window() : nullptr);
-    box->setInformativeText(Localized(QStringLiteral("nocolumnselected")));
+    auto *box =
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+                 Localized(QStringLiteral("nocolumnselected")), QMessageBox::NoButton,
+                 m_view.m_callbackView ? m_view.m_callbackView->window() : nullptr);
     box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     box->open();
 }
 

@@ -91,11 +91,8 @@ void SQLDatasetView::showQueryError(const QString &message)
     QWidget *window = callbackViewWindow();
     if (!window)
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
-                                QMessageBox::NoButton, window);
-    SetPlainAlertTexts(*box, QString(), message);
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(), message,
+                         QMessageBox::NoButton, window);
     box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     box->open();
 }

@@ -7,6 +7,7 @@
 #include "access/SQLResult.h"
 #include "app/tools/RowToQueryWrapper.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include <QMessageBox>
@@ -134,16 +135,14 @@ void SQLDatasetViewRows::DeleteRow()
     const int count = static_cast<int>(m_view.m_outlets.dbgrid->selectionModel()->selectedRows().size());
     const QString message = count > 1 ? Localized(QStringLiteral("rusuredelselrow")).arg(count)
                                       : Localized(QStringLiteral("rusuredelrow"));
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                                QMessageBox::NoButton, m_view.callbackViewWindow());
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")), message, QString(),
+                         QMessageBox::NoButton, m_view.callbackViewWindow());
     box->setObjectName(QStringLiteral("rusuredelrow"));
     QPushButton *ok = box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ok->setObjectName(QStringLiteral("ok"));
     box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole)
         ->setObjectName(QStringLiteral("cancel"));
     box->setDefaultButton(ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     QPointer<SQLDatasetView> self(&m_view);
     QObject::connect(box, &QMessageBox::buttonClicked, box, [self, ok](QAbstractButton *b) {
         if (self)

@@ -10,6 +10,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/controls/PullDownButton.h"
 
@@ -83,12 +84,9 @@ QToolButton *TableView::setupEditorButton()
 
 void TableView::showWindowNotAvailable()
 {
-    auto *box = new QMessageBox(QMessageBox::Information, Localized("error"), Localized("windownotavailable"),
-                                QMessageBox::Ok, window()->sheetParent());
-    box->setTextFormat(Qt::PlainText);
+    auto *box = NewSheet(QMessageBox::Information, Localized("error"), Localized("windownotavailable"),
+                         QString(), QMessageBox::Ok, window()->sheetParent());
     box->setObjectName(QStringLiteral("windowNotAvailable"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     box->open();
 }
 

@@ -508,12 +508,10 @@ void TableView::setupSQLDatasetView()
         return;
     const QString error = m_sqlExecuter->lastErrorMessage();
     if (!error.isEmpty()) {
-        auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
-                                    QMessageBox::NoButton, m_owner->window());
-        SetPlainAlertTexts(*box, Localized(QStringLiteral("error")), error);
+        auto *box =
+            NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                     Localized(QStringLiteral("error")), error, QMessageBox::NoButton, m_owner->window());
         box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
         box->open();
     }
     if (m_sqlExecuter->resultSets().size() == 1) {

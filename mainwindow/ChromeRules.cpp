@@ -25,12 +25,12 @@ QString Number(qsizetype n)
 
 QString Noun(const StatusListKind &kind, qsizetype n)
 {
-    return Localized(n < 2 ? kind.singular : kind.plural);
+    return LocalizedNoun(n, kind.singular, kind.plural);
 }
 
 QString ServerNoun(qsizetype n)
 {
-    return Localized(n < 2 ? QStringLiteral("lowercaseserver") : QStringLiteral("lowercaseservers"));
+    return LocalizedNoun(n, QStringLiteral("lowercaseserver"), QStringLiteral("lowercaseservers"));
 }
 
 } // namespace
@@ -52,7 +52,7 @@ std::optional<StatusListKind> StatusListForType(int typeId)
     case kTypeIdProcedure:
     case kTypeIdFunction:
     case kTypeIdRoutineGroup:
-        return kind("storedprocs", H::ObjectSpace, "lowercaseprocfunc", "lowercaseprocfunc");
+        return kind("storedprocs", H::ObjectSpace, "lowercaseprocfunc", "lowercaseprocfuncs");
     case kTypeIdEvent:
     case kTypeIdEventGroup:
         return kind("events", H::ObjectSpace, "lowercaseevent", "lowercaseevents");
@@ -141,7 +141,7 @@ QString StatusBarText(const StatusBarFacts &f)
     const QString selected = Localized(QStringLiteral("numberofselected"));
     if (f.hasObjectSpace) {
         const std::optional<StatusListKind> kind = StatusListForType(f.selectedType);
-        const QString noun = kind ? Noun(*kind, f.count) : Localized(QStringLiteral("lowercasetable"));
+        const QString noun = Noun(kind.value_or(*StatusListForType(kTypeIdTable)), f.count);
         if (f.selectedRows > 0)
             return FillFormat(selected, {Number(f.selectedRows), Number(f.count)});
         if (f.row == StatusTreeRow::ObjectSpaceOrGroup)
@@ -157,10 +157,9 @@ QString StatusBarText(const StatusBarFacts &f)
     }
     switch (f.row) {
     case StatusTreeRow::CloudHeading:
-        return FillFormat(
-            QStringLiteral("%d %@"),
-            {Number(f.cloudProjects),
-             Localized(f.cloudProjects < 2 ? QStringLiteral("project") : QStringLiteral("projects"))});
+        return FillFormat(QStringLiteral("%d %@"),
+                          {Number(f.cloudProjects), LocalizedNoun(f.cloudProjects, QStringLiteral("project"),
+                                                                  QStringLiteral("projects"))});
     case StatusTreeRow::LocalHeading: {
         const QString phrase = FillFormat(Localized(QStringLiteral("inmyconnections")),
                                           {Number(f.localServers), ServerNoun(f.localServers)});

@@ -25,6 +25,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NullValue.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/controls/SegmentedTabController.h"
 
 #include <QAbstractItemModel>
@@ -585,7 +586,7 @@ void setUpTable(QTableView *view, QAbstractItemModel *model, const QList<int> &w
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
     for (int c = 0; c < widths.size(); ++c)
-        view->setColumnWidth(c, widths[c]);
+        SetColumnWidthShowingTitle(view->horizontalHeader(), c, widths[c]);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setSectionsMovable(false);
 }
@@ -608,7 +609,7 @@ QTreeView *makeOutline(QAbstractItemModel *model, const QList<int> &widths, bool
     view->header()->setSectionsClickable(true);
     view->header()->setSortIndicatorShown(false);
     for (int c = 0; c < widths.size(); ++c)
-        view->setColumnWidth(c, widths[c]);
+        SetColumnWidthShowingTitle(view->header(), c, widths[c]);
     return view;
 }
 

@@ -10,6 +10,7 @@
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -400,12 +401,9 @@ void KorvaneMainConnections::OpenWithExternalEditor(QObject *)
             continue;
         const QString key =
             useEditor ? QStringLiteral("openqueryfailuserperf") : QStringLiteral("openqueryfaildefault");
-        auto *sheet = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")),
-                                      Localized(key), QMessageBox::Ok, m_main.m_window.mainsheet);
+        auto *sheet = NewSheet(QMessageBox::Critical, Localized(QStringLiteral("error")), Localized(key),
+                               QString(), QMessageBox::Ok, m_main.m_window.mainsheet);
         sheet->setObjectName(key);
-        sheet->setTextFormat(Qt::PlainText);
-        sheet->setWindowModality(Qt::WindowModal);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->open();
     }
 }

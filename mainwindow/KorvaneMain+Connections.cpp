@@ -15,6 +15,7 @@
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmSchema.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -112,19 +113,16 @@ void KorvaneMainConnections::OpenConnection(TAdmServer *server)
         continueOpenConnection(target);
         return;
     }
-    auto *sheet = new QMessageBox(QMessageBox::Question, Localized(QStringLiteral("savepassword")),
-                                  Localized(QStringLiteral("savepassword")), QMessageBox::NoButton,
-                                  m_main.m_window.mainsheet);
+    auto *sheet = NewSheet(QMessageBox::Question, Localized(QStringLiteral("savepassword")),
+                           Localized(QStringLiteral("savepassword")),
+                           QStringLiteral("%1\n(%2)")
+                               .arg(Localized(QStringLiteral("savepasswordwarning1")),
+                                    Localized(QStringLiteral("savepasswordwarning2"))),
+                           QMessageBox::NoButton, m_main.m_window.mainsheet);
     sheet->setObjectName(QStringLiteral("savePasswordSheet"));
-    sheet->setTextFormat(Qt::PlainText);
-    sheet->setInformativeText(QStringLiteral("%1\n(%2)")
-                                  .arg(Localized(QStringLiteral("savepasswordwarning1")),
-                                       Localized(QStringLiteral("savepasswordwarning2"))));
     QPushButton *save = sheet->addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
     sheet->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     sheet->setDefaultButton(save);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     QObject::connect(sheet, &QMessageBox::finished, &m_main, [this, sheet, save, target] {
         alertDidDismissWindowStop(sheet->clickedButton() == save ? 1 : 0, target);
     });

@@ -13,6 +13,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmUser.h"
 #include "model/oracle/TAdmGroup.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -177,12 +178,9 @@ void KorvaneMainSecurityActions::EventSchedulerOKButton(QObject *)
     connection->queryString(QStringLiteral("set @@global.event_scheduler = %1")
                                 .arg(m_eventScheduler.eventschedulerstatuspopup->currentText()));
     if (const QString message = connection->getLastErrorMessage(); !message.isEmpty()) {
-        auto *box = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")), message,
-                                    QMessageBox::Ok, m_main.m_window.mainsheet);
+        auto *box = NewSheet(QMessageBox::Critical, Localized(QStringLiteral("error")), message, QString(),
+                             QMessageBox::Ok, m_main.m_window.mainsheet);
         box->setObjectName(QStringLiteral("eventSchedulerError"));
-        box->setTextFormat(Qt::PlainText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
         box->open();
     }
 }

@@ -18,6 +18,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmTablespace.h"
+#include "platform/Alert.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -105,14 +106,11 @@ void promptForDatabase(QWidget *window, DatabaseLookupFailure failure)
     if (failure == DatabaseLookupFailure::None || !window)
         return;
     // A sheet: the accessor answers at once, the alert stays until dismissed.
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                Localized(QStringLiteral("error")), QMessageBox::Ok, window);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(Localized(failure == DatabaseLookupFailure::NotOpen
-                                          ? QStringLiteral("msgOpenDatabaseFirst")
-                                          : QStringLiteral("noseldatabase")));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    auto *box =
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+                 Localized(failure == DatabaseLookupFailure::NotOpen ? QStringLiteral("msgOpenDatabaseFirst")
+                                                                     : QStringLiteral("noseldatabase")),
+                 QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("selectionPrompt"));
     box->open();
 }

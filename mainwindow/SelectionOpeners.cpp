@@ -15,6 +15,7 @@
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmTablespace.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include <QMessageBox>
@@ -22,11 +23,8 @@
 void SelectionOpeners::showActionSheet(const QString &title, const QString &messageKey,
                                        const QString &objectName)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, title, Localized(messageKey), QMessageBox::Ok,
-                                m_main.m_window.mainsheet);
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    auto *box = NewSheet(QMessageBox::Information, title, Localized(messageKey), QString(), QMessageBox::Ok,
+                         m_main.m_window.mainsheet);
     box->setObjectName(objectName);
     box->open();
 }

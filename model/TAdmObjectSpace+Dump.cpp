@@ -92,15 +92,12 @@ private:
     // A restore of the file would lack these objects: the user is told which, not only the log.
     static void ShowLeftOutObjects(QWidget *owner, const QStringList &objects)
     {
-        auto *box = new QMessageBox(owner);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box = NewSheet(QMessageBox::Information,
+                             Localized(QStringLiteral("dumptofile")) + QStringLiteral(" — ") +
+                                 Localized(QStringLiteral("dumpleftout")),
+                             Localized(QStringLiteral("dumpleftoutmessage")).arg(objects.size()),
+                             objects.join(QLatin1Char('\n')), QMessageBox::Ok, owner);
         box->setObjectName(QStringLiteral("dumpLeftOut"));
-        box->setIcon(QMessageBox::Information);
-        box->setWindowTitle(Localized(QStringLiteral("dumptofile")) + QStringLiteral(" — ") +
-                            Localized(QStringLiteral("dumpleftout")));
-        SetPlainAlertTexts(*box, Localized(QStringLiteral("dumpleftoutmessage")).arg(objects.size()),
-                           objects.join(QLatin1Char('\n')));
-        box->setStandardButtons(QMessageBox::Ok);
         box->open();
     }
 

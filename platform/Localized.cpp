@@ -134,3 +134,13 @@ QString LocalizedWithArguments(const QString &key, const QStringList &arguments)
     }
     return text;
 }
+
+QString ShownAsButtonText(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString LocalizedNoun(qsizetype count, const QString &singularKey, const QString &pluralKey)
+{
+    return Localized(count == 1 ? singularKey : pluralKey);
+}

@@ -17,5 +17,12 @@ QString Localized(const QString &key);
 // lost, and nothing warns.
 QString LocalizedWithArguments(const QString &key, const QStringList &arguments);
 
+// The noun after a count: the singular key's text for exactly one, the plural key's otherwise
+// ("0 indexes", "1 index", "2 indexes").
+QString LocalizedNoun(qsizetype count, const QString &singularKey, const QString &pluralKey);
+
+// A text as a button or menu item shows it: an "&" stands for itself, not for a mnemonic.
+QString ShownAsButtonText(const QString &text);
+
 // Parses the text of a strings table (the reader behind Localized).
 QHash<QString, QString> ParseStringsTable(const QByteArray &text);

@@ -5,6 +5,7 @@
 #include "access/SQLResult.h"
 #include "app/MySQLEncoding.h"
 #include "app/Preferences.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "query/BatchFileRunner.h"
@@ -479,11 +480,9 @@ void ExecuteBatch::closeEvent(QCloseEvent *event)
     // windowShouldClose: a running file asks first, in a sheet.
     if (isExecuting() && !m_session->stopAsked() && !m_closeConfirmed) {
         event->ignore();
-        auto *sheet = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                      Localized(QStringLiteral("stopExecutionWarning")),
-                                      QMessageBox::Ok | QMessageBox::Cancel, this);
-        sheet->setWindowModality(Qt::WindowModal);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        auto *sheet = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                               Localized(QStringLiteral("stopExecutionWarning")), QString(),
+                               QMessageBox::Ok | QMessageBox::Cancel, this);
         sheet->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
         sheet->button(QMessageBox::Cancel)->setText(Localized(QStringLiteral("cancel")));
         connect(sheet, &QMessageBox::finished, this, [this](int result) {

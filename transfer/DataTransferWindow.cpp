@@ -11,6 +11,7 @@
 #include "platform/Localized.h"
 #include "query/PrivateConnection.h"
 #include "transfer/DTTransfer.h"
+#include "transfer/SchemaBox.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
@@ -122,7 +123,7 @@ DataTransferWindow::~DataTransferWindow()
 
 QString DataTransferWindow::tabTitle() const
 {
-    const QString source = m_sourceSchema ? m_sourceSchema->text() : m_presetSchema;
+    const QString source = m_sourceSchema ? m_sourceSchema->currentText() : m_presetSchema;
     return source.isEmpty() ? Localized(QStringLiteral("datatransfer"))
                             : Localized(QStringLiteral("datatransfer")) + QStringLiteral(" @") + source;
 }
@@ -139,8 +140,7 @@ QWidget *DataTransferWindow::loadView()
     m_sourceConnection->setObjectName(QStringLiteral("sourceConnection"));
     m_sourceConnection->addItems(OracleConnectionNames());
     m_sourceConnection->setCurrentText(m_presetConnection);
-    m_sourceSchema = new QLineEdit(m_presetSchema, source);
-    m_sourceSchema->setObjectName(QStringLiteral("sourceSchema"));
+    m_sourceSchema = NewSchemaBox(QStringLiteral("sourceSchema"), m_presetSchema, source);
     sourceForm->addRow(Localized(QStringLiteral("connection")), m_sourceConnection);
     sourceForm->addRow(Localized(QStringLiteral("schema")), m_sourceSchema);
 
@@ -153,8 +153,7 @@ QWidget *DataTransferWindow::loadView()
     m_targetConnection->setObjectName(QStringLiteral("targetConnection"));
     m_targetConnection->addItems(OracleConnectionNames());
     m_targetConnection->setCurrentText(m_presetConnection);
-    m_targetSchema = new QLineEdit(target);
-    m_targetSchema->setObjectName(QStringLiteral("targetSchema"));
+    m_targetSchema = NewSchemaBox(QStringLiteral("targetSchema"), QString(), target);
     m_toFile = new QRadioButton(Localized(QStringLiteral("datatransfertofile")), target);
     m_toFile->setObjectName(QStringLiteral("toFile"));
     m_filePath = new QLineEdit(target);
@@ -245,11 +244,20 @@ QWidget *DataTransferWindow::loadView()
     QObject::connect(m_start, &QPushButton::clicked, page, [this] { StartButton(); });
     QObject::connect(m_pause, &QPushButton::clicked, page, [this] { PauseButton(); });
     QObject::connect(m_stop, &QPushButton::clicked, page, [this] { StopButton(); });
-    QObject::connect(m_sourceConnection, &QComboBox::currentTextChanged, page, [this] { loadObjectLists(); });
-    QObject::connect(m_sourceSchema, &QLineEdit::editingFinished, page, [this] {
+    QObject::connect(m_sourceConnection, &QComboBox::currentTextChanged, page, [this](const QString &name) {
+        FillSchemaBox(m_sourceSchema, serverNamed(name));
+        loadObjectLists();
+    });
+    QObject::connect(m_targetConnection, &QComboBox::currentTextChanged, page,
+                     [this](const QString &name) { FillSchemaBox(m_targetSchema, serverNamed(name)); });
+    const auto schemaChosen = [this] {
         loadObjectLists();
         emit tabTitleChanged();
-    });
+    };
+    QObject::connect(m_sourceSchema->lineEdit(), &QLineEdit::editingFinished, page, schemaChosen);
+    QObject::connect(m_sourceSchema, &QComboBox::activated, page, schemaChosen);
+    FillSchemaBox(m_sourceSchema, serverNamed(m_sourceConnection->currentText()));
+    FillSchemaBox(m_targetSchema, serverNamed(m_targetConnection->currentText()));
     setRunning(false);
     loadObjectLists();
     return page;
@@ -257,10 +265,7 @@ QWidget *DataTransferWindow::loadView()
 
 TAdmServerPtr DataTransferWindow::serverNamed(const QString &name) const
 {
-    for (const TAdmServerPtr &server : TAdmServer::servers())
-        if (server && server->name() == name)
-            return server;
-    return nullptr;
+    return ServerNamed(name);
 }
 
 void DataTransferWindow::loadObjectLists()
@@ -270,13 +275,13 @@ void DataTransferWindow::loadObjectLists()
     const TAdmServerPtr server = serverNamed(m_sourceConnection->currentText());
     auto *source = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
     // A closed connection has no password to copy yet: its objects are listed once it is open.
-    if (!source || !server->Active() || m_sourceSchema->text().isEmpty()) {
+    if (!source || !server->Active() || m_sourceSchema->currentText().isEmpty()) {
         m_listLoads.dropAll();
         return;
     }
     std::shared_ptr<SQLConnection> copy(NewConnectionLike(source));
     copy->doNotLogsQuery();
-    const QString schema = m_sourceSchema->text();
+    const QString schema = m_sourceSchema->currentText();
     RunTask<ObjectLists>(
         m_worker, this, m_listLoads,
         [copy, schema](const TaskTicket &) { return ReadObjectLists(*copy, schema); },
@@ -303,10 +308,10 @@ DataTransferChoice DataTransferWindow::choice() const
 {
     C choice;
     choice.sourceConnection = m_sourceConnection->currentText();
-    choice.sourceSchema = m_sourceSchema->text().trimmed();
+    choice.sourceSchema = m_sourceSchema->currentText().trimmed();
     choice.toFile = m_toFile->isChecked();
     choice.targetConnection = m_targetConnection->currentText();
-    choice.targetSchema = m_targetSchema->text().trimmed();
+    choice.targetSchema = m_targetSchema->currentText().trimmed();
     choice.filePath = m_filePath->text();
     choice.fileEncoding = m_fileEncoding->currentData().value<StringEncoding>();
     for (int kind = 0; kind < C::KindCount; ++kind) {

@@ -81,11 +81,11 @@ private:
     TaskGeneration m_listLoads;
 
     QComboBox *m_sourceConnection = nullptr;
-    QLineEdit *m_sourceSchema = nullptr;
+    QComboBox *m_sourceSchema = nullptr;
     QRadioButton *m_toSchema = nullptr;
     QRadioButton *m_toFile = nullptr;
     QComboBox *m_targetConnection = nullptr;
-    QLineEdit *m_targetSchema = nullptr;
+    QComboBox *m_targetSchema = nullptr;
     QLineEdit *m_filePath = nullptr;
     QComboBox *m_fileEncoding = nullptr;
     std::array<QCheckBox *, DataTransferChoice::KindCount> m_all{};

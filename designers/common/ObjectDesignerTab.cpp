@@ -9,6 +9,7 @@
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/controls/SegmentedTabController.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -293,14 +294,10 @@ std::optional<QString> ObjectDesignerTab::askNameLabelled(const QString &label, 
 void ObjectDesignerTab::showInvalidNameSheet(const QString &objectName, const QString &informativeKey,
                                              std::function<void()> onOk)
 {
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                        Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                           Localized(QStringLiteral("warning")), Localized(informativeKey),
+                           QMessageBox::NoButton, view()->window());
     alert->setObjectName(objectName);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(Localized(informativeKey));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     connect(alert, &QMessageBox::finished, this, [this, alert, ok, onOk = std::move(onOk)](int) {

@@ -1,5 +1,6 @@
 #include "designers/common/PhysicalAttributes.h"
 
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include <QCheckBox>
@@ -188,14 +189,11 @@ void PhysicalAttributes::MaxUnlimitedChkbox()
 
 void PhysicalAttributes::refuse(const PhysicalAttributesRefusal &refusal)
 {
-    auto *alert = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")),
-                                  Localized(QStringLiteral("error")), QMessageBox::NoButton, this);
+    auto *alert =
+        NewSheet(QMessageBox::Critical, Localized(QStringLiteral("error")),
+                 Localized(QStringLiteral("error")), Localized(refusal.key), QMessageBox::NoButton, this);
     alert->setObjectName(QStringLiteral("physicalAttributesAlert"));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(Localized(refusal.key));
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->open();
     if (refusal.control)
         if (auto *field = qobject_cast<QLineEdit *>(control(*refusal.control))) {

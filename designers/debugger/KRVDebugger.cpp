@@ -3,9 +3,11 @@
 #include "app/CommonWindows.h"
 #include "designers/debugger/SplitViewMoveButton.h"
 #include "mainwindow/KorvaneMain.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/controls/TableCells.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -541,12 +543,10 @@ void KRVDebugger::variableChanged(const QString &name, const QString &value)
 
 void KRVDebugger::showAlert(const QString &messageKey)
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                  Localized(messageKey), QMessageBox::NoButton, this);
+    auto *alert = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(messageKey),
+                           QString(), QMessageBox::NoButton, this);
     alert->setObjectName(messageKey);
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->open();
 }
 
@@ -579,7 +579,7 @@ void KRVDebugger::fillDataTable()
     t->setColumnCount(2);
     t->setHorizontalHeaderLabels(
         {Localized(QStringLiteral("variablename")), Localized(QStringLiteral("value"))});
-    t->setColumnWidth(0, 150);
+    SetColumnWidthShowingTitle(t->horizontalHeader(), 0, 150);
     t->setRowCount(int(list.size()));
     for (int row = 0; row < list.size(); ++row) {
         QTableWidgetItem *name = cell(list[row].variableName);

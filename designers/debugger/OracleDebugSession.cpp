@@ -4,6 +4,7 @@
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "platform/Localized.h"
 
 using namespace OracleDebugStatements;
 
@@ -11,6 +12,12 @@ namespace {
 
 constexpr int kValueBindLength = 2004;
 constexpr int kStackBindLength = 32767;
+
+// "Breakpoint 1 added." and its kin, one line of the debug log.
+QString BreakPointLogLine(const char *key, int64_t number)
+{
+    return LocalizedWithArguments(QString::fromLatin1(key), {QString::number(number)}) + QLatin1Char('\n');
+}
 
 } // namespace
 
@@ -283,7 +290,7 @@ void OracleDebugSession::doSetBreakPoint(const KRVBreakPointPtr &breakPoint)
         std::lock_guard<std::mutex> lock(m_lock);
         m_states[breakPoint.get()] = state;
     }
-    m_listener->debugLog(ok ? QStringLiteral("Add breakpoint %1 Successfully.\n").arg(state.number)
+    m_listener->debugLog(ok ? BreakPointLogLine("breakpointadded", state.number)
                             : QStringLiteral("Error: add breakpoint failed!\n"));
     m_listener->debugBreakPointChanged(breakPoint);
 }
@@ -310,7 +317,7 @@ void OracleDebugSession::unsetBreakPoint(const KRVBreakPointPtr &breakPoint)
             std::lock_guard<std::mutex> lock(m_lock);
             m_states.remove(breakPoint.get());
         }
-        m_listener->debugLog(ok ? QStringLiteral("Remove breakpoint %1 Successfully.\n").arg(number)
+        m_listener->debugLog(ok ? BreakPointLogLine("breakpointremoved", number)
                                 : QStringLiteral("Error: remove breakpoint failed!\n"));
         m_listener->debugBreakPointChanged(breakPoint);
     });
@@ -341,11 +348,10 @@ void OracleDebugSession::alterBreakPoint(const KRVBreakPointPtr &breakPoint, boo
             m_states[breakPoint.get()].enabled = enable;
             m_states[breakPoint.get()].status = enable ? 3 : 4;
         }
-        m_listener->debugLog(ok ? QStringLiteral("%1 breakpoint %2 Successfully.\n")
-                                      .arg(enable ? QStringLiteral("Enable") : QStringLiteral("Disable"))
-                                      .arg(number)
-                                : QStringLiteral("Error: %1 breakpoint failed!\n")
-                                      .arg(enable ? QStringLiteral("enable") : QStringLiteral("disable")));
+        m_listener->debugLog(
+            ok ? BreakPointLogLine(enable ? "breakpointenabled" : "breakpointdisabled", number)
+               : QStringLiteral("Error: %1 breakpoint failed!\n")
+                     .arg(enable ? QStringLiteral("enable") : QStringLiteral("disable")));
         m_listener->debugBreakPointChanged(breakPoint);
     });
 }

@@ -11,6 +11,7 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/dialogs/OnlineDocument.h"
 
 #include <QApplication>
@@ -518,7 +519,7 @@ void OracleDebugger::fillBreakPointTable()
     t->setColumnCount(int(keys.size()));
     t->setHorizontalHeaderLabels(titles);
     for (const auto &[column, width] : {std::pair{0, 40}, {1, 100}, {2, 100}, {3, 70}, {4, 60}})
-        t->setColumnWidth(column, width);
+        SetColumnWidthShowingTitle(t->horizontalHeader(), column, width);
     TAdmServer *s = server();
     const QList<KRVBreakPointPtr> list =
         s && s->breakPointList() ? *s->breakPointList() : QList<KRVBreakPointPtr>();

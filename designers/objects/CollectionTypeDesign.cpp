@@ -8,6 +8,7 @@
 #include "model/TAdmServer.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmType_oracle.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include <QButtonGroup>
@@ -346,12 +347,9 @@ void CollectionTypeDesign::SaveAs()
 
 void CollectionTypeDesign::showAlert(const char *name, const QString &text)
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), text,
-                                  QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), text, QString(),
+                           QMessageBox::NoButton, view()->window());
     alert->setObjectName(QString::fromLatin1(name));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     alert->open();
 }
@@ -359,16 +357,13 @@ void CollectionTypeDesign::showAlert(const char *name, const QString &text)
 void CollectionTypeDesign::offerObjectTypeDesigner(const QString &warning)
 {
     auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                        Localized(QStringLiteral("error")), QMessageBox::NoButton, view()->window());
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+                 QStringLiteral("%1%2").arg(
+                     warning.isEmpty() ? QString() : warning + QStringLiteral("\n"),
+                     QStringLiteral("The object has now been changed to object type. Do you want to "
+                                    "open it in Object Type window now?")),
+                 QMessageBox::NoButton, view()->window());
     alert->setObjectName(QStringLiteral("openAsObjectTypeAlert"));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(QStringLiteral("%1%2").arg(
-        warning.isEmpty() ? QString() : warning + QStringLiteral("\n"),
-        QStringLiteral("The object has now been changed to object type. Do you want to "
-                       "open it in Object Type window now?")));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     const std::shared_ptr<TAdmType_oracle> type = m_type;

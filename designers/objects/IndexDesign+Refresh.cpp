@@ -10,6 +10,7 @@
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QCheckBox>
@@ -274,9 +275,10 @@ void IndexDesign::DrawTypeView()
         const bool join = isBitmapJoin();
         m_keyModel->setColumns(IndexKeyGridColumns(type, join, v), join);
         for (int c = 0; c < m_keyModel->columnCount(); ++c)
-            m_tblNormalColumns->setColumnWidth(c, c == 0                                   ? 30
-                                                  : m_keyModel->identifierAt(c) == "Order" ? 75
-                                                                                           : 100);
+            SetColumnWidthShowingTitle(m_tblNormalColumns->horizontalHeader(), c,
+                                       c == 0                                   ? 30
+                                       : m_keyModel->identifierAt(c) == "Order" ? 75
+                                                                                : 100);
     }
     if (v >= kIndexVersionBitmapJoin) {
         m_btnBitmapJoin->setVisible(type == kIndexTypeBitmap);
@@ -288,7 +290,7 @@ void IndexDesign::DrawTypeView()
             m_innerTabView->removeTab(page);
         m_conditionModel->reload();
         for (int c = 0; c < m_conditionModel->columnCount(); ++c)
-            m_tblBitmapJoin->setColumnWidth(c, 100);
+            SetColumnWidthShowingTitle(m_tblBitmapJoin->horizontalHeader(), c, 100);
     }
     const IndexControlStates s =
         IndexControlStatesFor(type, m_btnCompress->isChecked(), m_btnParallel->isChecked());

@@ -10,6 +10,7 @@
 #include "model/EntityKinds.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include <QMessageBox>
@@ -39,14 +40,10 @@ void IndexDesign::SaveAs()
 
 void IndexDesign::showWarning(const QString &informativeKey, std::function<void(bool ok)> done)
 {
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                        Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                           Localized(QStringLiteral("warning")), Localized(informativeKey),
+                           QMessageBox::NoButton, view()->window());
     alert->setObjectName(informativeKey);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(Localized(informativeKey));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     if (done)
         alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);

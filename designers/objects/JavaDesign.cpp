@@ -10,6 +10,7 @@
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -347,15 +348,11 @@ void JavaDesign::SaveAs()
 
 void JavaDesign::showReadFailure()
 {
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                        Localized(QStringLiteral("error")), QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(
+        QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+        QStringLiteral("Failed to read the specified file"), QMessageBox::NoButton, view()->window());
     alert->setObjectName(QStringLiteral("javaFileReadAlert"));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(QStringLiteral("Failed to read the specified file"));
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->open();
 }
 

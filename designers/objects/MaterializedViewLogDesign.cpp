@@ -10,6 +10,7 @@
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,8 +148,8 @@ void MaterializedViewLogDesign::buildPages(KRVTabView *pages)
     m_filterGrid = new QTableWidget(0, 2, page);
     m_filterGrid->setObjectName(QStringLiteral("filterColumnsTableView"));
     m_filterGrid->setHorizontalHeaderLabels({QString(), Localized(QStringLiteral("columnname"))});
-    m_filterGrid->setColumnWidth(0, 25);
-    m_filterGrid->setColumnWidth(1, 205);
+    SetColumnWidthShowingTitle(m_filterGrid->horizontalHeader(), 0, 25);
+    SetColumnWidthShowingTitle(m_filterGrid->horizontalHeader(), 1, 205);
     m_filterGrid->verticalHeader()->hide();
     m_filterGrid->setMaximumWidth(260);
     m_filterGrid->setMinimumHeight(160);

@@ -5,6 +5,7 @@
 #include "access/SQLResult.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +36,7 @@ void TablespaceDesign_oracle::buildFilesPage(KRVTabView *pages)
         {Localized(QStringLiteral("name")), Localized(QStringLiteral("filesize")),
          Localized(QStringLiteral("unit")), Localized(QStringLiteral("reuse"))});
     for (const auto &[column, width] : {std::pair{0, 260}, {1, 150}, {2, 60}, {3, 60}})
-        m_fileTable->setColumnWidth(column, width);
+        SetColumnWidthShowingTitle(m_fileTable->horizontalHeader(), column, width);
     m_fileTable->verticalHeader()->setDefaultSectionSize(22);
     m_fileTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     outer->addWidget(m_fileTable, 1);

@@ -7,6 +7,7 @@
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmTablespace.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include <QCheckBox>
@@ -405,14 +406,9 @@ std::optional<QStringList> TablespaceDesign_oracle::SQLsForSaveAsInSQLPreview(SQ
 void TablespaceDesign_oracle::showMessage(const QString &name, const QString &text,
                                           std::function<void()> dismissed)
 {
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                        Localized(QStringLiteral("error")), QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                           Localized(QStringLiteral("error")), text, QMessageBox::NoButton, view()->window());
     alert->setObjectName(name);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(text);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     if (dismissed)
         connect(alert, &QMessageBox::finished, this,

@@ -7,6 +7,7 @@
 #include "model/TAdmServer.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/controls/TableColumnsAutosave.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/dialogs/OnlineDocument.h"
@@ -199,7 +200,7 @@ QTableView *SecurityDesignTab::makeGrid(QWidget *page, const char *objectName, c
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
     for (int c = 0; c < model->columnCount(); ++c) {
         const SecurityGridColumn &column = model->columns().at(c);
-        grid->setColumnWidth(c, column.width);
+        SetColumnWidthShowingTitle(grid->horizontalHeader(), c, column.width);
         if (column.kind == SecurityGridColumn::Popup)
             grid->setItemDelegateForColumn(c, new SecurityPopupDelegate(column.items, grid));
     }

@@ -8,9 +8,11 @@
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/controls/TableColumnsAutosave.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -126,7 +128,7 @@ void OracleSourceDesign::buildPages(KRVTabView *pages)
     m_errorTableView->verticalHeader()->hide();
     const int widths[] = {60, 40, 60, 250};
     for (int c = 0; c < 4; ++c)
-        m_errorTableView->setColumnWidth(c, widths[c]);
+        SetColumnWidthShowingTitle(m_errorTableView->horizontalHeader(), c, widths[c]);
     m_errorTableView->horizontalHeader()->setStretchLastSection(true);
     AutosaveTableColumns(m_errorTableView->horizontalHeader(), QStringLiteral("errorTableView"));
     m_splitView->addWidget(m_editorView);
@@ -263,14 +265,10 @@ bool OracleSourceDesign::askOkCancel(const QString &titleKey, const QString &mes
 
 void OracleSourceDesign::showAlertSheet(const QString &message, const QString &informative)
 {
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, message, message, QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(QMessageBox::Warning, message, message, informative, QMessageBox::NoButton,
+                           view()->window());
     alert->setObjectName(QStringLiteral("sourceAlert"));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(informative);
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "designers/source/ChoiceDelegate.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -170,7 +171,7 @@ ParameterWindow::ParameterWindow(QWidget *parent) : QDialog(parent)
     m_parameterTableView->verticalHeader()->setDefaultSectionSize(20);
     const int widths[] = {80, 90, 80, 80};
     for (int c = 0; c < 4; ++c)
-        m_parameterTableView->setColumnWidth(c, widths[c]);
+        SetColumnWidthShowingTitle(m_parameterTableView->horizontalHeader(), c, widths[c]);
     m_parameterTableView->horizontalHeader()->setStretchLastSection(true);
     m_typeDelegate = new ChoiceDelegate({}, true, this);
     m_parameterTableView->setItemDelegateForColumn(TypeColumn, m_typeDelegate);

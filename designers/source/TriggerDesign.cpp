@@ -13,6 +13,7 @@
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/controls/TableColumnsAutosave.h"
 
 #include <QButtonGroup>
@@ -194,8 +195,8 @@ QWidget *TriggerDesign::buildTriggerPage()
     m_columns = named(new QTableWidget(0, 2, page), "columnTableView");
     m_columns->verticalHeader()->hide();
     m_columns->verticalHeader()->setDefaultSectionSize(20);
-    m_columns->setColumnWidth(0, 25);
-    m_columns->setColumnWidth(1, 205);
+    SetColumnWidthShowingTitle(m_columns->horizontalHeader(), 0, 25);
+    SetColumnWidthShowingTitle(m_columns->horizontalHeader(), 1, 205);
     m_columns->setSelectionMode(QAbstractItemView::NoSelection);
     AutosaveTableColumns(m_columns->horizontalHeader(), QStringLiteral("columnTableView"));
     grid->addWidget(m_columns, 1);
@@ -286,8 +287,8 @@ QWidget *TriggerDesign::buildAdvancedPage()
     m_follows = named(new QTableWidget(0, 2, page), "followsTableView");
     m_follows->setHorizontalHeaderLabels(
         {Localized(QStringLiteral("schema")), Localized(QStringLiteral("triggername"))});
-    m_follows->setColumnWidth(0, 200);
-    m_follows->setColumnWidth(1, 200);
+    SetColumnWidthShowingTitle(m_follows->horizontalHeader(), 0, 200);
+    SetColumnWidthShowingTitle(m_follows->horizontalHeader(), 1, 200);
     m_follows->verticalHeader()->setDefaultSectionSize(20);
     AutosaveTableColumns(m_follows->horizontalHeader(), QStringLiteral("followsTableView"));
     m_follows->setItemDelegateForColumn(

@@ -7,6 +7,7 @@
 #include "designers/table/TableDesignRules.h"
 #include "designers/table/TablePageControls.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -294,8 +295,7 @@ FieldSelectionController::FieldSelectionController(FieldSelectorCell *cell, Open
 {
     setObjectName(QStringLiteral("fieldselection"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(
-        QStringLiteral("%1`%2`").arg(Localized(QStringLiteral("selectFields")), m_opening.tableToRefer));
+    setWindowTitle(FieldSelectionTitle(m_opening.tableToRefer));
     m_rows = InitialFieldSelectionRows(m_opening.context, m_opening.definition.get(), m_opening.cellText,
                                        m_opening.source, m_opening.referenceFields);
     const FieldSelectionLayout layout = FieldSelectionLayoutFor(m_opening.context);
@@ -321,7 +321,8 @@ FieldSelectionController::FieldSelectionController(FieldSelectorCell *cell, Open
     m_tableview->setToolTip(QStringLiteral("Drag fields into the order you prefer."));
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const QString identifier = m_model->identifierAt(column);
-        m_tableview->setColumnWidth(column, FieldSelectionColumnFor(identifier, m_opening.context).width);
+        SetColumnWidthShowingTitle(m_tableview->horizontalHeader(), column,
+                                   FieldSelectionColumnFor(identifier, m_opening.context).width);
         if (identifier == QLatin1String("LocalFields") ||
             (identifier == QLatin1String("Fields") && layout.kind == FieldSelectionLayoutKind::ChosenList))
             m_tableview->setItemDelegateForColumn(column, new ComboCell(m_opening.source, true, m_tableview));

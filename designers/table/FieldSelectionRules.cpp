@@ -9,6 +9,7 @@
 #include "model/TAdmIndex.h"
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
+#include "platform/Localized.h"
 
 #include <QVariantMap>
 #include <algorithm>
@@ -448,4 +449,11 @@ std::optional<quint64> FieldSelectionDraggedRow(const QByteArray &data)
     quint64 row = 0;
     std::memcpy(&row, data.constData(), sizeof row);
     return row;
+}
+
+QString FieldSelectionTitle(const QString &tableToRefer)
+{
+    if (tableToRefer.isEmpty())
+        return Localized(QStringLiteral("selectFields"));
+    return LocalizedWithArguments(QStringLiteral("selectFieldsOfTable"), {tableToRefer});
 }

@@ -124,6 +124,9 @@ bool RemoveFieldSelectionRow(FieldSelectionRows &rows, int row);
 int FieldOrderIndex(const QString &order);
 QString FieldOrderAtIndex(int index);
 
+// The sheet's title: "Select Fields of EMP", or "Select Fields" while the table has no name.
+QString FieldSelectionTitle(const QString &tableToRefer);
+
 // "PboardType for column reordering": one dragged row's index as 8 bytes in the host's order.
 QByteArray FieldSelectionDragData(quint64 row);
 std::optional<quint64> FieldSelectionDraggedRow(const QByteArray &data);

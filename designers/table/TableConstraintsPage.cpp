@@ -4,6 +4,7 @@
 #include "designers/table/TableDesignRules.h"
 #include "designers/table/TablePageControls.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -171,7 +172,7 @@ TableConstraintsPage::TableConstraintsPage(QList<TAdmConstraintDefPtr> *rows, bo
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < model->columnCount(); ++column)
-        grid->setColumnWidth(column, kColumns[column].width);
+        SetColumnWidthShowingTitle(grid->horizontalHeader(), column, kColumns[column].width);
     grid->setItemDelegateForColumn(ConstraintsGridModel::Name,
                                    new TypedTextCell([this] { typedInRow(); }, grid));
     if (checks) {

@@ -20,6 +20,7 @@
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
 
@@ -326,13 +327,11 @@ void TableDesign::showRowCheckAlert(const char *messageKey, const QString &page,
 {
     m_errorFound = true;
     selectPage(page);
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                        Localized(QString::fromLatin1(messageKey)), QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                           Localized(QString::fromLatin1(messageKey)), QString(), QMessageBox::NoButton,
+                           view()->window());
     alert->setObjectName(QStringLiteral("rowCheckAlert"));
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     selectOnlyRow(grid, row);
     connect(alert, &QMessageBox::finished, this, [this, grid, row, column] {
         m_errorFound = false;
@@ -622,15 +621,13 @@ void TableDesign::DeleteCheck()
 void TableDesign::confirmDeletion(const char *objectName, const QString &question,
                                   std::function<void()> remove)
 {
-    auto *ask = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")), question,
-                                QMessageBox::NoButton, view()->window());
+    auto *ask =
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                 Localized(QStringLiteral("warning")), question, QMessageBox::NoButton, view()->window());
     ask->setObjectName(QString::fromLatin1(objectName));
-    ask->setInformativeText(question);
     QPushButton *ok = ask->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     ask->setDefaultButton(ok);
-    ask->setWindowModality(Qt::WindowModal);
-    ask->setAttribute(Qt::WA_DeleteOnClose);
     connect(ask, &QMessageBox::finished, this, [this, ask, ok, remove = std::move(remove)] {
         if (ask->clickedButton() != ok)
             return;

@@ -13,6 +13,7 @@
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include <QMessageBox>
@@ -138,16 +139,12 @@ bool TableDesign::SaveTable(bool saveAs, const QString &proposedName)
 
 void TableDesign::ShowTableExistsAlertSheet(const QString &name)
 {
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                        Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(
+        QMessageBox::Warning, Localized(QStringLiteral("warning")), Localized(QStringLiteral("warning")),
+        Localized(QStringLiteral("tablenameinvalid")), QMessageBox::NoButton, view()->window());
     alert->setObjectName(QStringLiteral("tableNameAlert"));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(Localized(QStringLiteral("tablenameinvalid")));
     QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     alert->setDefaultButton(ok);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this, alert, ok, name] {
         if (alert->clickedButton() == ok)
             RunAfterSheet(this, [this, name] { SaveTable(true, name); });

@@ -16,8 +16,10 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmTableInterfaces.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -361,8 +363,9 @@ QWidget *TableDesign::buildFieldsPage()
     m_fieldsgrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_fieldsgrid->horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < m_fieldsModel->columnCount(); ++column)
-        m_fieldsgrid->setColumnWidth(
-            column, m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+        SetColumnWidthShowingTitle(
+            m_fieldsgrid->horizontalHeader(), column,
+            m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
     const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
     QStringList types = schema ? schema->getAvailableFieldTypes() : QStringList();
     types << QStringLiteral("(USER-DEFINED)");
@@ -520,14 +523,11 @@ bool TableDesign::FieldDefChecking(int skip)
         return true;
     m_errorFound = true;
     selectPage(QString::fromLatin1(TABLE_FIELD_ID));
-    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                  Localized(QStringLiteral("fieldnamemustenter")), QMessageBox::NoButton,
-                                  view()->window());
+    auto *alert =
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+                 Localized(QStringLiteral("fieldnamemustenter")), QMessageBox::NoButton, view()->window());
     alert->setObjectName(QStringLiteral("fieldCheckAlert"));
-    alert->setInformativeText(Localized(QStringLiteral("fieldnamemustenter")));
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     const int column =
         incomplete->column == QLatin1String("Type") ? FieldsGridModel::Type : FieldsGridModel::Name;
     const int row = incomplete->row;
@@ -658,16 +658,13 @@ void TableDesign::DeleteField()
             editCell(int(m_fielddefs.size()) - 1, FieldsGridModel::Name);
         return;
     }
-    auto *ask =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                        Localized(QStringLiteral("rusuredelfield")), QMessageBox::NoButton, view()->window());
+    auto *ask = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("warning")), Localized(QStringLiteral("rusuredelfield")),
+                         QMessageBox::NoButton, view()->window());
     ask->setObjectName(QStringLiteral("deleteFieldAlert"));
-    ask->setInformativeText(Localized(QStringLiteral("rusuredelfield")));
     QPushButton *ok = ask->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     ask->setDefaultButton(ok);
-    ask->setWindowModality(Qt::WindowModal);
-    ask->setAttribute(Qt::WA_DeleteOnClose);
     connect(ask, &QMessageBox::finished, this, [this, ask, ok] {
         if (ask->clickedButton() == ok)
             deleteSelectedFields();

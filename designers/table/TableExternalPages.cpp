@@ -5,7 +5,9 @@
 #include "designers/table/TablePageControls.h"
 #include "model/oracle/TAdmLocation.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,8 +180,10 @@ TableExternalPropertiesPage::TableExternalPropertiesPage(QWidget *parent) : QWid
     locationSpecificationsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     locationSpecificationsGrid->verticalHeader()->setDefaultSectionSize(20);
     locationSpecificationsGrid->verticalHeader()->hide();
-    locationSpecificationsGrid->setColumnWidth(LocationsGridModel::Directory, 250);
-    locationSpecificationsGrid->setColumnWidth(LocationsGridModel::Location, 250);
+    SetColumnWidthShowingTitle(locationSpecificationsGrid->horizontalHeader(), LocationsGridModel::Directory,
+                               250);
+    SetColumnWidthShowingTitle(locationSpecificationsGrid->horizontalHeader(), LocationsGridModel::Location,
+                               250);
     layout->addWidget(locationSpecificationsGrid, 1);
     auto *buttons = new QHBoxLayout;
     addLocationButton = new QPushButton(Localized(QStringLiteral("addlocation")), this);
@@ -298,14 +302,11 @@ bool TableExternalPropertiesPage::LocationChecking(int skip)
         const std::shared_ptr<TAdmLocation> location = locationAt(list, row);
         if (row == skip || !location || !location->locationSpec().isEmpty())
             continue;
-        auto *alert = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")),
-                                      Localized(QStringLiteral("error")), QMessageBox::NoButton, window());
+        auto *alert = NewSheet(
+            QMessageBox::Critical, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+            Localized(QStringLiteral("locationmustenter_oracle")), QMessageBox::NoButton, window());
         alert->setObjectName(QStringLiteral("locationCheckAlert"));
-        alert->setTextFormat(Qt::PlainText);
-        alert->setInformativeText(Localized(QStringLiteral("locationmustenter_oracle")));
         alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        alert->setWindowModality(Qt::WindowModal);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();
         const QModelIndex cell = locationsModel->index(row, LocationsGridModel::Location);
         locationSpecificationsGrid->selectRow(row);
@@ -338,16 +339,13 @@ void TableExternalPropertiesPage::DeleteLocation()
     const QModelIndexList rows = locationSpecificationsGrid->selectionModel()->selectedRows();
     if (!m_table || rows.isEmpty())
         return;
-    auto *ask = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                Localized(QStringLiteral("warning")), QMessageBox::NoButton, window());
+    auto *ask = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("warning")), Localized(QStringLiteral("rusuredellocation")),
+                         QMessageBox::NoButton, window());
     ask->setObjectName(QStringLiteral("deleteLocationAlert"));
-    ask->setTextFormat(Qt::PlainText);
-    ask->setInformativeText(Localized(QStringLiteral("rusuredellocation")));
     QPushButton *ok = ask->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     ask->setDefaultButton(ok);
-    ask->setWindowModality(Qt::WindowModal);
-    ask->setAttribute(Qt::WA_DeleteOnClose);
     QList<int> selected;
     for (const QModelIndex &row : rows)
         selected << row.row();

@@ -6,6 +6,7 @@
 #include "designers/table/TablePageControls.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -226,7 +227,7 @@ TableForeignKeysPage::TableForeignKeysPage(QList<TAdmForeignKeyDefPtr> *rows,
                                      QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     foreignkeysgrid->verticalHeader()->hide();
     for (int column = 0; column < model->columnCount(); ++column)
-        foreignkeysgrid->setColumnWidth(column, kColumns[column].width);
+        SetColumnWidthShowingTitle(foreignkeysgrid->horizontalHeader(), column, kColumns[column].width);
     foreignkeysgrid->horizontalHeader()->setStretchLastSection(true);
     foreignkeysgrid->setItemDelegateForColumn(
         ForeignKeysGridModel::ReferDatabase,

@@ -5,6 +5,7 @@
 #include "designers/table/TablePageControls.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -177,7 +178,7 @@ TableIndexesPage::TableIndexesPage(QList<TAdmIndexPtr> *rows, QWidget *parent) :
                                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     indexesgrid->verticalHeader()->hide();
     for (int column = 0; column < model->columnCount(); ++column)
-        indexesgrid->setColumnWidth(column, kColumns[column].width);
+        SetColumnWidthShowingTitle(indexesgrid->horizontalHeader(), column, kColumns[column].width);
     indexesgrid->horizontalHeader()->setStretchLastSection(true);
     indexesgrid->setItemDelegateForColumn(IndexesGridModel::IndexType, new IndexTypeCell(indexesgrid));
     indexesgrid->setItemDelegateForColumn(IndexesGridModel::Name, new TypedTextCell(

@@ -6,6 +6,7 @@
 #include "designers/table/TablePageControls.h"
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -262,7 +263,8 @@ TableTriggersPage::TableTriggersPage(QList<TAdmTriggerPtr> *rows, int serverVers
     triggersgrid->verticalHeader()->hide();
     triggersgrid->horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < model->columnCount(); ++column)
-        triggersgrid->setColumnWidth(column, columnNamed(model->identifierAt(column))->width);
+        SetColumnWidthShowingTitle(triggersgrid->horizontalHeader(), column,
+                                   columnNamed(model->identifierAt(column))->width);
     triggersgrid->setItemDelegateForColumn(model->columnOf(QStringLiteral("Name")),
                                            new TypedTextCell([this] { typedInRow(); }, triggersgrid));
     triggersgrid->setItemDelegateForColumn(

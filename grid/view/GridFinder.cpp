@@ -11,6 +11,7 @@
 #include "app/CommonWindows.h"
 #include "grid/GridCallbackView.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
@@ -574,12 +575,11 @@ void GridFinder::FindPrompt(const QString *text, bool ask)
     }
     lastSearchTarget() = target;
     const auto notFound = [this] {
-        auto *box = new QMessageBox(QMessageBox::Information, Localized(QStringLiteral("find")),
-                                    Localized(QStringLiteral("notFound")), QMessageBox::NoButton,
-                                    m_view.m_callbackView ? m_view.m_callbackView->window() : nullptr);
+        auto *box = NewSheet(QMessageBox::Information, Localized(QStringLiteral("find")),
+                             Localized(QStringLiteral("notFound")), QString(), QMessageBox::NoButton,
+                             m_view.m_callbackView ? m_view.m_callbackView->window() : nullptr);
         box->setObjectName(QStringLiteral("notFound"));
         box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
     const int64_t rows = m_view.numberOfRows();

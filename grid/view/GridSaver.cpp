@@ -14,6 +14,7 @@
 #include "access/oracle/OracleLibrary.h"
 #include "app/tools/RowToQueryWrapper.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NullValue.h"
@@ -676,8 +677,8 @@ namespace {
 QMessageBox *openSheet(QWidget *window, const QString &messageKey, const QStringList &buttonKeys,
                        std::function<void(int)> answer)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                Localized(messageKey), QMessageBox::NoButton, window);
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")), Localized(messageKey),
+                         QString(), QMessageBox::NoButton, window);
     box->setObjectName(messageKey);
     QList<QAbstractButton *> buttons;
     for (const QString &key : buttonKeys) {
@@ -687,8 +688,6 @@ QMessageBox *openSheet(QWidget *window, const QString &messageKey, const QString
     }
     if (!buttons.isEmpty())
         box->setDefaultButton(static_cast<QPushButton *>(buttons.first()));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     QObject::connect(box, &QMessageBox::buttonClicked, box,
                      [buttons, answer](QAbstractButton *b) { answer(static_cast<int>(buttons.indexOf(b))); });
     box->open();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 
 int MenuTag(const QAction *item)
 {
@@ -46,14 +47,45 @@ QMenu *CopyMenu(const QMenu &menu, QWidget *parent)
 
 void MergeMenuWithEditMenuDefaultItems(QMenu *menu, const QList<QAction *> &items)
 {
+    // A default whose title the menu already shows is left out: merged before, or the document's own
+    // command (a grid's Select All) that stands in for it. Two items of one title and shortcut would
+    // also leave the shortcut to neither.
+    QSet<QString> shown;
+    for (const QAction *present : menu->actions())
+        if (!present->isSeparator())
+            shown << present->text();
+    QList<QAction *> wanted;
+    for (QAction *item : items) {
+        if (!item->isSeparator() && shown.contains(item->text())) {
+            if (MenuTag(item) == 9999)
+                wanted << nullptr; // still marks where the defaults above the menu's own end
+            if (!item->menu())
+                delete item;
+            continue;
+        }
+        // A separator stands only between two items that stay.
+        if (item->isSeparator() && (wanted.isEmpty() || !wanted.last() || wanted.last()->isSeparator())) {
+            delete item;
+            continue;
+        }
+        wanted << item;
+    }
+    while (!wanted.isEmpty() && wanted.last() && wanted.last()->isSeparator())
+        delete wanted.takeLast();
+
     bool placedMarker = false;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        QAction *item = items[i];
+    qsizetype at = 0;
+    for (QAction *item : std::as_const(wanted)) {
+        if (!item) {
+            placedMarker = true;
+            continue;
+        }
         const QList<QAction *> present = menu->actions();
-        if (!placedMarker && i < present.size())
-            menu->insertAction(present[i], item);
+        if (!placedMarker && at < present.size())
+            menu->insertAction(present[at], item);
         else
             menu->addAction(item);
+        ++at;
         if (MenuTag(item) == 9999)
             placedMarker = true;
     }

@@ -19,7 +19,7 @@ void SetMenuTag(QAction *item, int tag);
 QList<QAction *> CopyMenuItems(const QMenu &menu, QObject *parent);
 QMenu *CopyMenu(const QMenu &menu, QWidget *parent);
 // Puts the default items around a source's own: the defaults up to and including the item tagged
-// 9999 at the top, the rest at the end.
+// 9999 at the top, the rest at the end. Defaults whose title the menu already shows are left out.
 void MergeMenuWithEditMenuDefaultItems(QMenu *menu, const QList<QAction *> &items);
 // A new Edit menu: copies of the default items with copies of the extra menu's items right after
 // the item tagged 9999 (at the top when there is none); a plain copy for no extra menu.

@@ -221,13 +221,19 @@ void KRVQueryEditor::performBeautifySQLWithOptionOrDefaults(const QVariantMap *o
     // The text's aliases, columns and variables keep their case: the engine names them first.
     learnEngineNamesNow();
     runTextCommand([&] {
-        if (selectedRange().length == 0)
+        const bool whole = selectedRange().length == 0;
+        if (whole)
             m_scintillaView->SendScintilla(SB::SCI_SELECTALL);
         KorvaneFormatRequest request;
         fillFormatRequest(request, options);
         request.minify = 0;
         m_scintillaView->setGeneralProperty(KRV_FORMATSQL, reinterpret_cast<long>(&request), 0);
         m_scintillaView->SendScintilla(SB::SCI_CLEARSELECTIONS);
+        // The formatted text shows from its start, not scrolled to where the replaced text ended.
+        if (whole) {
+            m_scintillaView->SendScintilla(SB::SCI_GOTOPOS, 0UL);
+            m_scintillaView->SendScintilla(SB::SCI_SETXOFFSET, 0UL);
+        }
     });
 }
 

@@ -374,7 +374,9 @@ void KRVQueryEditor::setupEditor()
     const struct
     {
         int marker, symbol;
-    } foldSymbols[] = {{31, 6}, {30, 2}, {29, 5}, {28, 32}, {25, 5}, {26, 5}, {27, 32}};
+    } foldSymbols[] = {{31, 6}, {30, 2}, {29, 5}, {28, 5}, {25, 5}, {26, 5}, {27, 5}};
+    // A block's last line (28, 27) stays unmarked like its body: this editor knows no symbol 32 and
+    // fills such a marker's square in its black background.
     for (const auto &s : foldSymbols)
         v->setGeneralProperty(SB::SCI_MARKERDEFINE, s.marker, s.symbol);
     for (int marker = 25; marker <= 31; ++marker) {

@@ -5,6 +5,7 @@
 #include "platform/Localized.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/AutosaveRecoveryReading.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -89,8 +90,8 @@ void AutosaveRecovery::buildWindow()
     const QList<int> widths{20, -1, 100, 80, 80, 80, 80};
     for (int i = 0; i < widths.size(); ++i)
         if (widths[i] > 0)
-            m_recoveryTable->setColumnWidth(i, widths[i]);
-    m_recoveryTable->setColumnWidth(1, 200);
+            SetColumnWidthShowingTitle(m_recoveryTable->horizontalHeader(), i, widths[i]);
+    SetColumnWidthShowingTitle(m_recoveryTable->horizontalHeader(), 1, 200);
     layout->addWidget(m_recoveryTable, 1);
     auto *buttons = new QDialogButtonBox(m_window);
     QPushButton *ok = buttons->addButton(Localized("ok"), QDialogButtonBox::AcceptRole);

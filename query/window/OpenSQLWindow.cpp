@@ -134,12 +134,9 @@ void OpenSQLWindow::closePrivateServer()
 
 void OpenSQLWindow::showConnectionFailure(const QString &title)
 {
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized("error"), Localized("error"), QMessageBox::Ok, this);
+    auto *alert = NewSheet(QMessageBox::Warning, Localized("error"), Localized("error"),
+                           LocalizedFormat("sourceconnectionfail", title), QMessageBox::Ok, this);
     alert->setObjectName("connectionFailSheet");
-    SetPlainAlertTexts(*alert, Localized("error"), LocalizedFormat("sourceconnectionfail", title));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->open();
 }
 

@@ -7,6 +7,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 
@@ -128,15 +129,12 @@ void QueryBuildViewBase::stopRunningSQL()
         const bool timedOut = worker && !waitForWorker(stopWaitMilliseconds);
         if (timedOut)
             run->setConnected(false);
-        auto *alert = new QMessageBox(QMessageBox::Information, Localized("stop"), Localized("stop"),
-                                      QMessageBox::Ok, view()->window());
+        auto *alert = NewSheet(QMessageBox::Information, Localized("stop"), Localized("stop"),
+                               timedOut ? Localized("stopquery") + "\n" + Localized("stopquerydisconnected")
+                                        : Localized("stopquery"),
+                               QMessageBox::Ok, view()->window());
         alert->setObjectName("stopAlert");
-        alert->setInformativeText(timedOut
-                                      ? Localized("stopquery") + "\n" + Localized("stopquerydisconnected")
-                                      : Localized("stopquery"));
         alert->button(QMessageBox::Ok)->setText(Localized("ok"));
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
         alert->open();
         _sqlRunning = false;
     }

@@ -306,13 +306,10 @@ void QueryBuildViewBase::formatSQL()
 void QueryBuildViewBase::showErrorMessage(const QString &text)
 {
     setStatusString(QString(""));
-    auto *alert = new QMessageBox(QMessageBox::Warning, Localized("error"), Localized("error"),
-                                  QMessageBox::Ok, view()->window());
+    auto *alert = NewSheet(QMessageBox::Warning, Localized("error"), Localized("error"), text,
+                           QMessageBox::Ok, view()->window());
     alert->setObjectName("errorAlert");
-    SetPlainAlertTexts(*alert, Localized("error"), text);
     alert->button(QMessageBox::Ok)->setText(Localized("ok"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->open();
 }
 
@@ -555,13 +552,9 @@ QToolButton *QueryBuildViewBase::addBottomBarButton(QWidget *bar, const QString 
 
 bool QueryBuildViewBase::closeOrAskToSave(const std::function<void()> &save)
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, Localized("warning"), Localized("warning"),
-                                  QMessageBox::NoButton, view()->window());
+    auto *alert = NewSheet(QMessageBox::Warning, Localized("warning"), Localized("warning"),
+                           Localized("wanttosave"), QMessageBox::NoButton, view()->window());
     alert->setObjectName("closeAlert");
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(Localized("wanttosave"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     QPushButton *saveButton = alert->addButton(Localized("save"), QMessageBox::AcceptRole);
     alert->addButton(Localized("donotsave"), QMessageBox::DestructiveRole);
     QPushButton *cancel = alert->addButton(Localized("cancel"), QMessageBox::RejectRole);

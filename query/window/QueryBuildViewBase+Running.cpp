@@ -461,7 +461,8 @@ void QueryBuildViewBase::showBatchRun(const QueryRunResult &result)
         _delegateHandler->reloadMessages();
     }
     const qsizetype count = _messageArray.size();
-    const QString format = Localized(count < 2 ? "numqueryintime" : "numqueriesintime");
+    const QString format =
+        LocalizedNoun(count, QStringLiteral("numqueryintime"), QStringLiteral("numqueriesintime"));
     _totalTimeTextField->setText(
         QString::asprintf(format.toUtf8().constData(), static_cast<long>(count), result.totalTime));
     updateShowingEditorResultView();

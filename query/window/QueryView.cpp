@@ -57,12 +57,9 @@ KorvaneMain *mainController()
 
 QMessageBox *sheetOn(QWidget *window, const QString &name, const QString &message, const QString &informative)
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(message), Localized(message),
-                                  QMessageBox::NoButton, window);
+    auto *alert = NewSheet(QMessageBox::Warning, Localized(message), Localized(message), informative,
+                           QMessageBox::NoButton, window);
     alert->setObjectName(name);
-    SetPlainAlertTexts(*alert, Localized(message), informative);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     return alert;
 }
 

@@ -15,6 +15,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/WindowOpeners.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmSchema.h"
@@ -45,6 +46,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -663,4 +665,75 @@ TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
     EXPECT_FALSE(about->isShown());
     EXPECT_FALSE(about->panel()->isVisible());
     AddressOpener() = saved;
+}
+
+// With seven tabs open, whichever tab comes to the front, and however often, its Edit menu lists each
+// command once; a tab's own command of a default's title stands in for the default.
+TEST_F(NewUser, WithSevenTabsOpenTheEditMenuListsEachCommandOnce)
+{
+    TableView *table = openEmp();
+    ASSERT_TRUE(table);
+    main->mainTabControlView()->selectMainTab();
+    listKind(kTypeIdTable);
+    selectListed("DEPT");
+    main->PerformNamedAction("OpenTable:", nullptr);
+    // The server monitor asks for the default items every time it comes to the front.
+    ASSERT_TRUE(OpenServerMonitor());
+    for (int i = 0; i < 4; ++i)
+        main->NewQuery(nullptr);
+    const QList<KRVTabViewItem *> tabs = TabControlViewManager::sharedInstance()->allTabs();
+    ASSERT_EQ(tabs.size(), 8) << "the object list and seven tabs";
+    const auto editItems = [&] {
+        QStringList items;
+        for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
+            if (entry->menu() && entry->text() == Localized("editmenu"))
+                for (QAction *item : entry->menu()->actions())
+                    if (!item->isSeparator())
+                        items << item->text();
+        return items;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (KRVTabViewItem *tab : tabs) {
+            tab->tabView()->selectTabViewItem(tab);
+            QCoreApplication::processEvents();
+            const QStringList items = editItems();
+            SCOPED_TRACE(QStringLiteral("round %1, %2: %3")
+                             .arg(round)
+                             .arg(tab->label(), items.join(" | "))
+                             .toStdString());
+            for (const char *key : {"undo", "redo", "cut", "copy", "paste", "selectall"})
+                EXPECT_EQ(items.count(Localized(key)), 1) << key;
+            EXPECT_EQ(QSet<QString>(items.begin(), items.end()).size(), items.size());
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+        for (KRVTabViewItem *tab : tabs)
+            if (tab->identifier() && tab->identifier()->inherits("ServerMonitor"))
+                tab->tabView()->selectTabViewItem(tab);
+        for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
+            if (entry->menu() && entry->text() == Localized("editmenu")) {
+                entry->menu()->popup(main->window()->mapToGlobal(QPoint(60, 20)));
+                QTest::qWait(100);
+                saveScreenshot(entry->menu(), "seven-tabs-edit-menu");
+                entry->menu()->hide();
+            }
+    }
+}
+
+// The Preferences window's pane buttons read as their panes are called: "Fonts & Colors", whose "&"
+// is no mnemonic.
+TEST_F(NewUser, ThePreferencesPaneButtonsReadTheirWholeTitles)
+{
+    main->Preferences(nullptr);
+    auto *preferences = main->window()->findChild<::Preferences *>();
+    ASSERT_TRUE(preferences);
+    auto *bar = preferences->findChild<QToolBar *>();
+    ASSERT_TRUE(bar);
+    QStringList shown;
+    for (QAction *item : bar->actions())
+        shown << item->iconText();
+    EXPECT_TRUE(shown.contains(Localized("fontsandcolors"))) << shown.join(" | ").toStdString();
+    EXPECT_EQ(Localized("fontsandcolors"), "Fonts & Colors");
+    preferences->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace korvane::test;
@@ -179,12 +180,18 @@ TEST(OracleMaterializedView, InformationRowsFollowTheRelease)
                           {92000, 27, "materializedviewname"},
                           {102000, 30, "materializedviewname"},
                           {112000, 33, "materializedviewname"}};
+    QFile file(qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/resources/en.lproj/Localizable.strings");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QHash<QString, QString> strings = ParseStringsTable(file.readAll());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
         auto view = Holder(c.version).loaded();
         view->setBuildMode("PREBUILT");
         const QStringList labels = view->getObjectLabels();
         const QVariantList values = view->getObjectValues();
+        // This test runs without the bundle, so the labels are their keys: the pane shows each one's text.
+        for (const QString &label : labels)
+            EXPECT_TRUE(strings.contains(label)) << label.toStdString();
         EXPECT_EQ(labels.size(), c.rows);
         EXPECT_EQ(values.size(), c.rows);
         EXPECT_EQ(labels.value(0), Localized(c.first));

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -68,4 +70,71 @@ TEST(RunAlert, ClosedWithoutAButtonAnswersMinusOne)
             box->done(0);
     });
     EXPECT_EQ(RunAlert(QMessageBox::Information, "t", "text", "", {{"ok", QMessageBox::AcceptRole}}), -1);
+}
+
+// The box shows its whole title, and a long message wraps at a readable measure, not a few words wide.
+TEST(RunAlert, TheBoxIsWideEnoughForItsTitleAndText)
+{
+    const QString sentence = "The table could not be saved because the server refused the statement. ";
+    struct Case
+    {
+        const char *name;
+        QString title;
+        QString text;
+        QString informative;
+    };
+    const Case cases[] = {
+        {"a long title over a short text", "Export Connections to the Cloud Project Failed", "Done.", ""},
+        {"a long informative text", "Error", "Save failed", sentence.repeated(5)},
+        {"a long main text", "Error", sentence.repeated(4), ""},
+    };
+    for (const Case &c : cases) {
+        QSize size;
+        int textWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            size = box->size();
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (label->text().startsWith(sentence.left(20)))
+                    textWidth = label->width();
+            if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR"))
+                box->grab().save(qEnvironmentVariable("KORVANE_SCREENSHOT_DIR") + "/alert-" +
+                                 QString::number(&c - cases) + ".png");
+            box->done(0);
+        });
+        RunAlert(QMessageBox::Warning, c.title, c.text, c.informative, {{"OK", QMessageBox::AcceptRole}});
+        const QFontMetrics metrics(QApplication::font());
+        // The title bar's own buttons take their room beside the title.
+        EXPECT_GE(size.width(), metrics.horizontalAdvance(c.title) + 100) << c.name;
+        if (!c.text.startsWith("Done")) {
+            EXPECT_GE(textWidth, 55 * metrics.averageCharWidth()) << c.name;
+        }
+        EXPECT_LT(size.width(), 90 * metrics.averageCharWidth()) << c.name;
+    }
+}
+
+// A sheet is modal on its window, goes when it closes, shows server text as plain text, and is fitted
+// to its texts like every alert.
+TEST(NewSheet, APlainTextWindowModalBoxThatGoesWhenClosed)
+{
+    QWidget window;
+    window.show();
+    QPointer<QMessageBox> sheet =
+        NewSheet(QMessageBox::Warning, "A Title Long Enough To Be Cut Off Early", "<b>ORA-00942</b>",
+                 "table or view does not exist", QMessageBox::Ok, &window);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->parentWidget(), &window);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->textFormat(), Qt::PlainText);
+    EXPECT_EQ(sheet->informativeText(), "table or view does not exist");
+    EXPECT_GE(sheet->sizeHint().width(),
+              QFontMetrics(sheet->font()).horizontalAdvance("A Title Long Enough To Be Cut Off Early"));
+    sheet->open();
+    sheet->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+    const std::unique_ptr<QMessageBox> alone(
+        NewSheet(QMessageBox::Information, "t", "x", "", QMessageBox::Ok, nullptr));
+    EXPECT_EQ(alone->windowModality(), Qt::ApplicationModal);
 }

@@ -8,6 +8,8 @@
 #include "MacOSX/parser/API/src/kparser.h"
 #include "tests/support/OracleAltQuoteCases.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +157,36 @@ TEST(EditorLexer, FoldingFollowsBlocksAndTheFoldProperty)
     editor.setString("BEGIN\n  x := 1;\nEND;");
     editor.forceColorise();
     EXPECT_FALSE(level(0) & 0x2000);
+}
+
+// The fold margin shows marks where blocks open, not black squares down the lines they hold.
+TEST(EditorLexer, TheFoldMarginDrawsNoBlackSquaresBesideABlocksLines)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.resize(400, 200);
+    editor.show();
+    editor.setString("BEGIN\n  x := 1;\n  y := 2;\nEND;\nselect 1 from dual;");
+    editor.forceColorise();
+    QCoreApplication::processEvents();
+    KorvaneScintillaView *view = editor.scintillaView();
+    const int left = int(view->getGeneralProperty(SB::SCI_GETMARGINWIDTHN, 0)) +
+                     int(view->getGeneralProperty(SB::SCI_GETMARGINWIDTHN, 1));
+    const int width = int(view->getGeneralProperty(SB::SCI_GETMARGINWIDTHN, 2));
+    ASSERT_GT(width, 0);
+    const int lineHeight = int(view->getGeneralProperty(SB::SCI_TEXTHEIGHT, 0));
+    const QImage picture = view->viewport()->grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR"))
+        picture.save(qEnvironmentVariable("KORVANE_SCREENSHOT_DIR") + "/fold-margin.png");
+    // Lines 1 to 3: the block's body and its END.
+    for (int line = 1; line <= 3; ++line) {
+        int black = 0;
+        for (int y = line * lineHeight; y < (line + 1) * lineHeight; ++y)
+            for (int x = left; x < left + width; ++x)
+                black +=
+                    qGray(picture.pixel(x * picture.devicePixelRatio(), y * picture.devicePixelRatio())) < 40;
+        EXPECT_LT(black, width * lineHeight / 4) << "line " << line;
+    }
 }
 
 TEST(EditorStatements, CurrentStatementIsTheOneAtTheCaretAndTheCaretMovesToItsEnd)

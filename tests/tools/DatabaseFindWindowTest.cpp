@@ -11,6 +11,8 @@
 #include "model/SavedConnectionKeys.h"
 #include "platform/Localized.h"
 #include "program/InstallHooks.h"
+#include "query/editor/KRVQueryEditor.h"
+#include "query/editor/KorvaneScintillaView.h"
 #include "query/window/QueryView.h"
 #include "support/CallBound.h"
 #include "support/RunEventsUntil.h"
@@ -186,6 +188,12 @@ TEST_F(DatabaseFindInProgram, FindInSchemaListsTheDemoTablesAndOpensTheMatchesIn
     EXPECT_FALSE(tab->sqlString().contains("%")) << tab->sqlString().toStdString();
     ASSERT_TRUE(tab->currentResultDatasetView() && tab->currentResultDatasetView()->datasetViewObject());
     EXPECT_EQ(tab->currentResultDatasetView()->datasetViewObject()->tableModel()->rowCount(), 2);
+    // The statement shows from its start, not scrolled to the end of its longest line.
+    using SB = QsciScintillaBase;
+    KorvaneScintillaView *editor = tab->editor()->scintillaView();
+    EXPECT_EQ(editor->getGeneralProperty(SB::SCI_GETXOFFSET), 0);
+    EXPECT_EQ(editor->getGeneralProperty(SB::SCI_GETFIRSTVISIBLELINE), 0);
+    saveScreenshot(tab->view()->window(), "databasefind-query-tab");
 }
 
 TEST_F(DatabaseFindInProgram, CountsEveryTableListsFailuresAndStops)

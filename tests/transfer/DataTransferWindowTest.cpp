@@ -51,7 +51,16 @@ TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchem
         ASSERT_TRUE(window);
         EXPECT_EQ(tabOf(window)->isSelected(), true);
         EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceConnection")->currentText(), "KORVANE_DEMO");
-        EXPECT_EQ(window->view()->findChild<QLineEdit *>("sourceSchema")->text(), "DEMO");
+        auto *schema = window->view()->findChild<QComboBox *>("sourceSchema");
+        EXPECT_EQ(schema->currentText(), "DEMO");
+        // The open connection's schemas are there to choose, on both sides.
+        for (QComboBox *box : {schema, window->view()->findChild<QComboBox *>("targetSchema")}) {
+            QStringList listed;
+            for (int i = 0; i < box->count(); ++i)
+                listed << box->itemText(i);
+            EXPECT_TRUE(listed.contains("DEMO"))
+                << box->objectName().toStdString() << ": " << listed.join(", ").toStdString();
+        }
         EXPECT_EQ(window->tabTitle(), Localized("datatransfer") + " @DEMO");
         // The schema's objects, read off the main thread.
         EXPECT_TRUE(WaitFor([&] { return window->listed(DataTransferChoice::Tables).contains("EMP"); }));

@@ -17,6 +17,7 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -139,9 +140,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(alive) << "the closed tab's window is gone";
     }
+    // Types into the field of that name: a text field or a schema box.
     static void set(Window *window, const char *name, const QString &text)
     {
-        window->view()->template findChild<QLineEdit *>(name)->setText(text);
+        if (auto *box = window->view()->template findChild<QComboBox *>(name))
+            box->setCurrentText(text);
+        else
+            window->view()->template findChild<QLineEdit *>(name)->setText(text);
     }
     static QString logOf(Window *window)
     {

@@ -7,6 +7,7 @@
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "transfer/export/ExportWizardWindow.h"
 
@@ -35,10 +36,10 @@ std::shared_ptr<SQLExecuter> ExecuterFor(const std::shared_ptr<TAdmObjectSpace> 
 
 void ProfileNotLoaded(const QString &path)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized("warning"),
-                                Localized("exportwizardprofilenotloaded").arg(path), QMessageBox::Ok);
+    auto *box =
+        NewSheet(QMessageBox::Warning, Localized("warning"),
+                 Localized("exportwizardprofilenotloaded").arg(path), QString(), QMessageBox::Ok, nullptr);
     box->setObjectName(QStringLiteral("exportProfileNotLoaded"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 

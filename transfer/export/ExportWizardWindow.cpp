@@ -18,11 +18,14 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/StringEncoding.h"
 #include "platform/UserDefaults.h"
+#include "transfer/WizardFrame.h"
 #include "transfer/export/ExportRules.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -126,37 +129,27 @@ QStringList ExportWizardWindow::GetColumnList(const TAdmObject *object)
 
 void ExportWizardWindow::buildWindow()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *body = new QHBoxLayout;
     m_steps = new QListWidget(this);
     m_steps->setObjectName(QStringLiteral("exportSteps"));
-    m_steps->setFixedWidth(150);
     for (const char *key : kExportStepKeys)
         m_steps->addItem(LocalizedOr(key));
-    body->addWidget(m_steps);
     m_tabs = new QStackedWidget(this);
     m_tabs->addWidget(buildTypePage());
     m_tabs->addWidget(buildObjectsPage());
     m_tabs->addWidget(buildColumnsPage());
     m_tabs->addWidget(buildOptionsPage());
     m_tabs->addWidget(buildRunPage());
-    body->addWidget(m_tabs, 1);
-    layout->addLayout(body, 1);
-    auto *buttons = new QHBoxLayout;
-    const auto button = [this, buttons](const char *name, const char *key,
-                                        void (ExportWizardWindow::*slot)()) {
+    const auto button = [this](const char *name, const char *key, void (ExportWizardWindow::*slot)()) {
         auto *made = new QPushButton(LocalizedOr(key), this);
         made->setObjectName(QString::fromLatin1(name));
         connect(made, &QPushButton::clicked, this, slot);
-        buttons->addWidget(made);
         return made;
     };
     m_home = button("exportHome", "exportwizardhome", &ExportWizardWindow::HomeButton);
     m_back = button("exportBack", "exportwizardback", &ExportWizardWindow::GoBackButton);
-    buttons->addStretch(1);
     m_continue = button("exportContinue", "next", &ExportWizardWindow::ContinueButton);
     m_end = button("exportEnd", "exportwizardend", &ExportWizardWindow::EndButton);
-    layout->addLayout(buttons);
+    WizardFrame::Assemble(this, m_steps, m_tabs, {}, {m_home, m_back, m_continue, m_end});
     connect(m_steps, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = m_steps->row(item);
         if (row >= 2 && !filePathsChecking())
@@ -166,7 +159,6 @@ void ExportWizardWindow::buildWindow()
         endEditingObjects();
         setTab(queryMode() && row > 1 ? row + 1 : row);
     });
-    resize(760, 520);
 }
 
 QWidget *ExportWizardWindow::buildTypePage()
@@ -212,9 +204,9 @@ QWidget *ExportWizardWindow::buildObjectsPage()
     m_objects->setObjectName(QStringLiteral("exportObjects"));
     m_objects->setHorizontalHeaderLabels(
         {QString(), QString(), Localized("sourcename"), Localized("filename")});
-    m_objects->setColumnWidth(kObjectCheck, 25);
-    m_objects->setColumnWidth(kObjectKind, 120);
-    m_objects->setColumnWidth(kObjectSource, 150);
+    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectCheck, 25);
+    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectKind, 120);
+    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectSource, 150);
     m_objects->horizontalHeader()->setStretchLastSection(true);
     m_objects->verticalHeader()->hide();
     connect(m_objects, &QTableWidget::cellChanged, this, &ExportWizardWindow::objectCellChanged);
@@ -838,11 +830,9 @@ void ExportWizardWindow::columnItemChanged()
 
 void ExportWizardWindow::showSheet(const char *textKey)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized("warning"), LocalizedOr(textKey),
-                                QMessageBox::Ok, this);
+    auto *box = NewSheet(QMessageBox::Warning, Localized("warning"), LocalizedOr(textKey), QString(),
+                         QMessageBox::Ok, this);
     box->setObjectName(QString::fromLatin1(textKey));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     box->open();
 }
 
@@ -1331,12 +1321,9 @@ bool ExportWizardWindow::saveTo(const QString &path)
     QString error;
     if (m_profile->saveProfile(path, &error))
         return true;
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized("error"),
-                                Localized("exportwizardprofilenotsaved").arg(path), QMessageBox::Ok, this);
+    auto *box = NewSheet(QMessageBox::Warning, Localized("error"),
+                         Localized("exportwizardprofilenotsaved").arg(path), error, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("exportProfileNotSaved"));
-    box->setInformativeText(error);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     box->open();
     return false;
 }

@@ -8,6 +8,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "query/PrivateConnection.h"
+#include "transfer/SchemaBox.h"
 #include "transfer/sync/DBRecordsSyncDelegate_oracle.h"
 #include "transfer/sync/DBSynchronizer.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -74,7 +75,7 @@ DataSynchronizeWindow::~DataSynchronizeWindow()
 
 QString DataSynchronizeWindow::tabTitle() const
 {
-    const QString source = m_sourceSchema ? m_sourceSchema->text() : m_presetSchema;
+    const QString source = m_sourceSchema ? m_sourceSchema->currentText() : m_presetSchema;
     return source.isEmpty() ? Title() : Title() + QStringLiteral(" @") + source;
 }
 
@@ -92,8 +93,15 @@ QWidget *DataSynchronizeWindow::loadView()
         if (server && server->serverType() == kServerTypeOracle)
             m_connection->addItem(server->name());
     m_connection->setCurrentText(m_presetConnection);
-    m_sourceSchema = NewLine("sourceSchema", m_presetSchema, sides);
-    m_targetSchema = NewLine("targetSchema", QString(), sides);
+    // Both schemas are of the one connection.
+    m_sourceSchema = NewSchemaBox(QStringLiteral("sourceSchema"), m_presetSchema, sides);
+    m_targetSchema = NewSchemaBox(QStringLiteral("targetSchema"), QString(), sides);
+    const auto fillSchemas = [this](const QString &name) {
+        for (QComboBox *box : {m_sourceSchema, m_targetSchema})
+            FillSchemaBox(box, OracleServerNamed(name));
+    };
+    fillSchemas(m_connection->currentText());
+    QObject::connect(m_connection, &QComboBox::currentTextChanged, page, fillSchemas);
     m_databaseLink = NewLine("databaseLink", QString(), sides);
     m_tablePairs = new QPlainTextEdit(sides);
     m_tablePairs->setObjectName(QStringLiteral("tablePairs"));
@@ -173,7 +181,8 @@ QWidget *DataSynchronizeWindow::loadView()
     QObject::connect(m_start, &QPushButton::clicked, page, [this] { StartButton(); });
     QObject::connect(m_pause, &QPushButton::clicked, page, [this] { PauseButton(); });
     QObject::connect(m_stop, &QPushButton::clicked, page, [this] { StopButton(); });
-    QObject::connect(m_sourceSchema, &QLineEdit::editingFinished, page, [this] { emit tabTitleChanged(); });
+    QObject::connect(m_sourceSchema, &QComboBox::currentTextChanged, page,
+                     [this] { emit tabTitleChanged(); });
     setRunning(false);
     return page;
 }
@@ -182,8 +191,8 @@ DataSynchronizeChoice DataSynchronizeWindow::choice() const
 {
     DataSynchronizeChoice c;
     c.sourceConnection = m_connection->currentText();
-    c.sourceSchema = m_sourceSchema->text().trimmed();
-    c.targetSchema = m_targetSchema->text().trimmed();
+    c.sourceSchema = m_sourceSchema->currentText().trimmed();
+    c.targetSchema = m_targetSchema->currentText().trimmed();
     c.databaseLink = m_databaseLink->text().trimmed();
     c.tablePairs = ParseTablePairs(m_tablePairs->toPlainText());
     c.insert = m_insert->isChecked();

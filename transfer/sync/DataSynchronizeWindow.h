@@ -67,8 +67,8 @@ private:
     std::atomic<uint64_t> m_tables{0}, m_records{0}, m_modified{0};
 
     QComboBox *m_connection = nullptr;
-    QLineEdit *m_sourceSchema = nullptr;
-    QLineEdit *m_targetSchema = nullptr;
+    QComboBox *m_sourceSchema = nullptr;
+    QComboBox *m_targetSchema = nullptr;
     QLineEdit *m_databaseLink = nullptr;
     QPlainTextEdit *m_tablePairs = nullptr;
     QCheckBox *m_insert = nullptr;

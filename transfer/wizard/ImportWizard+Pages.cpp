@@ -11,6 +11,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
@@ -18,6 +19,7 @@
 #include "transfer/import/RecordsFileReader_Base.h"
 #include "transfer/import/RecordsFileReader_XML.h"
 #include "transfer/wizard/ImportWizardRules.h"
+#include "ui/controls/ColumnWidths.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -114,7 +116,6 @@ QWidget *ImportWizard::buildFormatPage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(Localized(QStringLiteral("importstep1")), page));
     m_formats = RadioList(page, layout, {"CSV", "Text", "XML", "JSON"}, "radImportDataFormat");
     layout->addStretch();
     connect(m_formats, &QButtonGroup::idClicked, this, [this] { changed(ImportWizardChange::Format); });
@@ -137,7 +138,6 @@ QWidget *ImportWizard::buildSourcesPage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(Localized(QStringLiteral("importstep2")), page));
     m_sourceList = new QListWidget(page);
     m_sourceList->setObjectName(QStringLiteral("tblImportSourceEntries"));
     m_sourceList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -230,13 +230,10 @@ void ImportWizard::addSourceURL(const QString &text)
 {
     const std::optional<QUrl> url = getURL(text);
     if (!url) {
-        QMessageBox *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                           Localized(QStringLiteral("warning")), QMessageBox::Ok, this);
+        QMessageBox *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                    Localized(QStringLiteral("warning")),
+                                    Localized(QStringLiteral("urlinvalid")), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("urlinvalid"));
-        box->setTextFormat(Qt::PlainText);
-        box->setInformativeText(Localized(QStringLiteral("urlinvalid")));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
         box->open();
         return;
     }
@@ -535,9 +532,9 @@ QWidget *ImportWizard::buildTableMappingPage()
     m_tableMapping->setHorizontalHeaderLabels({Localized(QStringLiteral("sourcefile")),
                                                Localized(QStringLiteral("targettable")),
                                                Localized(QStringLiteral("newtable"))});
-    m_tableMapping->setColumnWidth(0, 180);
-    m_tableMapping->setColumnWidth(1, 180);
-    m_tableMapping->setColumnWidth(2, 60);
+    SetColumnWidthShowingTitle(m_tableMapping->horizontalHeader(), 0, 180);
+    SetColumnWidthShowingTitle(m_tableMapping->horizontalHeader(), 1, 180);
+    SetColumnWidthShowingTitle(m_tableMapping->horizontalHeader(), 2, 60);
     m_tableMapping->verticalHeader()->hide();
     layout->addWidget(m_tableMapping);
     return page;
@@ -741,7 +738,7 @@ void ImportWizard::reloadFieldMapping()
     }
     const QList<int> widths = fresh ? QList<int>{28, 140, 140, 130, 60, 40} : QList<int>{160, 160, 40};
     for (int c = 0; c < widths.size(); ++c)
-        m_fieldMapping->setColumnWidth(c, widths[c]);
+        SetColumnWidthShowingTitle(m_fieldMapping->horizontalHeader(), c, widths[c]);
     m_filling = false;
 }
 
@@ -939,13 +936,10 @@ int ImportWizard::ApplyProfile()
     m_filling = false;
     const int answer = m_profile->loadProfileRemain();
     if (answer != 1) {
-        QMessageBox *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                           Localized(QStringLiteral("warning")), QMessageBox::Ok, this);
+        QMessageBox *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                    Localized(QStringLiteral("warning")), m_profile->getLoadErrorMessage(),
+                                    QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("profileWarning"));
-        box->setTextFormat(Qt::PlainText);
-        box->setInformativeText(m_profile->getLoadErrorMessage());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
         QMetaObject::invokeMethod(
             box, [box] { box->open(); }, Qt::QueuedConnection);
     }

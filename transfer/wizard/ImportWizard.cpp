@@ -9,7 +9,9 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "transfer/WizardFrame.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/wizard/ImportWizardRules.h"
@@ -59,12 +61,8 @@ void ShowButton(QWidget *button, ImportWizardButtons::State state)
 // Server texts reach the user as text, never as markup.
 QMessageBox *WizardSheet(QWidget *parent, const QString &title, const QString &informative)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(title), Localized(title),
-                                QMessageBox::NoButton, parent);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(informative);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto *box = NewSheet(QMessageBox::Warning, Localized(title), Localized(title), informative,
+                         QMessageBox::NoButton, parent);
     return box;
 }
 
@@ -87,7 +85,6 @@ ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
     stepPanel->setObjectName(QStringLiteral("stepBackground"));
     m_stepList = new QListWidget(stepPanel);
     m_stepList->setObjectName(QStringLiteral("stepList"));
-    m_stepList->setFixedWidth(190);
     // The panel draws the list's frame and ground.
     m_stepList->setFrameShape(QFrame::NoFrame);
     m_stepList->viewport()->setAutoFillBackground(false);
@@ -155,19 +152,8 @@ ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
     connect(m_start, &QPushButton::clicked, this, &ImportWizard::StartBtn);
     connect(m_viewLog, &QPushButton::clicked, this, &ImportWizard::ViewLogBtn);
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {m_cancel, m_save, m_saveMenuButton, m_viewLog})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    for (QPushButton *button : {m_first, m_back, m_next, m_last, m_pause, m_start})
-        buttons->addWidget(button);
-    auto *body = new QHBoxLayout;
-    body->addWidget(stepPanel);
-    body->addWidget(m_pages, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
-    resize(820, 540);
+    WizardFrame::Assemble(this, m_stepList, m_pages, {m_cancel, m_save, m_saveMenuButton, m_viewLog},
+                          {m_first, m_back, m_next, m_last, m_pause, m_start}, stepPanel);
     setLocaleDefaults();
     setImportStatus(ImportWizardSteps::Choosing);
 }

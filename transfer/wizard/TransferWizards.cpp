@@ -1,4 +1,5 @@
 #include "transfer/TransferWizards.h"
+#include "platform/Alert.h"
 #include "transfer/export/ExportWizardOpener.h"
 
 #include "Common/ServerType.h"
@@ -21,13 +22,9 @@ void ShowOnMainWindow(const QString &titleKey, const QString &informative, const
 {
     KorvaneMain *main = KorvaneApp::sharedInstance();
     QWidget *parent = main ? main->mainWindow() : nullptr;
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(titleKey), Localized(titleKey),
-                                QMessageBox::Ok, parent);
+    auto *box = NewSheet(QMessageBox::Warning, Localized(titleKey), Localized(titleKey), informative,
+                         QMessageBox::Ok, parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(informative);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     box->open();
 }
 

@@ -84,6 +84,11 @@ ColorOutlineView::ColorOutlineView(QWidget *parent) : QTreeView(parent)
         if (m_doubleAction)
             m_doubleAction();
     });
+    m_pendingRename.setSingleShot(true);
+    connect(&m_pendingRename, &QTimer::timeout, this, [this] {
+        if (m_delegate.editTableColumn)
+            m_delegate.editTableColumn(this, m_pendingRenameColumn, QModelIndex());
+    });
 }
 
 void ColorOutlineView::setModel(QAbstractItemModel *model)
@@ -227,19 +232,29 @@ void ColorOutlineView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEd
 
 void ColorOutlineView::mousePressEvent(QMouseEvent *event)
 {
+    m_pendingRename.stop();
     QTreeView::mousePressEvent(event);
     const qint64 t = now();
-    if (m_lastClickedTime >= 0 &&
-        t - m_lastClickedTime > QApplication::styleHints()->mouseDoubleClickInterval() + 1000) {
+    const int interval = QApplication::styleHints()->mouseDoubleClickInterval();
+    if (m_lastClickedTime >= 0 && t - m_lastClickedTime > interval + 1000) {
         const QModelIndex index = indexAt(event->position().toPoint());
         const int row = rowForIndex(index);
         const int column = columnAt(event->position().toPoint().x());
+        // Not at once: this press may be the first of a double click, which opens the row instead.
         if (row >= 0 && row == m_lastSelectedRow && m_delegate.shouldEditTableColumn &&
-            m_delegate.shouldEditTableColumn(this, column, index) && m_delegate.editTableColumn)
-            m_delegate.editTableColumn(this, column, QModelIndex());
+            m_delegate.shouldEditTableColumn(this, column, index) && m_delegate.editTableColumn) {
+            m_pendingRenameColumn = column;
+            m_pendingRename.start(interval);
+        }
     }
     m_lastSelectedRow = selectedRow();
     m_lastClickedTime = t;
+}
+
+void ColorOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_pendingRename.stop();
+    QTreeView::mouseDoubleClickEvent(event);
 }
 
 void ColorOutlineView::contextMenuEvent(QContextMenuEvent *event)

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 #include <functional>
 
@@ -112,6 +113,9 @@ public:
     void resetTypeSelection() { m_typeSelect.reset(); }
     void selectAll() override;
     int lastSelectedRow() const { return m_lastSelectedRow; }
+    // A slow click on the selected row renames it once the double-click interval has passed
+    // without a second click.
+    bool renamePending() const { return m_pendingRename.isActive(); }
 
 public slots:
     // The Edit menu reaches the focused view by these names.
@@ -122,6 +126,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -144,6 +149,8 @@ private:
     TypeSelectRun m_typeSelect;
     qint64 m_lastClickedTime = -1; // -1: no remembered click
     int m_lastSelectedRow = -1;
+    QTimer m_pendingRename;
+    int m_pendingRenameColumn = 0;
 };
 
 // The same view with the seamless texture laid over its background.

@@ -3,6 +3,7 @@
 #include "app/ApplicationFolders.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
@@ -429,14 +430,12 @@ bool TabControlViewManager::windowShouldClose(TabControlEnclosingWindow *window)
     const int tabs = view->tabView()->numberOfTabViewItems();
     m_closingTabControlView = view;
     if (m_warnCloseMultiTabs && tabs > 1 && !m_ignoreWarnCloseMultiTabs) {
-        auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                      Localized(QStringLiteral("warning")), QMessageBox::NoButton, window);
-        alert->setTextFormat(Qt::PlainText);
-        alert->setInformativeText(Localized(QStringLiteral("closeMultiTabs")).arg(tabs));
+        auto *alert = NewSheet(
+            QMessageBox::Warning, Localized(QStringLiteral("warning")), Localized(QStringLiteral("warning")),
+            Localized(QStringLiteral("closeMultiTabs")).arg(tabs), QMessageBox::NoButton, window);
         QPushButton *close = alert->addButton(Localized(QStringLiteral("close")), QMessageBox::AcceptRole);
         alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
         alert->setDefaultButton(close);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
         connect(alert, &QMessageBox::finished, this, [this, alert, close] {
             alertDidDismissTabControlViewWindowShouldClose(alert->clickedButton() == close ? 1 : 0);
         });

@@ -297,7 +297,7 @@ TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakp
     EXPECT_TRUE(body->recordedBreakPoints().isEmpty());
     EXPECT_EQ(view->SendScintilla(QsciScintillaBase::SCI_MARKERGET, 26UL) & 0x1e, 0)
         << "the body's designer shows what the connection records";
-    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("Remove breakpoint 1"); }))
+    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("Breakpoint 1 removed."); }))
         << d->logTextView()->toPlainText().toStdString();
     d->stepAction(0)->trigger();
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))

@@ -136,7 +136,7 @@ TEST_F(DebugSessionOnStandin, StopsAtABreakpointReadsAndSetsAValueAndEndsWithThe
     ASSERT_TRUE(session->start(kRaiseBlock, {line14, breakPoint("NO_SUCH_UNIT", 3)}));
     EXPECT_FALSE(session->start(kRaiseBlock, {}));
     ASSERT_TRUE(recorder.waitForStop(1)) << recorder.log.toStdString();
-    EXPECT_EQ(recorder.log, "Add breakpoint 1 Successfully.\nError: add breakpoint failed!\n");
+    EXPECT_EQ(recorder.log, "Breakpoint 1 added.\nError: add breakpoint failed!\n");
     EXPECT_EQ(session->breakPointState(line14.get()).status, 3);
     const Stop stop = recorder.stops.last();
     EXPECT_EQ(stop.position, (OracleExecutionLineInfo{14, "DEMO", "RAISE_SALARY", "", 1}));

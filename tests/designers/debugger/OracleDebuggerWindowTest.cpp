@@ -184,8 +184,7 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
     ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
         << log(d).toStdString() << d->editorView()->string().toStdString() << "/"
         << d->editorView()->getEditorIdentifiers().join(",").toStdString();
-    EXPECT_TRUE(log(d).startsWith("Function Debug Started\nAdd breakpoint 1 Successfully.\n"))
-        << log(d).toStdString();
+    EXPECT_TRUE(log(d).startsWith("Function Debug Started\nBreakpoint 1 added.\n")) << log(d).toStdString();
     EXPECT_EQ(d->editorPopupButton()->currentText(), "\"DEMO\".\"RAISE_SALARY\"");
     EXPECT_TRUE(d->editorView()->string().contains("P_NEW_SAL := ROUND"));
     EXPECT_EQ(d->currentInfo().lineNumber, 14);
@@ -304,7 +303,7 @@ TEST_F(DebuggerWindow, ABreakpointUncheckedInOneRunDoesNotStopTheNext)
     QTableWidgetItem *enable = d->breakPointAndStackTableView()->item(0, 0);
     ASSERT_TRUE(enable);
     enable->setCheckState(Qt::Unchecked);
-    ASSERT_TRUE(waitUntil([&] { return log(d).contains("Disable breakpoint 1 Successfully.\n"); }))
+    ASSERT_TRUE(waitUntil([&] { return log(d).contains("Breakpoint 1 disabled.\n"); }))
         << log(d).toStdString();
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 
@@ -427,12 +426,12 @@ TEST_F(DebuggerWindow, TheBreakpointTablesMenuDeletesEnablesAndDisables)
     // The table may show a state before the server's answer for it is logged: both are awaited.
     item(menu, "disableallbreakpoints")->trigger();
     ASSERT_TRUE(waitUntil([&] {
-        return log(d).contains("Disable breakpoint 1 Successfully.\nDisable breakpoint 2 Successfully.\n") &&
+        return log(d).contains("Breakpoint 1 disabled.\nBreakpoint 2 disabled.\n") &&
                checks() == QStringList({"off", "off"});
     })) << log(d).toStdString();
     item(rightClick(cells, {10, cells->height() - 5}), "enableallbreakpoints")->trigger();
     ASSERT_TRUE(waitUntil([&] {
-        return log(d).contains("Enable breakpoint 1 Successfully.\nEnable breakpoint 2 Successfully.\n") &&
+        return log(d).contains("Breakpoint 1 enabled.\nBreakpoint 2 enabled.\n") &&
                checks() == QStringList({"on", "on"});
     })) << log(d).toStdString();
 
@@ -441,7 +440,7 @@ TEST_F(DebuggerWindow, TheBreakpointTablesMenuDeletesEnablesAndDisables)
     ASSERT_TRUE(item(menu, "deletebreakpoint"));
     EXPECT_TRUE(item(menu, "deletebreakpoint")->isEnabled());
     item(menu, "deletebreakpoint")->trigger();
-    ASSERT_TRUE(waitUntil([&] { return log(d).contains("Remove breakpoint 2 Successfully.\n"); }))
+    ASSERT_TRUE(waitUntil([&] { return log(d).contains("Breakpoint 2 removed.\n"); }))
         << log(d).toStdString();
     EXPECT_EQ(column(table, 3), QStringList{"10"});
     EXPECT_EQ(server->breakPointList()->size(), 1);

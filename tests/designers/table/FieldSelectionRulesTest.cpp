@@ -390,3 +390,9 @@ TEST(TableKeyRules, LookupsPassNamesAsLiterals)
 }
 
 } // namespace
+
+TEST(FieldSelectionRules, TheSheetsTitleNamesTheTableOrNothing)
+{
+    EXPECT_EQ(FieldSelectionTitle("EMP"), "Select Fields of EMP");
+    EXPECT_EQ(FieldSelectionTitle(""), "Select Fields") << "no empty quotes for a table without a name";
+}

@@ -7,10 +7,13 @@
 #include "designers/table/FieldSelectionController.h"
 #include "designers/table/FieldSelectorCell.h"
 #include "designers/table/TableConstraintsPage.h"
+#include "designers/table/TableForeignKeysPage.h"
+#include "designers/table/TableIndexesPage.h"
 #include "designers/table/TablePageControls.h"
 #include "designers/table/TableTriggersPage.h"
 #include "query/editor/KRVQueryEditor.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitterHandle>
@@ -419,3 +422,31 @@ TEST_F(TableDesignerConstraints, TriggersAreShownAddedWithTheirPaneAndSaved)
 }
 
 } // namespace
+
+// Each page's grid opens with every column title whole ("Compound", "Enabled", not "ompoun", "Enablec").
+TEST_F(TableDesignerConstraints, EveryPagesGridShowsItsWholeColumnTitles)
+{
+    TableDesign_oracle *designer = designTable("TT");
+    ASSERT_TRUE(designer);
+    const std::vector<std::pair<const char *, FieldsGrid *>> grids = {
+        {"fields", designer->fieldsgrid()},
+        {"indexes", designer->indexesPage()->indexesgrid},
+        {"foreign keys", designer->foreignKeysPage()->foreignkeysgrid},
+        {"uniques", designer->uniquesPage()->grid},
+        {"checks", designer->checksPage()->grid},
+        {"triggers", designer->triggersPage()->triggersgrid},
+    };
+    for (const auto &[page, grid] : grids) {
+        ASSERT_TRUE(grid) << page;
+        QHeaderView *header = grid->horizontalHeader();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << page << ": " << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+        }
+    }
+    designer->selectPage("4");
+    QCoreApplication::processEvents();
+    screenshot(designer, "triggers-page-headers");
+}

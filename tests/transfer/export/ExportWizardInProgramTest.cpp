@@ -23,6 +23,7 @@
 #include "tests/transfer/InProgramSupport.h"
 #include "transfer/export/ExportRules.h"
 #include "transfer/export/ExportWizardWindow.h"
+#include "transfer/wizard/ImportWizard.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -217,6 +219,7 @@ TEST_F(ExportWizardInProgram, ExportWizardOnEmpWritesTheSixRowsAndSavesAProfileT
     EXPECT_EQ(objects->item(0, 0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Checked) << "the selected table";
     EXPECT_EQ(objects->item(2, 0)->checkState(), Qt::Unchecked);
+    saveScreenshot(wizard, "export-wizard-step1");
 
     runThrough(wizard, kExportCSV);
     const QString path = folder + "/EMP.csv";
@@ -750,4 +753,45 @@ TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
         wizard->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The export and the import wizard read as one program's: the same window size and step list, the
+// step's title in bold above its page, and the step buttons at the right of one row under both.
+TEST_F(ExportWizardInProgram, TheExportAndImportWizardsShareOneFrame)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    main->ExportWizard(nullptr);
+    ASSERT_EQ(wizards().size(), 1);
+    main->ImportWizard(nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+    struct Frame
+    {
+        QWidget *window;
+        const char *stepList, *next;
+    };
+    const Frame frames[] = {{wizards().first(), "exportSteps", "exportContinue"},
+                            {ImportWizard::openWizards().first(), "stepList", "btnNext"}};
+    for (const Frame &f : frames) {
+        SCOPED_TRACE(f.window->objectName().toStdString());
+        f.window->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.window->size(), frames[0].window->size());
+        auto *steps = f.window->findChild<QListWidget *>(f.stepList);
+        ASSERT_TRUE(steps);
+        EXPECT_EQ(steps->width(), frames[0].window->findChild<QListWidget *>(frames[0].stepList)->width());
+        auto *title = f.window->findChild<QLabel *>("wizardStepTitle");
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(title->font().bold());
+        EXPECT_EQ(title->text(), steps->currentItem()->text());
+        EXPECT_GT(title->geometry().left(), steps->geometry().right()) << "above the page, beside the list";
+        auto *next = f.window->findChild<QPushButton *>(f.next);
+        ASSERT_TRUE(next);
+        EXPECT_GT(next->geometry().left(), f.window->width() / 2) << "the step buttons stand at the right";
+        EXPECT_GT(next->geometry().top(), steps->geometry().bottom()) << "one row under the list and page";
+        saveScreenshot(f.window, (std::string("wizard-frame-") + f.stepList).c_str());
+    }
+    ImportWizard::openWizards().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

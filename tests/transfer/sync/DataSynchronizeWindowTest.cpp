@@ -156,7 +156,7 @@ TEST_F(DataSynchronizeInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSc
         ASSERT_TRUE(window);
         EXPECT_TRUE(tabOf(window)->isSelected());
         EXPECT_EQ(window->view()->findChild<QComboBox *>("connection")->currentText(), "KORVANE_DEMO");
-        EXPECT_EQ(window->view()->findChild<QLineEdit *>("sourceSchema")->text(), "DEMO");
+        EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceSchema")->currentText(), "DEMO");
         EXPECT_EQ(window->tabTitle(), Localized("datasynchronize") + " @DEMO");
     }
     EXPECT_EQ(windows().size(), 2) << "a new tab each time";

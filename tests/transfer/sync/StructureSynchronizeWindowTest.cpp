@@ -43,7 +43,7 @@ protected:
         StructureSynchronize *window = openFrom(schemaRowMenu());
         if (window) {
             window->view()->findChild<QComboBox *>("targetConnection")->setCurrentText("SYNC_TARGET");
-            window->view()->findChild<QLineEdit *>("targetSchema")->setText("SYNCT");
+            window->view()->findChild<QComboBox *>("targetSchema")->setCurrentText("SYNCT");
         }
         return window;
     }
@@ -109,7 +109,7 @@ TEST_F(StructureSyncInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSche
         StructureSynchronize *window = openFrom(menu);
         ASSERT_TRUE(window);
         EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceConnection")->currentText(), "KORVANE_DEMO");
-        EXPECT_EQ(window->view()->findChild<QLineEdit *>("sourceSchema")->text(), "DEMO");
+        EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceSchema")->currentText(), "DEMO");
         EXPECT_EQ(window->tabTitle(), Localized("structuresynchronization") + " @DEMO");
     }
     EXPECT_EQ(windows().size(), 2) << "a new tab each time";

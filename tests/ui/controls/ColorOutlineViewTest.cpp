@@ -1,5 +1,7 @@
 #include "ui/controls/ColorOutlineView.h"
 
+#include "support/RunEventsUntil.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -148,7 +150,18 @@ TEST(ColorOutlineView, SlowSecondClickOnTheSelectedRowAsksToEdit)
     EXPECT_EQ(edits, 0) << "within the double-click interval + 1 s";
     f.clock += 2000;
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centreOfRow(1), interval + 100);
+    EXPECT_TRUE(RunEventsUntil([&] { return !f.view.renamePending(); }, 30000)) << "the pending rename";
     EXPECT_EQ(edits, 1);
+
+    // A double click on the selected row opens it; its first click starts no rename.
+    int opened = 0;
+    f.view.setDoubleAction([&] { ++opened; });
+    f.clock += 2000;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centreOfRow(1), interval + 100);
+    QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, {}, f.centreOfRow(1));
+    EXPECT_TRUE(RunEventsUntil([&] { return !f.view.renamePending(); }, 30000)) << "the pending rename";
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(edits, 1) << "a double click renames nothing";
     f.clock += 2000;
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centreOfRow(2), interval + 100);
     EXPECT_EQ(edits, 1) << "a click on another row only selects it";

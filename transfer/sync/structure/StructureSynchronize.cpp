@@ -11,6 +11,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "transfer/SchemaBox.h"
 #include "transfer/sync/structure/StructureSyncRows.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -85,7 +86,7 @@ StructureSynchronize::~StructureSynchronize()
 
 QString StructureSynchronize::tabTitle() const
 {
-    const QString source = m_sourceSchema ? m_sourceSchema->text() : m_presetSchema;
+    const QString source = m_sourceSchema ? m_sourceSchema->currentText() : m_presetSchema;
     const QString title = Localized(QStringLiteral("structuresynchronization"));
     return source.isEmpty() ? title : title + QStringLiteral(" @") + source;
 }
@@ -102,22 +103,25 @@ QWidget *StructureSynchronize::loadView()
         if (server && server->serverType() == kServerTypeOracle)
             names << server->name();
     const auto side = [&](const char *titleKey, const char *prefix, QComboBox **connection,
-                          QLineEdit **schema) {
+                          QComboBox **schema) {
         auto *box = new QGroupBox(Localized(QString::fromLatin1(titleKey)), page);
         auto *form = new QFormLayout(box);
         *connection = new QComboBox(box);
         (*connection)->setObjectName(QStringLiteral("%1Connection").arg(QLatin1String(prefix)));
         (*connection)->addItems(names);
         (*connection)->setCurrentText(m_presetConnection);
-        *schema = new QLineEdit(box);
-        (*schema)->setObjectName(QStringLiteral("%1Schema").arg(QLatin1String(prefix)));
+        *schema = NewSchemaBox(QStringLiteral("%1Schema").arg(QLatin1String(prefix)), QString(), box);
+        FillSchemaBox(*schema, serverNamed((*connection)->currentText()));
+        QComboBox *schemas = *schema;
+        QObject::connect(*connection, &QComboBox::currentTextChanged, box,
+                         [this, schemas](const QString &name) { FillSchemaBox(schemas, serverNamed(name)); });
         form->addRow(Localized(QStringLiteral("connection")), *connection);
         form->addRow(Localized(QStringLiteral("schema")), *schema);
         sides->addWidget(box);
     };
     side("structuresyncsource", "source", &m_sourceConnection, &m_sourceSchema);
     side("target", "target", &m_targetConnection, &m_targetSchema);
-    m_sourceSchema->setText(m_presetSchema);
+    m_sourceSchema->setCurrentText(m_presetSchema);
 
     auto *options = new QGroupBox(Localized(QStringLiteral("options")), page);
     auto *grid = new QGridLayout(options);
@@ -193,7 +197,8 @@ QWidget *StructureSynchronize::loadView()
     QObject::connect(m_save, &QPushButton::clicked, page, [this] { SaveScriptButton(); });
     QObject::connect(m_run, &QPushButton::clicked, page, [this] { RunOnTargetButton(); });
     QObject::connect(m_comparison, &QTreeWidget::itemSelectionChanged, page, [this] { showSelection(); });
-    QObject::connect(m_sourceSchema, &QLineEdit::editingFinished, page, [this] { emit tabTitleChanged(); });
+    QObject::connect(m_sourceSchema, &QComboBox::currentTextChanged, page,
+                     [this] { emit tabTitleChanged(); });
     setBusy(false);
     return page;
 }
@@ -215,17 +220,14 @@ StructureSyncOptions StructureSynchronize::options() const
         if (checked(row.name))
             o.syncMode |= row.bit;
     // Oracle names its schema in the database field.
-    o.sourceDatabaseName = m_sourceSchema->text().trimmed().toUpper();
-    o.targetDatabaseName = m_targetSchema->text().trimmed().toUpper();
+    o.sourceDatabaseName = m_sourceSchema->currentText().trimmed().toUpper();
+    o.targetDatabaseName = m_targetSchema->currentText().trimmed().toUpper();
     return o;
 }
 
 TAdmServerPtr StructureSynchronize::serverNamed(const QString &name) const
 {
-    for (const TAdmServerPtr &server : TAdmServer::servers())
-        if (server && server->name() == name)
-            return server;
-    return nullptr;
+    return ServerNamed(name);
 }
 
 TAdmServerPtr StructureSynchronize::comparedServer(const QString &name, bool *cancelled)

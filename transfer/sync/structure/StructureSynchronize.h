@@ -89,9 +89,9 @@ private:
     std::atomic<bool> m_stopAsked{false};
 
     QComboBox *m_sourceConnection = nullptr;
-    QLineEdit *m_sourceSchema = nullptr;
+    QComboBox *m_sourceSchema = nullptr;
     QComboBox *m_targetConnection = nullptr;
-    QLineEdit *m_targetSchema = nullptr;
+    QComboBox *m_targetSchema = nullptr;
     QList<QCheckBox *> m_options;
     QPushButton *m_compare = nullptr;
     QPushButton *m_stop = nullptr;
