@@ -169,7 +169,7 @@ void DatabaseFindWindow::FindButton()
     lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("numofmatches"), {QStringLiteral("0")}));
     lblNumOfMatches->show();
 
-    const TaskTicket ticket(this, m_generation.counter(), m_generation.begin());
+    const TaskTicket ticket(this, m_generation.shared(), m_generation.begin());
     m_worker->post([shared = m_shared, ticket, search, classes = m_classes, window = this] {
         SQLConnection &connection = *shared->connection;
         if (!connection.isConnected() && !connection.connect())
