@@ -5,6 +5,7 @@
 #include "DesignersOnDemo.h"
 #include "SourceDesignerDriving.h"
 #include "support/DemoUnits.h"
+#include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"
 #include "designers/source/ParameterWindow.h"
@@ -89,6 +90,7 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     EXPECT_TRUE(designer->sqlPreview()->viewBottom()->isHidden()) << "no Save As choice";
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(saveError());
     EXPECT_EQ(status("RAISE_SALARY"), "VALID");
 
@@ -99,6 +101,7 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     EXPECT_EQ(previewText(designer), designer->editorView()->string().trimmed());
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(status("RAISE_SALARY"), "INVALID");
     ASSERT_FALSE(designer->errorList().isEmpty());
@@ -144,6 +147,7 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     typeAtLine(designer, 1, " ");
     EXPECT_FALSE(designer->isErrorTableShown());
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_TRUE(designer->errorList().isEmpty());
     EXPECT_EQ(status("RAISE_SALARY"), "VALID");
@@ -160,6 +164,7 @@ TEST_F(RoutineDesignerOnDemo, TheCheckRefusesASchemaAndTheServerRefusalKeepsTheT
         QString(loaded).replace("FUNCTION DEPT_HEADCOUNT", "FUNCTION DEMO.DEPT_HEADCOUNT"));
     EXPECT_TRUE(designer->isModified());
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("cannotchangeschema"));
     delete sourceAlert();
@@ -175,7 +180,7 @@ TEST_F(RoutineDesignerOnDemo, TheCheckRefusesASchemaAndTheServerRefusalKeepsTheT
     for (QAbstractButton *button : question->buttons())
         if (button->text() == Localized("save"))
             button->click();
-    QCoreApplication::processEvents();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     const QString shown =
         saveError()->informativeText() +
@@ -252,6 +257,7 @@ TEST_F(RoutineDesignerOnDemo, ABreakPointStaysOnItsStatementWhenALineIsInsertedA
     EXPECT_EQ(markedLines(designer), QList<int64_t>{15}) << "the marker moved with its line";
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     ASSERT_FALSE(designer->isModified());
     EXPECT_EQ(lineText(designer, 15), statement) << "the reloaded source";
@@ -291,6 +297,7 @@ TEST_F(RoutineDesignerOnDemo, FindWorksOnTheDefinitionPageAndSurvivesTheErrorLis
     // A failed compilation shows the list; the find bar shown then stays through the first edit.
     typeAtLine(designer, 3, "+ ");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(designer->isErrorTableShown());
     designer->editorView()->setSelectedRange(KorvaneRange{0, 6});
     designer->UseSelectionToFind();
@@ -340,6 +347,7 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
     designer->editorView()->setString("CREATE OR REPLACE FUNCTION GET_RATE (A IN NUMBER) RETURN NUMBER AS\n"
                                       "BEGIN\n  RETURN A * 2;\nEND;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_TRUE(listed().contains("GET_RATE")) << listed().join(',').toStdString();
     EXPECT_EQ(designer->tabTitle(), "GET_RATE @DEMO (KORVANE_DEMO)");
@@ -350,6 +358,7 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
     designer->editorView()->setString(
         QString(designer->editorView()->string()).replace("GET_RATE", "GET_RATE2"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(designer->tabTitle(), "GET_RATE2 @DEMO (KORVANE_DEMO)");
     EXPECT_TRUE(listed().contains("GET_RATE"));
