@@ -9,7 +9,13 @@
 #include "access/SQLResult.h"
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/StoredProcedureView_oracle.h"
+#include "grid/TableView.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "tools/ServerMonitor.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardItemModel>
 
 #include <QPointer>
 #include <QPushButton>
@@ -32,6 +38,7 @@ protected:
     {
         TableDesignerOnDemo::SetUp();
         InstallSourceDesigners();
+        InstallServerMonitor();
     }
     void TearDown() override
     {
@@ -60,6 +67,39 @@ protected:
     }
 
 public:
+    void showTables() { listKind(1); }
+    // The listed object opened by a double click, as the user does; its tab at once.
+    TableView *openListed(const QString &name)
+    {
+        selectListed(name);
+        DoubleClickCurrentRow(main->majoroutlineview());
+        const QList<TableView *> tabs = openTabs<TableView>();
+        return tabs.isEmpty() ? nullptr : tabs.last();
+    }
+    // The Connection menu's Server Monitor.
+    ServerMonitor *openMonitor()
+    {
+        if (!OpenServerMonitor())
+            return nullptr;
+        QCoreApplication::processEvents();
+        QList<ServerMonitor *> monitors = openTabs<ServerMonitor>();
+        return monitors.isEmpty() ? nullptr : monitors.last();
+    }
+    // The connection's box checked as a click does.
+    static void checkMonitored(ServerMonitor *monitor, const QString &connection)
+    {
+        QList<QStandardItem *> pending{monitor->outlineModel()->invisibleRootItem()};
+        while (!pending.isEmpty()) {
+            QStandardItem *item = pending.takeFirst();
+            if (item->isCheckable() && item->text() == connection) {
+                item->setCheckState(Qt::Checked);
+                return;
+            }
+            for (int r = 0; r < item->rowCount(); ++r)
+                pending << item->child(r);
+        }
+        ADD_FAILURE() << connection.toStdString() << " is not in the monitor's list";
+    }
     // The designers the cases open, filled so that their save creates one object.
     ObjectDesignerTab *newSequence()
     {
@@ -194,6 +234,99 @@ TEST_F(DesignerJobs, ASecondSaveDropsTheFirstOnesLateAnswer)
     EXPECT_EQ(slow("", 0), 2) << "both saves reached the server";
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
     dismissSaveError();
+}
+
+// A command the user starts while the server takes 3 seconds for one statement (the one holding
+// slowText), and how to tell that it ended.
+struct SlowCommand
+{
+    const char *name;
+    const char *slowText;
+    std::function<bool()> (*start)(DesignerJobs &);
+};
+
+std::function<bool()> saveTableDesign(DesignerJobs &test)
+{
+    QPointer<ObjectDesignerTab> designer = test.newTableWithAField();
+    EXPECT_TRUE(designer);
+    if (!designer)
+        return [] { return true; };
+    NameBoxAnswer answer{QString("SLOW_T")};
+    designer->saveBtn()->click();
+    return [designer] { return !designer || !designer->isProcessing(); };
+}
+
+std::function<bool()> openTable(DesignerJobs &test)
+{
+    test.showTables();
+    TableView *data = test.openListed("DEPT");
+    EXPECT_TRUE(data);
+    QPointer<TableView> shown = data;
+    return [shown] { return !shown || (shown->datasetView() && shown->datasetView()->numberOfRows() > 0); };
+}
+
+std::function<bool()> runMonitor(DesignerJobs &test)
+{
+    QPointer<ServerMonitor> monitor = test.openMonitor();
+    EXPECT_TRUE(monitor);
+    if (!monitor)
+        return [] { return true; };
+    // The monitor's own session asks the password, which the demo connection does not keep.
+    auto password = std::make_shared<PasswordPromptAnswer>(QString("demo"));
+    test.checkMonitored(monitor, "KORVANE_DEMO");
+    // The menu opens after the prompt, which would close it.
+    EXPECT_TRUE(RunEventsUntil([&] { return password->asked > 0; }, 10000))
+        << "the monitor's password prompt";
+    // Ended once the fetch the checked box started is over.
+    auto began = std::make_shared<bool>(false);
+    return [monitor, began, password] {
+        if (!monitor)
+            return true;
+        *began = *began || monitor->isFetching();
+        return *began && !monitor->isFetching();
+    };
+}
+
+const SlowCommand kSlowCommands[] = {
+    {"saving a table design", "CREATE TABLE", &saveTableDesign},
+    {"opening a table", "\"DEPT\"", &openTable},
+    {"running the monitor", "V$SESSION", &runMonitor},
+};
+
+// With KORVANE_SCREENSHOT_DIR set (under xvfb-run), a picture of the screen with the File menu open
+// while the statement waits is saved there per command.
+TEST_F(DesignerJobs, MenusOpenWhileTheServerTakesThreeSecondsForAStatement)
+{
+    main->window()->resize(1100, 700);
+    main->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    for (const SlowCommand &command : kSlowCommands) {
+        SCOPED_TRACE(command.name);
+        slow(command.slowText, 3000);
+        const std::function<bool()> ended = command.start(*this);
+        EXPECT_FALSE(ended()) << "the command came back before its statement ran";
+        QMenu *menu = MainMenuTitled(*main, "file");
+        ASSERT_TRUE(menu);
+        menu->popup(main->window()->mapToGlobal(QPoint(40, 40)));
+        EXPECT_TRUE(RunEventsUntil([&] { return menu->isVisible() || ended(); }, 10000));
+        EXPECT_TRUE(menu->isVisible() && !ended()) << "the menu opened while the statement waited";
+        int served = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { served += ended() ? 0 : 1; });
+        tick.start(5);
+        RunEventsUntil([&] { return served >= 10 || ended(); }, 10000);
+        const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
+        if (!dir.isEmpty() && QGuiApplication::primaryScreen())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString::fromUtf8(dir) + "/slow-" + QString(command.name).replace(' ', '-') + ".png");
+        menu->hide();
+        EXPECT_TRUE(RunEventsUntil(ended, 60000)) << "the command to end";
+        tick.stop();
+        EXPECT_GE(served, 3) << "the loop turned while the statement waited";
+        EXPECT_GE(slow("", 0), 1) << "the command's statement was the slow one";
+        WaitForDesignerJobs();
+    }
+    EXPECT_EQ(objectsNamed("SLOW_T"), 1);
 }
 
 } // namespace
