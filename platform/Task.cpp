@@ -79,9 +79,12 @@ void TaskTicket::finish(std::function<void()> call) const
     QMetaObject::invokeMethod(
         app,
         [owner = m_owner, shared = m_shared, number = m_number, call = std::move(call)] {
+            // Not on its way any more while its value is shown: the done step sees itself idle.
+            --shared->running;
             if (owner && shared->number.load() == number)
                 call();
-            if (--shared->running > 0)
+            // A run the done step started keeps what waits for the end waiting.
+            if (shared->running.load() > 0)
                 return;
             std::vector<std::function<void()>> then = std::move(shared->whenIdle);
             shared->whenIdle.clear();
@@ -120,6 +123,11 @@ void task_detail::Detach(std::function<void()> body)
 }
 
 RunningJob::~RunningJob()
+{
+    stopAndJoin();
+}
+
+void RunningJob::stopAndJoin()
 {
     requestStop();
     m_generation.dropAll();

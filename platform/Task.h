@@ -167,6 +167,7 @@ public:
         m_thread =
             std::thread([ticket, ended = m_ended, job = std::move(job), done = std::move(done)]() mutable {
                 auto result = std::make_shared<Result>(job(ticket));
+                job = nullptr; // what the job holds goes on this thread, before its value is shown
                 ticket.finish([result, done = std::move(done)] { done(std::move(*result)); });
                 ended->store(true);
             });
@@ -180,6 +181,8 @@ public:
     }
     bool stopRequested() const { return m_stop && m_stop->load(); }
     bool mayCloseNow(std::function<void()> closeLater);
+    // The window goes: asks the job to stop, drops its value and joins (serving waited calls).
+    void stopAndJoin();
 
 private:
     void joinEnded();

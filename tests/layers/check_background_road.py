@@ -42,7 +42,6 @@ ALLOWED = {
     ("thread", "transfer/DataTransferWindow.cpp"): "the transfer engine's producer thread",
     ("thread", "transfer/export/ExportWizardWindow.cpp"): "the export's worker thread",
     ("thread", "transfer/sync/structure/StructureSynchronize.cpp"): "the structure comparison's thread",
-    ("thread", "transfer/sync/DataSynchronizeWindow.cpp"): "the data comparison's thread",
     ("thread", "transfer/TAdmImportProfile+Run.cpp"): "the import's worker thread",
     ("thread", "tools/ServerMonitor+Connections.cpp"): "the monitor's connect thread (edited beside this)",
     ("thread", "tools/ServerMonitor+Fetch.cpp"): "the monitor's fetch thread (edited beside this)",
