@@ -26,7 +26,8 @@ QVariantList RowsOnWorker(SQLConnectionBase &connection, const QString &statemen
 std::shared_ptr<void> PausePingWhileWorking(const std::shared_ptr<SQLConnectionBase> &connection);
 
 // A run of owner on the connection's worker (RunTask) with the ping paused meanwhile: the job runs
-// the statements there, done sees its value on the main thread.
+// the statements there, done sees its value on the main thread. The job reaches the connection by a
+// plain pointer, never by an owning one: the run keeps it alive.
 template <class Result>
 uint64_t RunOnConnection(const std::shared_ptr<SQLConnectionBase> &connection, QObject *owner,
                          TaskGeneration &generation, std::function<Result(const TaskTicket &)> job,
@@ -39,10 +40,12 @@ uint64_t RunOnConnection(const std::shared_ptr<SQLConnectionBase> &connection, Q
                          TaskGeneration &generation, std::function<Result(const TaskTicket &)> job,
                          std::function<void(Result)> done)
 {
+    // The done step keeps the connection: its last owner may let go on the main thread only, since
+    // the connection's worker cannot end itself.
     return RunTask<Result>(
         WorkerOfConnection(*connection), owner, generation,
         [pause = PausePingWhileWorking(connection), job = std::move(job)](const TaskTicket &ticket) {
             return job(ticket);
         },
-        std::move(done));
+        [keep = connection, done = std::move(done)](Result result) { done(std::move(result)); });
 }

@@ -73,13 +73,18 @@ void SQLConnectionBase::waitForWorkerJobs()
         std::lock_guard<std::mutex> guard(m_workerLock);
         worker = m_worker.get();
     }
-    if (!worker || worker->isWorkerThread() || !IsMainThread())
+    // A call a job waits for is served here: one that sends on this connection again must not wait
+    // for that job.
+    static int serving = 0; // main thread only
+    if (!worker || worker->isWorkerThread() || !IsMainThread() || serving > 0)
         return;
     // The session has one last result and one last error: a statement of the main thread waits for
     // the jobs before it, serving the calls they wait for.
+    ++serving;
     while (worker->isBusy())
         if (!ServeWaitedCalls())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    --serving;
 }
 
 bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar, uint32_t supplementaryLength,

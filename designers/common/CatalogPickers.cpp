@@ -58,7 +58,7 @@ void NameSelectionComboBoxProxy::reloadObjectValues()
     }
     RunOnConnection<Fetched>(
         m_connection, this, m_loads,
-        [connection = m_connection, query = getQueryString()](const TaskTicket &) {
+        [connection = m_connection.get(), query = getQueryString()](const TaskTicket &) {
             Fetched fetched;
             connection->_clearErrorBuffer();
             std::unique_ptr<SQLResult> result = connection->queryString(query);

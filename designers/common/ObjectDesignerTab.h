@@ -141,7 +141,9 @@ protected:
             return then(Result{});
         RunOnConnection<Result>(
             connection, this, m_jobs,
-            [connection, job = std::move(job)](const TaskTicket &) { return job(*connection); },
+            [connection = connection.get(), job = std::move(job)](const TaskTicket &) {
+                return job(*connection);
+            },
             std::move(then));
         jobStarted();
     }

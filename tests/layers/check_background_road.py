@@ -17,6 +17,9 @@ import pathlib
 import re
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from check_timed_assertions import closing  # noqa: E402  the parenthesis matching the opening one
+
 # The windows' folders; cloud/sync is the sync library, not a window.
 UI_FOLDERS = ["mainwindow", "grid", "query/window", "designers", "transfer", "tools", "cloud"]
 NOT_UI = ["cloud/sync"]
@@ -75,18 +78,6 @@ ALLOWED = {
     ("wait", "transfer/TAdmImportProfile+Run.cpp"): "the import asks its wizard and shows progress",
     ("wait", "transfer/export/ExportWizardWindow.cpp"): "the export's log lines and progress",
 }
-
-
-def closing(text, start):
-    depth = 0
-    for index in range(start, len(text)):
-        if text[index] == "(":
-            depth += 1
-        elif text[index] == ")":
-            depth -= 1
-            if depth == 0:
-                return index
-    return len(text)
 
 
 def without_comments(text):

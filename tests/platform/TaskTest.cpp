@@ -188,6 +188,32 @@ TEST(RunTask, TheValueArrivesOnceOnTheMainThreadOnlyWhileCurrentAndOwned)
         }
 }
 
+// What the done step holds (a connection whose worker ran the job) is let go on the main thread, even
+// when the sending thread drops its share of the queued call last.
+TEST(RunTask, WhatTheDoneStepHoldsGoesOnTheMainThread)
+{
+    for (const Road road : {Road::Worker, Road::Detached}) {
+        SCOPED_TRACE(road == Road::Worker ? "on a serial worker" : "on a detached thread");
+        SerialWorker worker;
+        QObject owner;
+        TaskGeneration generation;
+        std::vector<std::thread::id> freedOn;
+        for (int run = 0; run < 200; ++run) {
+            auto held = std::shared_ptr<int>(new int(run), [&freedOn](int *value) {
+                freedOn.push_back(std::this_thread::get_id());
+                delete value;
+            });
+            startRun(
+                road, worker, &owner, generation, [](const TaskTicket &) { return 1; },
+                [held = std::move(held)](int) {});
+            waitUntil([&] { return !generation.isRunning(); });
+        }
+        EXPECT_EQ(freedOn.size(), 200u);
+        EXPECT_EQ(std::count(freedOn.begin(), freedOn.end(), std::this_thread::get_id()),
+                  static_cast<long>(freedOn.size()));
+    }
+}
+
 // A window closes while a run is on its way: it stays until the run ended, its value shown first, and
 // closes once however often it was asked; a window gone meanwhile is never called back.
 TEST(MayCloseNow, ClosesOnceAfterTheRunsValueAndNeverForAWindowGone)
