@@ -5,6 +5,8 @@
 #include "platform/MainThread.h"
 #include "platform/Task.h"
 
+#include <map>
+
 void WithConnectionOnWorker(SQLConnectionBase &connection, const std::function<void()> &work)
 {
     const bool main = IsMainThread();
@@ -38,4 +40,46 @@ QVariantList RowsOnWorker(SQLConnectionBase &connection, const QString &statemen
     if (error)
         *error = message;
     return rows;
+}
+
+SerialWorker &WorkerOfConnection(SQLConnectionBase &connection)
+{
+    return connection.serialWorker();
+}
+
+namespace {
+// Per paused connection: the jobs holding the pause and the ping's state before the first (main thread).
+struct PingPause
+{
+    std::weak_ptr<SQLConnectionBase> connection;
+    int holders = 0;
+    bool suspendedBefore = false;
+};
+std::map<const SQLConnectionBase *, PingPause> g_pauses;
+
+void endPingPause(const SQLConnectionBase *key)
+{
+    const auto found = g_pauses.find(key);
+    if (found == g_pauses.end() || --found->second.holders > 0)
+        return;
+    const PingPause pause = found->second;
+    g_pauses.erase(found);
+    if (const std::shared_ptr<SQLConnectionBase> connection = pause.connection.lock())
+        connection->setSuspendPing(pause.suspendedBefore);
+}
+} // namespace
+
+std::shared_ptr<void> PausePingWhileWorking(const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    if (!connection || !IsMainThread())
+        return nullptr;
+    const SQLConnectionBase *key = connection.get();
+    PingPause &pause = g_pauses[key];
+    if (pause.holders++ == 0 || pause.connection.expired()) {
+        pause.connection = connection;
+        pause.suspendedBefore = connection->isSuspendPing();
+        connection->setSuspendPing(true);
+    }
+    // The job lets go on the worker; the ping's timer lives on the main thread.
+    return std::shared_ptr<void>(nullptr, [key](void *) { RunOnMainThread([key] { endPingPause(key); }); });
 }

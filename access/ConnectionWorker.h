@@ -5,9 +5,12 @@
 // answering while the server works. The keep-alive ping pauses meanwhile: it would talk on the same
 // session from the main thread.
 
+#include "platform/Task.h"
+
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 class SQLConnectionBase;
 
@@ -17,3 +20,32 @@ void WithConnectionOnWorker(SQLConnectionBase &connection, const std::function<v
 // (empty on success).
 QVariantList RowsOnWorker(SQLConnectionBase &connection, const QString &statement, QString *error,
                           int batchRows = 100);
+
+// Main thread: pauses the connection's keep-alive ping until the answer is gone (on any thread) and the
+// worker has nothing left; a job holds it so that the ping does not wait for the worker's socket.
+std::shared_ptr<void> PausePingWhileWorking(const std::shared_ptr<SQLConnectionBase> &connection);
+
+// A run of owner on the connection's worker (RunTask) with the ping paused meanwhile: the job runs
+// the statements there, done sees its value on the main thread. The job reaches the connection by a
+// plain pointer, never by an owning one: the run keeps it alive.
+template <class Result>
+uint64_t RunOnConnection(const std::shared_ptr<SQLConnectionBase> &connection, QObject *owner,
+                         TaskGeneration &generation, std::function<Result(const TaskTicket &)> job,
+                         std::function<void(Result)> done);
+
+SerialWorker &WorkerOfConnection(SQLConnectionBase &connection);
+
+template <class Result>
+uint64_t RunOnConnection(const std::shared_ptr<SQLConnectionBase> &connection, QObject *owner,
+                         TaskGeneration &generation, std::function<Result(const TaskTicket &)> job,
+                         std::function<void(Result)> done)
+{
+    // The done step keeps the connection: its last owner may let go on the main thread only, since
+    // the connection's worker cannot end itself.
+    return RunTask<Result>(
+        WorkerOfConnection(*connection), owner, generation,
+        [pause = PausePingWhileWorking(connection), job = std::move(job)](const TaskTicket &ticket) {
+            return job(ticket);
+        },
+        [keep = connection, done = std::move(done)](Result result) { done(std::move(result)); });
+}

@@ -1,6 +1,8 @@
 // Statement entry points, the recorded first error, results, server output and the MySQL-family
 // status operations of SQLConnectionBase.
 #include "access/SQLConnectionBase.h"
+#include "platform/MainThread.h"
+#include "platform/Task.h"
 
 #include "Common/ServerType.h"
 #include "access/BasicResultInfo.h"
@@ -64,9 +66,31 @@ bool SQLConnectionBase::queryBindSQLGrabsResult(BindSQL *bindSQL, std::unique_pt
     return _queryPolyString(bindSQL, 'b', 0, result);
 }
 
+void SQLConnectionBase::waitForWorkerJobs()
+{
+    SerialWorker *worker = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_workerLock);
+        worker = m_worker.get();
+    }
+    // A call a job waits for is served here: one that sends on this connection again must not wait
+    // for that job.
+    static int serving = 0; // main thread only
+    if (!worker || worker->isWorkerThread() || !IsMainThread() || serving > 0)
+        return;
+    // The session has one last result and one last error: a statement of the main thread waits for
+    // the jobs before it, serving the calls they wait for.
+    ++serving;
+    while (worker->isBusy())
+        if (!ServeWaitedCalls())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    --serving;
+}
+
 bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar, uint32_t supplementaryLength,
                                          std::unique_ptr<SQLResult> *result)
 {
+    waitForWorkerJobs();
     QString text;
     switch (formatChar) {
     case '@':

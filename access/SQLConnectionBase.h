@@ -71,6 +71,8 @@ public:
     bool hasKeepAliveTimer() const { return m_pingTimer != nullptr; }
     // The one thread that runs this connection's statements for the main thread (made on first use).
     SerialWorker &serialWorker();
+    // On the main thread: returns once the worker has no job left (at once elsewhere).
+    void waitForWorkerJobs();
 
     DBSocketBase *socket() const { return m_socketPtr.get(); }
     DBSocket *dbSocket() const { return m_socketPtr ? m_socketPtr->asDBSocket() : nullptr; }

@@ -49,19 +49,103 @@ void SerialWorker::loop()
     }
 }
 
+namespace {
+// Queued to the main thread through the application (at nothing without one).
+void OnMainLater(std::function<void()> call)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+}
+} // namespace
+
 void TaskTicket::toOwner(std::function<void()> call) const
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
-        return;
     // The guard is read on the main thread only, where the owner is destroyed.
-    QMetaObject::invokeMethod(
-        app,
-        [owner = m_owner, counter = m_counter, number = m_number, call = std::move(call)] {
-            if (owner && counter->load() == number)
-                call();
-        },
-        Qt::QueuedConnection);
+    OnMainLater([owner = m_owner, shared = m_shared, number = m_number, call = std::move(call)]() mutable {
+        if (owner && shared->number.load() == number)
+            call();
+        call = nullptr; // what it holds goes here, not on the thread that sent it
+    });
+}
+
+TaskTicket TaskTicket::open(QObject *owner, TaskGeneration &generation,
+                            std::shared_ptr<std::atomic<bool>> stop)
+{
+    ++generation.shared()->running;
+    return TaskTicket(owner, generation.shared(), generation.begin(), std::move(stop));
+}
+
+void TaskTicket::finish(std::function<void()> call) const
+{
+    OnMainLater([owner = m_owner, shared = m_shared, number = m_number, call = std::move(call)]() mutable {
+        // Not on its way any more while its value is shown: the done step sees itself idle.
+        --shared->running;
+        if (owner && shared->number.load() == number)
+            call();
+        // What the value and the done step hold goes here: the sending thread may let go of this call
+        // last, and a connection's worker cannot end itself.
+        call = nullptr;
+        // A run the done step started keeps what waits for the end waiting.
+        if (shared->running.load() > 0)
+            return;
+        std::vector<std::function<void()>> then = std::move(shared->whenIdle);
+        shared->whenIdle.clear();
+        shared->closeAsked = false;
+        // What waited for the end belongs to the owner: gone with it.
+        for (const auto &step : then)
+            if (owner)
+                step();
+    });
+}
+
+void TaskGeneration::whenIdle(std::function<void()> then)
+{
+    if (!isRunning()) {
+        then();
+        return;
+    }
+    m_shared->whenIdle.push_back(std::move(then));
+}
+
+bool MayCloseNow(TaskGeneration &runs, std::function<void()> closeLater)
+{
+    if (!runs.isRunning())
+        return true;
+    if (!runs.shared()->closeAsked) {
+        runs.shared()->closeAsked = true;
+        runs.whenIdle(std::move(closeLater));
+    }
+    return false;
+}
+
+void task_detail::Detach(std::function<void()> body)
+{
+    std::thread(std::move(body)).detach();
+}
+
+RunningJob::~RunningJob()
+{
+    stopAndJoin();
+}
+
+void RunningJob::stopAndJoin()
+{
+    requestStop();
+    m_generation.dropAll();
+    joinEnded();
+}
+
+void RunningJob::joinEnded()
+{
+    if (m_thread.joinable())
+        JoinServingWaitedCalls(m_thread, *m_ended);
+}
+
+bool RunningJob::mayCloseNow(std::function<void()> closeLater)
+{
+    if (isRunning())
+        requestStop();
+    return MayCloseNow(m_generation, std::move(closeLater));
 }
 
 namespace {

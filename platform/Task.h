@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // One thread running posted jobs one after another. The destructor lets the queued jobs run, then
 // joins: jobs touch objects their owner frees after the worker. A job that waits for the main thread
@@ -45,41 +46,64 @@ private:
 };
 
 // The owner's count of runs; a job is current while no newer run began and the owner did not drop
-// them all. Jobs keep the counter alive on their own.
+// them all. Jobs keep the shared state alive on their own. It also knows whether a run is still on its
+// way (started, its value not yet handed over or dropped), which a closing window asks.
 class TaskGeneration
 {
 public:
-    TaskGeneration() : m_counter(std::make_shared<std::atomic<uint64_t>>(0)) {}
+    struct Shared
+    {
+        std::atomic<uint64_t> number{0};
+        std::atomic<int> running{0};
+        std::vector<std::function<void()>> whenIdle; // main thread only
+        bool closeAsked = false;                     // main thread only
+    };
+
+    TaskGeneration() : m_shared(std::make_shared<Shared>()) {}
 
     // Opens a new run: every older ticket is stale from now on.
-    uint64_t begin() { return ++*m_counter; }
+    uint64_t begin() { return ++m_shared->number; }
     // Makes every ticket stale (the window closes, a stop drops the run's late answer).
-    void dropAll() { ++*m_counter; }
-    uint64_t current() const { return m_counter->load(); }
-    const std::shared_ptr<std::atomic<uint64_t>> &counter() const { return m_counter; }
+    void dropAll() { ++m_shared->number; }
+    uint64_t current() const { return m_shared->number.load(); }
+    bool isRunning() const { return m_shared->running.load() > 0; }
+    // Main thread: then runs once no run is on its way (at once when none is), only while the owner
+    // of the last run lives.
+    void whenIdle(std::function<void()> then);
+    const std::shared_ptr<Shared> &shared() const { return m_shared; }
 
 private:
-    std::shared_ptr<std::atomic<uint64_t>> m_counter;
+    std::shared_ptr<Shared> m_shared;
 };
 
-// What a job sees of its run: whether it became stale (a long job may give up early) and a way to send
-// progress to its owner, dropped like the result once the owner is gone or the run is stale.
+// What a job sees of its run: whether it became stale or was asked to stop (a long job gives up
+// early) and a way to send progress to its owner, dropped like the result once the owner is gone or
+// the run is stale.
 class TaskTicket
 {
 public:
-    TaskTicket(QObject *owner, std::shared_ptr<std::atomic<uint64_t>> counter, uint64_t number)
-        : m_owner(owner), m_counter(std::move(counter)), m_number(number)
+    TaskTicket(QObject *owner, std::shared_ptr<TaskGeneration::Shared> shared, uint64_t number,
+               std::shared_ptr<std::atomic<bool>> stop = nullptr)
+        : m_owner(owner), m_shared(std::move(shared)), m_number(number), m_stop(std::move(stop))
     {
     }
+    // A new run of the generation, counted as on its way until its finish.
+    static TaskTicket open(QObject *owner, TaskGeneration &generation,
+                           std::shared_ptr<std::atomic<bool>> stop = nullptr);
     uint64_t number() const { return m_number; }
-    bool isStale() const { return m_counter->load() != m_number; }
+    bool isStale() const { return m_shared->number.load() != m_number; }
+    // Stale, or its window asked it to stop.
+    bool stopRequested() const { return isStale() || (m_stop && m_stop->load()); }
     // Queued to the main thread; runs there only while the owner lives and the ticket is current.
     void toOwner(std::function<void()> call) const;
+    // The run's last word, once: like toOwner, then the run no longer counts as on its way.
+    void finish(std::function<void()> call) const;
 
 private:
     QPointer<QObject> m_owner;
-    std::shared_ptr<std::atomic<uint64_t>> m_counter;
+    std::shared_ptr<TaskGeneration::Shared> m_shared;
     uint64_t m_number;
+    std::shared_ptr<std::atomic<bool>> m_stop;
 };
 
 // Starts a run of the owner (called on the main thread): the job runs on the worker and its value is
@@ -88,13 +112,92 @@ template <class Result>
 uint64_t RunTask(SerialWorker &worker, QObject *owner, TaskGeneration &generation,
                  std::function<Result(const TaskTicket &)> job, std::function<void(Result)> done)
 {
-    const TaskTicket ticket(owner, generation.counter(), generation.begin());
+    const TaskTicket ticket = TaskTicket::open(owner, generation);
     worker.post([ticket, job = std::move(job), done = std::move(done)]() mutable {
         auto result = std::make_shared<Result>(job(ticket));
-        ticket.toOwner([result, done = std::move(done)] { done(std::move(*result)); });
+        ticket.finish([result, done = std::move(done)] { done(std::move(*result)); });
     });
     return ticket.number();
 }
+
+namespace task_detail {
+// Runs body on a detached thread of its own.
+void Detach(std::function<void()> body);
+} // namespace task_detail
+
+// Like RunTask, on a detached thread of its own (work that must not wait behind a connection's
+// queue, over a connection of its own).
+template <class Result>
+uint64_t RunDetached(QObject *owner, TaskGeneration &generation,
+                     std::function<Result(const TaskTicket &)> job, std::function<void(Result)> done)
+{
+    const TaskTicket ticket = TaskTicket::open(owner, generation);
+    task_detail::Detach([ticket, job = std::move(job), done = std::move(done)]() mutable {
+        auto result = std::make_shared<Result>(job(ticket));
+        ticket.finish([result, done = std::move(done)] { done(std::move(*result)); });
+    });
+    return ticket.number();
+}
+
+// A long job a window owns and can stop: one thread at a time, and the stop flag the job reads
+// through its ticket (stopRequested). A stop asked by the user still hands the job's value over; a
+// window going away drops it. The destructor stops the job and joins, serving the calls the job
+// waits for on the main thread meanwhile.
+//
+// The closing protocol of a window running one: mayCloseNow asks the job to stop and answers no;
+// closeLater runs once the job ended and its value was handed over, so the window closes then.
+class RunningJob
+{
+public:
+    explicit RunningJob(QObject *owner) : m_owner(owner) {}
+    ~RunningJob();
+    RunningJob(const RunningJob &) = delete;
+    RunningJob &operator=(const RunningJob &) = delete;
+
+    // Main thread. NO while a run is on its way.
+    template <class Result>
+    bool start(std::function<Result(const TaskTicket &)> job, std::function<void(Result)> done)
+    {
+        if (isRunning())
+            return false;
+        joinEnded();
+        m_stop = std::make_shared<std::atomic<bool>>(false);
+        m_ended = std::make_shared<std::atomic<bool>>(false);
+        const TaskTicket ticket = TaskTicket::open(m_owner, m_generation, m_stop);
+        m_thread =
+            std::thread([ticket, ended = m_ended, job = std::move(job), done = std::move(done)]() mutable {
+                auto result = std::make_shared<Result>(job(ticket));
+                job = nullptr; // what the job holds goes on this thread, before its value is shown
+                ticket.finish([result, done = std::move(done)] { done(std::move(*result)); });
+                ended->store(true);
+            });
+        return true;
+    }
+    bool isRunning() const { return m_generation.isRunning(); }
+    void requestStop()
+    {
+        if (m_stop)
+            m_stop->store(true);
+    }
+    bool stopRequested() const { return m_stop && m_stop->load(); }
+    bool mayCloseNow(std::function<void()> closeLater);
+    // The window goes: asks the job to stop, drops its value and joins (serving waited calls).
+    void stopAndJoin();
+
+private:
+    void joinEnded();
+
+    QObject *m_owner;
+    TaskGeneration m_generation;
+    std::shared_ptr<std::atomic<bool>> m_stop;
+    std::shared_ptr<std::atomic<bool>> m_ended;
+    std::thread m_thread;
+};
+
+// The same protocol for a window whose runs go to a connection's worker or a detached thread: yes when
+// no run is on its way; otherwise closeLater runs once they ended (asked once however often the user
+// closes meanwhile).
+bool MayCloseNow(TaskGeneration &runs, std::function<void()> closeLater);
 
 // Runs the job on the worker and returns when it is done. Inside a WorkerWaitScope on the main thread the
 // wait serves the event loop without user input (clicks wait for the end), so the windows paint, timers

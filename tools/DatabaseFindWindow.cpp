@@ -169,26 +169,28 @@ void DatabaseFindWindow::FindButton()
     lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("numofmatches"), {QStringLiteral("0")}));
     lblNumOfMatches->show();
 
-    const TaskTicket ticket(this, m_generation.counter(), m_generation.begin());
-    m_worker->post([shared = m_shared, ticket, search, classes = m_classes, window = this] {
-        SQLConnection &connection = *shared->connection;
-        if (!connection.isConnected() && !connection.connect())
-            qWarning("DF: cloned connection is not connected!");
-        if (connection.isConnected())
-            SearchSchema(connection, search, classes, shared->stop,
-                         [&](const ObjectCount &found, qint64 total) {
-                             Match match{found.object, found.count, found.error};
-                             const bool listed = match.count > 0 || !match.error.isEmpty();
-                             ticket.toOwner([window, match, listed, total, pattern = found.patternError] {
-                                 if (pattern)
-                                     return window->showPatternError(match.error);
-                                 if (listed)
-                                     window->addMatch(match);
-                                 window->showTotal(total);
+    RunTask<bool>(
+        *m_worker, this, m_generation,
+        [shared = m_shared, search, classes = m_classes, window = this](const TaskTicket &ticket) {
+            SQLConnection &connection = *shared->connection;
+            if (!connection.isConnected() && !connection.connect())
+                qWarning("DF: cloned connection is not connected!");
+            if (connection.isConnected())
+                SearchSchema(connection, search, classes, shared->stop,
+                             [&](const ObjectCount &found, qint64 total) {
+                                 Match match{found.object, found.count, found.error};
+                                 const bool listed = match.count > 0 || !match.error.isEmpty();
+                                 ticket.toOwner([window, match, listed, total, pattern = found.patternError] {
+                                     if (pattern)
+                                         return window->showPatternError(match.error);
+                                     if (listed)
+                                         window->addMatch(match);
+                                     window->showTotal(total);
+                                 });
                              });
-                         });
-        ticket.toOwner([window] { window->finished(); });
-    });
+            return true;
+        },
+        [this](bool) { finished(); });
 }
 
 void DatabaseFindWindow::addMatch(const Match &match)

@@ -64,7 +64,7 @@ void ServerMonitor::RefreshVariablesList()
 void ServerMonitor::startFetch(bool popError)
 {
     m_shared->fetching = true;
-    const TaskTicket ticket(this, m_generation.counter(), m_generation.current());
+    const TaskTicket ticket(this, m_generation.shared(), m_generation.current());
     const int page = m_listtype;
     const int width = static_cast<int>(m_sourceconnections.size()) + 1;
     std::thread([shared = m_shared, ticket, sources = checkedSources(), projects = m_projectInfos, page,
@@ -311,7 +311,7 @@ void ServerMonitor::runStatements(const QList<std::pair<int, QString>> &statemen
     QList<std::pair<std::shared_ptr<SQLConnection>, QString>> work;
     for (const auto &[index, statement] : statements)
         work.append({m_sourceconnections[index].mySQLConnection, statement});
-    const TaskTicket ticket(this, m_generation.counter(), m_generation.current());
+    const TaskTicket ticket(this, m_generation.shared(), m_generation.current());
     std::thread([shared = m_shared, ticket, work, after = std::move(after), monitor = this] {
         const std::lock_guard<std::mutex> guard(shared->running);
         QStringList errors;

@@ -220,6 +220,7 @@ void SQLConnection::setDefaultSchema(const QString &name)
 
 bool SQLConnection::_selectDB(const QString &name, bool shouldReconnect)
 {
+    waitForWorkerJobs();
     if (name.isEmpty() && getDefaultSchema().isEmpty())
         return true;
     if (!shouldReconnect ? !isConnected() : !connect())

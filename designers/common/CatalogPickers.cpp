@@ -1,5 +1,6 @@
 #include "designers/common/CatalogPickers.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "access/tabu_table.h"
@@ -45,34 +46,54 @@ NameSelectionComboBoxProxy::NameSelectionComboBoxProxy(std::shared_ptr<SQLConnec
 
 void NameSelectionComboBoxProxy::reloadObjectValues()
 {
+    struct Fetched
+    {
+        std::shared_ptr<tabu_table> table;
+        uint32_t columns = 0;
+    };
+    if (!m_connection || !mayQuery()) {
+        m_loads.dropAll();
+        takeRows(nullptr, 0);
+        return;
+    }
+    RunOnConnection<Fetched>(
+        m_connection, this, m_loads,
+        [connection = m_connection.get(), query = getQueryString()](const TaskTicket &) {
+            Fetched fetched;
+            connection->_clearErrorBuffer();
+            std::unique_ptr<SQLResult> result = connection->queryString(query);
+            // A picker needs the prefix and the name.
+            fetched.columns = result ? uint32_t(result->numOfFields()) : 0;
+            if (fetched.columns < 2)
+                return fetched;
+            fetched.table = std::shared_ptr<tabu_table>(new tabu_table, [](tabu_table *table) {
+                tabu_table_free(*table);
+                delete table;
+            });
+            tabu_table_alloc(fetched.table.get(), fetched.columns);
+            while (result->fetchRowsMaxCount(fetched.table.get(), kFetchBatch) > 0) {
+            }
+            result->fetchIsOver();
+            return fetched;
+        },
+        [this](Fetched fetched) { takeRows(fetched.table, fetched.columns); });
+}
+
+void NameSelectionComboBoxProxy::takeRows(const std::shared_ptr<tabu_st_table_st> &table, uint32_t columns)
+{
     beginResetModel();
     m_objectValues.clear();
-    std::unique_ptr<SQLResult> result;
-    const QString query = getQueryString();
-    if (m_connection && mayQuery()) {
-        m_connection->_clearErrorBuffer();
-        result = m_connection->queryString(query);
-    }
-    // A picker needs the prefix and the name.
-    m_fetchedColumns = result ? uint32_t(result->numOfFields()) : 0;
-    if (m_fetchedColumns >= 2) {
-        tabu_table table;
-        tabu_table_alloc(&table, uint32_t(result->numOfFields()));
-        while (result->fetchRowsMaxCount(&table, kFetchBatch) > 0) {
-        }
-        for (uint64_t r = 0; r < table.row_count; ++r) {
-            const tabu_row &row = *tabu_table_row(&table, r);
-            const QByteArray prefix = columnBytes(row, 0, m_fetchedColumns);
-            const QByteArray name = columnBytes(row, 1, m_fetchedColumns);
-            const QString prefixText =
-                m_connection->stringWithCString(prefix.constData(), uint64_t(prefix.size()));
-            const QString nameText = m_connection->stringWithCString(name.constData(), uint64_t(name.size()));
-            m_objectValues << (prefixText.isEmpty() ? nameText
-                                                    : QStringLiteral("%1.%2").arg(prefixText, nameText));
-            internalRowProcessor(row);
-        }
-        tabu_table_free(table);
-        result->fetchIsOver();
+    m_fetchedColumns = columns;
+    for (uint64_t r = 0; table && r < table->row_count; ++r) {
+        const tabu_row &row = *tabu_table_row(table.get(), r);
+        const QByteArray prefix = columnBytes(row, 0, m_fetchedColumns);
+        const QByteArray name = columnBytes(row, 1, m_fetchedColumns);
+        const QString prefixText =
+            m_connection->stringWithCString(prefix.constData(), uint64_t(prefix.size()));
+        const QString nameText = m_connection->stringWithCString(name.constData(), uint64_t(name.size()));
+        m_objectValues << (prefixText.isEmpty() ? nameText
+                                                : QStringLiteral("%1.%2").arg(prefixText, nameText));
+        internalRowProcessor(row);
     }
     if (!queryResultIsSorted())
         m_objectValues.sort();

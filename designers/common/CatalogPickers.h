@@ -7,6 +7,8 @@
 // them on its connections: whoever creates one chooses the connection. The filter and query texts are
 // free functions, testable without a server.
 
+#include "platform/Task.h"
+
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QStringList>
@@ -18,6 +20,7 @@ class QComboBox;
 class SQLConnectionBase;
 class TAdmFieldDef;
 struct tabu_row;
+struct tabu_st_table_st;
 
 // The rows a list shows at once for its number of items.
 int CatalogPickerVisibleItems(qsizetype items);
@@ -30,8 +33,10 @@ public:
                                         QObject *parent = nullptr);
     const std::shared_ptr<SQLConnectionBase> &getConnection() const { return m_connection; }
 
-    // Runs the query and rebuilds the items: "prefix.name", or the name alone for an empty prefix.
+    // Runs the query as a job on the connection's worker and rebuilds the items when it answers:
+    // "prefix.name", or the name alone for an empty prefix. A newer reload drops an older answer.
     void reloadObjectValues();
+    bool isLoading() const { return m_loads.isRunning(); }
 
     const QStringList &objectValues() const { return m_objectValues; }
     qsizetype numberOfItems() const { return m_objectValues.size(); }
@@ -62,8 +67,10 @@ protected:
 
 private:
     void tellComboBox();
+    void takeRows(const std::shared_ptr<tabu_st_table_st> &table, uint32_t columns);
 
     std::shared_ptr<SQLConnectionBase> m_connection;
+    TaskGeneration m_loads;
     QPointer<QComboBox> m_comboBox;
     uint32_t m_fetchedColumns = 0;
 };

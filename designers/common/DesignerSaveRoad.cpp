@@ -18,8 +18,14 @@ StatementRunOutcome RunStatementsInOrder(const QStringList &statements,
 DesignerSaveOutcome RunDesignerSave(const QStringList &statements, const QString &savedName,
                                     const DesignerSaveSteps &steps)
 {
+    return FinishDesignerSave(RunStatementsInOrder(statements, steps.run), savedName, steps);
+}
+
+DesignerSaveOutcome FinishDesignerSave(const StatementRunOutcome &run, const QString &savedName,
+                                       const DesignerSaveSteps &steps)
+{
     DesignerSaveOutcome outcome;
-    outcome.run = RunStatementsInOrder(statements, steps.run);
+    outcome.run = run;
     if (!outcome.run.succeeded()) {
         outcome.result = DesignerSaveResult::StatementFailed;
         return outcome;

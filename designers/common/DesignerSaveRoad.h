@@ -39,3 +39,7 @@ struct DesignerSaveOutcome
 
 DesignerSaveOutcome RunDesignerSave(const QStringList &statements, const QString &savedName,
                                     const DesignerSaveSteps &steps);
+// The steps after the statements ran (they ran elsewhere, on the connection's worker): the lists and
+// the lookup, on the main thread; steps.run is not used.
+DesignerSaveOutcome FinishDesignerSave(const StatementRunOutcome &run, const QString &savedName,
+                                       const DesignerSaveSteps &steps);

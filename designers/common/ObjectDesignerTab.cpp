@@ -202,30 +202,64 @@ void ObjectDesignerTab::tabWindowDidResignKey(QWidget *)
 
 // Saving
 
-DesignerSaveOutcome ObjectDesignerTab::runSave(const QStringList &statements, const QString &savedName,
-                                               const QString &refreshAction,
-                                               const std::function<bool(const QString &)> &findAndBind,
-                                               QString *warning)
+void ObjectDesignerTab::runSave(const QStringList &statements, const QString &savedName,
+                                const QString &refreshAction,
+                                std::function<bool(const QString &)> findAndBind, SaveThen then)
 {
-    DesignerSaveSteps steps;
-    steps.run = [this, warning](const QString &statement) {
-        m_connection->queryString(statement);
-        const QString error = m_connection->getLastErrorMessage();
-        if (warning)
-            *warning = error.isEmpty() ? m_connection->getLastWarningMessage() : QString();
-        return error;
+    struct Ran
+    {
+        StatementRunOutcome run;
+        QString warning;
     };
-    steps.refreshMainList = [refreshAction] {
-        if (KorvaneMain *main = KorvaneApp::sharedInstance())
-            main->RefreshKind(refreshAction);
-    };
-    steps.holderIsSelected = [this] { return holderIsSelectedInMain(); };
-    steps.reloadHolderList = [this] { reloadHolderListQuietly(); };
-    steps.findAndBind = findAndBind;
-    const DesignerSaveOutcome outcome = RunDesignerSave(statements, savedName, steps);
-    if (outcome.result == DesignerSaveResult::StatementFailed)
-        showSaveError(outcome.run.message);
-    return outcome;
+    runJob<Ran>(
+        [statements](SQLConnectionBase &connection) {
+            Ran ran;
+            ran.run = RunStatementsInOrder(statements, [&](const QString &statement) {
+                connection.queryString(statement);
+                const QString error = connection.getLastErrorMessage();
+                ran.warning = error.isEmpty() ? connection.getLastWarningMessage() : QString();
+                return error;
+            });
+            return ran;
+        },
+        [this, savedName, refreshAction, findAndBind = std::move(findAndBind),
+         then = std::move(then)](Ran ran) {
+            DesignerSaveSteps steps;
+            steps.refreshMainList = [refreshAction] {
+                if (KorvaneMain *main = KorvaneApp::sharedInstance())
+                    main->RefreshKind(refreshAction);
+            };
+            steps.holderIsSelected = [this] { return holderIsSelectedInMain(); };
+            steps.reloadHolderList = [this] { reloadHolderListQuietly(); };
+            steps.findAndBind = findAndBind;
+            const DesignerSaveOutcome outcome = FinishDesignerSave(ran.run, savedName, steps);
+            if (outcome.result == DesignerSaveResult::StatementFailed)
+                showSaveError(outcome.run.message);
+            then(outcome, ran.warning);
+        });
+}
+
+void ObjectDesignerTab::runStatements(const QStringList &statements,
+                                      std::function<void(const StatementRunOutcome &)> then)
+{
+    runJob<StatementRunOutcome>(
+        [statements](SQLConnectionBase &connection) {
+            return RunStatementsInOrder(statements, [&connection](const QString &statement) {
+                connection.queryString(statement);
+                return connection.getLastErrorMessage();
+            });
+        },
+        [this, then = std::move(then)](StatementRunOutcome run) {
+            if (!run.succeeded())
+                showSaveError(run.message);
+            then(run);
+        });
+}
+
+void ObjectDesignerTab::jobStarted()
+{
+    emit isProcessingChanged();
+    m_jobs.whenIdle([this] { emit isProcessingChanged(); });
 }
 
 int ObjectDesignerTab::initialPreviewType() const
@@ -323,6 +357,9 @@ void ObjectDesignerTab::reportNotFoundAndClose(const QString &message)
 
 bool ObjectDesignerTab::tabShouldClose(KRVTabViewItem *)
 {
+    // A job on its way ends first (a save is never cut in half), then the close is asked again.
+    if (!MayCloseNow(m_jobs, [this] { performCloseTab(); }))
+        return false;
     QWidget *window = view()->window();
     for (QDialog *sheet : window->findChildren<QDialog *>()) {
         if (sheet->isVisible() && sheet->windowModality() == Qt::WindowModal) {
@@ -361,10 +398,15 @@ void ObjectDesignerTab::askToSaveBeforeClosing()
         if (pressed == save) {
             Save();
             // A save that did not happen (refused, cancelled) keeps the tab and stops a batch close.
-            if (m_fDirtyBit) {
-                tabs->cancelClosingPendingTabs();
-                return;
-            }
+            whenJobsEnded([this, tabs] {
+                if (m_fDirtyBit) {
+                    tabs->cancelClosingPendingTabs();
+                    return;
+                }
+                performCloseTab();
+                tabs->continueClosingPendingTabs();
+            });
+            return;
         } else if (pressed == discard) {
             setModifiedFlag(false);
         } else {

@@ -6,9 +6,12 @@
 // statement, the save road and the close question. A designer fills its own pages and answers
 // its statements; the save and the lookup of its kind stay its own.
 //
-// Designers run on the main thread and send their statements synchronously on the holder's
-// shared connection, the one the main window uses: the user waits for each statement.
+// A designer's statements (its save, compile and picker lists) run as jobs on the worker of the
+// holder's shared connection, the one the main window uses; the tab shows itself busy meanwhile and
+// the job's answer comes back on the main thread, while the designer lives and the job is its newest.
+// A close asked meanwhile waits for the job's end: a save is never cut in half.
 
+#include "access/ConnectionWorker.h"
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/SQLPreview.h"
 #include "mainwindow/InstancePolicy.h"
@@ -73,6 +76,8 @@ public:
     QString getDocumentURL() const;
 
     QString tabTitle() const override;
+    // A job of the designer is on its way.
+    bool isProcessing() const override { return m_jobs.isRunning(); }
     QIcon tabIcon() const override;
     QColor labelColor() const override;
     QWidget *bottomBarView() override { return m_bottomBarView; }
@@ -116,13 +121,34 @@ protected:
     QWidget *loadView() override;
     // A new "generalPage" with a form layout over a stretch, which the caller fills and adds.
     static QFormLayout *newGeneralPage(QWidget **page);
-    // Runs the statements by the save road on the connection; a refusal shows the error sheet.
-    // warning, when given, gets the server's information on the last statement that ran (read
-    // before the lists are refreshed on the same connection).
-    DesignerSaveOutcome runSave(const QStringList &statements, const QString &savedName,
-                                const QString &refreshAction,
-                                const std::function<bool(const QString &)> &findAndBind,
-                                QString *warning = nullptr);
+    // Runs the statements by the save road, as a job on the connection's worker; a refusal shows the
+    // error sheet. then gets the outcome on the main thread, with the server's information on the last
+    // statement that ran (read on the worker, before the lists are refreshed on the same connection).
+    using SaveThen = std::function<void(const DesignerSaveOutcome &outcome, const QString &warning)>;
+    void runSave(const QStringList &statements, const QString &savedName, const QString &refreshAction,
+                 std::function<bool(const QString &)> findAndBind, SaveThen then);
+    // The statements one by one in order as a job, the first refusal stopping the rest and shown in the
+    // error sheet; then gets the outcome on the main thread.
+    void runStatements(const QStringList &statements, std::function<void(const StatementRunOutcome &)> then);
+    // The road of every statement a designer sends: job runs on the connection's worker (no widget
+    // in it), then gets its value on the main thread once, while the designer lives and no newer job
+    // began.
+    template <class Result>
+    void runJob(std::function<Result(SQLConnectionBase &)> job, std::function<void(Result)> then)
+    {
+        const std::shared_ptr<SQLConnectionBase> connection = m_connection;
+        if (!connection)
+            return then(Result{});
+        RunOnConnection<Result>(
+            connection, this, m_jobs,
+            [connection = connection.get(), job = std::move(job)](const TaskTicket &) {
+                return job(*connection);
+            },
+            std::move(then));
+        jobStarted();
+    }
+    // Main thread: then runs once no job is on its way (at once when none is).
+    void whenJobsEnded(std::function<void()> then) { m_jobs.whenIdle(std::move(then)); }
     void showSaveError(const QString &message);
     // The name box of Save As with the label key formatted "%@:"; nothing when cancelled, never an
     // empty name.
@@ -137,6 +163,7 @@ protected:
 private:
     void buildFileMenu();
     void askToSaveBeforeClosing();
+    void jobStarted();
 
     std::shared_ptr<SQLConnectionBase> m_connection;
     bool m_fDirtyBit = false;
@@ -149,4 +176,5 @@ private:
     QToolButton *m_saveBtn = nullptr;
     QToolButton *m_saveAsBtn = nullptr;
     QPointer<QMenu> m_fileMenu;
+    TaskGeneration m_jobs;
 };

@@ -379,10 +379,10 @@ void CollectionTypeDesign::offerObjectTypeDesigner(const QString &warning)
     alert->open();
 }
 
-bool CollectionTypeDesign::SaveCollectionType(bool askForName, const QString &proposedName)
+void CollectionTypeDesign::SaveCollectionType(bool askForName, const QString &proposedName)
 {
     if (!m_type)
-        return false;
+        return;
     if (QWidget *focused = view()->focusWidget())
         focused->clearFocus();
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
@@ -392,12 +392,12 @@ bool CollectionTypeDesign::SaveCollectionType(bool askForName, const QString &pr
             InputBox(Localized(QStringLiteral("saveas")),
                      QStringLiteral("%1:").arg(Localized(QStringLiteral("typename"))), proposedName);
         if (!typed)
-            return false;
+            return;
         name = *typed;
         if (name.isEmpty() || (schema && schema->FindType(name))) {
             showInvalidNameSheet(QStringLiteral("typeNameInvalidAlert"), QStringLiteral("typenameinvalid"),
                                  [this, name] { SaveCollectionType(true, name); });
-            return false;
+            return;
         }
     }
     QString refused;
@@ -405,56 +405,40 @@ bool CollectionTypeDesign::SaveCollectionType(bool askForName, const QString &pr
     if (!refused.isEmpty()) {
         // A number that is not one never reaches the server.
         showAlert("typeNumberAlert", Localized(refused));
-        return false;
+        return;
     }
     if (statements.isEmpty()) {
         sqlPreview()->setType(m_type->name().isEmpty() ? 0 : 1);
-        return false;
+        return;
     }
     SQLConnectionBase *connection = sqlConnection().get();
     if (!connection || !connection->connect())
-        return false;
-    QString warning;
-    DesignerSaveSteps steps;
-    steps.run = [connection, &warning](const QString &statement) {
-        connection->queryString(statement);
-        const QString message = connection->getLastErrorMessage();
-        if (message.isEmpty())
-            warning = connection->getLastWarningMessage();
-        return message;
-    };
-    steps.refreshMainList = [] {
-        if (KorvaneMain *main = KorvaneApp::sharedInstance())
-            main->RefreshKind(QStringLiteral("RefreshType:"));
-    };
-    steps.holderIsSelected = [this] { return holderIsSelectedInMain(); };
-    steps.reloadHolderList = [this] { reloadHolderListQuietly(); };
-    steps.findAndBind = [this, schema](const QString &saved) {
-        auto found = schema ? std::dynamic_pointer_cast<TAdmType_oracle>(schema->FindType(saved)) : nullptr;
-        if (!found)
-            return false;
-        m_type = found;
-        return true;
-    };
-    const DesignerSaveOutcome outcome = RunDesignerSave(statements, name, steps);
-    if (outcome.result == DesignerSaveResult::StatementFailed) {
-        showSaveError(outcome.run.message);
-        return false;
-    }
-    if (outcome.result == DesignerSaveResult::NotFoundAgain) {
-        reportNotFoundAndClose(QStringLiteral("fail to find type `%1'").arg(name));
-        return false;
-    }
-    if (m_type->isObjectType()) {
-        offerObjectTypeDesigner(warning);
-    } else {
-        if (!warning.isEmpty())
-            showAlert("typeWarningAlert", warning);
-        refreshCollectionTypeView();
-        setModifiedFlag(false);
-    }
-    sqlPreview()->setType(m_type->name().isEmpty() ? 0 : 1);
-    return true;
+        return;
+    runSave(
+        statements, name, QStringLiteral("RefreshType:"),
+        [this, schema](const QString &saved) {
+            auto found =
+                schema ? std::dynamic_pointer_cast<TAdmType_oracle>(schema->FindType(saved)) : nullptr;
+            if (!found)
+                return false;
+            m_type = found;
+            return true;
+        },
+        [this, name](const DesignerSaveOutcome &outcome, const QString &warning) {
+            if (outcome.result == DesignerSaveResult::NotFoundAgain)
+                reportNotFoundAndClose(QStringLiteral("fail to find type `%1'").arg(name));
+            if (outcome.result != DesignerSaveResult::Saved)
+                return;
+            if (m_type->isObjectType()) {
+                offerObjectTypeDesigner(warning);
+            } else {
+                if (!warning.isEmpty())
+                    showAlert("typeWarningAlert", warning);
+                refreshCollectionTypeView();
+                setModifiedFlag(false);
+            }
+            sqlPreview()->setType(m_type->name().isEmpty() ? 0 : 1);
+        });
 }
 
 void CollectionTypeDesign::NewButton()

@@ -33,7 +33,7 @@ public:
     void Save() override;
     void SaveAs() override;
     // NO when nothing was saved (cancelled, refused, a number that is not one, nothing to save).
-    bool SaveCollectionType(bool askForName, const QString &name);
+    void SaveCollectionType(bool askForName, const QString &name);
 
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;

@@ -224,41 +224,34 @@ void DatabaseLinkDesign::Save()
     SaveToNew(false);
 }
 
-bool DatabaseLinkDesign::SaveToNew(bool askForName)
+void DatabaseLinkDesign::SaveToNew(bool askForName)
 {
     if (!m_databaselink)
-        return false;
+        return;
     if (!askForName && !isNewLink())
-        return false; // an existing link is never saved again
+        return; // an existing link is never saved again
     QString name = m_databaselink->name();
     if (askForName || name.isEmpty()) {
         const std::optional<QString> typed = askName(QStringLiteral("databaselinkname"));
         if (!typed)
-            return false;
+            return;
         name = *typed;
     }
     SQLConnectionBase *connection = sqlConnection().get();
     if (!connection || !connection->connect())
-        return false;
-    const QStringList statements = getCreateSQLs(name);
-    const StatementRunOutcome run =
-        RunStatementsInOrder(statements.mid(0, 1), [connection](const QString &sql) {
-            connection->queryString(sql);
-            return connection->getLastErrorMessage();
-        });
-    if (!run.succeeded()) {
-        showSaveError(run.message);
-        return false;
-    }
-    m_databaselink->setName(name);
-    if (KorvaneMain *main = KorvaneApp::sharedInstance())
-        main->RefreshKind(m_databaselink->isPublic() ? QStringLiteral("RefreshPublicDatabaseLink:")
-                                                     : QStringLiteral("RefreshDatabaseLink:"));
-    setEnabledControls();
-    setModifiedFlag(false);
-    if (sqlPreview())
-        sqlPreview()->refresh();
-    return true;
+        return;
+    runStatements(getCreateSQLs(name).mid(0, 1), [this, name](const StatementRunOutcome &run) {
+        if (!run.succeeded())
+            return;
+        m_databaselink->setName(name);
+        if (KorvaneMain *main = KorvaneApp::sharedInstance())
+            main->RefreshKind(m_databaselink->isPublic() ? QStringLiteral("RefreshPublicDatabaseLink:")
+                                                         : QStringLiteral("RefreshDatabaseLink:"));
+        setEnabledControls();
+        setModifiedFlag(false);
+        if (sqlPreview())
+            sqlPreview()->refresh();
+    });
 }
 
 void DatabaseLinkDesign::NewButton()

@@ -37,7 +37,7 @@ public:
     void Save() override;
     void SaveAs() override {}
     // Asks for a name when told to or when the link has none; NO when nothing was saved.
-    bool SaveToNew(bool askForName);
+    void SaveToNew(bool askForName);
 
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     QStringList getCreateSQLs(const QString &name) const;

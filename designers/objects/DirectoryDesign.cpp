@@ -134,10 +134,10 @@ void DirectoryDesign::SaveAs()
         SaveDirectory(true, m_directory->name());
 }
 
-bool DirectoryDesign::SaveDirectory(bool askForName, const QString &proposedName)
+void DirectoryDesign::SaveDirectory(bool askForName, const QString &proposedName)
 {
     if (!m_directory)
-        return false;
+        return;
     if (QWidget *focused = view()->focusWidget())
         focused->clearFocus();
     QString name = proposedName;
@@ -146,42 +146,42 @@ bool DirectoryDesign::SaveDirectory(bool askForName, const QString &proposedName
             InputBox(Localized(QStringLiteral("saveas")),
                      QStringLiteral("%1:").arg(Localized(QStringLiteral("directoryname"))), proposedName);
         if (!typed)
-            return false;
+            return;
         name = *typed;
         const std::shared_ptr<TAdmServer> server = correspondingServer();
         if (name.isEmpty() || (server && server->FindDirectory(name))) {
             // OK asks for a name again.
             showInvalidNameSheet(QStringLiteral("directoryNameInvalidAlert"),
                                  QStringLiteral("directorynameinvalid"), [this] { SaveAs(); });
-            return false;
+            return;
         }
     } else if (getChangeStatus() == 0) {
         setModifiedFlag(false);
-        return false;
+        return;
     }
     SQLConnectionBase *connection = sqlConnection().get();
     if (!connection || !connection->connect())
-        return false;
+        return;
     const std::shared_ptr<TAdmServer> server = correspondingServer();
-    const DesignerSaveOutcome outcome = runSave(
-        getCreateSQLs(name), name, QStringLiteral("RefreshDirectory:"), [this, server](const QString &saved) {
+    runSave(
+        getCreateSQLs(name), name, QStringLiteral("RefreshDirectory:"),
+        [this, server](const QString &saved) {
             auto found =
                 server ? std::dynamic_pointer_cast<TAdmDirectory>(server->FindDirectory(saved)) : nullptr;
             if (!found)
                 return false;
             m_directory = found;
             return true;
+        },
+        [this, name](const DesignerSaveOutcome &outcome, const QString &) {
+            if (outcome.result == DesignerSaveResult::NotFoundAgain)
+                reportNotFoundAndClose(QStringLiteral("fail to find directory `%1'").arg(name));
+            if (outcome.result != DesignerSaveResult::Saved)
+                return;
+            refreshDirectoryView();
+            setModifiedFlag(false);
+            sqlPreview()->setType(m_directory->name().isEmpty() ? 0 : 1);
         });
-    if (outcome.result == DesignerSaveResult::StatementFailed)
-        return false;
-    if (outcome.result == DesignerSaveResult::NotFoundAgain) {
-        reportNotFoundAndClose(QStringLiteral("fail to find directory `%1'").arg(name));
-        return false;
-    }
-    refreshDirectoryView();
-    setModifiedFlag(false);
-    sqlPreview()->setType(m_directory->name().isEmpty() ? 0 : 1);
-    return true;
 }
 
 void DirectoryDesign::NewButton()

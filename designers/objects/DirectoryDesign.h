@@ -35,7 +35,7 @@ public:
     void Save() override;
     void SaveAs() override;
     // NO when nothing was saved (refused, cancelled, nothing to save or an invalid name).
-    bool SaveDirectory(bool askForName, const QString &proposedName);
+    void SaveDirectory(bool askForName, const QString &proposedName);
 
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;

@@ -84,8 +84,7 @@ void IndexDesign::SaveIndex(bool saveAs, const QString &initialName)
         sqlPreview()->setType(m_modifiedIndex->name().isEmpty() ? 0 : 1);
         return;
     }
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    connection->connect();
+    sqlConnection()->connect();
     const QStringList statements = m_modifiedIndex->getAddChangeSQL(loaded, name);
     // A cluster index takes its key from the cluster: it has no key columns to ask for.
     if (m_modifiedIndex->type != kIndexTypeCluster && m_modifiedIndex->getListFromColumns().isEmpty()) {
@@ -93,62 +92,77 @@ void IndexDesign::SaveIndex(bool saveAs, const QString &initialName)
         return;
     }
 
+    struct Ran
+    {
+        QString failure;
+        bool refreshLists = false, created = false, lastSucceeded = false, dropped = false;
+    };
     const bool recreate = answer == TAdmCompareChanged;
-    bool refreshLists = false, created = false, lastSucceeded = statements.isEmpty(), dropped = false;
-    QString failure;
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        const QString &statement = statements[i];
-        connection->queryString(statement);
-        failure = connection->getLastErrorMessage();
-        lastSucceeded = failure.isEmpty();
-        if (!lastSucceeded)
-            break;
-        if (recreate && i == 0)
-            refreshLists = true;
-        if (recreate && statement.startsWith(QLatin1String("CREATE")))
-            created = true;
-        if (recreate && statement.startsWith(QLatin1String("DROP"))) {
-            m_originalIndex->clearContent();
-            dropped = true;
-        }
-    }
-    if (dropped)
-        m_indexDropped = true;
-    if (!failure.isEmpty()) {
-        // The form is kept; the user is told when the old index is already gone.
-        showSaveError(
-            dropped && !created
-                ? QStringLiteral("%1\n\n%2").arg(failure, Localized(QStringLiteral("indexdroppednotcreated")))
-                : failure);
-    }
+    runJob<Ran>(
+        [statements, recreate](SQLConnectionBase &connection) {
+            Ran ran;
+            ran.lastSucceeded = statements.isEmpty();
+            for (qsizetype i = 0; i < statements.size(); ++i) {
+                const QString &statement = statements[i];
+                connection.queryString(statement);
+                ran.failure = connection.getLastErrorMessage();
+                ran.lastSucceeded = ran.failure.isEmpty();
+                if (!ran.lastSucceeded)
+                    break;
+                if (recreate && i == 0)
+                    ran.refreshLists = true;
+                if (recreate && statement.startsWith(QLatin1String("CREATE")))
+                    ran.created = true;
+                if (recreate && statement.startsWith(QLatin1String("DROP")))
+                    ran.dropped = true;
+            }
+            return ran;
+        },
+        [this, schema, name, answer](const Ran &ran) {
+            const auto &[failure, refreshLists, created, lastSucceeded, dropped] = ran;
+            if (dropped)
+                m_originalIndex->clearContent();
+            if (dropped)
+                m_indexDropped = true;
+            if (!failure.isEmpty()) {
+                // The form is kept; the user is told when the old index is already gone.
+                showSaveError(dropped && !created
+                                  ? QStringLiteral("%1\n\n%2")
+                                        .arg(failure, Localized(QStringLiteral("indexdroppednotcreated")))
+                                  : failure);
+            }
 
-    if (refreshLists) {
-        KorvaneMain *main = KorvaneApp::sharedInstance();
-        if (main)
-            main->RefreshKind(QStringLiteral("RefreshIndex:"));
-        if (schema && (!main || main->GetSelectedDatabase(false, false) != schema))
-            schema->GetIndexes(false);
-    }
-    // A refused alter keeps the form as edited; a created index is bound even when a later step failed.
-    const bool createdOrAltered = created || (answer == TAdmCompareChangedLightly && failure.isEmpty());
-    if (createdOrAltered) {
-        auto found = schema ? std::dynamic_pointer_cast<TAdmIndex_oracle>(schema->FindIndex(name)) : nullptr;
-        if (!found) {
-            reportNotFoundAndClose(QStringLiteral("fail to find index `%1'").arg(name));
-            return;
-        }
-        m_originalIndex = found;
-        m_indexDropped = false;
-        refreshIndexEntity();
-    }
-    if (lastSucceeded) {
-        refreshIndexView();
-        if (createdOrAltered)
-            physicalAttributesSheet()->updateViewForSavedObject();
-        setModifiedFlag(false);
-        refreshTitleWithDocumentEdited(false);
-    }
-    sqlPreview()->setType(m_modifiedIndex->name().isEmpty() ? 0 : 1);
+            if (refreshLists) {
+                KorvaneMain *main = KorvaneApp::sharedInstance();
+                if (main)
+                    main->RefreshKind(QStringLiteral("RefreshIndex:"));
+                if (schema && (!main || main->GetSelectedDatabase(false, false) != schema))
+                    schema->GetIndexes(false);
+            }
+            // A refused alter keeps the form as edited; a created index is bound even when a later step
+            // failed.
+            const bool createdOrAltered =
+                created || (answer == TAdmCompareChangedLightly && failure.isEmpty());
+            if (createdOrAltered) {
+                auto found =
+                    schema ? std::dynamic_pointer_cast<TAdmIndex_oracle>(schema->FindIndex(name)) : nullptr;
+                if (!found) {
+                    reportNotFoundAndClose(QStringLiteral("fail to find index `%1'").arg(name));
+                    return;
+                }
+                m_originalIndex = found;
+                m_indexDropped = false;
+                refreshIndexEntity();
+            }
+            if (lastSucceeded) {
+                refreshIndexView();
+                if (createdOrAltered)
+                    physicalAttributesSheet()->updateViewForSavedObject();
+                setModifiedFlag(false);
+                refreshTitleWithDocumentEdited(false);
+            }
+            sqlPreview()->setType(m_modifiedIndex->name().isEmpty() ? 0 : 1);
+        });
 }
 
 std::optional<QStringList> IndexDesign::SQLsForSaveInSQLPreview(SQLPreview *)

@@ -387,30 +387,31 @@ bool MaterializedViewLogDesign::bindTo(const QString &master)
     return true;
 }
 
-bool MaterializedViewLogDesign::saveChange()
+void MaterializedViewLogDesign::saveChange(std::function<void(bool)> after)
 {
     if (!m_log)
-        return false;
+        return after(false);
     const QString master = m_master->currentText();
     const std::optional<QStringList> statements = SQLsForSaveInSQLPreview(nullptr);
-    const DesignerSaveOutcome outcome =
-        runSave(statements.value_or(QStringList()), master, QStringLiteral("RefreshMaterializedViewLog:"),
-                [this](const QString &saved) { return bindTo(saved); });
-    if (outcome.result == DesignerSaveResult::StatementFailed)
-        return false;
-    if (outcome.result == DesignerSaveResult::NotFoundAgain) {
-        reportNotFoundAndClose(QStringLiteral("fail to find materialized view log on `%1'").arg(master));
-        return false;
-    }
-    return true;
+    runSave(
+        statements.value_or(QStringList()), master, QStringLiteral("RefreshMaterializedViewLog:"),
+        [this](const QString &saved) { return bindTo(saved); },
+        [this, master, after = std::move(after)](const DesignerSaveOutcome &outcome, const QString &) {
+            if (outcome.result == DesignerSaveResult::NotFoundAgain)
+                reportNotFoundAndClose(
+                    QStringLiteral("fail to find materialized view log on `%1'").arg(master));
+            after(outcome.result == DesignerSaveResult::Saved);
+        });
 }
 
 void MaterializedViewLogDesign::Save()
 {
-    if (saveChange())
-        refreshDesignerView();
-    if (sqlPreview())
-        sqlPreview()->refresh();
+    saveChange([this](bool saved) {
+        if (saved)
+            refreshDesignerView();
+        if (sqlPreview())
+            sqlPreview()->refresh();
+    });
 }
 
 void MaterializedViewLogDesign::NewButton()

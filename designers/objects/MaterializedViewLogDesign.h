@@ -34,7 +34,8 @@ public:
     void Save() override;
     void SaveAs() override {}
     // YES when saved or when there was nothing to run.
-    bool saveChange();
+    // after gets whether the log was saved.
+    void saveChange(std::function<void(bool)> after);
 
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *) override { return QStringList(); }

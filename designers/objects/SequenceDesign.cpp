@@ -204,16 +204,16 @@ std::optional<QStringList> SequenceDesign_oracle::SQLsForSaveAsInSQLPreview(SQLP
     return SequenceCreateStatements(*m_modifiedSequence, kSequencePlaceholderName);
 }
 
-bool SequenceDesign_oracle::SaveSequence(bool promptForName, bool asNew)
+void SequenceDesign_oracle::SaveSequence(bool promptForName, bool asNew)
 {
     if (!m_modifiedSequence || !m_originalSequence)
-        return false;
+        return afterSave(false);
     QString name;
     QStringList statements;
     if (promptForName || m_modifiedSequence->name().isEmpty()) {
         const std::optional<QString> typed = askName(QStringLiteral("sequencename"));
         if (!typed)
-            return false;
+            return afterSave(false);
         name = *typed;
         // Reset only once a name is given: a cancelled prompt leaves the sequence as loaded intact.
         if (asNew)
@@ -224,24 +224,25 @@ bool SequenceDesign_oracle::SaveSequence(bool promptForName, bool asNew)
         statements = SequenceAlterStatements(*m_modifiedSequence, *m_originalSequence);
     }
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
-    const DesignerSaveOutcome outcome =
-        runSave(statements, name, QStringLiteral("RefreshSequence:"), [this, schema](const QString &saved) {
+    runSave(
+        statements, name, QStringLiteral("RefreshSequence:"),
+        [this, schema](const QString &saved) {
             auto found =
                 schema ? std::dynamic_pointer_cast<TAdmSequence>(schema->FindSequence(saved)) : nullptr;
             if (!found)
                 return false;
             m_originalSequence = found;
             return true;
+        },
+        [this, name](const DesignerSaveOutcome &outcome, const QString &) {
+            if (outcome.result == DesignerSaveResult::NotFoundAgain)
+                reportNotFoundAndClose(QStringLiteral("fail to find sequence `%1'").arg(name));
+            if (outcome.result != DesignerSaveResult::Saved)
+                return afterSave(false);
+            setModifiedFlag(false);
+            sqlPreview()->setType(m_originalSequence->name().isEmpty() ? 0 : 1);
+            afterSave(true);
         });
-    if (outcome.result == DesignerSaveResult::StatementFailed)
-        return false;
-    if (outcome.result == DesignerSaveResult::NotFoundAgain) {
-        reportNotFoundAndClose(QStringLiteral("fail to find sequence `%1'").arg(name));
-        return false;
-    }
-    setModifiedFlag(false);
-    sqlPreview()->setType(m_originalSequence->name().isEmpty() ? 0 : 1);
-    return true;
 }
 
 void SequenceDesign_oracle::afterSave(bool saved)
@@ -256,12 +257,12 @@ void SequenceDesign_oracle::afterSave(bool saved)
 
 void SequenceDesign_oracle::Save()
 {
-    afterSave(SaveSequence(m_originalSequence && m_originalSequence->name().isEmpty(), false));
+    SaveSequence(m_originalSequence && m_originalSequence->name().isEmpty(), false);
 }
 
 void SequenceDesign_oracle::SaveAs()
 {
-    afterSave(SaveSequence(true, true));
+    SaveSequence(true, true);
 }
 
 void SequenceDesign_oracle::NewButton()

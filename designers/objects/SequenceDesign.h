@@ -88,7 +88,8 @@ public:
     // Runs the statements of Save (asking for a name when told to, or for a new sequence) and binds
     // to the sequence saved; NO when nothing was saved. asNew: Save As, which first resets the
     // sequence as loaded once the name is given.
-    bool SaveSequence(bool promptForName, bool asNew);
+    // Ends in afterSave, at once or once the statements ran.
+    void SaveSequence(bool promptForName, bool asNew);
 
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;

@@ -273,71 +273,61 @@ void SynonymDesign::SaveAs()
     SaveSynonym(true, QStringLiteral(""));
 }
 
-bool SynonymDesign::SaveSynonym(bool askForName, const QString &proposedName)
+void SynonymDesign::SaveSynonym(bool askForName, const QString &proposedName)
 {
     if (!m_synonym)
-        return false;
+        return;
     // Ends the editing in the form: a typed list change takes effect first.
     if (QWidget *focused = view()->focusWidget())
         focused->clearFocus();
     if (!askForName && !isModified())
-        return false;
+        return;
     QString name = proposedName;
     if (askForName) {
         const std::optional<QString> typed = askName(QStringLiteral("synonymname"), proposedName);
         if (!typed)
-            return false;
+            return;
         name = *typed;
     }
     const QStringList statements = getCreateSQLs(name);
     SQLConnectionBase *connection = sqlConnection().get();
     if (!connection || !connection->connect())
-        return false;
-    bool saved = false;
-    if (name != m_synonym->name()) {
-        const bool isPublic = m_synonym->isPublic();
-        const DesignerSaveOutcome outcome =
-            runSave(statements, name,
-                    isPublic ? QStringLiteral("RefreshPublicSynonym:") : QStringLiteral("RefreshSynonym:"),
-                    [this, isPublic](const QString &savedName) {
-                        TAdmNamedObjectPtr found;
-                        if (isPublic) {
-                            if (const std::shared_ptr<TAdmServer> server = correspondingServer())
-                                found = server->FindPublicSynonym(savedName);
-                        } else if (const std::shared_ptr<TAdmObjectSpace> schema = holder()) {
-                            found = schema->FindSynonym(savedName);
-                        }
-                        auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(found);
-                        if (!synonym)
-                            return false;
-                        m_synonym = synonym;
-                        return true;
-                    });
-        if (outcome.result == DesignerSaveResult::StatementFailed)
-            return false;
-        if (outcome.result == DesignerSaveResult::NotFoundAgain) {
-            reportNotFoundAndClose(QStringLiteral("fail to find synonym `%1'").arg(name));
-            return false;
+        return;
+    const auto afterSave = [this](bool saved) {
+        if (saved) {
+            refreshSynonymView();
+            setModifiedFlag(false);
         }
-        saved = true;
-    } else {
-        const StatementRunOutcome run =
-            RunStatementsInOrder(statements, [connection](const QString &statement) {
-                connection->queryString(statement);
-                return connection->getLastErrorMessage();
-            });
-        if (!run.succeeded()) {
-            showSaveError(run.message);
-            return false;
-        }
-        saved = true;
+        sqlPreview()->setType(m_synonym->name().isEmpty() ? 0 : 1);
+    };
+    if (name == m_synonym->name()) {
+        runStatements(statements,
+                      [afterSave](const StatementRunOutcome &run) { afterSave(run.succeeded()); });
+        return;
     }
-    if (saved) {
-        refreshSynonymView();
-        setModifiedFlag(false);
-    }
-    sqlPreview()->setType(m_synonym->name().isEmpty() ? 0 : 1);
-    return saved;
+    const bool isPublic = m_synonym->isPublic();
+    runSave(
+        statements, name,
+        isPublic ? QStringLiteral("RefreshPublicSynonym:") : QStringLiteral("RefreshSynonym:"),
+        [this, isPublic](const QString &savedName) {
+            TAdmNamedObjectPtr found;
+            if (isPublic) {
+                if (const std::shared_ptr<TAdmServer> server = correspondingServer())
+                    found = server->FindPublicSynonym(savedName);
+            } else if (const std::shared_ptr<TAdmObjectSpace> schema = holder()) {
+                found = schema->FindSynonym(savedName);
+            }
+            auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(found);
+            if (!synonym)
+                return false;
+            m_synonym = synonym;
+            return true;
+        },
+        [this, name, afterSave](const DesignerSaveOutcome &outcome, const QString &) {
+            if (outcome.result == DesignerSaveResult::NotFoundAgain)
+                reportNotFoundAndClose(QStringLiteral("fail to find synonym `%1'").arg(name));
+            afterSave(outcome.result == DesignerSaveResult::Saved);
+        });
 }
 
 void SynonymDesign::NewButton()

@@ -33,7 +33,7 @@ public:
     void Save() override;
     void SaveAs() override;
     // Runs the statement under the name (asking for one when told to); NO when nothing was saved.
-    bool SaveSynonym(bool askForName, const QString &proposedName);
+    void SaveSynonym(bool askForName, const QString &proposedName);
 
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;

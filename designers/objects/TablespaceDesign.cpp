@@ -425,8 +425,10 @@ std::optional<QString> TablespaceDesign_oracle::askNewName()
     if (typed->isEmpty() || (server && server->FindTablespace(*typed))) {
         showMessage(QStringLiteral("tablespacenameinvalid"),
                     Localized(QStringLiteral("tablespacenameinvalid")), [this] {
-                        if (saveChange(true))
-                            refreshDesignerView();
+                        saveChange(true, [this](bool saved) {
+                            if (saved)
+                                refreshDesignerView();
+                        });
                     });
         return std::nullopt;
     }
@@ -449,21 +451,21 @@ bool TablespaceDesign_oracle::bindTo(const QString &name)
     return true;
 }
 
-bool TablespaceDesign_oracle::saveChange(bool saveAs)
+void TablespaceDesign_oracle::saveChange(bool saveAs, std::function<void(bool)> after)
 {
     if (!m_tablespace)
-        return false;
+        return after(false);
     endEditing();
     if (const std::optional<QString> problem = TablespaceSizeProblem(form(), m_fileList)) {
         showMessage(QStringLiteral("tablespacesizeinvalid"), *problem);
-        return false;
+        return after(false);
     }
     const bool create = saveAs || m_tablespace->name().isEmpty();
     QString name = m_tablespace->name();
     if (create) {
         const std::optional<QString> typed = askNewName();
         if (!typed)
-            return false;
+            return after(false);
         name = *typed;
     }
     QStringList statements, unsaved;
@@ -473,36 +475,41 @@ bool TablespaceDesign_oracle::saveChange(bool saveAs)
             unsaved = TablespaceUnsavedEdits(form(), m_fileList, *m_tablespace, serverVersion(),
                                              sqlConnection().get());
     }
-    const DesignerSaveOutcome outcome = runSave(statements, name, QStringLiteral("RefreshTablespace:"),
-                                                [this](const QString &saved) { return bindTo(saved); });
-    if (outcome.result == DesignerSaveResult::StatementFailed) {
-        sqlPreview()->setType(m_tablespace->name().isEmpty() ? 0 : 1);
-        return false;
-    }
-    if (outcome.result == DesignerSaveResult::NotFoundAgain) {
-        reportNotFoundAndClose(QStringLiteral("fail to find tablespace `%1'").arg(name));
-        return false;
-    }
-    if (!unsaved.isEmpty())
-        showMessage(
-            QStringLiteral("tablespaceeditsnotsaved"),
-            Localized(QStringLiteral("tablespaceeditsnotsaved")).arg(unsaved.join(QStringLiteral(", "))));
-    setModifiedFlag(false);
-    sqlPreview()->setType(m_tablespace->name().isEmpty() ? 0 : 1);
-    return true;
+    runSave(
+        statements, name, QStringLiteral("RefreshTablespace:"),
+        [this](const QString &saved) { return bindTo(saved); },
+        [this, name, unsaved, after = std::move(after)](const DesignerSaveOutcome &outcome, const QString &) {
+            if (outcome.result == DesignerSaveResult::StatementFailed) {
+                sqlPreview()->setType(m_tablespace->name().isEmpty() ? 0 : 1);
+                return after(false);
+            }
+            if (outcome.result == DesignerSaveResult::NotFoundAgain) {
+                reportNotFoundAndClose(QStringLiteral("fail to find tablespace `%1'").arg(name));
+                return after(false);
+            }
+            if (!unsaved.isEmpty())
+                showMessage(QStringLiteral("tablespaceeditsnotsaved"),
+                            Localized(QStringLiteral("tablespaceeditsnotsaved"))
+                                .arg(unsaved.join(QStringLiteral(", "))));
+            setModifiedFlag(false);
+            sqlPreview()->setType(m_tablespace->name().isEmpty() ? 0 : 1);
+            after(true);
+        });
 }
 
 void TablespaceDesign_oracle::Save()
 {
-    if (saveChange(false))
-        refreshDesignerView();
-    if (sqlPreview())
-        sqlPreview()->refresh();
+    saveChange(false, [this](bool saved) { afterSave(saved); });
 }
 
 void TablespaceDesign_oracle::SaveAs()
 {
-    if (saveChange(true))
+    saveChange(true, [this](bool saved) { afterSave(saved); });
+}
+
+void TablespaceDesign_oracle::afterSave(bool saved)
+{
+    if (saved)
         refreshDesignerView();
     if (sqlPreview())
         sqlPreview()->refresh();

@@ -42,7 +42,9 @@ public:
     void Save() override;
     void SaveAs() override;
     // NO when nothing was saved (refused, cancelled or asked again).
-    bool saveChange(bool saveAs);
+    // after gets whether the tablespace was saved.
+    void saveChange(bool saveAs, std::function<void(bool)> after);
+    void afterSave(bool saved);
 
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;

@@ -81,7 +81,7 @@ bool ObjectTypeDesign::bindToStoredUnit(const QString &name)
 void ObjectTypeDesign::Save()
 {
     SourceUnitDesign::Save();
-    updateButtomBarViewItems();
+    whenJobsEnded([this] { updateButtomBarViewItems(); });
 }
 
 void ObjectTypeDesign::updateButtomBarViewItems()

@@ -150,10 +150,13 @@ void OracleSourceDesign::refreshDesignerView()
         m_prepared = true;
         TAdmNamedObject *unit = designedObject();
         const std::shared_ptr<TAdmObjectSpace> schema = holder();
+        // The list shows once the unit's errors arrive, if it has any.
+        removeErrorTableView();
         if (unit && schema && !unit->name().isEmpty())
-            getCompilationError(schema->name(), unit->name(), m_sourceDesignType);
-        if (errorList().isEmpty())
-            removeErrorTableView();
+            getCompilationError(schema->name(), unit->name(), m_sourceDesignType, [this] {
+                if (!errorList().isEmpty())
+                    showErrorTableView();
+            });
         extraActionWhenPrepareShow();
     }
     m_shouldRemoveErrorTableView = false;
@@ -210,27 +213,33 @@ void OracleSourceDesign::showErrorTableView()
     m_isErrorTableShown = true;
 }
 
-void OracleSourceDesign::getCompilationError(const QString &schema, const QString &name, const QString &kind)
+void OracleSourceDesign::getCompilationError(const QString &schema, const QString &name, const QString &kind,
+                                             std::function<void()> then)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    QList<FunctionError> errors;
-    if (connection) {
-        const int version = connection->version;
-        std::unique_ptr<SQLResult> result =
-            connection->queryString(CompilationErrorQuery(schema, name, kind, version, connection.get()));
-        // A failed error query lists nothing.
-        if (result && connection->getLastErrorMessage().isEmpty()) {
-            for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
-                 row = result->fetchRowAsDictionary())
-                errors << FunctionErrorOfRow(row.toMap(), kind, version);
-        }
-        if (result)
-            result->fetchIsOver();
-    }
-    m_errorModel.setErrors(errors);
-    const int rowHeight = 14 * ErrorRowLines(errors) + 4;
-    m_errorTableView->verticalHeader()->setMinimumSectionSize(rowHeight);
-    m_errorTableView->verticalHeader()->setDefaultSectionSize(rowHeight);
+    runJob<QList<FunctionError>>(
+        [schema, name, kind](SQLConnectionBase &connection) {
+            QList<FunctionError> errors;
+            const int version = connection.version;
+            std::unique_ptr<SQLResult> result =
+                connection.queryString(CompilationErrorQuery(schema, name, kind, version, &connection));
+            // A failed error query lists nothing.
+            if (result && connection.getLastErrorMessage().isEmpty()) {
+                for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
+                     row = result->fetchRowAsDictionary())
+                    errors << FunctionErrorOfRow(row.toMap(), kind, version);
+            }
+            if (result)
+                result->fetchIsOver();
+            return errors;
+        },
+        [this, then = std::move(then)](const QList<FunctionError> &errors) {
+            m_errorModel.setErrors(errors);
+            const int rowHeight = 14 * ErrorRowLines(errors) + 4;
+            m_errorTableView->verticalHeader()->setMinimumSectionSize(rowHeight);
+            m_errorTableView->verticalHeader()->setDefaultSectionSize(rowHeight);
+            if (then)
+                then();
+        });
 }
 
 void OracleSourceDesign::MoveSelectionToErrorPosition()
@@ -280,7 +289,7 @@ bool OracleSourceDesign::refuseWhileDebugging()
     return true;
 }
 
-bool OracleSourceDesign::saveChange(const QString &invalidText)
+void OracleSourceDesign::saveChange(const QString &invalidText, std::function<void(bool)> after)
 {
     const int check = checkDefinition();
     const QString refusal = check == kDefinitionNameChanged ? Localized(QStringLiteral("cannotchangename"))
@@ -290,35 +299,37 @@ bool OracleSourceDesign::saveChange(const QString &invalidText)
                                                           : QString();
     if (!refusal.isEmpty()) {
         showAlertSheet(Localized(QStringLiteral("error")), refusal);
-        return false;
+        return after(false);
     }
     if (!isModified() && !isNewUnit())
-        return true;
+        return after(true);
     const QString statement = getSqlToRun();
     if (statement.isEmpty())
-        return true;
+        return after(true);
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     if (auto *connection = dynamic_cast<SQLConnection *>(sqlConnection().get()); connection && schema)
         connection->selectDB(schema->name());
     const QString name = savedNameOfText();
-    QString warning;
-    const DesignerSaveOutcome outcome = runSave(
+    runSave(
         {statement}, name, refreshAction(), [this](const QString &saved) { return bindToStoredUnit(saved); },
-        &warning);
-    if (outcome.result == DesignerSaveResult::StatementFailed)
-        return false;
-    if (outcome.result == DesignerSaveResult::NotFoundAgain) {
-        reportNotFoundAndClose(QStringLiteral("fail to find `%1'").arg(name));
-        return false;
-    }
-    if (warning.isEmpty()) {
-        m_errorModel.setErrors({});
-        return true;
-    }
-    if (schema)
-        getCompilationError(schema->name(), name, storedUnitKind());
-    showErrorTableView();
-    return true;
+        [this, name, schema, after = std::move(after)](const DesignerSaveOutcome &outcome,
+                                                       const QString &warning) {
+            if (outcome.result == DesignerSaveResult::NotFoundAgain)
+                reportNotFoundAndClose(QStringLiteral("fail to find `%1'").arg(name));
+            if (outcome.result != DesignerSaveResult::Saved)
+                return after(false);
+            if (warning.isEmpty() || !schema) {
+                if (warning.isEmpty())
+                    m_errorModel.setErrors({});
+                else
+                    showErrorTableView();
+                return after(true);
+            }
+            getCompilationError(schema->name(), name, storedUnitKind(), [this, after] {
+                showErrorTableView();
+                after(true);
+            });
+        });
 }
 
 QString OracleSourceDesign::invalidDefinitionText() const
@@ -328,14 +339,16 @@ QString OracleSourceDesign::invalidDefinitionText() const
 
 void OracleSourceDesign::Save()
 {
-    if (!saveChange(invalidDefinitionText()))
-        return;
-    m_shouldRemoveErrorTableView = false;
-    refreshDesignView();
-    m_shouldRemoveErrorTableView = true;
-    if (sqlPreview() && pageTabView()->currentWidget() == sqlPreview()->tabViewItem())
-        sqlPreview()->refresh();
-    refreshTitleWithDocumentEdited(false);
+    saveChange(invalidDefinitionText(), [this](bool saved) {
+        if (!saved)
+            return;
+        m_shouldRemoveErrorTableView = false;
+        refreshDesignView();
+        m_shouldRemoveErrorTableView = true;
+        if (sqlPreview() && pageTabView()->currentWidget() == sqlPreview()->tabViewItem())
+            sqlPreview()->refresh();
+        refreshTitleWithDocumentEdited(false);
+    });
 }
 
 std::optional<QStringList> OracleSourceDesign::SQLsForSaveInSQLPreview(SQLPreview *)

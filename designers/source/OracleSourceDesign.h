@@ -61,9 +61,12 @@ public:
     // A unit's text names it: a second name is typed there, so Save As is not offered.
     bool offersSaveAs() const override { return false; }
     // The save road with the unit's own invalid-definition text; YES when stored or nothing to store.
-    bool saveChange(const QString &invalidText);
+    // after gets whether the unit was saved (its errors listed first).
+    void saveChange(const QString &invalidText, std::function<void(bool)> after);
     // Reloads the error list of the unit from the server.
-    void getCompilationError(const QString &schema, const QString &name, const QString &kind);
+    // The unit's errors as a job; then runs once they are listed.
+    void getCompilationError(const QString &schema, const QString &name, const QString &kind,
+                             std::function<void()> then = {});
     void removeErrorTableView();
     void showErrorTableView();
     // The double action of the error list: the caret goes to the selected error.

@@ -68,7 +68,7 @@ bool PackageDesign::bindToStoredUnit(const QString &name)
 void PackageDesign::Save()
 {
     SourceUnitDesign::Save();
-    updateButtomBarViewItems();
+    whenJobsEnded([this] { updateButtomBarViewItems(); });
 }
 
 void PackageDesign::runCompileDebug()

@@ -54,10 +54,12 @@ SourceUnitDesign::~SourceUnitDesign()
 void SourceUnitDesign::SaveAsDebug()
 {
     Save();
-    // A refused save keeps the tab edited, and a unit stored with errors has nothing to debug.
-    if (isModified() || isNewUnit() || !errorList().isEmpty())
-        return;
-    runCompileDebug();
+    whenJobsEnded([this] {
+        // A refused save keeps the tab edited, and a unit stored with errors has nothing to debug.
+        if (isModified() || isNewUnit() || !errorList().isEmpty())
+            return;
+        runCompileDebug();
+    });
 }
 
 bool SourceUnitDesign::isEntityEqualTo(const TAdmObject *object) const

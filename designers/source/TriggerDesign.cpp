@@ -760,8 +760,10 @@ void TriggerDesign::saveTrigger(bool saveAs)
     if (saveAs && !isModified())
         setModifiedFlag(true);
     OracleSourceDesign::Save();
-    m_saveAs = false;
-    m_disableAfterSave.clear();
+    whenJobsEnded([this] {
+        m_saveAs = false;
+        m_disableAfterSave.clear();
+    });
 }
 
 bool TriggerDesign::bindToStoredUnit(const QString &name)

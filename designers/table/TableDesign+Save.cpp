@@ -65,76 +65,91 @@ bool TableDesign::PrepareAlterSQL(QStringList *statements, QStringList *followUp
     return m_modifiedTable->PrepareAlterSQL(statements, followUp, saveAs ? nullptr : m_originalTable.get());
 }
 
-bool TableDesign::SaveTable(bool saveAs, const QString &proposedName)
+void TableDesign::SaveTable(bool saveAs, const QString &proposedName)
 {
     if (!m_modifiedTable || !sqlConnection())
-        return false;
+        return;
     m_modifiedTable->setNewTable(saveAs);
     if (!BeforeSaveChecking())
-        return false;
+        return;
     const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
     connection->connect();
-    if (saveAs) {
-        const std::optional<QString> typed =
-            InputBox(Localized(QStringLiteral("saveas")),
-                     QStringLiteral("%1:").arg(Localized(QStringLiteral("tablename"))), proposedName);
-        if (!typed)
-            return false;
-        if (typed->isEmpty()) {
-            ShowTableExistsAlertSheet(*typed);
-            return false;
-        }
-        // The check compares exactly: a name differing in case only is another quoted table.
-        std::unique_ptr<SQLResult> found = connection->queryString(getCheckTableExistSQL(*typed));
-        const bool exists = found && found->fetchRowAsArray().isValid();
-        if (found)
-            found->fetchIsOver();
-        if (exists) {
-            ShowTableExistsAlertSheet(*typed);
-            return false;
-        }
-        m_modifiedTable->setName(*typed);
-        // A copy of a saved table keeps its indexes and triggers, whose names the schema already
-        // holds.
-        const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
-        if (schema && m_originalTable && !m_originalTable->name().isEmpty()) {
-            m_modifiedTable->chooseFreeIndexAndTriggerNames(*schema);
-            reloadKeyPages();
-        }
-    }
+    if (!saveAs)
+        return runSaveStatements(false);
+    const std::optional<QString> typed =
+        InputBox(Localized(QStringLiteral("saveas")),
+                 QStringLiteral("%1:").arg(Localized(QStringLiteral("tablename"))), proposedName);
+    if (!typed)
+        return;
+    if (typed->isEmpty())
+        return ShowTableExistsAlertSheet(*typed);
+    // The check compares exactly: a name differing in case only is another quoted table.
+    runJob<bool>(
+        [statement = getCheckTableExistSQL(*typed)](SQLConnectionBase &connection) {
+            std::unique_ptr<SQLResult> found = connection.queryString(statement);
+            const bool exists = found && found->fetchRowAsArray().isValid();
+            if (found)
+                found->fetchIsOver();
+            return exists;
+        },
+        [this, name = *typed](bool exists) {
+            if (exists)
+                return ShowTableExistsAlertSheet(name);
+            m_modifiedTable->setName(name);
+            // A copy of a saved table keeps its indexes and triggers, whose names the schema already
+            // holds.
+            const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
+            if (schema && m_originalTable && !m_originalTable->name().isEmpty()) {
+                m_modifiedTable->chooseFreeIndexAndTriggerNames(*schema);
+                reloadKeyPages();
+            }
+            runSaveStatements(true);
+        });
+}
+
+void TableDesign::runSaveStatements(bool saveAs)
+{
     QStringList statements, followUp;
     if (!PrepareAlterSQL(&statements, &followUp, saveAs)) {
         m_refreshModifiedTable = true;
         RefreshTableView();
-    } else {
-        connection->connect();
-        const StatementRunOutcome run =
-            RunStatementsInOrder(statements + followUp, [&connection](const QString &statement) {
-                connection->queryString(statement);
-                while (connection->getLastErrorMessage().isEmpty() && connection->readNextResult()) {
-                }
-                return connection->getLastErrorMessage();
-            });
-        if (run.succeeded()) {
-            m_refreshModifiedTable = true;
-            RefreshTableView();
-            if (m_optionsPage)
-                m_optionsPage->updateViewForSavedObject();
-        } else {
-            showSaveError(run.message);
-            if (saveAs && run.failedAt < statements.size()) {
-                // The table was not created: the tab is a new table again and asks its name.
-                m_modifiedTable->setName(QString());
-            } else {
-                m_refreshModifiedTable = false;
-                RefreshTableView();
-            }
-        }
+        return afterSave();
     }
+    sqlConnection()->connect();
+    runJob<StatementRunOutcome>(
+        [all = statements + followUp](SQLConnectionBase &connection) {
+            return RunStatementsInOrder(all, [&connection](const QString &statement) {
+                connection.queryString(statement);
+                while (connection.getLastErrorMessage().isEmpty() && connection.readNextResult()) {
+                }
+                return connection.getLastErrorMessage();
+            });
+        },
+        [this, saveAs, created = statements.size()](const StatementRunOutcome &run) {
+            if (run.succeeded()) {
+                m_refreshModifiedTable = true;
+                RefreshTableView();
+                if (m_optionsPage)
+                    m_optionsPage->updateViewForSavedObject();
+            } else {
+                showSaveError(run.message);
+                if (saveAs && run.failedAt < created) {
+                    // The table was not created: the tab is a new table again and asks its name.
+                    m_modifiedTable->setName(QString());
+                } else {
+                    m_refreshModifiedTable = false;
+                    RefreshTableView();
+                }
+            }
+            afterSave();
+        });
+}
+
+void TableDesign::afterSave()
+{
     SetupStatusBar();
     if (sqlPreview())
         sqlPreview()->setType(m_modifiedTable->name().isEmpty() ? 0 : 1);
-    return !isModified();
 }
 
 void TableDesign::ShowTableExistsAlertSheet(const QString &name)

@@ -227,7 +227,10 @@ public:
     // The save: the checks, the name prompt when saving as, the statements the working copy
     // derives against the table as loaded (none when saving as), then the table reloaded and the
     // tab bound to it. NO when nothing was saved.
-    bool SaveTable(bool saveAs, const QString &proposedName);
+    // The checks and the name prompt here; the statements run as a job and end in afterSave.
+    void SaveTable(bool saveAs, const QString &proposedName);
+    void runSaveStatements(bool saveAs);
+    void afterSave();
     // Ends the grid's edit and runs every page's check; NO after the failing page's message.
     virtual bool BeforeSaveChecking();
     // The query that finds a table of that name in the holder's schema; empty: no check.

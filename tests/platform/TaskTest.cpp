@@ -106,6 +106,16 @@ struct StaleCase
     bool delivered;
 };
 
+// The two roads that start a run and hand its value back the same way.
+enum class Road { Worker, Detached };
+
+uint64_t startRun(Road road, SerialWorker &worker, QObject *owner, TaskGeneration &generation,
+                  std::function<int(const TaskTicket &)> job, std::function<void(int)> done)
+{
+    return road == Road::Worker ? RunTask<int>(worker, owner, generation, std::move(job), std::move(done))
+                                : RunDetached<int>(owner, generation, std::move(job), std::move(done));
+}
+
 TEST(RunTask, TheValueArrivesOnceOnTheMainThreadOnlyWhileCurrentAndOwned)
 {
     const StaleCase cases[] = {
@@ -114,53 +124,178 @@ TEST(RunTask, TheValueArrivesOnceOnTheMainThreadOnlyWhileCurrentAndOwned)
         {"the owner dropped its runs", StaleCase::DropAll, false},
         {"the owner was destroyed", StaleCase::OwnerGone, false},
     };
-    for (const StaleCase &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Road road : {Road::Worker, Road::Detached})
+        for (const StaleCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(road == Road::Worker ? "on a serial worker" : "on a detached thread");
+            SerialWorker worker;
+            auto owner = std::make_unique<QObject>();
+            TaskGeneration generation;
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
+            std::atomic<int> jobsEnded{0};
+            int calls = 0, value = 0;
+            QThread *calledOn = nullptr;
+            std::thread::id jobThread;
+            startRun(
+                road, worker, owner.get(), generation,
+                [&, released](const TaskTicket &) {
+                    jobThread = std::this_thread::get_id();
+                    released.wait();
+                    ++jobsEnded;
+                    return 42;
+                },
+                [&](int v) {
+                    ++calls;
+                    value = v;
+                    calledOn = QThread::currentThread();
+                });
+            int newerValue = 0;
+            int expectedJobs = 1;
+            switch (c.step) {
+            case StaleCase::Nothing:
+                break;
+            case StaleCase::NewerRun:
+                ++expectedJobs;
+                startRun(
+                    road, worker, owner.get(), generation,
+                    [&](const TaskTicket &) {
+                        ++jobsEnded;
+                        return 7;
+                    },
+                    [&](int v) { newerValue = v; });
+                break;
+            case StaleCase::DropAll:
+                generation.dropAll();
+                break;
+            case StaleCase::OwnerGone:
+                owner.reset();
+                break;
+            }
+            EXPECT_TRUE(generation.isRunning());
+            release.set_value();
+            waitUntil([&] { return jobsEnded.load() == expectedJobs && !generation.isRunning(); });
+            EXPECT_FALSE(generation.isRunning()) << "every run's end was counted";
+            EXPECT_EQ(calls, c.delivered ? 1 : 0);
+            EXPECT_NE(jobThread, std::this_thread::get_id());
+            if (c.delivered) {
+                EXPECT_EQ(value, 42);
+                EXPECT_EQ(calledOn, QCoreApplication::instance()->thread());
+            }
+            if (c.step == StaleCase::NewerRun) {
+                EXPECT_EQ(newerValue, 7) << "the newer run's value is the one that counts";
+            }
+        }
+}
+
+// What the done step holds (a connection whose worker ran the job) is let go on the main thread, even
+// when the sending thread drops its share of the queued call last.
+TEST(RunTask, WhatTheDoneStepHoldsGoesOnTheMainThread)
+{
+    for (const Road road : {Road::Worker, Road::Detached}) {
+        SCOPED_TRACE(road == Road::Worker ? "on a serial worker" : "on a detached thread");
+        SerialWorker worker;
+        QObject owner;
+        TaskGeneration generation;
+        std::vector<std::thread::id> freedOn;
+        for (int run = 0; run < 200; ++run) {
+            auto held = std::shared_ptr<int>(new int(run), [&freedOn](int *value) {
+                freedOn.push_back(std::this_thread::get_id());
+                delete value;
+            });
+            startRun(
+                road, worker, &owner, generation, [](const TaskTicket &) { return 1; },
+                [held = std::move(held)](int) {});
+            waitUntil([&] { return !generation.isRunning(); });
+        }
+        EXPECT_EQ(freedOn.size(), 200u);
+        EXPECT_EQ(std::count(freedOn.begin(), freedOn.end(), std::this_thread::get_id()),
+                  static_cast<long>(freedOn.size()));
+    }
+}
+
+// A window closes while a run is on its way: it stays until the run ended, its value shown first, and
+// closes once however often it was asked; a window gone meanwhile is never called back.
+TEST(MayCloseNow, ClosesOnceAfterTheRunsValueAndNeverForAWindowGone)
+{
+    for (const bool ownerGone : {false, true}) {
+        SCOPED_TRACE(ownerGone ? "the window went meanwhile" : "the window waits");
         SerialWorker worker;
         auto owner = std::make_unique<QObject>();
         TaskGeneration generation;
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
-        int calls = 0, value = 0;
-        QThread *calledOn = nullptr;
+        QStringList steps;
         RunTask<int>(
             worker, owner.get(), generation,
             [released](const TaskTicket &) {
                 released.wait();
-                return 42;
+                return 1;
             },
-            [&](int v) {
-                ++calls;
-                value = v;
-                calledOn = QThread::currentThread();
-            });
-        int newerValue = 0;
-        switch (c.step) {
-        case StaleCase::Nothing:
+            [&](int) { steps << "value"; });
+        EXPECT_FALSE(MayCloseNow(generation, [&] { steps << "closed"; }));
+        EXPECT_FALSE(MayCloseNow(generation, [&] { steps << "closed again"; }));
+        if (ownerGone)
+            owner.reset();
+        release.set_value();
+        waitUntil([&] { return !generation.isRunning(); });
+        EXPECT_EQ(steps, ownerGone ? QStringList() : QStringList({"value", "closed"}));
+        EXPECT_TRUE(MayCloseNow(generation, [&] { steps << "not asked"; })) << "nothing runs any more";
+    }
+}
+
+// A job a window owns and can stop: it runs until asked, on its own thread; what happens to its value
+// depends on who stopped it.
+TEST(RunningJob, AStopReachesTheJobAndItsValueOnlyAWindowThatLives)
+{
+    enum class Stop { ByUser, ByClose, ByDestroy };
+    struct Case
+    {
+        const char *name;
+        Stop stop;
+        QStringList steps;
+    };
+    const Case cases[] = {
+        {"the user stops", Stop::ByUser, {"value 1"}},
+        {"the window is closed", Stop::ByClose, {"value 1", "closed"}},
+        {"the window is destroyed", Stop::ByDestroy, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_unique<QObject>();
+        auto job = std::make_unique<RunningJob>(owner.get());
+        std::atomic<bool> started{false};
+        std::atomic<int> ranOnMain{0};
+        QStringList steps;
+        ASSERT_TRUE(job->start<int>(
+            [&](const TaskTicket &ticket) {
+                started.store(true);
+                while (!ticket.stopRequested())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                // A job that asks the main thread on its way out is served even by the destructor.
+                RunOnMainThreadAndWait([&] { ranOnMain += IsMainThread() ? 1 : 100; });
+                return 1;
+            },
+            [&](int v) { steps << QStringLiteral("value %1").arg(v); }));
+        waitUntil([&] { return started.load(); });
+        EXPECT_FALSE(job->start<int>([](const TaskTicket &) { return 2; }, [&](int) { steps << "second"; }))
+            << "one run at a time";
+        switch (c.stop) {
+        case Stop::ByUser:
+            job->requestStop();
             break;
-        case StaleCase::NewerRun:
-            RunTask<int>(
-                worker, owner.get(), generation, [](const TaskTicket &) { return 7; },
-                [&](int v) { newerValue = v; });
+        case Stop::ByClose:
+            EXPECT_FALSE(job->mayCloseNow([&] { steps << "closed"; }));
             break;
-        case StaleCase::DropAll:
-            generation.dropAll();
-            break;
-        case StaleCase::OwnerGone:
+        case Stop::ByDestroy:
+            job.reset();
             owner.reset();
             break;
         }
-        release.set_value();
-        waitUntil([&] { return !worker.isBusy(); });
+        waitUntil([&] { return !job || !job->isRunning(); });
         QCoreApplication::processEvents();
-        EXPECT_EQ(calls, c.delivered ? 1 : 0);
-        if (c.delivered) {
-            EXPECT_EQ(value, 42);
-            EXPECT_EQ(calledOn, QCoreApplication::instance()->thread());
-        }
-        if (c.step == StaleCase::NewerRun) {
-            EXPECT_EQ(newerValue, 7) << "the newer run's value is the one that counts";
-        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(ranOnMain.load(), 1);
     }
 }
 

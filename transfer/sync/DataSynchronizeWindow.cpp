@@ -263,24 +263,19 @@ void DataSynchronizeWindow::StartButton()
     m_log->clear();
     m_results->setRowCount(0);
     setRunning(true);
-    QPointer<DataSynchronizeWindow> self(this);
     const QStringList source = chosen.sourcePath(), target = chosen.targetPath();
-    m_thread = std::thread([delegate, connection, source, target, self] {
-        // One connection's settings for both sides: one session sees both schemas.
-        std::shared_ptr<DBSynchronizer> main =
-            delegate->createNewDBSynchronizer(source, connection.get(), target, connection.get());
-        const bool made = main != nullptr;
-        if (main)
-            main->synchronizeWithoutReordering();
-        main.reset(); // closes the run's connections
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, made] {
-                if (self)
-                    self->runEnded(made);
-            },
-            Qt::QueuedConnection);
-    });
+    m_job.start<bool>(
+        [delegate, connection, source, target](const TaskTicket &) {
+            // One connection's settings for both sides: one session sees both schemas.
+            std::shared_ptr<DBSynchronizer> main =
+                delegate->createNewDBSynchronizer(source, connection.get(), target, connection.get());
+            const bool made = main != nullptr;
+            if (main)
+                main->synchronizeWithoutReordering();
+            main.reset(); // closes the run's connections
+            return made;
+        },
+        [this](bool made) { runEnded(made); });
 }
 
 void DataSynchronizeWindow::PauseButton()
@@ -311,9 +306,6 @@ void DataSynchronizeWindow::showProgress()
 
 void DataSynchronizeWindow::runEnded(bool made)
 {
-    if (!m_thread.joinable())
-        return;
-    m_thread.join();
     // The run is over: its log and results are read on this thread only now.
     DBRecordsSyncDelegate_oracle &d = *m_delegate;
     d.setActiveHandleForSyncQueries(nullptr); // closes the script file
@@ -349,13 +341,18 @@ void DataSynchronizeWindow::runEnded(bool made)
     m_label->setText(status.join(QLatin1Char(' ')));
 }
 
-void DataSynchronizeWindow::stopAndWait()
+void DataSynchronizeWindow::askToStop()
 {
-    if (!m_thread.joinable())
+    if (!m_delegate || !isRunning())
         return;
     m_delegate->setPause(false);
     m_delegate->requestStop();
-    m_thread.join();
+}
+
+void DataSynchronizeWindow::stopAndWait()
+{
+    askToStop();
+    m_job.stopAndJoin();
 }
 
 void DataSynchronizeWindow::setRunning(bool running)
@@ -392,8 +389,10 @@ bool DataSynchronizeWindow::tabShouldContinueBatchClosingWithClosingAlertReturnC
 {
     if (returnCode != QMessageBox::Yes)
         return false;
-    stopAndWait();
-    performCloseTab();
+    // The tab closes once the stopped run ended and showed its end.
+    askToStop();
+    if (m_job.mayCloseNow([this] { performCloseTab(); }))
+        performCloseTab();
     return true;
 }
 

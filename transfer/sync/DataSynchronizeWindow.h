@@ -4,15 +4,16 @@
 // applied at once, written as a script, or both. The target schema is on the source's connection or
 // reached through a database link of the source. The run is the Oracle record delegate's walk on a thread
 // the tab owns, over its own copy of the connection; the counters show while it runs, the log and the
-// per-table counts when it ends. Closing the tab during a run asks first, then stops the run and waits.
+// per-table counts when it ends. Closing the tab during a run asks first, then stops the run and closes
+// once it ended.
 
+#include "platform/Task.h"
 #include "transfer/sync/DataSynchronizeChoice.h"
 #include "ui/tabs/KRVViewController.h"
 
 #include <QPointer>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class DBRecordsSyncDelegate_oracle;
 class QCheckBox;
@@ -45,7 +46,7 @@ public:
     void StartButton();
     void PauseButton();
     void StopButton();
-    bool isRunning() const { return m_thread.joinable(); }
+    bool isRunning() const { return m_job.isRunning(); }
     bool isPaused() const;
 
 protected:
@@ -56,6 +57,7 @@ private:
     // is closed and keeps none; null when the user cancelled.
     std::shared_ptr<SQLConnection> runConnection(const QString &serverName, bool *cancelled);
     void runEnded(bool made);
+    void askToStop();
     void stopAndWait();
     void setRunning(bool running);
     void showProgress();
@@ -63,8 +65,8 @@ private:
     QString m_presetConnection;
     QString m_presetSchema;
     std::shared_ptr<DBRecordsSyncDelegate_oracle> m_delegate;
-    std::thread m_thread;
     std::atomic<uint64_t> m_tables{0}, m_records{0}, m_modified{0};
+    RunningJob m_job{this};
 
     QComboBox *m_connection = nullptr;
     QComboBox *m_sourceSchema = nullptr;

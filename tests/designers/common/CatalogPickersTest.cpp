@@ -3,6 +3,7 @@
 // arity text that is not a list of integers, and the visible rows of the combo box they fill.
 #include "designers/common/CatalogPickers.h"
 #include "access/SQLEscapeMethods.h"
+#include "support/RunEventsUntil.h"
 #include "support/access/ScriptedSocket.h"
 
 #include <QComboBox>
@@ -22,6 +23,12 @@ void PrintTo(const QStringList &list, std::ostream *out)
 }
 
 namespace {
+
+// The picker's query runs on its connection's worker; its items come once the answer did.
+void loaded(const NameSelectionComboBoxProxy &picker)
+{
+    EXPECT_TRUE(RunEventsUntil([&] { return !picker.isLoading(); }, 10000)) << "the picker's rows";
+}
 
 class CatalogPickers : public ::testing::Test
 {
@@ -70,6 +77,7 @@ TEST_F(CatalogPickers, ANamePickerListsItsQuerysNamesSortedOrNothingWithoutField
 {
     EmptyQueryPicker empty(connection);
     empty.reloadObjectValues();
+    loaded(empty);
     EXPECT_EQ(empty.numberOfItems(), 0);
     EXPECT_EQ(empty.rowCount(), 0);
 
@@ -77,6 +85,7 @@ TEST_F(CatalogPickers, ANamePickerListsItsQuerysNamesSortedOrNothingWithoutField
     answer("select '' as prefix, nspname from pg_namespace",
            {{"", "public"}, {"", "app"}, {std::nullopt, "audit"}});
     names.reloadObjectValues();
+    loaded(names);
     EXPECT_EQ(names.objectValues(), (QStringList{"app", "audit", "public"}));
     names.replaceObjectValuesInRange(1, 1, {"x", "y"});
     EXPECT_EQ(names.objectValues(), (QStringList{"app", "x", "y", "public"}));
@@ -143,6 +152,7 @@ TEST_F(CatalogPickers, TypesOfTheCatalogsOwnSchemaHaveNoPrefixAndExtraValuesLead
     answer(TypeSelectionQuery({false, true, 0}),
            {{"", "int4"}, {"", "\"char\""}, {"public", "money_t"}, {"", "bool"}});
     picker.reloadObjectValues();
+    loaded(picker);
     // The server's order stands: the result counts as sorted.
     EXPECT_EQ(picker.objectValues(),
               (QStringList{"(TYPE)", "(DOMAIN)", "int4", "\"char\"", "public.money_t", "bool"}));
@@ -212,6 +222,7 @@ TEST_F(CatalogPickers, FunctionsKeepTheServersOrderWithTheirArgumentAndReturnTyp
         query.contains("quote_ident(proname) || '(' || oidvectortypes(proargtypes) || ')', proargtypes"));
     answer(query, {{"", "zeta(integer)", "23", "16"}, {"app", "alpha(integer)", "23", "16"}}, 4);
     picker.reloadObjectValues();
+    loaded(picker);
     EXPECT_EQ(queries(), QStringList{query});
     EXPECT_EQ(picker.objectValues(), (QStringList{"zeta(integer)", "app.alpha(integer)"}));
     EXPECT_EQ(picker.proargtypesArray(), (QStringList{"23", "23"}));
@@ -222,6 +233,7 @@ TEST_F(CatalogPickers, FunctionsKeepTheServersOrderWithTheirArgumentAndReturnTyp
     picker.setShowsFullSignature(false);
     EXPECT_EQ(picker.filterClause(), "");
     picker.reloadObjectValues();
+    loaded(picker);
     EXPECT_EQ(queries().last(), FunctionSelectionQuery(false, ""));
     EXPECT_EQ(picker.numberOfItems(), 0);
     EXPECT_TRUE(picker.proargtypesArray().isEmpty());
@@ -232,15 +244,18 @@ TEST_F(CatalogPickers, AHostileArityTextRunsNothing)
     FunctionSelectionComboBoxProxy picker(connection);
     answer(FunctionSelectionQuery(false, ""), {{"", "now", "", "1184"}}, 4);
     picker.reloadObjectValues();
+    loaded(picker);
     ASSERT_EQ(picker.numberOfItems(), 1);
     const qsizetype before = queries().size();
     EXPECT_FALSE(picker.setFilterForArgumentTypes({}, 0, -1, QString("(0) or 1=1) --"), std::nullopt));
     picker.reloadObjectValues();
+    loaded(picker);
     EXPECT_EQ(queries().size(), before);
     EXPECT_EQ(picker.numberOfItems(), 0);
     // A sound filter lets it query again.
     EXPECT_TRUE(picker.setFilterForArgumentTypes({}, 0, -1, QString("(0,1)"), std::nullopt));
     picker.reloadObjectValues();
+    loaded(picker);
     EXPECT_EQ(queries().last(), FunctionSelectionQuery(false, " where (pronargs in (0,1))"));
 }
 
@@ -264,6 +279,7 @@ TEST_F(CatalogPickers, VisibleRowsFollowTheNumberOfItems)
             rows << QList<korvane::test::ScriptedValue>{"", QByteArray("t") + QByteArray::number(i)};
         answer(TypeSelectionQuery({}), rows);
         picker.reloadObjectValues();
+        loaded(picker);
         EXPECT_EQ(combo.count(), count);
         EXPECT_EQ(combo.maxVisibleItems(), count == 6 ? 9 : 13) << count;
     }

@@ -18,6 +18,7 @@
 #include "query/editor/KRVQueryEditor.h"
 #include "query/window/QueryView.h"
 #include "support/DemoUnits.h"
+#include "support/DesignerJobs.h"
 #include "ui/dialogs/OnlineDocument.h"
 
 #include <QComboBox>
@@ -217,6 +218,7 @@ TEST_F(DebugFromMainWindow, ARoutineEditedAboveItsBreakpointStopsAtTheSameStatem
     QTest::keyClick(view, Qt::Key_Return);
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(designer->isModified());
 
     d = debugToTheStop();

@@ -3,6 +3,7 @@
 // runs; Type Properties on a loaded nested table of national characters showing NCHAR. With
 // KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/objects/CollectionTypeDesign.h"
 #include "model/oracle/TAdmType_oracle.h"
@@ -67,6 +68,7 @@ TEST_F(CollectionTypeDesignerOnDemo, ANewVarrayIsSavedAndReadBackWithItsUnit)
     {
         NameBoxAnswer answer(QString("VC"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answer.asked, 1);
         EXPECT_EQ(answer.label, Localized("typename") + ":");
     }
@@ -88,6 +90,7 @@ TEST_F(CollectionTypeDesignerOnDemo, ANewVarrayIsSavedAndReadBackWithItsUnit)
     // A limit that is no number is refused with a message; nothing runs.
     type(designer, designer->txtVArrayLimit(), "10; x");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_TRUE(main->window()->findChild<QMessageBox *>("typeNumberAlert"));
     EXPECT_FALSE(saveError());
     EXPECT_TRUE(designer->isModified());
@@ -121,6 +124,7 @@ TEST_F(CollectionTypeDesignerOnDemo, TypePropertiesShowsANationalCharacterElemen
     type(designer, designer->txtField2(), "2");
     EXPECT_EQ(previewText(designer), "CREATE OR REPLACE TYPE \"DEMO\".\"NCT\" AS TABLE OF NUMBER (10,2);");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_EQ(designer->comboDataType()->currentText(), "NUMBER");
     EXPECT_EQ(designer->txtField1()->text(), "10");

@@ -4,6 +4,7 @@
 // with the box on and every control disabled. With KORVANE_SCREENSHOT_DIR set, pictures of the
 // designer are saved there.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "app/QueryLogFile.h"
 #include "designers/objects/DatabaseLinkDesign.h"
@@ -79,6 +80,7 @@ TEST_F(DatabaseLinkDesignerOnDemo, ACurrentUserLinkIsSavedAndThenReadOnly)
 
     NameBoxAnswer answer(QString("L1"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(answer.asked, 1);
     EXPECT_EQ(answer.label, Localized("databaselinkname") + ":");
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -90,6 +92,7 @@ TEST_F(DatabaseLinkDesignerOnDemo, ACurrentUserLinkIsSavedAndThenReadOnly)
     EXPECT_EQ(previewText(designer), "");
     // Save on the saved link runs nothing.
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     designer->Save();
     EXPECT_FALSE(saveError());
 }
@@ -124,6 +127,7 @@ TEST_F(DatabaseLinkDesignerOnDemo, APublicLinksPasswordIsMaskedAndNeverLogged)
     {
         NameBoxAnswer answer(QString("P1"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(saveErrorText().contains("ORA-01741")) << saveErrorText().toStdString();
@@ -138,6 +142,7 @@ TEST_F(DatabaseLinkDesignerOnDemo, APublicLinksPasswordIsMaskedAndNeverLogged)
     {
         NameBoxAnswer answer(QString("P1"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_TRUE(listed().contains("P1"));

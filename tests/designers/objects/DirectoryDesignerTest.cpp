@@ -3,6 +3,7 @@
 // a path typed back saving nothing, and Save As refusing another directory's name before anything
 // runs. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/objects/DirectoryDesign.h"
 #include "model/oracle/TAdmDirectory.h"
@@ -53,6 +54,7 @@ TEST_F(DirectoryDesignerOnDemo, ANewDirectoryIsSavedRepointedAndNeverReplacedByS
     {
         NameBoxAnswer answer(QString("D"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answer.asked, 1);
         EXPECT_EQ(answer.label, Localized("directoryname") + ":");
     }
@@ -72,6 +74,7 @@ TEST_F(DirectoryDesignerOnDemo, ANewDirectoryIsSavedRepointedAndNeverReplacedByS
     EXPECT_EQ(previewText(designer), "CREATE OR REPLACE DIRECTORY \"D\" AS '/data/it''s';");
     saveScreenshot(main->window(), "directory-preview");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(storedPath("D"), "/data/it's");
     EXPECT_EQ(designer->directory()->pathName(), "/data/it's");
@@ -83,6 +86,7 @@ TEST_F(DirectoryDesignerOnDemo, ANewDirectoryIsSavedRepointedAndNeverReplacedByS
     EXPECT_TRUE(designer->isModified());
     EXPECT_EQ(designer->getChangeStatus(), 0);
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(designer->isModified());
 
     // Save As under another directory's name is refused before anything runs.
@@ -90,6 +94,7 @@ TEST_F(DirectoryDesignerOnDemo, ANewDirectoryIsSavedRepointedAndNeverReplacedByS
     {
         NameBoxAnswer answer(QString("E"));
         designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answer.asked, 1);
     }
     auto *refused = main->window()->findChild<QMessageBox *>("directoryNameInvalidAlert");

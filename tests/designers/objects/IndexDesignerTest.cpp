@@ -4,6 +4,7 @@
 // of a type the designer cannot show, and the statements the designer sends as the server runs
 // them. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"
 #include "designers/common/PhysicalAttributes.h"
@@ -200,6 +201,7 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     {
         NameBoxAnswer answer(QString("EMP_JOB"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answer.asked, 1);
         EXPECT_EQ(answer.label, Localized("indexname") + ":");
     }
@@ -218,6 +220,7 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     // Unchanged: Save runs nothing.
     EXPECT_EQ(previewText(designer).toStdString(), "");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(saveError());
     EXPECT_FALSE(designer->isModified());
 
@@ -228,6 +231,7 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     EXPECT_EQ(previewText(designer).toStdString(),
               "ALTER INDEX DEMO.EMP_JOB REBUILD TABLESPACE \"SYSTEM\" NOPARALLEL;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << shownError().toStdString();
     EXPECT_EQ(indexRow("EMP_JOB", "TABLESPACE_NAME"), "SYSTEM");
     EXPECT_FALSE(designer->isModified());
@@ -248,6 +252,7 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     EXPECT_TRUE(designer->isModified());
     EXPECT_EQ(previewText(designer).toStdString(), "ALTER INDEX DEMO.EMP_JOB REBUILD NOPARALLEL PCTFREE 30;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << shownError().toStdString();
     EXPECT_EQ(indexRow("EMP_JOB", "PCT_FREE"), "30");
     EXPECT_EQ(sheet->form().pctFree, "30");
@@ -260,6 +265,7 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     EXPECT_EQ(previewText(designer).count("DROP INDEX DEMO.EMP_JOB"), 1)
         << previewText(designer).toStdString();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << shownError().toStdString();
     EXPECT_EQ(indexColumns("EMP_JOB"), "SYS_NC00001$ DESC|ENAME ASC|SAL ASC");
     EXPECT_EQ(indexRow("EMP_JOB", "TABLESPACE_NAME"), "SYSTEM");
@@ -271,6 +277,7 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     {
         NameBoxAnswer used(QString("EMP_ENAME"));
         designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(used.asked, 1);
     }
     auto *invalid = main->window()->findChild<QMessageBox *>("indexnameinvalid");
@@ -311,6 +318,7 @@ TEST_F(IndexDesignerOnDemo, ACreateThatFailsAfterTheDropKeepsTheFormAndTheNextSa
     designer->addButton()->click();
     editCell(grid, 1, "Column", "NOSUCH");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(shownError().contains("ORA-00904")) << shownError().toStdString();
     EXPECT_TRUE(shownError().contains(Localized("indexdroppednotcreated")));
@@ -327,6 +335,7 @@ TEST_F(IndexDesignerOnDemo, ACreateThatFailsAfterTheDropKeepsTheFormAndTheNextSa
     editCell(grid, 1, "Column", "JOB");
     EXPECT_FALSE(previewText(designer).contains("DROP"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << shownError().toStdString();
     EXPECT_EQ(indexColumns("EMP_ENAME"), "ENAME ASC|JOB ASC");
     EXPECT_FALSE(designer->isModified());
@@ -372,6 +381,7 @@ TEST_F(IndexDesignerOnDemo, TheTypeLaysTheFormOutAndEveryOptionMarksTheTab)
     designer->comboClusterName()->setCurrentText("NO_CLUSTER");
     NameBoxAnswer answer(QString("C_IDX"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(main->window()->findChild<QMessageBox *>("specifyindex"));
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(shownError().contains("ORA-00943")) << shownError().toStdString();
@@ -405,6 +415,7 @@ TEST_F(IndexDesignerOnDemo, TheTypeLaysTheFormOutAndEveryOptionMarksTheTab)
     {
         NameBoxAnswer name(QString("NO_COLUMNS"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     EXPECT_TRUE(main->window()->findChild<QMessageBox *>("specifyindex"));
 }
@@ -472,6 +483,7 @@ TEST_F(IndexDesignerOnDemo, TheKeyGridReordersByDraggingAndTheBitmapJoinGridsOff
     saveScreenshot(main->window(), "index-bitmap-join-preview");
     NameBoxAnswer answer(QString("EMP_DNAME_BJ"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << shownError().toStdString();
     EXPECT_EQ(indexRow("EMP_DNAME_BJ", "INDEX_TYPE, JOIN_INDEX"), "BITMAP YES");
     EXPECT_EQ(
@@ -643,6 +655,7 @@ TEST_F(IndexDesignerOnRelease9, ABitmapJoinIndexIsSavedAndReloadedWithItsColumns
     {
         NameBoxAnswer answer(QString("EMP_LOC_BJ"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     ASSERT_FALSE(saveError()) << shownError().toStdString();
     EXPECT_EQ(designer->originalIndex()->name(), "EMP_LOC_BJ");

@@ -6,6 +6,7 @@
 // server refuses, and an unreadable file that runs nothing. With KORVANE_SCREENSHOT_DIR set,
 // pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/objects/JavaDesign.h"
 #include "model/oracle/TAdmJava.h"
@@ -119,6 +120,7 @@ TEST_F(JavaDesignerOnDemo, ATypedSourceIsCompiledListedAndAlteredAsLittleAsItCha
     {
         NameBoxAnswer answer(QString("Hello"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answer.label, Localized("javaname") + ":");
     }
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -138,6 +140,7 @@ TEST_F(JavaDesignerOnDemo, ATypedSourceIsCompiledListedAndAlteredAsLittleAsItCha
     EXPECT_EQ(designer->getAlterSQLs(),
               QStringList{"ALTER JAVA SOURCE \"DEMO\".\"Hello\" RESOLVER ((* DEMO)(* PUBLIC))  COMPILE "});
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_EQ(scalar(shared(), "SELECT DBMS_JAVA.RESOLVER('Hello', 'DEMO', 'JAVA SOURCE') AS R FROM DUAL"),
               "((* DEMO) (* PUBLIC))");
@@ -150,6 +153,7 @@ TEST_F(JavaDesignerOnDemo, ATypedSourceIsCompiledListedAndAlteredAsLittleAsItCha
               (QStringList{"ALTER JAVA SOURCE \"DEMO\".\"Hello\" COMPILE ",
                            "ALTER JAVA SOURCE \"DEMO\".\"Hello\" AUTHID CURRENT_USER"}));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_FALSE(designer->isModified());
 
@@ -159,12 +163,14 @@ TEST_F(JavaDesignerOnDemo, ATypedSourceIsCompiledListedAndAlteredAsLittleAsItCha
     EXPECT_EQ(designer->getChangeStatus(), 0);
     EXPECT_EQ(previewText(designer), "");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(designer->isModified());
 
     // Save As under the name of a source the schema has is refused before anything runs.
     {
         NameBoxAnswer answer(QString("Hello"));
         designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answer.asked, 1);
     }
     auto *refused = main->window()->findChild<QMessageBox *>("javaNameInvalidAlert");
@@ -200,6 +206,7 @@ TEST_F(JavaDesignerOnDemo, AClassUploadRunsOnAPrivateConnectionAndTakesTheServer
         << preview.toStdString();
     EXPECT_EQ(preview.count("\n/\n"), 3) << preview.toStdString();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_EQ(designer->java()->name(), "com/example/Greeter");
     EXPECT_EQ(designer->tabTitle(), "com/example/Greeter @DEMO (KORVANE_DEMO)");
@@ -245,6 +252,7 @@ TEST_F(JavaDesignerOnDemo, AnotherSessionsRowsInALeftoverTableStopTheUploadBefor
     choose(designer->popType(), Localized("class"));
     type(designer->txtFile(), writeFile("Greeter.class", classFile("com/example/Greeter")));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(saveErrorText().contains("ORA-14452")) << saveErrorText().toStdString();
     dismissSaveError();
@@ -261,6 +269,7 @@ TEST_F(JavaDesignerOnDemo, ARefusedClassStillDropsTheTableAndAnUnreadableFileRun
     choose(designer->popType(), Localized("class"));
     type(designer->txtFile(), writeFile("Broken.class", "not a class file"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(saveErrorText().contains("ORA-29545")) << saveErrorText().toStdString();
     dismissSaveError();
@@ -278,6 +287,7 @@ TEST_F(JavaDesignerOnDemo, ARefusedClassStillDropsTheTableAndAnUnreadableFileRun
     for (const auto &c : unreadable) {
         type(designer->txtFile(), c.path);
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         auto *alert = main->window()->findChild<QMessageBox *>("javaFileReadAlert");
         ASSERT_TRUE(alert) << c.name;
         EXPECT_EQ(alert->informativeText(), "Failed to read the specified file") << c.name;
@@ -308,6 +318,7 @@ TEST_F(JavaDesignerOn817, TheUploadReadsTheColumnWithoutSelect)
     {
         NameBoxAnswer answer(QString("app.properties"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_TRUE(designer->getCreateSQLs("r").at(2).contains(" USING BLOB LOB FROM \"DEMO\"."));

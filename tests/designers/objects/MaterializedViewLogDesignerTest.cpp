@@ -3,6 +3,7 @@
 // with the options it has fixed; then altered: cache turned on and off, SEQUENCE added, and an unchanged log
 // saving nothing. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
@@ -73,6 +74,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     saveScreenshot(main->window(), "mviewlog-preview");
 
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_TRUE(listed().contains("EMP"));
     ASSERT_TRUE(designer->materializedViewLog());
@@ -95,6 +97,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     choose(designer->cachePopupButton(), "CACHE");
     EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP CACHE;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_EQ(logFlags(), "YESYESNOYES:Y");
     EXPECT_TRUE(designer->materializedViewLog()->cache());
@@ -102,6 +105,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     choose(designer->cachePopupButton(), "NOCACHE");
     EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP NOCACHE;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_EQ(logFlags(), "YESYESNOYES:N");
 
@@ -110,6 +114,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     designer->sequenceButton()->click();
     EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP ADD SEQUENCE;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_EQ(logFlags(), "YESYESYESYES:N");
     EXPECT_FALSE(designer->sequenceButton()->isEnabled());
@@ -121,6 +126,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     EXPECT_TRUE(designer->isModified());
     EXPECT_EQ(previewText(designer), "");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(logFlags(), "YESYESYESYES:N");
@@ -131,6 +137,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     MaterializedViewLogDesign *second = openTabs<MaterializedViewLogDesign>().last();
     chooseMaster(second, "EMP");
     second->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_TRUE(saveErrorText().contains("ORA-12000")) << saveErrorText().toStdString();
     dismissSaveError();
     EXPECT_TRUE(second->isModified());
@@ -157,6 +164,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ThePhysicalAttributesSheetSetsTheLogTa
     EXPECT_EQ(previewText(designer).toStdString(),
               "CREATE MATERIALIZED VIEW LOG ON EMP PCTFREE 20 WITH ROWID;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     auto result = main->GetSelectedServer()->sqlConnection()->queryString(
         "SELECT T.PCT_FREE FROM SYS.ALL_MVIEW_LOGS L, SYS.ALL_TABLES T WHERE L.LOG_OWNER = 'DEMO' AND L.MASTER = "
@@ -189,6 +197,7 @@ TEST_F(MaterializedViewLogDesignerOn806, TheStatementsSaySnapshotLog)
     designer->primaryKeyButton()->click();
     EXPECT_EQ(previewText(designer).toStdString(), "CREATE SNAPSHOT LOG ON EMP WITH PRIMARY KEY;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_TRUE(listed().contains("EMP"));
 }

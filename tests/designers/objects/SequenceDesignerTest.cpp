@@ -4,6 +4,7 @@
 // designer; a materialized view's rows opening
 // on a double click. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"
 #include "model/TAdmMaterializedView.h"
@@ -91,12 +92,14 @@ TEST_F(SequenceDesignerOnDemo, ANewSequenceIsSavedAsS1AndDesignBringsItsTabForwa
     {
         NameBoxAnswer cancel(std::nullopt);
         designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(cancel.asked, 1);
     }
     EXPECT_FALSE(listed().contains("S1"));
 
     NameBoxAnswer answer(QString("S1"));
     designer->saveAsBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(answer.asked, 1);
     EXPECT_EQ(answer.title, Localized("saveas"));
     EXPECT_EQ(answer.label, Localized("sequencename") + ":");
@@ -137,6 +140,7 @@ TEST_F(SequenceDesignerOnDemo, SaveAsWithAnEmptyNameAsksAgainAndCreatesNothing)
     {
         NameBoxAnswers answers({QString(""), std::nullopt});
         designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answers.remarks, QStringList({"", Localized("nameisempty")}));
         EXPECT_TRUE(answers.alerts.isEmpty()) << answers.alerts.join(',').toStdString();
     }
@@ -150,6 +154,7 @@ TEST_F(SequenceDesignerOnDemo, SaveAsWithAnEmptyNameAsksAgainAndCreatesNothing)
     {
         NameBoxAnswers answers({QString(""), QString("S9")});
         designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answers.remarks.size(), 2);
     }
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -175,6 +180,7 @@ TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTh
     {
         NameBoxAnswer cancel(std::nullopt);
         designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(cancel.asked, 1);
     }
     EXPECT_EQ(designer->originalSequence()->maxValue(), "1000");
@@ -182,6 +188,7 @@ TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTh
     // Save unchanged: nothing to run, the mark stays clear.
     EXPECT_EQ(previewText(designer), "");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(saveError());
     EXPECT_FALSE(designer->isModified());
 
@@ -192,6 +199,7 @@ TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTh
     EXPECT_EQ(previewText(designer), "ALTER SEQUENCE \"DEMO\".\"S2\" INCREMENT BY 5;");
     saveScreenshot(main->window(), "sequence-alter-preview");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(storedSequence("S2"), "5 1000 20");
     EXPECT_FALSE(designer->isModified());
@@ -200,6 +208,7 @@ TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTh
     // The server refuses an increment of 0: its text is shown, the tab stays edited.
     type(designer, designer->txtIncrement(), "0");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     const QString shown =
         saveError()->informativeText() +
@@ -221,7 +230,7 @@ TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTh
     for (QAbstractButton *button : question->buttons())
         if (button->text() == Localized("save"))
             button->click();
-    QCoreApplication::processEvents();
+    WaitForDesignerJobs();
     EXPECT_TRUE(saveError()) << "the save failed again";
     EXPECT_EQ(openTabs<SequenceDesign_oracle>().size(), 2) << "no tab closed";
     EXPECT_TRUE(designer->isModified());

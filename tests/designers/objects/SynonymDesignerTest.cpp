@@ -4,6 +4,7 @@
 // ends, a link that reaches nothing, and the 8.1.7 statement without OR REPLACE refused on a second
 // save. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/objects/SynonymDesign.h"
 #include "model/TAdmUser.h"
@@ -93,6 +94,7 @@ TEST_F(SynonymDesignerOnDemo, ANewPublicSynonymIsSavedListedAndRebound)
 
     NameBoxAnswer answer(QString("S"));
     designer->saveAsBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(answer.asked, 1);
     EXPECT_EQ(answer.label, Localized("synonymname") + ":");
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -110,6 +112,7 @@ TEST_F(SynonymDesignerOnDemo, ANewPublicSynonymIsSavedListedAndRebound)
     // Clean: the preview is empty and Save runs nothing.
     EXPECT_EQ(previewText(designer), "");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(saveError());
 
     // Design on the listed synonym finds this designer.
@@ -143,6 +146,7 @@ TEST_F(SynonymDesignerOnDemo, DesignFillsThePrivateSynonymAndALinkReachesNothing
     EXPECT_EQ(previewText(designer),
               "CREATE OR REPLACE SYNONYM \"DEMO\".\"SYN_EMP\" FOR \"DEMO\".\"EMP\"@\"FAR\";");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(designer->form(), (SynonymForm{"FAR", "DEMO", "", "EMP"}));
@@ -167,6 +171,7 @@ TEST_F(SynonymDesignerOn817, WithoutOrReplaceASecondSaveIsRefusedWithTheServersT
     choose(designer, designer->comboObjName(), "DEPT");
     EXPECT_EQ(previewText(designer), "CREATE SYNONYM \"DEMO\".\"SYN_EMP\" FOR \"DEMO\".\"DEPT\";");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(saveErrorText().contains("ORA-00955")) << saveErrorText().toStdString();
     EXPECT_TRUE(designer->isModified());

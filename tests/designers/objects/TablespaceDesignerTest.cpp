@@ -5,6 +5,7 @@
 // the release layouts.
 // With KORVANE_SCREENSHOT_DIR set, pictures of both pages and the preview are saved there.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"
 #include "designers/common/PhysicalAttributes.h"
@@ -132,6 +133,7 @@ TEST_F(TablespaceDesignerOnDemo, ANewTablespaceIsSavedWithItsFileAndANameInUseIs
         // SYSTEM is in use: the sheet, then the name box again, which is cancelled.
         NameBoxAnswer taken(QString("SYSTEM"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(taken.asked, 1);
         EXPECT_EQ(taken.label, Localized("tablespacename") + ":");
         EXPECT_EQ(sheets("tablespacenameinvalid"), 1);
@@ -146,6 +148,7 @@ TEST_F(TablespaceDesignerOnDemo, ANewTablespaceIsSavedWithItsFileAndANameInUseIs
 
     NameBoxAnswer answer(QString("TS2"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(storedFiles("TS2"), QStringList({"/u01/ts1.dbf 104857600"}));
     EXPECT_TRUE(listed().contains("TS2"));
@@ -230,6 +233,7 @@ TEST_F(TablespaceDesignerOnDemo, FileEditsRunDropAddResizeAndARenameWaitsForOffl
     // Unedited: nothing to preview, nothing run.
     EXPECT_EQ(previewText(designer), "");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(designer->isModified());
     saveScreenshot(main->window(), "tablespace-general");
 
@@ -247,6 +251,7 @@ TEST_F(TablespaceDesignerOnDemo, FileEditsRunDropAddResizeAndARenameWaitsForOffl
                                      "ALTER DATABASE DATAFILE '/u01/c.dbf' RESIZE 20M;\n/\n"
                                      "ALTER TABLESPACE TS1 ADD DATAFILE '/u01/oradata/ORCL/d.dbf' SIZE 5M;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(storedFiles("TS1"),
               QStringList({"/u01/a.dbf 10485760", "/u01/c.dbf 20971520", "/u01/oradata/ORCL/d.dbf 5242880"}));
@@ -258,6 +263,7 @@ TEST_F(TablespaceDesignerOnDemo, FileEditsRunDropAddResizeAndARenameWaitsForOffl
     typeCell(designer, 0, 2, "M");
     typeCell(designer, 1, 0, "z.dbf");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(saveError()->informativeText().contains("ORA-01511: error in renaming log/data files"))
         << saveError()->informativeText().toStdString();
@@ -274,15 +280,18 @@ TEST_F(TablespaceDesignerOnDemo, FileEditsRunDropAddResizeAndARenameWaitsForOffl
               "ALTER TABLESPACE TS1 RENAME DATAFILE  '/u01/c.dbf' TO  '/u01/z.dbf';\n/\n"
               "ALTER TABLESPACE TS1 OFFLINE;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     delete saveError();
     // The rename is refused while online again; OFFLINE alone goes first.
     typeCell(designer, 1, 0, "c.dbf");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_TRUE(designer->offlineButton()->isChecked());
     typeCell(designer, 1, 0, "z.dbf");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(storedFiles("TS1").at(1), "/u01/z.dbf 20971520");
 }
@@ -303,6 +312,7 @@ TEST_F(TablespaceDesignerOnDemo, ABlockSizeChangeRunsNothingAndTheUserIsTold)
     EXPECT_TRUE(previewText(designer).startsWith(
         "-- " + Localized("tablespaceeditsnotsaved").arg(Localized("blocksize"))));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(saveError());
     EXPECT_EQ(sheets("tablespaceeditsnotsaved"), 1);
     EXPECT_FALSE(designer->isModified());
@@ -311,6 +321,7 @@ TEST_F(TablespaceDesignerOnDemo, ABlockSizeChangeRunsNothingAndTheUserIsTold)
     // A size that is not digits and a unit is refused before anything runs.
     designer->minExtentSizeTextField()->setText("1 OFFLINE");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(sheets("tablespacesizeinvalid"), 1);
     EXPECT_TRUE(designer->isModified());
 }

@@ -5,6 +5,7 @@
 // opens read-only with Save disabled in the bottom bar and the File menu. With
 // KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/common/EditorCommands.h"
 #include "designers/objects/XMLSchemaDesign.h"
@@ -110,12 +111,14 @@ TEST_F(XMLSchemaDesignerOnDemo, DocumentsRegisterUnchangedAndOpenReadOnly)
     {
         NameBoxAnswer answer(std::nullopt);
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answer.label, Localized("xmlschemaname"));
     }
     EXPECT_TRUE(designer->xmlSchema()->name().isEmpty());
     {
         NameBoxAnswer answer(QString("http://example.com/customer.xsd"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_EQ(stored("http://example.com/customer.xsd"), document);
@@ -134,6 +137,7 @@ TEST_F(XMLSchemaDesignerOnDemo, DocumentsRegisterUnchangedAndOpenReadOnly)
     {
         NameBoxAnswer answer(QString("http://example.com/customer.xsd"));
         again->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(saveErrorText().contains("ORA-31085")) << saveErrorText().toStdString();
@@ -179,6 +183,7 @@ TEST_F(XMLSchemaDesignerOnDemo, ARegisteredSchemaReopensByDoubleClickAndTheDesig
     {
         NameBoxAnswer answer(QString("http://example.com/order.xsd"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     designer->performCloseTab();

@@ -5,6 +5,7 @@
 #include "DesignersOnDemo.h"
 #include "SourceDesignerDriving.h"
 #include "support/DemoUnits.h"
+#include "support/DesignerJobs.h"
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLResult.h"
@@ -54,6 +55,7 @@ protected:
         ObjectTypeDesign *declaration = openTabs<ObjectTypeDesign>().first();
         declaration->editorView()->setString(text);
         declaration->saveBtn()->click();
+        WaitForDesignerJobs();
         return declaration;
     }
     ObjectTypeBodyDesign *openBody(ObjectTypeDesign *declaration)
@@ -99,6 +101,7 @@ TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheDeclarationAndItsBodyComesF
           std::tuple{"TYPE BODY ADDRESS_T", "PACKAGE BODY ADDRESS_T", "invalidtypebodysql"}}) {
         body->editorView()->setString(QString(loaded).replace(from, to));
         body->saveBtn()->click();
+        WaitForDesignerJobs();
         ASSERT_TRUE(sourceAlert()) << key;
         EXPECT_EQ(sourceAlert()->informativeText(), Localized(key));
         delete sourceAlert();
@@ -110,6 +113,7 @@ TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheDeclarationAndItsBodyComesF
     lacking.truncate(lacking.indexOf("  CONSTRUCTOR"));
     body->editorView()->setString(lacking + "END;");
     body->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(body->errorList().isEmpty());
     EXPECT_EQ(body->errorList().first().line, 2) << "the body's name, below the CREATE OR REPLACE line";
     EXPECT_TRUE(body->errorList().first().message.startsWith("PLS-00538"))
@@ -117,6 +121,7 @@ TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheDeclarationAndItsBodyComesF
     EXPECT_FALSE(body->isModified());
     body->editorView()->setString(loaded);
     body->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_TRUE(body->errorList().isEmpty());
 
     // The Type button brings the type's declaration forward.
@@ -138,12 +143,14 @@ TEST_F(ObjectTypeDesignerOnDemo, ANewTypesBodyIsGeneratedFromItsMethods)
     EXPECT_FALSE(declaration->newTypeBodyBtn()->isEnabled()) << "a body needs a saved type";
     declaration->editorView()->setString("CREATE OR REPLACE TYPE DEMO.SHAPE_T AS OBJECT (SIDE NUMBER);");
     declaration->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("cannotchangeschema"));
     delete sourceAlert();
 
     declaration->editorView()->setString(kShapeType);
     declaration->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(declaration->isModified());
     EXPECT_EQ(declaration->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(declaration->newTypeBodyBtn()->text(), Localized("newtypebody"));
@@ -173,6 +180,7 @@ TEST_F(ObjectTypeDesignerOnDemo, ANewTypesBodyIsGeneratedFromItsMethods)
 
     // The generated body saves as it stands and the type's button then edits it.
     body->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(body->isModified());
     EXPECT_TRUE(body->errorList().isEmpty());
     EXPECT_EQ(body->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
@@ -196,6 +204,7 @@ TEST_F(ObjectTypeDesignerOnDemo, ASavedTypeRunsInABlockOfAQueryWindow)
     text.replace(text.lastIndexOf(empty), empty.size(), "\t\tSELF.SIDE := S;\n\t\tRETURN;");
     body->editorView()->setString(text);
     body->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(body->isModified());
     ASSERT_TRUE(body->errorList().isEmpty());
 

@@ -5,6 +5,7 @@
 #include "DesignersOnDemo.h"
 #include "SourceDesignerDriving.h"
 #include "support/DemoUnits.h"
+#include "support/DesignerJobs.h"
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLResult.h"
@@ -133,6 +134,7 @@ TEST_F(PackageDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyAndSave
     body->editorView()->setString(QString(loaded).replace("G_HIRED NUMBER := 0;", "G_HIRED NUMBER := ;"));
     EXPECT_TRUE(body->isModified());
     body->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(status("EMP_PKG", "PACKAGE BODY"), "INVALID");
     ASSERT_FALSE(body->errorList().isEmpty());
@@ -146,6 +148,7 @@ TEST_F(PackageDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyAndSave
     // A body under another package's name is refused before anything is sent.
     body->editorView()->setString(QString(loaded).replace("PACKAGE BODY EMP_PKG", "PACKAGE BODY OTHER_PKG"));
     body->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("cannotchangename"));
     delete sourceAlert();
@@ -153,6 +156,7 @@ TEST_F(PackageDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyAndSave
     // The fix empties the list.
     body->editorView()->setString(loaded);
     body->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_TRUE(body->errorList().isEmpty());
     EXPECT_EQ(status("EMP_PKG", "PACKAGE BODY"), "VALID");
@@ -187,17 +191,20 @@ TEST_F(PackageDesignerOnDemo, SaveForDebuggingCompilesTheSavedUnitForTheDebugger
 
     body->editorView()->setString(QString(loaded).replace("G_HIRED NUMBER := 0;", "G_HIRED NUMBER := ;"));
     body->saveAsDebugBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_FALSE(body->errorList().isEmpty());
     EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE BODY"), "FALSE");
 
     body->editorView()->setString(loaded);
     body->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_TRUE(body->errorList().isEmpty());
     EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE BODY"), "FALSE") << "Save alone";
 
     body->editorView()->setString(loaded + " ");
     body->saveAsDebugBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(body->isModified());
     EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE BODY"), "TRUE");
     EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE"), "FALSE") << "the body alone";
@@ -206,6 +213,7 @@ TEST_F(PackageDesignerOnDemo, SaveForDebuggingCompilesTheSavedUnitForTheDebugger
 
     spec->editorView()->setString(spec->editorView()->string() + " ");
     spec->saveAsDebugBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(spec->isModified());
     EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE"), "TRUE");
     EXPECT_EQ(compiledDebug("EMP_PKG", "PACKAGE BODY"), "TRUE");
@@ -231,6 +239,7 @@ TEST_F(PackageDesignerOnDemo, NewPackageWritesTheTemplateAndItsNewBodyIsGenerate
           std::pair{"CREATE OR REPLACE PACKAGE BODY P AS END;", "invalidpackagesql"}}) {
         spec->editorView()->setString(text);
         spec->saveBtn()->click();
+        WaitForDesignerJobs();
         ASSERT_TRUE(sourceAlert()) << text;
         EXPECT_EQ(sourceAlert()->informativeText(), Localized(key));
         delete sourceAlert();
@@ -240,6 +249,7 @@ TEST_F(PackageDesignerOnDemo, NewPackageWritesTheTemplateAndItsNewBodyIsGenerate
                                   "  PROCEDURE PUT_X (AMOUNT IN NUMBER, LABEL OUT VARCHAR2);\n"
                                   "  FUNCTION TWICE (N IN NUMBER) RETURN NUMBER;\nEND;");
     spec->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(spec->tabTitle(), "CALC_PKG @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(status("CALC_PKG", "PACKAGE"), "VALID");
@@ -269,6 +279,7 @@ TEST_F(PackageDesignerOnDemo, NewPackageWritesTheTemplateAndItsNewBodyIsGenerate
         QString(body->editorView()->string())
             .replace("\tBEGIN\n\t\tNULL;\n\tEND;\n\nEND;", "\tBEGIN\n\t\tRETURN N * 2;\n\tEND;\n\nEND;"));
     body->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(body->tabTitle(), "CALC_PKG @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(status("CALC_PKG", "PACKAGE BODY"), "VALID");

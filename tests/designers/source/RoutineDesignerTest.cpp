@@ -5,6 +5,7 @@
 #include "DesignersOnDemo.h"
 #include "SourceDesignerDriving.h"
 #include "support/DemoUnits.h"
+#include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"
 #include "designers/source/ParameterWindow.h"
@@ -96,6 +97,7 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     EXPECT_TRUE(designer->sqlPreview()->viewBottom()->isHidden()) << "no Save As choice";
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_FALSE(saveError());
     EXPECT_EQ(status("RAISE_SALARY"), "VALID");
 
@@ -106,6 +108,7 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     EXPECT_EQ(previewText(designer), designer->editorView()->string().trimmed());
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(status("RAISE_SALARY"), "INVALID");
     ASSERT_FALSE(designer->errorList().isEmpty());
@@ -151,6 +154,7 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     typeAtLine(designer, 1, " ");
     EXPECT_FALSE(designer->isErrorTableShown());
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_TRUE(designer->errorList().isEmpty());
     EXPECT_EQ(status("RAISE_SALARY"), "VALID");
@@ -167,6 +171,7 @@ TEST_F(RoutineDesignerOnDemo, TheCheckRefusesASchemaAndTheServerRefusalKeepsTheT
         QString(loaded).replace("FUNCTION DEPT_HEADCOUNT", "FUNCTION DEMO.DEPT_HEADCOUNT"));
     EXPECT_TRUE(designer->isModified());
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("cannotchangeschema"));
     delete sourceAlert();
@@ -182,7 +187,7 @@ TEST_F(RoutineDesignerOnDemo, TheCheckRefusesASchemaAndTheServerRefusalKeepsTheT
     for (QAbstractButton *button : question->buttons())
         if (button->text() == Localized("save"))
             button->click();
-    QCoreApplication::processEvents();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     const QString shown =
         saveError()->informativeText() +
@@ -258,6 +263,7 @@ TEST_F(RoutineDesignerOnDemo, ABreakPointStaysOnItsStatementWhenALineIsInsertedA
     EXPECT_EQ(markedLines(designer), QList<int64_t>{15}) << "the marker moved with its line";
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     ASSERT_FALSE(designer->isModified());
     EXPECT_EQ(lineText(designer, 15), statement) << "the reloaded source";
@@ -297,6 +303,7 @@ TEST_F(RoutineDesignerOnDemo, FindWorksOnTheDefinitionPageAndSurvivesTheErrorLis
     // A failed compilation shows the list; the find bar shown then stays through the first edit.
     typeAtLine(designer, 3, "+ ");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(designer->isErrorTableShown());
     designer->editorView()->setSelectedRange(KorvaneRange{0, 6});
     designer->UseSelectionToFind();
@@ -360,6 +367,7 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
     ClickBreakPointMargin(designer, 3);
     EXPECT_TRUE(designer->recordedBreakPoints().isEmpty()) << "nothing of it is on the server yet";
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_TRUE(listed().contains("GET_RATE")) << listed().join(',').toStdString();
     EXPECT_EQ(designer->tabTitle(), "GET_RATE @DEMO (KORVANE_DEMO)");
@@ -371,6 +379,7 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
     designer->editorView()->setString(
         QString(designer->editorView()->string()).replace("GET_RATE", "GET_RATE2"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(designer->tabTitle(), "GET_RATE2 @DEMO (KORVANE_DEMO)");
     EXPECT_TRUE(listed().contains("GET_RATE"));

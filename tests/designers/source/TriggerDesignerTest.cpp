@@ -4,6 +4,7 @@
 // KORVANE_SCREENSHOT_DIR set, pictures are saved there.
 #include "DesignersOnDemo.h"
 #include "SourceDesignerDriving.h"
+#include "support/DesignerJobs.h"
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLResult.h"
@@ -93,6 +94,7 @@ TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
 
     // Nothing to fire on: refused before a name is asked for.
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("selectoneevent"));
     delete sourceAlert();
@@ -120,6 +122,7 @@ TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
     {
         NameBoxAnswer answer(QString("CAP_SAL"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(answer.asked, 1);
     }
     EXPECT_EQ(saveErrorText(), "");
@@ -154,6 +157,7 @@ TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
     reopened->enabledButton()->setChecked(false);
     EXPECT_EQ(previewText(reopened), "ALTER TRIGGER CAP_SAL DISABLE;") << "no CREATE";
     reopened->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(saveErrorText(), "");
     EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'CAP_SAL'"), "DISABLED");
     EXPECT_FALSE(reopened->enabledButton()->isChecked());
@@ -201,6 +205,7 @@ TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
     {
         NameBoxAnswer answer(QString("AFTER_BIU"));
         follower->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     EXPECT_EQ(saveErrorText(), "");
     follower->followsTableView()->horizontalHeader()->resizeSection(1, 150);
@@ -248,6 +253,7 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
             qobject_cast<QMessageBox *>(alert)->buttons().first()->click();
         });
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(taken, 1);
     }
     EXPECT_EQ(saveErrorText(), "");
@@ -298,6 +304,7 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
     {
         NameBoxAnswer answer(QString("ON_CREATE"));
         schema->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     EXPECT_EQ(saveErrorText(), "");
     EXPECT_EQ(value("SELECT TRIGGER_TYPE || ' ' || TRIGGERING_EVENT || ' ' || BASE_OBJECT_TYPE FROM "
@@ -338,6 +345,7 @@ TEST_F(TriggerDesignerOnOldServer, ADisabledNewTriggerIsCreatedThenDisabledAndEr
     {
         NameBoxAnswer answer(QString("QUIET_T"));
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
     }
     EXPECT_EQ(saveErrorText(), "");
     EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'QUIET_T'"), "DISABLED");
@@ -347,6 +355,7 @@ TEST_F(TriggerDesignerOnOldServer, ADisabledNewTriggerIsCreatedThenDisabledAndEr
     // A body with an error on its third line is stored and listed at that line.
     designer->editorView()->setString("BEGIN\n  NULL;\n  NOPE;\nEND;");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(saveErrorText(), "");
     ASSERT_FALSE(designer->errorList().isEmpty());
     EXPECT_EQ(designer->errorList().first().line, 3);

@@ -3,6 +3,7 @@
 // joining the end of that table's key, text from other programs read row by row with its defaults
 // kept literals, and clipboard data of other programs refused without harm.
 #include "TableDesignerSaving.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableDesignClipboard.h"
@@ -105,6 +106,7 @@ TEST_F(TableDesignerClipboard, CopiedFieldsPasteIntoAnotherTableAsNewFieldsAndAK
         << preview.toStdString();
     EXPECT_TRUE(preview.contains("PRIMARY KEY(\"ID\",\"B\")")) << preview.toStdString();
     to->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(names(to->fielddefs()).join(','), "ID,NOTE,B,C");
     EXPECT_EQ(to->fielddefs()[2]->primaryKeyOrder(), 2);
@@ -123,6 +125,7 @@ TEST_F(TableDesignerClipboard, TextPastesLineByLineUntilOneLacksValuesAndItsDefa
     const QString preview = previewText(designer);
     EXPECT_TRUE(preview.contains("DEFAULT '1); DROP TABLE X; --'")) << preview.toStdString();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE,NOTE2");
     EXPECT_EQ(designer->fielddefs()[2]->getDefaultValue(), "'1); DROP TABLE X; --'");
@@ -253,6 +256,7 @@ TEST_F(TableDesignerClipboard, TwoLoadedForeignKeysPasteIntoTheSameDesignerAsNew
         "DELETE CASCADE"))
         << preview.toStdString();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     QStringList names;
     for (const TAdmForeignKeyDefPtr &key : designer->foreignkeydefs())
@@ -347,6 +351,7 @@ TEST_F(TableDesignerClipboard, ATriggerCopiedFromAnotherTableIsCreatedOnThisOne)
     EXPECT_EQ(to->triggerdefs()[0]->status, 12);
     EXPECT_TRUE(to->triggerdefs()[0]->before());
     to->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(
         rows(

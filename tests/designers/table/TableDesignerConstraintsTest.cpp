@@ -3,6 +3,7 @@
 // pane, and what Save sends and the server keeps or refuses. With KORVANE_SCREENSHOT_DIR set,
 // pictures of the three pages are saved there.
 #include "TableDesignerSaving.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/table/FieldSelectionController.h"
 #include "designers/table/FieldSelectorCell.h"
@@ -142,6 +143,7 @@ TEST_F(TableDesignerConstraints, ANewUniqueAndCheckAreEditedInTheirCellsAndSaved
 
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     KRVScrollableAlert *error = saveError();
     ASSERT_FALSE(error) << error->informativeText().toStdString();
     EXPECT_EQ(sentChanges(),
@@ -198,6 +200,7 @@ TEST_F(TableDesignerConstraints, EditsMarkTheLoadedConstraintAndEscapePutsBackIt
 
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     KRVScrollableAlert *error = saveError();
     ASSERT_FALSE(error) << error->informativeText().toStdString();
     EXPECT_EQ(sentChanges(),
@@ -216,6 +219,7 @@ TEST_F(TableDesignerConstraints, TheServerRefusesAUniqueOverDuplicateKeysAndAChe
     typeInCell(uniques->grid, "UQ_GRP");
     chooseFields(uniques->grid, uniques->fieldsCell, 1, {"GRP"});
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     KRVScrollableAlert *error = saveError();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->informativeText(), "ORA-02299: cannot validate (DEMO.UQ_GRP) - duplicate keys found");
@@ -232,6 +236,7 @@ TEST_F(TableDesignerConstraints, TheServerRefusesAUniqueOverDuplicateKeysAndAChe
     selectGridRows(checks->grid, {1});
     QTest::keyClicks(checks->checkExpression, "GRP > 7");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     error = saveError();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->informativeText(),
@@ -392,6 +397,7 @@ TEST_F(TableDesignerConstraints, TriggersAreShownAddedWithTheirPaneAndSaved)
 
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     KRVScrollableAlert *error = saveError();
     ASSERT_FALSE(error) << error->informativeText().toStdString();
     EXPECT_EQ(sentChanges(),
@@ -411,6 +417,7 @@ TEST_F(TableDesignerConstraints, TriggersAreShownAddedWithTheirPaneAndSaved)
     confirmDeletion();
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     error = saveError();
     ASSERT_FALSE(error) << error->informativeText().toStdString();
     EXPECT_EQ(sentChanges(), (QStringList{"DROP TRIGGER \"DEMO\".\"TR_TT_B\"",

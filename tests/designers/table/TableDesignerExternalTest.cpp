@@ -4,6 +4,7 @@
 // refuses kept in the edited tab. With
 // KORVANE_SCREENSHOT_DIR set, a picture of the external properties page is saved there.
 #include "TableDesignerSaving.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/table/TableExternalPages.h"
 
@@ -82,6 +83,7 @@ TEST_F(TableDesignerExternal, ANewExternalTableSavesItsDriverDirectoryParameters
     startLogging();
     NameBoxAnswer answer(QString("EXT_NEW"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     const QStringList sent = sentChanges();
     ASSERT_EQ(sent.size(), 1);
@@ -122,6 +124,7 @@ TEST_F(TableDesignerExternal, AnExistingExternalTableShowsItsSettingsWithTheDriv
     page->endEditing();
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     QMessageBox *alert = nullptr;
     for (QMessageBox *box : main->window()->findChildren<QMessageBox *>("locationCheckAlert"))
         alert = box->isVisible() ? box : alert;
@@ -144,6 +147,7 @@ TEST_F(TableDesignerExternal, ARejectLimitTheServerRefusesKeepsTheTabEditedWithI
     QTest::keyClicks(page->txtRejectLimit, "many");
     EXPECT_EQ(designer->modifiedTable()->rejectLimit(), "many") << "taken as typed";
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     KRVScrollableAlert *error = saveError();
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->informativeText().contains("ORA-00922")) << error->informativeText().toStdString();

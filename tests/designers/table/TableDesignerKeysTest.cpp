@@ -3,6 +3,7 @@
 // the primary key's name, the foreign keys' reference lists read from the dictionary, and what
 // Save sends. With KORVANE_SCREENSHOT_DIR set, pictures of both pages are saved there.
 #include "TableDesignerSaving.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/table/FieldSelectionController.h"
 #include "designers/table/FieldSelectorCell.h"
@@ -272,6 +273,7 @@ TEST_F(TableDesignerKeys, ATypedNameIsQuotedWhateverItHolds)
     // The server refuses the name; it never runs as clauses.
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(designer->isModified());
 }
@@ -325,6 +327,7 @@ TEST_F(TableDesignerKeys, ABitmapIndexHasNoOrdersAndKindsAndDegreeAreStored)
                                kSegment}));
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(
         rows(
@@ -380,6 +383,7 @@ TEST_F(TableDesignerKeys, DeletingANewAndALoadedIndexDropsOnlyTheLoadedOne)
     // Nor saved.
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(sheet("rowCheckAlert"));
     press(sheet("rowCheckAlert"), Localized("ok"));
     EXPECT_EQ(sentChanges(), QStringList());
@@ -403,6 +407,7 @@ TEST_F(TableDesignerKeys, DeletingANewAndALoadedIndexDropsOnlyTheLoadedOne)
     EXPECT_EQ(shown, QStringList{"DROP INDEX DEMO.IX_KT_D"});
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(sentChanges(), shown);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ALL_INDEXES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'KT'"), "2");
@@ -429,6 +434,7 @@ TEST_F(TableDesignerKeys, ThePrimaryKeyNameIsKeptClearedAndSaved)
     EXPECT_EQ(preview(designer).last(),
               "ALTER TABLE \"DEMO\".\"KC\" ADD CONSTRAINT \"PK_KC\" PRIMARY KEY(\"ID\")");
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(
         rows("SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'KC' AND "
@@ -488,6 +494,7 @@ TEST_F(TableDesignerKeys, AForeignKeyIsBuiltFromTheDictionarysListsAndSaved)
                     "\"P_CODE\") REFERENCES \"DEMO\".\"KP\" (\"N\", \"CODE\") ON DELETE SET NULL DISABLE"});
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(sentChanges(), shown);
     EXPECT_EQ(
@@ -620,6 +627,7 @@ TEST_F(TableDesignerKeys, AKeyOverColumnsWithoutAKeyShowsTheServersErrorAndStays
     key->fieldNames = {"P_N"};
     key->referenceFields = {"N"};
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     KRVScrollableAlert *error = saveError();
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->informativeText().contains("ORA-02270")) << error->informativeText().toStdString();
@@ -662,6 +670,7 @@ TEST_F(TableDesignerKeys, SaveAsGivesTheCopysIndexesNamesTheSchemaDoesNotHold)
     {
         NameBoxReplies copy({"KT_COPY"});
         designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
     }
     KRVScrollableAlert *refused = saveError();
     ASSERT_FALSE(refused) << refused->informativeText().toStdString();

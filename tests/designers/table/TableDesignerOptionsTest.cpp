@@ -3,6 +3,7 @@
 // edits reaching the statements Save runs, and the table as the server has it afterwards. With
 // KORVANE_SCREENSHOT_DIR set, pictures of the options page and the sheet are saved there.
 #include "TableDesignerSaving.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/table/TableOptionsPage.h"
@@ -115,6 +116,7 @@ TEST_F(TableDesignerOptions, AHeapTablesParallelTablespaceAndPctFreeReachTheServ
               (QStringList{head + "MOVE TABLESPACE \"USERS\"", head + " PARALLEL 4 PCTFREE 20"}));
 
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(
@@ -198,6 +200,7 @@ TEST_F(TableDesignerOptions, ANewIndexOrganizedTableSavesItsOverflowWithTheInclu
     startLogging();
     NameBoxAnswer answer(QString("IOT_NEW"));
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     const QStringList sent = sentChanges();
     ASSERT_FALSE(sent.isEmpty());
@@ -214,6 +217,7 @@ TEST_F(TableDesignerOptions, TheCommentPageWritesTheTableComment)
     EXPECT_TRUE(designer->isModified());
     EXPECT_EQ(preview(designer), QStringList{"COMMENT ON TABLE \"DEMO\".\"HEAP_T\" IS 'It''s ours'"});
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(rows("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'HEAP_T'"),
               "It's ours");

@@ -2,6 +2,7 @@
 // refusals, the CREATE TABLE of a new table and the tab bound to it afterwards, the ALTER script of
 // a changed table equal to what the preview shows, and a statement refused half-way.
 #include "TableDesignerSaving.h"
+#include "support/DesignerJobs.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ TEST_F(TableDesignerSave, SaveOfANewTableAsksItsNameRefusesEmptyAndTakenNamesThe
         NameBoxReplies none({});
         PasswordPromptAnswer cancel(std::nullopt, "getinfofield");
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(cancel.asked, 1);
     }
     EXPECT_FALSE(sheet("tableNameAlert"));
@@ -36,6 +38,7 @@ TEST_F(TableDesignerSave, SaveOfANewTableAsksItsNameRefusesEmptyAndTakenNamesThe
     {
         NameBoxReplies empty({""});
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(empty.shown, QStringList{""});
         EXPECT_EQ(empty.label, Localized("tablename") + ":");
     }
@@ -111,6 +114,7 @@ TEST_F(TableDesignerSave, SaveOfAChangedTableRunsWhatThePreviewShowsAndKeepsTheR
               "PRIMARY KEY(\"ORDER_ID\",\"CUSTOMER_NAME\");");
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(JoinPreviewStatements(sentChanges(), 3), preview) << "Save runs what the preview shows";
     EXPECT_FALSE(designer->isModified());
@@ -137,6 +141,7 @@ TEST_F(TableDesignerSave, ARefusedStatementKeepsWhatRanAndTheNextSaveSendsOnlyWh
 
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     KRVScrollableAlert *refused = saveError();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->informativeText(),
@@ -155,6 +160,7 @@ TEST_F(TableDesignerSave, ARefusedStatementKeepsWhatRanAndTheNextSaveSendsOnlyWh
     stopLogging();
     startLogging();
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(JoinPreviewStatements(sentChanges(), 3), preview);
     EXPECT_FALSE(designer->isModified());
@@ -202,6 +208,7 @@ TEST_F(TableDesignerSave, ClosedAfterASaveTheDesignerLeavesTheSharedTablesUnique
     QAbstractItemModel *model = designer->fieldsModel();
     model->setData(model->index(row(designer, "RANK"), FieldsGridModel::Length), "5", Qt::EditRole);
     designer->saveBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     const std::shared_ptr<TAdmTable> shared = designer->holder()->FindTable("CODES_T");
     ASSERT_EQ(designer->originalTable(), shared) << "bound to the schema's own table";
@@ -234,6 +241,7 @@ TEST_F(TableDesignerSave, SaveAsProposesNoNameQuotesTheTypedOneAndAFailedCreateA
     {
         NameBoxReplies copy({"CODES\"COPY"});
         designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(copy.shown, QStringList{""}) << "Save As proposes no name";
     }
     ASSERT_EQ(sentChanges().size(), 1);
@@ -250,6 +258,7 @@ TEST_F(TableDesignerSave, SaveAsProposesNoNameQuotesTheTypedOneAndAFailedCreateA
     {
         PasswordPromptAnswer cancel(std::nullopt, "getinfofield");
         designer->saveBtn()->click();
+        WaitForDesignerJobs();
         EXPECT_EQ(cancel.asked, 1) << "Save asks a name again";
     }
 }
@@ -317,6 +326,7 @@ TEST_F(TableDesignerSave, ATakenNameThenAFreeOneWithReturnSavesWithAnotherDesign
     deadline.start(60000);
     loop.exec();
     done = true;
+    WaitForDesignerJobs();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_EQ(refusals, 1);

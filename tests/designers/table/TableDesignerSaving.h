@@ -3,6 +3,7 @@
 // The table designer in the main window on the stand-in, with the helpers its save tests share:
 // the name box answered, the designer of a listed table, the sheets and the statements sent.
 #include "TableDesignerOnDemo.h"
+#include "support/DesignerJobs.h"
 
 #include "designers/common/SQLPreview.h"
 #include "platform/NullValue.h"
@@ -95,6 +96,7 @@ protected:
                 break;
             }
         QCoreApplication::processEvents();
+        WaitForDesignerJobs();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     KRVScrollableAlert *saveError() const

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Background work takes one road (platform/Task.h) in the windows' folders: fails on
+
+- a thread started by hand (`std::thread(`): RunTask, RunDetached or RunningJob start them;
+- a connection's statement call in a window controller (designers, main window, query window) outside
+  the job that runs it (the text given to runJob, RunTask, RunDetached, RunOnConnection, a RunningJob's
+  start or a worker's post): such a call runs on the GUI thread and freezes the window;
+- a wait for the GUI thread (`RunOnMainThreadAndWait`) in job code (the text given to a job, or a file
+  that starts a thread): a job hands its value back through its ticket.
+
+Each exception stands in ALLOWED below with its reason.
+
+    check_background_road.py <project root>
+"""
+
+import pathlib
+import re
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from check_timed_assertions import closing  # noqa: E402  the parenthesis matching the opening one
+
+# The windows' folders; cloud/sync is the sync library, not a window.
+UI_FOLDERS = ["mainwindow", "grid", "query/window", "designers", "transfer", "tools", "cloud"]
+NOT_UI = ["cloud/sync"]
+# Where a controller runs statements: the folders of window controllers on the GUI thread. The
+# grid's, the transfer's and the tools' engines run theirs on the threads the windows start.
+CONTROLLER_FOLDERS = ["designers", "mainwindow", "query/window"]
+
+STATEMENT_CALL = re.compile(r"(?:->|\.)queryString\(|\bfetchRows\(")
+THREAD_START = re.compile(r"\bstd::thread\(")
+MAIN_WAIT = re.compile(r"\bRunOnMainThreadAndWait\(")
+JOB_START = re.compile(
+    r"\b(?:runJob|RunTask|RunDetached|RunOnConnection|WithConnectionOnWorker|RunOnWorkerAndWait)\s*(?:<[^;{}]*?>)?\s*\("
+    r"|(?:->|\.)(?:start|post)\s*(?:<[^;{}]*?>)?\s*\("
+)
+
+# (rule, file) -> why it stays. Rules: "thread", "statement", "wait".
+ALLOWED = {
+    # Threads started by hand, each with its own stop flag and hand-back, not yet on the road.
+    ("thread", "grid/SQLExecuter+Loading.cpp"): "the grid's page loader over its own connection copy",
+    ("thread", "grid/view/GridSaver.cpp"): "the grid's save thread over the dataset's connection",
+    ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
+    ("thread", "designers/debugger/OracleDebugSession.cpp"): "the debugger's two sessions on detached threads",
+    ("thread", "transfer/DataTransferWindow.cpp"): "the transfer engine's producer thread",
+    ("thread", "transfer/export/ExportWizardWindow.cpp"): "the export's worker thread",
+    ("thread", "transfer/sync/structure/StructureSynchronize.cpp"): "the structure comparison's thread",
+    ("thread", "transfer/TAdmImportProfile+Run.cpp"): "the import's worker thread",
+    ("thread", "tools/ServerMonitor+Connections.cpp"): "the monitor's connect thread (edited beside this)",
+    ("thread", "tools/ServerMonitor+Fetch.cpp"): "the monitor's fetch thread (edited beside this)",
+    ("thread", "tools/DMImportWizard.cpp"): "the model import's reading thread",
+    ("thread", "cloud/QCXCenter+Login.cpp"): "the sign-in's thread of the sync library",
+    # Statements still sent from the GUI thread.
+    ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
+    ("statement", "designers/objects/JavaUpload.cpp"): "the Java upload, called by the Java designer's save",
+    ("statement", "designers/objects/JavaDesign.cpp"): "the Java designer's loads and save, not yet moved",
+    ("statement", "designers/objects/IndexDesign+Refresh.cpp"): "the index designer's loads, not yet moved",
+    ("statement", "designers/objects/CollectionTypeDesign.cpp"): "its type list and source read at open",
+    ("statement", "designers/objects/MaterializedViewLogDesign.cpp"): "its tablespace picker, not yet moved",
+    ("statement", "designers/objects/DirectoryDesign.cpp"): "the directory's path read at open",
+    ("statement", "designers/objects/SynonymDesign.cpp"): "the synonym's object pickers, not yet moved",
+    ("statement", "designers/objects/TablespaceDesign+Files.cpp"): "the tablespace's file list read at open",
+    ("statement", "designers/source/TriggerDesign.cpp"): "the trigger's table picker and disable after save",
+    ("statement", "designers/source/OracleSourceDesign.cpp"): "Run of a unit (runAndShowResult), not a compile",
+    ("statement", "designers/source/StoredProcedureView_oracle.cpp"): "the routine's arguments read for Run",
+    ("statement", "designers/source/ObjectTypeBodyDesign.cpp"): "the type body's method list read at open",
+    ("statement", "designers/privileges/PrivilegeDesign_oracle.cpp"): "the privilege designer, not yet moved",
+    ("statement", "designers/privileges/PrivilegeManager_oracle.cpp"): "the privilege manager, not yet moved",
+    ("statement", "designers/table/FieldProperty.cpp"): "the field property window's own Apply",
+    ("statement", "designers/table/TableForeignKeysPage.cpp"): "the foreign key page's column picker",
+    ("statement", "designers/security/SecurityDesignTab.cpp"): "the user and role designers (edited beside this)",
+    ("statement", "query/window/ViewDesignBase.cpp"): "the view designer's save, not yet moved",
+    ("statement", "query/window/QueryBuildViewBase+Explain.cpp"): "runs inside the query window's job",
+    ("statement", "mainwindow/KorvaneMain+SecurityAction.cpp"): "the event scheduler panel, never on Oracle",
+    # Waits for the GUI thread from a thread.
+    ("wait", "grid/SQLExecuter+Loading.cpp"): "the page loader hands each page over and waits",
+    ("wait", "grid/view/GridSaver+Batch.cpp"): "the batch save hands its result over and waits",
+    ("wait", "transfer/TAdmImportProfile+Run.cpp"): "the import asks its wizard and shows progress",
+    ("wait", "transfer/export/ExportWizardWindow.cpp"): "the export's log lines and progress",
+}
+
+
+def without_comments(text):
+    # Comments and string literals blanked, lines kept.
+    pattern = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
+    return pattern.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def job_ranges(text):
+    for match in JOB_START.finditer(text):
+        yield match.end() - 1, closing(text, match.end() - 1)
+
+
+def findings(relative, text):
+    code = without_comments(text)
+    line = lambda offset: code.count("\n", 0, offset) + 1
+    for match in THREAD_START.finditer(code):
+        yield "thread", line(match.start()), "a thread started by hand"
+    jobs = list(job_ranges(code))
+    # Job code: the text given to a job, and every file that starts a thread of its own.
+    threaded = THREAD_START.search(code) or re.search(r"\bRunDetached\b|\bRunningJob\b", code)
+    for match in MAIN_WAIT.finditer(code):
+        if threaded or any(begin < match.start() < end for begin, end in jobs):
+            yield "wait", line(match.start()), "a wait for the GUI thread in job code"
+    if any(relative == f or relative.startswith(f + "/") for f in CONTROLLER_FOLDERS):
+        for match in STATEMENT_CALL.finditer(code):
+            if not any(begin < match.start() < end for begin, end in jobs):
+                yield "statement", line(match.start()), "a statement call outside a job"
+
+
+def main(argv):
+    root = pathlib.Path(argv[1])
+    failures, used = [], set()
+    for folder in UI_FOLDERS:
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix not in (".cpp", ".h"):
+                continue
+            relative = path.relative_to(root).as_posix()
+            if any(relative.startswith(f + "/") for f in NOT_UI):
+                continue
+            for rule, number, what in findings(relative, path.read_text(errors="replace")):
+                if (rule, relative) in ALLOWED:
+                    used.add((rule, relative))
+                    continue
+                failures.append(f"{relative}:{number}: {what}")
+    for rule, relative in sorted(set(ALLOWED) - used):
+        failures.append(f"{relative}: allowed {rule} no longer there; take it off the list")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
