@@ -195,7 +195,7 @@ static void attemptCompoundStatement(void *c)
 
 statements
 @init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
-    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
 statement
@@ -386,8 +386,9 @@ create_stored_prog_statement
     : KEY_CREATE ( {LA(1) == IDENT}?=> definer_opt )?
       ( KEY_PROCEDURE | KEY_FUNCTION { isFunction = 1; } )
       ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name stored_prog_param
-      // A procedure enters the clause too: the word's error, then the clause gives nothing.
-      ( {LA(1) == IDENT && MY_IN(RETURNS_FOLLOW, LA(2))}?=> { } {isFunction}? return_type )?
+      // A procedure enters the clause too: the word's error, then the clause gives nothing. Any other
+      // word is a characteristic (LANGUAGE SQL, CONTAINS SQL, NO SQL), passed over by the skip.
+      ( {LA(1) == IDENT && myWordAt(PARSER, 1, "RETURNS") && MY_IN(RETURNS_FOLLOW, LA(2))}?=> { } {isFunction}? return_type )?
       { if (MY_LIVE) myRoutineSkip(PARSER, &ctx->queryRun); }
       ( options {k = 1;} :
         {(LA(1) == LPAREN || LA(1) == KEY_SELECT) && myQueryOrSelectAhead(PARSER, &ctx->queryRun)}?=> select_statement

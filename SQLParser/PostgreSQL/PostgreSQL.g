@@ -457,7 +457,7 @@ static void pgReportMissing(pPostgreSQLParser ctx, const char *rule)
 
 statements
 @init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
-    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
 // A statement ends before a semicolon, the LOOP of a FOR loop's query, or the end of the input.

@@ -201,7 +201,7 @@ static int sqlElemFormOf(pSQLiteParser ctx)
 
 statements
 @init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
-    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
 // The first tokens choose the kind; the end of the input, the kinds they refuse and a CREATE that goes on
