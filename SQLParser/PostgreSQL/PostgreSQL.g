@@ -132,10 +132,14 @@ static void attemptDelete(void *c)
     PG_WORD("DELETE");
 }
 
-// A parameter's mode: OUT or INOUT.
+// A parameter's mode: OUT, INOUT or VARIADIC.
 static void attemptParamMode(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (pgWordAt(PARSER, 1, "VARIADIC")) {
+        CONSUME();
+        return;
+    }
     PG_WORD2("OUT", "INOUT");
 }
 // The statement lists: one token of any type but the list's closing words (never the end of input).
@@ -551,13 +555,14 @@ stored_prog_param
       )
     ;
 
-// IN is a mode when more of the parameter follows it; the first word is a name when more follows it.
+// IN is a mode when more of the parameter follows it; the first word is a name when more follows it
+// that does not go on its type (int[], double precision, timestamp with time zone).
 stored_prog_param_one
     : ( options {k = 1;} :
         {LA(1) == KEY_IN && !PG_IN(PARAM_END, LA(2))}?=> KEY_IN!
-      | {LA(1) == IDENT && PG_TRY_(ParamMode)}?=> IDENT! {PG_MATCHED("OUT") || PG_MATCHED("INOUT")}?
+      | {LA(1) == IDENT && PG_TRY_(ParamMode)}?=> IDENT! {PG_MATCHED("OUT") || PG_MATCHED("INOUT") || PG_MATCHED("VARIADIC")}?
       )?
-      ( options {k = 1;} : {PG_IN(IDENTIFIER, LA(1)) && !PG_IN(PARAM_END, LA(2))}?=> identifier )?
+      ( options {k = 1;} : {PG_IN(IDENTIFIER, LA(1)) && !PG_IN(PARAM_END, LA(2)) && pgParameterNameAhead(PARSER)}?=> identifier )?
       datatype_for_parameter
     ;
 

@@ -594,6 +594,22 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
     return 0;
 }
 
+int pgParameterNameAhead(pANTLR3_PARSER parser)
+{
+    // The types whose first word is followed by more of the type; null: any word.
+    static constexpr const char *kTypeStarts[][2] = {
+        {"DOUBLE", "PRECISION"},  {"CHARACTER", "VARYING"}, {"CHAR", "VARYING"},
+        {"BIT", "VARYING"},       {"NATIONAL", nullptr},    {"TIMESTAMP", "WITH"},
+        {"TIMESTAMP", "WITHOUT"}, {"TIME", "WITH"},         {"TIME", "WITHOUT"},
+    };
+    if (la(parser, 2) == LBRACKET)
+        return 0;
+    for (const auto &start : kTypeStarts)
+        if (pgTextAt(parser, 1, start[0]) && (!start[1] || pgTextAt(parser, 2, start[1])))
+            return 0;
+    return 1;
+}
+
 int pgTextAt(pANTLR3_PARSER parser, int k, const char *word)
 {
     pANTLR3_COMMON_TOKEN token = lt(parser, k);
