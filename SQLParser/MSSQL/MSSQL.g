@@ -316,6 +316,8 @@ options { memoize = true; }
         {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
 		|| (endWithElse==ANTLR3_TRUE && LA(1)==KEY_ELSE)
 		|| LA(1)==SEMICOLON || LA(1)==EOF}?
+      // A text of comments and blanks only: no statement and no error.
+      | {LA(1) == EOF && LT(-1) == NULL}?=> { }
       | {LA(1) == EOF}?=> { MS_NO_VIABLE_ALT("statement"); }
       )
     ;

@@ -213,6 +213,8 @@ statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_DELETE}?=> delete_statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_DO}?=> do_statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_OTHER}?=> other_statement
+      // A text of comments and blanks only: no statement and no error.
+      | {LA(1) == EOF && LT(-1) == NULL}?=> { }
       )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
     ;

@@ -486,6 +486,8 @@ options { memoize = true; }
       | {LA(1) == IDENT && PG_TRY_(Update)}?=> update_statement
       | {LA(1) == IDENT && PG_TRY_(Delete)}?=> delete_statement
       | {LA(1) != EOF}?=> other_statement
+      // A text of comments and blanks only: no statement and no error.
+      | {LA(1) == EOF && LT(-1) == NULL}?=> { }
       )
       {LA(1) == SEMICOLON || LA(1) == KEY_LOOP || LA(1) == EOF}?
     ;

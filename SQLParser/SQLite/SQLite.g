@@ -217,7 +217,9 @@ statement
       | {kind == SQL_STMT_INSERT}?=> insert_replace_statement
       | {kind == SQL_STMT_UPDATE}?=> update_statement
       | {kind == SQL_STMT_DELETE}?=> delete_statement
-      | {kind != SQL_STMT_NONE && kind != SQL_STMT_CREATE_OTHER}?=> other_statement )
+      | {kind != SQL_STMT_NONE && kind != SQL_STMT_CREATE_OTHER}?=> other_statement
+      // A text of comments and blanks only: no statement and no error.
+      | {LA(1) == EOF && LT(-1) == NULL}?=> { } )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
     ;
     catch [pANTLR3_EXCEPTION e] {

@@ -140,8 +140,10 @@ TEST(SQLiteStatements, FirstTokensChooseTheStatementKind)
             SQLiteParse whole(row.text, words);
             const bool built = row.kind != SQL_STMT_NONE && row.kind != SQL_STMT_OTHER;
             EXPECT_EQ(whole.tree() != nullptr, built) << row.text << which;
-            // A statement of another kind is passed over without an error; one that begins no kind is one.
-            EXPECT_EQ(whole.errors(), row.kind == SQL_STMT_NONE ? 1u : 0u) << row.text << which;
+            // A statement of another kind is passed over without an error, and so is an empty text; one
+            // that begins no kind is one.
+            EXPECT_EQ(whole.errors(), row.kind == SQL_STMT_NONE && row.text[0] ? 1u : 0u)
+                << row.text << which;
         }
     }
 }
