@@ -1134,8 +1134,24 @@ case_expr_when
 func_ref
 options { memoize = true; }
     : {MY_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name func_param
+      ( {myWordAt(PARSER, 1, "OVER") && (LA(2) == LPAREN || LA(2) == IDENT)}?=> window_over )?
       -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param
-    | {LA(1) == RESERVED}?=> RESERVED func_param -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
+    | {LA(1) == RESERVED}?=> RESERVED func_param ( {myWordAt(PARSER, 1, "OVER") && (LA(2) == LPAREN || LA(2) == IDENT)}?=> window_over )?
+      -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
+    ;
+
+// A window function's OVER (...) or OVER name is read and left out of the tree.
+window_over
+    : ( IDENT | RESERVED ) ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | identifier ) ->
+    ;
+
+// Parentheses and whatever they hold, nested ones paired.
+balanced_parens
+@init { MY_DEPTH_GUARD(); }
+    : LPAREN
+      ( {LA(1) != RPAREN && LA(1) != EOF}?=>
+        ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | ~( LPAREN | RPAREN ) ) )*
+      RPAREN
     ;
 
 // An aggregate's DISTINCT or ALL comes before its arguments; GROUP_CONCAT ends them with ORDER BY and

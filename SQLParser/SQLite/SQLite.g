@@ -320,6 +320,7 @@ insert_replace_statement
       )
       KEY_INTO ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
       insert_definition
+      { if (SQL_LIVE) sqlSkipReturning(PARSER); }
       { if (SQL_LIVE) kgsSetRange($kir, begin, kgsLastStop(PARSER)); }
       -> ^($kir insert_definition?)
     ;
@@ -356,6 +357,7 @@ update_statement
       ( {LA(1) == KEY_WHERE}?=> where_clause )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
+      { if (SQL_LIVE) sqlSkipReturning(PARSER); }
       { if (SQL_LIVE) kgsSetRange($u, begin, kgsLastStop(PARSER)); }
       -> ^($u ^(KEY_SET expr_list?) where_clause? order_by_clause?)
     ;
@@ -366,8 +368,18 @@ delete_statement
       ( {LA(1) == KEY_WHERE}?=> where_clause )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
+      { if (SQL_LIVE) sqlSkipReturning(PARSER); }
       { if (SQL_LIVE) kgsSetRange($d, begin, kgsLastStop(PARSER)); }
       -> ^($d where_clause?)
+    ;
+
+// Parentheses and whatever they hold, nested ones paired.
+balanced_parens
+@init { SQL_DEPTH_GUARD(); }
+    : LPAREN
+      ( {LA(1) != RPAREN && LA(1) != EOF}?=>
+        ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | ~( LPAREN | RPAREN ) ) )*
+      RPAREN
     ;
 
 qualified_table_name
@@ -777,8 +789,20 @@ case_expr_when
 func_ref
 options { memoize = true; }
     : {SQL_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name func_param
+      window_tail
       -> ^(FUNCTION ^(NAME name) ^(PARENT parent?) func_param)
-    | {LA(1) == RESERVED}?=> RESERVED func_param -> ^(FUNCTION ^(NAME RESERVED) PARENT func_param)
+    | {LA(1) == RESERVED}?=> RESERVED func_param window_tail -> ^(FUNCTION ^(NAME RESERVED) PARENT func_param)
+    ;
+
+// An aggregate's FILTER (WHERE ...) and a window function's OVER (...) or OVER name are read and left
+// out of the tree.
+window_tail
+    : ( {sqlWordReads(LT(1), "FILTER") && LA(2) == LPAREN}?=> ( {LA(1) == RESERVED}?=> RESERVED | IDENT )
+        balanced_parens )?
+      ( {sqlWordReads(LT(1), "OVER") && (LA(2) == LPAREN || LA(2) == IDENT)}?=>
+        ( {LA(1) == RESERVED}?=> RESERVED | IDENT )
+        ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | IDENT ) )?
+      ->
     ;
 
 func_param
