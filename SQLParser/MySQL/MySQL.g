@@ -1162,7 +1162,18 @@ func_param
       ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )?
       ( {LA(1) == KEY_ORDER && LA(2) == KEY_BY}?=> func_order )?
       ( {mySeparatorAhead(PARSER)}?=> RESERVED! STRING! )?
+      ( {LA(1) == KEY_AS || LA(1) == KEY_USING}?=> cast_target )?
       RPAREN
+    ;
+
+// CAST's AS type and CONVERT's USING character set are read and left out of the tree.
+cast_target
+    : ( KEY_AS | KEY_USING ) cast_tokens ->
+    ;
+
+cast_tokens
+    : ( {LA(1) != RPAREN && LA(1) != SEMICOLON && LA(1) != EOF}?=>
+        ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | ~( LPAREN | RPAREN ) ) )*
     ;
 
 // The ORDER BY of GROUP_CONCAT: its expressions as one list, their directions left out.
