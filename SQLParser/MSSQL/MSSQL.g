@@ -282,7 +282,7 @@ statements
 @init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
     : statement[ANTLR3_FALSE, ANTLR3_FALSE] { MS_STATEMENTS_GO_ON(); }
       ( {LA(1) == SEMICOLON && LA(2) != EOF}?=> SEMICOLON statement[ANTLR3_FALSE, ANTLR3_FALSE] { MS_STATEMENTS_GO_ON(); } )*
-      SEMICOLON? EOF -> statement+
+      SEMICOLON? EOF -> statement*
     ;
 
 // endWithEnd: the statement may end before END; endWithElse: before ELSE. A query and a data-changing
@@ -316,6 +316,8 @@ options { memoize = true; }
         {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
 		|| (endWithElse==ANTLR3_TRUE && LA(1)==KEY_ELSE)
 		|| LA(1)==SEMICOLON || LA(1)==EOF}?
+      // A text of comments and blanks only: no statement and no error.
+      | {LA(1) == EOF && LT(-1) == NULL}?=> { }
       | {LA(1) == EOF}?=> { MS_NO_VIABLE_ALT("statement"); }
       )
     ;

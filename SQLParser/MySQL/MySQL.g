@@ -195,7 +195,7 @@ static void attemptCompoundStatement(void *c)
 
 statements
 @init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
-    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
 statement
@@ -213,6 +213,8 @@ statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_DELETE}?=> delete_statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_DO}?=> do_statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_OTHER}?=> other_statement
+      // A text of comments and blanks only: no statement and no error.
+      | {LA(1) == EOF && LT(-1) == NULL}?=> { }
       )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
     ;
@@ -386,8 +388,9 @@ create_stored_prog_statement
     : KEY_CREATE ( {LA(1) == IDENT}?=> definer_opt )?
       ( KEY_PROCEDURE | KEY_FUNCTION { isFunction = 1; } )
       ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name stored_prog_param
-      // A procedure enters the clause too: the word's error, then the clause gives nothing.
-      ( {LA(1) == IDENT && MY_IN(RETURNS_FOLLOW, LA(2))}?=> { } {isFunction}? return_type )?
+      // A procedure enters the clause too: the word's error, then the clause gives nothing. Any other
+      // word is a characteristic (LANGUAGE SQL, CONTAINS SQL, NO SQL), passed over by the skip.
+      ( {LA(1) == IDENT && myWordAt(PARSER, 1, "RETURNS") && MY_IN(RETURNS_FOLLOW, LA(2))}?=> { } {isFunction}? return_type )?
       { if (MY_LIVE) myRoutineSkip(PARSER, &ctx->queryRun); }
       ( options {k = 1;} :
         {(LA(1) == LPAREN || LA(1) == KEY_SELECT) && myQueryOrSelectAhead(PARSER, &ctx->queryRun)}?=> select_statement
@@ -1131,8 +1134,24 @@ case_expr_when
 func_ref
 options { memoize = true; }
     : {MY_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name func_param
+      ( {myWordAt(PARSER, 1, "OVER") && (LA(2) == LPAREN || LA(2) == IDENT)}?=> window_over )?
       -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param
-    | {LA(1) == RESERVED}?=> RESERVED func_param -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
+    | {LA(1) == RESERVED}?=> RESERVED func_param ( {myWordAt(PARSER, 1, "OVER") && (LA(2) == LPAREN || LA(2) == IDENT)}?=> window_over )?
+      -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
+    ;
+
+// A window function's OVER (...) or OVER name is read and left out of the tree.
+window_over
+    : ( IDENT | RESERVED ) ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | identifier ) ->
+    ;
+
+// Parentheses and whatever they hold, nested ones paired.
+balanced_parens
+@init { MY_DEPTH_GUARD(); }
+    : LPAREN
+      ( {LA(1) != RPAREN && LA(1) != EOF}?=>
+        ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | ~( LPAREN | RPAREN ) ) )*
+      RPAREN
     ;
 
 // An aggregate's DISTINCT or ALL comes before its arguments; GROUP_CONCAT ends them with ORDER BY and
@@ -1143,7 +1162,18 @@ func_param
       ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )?
       ( {LA(1) == KEY_ORDER && LA(2) == KEY_BY}?=> func_order )?
       ( {mySeparatorAhead(PARSER)}?=> RESERVED! STRING! )?
+      ( {LA(1) == KEY_AS || LA(1) == KEY_USING}?=> cast_target )?
       RPAREN
+    ;
+
+// CAST's AS type and CONVERT's USING character set are read and left out of the tree.
+cast_target
+    : ( KEY_AS | KEY_USING ) cast_tokens ->
+    ;
+
+cast_tokens
+    : ( {LA(1) != RPAREN && LA(1) != SEMICOLON && LA(1) != EOF}?=>
+        ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | ~( LPAREN | RPAREN ) ) )*
     ;
 
 // The ORDER BY of GROUP_CONCAT: its expressions as one list, their directions left out.

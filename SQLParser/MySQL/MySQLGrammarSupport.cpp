@@ -268,9 +268,13 @@ enum MyStatementKind createKind(pANTLR3_PARSER parser)
     if (la(parser, k) == IDENT && la(parser, k + 1) == EQUAL) {
         const ANTLR3_UINT32 account = la(parser, k + 2);
         k += (account == IDENT || account == STRING) && la(parser, k + 3) == VARIABLE ? 4 : 3;
+        if (la(parser, k) == LPAREN && la(parser, k + 1) == RPAREN) // CURRENT_USER()
+            k += 2;
     }
     // The kinds no rule models: passed over as ALTER and DROP are.
-    for (const char *kind : {"INDEX", "UNIQUE", "FULLTEXT", "SPATIAL", "TRIGGER", "DATABASE", "SCHEMA"})
+    for (const char *kind :
+         {"INDEX", "UNIQUE", "FULLTEXT", "SPATIAL", "TRIGGER", "DATABASE", "SCHEMA", "USER", "ROLE", "EVENT",
+          "LOGFILE", "TABLESPACE", "UNDO", "SERVER", "SEQUENCE", "RESOURCE", "AGGREGATE"})
         if (strcasecmpLT(lt(parser, k), kind))
             return MY_STMT_OTHER;
     switch (la(parser, k)) {

@@ -12,7 +12,14 @@ namespace {
 enum class MemberWord {
     None, // no word: a symbol, a string or a quoted name
     Word,
-    Dollar, // conditional compilation ($IF, $END, ...)
+    // Conditional compilation: the grammar's lexer hides these words, a condition up to $THEN and an
+    // $ERROR's message up to $END, so that the branches' texts follow one another.
+    DollarIf,
+    DollarThen,
+    DollarElsif,
+    DollarElse,
+    DollarEnd,
+    DollarError,
     Create,
     Or,
     Replace,
@@ -59,12 +66,16 @@ constexpr MemberWordName kMemberWords[] = {
     {"LOOP", MemberWord::Loop},
     {"LANGUAGE", MemberWord::Language},
     {"EXTERNAL", MemberWord::External},
+    {"$IF", MemberWord::DollarIf},
+    {"$THEN", MemberWord::DollarThen},
+    {"$ELSIF", MemberWord::DollarElsif},
+    {"$ELSE", MemberWord::DollarElse},
+    {"$END", MemberWord::DollarEnd},
+    {"$ERROR", MemberWord::DollarError},
 };
 
 MemberWord memberWordOf(const char *text, size_t length)
 {
-    if (text[0] == '$')
-        return MemberWord::Dollar;
     char upper[16];
     if (length >= sizeof upper)
         return MemberWord::Word;
@@ -165,6 +176,41 @@ private:
     size_t m_pos = 0;
 };
 
+// Where the scan stands among conditional compilation branches: $IF, $ELSIF and $ELSE each open a
+// branch of their own, $END closes the innermost $IF. A member that starts in one branch and ends in
+// another cannot be left out alone: its blocks pair only in the text one branch makes.
+class CompileBranches
+{
+public:
+    struct Where
+    {
+        size_t depth = 0;
+        unsigned branch = 0;
+        bool operator==(const Where &) const = default;
+    };
+
+    // False for an $ELSIF, $ELSE or $END that no $IF opened.
+    bool take(MemberWord w)
+    {
+        if (w == MemberWord::DollarIf) {
+            m_open.push_back(++m_last);
+            return true;
+        }
+        if (m_open.empty())
+            return false;
+        if (w == MemberWord::DollarEnd)
+            m_open.pop_back();
+        else
+            m_open.back() = ++m_last;
+        return true;
+    }
+    Where where() const { return {m_open.size(), m_open.empty() ? 0 : m_open.back()}; }
+
+private:
+    std::vector<unsigned> m_open;
+    unsigned m_last = 0;
+};
+
 struct MemberSpan
 {
     size_t begin;
@@ -219,17 +265,35 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
     size_t memberBegin = 0;
     bool inMember = false; // a member of the package itself is open
     bool closing = false;  // its END is read; its ";" ends it
+    CompileBranches branches;
+    CompileBranches::Where memberWhere;
     for (; i < tokens.size(); ++i) {
         const MemberScanToken &t = tokens[i];
         const MemberWord w = t.word;
-        if (w == MemberWord::Dollar)
-            return {}; // conditional compilation: its branches need not pair
+        if (w == MemberWord::DollarThen)
+            continue;
+        if (w == MemberWord::DollarError) {
+            while (i + 1 < tokens.size() && tokens[++i].word != MemberWord::DollarEnd) {
+            }
+            continue;
+        }
+        if (w == MemberWord::DollarIf || w == MemberWord::DollarElsif || w == MemberWord::DollarElse ||
+            w == MemberWord::DollarEnd) {
+            if (!branches.take(w))
+                return {};
+            if (w == MemberWord::DollarIf || w == MemberWord::DollarElsif)
+                while (i + 1 < tokens.size() && tokens[++i].word != MemberWord::DollarThen) {
+                }
+            continue;
+        }
         if (t.symbol == '(')
             ++parens;
         else if (t.symbol == ')')
             --parens;
         if (closing) {
             if (t.symbol == ';') {
+                if (branches.where() != memberWhere)
+                    return {};
                 members.push_back({memberBegin, t.end});
                 inMember = closing = false;
             }
@@ -238,6 +302,7 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
         if (w == MemberWord::Procedure || w == MemberWord::Function) {
             if (awaitingBegin.size() == 1 && !header) {
                 memberBegin = t.begin;
+                memberWhere = branches.where();
                 inMember = true;
             }
             header = true;
@@ -273,7 +338,9 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
                 ++i;
             awaitingBegin.pop_back();
             if (awaitingBegin.empty())
-                return onlyEndFollows(tokens, i + 1) ? members : std::vector<MemberSpan>{};
+                return branches.where().depth == 0 && onlyEndFollows(tokens, i + 1)
+                           ? members
+                           : std::vector<MemberSpan>{};
             if (awaitingBegin.size() == 1 && inMember)
                 closing = true;
         }

@@ -132,10 +132,14 @@ static void attemptDelete(void *c)
     PG_WORD("DELETE");
 }
 
-// A parameter's mode: OUT or INOUT.
+// A parameter's mode: OUT, INOUT or VARIADIC.
 static void attemptParamMode(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    if (pgWordAt(PARSER, 1, "VARIADIC")) {
+        CONSUME();
+        return;
+    }
     PG_WORD2("OUT", "INOUT");
 }
 // The statement lists: one token of any type but the list's closing words (never the end of input).
@@ -457,7 +461,7 @@ static void pgReportMissing(pPostgreSQLParser ctx, const char *rule)
 
 statements
 @init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
-    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
 // A statement ends before a semicolon, the LOOP of a FOR loop's query, or the end of the input.
@@ -482,6 +486,8 @@ options { memoize = true; }
       | {LA(1) == IDENT && PG_TRY_(Update)}?=> update_statement
       | {LA(1) == IDENT && PG_TRY_(Delete)}?=> delete_statement
       | {LA(1) != EOF}?=> other_statement
+      // A text of comments and blanks only: no statement and no error.
+      | {LA(1) == EOF && LT(-1) == NULL}?=> { }
       )
       {LA(1) == SEMICOLON || LA(1) == KEY_LOOP || LA(1) == EOF}?
     ;
@@ -551,13 +557,14 @@ stored_prog_param
       )
     ;
 
-// IN is a mode when more of the parameter follows it; the first word is a name when more follows it.
+// IN is a mode when more of the parameter follows it; the first word is a name when more follows it
+// that does not go on its type (int[], double precision, timestamp with time zone).
 stored_prog_param_one
     : ( options {k = 1;} :
         {LA(1) == KEY_IN && !PG_IN(PARAM_END, LA(2))}?=> KEY_IN!
-      | {LA(1) == IDENT && PG_TRY_(ParamMode)}?=> IDENT! {PG_MATCHED("OUT") || PG_MATCHED("INOUT")}?
+      | {LA(1) == IDENT && PG_TRY_(ParamMode)}?=> IDENT! {PG_MATCHED("OUT") || PG_MATCHED("INOUT") || PG_MATCHED("VARIADIC")}?
       )?
-      ( options {k = 1;} : {PG_IN(IDENTIFIER, LA(1)) && !PG_IN(PARAM_END, LA(2))}?=> identifier )?
+      ( options {k = 1;} : {PG_IN(IDENTIFIER, LA(1)) && !PG_IN(PARAM_END, LA(2)) && pgParameterNameAhead(PARSER)}?=> identifier )?
       datatype_for_parameter
     ;
 

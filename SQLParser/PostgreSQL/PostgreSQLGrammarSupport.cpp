@@ -594,6 +594,22 @@ int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type)
     return 0;
 }
 
+int pgParameterNameAhead(pANTLR3_PARSER parser)
+{
+    // The types whose first word is followed by more of the type; null: any word.
+    static constexpr const char *kTypeStarts[][2] = {
+        {"DOUBLE", "PRECISION"},  {"CHARACTER", "VARYING"}, {"CHAR", "VARYING"},
+        {"BIT", "VARYING"},       {"NATIONAL", nullptr},    {"TIMESTAMP", "WITH"},
+        {"TIMESTAMP", "WITHOUT"}, {"TIME", "WITH"},         {"TIME", "WITHOUT"},
+    };
+    if (la(parser, 2) == LBRACKET)
+        return 0;
+    for (const auto &start : kTypeStarts)
+        if (pgTextAt(parser, 1, start[0]) && (!start[1] || pgTextAt(parser, 2, start[1])))
+            return 0;
+    return 1;
+}
+
 int pgTextAt(pANTLR3_PARSER parser, int k, const char *word)
 {
     pANTLR3_COMMON_TOKEN token = lt(parser, k);
@@ -938,7 +954,8 @@ int pgBeginsTransaction(pANTLR3_PARSER parser)
     if (la(parser, 1) != KEY_BEGIN)
         return 0;
     const ANTLR3_UINT32 next = la(parser, 2);
-    if (next == SEMICOLON || next == KEY_NOT)
+    // BEGIN alone as a statement's whole text: a statement cut from a script without its semicolon.
+    if (next == SEMICOLON || next == KEY_NOT || (next == kEof && !lt(parser, -1)))
         return 1;
     for (const char *word : kTransactionWords)
         if (pgTextAt(parser, 2, word))
@@ -961,16 +978,25 @@ enum PgCreateKind pgCreateKind(pANTLR3_PARSER parser)
         k = 4;
     }
     // The kinds no rule models: passed over as ALTER and DROP are.
-    static const char *const otherKinds[] = {"INDEX",   "UNIQUE",     "SEQUENCE", "TRIGGER",   "CONSTRAINT",
-                                             "TYPE",    "DOMAIN",     "RULE",     "AGGREGATE", "LANGUAGE",
-                                             "TRUSTED", "PROCEDURAL", "DATABASE", "SCHEMA",    "EXTENSION"};
+    static const char *const otherKinds[] = {
+        "INDEX",     "UNIQUE",    "SEQUENCE",   "TRIGGER",   "CONSTRAINT", "TYPE",        "DOMAIN",
+        "RULE",      "AGGREGATE", "LANGUAGE",   "TRUSTED",   "PROCEDURAL", "DATABASE",    "SCHEMA",
+        "EXTENSION", "POLICY",    "OPERATOR",   "ROLE",      "USER",       "FOREIGN",     "STATISTICS",
+        "TEXT",      "SERVER",    "EVENT",      "COLLATION", "CONVERSION", "PUBLICATION", "SUBSCRIPTION",
+        "TRANSFORM", "ACCESS",    "TABLESPACE", "PROCEDURE", "DEFAULT"};
     switch (la(parser, k)) {
     case KEY_FUNCTION:
         return PG_CREATE_FUNCTION;
+    case KEY_CAST:
+    case KEY_GROUP:
+        return PG_CREATE_OTHER;
+    case RESERVED:
     case IDENT:
         for (const char *kind : otherKinds)
-            if (pgWordAt(parser, k, kind))
+            if (pgTextAt(parser, k, kind))
                 return PG_CREATE_OTHER;
+        if (la(parser, k) == RESERVED)
+            return PG_CREATE_NONE;
         // CREATE TEMPORARY SEQUENCE and the like.
         if ((pgWordAt(parser, k, "TEMP") || pgWordAt(parser, k, "TEMPORARY")) &&
             pgWordAt(parser, k + 1, "SEQUENCE"))

@@ -84,6 +84,8 @@ int pgWordAt(pANTLR3_PARSER parser, int k, const char *word);
 int pgBeginsTransaction(pANTLR3_PARSER parser);
 
 // Whether the token at k is a word of that text, whatever its token type.
+// Whether the word at LA(1) names a parameter: false when it and what follows begin a type.
+int pgParameterNameAhead(pANTLR3_PARSER parser);
 int pgTextAt(pANTLR3_PARSER parser, int k, const char *word);
 // Whether the name just matched may name a function (is_function_name).
 int pgFunctionNameMatched(pANTLR3_PARSER parser);

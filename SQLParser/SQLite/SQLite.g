@@ -201,7 +201,7 @@ static int sqlElemFormOf(pSQLiteParser ctx)
 
 statements
 @init { ctx->nesting.levels = 0; ctx->nesting.pastGuard = 0; }
-    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
 // The first tokens choose the kind; the end of the input, the kinds they refuse and a CREATE that goes on
@@ -217,7 +217,9 @@ statement
       | {kind == SQL_STMT_INSERT}?=> insert_replace_statement
       | {kind == SQL_STMT_UPDATE}?=> update_statement
       | {kind == SQL_STMT_DELETE}?=> delete_statement
-      | {kind != SQL_STMT_NONE && kind != SQL_STMT_CREATE_OTHER}?=> other_statement )
+      | {kind != SQL_STMT_NONE && kind != SQL_STMT_CREATE_OTHER}?=> other_statement
+      // A text of comments and blanks only: no statement and no error.
+      | {LA(1) == EOF && LT(-1) == NULL}?=> { } )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -318,6 +320,7 @@ insert_replace_statement
       )
       KEY_INTO ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
       insert_definition
+      { if (SQL_LIVE) sqlSkipReturning(PARSER); }
       { if (SQL_LIVE) kgsSetRange($kir, begin, kgsLastStop(PARSER)); }
       -> ^($kir insert_definition?)
     ;
@@ -354,6 +357,7 @@ update_statement
       ( {LA(1) == KEY_WHERE}?=> where_clause )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
+      { if (SQL_LIVE) sqlSkipReturning(PARSER); }
       { if (SQL_LIVE) kgsSetRange($u, begin, kgsLastStop(PARSER)); }
       -> ^($u ^(KEY_SET expr_list?) where_clause? order_by_clause?)
     ;
@@ -364,8 +368,18 @@ delete_statement
       ( {LA(1) == KEY_WHERE}?=> where_clause )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
+      { if (SQL_LIVE) sqlSkipReturning(PARSER); }
       { if (SQL_LIVE) kgsSetRange($d, begin, kgsLastStop(PARSER)); }
       -> ^($d where_clause?)
+    ;
+
+// Parentheses and whatever they hold, nested ones paired.
+balanced_parens
+@init { SQL_DEPTH_GUARD(); }
+    : LPAREN
+      ( {LA(1) != RPAREN && LA(1) != EOF}?=>
+        ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | ~( LPAREN | RPAREN ) ) )*
+      RPAREN
     ;
 
 qualified_table_name
@@ -775,8 +789,20 @@ case_expr_when
 func_ref
 options { memoize = true; }
     : {SQL_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name func_param
+      window_tail
       -> ^(FUNCTION ^(NAME name) ^(PARENT parent?) func_param)
-    | {LA(1) == RESERVED}?=> RESERVED func_param -> ^(FUNCTION ^(NAME RESERVED) PARENT func_param)
+    | {LA(1) == RESERVED}?=> RESERVED func_param window_tail -> ^(FUNCTION ^(NAME RESERVED) PARENT func_param)
+    ;
+
+// An aggregate's FILTER (WHERE ...) and a window function's OVER (...) or OVER name are read and left
+// out of the tree.
+window_tail
+    : ( {sqlWordReads(LT(1), "FILTER") && LA(2) == LPAREN}?=> ( {LA(1) == RESERVED}?=> RESERVED | IDENT )
+        balanced_parens )?
+      ( {sqlWordReads(LT(1), "OVER") && (LA(2) == LPAREN || LA(2) == IDENT)}?=>
+        ( {LA(1) == RESERVED}?=> RESERVED | IDENT )
+        ( options {k = 1;} : {LA(1) == LPAREN}?=> balanced_parens | IDENT ) )?
+      ->
     ;
 
 func_param

@@ -566,3 +566,18 @@ void sqlRecoverElement(pANTLR3_PARSER parser)
 }
 
 } // extern "C"
+
+void sqlSkipReturning(pANTLR3_PARSER parser)
+{
+    const bool upsert = la(parser, 1) == KEY_ON && sqlWordReads(lt(parser, 2), "CONFLICT");
+    if (!upsert && !sqlWordReads(lt(parser, 1), "RETURNING"))
+        return;
+    int depth = 0;
+    for (ANTLR3_UINT32 next = la(parser, 1); next != ANTLR3_TOKEN_EOF && next != SEMICOLON;
+         next = la(parser, 1)) {
+        if (depth == 0 && (next == KEY_END || next == RPAREN))
+            break;
+        depth += next == LPAREN ? 1 : next == RPAREN ? -1 : 0;
+        parser->tstream->istream->consume(parser->tstream->istream);
+    }
+}

@@ -67,6 +67,9 @@ enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser);
 // four), and whether it reads TEMP or TEMPORARY, or the given word, letter case ignored.
 int sqlSoftWord(pANTLR3_COMMON_TOKEN token);
 int sqlTempWord(pANTLR3_COMMON_TOKEN token);
+// After the rows of an INSERT or the clauses of an UPDATE or DELETE: an upsert's ON CONFLICT clauses and
+// a RETURNING list are passed over up to the statement's end (or a trigger body's END).
+void sqlSkipReturning(pANTLR3_PARSER parser);
 int sqlWordReads(pANTLR3_COMMON_TOKEN token, const char *word);
 
 // At CREATE: what the text goes on as, a view (AS after the name) or a trigger (a timing

@@ -9,7 +9,8 @@
 // package's SQL statements, one a line. sqlglot does not parse PL/SQL units (it keeps them as raw
 // commands), so its time over the package's bytes is shown as "same bytes", and a second ratio compares
 // it over the SQL statements alone, which the engine parses one by one. Times are CPU times. Then the
-// completion latency as the query editor asks it, at carets spread over the body.
+// completion latency as the query editor asks it, at carets spread over the body, and over a body of the
+// same size that uses conditional compilation.
 #include "Common/ConnType.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "bench/dparser/KParserBench.h"
@@ -28,13 +29,22 @@ using korvane::bench::Generated;
 using korvane::bench::line;
 using korvane::bench::sql;
 
-// One procedure of about 40 lines; n varies names and constants.
-void procedure(Generated &g, int n, bool last)
+// One procedure of about 40 lines; n varies names and constants. With conditional compilation a
+// declaration and a statement each have branches, as code written for two server versions does.
+void procedure(Generated &g, int n, bool last, bool conditional)
 {
     const std::string p = std::to_string(n);
     line(g, "  PROCEDURE proc_" + p + "(p_dept IN NUMBER, p_limit IN NUMBER DEFAULT " + p + ") IS");
     line(g, "    v_total NUMBER := 0;");
-    line(g, "    v_name employees.last_name%TYPE;");
+    if (conditional) {
+        line(g, "$IF DBMS_DB_VERSION.VER_LE_10 $THEN");
+        line(g, "    v_name VARCHAR2(30);");
+        line(g, "$ELSE");
+        line(g, "    v_name employees.last_name%TYPE;");
+        line(g, "$END");
+    } else {
+        line(g, "    v_name employees.last_name%TYPE;");
+    }
     line(g, "    CURSOR c_emp_" + p +
                 " IS SELECT e.employee_id, e.last_name, d.department_name FROM employees e");
     line(g, "      JOIN departments d ON e.department_id = d.department_id WHERE e.salary > " + p + ";");
@@ -53,6 +63,11 @@ void procedure(Generated &g, int n, bool last)
     line(g, "      ELSE");
     line(g, "        v_total := v_total + r.salary;");
     line(g, "      END IF;");
+    if (conditional) {
+        line(g, "$IF $$debug $THEN");
+        line(g, "      DBMS_OUTPUT.PUT_LINE('proc_" + p + " ' || v_total);");
+        line(g, "$END");
+    }
     line(g, "    END LOOP;");
     line(g, "    FOR c IN c_emp_" + p + " LOOP");
     line(g, "      CASE MOD(c.employee_id, 3)");
@@ -88,16 +103,16 @@ void procedure(Generated &g, int n, bool last)
     line(g, "  END proc_" + p + ";");
 }
 
-Generated generate(size_t lines)
+Generated generate(size_t lines, bool conditional)
 {
     Generated g;
     line(g, "CREATE OR REPLACE PACKAGE BODY hr.bench_pkg AS");
     line(g, "  g_calls NUMBER := 0;");
     Generated one;
-    procedure(one, 0, false);
+    procedure(one, 0, false, conditional);
     const size_t procedures = std::max<size_t>(1, (lines > 6 ? lines - 6 : 0) / one.lines);
     for (size_t n = 0; n < procedures; ++n)
-        procedure(g, static_cast<int>(n), n + 1 == procedures);
+        procedure(g, static_cast<int>(n), n + 1 == procedures, conditional);
     line(g, "BEGIN");
     line(g, "  g_calls := 1;");
     line(g, "END bench_pkg;");
@@ -166,7 +181,7 @@ std::string answerOf(KParser *engine, unsigned long offset)
 // offset, and the candidates asked with nothing typed. The carets stand after `count` of the body's
 // ":= ", evenly spread; p50 and p99 of the CPU times. Every tenth answer is checked against the one
 // the whole statement's parse gives.
-void printCompletionLatency(const Generated &g, size_t count)
+void printCompletionLatency(const Generated &g, size_t count, const char *what)
 {
     std::vector<size_t> assignments;
     for (size_t at = g.body.find(":= "); at != std::string::npos; at = g.body.find(":= ", at + 3))
@@ -218,10 +233,10 @@ void printCompletionLatency(const Generated &g, size_t count)
     const size_t n = times.size();
     const size_t p99 = std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1);
     std::printf(
-        "completion as the editor asks it at %zu carets in the package body (split, copy, parse for the "
-        "caret, candidates): p50 %.1f ms, p99 %.1f ms (aim: p99 under 30 ms); the whole body's answer at "
-        "%zu of %zu carets checked\n",
-        n, times[n / 2] * 1000, times[p99] * 1000, same, checked);
+        "completion as the editor asks it at %zu carets in the package body%s (%zu lines; split, copy, parse "
+        "for the caret, candidates): p50 %.1f ms, p99 %.1f ms (aim: p99 under 30 ms); the whole body's "
+        "answer at %zu of %zu carets checked\n",
+        n, what, g.lines, times[n / 2] * 1000, times[p99] * 1000, same, checked);
 }
 
 } // namespace
@@ -238,13 +253,15 @@ int main(int argc, char **argv)
                                          "procedure",
                                          "sqlglot keeps PL/SQL as raw commands",
                                          "at most 100 MB at 10,000 lines, growing linearly"};
-    const Generated g = generate(options.lines);
+    const Generated g = generate(options.lines, false);
     const int status = korvane::bench::runBench(spec, g, options);
     printNestedRows();
     size_t carets = 200;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--carets=", 9) == 0)
             carets = static_cast<size_t>(std::atol(argv[i] + 9));
-    printCompletionLatency(g, carets);
+    printCompletionLatency(g, carets, "");
+    // The same requests in a body of the same size whose members use conditional compilation.
+    printCompletionLatency(generate(options.lines, true), carets, " with conditional compilation");
     return status;
 }

@@ -414,11 +414,11 @@ TEST(MySQLVersions, StoredProgramWordsFollowTheServerVersion)
         const char *tree;
         unsigned errors;
     } rows[] = {
-        {50000, "CREATE FUNCTION f() BEGIN END", "-", 2},
+        {50000, "CREATE FUNCTION f() BEGIN END", "-", 1},
         {50001, "CREATE FUNCTION f() BEGIN END",
          "(CREATE_STORED_PROC_STATEMENT SCOPE[0..28] (NAME IDENT:f) PARENT KEY_FUNCTION:FUNCTION LPAREN:( RPAREN:) KEY_BEGIN:BEGIN[20..28])",
          0},
-        {50000, "CREATE VIEW v AS SELECT 1", "-", 2},
+        {50000, "CREATE VIEW v AS SELECT 1", "-", 1},
         {50001, "CREATE VIEW v AS SELECT 1",
          "(CREATE_VIEW_STATEMENT SCOPE[0..24] (NAME IDENT:v) PARENT (COLLECTED_SELECT_STATEMENT SCOPE[17..24] (SELECT_STATEMENT SCOPE[17..24] (KEY_SELECT:SELECT (EXPRESSION INTEGER:1 SCOPE[24..24] ALIAS)))))",
          0},

@@ -87,8 +87,27 @@ TEST(OracleCaretMembers, OtherMembersAreBlankedAndTheAnswerStaysTheWholeBodys)
          "PROCEDURE p2 IS v2 NUMBER; BEGIN v2 := |; END p2;\nPROCEDURE p3 IS BEGIN IF x THEN\n",
          1,
          {"v2"}},
-        {"conditional compilation: nothing blanked",
+        {"conditional compilation inside a member, $END closing no block",
          "CREATE PACKAGE BODY pk AS\nPROCEDURE p1 IS BEGIN $IF $$debug $THEN NULL; $END END;\n"
+         "PROCEDURE p2 IS v2 NUMBER; BEGIN v2 := |; END p2;\nEND pk;",
+         1,
+         {"v2"}},
+        {"conditional compilation around whole members, in the caret's declarations and an $ERROR",
+         "CREATE PACKAGE BODY pk AS\n$IF dbms_db_version.ver_le_10 $THEN\n"
+         "PROCEDURE p1 IS BEGIN NULL; END;\n$ELSIF (1 = 1) $THEN PROCEDURE p1 IS BEGIN NULL; END;\n"
+         "$ELSE $ERROR 'begin END; CASE' $END $END\n"
+         "PROCEDURE p2 IS\n$IF $$debug $THEN v2 NUMBER; $ELSE v3 NUMBER; $END\nBEGIN v2 := |; END p2;\n"
+         "END pk;",
+         2,
+         {"v2", "v3"}},
+        {"a member whose header is in two branches: nothing blanked",
+         "CREATE PACKAGE BODY pk AS\nPROCEDURE p1 IS BEGIN NULL; END;\n"
+         "$IF $$debug $THEN PROCEDURE p2(a NUMBER) IS BEGIN $ELSE PROCEDURE p2(b NUMBER) IS BEGIN $END\n"
+         "NULL; END p2;\nPROCEDURE p3 IS v3 NUMBER; BEGIN v3 := |; END p3;\nEND pk;",
+         0,
+         {"v3", "a"}},
+        {"an $END without its $IF: nothing blanked",
+         "CREATE PACKAGE BODY pk AS\nPROCEDURE p1 IS BEGIN NULL; END;\n$END\n"
          "PROCEDURE p2 IS v2 NUMBER; BEGIN v2 := |; END p2;\nEND pk;",
          0,
          {"v2"}},

@@ -219,33 +219,50 @@ TEST(PostgreSQLEditorCompletion, WithoutAWordTheBodysOwnTokensAreRead)
     });
 }
 
-// A function's outline names it and lists its typed parameters; its body's blocks are its child scopes,
-// not its statements, so the outline lists none. A query has no outline.
+// A function's outline names it and lists its typed parameters, a parameter written without a name with
+// no name; its body's blocks are its child scopes, not its statements, so the outline lists none. A query
+// has no outline.
 TEST(PostgreSQLEditorOutline, AFunctionListsItsParametersAndNoBodyBlock)
 {
-    PostgreSQLEditor editor;
-    const std::string text =
-        "CREATE FUNCTION s.f(a integer, b text) RETURNS integer AS $$ BEGIN RETURN 1; END $$ LANGUAGE plpgsql";
-    ASSERT_TRUE(editor.requestAtEnd(text));
-    CompoundStmtIdent *outline = kparser_get_outline(editor.engine, 20);
-    ASSERT_NE(outline, nullptr);
-    EXPECT_EQ(compound_stmt_ident_mask(outline), 128);
-    EXPECT_STREQ(compound_stmt_ident_name1(outline), "s");
-    EXPECT_STREQ(compound_stmt_ident_name2(outline), "f");
-    ASSERT_EQ(compound_stmt_ident_number_of_parameters(outline), 2u);
+    struct Parameter
+    {
+        const char *name; // null: none
+        const char *type;
+    };
     const struct
     {
-        const char *name;
-        const char *type;
-    } parameters[] = {{"a", "integer"}, {"b", "text"}};
-    for (unsigned long i = 0; i < 2; ++i) {
-        VariableIdent *parameter = compound_stmt_ident_parameter_at(outline, i);
-        EXPECT_STREQ(variable_ident_name2(parameter), parameters[i].name);
-        EXPECT_STREQ(variable_ident_type(parameter), parameters[i].type);
-        EXPECT_EQ(variable_ident_mask(parameter), 16);
+        std::string text;
+        std::vector<Parameter> parameters;
+    } rows[] = {
+        {"CREATE FUNCTION s.f(a integer, b text) RETURNS integer AS $$ BEGIN RETURN 1; END $$ LANGUAGE plpgsql",
+         {{"a", "integer"}, {"b", "text"}}},
+        {"CREATE FUNCTION s.f(integer[], double precision, character varying(9), timestamp with time zone, "
+         "VARIADIC text[], b double precision) AS $$ BEGIN NULL; END $$ LANGUAGE plpgsql",
+         {{nullptr, "integer[]"},
+          {nullptr, "double precision"},
+          {nullptr, "character varying(9)"},
+          {nullptr, "timestamp with time zone"},
+          {nullptr, "text[]"},
+          {"b", "double precision"}}},
+    };
+    PostgreSQLEditor editor;
+    for (const auto &row : rows) {
+        ASSERT_TRUE(editor.requestAtEnd(row.text));
+        CompoundStmtIdent *outline = kparser_get_outline(editor.engine, 20);
+        ASSERT_NE(outline, nullptr) << row.text;
+        EXPECT_EQ(compound_stmt_ident_mask(outline), 128);
+        EXPECT_STREQ(compound_stmt_ident_name1(outline), "s");
+        EXPECT_STREQ(compound_stmt_ident_name2(outline), "f");
+        ASSERT_EQ(compound_stmt_ident_number_of_parameters(outline), row.parameters.size()) << row.text;
+        for (unsigned long i = 0; i < row.parameters.size(); ++i) {
+            VariableIdent *parameter = compound_stmt_ident_parameter_at(outline, i);
+            EXPECT_STREQ(variable_ident_name2(parameter), row.parameters[i].name) << row.text << " " << i;
+            EXPECT_STREQ(variable_ident_type(parameter), row.parameters[i].type) << row.text << " " << i;
+            EXPECT_EQ(variable_ident_mask(parameter), 16);
+        }
+        EXPECT_EQ(compound_stmt_ident_body_number_of_blocks(outline), 0u);
+        kparser_clear_outline_data(editor.engine);
     }
-    EXPECT_EQ(compound_stmt_ident_body_number_of_blocks(outline), 0u);
-    kparser_clear_outline_data(editor.engine);
 
     ASSERT_TRUE(editor.requestAtEnd("SELECT a FROM t"));
     EXPECT_EQ(kparser_get_outline(editor.engine, 5), nullptr);

@@ -121,17 +121,19 @@ TEST(MSSQLDepth, DeepNestingEndsQuietly)
 {
     const std::string open(10000, '(');
     const std::string close(10000, ')');
-    const std::vector<std::string> texts = {open + "x" + close, "PRINT 1; " + open + "[a b]" + close,
-                                            open + "SELECT 1" + close};
+    // Random statements are passed over without an error; the query stops at the nesting guard.
+    const std::vector<std::pair<std::string, unsigned>> texts = {
+        {open + "x" + close, 0}, {"PRINT 1; " + open + "[a b]" + close, 0}, {open + "SELECT 1" + close, 1}};
     auto engine = engineAt(kParserDefaultVersion);
-    for (const std::string &text : texts) {
+    for (const auto &[text, expected] : texts) {
+        const std::string &statement = text;
         unsigned errors = 99;
         korvane::test::grammar::runOnStack(8u << 20, [&] {
-            MSSQLParse parse(text, engine.get());
+            MSSQLParse parse(statement, engine.get());
             errors = parse.errors();
             EXPECT_FALSE(hasErrorNode(parse.tree()));
         });
-        EXPECT_EQ(errors, 1u) << text.substr(0, 40) << ": only the list's missing tree";
+        EXPECT_EQ(errors, expected) << text.substr(0, 40);
     }
 }
 

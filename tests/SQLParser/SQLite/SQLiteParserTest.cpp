@@ -140,7 +140,10 @@ TEST(SQLiteStatements, FirstTokensChooseTheStatementKind)
             SQLiteParse whole(row.text, words);
             const bool built = row.kind != SQL_STMT_NONE && row.kind != SQL_STMT_OTHER;
             EXPECT_EQ(whole.tree() != nullptr, built) << row.text << which;
-            EXPECT_EQ(whole.errors(), built ? 0u : row.kind == SQL_STMT_NONE ? 2u : 1u) << row.text << which;
+            // A statement of another kind is passed over without an error, and so is an empty text; one
+            // that begins no kind is one.
+            EXPECT_EQ(whole.errors(), row.kind == SQL_STMT_NONE && row.text[0] ? 1u : 0u)
+                << row.text << which;
         }
     }
 }
