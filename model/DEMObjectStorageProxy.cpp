@@ -139,6 +139,27 @@ bool DEM_GetForeignKeys(TAdmObject *, int code, DEMObjectStorage *, QSet<QString
     return noImplementation(code);
 }
 
+#define KORVANE_DEM_LOADER(Name)                                                                             \
+    bool Name(TAdmObject *, TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *)                     \
+    {                                                                                                        \
+        return noImplementation(code);                                                                       \
+    }
+KORVANE_DEM_LOADER(DEM_GetConstraints)
+KORVANE_DEM_LOADER(DEM_GetDomainConstraints)
+KORVANE_DEM_LOADER(DEM_GetRules)
+KORVANE_DEM_LOADER(DEM_GetTriggers)
+KORVANE_DEM_LOADER(DEM_GetLanguages)
+KORVANE_DEM_LOADER(DEM_GetSequences)
+KORVANE_DEM_LOADER(DEM_GetDomains)
+KORVANE_DEM_LOADER(DEM_GetTypes)
+KORVANE_DEM_LOADER(DEM_GetOperators)
+KORVANE_DEM_LOADER(DEM_GetOperatorClasses)
+KORVANE_DEM_LOADER(DEM_GetConversions)
+KORVANE_DEM_LOADER(DEM_GetFunctions)
+KORVANE_DEM_LOADER(DEM_GetAggregates)
+KORVANE_DEM_LOADER(DEM_GetCasts)
+#undef KORVANE_DEM_LOADER
+
 std::shared_ptr<DEMStubObject>
 DEMStubObject::stubWithName(const QString &name, const std::shared_ptr<TAdmObject> &parent,
                             const std::shared_ptr<SQLConnectionBase> &sharedConnection)

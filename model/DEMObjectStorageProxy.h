@@ -79,6 +79,25 @@ bool DEM_GetViews(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<
 bool DEM_GetFields(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
 bool DEM_GetIndexes(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
 bool DEM_GetForeignKeys(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
+// Loaders of further kinds that nothing dispatches to; the leading argument is the caller's own.
+#define KORVANE_DEM_LOADER(Name)                                                                             \
+    bool Name(TAdmObject *leading, TAdmObject *parent, int code, DEMObjectStorage *storage,                  \
+              QSet<QString> *names);
+KORVANE_DEM_LOADER(DEM_GetConstraints)
+KORVANE_DEM_LOADER(DEM_GetDomainConstraints)
+KORVANE_DEM_LOADER(DEM_GetRules)
+KORVANE_DEM_LOADER(DEM_GetTriggers)
+KORVANE_DEM_LOADER(DEM_GetLanguages)
+KORVANE_DEM_LOADER(DEM_GetSequences)
+KORVANE_DEM_LOADER(DEM_GetDomains)
+KORVANE_DEM_LOADER(DEM_GetTypes)
+KORVANE_DEM_LOADER(DEM_GetOperators)
+KORVANE_DEM_LOADER(DEM_GetOperatorClasses)
+KORVANE_DEM_LOADER(DEM_GetConversions)
+KORVANE_DEM_LOADER(DEM_GetFunctions)
+KORVANE_DEM_LOADER(DEM_GetAggregates)
+KORVANE_DEM_LOADER(DEM_GetCasts)
+#undef KORVANE_DEM_LOADER
 
 // A placeholder for a model object known only by its name, parent and connection.
 class DEMStubObject : public DEMObject

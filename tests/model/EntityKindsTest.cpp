@@ -12,6 +12,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmTrigger.h"
 #include "model/TAdmView.h"
+#include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "transfer/TAdmExportProfile.h"
@@ -24,6 +25,21 @@ using korvane::test::PlainConnection;
 namespace {
 
 TAdmNamedObjectPtr named(const QString &name);
+
+// A role of a server with database-level and application roles.
+struct DatabaseRole : TAdmRole_oracle
+{
+    bool application = false;
+    bool isServer() const override { return false; }
+    bool isApplication() const override { return application; }
+};
+
+std::shared_ptr<DatabaseRole> databaseRole(bool application)
+{
+    auto role = NewModelObject<DatabaseRole>(nullptr);
+    role->application = application;
+    return role;
+}
 
 TEST(EntityKinds, TypeIdsAndNames)
 {
@@ -53,6 +69,9 @@ TEST(EntityKinds, TypeIdsAndNames)
         {"view export", exportOf(4), 130, "VEPROFILE"},
         {"query export", exportOf(8), 134, "QEPROFILE"},
         {"mview export", exportOf(56), 132, "MEPROFILE"},
+        {"oracle role", TAdmGroup::GetInstanceByContext(oracle, true), 114, "Unknown"},
+        {"database role", databaseRole(false), 116, "Unknown"},
+        {"application role", databaseRole(true), 117, "Unknown"},
         {"column", TAdmFieldDef::GetInstanceByContext(oracle), -1, "Unknown"},
         {"nothing", nullptr, -1, "Unknown"},
     };
@@ -228,6 +247,12 @@ TEST(EntityKinds, ListsOfASpaceById)
         EXPECT_EQ(list ? int(list->size()) : -1, size) << id;
     }
     EXPECT_EQ(DbEntitiesWithId(schema.get(), 1)->first(), schema->views().first());
+    const std::pair<int, int> internal[] = {{1, 1}, {96, 1}, {4, 2},  {97, 2}, {5, 3},
+                                            {6, 3}, {98, 3}, {8, -1}, {0, -1}};
+    for (const auto &[typeId, size] : internal) {
+        const auto list = schema->getInternalList(typeId);
+        EXPECT_EQ(list ? int(list->size()) : -1, size) << typeId;
+    }
     EXPECT_FALSE(DbEntitiesWithId(nullptr, 0));
 }
 
@@ -277,10 +302,13 @@ TEST(EntityKinds, MemberEntitiesRefreshThroughTheHolderStorage)
     const bool tables = GetMemberEntities(server.get(), 8); // no storage of tables on a connection
     const bool table = GetMemberEntities(TAdmTable::GetInstanceByContext(PlainConnection(3)).get(), 8);
     const bool schemas = GetMemberEntities(server.get(), 3);
+    const bool triggers = DEM_GetTriggers(nullptr, server.get(), 53, nullptr, nullptr);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(tables);
     EXPECT_FALSE(table);
     EXPECT_FALSE(schemas) << "the loaders are not implemented";
+    EXPECT_FALSE(triggers);
+    EXPECT_NE(log.find("No implementation DEM_Get[53]"), std::string::npos) << log;
     EXPECT_NE(log.find("admObject passed to GetMemberEntities() must responds to "
                        "@selector(objectStorageForType:)"),
               std::string::npos)
