@@ -144,20 +144,7 @@ bool DEM_GetForeignKeys(TAdmObject *, int code, DEMObjectStorage *, QSet<QString
     {                                                                                                        \
         return noImplementation(code);                                                                       \
     }
-KORVANE_DEM_LOADER(DEM_GetConstraints)
-KORVANE_DEM_LOADER(DEM_GetDomainConstraints)
-KORVANE_DEM_LOADER(DEM_GetRules)
-KORVANE_DEM_LOADER(DEM_GetTriggers)
-KORVANE_DEM_LOADER(DEM_GetLanguages)
-KORVANE_DEM_LOADER(DEM_GetSequences)
-KORVANE_DEM_LOADER(DEM_GetDomains)
-KORVANE_DEM_LOADER(DEM_GetTypes)
-KORVANE_DEM_LOADER(DEM_GetOperators)
-KORVANE_DEM_LOADER(DEM_GetOperatorClasses)
-KORVANE_DEM_LOADER(DEM_GetConversions)
-KORVANE_DEM_LOADER(DEM_GetFunctions)
-KORVANE_DEM_LOADER(DEM_GetAggregates)
-KORVANE_DEM_LOADER(DEM_GetCasts)
+KORVANE_DEM_FURTHER_LOADERS(KORVANE_DEM_LOADER)
 #undef KORVANE_DEM_LOADER
 
 std::shared_ptr<DEMStubObject>

@@ -80,23 +80,16 @@ bool DEM_GetFields(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet
 bool DEM_GetIndexes(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
 bool DEM_GetForeignKeys(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
 // Loaders of further kinds that nothing dispatches to; the leading argument is the caller's own.
+// clang-format off
+#define KORVANE_DEM_FURTHER_LOADERS(X)                                                                       \
+    X(DEM_GetConstraints) X(DEM_GetDomainConstraints) X(DEM_GetRules) X(DEM_GetTriggers)                     \
+    X(DEM_GetLanguages) X(DEM_GetSequences) X(DEM_GetDomains) X(DEM_GetTypes) X(DEM_GetOperators)            \
+    X(DEM_GetOperatorClasses) X(DEM_GetConversions) X(DEM_GetFunctions) X(DEM_GetAggregates) X(DEM_GetCasts)
+// clang-format on
 #define KORVANE_DEM_LOADER(Name)                                                                             \
     bool Name(TAdmObject *leading, TAdmObject *parent, int code, DEMObjectStorage *storage,                  \
               QSet<QString> *names);
-KORVANE_DEM_LOADER(DEM_GetConstraints)
-KORVANE_DEM_LOADER(DEM_GetDomainConstraints)
-KORVANE_DEM_LOADER(DEM_GetRules)
-KORVANE_DEM_LOADER(DEM_GetTriggers)
-KORVANE_DEM_LOADER(DEM_GetLanguages)
-KORVANE_DEM_LOADER(DEM_GetSequences)
-KORVANE_DEM_LOADER(DEM_GetDomains)
-KORVANE_DEM_LOADER(DEM_GetTypes)
-KORVANE_DEM_LOADER(DEM_GetOperators)
-KORVANE_DEM_LOADER(DEM_GetOperatorClasses)
-KORVANE_DEM_LOADER(DEM_GetConversions)
-KORVANE_DEM_LOADER(DEM_GetFunctions)
-KORVANE_DEM_LOADER(DEM_GetAggregates)
-KORVANE_DEM_LOADER(DEM_GetCasts)
+KORVANE_DEM_FURTHER_LOADERS(KORVANE_DEM_LOADER)
 #undef KORVANE_DEM_LOADER
 
 // A placeholder for a model object known only by its name, parent and connection.
