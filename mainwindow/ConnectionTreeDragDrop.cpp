@@ -672,14 +672,12 @@ bool ConnectionTreeDragDrop::openExecuteBatchWithFiles(const QStringList &files,
     QString databaseName, schemaName;
     if (auto *space = dynamic_cast<const TAdmNamedObject *>(database.get())) {
         const int type = server ? server->serverType() : 0;
-        auto *schema = dynamic_cast<const TAdmSchema *>(space);
-        if (schema && (type == kServerTypePostgreSQL || type == kServerTypeSQLServer)) {
+        if (dynamic_cast<const TAdmSchema *>(space) &&
+            (type == kServerTypePostgreSQL || type == kServerTypeSQLServer))
             schemaName = space->name();
-            auto *catalog = dynamic_cast<const TAdmNamedObject *>(schema->parent());
-            databaseName = catalog ? catalog->name() : space->name();
-        } else {
-            databaseName = space->name();
-        }
+        // An Oracle schema is its own database; elsewhere the catalog above it where there is one.
+        auto *wrapped = dynamic_cast<const TAdmNamedObject *>(WrapToCatalogIfSupported(database.get()));
+        databaseName = wrapped ? wrapped->name() : space->name();
     }
     if (files.size() > 1) {
         const QString message = Localized(QStringLiteral("openmultiwindows"))

@@ -24,6 +24,7 @@
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/cloud/CloudActivityRules.h"
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
+#include "model/EntityKinds.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -266,7 +267,8 @@ void KorvaneMainCloud::ExecuteBatchFile(QObject *)
     TAdmServerPtr server = m_main.GetSelectedServer();
     if (!server)
         return;
-    const QString database = space ? space->name() : QString();
+    auto *wrapped = dynamic_cast<const TAdmNamedObject *>(WrapToCatalogIfSupported(space.get()));
+    const QString database = wrapped ? wrapped->name() : QString();
     const QString schema = space && server->serverType() == kServerTypePostgreSQL ? space->name() : QString();
     open({server, database, schema, m_main.m_window.mainsheet, {}});
 }

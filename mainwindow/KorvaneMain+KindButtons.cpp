@@ -202,6 +202,11 @@ bool KorvaneMainKindButtons::ChangeSelectionOfConnectionTree()
 
 namespace {
 
+TAdmObjectPtr SharedOf(TAdmObject *object)
+{
+    return object ? object->shared_from_this() : nullptr;
+}
+
 TAdmObjectPtr holderFor(const KorvaneMain &m, BottomBarHolder holder)
 {
     switch (holder) {
@@ -212,14 +217,11 @@ TAdmObjectPtr holderFor(const KorvaneMain &m, BottomBarHolder holder)
     case BottomBarHolder::Server:
         return m.GetSelectedServer();
     case BottomBarHolder::Database:
+        return SharedOf(GetDatabaseOnly(m.GetSelectedDatabase().get()));
     case BottomBarHolder::Catalog:
-        return m.GetSelectedCatalog(holder == BottomBarHolder::Catalog, false);
-    case BottomBarHolder::SchemaOrCatalog: {
-        const TAdmObjectSpacePtr space = m.GetSelectedDatabase();
-        if (std::dynamic_pointer_cast<TAdmSchema>(space))
-            return space;
-        return m.GetSelectedCatalog(false, false);
-    }
+        return m.GetSelectedCatalog(true, false);
+    case BottomBarHolder::SchemaOrCatalog:
+        return SharedOf(WrapToCatalogIfSupported(m.GetSelectedDatabase().get()));
     case BottomBarHolder::SchemaOrServer: {
         const TAdmObjectSpacePtr space = m.GetSelectedDatabase();
         if (space)

@@ -139,6 +139,14 @@ bool DEM_GetForeignKeys(TAdmObject *, int code, DEMObjectStorage *, QSet<QString
     return noImplementation(code);
 }
 
+#define KORVANE_DEM_LOADER(Name)                                                                             \
+    bool Name(TAdmObject *, TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *)                     \
+    {                                                                                                        \
+        return noImplementation(code);                                                                       \
+    }
+KORVANE_DEM_FURTHER_LOADERS(KORVANE_DEM_LOADER)
+#undef KORVANE_DEM_LOADER
+
 std::shared_ptr<DEMStubObject>
 DEMStubObject::stubWithName(const QString &name, const std::shared_ptr<TAdmObject> &parent,
                             const std::shared_ptr<SQLConnectionBase> &sharedConnection)

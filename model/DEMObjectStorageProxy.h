@@ -79,6 +79,18 @@ bool DEM_GetViews(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<
 bool DEM_GetFields(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
 bool DEM_GetIndexes(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
 bool DEM_GetForeignKeys(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
+// Loaders of further kinds that nothing dispatches to; the leading argument is the caller's own.
+// clang-format off
+#define KORVANE_DEM_FURTHER_LOADERS(X)                                                                       \
+    X(DEM_GetConstraints) X(DEM_GetDomainConstraints) X(DEM_GetRules) X(DEM_GetTriggers)                     \
+    X(DEM_GetLanguages) X(DEM_GetSequences) X(DEM_GetDomains) X(DEM_GetTypes) X(DEM_GetOperators)            \
+    X(DEM_GetOperatorClasses) X(DEM_GetConversions) X(DEM_GetFunctions) X(DEM_GetAggregates) X(DEM_GetCasts)
+// clang-format on
+#define KORVANE_DEM_LOADER(Name)                                                                             \
+    bool Name(TAdmObject *leading, TAdmObject *parent, int code, DEMObjectStorage *storage,                  \
+              QSet<QString> *names);
+KORVANE_DEM_FURTHER_LOADERS(KORVANE_DEM_LOADER)
+#undef KORVANE_DEM_LOADER
 
 // A placeholder for a model object known only by its name, parent and connection.
 class DEMStubObject : public DEMObject

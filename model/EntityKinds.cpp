@@ -3,12 +3,16 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
+#include "model/DEMObjectStorageProxy.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
+#include "model/TAdmIndex.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
 #include "platform/SystemLog.h"
@@ -136,10 +140,77 @@ TAdmObject *FilterSchemaOnly(TAdmObject *object)
     return dynamic_cast<TAdmSchema *>(object) ? object : nullptr;
 }
 
+namespace {
+bool HasCatalogs(int serverType)
+{
+    return serverType == kServerTypePostgreSQL || serverType == kServerTypeSQLServer;
+}
+
+TAdmCatalog *ParentCatalog(const TAdmObject *object)
+{
+    auto space = dynamic_cast<const TAdmObjectSpace *>(object);
+    return space ? dynamic_cast<TAdmCatalog *>(space->parent()) : nullptr;
+}
+} // namespace
+
+TAdmObject *GetDatabaseOnly(TAdmObject *objectSpace)
+{
+    if (!HasCatalogs(GetServerTypeForEntity(objectSpace)))
+        return FilterSchemaOnly(objectSpace);
+    if (dynamic_cast<TAdmCatalog *>(objectSpace))
+        return objectSpace;
+    return dynamic_cast<TAdmSchema *>(objectSpace) ? ParentCatalog(objectSpace) : nullptr;
+}
+
+QString GetCatalogNameIfExist(const TAdmObject *objectSpace)
+{
+    if (!HasCatalogs(GetServerTypeForEntity(objectSpace)))
+        return QString();
+    if (const TAdmCatalog *parent = ParentCatalog(objectSpace))
+        return parent->name();
+    auto catalog = dynamic_cast<const TAdmCatalog *>(objectSpace);
+    return catalog ? catalog->name() : QString();
+}
+
+TAdmObject *WrapToCatalogIfSupported(TAdmObject *object)
+{
+    if (!object)
+        return nullptr;
+    TAdmCatalog *parent = ParentCatalog(object);
+    auto named = dynamic_cast<const TAdmNamedObject *>(object);
+    auto server = named ? dynamic_cast<const TAdmServer *>(named->server()) : nullptr;
+    return parent && server && server->supportsCatalog() ? parent : object;
+}
+
 QString GetDefaultSchemaConfig(const TAdmObject *object)
 {
     auto schema = dynamic_cast<const TAdmSchema *>(object);
     return schema ? schema->name() : QStringLiteral("");
+}
+
+namespace {
+template <class List> QList<TAdmObjectPtr> AsObjects(const List &list)
+{
+    return QList<TAdmObjectPtr>(list.begin(), list.end());
+}
+} // namespace
+
+std::optional<QList<TAdmObjectPtr>> DbEntitiesWithId(const TAdmObjectSpace *objectSpace, int listId)
+{
+    if (!objectSpace)
+        return std::nullopt;
+    switch (listId) {
+    case 0:
+        return AsObjects(objectSpace->tables());
+    case 1:
+        return AsObjects(objectSpace->views());
+    case 2:
+        return AsObjects(objectSpace->queries());
+    case 4:
+        return AsObjects(objectSpace->storedprocs());
+    default:
+        return std::nullopt;
+    }
 }
 
 NonFlattenPath PathFromDEMObject(const TAdmObject *object)
@@ -230,8 +301,12 @@ int D_EntityType(const TAdmObject *object)
         return DEntityDatabase;
     if (type == typeid(TAdmTable))
         return DEntityTable;
+    if (type == typeid(TAdmView))
+        return DEntityView;
     if (type == typeid(TAdmFieldDef))
         return DEntityColumn;
+    if (type == typeid(TAdmIndex))
+        return DEntityIndex;
     if (type == typeid(TAdmForeignKeyDef))
         return DEntityForeignKey;
     return DEntityNone;
@@ -254,4 +329,78 @@ bool D_CanHaveEntity(int code, int childCode)
 QList<uint8_t> D_CanHaveEntities(int code)
 {
     return QList<uint8_t>(entityRow(code).children);
+}
+
+namespace {
+QVariant OperationAnswer(TAdmObject *object, int operation, const QVariant &argument)
+{
+    auto operations = dynamic_cast<DEMObjectOperations *>(object);
+    if (!operations)
+        return QVariant();
+    std::optional<QVariant> answer;
+    switch (operation) {
+    case DOperationCreate:
+        answer = operations->createDObject();
+        break;
+    case DOperationDrop:
+        answer = operations->dropDObject();
+        break;
+    case DOperationRename:
+        answer = operations->renameDObject(argument);
+        break;
+    default:
+        break;
+    }
+    return answer.value_or(QVariant());
+}
+} // namespace
+
+// Both ask the object's own operation; the two names are kept for the callers that want the
+// statement and for those that want it run.
+QVariant D_GetOperationQuery(TAdmObject *object, int operation, const QVariant &argument)
+{
+    return OperationAnswer(object, operation, argument);
+}
+
+QVariant D_PerformsOperation(TAdmObject *object, int operation, const QVariant &argument)
+{
+    return OperationAnswer(object, operation, argument);
+}
+
+bool D_GetMemberEntitiesOfType(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names)
+{
+    using Loader = bool (*)(TAdmObject *, int, DEMObjectStorage *, QSet<QString> *);
+    static const std::pair<int, Loader> loaders[] = {
+        {DEntityDatabase, DEM_GetIndepDatabases},
+        {DEntityTable, DEM_GetTables},
+        {DEntityView, DEM_GetViews},
+        {DEntityColumn, DEM_GetFields},
+        {DEntityIndex, DEM_GetIndexes},
+        {DEntityForeignKey, DEM_GetForeignKeys},
+    };
+    for (const auto &[loaderCode, loader] : loaders) {
+        if (loaderCode == code)
+            return loader(parent, code, storage, names);
+    }
+    return false;
+}
+
+bool GetMemberEntities(TAdmObject *object, int code)
+{
+    std::unique_ptr<DEMObjectStorage> storage;
+    if (auto server = dynamic_cast<TAdmServerExtendedAbstractInterface *>(object))
+        storage = server->objectStorageForType(code);
+    else if (auto space = dynamic_cast<TAdmObjectSpaceExtendedAbstractInterfacePgSQL *>(object))
+        storage = space->objectStorageForType(code);
+    else {
+        SystemLog(QStringLiteral("admObject passed to GetMemberEntities() must responds to "
+                                 "@selector(objectStorageForType:)"));
+        return false;
+    }
+    if (!storage)
+        return false;
+    QSet<QString> names;
+    const bool loaded = D_GetMemberEntitiesOfType(object, code, storage.get(), &names);
+    storage->removeObjectsNotInNamesSet(names);
+    return loaded;
 }

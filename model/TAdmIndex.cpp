@@ -1,5 +1,6 @@
 #include "model/TAdmIndex.h"
 
+#include "access/SQLConnectionBase.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmIndex_oracle.h"
@@ -86,4 +87,10 @@ QString TAdmIndex::holderName() const
 TAdmObject *TAdmIndex::parentNode() const
 {
     return holder().get();
+}
+
+std::shared_ptr<SQLContext> TAdmIndex::contextForEntity() const
+{
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    return schema ? schema->sharedConnection() : nullptr;
 }

@@ -35,6 +35,8 @@ public:
     void setConnection(const std::shared_ptr<SQLConnectionBase> &connection) { m_connection = connection; }
     TAdmObject *parentNode() const override;
     std::shared_ptr<SQLConnectionBase> sharedConnection() const override { return m_connection; }
+    // The holder schema's connection.
+    std::shared_ptr<SQLContext> contextForEntity() const override;
 
     // The name as loaded; null for an index added in a designer.
     QString oldname;

@@ -357,3 +357,21 @@ void TAdmSchema::setStoredProcs(const QList<TAdmNamedObjectPtr> &routines)
     m_storedprocs = routines;
     m_visibleStoredprocs = routines;
 }
+
+std::optional<QList<TAdmObjectPtr>> TAdmSchema::getInternalList(int typeId) const
+{
+    switch (typeId) {
+    case 1:
+    case 96:
+        return QList<TAdmObjectPtr>(m_tables.begin(), m_tables.end());
+    case 4:
+    case 97:
+        return QList<TAdmObjectPtr>(m_views.begin(), m_views.end());
+    case 5:
+    case 6:
+    case 98:
+        return QList<TAdmObjectPtr>(m_storedprocs.begin(), m_storedprocs.end());
+    default:
+        return std::nullopt;
+    }
+}

@@ -7,6 +7,8 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSchemaInterfaces.h"
 
+#include <optional>
+
 class TAdmSchema : public TAdmObjectSpace,
                    public TAdmSchemaAbstractInterface,
                    public TAdmSchemaAbstractInterfaceMySQL,
@@ -41,6 +43,11 @@ public:
     bool GetTablesWithDetailsAndReloadCategories(bool details, bool reloadCategories) override;
     bool GetViewsWithDetailsAndReloadCategories(bool details, bool reloadCategories) override;
     void GetStoredProcsAndReloadCategories(bool reloadCategories) override;
+    bool loadViews() { return GetViews(); }
+    void loadMaterializedViews() { GetMaterializedViews(false); }
+    // The internal (unfiltered) list of tables (1, 96), views (4, 97) or routines (5, 6, 98); none for
+    // other ids.
+    std::optional<QList<TAdmObjectPtr>> getInternalList(int typeId) const;
 
     TAdmTablePtr FindTable(const QString &name) const override;
     // The first table of tables() bound to the given data-model table.

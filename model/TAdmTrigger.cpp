@@ -1,5 +1,6 @@
 #include "model/TAdmTrigger.h"
 
+#include "access/SQLConnectionBase.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 
@@ -53,4 +54,9 @@ std::shared_ptr<SQLConnectionBase> TAdmTrigger::sharedConnection() const
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
     return schema ? schema->sharedConnection() : nullptr;
+}
+
+std::shared_ptr<SQLContext> TAdmTrigger::contextForEntity() const
+{
+    return sharedConnection();
 }

@@ -26,6 +26,8 @@ public:
     QString holderName() const;
     TAdmObject *parentNode() const override;
     std::shared_ptr<SQLConnectionBase> sharedConnection() const override;
+    // Its own connection (the holder schema's).
+    std::shared_ptr<SQLContext> contextForEntity() const override;
 
     QString owner() const { return m_owner; }
     void setOwner(const QString &v) { m_owner = v; }

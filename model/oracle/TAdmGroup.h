@@ -17,7 +17,11 @@ public:
     static std::shared_ptr<TAdmGroup> GetInstanceByContext(const std::shared_ptr<SQLContext> &context,
                                                            bool isServer);
     bool init() override;
-    int entityTypeId() const override { return 114; }
+    // 114 a server role, 117 an application role, 116 any other database role.
+    int entityTypeId() const override { return isServer() ? 114 : isApplication() ? 117 : 116; }
+    // Oracle roles belong to the server.
+    virtual bool isServer() const { return true; }
+    virtual bool isApplication() const { return false; }
     virtual std::shared_ptr<TAdmGroup> copyGroup() const;
 
     bool newDuplicate() const { return m_newDuplicate; }

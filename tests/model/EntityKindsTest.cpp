@@ -6,9 +6,15 @@
 #include "model/EntityKinds.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmFieldDef.h"
+#include "model/TAdmIndex.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "model/TAdmTrigger.h"
+#include "model/TAdmView.h"
+#include "model/oracle/TAdmGroup.h"
+#include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmServer_oracle.h"
 #include "transfer/TAdmExportProfile.h"
 #include "transfer/TAdmImportProfile.h"
 
@@ -17,6 +23,23 @@
 using korvane::test::PlainConnection;
 
 namespace {
+
+TAdmNamedObjectPtr named(const QString &name);
+
+// A role of a server with database-level and application roles.
+struct DatabaseRole : TAdmRole_oracle
+{
+    bool application = false;
+    bool isServer() const override { return false; }
+    bool isApplication() const override { return application; }
+};
+
+std::shared_ptr<DatabaseRole> databaseRole(bool application)
+{
+    auto role = NewModelObject<DatabaseRole>(nullptr);
+    role->application = application;
+    return role;
+}
 
 TEST(EntityKinds, TypeIdsAndNames)
 {
@@ -46,6 +69,9 @@ TEST(EntityKinds, TypeIdsAndNames)
         {"view export", exportOf(4), 130, "VEPROFILE"},
         {"query export", exportOf(8), 134, "QEPROFILE"},
         {"mview export", exportOf(56), 132, "MEPROFILE"},
+        {"oracle role", TAdmGroup::GetInstanceByContext(oracle, true), 114, "Unknown"},
+        {"database role", databaseRole(false), 116, "Unknown"},
+        {"application role", databaseRole(true), 117, "Unknown"},
         {"column", TAdmFieldDef::GetInstanceByContext(oracle), -1, "Unknown"},
         {"nothing", nullptr, -1, "Unknown"},
     };
@@ -71,6 +97,13 @@ TEST(EntityKinds, ContextsAndIdentities)
     EXPECT_EQ(GetContextForEntity(schema.get()), server->sqlConnection())
         << "object spaces share the server's connection";
     EXPECT_EQ(GetContextForEntity(table.get()), server->sqlConnection());
+    auto index = TAdmIndex::GetInstanceByContext(server->sqlConnection());
+    index->setHolder(schema);
+    EXPECT_EQ(GetContextForEntity(index.get()), server->sqlConnection()) << "an index: its schema's";
+    auto trigger = TAdmTrigger::GetInstanceByContext(server->sqlConnection());
+    trigger->setHolder(schema);
+    EXPECT_EQ(GetContextForEntity(trigger.get()), server->sqlConnection()) << "a trigger: its own connection";
+    EXPECT_EQ(GetServerTypeForEntity(trigger.get()), 3);
     EXPECT_EQ(GetContextForEntity(nullptr), nullptr);
     EXPECT_EQ(GetServerTypeForEntity(table.get()), 3);
     EXPECT_EQ(ObjectIdentityInSchema("EMP", schema.get()), "\"HR\".\"EMP\"");
@@ -95,8 +128,201 @@ TEST(EntityKinds, EntityModelTables)
     EXPECT_EQ(ImplClassForEntityType(26), "TAdmForeignKeyDef");
     EXPECT_TRUE(ImplClassForEntityType(5).isNull());
     EXPECT_TRUE(ImplClassForEntityType(40).isNull());
-    EXPECT_EQ(D_EntityType(TAdmServer::GetInstanceByServerType(3).get()), 39) << "subclasses have no code";
-    EXPECT_EQ(D_EntityType(NewModelObject<TAdmForeignKeyDef>(nullptr).get()), 26);
+    const std::shared_ptr<SQLContext> oracle = PlainConnection(3);
+    const std::pair<TAdmObjectPtr, int> codes[] = {
+        {NewModelObject<TAdmTable>(oracle), 8},
+        {NewModelObject<TAdmView>(oracle), 9},
+        {NewModelObject<TAdmFieldDef>(oracle), 24},
+        {NewModelObject<TAdmIndex>(oracle), 25},
+        {NewModelObject<TAdmForeignKeyDef>(nullptr), 26},
+        // Only the exact generic classes have codes: the Oracle classes the factories make have none.
+        {TAdmServer::GetInstanceByServerType(3), 39},
+        {TAdmView::GetInstanceByContext(oracle), 39},
+        {TAdmIndex::GetInstanceByContext(oracle), 39},
+        {TAdmSchema::GetInstanceByContext(oracle), 39},
+        {nullptr, 39},
+    };
+    for (const auto &[object, code] : codes)
+        EXPECT_EQ(D_EntityType(object.get()), code) << (object ? typeid(*object).name() : "nil");
+}
+
+// Database-level fixtures for the server types with catalogs (no such object is made for Oracle).
+struct ServerWithCatalogs : TAdmServer_oracle
+{
+    bool supportsCatalog() const override { return true; }
+};
+
+struct SchemaInCatalog : TAdmSchema_oracle
+{
+    std::shared_ptr<TAdmCatalog> catalog;
+    TAdmObject *parent() const override { return catalog.get(); }
+};
+
+template <class Server> std::shared_ptr<TAdmServer> ServerOfType(int serverType)
+{
+    auto server = std::make_shared<Server>();
+    server->bindWithContext(nullptr);
+    EXPECT_TRUE(server->init() && server->initWithServerType(serverType));
+    return server;
+}
+
+TEST(EntityKinds, DatabaseOfASpace)
+{
+    const auto postgres = ServerOfType<ServerWithCatalogs>(2);
+    const auto postgresWithoutCatalogs = ServerOfType<TAdmServer_oracle>(2);
+    auto catalog = NewModelObject<TAdmCatalog>(nullptr);
+    catalog->setName("DB1");
+    catalog->setSQLConnection(postgres->sqlConnection());
+    auto schemaIn = [&](const std::shared_ptr<TAdmServer> &server) {
+        auto schema = NewModelObject<SchemaInCatalog>(server->sqlConnection());
+        schema->initWithSharedConnection(server->sqlConnection());
+        schema->setServer(server);
+        schema->setName("public");
+        schema->catalog = catalog;
+        return schema;
+    };
+    auto pgSchema = schemaIn(postgres);
+    auto pgSchemaNoCatalogs = schemaIn(postgresWithoutCatalogs);
+    auto pgLoose = TAdmSchema::GetInstanceByContext(postgres->sqlConnection());
+    auto oracle = TAdmSchema::GetInstanceByContext(PlainConnection(3));
+    oracle->setName("HR");
+    auto mysql = TAdmSchema::GetInstanceByContext(PlainConnection(1));
+    auto oracleCatalog = NewModelObject<TAdmCatalog>(nullptr);
+    oracleCatalog->setSQLConnection(PlainConnection(3));
+    struct Row
+    {
+        const char *what;
+        TAdmObject *space;
+        TAdmObject *database;
+        const char *catalogName; // null: none
+        TAdmObject *wrapped;
+    } rows[] = {
+        {"oracle schema", oracle.get(), oracle.get(), nullptr, oracle.get()},
+        {"mysql schema", mysql.get(), mysql.get(), nullptr, mysql.get()},
+        {"pg schema in a catalog", pgSchema.get(), catalog.get(), "DB1", catalog.get()},
+        {"pg schema, server without catalogs", pgSchemaNoCatalogs.get(), catalog.get(), "DB1",
+         pgSchemaNoCatalogs.get()},
+        {"pg catalog", catalog.get(), catalog.get(), "DB1", catalog.get()},
+        {"pg schema without a catalog", pgLoose.get(), nullptr, nullptr, pgLoose.get()},
+        {"catalog on oracle", oracleCatalog.get(), nullptr, nullptr, oracleCatalog.get()},
+        {"nothing", nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(GetDatabaseOnly(r.space), r.database) << r.what;
+        const QString name = GetCatalogNameIfExist(r.space);
+        EXPECT_EQ(name.isNull(), r.catalogName == nullptr) << r.what;
+        if (r.catalogName) {
+            EXPECT_EQ(name, QString::fromLatin1(r.catalogName)) << r.what;
+        }
+        EXPECT_EQ(WrapToCatalogIfSupported(r.space), r.wrapped) << r.what;
+    }
+}
+
+struct ListedSchema : TAdmSchema_oracle
+{
+    void fill(int tables, int views, int routines)
+    {
+        QList<TAdmTablePtr> t;
+        for (int i = 0; i < tables; ++i)
+            t.append(TAdmTable::GetInstanceByContext(sharedConnection()));
+        QList<TAdmNamedObjectPtr> v, r;
+        for (int i = 0; i < views; ++i)
+            v.append(TAdmView::GetInstanceByContext(sharedConnection()));
+        for (int i = 0; i < routines; ++i)
+            r.append(TAdmTable::GetInstanceByContext(sharedConnection()));
+        setTables(t);
+        setViews(v);
+        setStoredProcs(r);
+    }
+};
+
+TEST(EntityKinds, ListsOfASpaceById)
+{
+    auto schema = NewModelObject<ListedSchema>(PlainConnection(3));
+    schema->initWithSharedConnection(PlainConnection(3));
+    schema->fill(1, 2, 3);
+    const std::pair<int, int> sizes[] = {{0, 1}, {1, 2}, {2, 0}, {4, 3}, {3, -1}, {5, -1}, {-1, -1}};
+    for (const auto &[id, size] : sizes) {
+        const auto list = DbEntitiesWithId(schema.get(), id);
+        EXPECT_EQ(list ? int(list->size()) : -1, size) << id;
+    }
+    EXPECT_EQ(DbEntitiesWithId(schema.get(), 1)->first(), schema->views().first());
+    const std::pair<int, int> internal[] = {{1, 1}, {96, 1}, {4, 2},  {97, 2}, {5, 3},
+                                            {6, 3}, {98, 3}, {8, -1}, {0, -1}};
+    for (const auto &[typeId, size] : internal) {
+        const auto list = schema->getInternalList(typeId);
+        EXPECT_EQ(list ? int(list->size()) : -1, size) << typeId;
+    }
+    EXPECT_FALSE(DbEntitiesWithId(nullptr, 0));
+}
+
+// An object carrying two of the three entity-model operations.
+struct OperatingObject : TAdmNamedObject, DEMObjectOperations
+{
+    std::optional<QVariant> dropDObject() override { return QVariant(QStringLiteral("drop it")); }
+    std::optional<QVariant> renameDObject(const QVariant &to) override
+    {
+        return QVariant("rename to " + to.toString());
+    }
+};
+
+TEST(EntityKinds, OperationsAnsweredByTheObject)
+{
+    auto object = NewModelObject<OperatingObject>(nullptr);
+    auto plain = TAdmTable::GetInstanceByContext(PlainConnection(3));
+    struct Row
+    {
+        TAdmObject *object;
+        int operation;
+        QVariant expected;
+    } rows[] = {
+        {object.get(), DOperationDrop, QStringLiteral("drop it")},
+        {object.get(), DOperationRename, QStringLiteral("rename to B")},
+        {object.get(), DOperationCreate, QVariant()}, // not implemented by the object
+        {object.get(), DOperationDrop | DOperationRename, QVariant()},
+        {object.get(), 8, QVariant()},
+        {plain.get(), DOperationDrop, QVariant()},
+        {nullptr, DOperationDrop, QVariant()},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(D_GetOperationQuery(r.object, r.operation, QStringLiteral("B")), r.expected) << r.operation;
+        EXPECT_EQ(D_PerformsOperation(r.object, r.operation, QStringLiteral("B")), r.expected) << r.operation;
+    }
+}
+
+TEST(EntityKinds, MemberEntitiesRefreshThroughTheHolderStorage)
+{
+    auto server = TAdmServer::GetInstanceByServerType(3);
+    auto schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
+    schema->setName("HR");
+    server->AddSchema(schema);
+    ASSERT_EQ(server->schemas().size(), 1);
+
+    testing::internal::CaptureStderr();
+    const bool tables = GetMemberEntities(server.get(), 8); // no storage of tables on a connection
+    const bool table = GetMemberEntities(TAdmTable::GetInstanceByContext(PlainConnection(3)).get(), 8);
+    const bool schemas = GetMemberEntities(server.get(), 3);
+    const bool triggers = DEM_GetTriggers(nullptr, server.get(), 53, nullptr, nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(tables);
+    EXPECT_FALSE(table);
+    EXPECT_FALSE(schemas) << "the loaders are not implemented";
+    EXPECT_FALSE(triggers);
+    EXPECT_NE(log.find("No implementation DEM_Get[53]"), std::string::npos) << log;
+    EXPECT_NE(log.find("admObject passed to GetMemberEntities() must responds to "
+                       "@selector(objectStorageForType:)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("No implementation DEM_Get[3]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("DEM_Get[8]"), std::string::npos) << "no storage, no loader: " << log;
+    EXPECT_TRUE(server->schemas().isEmpty()) << "what the loader did not list is removed";
+
+    QList<TAdmNamedObjectPtr> storage{named("A")};
+    DEMObjectStorageProxy proxy(&storage, nullptr, true, nullptr);
+    QSet<QString> names;
+    for (int code : {0, 2, 4, 10, 11, 39, 40})
+        EXPECT_FALSE(D_GetMemberEntitiesOfType(server.get(), code, &proxy, &names)) << code;
+    EXPECT_EQ(storage.size(), 1) << "codes without a loader leave the storage alone";
 }
 
 TAdmNamedObjectPtr named(const QString &name)
