@@ -6,6 +6,7 @@
 #include "app/PlistManager.h"
 #include "cloud/QCXLogin.h"
 #include "cloud/sync/korvanesync.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 
@@ -235,16 +236,14 @@ void QCXCenter::resetPasswordAfterForgotPassword(const QString &email)
     progressBarWhile(processingTitle(), serialDispatch(), [&] {
         result = qcx_user_info_forgot_password(m_korvaneSyncData, address.constData(), &errorNo);
     });
-    auto *box = new QMessageBox(
-        QMessageBox::Information,
-        Localized(result == QCX_OK ? QStringLiteral("forgotpassword") : QStringLiteral("error")),
-        result == QCX_OK ? Localized(QStringLiteral("resetpwsucceses"))
-                         : errorMessageWithErrorNumber(int(errorNo)),
-        QMessageBox::Ok, QApplication::activeModalWidget());
+    auto *box =
+        NewSheet(QMessageBox::Information,
+                 Localized(result == QCX_OK ? QStringLiteral("forgotpassword") : QStringLiteral("error")),
+                 result == QCX_OK ? Localized(QStringLiteral("resetpwsucceses"))
+                                  : errorMessageWithErrorNumber(int(errorNo)),
+                 QString(), QMessageBox::Ok, QApplication::activeModalWidget());
     box->setObjectName(QStringLiteral("QCXResetPasswordOutcome"));
-    box->setTextFormat(Qt::PlainText);
     box->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 
@@ -284,13 +283,11 @@ void QCXCenter::uploadAvatarImage(const QImage &image, const std::function<void(
                          QStringLiteral("..."),
                      serialDispatch(), [&] { result = prepareAndUploadAvatarImage(image, &errorNo); });
     if (result == -1 || result == QCX_FAILED) {
-        auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                    result == -1 ? Localized(QStringLiteral("uploadImageError"))
-                                                 : errorMessageWithErrorNumber(int(errorNo)),
-                                    QMessageBox::Ok, QApplication::activeModalWidget());
+        auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                             result == -1 ? Localized(QStringLiteral("uploadImageError"))
+                                          : errorMessageWithErrorNumber(int(errorNo)),
+                             QString(), QMessageBox::Ok, QApplication::activeModalWidget());
         box->setObjectName(QStringLiteral("QCXAvatarUploadError"));
-        box->setTextFormat(Qt::PlainText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }
     if (completionHandler)
@@ -323,17 +320,14 @@ void QCXCenter::popupTermsSheetDialogBox()
             window = login;
     if (!window)
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                Localized(QStringLiteral("termsofserviceischangedwarning")),
-                                QMessageBox::NoButton, window);
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("termsofserviceischangedwarning")), QString(),
+                         QMessageBox::NoButton, window);
     box->setObjectName(QStringLiteral("QCXTermsQuestion"));
-    box->setTextFormat(Qt::PlainText);
     QPushButton *view = box->addButton(Localized(QStringLiteral("viewterms")), QMessageBox::ActionRole);
     QPushButton *agree = box->addButton(Localized(QStringLiteral("iagree")), QMessageBox::AcceptRole);
     box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     box->setDefaultButton(agree);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     QObject::connect(
         box, &QMessageBox::finished, window, [box, view, agree, login = QPointer<QCXLogin>(window)] {
             // 0 view the terms, 1 agree, -1 cancel (or the box closed another way).

@@ -4,6 +4,7 @@
 #include "cloud/QCXCenter.h"
 
 #include "cloud/sync/korvanesync.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/tabs/TabMainController.h"
 
@@ -110,14 +111,8 @@ void QCXCenter::showAlertAskUserAction(struct_qcx_ask *ask)
 QMessageBox *QCXCenter::openSheet(const QString &title, const QString &message)
 {
     QWidget *window = windowForErrors(mainWindow());
-    auto *sheet = new QMessageBox(window);
-    sheet->setWindowTitle(title);
-    sheet->setText(message);
-    sheet->setTextFormat(Qt::PlainText); // the service's text, never markup
-    sheet->setIcon(QMessageBox::Warning);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    return sheet;
+    // The service's text, never markup.
+    return NewSheet(QMessageBox::Warning, title, message, QString(), QMessageBox::NoButton, window);
 }
 
 void QCXCenter::showQCXOKAlertView(const QString &title, const QString &message, int userAction,

@@ -5,6 +5,7 @@
 #include "app/CloudServiceAddress.h"
 #include "cloud/QCXCenterHostTables.h"
 #include "cloud/sync/korvanesync.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -193,13 +194,10 @@ bool QCXCenter::networkConnected() const
 
 void QCXCenter::popupMsgGenericNetworkErr(QWidget *window)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized("warning"),
-                                Localized("qcxMsgGenericNetworkErr"), QMessageBox::Ok, window);
+    auto *box = NewSheet(QMessageBox::Warning, Localized("warning"), Localized("qcxMsgGenericNetworkErr"),
+                         QString(), QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("QCXNetworkError"));
     box->button(QMessageBox::Ok)->setText(Localized("ok"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
 }
 

@@ -3,6 +3,7 @@
 #include "app/TextFunctions.h"
 #include "cloud/QCXAccountTermsWindow.h"
 #include "cloud/QCXCenter.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include <QMessageBox>
@@ -36,12 +37,9 @@ constexpr PasswordRule kPasswordRules[] = {
 
 void QCXShowLoginAlert(QWidget *window, const QString &title, const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, window);
+    auto *box = NewSheet(QMessageBox::Warning, title, text, QString(), QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("QCXLoginAlert"));
-    box->setTextFormat(Qt::PlainText);
     box->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     box->open();
 }
 

@@ -4,6 +4,7 @@
 #include "cloud/QCXCenterDelegates.h"
 #include "cloud/QCXLoginAccount.h"
 #include "cloud/QCXServicePages.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "ui/controls/KRVSignInCells.h"
@@ -447,13 +448,10 @@ void QCXLoginForm::action_signUp()
 
 void QCXLoginForm::popupSignUpSuccessWindow()
 {
-    auto *sheet = new QMessageBox(QMessageBox::Information, Localized(QStringLiteral("korvanecloud")),
-                                  Localized(QStringLiteral("accountcreated")), QMessageBox::Ok, window());
+    auto *sheet = NewSheet(QMessageBox::Information, Localized(QStringLiteral("korvanecloud")),
+                           Localized(QStringLiteral("accountcreated")), QString(), QMessageBox::Ok, window());
     sheet->setObjectName(QStringLiteral("m_createAccountSuccessWindow"));
-    sheet->setTextFormat(Qt::PlainText);
     sheet->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &QMessageBox::finished, this, [this] {
         if (m_delegate)
             m_delegate->signUpSuccess();

@@ -28,6 +28,7 @@
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainBundle.h"
 #include "platform/MainThread.h"
@@ -68,12 +69,10 @@ bool ConfirmWarning(QWidget *window, const QString &message, const QString &name
 
 void ShowSheet(QWidget *window, const QString &titleKey, const QString &message, const QString &name)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(titleKey), message, QMessageBox::Ok, window);
+    auto *box =
+        NewSheet(QMessageBox::Warning, Localized(titleKey), message, QString(), QMessageBox::Ok, window);
     box->setObjectName(name);
-    box->setTextFormat(Qt::PlainText);
     box->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
 }
 
@@ -582,14 +581,11 @@ void KorvaneMainCloud::popSendEmailAgainMessage()
     QWidget *window = cloudAccountWindow();
     if (!window)
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                Localized(QStringLiteral("qcxMsgAccountEmailNotVerifiedErr")),
-                                QMessageBox::NoButton, window);
-    box->setTextFormat(Qt::PlainText);
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                         Localized(QStringLiteral("qcxMsgAccountEmailNotVerifiedErr")), QString(),
+                         QMessageBox::NoButton, window);
     QPushButton *again = box->addButton(Localized(QStringLiteral("sendagain")), QMessageBox::AcceptRole);
     box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     QObject::connect(box, &QMessageBox::finished, &m_main, [this, box, again] {
         if (box->clickedButton() != again)
             return;
@@ -612,13 +608,10 @@ void KorvaneMainCloud::popLoginExpired()
     if (!center->isLogin() || !center->isLoginExpired())
         return;
     runOnMainQueue([this] {
-        auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                    Localized(QStringLiteral("loginexpiredpleaseloginagain")),
-                                    QMessageBox::Ok | QMessageBox::Cancel, m_main.m_window.mainsheet);
+        auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                             Localized(QStringLiteral("loginexpiredpleaseloginagain")), QString(),
+                             QMessageBox::Ok | QMessageBox::Cancel, m_main.m_window.mainsheet);
         box->setObjectName(QStringLiteral("qcxLoginExpired"));
-        box->setTextFormat(Qt::PlainText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
         QObject::connect(box, &QMessageBox::accepted, &m_main, [this] { ShowQCXWindow(nullptr); });
         box->open();
     });

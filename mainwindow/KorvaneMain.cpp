@@ -15,6 +15,7 @@
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainBundle.h"
 #include "platform/NotificationCenter.h"
@@ -83,15 +84,11 @@ KorvaneMain::KorvaneMain(QObject *parent)
                         server->setActive(false);
                         const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
                         reloadConnectionTreeItem(&row);
-                        auto *box = new QMessageBox(
+                        auto *box = NewSheet(
                             QMessageBox::Warning, Localized(QStringLiteral("error")),
                             LocalizedWithArguments(QStringLiteral("connectionlinklost"), {server->name()}),
-                            QMessageBox::Ok, m_window.mainsheet);
+                            message, QMessageBox::Ok, m_window.mainsheet);
                         box->setObjectName(QStringLiteral("connectionLinkLost"));
-                        box->setTextFormat(Qt::PlainText);
-                        box->setInformativeText(message);
-                        box->setAttribute(Qt::WA_DeleteOnClose);
-                        box->setWindowModality(Qt::WindowModal);
                         box->open();
                     }
                 },

@@ -361,15 +361,15 @@ void TAdmSchema::setStoredProcs(const QList<TAdmNamedObjectPtr> &routines)
 std::optional<QList<TAdmObjectPtr>> TAdmSchema::getInternalList(int typeId) const
 {
     switch (typeId) {
-    case 1:
-    case 96:
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
         return QList<TAdmObjectPtr>(m_tables.begin(), m_tables.end());
-    case 4:
-    case 97:
+    case kTypeIdView:
+    case kTypeIdViewGroup:
         return QList<TAdmObjectPtr>(m_views.begin(), m_views.end());
-    case 5:
-    case 6:
-    case 98:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
         return QList<TAdmObjectPtr>(m_storedprocs.begin(), m_storedprocs.end());
     default:
         return std::nullopt;

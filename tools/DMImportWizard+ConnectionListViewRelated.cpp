@@ -6,9 +6,11 @@
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmProject.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "tools/DMImportWizard.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -56,8 +58,20 @@ void DMImportWizard::expandKorvaneCloudAndMyConnections()
 // from the main window's lists, which its full sync keeps.
 void DMImportWizard::loadConnectionsFromCloud()
 {
-    reloadServerList();
-    expandKorvaneCloudAndMyConnections();
+    // The project list, then the connections; the picker is rebuilt from what the main window holds
+    // afterwards, whatever either sync answered.
+    const QPointer<DMImportWizard> self(this);
+    QCXCenter *center = QCXCenter::defaultCenter();
+    center->syncProjectWithQueuedCompletion([self, center](bool, bool) {
+        center->syncConnectionWithQueuedCompletion([self](bool) {
+            RunOnMainThread([self] {
+                if (!self)
+                    return;
+                self->reloadServerList();
+                self->expandKorvaneCloudAndMyConnections();
+            });
+        });
+    });
 }
 
 void DMImportWizard::startConnLoadingIndicatorWithName(const QString &name)

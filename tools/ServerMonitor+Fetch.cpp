@@ -3,6 +3,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
@@ -344,16 +345,12 @@ void ServerMonitor::EndProcessButton()
         connections << row.value(QStringLiteral("Connection")).toString() +
                            (project.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(project));
     }
-    auto *box = new QMessageBox(view()->window());
-    box->setObjectName(QStringLiteral("endprocessalert"));
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setText(Localized(QStringLiteral("warning")));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(
+    auto *box = NewSheet(
+        QMessageBox::Warning, QString(), Localized(QStringLiteral("warning")),
         LocalizedWithArguments(QStringLiteral("rusureendprocess"),
-                               {ids.join(QStringLiteral(", ")), connections.join(QStringLiteral(", "))}));
+                               {ids.join(QStringLiteral(", ")), connections.join(QStringLiteral(", "))}),
+        QMessageBox::NoButton, view()->window());
+    box->setObjectName(QStringLiteral("endprocessalert"));
     QPushButton *ok = box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     box->setDefaultButton(ok);

@@ -10,6 +10,7 @@
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
+#include "platform/Alert.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 #include "ui/controls/OwnIcons.h"
@@ -281,14 +282,11 @@ void PrivilegeManager::setSaveEnabled(bool enabled)
 void PrivilegeManager::AddPrivilege()
 {
     if (m_privilegeList.isEmpty()) {
-        auto *alert =
-            new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                            Localized(QStringLiteral("error")), QMessageBox::NoButton, view()->window());
+        auto *alert = NewSheet(
+            QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+            Localized(QStringLiteral("noprivilegeavailable")), QMessageBox::NoButton, view()->window());
         alert->setObjectName(QStringLiteral("noprivilegeavailable"));
-        alert->setInformativeText(Localized(QStringLiteral("noprivilegeavailable")));
         alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
         alert->open();
         return;
     }

@@ -5,6 +5,7 @@
 #include "designers/security/SecurityDesignRules.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
@@ -68,14 +69,10 @@ QString SecurityDesignTab::getDocumentURL() const
 void SecurityDesignTab::showErrorSheet(const char *objectName, const QString &informativeKey)
 {
     auto *alert =
-        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                        Localized(QStringLiteral("error")), QMessageBox::NoButton, view()->window());
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+                 Localized(informativeKey), QMessageBox::NoButton, view()->window());
     alert->setObjectName(QString::fromLatin1(objectName));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(Localized(informativeKey));
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->open();
 }
 

@@ -115,8 +115,11 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         forget();
     }
+    // Requests a sign-in queued (device, avatar, quota) must not outlive it into the next one.
     void forget()
     {
+        center->operationQueue().waitUntilAllOperationsAreFinished();
+        center->priorityOperationQueue().waitUntilAllOperationsAreFinished();
         korvane::test::ClearSignIn(center->korvaneSyncData());
         PlistManager::defaultManager().cleanLoginData();
         PlistManager::defaultManager().savePlistSetting();
@@ -408,7 +411,7 @@ TEST_F(AccountWindow, TheUsedUnitsPerKindThePlanAndTheWarnings)
         const QString units =
             LocalizedWithArguments("numberofusedunits", {QString::number(r.used), QString::number(r.total)});
         ASSERT_TRUE(WindowEventually([&] { return box->quotaLabel()->text() == units; })) << r.used;
-        EXPECT_EQ(window.findChild<QLabel *>("m_userNameLabel")->text(), "Ada Lovelace");
+        EXPECT_EQ(window.findChild<QLabel *>("m_userNameLabel")->text(), "Ada Lovelace") << r.used;
         if (r.used == 90)
             SaveWindowPicture("account-nearly-full", &window);
         const QString message = window.findChild<QLabel *>("m_upgradeMessage")->text();

@@ -6,6 +6,7 @@
 #include "tools/DMImportWizard.h"
 #include "MainWindowFixture.h"
 #include "access/DBSocketAddress.h"
+#include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterDelegates.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/ConnectionTreeModel.h"
@@ -18,6 +19,7 @@
 #include "program/InstallHooks.h"
 #include "support/CallBound.h"
 #include "support/CloudAccount.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAbstractItemModelTester>
@@ -563,6 +565,19 @@ TEST_F(ModelImportSignedIn, ProjectsAndGroupsDoNotContinue)
         QTest::qWait(20);
         EXPECT_FALSE(wizard.isConnLoadingIndicatorSpinning());
         EXPECT_TRUE(PickerRow(picker, "billing").isValid()) << "rebuilt after the connection sync";
+
+        // Refresh signed in asks the centre for a project sync, then a connection sync.
+        QList<int> syncs;
+        QObject listening;
+        const quint64 observer = NotificationCenter::defaultCenter().addObserver(
+            QCXObjectWillSyncNotification, &listening,
+            [&](const Notification &n) { syncs << n.userInfo.value(QCX_NOTIFY_KEY_OBJECT_TYPE).toInt(); });
+        wizard.connectionListViewRefreshConnectionButtonClicked(picker);
+        EXPECT_TRUE(RunEventsUntil([&] { return syncs.size() >= 2; }, 30000));
+        NotificationCenter::defaultCenter().removeObserver(observer);
+        EXPECT_EQ(syncs, (QList<int>{1, 2})) << "the project list first, then the connections";
+        QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
+        EXPECT_TRUE(RunEventsUntil([&] { return !wizard.isConnLoadingIndicatorSpinning(); }, 30000));
 
         // Refresh signed out: only the local items.
         account = false;

@@ -271,12 +271,10 @@ std::function<bool()> runMonitor(DesignerJobs &test)
     EXPECT_TRUE(monitor);
     if (!monitor)
         return [] { return true; };
-    // The monitor's own session asks the password, which the demo connection does not keep.
+    // The connection open in the main window lends the monitor's session its password: no prompt
+    // comes to close the menu (one that came would be answered).
     auto password = std::make_shared<PasswordPromptAnswer>(QString("demo"));
     test.checkMonitored(monitor, "KORVANE_DEMO");
-    // The menu opens after the prompt, which would close it.
-    EXPECT_TRUE(RunEventsUntil([&] { return password->asked > 0; }, 10000))
-        << "the monitor's password prompt";
     // Ended once the fetch the checked box started is over.
     auto began = std::make_shared<bool>(false);
     return [monitor, began, password] {
