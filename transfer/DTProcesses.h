@@ -59,7 +59,7 @@ private:
     // rows without a column that can hold a large value come a fetch array at a time, as each fetch
     // sets up every column's buffers anew.
     static constexpr uint64_t kRowsPerFetch = 16;
-    static constexpr uint64_t kSmallRowsPerFetch = 256;
+    static constexpr uint64_t kSmallRowsPerFetch = 1024;
     uint64_t rowsPerFetch();
     std::unique_ptr<SQLResult> m_result;
     uint64_t m_rowsPerFetch = 0; // decided at the first fetch
