@@ -56,6 +56,20 @@ bool RawValueBecomesText(UniversalDbDataType code, int32_t serverType)
     return kind == 1 || kind == 2 || kind == 4 || (kind == 3 && (code == 6 || code == 7 || code == 9));
 }
 
+RawValueForm RawValueFormOf(UniversalDbDataType code, bool binaryAsText, int32_t serverType)
+{
+    int kind = conversionKind(code, serverType);
+    if (binaryAsText && kind == 0)
+        kind = 1;
+    if ((kind == 1 || kind == 2 || kind == 4) && code != kUDDTLargeText)
+        return RawValueForm::Text;
+    if (kind == 3 && (code == 6 || code == 7 || code == 9))
+        return RawValueForm::Text;
+    if (kind != 1 && kind != 2 && kind != 3 && kind != 4 && code != 43 && code != 44)
+        return RawValueForm::Data;
+    return RawValueForm::Other;
+}
+
 QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int kind,
                                          UniversalDbDataType code, uint64_t encoding, bool isUnsigned,
                                          bool noCopy, int32_t serverType)

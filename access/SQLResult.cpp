@@ -34,6 +34,18 @@ QVariant SQLResult::convert(const tabu_row &row, const QList<SQLDatasetField> &f
                                      field ? field->isunsigned : false, false, m_serverType);
 }
 
+QVariant SQLResult::valueOfRawRow(const tabu_row &row, uint32_t column)
+{
+    return convert(row, fetchFields(), column);
+}
+
+RawValueForm SQLResult::rawValueForm(uint32_t column)
+{
+    const QList<SQLDatasetField> &fields = fetchFields();
+    return RawValueFormOf(column < fields.size() ? fields[column].typeEnum() : -1, m_isAbsentOfBinaryData,
+                          m_serverType);
+}
+
 QVariant SQLResult::fetchBatch(uint64_t maxCount, bool asDictionaries, bool single)
 {
     if (!m_resultPtr || maxCount == 0)

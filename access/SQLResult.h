@@ -1,6 +1,7 @@
 #pragma once
 
 #include "access/DBSocket.h"
+#include "access/RawValueConversion.h"
 #include "access/SQLDatasetField.h"
 #include "platform/StringEncoding.h"
 
@@ -32,6 +33,10 @@ public:
     uint64_t fetchRowsMaxCount(tabu_table *table, uint64_t maxCount);
     uint64_t fetchRowsCount(tabu_table *table, uint64_t count) { return fetchRowsMaxCount(table, count); }
     uint64_t fetchRowsMaxCountError(tabu_table *table, uint64_t maxCount, char *error);
+
+    // A raw row's value as the fetches above convert it, and what the raw bytes of a column become.
+    QVariant valueOfRawRow(const tabu_row &row, uint32_t column);
+    RawValueForm rawValueForm(uint32_t column);
 
     QList<SQLDatasetField> &fetchFields();
     QList<SQLDatasetField> &fetchFieldsName() { return fetchFields(); }

@@ -4,6 +4,7 @@
 #include "app/PlistManager.h"
 #include "app/QueryLogFile.h"
 #include "platform/Alert.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/MainBundle.h"
 #include "platform/PropertyList.h"
 #include "platform/StandardPaths.h"
@@ -29,6 +30,7 @@ void SetStartupEnvironment()
     const QByteArray bundle = QFile::encodeName(MainBundle::bundlePath());
     ::setenv("FONTCONFIG_FILE", (bundle + "/Contents/Resources/fonts.conf").constData(), 1);
     ::setenv("PANGO_SYSCONFDIR", (bundle + "/Contents").constData(), 1);
+    HoldSystemTimeZoneForTheRun();
 }
 
 // The platform applies "LSEnvironment" of the bundle's Info.plist at launch; here the program does it.

@@ -18,20 +18,56 @@ bool RowsChangeServerType(const TAdmDataTransferProfile &profile)
            int32_t(profile.toFileServerType()) != profile.sourceConnectionType();
 }
 
-DTSQLDataResult::DTSQLDataResult(std::unique_ptr<SQLResult> result) : m_result(std::move(result)) {}
+DTSQLDataResult::DTSQLDataResult(std::unique_ptr<SQLResult> result) : m_result(std::move(result))
+{
+    tabu_table_init_rows(&m_rows, uint32_t(m_result->numOfFields()));
+}
 
-DTSQLDataResult::~DTSQLDataResult() = default;
+DTSQLDataResult::~DTSQLDataResult()
+{
+    tabu_table_free(m_rows);
+}
+
+const tabu_row *DTSQLDataResult::fetchRawRow()
+{
+    // Rows are fetched a few at a time: a fetch of one row sets up every column's buffers anew.
+    if (m_next >= m_rows.row_count) {
+        const uint32_t columns = m_rows.column_count;
+        tabu_table_free(m_rows);
+        tabu_table_init_rows(&m_rows, columns);
+        m_next = 0;
+        if (m_result->fetchRowsMaxCount(&m_rows, rowsPerFetch()) == 0)
+            return nullptr;
+    }
+    return tabu_table_row(&m_rows, m_next++);
+}
 
 QVariant DTSQLDataResult::fetchRowAsArray()
 {
-    // Rows are fetched a few at a time: a fetch of one row sets up every column's buffers anew.
-    if (m_next >= m_rows.size()) {
-        m_rows = m_result->fetchRowsAsArrays(rowsPerFetch()).toList();
-        m_next = 0;
-        if (m_rows.isEmpty())
-            return QVariant();
-    }
-    return std::exchange(m_rows[m_next++], QVariant());
+    const tabu_row *row = fetchRawRow();
+    if (!row)
+        return QVariant();
+    QVariantList values;
+    values.reserve(m_rows.column_count);
+    for (uint32_t c = 0; c < m_rows.column_count; ++c)
+        values.append(m_result->valueOfRawRow(*row, c));
+    return values;
+}
+
+bool DTSQLDataResult::hasRawRows() const
+{
+    // The raw bytes are read as text only where every text of the result has the same bytes.
+    return m_result->encoding() == kStringEncodingUTF8;
+}
+
+QVariant DTSQLDataResult::valueOfRawRow(const tabu_row &row, uint32_t column)
+{
+    return m_result->valueOfRawRow(row, column);
+}
+
+RawValueForm DTSQLDataResult::rawValueForm(uint32_t column)
+{
+    return m_result->rawValueForm(column);
 }
 
 uint64_t DTSQLDataResult::rowsPerFetch()
@@ -54,7 +90,9 @@ QList<SQLDatasetField> DTSQLDataResult::fetchFields()
 
 void DTSQLDataResult::fetchIsOver()
 {
-    m_rows.clear();
+    const uint32_t columns = m_rows.column_count;
+    tabu_table_free(m_rows);
+    tabu_table_init_rows(&m_rows, columns);
     m_next = 0;
     m_result->fetchIsOver();
 }

@@ -5,7 +5,9 @@
 // rows into output items (DTTransfer::addData). Both run on the producer thread, except the begin,
 // end and cancel options, which the engine calls on its own thread while no producer runs.
 
+#include "access/RawValueConversion.h"
 #include "access/SQLDatasetField.h"
+#include "access/tabu_table.h"
 #include "transfer/DTData.h"
 
 #include <QList>
@@ -27,6 +29,13 @@ public:
     virtual ~DTDataResult() = default;
     // An invalid value when no row is left.
     virtual QVariant fetchRowAsArray() = 0;
+    // Results that hold the fetched bytes hand the next row out as it is, valid until the next fetch
+    // (null when no row is left), with its values as fetchRowAsArray would convert them. Either way
+    // of reading takes the next row.
+    virtual bool hasRawRows() const { return false; }
+    virtual const tabu_row *fetchRawRow() { return nullptr; }
+    virtual QVariant valueOfRawRow(const tabu_row &, uint32_t) { return QVariant(); }
+    virtual RawValueForm rawValueForm(uint32_t) { return RawValueForm::Other; }
     virtual QList<SQLDatasetField> fetchFields() = 0;
     virtual void fetchIsOver() = 0;
 };
@@ -38,6 +47,10 @@ public:
     explicit DTSQLDataResult(std::unique_ptr<SQLResult> result);
     ~DTSQLDataResult() override;
     QVariant fetchRowAsArray() override;
+    bool hasRawRows() const override;
+    const tabu_row *fetchRawRow() override;
+    QVariant valueOfRawRow(const tabu_row &row, uint32_t column) override;
+    RawValueForm rawValueForm(uint32_t column) override;
     QList<SQLDatasetField> fetchFields() override;
     void fetchIsOver() override;
 
@@ -46,12 +59,12 @@ private:
     // rows without a column that can hold a large value come a fetch array at a time, as each fetch
     // sets up every column's buffers anew.
     static constexpr uint64_t kRowsPerFetch = 16;
-    static constexpr uint64_t kSmallRowsPerFetch = 256;
+    static constexpr uint64_t kSmallRowsPerFetch = 1024;
     uint64_t rowsPerFetch();
     std::unique_ptr<SQLResult> m_result;
     uint64_t m_rowsPerFetch = 0; // decided at the first fetch
-    QVariantList m_rows;         // fetched, not yet handed out
-    qsizetype m_next = 0;
+    tabu_table m_rows{};         // the last fetch; rows from m_next not yet handed out
+    uint64_t m_next = 0;
 };
 
 // The rows go to another server type than they come from: the target's columns are then all
@@ -109,6 +122,18 @@ public:
     virtual void setDataFields(const QList<SQLDatasetField> &fields) { (void)fields; }
     virtual void runBeginOptionsForData() {}
     virtual void processData(const QVariantList &row) = 0;
+    // Rows that the target writes from their fetched bytes (after setDataFields), the same output as
+    // processData of the converted row.
+    virtual bool takesRawRowsOf(DTDataResult &result)
+    {
+        (void)result;
+        return false;
+    }
+    virtual void processRawRow(const tabu_row &row, DTDataResult &result)
+    {
+        (void)row;
+        (void)result;
+    }
     virtual void runEndOptionsForData() {}
     virtual void processRemainData() {}
     virtual void runEndOptions() {}

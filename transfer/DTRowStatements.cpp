@@ -1,14 +1,18 @@
 #include "transfer/DTRowStatements.h"
 
+#include "Common/ServerType.h"
 #include "access/FileObject.h"
 #include "access/oracle/OracleLibrary.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmFieldDef.h"
 #include "model/format/FormatIdent.h"
 #include "platform/NullValue.h"
+#include "transfer/DTProcesses.h"
 #include "transfer/DTTransfer.h"
 
+#include <array>
 #include <ctime>
+#include <string_view>
 
 namespace {
 // Oracle type codes of column definitions.
@@ -67,48 +71,75 @@ QDateTime DateOf(const ReadDate &read)
                      QTime(read.time.tm_hour, read.time.tm_min, read.time.tm_sec));
 }
 
-bool IsAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-qsizetype SkipDigits(QStringView text, qsizetype i)
-{
-    while (i < text.size() && IsAsciiDigit(text[i]))
-        ++i;
-    return i;
-}
-
 // The text of a number as the source gives it, written without quotes only when it is a number:
-// -?(digits[.digits] | .digits)([eE][-+]?digits)?, a final line break allowed.
-bool IsNumberText(QStringView text)
+// -?(digits[.digits] | .digits)([eE][-+]?digits)?, a final line break allowed. Text is QStringView or
+// std::string_view.
+char16_t CodeOf(QChar c)
 {
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    qsizetype i = text.startsWith(u'-') ? 1 : 0;
-    const qsizetype whole = SkipDigits(text, i);
+    return c.unicode();
+}
+
+char16_t CodeOf(char c)
+{
+    return char16_t(uint8_t(c));
+}
+
+template <typename Text> bool IsNumberText(Text text)
+{
+    const auto at = [&](qsizetype i) { return CodeOf(text[static_cast<typename Text::size_type>(i)]); };
+    qsizetype size = qsizetype(text.size());
+    if (size > 0 && at(size - 1) == u'\n')
+        --size;
+    const auto skipDigits = [&](qsizetype i) {
+        while (i < size && at(i) >= u'0' && at(i) <= u'9')
+            ++i;
+        return i;
+    };
+    qsizetype i = size > 0 && at(0) == u'-' ? 1 : 0;
+    const qsizetype whole = skipDigits(i);
     if (whole > i) {
         i = whole;
-        if (i < text.size() && text[i] == u'.')
-            i = SkipDigits(text, i + 1);
+        if (i < size && at(i) == u'.')
+            i = skipDigits(i + 1);
     } else {
-        if (i >= text.size() || text[i] != u'.')
+        if (i >= size || at(i) != u'.')
             return false;
-        const qsizetype fraction = SkipDigits(text, i + 1);
+        const qsizetype fraction = skipDigits(i + 1);
         if (fraction == i + 1)
             return false;
         i = fraction;
     }
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < size && (at(i) == u'e' || at(i) == u'E')) {
         ++i;
-        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        if (i < size && (at(i) == u'+' || at(i) == u'-'))
             ++i;
-        const qsizetype exponent = SkipDigits(text, i);
+        const qsizetype exponent = skipDigits(i);
         if (exponent == i)
             return false;
         i = exponent;
     }
-    return i == text.size();
+    return i == size;
+}
+
+// Characters that no text escaping changes, on the target checked once per table: a raw text made of
+// them is its own literal.
+constexpr std::string_view kPlainCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:-/_+#@";
+
+bool IsPlainText(const char *bytes, uint64_t length)
+{
+    static const auto plain = [] {
+        std::array<bool, 256> table{};
+        for (const char c : kPlainCharacters)
+            table[uint8_t(c)] = true;
+        return table;
+    }();
+    if (length == 0)
+        return false; // an empty text is written as its conversion writes it
+    for (uint64_t i = 0; i < length; ++i)
+        if (!plain[uint8_t(bytes[i])])
+            return false;
+    return true;
 }
 
 bool IsNumberValue(const QVariant &value)
@@ -122,7 +153,7 @@ bool IsNumberValue(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::QString:
-        return IsNumberText(value.toString());
+        return IsNumberText(QStringView(value.toString()));
     default:
         return false;
     }
@@ -414,6 +445,11 @@ std::optional<DTData> DTRowStatements::itemForRow(const QVariantList &row)
             }
         }
     }
+    return finishItem(statement, values, anyLiteral);
+}
+
+std::optional<DTData> DTRowStatements::finishItem(QString &statement, Values &values, bool anyLiteral)
+{
     if (values.texts.isEmpty() && !anyLiteral)
         return std::nullopt;
     if (!values.texts.isEmpty())
@@ -433,4 +469,109 @@ std::optional<DTData> DTRowStatements::itemForRow(const QVariantList &row)
             QStringLiteral("Start transfer data for table: %1").arg(FormatIdent(m_tableName, m_target)));
     m_firstRecord = false;
     return item;
+}
+
+bool DTRowStatements::takeRawRowsOf(DTDataResult &result)
+{
+    m_rawLiterals.clear();
+    if (m_options.toServer || m_conversion || !result.hasRawRows())
+        return false;
+    const QString plain = QString::fromLatin1(kPlainCharacters.data(), qsizetype(kPlainCharacters.size()));
+    m_plainTextIsLiteral = !m_target || m_target->EscStr(plain) == plain;
+    const bool oracle = m_target && m_target->serverType() == kServerTypeOracle;
+    // The order of appendFileLiteral's choices: a column its conversion would write otherwise than
+    // as the raw bytes is converted.
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const SQLDatasetField &field = m_fields.at(i);
+        const RawValueForm form = result.rawValueForm(uint32_t(i));
+        RawLiteral literal = RawLiteral::Converted;
+        if (ignoreField(field))
+            literal = RawLiteral::Left;
+        else if (field.typeIsOracleTimestampWithTimezone() || field.typeIsOracleDSInterval() ||
+                 field.typeIsOracleYMInterval() || field.typeIsNTY())
+            literal = RawLiteral::Converted;
+        else if (form == RawValueForm::Text && field.typeIsOracleDate())
+            literal = RawLiteral::Date;
+        else if (form == RawValueForm::Text && field.typeIsOracleTimestamp())
+            literal = RawLiteral::Timestamp;
+        else if (form == RawValueForm::Text && !field.typeIsOracleDate() && !field.typeIsOracleTimestamp())
+            literal = field.typeIsNumeric() ? RawLiteral::Number : RawLiteral::Text;
+        else if (form == RawValueForm::Data && oracle && !field.typeIsOracleDate() &&
+                 !field.typeIsOracleTimestamp() && !field.typeIsNumeric())
+            literal = RawLiteral::Data;
+        m_rawLiterals.append(literal);
+    }
+    return true;
+}
+
+// The literal of a plain raw value; false leaves out unchanged for the converted value's literal.
+bool DTRowStatements::appendRawLiteral(QString &out, qsizetype column, const char *bytes,
+                                       uint64_t length) const
+{
+    const QLatin1StringView text(bytes, qsizetype(length));
+    const auto quoted = [&](QLatin1StringView function, const QString *format) {
+        if (!m_plainTextIsLiteral || !IsPlainText(bytes, length))
+            return false;
+        out += function;
+        out += QLatin1Char('\'');
+        out += text;
+        out += QLatin1Char('\'');
+        if (format) {
+            out += QLatin1Char(',');
+            out += *format;
+            out += QLatin1Char(')');
+        }
+        return true;
+    };
+    switch (m_rawLiterals.at(column)) {
+    case RawLiteral::Number:
+        if (IsNumberText(std::string_view(bytes, size_t(length)))) {
+            out += text;
+            return true;
+        }
+        return quoted(QLatin1StringView(), nullptr);
+    case RawLiteral::Text:
+        return quoted(QLatin1StringView(), nullptr);
+    case RawLiteral::Date:
+        return quoted(QLatin1StringView("TO_DATE("), &m_formatLiterals[kDateFormat]);
+    case RawLiteral::Timestamp:
+        return quoted(QLatin1StringView("TO_TIMESTAMP("), &m_formatLiterals[kTimestampFormat]);
+    case RawLiteral::Data: {
+        if (length == 0)
+            return false;
+        static constexpr char kDigits[] = "0123456789abcdef";
+        out += QLatin1StringView("HEXTORAW('");
+        for (uint64_t i = 0; i < length; ++i) {
+            const auto byte = uint8_t(bytes[i]);
+            out += QLatin1Char(kDigits[byte >> 4]);
+            out += QLatin1Char(kDigits[byte & 15]);
+        }
+        out += QLatin1StringView("')");
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::optional<DTData> DTRowStatements::itemForRawRow(const tabu_row &row, DTDataResult &result)
+{
+    Values values;
+    QString statement;
+    statement.reserve(m_lastStatementLength);
+    statement += m_insertFormat;
+    bool anyLiteral = false;
+    for (qsizetype i = 0; i < m_fields.size() && i < m_rawLiterals.size(); ++i) {
+        if (m_rawLiterals.at(i) == RawLiteral::Left)
+            continue;
+        if (anyLiteral)
+            statement += QLatin1String(", ");
+        anyLiteral = true;
+        const char *bytes = row.values[i];
+        if (!bytes)
+            statement += QLatin1StringView("null");
+        else if (!appendRawLiteral(statement, i, bytes, row.lengths[i]))
+            appendFileLiteral(statement, m_fields.at(i), result.valueOfRawRow(row, uint32_t(i)));
+    }
+    return finishItem(statement, values, anyLiteral);
 }

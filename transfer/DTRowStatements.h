@@ -9,6 +9,7 @@
 // the queue budget bounds the memory of rows waiting to be written.
 
 #include "access/SQLDatasetField.h"
+#include "access/tabu_table.h"
 #include "transfer/DTData.h"
 
 #include <QList>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class DTDataResult;
 class FormatContext;
 class TAdmDataTransferProfile;
 class TAdmFieldDef;
@@ -48,6 +50,10 @@ public:
 
     // The row's item; none when every column is left out.
     std::optional<DTData> itemForRow(const QVariantList &row);
+    // A file of the source's own server type takes the rows of the result from their fetched bytes
+    // (after setDataFields): plain values are copied as they are, the others converted as above.
+    bool takeRawRowsOf(DTDataResult &result);
+    std::optional<DTData> itemForRawRow(const tabu_row &row, DTDataResult &result);
 
     bool ignoreField(const SQLDatasetField &field) const;
     bool ignoreTAdmField(const TAdmFieldDef &column) const;
@@ -62,6 +68,8 @@ private:
                     const QString *format) const;
 
     struct Values;
+    std::optional<DTData> finishItem(QString &statement, Values &values, bool anyLiteral);
+    bool appendRawLiteral(QString &out, qsizetype column, const char *bytes, uint64_t length) const;
     void bindField(Values &values, const SQLDatasetField &field, const QVariant &value) const;
     void bindColumn(Values &values, const TAdmFieldDef &column, const QVariant &value) const;
 
@@ -77,4 +85,7 @@ private:
     QString m_insertFormat;
     qsizetype m_lastStatementLength = 0;
     QString m_formatLiterals[4]; // by OracleDateTimeFormat kind
+    enum class RawLiteral : uint8_t { Converted, Left, Number, Date, Timestamp, Text, Data };
+    QList<RawLiteral> m_rawLiterals; // by field, for takeRawRowsOf's result
+    bool m_plainTextIsLiteral = false;
 };

@@ -506,6 +506,19 @@ void DTTargetProcess_oracle::processData(const QVariantList &row)
     }
 }
 
+bool DTTargetProcess_oracle::takesRawRowsOf(DTDataResult &result)
+{
+    return m_rows.takeRawRowsOf(result);
+}
+
+void DTTargetProcess_oracle::processRawRow(const tabu_row &row, DTDataResult &result)
+{
+    if (std::optional<DTData> item = m_rows.itemForRawRow(row, result)) {
+        item->setRowsHeldIn(m_rowsHeldIn);
+        m_transfer.addData(std::move(*item));
+    }
+}
+
 bool DTTargetProcess_oracle::acceptsRowsOf(const TAdmTable &table) const
 {
     return !m_leftOutTables.contains(table.name());

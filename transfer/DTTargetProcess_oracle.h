@@ -33,6 +33,8 @@ public:
     void setDataFields(const QList<SQLDatasetField> &fields) override;
     void runBeginOptionsForData() override;
     void processData(const QVariantList &row) override;
+    bool takesRawRowsOf(DTDataResult &result) override;
+    void processRawRow(const tabu_row &row, DTDataResult &result) override;
     void runEndOptionsForData() override;
     QStringList pendingParts() const override;
     QList<DTData> cleanupItems() const override;

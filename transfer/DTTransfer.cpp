@@ -679,20 +679,30 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
             logMessage(QStringLiteral("Begin transaction on target server"));
             requestTargetAutoCommit(false);
         }
+        // After the first row, rows the target writes from their bytes are never converted.
+        const bool raw = m_targetProcess->takesRawRowsOf(*result);
+        const tabu_row *rawRow = nullptr;
         do {
-            QVariantList values = row.toList();
-            if (paged && values.size() >= 3)
-                values.resize(values.size() - 2);
-            m_targetProcess->processData(values);
+            if (rawRow) {
+                m_targetProcess->processRawRow(*rawRow, *result);
+            } else {
+                QVariantList values = row.toList();
+                if (paged && values.size() >= 3)
+                    values.resize(values.size() - 2);
+                m_targetProcess->processData(values);
+            }
             ++m_numProcessedRecords;
             m_data.waitForBudget(proceed);
             ++offset;
             if (!shouldContinue())
                 break;
-            row = result->fetchRowAsArray();
+            if (raw)
+                rawRow = result->fetchRawRow();
+            else
+                row = result->fetchRowAsArray();
             if (!source.getLastErrorMessage().isEmpty())
                 logError(source.getLastErrorMessage());
-        } while (row.isValid());
+        } while (raw ? rawRow != nullptr : row.isValid());
         result->fetchIsOver();
         if (m_queryLimit == 0)
             break;

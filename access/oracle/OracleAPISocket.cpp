@@ -430,12 +430,13 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             memory.descriptors.push_back({dt, dtype});
             if (value.metaType().id() == QMetaType::QDateTime) {
                 QDateTime t = value.toDateTime().toLocalTime();
-                int offset = t.offsetFromUtc() / 60;
-                // The zone is "[+|-]HH:MM" with its exact length; a plain TIMESTAMP takes none.
+                // The zone is "[+|-]HH:MM" with its exact length; a plain TIMESTAMP takes none, and
+                // its offset is not looked up (each look-up asks the system's zone again).
+                const bool zoned = type != SQLT_TIMESTAMP;
+                const int offset = zoned ? t.offsetFromUtc() / 60 : 0;
                 char zone[16];
                 int zoneLength = snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
                                           std::abs(offset) / 60, std::abs(offset) % 60);
-                const bool zoned = type != SQLT_TIMESTAMP;
                 m_status = KrvOCIDateTimeConstruct(
                     environmentHandler_, errorHandler_, dt, static_cast<sb2>(t.date().year()),
                     static_cast<ub1>(t.date().month()), static_cast<ub1>(t.date().day()),

@@ -12,6 +12,7 @@
 #include "model/format/RecordsFileReader.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
+#include "platform/LocalTimeZone.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 #include "transfer/TAdmImportProfile.h"
@@ -164,6 +165,7 @@ BENCHMARK(BM_ImportMillionRows)->Iterations(1)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
+    HoldSystemTimeZoneForTheRun(); // as the program does at its start
     if (argc > 1 && argv[1][0] != '-') {
         kRows = std::atoi(argv[1]);
         argv[1] = argv[0];

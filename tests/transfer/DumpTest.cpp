@@ -585,6 +585,56 @@ TEST_F(DemoDump, PagesGiveTheRowsOfOneQuery)
     EXPECT_EQ(files.at(1), files.at(0));
 }
 
+// Every kind of value is written alike whether its row is a table's first or a later one, in
+// whichever order the rows come: each row leads one of the tables.
+TEST_F(DemoDump, EveryValueIsWrittenAlikeFirstOrLater)
+{
+    const QStringList values = {
+        "1, -12.5, 'it''s \"q\" \\ ;', TO_DATE('2024-02-29 23:59:58','YYYY-MM-DD HH24:MI:SS'), "
+        "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00FF10'), "
+        "'line one' || CHR(10) || 'line two', 'caf\u00e9 cr\u00e8me'",
+        "2, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "3, 0.001, 'plain words, 1:2 a-b_c/d', TO_DATE('2000-01-01 00:00:00','YYYY-MM-DD HH24:MI:SS'), "
+        "TO_TIMESTAMP('2000-01-01 12:00:00.000001','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('AB'), 'short', "
+        "'x'",
+        "4, 123456789.125, 'tab\there', NULL, NULL, HEXTORAW('0000'), NULL, 'trailing  '",
+        "5, 7, '-12', TO_DATE('1970-01-01 00:00:01','YYYY-MM-DD HH24:MI:SS'), NULL, NULL, '', '100%'",
+    };
+    QList<TAdmTablePtr> tables;
+    for (qsizetype lead = 0; lead < values.size(); ++lead) {
+        const QString name = QString("T_LEAD_%1").arg(lead);
+        run(QString("CREATE TABLE %1 (ID NUMBER(4), N NUMBER(12,3), TXT VARCHAR2(40), D DATE, "
+                    "TS TIMESTAMP(6), BIN RAW(8), DOC CLOB, U VARCHAR2(20))")
+                .arg(name));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            run(QString("INSERT INTO %1 VALUES (%2)").arg(name, values.at((lead + i) % values.size())));
+        tables << table(name);
+    }
+    const QString path = folder + "/leads.sql";
+    ASSERT_TRUE(schema->DumpTables(tables, path, true));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+    // Each row's values as every table wrote them, by the row's ID.
+    QMap<QString, QStringList> written;
+    static const QRegularExpression insert(R"(^INSERT INTO "DEMO"\."T_LEAD_\d" VALUES \((.*?)\);$)",
+                                           QRegularExpression::MultilineOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    for (auto match = insert.globalMatch(readFile(path)); match.hasNext();) {
+        const QString row = match.next().captured(1);
+        written[row.left(row.indexOf(','))] << row;
+    }
+    ASSERT_EQ(written.size(), values.size());
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        SCOPED_TRACE("row " + it.key().toStdString());
+        ASSERT_EQ(it.value().size(), values.size());
+        for (const QString &row : it.value())
+            EXPECT_EQ(row.toStdString(), it.value().first().toStdString());
+    }
+    EXPECT_EQ(written.value("3").first().toStdString(),
+              "3, 0.001, 'plain words, 1:2 a-b_c/d', TO_DATE('2000-01-01 00:00:00','YYYY-MM-DD HH24:MI:SS'), "
+              "TO_TIMESTAMP('2000-01-01 12:00:00.000001','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('ab'), "
+              "'short', 'x'");
+}
+
 // No name puts a statement of its own into the file: the comments that carry names never break a
 // line or end the header's block comment, whatever the name holds.
 TEST_F(StandinDump, HostileNamesStayInsideTheirComments)

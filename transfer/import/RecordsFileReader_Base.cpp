@@ -5,6 +5,7 @@
 #include "transfer/import/ImportStatementTarget.h"
 
 #include <QFileInfo>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -291,7 +292,9 @@ void RecordsFileReader_Base::appendValue(uint32_t index, QByteArray &text, Impor
                                          qsizetype number)
 {
     if (isOracle()) {
-        text.append(':').append(QByteArray::number(number));
+        char digits[24];
+        const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        text.append(':').append(digits, end - digits);
         int type = 0;
         bool nchar = false;
         statement.values.append(bindColumnValueAtIndex(index, &type, &nchar));

@@ -213,6 +213,5 @@ double RecordsFileReader_CSV::fileCurrentPosition() const
 {
     if (!m_csvHandle->file)
         return 0;
-    const long position = ftell(m_csvHandle->file);
-    return position < 0 ? 0 : static_cast<double>(position) / 1024.0;
+    return static_cast<double>(csv_stream_position(m_csvHandle)) / 1024.0;
 }

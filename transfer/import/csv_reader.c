@@ -74,6 +74,7 @@ static void reset(csv_handle *h)
     csv_clear_record(h);
     h->fill = 0;
     h->pos = 0;
+    h->position = 0;
     h->prev = -1;
 }
 
@@ -88,6 +89,8 @@ void csv_attach(csv_handle *h, FILE *file)
 {
     csv_close(h);
     h->file = file;
+    const long start = file ? ftell(file) : 0;
+    h->position = start > 0 ? (uint64_t)start : 0;
 }
 
 void csv_close(csv_handle *h)
@@ -103,6 +106,11 @@ void csv_rewind(csv_handle *h)
     reset(h);
     if (h->file)
         rewind(h->file);
+}
+
+uint64_t csv_stream_position(const csv_handle *h)
+{
+    return h->position;
 }
 
 void csv_clear_record(csv_handle *h)
@@ -245,6 +253,7 @@ static int next_byte(csv_handle *h)
         if (!h->file)
             return -1;
         h->fill = fread(h->readbuf, 1, CSV_READ_BUFFER_SIZE, h->file);
+        h->position += h->fill;
         h->pos = 0;
         if (h->fill == 0)
             return -1;

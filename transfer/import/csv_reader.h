@@ -39,7 +39,8 @@ typedef struct csv_handle
     char readbuf[CSV_READ_BUFFER_SIZE];
     uint64_t fill;
     uint64_t pos;
-    int prev; /* the byte before the current one; -1 at the start */
+    uint64_t position; /* the stream's offset after the bytes read into readbuf, without asking it */
+    int prev;          /* the byte before the current one; -1 at the start */
     char *data;
     uint64_t capacity;
     uint64_t used;
@@ -60,6 +61,8 @@ int csv_open(csv_handle *h, const char *path);
 void csv_attach(csv_handle *h, FILE *file);
 void csv_close(csv_handle *h);
 void csv_rewind(csv_handle *h);
+/* The stream's offset, as ftell answers it, without a call into the system. */
+uint64_t csv_stream_position(const csv_handle *h);
 /* The next record, valid until the next call; none at the end of the file or when memory runs out. */
 const csv_record *csv_read(csv_handle *h);
 

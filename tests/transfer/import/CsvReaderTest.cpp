@@ -113,6 +113,34 @@ TEST(CsvReader, AnyLengthAndBlockEdges)
     }
 }
 
+// The position the reader counts is the one the stream answers, record by record across read blocks,
+// for a stream handed over past its start and again after a rewind.
+TEST(CsvReader, CountedPositionIsTheStreams)
+{
+    std::string bytes = "skipped\n";
+    for (int i = 0; i < 20000; ++i)
+        bytes += std::to_string(i) + ",row " + std::to_string(i) + "\n";
+    FILE *file = fmemopen(bytes.data(), bytes.size(), "rb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fseek(file, 8, SEEK_SET), 0);
+    csv_handle *h = csv_init();
+    csv_set_delimiter(h, ',');
+    csv_attach(h, file);
+    for (const bool rewound : {false, true}) {
+        SCOPED_TRACE(rewound ? "after a rewind" : "handed over past its start");
+        uint64_t records = 0;
+        while (csv_read(h)) {
+            ++records;
+            ASSERT_EQ(csv_stream_position(h), uint64_t(std::ftell(file))) << "record " << records;
+        }
+        EXPECT_EQ(csv_stream_position(h), bytes.size());
+        EXPECT_EQ(records, rewound ? 20001u : 20000u);
+        csv_rewind(h);
+        EXPECT_EQ(csv_stream_position(h), 0u);
+    }
+    csv_free(h);
+}
+
 TEST(CsvReader, SeparatorDetection)
 {
     ImportReaderFiles files;

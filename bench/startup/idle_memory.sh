@@ -1,0 +1,57 @@
+#!/bin/bash
+# Resident memory of KorvaneDesk once its main window has mapped and the program has gone idle, with
+# the demo connection listed, beside sqlitebrowser started the same way: a fresh home, the same virtual
+# display, no file opened. Prints both in KB and the "ratio" line (aim: at most 0.5); without
+# sqlitebrowser it says so and prints no ratio.
+#   bench/startup/idle_memory.sh [BUILD]   (BUILD: a build tree with the program and the stand-in)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+# Under the virtual display: each program started, its window waited for, its size read when idle.
+if [ "${1:-}" = --under-display ]; then
+    # The resident KB of the command's process once a window of it is visible and its size has held
+    # for a second (at most 20 s); the process is ended after.
+    idle_kb() {
+        "$@" >/dev/null 2>&1 &
+        local pid=$! previous=0 now=0
+        if ! timeout 60 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1; then
+            echo "idle_memory.sh: no window of $1 within 60 s" >&2
+            kill "$pid" 2>/dev/null || true
+            return 1
+        fi
+        for _ in $(seq 20); do
+            sleep 1
+            now=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+            [ "$now" = "$previous" ] && break
+            previous=$now
+        done
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        echo "$now"
+    }
+    own=$(idle_kb "$2")
+    echo "KorvaneDesk idle after its window mapped: $own KB"
+    if ! command -v sqlitebrowser >/dev/null; then
+        echo "sqlitebrowser is not installed: no ratio (scripts/setup.sh installs it)"
+        exit 0
+    fi
+    peer=$(idle_kb sqlitebrowser)
+    echo "sqlitebrowser idle after its window mapped: $peer KB"
+    awk -v own="$own" -v peer="$peer" \
+        'BEGIN { printf "ratio idle memory/sqlitebrowser: %.3f (aim: at most 0.5)\n", own / peer }'
+    exit 0
+fi
+
+build="$(realpath "${1:-build}")"
+app="$build/KorvaneDesk.app/Contents/MacOS/KorvaneDesk"
+[ -x "$app" ] || { echo "idle_memory.sh: $app is not built" >&2; exit 1; }
+work="$(mktemp -d)"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+    XDG_CACHE_HOME="$work/home/.cache"
+mkdir -p "$HOME"
+KORVANE_DEMO_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+export KORVANE_DEMO_PORT
+eval "$(standins/start-demo.sh "$build")"
+trap 'kill "$KORVANE_DEMO_PID" 2>/dev/null || true; rm -rf "$work"' EXIT
+"$build/standins/demo/korvane-add-demo-connection" demo >/dev/null
+xvfb-run -a -s "-screen 0 1280x800x24" "$0" --under-display "$app"
