@@ -5,6 +5,7 @@
 
 #include "Common/ServerType.h"
 #include "OracleTestSupport.h"
+#include "ScreenshotIfAsked.h"
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
@@ -65,9 +66,7 @@ private:
 // With KORVANE_SCREENSHOT_DIR set, saves a picture of the window there as <name>.png.
 inline void saveScreenshot(QWidget *window, const char *name)
 {
-    const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty() && window)
-        window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    SaveScreenshotIfAsked(window, QString::fromUtf8(name));
 }
 
 // The menu of the main window's menu bar titled by the localized key (null when none is).

@@ -14,5 +14,6 @@ inline void SaveScreenshotIfAsked(QWidget *window, const QString &name)
     if (folder.isEmpty() || !window)
         return;
     QCoreApplication::processEvents();
+    QDir().mkpath(folder);
     window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }

@@ -78,6 +78,12 @@ private:
 
 } // namespace
 
+// Run on a real (virtual) display, the desktop bus library keeps one buffer until the process ends.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char **argv)
 {
     korvane::test::IsolateHome();
