@@ -21,12 +21,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -125,6 +127,58 @@ TEST_F(ConnectionDialog, EveryServerTypeOpensWithItsRows)
     sqlite->sqlitetypes->button(2)->click();
     EXPECT_FALSE(sqlite->testconnectionbutton->isEnabled());
     EXPECT_FALSE(sqlite->shownGeneralRows().contains("usernamefield"));
+}
+
+// The SQLite file kinds: a file of the first two kinds may be encrypted (the second asks for the password
+// twice), the others show no encryption; the rows below close up on the last one shown.
+TEST_F(ConnectionDialog, TheSQLiteFileKindShowsItsEncryptionRowsAndTheRowsBelowCloseUp)
+{
+    auto d = openNew(DialogServerType::SQLite);
+    d->tabview->setCurrentWidget(d->advancedtabitem);
+    d->show();
+    const struct
+    {
+        int kind;
+        bool encryption, confirmation;
+        const char *above; // the last row shown above the save box or the separator
+    } cases[] = {
+        {0, true, false, "_txtAdvDbPassword"},
+        {1, true, true, "confirmpasswordfield"},
+        {2, false, false, "autoconnectbutton"},
+        {1, true, true, "confirmpasswordfield"},
+    };
+    const auto gapBelow = [](const QWidget *upper, const QWidget *lower) {
+        return lower->geometry().top() - upper->geometry().bottom();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        d->sqlitetypes->button(c.kind)->click();
+        d->advancedtabitem->layout()->activate();
+        EXPECT_EQ(d->testconnectionbutton->isEnabled(), c.kind == 0);
+        for (QWidget *w :
+             {static_cast<QWidget *>(d->encryptedbutton), static_cast<QWidget *>(d->advdbpasswordlabel),
+              static_cast<QWidget *>(d->_txtAdvDbPassword),
+              static_cast<QWidget *>(d->advdbsavepasswordbutton)})
+            EXPECT_EQ(w->isVisible(), c.encryption) << w->objectName().toStdString();
+        EXPECT_EQ(d->confirmpasswordlabel->isVisible(), c.confirmation);
+        EXPECT_EQ(d->confirmpasswordfield->isVisible(), c.confirmation);
+        EXPECT_TRUE(d->horizontalseparateline->isVisible());
+        EXPECT_TRUE(d->attacheddatabaselabel->isVisible());
+
+        // Top to bottom, each shown row one spacing below the one before it.
+        const QWidget *above = d->findChild<QWidget *>(c.above);
+        ASSERT_NE(above, nullptr);
+        const QWidget *first = c.encryption ? static_cast<QWidget *>(d->advdbsavepasswordbutton)
+                                            : static_cast<QWidget *>(d->horizontalseparateline);
+        const int spacing = gapBelow(d->horizontalseparateline, d->attacheddatabaselabel);
+        EXPECT_GT(spacing, 0);
+        EXPECT_EQ(gapBelow(above, first), spacing);
+        if (c.encryption) {
+            EXPECT_EQ(gapBelow(d->advdbsavepasswordbutton, d->horizontalseparateline), spacing);
+        }
+        EXPECT_GT(d->databasetableview->mapTo(d->advancedtabitem, QPoint()).y(),
+                  d->attacheddatabaselabel->geometry().bottom());
+    }
 }
 
 TEST_F(ConnectionDialog, TheTunnelsExcludeEachOtherAndTheSocketFileNeedsLocalhost)
