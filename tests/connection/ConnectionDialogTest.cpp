@@ -228,6 +228,16 @@ TEST_F(ConnectionDialog, TheTunnelsExcludeEachOtherAndTheSocketFileNeedsLocalhos
     EXPECT_FALSE(opened->usesocketfilebutton->isChecked());
     EXPECT_TRUE(opened->socketfilefield->text().isEmpty());
     EXPECT_TRUE(mysql->usesSocketFile());
+    // Without a host, a socket file of no path of its own is the usual one, ready to edit.
+    auto local = TAdmServer::GetInstanceByServerType(3);
+    auto sock = std::make_shared<SQLConnection>(DialogServerType::MySQL);
+    sock->address()->setHost(QString());
+    sock->setUsesSocketFileAt(QString());
+    local->setSQLConnection(sock);
+    auto plain = open(local, false);
+    EXPECT_TRUE(plain->usesocketfilebutton->isChecked());
+    EXPECT_EQ(plain->socketfilefield->text(), "/tmp/mysql.sock");
+    EXPECT_TRUE(plain->socketfilefield->isEnabled());
 
     // Tunnel forms: escapes are added once, a key-less method keeps no password.
     d->txtHTTPTunnelUrl->setText("https://example.com/tunnel dir/ntunnel%20x.php");
