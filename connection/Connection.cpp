@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -276,11 +277,15 @@ void Connection::buildNib(int type)
         timeoutfield->setValidator(new QIntValidator(0, 86400, timeoutfield));
         a->addRow(usetimeoutbutton, timeoutfield);
     }
+    m_advancedForm = a;
     autoconnectbutton = checkBox("autoconnectbutton", Localized("autoconnect"));
     a->addRow(QString(), autoconnectbutton);
+    const int belowAutoConnect = a->rowCount();
     useadvsettingbutton = checkBox("useadvsettingbutton", Localized("useadvancedsettings"));
     a->addRow(QString(), useadvsettingbutton);
     buildAdvancedDatabasesPanel(a);
+    if (sqlite)
+        buildSQLiteEncryptionRows(belowAutoConnect);
     if (mysql) {
         usesocketfilebutton = checkBox("usesocketfilebutton", Localized("usesocketfile"));
         socketfilefield = make<QLineEdit>("socketfilefield");
@@ -773,6 +778,44 @@ void Connection::SQLiteTypeChanged()
     const int row = sqlitetypes->checkedId();
     enable(testconnectionbutton, row == 0);
     setUpConstraintsForGeneralTab_sqlite(row == 0);
+    showSQLiteEncryptionRows(row);
+}
+
+void Connection::buildSQLiteEncryptionRows(int at)
+{
+    QFormLayout *a = m_advancedForm;
+    // The file's password is the advanced tab's password field, moved up beside its confirmation.
+    QFormLayout::TakeRowResult password = a->takeRow(_txtAdvDbPassword);
+    delete password.labelItem;
+    delete password.fieldItem;
+    encryptedbutton = checkBox("encryptedbutton", Localized("encrypted"));
+    confirmpasswordlabel = make<QLabel>("confirmpasswordlabel");
+    confirmpasswordlabel->setText(Localized("confirmpassword"));
+    confirmpasswordfield = secureField("confirmpasswordfield");
+    advdbsavepasswordbutton = checkBox("advdbsavepasswordbutton", Localized("savepassword"));
+    horizontalseparateline = make<QFrame>("horizontalseparateline");
+    horizontalseparateline->setFrameShape(QFrame::HLine);
+    attacheddatabaselabel = title("attacheddatabaselabel", "attacheddatabase");
+    a->insertRow(at++, QString(), encryptedbutton);
+    a->insertRow(at++, advdbpasswordlabel, _txtAdvDbPassword);
+    a->insertRow(at++, confirmpasswordlabel, confirmpasswordfield);
+    a->insertRow(at++, QString(), advdbsavepasswordbutton);
+    a->insertRow(at++, horizontalseparateline);
+    a->insertRow(at, attacheddatabaselabel);
+    showSQLiteEncryptionRows(0);
+}
+
+void Connection::showSQLiteEncryptionRows(int kind)
+{
+    // A hidden row takes no room: the rows below close up on the last one shown, which is the
+    // confirmation (kind 1), the password (kind 0) or the auto-connect box (the other kinds).
+    const std::pair<QWidget *, bool> rows[] = {{encryptedbutton, kind <= 1},
+                                               {_txtAdvDbPassword, kind <= 1},
+                                               {confirmpasswordfield, kind == 1},
+                                               {advdbsavepasswordbutton, kind <= 1}};
+    for (const auto &[field, shown] : rows)
+        if (field && m_advancedForm)
+            m_advancedForm->setRowVisible(field, shown);
 }
 
 void Connection::SSHAuthMethod()

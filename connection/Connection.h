@@ -28,6 +28,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -224,6 +225,11 @@ public:
     QLineEdit *_txtAdvDbPassword = nullptr;
     QCheckBox *usesocketfilebutton = nullptr;
     QLineEdit *socketfilefield = nullptr;
+    // The SQLite file's encryption and the attached databases' heading (SQLite only)
+    QCheckBox *encryptedbutton = nullptr, *advdbsavepasswordbutton = nullptr;
+    QLabel *confirmpasswordlabel = nullptr, *attacheddatabaselabel = nullptr;
+    QLineEdit *confirmpasswordfield = nullptr;
+    QFrame *horizontalseparateline = nullptr;
     // SSL
     QCheckBox *usesslbutton = nullptr;
     QComboBox *popSSLMode = nullptr;
@@ -287,6 +293,9 @@ private:
     void applyFormToServer(const QString &name, const QString &savepath, bool cloud, bool keepSSHPassword);
     // Step 14: the cloud add or update; false when it failed (the save stops, the dialog stays).
     bool uploadFromSaveButton(const QString &name, bool cloud, const QVariantMap &backup, QVariantMap &entry);
+    // The SQLite file's encryption rows, above the attached databases; shown by the file kind.
+    void buildSQLiteEncryptionRows(int at);
+    void showSQLiteEncryptionRows(int kind);
     void buildAdvancedDatabasesPanel(QFormLayout *form);
     void selectAddToItem();
     void advDatabaseSelectionChanged();
@@ -296,6 +305,7 @@ private:
     QStringList m_toldTNSSkips;
     QFormLayout *m_generalForm = nullptr;
     QFormLayout *m_sshForm = nullptr;
+    QFormLayout *m_advancedForm = nullptr;
     AdvDatabaseTableModel *m_advDatabaseModel = nullptr;
     TAdmServerPtr m_serverBackup;
 };

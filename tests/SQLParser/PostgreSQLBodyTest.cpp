@@ -165,6 +165,26 @@ TEST(PostgreSQLQuoteCutter, FirstTokens)
         cutter->free(cutter);
         input->close(input);
     }
+
+    // A carriage return alone inside a line comment fails the comment silently: no comment token, and
+    // the cutter goes on to the end of the text (the next line's semicolon).
+    const char *text = "-- c\rx\n;";
+    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text, std::strlen(text), true);
+    pPostgreSQLQuoteCutter cutter = PostgreSQLQuoteCutterNew(input);
+    pANTLR3_COMMON_TOKEN_STREAM tokens =
+        antlr3CommonTokenStreamSourceNew(1025, cutter->pLexer->rec->state->tokSource);
+    pANTLR3_VECTOR all = (tokens->tstream->_LT(tokens->tstream, 1), tokens->tokens);
+    bool comment = false, delimiter = false;
+    for (ANTLR3_UINT32 i = 0; i < all->count; i++) {
+        auto token = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, i));
+        comment = comment || token->getType(token) == SL_COMMENT;
+        delimiter = delimiter || token->getType(token) == DELIMITER;
+    }
+    EXPECT_FALSE(comment);
+    EXPECT_TRUE(delimiter);
+    tokens->free(tokens);
+    cutter->free(cutter);
+    input->close(input);
 }
 
 } // namespace

@@ -21,12 +21,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -127,6 +129,58 @@ TEST_F(ConnectionDialog, EveryServerTypeOpensWithItsRows)
     EXPECT_FALSE(sqlite->shownGeneralRows().contains("usernamefield"));
 }
 
+// The SQLite file kinds: a file of the first two kinds may be encrypted (the second asks for the password
+// twice), the others show no encryption; the rows below close up on the last one shown.
+TEST_F(ConnectionDialog, TheSQLiteFileKindShowsItsEncryptionRowsAndTheRowsBelowCloseUp)
+{
+    auto d = openNew(DialogServerType::SQLite);
+    d->tabview->setCurrentWidget(d->advancedtabitem);
+    d->show();
+    const struct
+    {
+        int kind;
+        bool encryption, confirmation;
+        const char *above; // the last row shown above the save box or the separator
+    } cases[] = {
+        {0, true, false, "_txtAdvDbPassword"},
+        {1, true, true, "confirmpasswordfield"},
+        {2, false, false, "autoconnectbutton"},
+        {1, true, true, "confirmpasswordfield"},
+    };
+    const auto gapBelow = [](const QWidget *upper, const QWidget *lower) {
+        return lower->geometry().top() - upper->geometry().bottom();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        d->sqlitetypes->button(c.kind)->click();
+        d->advancedtabitem->layout()->activate();
+        EXPECT_EQ(d->testconnectionbutton->isEnabled(), c.kind == 0);
+        for (QWidget *w :
+             {static_cast<QWidget *>(d->encryptedbutton), static_cast<QWidget *>(d->advdbpasswordlabel),
+              static_cast<QWidget *>(d->_txtAdvDbPassword),
+              static_cast<QWidget *>(d->advdbsavepasswordbutton)})
+            EXPECT_EQ(w->isVisible(), c.encryption) << w->objectName().toStdString();
+        EXPECT_EQ(d->confirmpasswordlabel->isVisible(), c.confirmation);
+        EXPECT_EQ(d->confirmpasswordfield->isVisible(), c.confirmation);
+        EXPECT_TRUE(d->horizontalseparateline->isVisible());
+        EXPECT_TRUE(d->attacheddatabaselabel->isVisible());
+
+        // Top to bottom, each shown row one spacing below the one before it.
+        const QWidget *above = d->findChild<QWidget *>(c.above);
+        ASSERT_NE(above, nullptr);
+        const QWidget *first = c.encryption ? static_cast<QWidget *>(d->advdbsavepasswordbutton)
+                                            : static_cast<QWidget *>(d->horizontalseparateline);
+        const int spacing = gapBelow(d->horizontalseparateline, d->attacheddatabaselabel);
+        EXPECT_GT(spacing, 0);
+        EXPECT_EQ(gapBelow(above, first), spacing);
+        if (c.encryption) {
+            EXPECT_EQ(gapBelow(d->advdbsavepasswordbutton, d->horizontalseparateline), spacing);
+        }
+        EXPECT_GT(d->databasetableview->mapTo(d->advancedtabitem, QPoint()).y(),
+                  d->attacheddatabaselabel->geometry().bottom());
+    }
+}
+
 TEST_F(ConnectionDialog, TheTunnelsExcludeEachOtherAndTheSocketFileNeedsLocalhost)
 {
     auto d = openNew(DialogServerType::MySQL);
@@ -174,6 +228,16 @@ TEST_F(ConnectionDialog, TheTunnelsExcludeEachOtherAndTheSocketFileNeedsLocalhos
     EXPECT_FALSE(opened->usesocketfilebutton->isChecked());
     EXPECT_TRUE(opened->socketfilefield->text().isEmpty());
     EXPECT_TRUE(mysql->usesSocketFile());
+    // Without a host, a socket file of no path of its own is the usual one, ready to edit.
+    auto local = TAdmServer::GetInstanceByServerType(3);
+    auto sock = std::make_shared<SQLConnection>(DialogServerType::MySQL);
+    sock->address()->setHost(QString());
+    sock->setUsesSocketFileAt(QString());
+    local->setSQLConnection(sock);
+    auto plain = open(local, false);
+    EXPECT_TRUE(plain->usesocketfilebutton->isChecked());
+    EXPECT_EQ(plain->socketfilefield->text(), "/tmp/mysql.sock");
+    EXPECT_TRUE(plain->socketfilefield->isEnabled());
 
     // Tunnel forms: escapes are added once, a key-less method keeps no password.
     d->txtHTTPTunnelUrl->setText("https://example.com/tunnel dir/ntunnel%20x.php");

@@ -119,6 +119,18 @@ void DParserDeleteSelect(DParser *p, DParserSelectModel *m)
 
 /* ---- Columns ---- */
 
+/* A list's end. Long select, sort and USING lists are built one item at a time, so the first item
+ * keeps the end found last; the walk on from it only moves when the list was joined behind its back. */
+static DParserColumn *veryLast(DParserColumn *list)
+{
+    DParserColumn *c;
+    if (!list)
+        return NULL;
+    for (c = list->last ? list->last : list; c->next; c = c->next) {
+    }
+    return c;
+}
+
 DParserColumn *DParserAddSelectCol(DParser *p, DParserColumn *list, const DParserToken *qualifier,
                                    const DParserToken *name, const DParserToken *alias,
                                    const DParserToken *span, DParserExpr *expr)
@@ -145,33 +157,22 @@ DParserColumn *DParserAddSelectCol(DParser *p, DParserColumn *list, const DParse
     c->expr = expr;
     if (!list)
         return c;
-    for (last = list; last->next; last = last->next) {
-    }
+    last = veryLast(list);
     last->next = c;
     c->prev = last;
+    list->last = c;
     return list;
 }
 
 DParserColumn *DParserGetLastSelectCol(DParser *p, DParserColumn *list)
 {
-    DParserColumn *c;
+    DParserColumn *c = veryLast(list);
     (void)p;
-    if (!list)
+    if (!c)
         return NULL;
-    for (c = list; c->next; c = c->next) {
-    }
     while (c->span.n == 0 && c->prev)
         c = c->prev;
     return c;
-}
-
-static DParserColumn *veryLast(DParserColumn *list)
-{
-    if (!list)
-        return NULL;
-    while (list->next)
-        list = list->next;
-    return list;
 }
 
 void DParserSetSelectOrderByDesc(DParser *p, DParserColumn *list, int32_t value)
@@ -213,9 +214,14 @@ void _DParserDeleteSelectCol(DParser *p, DParserColumn *c)
 
 void DParserDeleteSelectCol(DParser *p, DParserColumn *c)
 {
+    DParserColumn *first;
     (void)p;
-    if (c && c->prev)
-        c->prev->next = NULL;
+    if (!c || !c->prev)
+        return;
+    c->prev->next = NULL;
+    for (first = c->prev; first->prev; first = first->prev) {
+    }
+    first->last = c->prev;
 }
 
 /* ---- Join tree ---- */
@@ -654,19 +660,23 @@ DParserDToken *DParserAddToken(DParser *p, DParserDToken *list, const DParserTok
 
 DParserDToken *DParserAddDToken(DParser *p, DParserDToken *list, DParserDToken *node)
 {
-    DParserDToken *last;
+    DParserDToken *last, *tail;
     const char *end;
     (void)p;
     if (!node)
         return list;
+    for (tail = node->last ? node->last : node; tail->next; tail = tail->next) {
+    }
     if (!list) {
         list = node;
     } else {
-        for (last = list; last->next; last = last->next) {
+        for (last = list->last ? list->last : list; last->next; last = last->next) {
         }
         last->next = node;
         node->prev = last;
+        node->last = NULL;
     }
+    list->last = tail;
     end = node->span.z ? node->span.z + node->span.n : NULL;
     if (end && list->span.z && end > list->span.z)
         list->span.n = (uint32_t)(end - list->span.z);
@@ -675,7 +685,12 @@ DParserDToken *DParserAddDToken(DParser *p, DParserDToken *list, DParserDToken *
 
 void DParserDeleteToken(DParser *p, DParserDToken *node)
 {
+    DParserDToken *first;
     (void)p;
-    if (node && node->prev)
-        node->prev->next = NULL;
+    if (!node || !node->prev)
+        return;
+    node->prev->next = NULL;
+    for (first = node->prev; first->prev; first = first->prev) {
+    }
+    first->last = node->prev;
 }

@@ -66,6 +66,7 @@ struct DParserColumn
     int32_t qualifierLen, nameLen, aliasLen;
     const char *qualifierQuote, *nameQuote, *aliasQuote;
     DParserColumn *prev, *next;
+    DParserColumn *last; /* on the first column: the end found last, so appends need no walk */
     DParser *owner;
     DParserToken wholeSpan; /* what wholeName copies when asked */
 };

@@ -24,6 +24,7 @@ typedef struct DParserDToken
     DParserToken span;
     struct DParserDToken *prev;
     struct DParserDToken *next; /* owned chain */
+    struct DParserDToken *last; /* on the first node: the end found last, so appends need no walk */
 } DParserDToken;
 
 /* Up to four consecutive words of one operator (NOT LIKE, LEFT OUTER JOIN); unused slots are empty. */

@@ -134,6 +134,34 @@ TEST_F(Builder, ColumnChains)
     DParserDeleteSelectGroupBy(&handle, group);
 }
 
+// A list cut after its first item grows from the cut, and a token list appended whole ends where it did.
+TEST_F(Builder, ListsGrowFromWhereTheyWereCut)
+{
+    DParserToken a = word("a"), b = word("b"), c = word("c"), s = word("s.t"), u = word("u"), x = word("x");
+    DParserColumn *list = DParserAddSelectCol(&handle, nullptr, nullptr, &a, nullptr, &a, nullptr);
+    DParserAddSelectCol(&handle, list, nullptr, &b, nullptr, &b, nullptr);
+    DParserAddSelectCol(&handle, list, nullptr, &c, nullptr, &c, nullptr);
+    DParserDeleteSelectCol(&handle, list->next);
+    DParserAddSelectCol(&handle, list, nullptr, &s, nullptr, &s, nullptr);
+    ASSERT_NE(list->next, nullptr);
+    EXPECT_EQ(list->next->span.z, s.z);
+    EXPECT_EQ(list->next->next, nullptr);
+    EXPECT_EQ(DParserGetLastSelectCol(&handle, list), list->next);
+
+    DParserDToken *tokens = DParserAddToken(&handle, nullptr, &a);
+    DParserAddToken(&handle, tokens, &b);
+    DParserAddToken(&handle, tokens, &c);
+    DParserDeleteToken(&handle, tokens->next);
+    DParserDToken *tail = DParserAddToken(&handle, nullptr, &s);
+    DParserAddToken(&handle, tail, &u); // a list of two, appended whole
+    EXPECT_EQ(DParserAddDToken(&handle, tokens, tail), tokens);
+    DParserAddToken(&handle, tokens, &x);
+    std::string chain;
+    for (DParserDToken *t = tokens; t; t = t->next)
+        chain += std::string(t->token.z, t->token.n) + "|";
+    EXPECT_EQ(chain, "a|s.t|u|x|");
+}
+
 TEST_F(Builder, InternalPointersNeedAModel)
 {
     DParserSetSelectInternalPointer(&handle, text, nullptr, text, text + 1);

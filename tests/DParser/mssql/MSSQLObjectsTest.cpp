@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -82,6 +83,66 @@ TEST(MSSQLObjects, RecordsViewsWithTheirBodies)
     EXPECT_EQ(dparser_mssql_view_at(sqlite.get(), 0), nullptr);
     EXPECT_EQ(dparser_mssql_number_of_views(sqlite.get()), 0);
     EXPECT_EQ(dparser_mssql_view_at(nullptr, 0), nullptr);
+}
+
+// Bodies and lists of a few hundred thousand items: each item used to walk the list built so far, so a
+// 21 KB view body took seconds and these never finished.
+TEST(MSSQLObjects, LongBodiesAndListsAreBuiltInOnePass)
+{
+    const int n = 200000;
+    auto repeat = [](const std::string &item, int times) {
+        std::string out;
+        out.reserve(item.size() * static_cast<size_t>(times));
+        for (int i = 0; i < times; i++)
+            out += item;
+        return out;
+    };
+    auto lastOf = [](DParserColumn *c) {
+        int count = c ? 1 : 0;
+        for (; c && dparser_select_column_next(c); c = dparser_select_column_next(c))
+            count++;
+        return std::make_pair(count, c);
+    };
+
+    const std::string viewText = "CREATE VIEW v AS " + repeat("x ", n) + "WITH CHECK OPTION";
+    Handle view = parse(viewText);
+    EXPECT_EQ(dparser_number_of_error(view.get()), 0);
+    DParserMSSQLView *v = dparser_mssql_view_at(view.get(), 0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(dparser_mssql_view_body_offset(v), 17);
+    EXPECT_EQ(dparser_mssql_view_body_len(v), 2 * n);
+    EXPECT_EQ(dparser_mssql_view_with_options(v), 8);
+
+    enum List { Columns, SortItems, None };
+    struct Row
+    {
+        const char *shape;
+        std::string text;
+        List list;
+    };
+    const Row rows[] = {
+        {"select list", "SELECT " + repeat("c, ", n) + "z FROM t", Columns},
+        {"sort list", "SELECT a FROM t ORDER BY " + repeat("c, ", n) + "z DESC", SortItems},
+        {"using list", "SELECT a FROM t JOIN u USING (" + repeat("c, ", n) + "z)", None},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.shape);
+        Handle p = parse(row.text);
+        EXPECT_EQ(dparser_number_of_error(p.get()), 0) << str(dparser_last_error_msg(p.get()));
+        DParserSelectModel *m = dparser_select(p.get());
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(dparser_select_number_of_tables(m), 2 - (row.list != None));
+        if (row.list == None)
+            continue;
+        DParserColumn *first =
+            row.list == SortItems ? dparser_select_order_by_column_at(m, 0) : dparser_select_column_at(m, 0);
+        auto [count, last] = lastOf(first);
+        EXPECT_EQ(count, n + 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(str(dparser_select_column_name(last)), "z");
+        EXPECT_EQ(dparser_select_column_is_desc(last), row.list == SortItems ? 1 : 0);
+        EXPECT_EQ(dparser_select_column_is_desc(first), 0);
+    }
 }
 
 TEST(MSSQLObjects, RecordsTriggers)
