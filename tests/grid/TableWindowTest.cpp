@@ -480,6 +480,47 @@ TEST_F(TableWindow, ToolbarAndTransactionButtonsFollowTheTransactionMode)
     EXPECT_EQ(stored("showeditor").toInt(), -1) << "no value pane was open";
 }
 
+// Begin Transaction on a connection that commits by itself: a change saved inside the transaction
+// waits for Commit (another session does not see it) and Rollback takes it back on the server.
+TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
+{
+    SetUserDefaultValue("preferences",
+                        QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", true}});
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    window->BeginTransaction();
+    ASSERT_TRUE(window->datasetView()->transactionInAutoCommit());
+    SQLDatasetView *grid = window->datasetView();
+    const QModelIndex cell = grid->tableModel()->index(2, 1);
+    grid->dbgrid()->setFocus();
+    grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    grid->dbgrid()->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "PENDING");
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
+    window->menuAction("ApplyButton:")->trigger();
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+        << "the save to end";
+    EXPECT_EQ(grid->objectValueForTableColumn(1, 2).value.toString(), "PENDING");
+    EXPECT_TRUE(grid->needCommit());
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "not committed";
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("Rollback:")->isEnabled());
+    window->menuAction("Rollback:")->trigger();
+    EXPECT_FALSE(grid->needCommit());
+    EXPECT_FALSE(grid->transactionInAutoCommit());
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return grid->state() == kGridBrowse && grid->numberOfRows() == 10; }, 10000))
+        << "the reload after the rollback";
+    EXPECT_EQ(grid->objectValueForTableColumn(1, 2).value.toString(), "E3");
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "rolled back";
+}
+
 TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
 {
     TableView *window = openView("EMP_V");
