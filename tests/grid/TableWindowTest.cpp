@@ -166,6 +166,21 @@ protected:
                 item->tabView()->tabControl()->closeTab(item);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Types a value into a cell as the user does: the row selected, the cell's editor open.
+    static bool typeIntoCell(SQLDatasetView *grid, int row, int column, const QString &text)
+    {
+        const QModelIndex cell = grid->tableModel()->index(row, column);
+        grid->dbgrid()->setFocus();
+        grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+        grid->dbgrid()->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return true;
+    }
     // One entry of the table's state record.
     static QVariant stored(const QString &key)
     {
@@ -491,15 +506,7 @@ TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
     window->BeginTransaction();
     ASSERT_TRUE(window->datasetView()->transactionInAutoCommit());
     SQLDatasetView *grid = window->datasetView();
-    const QModelIndex cell = grid->tableModel()->index(2, 1);
-    grid->dbgrid()->setFocus();
-    grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
-    grid->dbgrid()->edit(cell);
-    auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
-    ASSERT_TRUE(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, "PENDING");
+    ASSERT_TRUE(typeIntoCell(grid, 2, 1, "PENDING"));
     window->validateMenus();
     ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
     window->menuAction("ApplyButton:")->trigger();
@@ -700,15 +707,7 @@ TEST_F(TableWindow, MenuCommandsSaveAndCommitThroughTheGrid)
     window->validateMenus();
     EXPECT_FALSE(window->menuAction("ApplyButton:")->isEnabled()) << "nothing to save";
     EXPECT_FALSE(window->menuAction("Commit:")->isEnabled());
-    const QModelIndex cell = grid->tableModel()->index(2, 1);
-    grid->dbgrid()->setFocus();
-    grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
-    grid->dbgrid()->edit(cell);
-    auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
-    ASSERT_TRUE(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, "RENAMED");
+    ASSERT_TRUE(typeIntoCell(grid, 2, 1, "RENAMED"));
     EXPECT_EQ(grid->state(), kGridEdit);
     window->validateMenus();
     ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
