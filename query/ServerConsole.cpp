@@ -148,8 +148,8 @@ void ServerConsoleSession::ProcessMySQLQuery(const QString &statement, bool colu
     ProxySink sink(this);
     ConsoleResultPrinter printer(
         &sink, [c](const char *bytes, uint64_t length) { return c->stringWithCString(bytes, length); });
-    // Step 4 below repeats nothing: on a connection whose error state does not change when it is asked
-    // for the next result, the message of the last result has already been printed.
+    // The message printed with the last result, so that the closing message does not repeat it: the
+    // error state need not change when the connection is asked for the next result.
     QString lastPrinted;
     bool stopped = false;
     const auto warningLine = [](const QString &warning) {
