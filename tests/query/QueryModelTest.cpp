@@ -371,8 +371,8 @@ TEST_F(JoinLinks, CycleConditionsStayInTheirGroup)
         query.m_lnkActiveDBConn = connectionOfType(3);
         byName.clear();
         tables(query, r.tables);
-        for (const QString &spec : QString(r.links).split('|'))
-            ASSERT_TRUE(link(query, spec.section(':', 0, 0), spec.section(':', 1))) << spec.toStdString();
+        for (const QString &entry : QString(r.links).split('|'))
+            ASSERT_TRUE(link(query, entry.section(':', 0, 0), entry.section(':', 1))) << entry.toStdString();
         const QString before = layout(query);
         const NEJoinLinkagePtr merged = link(query, r.added, r.condition);
         ASSERT_TRUE(merged) << r.added;
