@@ -138,6 +138,7 @@ void SQLDatasetView::loadNib()
     }
     tools->addWidget(m_outlets.editBar);
     m_outlets.reloadBar = new QWidget(m_outlets.toolsView);
+    m_outlets.reloadBar->setObjectName(QStringLiteral("reloadBar"));
     auto *reload = new QHBoxLayout(m_outlets.reloadBar);
     reload->setContentsMargins(0, 0, 0, 0);
     reload->setSpacing(0);
@@ -161,6 +162,10 @@ void SQLDatasetView::loadNib()
     m_outlets.sqltextfield->setObjectName(QStringLiteral("tv_sqltextfield"));
     m_outlets.sqltextfield->setTextFormat(Qt::PlainText);
     tools->addWidget(m_outlets.sqltextfield, 1);
+    m_outlets.querytimetextfield = new QLabel(m_outlets.toolsView);
+    m_outlets.querytimetextfield->setObjectName(QStringLiteral("querytimetextfield"));
+    m_outlets.querytimetextfield->setVisible(false);
+    tools->addWidget(m_outlets.querytimetextfield);
 
     m_outlets.limitrecordbutton =
         segmentButton(QString::fromUtf8("\u2699"), QStringLiteral("limitrecordbutton"), m_outlets.toolsView);
@@ -373,6 +378,8 @@ void SQLDatasetView::setupViewWithOptions(int options)
             // One segment, stop; the reload segment never exists for a query result.
             m_outlets.reloadBar->setVisible(false);
             m_outlets.reloadSegments[0]->setEnabled(false);
+            m_outlets.reloadSegments[0]->setText(QString::fromUtf8("\u25a0"));
+            m_outlets.reloadSegments[0]->setObjectName(QStringLiteral("stop"));
             m_outlets.reloadSegments[1]->setVisible(false);
             m_outlets.reloadSegment = 1;
             m_outlets.stopSegment = 0;
@@ -397,6 +404,11 @@ void SQLDatasetView::setupViewWithOptions(int options)
     if (options & 4) {
         if (m_dataset)
             setSQLTextFieldString(m_dataset->querysql());
+        if (m_resultViewType == kResultViewQuery && m_dataset) {
+            m_outlets.querytimetextfield->setText(
+                Localized(QStringLiteral("querytime")).arg(m_dataset->queryTimeDiff(), 0, 'f', 3));
+            m_outlets.querytimetextfield->setVisible(true);
+        }
         bindStatusBarProperty();
         if (isTableView())
             setStatusString(LocalizedStatusText({QStringLiteral("recordsfetched"), {0}}));
@@ -420,6 +432,7 @@ void SQLDatasetView::showControls(bool show)
         m_outlets.reloadBar->setHidden(!show);
     } else if (m_resultViewType == kResultViewQuery) {
         m_outlets.editBar->setHidden(!show);
+        m_outlets.reloadBar->setHidden(!show); // its one segment: stop
     }
 }
 

@@ -148,7 +148,15 @@ void ServerConsoleSession::ProcessMySQLQuery(const QString &statement, bool colu
     ProxySink sink(this);
     ConsoleResultPrinter printer(
         &sink, [c](const char *bytes, uint64_t length) { return c->stringWithCString(bytes, length); });
+    // The message printed with the last result, so that the closing message does not repeat it: the
+    // error state need not change when the connection is asked for the next result.
+    QString lastPrinted;
+    bool stopped = false;
+    const auto warningLine = [](const QString &warning) {
+        return Localized(QStringLiteral("warning")) + QStringLiteral(": ") + warning + u'\n';
+    };
     for (;;) {
+        lastPrinted.clear();
         ConsoleResultColumns columns;
         tabu_table rows{nullptr, 0, 0};
         if (result) {
@@ -164,6 +172,7 @@ void ServerConsoleSession::ProcessMySQLQuery(const QString &statement, bool colu
         auto freeRows = [&rows] { tabu_table_free(rows); };
         if (m_fTermSignal.load()) {
             freeRows();
+            stopped = true;
             break;
         }
         const QString error = c->getLastErrorMessage();
@@ -174,7 +183,8 @@ void ServerConsoleSession::ProcessMySQLQuery(const QString &statement, bool colu
             proxy.addText(error + u'\n');
             goOn = false;
         } else if (!warning.isEmpty()) {
-            proxy.addText(Localized(QStringLiteral("warning")) + QStringLiteral(": ") + warning + u'\n');
+            lastPrinted = warningLine(warning);
+            proxy.addText(lastPrinted);
         } else if (columns.names.isEmpty()) {
             proxy.addText(QStringLiteral("Query OK, %1 rows affected").arg(c->getLastAffectedRows()) +
                           QStringLiteral(" %1\n").arg(TimingText(seconds)) + u'\n');
@@ -188,10 +198,24 @@ void ServerConsoleSession::ProcessMySQLQuery(const QString &statement, bool colu
             goOn = shown && !m_fStopSignal.load() && !m_fTermSignal.load();
         }
         freeRows();
-        if (!goOn || !c->readNextResult())
+        if (!goOn) {
+            stopped = true;
+            break;
+        }
+        if (!c->readNextResult())
             break;
         result = c->grabPendingResult();
         started.restart();
+    }
+    if (!stopped) {
+        // What the server said after the last result, unless it was said with that result.
+        const QString error = c->getLastErrorMessage();
+        const QString warning = c->getLastWarningMessage();
+        const QString closing = !error.isEmpty()     ? error + u'\n'
+                                : !warning.isEmpty() ? warningLine(warning)
+                                                     : QString();
+        if (!closing.isEmpty() && closing != lastPrinted)
+            proxy.addText(closing);
     }
     if (m_fTermSignal.load())
         c->disconnect();

@@ -40,6 +40,7 @@ struct GridViewOutlets
     int addSegment = -1, deleteSegment = -1, postSegment = -1, cancelSegment = -1;
     int reloadSegment = -1, stopSegment = -1;
     QLabel *sqltextfield = nullptr;
+    QLabel *querytimetextfield = nullptr;     // a query result's run time
     QToolButton *limitrecordbutton = nullptr; // shows or hides the limit editor
     QWidget *vwLimit = nullptr;
     QCheckBox *chkLimitRecords = nullptr;

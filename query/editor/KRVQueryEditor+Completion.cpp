@@ -6,61 +6,75 @@
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "model/format/Keywords.h"
 #include "query/editor/EngineCandidateRuns.h"
+#include "ui/controls/OwnIcons.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QStyle>
 #include <cstdlib>
+#include <iterator>
 
 using SB = QsciScintillaBase;
 
 namespace {
 
-// The list images come from the desktop theme, with the style's icons where the theme has none.
-QImage listImage(const char *themeName, QStyle::StandardPixmap fallback, int side)
+// The list's images by number: the named picture, our own picture of that kind where the name has
+// none, and the desktop theme (then the style) only where the program has no picture at all.
+struct ListImageEntry
 {
-    QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
-    if (icon.isNull())
-        icon = QApplication::style()->standardIcon(fallback);
-    return icon.pixmap(side, side)
-        .toImage()
-        .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
+    int number;
+    const char *name;
+    const char *own;
+    const char *theme;
+    QStyle::StandardPixmap fallback;
+};
+const ListImageEntry kListImages[] = {
+    {0, "OV_Database", "OV_Database", "drive-harddisk", QStyle::SP_DriveHDIcon},
+    {1, "OV_Schema", "OV_Schema", "folder", QStyle::SP_DirIcon},
+    {11, "OV_Model_Table", "OV_Table", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
+    {12, "OV_Model_View", "OV_View", "document-preview", QStyle::SP_FileDialogContentsView},
+    {20, "OV_Model_Column", "OV_Column", "format-justify-fill", QStyle::SP_FileDialogListView},
+    {13, "OV_Function", "OV_Function", "system-run", QStyle::SP_CommandLink},
+    {14, "OV_Procedure", "OV_Procedure", "media-playback-start", QStyle::SP_MediaPlay},
+};
 
 } // namespace
 
+QImage AutoCompleteListImage(int number, int side)
+{
+    for (const ListImageEntry &e : kListImages) {
+        if (e.number != number)
+            continue;
+        QImage image = OwnImage(QString::fromLatin1(e.name));
+        if (image.isNull())
+            image = OwnImage(QString::fromLatin1(e.own));
+        if (image.isNull()) {
+            QIcon icon = QIcon::fromTheme(QString::fromLatin1(e.theme));
+            if (icon.isNull())
+                icon = QApplication::style()->standardIcon(e.fallback);
+            image = icon.pixmap(side, side).toImage();
+        }
+        return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return QImage();
+}
+
 void KRVQueryEditor::setupAutoCompleteImage()
 {
-    // Image number, the image's name and its theme stand-in, and the buffer.
-    struct Entry
-    {
-        int number;
-        const char *name;
-        const char *theme;
-        QStyle::StandardPixmap fallback;
-        unsigned char **buffer;
-    };
-    const Entry entries[] = {
-        {0, "OV_Database", "drive-harddisk", QStyle::SP_DriveHDIcon, &imageData_db},
-        {1, "OV_Schema", "folder", QStyle::SP_DirIcon, &imageData_schema},
-        {11, "OV_Model_Table", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView, &imageData_table},
-        {12, "OV_Model_View", "document-preview", QStyle::SP_FileDialogContentsView, &imageData_view},
-        {20, "OV_Model_Column", "format-justify-fill", QStyle::SP_FileDialogListView, &imageData_field},
-        {13, "OV_Function", "system-run", QStyle::SP_CommandLink, &imageData_func},
-        {14, "OV_Procedure", "media-playback-start", QStyle::SP_MediaPlay, &imageData_proc},
-    };
+    unsigned char **buffers[] = {&imageData_db,    &imageData_schema, &imageData_table, &imageData_view,
+                                 &imageData_field, &imageData_func,   &imageData_proc};
     const qreal ratio = m_scintillaView->devicePixelRatioF();
     const int side = static_cast<int>(16 * ratio);
     m_scintillaView->setGeneralProperty(SB::SCI_RGBAIMAGESETWIDTH, side);
     m_scintillaView->setGeneralProperty(SB::SCI_RGBAIMAGESETHEIGHT, side);
-    for (const Entry &e : entries) {
-        const QImage image = listImage(e.theme, e.fallback, side);
-        std::free(*e.buffer);
-        KorvaneScintillaUtils::createPixelRGBABytes(e.buffer, image);
+    for (size_t i = 0; i < std::size(kListImages); ++i) {
+        const QImage image = AutoCompleteListImage(kListImages[i].number, side);
+        std::free(*buffers[i]);
+        KorvaneScintillaUtils::createPixelRGBABytes(buffers[i], image);
         // QScintilla's RGBA images travel as QImage objects; the pixel buffer is the editor's copy.
-        m_scintillaView->SendScintilla(SB::SCI_REGISTERRGBAIMAGE, static_cast<unsigned long>(e.number),
-                                       image);
+        m_scintillaView->SendScintilla(SB::SCI_REGISTERRGBAIMAGE,
+                                       static_cast<unsigned long>(kListImages[i].number), image);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "query/editor/KorvaneScintillaView.h"
 #include "ui/dialogs/SQLFormatOption.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -115,6 +116,9 @@ enum class KRVEditorAction {
     SearchInGoogle,
     SearchInOnlineDoc,
 };
+
+// The completion list's image registered under a number, side by side pixels; null for an unknown number.
+QImage AutoCompleteListImage(int number, int side);
 
 class KRVQueryEditor : public QWidget, public SQLFormatEditor
 {

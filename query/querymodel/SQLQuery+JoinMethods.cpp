@@ -287,18 +287,15 @@ NEJoinLinkagePtr SQLQuery::addJoinCondition(const NEJoinLinkagePtr &link)
             (closing.first == a && closing.second == b) || (closing.first == b && closing.second == a);
         if (!ownPair)
             return nullptr;
-        const qsizetype from = other >= 0 ? other : anchor;
-        const uint64_t group = joinConditions.at(from)->groupID;
-        qsizetype target = joinConditions.size() - 1;
-        for (qsizetype i = from; i < joinConditions.size(); ++i) {
+        // The condition goes to the group's link between the two tables wherever it lies in the run;
+        // without one, to the group's last link, where every table of the group is in. Never to a link
+        // of another group.
+        const JoinRange group = rangeOfJoinGroupAtIndex(other >= 0 ? other : anchor);
+        qsizetype target = group.location + group.length - 1;
+        for (qsizetype i = group.location; i < group.location + group.length; ++i) {
             const NEJoinLinkagePtr &candidate = joinConditions.at(i);
-            if (candidate->groupID != group) {
-                target = i;
-                break;
-            }
-            const bool pair = (candidate->leftTable() == a && candidate->rightTable() == b) ||
-                              (candidate->leftTable() == b && candidate->rightTable() == a);
-            if (pair) {
+            if ((candidate->leftTable() == a && candidate->rightTable() == b) ||
+                (candidate->leftTable() == b && candidate->rightTable() == a)) {
                 target = i;
                 break;
             }

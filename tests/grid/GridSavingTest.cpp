@@ -875,3 +875,37 @@ TEST_F(GridSaving, ABatchLeavesATextHeldByItsBeginningAsItIs)
     EXPECT_EQ(stored("select NAME || ' ' || LENGTH(BODY) from T where ID = 1").toStdString(), "p1 100000");
     EXPECT_EQ(stored("select NAME || ' ' || BODY from T where ID = 2").toStdString(), "p2 short");
 }
+
+// A view has no ROWID and no key: the row is found by all its values. When those match more than
+// one row, nothing is sent and the user is told how many rows match; a row that is alone is saved.
+TEST_F(GridSaving, ARowMatchingSeveralRowsIsNotSaved)
+{
+    run("CREATE TABLE D (NAME VARCHAR2(20))");
+    run("INSERT INTO D VALUES ('dup')");
+    run("INSERT INTO D VALUES ('dup')");
+    run("INSERT INTO D VALUES ('one')");
+    run("COMMIT");
+    run("CREATE VIEW DV AS SELECT NAME FROM D");
+    owner.open(connection.get(), "S", "DV", 1, -1);
+    owner.executer->GenQuerySql();
+    owner.executer->OpenQueryThread();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    ASSERT_EQ(grid()->numberOfRows(), 3);
+    int dup = -1;
+    for (int row = 0; row < 3; ++row)
+        if (cell(row, 0) == "dup")
+            dup = row;
+    ASSERT_GE(dup, 0);
+    select(dup);
+    type(dup, 0, "changed");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(cell(dup, 0), "changed") << "the typed value stays";
+    QMessageBox *error = errorSheet();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->informativeText().contains("2 rows of the table match it"))
+        << error->informativeText().toStdString();
+    EXPECT_EQ(stored("select count(*) from D where NAME = 'dup'"), "2");
+    EXPECT_EQ(stored("select count(*) from D where NAME = 'changed'"), "0");
+}

@@ -150,3 +150,38 @@ TEST_F(SQLBatch, TextTheEncodingCannotHoldIsAnError)
 }
 
 } // namespace
+
+// A warning is the entry's message and its time stays out of the total; the executor's stop flag
+// marks every statement terminated; the connection's stop flag runs nothing at all.
+TEST_F(SQLBatch, WarningsAndStopRequests)
+{
+    double total = 0.0;
+    QList<QVariantMap> entries = run("create force view V as select * from NOPE", &total);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(message(entries[0]).startsWith("Warning : ORA-24344")) << message(entries[0]).toStdString();
+    EXPECT_EQ(total, 0.0);
+
+    executer->setStopQueryView(true);
+    entries = run("select 1 from dual; delete from T where A = 1", &total);
+    executer->setStopQueryView(false);
+    ASSERT_EQ(entries.size(), 2);
+    for (const QVariantMap &entry : entries)
+        EXPECT_TRUE(
+            QRegularExpression("^Terminated, Time: \\d+\\.\\d\\dsec$").match(message(entry)).hasMatch())
+            << message(entry).toStdString();
+
+    const auto rowsOfT = [this] {
+        std::unique_ptr<SQLResult> counted = executer->connection()->queryString("select count(*) from T");
+        const int rows = counted ? counted->fetchRowAsArray().toList().value(0).toInt() : -1;
+        if (counted)
+            counted->fetchIsOver();
+        return rows;
+    };
+    const int before = rowsOfT();
+    ASSERT_GT(before, 0);
+    executer->connection()->setStopQuery(true);
+    entries = run("delete from T", &total);
+    executer->connection()->setStopQuery(false);
+    EXPECT_TRUE(entries.isEmpty());
+    EXPECT_EQ(rowsOfT(), before) << "the delete did not run";
+}

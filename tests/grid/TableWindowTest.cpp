@@ -166,6 +166,21 @@ protected:
                 item->tabView()->tabControl()->closeTab(item);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Types a value into a cell as the user does: the row selected, the cell's editor open.
+    static bool typeIntoCell(SQLDatasetView *grid, int row, int column, const QString &text)
+    {
+        const QModelIndex cell = grid->tableModel()->index(row, column);
+        grid->dbgrid()->setFocus();
+        grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+        grid->dbgrid()->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return true;
+    }
     // One entry of the table's state record.
     static QVariant stored(const QString &key)
     {
@@ -480,6 +495,39 @@ TEST_F(TableWindow, ToolbarAndTransactionButtonsFollowTheTransactionMode)
     EXPECT_EQ(stored("showeditor").toInt(), -1) << "no value pane was open";
 }
 
+// Begin Transaction on a connection that commits by itself: a change saved inside the transaction
+// waits for Commit (another session does not see it) and Rollback takes it back on the server.
+TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
+{
+    SetUserDefaultValue("preferences",
+                        QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", true}});
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    window->BeginTransaction();
+    ASSERT_TRUE(window->datasetView()->transactionInAutoCommit());
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(typeIntoCell(grid, 2, 1, "PENDING"));
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
+    window->menuAction("ApplyButton:")->trigger();
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+        << "the save to end";
+    EXPECT_EQ(grid->objectValueForTableColumn(1, 2).value.toString(), "PENDING");
+    EXPECT_TRUE(grid->needCommit());
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "not committed";
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("Rollback:")->isEnabled());
+    window->menuAction("Rollback:")->trigger();
+    EXPECT_FALSE(grid->needCommit());
+    EXPECT_FALSE(grid->transactionInAutoCommit());
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return grid->state() == kGridBrowse && grid->numberOfRows() == 10; }, 10000))
+        << "the reload after the rollback";
+    EXPECT_EQ(grid->objectValueForTableColumn(1, 2).value.toString(), "E3");
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "rolled back";
+}
+
 TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
 {
     TableView *window = openView("EMP_V");
@@ -659,15 +707,7 @@ TEST_F(TableWindow, MenuCommandsSaveAndCommitThroughTheGrid)
     window->validateMenus();
     EXPECT_FALSE(window->menuAction("ApplyButton:")->isEnabled()) << "nothing to save";
     EXPECT_FALSE(window->menuAction("Commit:")->isEnabled());
-    const QModelIndex cell = grid->tableModel()->index(2, 1);
-    grid->dbgrid()->setFocus();
-    grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
-    grid->dbgrid()->edit(cell);
-    auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
-    ASSERT_TRUE(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, "RENAMED");
+    ASSERT_TRUE(typeIntoCell(grid, 2, 1, "RENAMED"));
     EXPECT_EQ(grid->state(), kGridEdit);
     window->validateMenus();
     ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());

@@ -6,6 +6,7 @@
 
 #include "Common/ServerType.h"
 #include "model/format/Keywords.h"
+#include "ui/controls/OwnIcons.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -338,3 +339,25 @@ TEST(EditorCompletion, PostgreSQLFunctionBodiesOfferParametersVariablesAndLoopCo
 }
 
 } // namespace
+
+// The completion list shows the program's own pictures of each kind, at 16 pixels, whatever the
+// desktop theme holds.
+TEST(EditorCompletionImages, AreTheProgramsOwnPicturesOfEachKind)
+{
+    const struct
+    {
+        int number;
+        const char *picture;
+    } rows[] = {{0, "OV_Database"}, {1, "OV_Schema"},    {11, "OV_Table"},    {12, "OV_View"},
+                {20, "OV_Column"},  {13, "OV_Function"}, {14, "OV_Procedure"}};
+    for (const auto &r : rows) {
+        const QImage own = OwnImage(r.picture);
+        ASSERT_FALSE(own.isNull()) << r.picture;
+        ASSERT_EQ(own.size(), QSize(16, 16)) << r.picture;
+        EXPECT_EQ(AutoCompleteListImage(r.number, 16).convertToFormat(QImage::Format_ARGB32),
+                  own.convertToFormat(QImage::Format_ARGB32))
+            << r.number;
+    }
+    EXPECT_EQ(AutoCompleteListImage(20, 32).size(), QSize(32, 32)) << "the backing pixels of a dense screen";
+    EXPECT_TRUE(AutoCompleteListImage(2, 16).isNull()) << "no image under that number";
+}

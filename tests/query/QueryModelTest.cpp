@@ -340,11 +340,48 @@ TEST_F(JoinLinks, GroupsStayContiguousTrees)
     // A cycle through the group merges into a link or is refused: never a fourth link among A-D.
     const NEJoinLinkagePtr merged = link(query, "A-C", "A.Z = C.Z");
     EXPECT_EQ(query.joinConditions.size(), 3);
-    if (merged) {
-        EXPECT_TRUE(merged->condition()->stringValue().endsWith("AND A.Z = C.Z"));
-    }
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged, query.joinConditions.last()) << "no A-C link: the group's last link, where C is in";
+    EXPECT_EQ(merged->condition()->stringValue(), "A.X = B.X AND B.W = A.W AND A.Z = C.Z");
     ASSERT_TRUE(link(query, "E-F", "E.X = F.X"));
     EXPECT_EQ(layout(query), "C-D:a C-B:a B-A:a E-F:b");
+}
+
+// A condition closing a cycle stays inside its own group, on the link between its two tables when
+// there is one, even when another group follows in the list.
+TEST_F(JoinLinks, CycleConditionsStayInTheirGroup)
+{
+    const struct
+    {
+        const char *tables;
+        const char *links; // pairs and conditions, "|" between links
+        const char *added, *condition;
+        int receiver; // index of the link that takes the condition
+        const char *written;
+    } rows[] = {
+        {"ABCDE", "A-B:A.X = B.X|A-C:A.Y = C.Y|D-E:D.Z = E.Z", "B-C", "B.W = C.W", 1,
+         "FROM \"A\" INNER JOIN B ON A.X = B.X\n\t INNER JOIN C ON A.Y = C.Y AND B.W = C.W, \n\t\"D\" "
+         "INNER JOIN \"E\" ON D.Z = E.Z"},
+        {"ABCDEF", "A-B:A.X = B.X|A-C:A.Y = C.Y|B-F:B.V = F.V|D-E:D.Z = E.Z", "B-A", "A.W = B.W", 0,
+         "FROM \"A\" INNER JOIN B ON A.X = B.X AND A.W = B.W\n\t INNER JOIN F ON B.V = F.V\n\t INNER JOIN C "
+         "ON A.Y = C.Y, \n\t\"D\" INNER JOIN \"E\" ON D.Z = E.Z"},
+    };
+    for (const auto &r : rows) {
+        SQLQuery query;
+        query.m_lnkActiveDBConn = connectionOfType(3);
+        byName.clear();
+        tables(query, r.tables);
+        for (const QString &entry : QString(r.links).split('|'))
+            ASSERT_TRUE(link(query, entry.section(':', 0, 0), entry.section(':', 1))) << entry.toStdString();
+        const QString before = layout(query);
+        const NEJoinLinkagePtr merged = link(query, r.added, r.condition);
+        ASSERT_TRUE(merged) << r.added;
+        EXPECT_EQ(merged, query.joinConditions.at(r.receiver)) << r.added;
+        EXPECT_EQ(layout(query), before);
+        EXPECT_EQ(query.joinConditions.last()->condition()->stringValue(), "D.Z = E.Z");
+        query.updateAttributes();
+        EXPECT_TRUE(query.stringValue().contains(r.written)) << query.stringValue().toStdString();
+    }
 }
 
 TEST_F(JoinLinks, RemovingSplitsGroups)

@@ -281,6 +281,13 @@ TEST_F(ConsoleWindow, StatementsRunAndPrintTablesRecordsAndErrors)
     type(console.get(), "select * from NOPE;");
     waitIdle(console.get());
     EXPECT_TRUE(text(console.get()).contains("ORA-00942: table or view does not exist\nsql> "));
+    // A statement that succeeds with a warning: the warning once, and no rows affected line.
+    type(console.get(), "create force view V as select * from NOPE;");
+    waitIdle(console.get());
+    const QString afterView = text(console.get()).section("create force view", -1);
+    EXPECT_EQ(afterView.count("ORA-24344"), 1) << afterView.toStdString();
+    EXPECT_TRUE(afterView.contains("\nWarning: ORA-24344")) << afterView.toStdString();
+    EXPECT_FALSE(afterView.contains("Query OK")) << afterView.toStdString();
 }
 
 TEST_F(ConsoleWindow, ReturnWhileRunningStopsTheDisplayAndPrintsCaretC)

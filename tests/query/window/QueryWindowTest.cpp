@@ -16,9 +16,12 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -52,6 +55,21 @@ TEST_F(QueryWindowOnStandin, StatementFillsOneResultTabAndScriptGivesMessageRows
     EXPECT_EQ(window->sqlStringForRunning(), "select * from T") << "the final semicolon is not sent";
     EXPECT_FALSE(sheet("errorAlert"));
     EXPECT_TRUE(tabs("message").isEmpty());
+    // The result's tool bar: its run time, and a stop bar of one segment, idle after the load.
+    QWidget *resultView = tabs("result").first();
+    auto *time = resultView->findChild<QLabel *>("querytimetextfield");
+    ASSERT_TRUE(time);
+    EXPECT_TRUE(time->isVisibleTo(resultView));
+    EXPECT_TRUE(QRegularExpression("^Query time: \\d+\\.\\d{3} sec$").match(time->text()).hasMatch())
+        << time->text().toStdString();
+    auto *stopBar = resultView->findChild<QWidget *>("reloadBar");
+    ASSERT_TRUE(stopBar);
+    EXPECT_TRUE(stopBar->isVisibleTo(resultView));
+    QStringList shownSegments;
+    for (QToolButton *segment : stopBar->findChildren<QToolButton *>())
+        if (segment->isVisibleTo(resultView))
+            shownSegments << segment->objectName() + (segment->isEnabled() ? "" : " (off)");
+    EXPECT_EQ(shownSegments, QStringList{"stop (off)"});
 
     QString script;
     for (int i = 1; i <= 25; ++i)
