@@ -65,8 +65,9 @@ void AdvDatabaseTableModel::reload()
     if (m_sqlite)
         std::stable_sort(m_attached->begin(), m_attached->end(), attachedBefore);
     else if (m_rows->has_value())
-        std::stable_sort((*m_rows)->begin(), (*m_rows)->end(),
-                         [](const AdvDatabase &a, const AdvDatabase &b) { return SortAdvDatabase(a, b) < 0; });
+        std::stable_sort(
+            (*m_rows)->begin(), (*m_rows)->end(),
+            [](const AdvDatabase &a, const AdvDatabase &b) { return SortAdvDatabase(a, b) < 0; });
     endResetModel();
 }
 
