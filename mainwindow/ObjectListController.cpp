@@ -150,6 +150,7 @@ ObjectListSource ObjectListController::objectListSource() const
     ObjectListSource source;
     source.schema = m_main.GetSelectedDatabase();
     source.server = m_main.GetSelectedServer();
+    source.cloudGroupSelected = m_main.isConnectionTreeSelectedCloudGroup();
     source.flattenObjectList =
         m_main.m_resources && m_main.m_resources->mainViewFlattenObjectListItem->isChecked();
     source.useNameFilter = m_main.m_objectList.useNameFilter;
